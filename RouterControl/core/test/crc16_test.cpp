@@ -1,0 +1,44 @@
+#include "RouterControl/core/crc16.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Crc16File : public ::testing::Test {
+ protected:
+  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) / "crc16";
+  void SetUp() override { std::filesystem::create_directories(dir_); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path write(const std::string& name, const std::vector<char>& bytes) {
+    auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+};
+
+TEST(Crc16Buffer, CheckValuesAndRepeatableStart) {
+  rc::Crc16 crc;
+  EXPECT_EQ(crc.GetBufCrc("123456789", 9), 0x4B37);
+  EXPECT_EQ(crc.GetBufCrc("123456789", 9), 0x4B37);  // the start value is not consumed
+  EXPECT_EQ(rc::GetBufCrc16("abc", 3), 0x5749);
+  EXPECT_EQ(rc::GetBufCrc16("", 0), 0xFFFF);
+}
+
+TEST_F(Crc16File, FileSpanningBlocksEqualsOneBuffer) {
+  std::vector<char> bytes(1025);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+  auto path = write("app.bin", bytes);
+  EXPECT_EQ(rc::GetFileCrc16(path), rc::GetBufCrc16(bytes.data(), 1025));
+}
+
+TEST_F(Crc16File, EmptyFileAndMissingFile) {
+  EXPECT_EQ(rc::GetFileCrc16(write("empty", {})), 0xFFFF);
+  EXPECT_EQ(rc::GetFileCrc16(dir_ / "missing.cfg"), 0);
+}
+
+}  // namespace

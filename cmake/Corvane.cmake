@@ -78,3 +78,16 @@ function(cv_bench name)
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
 endfunction()
+
+# Adds every direct subdirectory that has a CMakeLists.txt, in name order, so that a
+# new library or program only needs its own directory.
+function(cv_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT child MATCHES "^(build|\\.)")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

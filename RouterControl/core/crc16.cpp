@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <system_error>
 
+#include "RouterControl/core/exlogLib.h"
 #include "formats/crc16.h"
 
 namespace rc {
@@ -18,6 +21,9 @@ std::uint16_t Crc16::GetFileCrc(const std::filesystem::path& path) const {
   assert(!path.empty() && "fnin");
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
   if (!file) {
+    const int error = errno;
+    logEvent(Severity::INFO, Component::SYSTEM, Effects::NOTHING, 85,
+             {path.string(), error, std::generic_category().message(error)});
     return 0;
   }
   std::uint16_t crc = start_;
@@ -29,8 +35,12 @@ std::uint16_t Crc16::GetFileCrc(const std::filesystem::path& path) const {
   return crc;
 }
 
-std::uint16_t GetBufCrc16(const void* buffer, std::uint32_t length) { return Crc16().GetBufCrc(buffer, length); }
+std::uint16_t GetBufCrc16(const void* buffer, std::uint32_t length) {
+  return Crc16().GetBufCrc(buffer, length);
+}
 
-std::uint16_t GetFileCrc16(const std::filesystem::path& path) { return Crc16().GetFileCrc(path); }
+std::uint16_t GetFileCrc16(const std::filesystem::path& path) {
+  return Crc16().GetFileCrc(path);
+}
 
 }  // namespace rc

@@ -14,8 +14,9 @@ class Crc16 {
   // CRC of `length` bytes from the object's start value. `buffer` must not be null.
   std::uint16_t GetBufCrc(const void* buffer, std::uint32_t length) const;
 
-  // CRC of the whole file, read in blocks of 1024 bytes. A file that cannot be
-  // opened gives 0; a read error ends the file early and gives the CRC of what was read.
+  // CRC of the whole file, read in blocks of 1024 bytes. A file that cannot be opened
+  // gives 0 and logs event 85 with the file's name and the error; a read error ends the
+  // file early and gives the CRC of what was read.
   std::uint16_t GetFileCrc(const std::filesystem::path& path) const;
 
  private:

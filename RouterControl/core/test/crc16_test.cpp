@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RouterControl/core/test/capturingEventSink.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,8 +39,17 @@ TEST_F(Crc16File, FileSpanningBlocksEqualsOneBuffer) {
 }
 
 TEST_F(Crc16File, EmptyFileAndMissingFile) {
+  rc::test::CapturingEventSink sink;
   EXPECT_EQ(rc::GetFileCrc16(write("empty", {})), 0xFFFF);
+  EXPECT_TRUE(sink.events.empty());
   EXPECT_EQ(rc::GetFileCrc16(dir_ / "missing.cfg"), 0);
+  ASSERT_EQ(sink.events.size(), 1u);
+  const rc::LogEvent& event = sink.events[0];
+  EXPECT_EQ(event.Word().Value(), 0x80180000u | 85);  // INFO SYSTEM NOTHING
+  const std::string text = event.Text();
+  const std::string expected = "Can't open configuration file \"" + (dir_ / "missing.cfg").string() +
+                               "\" (Error number 0x2: No such file or directory) (crc16.cpp:";
+  EXPECT_EQ(text.substr(0, expected.size()), expected);
 }
 
 }  // namespace

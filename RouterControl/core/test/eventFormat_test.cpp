@@ -6,12 +6,13 @@
 
 namespace {
 
+struct Case {
+  const char* format;
+  std::vector<rc::EventArg> args;
+  std::string expected;
+};
+
 TEST(EventFormat, EachConversionTakesItsOwnType) {
-  struct Case {
-    const char* format;
-    std::vector<rc::EventArg> args;
-    std::string expected;
-  };
   const Case cases[] = {
       {"Unexpected jump in timecode to %02x:%02x:%02x:%02x. (%s:%d)",
        {0x23, 0x59, 0x5, 0x29, "timeKeeper.cc", 412},
@@ -26,11 +27,6 @@ TEST(EventFormat, EachConversionTakesItsOwnType) {
 
 // A text that does not match its arguments prints what it can and never reads past them.
 TEST(EventFormat, MismatchedArgumentsStaySafe) {
-  struct Case {
-    const char* format;
-    std::vector<rc::EventArg> args;
-    std::string expected;
-  };
   const Case cases[] = {
       {"name %s here", {42}, "name (null) here"},
       {"%s and %d and %s", {"one"}, "one and  and "},

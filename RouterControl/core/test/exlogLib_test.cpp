@@ -8,6 +8,7 @@
 
 #include "RouterControl/core/consoleEventSink.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/test/capturedOutput.h"
 #include "RouterControl/core/test/capturingEventSink.h"
 
 namespace {
@@ -16,13 +17,6 @@ using rc::Component;
 using rc::Effects;
 using rc::PostResult;
 using rc::Severity;
-
-std::string ReadAll(std::FILE* file) {
-  std::rewind(file);
-  std::string text(4096, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), file));
-  return text;
-}
 
 class ExlogTest : public ::testing::Test {
  protected:
@@ -69,12 +63,9 @@ TEST_F(ExlogTest, FullQueueDropsAndCountsWithoutBlocking) {
   EXPECT_EQ(rc::exceptionMsgQueueOverflowCount.load(), before + 1);
   EXPECT_TRUE(sink_.events.empty());
 
-  std::FILE* out = std::tmpfile();
-  ASSERT_NE(out, nullptr);
-  EXPECT_EQ(rc::exlogShow(out), 0);
-  EXPECT_NE(ReadAll(out).find("exceptionMsgQueueOverflowCount: " + std::to_string(before + 1) + "\n"),
-            std::string::npos);
-  std::fclose(out);
+  rc::test::CapturedOutput out;
+  EXPECT_EQ(rc::exlogShow(out.File()), 0);
+  EXPECT_NE(out.Text().find("exceptionMsgQueueOverflowCount: " + std::to_string(before + 1) + "\n"), std::string::npos);
 }
 
 // Posters in several tasks at once lose no count.
@@ -130,14 +121,11 @@ TEST(ConsoleEventSink, WritesOneLinePerEventWithVideoTimeAndFrame) {
       {{0, 0}, 3, {"sync.cc", 1}, "--------.--------: Video SYNC input lost. (sync.cc:1)\n"},
   };
   for (const Case& c : cases) {
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    rc::ConsoleEventSink sink(out);
+    rc::test::CapturedOutput out;
+    rc::ConsoleEventSink sink(out.File());
     const auto event = rc::LogEvent::Make(c.stamp, rc::EventWord(0x80110000u | c.number), c.args);
     EXPECT_EQ(sink.PostEvent(event), PostResult::QUEUED);
-    std::fflush(out);
-    EXPECT_EQ(ReadAll(out), c.line);
-    std::fclose(out);
+    EXPECT_EQ(out.Text(), c.line);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <bit>
 #include <string>
 
+#include "RouterControl/core/test/capturedOutput.h"
+
 namespace {
 
 using rc::ARG_INT;
@@ -107,14 +109,9 @@ TEST(LogMessages, PrintErrorPrintsTheTextOrRefusesTheNumber) {
       {-1, -1, "Out of range\n"},
   };
   for (const Case& c : cases) {
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    EXPECT_EQ(rc::printError(c.number, out), c.result);
-    std::rewind(out);
-    std::string printed(200, '\0');
-    printed.resize(std::fread(printed.data(), 1, printed.size(), out));
-    std::fclose(out);
-    EXPECT_EQ(printed, c.printed) << c.number;
+    rc::test::CapturedOutput out;
+    EXPECT_EQ(rc::printError(c.number, out.File()), c.result);
+    EXPECT_EQ(out.Text(), c.printed) << c.number;
   }
 }
 

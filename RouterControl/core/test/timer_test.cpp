@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/test/capturedOutput.h"
 
 namespace {
 
@@ -28,13 +29,9 @@ class TimerTest : public ::testing::Test {
   }
 
   std::string Show(int brief, int expectedResult = 0) {
-    std::FILE* out = std::tmpfile();
-    EXPECT_EQ(timer_->Show(brief, out), expectedResult);
-    std::rewind(out);
-    std::string text(8192, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), out));
-    std::fclose(out);
-    return text;
+    rc::test::CapturedOutput out;
+    EXPECT_EQ(timer_->Show(brief, out.File()), expectedResult);
+    return out.Text();
   }
 
   std::uint64_t now_ = 5'000'000;

@@ -12,7 +12,8 @@ namespace {
 std::string regText(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
+    if (c == '\\' || c == '"')
+      out += '\\';
     out += c;
   }
   return out + "\"";
@@ -23,7 +24,8 @@ void exportTree(const SettingsStore& store, Hive hive, const std::string& path, 
   out += "[" + std::string(hiveName(hive)) + (path.empty() ? "" : "\\" + path) + "]\r\n";
   for (const auto& name : key.valueNames()) {
     auto value = key.value(name);
-    if (!value) continue;
+    if (!value)
+      continue;
     out += name.empty() ? std::string("@") : regText(name);
     if (const auto* number = std::get_if<std::uint32_t>(&*value)) {
       char hex[16];
@@ -38,21 +40,22 @@ void exportTree(const SettingsStore& store, Hive hive, const std::string& path, 
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
          });
 }
 
 bool isProductKey(Hive hive, std::string_view path) {
-  if (hive == Hive::ClassesRoot) return false;
+  if (hive == Hive::ClassesRoot)
+    return false;
   auto product = RegFile::kProductKey;
   return startsWithNoCase(path, product) && (path.size() == product.size() || path[product.size()] == '\\');
 }
 
 // Reads a quoted text at the start of text; the rest after the closing quote goes to rest.
 bool unquote(std::string_view text, std::string& value, std::string_view& rest) {
-  if (text.empty() || text.front() != '"') return false;
+  if (text.empty() || text.front() != '"')
+    return false;
   value.clear();
   for (std::size_t i = 1; i < text.size(); ++i) {
     char c = text[i];
@@ -101,17 +104,22 @@ std::size_t RegFile::importText(SettingsStore& store, std::string_view text) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     if (!header) {
-      if (line != "REGEDIT4") refuse(RegistryError::Code::InvalidFile, lineNumber, "not a REGEDIT4 file");
+      if (line != "REGEDIT4")
+        refuse(RegistryError::Code::InvalidFile, lineNumber, "not a REGEDIT4 file");
       header = true;
       continue;
     }
-    if (line.empty() || line.front() == ';') continue;
+    if (line.empty() || line.front() == ';')
+      continue;
     if (line.front() == '[') {
-      if (line.back() != ']') refuse(RegistryError::Code::InvalidFile, lineNumber, "unterminated key name");
+      if (line.back() != ']')
+        refuse(RegistryError::Code::InvalidFile, lineNumber, "unterminated key name");
       auto split = splitFullPath(line.substr(1, line.size() - 2));
-      if (!split) refuse(RegistryError::Code::InvalidFile, lineNumber, "unknown root key");
+      if (!split)
+        refuse(RegistryError::Code::InvalidFile, lineNumber, "unknown root key");
       try {
         SettingsStore::splitPath(split->second);
       } catch (const RegistryError& e) {
@@ -124,7 +132,8 @@ std::size_t RegFile::importText(SettingsStore& store, std::string_view text) {
       keys.push_back(*current);
       continue;
     }
-    if (!current) refuse(RegistryError::Code::InvalidFile, lineNumber, "value outside a key");
+    if (!current)
+      refuse(RegistryError::Code::InvalidFile, lineNumber, "value outside a key");
     std::string name;
     std::string_view rest;
     if (line.front() == '@') {
@@ -132,13 +141,15 @@ std::size_t RegFile::importText(SettingsStore& store, std::string_view text) {
     } else if (!unquote(line, name, rest)) {
       refuse(RegistryError::Code::InvalidFile, lineNumber, "bad value name");
     }
-    if (rest.empty() || rest.front() != '=') refuse(RegistryError::Code::InvalidFile, lineNumber, "missing \"=\"");
+    if (rest.empty() || rest.front() != '=')
+      refuse(RegistryError::Code::InvalidFile, lineNumber, "missing \"=\"");
     rest.remove_prefix(1);
     PendingValue value{current->first, current->second, name, std::string()};
     if (startsWithNoCase(rest, "dword:")) {
       auto digits = rest.substr(6);
-      if (digits.empty() || digits.size() > 8 ||
-          !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+      if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+          })) {
         refuse(RegistryError::Code::InvalidFile, lineNumber, "bad dword value");
       }
       value.value = static_cast<std::uint32_t>(std::stoul(std::string(digits), nullptr, 16));
@@ -152,7 +163,8 @@ std::size_t RegFile::importText(SettingsStore& store, std::string_view text) {
     }
     pending.push_back(std::move(value));
   }
-  if (!header) refuse(RegistryError::Code::InvalidFile, 1, "empty file");
+  if (!header)
+    refuse(RegistryError::Code::InvalidFile, 1, "empty file");
   for (const auto& [hive, path] : keys) store.create(hive, path);
   for (const auto& v : pending) store.create(v.hive, v.path).setValue(v.name, v.value);
   return pending.size();

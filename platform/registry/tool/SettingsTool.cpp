@@ -25,18 +25,21 @@ constexpr const char* kUsage =
 
 std::pair<Hive, std::string> keyArgument(const std::string& text) {
   auto split = splitFullPath(text);
-  if (!split) throw RegistryError(RegistryError::Code::InvalidName, "unknown root key in \"" + text + "\"");
+  if (!split)
+    throw RegistryError(RegistryError::Code::InvalidName, "unknown root key in \"" + text + "\"");
   return *split;
 }
 
 std::string shown(const Value& value) {
-  if (const auto* number = std::get_if<std::uint32_t>(&value)) return std::to_string(*number);
+  if (const auto* number = std::get_if<std::uint32_t>(&value))
+    return std::to_string(*number);
   return std::get<std::string>(value);
 }
 
 void printValues(const Key& key, std::ostream& out) {
   for (const auto& name : key.valueNames()) {
-    if (auto value = key.value(name)) out << (name.empty() ? "@" : name) << "=" << shown(*value) << "\n";
+    if (auto value = key.value(name))
+      out << (name.empty() ? "@" : name) << "=" << shown(*value) << "\n";
   }
 }
 
@@ -53,7 +56,8 @@ int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, s
     err << kUsage;
     return 2;
   };
-  if (args.empty()) return usage();
+  if (args.empty())
+    return usage();
   const std::string& command = args[0];
   try {
     if (command == "get" && (args.size() == 2 || args.size() == 3)) {

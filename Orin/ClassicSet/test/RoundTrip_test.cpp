@@ -1,0 +1,1 @@
+#include "Orin/ClassicSet/RoundTrip.h"

@@ -1,6 +1,7 @@
 // classicset: works on configuration set folders.
 //   classicset roundtrip <set folder or set name>
 // A set name without a path is looked up in the installation's Config folder.
+#include "Orin/ClassicSet/ClassicTrace.h"
 #include "Orin/ClassicSet/InstallRoot.h"
 #include "Orin/ClassicSet/RoundTrip.h"
 #include "Orin/ClassicSet/SetPaths.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: classicset roundtrip <set folder>\n";
         return 2;
     }
+    startTracing();
     std::string arg = argv[2];
     fs::path set = arg;
     if (arg.find('/') == std::string::npos && !fs::exists(set)) set = paths::resolve(configFolder(), arg);

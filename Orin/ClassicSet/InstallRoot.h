@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace orin::classic {
+
+// The installation root: $CORVANE_ROOT, or ~/.local/share/corvane when it is not set.
+std::filesystem::path installRoot();
+// The folder that holds the configuration sets: "Config" in the installation root.
+std::filesystem::path configFolder();
+
+}  // namespace orin::classic

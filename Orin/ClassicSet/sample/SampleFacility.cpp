@@ -1,0 +1,243 @@
+#include "Orin/ClassicSet/sample/SampleFacility.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace orin::classic {
+
+namespace {
+
+using Row = std::initializer_list<std::pair<const char*, Value>>;
+
+void add(Table& table, std::initializer_list<Row> rows)
+{
+    for (const Row& row : rows) {
+        Record r = table.createRecord();
+        for (const auto& [field, value] : row) r.setField(field, value);
+    }
+}
+
+void add(LegacyConfiguration& c, LegacyTable t, std::initializer_list<Row> rows) { add(*c.table(t), rows); }
+
+Table& set(LegacyConfiguration& c, LegacyTables f, const char* name, const char* setType = nullptr)
+{
+    TableFamily& family = *c.tables(f);
+    Table* t = setType ? family.createTable(name, std::string_view(setType)) : family.createTable(name);
+    if (setType) t->setTrait("Set type", setType);
+    return *t;
+}
+
+void routerSystem(LegacyConfiguration& c)
+{
+    using T = LegacyTable;
+    add(c, T::NetworkDescription, {
+        {{"Board", "CTRLA"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.11"}},
+        {{"Board", "CTRLB"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.12"}},
+        {{"Board", "KELVOR1"}, {"Type", "SB"}, {"Address", "10.10.1.21"}},
+        {{"Board", "ESLAN1"}, {"Type", "ES"}, {"Address", "10.10.1.31"}},
+        {{"Board", "PANELS"}, {"Type", "CP"}, {"Address", "10.10.1.41"}},
+        {{"Board", "MCRVID"}, {"Type", "DV"}, {"Address", "10.10.1.51"}},
+        {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "10.10.1.100"}},
+    });
+    add(c, T::SerialProtocol, {
+        {{"Name", "CTRLA"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
+         {"Baud 1/2", "38.4"}, {"Baud 3/4", "38.4"}, {"Baud 5/6", "9600"}, {"Baud 7/8", "UND"}},
+        {{"Name", "CTRLB"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
+         {"Baud 1/2", "38.4"}, {"Baud 3/4", "38.4"}, {"Baud 5/6", "9600"}, {"Baud 7/8", "UND"}},
+        {{"Name", "KELVOR1"}, {"Protocol 1/2", "KPD"}, {"Protocol 3/4", "TSL"}, {"Baud 1/2", "9600"}, {"Baud 3/4", "19.2"}},
+    });
+    add(c, T::SwitcherDescription, {
+        {{"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Vertical interval", true}, {"M Board", "CTRLA"},
+         {"Inputs", 64}, {"Outputs", 32}, {"Physical level", 1}, {"Driver", "E"}, {"Option", "A"}},
+        {{"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 32},
+         {"Physical level", 2}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "E"}, {"Audio", "L"}},
+        {{"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"M Board", "CTRLA"}, {"Inputs", 64}, {"Outputs", 32},
+         {"Physical level", 3}, {"Follow switcher", "STUDIO"}, {"Follow name", "VIDEO"}, {"Driver", "E"}, {"Audio", "R"}},
+        {{"Switcher", "MCR"}, {"Name", "VIDEO"}, {"Vertical interval", true}, {"Machine control", true}, {"M Board", "MCRVID"},
+         {"Inputs", 32}, {"Outputs", 16}, {"Physical level", 1}, {"Driver", "G"}},
+        {{"Switcher", "MCR"}, {"Name", "AUDIO"}, {"Reverse switching", true}, {"M Board", "MCRVID"}, {"Inputs", 32},
+         {"Outputs", 16}, {"Physical level", 2}, {"Driver", "G"}, {"Audio", "N"}, {"QL700 off time", "10"}},
+    });
+    add(c, T::DelegationGroup, {{{"Group name", "NEWS"}}, {{"Group name", "SPORT"}}});
+    add(c, T::Exclusion, {{{"Input", "BARS"}, {"Output", "TX1"}}});
+    add(c, T::PathFindingName, {{{"Name", "TIELINE"}}});
+    add(c, T::PathFinding, {
+        {{"Source switcher", "STUDIO"}, {"Source level", "VIDEO"}, {"Physical output", 29},
+         {"Destination switcher", "MCR"}, {"Destination level", "VIDEO"}, {"Physical input", 25}, {"Count", 4}},
+        {{"Source switcher", "STUDIO"}, {"Source level", "AUDIOL"}, {"Physical output", 29},
+         {"Destination switcher", "MCR"}, {"Destination level", "AUDIO"}, {"Physical input", 25}, {"Count", 4}},
+    });
+    add(c, T::NonSequentialPathFinding, {{{"Group", 1}, {"Line", 1}, {"Physical output", 29}, {"Physical input", 25}}});
+    add(c, T::DXC1DeviceCode, {{{"Device", "DXCPNL1"}, {"Code", 12}}});
+    add(c, T::TimeStandard, {{{"Board", "CTRLA"}, {"NTP Host", "ntp1.studio.example"}, {"NTP Address", "10.10.1.2"},
+                              {"TCR Host", "ltc-reader"}, {"TCR Address", "10.10.1.3"}, {"Time zone", "EST"},
+                              {"GMT offset", "-5"}, {"DST start month", "MAR"}, {"DST start day", "8"},
+                              {"DST start hour", "2AM"}, {"DST end month", "NOV"}, {"DST end day", "1"},
+                              {"DST end hour", "2AM"}}});
+    add(c, T::VideoReference, {{{"Sync standard", "1080i 59.94Hz"}, {"Horizontal", "10 (6.0 PAL)"}}});
+    add(c, T::YLine, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"Input", "CAM1"}, {"Output", "MON1"}}});
+    add(c, T::Password, {{{"Password", "OPER"}, {"Level", 1}}, {{"Password", "SUPER"}, {"Level", 8}},
+                         {{"Password", "ENGIN"}, {"Level", 15}}});
+}
+
+void devices(LegacyConfiguration& c)
+{
+    using T = LegacyTable;
+    add(c, T::MachineControl, {{{"Device Name", "VTR1"}, {"Device Type", "Sony Mch"}, {"Board", "CTRLA"}, {"Port", 3},
+                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "5"}}});
+    add(c, T::KPDDevice, {{{"Device Name", "PANEL1"}, {"Device Type", "CP-7100"}, {"Exp", false}, {"Password", 1},
+                           {"Logical mode", true}, {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "1"},
+                           {"Input set", "STUDIO"}, {"Output set", "STUDIO"}, {"Level set", "ALL"},
+                           {"Override set", "OVR1"}, {"Sequence set", "SEQ1"}},
+                          {{"Device Name", "PANEL2"}, {"Device Type", "CP6350/8"}, {"Logical mode", true},
+                           {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "2"}, {"Input set", "PNL6350"},
+                           {"Output set", "PNL6350"}}});
+    add(c, T::KXVgaOption, {{{"Name", "Show clock"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "top right"}},
+                            {{"Name", "Title"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "Studio router"}}});
+    add(c, T::StatusDisplayHeader, {{{"Header", "  STUDIO ROUTER - OUTPUT STATUS"}}});
+    add(c, T::StatusLevel, {{{"Name", "VID"}, {"Level", "VIDEO"}}, {{"Name", "AUD"}, {"Level", "AUDIOL"}}});
+    add(c, T::StatusOutput, {{{"Switcher", "STUDIO"}, {"Output", "TX1"}}, {{"Switcher", "STUDIO"}, {"Output", "MON1"}}});
+    add(c, T::VGAStatusDisplay, {{{"Board", "CTRLA"}, {"Page description", "OUTPUTS"}, {"Video mode", "VGA"}}});
+    add(c, T::PartyLineDescription, {{{"Board", "CTRLA"}, {"Type", "M"}, {"Sample", true}, {"Polling number", 1},
+                                      {"Baud rate", "9600"}}});
+    add(c, T::PartyLineInput, {{{"Input", "CAM1"}, {"PLInput", 1}}, {{"Input", "CAM2"}, {"PLInput", 2}}});
+    add(c, T::PartyLineLevel, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"PLevel", 1}}});
+    add(c, T::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 1}}});
+    add(c, T::TallyRelay, {{{"Name", "CAM1TAL"}, {"Relay", 1}, {"Input", "CAM1"}}});
+    add(c, T::TallyDependency, {{{"Opto tally", "TX1TAL"}, {"Opto", 1}, {"Switcher", "STUDIO"},
+                                 {"Dependent tally", "CAM1TAL"}, {"Relay", 1}}});
+}
+
+void switcherLists(LegacyConfiguration& c)
+{
+    struct Router {
+        const char* name;
+        std::initializer_list<const char*> levels;
+        std::initializer_list<const char*> inputs;
+        std::initializer_list<const char*> outputs;
+    };
+    const Router routers[] = {
+        {"STUDIO", {"VIDEO", "AUDIOL", "AUDIOR"}, {"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK"}, {"MON1", "MON2", "TX1", "REC1"}},
+        {"MCR", {"VIDEO", "AUDIO"}, {"STUDIO1", "STUDIO2", "NETFEED", "BLACK"}, {"AIR", "PREVIEW"}},
+    };
+    for (const auto& router : routers) {
+        Table& in = set(c, LegacyTables::SwitcherInputs, router.name);
+        Table& out = set(c, LegacyTables::SwitcherOutputs, router.name);
+        for (const char* level : router.levels) {
+            in.addExtraField(level);
+            out.addExtraField(level);
+        }
+        int n = 0;
+        for (const char* input : router.inputs) {
+            Record r = in.createRecord();
+            r.setField("Name", input);
+            ++n;
+            for (const char* level : router.levels) r.setField(level, std::to_string(n));
+        }
+        n = 0;
+        for (const char* output : router.outputs) {
+            Record r = out.createRecord();
+            r.setField("Name", output);
+            r.setField("Security board", "CTRLA");
+            r.setField("Board type", "-");
+            r.setField("Password level", 1);
+            ++n;
+            for (const char* level : router.levels) r.setField(level, std::to_string(n));
+        }
+    }
+}
+
+void panelSets(LegacyConfiguration& c)
+{
+    using F = LegacyTables;
+    Table& sources = set(c, F::CategorySets, "SOURCES", "cp6100");
+    sources.setTrait("InOut", "I");
+    add(sources, {{{"Mnemonic", "CAM"}}, {{"Mnemonic", "VTR"}}, {{"Mnemonic", ""}}, {{"Mnemonic", "TEST"}}});
+    Table& dests = set(c, F::CategorySets, "DESTS", "cp6100");
+    dests.setTrait("InOut", "O");
+    add(dests, {{{"Mnemonic", "MON"}}, {{"Mnemonic", "TX"}}});
+
+    Table& inputs = set(c, F::InputSets, "STUDIO", "cp6100");
+    inputs.setTrait("Category set", "SOURCES");
+    add(inputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "CAM 1"}, {"Input", "CAM1"}},
+                 {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "CAM 2"}, {"Input", "CAM2"}},
+                 {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "VTR 1"}, {"Input", "VTR1"}},
+                 {{"Category", 4}, {"Entry", 1}, {"Mnemonic", " BARS"}, {"Input", "BARS"}}});
+    Table& inputs6350 = set(c, F::InputSets, "PNL6350", "cp6350");
+    add(inputs6350, {{{"Input", "CAM1"}, {"Group", "CAMS"}, {"Alias", "Cam 1"}}, {{"Input", "#"}, {"Group", "CAMS"}}});
+
+    Table& outputs = set(c, F::OutputSets, "STUDIO", "cp6100");
+    outputs.setTrait("Category set", "DESTS");
+    add(outputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "ALL"}, {"Button", 1}},
+                  {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "ALL"}, {"Button", 2}}});
+    Table& outputs6350 = set(c, F::OutputSets, "PNL6350", "cp6350");
+    add(outputs6350, {{{"Output", "MON1"}, {"Group", "MONS"}, {"Alias", "Mon 1"}}});
+
+    Table& levels = set(c, F::LevelSets, "ALL", "cp6100");
+    add(levels, {{{"Mnemonic", "VID"}, {"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Break", true}, {"Switch", true}},
+                 {{"Mnemonic", "AUD L"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"Switch", true}},
+                 {{"Mnemonic", "AUD R"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"Switch", true}}});
+    Table& overrides = set(c, F::OverrideSets, "OVR1", "cp6100");
+    add(overrides, {{{"Mnemonic", "VO"}, {"Input", "BLACK"}, {"Edit", true}, {"Levels", "VIDEO AUDIOL AUDIOR"}}});
+    Table& sequences = set(c, F::SequenceSets, "SEQ1", "cp6100");
+    add(sequences, {{{"Mnemonic", "OPEN"}, {"Input", "CAM1"}, {"Output", "TX1"}, {"Levels", "VIDEO AUDIOL"}},
+                    {{"Mnemonic", "CLOSE"}, {"Input", "BLACK"}, {"Output", "TX1"}, {"Levels", "VIDEO"}}});
+}
+
+void masterControl(LegacyConfiguration& c)
+{
+    using T = LegacyTable;
+    using F = LegacyTables;
+    add(c, T::MasterControlDescription, {{{"MCS Name", "MCS1"}, {"Video", "MCR"}, {"Audio 1/2", "MCR"},
+                                          {"End Transition", "CUT"}, {"Cut", "0:00"}, {"Fast", "0:10"},
+                                          {"Medium", "0:20"}, {"Slow", "1:00"}, {"Key 1", "2LRO"},
+                                          {"Same bkgnd trans", 1}, {"Same background play", true}}});
+    add(c, T::VantorSystem, {{{"MCS Name", "MCS1"}, {"Video table", "MCR"}, {"Audio table", "MCR"},
+                              {"Machine table", "MCH1"}, {"Vantor input set", "CH1IN"}, {"Vantor output set", "CH1OUT"},
+                              {"Vantor level set", "CH1LVL"}, {"Quick pick set", "QP1"}}});
+    add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080i 59.94Hz"},
+                                            {"Off air level", "-20"}, {"Dim level", "-10"}, {"Over ratio", "4"},
+                                            {"Audio balance", "0"}, {"Audio level", "0"}, {"Audio meter gain", "6"}}});
+    add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "VTR1"}}});
+    add(c, T::VantorSystemDelegation, {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}}});
+    add(c, T::VantorUMD, {{{"Channel", "MCS1"}, {"Preset", "UMD1"}, {"Program", "UMD2"}, {"Air", "UMD3"}}});
+    add(c, T::VantorTransitionTypeOrder, {{{"Transition", "CUT"}, {"Entry", 1}}, {{"Transition", "MIX"}, {"Entry", 2}}});
+    add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "VIDEO"}, {"In resolution", "24"},
+                                   {"V-bit enable", true}, {"Rate convert", "ON"}, {"Out resolution", "24"},
+                                   {"VU meter reference", "-20"}, {"PPM meter reference", "-18"}}});
+
+    Table& in = set(c, F::VantorInputSets, "CH1IN", "mc6120L");
+    in.setTrait("Category set", "SOURCES");
+    in.setTrait("Level set", "CH1LVL");
+    add(in, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "STUDIO 1"}, {"Video", "STUDIO1"}, {"Audio 1", "STUDIO1"}},
+             {{"Category", 1}, {"Entry", 2}, {"Mnemonic", " NET"}, {"Video", "NETFEED"}, {"Audio 1", "NETFEED"}}});
+    Table& out = set(c, F::VantorOutputSets, "CH1OUT");
+    out.setTrait("Level set", "CH1LVL");
+    add(out, {{{"Mnemonic", "AIR"}, {"Video", "AIR"}, {"Audio 1", "AIR"}}});
+    add(set(c, F::VantorLevelSets, "CH1LVL"), {{{"Mnemonic", "VID"}, {"External switcher", "MCR"},
+                                                {"External level", "VIDEO"}, {"Internal switcher", "MCS1"},
+                                                {"Internal level", "VIDEO"}}});
+    Table& picks = set(c, F::VantorQuickPickSets, "QP1", "mc6120L");
+    picks.setTrait("Category set", "SOURCES");
+    add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}});
+    add(set(c, F::VantorTransitionTypeSets, "TT1"), {{{"Vantor board", "MCRVID"}, {"Percent", 50}, {"Delay", "0:00"},
+                                                     {"Type", "MIX"}, {"Rate", "0:20"}, {"Black duration", "0:05"}}});
+    add(set(c, F::MachineControlSets, "MCH1"), {{{"Machine name", "VTR1"}, {"Abort stop preroll", "Y"},
+                                                 {"Roll on hot take", "Y"}}});
+    add(set(c, F::VantorFillKeySets, "FK1"), {{{"Fill category", 1}, {"Fill entry", 1}, {"Fill", " LOGO"},
+                                               {"Key Category", 1}, {"Key Entry", 2}, {"Key", "LOGOKEY"}}});
+    add(set(c, F::VantorDVESets, "DVE1"), {{{"Category", 1}, {"Entry", 1}, {"Input", "STUDIO1"}, {"Effect", 3}}});
+}
+
+}  // namespace
+
+void fillSampleFacility(LegacyConfiguration& config)
+{
+    routerSystem(config);
+    devices(config);
+    switcherLists(config);
+    panelSets(config);
+    masterControl(config);
+}
+
+}  // namespace orin::classic

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Orin/ClassicSet/LegacyConfiguration.h"
+
+namespace orin::classic {
+
+// The sample facility: an active/standby pair of control boards with other board types, a
+// studio router and a master-control router with several levels, a tie-line path, panel sets,
+// a control panel, a machine, time and video reference, display options, a Y-line, the
+// master-control tables and the common password table.
+constexpr const char* kSampleSetName = "STUDIO";
+void fillSampleFacility(LegacyConfiguration& config);
+
+}  // namespace orin::classic

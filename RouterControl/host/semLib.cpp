@@ -16,7 +16,7 @@ struct Semaphore {
   Kind kind;
   int options;
   int count = 0;  // binary: 0 or 1
-  Tcb* owner = nullptr;
+  std::shared_ptr<Tcb> owner;  // kept alive: a task may end holding the mutex
   int recursion = 0;
   WaitQueue queue;
 };
@@ -42,7 +42,7 @@ SEM_ID create(Semaphore::Kind kind, int options, int count) {
     detail::fail(S_semLib_INVALID_OPTION);
     return nullptr;
   }
-  auto* sem = new Semaphore{kind, options, count, nullptr, 0, {}};
+  auto* sem = new Semaphore{kind, options, count, {}, 0, {}};
   sem->queue.byPriority = (options & SEM_Q_PRIORITY) != 0;
   Kernel& kernel = Kernel::instance();
   std::lock_guard lock(kernel.mutex);
@@ -102,8 +102,8 @@ STATUS semTake(SEM_ID sem, int timeoutTicks) {
     }
   }
   if (sem->kind == Semaphore::Kind::Mutex) {
-    if (sem->owner == nullptr || sem->owner == &self) {
-      sem->owner = &self;
+    if (sem->owner == nullptr || sem->owner.get() == &self) {
+      sem->owner = self.shared_from_this();
       ++sem->recursion;
       return OK;
     }
@@ -135,7 +135,7 @@ STATUS semGive(SEM_ID sem) {
   }
   if (sem->kind == Semaphore::Kind::Mutex) {
     Tcb& self = kernel.self(lock);
-    if (sem->owner != &self) {
+    if (sem->owner.get() != &self) {
       return detail::fail(S_semLib_INVALID_OPERATION);
     }
     if (--sem->recursion > 0) {
@@ -144,11 +144,12 @@ STATUS semGive(SEM_ID sem) {
     if (inversionSafe(*sem) && self.priority != self.basePriority) {
       kernel.setPriority(self, self.basePriority);
     }
-    sem->owner = sem->queue.front();
+    Tcb* next = sem->queue.front();
+    sem->owner = next != nullptr ? next->shared_from_this() : nullptr;
     if (sem->owner != nullptr) {
       sem->recursion = 1;
       kernel.wake(*sem->owner, WakeStatus::Ok);
-      if (Tcb* next = sem->queue.front(); next != nullptr && inversionSafe(*sem) && next->priority < sem->owner->priority) {
+      if (next = sem->queue.front(); next != nullptr && inversionSafe(*sem) && next->priority < sem->owner->priority) {
         kernel.setPriority(*sem->owner, next->priority);
       }
     }

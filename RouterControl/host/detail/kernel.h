@@ -32,7 +32,7 @@ struct WaitQueue {
   Tcb* front() const { return waiters.empty() ? nullptr : waiters.front(); }
 };
 
-struct Tcb {
+struct Tcb : std::enable_shared_from_this<Tcb> {
   int id = 0;
   std::string name;  // never changed after creation
   int basePriority = 100;

@@ -76,8 +76,12 @@ class ShellRun : public ::testing::Test {
   }
 };
 
-int addThree(int a, int b, int c) { return a + b + c; }
-int textLength(const char* text) { return text == nullptr ? -1 : static_cast<int>(std::string(text).size()); }
+int addThree(int a, int b, int c) {
+  return a + b + c;
+}
+int textLength(const char* text) {
+  return text == nullptr ? -1 : static_cast<int>(std::string(text).size());
+}
 
 TEST_F(ShellRun, CommandsVariablesAndAnswers) {
   static std::int32_t debugFlag = 0;
@@ -90,7 +94,8 @@ TEST_F(ShellRun, CommandsVariablesAndAnswers) {
     std::string answer;
     return call.readLine(answer) && answer == "y" ? 1 : 0;
   });
-  std::string out = run("addThree 1, 2\ntextLength \"abc\"\ntextLength\ndebugFlag = 0x20\ndebugFlag\nconfirm\ny\nnope\n");
+  std::string out =
+      run("addThree 1, 2\ntextLength \"abc\"\ntextLength\ndebugFlag = 0x20\ndebugFlag\nconfirm\ny\nnope\n");
   EXPECT_EQ(out,
             "value = 3 = 0x3\n"
             "value = 3 = 0x3\n"

@@ -20,7 +20,9 @@ class WdLib : public testing::VirtualHostTest {};
 std::vector<std::uint32_t> firedAt;  // written in interrupt context, read after advance
 int blockingResult = 0;
 
-void recordTick(Arg) { firedAt.push_back(tickGet()); }
+void recordTick(Arg) {
+  firedAt.push_back(tickGet());
+}
 
 void tryToBlock(Arg sem) {
   blockingResult = semTake(reinterpret_cast<SEM_ID>(sem), 10) == ERROR ? errnoGet() : 0;
@@ -64,7 +66,8 @@ TEST_F(WdLib, RoutineMayGiveButNotBlock) {
     wokenAt = tickGet();
   });
   WDOG_ID giver = wdCreate();
-  wdStart(giver, 2, [](Arg s) { semGive(reinterpret_cast<SEM_ID>(s)); }, reinterpret_cast<Arg>(sem));
+  wdStart(
+      giver, 2, [](Arg s) { semGive(reinterpret_cast<SEM_ID>(s)); }, reinterpret_cast<Arg>(sem));
   WDOG_ID blocker = wdCreate();
   wdStart(blocker, 1, tryToBlock, reinterpret_cast<Arg>(sem));
   advance(2);

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 
 class RouterControlProgram : public ::testing::Test {
  protected:
-  fs::path board = fs::path(::testing::TempDir()) / "rc_board";
+  // One board directory per test: ctest runs the tests as parallel processes.
+  fs::path board = fs::path(::testing::TempDir()) /
+                   (std::string("rc_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { fs::remove_all(board); }
   void TearDown() override { fs::remove_all(board); }
 

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 class CommandLineTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::path(::testing::TempDir()) / "cmdline_board";
+  fs::path dir = fs::path(::testing::TempDir()) /
+                 (std::string("cmdline_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);

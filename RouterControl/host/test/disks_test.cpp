@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 class DisksTest : public testing::VirtualHostTest {
  protected:
-  fs::path dir = fs::path(::testing::TempDir()) / "disks_board";
+  fs::path dir = fs::path(::testing::TempDir()) /
+                 (std::string("disks_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   bool noAux = false;
 
   HostOptions hostOptions() override {

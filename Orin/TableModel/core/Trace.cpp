@@ -5,26 +5,29 @@ namespace {
 thread_local Sink* t_sink = nullptr;
 }
 
-Sink* SetSink(Sink* sink) { return std::exchange(t_sink, sink); }
-
-void Assert(bool condition, std::string_view text, int32_t mask) {
-  if (!condition && t_sink) t_sink->Assertion(text, mask);
+orin::common::LogFilter& Filter() {
+  // The library's start-up, once per thread: its trace filter under its component name.
+  thread_local orin::common::LogFilter filter("TableModel");
+  return filter;
 }
 
-void AddMessage(std::string_view text, Icons icon, int32_t mask) {
+Sink* SetSink(Sink* sink) { return std::exchange(t_sink, sink); }
+
+void Assert(bool condition, const std::string& text, int32_t mask) {
+  if (condition) return;
+  Filter().Assert(false, text, mask);
+  if (t_sink) t_sink->Assertion(text, mask);
+}
+
+void AddMessage(const std::string& text, Icons icon, int32_t mask) {
+  Filter().AddMessage(text, icon, mask);
   if (t_sink) t_sink->Message(text, icon, mask);
 }
 
-void ReportError(std::string_view module, std::string_view routine, std::string_view what) {
-  if (t_sink) t_sink->Error(module, routine, what);
+namespace detail {
+void TapError(std::string_view module, std::string_view routine, const std::exception& e) {
+  if (t_sink) t_sink->Error(module, routine, e.what());
 }
-
-Procedure::Procedure(std::string_view module, std::string_view routine) : module_(module), routine_(routine) {
-  if (t_sink) t_sink->StepIn(module_, routine_);
-}
-
-Procedure::~Procedure() {
-  if (t_sink) t_sink->StepOut(module_, routine_);
-}
+}  // namespace detail
 
 }  // namespace orin::model::trace

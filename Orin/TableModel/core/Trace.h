@@ -1,13 +1,15 @@
 #pragma once
 
-// The object model's one seam to the component trace filter. Every procedure of
-// the library that callers reach runs through Guard(): it reports step-in and
-// step-out, turns an exception into an error report and returns the procedure's
-// fallback result, so no exception leaves the library. Assertions and messages
-// are trace records only and never change what the caller sees.
+// How the object model reaches the component trace filter. The library has one
+// trace filter, named "TableModel", per thread that uses it. Every procedure
+// that callers reach runs through Guard(): the shared procedure boundary reports
+// step-in and step-out, turns an exception into the system's error report and
+// returns the procedure's fallback result, so no exception leaves the library.
+// Assertions and messages are trace records only and never change what the
+// caller sees.
 //
-// Where the records go is set per thread with SetSink(); with no sink the
-// library traces nothing (the trace filter's default, logging off).
+// A test may install a Sink to read the assertions, messages and errors that
+// the library records (whatever the trace switches say).
 
 #include <cstdint>
 #include <exception>
@@ -15,75 +17,61 @@
 #include <string_view>
 #include <utility>
 
+#include "Orin/Common/LogFilter.h"
+#include "Orin/Common/Procedure.h"
+#include "Orin/Logger/Icons.h"
+
 namespace orin::model::trace {
 
-enum Icons : int32_t {
-  Icon_None = 0,
-  Icon_Error = 1,
-  Icon_RedFlag = 6,
-  Icon_Event = 7,
-  Icon_Dialog = 13,
-  Icon_Object = 14,
-};
+using orin::logger::Icons;
+using orin::logger::Icon_Dialog;
+using orin::logger::Icon_Event;
+using orin::logger::Icon_Object;
 
-// Receiver of the library's trace records. Implemented by the component trace
-// filter adapter, and by tests that read what was recorded.
+// The library's trace filter on this thread, initialised on first use.
+orin::common::LogFilter& Filter();
+
 class Sink {
  public:
   virtual ~Sink() = default;
-  virtual void StepIn(std::string_view module, std::string_view routine) = 0;
-  virtual void StepOut(std::string_view module, std::string_view routine) = 0;
   virtual void Message(std::string_view text, Icons icon, int32_t mask) = 0;
   // `text` is the assertion's own text, without the "Assertion Failed: " prefix.
   virtual void Assertion(std::string_view text, int32_t mask) = 0;
   virtual void Error(std::string_view module, std::string_view routine, std::string_view what) = 0;
 };
 
-// Sets this thread's sink (nullptr: trace nothing); returns the previous one.
+// Sets this thread's sink (nullptr for none); returns the previous one.
 Sink* SetSink(Sink* sink);
 
-void Assert(bool condition, std::string_view text, int32_t mask = 0);
-void AddMessage(std::string_view text, Icons icon, int32_t mask);
-void ReportError(std::string_view module, std::string_view routine, std::string_view what);
+void Assert(bool condition, const std::string& text, int32_t mask = 0);
+void AddMessage(const std::string& text, Icons icon, int32_t mask);
 
-// Step-in on construction, step-out on every way out.
-class Procedure {
- public:
-  Procedure(std::string_view module, std::string_view routine);
-  ~Procedure();
-  Procedure(const Procedure&) = delete;
-  Procedure& operator=(const Procedure&) = delete;
+namespace detail {
+void TapError(std::string_view module, std::string_view routine, const std::exception& e);
 
- private:
-  std::string_view module_;
-  std::string_view routine_;
-};
+template <class F>
+decltype(auto) Tapped(std::string_view module, std::string_view routine, F& body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    TapError(module, routine, e);
+    throw;
+  }
+}
+}  // namespace detail
 
-// The component boundary: runs `body`, reporting step-in/out; an exception is
-// reported as the procedure's error and `fallback` is returned instead.
+// The component boundary of one procedure: runs `body`; on an exception reports
+// it and returns `fallback`.
 template <class R, class F>
 R Guard(std::string_view module, std::string_view routine, R fallback, F&& body) {
-  Procedure p(module, routine);
-  try {
-    return std::forward<F>(body)();
-  } catch (const std::exception& e) {
-    ReportError(module, routine, e.what());
-  } catch (...) {
-    ReportError(module, routine, "unknown error");
-  }
-  return fallback;
+  orin::common::Procedure procedure(Filter(), module, routine);
+  return procedure.guarded([&]() -> R { return detail::Tapped(module, routine, body); }, std::move(fallback));
 }
 
 template <class F>
 void Guard(std::string_view module, std::string_view routine, F&& body) {
-  Procedure p(module, routine);
-  try {
-    std::forward<F>(body)();
-  } catch (const std::exception& e) {
-    ReportError(module, routine, e.what());
-  } catch (...) {
-    ReportError(module, routine, "unknown error");
-  }
+  orin::common::Procedure procedure(Filter(), module, routine);
+  procedure.run([&] { detail::Tapped(module, routine, body); });
 }
 
 }  // namespace orin::model::trace

@@ -16,8 +16,6 @@ class TraceRecorder : public trace::Sink {
   TraceRecorder() : previous_(trace::SetSink(this)) {}
   ~TraceRecorder() override { trace::SetSink(previous_); }
 
-  void StepIn(std::string_view, std::string_view) override { ++depth; }
-  void StepOut(std::string_view, std::string_view) override { --depth; }
   void Message(std::string_view text, trace::Icons, int32_t) override { messages.emplace_back(text); }
   void Assertion(std::string_view text, int32_t) override { assertions.emplace_back(text); }
   void Error(std::string_view module, std::string_view routine, std::string_view what) override {
@@ -36,7 +34,6 @@ class TraceRecorder : public trace::Sink {
   std::vector<std::string> assertions;
   std::vector<std::string> messages;
   std::vector<std::string> errors;
-  int depth = 0;
 
  private:
   trace::Sink* previous_;

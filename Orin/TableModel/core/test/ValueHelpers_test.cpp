@@ -4,6 +4,7 @@
 
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "platform/ui/ScriptedUi.h"
 
 namespace orin::model {
 namespace {
@@ -51,10 +52,16 @@ TEST(ValueEquality, TheTwoComparisonsDifferWhereThePartsSay) {
 
 TEST(ValueEquality, NullScalarIsAReportedFailureOnlyForVariantsEqual) {
   test::TraceRecorder trace;
+  platform::ui::ScriptedUi ui;
+  platform::ui::ServicesScope scope(ui);
   EXPECT_FALSE(IsEqual(kNull, kNull));
   EXPECT_TRUE(trace.errors.empty());
+  // The boundary reports the failure the system's way: with tracing off, the warning box.
+  ui.expectMessageBox("An unexpected error has occurred (modUtility Function VariantsEqual", platform::ui::Answer::Yes);
   EXPECT_FALSE(VariantsEqual(kNull, int32_t{1}));
   EXPECT_EQ(trace.errors.size(), 1u);
+  EXPECT_EQ(ui.pending(), 0u);
+  EXPECT_TRUE(ui.unexpected().empty());
 }
 
 TEST(ValueConversion, CLongAndCDataRoundHalvesToEvenAndSwallowFailures) {

@@ -46,6 +46,8 @@ class ScopedConnection {
   ~ScopedConnection() { c_.Disconnect(); }
   void Disconnect() { c_.Disconnect(); }
   bool Connected() const { return c_.Connected(); }
+  // Gives up the ownership: the slot stays connected for as long as the signal lives.
+  Connection Release() { return std::exchange(c_, Connection{}); }
 
  private:
   Connection c_;
@@ -56,7 +58,8 @@ class Signal {
  public:
   using Slot = std::function<void(Args...)>;
 
-  Connection Connect(Slot slot) {
+  // The slot stays connected while the returned handle lives.
+  [[nodiscard]] ScopedConnection Connect(Slot slot) {
     auto entry = std::make_shared<Entry>(Entry{std::move(slot), std::make_shared<bool>(true)});
     Prune();
     entries_.push_back(entry);

@@ -7,6 +7,7 @@
 
 #include "Orin/TableModel/core/CodeStrings.h"
 #include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/core/IRow.h"
 
 namespace orin::model::test {

@@ -15,7 +15,9 @@ void BaseRow::SetRow(std::weak_ptr<IRow> row) {
   held_ = true;
 }
 
-std::shared_ptr<Document> BaseRow::GetDocument() const { return table_ ? table_->GetDocument() : nullptr; }
+std::shared_ptr<Document> BaseRow::GetDocument() const {
+  return table_ ? table_->GetDocument() : nullptr;
+}
 
 void BaseRow::OnDelete() {
   table_.reset();
@@ -30,8 +32,7 @@ void BaseRow::Update(EventSources eventSource) {
     trace::Assert(false, "Document is Nothing");
     return;
   }
-  trace::AddMessage("Update Row " + TableInfoString(table_) + " Row.Id=" + std::to_string(Id()), trace::Icon_Object,
-                    2);
+  trace::AddMessage("Update Row " + TableInfoString(table_) + " Row.Id=" + std::to_string(Id()), trace::Icon_Object, 2);
   document->OnRowChanged(row, eventSource);
 }
 

@@ -20,25 +20,30 @@ std::string RowText(const char* what, const std::shared_ptr<IRow>& row) {
 
 void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, EventSources eventSource,
                        const RowPtr& before, const RowPtr& after) {
-  if (!row) throw std::invalid_argument("Object variable not set");
+  if (!row)
+    throw std::invalid_argument("Object variable not set");
   trace::Assert(!before || !after, "Both oBefore and oAfter are not Nothing");
   trace::AddMessage(RowText("Add Row ", row), trace::Icon_Object, 2);
   row->SetTable(table);
   const int32_t id = row->Id();
-  if (id == 0 || index_.count(id)) throw std::invalid_argument("This key is already associated with an element");
+  if (id == 0 || index_.count(id))
+    throw std::invalid_argument("This key is already associated with an element");
   auto where = rows_.end();
   if (before || after) {
     auto it = index_.find((before ? before : after)->Id());
-    if (it == index_.end()) throw std::invalid_argument("Invalid procedure call or argument");
+    if (it == index_.end())
+      throw std::invalid_argument("Invalid procedure call or argument");
     where = before ? it->second : std::next(it->second);
   }
   index_[id] = rows_.insert(where, row);
   row->OnAdd();
-  if (auto document = GetDocument()) document->OnRowAdded(row, eventSource);
+  if (auto document = GetDocument())
+    document->OnRowAdded(row, eventSource);
 }
 
 void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
-  if (!row) throw std::invalid_argument("Object variable not set");
+  if (!row)
+    throw std::invalid_argument("Object variable not set");
   const std::string text = RowText("Delete Row ", row);
   trace::AddMessage(text, trace::Icon_Object, 2);
   auto it = index_.find(row->Id());
@@ -48,7 +53,8 @@ void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
   }
   rows_.erase(it->second);
   index_.erase(it);
-  if (auto document = GetDocument()) document->OnRowDeleted(row, eventSource);
+  if (auto document = GetDocument())
+    document->OnRowDeleted(row, eventSource);
   row->OnDelete();
 }
 
@@ -63,12 +69,15 @@ BaseTable::RowPtr BaseTable::Item(const Value& key) const {
     int32_t id = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
     // Only the exact decimal text of an Id is a key ("0123" is not).
-    if (ec != std::errc() || end != s.data() + s.size() || std::to_string(id) != s) return nullptr;
+    if (ec != std::errc() || end != s.data() + s.size() || std::to_string(id) != s)
+      return nullptr;
     return GetRow(id);
   }
-  if (!key.IsNumber()) return nullptr;
+  if (!key.IsNumber())
+    return nullptr;
   double position = key.Number();
-  if (position < 1 || position > Count() || position != static_cast<int64_t>(position)) return nullptr;
+  if (position < 1 || position > Count() || position != static_cast<int64_t>(position))
+    return nullptr;
   return *std::next(rows_.begin(), static_cast<int64_t>(position) - 1);
 }
 

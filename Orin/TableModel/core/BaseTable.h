@@ -24,8 +24,8 @@ class BaseTable {
  public:
   using RowPtr = std::shared_ptr<IRow>;
 
-  void AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, EventSources eventSource,
-              const RowPtr& before, const RowPtr& after);
+  void AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, EventSources eventSource, const RowPtr& before,
+              const RowPtr& after);
   void DeleteRow(const RowPtr& row, EventSources eventSource);
   RowPtr GetRow(int32_t id) const;
   RowPtr Item(const Value& key) const;

@@ -10,21 +10,31 @@ namespace {
 
 Value EmptyOf(ColumnKind kind) {
   switch (kind) {
-    case ColumnKind::Text: return std::string();
-    case ColumnKind::Integer: return int16_t{0};
-    case ColumnKind::Long: return int32_t{0};
-    case ColumnKind::Double: return 0.0;
-    case ColumnKind::Boolean: return false;
-    case ColumnKind::Row: return Value::RowRef();
-    case ColumnKind::Table: return Value::TableRef();
-    case ColumnKind::Variant: return Value();
+    case ColumnKind::Text:
+      return std::string();
+    case ColumnKind::Integer:
+      return int16_t{0};
+    case ColumnKind::Long:
+      return int32_t{0};
+    case ColumnKind::Double:
+      return 0.0;
+    case ColumnKind::Boolean:
+      return false;
+    case ColumnKind::Row:
+      return Value::RowRef();
+    case ColumnKind::Table:
+      return Value::TableRef();
+    case ColumnKind::Variant:
+      return Value();
   }
   return Value();
 }
 
 IReferable* Referable(const Value& v) {
-  if (auto r = v.Row()) return dynamic_cast<IReferable*>(r.get());
-  if (auto t = v.Table()) return dynamic_cast<IReferable*>(t.get());
+  if (auto r = v.Row())
+    return dynamic_cast<IReferable*>(r.get());
+  if (auto t = v.Table())
+    return dynamic_cast<IReferable*>(t.get());
   return nullptr;
 }
 
@@ -33,20 +43,30 @@ IReferable* Referable(const Value& v) {
 Value ConvertForColumn(const Column& column, const Value& in) {
   const Value value = column.normalise ? column.normalise(in) : in;
   switch (column.kind) {
-    case ColumnKind::Text: return ToText(value);
-    case ColumnKind::Integer: return ToInteger(value);
-    case ColumnKind::Long: return ToLong(value);
-    case ColumnKind::Double: return ToDouble(value);
-    case ColumnKind::Boolean: return ToBoolean(value);
+    case ColumnKind::Text:
+      return ToText(value);
+    case ColumnKind::Integer:
+      return ToInteger(value);
+    case ColumnKind::Long:
+      return ToLong(value);
+    case ColumnKind::Double:
+      return ToDouble(value);
+    case ColumnKind::Boolean:
+      return ToBoolean(value);
     case ColumnKind::Row:
-      if (value.IsEmpty()) return Value::RowRef();
-      if (!value.IsRow()) throw ConversionError("Type mismatch: a row is expected");
+      if (value.IsEmpty())
+        return Value::RowRef();
+      if (!value.IsRow())
+        throw ConversionError("Type mismatch: a row is expected");
       return value;
     case ColumnKind::Table:
-      if (value.IsEmpty()) return Value::TableRef();
-      if (!value.IsTable()) throw ConversionError("Type mismatch: a table is expected");
+      if (value.IsEmpty())
+        return Value::TableRef();
+      if (!value.IsTable())
+        throw ConversionError("Type mismatch: a table is expected");
       return value;
-    case ColumnKind::Variant: return value;
+    case ColumnKind::Variant:
+      return value;
   }
   return value;
 }
@@ -60,7 +80,8 @@ CellStore::CellStore(const std::vector<Column>& columns)
 
 const Column* CellStore::Find(int32_t id) const {
   for (const auto& c : *columns_) {
-    if (c.id == id) return &c;
+    if (c.id == id)
+      return &c;
   }
   return nullptr;
 }
@@ -68,7 +89,8 @@ const Column* CellStore::Find(int32_t id) const {
 void CellStore::Set(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
   Value stored = ConvertForColumn(column, value);
   const size_t i = Index(column);
-  if (column.kind == ColumnKind::Row || column.kind == ColumnKind::Table) Follow(column, stored, owner);
+  if (column.kind == ColumnKind::Row || column.kind == ColumnKind::Table)
+    Follow(column, stored, owner);
   values_[i] = std::move(stored);
 }
 
@@ -76,20 +98,24 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
   auto& links = links_[Index(column)];
   links.clear();
   IReferable* target = Referable(value);
-  if (!target) return;
+  if (!target)
+    return;
   const Column* col = &column;
   auto& events = target->Events();
   links.emplace_back(events.OnDelete.Connect([owner, col] {
-    if (auto o = owner.lock()) o->ReferenceDeleted(*col);
+    if (auto o = owner.lock())
+      o->ReferenceDeleted(*col);
   }));
   if (column.reference.onChanged == OnReferenceChanged::Announce) {
     links.emplace_back(events.OnChanged.Connect([owner, col] {
-      if (auto o = owner.lock()) o->ReferenceChanged(*col);
+      if (auto o = owner.lock())
+        o->ReferenceChanged(*col);
     }));
   }
   if (column.reference.claimsInUse) {
     links.emplace_back(events.OnIsUsed.Connect([owner](bool& used) {
-      if (auto o = owner.lock(); o && o->ClaimsReferences()) used = true;
+      if (auto o = owner.lock(); o && o->ClaimsReferences())
+        used = true;
     }));
   }
 }
@@ -101,7 +127,8 @@ void CellStore::Clear(const Column& column) {
 
 void CellStore::ReleaseReferences() {
   for (const auto& c : *columns_) {
-    if (c.kind == ColumnKind::Row || c.kind == ColumnKind::Table) Clear(c);
+    if (c.kind == ColumnKind::Row || c.kind == ColumnKind::Table)
+      Clear(c);
   }
 }
 

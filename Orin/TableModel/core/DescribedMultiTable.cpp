@@ -45,7 +45,8 @@ std::string DescribedMultiTable::Name() const {
 
 bool DescribedMultiTable::IsUsed() const {
   return trace::Guard(Module(), "Property (Get) IMultiTable_IsUsed", false, [&] {
-    if (Set().alwaysUsed) return true;
+    if (Set().alwaysUsed)
+      return true;
     bool used = false;
     const_cast<ReferableEvents&>(events_).OnIsUsed.Emit(used);
     return used;
@@ -58,7 +59,8 @@ std::shared_ptr<ITable> DescribedMultiTable::Copy(const std::string& name, int32
     auto copy = CreateSet(*description_);
     auto owner = std::weak_ptr<ReferenceOwner>(std::static_pointer_cast<ReferenceOwner>(copy));
     for (const auto& column : Set().properties) copy->properties_.Set(column, properties_.Get(column), owner);
-    if (const Column* c = properties_.Find(0)) copy->properties_.Set(*c, name, owner);
+    if (const Column* c = properties_.Find(0))
+      copy->properties_.Set(*c, name, owner);
     if (const Column* c = properties_.Find(Set().setTypeProperty); c && cpSetType != 0) {
       copy->properties_.Set(*c, cpSetType, owner);
     }
@@ -68,7 +70,8 @@ std::shared_ptr<ITable> DescribedMultiTable::Copy(const std::string& name, int32
     for (const auto& row : Rows()) {
       auto source = std::dynamic_pointer_cast<DescribedRow>(row);
       auto target = std::dynamic_pointer_cast<DescribedRow>(copy->CreateRow());
-      if (!source || !target) continue;
+      if (!source || !target)
+        continue;
       target->CopyCells(*source);
       copy->AddRow(target, EVENTSOURCE_TABLEMODEL);
     }
@@ -79,9 +82,8 @@ std::shared_ptr<ITable> DescribedMultiTable::Copy(const std::string& name, int32
 }
 
 bool DescribedMultiTable::MeetsCriteria(int32_t criteriaId) const {
-  return trace::Guard(Module(), "Property (Get) IMultiTable_MeetsCriteria", false, [&] {
-    return Set().meetsCriteria ? Set().meetsCriteria(*this, criteriaId) : true;
-  });
+  return trace::Guard(Module(), "Property (Get) IMultiTable_MeetsCriteria", false,
+                      [&] { return Set().meetsCriteria ? Set().meetsCriteria(*this, criteriaId) : true; });
 }
 
 void DescribedMultiTable::BeforeShutdown() {

@@ -18,9 +18,11 @@ std::shared_ptr<DescribedRow> DescribedRow::Create(const TableDescription& descr
 
 bool DescribedRow::MeetsCriteria(int32_t criteriaId) const {
   return trace::Guard(Module(), "Property (Get) IRow_MeetsCriteria", true, [&] {
-    if (criteriaId == CRIT_NONE) return true;
+    if (criteriaId == CRIT_NONE)
+      return true;
     for (const auto& c : description_->criteria) {
-      if (c.id == criteriaId) return c.test(*this);
+      if (c.id == criteriaId)
+        return c.test(*this);
     }
     trace::Assert(false, "Unidentified CriteriaId");
     return true;
@@ -29,32 +31,37 @@ bool DescribedRow::MeetsCriteria(int32_t criteriaId) const {
 
 std::string DescribedRow::Name() const {
   return trace::Guard(Module(), "Property (Get) IRow_Name", std::string(), [&] {
-    if (description_->hooks.name) return description_->hooks.name(*this);
+    if (description_->hooks.name)
+      return description_->hooks.name(*this);
     return description_->columns.empty() ? std::string() : ToText(cells_.Get(description_->columns.front()));
   });
 }
 
 void DescribedRow::OnAdd() {
   trace::Guard(Module(), "Sub IRow_OnAdd", [&] {
-    if (description_->hooks.onAdd) description_->hooks.onAdd(*this);
+    if (description_->hooks.onAdd)
+      description_->hooks.onAdd(*this);
   });
 }
 
 void DescribedRow::OnDelete() {
   trace::Guard(Module(), "Sub IRow_OnDelete", [&] {
-    if (deleted_) return;  // a row is detached once, also when reached twice during a shutdown
+    if (deleted_)
+      return;  // a row is detached once, also when reached twice during a shutdown
     deleted_ = true;
     auto keep = shared_from_this();
     events_.OnDelete.Emit();
     base_.OnDelete();
-    if (description_->hooks.afterDelete) description_->hooks.afterDelete(*this);
+    if (description_->hooks.afterDelete)
+      description_->hooks.afterDelete(*this);
     cells_.ReleaseReferences();
   });
 }
 
 void DescribedRow::Update(EventSources eventSource) {
   trace::Guard(Module(), "Sub IRow_Update", [&] {
-    if (description_->hooks.beforeUpdate) description_->hooks.beforeUpdate(*this, eventSource);
+    if (description_->hooks.beforeUpdate)
+      description_->hooks.beforeUpdate(*this, eventSource);
     events_.OnChanged.Emit();
     base_.Update(eventSource);
   });
@@ -106,7 +113,8 @@ bool DescribedRow::IsUsed() {
 void DescribedRow::CopyCells(const DescribedRow& source) {
   auto self = std::weak_ptr<ReferenceOwner>(shared_from_this());
   for (const auto& column : description_->columns) {
-    if (const Column* from = source.cells_.Find(column.id)) cells_.Set(column, source.cells_.Get(*from), self);
+    if (const Column* from = source.cells_.Find(column.id))
+      cells_.Set(column, source.cells_.Get(*from), self);
   }
 }
 
@@ -115,12 +123,15 @@ void DescribedRow::ReferenceDeleted(const Column& column) {
     auto keep = shared_from_this();
     cells_.Clear(column);
     switch (column.reference.onDeleted) {
-      case OnReferenceDeleted::Clear: break;
+      case OnReferenceDeleted::Clear:
+        break;
       case OnReferenceDeleted::ClearAndAnnounce:
-        if (GetDocument()) Update(EVENTSOURCE_TABLEMODEL);
+        if (GetDocument())
+          Update(EVENTSOURCE_TABLEMODEL);
         break;
       case OnReferenceDeleted::DeleteSelf:
-        if (auto table = GetTable(); table && table->GetRow(Id()) == keep) table->DeleteRow(keep, EVENTSOURCE_TABLEMODEL);
+        if (auto table = GetTable(); table && table->GetRow(Id()) == keep)
+          table->DeleteRow(keep, EVENTSOURCE_TABLEMODEL);
         break;
     }
   });
@@ -129,7 +140,8 @@ void DescribedRow::ReferenceDeleted(const Column& column) {
 void DescribedRow::ReferenceChanged(const Column&) {
   trace::Guard(Module(), "Sub Reference_OnChanged", [&] {
     auto document = GetDocument();
-    if (document && Id() != 0) document->OnRowChanged(shared_from_this(), EVENTSOURCE_TABLEMODEL);
+    if (document && Id() != 0)
+      document->OnRowChanged(shared_from_this(), EVENTSOURCE_TABLEMODEL);
   });
 }
 

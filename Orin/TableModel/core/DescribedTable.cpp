@@ -13,7 +13,8 @@ DescribedTable::DescribedTable(const TableDescription& description)
 DescribedTable::~DescribedTable() = default;
 
 std::shared_ptr<DescribedTable> DescribedTable::Create(const TableDescription& description) {
-  if (description.namedSet) return DescribedMultiTable::CreateSet(description);
+  if (description.namedSet)
+    return DescribedMultiTable::CreateSet(description);
   return std::shared_ptr<DescribedTable>(new DescribedTable(description));
 }
 
@@ -39,9 +40,8 @@ void DescribedTable::AddRow(const RowPtr& row, EventSources eventSource, const R
 }
 
 RowPtr DescribedTable::CreateRow() {
-  return trace::Guard(Module(), "Function ITable_CreateRow", RowPtr(), [&] {
-    return base_.InitializeRow(DescribedRow::Create(*description_), shared_from_this());
-  });
+  return trace::Guard(Module(), "Function ITable_CreateRow", RowPtr(),
+                      [&] { return base_.InitializeRow(DescribedRow::Create(*description_), shared_from_this()); });
 }
 
 void DescribedTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
@@ -65,7 +65,8 @@ std::vector<ErrorInfo> DescribedTable::Validate() {
     std::vector<ErrorInfo> findings;
     auto self = shared_from_this();
     for (const auto& rule : description_->rules) rule(self, findings);
-    if (description_->checks) description_->checks(self, findings);
+    if (description_->checks)
+      description_->checks(self, findings);
     return findings;
   });
 }

@@ -22,18 +22,41 @@ thread_local int32_t t_liveDocuments = 0;
 // then the tables that refer to others, then the sets, then what they refer to.
 constexpr TableTypes kFirstKinds[] = {TABLE_VANTORINPUTSET, TABLE_VANTORFILLKEYSET, TABLE_VANTORTRANSTYPESET,
                                       TABLE_VANMACHCONTROLSET};
-constexpr TableTypes kFirstSingles[] = {
-    TABLE_KXVGAOPTION, TABLE_CONTROLPANELDEFAULT, TABLE_DIGITALAUDIOSETUP, TABLE_DELEGATIONGROUPS,
-    TABLE_EXCLUSION, TABLE_MACHINECONTROL, TABLE_MACHINE, TABLE_MASTERCONTROLDESC, TABLE_KPDDEVICES,
-    TABLE_PASSWORD, TABLE_PROTODEPENDDEVICES, TABLE_PARTYLINEDESCRIPTION, TABLE_PARTYLINEINPUT,
-    TABLE_PARTYLINEOUTPUT, TABLE_PARTYLINELEVELS, TABLE_VANTORCONTROLDEFAULTS, TABLE_VANTORSYSTEM,
-    TABLE_VANTORTRANSTYPEORDER, TABLE_VANTORUMD, TABLE_STATUSDISPLAYHEADER, TABLE_STATUSLEVEL, TABLE_STATUSOUTPUT,
-    TABLE_SYSTEMDELEGATION, TABLE_TALLYDEPENDENCY, TABLE_TALLYRELAY, TABLE_DXC1DEVICECODES, TABLE_TIMESTANDARD,
-    TABLE_VGASTATUSDISPLAY, TABLE_VIDEOREFERENCE, TABLE_YLINE};
+constexpr TableTypes kFirstSingles[] = {TABLE_KXVGAOPTION,
+                                        TABLE_CONTROLPANELDEFAULT,
+                                        TABLE_DIGITALAUDIOSETUP,
+                                        TABLE_DELEGATIONGROUPS,
+                                        TABLE_EXCLUSION,
+                                        TABLE_MACHINECONTROL,
+                                        TABLE_MACHINE,
+                                        TABLE_MASTERCONTROLDESC,
+                                        TABLE_KPDDEVICES,
+                                        TABLE_PASSWORD,
+                                        TABLE_PROTODEPENDDEVICES,
+                                        TABLE_PARTYLINEDESCRIPTION,
+                                        TABLE_PARTYLINEINPUT,
+                                        TABLE_PARTYLINEOUTPUT,
+                                        TABLE_PARTYLINELEVELS,
+                                        TABLE_VANTORCONTROLDEFAULTS,
+                                        TABLE_VANTORSYSTEM,
+                                        TABLE_VANTORTRANSTYPEORDER,
+                                        TABLE_VANTORUMD,
+                                        TABLE_STATUSDISPLAYHEADER,
+                                        TABLE_STATUSLEVEL,
+                                        TABLE_STATUSOUTPUT,
+                                        TABLE_SYSTEMDELEGATION,
+                                        TABLE_TALLYDEPENDENCY,
+                                        TABLE_TALLYRELAY,
+                                        TABLE_DXC1DEVICECODES,
+                                        TABLE_TIMESTANDARD,
+                                        TABLE_VGASTATUSDISPLAY,
+                                        TABLE_VIDEOREFERENCE,
+                                        TABLE_YLINE};
 constexpr TableTypes kLaterKinds[] = {
-    TABLE_CATEGORYSET, TABLE_INPUTSET6120L, TABLE_INPUTSET6350, TABLE_INPUTSET, TABLE_LEVELSET, TABLE_OUTPUTSET,
-    TABLE_OUTPUTSET6120D, TABLE_OUTPUTSET6120L, TABLE_OUTPUTSET6350, TABLE_OVERRIDESET, TABLE_SEQUENCESET,
-    TABLE_VANTORLEVELSET, TABLE_VANTOROUTPUTSET, TABLE_QUICKPICKSET, TABLE_SWITCHERINPUT, TABLE_SWITCHEROUTPUT};
+    TABLE_CATEGORYSET,     TABLE_INPUTSET6120L, TABLE_INPUTSET6350,   TABLE_INPUTSET,
+    TABLE_LEVELSET,        TABLE_OUTPUTSET,     TABLE_OUTPUTSET6120D, TABLE_OUTPUTSET6120L,
+    TABLE_OUTPUTSET6350,   TABLE_OVERRIDESET,   TABLE_SEQUENCESET,    TABLE_VANTORLEVELSET,
+    TABLE_VANTOROUTPUTSET, TABLE_QUICKPICKSET,  TABLE_SWITCHERINPUT,  TABLE_SWITCHEROUTPUT};
 constexpr TableTypes kLastSingles[] = {TABLE_PATHFINDINGNONSEQ, TABLE_PATHFINDINGSEQ, TABLE_SWITCHERDESCRIPTION,
                                        TABLE_SWITCHER,          TABLE_SERIALPROTOCOL, TABLE_NETWORKDESCRIPTION,
                                        TABLE_LOGICALINPUT,      TABLE_LOGICALOUTPUT};
@@ -44,7 +67,9 @@ std::string RowInfo(const RowPtr& row) {
 
 }  // namespace
 
-Document::Document(const TableCatalog& catalog) : catalog_(catalog) { ++t_liveDocuments; }
+Document::Document(const TableCatalog& catalog) : catalog_(catalog) {
+  ++t_liveDocuments;
+}
 
 std::shared_ptr<Document> Document::Create(const TableCatalog& catalog) {
   std::shared_ptr<Document> document(new Document(catalog));
@@ -62,10 +87,13 @@ Document::~Document() {
   --t_liveDocuments;
   // Tables and rows refer to each other; without a shutdown the links are
   // broken here (no events: the tables no longer reach this Document).
-  if (!shutdown_) ShutdownTables();
+  if (!shutdown_)
+    ShutdownTables();
 }
 
-int32_t Document::LiveDocuments() { return t_liveDocuments; }
+int32_t Document::LiveDocuments() {
+  return t_liveDocuments;
+}
 
 void Document::ShutdownTables() {
   for (auto& collection : collections_) {
@@ -73,7 +101,8 @@ void Document::ShutdownTables() {
     collection.clear();
   }
   for (auto& table : singles_) {
-    if (table) table->Shutdown();
+    if (table)
+      table->Shutdown();
   }
 }
 
@@ -85,13 +114,15 @@ void Document::Shutdown(int16_t& cancel) {
     }
     auto keep = shared_from_this();
     events_.OnShutdown.Emit(cancel);
-    if (cancel != 0) return;
+    if (cancel != 0)
+      return;
     auto deleteKinds = [&](auto& kinds) {
       for (auto kind : kinds) DeleteAllTablesInCollection(*MultiTableCollection(kind));
     };
     auto shutdownSingles = [&](auto& types) {
       for (auto type : types) {
-        if (singles_[type]) singles_[type]->Shutdown();
+        if (singles_[type])
+          singles_[type]->Shutdown();
       }
     };
     deleteKinds(kFirstKinds);
@@ -104,14 +135,16 @@ void Document::Shutdown(int16_t& cancel) {
 }
 
 void Document::SetDirtyFlag() {
-  if (dirty_) return;
+  if (dirty_)
+    return;
   dirty_ = true;
   events_.OnDirtyFlagChanged.Emit(true);
 }
 
 void Document::ClearDirtyFlag() {
   trace::Guard(kModule, "Sub ClearDirtyFlag", [&] {
-    if (!dirty_) return;
+    if (!dirty_)
+      return;
     dirty_ = false;
     events_.OnDirtyFlagChanged.Emit(false);
   });
@@ -119,7 +152,8 @@ void Document::ClearDirtyFlag() {
 
 void Document::BeginChanges() {
   trace::Guard(kModule, "Sub BeginChanges", [&] {
-    if (changeDepth_ == 0) events_.OnBeginChanges.Emit();
+    if (changeDepth_ == 0)
+      events_.OnBeginChanges.Emit();
     ++changeDepth_;
   });
 }
@@ -132,7 +166,8 @@ void Document::EndChanges() {
       trace::Assert(false, "m_nChangeDepth=" + std::to_string(changeDepth_));
       return;
     }
-    if (--changeDepth_ == 0) events_.OnEndChanges.Emit();
+    if (--changeDepth_ == 0)
+      events_.OnEndChanges.Emit();
   });
 }
 
@@ -171,7 +206,8 @@ void Document::OnRowDeleted(const RowPtr& row, EventSources eventSource) {
 
 TablePtr Document::Table(int32_t tableType, const std::optional<Value>& key) {
   return trace::Guard(kModule, "Property (Get) Table", TablePtr(), [&]() -> TablePtr {
-    if (IsSingleTableType(tableType) && singles_[tableType]) return singles_[tableType];
+    if (IsSingleTableType(tableType) && singles_[tableType])
+      return singles_[tableType];
     auto* tables = MultiTableCollection(tableType);
     if (!tables) {
       trace::Assert(false, "eTable=" + std::to_string(tableType));
@@ -182,8 +218,10 @@ TablePtr Document::Table(int32_t tableType, const std::optional<Value>& key) {
       return nullptr;
     }
     const auto type = key->Type();
-    if (type == Value::vbInteger || type == Value::vbLong) return GetMultiTableById(*tables, CLong(*key));
-    if (type == Value::vbString) return GetMultiTableByName(*tables, key->Text());
+    if (type == Value::vbInteger || type == Value::vbLong)
+      return GetMultiTableById(*tables, CLong(*key));
+    if (type == Value::vbString)
+      return GetMultiTableByName(*tables, key->Text());
     trace::Assert(false, "VarType(vKey)=" + std::to_string(type));
     return nullptr;
   });
@@ -193,7 +231,8 @@ std::optional<std::vector<std::string>> Document::TableNames(int32_t tableType) 
   using Names = std::optional<std::vector<std::string>>;
   return trace::Guard(kModule, "Property (Get) TableNames", Names(), [&]() -> Names {
     auto* tables = MultiTableCollection(tableType);
-    if (!tables) return std::nullopt;
+    if (!tables)
+      return std::nullopt;
     std::vector<std::string> names;
     for (const auto& table : *tables) {
       std::string name = AsIMultiTable(table)->Name();
@@ -207,7 +246,8 @@ std::optional<std::vector<std::string>> Document::TableNames(int32_t tableType) 
 TablePtr Document::CreateTable(int32_t tableType) {
   return trace::Guard(kModule, "Function CreateTable", TablePtr(), [&]() -> TablePtr {
     TablePtr table;
-    if (IsMultiTableType(tableType) || tableType == TABLE_VANTORUMD) table = catalog_.Make(tableType);
+    if (IsMultiTableType(tableType) || tableType == TABLE_VANTORUMD)
+      table = catalog_.Make(tableType);
     if (!table) {
       trace::Assert(false, "eTable=" + std::to_string(tableType));
       return nullptr;
@@ -240,13 +280,15 @@ TablePtr Document::CopyTable(const std::shared_ptr<IMultiTable>& table, const st
 
 void Document::AddTable(const TablePtr& table, EventSources eventSource) {
   trace::Guard(kModule, "Sub AddTable", [&] {
-    if (!table) throw std::invalid_argument("Object variable not set");
+    if (!table)
+      throw std::invalid_argument("Object variable not set");
     auto* tables = MultiTableCollection(table->TableType());
     if (!tables) {
       trace::Assert(false, "TableType=" + std::to_string(table->TableType()));
       return;
     }
-    if (GetMultiTableById(*tables, table->Id())) throw std::invalid_argument("This key is already associated with an element");
+    if (GetMultiTableById(*tables, table->Id()))
+      throw std::invalid_argument("This key is already associated with an element");
     tables->push_back(table);
     table->SetDocument(shared_from_this());
     trace::AddMessage("Add Table " + TableInfoString(table), trace::Icon_Dialog, 4);
@@ -279,7 +321,8 @@ TablePtr Document::GetMultiTableById(const std::vector<TablePtr>& tables, int32_
 }
 
 TablePtr Document::GetMultiTableByName(const std::vector<TablePtr>& tables, const std::string& name) const {
-  auto it = std::find_if(tables.begin(), tables.end(), [&](const TablePtr& t) { return AsIMultiTable(t)->Name() == name; });
+  auto it =
+      std::find_if(tables.begin(), tables.end(), [&](const TablePtr& t) { return AsIMultiTable(t)->Name() == name; });
   return it == tables.end() ? nullptr : *it;
 }
 
@@ -297,8 +340,8 @@ void Document::DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key,
     trace::Assert(false, "oMultiTable is Nothing");
     return;
   }
-  trace::AddMessage("Delete Table  Name=" + AsIMultiTable(table)->Name() + " TableType=" +
-                        TableTypeString(table->TableType()) + " Id=" + std::to_string(table->Id()),
+  trace::AddMessage("Delete Table  Name=" + AsIMultiTable(table)->Name() +
+                        " TableType=" + TableTypeString(table->TableType()) + " Id=" + std::to_string(table->Id()),
                     trace::Icon_Dialog, 4);
   std::erase(tables, table);
   OnTableDeleted(table, eventSource);
@@ -311,9 +354,11 @@ void Document::DeleteAllTablesInCollection(std::vector<TablePtr>& tables) {
 
 bool Document::RequestFlag(const std::shared_ptr<IWriter>& writer) {
   return trace::Guard(kModule, "Function RequestFlag", false, [&] {
-    if (!writer) throw std::invalid_argument("Object variable not set");
+    if (!writer)
+      throw std::invalid_argument("Object variable not set");
     auto holder = writer_.lock();
-    if (holder && holder != writer && !holder->ReleaseFlag(*writer)) return false;
+    if (holder && holder != writer && !holder->ReleaseFlag(*writer))
+      return false;
     writer_ = writer;
     return true;
   });
@@ -321,7 +366,8 @@ bool Document::RequestFlag(const std::shared_ptr<IWriter>& writer) {
 
 void Document::RelinquishFlag(const std::shared_ptr<IWriter>& writer) {
   trace::Guard(kModule, "Sub RelinquishFlag", [&] {
-    if (writer && writer_.lock() == writer) writer_.reset();
+    if (writer && writer_.lock() == writer)
+      writer_.reset();
   });
 }
 
@@ -339,13 +385,15 @@ std::vector<std::string> Document::CheckForUnReleasedObjects() {
   using Texts = std::vector<std::string>;
   return trace::Guard(kModule, "Sub CheckForUnReleasedObjects", Texts(), [&] {
     Texts outstanding;
-    if (LiveDocuments() != 1) return outstanding;
+    if (LiveDocuments() != 1)
+      return outstanding;
     // What this Document itself holds: one object of each single table class.
     const auto singles = catalog_.SingleTableClasses();
     for (const auto& name : InstanceCounts::Names()) {
       const int32_t expected = std::count(singles.begin(), singles.end(), name) ? 1 : 0;
       const int32_t count = InstanceCounts::Count(name);
-      if (count == expected) continue;
+      if (count == expected)
+        continue;
       outstanding.push_back("Outstanding " + name + " references (" + std::to_string(count) + ")");
       trace::AddMessage(outstanding.back(), trace::Icon_Object, 0);
     }

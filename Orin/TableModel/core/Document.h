@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "Orin/TableModel/core/IMultiTable.h"
+#include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/Signal.h"
 #include "Orin/TableModel/core/TableCatalog.h"

@@ -6,7 +6,8 @@ namespace orin::model {
 
 bool ErrorInfo::IsTableError() const {
   trace::Assert(table_ != nullptr, "m_oTable is Nothing");
-  if (row_) return false;
+  if (row_)
+    return false;
   trace::Assert(property_ == PROP_NONE, "m_nPropertyId=" + std::to_string(property_));
   return true;
 }

@@ -25,7 +25,8 @@ int32_t GetRowIndex(const std::shared_ptr<ITable>& table, const std::shared_ptr<
     if (table) {
       for (const auto& row : table->Rows()) {
         ++n;
-        if (row == rowToFind) return n;
+        if (row == rowToFind)
+          return n;
       }
     }
     trace::Assert(false, "Row not found");

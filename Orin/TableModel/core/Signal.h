@@ -18,7 +18,8 @@ class Connection {
   Connection() = default;
   explicit Connection(std::weak_ptr<bool> alive) : alive_(std::move(alive)) {}
   void Disconnect() {
-    if (auto a = alive_.lock()) *a = false;
+    if (auto a = alive_.lock())
+      *a = false;
     alive_.reset();
   }
   bool Connected() const {
@@ -71,7 +72,8 @@ class Signal {
   void Emit(Args... args) {
     auto snapshot = entries_;
     for (auto& e : snapshot) {
-      if (*e->alive) e->slot(args...);
+      if (*e->alive)
+        e->slot(args...);
     }
   }
 

@@ -128,7 +128,7 @@ struct TableDescription {
   std::vector<Column> columns = {};
   std::vector<Criterion> criteria = {};  // CRIT_NONE is always met; unknown ids too (with an assertion)
   std::vector<Rule> rules = {};          // run by Validate in this order
-  Rule checks = nullptr;            // the table's own checks, after the rules
+  Rule checks = nullptr;                 // the table's own checks, after the rules
   RowHooks hooks = {};
   std::optional<NamedSetDescription> namedSet = std::nullopt;
 };

@@ -74,8 +74,12 @@ enum TableTypes : int32_t {
   TABLE_LASTMULTITABLE = TABLE_VANTORTRANSTYPESET,
 };
 
-constexpr bool IsSingleTableType(int32_t t) { return t >= TABLE_FIRSTSINGLETON && t <= TABLE_LASTSINGLETON; }
-constexpr bool IsMultiTableType(int32_t t) { return t >= TABLE_FIRSTMULTITABLE && t <= TABLE_LASTMULTITABLE; }
+constexpr bool IsSingleTableType(int32_t t) {
+  return t >= TABLE_FIRSTSINGLETON && t <= TABLE_LASTSINGLETON;
+}
+constexpr bool IsMultiTableType(int32_t t) {
+  return t >= TABLE_FIRSTMULTITABLE && t <= TABLE_LASTMULTITABLE;
+}
 
 // Who makes a change; passed unchanged from every change operation to the Document's events.
 enum EventSources : int32_t {

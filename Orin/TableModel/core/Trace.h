@@ -23,10 +23,10 @@
 
 namespace orin::model::trace {
 
-using orin::logger::Icons;
 using orin::logger::Icon_Dialog;
 using orin::logger::Icon_Event;
 using orin::logger::Icon_Object;
+using orin::logger::Icons;
 
 // The library's trace filter on this thread, initialised on first use.
 orin::common::LogFilter& Filter();

@@ -28,13 +28,20 @@ class Value {
   using RowRef = std::shared_ptr<IRow>;
   using TableRef = std::shared_ptr<ITable>;
   using Array = std::vector<Value>;
-  using Storage = std::variant<EmptyValue, NullValue, int16_t, int32_t, double, bool, std::string, RowRef,
-                               TableRef, Array>;
+  using Storage =
+      std::variant<EmptyValue, NullValue, int16_t, int32_t, double, bool, std::string, RowRef, TableRef, Array>;
 
   // Variant type codes as the object model reports them in trace texts.
   enum VarType : int32_t {
-    vbEmpty = 0, vbNull = 1, vbInteger = 2, vbLong = 3, vbDouble = 5, vbString = 8,
-    vbObject = 9, vbBoolean = 11, vbArray = 8192 + 12,
+    vbEmpty = 0,
+    vbNull = 1,
+    vbInteger = 2,
+    vbLong = 3,
+    vbDouble = 5,
+    vbString = 8,
+    vbObject = 9,
+    vbBoolean = 11,
+    vbArray = 8192 + 12,
   };
 
   Value() = default;
@@ -49,8 +56,8 @@ class Value {
   Value(TableRef t) : v_(std::move(t)) {}
   Value(Array a) : v_(std::move(a)) {}
   template <class T>
-    requires(std::is_base_of_v<IRow, T> && !std::is_same_v<T, IRow>)
-  Value(std::shared_ptr<T> r) : v_(RowRef(std::move(r))) {}
+  requires(std::is_base_of_v<IRow, T> && !std::is_same_v<T, IRow>) Value(std::shared_ptr<T> r)
+      : v_(RowRef(std::move(r))) {}
 
   static Value Null() { return Value(NullValue{}); }
 

@@ -48,9 +48,9 @@ int32_t CLong(const Value& value);
 Value CData(const Value& value);
 
 // Conversions of the column normalisers; throw ConversionError on failure.
-std::string ToText(const Value& value);       // a number becomes its decimal text
-int16_t ToInteger(const Value& value);        // rounds halves to even; 16-bit range
-int32_t ToLong(const Value& value);           // rounds halves to even; 32-bit range
+std::string ToText(const Value& value);  // a number becomes its decimal text
+int16_t ToInteger(const Value& value);   // rounds halves to even; 16-bit range
+int32_t ToLong(const Value& value);      // rounds halves to even; 32-bit range
 double ToDouble(const Value& value);
 bool ToBoolean(const Value& value);
 

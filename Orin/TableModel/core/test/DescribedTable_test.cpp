@@ -69,8 +69,8 @@ TEST_F(TableEngineTest, LookupsByPositionAndKeyAnswerNoneWhenAbsent) {
   EXPECT_EQ(table->Item(int16_t{2}), b);
   EXPECT_EQ(table->Item(Value(std::to_string(b->Id()))), b);
   EXPECT_EQ(table->GetRow(a->Id()), a);
-  for (const Value& key : {Value(int32_t{0}), Value(int32_t{3}), Value("0" + std::to_string(a->Id())), Value("x"),
-                           Value()}) {
+  for (const Value& key :
+       {Value(int32_t{0}), Value(int32_t{3}), Value("0" + std::to_string(a->Id())), Value("x"), Value()}) {
     EXPECT_EQ(table->Item(key), nullptr);
   }
   EXPECT_EQ(table->GetRow(0), nullptr);
@@ -129,9 +129,8 @@ TEST_F(TableEngineTest, ShutdownDetachesEveryRowWithoutDocumentEvents) {
   std::vector<ScopedConnection> links;
   for (auto name : {"A", "B", "C"}) {
     auto row = Group(name);
-    links.push_back(std::dynamic_pointer_cast<IReferable>(row)->Events().OnDelete.Connect([&deleted, name] {
-      deleted.push_back(name);
-    }));
+    links.push_back(std::dynamic_pointer_cast<IReferable>(row)->Events().OnDelete.Connect(
+        [&deleted, name] { deleted.push_back(name); }));
   }
   test::EventLog events(*doc);
   auto rows = Groups()->Rows();
@@ -181,16 +180,17 @@ TEST(TableEngineHooks, OnAddBeforeAnnouncementAndAnnouncementBeforeOnDelete) {
   auto table = doc->Table(TABLE_EXCLUSION);
   std::vector<ScopedConnection> links;
   links.push_back(doc->Events().OnRowAdded.Connect([&](const RowPtr&, EventSources) { order.push_back("RowAdded"); }));
-  links.push_back(doc->Events().OnRowChanged.Connect([&](const RowPtr&, EventSources) { order.push_back("RowChanged"); }));
+  links.push_back(
+      doc->Events().OnRowChanged.Connect([&](const RowPtr&, EventSources) { order.push_back("RowChanged"); }));
   links.push_back(doc->Events().OnRowDeleted.Connect([&](const RowPtr& r, EventSources) {
-    order.push_back("RowDeleted in table=" + std::to_string(table->Count()) + " has table=" +
-                    std::to_string(r->GetTable() != nullptr));
+    order.push_back("RowDeleted in table=" + std::to_string(table->Count()) +
+                    " has table=" + std::to_string(r->GetTable() != nullptr));
   }));
   auto row = test::AddRow(table, {});
   row->Update(EVENTSOURCE_APPLICATION);
   table->DeleteRow(row, EVENTSOURCE_APPLICATION);
-  EXPECT_EQ(order, (Log{"OnAdd in table=1", "RowAdded", "beforeUpdate", "RowChanged", "RowDeleted in table=0 has table=1",
-                        "afterDelete id=0"}));
+  EXPECT_EQ(order, (Log{"OnAdd in table=1", "RowAdded", "beforeUpdate", "RowChanged",
+                        "RowDeleted in table=0 has table=1", "afterDelete id=0"}));
   int16_t cancel = 0;
   doc->Shutdown(cancel);
 }

@@ -18,7 +18,8 @@ class DocumentTest : public ::testing::Test {
  protected:
   ~DocumentTest() override {
     int16_t cancel = 0;
-    if (doc) doc->Shutdown(cancel);
+    if (doc)
+      doc->Shutdown(cancel);
   }
   TablePtr Groups() { return doc->Table(TABLE_DELEGATIONGROUPS); }
   RowPtr AddGroup(const std::string& name) { return test::AddRow(Groups(), {{DELEGATIONGROUPS_PROP_NAME, name}}); }
@@ -75,12 +76,14 @@ TEST_F(DocumentTest, ListenerMayChangeTheDocumentAndTheListenersFromInsideAnEven
   Log seen;
   ScopedConnection second, late;
   ScopedConnection first = doc->Events().OnRowAdded.Connect([&](const RowPtr& row, EventSources) {
-    if (row->Name() != "A") return;
+    if (row->Name() != "A")
+      return;
     AddGroup("B");  // nested change: its events arrive inside this one
     second.Disconnect();
     first.Disconnect();
     // Connected during a dispatch: first called by the next one.
-    late = doc->Events().OnRowAdded.Connect([&](const RowPtr& r, EventSources) { seen.push_back("late " + r->Name()); });
+    late =
+        doc->Events().OnRowAdded.Connect([&](const RowPtr& r, EventSources) { seen.push_back("late " + r->Name()); });
   });
   second = doc->Events().OnRowAdded.Connect([&](const RowPtr& r, EventSources) { seen.push_back(r->Name()); });
   AddGroup("A");
@@ -283,7 +286,7 @@ TEST_F(DocumentTest, CopyTableCopiesRowsAndAddsTheCopy) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->Id(), set->Id());
   EXPECT_EQ(events.log, (Log{"Begin", "TableAdded COPY Wizard", "End"}));  // filling the copy announced nothing
-  EXPECT_EQ(copy->GetValue(test::SET_TPROP_CPSETTYPE).Number(), 3);  // 0 keeps the source's type
+  EXPECT_EQ(copy->GetValue(test::SET_TPROP_CPSETTYPE).Number(), 3);        // 0 keeps the source's type
   ASSERT_EQ(copy->Count(), 2);
   EXPECT_EQ(copy->Item(int32_t{2})->GetValue(test::SETROW_PROP_MNEMONIC).Text(), "VTR2");
   EXPECT_NE(copy->Item(int32_t{1}), set->Item(int32_t{1}));

@@ -22,7 +22,8 @@ class EventLog {
     links_.emplace_back(e.OnRowAdded.Connect([this](const RowPtr& r, EventSources s) { Row("RowAdded", r, s); }));
     links_.emplace_back(e.OnRowChanged.Connect([this](const RowPtr& r, EventSources s) { Row("RowChanged", r, s); }));
     links_.emplace_back(e.OnRowDeleted.Connect([this](const RowPtr& r, EventSources s) { Row("RowDeleted", r, s); }));
-    links_.emplace_back(e.OnTableAdded.Connect([this](const TablePtr& t, EventSources s) { Table("TableAdded", t, s); }));
+    links_.emplace_back(
+        e.OnTableAdded.Connect([this](const TablePtr& t, EventSources s) { Table("TableAdded", t, s); }));
     links_.emplace_back(
         e.OnTableDeleted.Connect([this](const TablePtr& t, EventSources s) { Table("TableDeleted", t, s); }));
   }
@@ -31,7 +32,8 @@ class EventLog {
 
  private:
   void Row(const char* what, const RowPtr& row, EventSources s) {
-    log.push_back(std::string(what) + " " + row->Name() + (s == EVENTSOURCE_APPLICATION ? "" : " " + EventSourceString(s)));
+    log.push_back(std::string(what) + " " + row->Name() +
+                  (s == EVENTSOURCE_APPLICATION ? "" : " " + EventSourceString(s)));
   }
   void Table(const char* what, const TablePtr& table, EventSources s) {
     log.push_back(std::string(what) + " " + AsIMultiTable(table)->Name() +

@@ -29,8 +29,7 @@ inline TableDescription SetDescription(TableTypes type, std::string_view tableCl
       .namedSet = orin::model::NamedSetDescription{
           .properties = {{SET_TPROP_NAME, "Name", ColumnKind::Text},
                          {SET_TPROP_CPSETTYPE, "CPSetType", ColumnKind::Long},
-                         {SET_TPROP_CATEGORYSET, "CategorySet", ColumnKind::Table, {}, nullptr,
-                          {.claimsInUse = true}}},
+                         {SET_TPROP_CATEGORYSET, "CategorySet", ColumnKind::Table, {}, nullptr, {.claimsInUse = true}}},
           .setTypeProperty = SET_TPROP_CPSETTYPE,
           .categorySetProperty = SET_TPROP_CATEGORYSET,
       }};

@@ -35,7 +35,8 @@ TEST(ValueEquality, TheTwoComparisonsDifferWhereThePartsSay) {
       {"two rows", Value(rowA), Value(rowB), false, false},
       {"null references", Value(Value::RowRef()), Value(Value::RowRef()), true, true},
       {"reference and value", Value(rowA), int32_t{0}, false, false},
-      {"equal lists", Value::Array{int32_t{1}, "x"}, Value::Array{int16_t{1}, "x"}, true, false},  // IsEqual does not walk lists
+      {"equal lists", Value::Array{int32_t{1}, "x"}, Value::Array{int16_t{1}, "x"}, true,
+       false},  // IsEqual does not walk lists
       {"lists of different length", Value::Array{int32_t{1}}, Value::Array{int32_t{1}, int32_t{2}}, false, false},
       {"list and scalar", Value::Array{int32_t{1}}, int32_t{1}, false, false},
       {"scalar and list", int32_t{1}, Value::Array{int32_t{1}}, false, false},
@@ -71,10 +72,10 @@ TEST(ValueConversion, CLongAndCDataRoundHalvesToEvenAndSwallowFailures) {
     bool converts;
   };
   const Case cases[] = {
-      {"12", 12, true},       {" 12 ", 12, true},      {2.5, 2, true},          {3.5, 4, true},
-      {-2.5, -2, true},       {"2.5", 2, true},        {true, -1, true},        {kEmpty, 0, true},
-      {"abc", 0, false},      {kNull, 0, false},       {"", 0, false},          {3e10, 0, false},
-      {"7", 7, true},         {Value::Array{}, 0, false},
+      {"12", 12, true},  {" 12 ", 12, true},         {2.5, 2, true},   {3.5, 4, true},
+      {-2.5, -2, true},  {"2.5", 2, true},           {true, -1, true}, {kEmpty, 0, true},
+      {"abc", 0, false}, {kNull, 0, false},          {"", 0, false},   {3e10, 0, false},
+      {"7", 7, true},    {Value::Array{}, 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CLong(c.in), c.clong) << ToText(c.in.IsArray() ? Value("array") : c.in.IsNull() ? Value("Null") : c.in);

@@ -3,6 +3,7 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ReferableEvents.h"
+#include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 
 namespace orin::model {
@@ -92,6 +93,19 @@ void CellStore::Set(const Column& column, const Value& value, const std::weak_pt
   if (column.kind == ColumnKind::Row || column.kind == ColumnKind::Table)
     Follow(column, stored, owner);
   values_[i] = std::move(stored);
+}
+
+Value CellStore::Read(int32_t id) const {
+  const Column* column = Find(id);
+  trace::Assert(column != nullptr, "Non-existent property");
+  return column ? Get(*column) : Value();
+}
+
+void CellStore::Write(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
+  const Column* column = Find(id);
+  trace::Assert(column != nullptr, "Non-existent property");
+  if (column)
+    Set(*column, value, owner);
 }
 
 void CellStore::Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {

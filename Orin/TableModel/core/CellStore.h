@@ -31,6 +31,10 @@ class CellStore {
   const Value& Get(const Column& column) const { return values_[Index(column)]; }
   // Converts and stores; throws ConversionError (the cell keeps its value).
   void Set(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // By property id: an id the columns do not have records "Non-existent
+  // property" and reads Empty or writes nothing.
+  Value Read(int32_t id) const;
+  void Write(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
   // Drops one reference cell's reference without any announcement.
   void Clear(const Column& column);
   // Drops every reference the cells hold.

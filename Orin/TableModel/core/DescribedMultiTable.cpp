@@ -14,25 +14,13 @@ std::shared_ptr<DescribedMultiTable> DescribedMultiTable::CreateSet(const TableD
 }
 
 Value DescribedMultiTable::GetValue(int32_t property) const {
-  return trace::Guard(Module(), "Property (Get) ITable_Value", Value(), [&] {
-    const Column* column = properties_.Find(property);
-    if (!column) {
-      trace::Assert(false, "Non-existent property");
-      return Value();
-    }
-    return properties_.Get(*column);
-  });
+  return trace::Guard(Module(), "Property (Get) ITable_Value", Value(), [&] { return properties_.Read(property); });
 }
 
 void DescribedMultiTable::SetValue(int32_t property, const Value& value) {
   trace::Guard(Module(), "Property (Let) ITable_Value", [&] {
-    const Column* column = properties_.Find(property);
-    if (!column) {
-      trace::Assert(false, "Non-existent property");
-      return;
-    }
     auto self = std::static_pointer_cast<DescribedMultiTable>(shared_from_this());
-    properties_.Set(*column, value, std::weak_ptr<ReferenceOwner>(self));
+    properties_.Write(property, value, std::weak_ptr<ReferenceOwner>(self));
   });
 }
 

@@ -68,25 +68,12 @@ void DescribedRow::Update(EventSources eventSource) {
 }
 
 Value DescribedRow::GetValue(int32_t property) const {
-  return trace::Guard(Module(), "Property (Get) IRow_Value", Value(), [&] {
-    const Column* column = cells_.Find(property);
-    if (!column) {
-      trace::Assert(false, "Non-existent property");
-      return Value();
-    }
-    return cells_.Get(*column);
-  });
+  return trace::Guard(Module(), "Property (Get) IRow_Value", Value(), [&] { return cells_.Read(property); });
 }
 
 void DescribedRow::SetValue(int32_t property, const Value& value) {
-  trace::Guard(Module(), "Property (Let) IRow_Value", [&] {
-    const Column* column = cells_.Find(property);
-    if (!column) {
-      trace::Assert(false, "Non-existent property");
-      return;
-    }
-    cells_.Set(*column, value, std::weak_ptr<ReferenceOwner>(shared_from_this()));
-  });
+  trace::Guard(Module(), "Property (Let) IRow_Value",
+               [&] { cells_.Write(property, value, std::weak_ptr<ReferenceOwner>(shared_from_this())); });
 }
 
 std::string DescribedRow::Text(int32_t property) const {

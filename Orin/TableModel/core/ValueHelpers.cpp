@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Orin/TableModel/core/Trace.h"
 
@@ -175,22 +176,21 @@ std::string ToText(const Value& value) {
   throw ConversionError("Type mismatch: no text form");
 }
 
-int16_t ToInteger(const Value& value) {
+template <class T>
+T ToRounded(const Value& value) {
   if (value.IsNull())
     throw ConversionError("Invalid use of Null");
-  auto r = RoundedInRange(value, INT16_MIN, INT16_MAX);
+  auto r = RoundedInRange(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
   if (!r)
     throw ConversionError(NumberOf(value) ? "Overflow" : "Type mismatch");
-  return static_cast<int16_t>(*r);
+  return static_cast<T>(*r);
 }
 
+int16_t ToInteger(const Value& value) {
+  return ToRounded<int16_t>(value);
+}
 int32_t ToLong(const Value& value) {
-  if (value.IsNull())
-    throw ConversionError("Invalid use of Null");
-  auto r = RoundedInRange(value, INT32_MIN, INT32_MAX);
-  if (!r)
-    throw ConversionError(NumberOf(value) ? "Overflow" : "Type mismatch");
-  return static_cast<int32_t>(*r);
+  return ToRounded<int32_t>(value);
 }
 
 double ToDouble(const Value& value) {

@@ -3,7 +3,8 @@
 namespace orin::common {
 
 ComponentError ComponentError::from(const std::exception& e) {
-  if (const auto* own = dynamic_cast<const ComponentError*>(&e)) return *own;
+  if (const auto* own = dynamic_cast<const ComponentError*>(&e))
+    return *own;
   return ComponentError(kUnexpectedError, e.what());
 }
 

@@ -11,9 +11,9 @@ namespace orin::common {
 class ComponentError : public std::runtime_error {
  public:
   static constexpr int kUnexpectedError = 1;
-  static constexpr int kRegistryKeyMissing = 1000;  // "Registry Key does not exist"
+  static constexpr int kRegistryKeyMissing = 1000;   // "Registry Key does not exist"
   static constexpr int kRegistryItemMissing = 1001;  // "Item does not exist for this registry key"
-  static constexpr int kCannotCreateKey = 1002;     // "Cannot create key"
+  static constexpr int kCannotCreateKey = 1002;      // "Cannot create key"
 
   ComponentError(int number, const std::string& description) : std::runtime_error(description), number_(number) {}
   int number() const { return number_; }

@@ -13,10 +13,13 @@ void ErrorInterceptorForm::Load() {
   explanation_.clear();
 }
 
-void ErrorInterceptorForm::closedByUser() { Close(); }
+void ErrorInterceptorForm::closedByUser() {
+  Close();
+}
 
 void ErrorInterceptorForm::Close() {
-  if (!loaded_) return;
+  if (!loaded_)
+    return;
   platform::ui::services().setMousePointer(savedPointer_);
   loaded_ = false;
   visible_ = false;

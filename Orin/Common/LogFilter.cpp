@@ -22,7 +22,8 @@ bool switchOn(const std::string& key, const char* name, const char* def) {
 
 std::string trimmed(const std::string& text) {
   auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
+  if (first == std::string::npos)
+    return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
@@ -43,25 +44,32 @@ std::string warningText(const std::string& text) {
 
 std::int32_t LogFilter::parseMask(const std::string& text) {
   std::size_t i = text.find_first_not_of(" \t");
-  if (i == std::string::npos) return 0;
+  if (i == std::string::npos)
+    return 0;
   if (text.compare(i, 2, "&H") == 0 || text.compare(i, 2, "&h") == 0) {
     std::size_t end = i + 2;
     while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-    if (end == i + 2 || end - (i + 2) > 8) return 0;
+    if (end == i + 2 || end - (i + 2) > 8)
+      return 0;
     auto value = static_cast<std::uint32_t>(std::stoul(text.substr(i + 2, end - i - 2), nullptr, 16));
     // Up to four digits are a 16-bit number, up to eight a 32-bit one, both signed.
-    if (end - (i + 2) <= 4) return static_cast<std::int16_t>(value);
+    if (end - (i + 2) <= 4)
+      return static_cast<std::int16_t>(value);
     return static_cast<std::int32_t>(value);
   }
   std::size_t end = i;
-  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+  if (end < text.size() && (text[end] == '-' || text[end] == '+'))
+    ++end;
   std::size_t digits = end;
   while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
-  if (end == digits) return 0;
+  if (end == digits)
+    return 0;
   double value = 0;
-  if (std::sscanf(text.substr(i, end - i).c_str(), "%lf", &value) != 1) return 0;
+  if (std::sscanf(text.substr(i, end - i).c_str(), "%lf", &value) != 1)
+    return 0;
   value = std::nearbyint(value);  // half to even
-  if (value < -2147483648.0 || value > 2147483647.0) return 0;
+  if (value < -2147483648.0 || value > 2147483647.0)
+    return 0;
   return static_cast<std::int32_t>(value);
 }
 
@@ -80,8 +88,8 @@ void LogFilter::Initialize(const std::string& component) {
   bool autoCreate = switchOn(key, "AutoCreateLogFile", "0");
   if (autoCreate) {
     // The folder's default is the installation root, where the system drive's root was.
-    auto folder = RegistryAccess::GetValue(Hive::LocalMachine, key, "LogFiles",
-                                           platform::registry::installationRoot().string());
+    auto folder =
+        RegistryAccess::GetValue(Hive::LocalMachine, key, "LogFiles", platform::registry::installationRoot().string());
     auto now = orin::logger::clock().now();
     char name[32];
     std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d.nci", now.year, now.month, now.day, now.hour,
@@ -100,15 +108,18 @@ void LogFilter::Initialize(const std::string& component) {
 }
 
 void LogFilter::StepIn(const std::string& module, const std::string& routine, const std::string& arguments) {
-  if (loggingOn_) builder_->StepIn(module + " " + routine + " " + arguments);
+  if (loggingOn_)
+    builder_->StepIn(module + " " + routine + " " + arguments);
 }
 
 void LogFilter::StepOut(const std::string& module, const std::string& routine, const std::string& arguments) {
-  if (loggingOn_) builder_->StepOut(module + " " + routine + " " + arguments);
+  if (loggingOn_)
+    builder_->StepOut(module + " " + routine + " " + arguments);
 }
 
 void LogFilter::AddMessage(const std::string& text, Icons icon, std::int32_t mask) {
-  if (passes(mask) && loggingOn_ && enableMessages_) WriteMessage(text, icon);
+  if (passes(mask) && loggingOn_ && enableMessages_)
+    WriteMessage(text, icon);
 }
 
 void LogFilter::WriteMessage(const std::string& text, Icons icon) {
@@ -116,8 +127,10 @@ void LogFilter::WriteMessage(const std::string& text, Icons icon) {
   while (start <= text.size()) {
     auto end = text.find("\r\n", start);
     auto piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!piece.empty()) builder_->AddMessage(piece, component_, icon);
-    if (end == std::string::npos) break;
+    if (!piece.empty())
+      builder_->AddMessage(piece, component_, icon);
+    if (end == std::string::npos)
+      break;
     start = end + 2;
   }
 }
@@ -129,11 +142,13 @@ void LogFilter::Assert(bool condition, const std::string& text, std::int32_t mas
 }
 
 void LogFilter::StartTimer(const std::string& name, std::int32_t mask) {
-  if (passes(mask) && loggingOn_ && enableTimers_) builder_->StartTimer(name);
+  if (passes(mask) && loggingOn_ && enableTimers_)
+    builder_->StartTimer(name);
 }
 
 void LogFilter::StopTimer(const std::string& name, const std::string& label, Icons icon, std::int32_t mask) {
-  if (passes(mask) && loggingOn_ && enableTimers_) builder_->StopTimer(name, label, component_, icon);
+  if (passes(mask) && loggingOn_ && enableTimers_)
+    builder_->StopTimer(name, label, component_, icon);
 }
 
 void LogFilter::ResetCounts() {
@@ -148,36 +163,47 @@ std::vector<std::string> LogFilter::CountNames() const {
 }
 
 void LogFilter::changeCount(const std::string& key, int delta, std::int32_t mask) {
-  if (!(passes(mask) && loggingOn_ && enableCounts_)) return;
+  if (!(passes(mask) && loggingOn_ && enableCounts_))
+    return;
   std::lock_guard lock(countsMutex_);
   auto [entry, added] = counts_.try_emplace(key, 0);
-  if (added) countOrder_.push_back(key);
+  if (added)
+    countOrder_.push_back(key);
   entry->second += delta;
 }
 
-void LogFilter::IncrementCount(const std::string& key, std::int32_t mask) { changeCount(key, 1, mask); }
-void LogFilter::DecrementCount(const std::string& key, std::int32_t mask) { changeCount(key, -1, mask); }
+void LogFilter::IncrementCount(const std::string& key, std::int32_t mask) {
+  changeCount(key, 1, mask);
+}
+void LogFilter::DecrementCount(const std::string& key, std::int32_t mask) {
+  changeCount(key, -1, mask);
+}
 
 void LogFilter::CheckCount(const std::string& key, std::int64_t expected, const std::string& text, Icons icon,
                            std::int32_t mask) {
-  if (!(passes(mask) && loggingOn_ && enableCounts_)) return;
+  if (!(passes(mask) && loggingOn_ && enableCounts_))
+    return;
   std::int64_t count = 0;
   {
     std::lock_guard lock(countsMutex_);
-    if (auto entry = counts_.find(key); entry != counts_.end()) count = entry->second;
+    if (auto entry = counts_.find(key); entry != counts_.end())
+      count = entry->second;
   }
-  if (count != expected) WriteMessage(text + " (" + std::to_string(count) + ")", icon);
+  if (count != expected)
+    WriteMessage(text + " (" + std::to_string(count) + ")", icon);
 }
 
 void LogFilter::SaveAs(const std::filesystem::path& file) {
-  if (loggingOn_) builder_->Save(file);
+  if (loggingOn_)
+    builder_->Save(file);
 }
 
 void LogFilter::ReportError(const std::string& module, const std::string& routine, const std::string& arguments,
                             const ComponentError& error) {
   // Guards against a report while one is on screen; cleared afterwards, so every
   // later error is reported too.
-  if (reporting_.exchange(true)) return;
+  if (reporting_.exchange(true))
+    return;
   struct Clear {
     std::atomic<bool>& flag;
     ~Clear() { flag = false; }

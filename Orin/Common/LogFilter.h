@@ -76,7 +76,7 @@ class LogFilter {
   void changeCount(const std::string& key, int delta, std::int32_t mask);
 
   std::atomic<bool> loggingOn_{false};
-  std::string component_;                          // set once by Initialize
+  std::string component_;                           // set once by Initialize
   std::shared_ptr<orin::logger::Builder> builder_;  // set once by Initialize
   std::int32_t mask_ = 0;
   bool enableAssertions_ = false, enableCounts_ = false, enableErrors_ = false, enableMessages_ = false,

@@ -33,15 +33,18 @@ class Procedure {
   template <typename... T>
   Procedure(LogFilter& filter, std::string_view module, std::string_view routine, const NamedArgument<T>&... args)
       : filter_(filter), stepping_(filter.m_bEnableStepInStepOut), module_(module), routine_(routine) {
-    if (!stepping_) return;
+    if (!stepping_)
+      return;
     // The argument text is built only when both switches ask for it.
-    if (filter.m_bIncludeRoutineArguments) arguments_ = argumentText(args...);
+    if (filter.m_bIncludeRoutineArguments)
+      arguments_ = argumentText(args...);
     filter_.StepIn(module_, routine_, arguments_);
   }
   Procedure(const Procedure&) = delete;
   Procedure& operator=(const Procedure&) = delete;
   ~Procedure() {
-    if (stepping_) filter_.StepOut(module_, routine_, arguments_);
+    if (stepping_)
+      filter_.StepOut(module_, routine_, arguments_);
   }
 
   // Runs body; on an exception reports it and returns fallback.
@@ -60,10 +63,12 @@ class Procedure {
   // Runs body; on an exception reports it. Returns false when it failed.
   template <typename Body>
   bool run(Body&& body) requires std::is_void_v<std::invoke_result_t<Body>> {
-    return guarded([&] {
-      std::forward<Body>(body)();
-      return true;
-    }, false);
+    return guarded(
+        [&] {
+          std::forward<Body>(body)();
+          return true;
+        },
+        false);
   }
 
   // Reports an error that the procedure handles itself.

@@ -30,7 +30,8 @@ RegistryAccess::Key RegistryAccess::OpenKey(Hive root, const std::string& path, 
 std::string RegistryAccess::QueryValue(const Key& key, const std::string& name, const std::string& def) {
   try {
     auto value = key.value(name);
-    if (!value) throw ComponentError(ComponentError::kRegistryItemMissing, "Item does not exist for this registry key");
+    if (!value)
+      throw ComponentError(ComponentError::kRegistryItemMissing, "Item does not exist for this registry key");
     std::string bytes;
     if (const auto* number = std::get_if<std::uint32_t>(&*value)) {
       for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((*number >> shift) & 0xff);

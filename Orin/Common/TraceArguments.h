@@ -37,7 +37,11 @@ std::string traceArgument(const T& value) {
     return "<" + shortTypeName(typeid(V)) + ">";
   } else if constexpr (requires { traceText(value); }) {
     return traceText(value);
-  } else if constexpr (requires { typename V::value_type; value.has_value(); *value; }) {
+  } else if constexpr (requires {
+                         typename V::value_type;
+                         value.has_value();
+                         *value;
+                       }) {
     return value.has_value() ? traceArgument(*value) : std::string("<Missing>");
   } else if constexpr (std::is_pointer_v<V> || requires { typename V::element_type; }) {
     using Pointee = std::remove_cvref_t<decltype(*value)>;

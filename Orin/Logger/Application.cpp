@@ -24,7 +24,8 @@ std::shared_ptr<Builder> Application::CreateLog(const std::string& name) {
   auto& reg = registry();
   std::lock_guard lock(reg.mutex);
   auto& entry = reg.builders[name];
-  if (auto live = entry.lock()) return live;
+  if (auto live = entry.lock())
+    return live;
   auto builder = std::make_shared<Builder>(name);
   entry = builder;
   return builder;
@@ -32,7 +33,8 @@ std::shared_ptr<Builder> Application::CreateLog(const std::string& name) {
 
 std::unique_ptr<Interrogator> Application::OpenLog(const std::filesystem::path& file) {
   auto reader = std::make_unique<Interrogator>();
-  if (!reader->Load(file)) return nullptr;
+  if (!reader->Load(file))
+    return nullptr;
   return reader;
 }
 
@@ -41,7 +43,8 @@ void Application::Unregister(const std::string& name, const Builder*) {
   std::lock_guard lock(reg.mutex);
   auto entry = reg.builders.find(name);
   // A new builder of the same name may already be registered; only an ended one is forgotten.
-  if (entry != reg.builders.end() && entry->second.expired()) reg.builders.erase(entry);
+  if (entry != reg.builders.end() && entry->second.expired())
+    reg.builders.erase(entry);
 }
 
 }  // namespace orin::logger

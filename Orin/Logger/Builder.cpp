@@ -7,11 +7,14 @@
 
 namespace orin::logger {
 
-Builder::Builder(std::string name) { document_.SetName(std::move(name)); }
+Builder::Builder(std::string name) {
+  document_.SetName(std::move(name));
+}
 
 Builder::~Builder() {
   try {
-    if (!filename_.empty()) SaveFile(filename_, autoOpen_);
+    if (!filename_.empty())
+      SaveFile(filename_, autoOpen_);
   } catch (const std::exception& e) {
     // The process is letting its trace go; there is nobody left to hand the error to.
     std::cerr << "trace " << document_.Name() << " could not be written to " << filename_ << ": " << e.what() << '\n';
@@ -54,7 +57,9 @@ void Builder::StopTimer(const std::string& name, const std::string& label, const
   document_.StopTimer(name, label, component, icon);
 }
 
-bool Builder::Save(const std::filesystem::path& file) { return SaveFile(file, false); }
+bool Builder::Save(const std::filesystem::path& file) {
+  return SaveFile(file, false);
+}
 
 bool Builder::SaveFile(const std::filesystem::path& file, bool autoOpen) {
   bool ok;
@@ -62,7 +67,8 @@ bool Builder::SaveFile(const std::filesystem::path& file, bool autoOpen) {
     std::lock_guard lock(mutex_);
     ok = document_.Save(file);
   }
-  if (ok && autoOpen) platform::ui::services().shellOpen(file);
+  if (ok && autoOpen)
+    platform::ui::services().shellOpen(file);
   return ok;
 }
 

@@ -8,13 +8,15 @@
 namespace orin::logger {
 
 const std::string& CallStack::Item(int n) const {
-  if (n < 1 || n > Count()) throw std::out_of_range("call stack index out of range");
+  if (n < 1 || n > Count())
+    throw std::out_of_range("call stack index out of range");
   return entries_[static_cast<std::size_t>(top_ + 1 - n)];
 }
 
 void CallStack::Push(std::string text) {
   ++top_;
-  if (top_ + 1 >= static_cast<int>(entries_.size())) entries_.resize(entries_.size() + 10);
+  if (top_ + 1 >= static_cast<int>(entries_.size()))
+    entries_.resize(entries_.size() + 10);
   entries_[static_cast<std::size_t>(top_)] = std::move(text);
 }
 

@@ -39,6 +39,8 @@ const Clock& clock() {
 }
 
 ClockScope::ClockScope(const Clock& clock) : previous_(current.exchange(&clock)) {}
-ClockScope::~ClockScope() { current.store(previous_); }
+ClockScope::~ClockScope() {
+  current.store(previous_);
+}
 
 }  // namespace orin::logger

@@ -51,19 +51,26 @@ bool number(const std::string& text, T& value) {
 
 bool Message::Read(std::istream& in) {
   std::string line;
-  if (!readLine(in, line)) return false;
+  if (!readLine(in, line))
+    return false;
   component_ = ValueOf(line);
   int icon = 0;
-  if (!readLine(in, line) || !number(ValueOf(line), icon) || icon < -32768 || icon > 32767) return false;
+  if (!readLine(in, line) || !number(ValueOf(line), icon) || icon < -32768 || icon > 32767)
+    return false;
   icon_ = static_cast<Icons>(icon);
-  if (!readLine(in, line)) return false;
+  if (!readLine(in, line))
+    return false;
   auto date = parseDateTime(ValueOf(line));
-  if (!date) return false;
+  if (!date)
+    return false;
   date_ = *date;
-  if (!readLine(in, line) || !number(ValueOf(line), timer_)) return false;
-  if (!readLine(in, line)) return false;
+  if (!readLine(in, line) || !number(ValueOf(line), timer_))
+    return false;
+  if (!readLine(in, line))
+    return false;
   text_ = ValueOf(line);
-  if (!readLine(in, line)) return false;
+  if (!readLine(in, line))
+    return false;
   auto stack = std::make_shared<CallStack>();
   stack->Read(in);
   stack_ = std::move(stack);

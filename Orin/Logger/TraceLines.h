@@ -8,12 +8,16 @@
 namespace orin::logger {
 
 // Trace files end every line with CR LF.
-inline void writeLine(std::ostream& out, std::string_view line) { out << line << "\r\n"; }
+inline void writeLine(std::ostream& out, std::string_view line) {
+  out << line << "\r\n";
+}
 
 // Reads one line without its CR LF (or bare LF); false at the end of the file.
 inline bool readLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!std::getline(in, line))
+    return false;
+  if (!line.empty() && line.back() == '\r')
+    line.pop_back();
   return true;
 }
 

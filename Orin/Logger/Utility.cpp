@@ -25,7 +25,8 @@ std::string FormatElapsed(float seconds) {
 
 std::string ValueOf(std::string_view line) {
   auto equals = line.find('=');
-  if (equals == std::string_view::npos) return {};
+  if (equals == std::string_view::npos)
+    return {};
   auto value = line.substr(equals + 1);
   while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);

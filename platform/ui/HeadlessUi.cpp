@@ -15,7 +15,9 @@ Answer HeadlessUi::messageBox(const MessageBox& box) {
   return box.defaultAnswer();
 }
 
-void HeadlessUi::showModal(ModalForm& form) { form.closedByUser(); }
+void HeadlessUi::showModal(ModalForm& form) {
+  form.closedByUser();
+}
 
 bool HeadlessUi::shellOpen(const std::filesystem::path& document) {
   // The document goes to xdg-open as one argument; no shell ever sees it.
@@ -23,7 +25,8 @@ bool HeadlessUi::shellOpen(const std::filesystem::path& document) {
   std::string path = document.string();
   char* argv[] = {program.data(), path.data(), nullptr};
   pid_t pid = 0;
-  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    return false;
   std::thread([pid] {
     int status = 0;
     ::waitpid(pid, &status, 0);

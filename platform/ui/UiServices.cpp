@@ -19,12 +19,9 @@ std::atomic<UiServices*> current{nullptr};
 
 Answer MessageBox::defaultAnswer() const {
   static constexpr Answer kButtons[][3] = {
-      {Answer::Ok, Answer::Ok, Answer::Ok},
-      {Answer::Ok, Answer::Cancel, Answer::Cancel},
-      {Answer::Abort, Answer::Retry, Answer::Ignore},
-      {Answer::Yes, Answer::No, Answer::Cancel},
-      {Answer::Yes, Answer::No, Answer::No},
-      {Answer::Retry, Answer::Cancel, Answer::Cancel},
+      {Answer::Ok, Answer::Ok, Answer::Ok},           {Answer::Ok, Answer::Cancel, Answer::Cancel},
+      {Answer::Abort, Answer::Retry, Answer::Ignore}, {Answer::Yes, Answer::No, Answer::Cancel},
+      {Answer::Yes, Answer::No, Answer::No},          {Answer::Retry, Answer::Cancel, Answer::Cancel},
   };
   int index = defaultButton < 0 || defaultButton > 2 ? 0 : defaultButton;
   return kButtons[static_cast<int>(buttons)][index];
@@ -37,6 +34,8 @@ UiServices& services() {
 
 ServicesScope::ServicesScope(UiServices& services) : previous_(current.exchange(&services)) {}
 
-ServicesScope::~ServicesScope() { current.store(previous_); }
+ServicesScope::~ServicesScope() {
+  current.store(previous_);
+}
 
 }  // namespace platform::ui

@@ -26,7 +26,8 @@ class TraceFixture : public ::testing::Test {
 
   void setSwitch(const std::string& name, const std::string& value, const std::string& component = {}) {
     std::string key = LogFilter::kLoggingKey;
-    if (!component.empty()) key += "\\" + component;
+    if (!component.empty())
+      key += "\\" + component;
     store_.setText(Hive::LocalMachine, key, name, value);
   }
   void traceEverything() {
@@ -39,7 +40,8 @@ class TraceFixture : public ::testing::Test {
   std::vector<std::string> messageTexts() {
     std::vector<std::string> texts;
     auto log = orin::logger::Application::OpenLog(traceFile());
-    if (!log) return texts;
+    if (!log)
+      return texts;
     for (const auto& m : *log) texts.push_back(m->Text());
     return texts;
   }
@@ -173,7 +175,7 @@ TEST_F(TraceFixture, MaskLetsThroughOnlyOperationsWhoseBitsAreAllEnabled) {
     std::int32_t mask;
   };
   const Case cases[] = {{"4096", 4096}, {"&H1000", 4096}, {"  12abc", 12}, {"2.5", 2},
-                        {"3.5", 4},     {"none", 0},      {"&HFFFF", -1}, {"99999999999", 0}};
+                        {"3.5", 4},     {"none", 0},      {"&HFFFF", -1},  {"99999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(LogFilter::parseMask(c.text), c.mask) << c.text;
 
   traceEverything();

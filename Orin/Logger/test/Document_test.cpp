@@ -109,9 +109,10 @@ TEST_F(DocumentTest, BrokenFilesFailToLoad) {
   };
   const Case cases[] = {
       {"more messages counted than present", general + "Messages=2\r\n\r\n" + message, 1},
-      {"date in another convention", general + "Messages=1\r\n\r\n" +
-                                         "[Message1]\r\nComponent=A\r\nIcon=3\r\nDate=2026-12-15 18:04:43\r\n"
-                                         "Timer=1.00\r\nText=t\r\n\r\n\r\n",
+      {"date in another convention",
+       general + "Messages=1\r\n\r\n" +
+           "[Message1]\r\nComponent=A\r\nIcon=3\r\nDate=2026-12-15 18:04:43\r\n"
+           "Timer=1.00\r\nText=t\r\n\r\n\r\n",
        0},
       {"count that is not a number", general + "Messages=many\r\n\r\n", 0},
       {"truncated header", "[General]\r\nName=Orin\r\n", 0},

@@ -1,0 +1,59 @@
+// A small traced run: two components of one process trace into the shared
+// trace "Orin", which is written when the last of them ends. The switches come
+// from the settings store (see corvane-settings).
+#include <iostream>
+#include <memory>
+
+#include "Orin/Common/LogFilter.h"
+#include "Orin/Common/Procedure.h"
+
+using orin::common::arg;
+using orin::common::LogFilter;
+using orin::common::Procedure;
+using orin::common::Secret;
+
+namespace {
+
+int countRows(LogFilter& model, const std::string& table) {
+  Procedure proc(model, "Document", "Function CountRows", arg("sTable", table));
+  return proc.guarded(
+      [&] {
+        model.IncrementCount("Row");
+        model.IncrementCount("Row");
+        model.CheckCount("Row", 3, "Rows counted differ from the table");
+        return 2;
+      },
+      0);
+}
+
+bool login(LogFilter& app, const std::string& user, const std::string& password) {
+  Procedure proc(app, "modSecurity", "Function Login", arg("sUser", user), arg("sPassword", Secret(password)));
+  return proc.guarded(
+      [&] {
+        app.AddMessage("Operator " + user + " logged in", orin::logger::Icon_UserFeedback);
+        return !password.empty();
+      },
+      false);
+}
+
+}  // namespace
+
+int main() {
+  auto application = std::make_unique<LogFilter>("Application");
+  if (!application->loggingOn()) {
+    std::cout << "Tracing is off. Turn it on with:\n"
+                 "  corvane-settings set 'HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging' EnableLogging 1\n";
+  }
+  {
+    LogFilter model("TableModel");
+    Procedure proc(*application, "frmMain", "Sub Form_Load");
+    login(*application, "operator", "secret-word");
+    model.StartTimer("load");
+    std::cout << "rows: " << countRows(model, "SwitcherInput") << '\n';
+    model.StopTimer("load", "Set loaded");
+    model.Assert(false, "index in range");
+  }
+  application.reset();
+  std::cout << "done; the trace is written to the LogFiles folder when AutoCreateLogFile is 1\n";
+  return 0;
+}

@@ -1,0 +1,134 @@
+#include "platform/registry/tool/SettingsTool.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "platform/registry/RegFile.h"
+#include "platform/registry/SettingsStore.h"
+
+namespace platform::registry {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane-settings [--root DIR] COMMAND\n"
+    "  get KEY [NAME]             print one value, or every value of the key\n"
+    "  set KEY NAME TEXT          store a text value (creates the key)\n"
+    "  set-number KEY NAME N      store a 32-bit number\n"
+    "  list KEY                   print the key's subkeys and values\n"
+    "  delete KEY [NAME]          delete a value, or the key with everything below it\n"
+    "  export KEY [FILE]          write the key as REGEDIT4 text\n"
+    "  import FILE                read REGEDIT4 text of the product's own keys\n"
+    "KEY is a full path such as HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging.\n"
+    "The store is that of --root, else CORVANE_ROOT, else ~/.local/share/corvane.\n";
+
+std::pair<Hive, std::string> keyArgument(const std::string& text) {
+  auto split = splitFullPath(text);
+  if (!split)
+    throw RegistryError(RegistryError::Code::InvalidName, "unknown root key in \"" + text + "\"");
+  return *split;
+}
+
+std::string shown(const Value& value) {
+  if (const auto* number = std::get_if<std::uint32_t>(&value))
+    return std::to_string(*number);
+  return std::get<std::string>(value);
+}
+
+void printValues(const Key& key, std::ostream& out) {
+  for (const auto& name : key.valueNames()) {
+    if (auto value = key.value(name))
+      out << (name.empty() ? "@" : name) << "=" << shown(*value) << "\n";
+  }
+}
+
+}  // namespace
+
+int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args = argsIn;
+  std::filesystem::path root;
+  if (args.size() >= 2 && args[0] == "--root") {
+    root = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  auto usage = [&] {
+    err << kUsage;
+    return 2;
+  };
+  if (args.empty())
+    return usage();
+  const std::string& command = args[0];
+  try {
+    if (command == "get" && (args.size() == 2 || args.size() == 3)) {
+      auto [hive, path] = keyArgument(args[1]);
+      auto key = SettingsStore(root, SettingsStore::Mode::ReadOnly).open(hive, path);
+      if (args.size() == 2) {
+        printValues(key, out);
+        return 0;
+      }
+      auto value = key.value(args[2]);
+      if (!value) {
+        err << "no value \"" << args[2] << "\" in " << args[1] << "\n";
+        return 1;
+      }
+      out << shown(*value) << "\n";
+    } else if (command == "set" && args.size() == 4) {
+      auto [hive, path] = keyArgument(args[1]);
+      SettingsStore(root).setText(hive, path, args[2], args[3]);
+    } else if (command == "set-number" && args.size() == 4) {
+      auto [hive, path] = keyArgument(args[1]);
+      std::uint32_t number = 0;
+      const auto& text = args[3];
+      int base = text.rfind("0x", 0) == 0 ? 16 : 10;
+      const char* begin = text.data() + (base == 16 ? 2 : 0);
+      auto [end, ec] = std::from_chars(begin, text.data() + text.size(), number, base);
+      if (ec != std::errc() || end != text.data() + text.size() || begin == end) {
+        err << "not a 32-bit number: " << text << "\n";
+        return 2;
+      }
+      SettingsStore(root).setNumber(hive, path, args[2], number);
+    } else if (command == "list" && args.size() == 2) {
+      auto [hive, path] = keyArgument(args[1]);
+      auto key = SettingsStore(root, SettingsStore::Mode::ReadOnly).open(hive, path);
+      for (const auto& sub : key.subkeys()) out << sub << "\\\n";
+      printValues(key, out);
+    } else if (command == "delete" && (args.size() == 2 || args.size() == 3)) {
+      auto [hive, path] = keyArgument(args[1]);
+      SettingsStore store(root);
+      bool removed = args.size() == 2 ? store.deleteTree(hive, path)
+                                      : store.open(hive, path, Access::ReadWrite).deleteValue(args[2]);
+      if (!removed) {
+        err << "nothing to delete\n";
+        return 1;
+      }
+    } else if (command == "export" && (args.size() == 2 || args.size() == 3)) {
+      auto [hive, path] = keyArgument(args[1]);
+      auto text = RegFile::exportKey(SettingsStore(root, SettingsStore::Mode::ReadOnly), hive, path);
+      if (args.size() == 2) {
+        out << text;
+      } else if (!(std::ofstream(args[2], std::ios::binary) << text)) {
+        err << "cannot write " << args[2] << "\n";
+        return 1;
+      }
+    } else if (command == "import" && args.size() == 2) {
+      std::ifstream in(args[1], std::ios::binary);
+      if (!in) {
+        err << "cannot read " << args[1] << "\n";
+        return 1;
+      }
+      std::stringstream text;
+      text << in.rdbuf();
+      SettingsStore store(root);
+      out << RegFile::importText(store, text.str()) << " values imported\n";
+    } else {
+      return usage();
+    }
+  } catch (const RegistryError& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace platform::registry

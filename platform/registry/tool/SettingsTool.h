@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace platform::registry {
+
+// The command-line settings tool: inspects and sets values of the settings store.
+// Returns the process's exit code: 0 done, 1 failed, 2 bad usage.
+int runSettingsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace platform::registry

@@ -1,18 +1,11 @@
 #include "Orin/TableModel/core/Identity.h"
 
-#include <atomic>
-#include <stdexcept>
+#include "Orin/Common/RowIdentity.h"
 
 namespace orin::model {
 
-int32_t NextIdentity() {
-  static std::atomic<int64_t> next{1};
-  const int64_t id = next.fetch_add(1, std::memory_order_relaxed);
-  // 2^31-1 objects in one run would exhaust the positive numbers; rather than
-  // hand out a number twice, refuse.
-  if (id > INT32_MAX)
-    throw std::overflow_error("object identity numbers exhausted");
-  return static_cast<int32_t>(id);
-}
+// The shared components' one process-wide counter, so that every identity
+// number handed out in a run is distinct.
+int32_t NextIdentity() { return orin::common::RowIdentity().value(); }
 
 }  // namespace orin::model

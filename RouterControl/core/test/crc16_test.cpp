@@ -12,7 +12,9 @@ namespace {
 
 class Crc16File : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) / "crc16";
+  // Each test gets its own folder: ctest runs the tests of this fixture in parallel processes.
+  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) /
+                               ("crc16-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -11,9 +11,9 @@ namespace {
 std::vector<std::uint8_t> handWrittenImage() {
   std::vector<std::uint8_t> image = {'C', 'N', 'F', 'G', 0, 0};
   const std::uint8_t lists[] = {
-      'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x03, 0x11, 0x22, 0x33, 0x00,
-      'c', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x00,
-      0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+      'A',  'B',  0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x03, 0x11, 0x22,
+      0x33, 0x00, 'c', 'd', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0x00, 0x00, 0x00, 0x00,
+      0,    0,    0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
   };
   image.insert(image.end(), std::begin(lists), std::end(lists));
   return image;

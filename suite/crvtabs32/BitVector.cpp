@@ -7,7 +7,9 @@
 namespace suite::crvtabs {
 namespace {
 
-std::size_t bytesFor(int bits) { return static_cast<std::size_t>((bits + 7) / 8); }
+std::size_t bytesFor(int bits) {
+  return static_cast<std::size_t>((bits + 7) / 8);
+}
 
 }  // namespace
 
@@ -50,8 +52,14 @@ BitVector BitVector::combine(const BitVector& v, Op op) const {
   return result;
 }
 
-BitVector BitVector::operator&(const BitVector& v) const { return combine(v, std::bit_and<>()); }
-BitVector BitVector::operator|(const BitVector& v) const { return combine(v, std::bit_or<>()); }
-BitVector BitVector::operator^(const BitVector& v) const { return combine(v, std::bit_xor<>()); }
+BitVector BitVector::operator&(const BitVector& v) const {
+  return combine(v, std::bit_and<>());
+}
+BitVector BitVector::operator|(const BitVector& v) const {
+  return combine(v, std::bit_or<>());
+}
+BitVector BitVector::operator^(const BitVector& v) const {
+  return combine(v, std::bit_xor<>());
+}
 
 }  // namespace suite::crvtabs

@@ -43,9 +43,7 @@ class CategoryTable : public KVRTable<Layout>, public CategoryBase {
   }
   const char* GetName(int category) const override { return this->Text(category, Layout::kName); }
   int GetNameLen() const override { return static_cast<int>(Layout::kNameLength); }
-  unsigned GetTableSize() const override {
-    return static_cast<unsigned>(this->GetNumElements() * Layout::kSize);
-  }
+  unsigned GetTableSize() const override { return static_cast<unsigned>(this->GetNumElements() * Layout::kSize); }
 
  protected:
   struct WithoutClosingRecord {};

@@ -16,13 +16,19 @@ namespace {
 // Reads and writes move at most this many bytes per transfer.
 constexpr long kMaxTransfer = 0x7FFF;
 
-bool isPath(std::string_view name) { return name.find_first_of("/\\:") != std::string_view::npos; }
+bool isPath(std::string_view name) {
+  return name.find_first_of("/\\:") != std::string_view::npos;
+}
 
 }  // namespace
 
-CompositeFile::CompositeFile() { ConstructIt("COMPLETE.CFG", Access::ReadOnly); }
+CompositeFile::CompositeFile() {
+  ConstructIt("COMPLETE.CFG", Access::ReadOnly);
+}
 
-CompositeFile::CompositeFile(std::string_view name, Access access) { ConstructIt(name, access); }
+CompositeFile::CompositeFile(std::string_view name, Access access) {
+  ConstructIt(name, access);
+}
 
 CompositeFile::CompositeFile(CompositeFile& parent, std::string_view substring) : parent_(&parent) {
   const auto key = ToUpper(substring);
@@ -125,7 +131,8 @@ long CompositeFile::Read(void* buffer, long count) {
   auto* bytes = static_cast<char*>(buffer);
   long total = 0;
   while (count > 0 && !std::feof(file)) {
-    const auto got = static_cast<long>(std::fread(bytes + total, 1, static_cast<std::size_t>(std::min(count, kMaxTransfer)), file));
+    const auto got =
+        static_cast<long>(std::fread(bytes + total, 1, static_cast<std::size_t>(std::min(count, kMaxTransfer)), file));
     if (got == 0) {
       break;
     }
@@ -180,9 +187,13 @@ int CompositeFile::Seek(long offset) {
   return result;
 }
 
-std::FILE* CompositeFile::GetFP() { return GetRoot()->stream_.get(); }
+std::FILE* CompositeFile::GetFP() {
+  return GetRoot()->stream_.get();
+}
 
-long& CompositeFile::GetOffset() { return GetRoot()->position_; }
+long& CompositeFile::GetOffset() {
+  return GetRoot()->position_;
+}
 
 CompositeFile* CompositeFile::GetRoot() {
   CompositeFile* file = this;
@@ -192,11 +203,17 @@ CompositeFile* CompositeFile::GetRoot() {
   return file;
 }
 
-const CompositeFile* CompositeFile::GetRoot() const { return const_cast<CompositeFile*>(this)->GetRoot(); }
+const CompositeFile* CompositeFile::GetRoot() const {
+  return const_cast<CompositeFile*>(this)->GetRoot();
+}
 
-bool CompositeFile::IsCompleteCfg() const { return GetRoot()->complete_; }
+bool CompositeFile::IsCompleteCfg() const {
+  return GetRoot()->complete_;
+}
 
-std::uint16_t CompositeFile::CompleteCfgCrc() const { return GetRoot()->headerCrc_; }
+std::uint16_t CompositeFile::CompleteCfgCrc() const {
+  return GetRoot()->headerCrc_;
+}
 
 void CompositeFile::RefreshCrc() {
   CompositeFile* root = GetRoot();

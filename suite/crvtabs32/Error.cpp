@@ -43,8 +43,7 @@ void ShowMessage(const char* /*banner*/, const char* format, ...) {
   throw Error(text);
 }
 
-std::string AssertionText(std::string_view condition, std::string_view file, std::string_view stamp,
-                          unsigned line) {
+std::string AssertionText(std::string_view condition, std::string_view file, std::string_view stamp, unsigned line) {
   std::string text = "Condition (";
   text.append(condition).append(") failed in file ").append(file);
   text.append("(").append(stamp).append(") on line ").append(std::to_string(line));

@@ -22,8 +22,7 @@ class Error : public std::runtime_error {
 [[noreturn]] void ShowMessage(const char* banner, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // "Condition (<condition>) failed in file <file>(<stamp>) on line <line>"
-std::string AssertionText(std::string_view condition, std::string_view file, std::string_view stamp,
-                          unsigned line);
+std::string AssertionText(std::string_view condition, std::string_view file, std::string_view stamp, unsigned line);
 
 // Throws the assertion text naming the caller's source file and line when `ok` is false.
 inline void Check(bool ok, const char* condition, std::source_location where = std::source_location::current());

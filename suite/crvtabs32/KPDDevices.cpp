@@ -46,38 +46,31 @@ const cpitem* KPDDevices::GetModel(int panel) const {
 }
 
 std::optional<std::string> KPDDevices::GetPanelModelName(std::uint16_t panel) const {
-  const cpitem* model = GetModel(Checked(panel));
-  return model == nullptr ? std::nullopt : std::optional(model->GetName());
+  return FromModel<std::optional<std::string>>(Checked(panel), &cpitem::GetName, std::nullopt);
 }
 
 std::optional<std::string> KPDDevices::GetPanelInCatName(std::uint16_t panel) const {
-  const cpitem* model = GetModel(Checked(panel));
-  return model == nullptr ? std::nullopt : std::optional(model->GetInCatName());
+  return FromModel<std::optional<std::string>>(Checked(panel), &cpitem::GetInCatName, std::nullopt);
 }
 
 std::optional<std::string> KPDDevices::GetPanelOutCatName(std::uint16_t panel) const {
-  const cpitem* model = GetModel(Checked(panel));
-  return model == nullptr ? std::nullopt : std::optional(model->GetOutCatName());
+  return FromModel<std::optional<std::string>>(Checked(panel), &cpitem::GetOutCatName, std::nullopt);
 }
 
 int KPDDevices::GetMnemonicLength(int panel) const {
-  const cpitem* model = GetModel(panel);
-  return model == nullptr ? 0 : model->GetMnemonicLength();
+  return FromModel<int>(panel, &cpitem::GetMnemonicLength, 0);
 }
 
 int KPDDevices::GetCategoryLength(int panel) const {
-  const cpitem* model = GetModel(panel);
-  return model == nullptr ? 0 : model->GetCategoryLength();
+  return FromModel<int>(panel, &cpitem::GetCategoryLength, 0);
 }
 
 int KPDDevices::GetNumCategories(int panel) const {
-  const cpitem* model = GetModel(panel);
-  return model == nullptr ? 0 : model->GetNumCategories();
+  return FromModel<int>(panel, &cpitem::GetNumCategories, 0);
 }
 
 int KPDDevices::GetLevelLength(int panel) const {
-  const cpitem* model = GetModel(panel);
-  return model == nullptr ? 0 : model->GetLevelLength();
+  return FromModel<int>(panel, &cpitem::GetLevelLength, 0);
 }
 
 std::size_t KPDDevices::SetOffset(CPSetType type) {
@@ -154,24 +147,9 @@ std::optional<std::string> KPDDevices::GetSetName(CPSetType type, int index) con
   return set == nullptr ? std::nullopt : std::optional(set->name);
 }
 
-std::uint16_t KPDDevices::GetSetNumCategories(CPSetType type, int index) const {
+std::uint16_t KPDDevices::SetNumber(CPSetType type, int index, std::uint16_t SetRecord::*field) const {
   const SetRecord* set = Set(type, index);
-  return set == nullptr ? 0 : set->numCategories;
-}
-
-std::uint16_t KPDDevices::GetSetMnemonicLength(CPSetType type, int index) const {
-  const SetRecord* set = Set(type, index);
-  return set == nullptr ? 0 : set->mnemonicLength;
-}
-
-std::uint16_t KPDDevices::GetSetLevelLength(CPSetType type, int index) const {
-  const SetRecord* set = Set(type, index);
-  return set == nullptr ? 0 : set->levelLength;
-}
-
-std::uint16_t KPDDevices::GetSetCategoryLength(CPSetType type, int index) const {
-  const SetRecord* set = Set(type, index);
-  return set == nullptr ? 0 : set->categoryLength;
+  return set == nullptr ? 0 : set->*field;
 }
 
 }  // namespace suite::crvtabs

@@ -88,16 +88,34 @@ class KPDDevices : public KVRTable<PanelSpecLayout> {
   // order first met; built on the first call for that kind and kept.
   int GetSetCount(CPSetType type) const;
   std::optional<std::string> GetSetName(CPSetType type, int index) const;
-  std::uint16_t GetSetNumCategories(CPSetType type, int index) const;
-  std::uint16_t GetSetMnemonicLength(CPSetType type, int index) const;
-  std::uint16_t GetSetLevelLength(CPSetType type, int index) const;
-  std::uint16_t GetSetCategoryLength(CPSetType type, int index) const;
+  std::uint16_t GetSetNumCategories(CPSetType type, int index) const {
+    return SetNumber(type, index, &SetRecord::numCategories);
+  }
+  std::uint16_t GetSetMnemonicLength(CPSetType type, int index) const {
+    return SetNumber(type, index, &SetRecord::mnemonicLength);
+  }
+  std::uint16_t GetSetLevelLength(CPSetType type, int index) const {
+    return SetNumber(type, index, &SetRecord::levelLength);
+  }
+  std::uint16_t GetSetCategoryLength(CPSetType type, int index) const {
+    return SetNumber(type, index, &SetRecord::categoryLength);
+  }
 
   int GetInputSetCount() const { return GetSetCount(CP_INPUT_SET); }
   int GetOutputSetCount() const { return GetSetCount(CP_OUTPUT_SET); }
   int GetLevelSetCount() const { return GetSetCount(CP_LEVEL_SET); }
 
  private:
+  struct SetRecord;
+
+  // A field of the panel's model, or `fallback` when the model is not known.
+  template <class T, class Getter>
+  T FromModel(int panel, Getter field, T fallback) const {
+    const cpitem* model = GetModel(panel);
+    return model == nullptr ? fallback : T((model->*field)());
+  }
+  std::uint16_t SetNumber(CPSetType type, int index, std::uint16_t SetRecord::*field) const;
+
   struct SetRecord {
     std::string name;
     std::uint16_t mnemonicLength;

@@ -21,7 +21,9 @@ LIST_INFO::LIST_INFO(std::FILE* stream) : stream_(stream) {
   offset_ = std::ftell(stream);
 }
 
-bool LIST_INFO::IsEndMarker() const { return length_ == formats::kListEndMarker; }
+bool LIST_INFO::IsEndMarker() const {
+  return length_ == formats::kListEndMarker;
+}
 
 int LIST_INFO::Seek(long offset) const {
   return stream_ == nullptr ? -1 : std::fseek(stream_, offset_ + offset, SEEK_SET);

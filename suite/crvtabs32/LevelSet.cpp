@@ -66,8 +66,7 @@ std::uint16_t LevelSet::GetLogLevel(int level) const {
   return levels_[static_cast<std::size_t>(level)].logical;
 }
 
-std::pair<std::string, std::string> LevelSet::GetSwitcherName(const SwitcherDescription& switchers,
-                                                              int level) const {
+std::pair<std::string, std::string> LevelSet::GetSwitcherName(const SwitcherDescription& switchers, int level) const {
   const int logical = GetLogLevel(level);
   return {std::string(switchers.GetSwitcherName(logical), 8), std::string(switchers.GetLevelName(logical), 8)};
 }

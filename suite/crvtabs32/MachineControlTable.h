@@ -41,9 +41,7 @@ class MachineControlTable : public KVRTable<DeviceSpecLayout> {
   std::uint32_t GetAddress(int index) const { return U32(index, Layout::kAddress); }
   std::uint16_t GetLocalDevNum(int index) const { return U16(index, Layout::kLocalDevNum); }
   // The low 16 bits of the delegation group.
-  std::uint16_t GetDelegGrp(int index) const {
-    return static_cast<std::uint16_t>(U32(index, Layout::kDelegGrp));
-  }
+  std::uint16_t GetDelegGrp(int index) const { return static_cast<std::uint16_t>(U32(index, Layout::kDelegGrp)); }
   std::uint16_t GetInputNum(int index) const { return U16(index, Layout::kInputNum); }
   std::uint16_t GetOutputNum(int index) const { return U16(index, Layout::kOutputNum); }
   std::uint16_t GetPreRoll(int index) const { return U16(index, Layout::kPreRoll); }

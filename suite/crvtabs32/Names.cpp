@@ -7,7 +7,9 @@
 namespace suite::crvtabs {
 namespace {
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 }  // namespace
 
@@ -24,7 +26,9 @@ std::string_view Strip(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-void tstrstrip(std::string& text) { text = std::string(Strip(text)); }
+void tstrstrip(std::string& text) {
+  text = std::string(Strip(text));
+}
 
 int tstricmp(std::string_view str1, std::string_view str2, int len) {
   if (len == 0) {
@@ -46,9 +50,8 @@ int tstricmp(std::string_view str1, std::string_view str2, int len) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return upper(x) == upper(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::string ToUpper(std::string_view text) {
@@ -57,6 +60,8 @@ std::string ToUpper(std::string_view text) {
   return result;
 }
 
-std::string SetKey(std::string_view setName) { return ToUpper(setName.substr(0, setName.find('.'))); }
+std::string SetKey(std::string_view setName) {
+  return ToUpper(setName.substr(0, setName.find('.')));
+}
 
 }  // namespace suite::crvtabs

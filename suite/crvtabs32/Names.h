@@ -25,7 +25,9 @@ void tstrstrip(std::string& text);
 int tstricmp(std::string_view str1, std::string_view str2, int len);
 
 // The comparison of 8-character list names.
-inline bool NamesEqual(std::string_view a, std::string_view b) { return tstricmp(a, b, 8) == 0; }
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  return tstricmp(a, b, 8) == 0;
+}
 
 // Whole-string equality without regard to case (list names of the composite file).
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -17,8 +17,7 @@ int PathData::GetPathInfo(path_info& info) const {
   }
   for (int g = 0; g < GetNumElements(); ++g) {
     if (inputSide) {
-      if (GetOutputLevel(g) == info.destinationLevel &&
-          inRange(info.physicalInput, GetPhysicalInput(g), GetCount(g))) {
+      if (GetOutputLevel(g) == info.destinationLevel && inRange(info.physicalInput, GetPhysicalInput(g), GetCount(g))) {
         info.group = static_cast<std::uint16_t>(g);
         info.line = static_cast<std::uint16_t>(info.physicalInput - GetPhysicalInput(g));
         info.physicalOutput = static_cast<std::uint16_t>(GetPhysicalOutput(g) + info.line);

@@ -14,8 +14,7 @@ constexpr std::size_t kMaxElements = std::numeric_limits<std::uint16_t>::max();
 
 }  // namespace
 
-RawTable::RawTable(CompositeFile& file, std::string_view listName, std::size_t elementSize, long offset,
-                   int count)
+RawTable::RawTable(CompositeFile& file, std::string_view listName, std::size_t elementSize, long offset, int count)
     : name_(listName), elementSize_(elementSize), offset_(offset), file_(&file) {
   Check(elementSize >= 1 && elementSize <= kMaxChunkBytes, "(elsize >= 1) && (elsize <= 0x7FFF)");
   long length = file.FindList(listName);
@@ -64,9 +63,13 @@ RawTable::RawTable(CompositeFile& file, std::string_view listName, std::size_t e
   swapped_ = BitVector(static_cast<int>(locations_.size()));
 }
 
-bool RawTable::IsCompleteCfg() const { return file_->IsCompleteCfg(); }
+bool RawTable::IsCompleteCfg() const {
+  return file_->IsCompleteCfg();
+}
 
-std::uint16_t RawTable::CompleteCfgCrc() const { return file_->CompleteCfgCrc(); }
+std::uint16_t RawTable::CompleteCfgCrc() const {
+  return file_->CompleteCfgCrc();
+}
 
 std::uint8_t* RawTable::GetRawElement(std::uint16_t index) const {
   Check(index < locations_.size(), "index < num_ele");

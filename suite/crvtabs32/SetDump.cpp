@@ -24,9 +24,13 @@ std::string hex(unsigned value, int digits) {
   return text;
 }
 
-std::string name(const char* field) { return std::string(Strip(FieldText(field, 8))); }
+std::string name(const char* field) {
+  return std::string(Strip(FieldText(field, 8)));
+}
 
-std::string printable(char c) { return c >= 32 && c < 127 ? std::string(1, c) : hex(static_cast<unsigned char>(c), 2); }
+std::string printable(char c) {
+  return c >= 32 && c < 127 ? std::string(1, c) : hex(static_cast<unsigned char>(c), 2);
+}
 
 // The first levels on which an input or output has a physical number.
 std::string physicalNumbers(const SwitcherInputOutput& list, std::uint16_t index) {
@@ -71,8 +75,8 @@ void SetDump::Boards() {
   out_ << "boards: " << boards.GetNumElements() << "\n";
   for (int i = 0; i < boards.GetNumElements(); ++i) {
     const std::uint8_t* address = boards.GetBoardAddress(i);
-    out_ << "  " << std::setw(3) << i << "  " << std::left << std::setw(8) << name(boards.GetBoardName(i))
-         << std::right << "  type " << printable(static_cast<char>(boards.GetBoardType(i)))
+    out_ << "  " << std::setw(3) << i << "  " << std::left << std::setw(8) << name(boards.GetBoardName(i)) << std::right
+         << "  type " << printable(static_cast<char>(boards.GetBoardType(i)))
          << (boards.IsRedundant(i) ? "  redundant" : "  single   ") << "  address";
     for (int b = 0; b < 6; ++b) {
       out_ << ' ' << hex(address[b], 2).substr(2);
@@ -96,8 +100,8 @@ void SetDump::Inputs() {
   const SwitcherInput inputs(file_);
   out_ << "inputs: " << inputs.GetNumElements() << "\n";
   for (int i = 0; i < inputs.GetNumElements(); ++i) {
-    out_ << "  " << std::setw(4) << i << "  " << std::left << std::setw(8) << name(inputs.GetInputName(i))
-         << std::right << physicalNumbers(inputs, static_cast<std::uint16_t>(i)) << "\n";
+    out_ << "  " << std::setw(4) << i << "  " << std::left << std::setw(8) << name(inputs.GetInputName(i)) << std::right
+         << physicalNumbers(inputs, static_cast<std::uint16_t>(i)) << "\n";
   }
 }
 

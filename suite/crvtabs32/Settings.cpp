@@ -22,9 +22,13 @@ std::filesystem::path Settings::InstallRoot() const {
   return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "corvane";
 }
 
-std::string Settings::DefaultPassword() const { return "462051"; }
+std::string Settings::DefaultPassword() const {
+  return "462051";
+}
 
-const Settings& Settings::Current() { return *current(); }
+const Settings& Settings::Current() {
+  return *current();
+}
 
 void Settings::Use(std::shared_ptr<const Settings> settings) {
   current() = settings ? std::move(settings) : std::make_shared<Settings>();

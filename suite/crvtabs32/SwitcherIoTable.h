@@ -27,9 +27,7 @@ class SwitcherIoTable : public KVRTable<Layout>, public SwitcherInputOutput {
   int IsPrimary(std::uint16_t index, std::uint16_t level) const override { return Kind(index, level) == 'P'; }
   int IsIndirect(std::uint16_t index, std::uint16_t level) const override { return Kind(index, level) == 'I'; }
 
-  std::uint16_t GetNumTieLines(std::uint16_t group) const override {
-    return GetTieLines(group, nullptr, nullptr, 0);
-  }
+  std::uint16_t GetNumTieLines(std::uint16_t group) const override { return GetTieLines(group, nullptr, nullptr, 0); }
 
   std::uint16_t GetTieLines(std::uint16_t group, std::uint16_t* physical, std::uint16_t* level,
                             std::uint16_t max) const override {

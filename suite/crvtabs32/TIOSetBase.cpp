@@ -98,7 +98,9 @@ std::uint16_t TIOSetBase::GetIONum(int category, int entry) const {
   return entries_->GetIONum(CatEntry2Index(category, entry));
 }
 
-std::uint16_t TIOSetBase::GetIONum(int position) const { return entries_->GetIONum(CheckedPosition(position)); }
+std::uint16_t TIOSetBase::GetIONum(int position) const {
+  return entries_->GetIONum(CheckedPosition(position));
+}
 
 std::string TIOSetBase::GetMnemonic(int category, int entry) const {
   return GetMnemonic(CatEntry2Index(category, entry));
@@ -121,7 +123,9 @@ void TIOSetBase::SetMnemonic(std::string_view text, int category, int entry) {
   entries_->SetMnemonic(CatEntry2Index(category, entry), text);
 }
 
-void TIOSetBase::Save() { entries_->Save(); }
+void TIOSetBase::Save() {
+  entries_->Save();
+}
 
 std::uint16_t TIOSetBase::LogicalLookup(std::uint16_t ioNumber) const {
   for (int position = 0; position < entries_->GetNumEntries(); ++position) {

@@ -60,8 +60,7 @@ std::string TLevelSet::GetLevel(int level) const {
   return std::string(levels_->GetMnemonic(level), mnemonicLength_);
 }
 
-std::pair<std::string, std::string> TLevelSet::GetSwitcherName(const SwitcherDescription& switchers,
-                                                               int level) const {
+std::pair<std::string, std::string> TLevelSet::GetSwitcherName(const SwitcherDescription& switchers, int level) const {
   const int logical = GetLogLevel(level);
   return {std::string(switchers.GetSwitcherName(logical), 8), std::string(switchers.GetLevelName(logical), 8)};
 }

@@ -18,14 +18,8 @@ class VantorInputTable : public KVRTable<VanInputLayout> {
   std::uint16_t GetSelection(int i) const { return U16(i, L::kSelection); }
   // The 8 raw alias bytes, not terminated.
   const char* GetAlias(int i) const { return Text(i, L::kAlias); }
-  bool IsInternal(int i, int level) const { return U16(i, Level(L::kInternal, level)) == 1; }
-  std::uint16_t GetInputNumber(int i, int level) const { return U16(i, Level(L::kInputNumber, level)); }
-
- private:
-  static std::size_t Level(std::size_t base, int level) {
-    Check(level >= 0 && level < VAN_LEVEL_LTH, "(level >= 0) && (level < VAN_LEVEL_LTH)");
-    return base + 2 * static_cast<std::size_t>(level);
-  }
+  bool IsInternal(int i, int level) const { return U16(i, VantorLevelOffset(L::kInternal, level)) == 1; }
+  std::uint16_t GetInputNumber(int i, int level) const { return U16(i, VantorLevelOffset(L::kInputNumber, level)); }
 };
 
 }  // namespace suite::crvtabs

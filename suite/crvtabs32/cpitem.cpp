@@ -7,9 +7,13 @@
 namespace suite::crvtabs {
 namespace {
 
-std::string boundName(std::string_view text) { return std::string(text.substr(0, cpitem::kNameLength)); }
+std::string boundName(std::string_view text) {
+  return std::string(text.substr(0, cpitem::kNameLength));
+}
 
-std::string categoryName(const std::string& text) { return text == "none" ? std::string() : boundName(text); }
+std::string categoryName(const std::string& text) {
+  return text == "none" ? std::string() : boundName(text);
+}
 
 }  // namespace
 
@@ -27,16 +31,26 @@ void cpitem::init(std::string_view line) {
   std::istringstream in{std::string(line)};
   std::string name, inCat, outCat;
   unsigned mnemonic = 0, category = 0, categories = 0, model = 0, level = 0;
-  if (in >> name) name_ = boundName(name);
-  if (in >> mnemonic) mnemonicLength_ = static_cast<std::uint16_t>(mnemonic);
-  if (in >> category) categoryLength_ = static_cast<std::uint16_t>(category);
-  if (in >> categories) numCategories_ = static_cast<std::uint16_t>(categories);
-  if (in >> std::hex >> model >> std::dec) modelNo_ = static_cast<std::uint16_t>(model);
-  if (in >> level) levelLength_ = static_cast<std::uint16_t>(level);
-  if (in >> inCat) inCatName_ = categoryName(inCat);
-  if (in >> outCat) outCatName_ = categoryName(outCat);
+  if (in >> name)
+    name_ = boundName(name);
+  if (in >> mnemonic)
+    mnemonicLength_ = static_cast<std::uint16_t>(mnemonic);
+  if (in >> category)
+    categoryLength_ = static_cast<std::uint16_t>(category);
+  if (in >> categories)
+    numCategories_ = static_cast<std::uint16_t>(categories);
+  if (in >> std::hex >> model >> std::dec)
+    modelNo_ = static_cast<std::uint16_t>(model);
+  if (in >> level)
+    levelLength_ = static_cast<std::uint16_t>(level);
+  if (in >> inCat)
+    inCatName_ = categoryName(inCat);
+  if (in >> outCat)
+    outCatName_ = categoryName(outCat);
 }
 
-bool cpitem::operator==(std::string_view name) const { return EqualsIgnoringCase(name_, name); }
+bool cpitem::operator==(std::string_view name) const {
+  return EqualsIgnoringCase(name_, name);
+}
 
 }  // namespace suite::crvtabs

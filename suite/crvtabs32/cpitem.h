@@ -15,8 +15,8 @@ class cpitem {
   cpitem() = default;
   // Parses one model line (see init).
   explicit cpitem(std::string_view line) { init(line); }
-  cpitem(std::string_view name, std::uint16_t mnemonicLength, std::uint16_t categoryLength,
-         std::uint16_t numCategories, std::uint16_t modelNo, std::uint16_t levelLength);
+  cpitem(std::string_view name, std::uint16_t mnemonicLength, std::uint16_t categoryLength, std::uint16_t numCategories,
+         std::uint16_t modelNo, std::uint16_t levelLength);
 
   // "name mnemonic-length category-length categories model-number(hex) level-length
   // input-category output-category"; a category written "none" is stored empty. Names

@@ -61,10 +61,12 @@ int main(int argc, char** argv) {
         dump.Paths();
       } else if (option == "--panels") {
         dump.Panels();
-      } else if (option == "--tie-input" && i + 1 < argc && parseEnd(argv[i + 1], tie.physicalInput, tie.destinationLevel)) {
+      } else if (option == "--tie-input" && i + 1 < argc &&
+                 parseEnd(argv[i + 1], tie.physicalInput, tie.destinationLevel)) {
         dump.TiePath(tie);
         ++i;
-      } else if (option == "--tie-output" && i + 1 < argc && parseEnd(argv[i + 1], tie.physicalOutput, tie.sourceLevel)) {
+      } else if (option == "--tie-output" && i + 1 < argc &&
+                 parseEnd(argv[i + 1], tie.physicalOutput, tie.sourceLevel)) {
         dump.TiePath(tie);
         ++i;
       } else {

@@ -17,13 +17,11 @@ using test::Bytes;
 // "networkd" with an odd 5-byte body and its pad byte, "empty" of length 0, "Sw_Descr"
 // of 2 bytes, then the end marker.
 const Bytes kImage = {
-    'C', 'N', 'F', 'G', 0x34, 0x12,
-    'n', 'e', 't', 'w', 'o', 'r', 'k', 'd', 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x05,
-    0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xEE,
-    'e', 'm', 'p', 't', 'y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x00,
-    'S', 'w', '_', 'D', 'e', 's', 'c', 'r', 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x02,
-    0xB1, 0xB2,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+    'C', 'N', 'F',  'G',  0x34, 0x12, 'n',  'e',  't',  'w',  'o',  'r',  'k',  'd',  0,   0,   0,   0,
+    0,   0,   0x00, 0x00, 0x00, 0x05, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xEE, 'e',  'm',  'p', 't', 'y', 0,
+    0,   0,   0,    0,    0,    0,    0,    0,    0x00, 0x00, 0x00, 0x00, 'S',  'w',  '_', 'D', 'e', 's',
+    'c', 'r', 0,    0,    0,    0,    0,    0,    0x00, 0x00, 0x00, 0x02, 0xB1, 0xB2, 0,   0,   0,   0,
+    0,   0,   0,    0,    0,    0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF,
 };
 
 class CompositeFileTest : public test::InstallRootTest {
@@ -91,7 +89,8 @@ TEST_F(CompositeFileTest, EmptyFileDuplicatesAndViews) {
   EXPECT_EQ(empty.First(), nullptr);
 
   const Bytes one = {1}, two = {2};
-  CompositeFile file(write("d.cfg", test::container({{"tal_depn", one}, {"tal_rely", two}, {"tal_depn", two}})).string());
+  CompositeFile file(
+      write("d.cfg", test::container({{"tal_depn", one}, {"tal_rely", two}, {"tal_depn", two}})).string());
   EXPECT_EQ(file.FindList("TAL_DEPN"), 1);
   std::uint8_t byte = 0;
   file.Read(&byte, 1L);
@@ -113,7 +112,8 @@ TEST_F(CompositeFileTest, RefusesDamagedFiles) {
   Bytes pastEnd = kImage;
   pastEnd[23] = 0x50;  // networkd claims 0x50 bytes
   const Case cases[] = {
-      {"cut inside a list header", Bytes(kImage.begin(), kImage.begin() + 40), "Condition (fread(&ld,1,sizeof(LIST_DEF),fp)"},
+      {"cut inside a list header", Bytes(kImage.begin(), kImage.begin() + 40),
+       "Condition (fread(&ld,1,sizeof(LIST_DEF),fp)"},
       {"no end marker", Bytes(kImage.begin(), kImage.end() - 18), "Condition (fread(&ld,1,sizeof(LIST_DEF),fp)"},
       {"list length past the end", pastEnd, "Error in list NETWORKD in CompositeFile::CompositeFile()."},
       {"shorter than its header", Bytes{'C', 'N', 'F'}, "Condition (fread(header"},
@@ -131,8 +131,8 @@ TEST_F(CompositeFileTest, RefusesDamagedFiles) {
     CompositeFile file("absent.cfg");
     ADD_FAILURE() << "opened a missing file";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Could not open " + (root_ / "active" / "absent.cfg").string() +
-                                         " in CompositeFile::CompositeFile().");
+    EXPECT_EQ(std::string(e.what()),
+              "Could not open " + (root_ / "active" / "absent.cfg").string() + " in CompositeFile::CompositeFile().");
   }
 }
 

@@ -22,9 +22,19 @@ inline const char* const kCpInfo =
 // level, unread byte, input, output, level, sequence and override set names, 8 unread.
 inline Bytes panel(const char* name, std::uint16_t model, const char* in, const char* out, const char* lev,
                    std::uint8_t n) {
-  return concat({{0xE1, 0xE2}, name8(name), {0x01, n, 0x03, n}, {0x05, 0x06, 0x07, n}, be16(model),
-                 {0x09, n}, {static_cast<std::uint8_t>(0x40 + n), 0xEE}, name8(in), name8(out), name8(lev),
-                 name8("SEQ" + std::to_string(n)), name8("OVR" + std::to_string(n)), Bytes(8, 0xEE)});
+  return concat({{0xE1, 0xE2},
+                 name8(name),
+                 {0x01, n, 0x03, n},
+                 {0x05, 0x06, 0x07, n},
+                 be16(model),
+                 {0x09, n},
+                 {static_cast<std::uint8_t>(0x40 + n), 0xEE},
+                 name8(in),
+                 name8(out),
+                 name8(lev),
+                 name8("SEQ" + std::to_string(n)),
+                 name8("OVR" + std::to_string(n)),
+                 Bytes(8, 0xEE)});
 }
 
 inline Bytes panels() {
@@ -92,8 +102,8 @@ inline Bytes panelSet() {
       {"ORPHAN", concat({name8("LONGNAME"), {0x00, 0x05}})},
       {"ORPHAN4", concat({name8("ABCD", 4), {0x00, 0x06}})},
       {"SER", category8("", 0, 0)},
-      {"SER2", concat({name8("A", 4), be16(0), be16(0), name8("B", 4), be16(0), be16(0), name8("", 4), be16(0),
-                       be16(0)})},
+      {"SER2",
+       concat({name8("A", 4), be16(0), be16(0), name8("B", 4), be16(0), be16(0), name8("", 4), be16(0), be16(0)})},
       {"BIG", category8("", 0, 0)},
       {"TWENTY", twentySet()},
       {"WIDE", wideSet()},

@@ -40,8 +40,8 @@ TEST_F(PathFindingTest, FindsTheOtherEndAcrossTwoSwitchers) {
     path_info info = c.request;
     EXPECT_EQ(paths.GetPathInfo(info), c.found) << c.what;
     EXPECT_EQ(info, c.answer) << c.what << ": group " << info.group << " line " << info.line << " input "
-                              << info.physicalInput << "/" << info.destinationLevel << " output "
-                              << info.physicalOutput << "/" << info.sourceLevel;
+                              << info.physicalInput << "/" << info.destinationLevel << " output " << info.physicalOutput
+                              << "/" << info.sourceLevel;
   }
   const SwitcherDescription levels(file);
   EXPECT_EQ(std::string(levels.GetSwitcherName(1), 3), "SW1");

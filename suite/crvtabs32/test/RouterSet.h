@@ -12,8 +12,14 @@ namespace suite::crvtabs::test {
 // "networkd": number, name, 6-byte address, type, redundancy.
 inline Bytes networkd() {
   return concat({
-      {0x01, 0x02}, name8("FRAME1"), {0x0A, 0x0B, 0xC0, 0xA8, 0x01, 0x0F}, {'E', 'r'},
-      {0x03, 0x04}, name8("PANEL2"), {0x1A, 0x1B, 0xC0, 0xA8, 0x01, 0x1F}, {'N', 'x'},
+      {0x01, 0x02},
+      name8("FRAME1"),
+      {0x0A, 0x0B, 0xC0, 0xA8, 0x01, 0x0F},
+      {'E', 'r'},
+      {0x03, 0x04},
+      name8("PANEL2"),
+      {0x1A, 0x1B, 0xC0, 0xA8, 0x01, 0x1F},
+      {'N', 'x'},
   });
 }
 
@@ -22,10 +28,13 @@ inline Bytes swDescr() {
   // vertical interval, reverse audio, machine control, unread | board, physical level,
   // inputs, outputs, follow level | driver, three-stage | in, out, QL700 off time
   const auto level = [](const char* sw, const char* lv, std::uint8_t n) {
-    return concat({name8(sw), name8(lv), {'V', 'R', 'M', 0x00},
+    return concat({name8(sw),
+                   name8(lv),
+                   {'V', 'R', 'M', 0x00},
                    {0x0A, n, 0x0B, n, 0x00, static_cast<std::uint8_t>(0x40 + n), 0x00,
                     static_cast<std::uint8_t>(0x20 + n), 0x0C, n},
-                   {'D', 'T'}, {0x0D, n, 0x0E, n, 0x0F, n}});
+                   {'D', 'T'},
+                   {0x0D, n, 0x0E, n, 0x0F, n}});
   };
   return concat({level("SW1", "VIDEO", 1), level("SW1", "AUDIO", 2), level("SW2", "VIDEO", 3)});
 }
@@ -76,9 +85,9 @@ inline Bytes routerSet() {
       {"sw_descr", swDescr()},
       {"aud_mode", {'L', 'l', 'R'}},
       {"sw_descr.flg", {'x', 'y', 'z'}},
-      {"sw_input", concat({swInput("CAM1", {{0, 0x0102}, {1, 0x0304}}), swInput("__G03_00", {{2, 0x0010}}),
-                           swInput("__G03_01", {{4, 0x0011}}, 'G'), swInput("__G03_05", {{5, 0x0015}}),
-                           swInput("__G04_00", {})})},
+      {"sw_input",
+       concat({swInput("CAM1", {{0, 0x0102}, {1, 0x0304}}), swInput("__G03_00", {{2, 0x0010}}),
+               swInput("__G03_01", {{4, 0x0011}}, 'G'), swInput("__G03_05", {{5, 0x0015}}), swInput("__G04_00", {})})},
       {"sw_outpu", concat({swOutput("MON1", {{0, 0x0A0B}}), swOutput("__G03_00", {{1, 0x0030}})})},
       {"tal_depn", {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A}},
       {"tal_rely", {0x21, 0x22, 0x23, 0x24, 0x25, 0x26}},
@@ -86,11 +95,17 @@ inline Bytes routerSet() {
       {"baudrate", {0x00, 0x05, 0x00, 0x02, 0x00, 0x01, 0xC2, 0x00}},
       {"password", concat({{'1', '2', '3', ' ', ' ', ' ', 0x05}, {'A', 'B', 'C', 'D', 'E', 'F', 0x63}})},
       {"dev_type", concat({name8("VTR"), {0x00, 0x07, 0x00, 0x01}, name8("TALLY"), {0x00, 0x08, 0x00, 0x00}})},
-      {"dev_spec", concat({name8("VTR1"), {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x00, 0x07, 0x09, 0x0A},
-                           {0x11, 0x12, 0x13, 0x14}, {0x15, 0x16}, {0x21, 0x22, 0x23, 0x24},
+      {"dev_spec", concat({name8("VTR1"),
+                           {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x00, 0x07, 0x09, 0x0A},
+                           {0x11, 0x12, 0x13, 0x14},
+                           {0x15, 0x16},
+                           {0x21, 0x22, 0x23, 0x24},
                            {0x31, 0x32, 0x33, 0x34, 0x35, 0x36},
-                           name8("OTHER"), {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x00, 0x63, 0x09, 0x0A},
-                           {0x11, 0x12, 0x13, 0x14}, {0x15, 0x16}, {0x21, 0x22, 0x23, 0x24},
+                           name8("OTHER"),
+                           {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x00, 0x63, 0x09, 0x0A},
+                           {0x11, 0x12, 0x13, 0x14},
+                           {0x15, 0x16},
+                           {0x21, 0x22, 0x23, 0x24},
                            {0x31, 0x32, 0x33, 0x34, 0x35, 0x36}})},
       {"pathdata", pathdata()},
       {"nseqpath", nseqpath()},

@@ -38,10 +38,10 @@ TEST_F(TIOSetBaseTest, NumbersFromClientsAreRangeChecked) {
   CompositeFile file(path_.string());
   const TInputSet set(file, "CAMS");
   const std::function<void()> calls[] = {
-      [&] { set.GetCategory(2); },      [&] { set.GetCategory(-1); },    [&] { set.GetNumEntries(2); },
-      [&] { set.GetEntryNum(0, 2); },   [&] { set.GetIONum(1, 1); },     [&] { set.GetIONum(3); },
-      [&] { set.GetIONum(-1); },        [&] { set.CatEntry2Index(5, 0); }, [&] { set.GetMnemonic(0, -1); },
-      [&] { set.GetIOName(2, 0); },     [&] { set.GetMnemonic(3); },
+      [&] { set.GetCategory(2); },    [&] { set.GetCategory(-1); },      [&] { set.GetNumEntries(2); },
+      [&] { set.GetEntryNum(0, 2); }, [&] { set.GetIONum(1, 1); },       [&] { set.GetIONum(3); },
+      [&] { set.GetIONum(-1); },      [&] { set.CatEntry2Index(5, 0); }, [&] { set.GetMnemonic(0, -1); },
+      [&] { set.GetIOName(2, 0); },   [&] { set.GetMnemonic(3); },
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) {
     EXPECT_THROW(calls[i](), Error) << "call " << i;

@@ -11,13 +11,15 @@ namespace {
 // 20 categories: three in use (2, 0 and 1 inputs), the rest marked unused; then three
 // inputs: selection, alias, internal flag per level (1, 2, 0, ...), input per level.
 test::Bytes vantorInputSet() {
-  test::Bytes bytes = test::concat(
-      {test::category8("NEWS", 0, 2), test::category8("EMPTY", 2, 0), test::category8("PROMOS", 2, 1)});
+  test::Bytes bytes =
+      test::concat({test::category8("NEWS", 0, 2), test::category8("EMPTY", 2, 0), test::category8("PROMOS", 2, 1)});
   for (int i = 3; i < 20; ++i) {
     bytes = test::concat({bytes, test::category8("", 0x7777, 0xFFFF)});
   }
   for (std::uint8_t n = 1; n <= 3; ++n) {
-    bytes = test::concat({bytes, {0x50, n}, test::name8("SRC" + std::to_string(n)),
+    bytes = test::concat({bytes,
+                          {0x50, n},
+                          test::name8("SRC" + std::to_string(n)),
                           {0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01},
                           {0x60, n, 0x61, n, 0x62, n, 0x63, n, 0x64, n, 0x65, n, 0x66, n}});
   }

@@ -21,7 +21,9 @@ test::Bytes words(int count, int first = 0) {
   return bytes;
 }
 
-std::uint16_t word(int k) { return static_cast<std::uint16_t>(((k + 1) << 8) | (k + 0x81)); }
+std::uint16_t word(int k) {
+  return static_cast<std::uint16_t>(((k + 1) << 8) | (k + 0x81));
+}
 
 class VantorSystemTableTest : public test::InstallRootTest {
  protected:

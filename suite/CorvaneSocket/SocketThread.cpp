@@ -155,15 +155,18 @@ void SocketThread::Serve() {
         if (what & EPOLLIN) Receive();
         if (what & EPOLLOUT) SendQueued();
       } catch (const SocketException& e) {
-        // A failed request or packet is dropped; the socket goes on serving.
-        LogSocketError(e.what());
-        ShowSocketError("ERROR", kNetworkError);
+        ReportAndGoOn(e);
       }
     }
     if (stopping_) return;
     if (n > 0) idleWanted = true;
     for (int i = 0; idleWanted && i < kIdleCallsPerPass; ++i) idleWanted = OnIdle();
   }
+}
+
+void SocketThread::ReportAndGoOn(const SocketException& e) {
+  LogSocketError(e.what());
+  ShowSocketError("ERROR", kNetworkError);
 }
 
 void SocketThread::Post(CommandKind kind, std::uint32_t group) {
@@ -185,11 +188,15 @@ void SocketThread::RunCommands() {
       commands_.pop_front();
     }
     if (stopping_) continue;  // quitting: requests are dropped
-    switch (command.kind) {
-      case CommandKind::Send: SendQueued(); break;
-      case CommandKind::Listen: Listen(command.group, true); break;
-      case CommandKind::Unlisten: Listen(command.group, false); break;
-      case CommandKind::Quit: break;
+    try {
+      switch (command.kind) {
+        case CommandKind::Send: SendQueued(); break;
+        case CommandKind::Listen: Listen(command.group, true); break;
+        case CommandKind::Unlisten: Listen(command.group, false); break;
+        case CommandKind::Quit: break;
+      }
+    } catch (const SocketException& e) {
+      ReportAndGoOn(e);  // the failed request is dropped; the ones behind it still run
     }
   }
 }

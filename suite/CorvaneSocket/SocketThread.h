@@ -14,6 +14,7 @@
 #include "suite/CorvaneSocket/NotificationTarget.h"
 #include "suite/CorvaneSocket/NotifyEvent.h"
 #include "suite/CorvaneSocket/RawPacket.h"
+#include "suite/CorvaneSocket/SocketError.h"
 
 #include <atomic>
 #include <cstdint>
@@ -122,6 +123,7 @@ class SocketThread {
   bool Initialise(std::string& failure);
   void Serve();
   void RunCommands();
+  static void ReportAndGoOn(const SocketException& e);
   void Receive();
   void SendQueued();
   void Listen(std::uint32_t group, bool join);

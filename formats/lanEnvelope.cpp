@@ -11,7 +11,8 @@ void LanEnvelope::encode(std::span<std::uint8_t, kLanEnvelopeSize> out) const no
 }
 
 std::optional<LanEnvelope> LanEnvelope::decode(std::span<const std::uint8_t> datagram) noexcept {
-  if (datagram.size() < kLanEnvelopeSize) return std::nullopt;
+  if (datagram.size() < kLanEnvelopeSize)
+    return std::nullopt;
   const std::uint8_t* p = datagram.data();
   return LanEnvelope{readBe16(p), readBe16(p + 2), readBe16(p + 4), readBe16(p + 6), readBe16(p + 8)};
 }
@@ -28,7 +29,8 @@ void LanBodyHeader::encode(std::span<std::uint8_t, kLanBodyHeaderSize> out) cons
 }
 
 std::optional<LanBodyHeader> LanBodyHeader::decode(std::span<const std::uint8_t> datagram) noexcept {
-  if (datagram.size() < kLanEnvelopeSize + kLanBodyHeaderSize) return std::nullopt;
+  if (datagram.size() < kLanEnvelopeSize + kLanBodyHeaderSize)
+    return std::nullopt;
   const std::uint8_t* p = datagram.data() + kLanEnvelopeSize;
   return LanBodyHeader{p[0], p[1], p[2], p[3]};
 }

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -48,7 +48,8 @@ class Sender {
   void SendBatch() {
     for (int sent = 0; sent < kBatch;) {
       const int n = ::sendmmsg(fd_, messages_.data() + sent, static_cast<unsigned>(kBatch - sent), 0);
-      if (n > 0) sent += n;
+      if (n > 0)
+        sent += n;
     }
   }
 
@@ -104,7 +105,8 @@ void BM_PlainRecvmmsgLoop(benchmark::State& state) {
         messages[i].msg_hdr.msg_iovlen = 1;
       }
       const int n = ::recvmmsg(fd, messages.data(), 32, MSG_WAITFORONE, nullptr);
-      if (n > 0) arrivals.Add(n);
+      if (n > 0)
+        arrivals.Add(n);
     }
   });
 
@@ -121,7 +123,8 @@ void BM_PlainRecvmmsgLoop(benchmark::State& state) {
   receiver.join();
   ::close(fd);
   state.SetItemsProcessed(expected);
-  state.counters["datagrams_per_second"] = benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
+  state.counters["datagrams_per_second"] =
+      benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
 }
 
 // Hands each filter notification to the waiting client, as a server's event loop would.
@@ -153,7 +156,8 @@ void BM_CorvaneSocketFilterToClient(benchmark::State& state) {
   state.SetItemsProcessed(taken);
   state.counters["datagrams_per_second"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
   // Throughput as a share of the plain loop measured just before in this process.
-  if (baselineRate > 0) state.counters["ratio_to_recvmmsg"] = rate / baselineRate;
+  if (baselineRate > 0)
+    state.counters["ratio_to_recvmmsg"] = rate / baselineRate;
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ TEST(LanAddress, GroupAddressesMapOntoTheirMulticastGroups) {
       {0x8050, true, 0xE1000050},  // 225.0.0.80
       {0x8100, true, 0xE1000100},  // 225.0.1.0
       {0xFFFF, true, 0xE1007FFF},  // 225.0.127.255
-      {0x7FFF, false, 0},
-      {0x0000, false, 0},
+      {0x7FFF, false, 0},         {0x0000, false, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(formats::isGroupAddress(c.address), c.group) << std::hex << c.address;

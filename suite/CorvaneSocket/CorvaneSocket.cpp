@@ -39,13 +39,15 @@ int CorvaneSocket::AddFilteredNotify(NotificationTarget* target, const std::stri
 }
 
 NotifyFilter* CorvaneSocket::FilterAt(int id) {
-  if (static_cast<unsigned>(id) >= static_cast<unsigned>(filterSlots_.GetSize())) return nullptr;
+  if (static_cast<unsigned>(id) >= static_cast<unsigned>(filterSlots_.GetSize()))
+    return nullptr;
   return filterSlots_.ElementAt(id).get();
 }
 
 void CorvaneSocket::RemoveFilteredNotify(int id) {
   std::lock_guard lock(filterLock_);
-  if (!FilterAt(id)) Raise("Bad NOTIFY_ID in CorvaneSocket::RemoveFilteredNotify");
+  if (!FilterAt(id))
+    Raise("Bad NOTIFY_ID in CorvaneSocket::RemoveFilteredNotify");
   filterSlots_.ElementAt(id).reset();
   --filterCount_;
 }
@@ -53,7 +55,8 @@ void CorvaneSocket::RemoveFilteredNotify(int id) {
 std::unique_ptr<RawPacket> CorvaneSocket::GetFilteredPacket(int id) {
   std::lock_guard lock(filterLock_);
   NotifyFilter* filter = FilterAt(id);
-  if (!filter) Raise("Bad NOTIFY_ID in CorvaneSocket::GetFilteredPacket");
+  if (!filter)
+    Raise("Bad NOTIFY_ID in CorvaneSocket::GetFilteredPacket");
   return filter->Take();
 }
 
@@ -69,14 +72,18 @@ std::uint64_t CorvaneSocket::GetFilterDrops(int id) {
 }
 
 bool CorvaneSocket::OnIdle() {
-  if (IsStopping()) return false;
+  if (IsStopping())
+    return false;
   std::lock_guard lock(filterLock_);
-  if (filterCount_ == 0 && !drainWithoutFilters_) return false;
+  if (filterCount_ == 0 && !drainWithoutFilters_)
+    return false;
   std::unique_ptr<RawPacket> packet = TakeReceivedPacket();
-  if (!packet) return false;
+  if (!packet)
+    return false;
   for (int i = 0; filterCount_ != 0 && i < filterSlots_.GetSize(); ++i) {
     NotifyFilter* filter = filterSlots_.ElementAt(i).get();
-    if (filter && filter->Matches(packet->GetBytes())) filter->Deliver(*packet);
+    if (filter && filter->Matches(packet->GetBytes()))
+      filter->Deliver(*packet);
   }
   return true;
 }

@@ -54,8 +54,8 @@ class CorvaneSocket : public CorvaneRegistry, public SocketThread {
 
   const bool drainWithoutFilters_;
   std::mutex filterLock_;
-  int filterCount_ = 0;                                 // guarded by filterLock_
-  CvArray<std::unique_ptr<NotifyFilter>> filterSlots_;  // guarded by filterLock_
+  int filterCount_ = 0;                                              // guarded by filterLock_
+  CvArray<std::unique_ptr<NotifyFilter>> filterSlots_;               // guarded by filterLock_
   std::size_t filterQueueLimit_ = NotifyFilter::kDefaultQueueLimit;  // guarded by filterLock_
 };
 

@@ -23,7 +23,8 @@ class CvArray {
       rwLock_ = std::make_unique<CvRWLock>();
     }
     data_.resize(static_cast<std::size_t>(gb_));
-    if (size > gb_) SetCapacity(size);
+    if (size > gb_)
+      SetCapacity(size);
     size_ = size;
   }
   CvArray(const CvArray&) = delete;

@@ -18,7 +18,8 @@ class CvCheckFailure : public std::logic_error {
 
 inline void cvCheck(bool ok, const char* condition, const char* message = nullptr,
                     const std::source_location& where = std::source_location::current()) {
-  if (!ok) cvCheckFailed(condition, message, where);
+  if (!ok)
+    cvCheckFailed(condition, message, where);
 }
 
 }  // namespace suite::socket

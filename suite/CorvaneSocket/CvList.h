@@ -74,28 +74,40 @@ class CvList {
 
  private:
   void Link(Node* node, bool atHead) {
-    if (rwLock_) rwLock_->ReadLock();
+    if (rwLock_)
+      rwLock_->ReadLock();
     {
       CvLock guard(lock_.get());
       if (atHead) {
         node->next = head_;
-        if (head_) head_->prev = node;
+        if (head_)
+          head_->prev = node;
         head_ = node;
-        if (!tail_) tail_ = node;
+        if (!tail_)
+          tail_ = node;
       } else {
         node->prev = tail_;
-        if (tail_) tail_->next = node;
+        if (tail_)
+          tail_->next = node;
         tail_ = node;
-        if (!head_) head_ = node;
+        if (!head_)
+          head_ = node;
       }
       ++count_;
     }
-    if (rwLock_) rwLock_->ReadUnlock();
+    if (rwLock_)
+      rwLock_->ReadUnlock();
   }
 
   void UnlinkNode(Node* node) {
-    if (node->next) node->next->prev = node->prev; else tail_ = node->prev;
-    if (node->prev) node->prev->next = node->next; else head_ = node->next;
+    if (node->next)
+      node->next->prev = node->prev;
+    else
+      tail_ = node->prev;
+    if (node->prev)
+      node->prev->next = node->next;
+    else
+      head_ = node->next;
     delete node;
     --count_;
   }
@@ -119,8 +131,10 @@ class CvListIterator {
             "CvList needs lock and iterator lock type not specified");
     cvCheck(!(!list.HasLock() && lType != NoLock), "!(!needLock && lType != NoLock)",
             "CvList doesn't have lock and iterator lock type specified");
-    if (lType_ == ReaderLock) list_.rwLock()->ReadLock();
-    if (lType_ == WriterLock) list_.rwLock()->WriteLock();
+    if (lType_ == ReaderLock)
+      list_.rwLock()->ReadLock();
+    if (lType_ == WriterLock)
+      list_.rwLock()->WriteLock();
     locked_ = lType_ != NoLock;
     nptr_ = list_.IsEmpty() ? nullptr : list_.GetHead();
   }
@@ -129,10 +143,13 @@ class CvListIterator {
   CvListIterator& operator=(const CvListIterator&) = delete;
 
   void Unlock() {
-    if (!locked_) return;
+    if (!locked_)
+      return;
     locked_ = false;
-    if (lType_ == ReaderLock) list_.rwLock()->ReadUnlock();
-    if (lType_ == WriterLock) list_.rwLock()->WriteUnlock();
+    if (lType_ == ReaderLock)
+      list_.rwLock()->ReadUnlock();
+    if (lType_ == WriterLock)
+      list_.rwLock()->WriteUnlock();
   }
   bool More() const { return nptr_ != nullptr; }
   Node* Next() {

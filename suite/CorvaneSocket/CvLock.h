@@ -9,14 +9,16 @@ namespace suite::socket {
 class CvLock {
  public:
   explicit CvLock(std::mutex* mutex) : mutex_(mutex) {
-    if (mutex_) mutex_->lock();
+    if (mutex_)
+      mutex_->lock();
   }
   ~CvLock() { Unlock(); }
   CvLock(const CvLock&) = delete;
   CvLock& operator=(const CvLock&) = delete;
 
   void Unlock() {
-    if (mutex_) mutex_->unlock();
+    if (mutex_)
+      mutex_->unlock();
     mutex_ = nullptr;
   }
 

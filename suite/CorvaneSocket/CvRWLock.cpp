@@ -11,7 +11,8 @@ void CvRWLock::ReadLock() {
 
 void CvRWLock::ReadUnlock() {
   std::lock_guard lock(mutex_);
-  if (--readers_ == 0) changed_.notify_all();
+  if (--readers_ == 0)
+    changed_.notify_all();
 }
 
 void CvRWLock::WriteLock() {

@@ -24,19 +24,21 @@ class CvRWLock {
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
-  int readers_ = 0;            // guarded by mutex_
-  std::thread::id writer_{};   // guarded by mutex_; empty when no writer
-  int writerDepth_ = 0;        // guarded by mutex_
+  int readers_ = 0;           // guarded by mutex_
+  std::thread::id writer_{};  // guarded by mutex_; empty when no writer
+  int writerDepth_ = 0;       // guarded by mutex_
 };
 
 // Holds the writer side of an optional lock for a scope.
 class CvWriteGuard {
  public:
   explicit CvWriteGuard(CvRWLock* lock) : lock_(lock) {
-    if (lock_) lock_->WriteLock();
+    if (lock_)
+      lock_->WriteLock();
   }
   ~CvWriteGuard() {
-    if (lock_) lock_->WriteUnlock();
+    if (lock_)
+      lock_->WriteUnlock();
   }
   CvWriteGuard(const CvWriteGuard&) = delete;
   CvWriteGuard& operator=(const CvWriteGuard&) = delete;

@@ -21,9 +21,11 @@ void LanMessage::PutEntryCount(std::size_t count) {
 
 void LanMessage::RequireEntries(std::size_t n, std::size_t limit, const char* tooMany,
                                 std::initializer_list<std::span<const std::uint16_t>> lists) {
-  if (n > limit) Raise(tooMany);
+  if (n > limit)
+    Raise(tooMany);
   for (auto list : lists) {
-    if (list.size() < n) Raise("Assertion Failed");
+    if (list.size() < n)
+      Raise("Assertion Failed");
   }
 }
 

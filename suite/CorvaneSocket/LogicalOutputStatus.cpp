@@ -13,8 +13,10 @@ constexpr std::size_t kEntriesOffset = 18;
 }  // namespace
 
 LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram) : data_(datagram) {
-  if (datagram.size() < kEntriesOffset) Raise("Truncated router status in LogicalOutputStatus");
-  if (datagram.size() > kMaxSize) Raise("Oversized router status in LogicalOutputStatus");
+  if (datagram.size() < kEntriesOffset)
+    Raise("Truncated router status in LogicalOutputStatus");
+  if (datagram.size() > kMaxSize)
+    Raise("Oversized router status in LogicalOutputStatus");
   count_ = formats::readBe16(&datagram[kCountOffset]);
   // The count comes from the sender: it must fit both the format and the bytes received.
   if (count_ > kMaxEntries || kEntriesOffset + StatusEntry::kSize * count_ > datagram.size()) {
@@ -24,7 +26,8 @@ LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram)
 }
 
 std::uint16_t LogicalOutputStatus::Field(std::uint16_t index, std::size_t offset, std::uint16_t beyond) const {
-  if (index >= count_) return beyond;
+  if (index >= count_)
+    return beyond;
   return formats::readBe16(&data_[kEntriesOffset + StatusEntry::kSize * index + offset]);
 }
 

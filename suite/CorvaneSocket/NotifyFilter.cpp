@@ -20,13 +20,20 @@ bool wordIs(std::span<const std::uint8_t> d, std::size_t offset, std::uint16_t v
 }  // namespace
 
 bool FilterSpec::Matches(std::span<const std::uint8_t> d) const {
-  if ((flags & FILTER_KIND) && !byteIs(d, formats::kLanKindOffset, kindValue)) return false;
-  if ((flags & FILTER_SUBKIND) && !byteIs(d, formats::kLanSubkindOffset, subkindValue)) return false;
-  if ((flags & FILTER_SOURCE_ADDRESS) && !wordIs(d, 6, envelope.sourceAddress)) return false;
-  if ((flags & FILTER_DESTINATION_ADDRESS) && !wordIs(d, 8, envelope.destinationAddress)) return false;
-  if ((flags & FILTER_SOURCE_CODE) && !wordIs(d, 2, envelope.sourceCode)) return false;
-  if ((flags & FILTER_DESTINATION_CODE) && !wordIs(d, 4, envelope.destinationCode)) return false;
-  if ((flags & FILTER_FLAGS) && !byteIs(d, formats::kLanFlagsOffset, flagsValue)) return false;
+  if ((flags & FILTER_KIND) && !byteIs(d, formats::kLanKindOffset, kindValue))
+    return false;
+  if ((flags & FILTER_SUBKIND) && !byteIs(d, formats::kLanSubkindOffset, subkindValue))
+    return false;
+  if ((flags & FILTER_SOURCE_ADDRESS) && !wordIs(d, 6, envelope.sourceAddress))
+    return false;
+  if ((flags & FILTER_DESTINATION_ADDRESS) && !wordIs(d, 8, envelope.destinationAddress))
+    return false;
+  if ((flags & FILTER_SOURCE_CODE) && !wordIs(d, 2, envelope.sourceCode))
+    return false;
+  if ((flags & FILTER_DESTINATION_CODE) && !wordIs(d, 4, envelope.destinationCode))
+    return false;
+  if ((flags & FILTER_FLAGS) && !byteIs(d, formats::kLanFlagsOffset, flagsValue))
+    return false;
   return true;
 }
 
@@ -42,12 +49,14 @@ bool NotifyFilter::Deliver(const RawPacket& packet) {
   }
   dropping_ = false;
   queue_.AddTail(std::make_unique<RawPacket>(packet));
-  if (target_) target_->Post(message_, static_cast<std::uintptr_t>(queue_.GetCount()), id_);
+  if (target_)
+    target_->Post(message_, static_cast<std::uintptr_t>(queue_.GetCount()), id_);
   return true;
 }
 
 std::unique_ptr<RawPacket> NotifyFilter::Take() {
-  if (queue_.IsEmpty()) return nullptr;
+  if (queue_.IsEmpty())
+    return nullptr;
   return queue_.PopHead();
 }
 

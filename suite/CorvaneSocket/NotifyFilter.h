@@ -28,8 +28,8 @@ enum FilterFlag : unsigned {
 };
 
 struct FilterSpec {
-  unsigned flags = 0;                // FilterFlag bits
-  formats::LanEnvelope envelope{};   // values of the envelope comparisons
+  unsigned flags = 0;               // FilterFlag bits
+  formats::LanEnvelope envelope{};  // values of the envelope comparisons
   std::uint8_t flagsValue = 0;
   std::uint8_t kindValue = 0;
   std::uint8_t subkindValue = 0;

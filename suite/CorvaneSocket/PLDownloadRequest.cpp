@@ -14,7 +14,8 @@ constexpr std::size_t kNameOffset = 14;
 
 PLDownloadRequest::PLDownloadRequest(std::string_view name) : LanMessage(kLayout) {
   // The name stays inside its field; the zero padding terminates any shorter name.
-  if (name.size() > kNameSize) Raise("Name too long in PLDownloadRequest::PLDownloadRequest");
+  if (name.size() > kNameSize)
+    Raise("Name too long in PLDownloadRequest::PLDownloadRequest");
   std::memset(At(kNameOffset), 0, kNameSize);
   std::memcpy(At(kNameOffset), name.data(), name.size());
   PutU32(kNameOffset + kNameSize, 0);

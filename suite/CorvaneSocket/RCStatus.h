@@ -13,9 +13,24 @@
 
 namespace suite::socket {
 
-enum MachineState : int {
-  Unknown = 0, Bad, Off, NoRemote, Stop, StopReady, Play, Record, Cueing, Cued,
-  VariablePlay, Eject, Still, FastForward, Rewind, ShuttlePlus, ShuttleMinus,
+enum class MachineState : int {
+  Unknown = 0,
+  Bad,
+  Off,
+  NoRemote,
+  Stop,
+  StopReady,
+  Play,
+  Record,
+  Cueing,
+  Cued,
+  VariablePlay,
+  Eject,
+  Still,
+  FastForward,
+  Rewind,
+  ShuttlePlus,
+  ShuttleMinus,
 };
 
 class RCStatus {

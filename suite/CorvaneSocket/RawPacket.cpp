@@ -21,11 +21,14 @@ sockaddr_in inetAddress(std::uint32_t ip, std::uint16_t port) {
 
 std::uint64_t RawPacket::SystemTimeNow() {
   const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
-  return kEpochOffset + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100);
+  return kEpochOffset +
+         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100);
 }
 
 RawPacket::RawPacket(std::uint16_t length, int socket)
-    : length_(length), data_(new std::uint8_t[length]()), socket_(socket), time_(SystemTimeNow()) {}
+    : length_(length), data_(new std::uint8_t[length]()), socket_(socket), time_(SystemTimeNow()) {
+  done_.Set();
+}
 
 RawPacket::RawPacket(const sockaddr_in& address, std::uint16_t length, int socket) : RawPacket(length, socket) {
   address_ = address;
@@ -35,9 +38,11 @@ RawPacket::RawPacket(std::uint32_t ip, std::uint16_t port, std::uint16_t length,
     : RawPacket(inetAddress(ip, port), length, socket) {}
 
 RawPacket::RawPacket(std::uint32_t ip, std::uint16_t port, std::span<const std::uint8_t> data)
-    : RawPacket(ip, port,
-                static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))) {
-  if (length_ > 0) std::memcpy(data_.get(), data.data(), length_);
+    : RawPacket(
+          ip, port,
+          static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), std::numeric_limits<std::uint16_t>::max()))) {
+  if (length_ > 0)
+    std::memcpy(data_.get(), data.data(), length_);
 }
 
 RawPacket::RawPacket(const RawPacket& other)
@@ -45,32 +50,14 @@ RawPacket::RawPacket(const RawPacket& other)
   address_.sin_family = AF_INET;
   address_.sin_port = other.address_.sin_port;
   address_.sin_addr = other.address_.sin_addr;
-  if (length_ > 0) std::memcpy(data_.get(), other.data_.get(), length_);
+  if (length_ > 0)
+    std::memcpy(data_.get(), other.data_.get(), length_);
+  if (other.IsDone())
+    done_.Set();
 }
 
 std::unique_ptr<RawPacket> RawPacket::AllocPacket(std::uint16_t length, std::uint32_t ip, std::uint16_t port) {
   return std::make_unique<RawPacket>(ip, port, length);
-}
-
-void RawPacket::MarkQueued() {
-  std::lock_guard lock(packetLock_);
-  done_ = false;
-}
-
-void RawPacket::MarkDone() {
-  std::lock_guard lock(packetLock_);
-  done_ = true;
-  doneChanged_.notify_all();
-}
-
-bool RawPacket::IsDone() const {
-  std::lock_guard lock(packetLock_);
-  return done_;
-}
-
-bool RawPacket::WaitDone(std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(packetLock_);
-  return doneChanged_.wait_for(lock, timeout, [&] { return done_; });
 }
 
 }  // namespace suite::socket

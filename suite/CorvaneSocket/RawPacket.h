@@ -7,11 +7,11 @@
 
 #include <netinet/in.h>
 
+#include "suite/CorvaneSocket/NotifyEvent.h"
+
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 
 namespace suite::socket {
@@ -49,13 +49,13 @@ class RawPacket {
   void SetLength(std::uint16_t length) { length_ = length; }  // never beyond the data made
   void SetTime(std::uint64_t time) { time_ = time; }
   void SetSocket(int socket) { socket_ = socket; }
-  void MarkQueued();
-  void MarkDone();
+  void MarkQueued() { done_.Reset(); }
+  void MarkDone() { done_.Set(); }
 
   // True once the packet has been sent, or dropped because the socket ended.
-  bool IsDone() const;
+  bool IsDone() const { return done_.IsSet(); }
   // Waits until IsDone(); false when `timeout` passed first.
-  bool WaitDone(std::chrono::milliseconds timeout) const;
+  bool WaitDone(std::chrono::milliseconds timeout) const { return done_.Wait(timeout); }
 
  private:
   sockaddr_in address_{};
@@ -63,9 +63,7 @@ class RawPacket {
   std::unique_ptr<std::uint8_t[]> data_;
   int socket_;
   std::uint64_t time_;
-  mutable std::mutex packetLock_;
-  mutable std::condition_variable doneChanged_;
-  bool done_ = true;  // guarded by packetLock_
+  NotifyEvent done_;  // set while the packet is not waiting to be sent
 };
 
 }  // namespace suite::socket

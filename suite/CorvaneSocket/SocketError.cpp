@@ -100,22 +100,27 @@ std::string SocketErrorText(int code, std::string_view detail, const std::source
     const std::string_view name = NetworkErrorName(code);
     text += (name.empty() ? std::string("Unknown socket error ") : std::string(name)) + " at line " + line;
   }
-  if (!detail.empty()) text += "(" + std::string(detail) + ")";
+  if (!detail.empty())
+    text += "(" + std::string(detail) + ")";
   return text;
 }
 
 int NetworkErrorCode(int errnoValue) {
-  if (errnoValue == 0) return 0;
-  if (errnoValue == EAGAIN) errnoValue = EWOULDBLOCK;
+  if (errnoValue == 0)
+    return 0;
+  if (errnoValue == EAGAIN)
+    errnoValue = EWOULDBLOCK;
   for (const NetworkError& e : kNetworkErrors) {
-    if (e.errnoValue == errnoValue) return e.code;
+    if (e.errnoValue == errnoValue)
+      return e.code;
   }
   return 10000 + errnoValue;
 }
 
 std::string_view NetworkErrorName(int code) {
   for (const NetworkError& e : kNetworkErrors) {
-    if (e.code == code) return e.text;
+    if (e.code == code)
+      return e.text;
   }
   return {};
 }

@@ -23,7 +23,8 @@ void LogSocketError(std::string_view message) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0)
+    return;
   ::flock(fd, LOCK_EX);  // serialises the writers of every process
 
   const std::time_t now = std::time(nullptr);

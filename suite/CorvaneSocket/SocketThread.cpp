@@ -24,19 +24,21 @@ namespace {
 
 constexpr std::uint32_t kBroadcastIp = 0xFFFFFFFF;
 constexpr int kReceiveSocketBuffer = 0x20000;
-constexpr int kReceiveBatch = 32;          // datagrams per recvmmsg call
-constexpr int kReceivePerPass = 256;       // datagrams read before requests and idle work get a turn
+constexpr int kReceiveBatch = 32;     // datagrams per recvmmsg call
+constexpr int kReceivePerPass = 256;  // datagrams read before requests and idle work get a turn
 constexpr int kIdleCallsPerPass = 256;
 constexpr char kConnectFailed[] = "Could not connect to the network.  TKS Clients require a network connection.";
 constexpr char kNetworkError[] = "Network Error.  Check your network connection and click OK to attempt to resume.";
 
 std::uint16_t checkedLength(std::span<const std::uint8_t> data) {
-  if (data.data() == nullptr || data.empty() || data.size() > 0xFFFF) Raise("Assertion Failed");
+  if (data.data() == nullptr || data.empty() || data.size() > 0xFFFF)
+    Raise("Assertion Failed");
   return static_cast<std::uint16_t>(data.size());
 }
 
 void requireGroup(std::uint16_t logicalGroup) {
-  if (!formats::isGroupAddress(logicalGroup)) Raise("That's not a Corvane multicast address!");
+  if (!formats::isGroupAddress(logicalGroup))
+    Raise("That's not a Corvane multicast address!");
 }
 
 }  // namespace
@@ -58,7 +60,8 @@ SocketThread::SocketThread(std::uint16_t port) : port_(port) {
   });
   if (!result.get().empty()) {
     thread_.join();
-    if (wake_ >= 0) ::close(wake_);
+    if (wake_ >= 0)
+      ::close(wake_);
     LogSocketError("Socket creation failed");
     Raise("Socket creation failed");
   }
@@ -66,11 +69,13 @@ SocketThread::SocketThread(std::uint16_t port) : port_(port) {
 
 SocketThread::~SocketThread() {
   Shutdown();
-  if (wake_ >= 0) ::close(wake_);
+  if (wake_ >= 0)
+    ::close(wake_);
 }
 
 void SocketThread::Shutdown() {
-  if (!thread_.joinable()) return;
+  if (!thread_.joinable())
+    return;
   stopping_ = true;
   Post(CommandKind::Quit);
   thread_.join();
@@ -80,9 +85,11 @@ bool SocketThread::Initialise(std::string& failure) {
   try {
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-    if (wake_ < 0 || epoll_ < 0) RaiseSocketError(errno, "Could not create the socket thread's event queue");
+    if (wake_ < 0 || epoll_ < 0)
+      RaiseSocketError(errno, "Could not create the socket thread's event queue");
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) RaiseSocketError(errno);
+    if (socket_ < 0)
+      RaiseSocketError(errno);
     const int on = 1;
     ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     ::setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
@@ -93,8 +100,9 @@ bool SocketThread::Initialise(std::string& failure) {
     bound.sin_family = AF_INET;
     bound.sin_port = htons(port_);
     bound.sin_addr.s_addr = htonl(address_);
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0) Raise("Error binding the socket.");
-    in_addr interface{htonl(address_)};
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0)
+      Raise("Error binding the socket.");
+    in_addr interface { htonl(address_) };
     if (::setsockopt(socket_, IPPROTO_IP, IP_MULTICAST_IF, &interface, sizeof interface) != 0) {
       Raise("Error selecting a multicast interface");
     }
@@ -136,7 +144,8 @@ void SocketThread::Serve() {
   bool idleWanted = true;
   while (true) {
     const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), idleWanted ? 0 : -1);
-    if (n < 0 && errno != EINTR) RaiseSocketError(errno, "Error waiting for the socket");
+    if (n < 0 && errno != EINTR)
+      RaiseSocketError(errno, "Error waiting for the socket");
     for (int i = 0; i < n; ++i) {
       try {
         if (events[static_cast<std::size_t>(i)].data.fd == wake_) {
@@ -150,16 +159,21 @@ void SocketThread::Serve() {
           int error = 0;
           socklen_t length = sizeof error;
           ::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length);
-          if (error != 0 && error != ECONNREFUSED) RaiseSocketError(error);
+          if (error != 0 && error != ECONNREFUSED)
+            RaiseSocketError(error);
         }
-        if (what & EPOLLIN) Receive();
-        if (what & EPOLLOUT) SendQueued();
+        if (what & EPOLLIN)
+          Receive();
+        if (what & EPOLLOUT)
+          SendQueued();
       } catch (const SocketException& e) {
         ReportAndGoOn(e);
       }
     }
-    if (stopping_) return;
-    if (n > 0) idleWanted = true;
+    if (stopping_)
+      return;
+    if (n > 0)
+      idleWanted = true;
     for (int i = 0; idleWanted && i < kIdleCallsPerPass; ++i) idleWanted = OnIdle();
   }
 }
@@ -183,17 +197,26 @@ void SocketThread::RunCommands() {
     Command command{};
     {
       std::lock_guard lock(commandLock_);
-      if (commands_.empty()) return;
+      if (commands_.empty())
+        return;
       command = commands_.front();
       commands_.pop_front();
     }
-    if (stopping_) continue;  // quitting: requests are dropped
+    if (stopping_)
+      continue;  // quitting: requests are dropped
     try {
       switch (command.kind) {
-        case CommandKind::Send: SendQueued(); break;
-        case CommandKind::Listen: Listen(command.group, true); break;
-        case CommandKind::Unlisten: Listen(command.group, false); break;
-        case CommandKind::Quit: break;
+        case CommandKind::Send:
+          SendQueued();
+          break;
+        case CommandKind::Listen:
+          Listen(command.group, true);
+          break;
+        case CommandKind::Unlisten:
+          Listen(command.group, false);
+          break;
+        case CommandKind::Quit:
+          break;
       }
     } catch (const SocketException& e) {
       ReportAndGoOn(e);  // the failed request is dropped; the ones behind it still run
@@ -208,7 +231,8 @@ void SocketThread::Receive() {
   std::array<iovec, kReceiveBatch> buffers{};
   for (int read = 0; read < kReceivePerPass;) {
     for (std::size_t i = 0; i < packets.size(); ++i) {
-      if (!packets[i]) packets[i] = std::make_unique<RawPacket>(kReceiveBufferSize, socket_);
+      if (!packets[i])
+        packets[i] = std::make_unique<RawPacket>(kReceiveBufferSize, socket_);
       buffers[i] = {packets[i]->GetData(), kReceiveBufferSize};
       headers[i].msg_hdr = {};
       headers[i].msg_hdr.msg_name = &packets[i]->Address();
@@ -218,7 +242,8 @@ void SocketThread::Receive() {
     }
     const int n = ::recvmmsg(socket_, headers.data(), kReceiveBatch, MSG_DONTWAIT, nullptr);
     if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED || errno == EINTR) return;
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED || errno == EINTR)
+        return;
       char detail[80];
       std::snprintf(detail, sizeof detail, "Error reading a packet. packet_size = %dd. fromlen = %d.", n,
                     static_cast<int>(sizeof(sockaddr_in)));
@@ -227,14 +252,16 @@ void SocketThread::Receive() {
     for (int i = 0; i < n; ++i) {
       auto& packet = packets[static_cast<std::size_t>(i)];
       const auto received = headers[static_cast<std::size_t>(i)].msg_len;
-      if (received == 0) continue;  // an empty datagram carries nothing to deliver; the buffer is reused
+      if (received == 0)
+        continue;  // an empty datagram carries nothing to deliver; the buffer is reused
       // A longer datagram keeps its first 1500 bytes.
       packet->SetLength(static_cast<std::uint16_t>(std::min<unsigned>(received, kReceiveBufferSize)));
       packet->SetTime(arrival);
       Queue(std::move(packet));
     }
     read += n;
-    if (n < kReceiveBatch) return;
+    if (n < kReceiveBatch)
+      return;
   }
 }
 
@@ -271,7 +298,8 @@ void SocketThread::SendQueued() {
     std::shared_ptr<RawPacket> packet;
     {
       std::lock_guard lock(sendLock_);
-      if (sendQueue_.IsEmpty()) break;
+      if (sendQueue_.IsEmpty())
+        break;
       packet = sendQueue_.PopHead();
     }
     const sockaddr_in& to = packet->GetAddress();
@@ -295,7 +323,8 @@ void SocketThread::SendQueued() {
 }
 
 void SocketThread::WatchWritable(bool writable) {
-  if (watchingWritable_ == writable) return;
+  if (watchingWritable_ == writable)
+    return;
   watchingWritable_ = writable;
   epoll_event event{};
   event.events = EPOLLIN | (writable ? EPOLLOUT : 0u);
@@ -308,10 +337,13 @@ void SocketThread::Listen(std::uint32_t group, bool join) {
     std::lock_guard lock(groupLock_);
     CvListIterator<std::uint32_t> it(groups_, NoLock);
     const bool found = it.Find(group);
-    if (join && found) Raise("Attempted to listen for an address we were already listening for.");
-    if (!join && !found) Raise("Attempted to stop listening for an address we weren't listening for.");
+    if (join && found)
+      Raise("Attempted to listen for an address we were already listening for.");
+    if (!join && !found)
+      Raise("Attempted to stop listening for an address we weren't listening for.");
   }
-  if (!formats::isMulticastIp(group)) Raise("That's not a multicast address!");
+  if (!formats::isMulticastIp(group))
+    Raise("That's not a multicast address!");
   ip_mreq request{};
   request.imr_multiaddr.s_addr = htonl(group);
   request.imr_interface.s_addr = htonl(CorvaneRegistry::GetMulticastInterface());
@@ -323,12 +355,14 @@ void SocketThread::Listen(std::uint32_t group, bool join) {
     groups_.AddTail(group);
   } else {
     CvListIterator<std::uint32_t> it(groups_, NoLock);
-    if (it.Find(group)) it.Remove();
+    if (it.Find(group))
+      it.Remove();
   }
 }
 
 void SocketThread::Finish() {
-  if (socket_ >= 0 && ::close(socket_) != 0) LogSocketError(SocketErrorText(NetworkErrorCode(errno)));
+  if (socket_ >= 0 && ::close(socket_) != 0)
+    LogSocketError(SocketErrorText(NetworkErrorCode(errno)));
   {
     std::lock_guard lock(receiveLock_);
     while (!receiveQueue_.IsEmpty()) receiveQueue_.RemoveHead();
@@ -341,7 +375,8 @@ void SocketThread::Finish() {
     std::lock_guard lock(notifyLock_);
     while (!notifyEntries_.IsEmpty()) notifyEntries_.RemoveHead();
   }
-  if (epoll_ >= 0) ::close(epoll_);
+  if (epoll_ >= 0)
+    ::close(epoll_);
   epoll_ = -1;
   // The eventfd stays open until the object goes, so that late requests find it.
 }
@@ -356,12 +391,17 @@ void SocketThread::StopListeningFor(std::uint16_t logicalGroup) {
   StopListeningForIp(formats::groupAddressToIp(logicalGroup));
 }
 
-void SocketThread::ListenForIp(std::uint32_t groupIp) { Post(CommandKind::Listen, groupIp); }
+void SocketThread::ListenForIp(std::uint32_t groupIp) {
+  Post(CommandKind::Listen, groupIp);
+}
 
-void SocketThread::StopListeningForIp(std::uint32_t groupIp) { Post(CommandKind::Unlisten, groupIp); }
+void SocketThread::StopListeningForIp(std::uint32_t groupIp) {
+  Post(CommandKind::Unlisten, groupIp);
+}
 
 void SocketThread::Send(std::shared_ptr<RawPacket> packet) {
-  if (!packet) Raise("Assertion Failed");
+  if (!packet)
+    Raise("Assertion Failed");
   packet->SetSocket(socket_);
   packet->MarkQueued();
   {
@@ -376,7 +416,9 @@ void SocketThread::SendTo(std::uint32_t ip, std::uint16_t port, std::span<const 
   Send(std::make_shared<RawPacket>(ip, port, data));
 }
 
-void SocketThread::SendTo(std::uint32_t ip, std::span<const std::uint8_t> data) { SendTo(ip, port_, data); }
+void SocketThread::SendTo(std::uint32_t ip, std::span<const std::uint8_t> data) {
+  SendTo(ip, port_, data);
+}
 
 void SocketThread::SendToGroup(std::uint16_t logicalGroup, std::uint16_t port, std::span<const std::uint8_t> data) {
   requireGroup(logicalGroup);
@@ -391,7 +433,9 @@ void SocketThread::Broadcast(std::uint16_t port, std::span<const std::uint8_t> d
   SendTo(kBroadcastIp, port, data);
 }
 
-void SocketThread::Broadcast(std::span<const std::uint8_t> data) { SendTo(kBroadcastIp, port_, data); }
+void SocketThread::Broadcast(std::span<const std::uint8_t> data) {
+  SendTo(kBroadcastIp, port_, data);
+}
 
 std::uint16_t SocketThread::GetNextPacketSize() {
   std::lock_guard lock(receiveLock_);
@@ -399,9 +443,11 @@ std::uint16_t SocketThread::GetNextPacketSize() {
 }
 
 std::uint16_t SocketThread::GetNextPacket(std::span<std::uint8_t> buffer) {
-  if (buffer.data() == nullptr || buffer.empty()) Raise("Assertion Failed");
+  if (buffer.data() == nullptr || buffer.empty())
+    Raise("Assertion Failed");
   auto packet = GetRawPacket();
-  if (!packet) return 0;
+  if (!packet)
+    return 0;
   const std::uint16_t length = packet->GetLength();
   std::memcpy(buffer.data(), packet->GetData(), std::min<std::size_t>(length, buffer.size()));
   return length;
@@ -414,14 +460,16 @@ bool SocketThread::IsPacketAvailable() {
 
 std::unique_ptr<RawPacket> SocketThread::GetRawPacket() {
   std::lock_guard lock(receiveLock_);
-  if (receiveQueue_.IsEmpty()) return nullptr;
+  if (receiveQueue_.IsEmpty())
+    return nullptr;
   --pendingCount_;
   return receiveQueue_.PopHead();
 }
 
 std::unique_ptr<RawPacket> SocketThread::TakeReceivedPacket() {
   std::lock_guard lock(receiveLock_);
-  if (receiveQueue_.IsEmpty()) return nullptr;
+  if (receiveQueue_.IsEmpty())
+    return nullptr;
   return receiveQueue_.PopHead();
 }
 
@@ -432,7 +480,10 @@ std::shared_ptr<NotifyEvent> SocketThread::NotifyMe(NotificationTarget* target, 
   } else {
     entry.event = NotifyEvent::Open(name);
     std::lock_guard lock(receiveLock_);
-    if (pendingCount_ != 0) entry.event->Set(); else entry.event->Reset();
+    if (pendingCount_ != 0)
+      entry.event->Set();
+    else
+      entry.event->Reset();
   }
   auto event = entry.event;
   std::lock_guard lock(notifyLock_);
@@ -452,13 +503,16 @@ void SocketThread::UnNotifyMe(NotificationTarget* /*target*/, const std::string&
 }
 
 std::uint32_t SocketThread::GetMyAddress() const {
-  if (address_ != 0) return address_;
+  if (address_ != 0)
+    return address_;
   char host[256] = {};
-  if (::gethostname(host, sizeof host - 1) != 0) return 0;
+  if (::gethostname(host, sizeof host - 1) != 0)
+    return 0;
   addrinfo hints{};
   hints.ai_family = AF_INET;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return 0;
+  if (::getaddrinfo(host, nullptr, &hints, &found) != 0 || !found)
+    return 0;
   const std::uint32_t ip = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
   ::freeaddrinfo(found);
   return ip;

@@ -136,7 +136,7 @@ class SocketThread {
   std::uint32_t address_ = 0;  // bound interface, host byte order; written before the thread is ready
   int socket_ = -1;            // used only by the socket thread once it is ready
   int epoll_ = -1;
-  int wake_ = -1;              // eventfd of the command queue
+  int wake_ = -1;  // eventfd of the command queue
   bool watchingWritable_ = false;
   std::thread thread_;
 
@@ -144,10 +144,10 @@ class SocketThread {
   std::deque<Command> commands_;  // guarded by commandLock_
 
   std::mutex receiveLock_;
-  CvList<std::unique_ptr<RawPacket>> receiveQueue_;  // guarded by receiveLock_
-  int pendingCount_ = 0;                             // guarded by receiveLock_
+  CvList<std::unique_ptr<RawPacket>> receiveQueue_;            // guarded by receiveLock_
+  int pendingCount_ = 0;                                       // guarded by receiveLock_
   std::size_t receiveQueueLimit_ = kDefaultReceiveQueueLimit;  // guarded by receiveLock_
-  bool dropping_ = false;                            // guarded by receiveLock_
+  bool dropping_ = false;                                      // guarded by receiveLock_
   std::atomic<std::uint64_t> receiveDrops_{0};
 
   std::mutex sendLock_;

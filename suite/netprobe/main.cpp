@@ -47,7 +47,8 @@ std::optional<unsigned long> number(const std::string& text, unsigned long max) 
   try {
     std::size_t used = 0;
     const unsigned long value = std::stoul(text, &used, 0);
-    if (used != text.size() || value > max) return std::nullopt;
+    if (used != text.size() || value > max)
+      return std::nullopt;
     return value;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -56,7 +57,8 @@ std::optional<unsigned long> number(const std::string& text, unsigned long max) 
 
 std::optional<std::uint16_t> groupAddress(const std::string& text) {
   const auto value = number(text, 0xFFFF);
-  if (!value || !formats::isGroupAddress(static_cast<std::uint16_t>(*value))) return std::nullopt;
+  if (!value || !formats::isGroupAddress(static_cast<std::uint16_t>(*value)))
+    return std::nullopt;
   return static_cast<std::uint16_t>(*value);
 }
 
@@ -64,10 +66,13 @@ std::optional<std::vector<std::uint8_t>> hexBytes(const std::string& text) {
   std::vector<std::uint8_t> bytes;
   std::string digits;
   for (char c : text) {
-    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
-    else if (c != ' ' && c != ':') return std::nullopt;
+    if (std::isxdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else if (c != ' ' && c != ':')
+      return std::nullopt;
   }
-  if (digits.size() % 2 != 0 || digits.empty()) return std::nullopt;
+  if (digits.size() % 2 != 0 || digits.empty())
+    return std::nullopt;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
     bytes.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
   }
@@ -98,9 +103,11 @@ std::string describe(const RawPacket& packet) {
 }
 
 int send(const Options& o) {
-  if (o.arguments.size() != 2) return usage("send needs a destination and the bytes");
+  if (o.arguments.size() != 2)
+    return usage("send needs a destination and the bytes");
   const auto bytes = hexBytes(o.arguments[1]);
-  if (!bytes) return usage("the bytes must be pairs of hex digits");
+  if (!bytes)
+    return usage("the bytes must be pairs of hex digits");
   in_addr ip{};
   const auto group = groupAddress(o.arguments[0]);
   if (!group && ::inet_pton(AF_INET, o.arguments[0].c_str(), &ip) != 1) {
@@ -121,11 +128,13 @@ int send(const Options& o) {
 }
 
 int listen(const Options& o) {
-  if (o.arguments.empty()) return usage("listen needs at least one group address");
+  if (o.arguments.empty())
+    return usage("listen needs at least one group address");
   std::vector<std::uint16_t> groups;
   for (const auto& a : o.arguments) {
     const auto group = groupAddress(a);
-    if (!group) return usage("not a group address: " + a);
+    if (!group)
+      return usage("not a group address: " + a);
     groups.push_back(*group);
   }
   SocketThread socket(o.port ? *o.port : CorvaneRegistry().GetCommunicationPort());
@@ -143,17 +152,21 @@ int listen(const Options& o) {
   }
   std::cout << "listening on port " << socket.GetPort() << std::endl;
 
-  const auto deadline = o.timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(o.timeoutMs);
+  const auto deadline =
+      o.timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(o.timeoutMs);
   long seen = 0;
   while (o.count < 0 || seen < o.count) {
     arrived->Reset();
     while (auto packet = socket.GetRawPacket()) {
       std::cout << describe(*packet) << std::endl;
-      if (++seen == o.count) return 0;
+      if (++seen == o.count)
+        return 0;
     }
     const auto left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) return 1;
-    arrived->Wait(std::chrono::duration_cast<std::chrono::milliseconds>(std::min<Clock::duration>(left, std::chrono::hours(1))));
+    if (left <= Clock::duration::zero())
+      return 1;
+    arrived->Wait(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::min<Clock::duration>(left, std::chrono::hours(1))));
   }
   return 0;
 }
@@ -167,15 +180,18 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (a == "--port" && hasValue) {
       const auto v = number(argv[++i], 0xFFFF);
-      if (!v) return usage("bad port");
+      if (!v)
+        return usage("bad port");
       o.port = static_cast<std::uint16_t>(*v);
     } else if (a == "--count" && hasValue) {
       const auto v = number(argv[++i], 1000000000);
-      if (!v) return usage("bad count");
+      if (!v)
+        return usage("bad count");
       o.count = static_cast<long>(*v);
     } else if (a == "--timeout-ms" && hasValue) {
       const auto v = number(argv[++i], 86400000);
-      if (!v) return usage("bad time-out");
+      if (!v)
+        return usage("bad time-out");
       o.timeoutMs = static_cast<long>(*v);
     } else if (o.command.empty()) {
       o.command = a;
@@ -184,8 +200,10 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    if (o.command == "send") return send(o);
-    if (o.command == "listen") return listen(o);
+    if (o.command == "send")
+      return send(o);
+    if (o.command == "listen")
+      return listen(o);
     return usage(o.command.empty() ? "no command" : "unknown command " + o.command);
   } catch (const std::exception& e) {
     std::cerr << "netprobe: " << e.what() << '\n';

@@ -2,6 +2,8 @@
 // sends router status on its group inside a namespace of the test's own, and a
 // CorvaneSocket with the router status server's filters takes each datagram once per
 // matching filter, in order. Then netprobe listens for a request the library sends.
+#include "formats/lanAddress.h"
+#include "formats/test/lanMessageFixtures.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "suite/CorvaneSocket/CorvaneSocket.h"
@@ -9,8 +11,6 @@
 #include "suite/CorvaneSocket/PhysicalStatusRequest.h"
 #include "suite/CorvaneSocket/test/NetNamespace.h"
 #include "suite/CorvaneSocket/test/SocketTestSupport.h"
-#include "formats/lanAddress.h"
-#include "formats/test/lanMessageFixtures.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -29,7 +29,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kCommunicationPort = 0x1F00;
 
-std::string netprobe() { return NETPROBE_PROGRAM; }
+std::string netprobe() {
+  return NETPROBE_PROGRAM;
+}
 
 std::string hex(const Bytes& bytes) {
   std::string text;
@@ -53,12 +55,14 @@ pid_t start(const std::vector<std::string>& arguments, FILE** output = nullptr) 
   posix_spawn_file_actions_init(&actions);
   int pipeEnds[2] = {-1, -1};
   if (output) {
-    if (::pipe(pipeEnds) != 0) return -1;
+    if (::pipe(pipeEnds) != 0)
+      return -1;
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   }
   pid_t pid = -1;
-  if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   if (output) {
     ::close(pipeEnds[1]);
@@ -69,7 +73,8 @@ pid_t start(const std::vector<std::string>& arguments, FILE** output = nullptr) 
 
 int exitCode(pid_t pid) {
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    return -1;
   return WEXITSTATUS(status);
 }
 
@@ -89,10 +94,10 @@ Bytes status(std::uint8_t flags, std::uint8_t kind, std::uint16_t output) {
 class NetprobeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!net_.available()) GTEST_SKIP() << net_.reason();
-    platform::registry::SettingsStore().setNumber(platform::registry::Hive::LocalMachine,
-                                                  CorvaneRegistry::kNetworkKey, "Communication Port",
-                                                  kCommunicationPort);
+    if (!net_.available())
+      GTEST_SKIP() << net_.reason();
+    platform::registry::SettingsStore().setNumber(platform::registry::Hive::LocalMachine, CorvaneRegistry::kNetworkKey,
+                                                  "Communication Port", kCommunicationPort);
   }
 
   platform::registry::testing::TempRoot root_;
@@ -102,8 +107,10 @@ class NetprobeTest : public ::testing::Test {
 TEST_F(NetprobeTest, RouterStatusReachesEachMatchingFilterOnceInOrder) {
   CorvaneSocket server;  // on the communication port of the settings
   testing::RecordingTarget window;
-  const int statusFilter = server.AddFilteredNotify(&window, "ROUTER_STATUS", {FILTER_FLAGS | FILTER_KIND, {}, 0x80, 50, 0});
-  const int switchFilter = server.AddFilteredNotify(&window, "ROUTER_STATUS", {FILTER_FLAGS | FILTER_KIND, {}, 0x80, 49, 0});
+  const int statusFilter =
+      server.AddFilteredNotify(&window, "ROUTER_STATUS", {FILTER_FLAGS | FILTER_KIND, {}, 0x80, 50, 0});
+  const int switchFilter =
+      server.AddFilteredNotify(&window, "ROUTER_STATUS", {FILTER_FLAGS | FILTER_KIND, {}, 0x80, 49, 0});
   const int replyFilter = server.AddFilteredNotify(&window, "ROUTER_STATUS", {FILTER_FLAGS, {}, 0x80, 0, 0});
   server.ListenFor(formats::kGroupRouterStatus);
   ASSERT_TRUE(testing::eventually([&] { return server.IsListeningFor(formats::kGroupRouterStatus); }));
@@ -123,7 +130,8 @@ TEST_F(NetprobeTest, RouterStatusReachesEachMatchingFilterOnceInOrder) {
 
   auto outputs = [&](int filter) {
     std::vector<std::uint16_t> seen;
-    while (auto packet = server.GetFilteredPacket(filter)) seen.push_back(LogicalOutputStatus(packet->GetBytes()).GetLogicalOutput(0));
+    while (auto packet = server.GetFilteredPacket(filter))
+      seen.push_back(LogicalOutputStatus(packet->GetBytes()).GetLogicalOutput(0));
     return seen;
   };
   EXPECT_EQ(outputs(statusFilter), (std::vector<std::uint16_t>{101, 104}));
@@ -145,14 +153,18 @@ TEST_F(NetprobeTest, ListensForRequestsOnTheirGroup) {
   EXPECT_NE(line.find("270 bytes body 260 codes 49>23 addresses 0x8050>0x8020 flags 0x00 kind 50/2"), std::string::npos)
       << line;
   EXPECT_EQ(exitCode(listener), 0);
-  if (output) std::fclose(output);
+  if (output)
+    std::fclose(output);
 }
 
 TEST(Netprobe, RefusesBadArguments) {
   struct Case {
     std::vector<std::string> arguments;
   };
-  const Case cases[] = {{{}}, {{"send", "0x0050", "00"}}, {{"send", "0x8050", "0G"}}, {{"listen", "0x7FFF"}},
+  const Case cases[] = {{{}},
+                        {{"send", "0x0050", "00"}},
+                        {{"send", "0x8050", "0G"}},
+                        {{"listen", "0x7FFF"}},
                         {{"--port", "70000", "listen", "0x8050"}}};
   for (const Case& c : cases) EXPECT_EQ(exitCode(start(c.arguments)), 2) << c.arguments.size();
 }

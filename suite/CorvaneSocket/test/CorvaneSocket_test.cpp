@@ -29,7 +29,8 @@ Bytes datagram(std::size_t size, formats::LanEnvelope envelope, formats::LanBody
 class CorvaneSocketTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!net_.available()) GTEST_SKIP() << net_.reason();
+    if (!net_.available())
+      GTEST_SKIP() << net_.reason();
   }
   static std::string refusal(const std::function<void()>& call) {
     try {
@@ -56,8 +57,9 @@ TEST_F(CorvaneSocketTest, FilterIdsReuseTheLowestFreeSlot) {
   EXPECT_EQ(socket.GetFilteredPacket(3), nullptr);
 
   socket.RemoveFilteredNotify(3);
-  EXPECT_NE(refusal([&] { socket.RemoveFilteredNotify(3); }).find("Bad NOTIFY_ID in CorvaneSocket::RemoveFilteredNotify"),
-            std::string::npos);
+  EXPECT_NE(
+      refusal([&] { socket.RemoveFilteredNotify(3); }).find("Bad NOTIFY_ID in CorvaneSocket::RemoveFilteredNotify"),
+      std::string::npos);
   EXPECT_NE(refusal([&] { socket.GetFilteredPacket(-1); }).find("Bad NOTIFY_ID in CorvaneSocket::GetFilteredPacket"),
             std::string::npos);
   EXPECT_NE(refusal([&] { socket.GetFilteredPacket(40); }).find("Bad NOTIFY_ID"), std::string::npos);
@@ -91,15 +93,15 @@ TEST_F(CorvaneSocketTest, DatagramsReachEveryMatchingFilterOnlyOnTheirOwnBytes) 
 
   const std::vector<Bytes> sent = {
       datagram(40, {30, 25, 13, 1, 0x8050}, {0x80, 0, 50, 1}),  // status: all, status
-      datagram(12, {0, 0, 0, 0, 0}, {}),                       // short: all (kind 0 was never received)
-      datagram(14, {4, 0, 0, 0, 0x8006}, {0, 0, 0, 0}),          // hello: all, kind 0, boards
-      datagram(9, {0, 0, 0, 0, 0x8006}, {}),                     // cut inside the destination: all
+      datagram(12, {0, 0, 0, 0, 0}, {}),                        // short: all (kind 0 was never received)
+      datagram(14, {4, 0, 0, 0, 0x8006}, {0, 0, 0, 0}),         // hello: all, kind 0, boards
+      datagram(9, {0, 0, 0, 0, 0x8006}, {}),                    // cut inside the destination: all
   };
   for (const Bytes& d : sent) sender.SendTo(kLoopback, listener.GetPort(), d);
 
   const auto told = target.waitFor(7);
   ASSERT_EQ(told.size(), 7u);
-  const std::vector<std::pair<int, unsigned>> expected = {{allId, 1},     {statusId, 1}, {allId, 2}, {allId, 3},
+  const std::vector<std::pair<int, unsigned>> expected = {{allId, 1},      {statusId, 1}, {allId, 2}, {allId, 3},
                                                           {kindZeroId, 1}, {boardsId, 1}, {allId, 4}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(told[i].lParam, expected[i].first) << i;

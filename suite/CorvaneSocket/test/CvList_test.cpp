@@ -44,11 +44,14 @@ TEST(CvList, ChecksReportTheirCondition) {
   CvList<int> locked(true);
   EXPECT_NE(failureOf([&] { bare.PopHead(); }).find("Condition (head) failed in file CvList.h"), std::string::npos);
   EXPECT_NE(failureOf([&] { bare.GetHead(); }).find("Condition (head)"), std::string::npos);
-  EXPECT_EQ(failureOf([&] { CvListIterator<int> it(locked, NoLock); }).rfind(
-                "CvList needs lock and iterator lock type not specified: Condition (!(needLock && lType == NoLock))", 0),
-            0u);
-  EXPECT_EQ(failureOf([&] { CvListIterator<int> it(bare, WriterLock); })
-                .rfind("CvList doesn't have lock and iterator lock type specified", 0),
+  EXPECT_EQ(
+      failureOf([&] {
+        CvListIterator<int> it(locked, NoLock);
+      }).rfind("CvList needs lock and iterator lock type not specified: Condition (!(needLock && lType == NoLock))", 0),
+      0u);
+  EXPECT_EQ(failureOf([&] {
+              CvListIterator<int> it(bare, WriterLock);
+            }).rfind("CvList doesn't have lock and iterator lock type specified", 0),
             0u);
   locked.AddTail(1);
   EXPECT_NE(failureOf([&] {

@@ -20,7 +20,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Words = std::vector<std::uint16_t>;
 
-Bytes wholeBuffer(const LanMessage& m, std::size_t size) { return Bytes(m.GetData(), m.GetData() + size); }
+Bytes wholeBuffer(const LanMessage& m, std::size_t size) {
+  return Bytes(m.GetData(), m.GetData() + size);
+}
 
 TEST(LanMessage, LogicalSwitchMatchesTheSharedFixture) {
   const Words levels{1, 2}, inputs{10, 20}, outputs{100, 200};
@@ -70,20 +72,33 @@ TEST(LanMessage, FixedRequestsMatchTheirLayouts) {
   download.resize(118, 0x00);
   const Case cases[] = {
       {"physical status of level 2 output 5",
-       [&] { const PhysicalStatusRequest m(two, five); return wholeBuffer(m, m.GetSize()); },
-       formats::fixtures::paddedWithFF({0x01, 0x04, 0x00, 0x31, 0x00, 0x17, 0x80, 0x50, 0x80, 0x20, 0x00, 0x00, 0x32,
-                                        0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x05,
-                                        0xFF, 0xFF, 0x00, 0x00},
-                                       270)},
+       [&] {
+         const PhysicalStatusRequest m(two, five);
+         return wholeBuffer(m, m.GetSize());
+       },
+       formats::fixtures::paddedWithFF(
+           {0x01, 0x04, 0x00, 0x31, 0x00, 0x17, 0x80, 0x50, 0x80, 0x20, 0x00, 0x00, 0x32, 0x02, 0x00,
+            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x05, 0xFF, 0xFF, 0x00, 0x00},
+           270)},
       {"lock of level 2 output 3 input 4 from panel 5",
-       [&] { const LockProtectRequest m(one, two, three, four, five); return wholeBuffer(m, m.GetSize()); },
-       {0x01, 0x04, 0x00, 0x0D, 0x00, 0x14, 0x80, 0x51, 0x80, 0x20, 0x00, 0x00, 0x36, 0x01, 0x00, 0x00,
-        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05}},
+       [&] {
+         const LockProtectRequest m(one, two, three, four, five);
+         return wholeBuffer(m, m.GetSize());
+       },
+       {0x01, 0x04, 0x00, 0x0D, 0x00, 0x14, 0x80, 0x51, 0x80, 0x20, 0x00, 0x00, 0x36, 0x01, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05}},
       {"time 01:02:03 04:05:06, 500 thousandths at rate 25",
-       [] { const SynchronizeTimeMessage m(1, 1, 2, 3, 4, 5, 6, 500, 25); return wholeBuffer(m, m.GetSize()); },
+       [] {
+         const SynchronizeTimeMessage m(1, 1, 2, 3, 4, 5, 6, 500, 25);
+         return wholeBuffer(m, m.GetSize());
+       },
        {0x00, 0x16, 0x00, 0x0D, 0x00, 0xE1, 0x80, 0x03, 0x80, 0x01, 0x00, 0x00, 0xE1, 0x04, 0x00, 0x01,
         0x00, 0x01, 0x02, 0x03, 0x00, 0x04, 0x05, 0x06, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x19}},
-      {"party-line download of PL1", [] { const PLDownloadRequest m("PL1"); return wholeBuffer(m, m.GetSize()); },
+      {"party-line download of PL1",
+       [] {
+         const PLDownloadRequest m("PL1");
+         return wholeBuffer(m, m.GetSize());
+       },
        download},
   };
   for (const Case& c : cases) EXPECT_EQ(c.build(), c.expected) << c.name;
@@ -102,7 +117,10 @@ TEST(LanMessage, TooManyEntriesAndOverlongNamesAreRefused) {
       {[&] { LockProtectRequest(w22, w22, w22, w22, w22); },
        "Too many requests in LockProtectRequest::LockProtectRequest"},
       {[] { PLDownloadRequest(std::string(101, 'n')); }, "Name too long in PLDownloadRequest::PLDownloadRequest"},
-      {[&] { LogicalSwitch(1, 1, Words{1, 2}, Words{1}, Words{1, 2}); }, "Assertion Failed"},
+      {[&] {
+         LogicalSwitch(1, 1, Words{1, 2}, Words{1}, Words{1, 2});
+       },
+       "Assertion Failed"},
   };
   for (const Case& c : cases) {
     try {

@@ -11,6 +11,7 @@ namespace suite::socket {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using enum MachineState;
 
 constexpr std::uint32_t kStatus = 1u << 31, kSpeed = 1u << 30, kTransport = 1u << 28, kRecord = 1u << 26,
                         kStop = 1u << 24;
@@ -87,10 +88,10 @@ TEST_F(RCStatusTest, TransportLetterDecidesTheState) {
     MachineState state;
   };
   const Case cases[] = {
-      {'A', 0, 0, 0, Stop},         {'A', 0, 0, 1, StopReady},    {'B', 0, 0, 0, VariablePlay},
-      {'F', 0, 0, 0, Still},        {'F', 127, 0, 0, FastForward}, {'F', 128, 0, 0, Rewind},
-      {'F', 200, 0, 0, ShuttleMinus}, {'F', 20, 0, 0, ShuttlePlus}, {'N', 0, 0, 0, Cueing},
-      {'N', 0, 1, 0, Cued},         {'X', 0, 0, 0, Eject},
+      {'A', 0, 0, 0, Stop},           {'A', 0, 0, 1, StopReady},     {'B', 0, 0, 0, VariablePlay},
+      {'F', 0, 0, 0, Still},          {'F', 127, 0, 0, FastForward}, {'F', 128, 0, 0, Rewind},
+      {'F', 200, 0, 0, ShuttleMinus}, {'F', 20, 0, 0, ShuttlePlus},  {'N', 0, 0, 0, Cueing},
+      {'N', 0, 1, 0, Cued},           {'X', 0, 0, 0, Eject},
   };
   for (const Case& c : cases) {
     RCStatus::Clear();

@@ -23,7 +23,8 @@ template <typename Condition>
 bool eventually(Condition condition) {
   const auto deadline = std::chrono::steady_clock::now() + kBound;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
@@ -64,6 +65,8 @@ inline std::string logSince(std::size_t start) {
   return start < all.size() ? all.substr(start) : std::string();
 }
 
-inline std::size_t logSize() { return logSince(0).size(); }
+inline std::size_t logSize() {
+  return logSince(0).size();
+}
 
 }  // namespace suite::socket::testing

@@ -34,7 +34,8 @@ void setNetworkNumber(const char* name, std::uint32_t value) {
 class SocketThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!net_.available()) GTEST_SKIP() << net_.reason();
+    if (!net_.available())
+      GTEST_SKIP() << net_.reason();
   }
 
   // Waits for one packet on `socket` through its notify event.

@@ -9,7 +9,9 @@ std::uint16_t CorvaneSocket::ResolvePort(std::uint16_t port) {
 }
 
 CorvaneSocket::CorvaneSocket(bool drainWithoutFilters, std::uint16_t port)
-    : SocketThread(ResolvePort(port)), drainWithoutFilters_(drainWithoutFilters), filterSlots_(0, 10) {}
+    : SocketThread(ResolvePort(port)), drainWithoutFilters_(drainWithoutFilters), filterSlots_(0, 10) {
+  StartIdleProcessing();
+}
 
 CorvaneSocket::~CorvaneSocket() {
   Shutdown();  // the idle processing must not run while the filters go

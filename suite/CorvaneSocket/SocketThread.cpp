@@ -141,7 +141,7 @@ void SocketThread::Run() {
 
 void SocketThread::Serve() {
   std::array<epoll_event, 4> events{};
-  bool idleWanted = true;
+  bool idleWanted = false;
   while (true) {
     const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), idleWanted ? 0 : -1);
     if (n < 0 && errno != EINTR)
@@ -183,6 +183,11 @@ void SocketThread::ReportAndGoOn(const SocketException& e) {
   ShowSocketError("ERROR", kNetworkError);
 }
 
+void SocketThread::StartIdleProcessing() {
+  idleStarted_ = true;
+  Post(CommandKind::Idle);  // wakes the thread for whatever arrived meanwhile
+}
+
 void SocketThread::Post(CommandKind kind, std::uint32_t group) {
   {
     std::lock_guard lock(commandLock_);
@@ -215,6 +220,7 @@ void SocketThread::RunCommands() {
         case CommandKind::Unlisten:
           Listen(command.group, false);
           break;
+        case CommandKind::Idle:  // only wakes the thread
         case CommandKind::Quit:
           break;
       }

@@ -95,9 +95,13 @@ class SocketThread {
   std::uint64_t GetReceiveDrops() const { return receiveDrops_.load(); }
 
  protected:
-  // Called on the socket thread when no request or datagram waits. Returns true to be
-  // called again before the thread waits. A SocketException raised here ends the thread.
+  // Called on the socket thread when no request or datagram waits, once a subclass has
+  // called StartIdleProcessing. Returns true to be called again before the thread
+  // waits. A SocketException raised here ends the thread.
   virtual bool OnIdle() { return false; }
+  // A subclass calls this at the end of its constructor: the thread serves from the
+  // base's construction on, but must not call OnIdle on a half-made object.
+  void StartIdleProcessing();
   bool IsStopping() const { return stopping_.load(); }
   // Takes the oldest received packet for the idle processing, leaving the pending count.
   std::unique_ptr<RawPacket> TakeReceivedPacket();
@@ -106,7 +110,7 @@ class SocketThread {
   void Shutdown();
 
  private:
-  enum class CommandKind { Send, Listen, Unlisten, Quit };
+  enum class CommandKind { Send, Listen, Unlisten, Idle, Quit };
   struct Command {
     CommandKind kind;
     std::uint32_t group;
@@ -132,6 +136,7 @@ class SocketThread {
   void Finish();
 
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> idleStarted_{false};
   std::uint16_t port_;
   std::uint32_t address_ = 0;  // bound interface, host byte order; written before the thread is ready
   int socket_ = -1;            // used only by the socket thread once it is ready

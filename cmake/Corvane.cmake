@@ -29,7 +29,8 @@ target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(cv_options INTERFACE -Wall -Wextra -Werror)
 target_link_libraries(cv_options INTERFACE Threads::Threads)
 if(CORVANE_SANITIZE)
-  target_compile_options(cv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC reports false maybe-uninitialized warnings under the sanitizers.
+  target_compile_options(cv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
 endif()
 

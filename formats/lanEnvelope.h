@@ -1,0 +1,69 @@
+#pragma once
+// The LAN envelope: the 10-byte header of five big-endian 16-bit words in front of
+// every control-network datagram, and the 4-byte body header that follows it. The
+// control processor's UDP port, its legacy link and the PC socket library all build
+// and read envelopes through these functions.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace formats {
+
+inline constexpr std::size_t kLanEnvelopeSize = 10;
+inline constexpr std::size_t kLanBodyHeaderSize = 4;
+// Offsets of the body header bytes, counted from the first byte of the datagram.
+inline constexpr std::size_t kLanFlagsOffset = 10;
+inline constexpr std::size_t kLanKindOffset = 12;
+inline constexpr std::size_t kLanSubkindOffset = 13;
+// Replies and status reports carry this in the flags byte; requests carry 0.
+inline constexpr std::uint8_t kLanReplyFlag = 0x80;
+
+// Network-order access to the fields of a datagram. The caller guarantees the bytes exist.
+constexpr std::uint16_t readBe16(const std::uint8_t* p) noexcept {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+constexpr std::uint32_t readBe32(const std::uint8_t* p) noexcept {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+constexpr void writeBe16(std::uint8_t* p, std::uint16_t v) noexcept {
+  p[0] = static_cast<std::uint8_t>(v >> 8);
+  p[1] = static_cast<std::uint8_t>(v);
+}
+constexpr void writeBe32(std::uint8_t* p, std::uint32_t v) noexcept {
+  writeBe16(p, static_cast<std::uint16_t>(v >> 16));
+  writeBe16(p + 2, static_cast<std::uint16_t>(v));
+}
+
+struct LanEnvelope {
+  std::uint16_t bodyLength = 0;       // bytes that follow the envelope
+  std::uint16_t sourceCode = 0;       // requester's code, or on a reply the function answered
+  std::uint16_t destinationCode = 0;  // function code, or on a reply the request's source code
+  std::uint16_t sourceAddress = 0;    // sending board, or the group a PC wants its reply on
+  std::uint16_t destinationAddress = 0;
+
+  friend bool operator==(const LanEnvelope&, const LanEnvelope&) = default;
+
+  // Writes the 10 bytes in network order.
+  void encode(std::span<std::uint8_t, kLanEnvelopeSize> out) const noexcept;
+  // The envelope at the start of `datagram`; nothing when it holds fewer than 10 bytes.
+  static std::optional<LanEnvelope> decode(std::span<const std::uint8_t> datagram) noexcept;
+  // The envelope of a reply: the two codes and the two addresses swap places.
+  LanEnvelope replyEnvelope(std::uint16_t replyBodyLength) const noexcept;
+};
+
+struct LanBodyHeader {
+  std::uint8_t flags = 0;  // kLanReplyFlag on replies and status reports
+  std::uint8_t reserved = 0;
+  std::uint8_t kind = 0;
+  std::uint8_t subkind = 0;
+
+  friend bool operator==(const LanBodyHeader&, const LanBodyHeader&) = default;
+
+  void encode(std::span<std::uint8_t, kLanBodyHeaderSize> out) const noexcept;
+  // The body header of `datagram` (envelope included); nothing when it holds fewer than 14 bytes.
+  static std::optional<LanBodyHeader> decode(std::span<const std::uint8_t> datagram) noexcept;
+};
+
+}  // namespace formats

@@ -1,0 +1,34 @@
+#include "suite/CorvaneSocket/LogicalOutputStatus.h"
+
+#include "formats/lanEnvelope.h"
+#include "suite/CorvaneSocket/SocketError.h"
+
+#include <string>
+
+namespace suite::socket {
+
+namespace {
+constexpr std::size_t kCountOffset = 16;
+constexpr std::size_t kEntriesOffset = 18;
+}  // namespace
+
+LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram) : data_(datagram) {
+  if (datagram.size() < kEntriesOffset)
+    Raise("Truncated router status in LogicalOutputStatus");
+  if (datagram.size() > kMaxSize)
+    Raise("Oversized router status in LogicalOutputStatus");
+  count_ = formats::readBe16(&datagram[kCountOffset]);
+  // The count comes from the sender: it must fit both the format and the bytes received.
+  if (count_ > kMaxEntries || kEntriesOffset + StatusEntry::kSize * count_ > datagram.size()) {
+    Raise("Entry count " + std::to_string(count_) + " does not fit a router status of " +
+          std::to_string(datagram.size()) + " bytes in LogicalOutputStatus");
+  }
+}
+
+std::uint16_t LogicalOutputStatus::Field(std::uint16_t index, std::size_t offset, std::uint16_t beyond) const {
+  if (index >= count_)
+    return beyond;
+  return formats::readBe16(&data_[kEntriesOffset + StatusEntry::kSize * index + offset]);
+}
+
+}  // namespace suite::socket

@@ -1,0 +1,20 @@
+#pragma once
+// The socket error log: "socketerrors.log" in the folder "logdata" beside the program.
+// Writers of all processes take turns on the file; a record is the local time as
+// "Wed Aug 20 12:55:16 2014" and a line feed, a comma, the message, CR LF. When the
+// file cannot be opened nothing is written. Thread-safe.
+
+#include <filesystem>
+#include <string_view>
+
+namespace suite::socket {
+
+void LogSocketError(std::string_view message);
+
+// Shows a report to the person at the console (standard error), with its caption.
+void ShowSocketError(std::string_view caption, std::string_view message);
+
+// The log file of this process.
+std::filesystem::path SocketErrorLogPath();
+
+}  // namespace suite::socket

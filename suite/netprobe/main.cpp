@@ -1,0 +1,212 @@
+// netprobe: sends and listens for control-network datagrams.
+//
+//   netprobe [--port N] send DEST HEXBYTES [--count N]
+//   netprobe [--port N] listen GROUP... [--count N] [--timeout-ms MS]
+//
+// DEST is a logical group address (0x8050) or an IPv4 address (10.0.0.7); GROUP a
+// logical group address. The port defaults to the installation's communication port.
+// listen prints "listening on port P" once every group is joined, then one line per
+// datagram: sender, length, envelope and body header, and the bytes in hex. It ends
+// after --count datagrams (exit 0) or when --timeout-ms passes first (exit 1).
+#include "formats/lanAddress.h"
+#include "formats/lanEnvelope.h"
+#include "suite/CorvaneSocket/CorvaneSocket.h"
+#include "suite/CorvaneSocket/SocketError.h"
+
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace suite::socket;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  std::optional<std::uint16_t> port;
+  std::string command;
+  std::vector<std::string> arguments;
+  long count = -1;
+  long timeoutMs = -1;
+};
+
+int usage(const std::string& problem) {
+  std::cerr << "netprobe: " << problem << "\n"
+            << "usage: netprobe [--port N] send DEST HEXBYTES [--count N]\n"
+            << "       netprobe [--port N] listen GROUP... [--count N] [--timeout-ms MS]\n";
+  return 2;
+}
+
+std::optional<unsigned long> number(const std::string& text, unsigned long max) {
+  try {
+    std::size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used != text.size() || value > max)
+      return std::nullopt;
+    return value;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::uint16_t> groupAddress(const std::string& text) {
+  const auto value = number(text, 0xFFFF);
+  if (!value || !formats::isGroupAddress(static_cast<std::uint16_t>(*value)))
+    return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
+}
+
+std::optional<std::vector<std::uint8_t>> hexBytes(const std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  std::string digits;
+  for (char c : text) {
+    if (std::isxdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else if (c != ' ' && c != ':')
+      return std::nullopt;
+  }
+  if (digits.size() % 2 != 0 || digits.empty())
+    return std::nullopt;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+std::string describe(const RawPacket& packet) {
+  char head[160];
+  char ip[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &packet.GetAddress().sin_addr, ip, sizeof ip);
+  std::snprintf(head, sizeof head, "%s:%u %u bytes", ip, ntohs(packet.GetAddress().sin_port), packet.GetLength());
+  std::string line = head;
+  if (const auto e = formats::LanEnvelope::decode(packet.GetBytes())) {
+    std::snprintf(head, sizeof head, " body %u codes %u>%u addresses 0x%04X>0x%04X", e->bodyLength, e->sourceCode,
+                  e->destinationCode, e->sourceAddress, e->destinationAddress);
+    line += head;
+  }
+  if (const auto b = formats::LanBodyHeader::decode(packet.GetBytes())) {
+    std::snprintf(head, sizeof head, " flags 0x%02X kind %u/%u", b->flags, b->kind, b->subkind);
+    line += head;
+  }
+  line += " :";
+  for (std::uint8_t byte : packet.GetBytes()) {
+    std::snprintf(head, sizeof head, " %02X", byte);
+    line += head;
+  }
+  return line;
+}
+
+int send(const Options& o) {
+  if (o.arguments.size() != 2)
+    return usage("send needs a destination and the bytes");
+  const auto bytes = hexBytes(o.arguments[1]);
+  if (!bytes)
+    return usage("the bytes must be pairs of hex digits");
+  in_addr ip{};
+  const auto group = groupAddress(o.arguments[0]);
+  if (!group && ::inet_pton(AF_INET, o.arguments[0].c_str(), &ip) != 1) {
+    return usage("destination must be a group address (bit 15 set) or an IPv4 address");
+  }
+  const std::uint16_t port = o.port ? *o.port : CorvaneRegistry().GetCommunicationPort();
+  SocketThread socket;  // any free port
+  const std::uint32_t to = group ? formats::groupAddressToIp(*group) : ntohl(ip.s_addr);
+  for (long i = 0; i < (o.count < 0 ? 1 : o.count); ++i) {
+    auto packet = std::make_shared<RawPacket>(to, port, *bytes);
+    socket.Send(packet);
+    if (!packet->WaitDone(std::chrono::seconds(5))) {
+      std::cerr << "netprobe: send timed out\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int listen(const Options& o) {
+  if (o.arguments.empty())
+    return usage("listen needs at least one group address");
+  std::vector<std::uint16_t> groups;
+  for (const auto& a : o.arguments) {
+    const auto group = groupAddress(a);
+    if (!group)
+      return usage("not a group address: " + a);
+    groups.push_back(*group);
+  }
+  SocketThread socket(o.port ? *o.port : CorvaneRegistry().GetCommunicationPort());
+  auto arrived = socket.NotifyMe(nullptr, "netprobe");
+  for (auto g : groups) socket.ListenFor(g);
+  const auto joinBy = Clock::now() + std::chrono::seconds(5);
+  for (auto g : groups) {
+    while (!socket.IsListeningFor(g)) {
+      if (Clock::now() > joinBy) {
+        std::cerr << "netprobe: could not join the group; see the socket error log\n";
+        return 1;
+      }
+      std::this_thread::yield();
+    }
+  }
+  std::cout << "listening on port " << socket.GetPort() << std::endl;
+
+  const auto deadline =
+      o.timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(o.timeoutMs);
+  long seen = 0;
+  while (o.count < 0 || seen < o.count) {
+    arrived->Reset();
+    while (auto packet = socket.GetRawPacket()) {
+      std::cout << describe(*packet) << std::endl;
+      if (++seen == o.count)
+        return 0;
+    }
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+      return 1;
+    arrived->Wait(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::min<Clock::duration>(left, std::chrono::hours(1))));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--port" && hasValue) {
+      const auto v = number(argv[++i], 0xFFFF);
+      if (!v)
+        return usage("bad port");
+      o.port = static_cast<std::uint16_t>(*v);
+    } else if (a == "--count" && hasValue) {
+      const auto v = number(argv[++i], 1000000000);
+      if (!v)
+        return usage("bad count");
+      o.count = static_cast<long>(*v);
+    } else if (a == "--timeout-ms" && hasValue) {
+      const auto v = number(argv[++i], 86400000);
+      if (!v)
+        return usage("bad time-out");
+      o.timeoutMs = static_cast<long>(*v);
+    } else if (o.command.empty()) {
+      o.command = a;
+    } else {
+      o.arguments.push_back(a);
+    }
+  }
+  try {
+    if (o.command == "send")
+      return send(o);
+    if (o.command == "listen")
+      return listen(o);
+    return usage(o.command.empty() ? "no command" : "unknown command " + o.command);
+  } catch (const std::exception& e) {
+    std::cerr << "netprobe: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,96 @@
+#include "Orin/TableModel/core/BaseTable.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "Orin/TableModel/core/CodeStrings.h"
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/Trace.h"
+
+namespace orin::model {
+namespace {
+
+std::string RowText(const char* what, const std::shared_ptr<IRow>& row) {
+  return std::string(what) + TableInfoString(row->GetTable()) + " Row.Id=" + std::to_string(row->Id());
+}
+
+}  // namespace
+
+void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, EventSources eventSource,
+                       const RowPtr& before, const RowPtr& after) {
+  if (!row) throw std::invalid_argument("Object variable not set");
+  trace::Assert(!before || !after, "Both oBefore and oAfter are not Nothing");
+  trace::AddMessage(RowText("Add Row ", row), trace::Icon_Object, 2);
+  row->SetTable(table);
+  const int32_t id = row->Id();
+  if (id == 0 || index_.count(id)) throw std::invalid_argument("This key is already associated with an element");
+  auto where = rows_.end();
+  if (before || after) {
+    auto it = index_.find((before ? before : after)->Id());
+    if (it == index_.end()) throw std::invalid_argument("Invalid procedure call or argument");
+    where = before ? it->second : std::next(it->second);
+  }
+  index_[id] = rows_.insert(where, row);
+  row->OnAdd();
+  if (auto document = GetDocument()) document->OnRowAdded(row, eventSource);
+}
+
+void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
+  if (!row) throw std::invalid_argument("Object variable not set");
+  const std::string text = RowText("Delete Row ", row);
+  trace::AddMessage(text, trace::Icon_Object, 2);
+  auto it = index_.find(row->Id());
+  if (it == index_.end() || *it->second != row) {
+    trace::Assert(false, "Row not found: " + text);
+    return;
+  }
+  rows_.erase(it->second);
+  index_.erase(it);
+  if (auto document = GetDocument()) document->OnRowDeleted(row, eventSource);
+  row->OnDelete();
+}
+
+BaseTable::RowPtr BaseTable::GetRow(int32_t id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : *it->second;
+}
+
+BaseTable::RowPtr BaseTable::Item(const Value& key) const {
+  if (key.IsText()) {
+    const std::string& s = key.Text();
+    int32_t id = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
+    // Only the exact decimal text of an Id is a key ("0123" is not).
+    if (ec != std::errc() || end != s.data() + s.size() || std::to_string(id) != s) return nullptr;
+    return GetRow(id);
+  }
+  if (!key.IsNumber()) return nullptr;
+  double position = key.Number();
+  if (position < 1 || position > Count() || position != static_cast<int64_t>(position)) return nullptr;
+  return *std::next(rows_.begin(), static_cast<int64_t>(position) - 1);
+}
+
+void BaseTable::MoveToBottom(const RowPtr& row) {
+  auto it = row ? index_.find(row->Id()) : index_.end();
+  if (it == index_.end()) {
+    trace::Assert(false, "Missing Row");
+    return;
+  }
+  rows_.splice(rows_.end(), rows_, it->second);
+}
+
+BaseTable::RowPtr BaseTable::InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table) {
+  row->SetTable(table);
+  return row;
+}
+
+void BaseTable::Shutdown() {
+  for (auto& row : Rows()) row->OnDelete();
+  rows_.clear();
+  index_.clear();
+  document_.reset();
+}
+
+}  // namespace orin::model

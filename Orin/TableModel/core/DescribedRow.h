@@ -1,0 +1,68 @@
+#pragma once
+
+// The generic row class: an IRow whose columns, criteria and hooks come from a
+// TableDescription. Every IRow member is a component boundary: failures are
+// reported through the trace and the member returns its empty result.
+
+#include <memory>
+#include <string>
+
+#include "Orin/TableModel/core/BaseRow.h"
+#include "Orin/TableModel/core/CellStore.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/InstanceCounts.h"
+#include "Orin/TableModel/core/ReferableEvents.h"
+#include "Orin/TableModel/core/TableDescription.h"
+
+namespace orin::model {
+
+class DescribedRow final : public IRow,
+                           public IReferable,
+                           public ReferenceOwner,
+                           public std::enable_shared_from_this<DescribedRow> {
+ public:
+  static std::shared_ptr<DescribedRow> Create(const TableDescription& description);
+
+  // IRow
+  int32_t Id() const override { return base_.Id(); }
+  bool MeetsCriteria(int32_t criteriaId) const override;
+  std::string Name() const override;
+  void OnAdd() override;
+  void OnDelete() override;
+  std::shared_ptr<ITable> GetTable() const override { return base_.Table(); }
+  void SetTable(const std::shared_ptr<ITable>& table) override { base_.SetTable(table); }
+  void Update(EventSources eventSource) override;
+  Value GetValue(int32_t property) const override;
+  void SetValue(int32_t property, const Value& value) override;
+
+  ReferableEvents& Events() override { return events_; }
+
+  // Typed reads for hooks, criteria and rules; an unknown id reads the empty value.
+  std::string Text(int32_t property) const;
+  int32_t Integer(int32_t property) const;
+  std::shared_ptr<IRow> RowRef(int32_t property) const;
+  // Whether any row refers to this one with a column that claims it in use.
+  bool IsUsed();
+  // Copies every cell of `source` (references are shared and followed).
+  void CopyCells(const DescribedRow& source);
+  const TableDescription& Description() const { return *description_; }
+  std::shared_ptr<Document> GetDocument() const { return base_.GetDocument(); }
+
+  // ReferenceOwner
+  void ReferenceDeleted(const Column& column) override;
+  void ReferenceChanged(const Column& column) override;
+  bool ClaimsReferences() const override { return Id() != 0; }
+
+ private:
+  explicit DescribedRow(const TableDescription& description);
+  std::string Module() const { return std::string(description_->rowClass); }
+
+  const TableDescription* description_;
+  CountedInstance counted_;
+  BaseRow base_;
+  CellStore cells_;
+  ReferableEvents events_;
+  bool deleted_ = false;
+};
+
+}  // namespace orin::model

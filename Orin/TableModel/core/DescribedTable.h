@@ -1,0 +1,63 @@
+#pragma once
+
+// The generic table class: an ITable over the common table engine whose row
+// class, rules and checks come from a TableDescription. Every ITable member is
+// a component boundary: failures are reported through the trace and the member
+// returns its empty result.
+
+#include <memory>
+
+#include "Orin/TableModel/core/BaseTable.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/InstanceCounts.h"
+#include "Orin/TableModel/core/ReferableEvents.h"
+#include "Orin/TableModel/core/TableDescription.h"
+
+namespace orin::model {
+
+class DescribedTable : public ITable, public IReferable, public std::enable_shared_from_this<DescribedTable> {
+ public:
+  // A table of the described kind: a named set when the description has one.
+  static std::shared_ptr<DescribedTable> Create(const TableDescription& description);
+  ~DescribedTable() override;
+
+  // ITable
+  std::shared_ptr<Document> GetDocument() const override { return base_.GetDocument(); }
+  void SetDocument(const std::shared_ptr<Document>& document) override;
+  std::vector<RowPtr> Rows() const override;
+  RowPtr Item(const Value& key) const override;
+  int32_t Count() const override;
+  void AddRow(const RowPtr& row, EventSources eventSource, const RowPtr& before = nullptr,
+              const RowPtr& after = nullptr) override;
+  RowPtr CreateRow() override;
+  void DeleteRow(const RowPtr& row, EventSources eventSource) override;
+  RowPtr GetRow(int32_t id) const override;
+  void Shutdown() override;
+  TableTypes TableType() const override { return description_->type; }
+  std::vector<ErrorInfo> Validate() override;
+  Value GetValue(int32_t property) const override;
+  void SetValue(int32_t property, const Value& value) override;
+  int32_t Id() const override { return id_; }
+
+  ReferableEvents& Events() override { return events_; }
+
+  // Moves a row to the end of the table order; no announcement.
+  void MoveToBottom(const RowPtr& row);
+  const TableDescription& Description() const { return *description_; }
+
+ protected:
+  explicit DescribedTable(const TableDescription& description);
+  std::string Module() const { return std::string(description_->tableClass); }
+  // Called by Shutdown before the rows are detached.
+  virtual void BeforeShutdown() {}
+
+  const TableDescription* description_;
+  ReferableEvents events_;
+
+ private:
+  CountedInstance counted_;
+  int32_t id_;
+  BaseTable base_;
+};
+
+}  // namespace orin::model

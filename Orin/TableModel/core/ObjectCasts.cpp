@@ -1,0 +1,36 @@
+#include "Orin/TableModel/core/ObjectCasts.h"
+
+#include "Orin/TableModel/core/IMultiTable.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/Trace.h"
+
+namespace orin::model {
+
+std::shared_ptr<IMultiTable> AsIMultiTable(const std::shared_ptr<ITable>& table) {
+  return std::dynamic_pointer_cast<IMultiTable>(table);
+}
+
+int32_t ITableToLong(const std::shared_ptr<ITable>& table) {
+  return trace::Guard("modUtility", "Function ITableToLong", 0, [&] { return table ? table->Id() : 0; });
+}
+
+int32_t GetRowId(const std::shared_ptr<IRow>& row) {
+  return trace::Guard("Global", "Function GetRowId", 0, [&] { return row ? row->Id() : 0; });
+}
+
+int32_t GetRowIndex(const std::shared_ptr<ITable>& table, const std::shared_ptr<IRow>& rowToFind) {
+  return trace::Guard("modUtility", "Function GetRowIndex", 0, [&] {
+    int32_t n = 0;
+    if (table) {
+      for (const auto& row : table->Rows()) {
+        ++n;
+        if (row == rowToFind) return n;
+      }
+    }
+    trace::Assert(false, "Row not found");
+    return 0;
+  });
+}
+
+}  // namespace orin::model

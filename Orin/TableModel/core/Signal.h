@@ -1,0 +1,97 @@
+#pragma once
+
+// A synchronous event: Emit() calls every connected slot, in the order they
+// connected, before it returns. Dispatch survives slots that connect, disconnect
+// or emit again from inside a call: a slot disconnected during a dispatch is not
+// called afterwards, and a slot connected during a dispatch is first called by
+// the next Emit(). Single-threaded, as is the whole object model.
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace orin::model {
+
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(std::weak_ptr<bool> alive) : alive_(std::move(alive)) {}
+  void Disconnect() {
+    if (auto a = alive_.lock()) *a = false;
+    alive_.reset();
+  }
+  bool Connected() const {
+    auto a = alive_.lock();
+    return a && *a;
+  }
+
+ private:
+  std::weak_ptr<bool> alive_;
+};
+
+// Disconnects when it goes out of scope or is reassigned.
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(Connection c) : c_(std::move(c)) {}  // NOLINT: implicit by design
+  ScopedConnection(ScopedConnection&& o) noexcept : c_(std::exchange(o.c_, Connection{})) {}
+  ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+    if (this != &o) {
+      c_.Disconnect();
+      c_ = std::exchange(o.c_, Connection{});
+    }
+    return *this;
+  }
+  ~ScopedConnection() { c_.Disconnect(); }
+  void Disconnect() { c_.Disconnect(); }
+  bool Connected() const { return c_.Connected(); }
+
+ private:
+  Connection c_;
+};
+
+template <class... Args>
+class Signal {
+ public:
+  using Slot = std::function<void(Args...)>;
+
+  Connection Connect(Slot slot) {
+    auto entry = std::make_shared<Entry>(Entry{std::move(slot), std::make_shared<bool>(true)});
+    Prune();
+    entries_.push_back(entry);
+    return Connection(entry->alive);
+  }
+
+  // Args are passed by reference where the slot signature asks for it, so a
+  // slot may change an argument (a veto flag) that the next slot then sees.
+  void Emit(Args... args) {
+    auto snapshot = entries_;
+    for (auto& e : snapshot) {
+      if (*e->alive) e->slot(args...);
+    }
+  }
+
+  void DisconnectAll() {
+    for (auto& e : entries_) *e->alive = false;
+    entries_.clear();
+  }
+
+  size_t ConnectedCount() const {
+    size_t n = 0;
+    for (auto& e : entries_) n += *e->alive ? 1 : 0;
+    return n;
+  }
+
+ private:
+  struct Entry {
+    Slot slot;
+    std::shared_ptr<bool> alive;
+  };
+  void Prune() {
+    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !*e->alive; });
+  }
+  std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+}  // namespace orin::model

@@ -1,0 +1,18 @@
+#include "Orin/TableModel/core/TableCatalog.h"
+
+#include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
+#include "Orin/TableModel/tables/security/PasswordTable.h"
+
+namespace orin::model {
+
+const TableCatalog& TableCatalog::Standard() {
+  static const TableCatalog catalog = [] {
+    TableCatalog c;
+    c.Add(PasswordTableDescription());
+    c.Add(DelegationGroupsTableDescription());
+    return c;
+  }();
+  return catalog;
+}
+
+}  // namespace orin::model

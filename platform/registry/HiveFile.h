@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/registry/Value.h"
+
+namespace platform::registry::detail {
+
+// One SQLite file holding one or more hive trees. Keys and value names are
+// compared without regard to ASCII case and keep the case they were created with.
+// Thread-safe: one mutex guards the connection.
+class HiveFile {
+ public:
+  using KeyId = std::int64_t;
+
+  // Opens the file, creating it when writable is true. A file that may not be
+  // written (or writable false) is opened read-only; a missing read-only file is an
+  // empty store.
+  HiveFile(std::filesystem::path file, bool writable);
+
+  bool writable() const { return writable_; }
+  // The key at path below the named root; with create, missing keys are made.
+  std::optional<KeyId> find(std::string_view root, const std::vector<std::string>& path, bool create);
+  bool exists(KeyId key);
+  std::vector<std::string> subkeys(KeyId key);
+  std::vector<std::string> valueNames(KeyId key);
+  std::optional<Value> value(KeyId key, std::string_view name);
+  void setValue(KeyId key, std::string_view name, const Value& value);
+  bool deleteValue(KeyId key, std::string_view name);
+  // Deletes the key with every key and value below it; false when it did not exist.
+  bool deleteTree(KeyId key);
+
+ private:
+  std::optional<KeyId> findLocked(std::string_view root, const std::vector<std::string>& path, bool create);
+  void requireWritable() const;
+  platform::db::Database& db();
+
+  std::filesystem::path file_;
+  bool writable_;
+  std::recursive_mutex mutex_;                // guards db_
+  std::optional<platform::db::Database> db_;  // absent for a missing read-only file
+};
+
+}  // namespace platform::registry::detail

@@ -1,0 +1,128 @@
+#include "platform/registry/SettingsStore.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/registry/HiveFile.h"
+#include "platform/registry/InstallationRoot.h"
+#include "platform/registry/StorageErrors.h"
+
+namespace platform::registry {
+
+namespace {
+
+std::string userName() {
+  if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
+    return entry->pw_name;
+  return "uid" + std::to_string(::geteuid());
+}
+
+std::string joined(Hive hive, std::string_view path) {
+  std::string text(hiveName(hive));
+  if (!path.empty())
+    text += "\\" + std::string(path);
+  return text;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path root, Mode mode) : root_(root.empty() ? installationRoot() : root) {
+  auto settings = root_ / "Config" / "Settings";
+  bool writable = mode == Mode::ReadWrite;
+  machine_ = std::make_shared<detail::HiveFile>(settings / "machine.db", writable);
+  user_ = std::make_shared<detail::HiveFile>(settings / "Users" / userName() / "user.db", writable);
+}
+
+SettingsStore::~SettingsStore() = default;
+
+std::shared_ptr<detail::HiveFile> SettingsStore::fileOf(Hive hive) const {
+  return hive == Hive::CurrentUser ? user_ : machine_;
+}
+
+std::vector<std::string> SettingsStore::splitPath(std::string_view path) {
+  std::vector<std::string> names;
+  while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  if (path.empty())
+    return names;
+  std::size_t start = 0;
+  while (true) {
+    auto end = path.find('\\', start);
+    auto name = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (name.empty() || name.size() > 255) {
+      throw RegistryError(RegistryError::Code::InvalidName, "invalid key name in \"" + std::string(path) + "\"");
+    }
+    names.emplace_back(name);
+    if (end == std::string_view::npos)
+      break;
+    start = end + 1;
+  }
+  return names;
+}
+
+std::optional<Key> SettingsStore::tryOpen(Hive hive, std::string_view path, Access access) const {
+  auto names = splitPath(path);
+  auto file = fileOf(hive);
+  if (access == Access::ReadWrite && !file->writable()) {
+    throw RegistryError(RegistryError::Code::AccessDenied, "no write access to " + joined(hive, path));
+  }
+  auto id = detail::translateStorageErrors([&] { return file->find(hiveName(hive), names, false); });
+  if (!id)
+    return std::nullopt;
+  return Key(file, *id, joined(hive, path), access);
+}
+
+Key SettingsStore::open(Hive hive, std::string_view path, Access access) const {
+  auto key = tryOpen(hive, path, access);
+  if (!key)
+    throw RegistryError(RegistryError::Code::NotFound, "key does not exist: " + joined(hive, path));
+  return *key;
+}
+
+Key SettingsStore::create(Hive hive, std::string_view path) {
+  auto names = splitPath(path);
+  auto file = fileOf(hive);
+  auto id = detail::translateStorageErrors([&] { return file->find(hiveName(hive), names, true); });
+  return Key(file, *id, joined(hive, path), Access::ReadWrite);
+}
+
+bool SettingsStore::deleteTree(Hive hive, std::string_view path) {
+  auto names = splitPath(path);
+  if (names.empty())
+    throw RegistryError(RegistryError::Code::InvalidName, "a hive root cannot be deleted");
+  auto file = fileOf(hive);
+  if (!file->writable())
+    throw RegistryError(RegistryError::Code::AccessDenied, "no write access to " + joined(hive, path));
+  return detail::translateStorageErrors([&] {
+    auto id = file->find(hiveName(hive), names, false);
+    return id ? file->deleteTree(*id) : false;
+  });
+}
+
+std::optional<std::string> SettingsStore::text(Hive hive, std::string_view path, std::string_view name) const {
+  auto key = tryOpen(hive, path);
+  return key ? detail::translateStorageErrors([&] { return key->text(name); }) : std::nullopt;
+}
+
+std::optional<std::uint32_t> SettingsStore::number(Hive hive, std::string_view path, std::string_view name) const {
+  auto key = tryOpen(hive, path);
+  return key ? detail::translateStorageErrors([&] { return key->number(name); }) : std::nullopt;
+}
+
+void SettingsStore::setText(Hive hive, std::string_view path, std::string_view name, std::string_view text) {
+  auto key = create(hive, path);
+  detail::translateStorageErrors([&] {
+    key.setText(name, text);
+    return 0;
+  });
+}
+
+void SettingsStore::setNumber(Hive hive, std::string_view path, std::string_view name, std::uint32_t number) {
+  auto key = create(hive, path);
+  detail::translateStorageErrors([&] {
+    key.setNumber(name, number);
+    return 0;
+  });
+}
+
+}  // namespace platform::registry

@@ -1,7 +1,6 @@
 #include "platform/sys/FolderArchive.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/sys/ArchiveError.h"
+#include "platform/sys/test/RawArchive.h"
 #include "platform/sys/test/TempFolder.h"
 
 namespace platform::sys {
@@ -16,29 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::folderContents;
+using testing::RawEntry;
 using testing::readText;
+using testing::writeArchive;
 using testing::writeText;
-
-struct RawEntry {
-  std::string name;
-  std::string data;
-  bool link = false;
-};
-
-// Writes an archive entry by entry, whatever the names say.
-void writeArchive(const fs::path& file, const std::vector<RawEntry>& entries) {
-  int code = 0;
-  zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  ASSERT_NE(za, nullptr);
-  for (const auto& e : entries) {
-    zip_source_t* source = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
-    zip_int64_t index = zip_file_add(za, e.name.c_str(), source, 0);
-    ASSERT_GE(index, 0) << e.name;
-    mode_t mode = e.link ? (S_IFLNK | 0777) : (S_IFREG | 0644);
-    zip_file_set_external_attributes(za, index, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(mode) << 16);
-  }
-  ASSERT_EQ(zip_close(za), 0);
-}
 
 class FolderArchiveTest : public ::testing::Test {
  protected:

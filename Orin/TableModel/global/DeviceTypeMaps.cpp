@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/global/ValueTable.h"
 
 namespace orin::model {
 namespace {
@@ -72,11 +73,8 @@ const PanelJointType kPanels[] = {
 template <class R>
 R FromJoint(const char* routine, int32_t mc, R JointType::*kind) {
   return trace::Guard(kModule, routine, R{}, [&] {
-    for (const auto& joint : kJointTypes) {
-      if (joint.mc == mc)
-        return joint.*kind;
-    }
-    return R{};
+    const JointType* joint = detail::FindRow(kJointTypes, &JointType::mc, mc);
+    return joint ? joint->*kind : R{};
   });
 }
 
@@ -84,13 +82,8 @@ R FromJoint(const char* routine, int32_t mc, R JointType::*kind) {
 template <class K>
 MachineControlDeviceTypes ToJoint(const char* routine, int32_t type, K JointType::*kind) {
   return trace::Guard(kModule, routine, MC_TYPE_NONE, [&] {
-    if (type == 0)
-      return MC_TYPE_NONE;
-    for (const auto& joint : kJointTypes) {
-      if (joint.*kind == type)
-        return joint.mc;
-    }
-    return MC_TYPE_NONE;
+    const JointType* joint = type == 0 ? nullptr : detail::FindRow(kJointTypes, kind, type);
+    return joint ? joint->mc : MC_TYPE_NONE;
   });
 }
 
@@ -118,11 +111,8 @@ MachineControlDeviceTypes ProtoDependTypeToMCType(int32_t eProtoDependDeviceType
 
 MachineControlDeviceTypes KPDTypeToMCType(int32_t ePanelType, bool bExpansion) {
   return trace::Guard(kModule, "Function KPDTypeToMCType", MC_TYPE_NONE, [&] {
-    for (const auto& p : kPanels) {
-      if (p.panel == ePanelType)
-        return bExpansion ? p.expansion : p.standalone;
-    }
-    return MC_TYPE_NONE;
+    const PanelJointType* p = detail::FindRow(kPanels, &PanelJointType::panel, ePanelType);
+    return !p ? MC_TYPE_NONE : bExpansion ? p->expansion : p->standalone;
   });
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/global/ValueTable.h"
 
 namespace orin::model {
 namespace {
@@ -34,12 +35,9 @@ const BoardSerialPorts kBoards[] = {
 
 // The board's row; nullptr (with the assertion) for an invalid board type.
 const BoardSerialPorts* Board(int32_t type) {
-  for (const auto& board : kBoards) {
-    if (board.type == type)
-      return &board;
-  }
-  trace::Assert(false, "Invalid BoardType");
-  return nullptr;
+  const BoardSerialPorts* board = detail::FindRow(kBoards, &BoardSerialPorts::type, type);
+  trace::Assert(board != nullptr, "Invalid BoardType");
+  return board;
 }
 
 template <class R>

@@ -26,4 +26,14 @@ R LookUp(const ValueRow<R> (&rows)[N], int32_t value, R fallback) {
   return fallback;
 }
 
+// The first row whose `key` member equals `value`; nullptr when none does.
+template <class Row, class K, size_t N>
+const Row* FindRow(const Row (&rows)[N], K Row::*key, int32_t value) {
+  for (const auto& row : rows) {
+    if (row.*key == value)
+      return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace orin::model::detail

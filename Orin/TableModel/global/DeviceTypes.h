@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orin::model {
+
+// The joint device type of a machine-control entry: panels, machines, the
+// master-control system and protocol-dependent devices in one list.
+enum MachineControlDeviceTypes : int32_t {
+  MC_TYPE_NONE = 0,
+  MC_TYPE_CP6100E = 1,
+  MC_TYPE_CP7100E = 2,
+  MC_TYPE_CP7100 = 3,
+  MC_TYPE_CP7110 = 4,
+  MC_TYPE_MC6100 = 5,
+  MC_TYPE_MC6100E = 6,
+  MC_TYPE_MC6110 = 7,
+  MC_TYPE_MC6110E = 8,
+  MC_TYPE_MC6140_2 = 9,
+  MC_TYPE_MC6140_4 = 10,
+  MC_TYPE_MC6140_8 = 11,
+  MC_TYPE_MI6140_2 = 12,
+  MC_TYPE_MI6140_4 = 13,
+  MC_TYPE_MI6140_8 = 14,
+  MC_TYPE_VCP6100E = 15,
+  MC_TYPE_VMC6100 = 16,
+  MC_TYPE_VMC6100E = 17,
+  MC_TYPE_AMPX_MCH = 18,
+  MC_TYPE_SONY_MCH = 19,
+  MC_TYPE_VANTOR = 20,
+  MC_TYPE_ALAMAR = 21,
+  MC_TYPE_ESVTR_MCH = 22,
+  MC_TYPE_ESVTR_PNL = 23,
+  MC_TYPE_DXC1_CP = 24,
+  MC_TYPE_DXC1_MI = 25,
+  MC_TYPE_DXC2_CP = 26,
+  MC_TYPE_END = 27,
+};
+
+// The panel-device models that take part in machine control (the panel-device
+// table holds the full list).
+enum PanelTypes : int32_t {
+  KPDDEVICES_TYPE_NONE = 0,
+  KPDDEVICES_TYPE_CP6100 = 14,
+  KPDDEVICES_TYPE_CP7100 = 23,
+  KPDDEVICES_TYPE_CP7110 = 26,
+  KPDDEVICES_TYPE_MC6100 = 55,
+  KPDDEVICES_TYPE_MC6110 = 56,
+  KPDDEVICES_TYPE_MC61402 = 60,
+  KPDDEVICES_TYPE_MC61404 = 61,
+  KPDDEVICES_TYPE_MC61408 = 62,
+  KPDDEVICES_TYPE_MI61402 = 67,
+  KPDDEVICES_TYPE_MI61404 = 68,
+  KPDDEVICES_TYPE_MI61408 = 69,
+  KPDDEVICES_TYPE_VCP6100 = 80,
+  KPDDEVICES_TYPE_VMC6100 = 81,
+};
+
+enum MachineDeviceTypes : int32_t {
+  MACHINE_TYPE_NONE = 0,
+  MACHINE_TYPE_AMPX_MCH = 1,
+  MACHINE_TYPE_SONY_MCH = 2,
+  MACHINE_TYPE_END = 3,
+};
+
+enum ProtoDependDeviceTypes : int32_t {
+  PROTODEPENDDEVICE_TYPE_NONE = 0,
+  PROTODEPENDDEVICE_TYPE_ALAMAR = 1,
+  PROTODEPENDDEVICE_TYPE_ESVTR_MCH = 2,
+  PROTODEPENDDEVICE_TYPE_ESVTR_PNL = 3,
+  PROTODEPENDDEVICE_TYPE_DXC1_CP = 4,
+  PROTODEPENDDEVICE_TYPE_DXC1_MI = 5,
+  PROTODEPENDDEVICE_TYPE_DXC2_CP = 6,
+  PROTODEPENDDEVICE_TYPE_END = 7,
+};
+
+}  // namespace orin::model

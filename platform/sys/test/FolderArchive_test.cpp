@@ -1,0 +1,121 @@
+#include "platform/sys/FolderArchive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/sys/ArchiveError.h"
+#include "platform/sys/test/RawArchive.h"
+#include "platform/sys/test/TempFolder.h"
+
+namespace platform::sys {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::folderContents;
+using testing::RawEntry;
+using testing::readText;
+using testing::writeArchive;
+using testing::writeText;
+
+class FolderArchiveTest : public ::testing::Test {
+ protected:
+  fs::path at(const char* name) const { return temp_.path() / name; }
+  testing::TempFolder temp_;
+};
+
+TEST_F(FolderArchiveTest, PackThenUnpackGivesTheSameFolder) {
+  fs::path set = at("SET1");
+  writeText(set / "SWITCHER.TBL", "SW1     1\r\nSW2     2\r\n");
+  writeText(set / ".hidden", "kept");
+  writeText(set / "sub" / "deep" / "binary.cfg", std::string("CNFG\0\xff\x01", 7));
+  fs::create_directories(set / "empty");
+  fs::create_symlink("sub/deep/binary.cfg", set / "alias");
+  FolderArchive::pack(set, at("set.zip"));
+  ASSERT_GT(fs::file_size(at("set.zip")), 0u);
+
+  FolderArchive::unpack(at("set.zip"), at("copy"));
+  EXPECT_EQ(folderContents(at("copy")), folderContents(set));
+  EXPECT_EQ(folderContents(set).size(), 7u);
+}
+
+TEST_F(FolderArchiveTest, PackingAddsToAnExistingArchiveAndSkipsItself) {
+  fs::create_directories(at("set"));
+  writeArchive(at("set/set.zip"), {{"OLD.TBL", "old"}});
+  writeText(at("set/NEW.TBL"), "new");
+  FolderArchive::pack(at("set"), at("set/set.zip"));
+  FolderArchive::unpack(at("set/set.zip"), at("copy"));
+  EXPECT_EQ(folderContents(at("copy")), (std::map<std::string, std::string>{{"NEW.TBL", "new"}, {"OLD.TBL", "old"}}));
+}
+
+TEST_F(FolderArchiveTest, FailuresAreArchiveErrors) {
+  fs::create_directories(at("empty"));
+  writeText(at("notzip.zip"), "this is no archive");
+  writeArchive(at("ok.zip"), {{"A", "a"}});
+  fs::create_directories(at("full"));
+  writeText(at("full/x"), "x");
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int code;
+  };
+  const Case cases[] = {
+      {"pack an empty folder", [&] { FolderArchive::pack(at("empty"), at("e.zip")); }, ArchiveError::kNothingToPack},
+      {"pack a missing folder", [&] { FolderArchive::pack(at("missing"), at("m.zip")); }, ArchiveError::kFileError},
+      {"unpack no archive", [&] { FolderArchive::unpack(at("notzip.zip"), at("t1")); }, ZIP_ER_NOZIP},
+      {"unpack a missing file", [&] { FolderArchive::unpack(at("missing.zip"), at("t2")); }, ZIP_ER_NOENT},
+      {"unpack into a folder in use", [&] { FolderArchive::unpack(at("ok.zip"), at("full")); },
+       ArchiveError::kFileError},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.what << ": " << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(at("e.zip")));
+  EXPECT_EQ(readText(at("full/x")), "x");
+}
+
+TEST_F(FolderArchiveTest, HostileArchivesAreRefusedWithNothingWrittenOutside) {
+  // target is work/target; anything that escapes would land in work/ or above it.
+  struct Case {
+    const char* what;
+    std::vector<RawEntry> entries;
+  };
+  const Case cases[] = {
+      {"parent part", {{"ok", "1"}, {"../evil", "x"}}},
+      {"parent part deeper", {{"a/../../evil", "x"}}},
+      {"backslash parent part", {{"..\\evil", "x"}}},
+      {"absolute path", {{"/tmp/cvsys_evil_abs", "x"}}},
+      {"link out", {{"evil", "../", true}}},
+      {"absolute link", {{"evil", "/etc", true}}},
+      {"link out through a link to the folder itself", {{"a", ".", true}, {"a/a/evil", "../outside", true}}},
+      {"file then link through its folder", {{"d/f", "1"}, {"d/l", "../../evil", true}}},
+  };
+  fs::path work = at("work");
+  for (const auto& c : cases) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    writeArchive(at("hostile.zip"), c.entries);
+    try {
+      FolderArchive::unpack(at("hostile.zip"), work / "target");
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const ArchiveError& e) {
+      EXPECT_EQ(e.code(), ArchiveError::kUnsafeEntry) << c.what << ": " << e.what();
+    }
+    // Only the target folder is in work/, and nothing appeared beside work/.
+    std::vector<fs::path> inWork{fs::directory_iterator(work), fs::directory_iterator()};
+    EXPECT_EQ(inWork, std::vector<fs::path>{work / "target"}) << c.what;
+    EXPECT_FALSE(fs::exists(at("evil"))) << c.what;
+    EXPECT_FALSE(fs::exists("/tmp/cvsys_evil_abs")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace platform::sys

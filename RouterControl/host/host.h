@@ -2,6 +2,7 @@
 // Starting and stopping the host: the clock, the system tick, the task registry and
 // the board's options. One host runs per process at a time; tests start one per test.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,9 @@ struct HostOptions {
   SchedulingPolicy policy = SchedulingPolicy::Threads;
   AssertMode assertMode = AssertMode::Abort;
   int clockRate = 60;                 // system ticks per second
+  // Calendar time at the start of virtual time; the default (the epoch itself) means
+  // the host's time at start.
+  std::chrono::system_clock::time_point virtualEpoch{};
   BoardOptions board;                 // board.dir empty: no disks, no board log
   BoardIdentity identity;
 };

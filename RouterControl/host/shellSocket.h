@@ -17,9 +17,10 @@ class ShellSocket {
 
   const std::filesystem::path& path() const { return path_; }
 
+  struct State;  // the listener and its sessions, shared with the accepting task
+
  private:
   ShellSocket() = default;
-  struct State;
   std::filesystem::path path_;
   std::shared_ptr<State> state_;
 };

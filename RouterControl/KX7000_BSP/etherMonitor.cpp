@@ -88,10 +88,7 @@ void etherMonitorConfigure() {
   if (!m.state.deviceName.empty()) {
     m.state.interfaceName = m.state.deviceName + std::to_string(m.state.unit);
   }
-  if (!m.timer) {
-    m.timer = hostTimerCreate();
-  }
-  hostTimerCancel(m.timer);
+  m.timer = hostTimerCreate();
 }
 
 int sysEtherLinkStatus(int, int* wasUp, int* isUp) {

@@ -25,6 +25,7 @@ std::uint64_t hostMonotonicNs() {
 }
 
 bool hostIntContext() { return rtos::intContext(); }
+bool hostRunning() { return rtos::Host::running(); }
 
 void hostLog(const std::string& text) { rtos::logMsg("%s", text.c_str()); }
 

@@ -3,6 +3,7 @@
 // alarm and the hardware watchdog.
 
 #include "RouterControl/KX7000_BSP/driverError.h"
+#include "RouterControl/KX7000_BSP/etherMonitor.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000State.h"
 #include "RouterControl/KX7000_BSP/kxAssert.h"
@@ -189,15 +190,14 @@ int kx7000Init() {
   }
   xptReset();
   syncReset();
-  if (!xpt.bankMutex) {
-    xpt.bankMutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE | rtos::SEM_DELETE_SAFE);
-  }
+  // Host objects belong to this run of the host: made afresh at each start.
+  xpt.bankMutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE | rtos::SEM_DELETE_SAFE);
+  cm.readySem = rtos::semBCreate(rtos::SEM_Q_PRIORITY, rtos::SEM_EMPTY);
   hw().IntConnect(kIrqTakeDone, [] { xptTakeDoneInt(); });
   hw().IntConnect(kIrqBoardStatus, [] { statusDemux(); });
   hw().Out16(kPortIntr, hw().In16(kPortIntr) | 0x0050);
-  if (!cm.reenableTimer) {
-    cm.reenableTimer = hostTimerCreate();
-  }
+  cm.reenableTimer = hostTimerCreate();
+  etherMonitorConfigure();
   hw().Out16(kPortBoard, hw().In16(kPortBoard) | 0x0002);
   cm.fpgaRevision = static_cast<std::uint8_t>((hw().In16(kPortBoard) >> 8) & 0x7F);
   std::uint16_t status = hw().In16(kPortControl);
@@ -386,9 +386,10 @@ void kx7000LibReset() {
   cm.buttonTime = cm.redundancyTime = Extremes{};
   cm.wdCount = 0;
   cm.wdRunning = cm.wdEnabled = 0;
-  if (cm.reenableTimer) {
-    hostTimerCancel(cm.reenableTimer);
-  }
+  cm.reenableTimer = nullptr;
+  cm.readySem = nullptr;
+  xpt.bankMutex = nullptr;
+  xpt.xptStatusSem = nullptr;
   xptReset();
   syncReset();
   priorityQ().Clear();

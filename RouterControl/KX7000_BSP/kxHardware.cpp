@@ -25,9 +25,10 @@ KxHardware& KxHardware::Instance() {
 
 void KxHardware::PowerOn(const Config& config) {
   IntGuard lock;
-  if (watchdog_) {
+  if (watchdog_ && hostRunning()) {
     hostTimerCancel(watchdog_);
   }
+  watchdog_ = nullptr;  // host objects belong to one run of the host
   arbiter_.reset();
   config_ = config;
   reg220_ = reg222_ = takeStatus_ = enables_ = causes_ = reg228_ = control_ = tcLow_ = tcHigh_ = 0;

@@ -27,11 +27,7 @@ void startBank(int n) {
 }  // namespace
 
 void xptReset() {
-  auto statusSem = xpt.xptStatusSem;
-  auto mutex = xpt.bankMutex;
   xpt = XptState{};
-  xpt.xptStatusSem = statusSem;
-  xpt.bankMutex = mutex;
   for (int n = 0; n < kBanks; ++n) {
     xpt.bank[n].base = xpt.bank[n].writePtr = kBankWindow + n * kBankBytes;
   }

@@ -1,6 +1,10 @@
 // Show commands of the board library, printed to the calling shell.
 
+#include <cxxabi.h>
 #include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000State.h"
@@ -21,14 +25,31 @@ void printTiming(const char* what, const Extremes& e) {
               usec(e.max));
 }
 
+// The routine's plain name from the symbol table ("xptSyncInt"), or empty.
+std::string symbolName(const void* routine) {
+  Dl_info info{};
+  if (!dladdr(routine, &info) || !info.dli_sname || info.dli_saddr != routine) {
+    return {};
+  }
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : info.dli_sname;
+  std::free(demangled);
+  name = name.substr(0, name.find('('));
+  if (auto colon = name.rfind("::"); colon != std::string::npos) {
+    name = name.substr(colon + 2);
+  }
+  return name;
+}
+
 // "%s(0x%x)" with the routine's symbol name, or "(*0x%08x)(0x%x)" without one.
 void printRoutine(const void* routine, long arg, const char* indent, bool withArg) {
-  Dl_info info{};
-  if (dladdr(routine, &info) && info.dli_sname) {
+  std::string name = symbolName(routine);
+  if (!name.empty()) {
     if (withArg) {
-      shellPrintf("%s%s(0x%lx)", indent, info.dli_sname, arg);
+      shellPrintf("%s%s(0x%lx)", indent, name.c_str(), arg);
     } else {
-      shellPrintf("%s%s()", indent, info.dli_sname);
+      shellPrintf("%s%s()", indent, name.c_str());
     }
   } else if (withArg) {
     shellPrintf("%s(*0x%08lx)(0x%lx)", indent, reinterpret_cast<unsigned long>(routine), arg);
@@ -83,7 +104,7 @@ int syncShow() {
   SyncInfo info;
   syncInfoGet(&info);
   long minutes = (hostClockGet().tv_sec - static_cast<long>(sync.calibrationSeconds)) / 60;
-  if (minutes > 0) {
+  if (sync.calibrationSeconds != 0 && minutes > 0) {
     shellPrintf("Sync has drifted with respect to real-time by %d uS/min over %ld minutes\n", info.driftUsPerMinute,
                 minutes);
   }

@@ -299,7 +299,7 @@ int syncInfoGet(SyncInfo* info) {
   info->losses = sync.losses;
   info->realMinusVideoMs = syncVideoToRealMsDelta();
   long minutes = (hostClockGet().tv_sec - static_cast<long>(sync.calibrationSeconds)) / 60;
-  info->driftUsPerMinute = minutes > 0 ? static_cast<int>(info->realMinusVideoMs * 1000L / minutes) : 0;
+  info->driftUsPerMinute = sync.calibrationSeconds != 0 && minutes > 0 ? static_cast<int>(info->realMinusVideoMs * 1000L / minutes) : 0;
   return 0;
 }
 

@@ -1,0 +1,62 @@
+#include "RouterControl/app/boardMain.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/host/hostCommands.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shellSocket.h"
+#include "RouterControl/host/taskLib.h"
+
+namespace rc {
+
+int runBoard(const rtos::CommandLine& options) {
+  // Every thread inherits the blocked signals; the root task waits for them below.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  rtos::Host::start(options.host);
+  rtos::addHostCommands();
+  if (bsp::boardStart(options.host.board) != 0) {
+    std::fprintf(stderr, "routercontrol: the board does not start\n");
+    rtos::Host::stop();
+    return 1;
+  }
+  std::unique_ptr<rtos::ShellSocket> socketShell;
+  if (!options.shellSocket.empty()) {
+    socketShell = rtos::ShellSocket::open(options.shellSocket);
+    if (!socketShell) {
+      rtos::Host::stop();
+      return 1;
+    }
+  }
+  bool exitOnEof = options.exitOnEof;
+  bool interactive = isatty(STDIN_FILENO) != 0;
+  rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive] {
+    rtos::Shell::instance().serve(stdin, stdout, interactive);
+    if (exitOnEof) {
+      kill(getpid(), SIGTERM);
+    }
+  });
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  socketShell.reset();
+  std::fflush(stdout);
+  if (!exitOnEof || signal != SIGTERM) {
+    _exit(0);  // the shell may still wait on standard input: stop at once, as a power-off
+  }
+  rtos::Host::stop();
+  return 0;
+}
+
+}  // namespace rc

@@ -1,0 +1,14 @@
+#pragma once
+// Runs one board: starts the host with the command line's options, registers the
+// shell commands, serves the shell on standard input (and on the Unix socket when
+// asked) and returns the process's exit code: 0 after end of input with
+// --exit-on-eof or after SIGINT/SIGTERM. A reboot ends the process with
+// rtos::kRebootExitCode (75) and does not return here.
+
+#include "RouterControl/host/commandLine.h"
+
+namespace rc {
+
+int runBoard(const rtos::CommandLine& options);
+
+}  // namespace rc

@@ -1,0 +1,5 @@
+#include "RouterControl/app/boardMain.h"
+
+#include <gtest/gtest.h>
+
+TEST(RouterControlProgram, Placeholder) { SUCCEED(); }

@@ -1,0 +1,38 @@
+#pragma once
+// Who the board is and how it runs, from the board directory's settings file
+// (DIR/settings, lines "key = value") overridden by the command line. The board
+// library reads the options it owns (video, standby) from here.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace rtos {
+
+using MacAddress = std::array<std::uint8_t, 6>;
+
+// "02:00:00:00:00:01" (also with '-'); empty when malformed.
+std::optional<MacAddress> parseMac(std::string_view text);
+std::string formatMac(const MacAddress& mac);
+
+struct BoardIdentity {
+  MacAddress mac{0x02, 0x00, 0x00, 0x00, 0x00, 0x01};
+  std::string model = "KX7000";
+  std::uint64_t ramBytes = 64ull << 20;
+};
+
+struct BoardOptions {
+  std::filesystem::path dir;      // the board directory (ata0/, ata1/, nvram, rtc, settings)
+  std::string video = "NTSC";     // NTSC, PAL or 720p60; the board library gives it meaning
+  bool standby = false;           // start as the standby board of a pair
+  bool noAuxDisk = false;         // the board has no /ata1
+  std::string bootLine;           // empty: the board's default
+};
+
+// The options and identity of the running board (set at host start).
+const BoardIdentity& boardIdentity();
+const BoardOptions& boardOptions();
+
+}  // namespace rtos

@@ -1,0 +1,44 @@
+#pragma once
+// The host clock: the one time source of the control processor. Two time bases stand
+// behind it: real time (a timer thread drives the periodic interrupts on the monotonic
+// clock, sleeping to absolute deadlines) and virtual time (nothing moves until a test
+// advances it, see VirtualClock).
+//
+// Periodic interrupt sources (the system tick, the auxiliary clock, the board's video
+// sync) are registered here; their routines run in interrupt context, one at a time,
+// in the order of their due times. Thread-safe.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace rtos {
+
+class Clock {
+ public:
+  using Duration = std::chrono::nanoseconds;
+  using CalendarTime = std::chrono::system_clock::time_point;
+  using SourceId = int;
+
+  virtual ~Clock() = default;
+
+  // Monotonic time since host start.
+  virtual Duration now() const = 0;
+
+  // The host's calendar time (UTC). Virtual time: the start epoch plus now().
+  virtual CalendarTime calendarNow() const = 0;
+
+  virtual bool isVirtual() const = 0;
+
+  // Registers a periodic interrupt routine, first due one period from now. Returns
+  // its id. The routine must not block.
+  virtual SourceId addPeriodic(Duration period, std::function<void()> routine) = 0;
+  // A new period takes effect from now (next due one period from now).
+  virtual void setPeriod(SourceId id, Duration period) = 0;
+  virtual void removePeriodic(SourceId id) = 0;
+};
+
+// The active clock of the host; valid between Host start and stop.
+Clock& clock();
+
+}  // namespace rtos

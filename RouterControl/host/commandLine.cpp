@@ -1,0 +1,173 @@
+#include "RouterControl/host/commandLine.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace rtos {
+
+namespace {
+
+// One option's effect; `value` is the option's argument (empty for a flag).
+using Setter = std::function<bool(CommandLine&, const std::string& value, std::string* error)>;
+
+struct Option {
+  bool takesValue;
+  Setter set;
+};
+
+bool fail(std::string* error, const std::string& text) {
+  if (error != nullptr) {
+    *error = text;
+  }
+  return false;
+}
+
+bool setMac(CommandLine& c, const std::string& v, std::string* e) {
+  auto mac = parseMac(v);
+  if (!mac) {
+    return fail(e, "bad Ethernet address \"" + v + "\"");
+  }
+  c.host.identity.mac = *mac;
+  return true;
+}
+
+bool setVideo(CommandLine& c, const std::string& v, std::string* e) {
+  if (v != "NTSC" && v != "PAL" && v != "720p60") {
+    return fail(e, "video standard must be NTSC, PAL or 720p60, not \"" + v + "\"");
+  }
+  c.host.board.video = v;
+  return true;
+}
+
+bool setAssert(CommandLine& c, const std::string& v, std::string* e) {
+  if (v != "abort" && v != "suspend") {
+    return fail(e, "--assert takes abort or suspend, not \"" + v + "\"");
+  }
+  c.host.assertMode = v == "abort" ? AssertMode::Abort : AssertMode::Suspend;
+  return true;
+}
+
+bool setRam(CommandLine& c, const std::string& v, std::string* e) {
+  char* end = nullptr;
+  unsigned long long megabytes = std::strtoull(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || megabytes == 0 || megabytes > 65536) {
+    return fail(e, "RAM must be a number of megabytes, not \"" + v + "\"");
+  }
+  c.host.identity.ramBytes = megabytes << 20;
+  return true;
+}
+
+bool setFlag(bool& flag, const std::string& v, std::string* e) {
+  if (v.empty() || v == "1" || v == "yes" || v == "true") {
+    flag = true;
+  } else if (v == "0" || v == "no" || v == "false") {
+    flag = false;
+  } else {
+    return fail(e, "expected yes or no, not \"" + v + "\"");
+  }
+  return true;
+}
+
+// Command-line options; the settings file uses the same names without "--".
+const std::map<std::string, Option>& options() {
+  static const std::map<std::string, Option> table = {
+      {"board", {true, [](CommandLine& c, const std::string& v, std::string*) { c.host.board.dir = v; return true; }}},
+      {"mac", {true, setMac}},
+      {"bootline", {true, [](CommandLine& c, const std::string& v, std::string*) { c.host.board.bootLine = v; return true; }}},
+      {"video", {true, setVideo}},
+      {"virtual-time", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.virtualTime, v, e); }}},
+      {"shell-socket", {true, [](CommandLine& c, const std::string& v, std::string*) { c.shellSocket = v; return true; }}},
+      {"standby", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.standby, v, e); }}},
+      {"assert", {true, setAssert}},
+      {"exit-on-eof", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.exitOnEof, v, e); }}},
+      {"no-aux-disk", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.noAuxDisk, v, e); }}},
+      {"model", {true, [](CommandLine& c, const std::string& v, std::string*) { c.host.identity.model = v; return true; }}},
+      {"ram", {true, setRam}},
+  };
+  return table;
+}
+
+std::string trim(const std::string& text) {
+  auto first = text.find_first_not_of(" \t\r");
+  auto last = text.find_last_not_of(" \t\r");
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// Applies DIR/settings ("key = value" lines, '#' comments); a missing file is no error.
+bool readSettings(CommandLine& c, const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    line = trim(line);
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    auto equals = line.find('=');
+    std::string key = trim(line.substr(0, equals));
+    std::string value = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
+    auto at = options().find(key);
+    if (at == options().end() || key == "board" || key == "shell-socket" || key == "exit-on-eof") {
+      return fail(error, file.string() + ":" + std::to_string(number) + ": unknown setting \"" + key + "\"");
+    }
+    if (!at->second.set(c, value, error)) {
+      *error = file.string() + ":" + std::to_string(number) + ": " + *error;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string* error) {
+  std::string ignored;
+  std::string* why = error != nullptr ? error : &ignored;
+  // Find the board first: its settings come before the command line's overrides.
+  CommandLine line;
+  line.host.assertMode = AssertMode::Suspend;  // a running board keeps going
+  std::vector<std::pair<std::string, std::string>> given;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto at = arg.rfind("--", 0) == 0 ? options().find(arg.substr(2)) : options().end();
+    if (at == options().end()) {
+      fail(why, "unknown option \"" + arg + "\"");
+      return std::nullopt;
+    }
+    std::string value;
+    if (at->second.takesValue) {
+      if (i + 1 >= args.size()) {
+        fail(why, arg + " needs a value");
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    given.emplace_back(at->first, value);
+    if (at->first == "board") {
+      line.host.board.dir = value;
+    }
+  }
+  if (line.host.board.dir.empty()) {
+    fail(why, "--board DIR is required");
+    return std::nullopt;
+  }
+  if (!readSettings(line, line.host.board.dir / "settings", why)) {
+    return std::nullopt;
+  }
+  for (const auto& [name, value] : given) {
+    if (!options().at(name).set(line, value, why)) {
+      return std::nullopt;
+    }
+  }
+  return line;
+}
+
+const char* CommandLine::usage() {
+  return "usage: routercontrol --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]\n"
+         "                     [--virtual-time] [--shell-socket PATH] [--standby] [--assert abort|suspend]\n"
+         "                     [--exit-on-eof] [--no-aux-disk]\n";
+}
+
+}  // namespace rtos

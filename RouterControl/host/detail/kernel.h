@@ -1,0 +1,150 @@
+#pragma once
+// The host's task registry and wait machinery. Every blocking host call waits here, so
+// the kernel always knows which spawned tasks can run; the virtual clock's settle
+// waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "RouterControl/host/rtosTypes.h"
+
+namespace rtos::detail {
+
+enum class WakeStatus { None, Ok, Timeout, Deleted };
+
+struct Tcb;
+
+// Tasks waiting on one object, in FIFO or priority order (FIFO among equals).
+struct WaitQueue {
+  bool byPriority = false;
+  std::deque<Tcb*> waiters;
+
+  void insert(Tcb* task);
+  void remove(Tcb* task);
+  Tcb* front() const { return waiters.empty() ? nullptr : waiters.front(); }
+};
+
+struct Tcb {
+  int id = 0;
+  std::string name;  // never changed after creation
+  int basePriority = 100;
+  int priority = 100;  // base raised by priority inheritance
+  int options = 0;
+  bool spawned = false;  // counted by settle; foreign threads are not
+  bool alive = true;
+  bool waiting = false;       // in a host wait
+  bool atCheckpoint = false;  // stopped by a suspension
+  WakeStatus wake = WakeStatus::None;
+  bool suspended = false;
+  bool deleteRequested = false;
+  int external = 0;            // ExternalWait depth
+  std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
+  WaitQueue* queue = nullptr;
+  std::condition_variable cv;
+  unsigned long thread = 0;  // pthread_t of a spawned task
+  // Message hand-over while blocked in a queue.
+  char* receiveBuffer = nullptr;
+  std::size_t receiveMax = 0;
+  std::size_t received = 0;
+  const char* sendBuffer = nullptr;
+  std::size_t sendLength = 0;
+  int sendPriority = 0;
+};
+
+// Thrown at a deleted task's next host call; the task's entry wrapper catches it.
+struct TaskDeleted {};
+
+struct Watchdog {
+  bool armed = false;
+  std::uint64_t due = 0;
+  std::uint64_t order = 0;
+  IsrRoutine routine = nullptr;
+  Arg parameter = 0;
+};
+
+class Kernel {
+ public:
+  static Kernel& instance();
+
+  std::mutex mutex;  // guards everything below and all object state
+
+  // The calling thread's task, registering a foreign thread on first use.
+  Tcb& self(std::unique_lock<std::mutex>& lock);
+  Tcb* find(int id);  // living tasks only; 0 is the caller
+  Tcb* findByName(const std::string& name);
+  std::vector<const Tcb*> living() const;  // in id order
+
+  std::shared_ptr<Tcb> createTask(const std::string& name, int priority, int options, bool spawned);
+  void taskEnded(Tcb& task);  // the entry has returned or unwound
+
+  // Waits for `queue` (may be null for a delay) up to `timeoutTicks` (WAIT_FOREVER for
+  // ever). Throws TaskDeleted when the task is deleted meanwhile.
+  WakeStatus block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueue* queue, int timeoutTicks);
+  // Ends a task's wait with `status`; removes it from its queue.
+  void wake(Tcb& task, WakeStatus status);
+  // At each potentially blocking call: stops while suspended, throws when deleted.
+  void checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task);
+  void suspend(Tcb& task);
+  void resume(Tcb& task);
+  void requestDelete(Tcb& task);
+  void setPriority(Tcb& task, int priority);
+  void changed() { settled_.notify_all(); }
+
+  // The tick interrupt: counts, ends due waits, runs due watchdogs (after unlocking).
+  void announceTick();
+  std::uint64_t ticks() const { return ticks_; }
+
+  // Until no spawned task other than the caller can run.
+  void settle();
+
+  bool validObject(const void* object) const { return objects_.count(object) != 0; }
+  void addObject(const void* object) { objects_.insert(object); }
+  void removeObject(const void* object) { objects_.erase(object); }
+
+  void armWatchdog(Watchdog& wd, int delay);
+  void disarmWatchdog(Watchdog& wd);
+
+  // Host start and stop: a fresh registry and tick count; every task deleted.
+  void reset();
+  void deleteAll(std::chrono::milliseconds bound);
+  int generation() const { return generation_; }
+
+ private:
+  bool runnable(const Tcb& task, const Tcb* except) const;
+
+  std::map<int, std::shared_ptr<Tcb>> tasks_;
+  std::unordered_set<const void*> objects_;
+  std::vector<Watchdog*> armed_;
+  std::condition_variable settled_;
+  std::uint64_t ticks_ = 0;
+  std::uint64_t watchdogOrder_ = 0;
+  int nextId_ = 0x1000;
+  int generation_ = 1;
+  int liveThreads_ = 0;  // spawned threads not yet ended
+};
+
+// Makes `task` the calling thread's task (a spawned task's thread at its start).
+void adoptTask(std::shared_ptr<Tcb> task);
+
+// A copy of `name` that stays valid for the whole run.
+const char* stableName(const std::string& name);
+
+// Sets errno and returns ERROR.
+int fail(int errnoValue);
+
+// The interrupt lock depth of the calling thread, released around a wait.
+int releaseIntLock();
+void retakeIntLock(int depth);
+
+// Scheduling policy applied to spawned threads (SCHED_FIFO mapping or none).
+void applyPriority(const Tcb& task);
+
+}  // namespace rtos::detail

@@ -1,0 +1,157 @@
+#include "RouterControl/host/msgQLib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "RouterControl/host/detail/kernel.h"
+#include "RouterControl/host/errnoLib.h"
+#include "RouterControl/host/intLib.h"
+
+namespace rtos {
+
+namespace detail {
+
+struct MessageQueue {
+  int maxMsgs;
+  std::size_t maxLength;
+  std::deque<std::string> messages;
+  WaitQueue receivers;
+  WaitQueue senders;  // blocked on a full queue, their message in their task record
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Kernel;
+using detail::MessageQueue;
+using detail::Tcb;
+using detail::WakeStatus;
+
+void enqueue(MessageQueue& queue, std::string message, int priority) {
+  if (priority == MSG_PRI_URGENT) {
+    queue.messages.push_front(std::move(message));
+  } else {
+    queue.messages.push_back(std::move(message));
+  }
+}
+
+int waitError(WakeStatus status) {
+  return detail::fail(status == WakeStatus::Deleted ? S_objLib_OBJ_DELETED : S_objLib_OBJ_TIMEOUT);
+}
+
+}  // namespace
+
+MSG_Q_ID msgQCreate(int maxMsgs, int maxMsgLength, int options) {
+  if (maxMsgs <= 0 || maxMsgLength < 0 || (options & ~MSG_Q_PRIORITY) != 0) {
+    detail::fail(S_msgQLib_INVALID_QUEUE_TYPE);
+    return nullptr;
+  }
+  auto* queue = new MessageQueue{maxMsgs, static_cast<std::size_t>(maxMsgLength), {}, {}, {}};
+  queue->receivers.byPriority = queue->senders.byPriority = (options & MSG_Q_PRIORITY) != 0;
+  Kernel& kernel = Kernel::instance();
+  std::lock_guard lock(kernel.mutex);
+  kernel.addObject(queue);
+  return queue;
+}
+
+STATUS msgQDelete(MSG_Q_ID queue) {
+  Kernel& kernel = Kernel::instance();
+  {
+    std::lock_guard lock(kernel.mutex);
+    if (!kernel.validObject(queue)) {
+      return detail::fail(S_objLib_OBJ_ID_ERROR);
+    }
+    for (auto* waiting : {&queue->receivers, &queue->senders}) {
+      while (Tcb* task = waiting->front()) {
+        kernel.wake(*task, WakeStatus::Deleted);
+      }
+    }
+    kernel.removeObject(queue);
+  }
+  delete queue;
+  return OK;
+}
+
+STATUS msgQSend(MSG_Q_ID queue, const char* buffer, std::size_t nBytes, int timeoutTicks, int priority) {
+  if (intContext() && timeoutTicks != NO_WAIT) {
+    return detail::fail(S_msgQLib_NON_ZERO_TIMEOUT_AT_INT_LEVEL);
+  }
+  Kernel& kernel = Kernel::instance();
+  std::unique_lock lock(kernel.mutex);
+  if (!kernel.validObject(queue)) {
+    return detail::fail(S_objLib_OBJ_ID_ERROR);
+  }
+  if (nBytes > queue->maxLength) {
+    return detail::fail(S_msgQLib_INVALID_MSG_LENGTH);
+  }
+  Tcb& self = kernel.self(lock);
+  if (!intContext()) {
+    kernel.checkpoint(lock, self);
+  }
+  if (Tcb* receiver = queue->receivers.front()) {
+    receiver->received = std::min(nBytes, receiver->receiveMax);
+    std::memcpy(receiver->receiveBuffer, buffer, receiver->received);
+    kernel.wake(*receiver, WakeStatus::Ok);
+    return OK;
+  }
+  if (static_cast<int>(queue->messages.size()) < queue->maxMsgs) {
+    enqueue(*queue, std::string(buffer, nBytes), priority);
+    return OK;
+  }
+  if (timeoutTicks == NO_WAIT) {
+    return detail::fail(S_objLib_OBJ_UNAVAILABLE);
+  }
+  self.sendBuffer = buffer;
+  self.sendLength = nBytes;
+  self.sendPriority = priority;
+  WakeStatus status = kernel.block(lock, self, &queue->senders, timeoutTicks);
+  return status == WakeStatus::Ok ? OK : waitError(status);
+}
+
+int msgQReceive(MSG_Q_ID queue, char* buffer, std::size_t maxNBytes, int timeoutTicks) {
+  if (intContext() && timeoutTicks != NO_WAIT) {
+    return detail::fail(S_msgQLib_NON_ZERO_TIMEOUT_AT_INT_LEVEL);
+  }
+  Kernel& kernel = Kernel::instance();
+  std::unique_lock lock(kernel.mutex);
+  if (!kernel.validObject(queue)) {
+    return detail::fail(S_objLib_OBJ_ID_ERROR);
+  }
+  Tcb& self = kernel.self(lock);
+  if (!intContext()) {
+    kernel.checkpoint(lock, self);
+  }
+  if (!queue->messages.empty()) {
+    std::string message = std::move(queue->messages.front());
+    queue->messages.pop_front();
+    if (Tcb* sender = queue->senders.front()) {
+      enqueue(*queue, std::string(sender->sendBuffer, sender->sendLength), sender->sendPriority);
+      kernel.wake(*sender, WakeStatus::Ok);
+    }
+    std::size_t length = std::min(message.size(), maxNBytes);
+    std::memcpy(buffer, message.data(), length);
+    return static_cast<int>(length);
+  }
+  if (timeoutTicks == NO_WAIT) {
+    return detail::fail(S_objLib_OBJ_UNAVAILABLE);
+  }
+  self.receiveBuffer = buffer;
+  self.receiveMax = maxNBytes;
+  self.received = 0;
+  WakeStatus status = kernel.block(lock, self, &queue->receivers, timeoutTicks);
+  return status == WakeStatus::Ok ? static_cast<int>(self.received) : waitError(status);
+}
+
+int msgQNumMsgs(MSG_Q_ID queue) {
+  Kernel& kernel = Kernel::instance();
+  std::lock_guard lock(kernel.mutex);
+  if (!kernel.validObject(queue)) {
+    return detail::fail(S_objLib_OBJ_ID_ERROR);
+  }
+  return static_cast<int>(queue->messages.size());
+}
+
+}  // namespace rtos

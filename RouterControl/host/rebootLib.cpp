@@ -1,0 +1,42 @@
+#include "RouterControl/host/rebootLib.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "RouterControl/host/logLib.h"
+
+namespace rtos {
+
+namespace {
+
+std::mutex hooksMutex;
+std::vector<RebootHook>& hooks() {  // guarded by hooksMutex
+  static auto* list = new std::vector<RebootHook>;
+  return *list;
+}
+
+}  // namespace
+
+void rebootHookAdd(RebootHook hook) {
+  std::lock_guard lock(hooksMutex);
+  hooks().push_back(std::move(hook));
+}
+
+void reboot(int startType) {
+  std::vector<RebootHook> run;
+  {
+    std::lock_guard lock(hooksMutex);
+    run = hooks();
+  }
+  logMsg("reboot (start type 0x%x)\n", startType);
+  for (const RebootHook& hook : run) {
+    hook(startType);
+  }
+  std::fflush(nullptr);
+  _exit(kRebootExitCode);  // other tasks are stopped with the process, as by a reset
+}
+
+}  // namespace rtos

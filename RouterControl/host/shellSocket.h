@@ -1,0 +1,28 @@
+#pragma once
+// The target shell on a Unix socket (never a network port): each connection gets its
+// own shell session task with the connection as its input and output. The socket file
+// is created with mode 0600 and removed when the server stops.
+
+#include <filesystem>
+#include <memory>
+
+namespace rtos {
+
+class ShellSocket {
+ public:
+  // Listens on `path` (an existing stale socket file is replaced). Null on failure,
+  // with the reason logged.
+  static std::unique_ptr<ShellSocket> open(const std::filesystem::path& path);
+  ~ShellSocket();  // closes the socket, ends the sessions, removes the file
+
+  const std::filesystem::path& path() const { return path_; }
+
+  struct State;  // the listener and its sessions, shared with the accepting task
+
+ private:
+  ShellSocket() = default;
+  std::filesystem::path path_;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace rtos

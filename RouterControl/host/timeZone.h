@@ -1,0 +1,34 @@
+#pragma once
+// The OS's time-zone text "name:other:minutesWest:MMDDHH:MMDDHH" (for example
+// "EST::300:040102:103102"): standard time is UTC minus minutesWest; daylight saving
+// (one hour ahead) starts and ends at the given month, day and hour of local standard
+// time. Without the two dates there is no daylight saving. A start later in the year
+// than the end (southern hemisphere) means daylight saving across the new year.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rtos {
+
+class TimeZone {
+ public:
+  // Empty on malformed text (missing fields, non-numbers, dates out of range).
+  static std::optional<TimeZone> parse(std::string_view text);
+
+  // Broken-down local time of `utc` (tm_isdst set during daylight saving).
+  std::tm localTime(std::time_t utc) const;
+  bool isDaylightSaving(std::time_t utc) const;
+
+  const std::string& name() const { return name_; }
+  int minutesWest() const { return minutesWest_; }
+
+ private:
+  std::string name_;
+  int minutesWest_ = 0;
+  int dstStart_ = -1;  // MMDDHH as a number, -1 for none
+  int dstEnd_ = -1;
+};
+
+}  // namespace rtos

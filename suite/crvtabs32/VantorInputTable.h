@@ -1,0 +1,31 @@
+#pragma once
+// The inputs of a master-control input set: the records after its 240-byte category part.
+
+#include <string_view>
+
+#include "suite/crvtabs32/KVRTable.h"
+#include "suite/crvtabs32/VantorTables.h"
+
+namespace suite::crvtabs {
+
+inline constexpr long kVantorCategoryBytes = 240;
+
+class VantorInputTable : public KVRTable<VanInputLayout> {
+ public:
+  using L = VanInputLayout;
+  VantorInputTable(CompositeFile& file, std::string_view listName) : KVRTable(file, listName, kVantorCategoryBytes) {}
+
+  std::uint16_t GetSelection(int i) const { return U16(i, L::kSelection); }
+  // The 8 raw alias bytes, not terminated.
+  const char* GetAlias(int i) const { return Text(i, L::kAlias); }
+  bool IsInternal(int i, int level) const { return U16(i, Level(L::kInternal, level)) == 1; }
+  std::uint16_t GetInputNumber(int i, int level) const { return U16(i, Level(L::kInputNumber, level)); }
+
+ private:
+  static std::size_t Level(std::size_t base, int level) {
+    Check(level >= 0 && level < VAN_LEVEL_LTH, "(level >= 0) && (level < VAN_LEVEL_LTH)");
+    return base + 2 * static_cast<std::size_t>(level);
+  }
+};
+
+}  // namespace suite::crvtabs

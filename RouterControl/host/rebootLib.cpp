@@ -35,7 +35,10 @@ void reboot(int startType) {
   for (const RebootHook& hook : run) {
     hook(startType);
   }
-  std::fflush(nullptr);
+  // Only the output streams: flushing every stream would wait for standard input's
+  // lock while the shell task sits in a read on it.
+  std::fflush(stdout);
+  std::fflush(stderr);
   _exit(kRebootExitCode);  // other tasks are stopped with the process, as by a reset
 }
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -41,8 +42,10 @@ int runBoard(const rtos::CommandLine& options) {
   }
   bool exitOnEof = options.exitOnEof;
   bool interactive = isatty(STDIN_FILENO) != 0;
+  static std::atomic<bool> inputEnded{false};
   rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive] {
     rtos::Shell::instance().serve(stdin, stdout, interactive);
+    inputEnded = true;
     if (exitOnEof) {
       kill(getpid(), SIGTERM);
     }
@@ -52,7 +55,7 @@ int runBoard(const rtos::CommandLine& options) {
   sigwait(&stopSignals, &signal);
   socketShell.reset();
   std::fflush(stdout);
-  if (!exitOnEof || signal != SIGTERM) {
+  if (!inputEnded) {
     _exit(0);  // the shell may still wait on standard input: stop at once, as a power-off
   }
   rtos::Host::stop();

@@ -1,21 +1,21 @@
 #include "RouterControl/core/crc16.h"
 
 #include <array>
-#include <cassert>
 #include <cstdio>
 #include <memory>
 
+#include "RouterControl/host/rtosAssert.h"
 #include "formats/crc16.h"
 
 namespace rc {
 
 std::uint16_t Crc16::GetBufCrc(const void* buffer, std::uint32_t length) const {
-  assert(buffer != nullptr && "databuf");
+  RTOS_ASSERT(buffer != nullptr && "databuf");
   return formats::crc16Update(start_, buffer, length);
 }
 
 std::uint16_t Crc16::GetFileCrc(const std::filesystem::path& path) const {
-  assert(!path.empty() && "fnin");
+  RTOS_ASSERT(!path.empty() && "fnin");
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
   if (!file) {
     return 0;

@@ -20,7 +20,10 @@ std::optional<MacAddress> parseMac(std::string_view text) {
         return std::nullopt;
       }
       char c = text[at];
-      int nibble = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int nibble = c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
       if (nibble < 0) {
         return std::nullopt;
       }

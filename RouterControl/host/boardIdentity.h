@@ -24,11 +24,11 @@ struct BoardIdentity {
 };
 
 struct BoardOptions {
-  std::filesystem::path dir;      // the board directory (ata0/, ata1/, nvram, rtc, settings)
-  std::string video = "NTSC";     // NTSC, PAL or 720p60; the board library gives it meaning
-  bool standby = false;           // start as the standby board of a pair
-  bool noAuxDisk = false;         // the board has no /ata1
-  std::string bootLine;           // empty: the board's default
+  std::filesystem::path dir;   // the board directory (ata0/, ata1/, nvram, rtc, settings)
+  std::string video = "NTSC";  // NTSC, PAL or 720p60; the board library gives it meaning
+  bool standby = false;        // start as the standby board of a pair
+  bool noAuxDisk = false;      // the board has no /ata1
+  std::string bootLine;        // empty: the board's default
 };
 
 // The options and identity of the running board (set at host start).

@@ -74,8 +74,8 @@ std::optional<BootParams> BootLine::parse(std::string_view text, std::string* er
     std::string BootParams::*text;
   };
   static const Field kFields[] = {
-      {"e", &BootParams::ead},   {"b", &BootParams::bad},          {"h", &BootParams::had},
-      {"g", &BootParams::gad},   {"u", &BootParams::usr},          {"pw", &BootParams::passwd},
+      {"e", &BootParams::ead},         {"b", &BootParams::bad},           {"h", &BootParams::had},
+      {"g", &BootParams::gad},         {"u", &BootParams::usr},           {"pw", &BootParams::passwd},
       {"tn", &BootParams::targetName}, {"s", &BootParams::startupScript}, {"o", &BootParams::other},
   };
   std::string word;

@@ -72,17 +72,43 @@ bool setFlag(bool& flag, const std::string& v, std::string* e) {
 // Command-line options; the settings file uses the same names without "--".
 const std::map<std::string, Option>& options() {
   static const std::map<std::string, Option> table = {
-      {"board", {true, [](CommandLine& c, const std::string& v, std::string*) { c.host.board.dir = v; return true; }}},
+      {"board",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string*) {
+          c.host.board.dir = v;
+          return true;
+        }}},
       {"mac", {true, setMac}},
-      {"bootline", {true, [](CommandLine& c, const std::string& v, std::string*) { c.host.board.bootLine = v; return true; }}},
+      {"bootline",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string*) {
+          c.host.board.bootLine = v;
+          return true;
+        }}},
       {"video", {true, setVideo}},
-      {"virtual-time", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.virtualTime, v, e); }}},
-      {"shell-socket", {true, [](CommandLine& c, const std::string& v, std::string*) { c.shellSocket = v; return true; }}},
-      {"standby", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.standby, v, e); }}},
+      {"virtual-time",
+       {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.virtualTime, v, e); }}},
+      {"shell-socket",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string*) {
+          c.shellSocket = v;
+          return true;
+        }}},
+      {"standby",
+       {false,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.standby, v, e); }}},
       {"assert", {true, setAssert}},
-      {"exit-on-eof", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.exitOnEof, v, e); }}},
-      {"no-aux-disk", {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.noAuxDisk, v, e); }}},
-      {"model", {true, [](CommandLine& c, const std::string& v, std::string*) { c.host.identity.model = v; return true; }}},
+      {"exit-on-eof",
+       {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.exitOnEof, v, e); }}},
+      {"no-aux-disk",
+       {false,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.noAuxDisk, v, e); }}},
+      {"model",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string*) {
+          c.host.identity.model = v;
+          return true;
+        }}},
       {"ram", {true, setRam}},
   };
   return table;

@@ -56,7 +56,9 @@ fs::path findIgnoringCase(const fs::path& dir, std::string_view name) {
   return exact;
 }
 
-bool Disks::hasAuxDisk() { return !boardOptions().noAuxDisk; }
+bool Disks::hasAuxDisk() {
+  return !boardOptions().noAuxDisk;
+}
 
 std::optional<fs::path> Disks::resolve(std::string_view boardPath) {
   const fs::path& root = boardOptions().dir;

@@ -53,7 +53,8 @@ void Host::start(const HostOptions& options) {
     detail::BoardLog::open(options.board.dir / "board.log");
   }
   if (options.virtualTime) {
-    auto epoch = options.virtualEpoch == Clock::CalendarTime{} ? std::chrono::system_clock::now() : options.virtualEpoch;
+    auto epoch =
+        options.virtualEpoch == Clock::CalendarTime{} ? std::chrono::system_clock::now() : options.virtualEpoch;
     state.clock = std::make_unique<VirtualClock>(epoch);
   } else {
     state.clock = std::make_unique<RealClock>();
@@ -76,12 +77,20 @@ void Host::stop() {
   detail::BoardLog::close();
 }
 
-bool Host::running() { return detail::HostState::get().running; }
+bool Host::running() {
+  return detail::HostState::get().running;
+}
 
-const HostOptions& Host::options() { return detail::HostState::get().options; }
+const HostOptions& Host::options() {
+  return detail::HostState::get().options;
+}
 
-const BoardIdentity& boardIdentity() { return detail::HostState::get().options.identity; }
+const BoardIdentity& boardIdentity() {
+  return detail::HostState::get().options.identity;
+}
 
-const BoardOptions& boardOptions() { return detail::HostState::get().options.board; }
+const BoardOptions& boardOptions() {
+  return detail::HostState::get().options.board;
+}
 
 }  // namespace rtos

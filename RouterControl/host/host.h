@@ -17,11 +17,11 @@ struct HostOptions {
   bool virtualTime = false;
   SchedulingPolicy policy = SchedulingPolicy::Threads;
   AssertMode assertMode = AssertMode::Abort;
-  int clockRate = 60;                 // system ticks per second
+  int clockRate = 60;  // system ticks per second
   // Calendar time at the start of virtual time; the default (the epoch itself) means
   // the host's time at start.
   std::chrono::system_clock::time_point virtualEpoch{};
-  BoardOptions board;                 // board.dir empty: no disks, no board log
+  BoardOptions board;  // board.dir empty: no disks, no board log
   BoardIdentity identity;
 };
 

@@ -38,8 +38,10 @@ int showTasks(ShellCall& call) {
 void addHostCommands() {
   Shell& shell = Shell::instance();
   shell.addCommand("i", "list the tasks", showTasks);
-  shell.addCommand("reboot", "reboot the board", [](ShellCall& call) -> int { reboot(static_cast<int>(call.number(0))); });
-  shell.addFunction("tickGet", "the system tick count", +[]() { return static_cast<int>(tickGet()); });
+  shell.addCommand("reboot", "reboot the board",
+                   [](ShellCall& call) -> int { reboot(static_cast<int>(call.number(0))); });
+  shell.addFunction(
+      "tickGet", "the system tick count", +[]() { return static_cast<int>(tickGet()); });
   shell.addFunction("sysClkRateGet", "system clock ticks per second", &sysClkRateGet);
   shell.addCommand("bootShow", "show the boot parameters", [](ShellCall& call) {
     const std::string& text = boardOptions().bootLine;

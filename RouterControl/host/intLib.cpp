@@ -30,7 +30,9 @@ void intUnlock(int) {
   }
 }
 
-bool intContext() { return inInterrupt; }
+bool intContext() {
+  return inInterrupt;
+}
 
 void intRun(const std::function<void()>& routine) {
   int key = intLock();

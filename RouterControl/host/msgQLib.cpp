@@ -42,6 +42,23 @@ int waitError(WakeStatus status) {
   return detail::fail(status == WakeStatus::Deleted ? S_objLib_OBJ_DELETED : S_objLib_OBJ_TIMEOUT);
 }
 
+// The common start of a send or receive: refuses a wait in interrupt context and a bad
+// id, then runs `f(lock, self)` under the kernel lock after the caller's checkpoint.
+template <typename F>
+int queueCall(MSG_Q_ID queue, int timeoutTicks, F f) {
+  if (intContext() && timeoutTicks != NO_WAIT) {
+    return detail::fail(S_msgQLib_NON_ZERO_TIMEOUT_AT_INT_LEVEL);
+  }
+  return detail::withObject(queue, [&](std::unique_lock<std::mutex>& lock) {
+    Kernel& kernel = Kernel::instance();
+    Tcb& self = kernel.self(lock);
+    if (!intContext()) {
+      kernel.checkpoint(lock, self);
+    }
+    return f(lock, self);
+  });
+}
+
 }  // namespace
 
 MSG_Q_ID msgQCreate(int maxMsgs, int maxMsgLength, int options) {
@@ -76,82 +93,59 @@ STATUS msgQDelete(MSG_Q_ID queue) {
 }
 
 STATUS msgQSend(MSG_Q_ID queue, const char* buffer, std::size_t nBytes, int timeoutTicks, int priority) {
-  if (intContext() && timeoutTicks != NO_WAIT) {
-    return detail::fail(S_msgQLib_NON_ZERO_TIMEOUT_AT_INT_LEVEL);
-  }
-  Kernel& kernel = Kernel::instance();
-  std::unique_lock lock(kernel.mutex);
-  if (!kernel.validObject(queue)) {
-    return detail::fail(S_objLib_OBJ_ID_ERROR);
-  }
-  if (nBytes > queue->maxLength) {
-    return detail::fail(S_msgQLib_INVALID_MSG_LENGTH);
-  }
-  Tcb& self = kernel.self(lock);
-  if (!intContext()) {
-    kernel.checkpoint(lock, self);
-  }
-  if (Tcb* receiver = queue->receivers.front()) {
-    receiver->received = std::min(nBytes, receiver->receiveMax);
-    std::memcpy(receiver->receiveBuffer, buffer, receiver->received);
-    kernel.wake(*receiver, WakeStatus::Ok);
-    return OK;
-  }
-  if (static_cast<int>(queue->messages.size()) < queue->maxMsgs) {
-    enqueue(*queue, std::string(buffer, nBytes), priority);
-    return OK;
-  }
-  if (timeoutTicks == NO_WAIT) {
-    return detail::fail(S_objLib_OBJ_UNAVAILABLE);
-  }
-  self.sendBuffer = buffer;
-  self.sendLength = nBytes;
-  self.sendPriority = priority;
-  WakeStatus status = kernel.block(lock, self, &queue->senders, timeoutTicks);
-  return status == WakeStatus::Ok ? OK : waitError(status);
+  return queueCall(queue, timeoutTicks, [&](std::unique_lock<std::mutex>& lock, Tcb& self) {
+    Kernel& kernel = Kernel::instance();
+    if (nBytes > queue->maxLength) {
+      return detail::fail(S_msgQLib_INVALID_MSG_LENGTH);
+    }
+    if (Tcb* receiver = queue->receivers.front()) {
+      receiver->received = std::min(nBytes, receiver->receiveMax);
+      std::memcpy(receiver->receiveBuffer, buffer, receiver->received);
+      kernel.wake(*receiver, WakeStatus::Ok);
+      return OK;
+    }
+    if (static_cast<int>(queue->messages.size()) < queue->maxMsgs) {
+      enqueue(*queue, std::string(buffer, nBytes), priority);
+      return OK;
+    }
+    if (timeoutTicks == NO_WAIT) {
+      return detail::fail(S_objLib_OBJ_UNAVAILABLE);
+    }
+    self.sendBuffer = buffer;
+    self.sendLength = nBytes;
+    self.sendPriority = priority;
+    WakeStatus status = kernel.block(lock, self, &queue->senders, timeoutTicks);
+    return status == WakeStatus::Ok ? OK : waitError(status);
+  });
 }
 
 int msgQReceive(MSG_Q_ID queue, char* buffer, std::size_t maxNBytes, int timeoutTicks) {
-  if (intContext() && timeoutTicks != NO_WAIT) {
-    return detail::fail(S_msgQLib_NON_ZERO_TIMEOUT_AT_INT_LEVEL);
-  }
-  Kernel& kernel = Kernel::instance();
-  std::unique_lock lock(kernel.mutex);
-  if (!kernel.validObject(queue)) {
-    return detail::fail(S_objLib_OBJ_ID_ERROR);
-  }
-  Tcb& self = kernel.self(lock);
-  if (!intContext()) {
-    kernel.checkpoint(lock, self);
-  }
-  if (!queue->messages.empty()) {
-    std::string message = std::move(queue->messages.front());
-    queue->messages.pop_front();
-    if (Tcb* sender = queue->senders.front()) {
-      enqueue(*queue, std::string(sender->sendBuffer, sender->sendLength), sender->sendPriority);
-      kernel.wake(*sender, WakeStatus::Ok);
+  return queueCall(queue, timeoutTicks, [&](std::unique_lock<std::mutex>& lock, Tcb& self) {
+    Kernel& kernel = Kernel::instance();
+    if (!queue->messages.empty()) {
+      std::string message = std::move(queue->messages.front());
+      queue->messages.pop_front();
+      if (Tcb* sender = queue->senders.front()) {
+        enqueue(*queue, std::string(sender->sendBuffer, sender->sendLength), sender->sendPriority);
+        kernel.wake(*sender, WakeStatus::Ok);
+      }
+      std::size_t length = std::min(message.size(), maxNBytes);
+      std::memcpy(buffer, message.data(), length);
+      return static_cast<int>(length);
     }
-    std::size_t length = std::min(message.size(), maxNBytes);
-    std::memcpy(buffer, message.data(), length);
-    return static_cast<int>(length);
-  }
-  if (timeoutTicks == NO_WAIT) {
-    return detail::fail(S_objLib_OBJ_UNAVAILABLE);
-  }
-  self.receiveBuffer = buffer;
-  self.receiveMax = maxNBytes;
-  self.received = 0;
-  WakeStatus status = kernel.block(lock, self, &queue->receivers, timeoutTicks);
-  return status == WakeStatus::Ok ? static_cast<int>(self.received) : waitError(status);
+    if (timeoutTicks == NO_WAIT) {
+      return detail::fail(S_objLib_OBJ_UNAVAILABLE);
+    }
+    self.receiveBuffer = buffer;
+    self.receiveMax = maxNBytes;
+    self.received = 0;
+    WakeStatus status = kernel.block(lock, self, &queue->receivers, timeoutTicks);
+    return status == WakeStatus::Ok ? static_cast<int>(self.received) : waitError(status);
+  });
 }
 
 int msgQNumMsgs(MSG_Q_ID queue) {
-  Kernel& kernel = Kernel::instance();
-  std::lock_guard lock(kernel.mutex);
-  if (!kernel.validObject(queue)) {
-    return detail::fail(S_objLib_OBJ_ID_ERROR);
-  }
-  return static_cast<int>(queue->messages.size());
+  return detail::withObject(queue, [&](auto&) { return static_cast<int>(queue->messages.size()); });
 }
 
 }  // namespace rtos

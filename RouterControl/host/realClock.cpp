@@ -57,9 +57,13 @@ RealClock::~RealClock() {
   delete state_;
 }
 
-Clock::Duration RealClock::now() const { return state_->now(); }
+Clock::Duration RealClock::now() const {
+  return state_->now();
+}
 
-Clock::CalendarTime RealClock::calendarNow() const { return std::chrono::system_clock::now(); }
+Clock::CalendarTime RealClock::calendarNow() const {
+  return std::chrono::system_clock::now();
+}
 
 Clock::SourceId RealClock::addPeriodic(Duration period, std::function<void()> routine) {
   std::lock_guard lock(state_->mutex);

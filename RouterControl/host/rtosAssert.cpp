@@ -13,9 +13,13 @@ namespace {
 std::atomic<AssertMode> mode{AssertMode::Abort};
 }
 
-void setAssertMode(AssertMode value) { mode = value; }
+void setAssertMode(AssertMode value) {
+  mode = value;
+}
 
-AssertMode assertMode() { return mode; }
+AssertMode assertMode() {
+  return mode;
+}
 
 void assertFailed(const char* expression, const char* file, int line) {
   logMsg("Assertion failed: %s, file %s, line %d\n", expression, file, line);

@@ -15,8 +15,8 @@ struct Semaphore {
   enum class Kind { Binary, Mutex, Counting };
   Kind kind;
   int options;
-  int count = 0;  // binary: 0 or 1
-  Tcb* owner = nullptr;
+  int count = 0;               // binary: 0 or 1
+  std::shared_ptr<Tcb> owner;  // kept alive: a task may end holding the mutex
   int recursion = 0;
   WaitQueue queue;
 };
@@ -42,7 +42,7 @@ SEM_ID create(Semaphore::Kind kind, int options, int count) {
     detail::fail(S_semLib_INVALID_OPTION);
     return nullptr;
   }
-  auto* sem = new Semaphore{kind, options, count, nullptr, 0, {}};
+  auto* sem = new Semaphore{kind, options, count, {}, 0, {}};
   sem->queue.byPriority = (options & SEM_Q_PRIORITY) != 0;
   Kernel& kernel = Kernel::instance();
   std::lock_guard lock(kernel.mutex);
@@ -50,7 +50,9 @@ SEM_ID create(Semaphore::Kind kind, int options, int count) {
   return sem;
 }
 
-bool inversionSafe(const Semaphore& sem) { return (sem.options & SEM_INVERSION_SAFE) != 0; }
+bool inversionSafe(const Semaphore& sem) {
+  return (sem.options & SEM_INVERSION_SAFE) != 0;
+}
 
 }  // namespace
 
@@ -58,7 +60,9 @@ SEM_ID semBCreate(int options, SEM_B_STATE initialState) {
   return create(Semaphore::Kind::Binary, options, initialState == SEM_FULL ? 1 : 0);
 }
 
-SEM_ID semMCreate(int options) { return create(Semaphore::Kind::Mutex, options, 0); }
+SEM_ID semMCreate(int options) {
+  return create(Semaphore::Kind::Mutex, options, 0);
+}
 
 SEM_ID semCCreate(int options, int initialCount) {
   if (initialCount < 0) {
@@ -102,8 +106,8 @@ STATUS semTake(SEM_ID sem, int timeoutTicks) {
     }
   }
   if (sem->kind == Semaphore::Kind::Mutex) {
-    if (sem->owner == nullptr || sem->owner == &self) {
-      sem->owner = &self;
+    if (sem->owner == nullptr || sem->owner.get() == &self) {
+      sem->owner = self.shared_from_this();
       ++sem->recursion;
       return OK;
     }
@@ -135,7 +139,7 @@ STATUS semGive(SEM_ID sem) {
   }
   if (sem->kind == Semaphore::Kind::Mutex) {
     Tcb& self = kernel.self(lock);
-    if (sem->owner != &self) {
+    if (sem->owner.get() != &self) {
       return detail::fail(S_semLib_INVALID_OPERATION);
     }
     if (--sem->recursion > 0) {
@@ -144,11 +148,12 @@ STATUS semGive(SEM_ID sem) {
     if (inversionSafe(*sem) && self.priority != self.basePriority) {
       kernel.setPriority(self, self.basePriority);
     }
-    sem->owner = sem->queue.front();
+    Tcb* next = sem->queue.front();
+    sem->owner = next != nullptr ? next->shared_from_this() : nullptr;
     if (sem->owner != nullptr) {
       sem->recursion = 1;
       kernel.wake(*sem->owner, WakeStatus::Ok);
-      if (Tcb* next = sem->queue.front(); next != nullptr && inversionSafe(*sem) && next->priority < sem->owner->priority) {
+      if (next = sem->queue.front(); next != nullptr && inversionSafe(*sem) && next->priority < sem->owner->priority) {
         kernel.setPriority(*sem->owner, next->priority);
       }
     }
@@ -165,34 +170,29 @@ STATUS semGive(SEM_ID sem) {
 }
 
 STATUS semFlush(SEM_ID sem) {
-  Kernel& kernel = Kernel::instance();
-  std::lock_guard lock(kernel.mutex);
-  if (!kernel.validObject(sem)) {
-    return detail::fail(S_objLib_OBJ_ID_ERROR);
-  }
-  if (sem->kind == Semaphore::Kind::Mutex) {
-    return detail::fail(S_semLib_INVALID_OPERATION);
-  }
-  while (Tcb* waiter = sem->queue.front()) {
-    kernel.wake(*waiter, WakeStatus::Ok);
-  }
-  return OK;
+  return detail::withObject(sem, [&](auto&) {
+    Kernel& kernel = Kernel::instance();
+    if (sem->kind == Semaphore::Kind::Mutex) {
+      return detail::fail(S_semLib_INVALID_OPERATION);
+    }
+    while (Tcb* waiter = sem->queue.front()) {
+      kernel.wake(*waiter, WakeStatus::Ok);
+    }
+    return OK;
+  });
 }
 
 int semInfo(SEM_ID sem, int idList[], int maxTasks) {
-  Kernel& kernel = Kernel::instance();
-  std::lock_guard lock(kernel.mutex);
-  if (!kernel.validObject(sem)) {
-    return detail::fail(S_objLib_OBJ_ID_ERROR);
-  }
-  int n = 0;
-  for (Tcb* waiter : sem->queue.waiters) {
-    if (idList != nullptr && n < maxTasks) {
-      idList[n] = waiter->id;
+  return detail::withObject(sem, [&](auto&) {
+    int n = 0;
+    for (Tcb* waiter : sem->queue.waiters) {
+      if (idList != nullptr && n < maxTasks) {
+        idList[n] = waiter->id;
+      }
+      ++n;
     }
-    ++n;
-  }
-  return n;
+    return n;
+  });
 }
 
 }  // namespace rtos

@@ -11,22 +11,32 @@ namespace {
 thread_local std::FILE* sessionOutput = nullptr;
 }
 
-std::int64_t ShellValue::number() const { return isText() ? 0 : std::get<std::int64_t>(value); }
+std::int64_t ShellValue::number() const {
+  return isText() ? 0 : std::get<std::int64_t>(value);
+}
 
-const char* ShellValue::text() const { return isText() ? std::get<std::string>(value).c_str() : nullptr; }
+const char* ShellValue::text() const {
+  return isText() ? std::get<std::string>(value).c_str() : nullptr;
+}
 
 ShellCall::ShellCall(std::vector<ShellValue> args, std::FILE* out, std::function<bool(std::string&)> readLine)
     : args_(std::move(args)), out_(out), readLine_(std::move(readLine)) {}
 
-std::int64_t ShellCall::number(std::size_t i) const { return i < args_.size() ? args_[i].number() : 0; }
+std::int64_t ShellCall::number(std::size_t i) const {
+  return i < args_.size() ? args_[i].number() : 0;
+}
 
-const char* ShellCall::text(std::size_t i) const { return i < args_.size() ? args_[i].text() : nullptr; }
+const char* ShellCall::text(std::size_t i) const {
+  return i < args_.size() ? args_[i].text() : nullptr;
+}
 
-bool ShellCall::readLine(std::string& line) const { return readLine_ && readLine_(line); }
+bool ShellCall::readLine(std::string& line) const {
+  return readLine_ && readLine_(line);
+}
 
 struct Shell::Entry {
   std::string help;
-  ShellCommand command;            // empty for a variable
+  ShellCommand command;  // empty for a variable
   std::int32_t* signedVariable = nullptr;
   std::uint32_t* unsignedVariable = nullptr;
 };
@@ -179,7 +189,9 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
   }
 }
 
-std::FILE* shellOutput() { return sessionOutput != nullptr ? sessionOutput : stdout; }
+std::FILE* shellOutput() {
+  return sessionOutput != nullptr ? sessionOutput : stdout;
+}
 
 int shellPrintf(const char* format, ...) {
   va_list args;

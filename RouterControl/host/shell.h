@@ -26,8 +26,8 @@ struct ShellValue {
   std::variant<std::int64_t, std::string> value;
 
   bool isText() const { return std::holds_alternative<std::string>(value); }
-  std::int64_t number() const;      // 0 for text
-  const char* text() const;         // null for a number
+  std::int64_t number() const;  // 0 for text
+  const char* text() const;     // null for a number
 };
 
 // One command invocation: its arguments and the caller's streams.
@@ -76,9 +76,8 @@ class Shell {
   template <typename R, typename... P>
   void addFunction(const std::string& name, const std::string& help, R (*function)(P...)) {
     static_assert(sizeof...(P) <= 10, "at most ten shell arguments");
-    addCommand(name, help, [function](ShellCall& call) {
-      return invoke(call, function, std::index_sequence_for<P...>{});
-    });
+    addCommand(name, help,
+               [function](ShellCall& call) { return invoke(call, function, std::index_sequence_for<P...>{}); });
   }
 
   // Registers a 32-bit integer variable; the variable must outlive the registry entry.

@@ -82,7 +82,8 @@ class Scanner {
       number = number * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
       ++at_;
     }
-    if (at_ == start || (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))) {
+    if (at_ == start ||
+        (at_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))) {
       error = "syntax error";
       return false;
     }

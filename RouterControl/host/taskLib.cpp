@@ -98,7 +98,8 @@ TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, st
   std::shared_ptr<Tcb> task = start->task;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, std::max<std::size_t>(kMinimumStack, static_cast<std::size_t>(std::max(stackSize, 0))));
+  pthread_attr_setstacksize(&attr,
+                            std::max<std::size_t>(kMinimumStack, static_cast<std::size_t>(std::max(stackSize, 0))));
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
   // The task waits at its first checkpoint until its thread id is recorded.
@@ -121,10 +122,9 @@ TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, st
   return task->id;
 }
 
-TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, TaskEntry entry, Arg a1, Arg a2,
-                  Arg a3, Arg a4, Arg a5, Arg a6, Arg a7, Arg a8, Arg a9, Arg a10) {
-  return taskSpawn(name, priority, options, stackSize,
-                   [=] { entry(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10); });
+TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, TaskEntry entry, Arg a1, Arg a2, Arg a3,
+                  Arg a4, Arg a5, Arg a6, Arg a7, Arg a8, Arg a9, Arg a10) {
+  return taskSpawn(name, priority, options, stackSize, [=] { entry(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10); });
 }
 
 TASK_ID taskIdSelf() {

@@ -18,9 +18,8 @@ inline constexpr int VX_FP_TASK = 0x0008;  // accepted and ignored: every thread
 // Spawns a task that runs `entry(a1..a10)`. `name` may be null for an automatic
 // "tN" name. Returns the task id, or ERROR (errno S_taskLib_ILLEGAL_PRIORITY for a
 // priority outside 0..255).
-TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, TaskEntry entry, Arg a1 = 0,
-                  Arg a2 = 0, Arg a3 = 0, Arg a4 = 0, Arg a5 = 0, Arg a6 = 0, Arg a7 = 0, Arg a8 = 0,
-                  Arg a9 = 0, Arg a10 = 0);
+TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, TaskEntry entry, Arg a1 = 0, Arg a2 = 0,
+                  Arg a3 = 0, Arg a4 = 0, Arg a5 = 0, Arg a6 = 0, Arg a7 = 0, Arg a8 = 0, Arg a9 = 0, Arg a10 = 0);
 
 // The same with a C++ callable.
 TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, std::function<void()> body);

@@ -12,7 +12,9 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-nanoseconds periodOf(int rate) { return nanoseconds(1'000'000'000LL / rate); }
+nanoseconds periodOf(int rate) {
+  return nanoseconds(1'000'000'000LL / rate);
+}
 
 struct AuxClock {
   std::mutex mutex;  // guards the fields below
@@ -29,7 +31,9 @@ AuxClock& aux() {
 
 }  // namespace
 
-std::uint32_t tickGet() { return static_cast<std::uint32_t>(tick64Get()); }
+std::uint32_t tickGet() {
+  return static_cast<std::uint32_t>(tick64Get());
+}
 
 std::uint64_t tick64Get() {
   auto& kernel = detail::Kernel::instance();
@@ -37,7 +41,9 @@ std::uint64_t tick64Get() {
   return kernel.ticks();
 }
 
-int sysClkRateGet() { return detail::HostState::get().clockRate; }
+int sysClkRateGet() {
+  return detail::HostState::get().clockRate;
+}
 
 STATUS sysClkRateSet(int ticksPerSecond) {
   if (ticksPerSecond < 1 || ticksPerSecond > 5000) {

@@ -10,7 +10,7 @@ namespace rtos {
 std::uint32_t tickGet();
 std::uint64_t tick64Get();
 
-int sysClkRateGet();               // ticks per second, 60 by default
+int sysClkRateGet();                       // ticks per second, 60 by default
 STATUS sysClkRateSet(int ticksPerSecond);  // ERROR outside 1..5000
 
 // The auxiliary clock calls its routine in interrupt context at its rate while enabled.

@@ -18,9 +18,13 @@ struct VirtualClock::State {
   std::mutex advancing;  // one advance at a time
 };
 
-VirtualClock::VirtualClock(CalendarTime epoch) : state_(new State) { state_->epoch = epoch; }
+VirtualClock::VirtualClock(CalendarTime epoch) : state_(new State) {
+  state_->epoch = epoch;
+}
 
-VirtualClock::~VirtualClock() { delete state_; }
+VirtualClock::~VirtualClock() {
+  delete state_;
+}
 
 Clock::Duration VirtualClock::now() const {
   std::lock_guard lock(state_->mutex);
@@ -88,6 +92,8 @@ void VirtualClock::advance(int ticks) {
   settle();
 }
 
-void VirtualClock::settle() { detail::Kernel::instance().settle(); }
+void VirtualClock::settle() {
+  detail::Kernel::instance().settle();
+}
 
 }  // namespace rtos

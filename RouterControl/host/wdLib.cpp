@@ -46,13 +46,10 @@ STATUS wdStart(WDOG_ID wd, int delayTicks, IsrRoutine routine, Arg parameter) {
 }
 
 STATUS wdCancel(WDOG_ID wd) {
-  Kernel& kernel = Kernel::instance();
-  std::lock_guard lock(kernel.mutex);
-  if (!kernel.validObject(wd)) {
-    return detail::fail(S_objLib_OBJ_ID_ERROR);
-  }
-  kernel.disarmWatchdog(*wd);
-  return OK;
+  return detail::withObject(wd, [&](auto&) {
+    Kernel::instance().disarmWatchdog(*wd);
+    return OK;
+  });
 }
 
 }  // namespace rtos

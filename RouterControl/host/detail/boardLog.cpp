@@ -23,7 +23,9 @@ void BoardLog::open(const std::filesystem::path& file) {
   }
 }
 
-void BoardLog::close() { open({}); }
+void BoardLog::close() {
+  open({});
+}
 
 void BoardLog::write(std::string_view text) {
   std::lock_guard lock(logMutex);

@@ -220,9 +220,8 @@ void Kernel::announceTick() {
       (wd->due <= ticks_ ? fire : keep).push_back(wd);
     }
     armed_.swap(keep);
-    std::sort(fire.begin(), fire.end(), [](Watchdog* a, Watchdog* b) {
-      return a->due != b->due ? a->due < b->due : a->order < b->order;
-    });
+    std::sort(fire.begin(), fire.end(),
+              [](Watchdog* a, Watchdog* b) { return a->due != b->due ? a->due < b->due : a->order < b->order; });
     for (Watchdog* wd : fire) {
       wd->armed = false;
       due.push_back(*wd);

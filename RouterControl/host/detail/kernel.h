@@ -32,7 +32,7 @@ struct WaitQueue {
   Tcb* front() const { return waiters.empty() ? nullptr : waiters.front(); }
 };
 
-struct Tcb {
+struct Tcb : std::enable_shared_from_this<Tcb> {
   int id = 0;
   std::string name;  // never changed after creation
   int basePriority = 100;
@@ -139,6 +139,19 @@ const char* stableName(const std::string& name);
 
 // Sets errno and returns ERROR.
 int fail(int errnoValue);
+
+// Runs `f(lock)` under the kernel lock when `object` is a living host object;
+// ERROR with S_objLib_OBJ_ID_ERROR otherwise.
+inline constexpr int kObjectIdError = 0x3d0001;
+template <typename F>
+int withObject(const void* object, F f) {
+  Kernel& kernel = Kernel::instance();
+  std::unique_lock lock(kernel.mutex);
+  if (!kernel.validObject(object)) {
+    return fail(kObjectIdError);
+  }
+  return f(lock);
+}
 
 // The interrupt lock depth of the calling thread, released around a wait.
 int releaseIntLock();

@@ -19,7 +19,9 @@ void PeriodicSources::setPeriod(int id, Duration now, Duration period) {
   }
 }
 
-void PeriodicSources::remove(int id) { sources_.erase(id); }
+void PeriodicSources::remove(int id) {
+  sources_.erase(id);
+}
 
 std::optional<PeriodicSources::Duration> PeriodicSources::nextDue() const {
   std::optional<Duration> due;
@@ -31,8 +33,7 @@ std::optional<PeriodicSources::Duration> PeriodicSources::nextDue() const {
   return due;
 }
 
-std::optional<std::pair<PeriodicSources::Duration, PeriodicSources::Routine>> PeriodicSources::takeDue(
-    Duration limit) {
+std::optional<std::pair<PeriodicSources::Duration, PeriodicSources::Routine>> PeriodicSources::takeDue(Duration limit) {
   Source* first = nullptr;
   for (auto& [id, source] : sources_) {  // ties go to the older source
     if (source.due <= limit && (first == nullptr || source.due < first->due)) {

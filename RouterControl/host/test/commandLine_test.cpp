@@ -1,0 +1,73 @@
+#include "RouterControl/host/commandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace rtos {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::path(::testing::TempDir()) /
+                 (std::string("cmdline_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(CommandLineTest, SettingsFileThenCommandLine) {
+  std::ofstream(dir / "settings") << "# board 7\nmac = 02:00:00:00:00:07\nvideo = PAL\nram = 128\nno-aux-disk = yes\n";
+  std::string error;
+  auto line = CommandLine::parse({"--board", dir.string(), "--video", "720p60", "--virtual-time", "--standby",
+                                  "--assert", "abort", "--shell-socket", "/tmp/s", "--exit-on-eof"},
+                                 &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(formatMac(line->host.identity.mac), "02:00:00:00:00:07");
+  EXPECT_EQ(line->host.board.video, "720p60");
+  EXPECT_EQ(line->host.identity.ramBytes, 128ull << 20);
+  EXPECT_TRUE(line->host.board.noAuxDisk);
+  EXPECT_TRUE(line->host.virtualTime);
+  EXPECT_TRUE(line->host.board.standby);
+  EXPECT_EQ(line->host.assertMode, AssertMode::Abort);
+  EXPECT_EQ(line->shellSocket, "/tmp/s");
+  EXPECT_TRUE(line->exitOnEof);
+}
+
+TEST_F(CommandLineTest, RunningBoardSuspendsOnAssertion) {
+  auto line = CommandLine::parse({"--board", dir.string()}, nullptr);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->host.assertMode, AssertMode::Suspend);
+  EXPECT_FALSE(line->host.virtualTime);
+}
+
+TEST_F(CommandLineTest, RefusesBadOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, "--board DIR is required"},
+      {{"--board"}, "--board needs a value"},
+      {{"--board", "x", "--mac", "02:00:00:00:00"}, "bad Ethernet address \"02:00:00:00:00\""},
+      {{"--board", "x", "--video", "SECAM"}, "video standard must be NTSC, PAL or 720p60, not \"SECAM\""},
+      {{"--board", "x", "--assert", "maybe"}, "--assert takes abort or suspend, not \"maybe\""},
+      {{"--board", "x", "--port", "23"}, "unknown option \"--port\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::parse(c.args, &error));
+    EXPECT_EQ(error, c.error);
+  }
+  std::ofstream(dir / "settings") << "colour = blue\n";
+  std::string error;
+  EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error));
+  EXPECT_EQ(error, (dir / "settings").string() + ":1: unknown setting \"colour\"");
+}
+
+}  // namespace
+}  // namespace rtos

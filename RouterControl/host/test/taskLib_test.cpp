@@ -1,0 +1,114 @@
+#include "RouterControl/host/taskLib.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RouterControl/host/errnoLib.h"
+#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/testing/virtualHostTest.h"
+#include "RouterControl/host/tickLib.h"
+
+namespace rtos {
+namespace {
+
+class TaskLib : public testing::VirtualHostTest {};
+
+std::atomic<long> argumentSum{0};
+int sumArguments(Arg a1, Arg a2, Arg a3, Arg a4, Arg a5, Arg a6, Arg a7, Arg a8, Arg a9, Arg a10) {
+  argumentSum = a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9 + a10;
+  return 0;
+}
+
+TEST_F(TaskLib, SpawnPassesTenArgumentsAndRunsBeforeSettleReturns) {
+  TASK_ID tid = taskSpawn("tSum", 50, VX_FP_TASK, 4096, &sumArguments, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+  ASSERT_NE(tid, ERROR);
+  settle();
+  EXPECT_EQ(argumentSum, 55);
+  EXPECT_STREQ(taskName(tid), "???");  // it has ended
+  EXPECT_EQ(taskIdVerify(tid), ERROR);
+}
+
+TEST_F(TaskLib, NamesPrioritiesAndLookup) {
+  SEM_ID never = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  TASK_ID tid = taskSpawn("tWorker", 120, 0, 0, [never] { semTake(never, WAIT_FOREVER); });
+  TASK_ID unnamed = taskSpawn(nullptr, 200, 0, 0, [never] { semTake(never, WAIT_FOREVER); });
+  settle();
+  EXPECT_STREQ(taskName(tid), "tWorker");
+  EXPECT_EQ(std::string(taskName(unnamed)).substr(0, 1), "t");
+  EXPECT_EQ(taskNameToId("tWorker"), tid);
+  EXPECT_EQ(taskNameToId("tNobody"), ERROR);
+  EXPECT_EQ(errnoGet(), S_taskLib_NAME_NOT_FOUND);
+  int priority = 0;
+  EXPECT_EQ(taskPrioritySet(tid, 33), OK);
+  EXPECT_EQ(taskPriorityGet(tid, &priority), OK);
+  EXPECT_EQ(priority, 33);
+  EXPECT_EQ(taskPrioritySet(tid, 256), ERROR);
+  EXPECT_EQ(taskSpawn("tBad", -1, 0, 0, [] {}), ERROR);
+  EXPECT_EQ(errnoGet(), S_taskLib_ILLEGAL_PRIORITY);
+  EXPECT_EQ(taskDelete(tid), OK);
+  settle();
+  EXPECT_STREQ(taskName(tid), "???");
+}
+
+TEST_F(TaskLib, DelayEndsAtTheTick) {
+  std::atomic<std::uint32_t> wokeAt{0};
+  taskSpawn("tDelay", 100, 0, 0, [&] {
+    taskDelay(10);
+    wokeAt = tickGet();
+  });
+  advance(9);
+  EXPECT_EQ(wokeAt, 0u);
+  advance(1);
+  EXPECT_EQ(wokeAt, 10u);
+}
+
+TEST_F(TaskLib, SuspendedTaskStopsAtItsNextBlockingCallUntilResumed) {
+  std::atomic<int> rounds{0};
+  SEM_ID go = semCCreate(SEM_Q_FIFO, 0);
+  TASK_ID tid = taskSpawn("tLoop", 100, 0, 0, [&] {
+    for (;;) {
+      semTake(go, WAIT_FOREVER);
+      ++rounds;
+    }
+  });
+  settle();
+  semGive(go);
+  settle();
+  EXPECT_EQ(rounds, 1);
+  EXPECT_EQ(taskSuspend(tid), OK);
+  semGive(go);  // handed to the task, which stays stopped
+  settle();
+  EXPECT_EQ(rounds, 1);
+  EXPECT_TRUE(taskIsSuspended(tid));
+  EXPECT_EQ(taskResume(tid), OK);
+  settle();
+  EXPECT_EQ(rounds, 2);
+}
+
+TEST_F(TaskLib, ExternalWaitIsNotWaitedFor) {
+  std::atomic<bool> release{false};
+  taskSpawn("tExtern", 100, 0, 0, [&] {
+    ExternalWait wait;
+    while (!release) {
+      std::this_thread::yield();
+    }
+  });
+  advance(1);  // returns although the task never blocks in the host
+  EXPECT_EQ(tickGet(), 1u);
+  release = true;
+  // Leaving the outside wait is the outside world's timing: wait for its end, bounded.
+  auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (taskNameToId("tExtern") != ERROR && std::chrono::steady_clock::now() < bound) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(taskNameToId("tExtern"), ERROR);
+}
+
+}  // namespace
+}  // namespace rtos

@@ -76,6 +76,9 @@ void boardShellCommandsAdd() {
   shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost);
   shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
   shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
+  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &kx7000WatchDogSet);
+  shell.addFunction("kx7000WatchDogEnable", "arm the board watchdog", &kx7000WatchDogEnable);
+  shell.addFunction("kx7000WatchDogRestart", "restart (kick) the board watchdog", &kx7000WatchDogRestart);
   shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);
   shell.addFunction("serialShow", "installed serial-processor cards", &serialShow);
   shell.addFunction("etherLinkShow", "Ethernet link state", &etherLinkShow);

@@ -31,7 +31,11 @@ std::filesystem::path boardFrameFile(const rtos::BoardOptions& options) {
   if (options.dir.empty()) {
     return {};
   }
-  return std::filesystem::absolute(options.dir).lexically_normal().parent_path() / "frame";
+  auto dir = std::filesystem::absolute(options.dir).lexically_normal();
+  if (dir.filename().empty()) {
+    dir = dir.parent_path();  // "b2/" names the directory b2
+  }
+  return dir.parent_path() / "frame";
 }
 
 int boardStart(const rtos::BoardOptions& options) {

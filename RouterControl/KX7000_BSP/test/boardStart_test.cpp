@@ -1,0 +1,40 @@
+#include "RouterControl/KX7000_BSP/boardStart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RouterControl/KX7000_BSP/test/boardProcess.h"
+#include "RouterControl/host/rebootLib.h"
+
+namespace bsp::test {
+namespace {
+
+TEST(BoardStart, FrameFileIsSharedByBoardsSideBySide) {
+  rtos::BoardOptions a, b, none;
+  a.dir = "/boards/b1";
+  b.dir = "/boards/b2/";
+  EXPECT_EQ(boardFrameFile(a), "/boards/frame");
+  EXPECT_EQ(boardFrameFile(b), "/boards/frame");
+  EXPECT_TRUE(boardFrameFile(none).empty());
+}
+
+TEST(BoardStart, StarvedWatchdogRestartsTheBoardProcess) {
+  auto dir = testDir();
+  BoardProcess board(dir / "b1", false, {}, false);
+  std::string shown = board.Shell("kx7000WatchDogSet 5");  // 90 ms
+  shown += board.Shell("kx7000WatchDogEnable");
+  shown += board.Shell("kx7000WatchDogRestart");
+  board.CloseInput();  // nothing kicks the watchdog any more
+  EXPECT_EQ(board.Wait(), rtos::kRebootExitCode) << shown;
+}
+
+TEST(BoardStart, VideoOptionChoosesTheStandard) {
+  auto dir = testDir();
+  BoardProcess board(dir / "b1", false, {"--video", "PAL"});
+  std::string shown = board.Shell("syncShow");
+  EXPECT_NE(shown.find("Sync standard: PAL (50 Hz Interlaced)"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace bsp::test

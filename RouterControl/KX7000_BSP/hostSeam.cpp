@@ -26,6 +26,7 @@ std::uint64_t hostMonotonicNs() {
 
 bool hostIntContext() { return rtos::intContext(); }
 bool hostRunning() { return rtos::Host::running(); }
+bool hostClockIsVirtual() { return rtos::Host::running() && rtos::clock().isVirtual(); }
 
 void hostLog(const std::string& text) { rtos::logMsg("%s", text.c_str()); }
 

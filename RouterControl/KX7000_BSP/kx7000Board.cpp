@@ -224,8 +224,9 @@ int redundancyInit() {
   }
   std::uint16_t status = hw().In16(kPortControl);
   if (status & 0x0010) {
-    // A slave waits up to five seconds for its master to become active.
-    for (int i = 0; i < 25 && !(status & 0x0020); ++i) {
+    // A slave waits up to five seconds for its master to become active (on
+    // virtual time it only looks: nothing would move the time on).
+    for (int i = 0; i < 25 && !(status & 0x0020) && !hostClockIsVirtual(); ++i) {
       rtos::taskDelay(hostClkRate() / 5);
       hw().PollFrame();
       status = hw().In16(kPortControl);

@@ -41,7 +41,7 @@ class BoardFixture : public ::testing::Test {
     rtos::Host::start(options);
     events().clear();
     boardEventSinkSet(&Record);
-    ASSERT_EQ(boardStart(options.board), 0);
+    ASSERT_EQ(boardStart(options.board, dir_ / "frame"), 0);
     hw().SetWatchdogResetPath([this] { ++resets_; });
   }
 

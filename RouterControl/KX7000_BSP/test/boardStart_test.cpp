@@ -36,5 +36,25 @@ TEST(BoardStart, VideoOptionChoosesTheStandard) {
   EXPECT_NE(shown.find("Sync standard: PAL (50 Hz Interlaced)"), std::string::npos) << shown;
 }
 
+TEST(BoardStart, ThirdBoardInAFullFrameRunsAlone) {
+  auto dir = testDir();
+  BoardProcess first(dir / "b1", false);
+  first.Shell("frontPanelShow");
+  BoardProcess second(dir / "b2", true);
+  second.Shell("frontPanelShow");
+  BoardProcess third(dir / "b3", false);
+  std::string shown = third.Shell("frontPanelShow");
+  EXPECT_NE(shown.find("ACTIVE"), std::string::npos) << shown;
+  shown = second.Shell("frontPanelShow");
+  EXPECT_NE(shown.find("SLAVE, IDLE (partner active)"), std::string::npos) << shown;
+}
+
+TEST(BoardStart, StandbyBoardOnVirtualTimeStarts) {
+  auto dir = testDir();
+  BoardProcess board(dir / "b1", true, {"--virtual-time"});
+  std::string shown = board.Shell("frontPanelShow");
+  EXPECT_NE(shown.find("Board    : SLAVE"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace bsp::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/driverError.h"
+#include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/disks.h"
@@ -63,9 +64,21 @@ bool prefixOf(const char* dev, const char* name) { return std::strncmp(name, dev
 
 }  // namespace
 
+std::string bootLineGet() {
+  if (!rtos::boardOptions().bootLine.empty()) {
+    return rtos::boardOptions().bootLine;
+  }
+  char stored[kNvRamSize + 1] = "";
+  if (!rtos::boardOptions().dir.empty() && std::filesystem::exists(rtos::boardOptions().dir / "nvram") &&
+      sysNvRamGet(stored, kNvRamSize, 0) == 0 && stored[0] != '\0') {
+    return stored;
+  }
+  return "ata(0,0)host:/ata0/vxWorks o=gei";
+}
+
 int bootfsInit() {
   rtos::BootParams params;
-  if (auto parsed = rtos::BootLine::parse(rtos::boardOptions().bootLine)) {
+  if (auto parsed = rtos::BootLine::parse(bootLineGet())) {
     params = *parsed;
   }
   if (startsWith(params.bootDev, "lnPci") || startsWith(params.bootDev, "fei") || startsWith(params.bootDev, "gei")) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/boardEvent.h"
+#include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kx7000State.h"
@@ -75,7 +76,7 @@ void etherMonitorConfigure() {
   m.state = EtherMonitorState{};
   m.lastIsUp = 0;
   rtos::BootParams params;
-  if (auto parsed = rtos::BootLine::parse(rtos::boardOptions().bootLine)) {
+  if (auto parsed = rtos::BootLine::parse(bootLineGet())) {
     params = *parsed;
   }
   static const char* kDiskDevices[] = {"scsi", "ide", "ata", "fd", "pcmcia", "tffs"};

@@ -52,7 +52,7 @@ int frontPanelRelease(int button) {
 }
 
 int rtcShow() {
-  struct tm t{};
+  struct tm t {};
   sysRtcGet(&t);
   rtos::shellPrintf("%04d-%02d-%02d %02d:%02d:%02d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                     t.tm_sec);
@@ -86,10 +86,10 @@ void boardShellCommandsAdd() {
   shell.addFunction("etherMonShow", "Ethernet link monitor", &etherMonShow);
   shell.addFunction("sntpTimeGet", "set the clock from an SNTP server (server, timeout)", &sntpTimeGet);
   shell.addFunction("rtcShow", "battery clock time", &rtcShow);
-  shell.addFunction("reset", "restart the board", +[] { reset(); });
-  shell.addFunction("bootfsCheckDisk", "check the disks (optional device name)", +[](const char* name) {
-    bootfsCheckDisk(name);
-  });
+  shell.addFunction(
+      "reset", "restart the board", +[] { reset(); });
+  shell.addFunction(
+      "bootfsCheckDisk", "check the disks (optional device name)", +[](const char* name) { bootfsCheckDisk(name); });
   diskToolsShellAdd();
 }
 

@@ -36,7 +36,9 @@ struct BootState {
 
 BootState boot;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 // The disk answers when its directory under the board directory exists.
 bool configureDisk(const FsDev& dev) {
@@ -60,7 +62,9 @@ void checkDisk(FsDev& dev) {
   }
 }
 
-bool prefixOf(const char* dev, const char* name) { return std::strncmp(name, dev, std::strlen(dev)) == 0; }
+bool prefixOf(const char* dev, const char* name) {
+  return std::strncmp(name, dev, std::strlen(dev)) == 0;
+}
 
 }  // namespace
 
@@ -95,8 +99,9 @@ int bootfsInit() {
     if (dev.kind == 0) {
       if (startsWith(params.bootDev, "ata")) {
         auto slash = params.bootFile.rfind('/');
-        copyName(boot.bootMount, slash == std::string::npos || slash == 0 ? std::string(dev.name)
-                                                                          : params.bootFile.substr(0, std::min<std::size_t>(slash, 9)));
+        copyName(boot.bootMount, slash == std::string::npos || slash == 0
+                                     ? std::string(dev.name)
+                                     : params.bootFile.substr(0, std::min<std::size_t>(slash, 9)));
         boot.bootController = dev.controller;
         boot.bootDrive = dev.drive;
       } else {
@@ -129,9 +134,13 @@ void bootfsSetCheckDisk(const char* name) {
   }
 }
 
-int bootfsIsDiskChecked(int index) { return index == 0 || index == 1 ? boot.devs[index].checked : 0; }
+int bootfsIsDiskChecked(int index) {
+  return index == 0 || index == 1 ? boot.devs[index].checked : 0;
+}
 
-const char* bootfsDiskName(int index) { return index == 0 || index == 1 ? boot.devs[index].name : nullptr; }
+const char* bootfsDiskName(int index) {
+  return index == 0 || index == 1 ? boot.devs[index].name : nullptr;
+}
 
 void bootfsPathNameCopy(char* buffer) {
   if (!boot.bootPresent) {
@@ -172,9 +181,15 @@ const char* bootfsFloppyMountName() {
   return nullptr;
 }
 
-int bootfsIsRemoteBooted() { return boot.remoteBoot; }
-int bootfsIsFloppyBooted() { return boot.floppyPresent; }
-int bootfsIsAuxMounted() { return boot.auxPresent; }
+int bootfsIsRemoteBooted() {
+  return boot.remoteBoot;
+}
+int bootfsIsFloppyBooted() {
+  return boot.floppyPresent;
+}
+int bootfsIsAuxMounted() {
+  return boot.auxPresent;
+}
 
 int bootfsBootParamsGet(int* controller, int* drive) {
   if (!boot.bootPresent) {
@@ -195,6 +210,8 @@ int bootfsDiskParamsGet(int index, int* controller, int* drive) {
   return 0;
 }
 
-void bootfsReset() { boot = BootState{}; }
+void bootfsReset() {
+  boot = BootState{};
+}
 
 }  // namespace bsp

@@ -51,7 +51,9 @@ bool hostLinkUp() {
   return state == "up" || state == "unknown";  // loopback reports "unknown"
 }
 
-bool isGei() { return mon().state.deviceName.rfind("gei", 0) == 0; }
+bool isGei() {
+  return mon().state.deviceName.rfind("gei", 0) == 0;
+}
 
 void scheduleRound() {
   hostTimerStart(mon().timer, kIntervalSeconds * hostClkRate(), [] { etherActivityMonitor(); });
@@ -69,7 +71,9 @@ void etherHostInterfaceSet(const std::string& name) {
   mon().hostInterface = name;
 }
 
-const EtherMonitorState& etherMonitorState() { return mon().state; }
+const EtherMonitorState& etherMonitorState() {
+  return mon().state;
+}
 
 void etherMonitorConfigure() {
   auto& m = mon();
@@ -210,8 +214,8 @@ int etherStatShow() {
       "%8ld outgoing errors\n%8ld collisions; %ld dropped\n\nMetrics are set to zero when read\n",
       static_cast<long long>(m.octetsReceived), static_cast<long long>(m.octetsSent), long{m.unicastReceived},
       long{m.unicastSent}, long{m.nonUnicastReceived}, long{m.nonUnicastSent}, long{m.multicastReceived},
-      long{m.multicastSent}, long{m.broadcastReceived}, long{m.broadcastSent}, long{m.inDiscards},
-      long{m.outDiscards}, long{m.inErrors}, long{m.outErrors}, long{m.collisions}, long{m.dropped});
+      long{m.multicastSent}, long{m.broadcastReceived}, long{m.broadcastSent}, long{m.inDiscards}, long{m.outDiscards},
+      long{m.inErrors}, long{m.outErrors}, long{m.collisions}, long{m.dropped});
   return 0;
 }
 

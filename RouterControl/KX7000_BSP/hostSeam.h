@@ -26,7 +26,7 @@ class IntGuard {
 std::uint64_t hostMonotonicNs();  // virtual or real, as the host clock runs
 bool hostIntContext();
 bool hostRunning();
-bool hostClockIsVirtual();            // true inside board interrupt code
+bool hostClockIsVirtual();  // true inside board interrupt code
 void hostLog(const std::string& text);
 
 // Runs `routine` as interrupt code (interrupt lock held, interrupt context set).

@@ -19,7 +19,9 @@ BoardState cm;
 
 namespace {
 
-KxHardware& hw() { return KxHardware::Instance(); }
+KxHardware& hw() {
+  return KxHardware::Instance();
+}
 
 constexpr std::uint16_t kCtlTake = 0x0100;
 constexpr std::uint16_t kCtlAlarm = 0x0200;
@@ -82,7 +84,9 @@ int hookRemove(Hook hook, BoardRoutine routine) {
 
 }  // namespace
 
-void writeControl() { hw().Out16(kPortControl, cm.control); }
+void writeControl() {
+  hw().Out16(kPortControl, cm.control);
+}
 
 void relinquishActions() {
   runHook(kHookRelinquish);
@@ -122,7 +126,8 @@ void redundancyInt() {
       cm.control &= ~kCtlSoft;
       writeControl();
       break;
-    default: break;
+    default:
+      break;
   }
   ++cm.redundancyInts;
   cm.redundancyTime.Record(start);
@@ -146,7 +151,9 @@ void processButtonPolling(std::uint16_t status) {
 
 using namespace detail;
 
-bool kx7000LibReady() { return cm.ready; }
+bool kx7000LibReady() {
+  return cm.ready;
+}
 
 int kx7000IdGet() {
   IntGuard lock;
@@ -165,7 +172,9 @@ bool kx7000IsIdRegisterValid() {
   return low && high;
 }
 
-bool kx7000IsBoardPresent() { return kx7000IdGet() == 1 && kx7000IsIdRegisterValid(); }
+bool kx7000IsBoardPresent() {
+  return kx7000IdGet() == 1 && kx7000IsIdRegisterValid();
+}
 
 int kx7000Init() {
   if (cm.ready) {
@@ -209,11 +218,21 @@ int kx7000Init() {
   return 0;
 }
 
-int kx7000RedundancyState() { return (hw().In16(kPortControl) >> 8) & 3; }
-int kx7000RedundancyStatus() { return cm.status; }
-bool kx7000ShouldBeActive() { return !(cm.status & 0x0030); }
-bool kx7000IsMaster() { return !(cm.status & 0x0010); }
-bool kx7000IsRemoteActive() { return hw().In16(kPortControl) & 0x0020; }
+int kx7000RedundancyState() {
+  return (hw().In16(kPortControl) >> 8) & 3;
+}
+int kx7000RedundancyStatus() {
+  return cm.status;
+}
+bool kx7000ShouldBeActive() {
+  return !(cm.status & 0x0030);
+}
+bool kx7000IsMaster() {
+  return !(cm.status & 0x0010);
+}
+bool kx7000IsRemoteActive() {
+  return hw().In16(kPortControl) & 0x0020;
+}
 
 int redundancyInit() {
   if (!xpt.initialized || !cm.ready) {
@@ -258,18 +277,42 @@ int kx7000Ready() {
   return 0;
 }
 
-void kx7000TakeControlHookAdd(BoardRoutine routine, long arg) { hookAdd(kHookTakeControl, routine, arg); }
-void kx7000RelinquishControlHookAdd(BoardRoutine routine, long arg) { hookAdd(kHookRelinquish, routine, arg); }
-void kx7000ActiveHookAdd(BoardRoutine routine, long arg) { hookAdd(kHookActive, routine, arg); }
-void kx7000AbdicateHookAdd(BoardRoutine routine, long arg) { hookAdd(kHookAbdicate, routine, arg); }
-int kx7000TakeControlHookRemove(BoardRoutine routine) { return hookRemove(kHookTakeControl, routine); }
-int kx7000RelinquishControlHookRemove(BoardRoutine routine) { return hookRemove(kHookRelinquish, routine); }
-int kx7000ActiveHookRemove(BoardRoutine routine) { return hookRemove(kHookActive, routine); }
-int kx7000AbdicateHookRemove(BoardRoutine routine) { return hookRemove(kHookAbdicate, routine); }
-int kx7000ProcessTakeControlSvcList() { return runHook(kHookTakeControl); }
-int kx7000ProcessRelinquishSvcList() { return runHook(kHookRelinquish); }
-int kx7000ProcessActiveSvcList() { return runHook(kHookActive); }
-int kx7000ProcessAbdicateSvcList() { return runHook(kHookAbdicate); }
+void kx7000TakeControlHookAdd(BoardRoutine routine, long arg) {
+  hookAdd(kHookTakeControl, routine, arg);
+}
+void kx7000RelinquishControlHookAdd(BoardRoutine routine, long arg) {
+  hookAdd(kHookRelinquish, routine, arg);
+}
+void kx7000ActiveHookAdd(BoardRoutine routine, long arg) {
+  hookAdd(kHookActive, routine, arg);
+}
+void kx7000AbdicateHookAdd(BoardRoutine routine, long arg) {
+  hookAdd(kHookAbdicate, routine, arg);
+}
+int kx7000TakeControlHookRemove(BoardRoutine routine) {
+  return hookRemove(kHookTakeControl, routine);
+}
+int kx7000RelinquishControlHookRemove(BoardRoutine routine) {
+  return hookRemove(kHookRelinquish, routine);
+}
+int kx7000ActiveHookRemove(BoardRoutine routine) {
+  return hookRemove(kHookActive, routine);
+}
+int kx7000AbdicateHookRemove(BoardRoutine routine) {
+  return hookRemove(kHookAbdicate, routine);
+}
+int kx7000ProcessTakeControlSvcList() {
+  return runHook(kHookTakeControl);
+}
+int kx7000ProcessRelinquishSvcList() {
+  return runHook(kHookRelinquish);
+}
+int kx7000ProcessActiveSvcList() {
+  return runHook(kHookActive);
+}
+int kx7000ProcessAbdicateSvcList() {
+  return runHook(kHookAbdicate);
+}
 
 int kx7000Reboot() {
   IntGuard lock;
@@ -300,18 +343,30 @@ int setControl(std::uint16_t set, std::uint16_t clear) {
 }
 }  // namespace
 
-int kx7000SetAlarm() { return setControl(kCtlAlarm, 0), 0; }
-int kx7000ClearAlarm() { return setControl(0, kCtlAlarm), 0; }
-int kx7000SoftActivate() { return setControl(kCtlSoft, 0), 0; }
-int kx7000RedundancyEnable() { return setControl(kCtlEnable, 0); }
-int kx7000RedundancyDisable() { return setControl(0, kCtlTake | kCtlEnable); }
+int kx7000SetAlarm() {
+  return setControl(kCtlAlarm, 0), 0;
+}
+int kx7000ClearAlarm() {
+  return setControl(0, kCtlAlarm), 0;
+}
+int kx7000SoftActivate() {
+  return setControl(kCtlSoft, 0), 0;
+}
+int kx7000RedundancyEnable() {
+  return setControl(kCtlEnable, 0);
+}
+int kx7000RedundancyDisable() {
+  return setControl(0, kCtlTake | kCtlEnable);
+}
 int kx7000DisplaySet(int code) {
   IntGuard lock;
   cm.control = static_cast<std::uint16_t>((cm.control & 0x7F00) | (code & 0xFF));
   writeControl();
   return 0;
 }
-int kx7000DisplayVisible(int flag) { return flag ? setControl(0, kCtlBlank) : setControl(kCtlBlank, 0), 0; }
+int kx7000DisplayVisible(int flag) {
+  return flag ? setControl(0, kCtlBlank) : setControl(kCtlBlank, 0), 0;
+}
 
 unsigned kx7000FrontPanelStateGet() {
   std::uint16_t status = sync.initialized ? cm.status : hw().In16(kPortControl);

@@ -17,7 +17,9 @@ XptState xpt;
 
 namespace {
 
-KxHardware& hw() { return KxHardware::Instance(); }
+KxHardware& hw() {
+  return KxHardware::Instance();
+}
 
 void startBank(int n) {
   xpt.bank[n].state = kBankExecuting;
@@ -252,7 +254,9 @@ int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::
   return result;
 }
 
-int xptIsActive() { return KxHardware::Instance().In16(kPortXptCfg) & 0x8000; }
+int xptIsActive() {
+  return KxHardware::Instance().In16(kPortXptCfg) & 0x8000;
+}
 
 int xptInfoGet(XptInfo* info) {
   KX_ASSERT(xpt.initialized);

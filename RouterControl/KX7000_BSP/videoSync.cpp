@@ -26,9 +26,6 @@ constexpr SyncStandardRow kStandards[N_SYNC_STANDARDS] = {
     {60, 16683, 1, 60, 1, "720p59.94", 6},
 };
 
-KxHardware& hw() {
-  return KxHardware::Instance();
-}
 const SyncStandardRow& row() {
   return sync.table[sync.standard];
 }

@@ -17,10 +17,6 @@ XptState xpt;
 
 namespace {
 
-KxHardware& hw() {
-  return KxHardware::Instance();
-}
-
 void startBank(int n) {
   xpt.bank[n].state = kBankExecuting;
   hw().Out16(kPortTake, static_cast<std::uint16_t>(n | 4));

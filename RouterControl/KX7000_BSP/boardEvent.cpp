@@ -11,7 +11,9 @@ namespace {
 std::atomic<BoardEventSink> eventSink{nullptr};
 }
 
-void boardEventSinkSet(BoardEventSink sink) { eventSink = sink; }
+void boardEventSinkSet(BoardEventSink sink) {
+  eventSink = sink;
+}
 
 void boardEventRaise(int number, EventSeverity severity, const char* file, int line, const char* format, ...) {
   // The format ends in "(%s:%d)": the caller's arguments come first, then file and line.

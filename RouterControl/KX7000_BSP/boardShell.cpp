@@ -52,7 +52,7 @@ int frontPanelRelease(int button) {
 }
 
 int rtcShow() {
-  struct tm t{};
+  struct tm t {};
   sysRtcGet(&t);
   rtos::shellPrintf("%04d-%02d-%02d %02d:%02d:%02d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                     t.tm_sec);
@@ -76,6 +76,9 @@ void boardShellCommandsAdd() {
   shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost);
   shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
   shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
+  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &kx7000WatchDogSet);
+  shell.addFunction("kx7000WatchDogEnable", "arm the board watchdog", &kx7000WatchDogEnable);
+  shell.addFunction("kx7000WatchDogRestart", "restart (kick) the board watchdog", &kx7000WatchDogRestart);
   shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);
   shell.addFunction("serialShow", "installed serial-processor cards", &serialShow);
   shell.addFunction("etherLinkShow", "Ethernet link state", &etherLinkShow);
@@ -83,10 +86,10 @@ void boardShellCommandsAdd() {
   shell.addFunction("etherMonShow", "Ethernet link monitor", &etherMonShow);
   shell.addFunction("sntpTimeGet", "set the clock from an SNTP server (server, timeout)", &sntpTimeGet);
   shell.addFunction("rtcShow", "battery clock time", &rtcShow);
-  shell.addFunction("reset", "restart the board", +[] { reset(); });
-  shell.addFunction("bootfsCheckDisk", "check the disks (optional device name)", +[](const char* name) {
-    bootfsCheckDisk(name);
-  });
+  shell.addFunction(
+      "reset", "restart the board", +[] { reset(); });
+  shell.addFunction(
+      "bootfsCheckDisk", "check the disks (optional device name)", +[](const char* name) { bootfsCheckDisk(name); });
   diskToolsShellAdd();
 }
 

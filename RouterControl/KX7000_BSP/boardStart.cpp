@@ -31,20 +31,30 @@ std::filesystem::path boardFrameFile(const rtos::BoardOptions& options) {
   if (options.dir.empty()) {
     return {};
   }
-  return std::filesystem::absolute(options.dir).lexically_normal().parent_path() / "frame";
+  auto dir = std::filesystem::absolute(options.dir).lexically_normal();
+  if (dir.filename().empty()) {
+    dir = dir.parent_path();  // "b2/" names the directory b2
+  }
+  return dir.parent_path() / "frame";
 }
 
 int boardStart(const rtos::BoardOptions& options) {
+  return boardStart(options, rtos::clock().isVirtual() ? std::filesystem::path() : boardFrameFile(options));
+}
+
+int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& frameFile) {
   int standard = syncStandardFromName(options.video.c_str());
   if (standard < 0) {
     rtos::logMsg("board: unknown video standard \"%s\"\n", options.video.c_str());
     return -1;
   }
+  KxHardware::Config config{true, 0x1A, frameFile, options.standby ? 1 : 0};
   try {
-    KxHardware::Instance().PowerOn(KxHardware::Config{true, 0x1A, boardFrameFile(options), options.standby ? 1 : 0});
+    KxHardware::Instance().PowerOn(config);
   } catch (const std::exception& e) {
-    rtos::logMsg("board: %s\n", e.what());
-    return -1;
+    rtos::logMsg("board: %s; the board runs in a frame of its own\n", e.what());
+    config.frameFile.clear();
+    KxHardware::Instance().PowerOn(config);
   }
   SerialCardHardware::Instance().PowerOn();  // no serial cards until the card side inserts them
   serialLibReset();

@@ -5,7 +5,9 @@
 // with a partner board, and the board's shell commands.
 //
 // A partner board shares the frame when its board directory sits in the same
-// parent directory (the frame file is DIR/../frame).
+// parent directory (the frame file is DIR/../frame). A board on virtual time
+// (a test board, whose time moves only when its test moves it) has a frame of
+// its own; so has a third board in a directory whose frame is full.
 
 #include <filesystem>
 
@@ -15,9 +17,12 @@ namespace bsp {
 
 // 0, or -1 when the board does not answer or the frame cannot be joined (logged).
 int boardStart(const rtos::BoardOptions& options);
+// The same in the frame of `frameFile` (empty: a frame of this board alone).
+int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& frameFile);
 // Stops the field generator and gives up control of the frame.
 void boardStop();
 
+// DIR/../frame, or empty without a board directory.
 std::filesystem::path boardFrameFile(const rtos::BoardOptions& options);
 void boardShellCommandsAdd();
 

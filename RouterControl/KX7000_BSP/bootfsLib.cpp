@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/driverError.h"
+#include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/disks.h"
@@ -35,7 +36,9 @@ struct BootState {
 
 BootState boot;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 // The disk answers when its directory under the board directory exists.
 bool configureDisk(const FsDev& dev) {
@@ -59,13 +62,27 @@ void checkDisk(FsDev& dev) {
   }
 }
 
-bool prefixOf(const char* dev, const char* name) { return std::strncmp(name, dev, std::strlen(dev)) == 0; }
+bool prefixOf(const char* dev, const char* name) {
+  return std::strncmp(name, dev, std::strlen(dev)) == 0;
+}
 
 }  // namespace
 
+std::string bootLineGet() {
+  if (!rtos::boardOptions().bootLine.empty()) {
+    return rtos::boardOptions().bootLine;
+  }
+  char stored[kNvRamSize + 1] = "";
+  if (!rtos::boardOptions().dir.empty() && std::filesystem::exists(rtos::boardOptions().dir / "nvram") &&
+      sysNvRamGet(stored, kNvRamSize, 0) == 0 && stored[0] != '\0') {
+    return stored;
+  }
+  return "ata(0,0)host:/ata0/vxWorks o=gei";
+}
+
 int bootfsInit() {
   rtos::BootParams params;
-  if (auto parsed = rtos::BootLine::parse(rtos::boardOptions().bootLine)) {
+  if (auto parsed = rtos::BootLine::parse(bootLineGet())) {
     params = *parsed;
   }
   if (startsWith(params.bootDev, "lnPci") || startsWith(params.bootDev, "fei") || startsWith(params.bootDev, "gei")) {
@@ -82,8 +99,9 @@ int bootfsInit() {
     if (dev.kind == 0) {
       if (startsWith(params.bootDev, "ata")) {
         auto slash = params.bootFile.rfind('/');
-        copyName(boot.bootMount, slash == std::string::npos || slash == 0 ? std::string(dev.name)
-                                                                          : params.bootFile.substr(0, std::min<std::size_t>(slash, 9)));
+        copyName(boot.bootMount, slash == std::string::npos || slash == 0
+                                     ? std::string(dev.name)
+                                     : params.bootFile.substr(0, std::min<std::size_t>(slash, 9)));
         boot.bootController = dev.controller;
         boot.bootDrive = dev.drive;
       } else {
@@ -116,9 +134,13 @@ void bootfsSetCheckDisk(const char* name) {
   }
 }
 
-int bootfsIsDiskChecked(int index) { return index == 0 || index == 1 ? boot.devs[index].checked : 0; }
+int bootfsIsDiskChecked(int index) {
+  return index == 0 || index == 1 ? boot.devs[index].checked : 0;
+}
 
-const char* bootfsDiskName(int index) { return index == 0 || index == 1 ? boot.devs[index].name : nullptr; }
+const char* bootfsDiskName(int index) {
+  return index == 0 || index == 1 ? boot.devs[index].name : nullptr;
+}
 
 void bootfsPathNameCopy(char* buffer) {
   if (!boot.bootPresent) {
@@ -159,9 +181,15 @@ const char* bootfsFloppyMountName() {
   return nullptr;
 }
 
-int bootfsIsRemoteBooted() { return boot.remoteBoot; }
-int bootfsIsFloppyBooted() { return boot.floppyPresent; }
-int bootfsIsAuxMounted() { return boot.auxPresent; }
+int bootfsIsRemoteBooted() {
+  return boot.remoteBoot;
+}
+int bootfsIsFloppyBooted() {
+  return boot.floppyPresent;
+}
+int bootfsIsAuxMounted() {
+  return boot.auxPresent;
+}
 
 int bootfsBootParamsGet(int* controller, int* drive) {
   if (!boot.bootPresent) {
@@ -182,6 +210,8 @@ int bootfsDiskParamsGet(int index, int* controller, int* drive) {
   return 0;
 }
 
-void bootfsReset() { boot = BootState{}; }
+void bootfsReset() {
+  boot = BootState{};
+}
 
 }  // namespace bsp

@@ -4,7 +4,14 @@
 // from and hands out mount names and path prefixes. Accessors report a missing
 // disk with a driver error (errno, one log line) and a null or -1 result.
 
+#include <string>
+
 namespace bsp {
+
+// The board's boot line: the one given to the board, else the one kept in the
+// NVRAM file, else the default "ata(0,0)host:/ata0/vxWorks o=gei" (booted
+// from the boot disk, control network on the gei interface).
+std::string bootLineGet();
 
 int bootfsInit();
 // With no name: checks every disk not yet checked; with a name: every disk whose

@@ -21,11 +21,11 @@ class CrosspointMatrix {
   enum class Fault { kNone, kUnconfirmed, kNotAsserted };
 
   struct Switch {
-    std::uint64_t frame = 0;   // hardware frame count when the bank executed
+    std::uint64_t frame = 0;  // hardware frame count when the bank executed
     std::uint16_t level = 0;
     std::uint16_t output = 0;
     std::uint16_t input = 0;
-    std::uint16_t flags = 0;   // word 0 of the take element as loaded
+    std::uint16_t flags = 0;  // word 0 of the take element as loaded
     Fault fault = Fault::kNone;
   };
 

@@ -13,7 +13,9 @@ using namespace detail;
 
 namespace {
 
-int displayed() { return cm.control & 0xFF; }
+int displayed() {
+  return cm.control & 0xFF;
+}
 
 void showNextOrBlank() {
   if (!priorityQ().IsEmpty()) {

@@ -35,8 +35,12 @@ constexpr std::uint8_t kLoader[kLoaderBytes] = {
     0x00, 'E',  'r',  'r',  'o',  'r',  ' ',  'l',  'o',  'a',  'd',  'i',  'n',  'g',  ' ',  'O',  'S',  0x00,
     'M',  'i',  's',  's',  'i',  'n',  'g',  ' ',  'O',  'S',  0x00};  // the rest of the 225 bytes are zero
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t le32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 void put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) {
     p[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -103,9 +107,9 @@ void formatPartition(int controller, int drive, std::uint32_t start, std::uint32
   std::uint8_t boot[kSectorBytes] = {0xEB, 0x3C, 0x90};
   std::memcpy(boot + 3, "VXDOS16 ", 8);
   put16(boot + 11, kSectorBytes);
-  boot[13] = 8;        // sectors per cluster
+  boot[13] = 8;         // sectors per cluster
   put16(boot + 14, 1);  // reserved sectors
-  boot[16] = 2;        // FATs
+  boot[16] = 2;         // FATs
   put16(boot + 17, 512);
   if (sectors < 65536) {
     put16(boot + 19, static_cast<std::uint16_t>(sectors));
@@ -167,14 +171,22 @@ bool checkSignature(const std::uint8_t* sector, std::uint16_t* word) {
 
 const char* decodePartType(int type) {
   switch (type) {
-    case 0x01: return "PART_TYPE_DOS12 12-bit FAT";
-    case 0x04: return "PART_TYPE_DOS3 16-bit FAT < 32M";
-    case 0x06: return "PART_TYPE_DOS4 16-bit FAT >= 32M";
-    case 0x0B: return "PART_TYPE_DOS32 32-bit FAT 32-bit Sec";
-    case 0x0C: return "PART_TYPE_DOS32X 32-bit FAT LBA";
-    case 0x0E: return "PART_TYPE_WIN95_D4 Win95 FAT16 LBA";
-    case 0x0F: return "PART_TYPE_WIN95_EXT Win95 Extended LBA";
-    default: return "Other";
+    case 0x01:
+      return "PART_TYPE_DOS12 12-bit FAT";
+    case 0x04:
+      return "PART_TYPE_DOS3 16-bit FAT < 32M";
+    case 0x06:
+      return "PART_TYPE_DOS4 16-bit FAT >= 32M";
+    case 0x0B:
+      return "PART_TYPE_DOS32 32-bit FAT 32-bit Sec";
+    case 0x0C:
+      return "PART_TYPE_DOS32X 32-bit FAT LBA";
+    case 0x0E:
+      return "PART_TYPE_WIN95_D4 Win95 FAT16 LBA";
+    case 0x0F:
+      return "PART_TYPE_WIN95_EXT Win95 Extended LBA";
+    default:
+      return "Other";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/boardEvent.h"
+#include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kx7000State.h"
@@ -50,7 +51,9 @@ bool hostLinkUp() {
   return state == "up" || state == "unknown";  // loopback reports "unknown"
 }
 
-bool isGei() { return mon().state.deviceName.rfind("gei", 0) == 0; }
+bool isGei() {
+  return mon().state.deviceName.rfind("gei", 0) == 0;
+}
 
 void scheduleRound() {
   hostTimerStart(mon().timer, kIntervalSeconds * hostClkRate(), [] { etherActivityMonitor(); });
@@ -68,14 +71,16 @@ void etherHostInterfaceSet(const std::string& name) {
   mon().hostInterface = name;
 }
 
-const EtherMonitorState& etherMonitorState() { return mon().state; }
+const EtherMonitorState& etherMonitorState() {
+  return mon().state;
+}
 
 void etherMonitorConfigure() {
   auto& m = mon();
   m.state = EtherMonitorState{};
   m.lastIsUp = 0;
   rtos::BootParams params;
-  if (auto parsed = rtos::BootLine::parse(rtos::boardOptions().bootLine)) {
+  if (auto parsed = rtos::BootLine::parse(bootLineGet())) {
     params = *parsed;
   }
   static const char* kDiskDevices[] = {"scsi", "ide", "ata", "fd", "pcmcia", "tffs"};
@@ -209,8 +214,8 @@ int etherStatShow() {
       "%8ld outgoing errors\n%8ld collisions; %ld dropped\n\nMetrics are set to zero when read\n",
       static_cast<long long>(m.octetsReceived), static_cast<long long>(m.octetsSent), long{m.unicastReceived},
       long{m.unicastSent}, long{m.nonUnicastReceived}, long{m.nonUnicastSent}, long{m.multicastReceived},
-      long{m.multicastSent}, long{m.broadcastReceived}, long{m.broadcastSent}, long{m.inDiscards},
-      long{m.outDiscards}, long{m.inErrors}, long{m.outErrors}, long{m.collisions}, long{m.dropped});
+      long{m.multicastSent}, long{m.broadcastReceived}, long{m.broadcastSent}, long{m.inDiscards}, long{m.outDiscards},
+      long{m.inErrors}, long{m.outErrors}, long{m.collisions}, long{m.dropped});
   return 0;
 }
 

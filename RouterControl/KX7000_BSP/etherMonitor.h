@@ -23,7 +23,7 @@ struct EtherMetrics {
 
 using LinkSource = std::function<bool()>;
 
-void etherLinkSourceSet(LinkSource source);             // null: the host interface
+void etherLinkSourceSet(LinkSource source);           // null: the host interface
 void etherHostInterfaceSet(const std::string& name);  // the host interface behind "gei0"
 
 // Takes the interface names from the boot line (kx7000Init).

@@ -15,7 +15,9 @@
 namespace bsp {
 
 IntGuard::IntGuard() : key_(rtos::intLock()) {}
-IntGuard::~IntGuard() { rtos::intUnlock(key_); }
+IntGuard::~IntGuard() {
+  rtos::intUnlock(key_);
+}
 
 std::uint64_t hostMonotonicNs() {
   if (!rtos::Host::running()) {
@@ -24,12 +26,23 @@ std::uint64_t hostMonotonicNs() {
   return static_cast<std::uint64_t>(rtos::clock().now().count());
 }
 
-bool hostIntContext() { return rtos::intContext(); }
-bool hostRunning() { return rtos::Host::running(); }
+bool hostIntContext() {
+  return rtos::intContext();
+}
+bool hostRunning() {
+  return rtos::Host::running();
+}
+bool hostClockIsVirtual() {
+  return rtos::Host::running() && rtos::clock().isVirtual();
+}
 
-void hostLog(const std::string& text) { rtos::logMsg("%s", text.c_str()); }
+void hostLog(const std::string& text) {
+  rtos::logMsg("%s", text.c_str());
+}
 
-void hostIntRun(const std::function<void()>& routine) { rtos::intRun(routine); }
+void hostIntRun(const std::function<void()>& routine) {
+  rtos::intRun(routine);
+}
 
 namespace {
 
@@ -60,13 +73,17 @@ void hostTimerStart(void* handle, int ticks, std::function<void()> routine) {
   rtos::wdStart(timer->wd, ticks, timerExpired, reinterpret_cast<rtos::Arg>(timer));
 }
 
-void hostTimerCancel(void* handle) { rtos::wdCancel(static_cast<Timer*>(handle)->wd); }
+void hostTimerCancel(void* handle) {
+  rtos::wdCancel(static_cast<Timer*>(handle)->wd);
+}
 
-int hostClkRate() { return rtos::sysClkRateGet(); }
+int hostClkRate() {
+  return rtos::sysClkRateGet();
+}
 
 struct timespec hostClockGet() {
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rtos::BoardClock::now().time_since_epoch()).count();
-  struct timespec ts{};
+  struct timespec ts {};
   ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
   ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
   return ts;
@@ -82,6 +99,8 @@ std::int64_t hostCalendarSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
 }
 
-void hostReboot() { rtos::reboot(rtos::BOOT_NORMAL); }
+void hostReboot() {
+  rtos::reboot(rtos::BOOT_NORMAL);
+}
 
 }  // namespace bsp

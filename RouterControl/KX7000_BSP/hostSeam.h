@@ -25,7 +25,8 @@ class IntGuard {
 
 std::uint64_t hostMonotonicNs();  // virtual or real, as the host clock runs
 bool hostIntContext();
-bool hostRunning();            // true inside board interrupt code
+bool hostRunning();
+bool hostClockIsVirtual();  // true inside board interrupt code
 void hostLog(const std::string& text);
 
 // Runs `routine` as interrupt code (interrupt lock held, interrupt context set).

@@ -18,7 +18,9 @@ using rtos::shellPrintf;
 
 namespace {
 
-double usec(std::uint32_t ticks) { return ticks / timestampTicksPerMicrosecond(); }
+double usec(std::uint32_t ticks) {
+  return ticks / timestampTicksPerMicrosecond();
+}
 
 void printTiming(const char* what, const Extremes& e) {
   shellPrintf("%s processing takes from %5.1f uS to %5.1f uS\n", what, usec(e.min == 0xFFFFFFFF ? 0 : e.min),
@@ -71,7 +73,8 @@ int xptShow() {
   shellPrintf("Xpt Bus ------------------------------------------ %s\n", (cfg & 0x8000) ? "Active" : "Standby");
   shellPrintf("Vertical Interval Takes on field(s): %s -- Line displacement: %.1f\n", kFieldNames[(cfg >> 3) & 3],
               9.5 + 0.5 * ((cfg >> 5) & 7));
-  shellPrintf("Status Mode: %s -- xptMode: %s\n", xpt.xptStatusMode == POS_STATUS ? "Positive Status" : "Negative Status",
+  shellPrintf("Status Mode: %s -- xptMode: %s\n",
+              xpt.xptStatusMode == POS_STATUS ? "Positive Status" : "Negative Status",
               xpt.xptMode == XPT_ACTIVE ? "XPT_ACTIVE" : "XPT_STANDBY");
   printTiming("Take interrupt", xpt.takeTime);
   printTiming("Status interrupt", xpt.statusTime);
@@ -122,7 +125,8 @@ int syncShow() {
 }
 
 int timecodeShow() {
-  shellPrintf("Timecode -------------------------------------------- %s\n", syncIsTimecodeValid() ? "Valid" : "INVALID");
+  shellPrintf("Timecode -------------------------------------------- %s\n",
+              syncIsTimecodeValid() ? "Valid" : "INVALID");
   if (!timecode.received) {
     shellPrintf("Timecode not present\n");
     return 0;
@@ -161,8 +165,8 @@ int kx7000Show() {
   }
   shellPrintf("\nRedundancy Service Routines:\n");
   shellPrintf("----------------------------\n");
-  static const char* kTitles[kHooks] = {"Take Control: ", "\nRelinquish Control: ", "\nActive Control: ",
-                                        "\nAbdicate Control: "};
+  static const char* kTitles[kHooks] = {
+      "Take Control: ", "\nRelinquish Control: ", "\nActive Control: ", "\nAbdicate Control: "};
   static const char* kNames[kHooks] = {"Take Control", "Relinquish", "Active", "Abdicate"};
   for (int h = 0; h < kHooks; ++h) {
     shellPrintf("%s", kTitles[h]);

@@ -7,6 +7,7 @@
 #include <list>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
 
 namespace bsp::detail {
@@ -112,7 +113,20 @@ extern TimecodeState timecode;
 extern BoardState cm;
 extern VideoFrameTime videoTime;
 
-void writeControl();  // writes the whole control shadow to the board
+// Bits of the board control register.
+inline constexpr std::uint16_t kCtlTake = 0x0100;
+inline constexpr std::uint16_t kCtlAlarm = 0x0200;
+inline constexpr std::uint16_t kCtlInhibit = 0x0400;
+inline constexpr std::uint16_t kCtlEnable = 0x0800;
+inline constexpr std::uint16_t kCtlSoft = 0x1000;
+inline constexpr std::uint16_t kCtlBlank = 0x8000;
+
+inline KxHardware& hw() {
+  return KxHardware::Instance();
+}
+
+void writeControl();                                     // writes the whole control shadow to the board
+int setControl(std::uint16_t set, std::uint16_t clear);  // the new shadow
 void relinquishActions();
 void xptSetMode(int mode);
 void xptSyncInt(long arg);

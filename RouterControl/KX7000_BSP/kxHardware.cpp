@@ -14,7 +14,9 @@ constexpr std::uint16_t kCauseSync = 0x4000;
 constexpr std::uint16_t kCauses = kCauseRedundancy | kCauseSyncMissing | kCauseTimecode | kCauseSync;
 constexpr int kWatchdogUnitMs = 18;
 
-std::uint16_t bcd(unsigned v) { return static_cast<std::uint16_t>(((v / 10) << 4) | (v % 10)); }
+std::uint16_t bcd(unsigned v) {
+  return static_cast<std::uint16_t>(((v / 10) << 4) | (v % 10));
+}
 
 }  // namespace
 
@@ -48,20 +50,29 @@ void KxHardware::PowerOn(const Config& config) {
   view_ = arbiter_->Poll();
 }
 
-int KxHardware::Slot() const { return arbiter_ ? arbiter_->Slot() : config_.slot; }
+int KxHardware::Slot() const {
+  return arbiter_ ? arbiter_->Slot() : config_.slot;
+}
 
-bool KxHardware::TwoFields() const { return (reg228_ & 0x7) != 6; }
+bool KxHardware::TwoFields() const {
+  return (reg228_ & 0x7) != 6;
+}
 
 int KxHardware::FrameRate() const {
   switch (reg228_ & 0x7) {
     case 1:
-    case 5: return 25;
-    case 6: return 60;
-    default: return 30;
+    case 5:
+      return 25;
+    case 6:
+      return 60;
+    default:
+      return 30;
   }
 }
 
-bool KxHardware::DropFrame() const { return tcLow_ & 0x0040; }
+bool KxHardware::DropFrame() const {
+  return tcLow_ & 0x0040;
+}
 
 std::uint16_t KxHardware::In16(std::uint16_t port) {
   IntGuard lock;
@@ -74,10 +85,14 @@ std::uint16_t KxHardware::In16(std::uint16_t port) {
         return static_cast<std::uint16_t>((reg220_ & 0x00FF) | ((config_.fpgaRevision & 0x7F) << 8) | 0x8000);
       }
       return static_cast<std::uint16_t>((reg220_ & 0x00FF) | (1 << 8));
-    case kPortXptCfg: return reg222_;
-    case kPortTake: return takeStatus_;
-    case kPortIntr: return static_cast<std::uint16_t>(causes_ | (enables_ & ~kCauses));
-    case kPortSyncCfg: return reg228_;
+    case kPortXptCfg:
+      return reg222_;
+    case kPortTake:
+      return takeStatus_;
+    case kPortIntr:
+      return static_cast<std::uint16_t>(causes_ | (enables_ & ~kCauses));
+    case kPortSyncCfg:
+      return reg228_;
     case kPortControl: {
       causes_ &= ~(kCauseSync | kCauseSyncMissing);
       std::uint16_t status = 0;
@@ -102,9 +117,13 @@ std::uint16_t KxHardware::In16(std::uint16_t port) {
       }
       return status;
     }
-    case kPortTcLow: causes_ &= ~kCauseTimecode; return tcLow_;
-    case kPortTcHigh: return tcHigh_;
-    default: return 0xFFFF;
+    case kPortTcLow:
+      causes_ &= ~kCauseTimecode;
+      return tcLow_;
+    case kPortTcHigh:
+      return tcHigh_;
+    default:
+      return 0xFFFF;
   }
 }
 
@@ -114,8 +133,12 @@ void KxHardware::Out16(std::uint16_t port, std::uint16_t value) {
     return;
   }
   switch (port) {
-    case kPortBoard: reg220_ = value; break;
-    case kPortXptCfg: reg222_ = value; break;
+    case kPortBoard:
+      reg220_ = value;
+      break;
+    case kPortXptCfg:
+      reg222_ = value;
+      break;
     case kPortTake:
       if (value & 0x0004) {
         executing_ = value & 0x3;
@@ -125,12 +148,15 @@ void KxHardware::Out16(std::uint16_t port, std::uint16_t value) {
       enables_ = static_cast<std::uint16_t>(value & ~kCauses);
       causes_ &= static_cast<std::uint16_t>(~(value & kCauseRedundancy));  // written back: acknowledged
       break;
-    case kPortSyncCfg: WatchdogWrite(value); break;
+    case kPortSyncCfg:
+      WatchdogWrite(value);
+      break;
     case kPortControl:
       control_ = value;
       ApplyView(arbiter_->WriteControl(value));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -298,8 +324,12 @@ void KxHardware::SetButtons(unsigned state) {
   buttons_ = state & 0xF;
 }
 
-void KxHardware::PressButton(int button) { SetButtons(buttons_ | (1u << button)); }
-void KxHardware::ReleaseButton(int button) { SetButtons(buttons_ & ~(1u << button)); }
+void KxHardware::PressButton(int button) {
+  SetButtons(buttons_ | (1u << button));
+}
+void KxHardware::ReleaseButton(int button) {
+  SetButtons(buttons_ & ~(1u << button));
+}
 
 void KxHardware::SetWatchdogResetPath(ResetPath path) {
   IntGuard lock;

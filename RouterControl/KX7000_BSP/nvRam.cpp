@@ -13,9 +13,13 @@
 namespace bsp {
 namespace {
 
-bool rangeOk(int length, int offset) { return offset >= 0 && length >= 0 && offset + length <= kNvRamSize; }
+bool rangeOk(int length, int offset) {
+  return offset >= 0 && length >= 0 && offset + length <= kNvRamSize;
+}
 
-std::filesystem::path nvRamFile() { return rtos::boardOptions().dir / "nvram"; }
+std::filesystem::path nvRamFile() {
+  return rtos::boardOptions().dir / "nvram";
+}
 
 }  // namespace
 

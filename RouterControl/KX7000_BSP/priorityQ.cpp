@@ -81,12 +81,26 @@ PriorityQ& priorityQ() {
   return queue;
 }
 
-int priorityQSize() { return priorityQ().Size(); }
-bool priorityQIsEmpty() { return priorityQ().IsEmpty(); }
-bool priorityQIsFull() { return priorityQ().IsFull(); }
-int priorityQInsert(unsigned value) { return priorityQ().Insert(value); }
-std::uint8_t priorityQRemove() { return priorityQ().Remove(); }
-int priorityQHasMatch(unsigned value) { return priorityQ().HasMatch(value); }
-int priorityQEradicate(unsigned value) { return priorityQ().Eradicate(value); }
+int priorityQSize() {
+  return priorityQ().Size();
+}
+bool priorityQIsEmpty() {
+  return priorityQ().IsEmpty();
+}
+bool priorityQIsFull() {
+  return priorityQ().IsFull();
+}
+int priorityQInsert(unsigned value) {
+  return priorityQ().Insert(value);
+}
+std::uint8_t priorityQRemove() {
+  return priorityQ().Remove();
+}
+int priorityQHasMatch(unsigned value) {
+  return priorityQ().HasMatch(value);
+}
+int priorityQEradicate(unsigned value) {
+  return priorityQ().Eradicate(value);
+}
 
 }  // namespace bsp

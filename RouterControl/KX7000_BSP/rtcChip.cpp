@@ -9,12 +9,16 @@
 namespace bsp {
 namespace {
 
-std::uint8_t toBcd(int v) { return static_cast<std::uint8_t>(((v / 10) << 4) | (v % 10)); }
-int fromBcd(std::uint8_t v) { return (v >> 4) * 10 + (v & 0xF); }
+std::uint8_t toBcd(int v) {
+  return static_cast<std::uint8_t>(((v / 10) << 4) | (v % 10));
+}
+int fromBcd(std::uint8_t v) {
+  return (v >> 4) * 10 + (v & 0xF);
+}
 
 struct tm breakDown(std::int64_t seconds) {
   time_t t = static_cast<time_t>(seconds);
-  struct tm cal{};
+  struct tm cal {};
   gmtime_r(&t, &cal);
   return cal;
 }
@@ -44,7 +48,7 @@ void RtcChip::Roll() {
   if (now == stamp_) {
     return;
   }
-  struct tm cal{};
+  struct tm cal {};
   cal.tm_sec = fromBcd(regs_[kSeconds]);
   cal.tm_min = fromBcd(regs_[kMinutes]);
   cal.tm_hour = fromBcd(regs_[kHours]);

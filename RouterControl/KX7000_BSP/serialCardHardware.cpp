@@ -4,7 +4,9 @@
 
 namespace bsp {
 namespace {
-std::uint16_t swapBytes(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
+std::uint16_t swapBytes(std::uint16_t v) {
+  return static_cast<std::uint16_t>((v >> 8) | (v << 8));
+}
 }  // namespace
 
 SerialCardHardware& SerialCardHardware::Instance() {
@@ -27,7 +29,9 @@ void SerialCardHardware::Insert(int slot, std::uint8_t fpgaRevision) {
   cards_[slot].revision = fpgaRevision & 0x7F;
 }
 
-bool SerialCardHardware::Present(int slot) const { return cards_[slot].present; }
+bool SerialCardHardware::Present(int slot) const {
+  return cards_[slot].present;
+}
 
 int SerialCardHardware::SlotOf(std::uint16_t port) const {
   for (int s = 0; s < kSlots; ++s) {
@@ -50,15 +54,18 @@ std::uint16_t SerialCardHardware::In16(std::uint16_t port) {
       std::uint16_t low = (c.control & 0x0200) ? static_cast<std::uint16_t>(0x80 | c.revision) : kCardId;
       return static_cast<std::uint16_t>((c.control & 0xFE00) | (c.control & 0x0100) | low);
     }
-    case 2: return static_cast<std::uint16_t>((c.config & ~0x0010) | (c.cardIntPending ? 0x0010 : 0));
+    case 2:
+      return static_cast<std::uint16_t>((c.config & ~0x0010) | (c.cardIntPending ? 0x0010 : 0));
     case 4: {
       std::uint16_t reason = swapBytes(c.reason);
       c.cardIntPending = false;
       c.reason = 0;
       return reason;
     }
-    case 6: return swapBytes(c.watchdog);
-    default: return 0xFFFF;
+    case 6:
+      return swapBytes(c.watchdog);
+    default:
+      return 0xFFFF;
   }
 }
 
@@ -70,9 +77,14 @@ void SerialCardHardware::Out16(std::uint16_t port, std::uint16_t value) {
   }
   Card& c = cards_[s];
   switch (port - kBases[s]) {
-    case 0: c.control = value; break;
-    case 2: c.config = value; break;
-    default: break;
+    case 0:
+      c.control = value;
+      break;
+    case 2:
+      c.config = value;
+      break;
+    default:
+      break;
   }
 }
 
@@ -91,7 +103,9 @@ void SerialCardHardware::IntConnect(std::function<void()> routine) {
   interrupt_ = std::move(routine);
 }
 
-bool SerialCardHardware::IntEnabled(int slot) const { return cards_[slot].config & 0x0008; }
+bool SerialCardHardware::IntEnabled(int slot) const {
+  return cards_[slot].config & 0x0008;
+}
 
 void SerialCardHardware::CardInterrupt(int slot, std::uint16_t reason) {
   IntGuard lock;
@@ -102,7 +116,9 @@ void SerialCardHardware::CardInterrupt(int slot, std::uint16_t reason) {
   }
 }
 
-bool SerialCardHardware::HostInterruptPending(int slot) const { return cards_[slot].control & 0x0100; }
+bool SerialCardHardware::HostInterruptPending(int slot) const {
+  return cards_[slot].control & 0x0100;
+}
 
 void SerialCardHardware::CardServiceHostInterrupt(int slot) {
   IntGuard lock;

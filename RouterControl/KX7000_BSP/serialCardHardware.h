@@ -22,7 +22,7 @@ class SerialCardHardware {
 
   static SerialCardHardware& Instance();
 
-  void PowerOn();                                  // every slot empty
+  void PowerOn();  // every slot empty
   void Insert(int slot, std::uint8_t fpgaRevision = 0x12);
   bool Present(int slot) const;
 

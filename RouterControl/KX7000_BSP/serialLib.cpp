@@ -32,10 +32,18 @@ struct SerialState {
 
 SerialState serial;
 
-SerialCardHardware& hw() { return SerialCardHardware::Instance(); }
-std::uint16_t in(std::uint32_t port) { return hw().In16(static_cast<std::uint16_t>(port)); }
-void out(std::uint32_t port, std::uint16_t v) { hw().Out16(static_cast<std::uint16_t>(port), v); }
-std::uint16_t swapBytes(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
+SerialCardHardware& hw() {
+  return SerialCardHardware::Instance();
+}
+std::uint16_t in(std::uint32_t port) {
+  return hw().In16(static_cast<std::uint16_t>(port));
+}
+void out(std::uint32_t port, std::uint16_t v) {
+  hw().Out16(static_cast<std::uint16_t>(port), v);
+}
+std::uint16_t swapBytes(std::uint16_t v) {
+  return static_cast<std::uint16_t>((v >> 8) | (v << 8));
+}
 
 int lineIndex(int line) {
   for (int i = 0; i < 8; ++i) {
@@ -106,7 +114,7 @@ bool serialIsCardPresent(std::uint32_t ioBase) {
     return false;
   }
   out(ioBase, v | 0x0200);
-  return (in(ioBase) & 0x80) != 0;
+  return (in(ioBase)&0x80) != 0;
 }
 
 bool serialIsIoBasePresent(std::uint32_t ioBase) {
@@ -132,7 +140,7 @@ int serialInit(std::uint32_t ioBase, std::uint32_t window) {
   out(ioBase + 2, kept);
   out(ioBase, in(ioBase) & ~0x0700);
   out(ioBase, static_cast<std::uint16_t>((in(ioBase) & ~0x0700) | 0x0200));
-  auto revision = static_cast<std::uint8_t>(in(ioBase) & 0x7F);
+  auto revision = static_cast<std::uint8_t>(in(ioBase)&0x7F);
   serial.cards[serial.count++] = Card{ioBase, window, revision};
   out(ioBase + 2, static_cast<std::uint16_t>(kept | ((window >> 14) << 10) | 0x0100));
   if (std::uint8_t* w = hw().Window(window)) {
@@ -182,7 +190,9 @@ int serialCardNumGet(std::uint32_t window) {
   return MAX_SERIAL_CARDS;
 }
 
-int serialNumOfCardsGet() { return serial.count; }
+int serialNumOfCardsGet() {
+  return serial.count;
+}
 
 std::uint32_t serialIoBaseFromDpramAdrs(std::uint32_t window) {
   std::uint32_t base = 0;
@@ -239,11 +249,19 @@ int serialHostIntAssert(std::uint32_t ioBase) {
   return 0;
 }
 
-bool serialIsHostIntServiced(std::uint32_t ioBase) { return installed(ioBase) && !(in(ioBase) & 0x0100); }
+bool serialIsHostIntServiced(std::uint32_t ioBase) {
+  return installed(ioBase) && !(in(ioBase)&0x0100);
+}
 
-int serialWatchDogEnable(std::uint32_t ioBase) { return installed(ioBase) ? setConfigBits(ioBase, 0x0200, true) : -1; }
-int serialWatchDogDisable(std::uint32_t ioBase) { return installed(ioBase) ? setConfigBits(ioBase, 0x0200, false) : -1; }
-int serialWatchDog(std::uint32_t ioBase) { return installed(ioBase) ? ((in(ioBase + 2) & 0x0200) ? 1 : 0) : -1; }
+int serialWatchDogEnable(std::uint32_t ioBase) {
+  return installed(ioBase) ? setConfigBits(ioBase, 0x0200, true) : -1;
+}
+int serialWatchDogDisable(std::uint32_t ioBase) {
+  return installed(ioBase) ? setConfigBits(ioBase, 0x0200, false) : -1;
+}
+int serialWatchDog(std::uint32_t ioBase) {
+  return installed(ioBase) ? ((in(ioBase + 2) & 0x0200) ? 1 : 0) : -1;
+}
 
 std::uint16_t serialWatchDogGet(std::uint32_t ioBase) {
   return installed(ioBase) ? swapBytes(in(ioBase + 6)) : std::uint16_t{0xFFFF};
@@ -263,7 +281,7 @@ std::uint8_t serialFpgaRevisionGet(std::uint32_t ioBase) {
   }
   IntGuard lock;
   out(ioBase, in(ioBase) | 0x0200);
-  return static_cast<std::uint8_t>(in(ioBase) & 0x7F);
+  return static_cast<std::uint8_t>(in(ioBase)&0x7F);
 }
 
 int serialDpramAdrsSet(std::uint32_t ioBase, std::uint32_t window) {
@@ -300,9 +318,13 @@ int serialIntStateSet(std::uint32_t ioBase, int enable) {
   return present(ioBase) ? setConfigBits(ioBase, 0x0008, enable != 0) : -1;
 }
 
-bool serialIsSerialIntPending(std::uint32_t ioBase) { return present(ioBase) && (in(ioBase + 2) & 0x0010); }
+bool serialIsSerialIntPending(std::uint32_t ioBase) {
+  return present(ioBase) && (in(ioBase + 2) & 0x0010);
+}
 
-std::uint16_t serialIntReasonGet(std::uint32_t ioBase) { return present(ioBase) ? swapBytes(in(ioBase + 4)) : 0; }
+std::uint16_t serialIntReasonGet(std::uint32_t ioBase) {
+  return present(ioBase) ? swapBytes(in(ioBase + 4)) : 0;
+}
 
 int serialShow() {
   if (serial.count == 0) {

@@ -20,8 +20,12 @@ namespace {
 
 constexpr std::uint32_t kNtpEpochOffset = 2208988800u;  // seconds from 1900 to 1970
 
-std::uint8_t toBcd(int v) { return static_cast<std::uint8_t>(((v / 10) << 4) | (v % 10)); }
-int fromBcd(std::uint8_t v) { return (v >> 4) * 10 + (v & 0xF); }
+std::uint8_t toBcd(int v) {
+  return static_cast<std::uint8_t>(((v / 10) << 4) | (v % 10));
+}
+int fromBcd(std::uint8_t v) {
+  return (v >> 4) * 10 + (v & 0xF);
+}
 
 std::uint8_t readRegister(int reg) {
   RtcChip::Instance().Out8(0x70, static_cast<std::uint8_t>(reg));
@@ -84,7 +88,8 @@ int sysRtcSet(const struct tm* time) {
 int sntpsClockHook(int request, std::uint32_t* buffer) {
   switch (request) {
     case 1:
-    case 2: return 0;
+    case 2:
+      return 0;
     case 3: {
       if (!buffer) {
         return -1;
@@ -94,7 +99,8 @@ int sntpsClockHook(int request, std::uint32_t* buffer) {
       buffer[1] = static_cast<std::uint32_t>(now.tv_nsec);
       return 0;
     }
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
@@ -129,14 +135,14 @@ int sntpTimeGet(const char* server, int timeoutTicks) {
         seconds = (seconds << 8) | packet[40 + i];
         fraction = (fraction << 8) | packet[44 + i];
       }
-      struct timespec ts{};
+      struct timespec ts {};
       ts.tv_sec = static_cast<time_t>(seconds - kNtpEpochOffset);
       ts.tv_nsec = static_cast<long>((static_cast<std::uint64_t>(fraction) * 1'000'000'000ull) >> 32);
       hostClockSet(ts);
       rtos::shellPrintf("Time at Server is %8.8ld Seconds and %8.8ld Nano-Seconds\n", static_cast<long>(ts.tv_sec),
                         ts.tv_nsec);
       time_t t = ts.tv_sec;
-      struct tm cal{};
+      struct tm cal {};
       localtime_r(&t, &cal);
       char text[81];
       std::strftime(text, sizeof text, "%x %X  %Z", &cal);

@@ -44,7 +44,9 @@ int timestampInit() {
   return 0;
 }
 
-bool timestampIsReady() { return state().ready; }
+bool timestampIsReady() {
+  return state().ready;
+}
 
 void timestampReset() {
   IntGuard lock;
@@ -103,7 +105,9 @@ double timestampTicksPerMicrosecond() {
   return s.ticksPerUsec;
 }
 
-double timestampTicksPerMillisecond() { return timestampTicksPerMicrosecond() * 1000.0; }
+double timestampTicksPerMillisecond() {
+  return timestampTicksPerMicrosecond() * 1000.0;
+}
 
 double timestampMicrosecondDelta(const TimestampTag* newTag, const TimestampTag* oldTag) {
   KX_ASSERT(newTag);

@@ -21,15 +21,17 @@ VideoFrameTime videoTime{0, 99};
 namespace {
 
 constexpr SyncStandardRow kStandards[N_SYNC_STANDARDS] = {
-    {60, 16683, 2, 30, 1, "NTSC", 0},    {50, 20000, 2, 25, 0, "PAL", 1},
-    {60, 16667, 2, 30, 0, "1080i60", 4}, {60, 16683, 2, 30, 1, "1080i59.94", 4},
-    {50, 20000, 2, 25, 0, "1080i50", 5}, {60, 16667, 1, 60, 0, "720p60", 6},
+    {60, 16683, 2, 30, 1, "NTSC", 0},       {50, 20000, 2, 25, 0, "PAL", 1},     {60, 16667, 2, 30, 0, "1080i60", 4},
+    {60, 16683, 2, 30, 1, "1080i59.94", 4}, {50, 20000, 2, 25, 0, "1080i50", 5}, {60, 16667, 1, 60, 0, "720p60", 6},
     {60, 16683, 1, 60, 1, "720p59.94", 6},
 };
 
-KxHardware& hw() { return KxHardware::Instance(); }
-const SyncStandardRow& row() { return sync.table[sync.standard]; }
-unsigned bcdValue(unsigned v) { return (v >> 4) * 10 + (v & 0xF); }
+const SyncStandardRow& row() {
+  return sync.table[sync.standard];
+}
+unsigned bcdValue(unsigned v) {
+  return (v >> 4) * 10 + (v & 0xF);
+}
 
 // Advances the video time by one frame (drop-frame standards skip frames 0
 // and 1 at each minute that is not a tenth).
@@ -141,7 +143,7 @@ void timecodeInt() {
     sync.table[sync.standard].dropFrame = (low & 0x40) ? 1 : 0;
   }
   time_t seconds = videoTime.seconds;
-  struct tm cal{};
+  struct tm cal {};
   localtime_r(&seconds, &cal);
   cal.tm_hour = static_cast<int>(bcdValue(timecode.hours));
   cal.tm_min = static_cast<int>(bcdValue(timecode.minutes));
@@ -176,8 +178,8 @@ int syncInit(int standard, int lineDisplacement, int field) {
   IntGuard lock;
   sync.standard = standard;
   std::uint16_t cfg = hw().In16(kPortSyncCfg) & 0xFF00;
-  hw().Out16(kPortSyncCfg,
-             static_cast<std::uint16_t>(cfg | (lineDisplacement << 5) | (field << 3) | kStandards[standard].hardwareCode));
+  hw().Out16(kPortSyncCfg, static_cast<std::uint16_t>(cfg | (lineDisplacement << 5) | (field << 3) |
+                                                      kStandards[standard].hardwareCode));
   if (!sync.initialized) {
     hw().Out16(kPortIntr, hw().In16(kPortIntr) | 0x0080);
     hw().In16(kPortControl);
@@ -205,10 +207,18 @@ unsigned syncFramePeriodGet() {
   KX_ASSERT(sync.standard != UNDEF_SYNC);
   return row().fieldsPerFrame * row().fieldPeriod;
 }
-int syncIsFrameSync() { return sync.frameSync; }
-int syncIsInitialized() { return sync.initialized; }
-int syncIsSmpteDropFrame() { return sync.standard == UNDEF_SYNC ? 0 : row().dropFrame; }
-int syncIsTimecodeValid() { return timecode.missed < 2; }
+int syncIsFrameSync() {
+  return sync.frameSync;
+}
+int syncIsInitialized() {
+  return sync.initialized;
+}
+int syncIsSmpteDropFrame() {
+  return sync.standard == UNDEF_SYNC ? 0 : row().dropFrame;
+}
+int syncIsTimecodeValid() {
+  return timecode.missed < 2;
+}
 
 int syncVideoTimeGet(VideoFrameTime* time) {
   KX_ASSERT(sync.standard != UNDEF_SYNC);
@@ -299,7 +309,8 @@ int syncInfoGet(SyncInfo* info) {
   info->losses = sync.losses;
   info->realMinusVideoMs = syncVideoToRealMsDelta();
   long minutes = (hostClockGet().tv_sec - static_cast<long>(sync.calibrationSeconds)) / 60;
-  info->driftUsPerMinute = sync.calibrationSeconds != 0 && minutes > 0 ? static_cast<int>(info->realMinusVideoMs * 1000L / minutes) : 0;
+  info->driftUsPerMinute =
+      sync.calibrationSeconds != 0 && minutes > 0 ? static_cast<int>(info->realMinusVideoMs * 1000L / minutes) : 0;
   return 0;
 }
 

@@ -17,8 +17,6 @@ XptState xpt;
 
 namespace {
 
-KxHardware& hw() { return KxHardware::Instance(); }
-
 void startBank(int n) {
   xpt.bank[n].state = kBankExecuting;
   hw().Out16(kPortTake, static_cast<std::uint16_t>(n | 4));
@@ -252,7 +250,9 @@ int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::
   return result;
 }
 
-int xptIsActive() { return KxHardware::Instance().In16(kPortXptCfg) & 0x8000; }
+int xptIsActive() {
+  return KxHardware::Instance().In16(kPortXptCfg) & 0x8000;
+}
 
 int xptInfoGet(XptInfo* info) {
   KX_ASSERT(xpt.initialized);

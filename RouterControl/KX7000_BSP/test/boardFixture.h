@@ -29,7 +29,8 @@ class BoardFixture : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "bsp" / (std::string(info->test_suite_name()) + "." + info->name());
+    dir_ = std::filesystem::path(::testing::TempDir()) / "bsp" /
+           (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rtos::HostOptions options;
@@ -41,7 +42,7 @@ class BoardFixture : public ::testing::Test {
     rtos::Host::start(options);
     events().clear();
     boardEventSinkSet(&Record);
-    ASSERT_EQ(boardStart(options.board), 0);
+    ASSERT_EQ(boardStart(options.board, dir_ / "frame"), 0);
     hw().SetWatchdogResetPath([this] { ++resets_; });
   }
 

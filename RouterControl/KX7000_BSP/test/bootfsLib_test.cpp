@@ -72,3 +72,19 @@ TEST_F(NetworkBootedBoard, BootMountIsTheAuxiliaryDiskName) {
 
 }  // namespace
 }  // namespace bsp::test
+
+namespace bsp::test {
+namespace {
+
+class DefaultBootLine : public BootfsTest {
+ protected:
+  DefaultBootLine() { bootLine_.clear(); }
+};
+
+TEST_F(DefaultBootLine, BoardBootsFromItsBootDisk) {
+  EXPECT_EQ(bootLineGet(), "ata(0,0)host:/ata0/vxWorks o=gei");
+  EXPECT_STREQ(bootfsMountName(), "/ata0");
+}
+
+}  // namespace
+}  // namespace bsp::test

@@ -32,8 +32,8 @@ struct FrameCase {
 // field), then every frame sync advances it; drop-frame counting skips frames
 // 0 and 1 at a minute that is not a tenth.
 const FrameCase kFrameCases[] = {
-    {"PAL", 1, 0, 1},     {"PAL", 49, 1, 0},     {"NTSC", 1, -1, 29},   {"NTSC", 3, 0, 0},
-    {"NTSC", 61, 0, 29},  {"NTSC", 63, 1, 2},    {"720p60", 58, 0, 59}, {"720p60", 59, 1, 0},
+    {"PAL", 1, 0, 1},    {"PAL", 49, 1, 0},  {"NTSC", 1, -1, 29},   {"NTSC", 3, 0, 0},
+    {"NTSC", 61, 0, 29}, {"NTSC", 63, 1, 2}, {"720p60", 58, 0, 59}, {"720p60", 59, 1, 0},
 };
 
 class VideoTimeTest : public BoardFixture, public ::testing::WithParamInterface<const char*> {
@@ -65,9 +65,9 @@ TEST(VideoTime, SmpteDropFrameConversion) {
   };
   const Case cases[] = {
       {0, 0, 0, 0},
-      {59, 0, 58, 28},                     // 29.97 frames a second run behind real time
-      {60, 100'000'000, 60, 3},            // a new minute starts at frame 2
-      {600, 0, 600, 0},                    // every tenth minute starts at frame 0
+      {59, 0, 58, 28},           // 29.97 frames a second run behind real time
+      {60, 100'000'000, 60, 3},  // a new minute starts at frame 2
+      {600, 0, 600, 0},          // every tenth minute starts at frame 0
       {1'800'000'059, 16'683'000, 1'800'000'058, 28},
   };
   for (const auto& c : cases) {
@@ -288,10 +288,18 @@ std::vector<std::string>& hookLog() {
   static std::vector<std::string> log;
   return log;
 }
-void takeHook1(long) { hookLog().push_back("take1"); }
-void takeHook2(long) { hookLog().push_back("take2"); }
-void activeHook(long) { hookLog().push_back("active"); }
-void relinquishHook(long arg) { hookLog().push_back("relinquish" + std::to_string(arg)); }
+void takeHook1(long) {
+  hookLog().push_back("take1");
+}
+void takeHook2(long) {
+  hookLog().push_back("take2");
+}
+void activeHook(long) {
+  hookLog().push_back("active");
+}
+void relinquishHook(long arg) {
+  hookLog().push_back("relinquish" + std::to_string(arg));
+}
 
 class RedundancyTest : public BoardFixture {
  protected:
@@ -361,7 +369,8 @@ TEST_F(RedundancyTest, PartnerGoneHandsControlBackWithHooksInOrder) {
 
 TEST_F(RedundancyTest, AbdicateRunsRebootThenTheAbdicateHook) {
   kx7000RelinquishControlHookAdd(relinquishHook, 2);
-  kx7000AbdicateHookAdd(+[](long) { hookLog().push_back("abdicate"); }, 0);
+  kx7000AbdicateHookAdd(
+      +[](long) { hookLog().push_back("abdicate"); }, 0);
   kx7000AbdicateControl();
   EXPECT_EQ(hookLog(), (std::vector<std::string>{"relinquish2", "abdicate"}));
   EXPECT_EQ(xptIsActive(), 0);

@@ -14,7 +14,9 @@ namespace {
 
 using SerialLibTest = BoardFixture;
 
-SerialCardHardware& cards() { return SerialCardHardware::Instance(); }
+SerialCardHardware& cards() {
+  return SerialCardHardware::Instance();
+}
 
 std::vector<std::pair<std::uint16_t, std::uint32_t>>& received() {
   static std::vector<std::pair<std::uint16_t, std::uint32_t>> log;
@@ -50,9 +52,9 @@ TEST_F(SerialLibTest, CardInterruptReachesTheRoutinesWithItsReason) {
   cards().Insert(0);
   ASSERT_EQ(serialAutoInstall(), 1);
   received().clear();
-  ASSERT_EQ(serialAddSvcRoutine(+[](std::uint16_t reason, std::uint32_t window) {
-              received().emplace_back(reason, window);
-            }), 0);
+  ASSERT_EQ(
+      serialAddSvcRoutine(+[](std::uint16_t reason, std::uint32_t window) { received().emplace_back(reason, window); }),
+      0);
   cards().CardInterrupt(0, 0x1234);  // the port holds 0x3412
   ASSERT_EQ(received().size(), 1u);
   EXPECT_EQ(received()[0].first, 0x1234);

@@ -1,6 +1,12 @@
 #include "RouterControl/KX7000_BSP/sysLib.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include <cstring>
 #include <fstream>
@@ -49,7 +55,7 @@ TEST_F(SysLibTest, NvRamRejectsRangesOutsideTheFile) {
 }
 
 TEST_F(SysLibTest, BatteryClockKeepsTimeInItsFile) {
-  struct tm t{};
+  struct tm t {};
   t.tm_year = 105;  // 2005
   t.tm_mon = 6;
   t.tm_mday = 14;
@@ -66,9 +72,9 @@ TEST_F(SysLibTest, BatteryClockKeepsTimeInItsFile) {
   EXPECT_EQ(static_cast<unsigned char>(file[RtcChip::kMonth]), 0x07);
   EXPECT_EQ(static_cast<unsigned char>(file[RtcChip::kYear]), 0x05);
 
-  Advance(std::chrono::milliseconds(3000));  // the chip runs on
+  Advance(std::chrono::milliseconds(3000));         // the chip runs on
   RtcChip::Instance().Attach(dir_ / "b1" / "rtc");  // as after a restart
-  struct tm now{};
+  struct tm now {};
   ASSERT_EQ(sysRtcGet(&now), 0);
   EXPECT_EQ(now.tm_year, 105);
   EXPECT_EQ(now.tm_mon, 6);
@@ -84,14 +90,14 @@ TEST_F(SysLibTest, BatteryClockRejectsValuesOutOfRange) {
   };
   const Case cases[] = {{60, 0, 0, 1, 0, 100}, {0, 60, 0, 1, 0, 100}, {0, 0, 24, 1, 0, 100},
                         {0, 0, 0, 0, 0, 100},  {0, 0, 0, 1, 12, 100}, {0, 0, 0, 1, 0, 200}};
-  struct tm before{};
+  struct tm before {};
   sysRtcGet(&before);
   for (const auto& c : cases) {
-    struct tm t{};
+    struct tm t {};
     t.tm_sec = c.sec, t.tm_min = c.min, t.tm_hour = c.hour, t.tm_mday = c.mday, t.tm_mon = c.mon, t.tm_year = c.year;
     EXPECT_EQ(sysRtcSet(&t), -1);
   }
-  struct tm after{};
+  struct tm after {};
   sysRtcGet(&after);
   EXPECT_EQ(after.tm_year, before.tm_year);
   EXPECT_EQ(after.tm_mday, before.tm_mday);
@@ -103,6 +109,43 @@ TEST_F(SysLibTest, SntpClockHookGivesSecondsSince1900) {
   EXPECT_EQ(sntpsClockHook(4, buffer), -1);
   ASSERT_EQ(sntpsClockHook(3, buffer), 0);
   EXPECT_EQ(buffer[0], static_cast<std::uint32_t>(kEpochSeconds + 2208988800LL));
+}
+
+// A one-shot SNTP server on loopback that answers with a fixed time.
+TEST_F(SysLibTest, SntpTimeGetSetsTheBoardClock) {
+  int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t length = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
+  const std::uint32_t serverSeconds = 3'900'000'000u;  // 2023-08-02, counted from 1900
+  std::thread server([fd, serverSeconds] {
+    std::uint8_t packet[48];
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    if (recvfrom(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), &fromLength) != 48) {
+      return;
+    }
+    std::memset(packet, 0, sizeof packet);
+    packet[0] = 0x24;  // version 4, server
+    for (int i = 0; i < 4; ++i) {
+      packet[40 + i] = static_cast<std::uint8_t>(serverSeconds >> (24 - 8 * i));
+    }
+    packet[44] = 0x80;  // half a second
+    sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&from), fromLength);
+  });
+  std::string server_name = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  int result = sntpTimeGet(server_name.c_str(), 60 * 10);
+  server.join();
+  close(fd);
+  ASSERT_EQ(result, 0);
+  std::uint32_t now[2] = {};
+  sntpsClockHook(3, now);
+  EXPECT_EQ(now[0], serverSeconds);
+  EXPECT_EQ(now[1], 500'000'000u);
 }
 
 TEST_F(SysLibTest, EthernetAddressOfUnitZero) {

@@ -1,0 +1,39 @@
+// Front-panel buttons: polled at every sync, handed to the connected routine.
+
+#include "RouterControl/KX7000_BSP/hostSeam.h"
+#include "RouterControl/KX7000_BSP/kx7000State.h"
+#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+
+namespace bsp {
+namespace detail {
+
+void processButtonPolling(std::uint16_t status) {
+  if (((status ^ cm.status) & 0x3C00) == 0) {
+    return;
+  }
+  TimestampTag start;
+  timestampLogTime(&start);
+  if (cm.button) {
+    unsigned state = ((status >> 13) & 1) | ((status >> 11) & 2) | ((status >> 9) & 4) | ((status >> 7) & 8);
+    cm.button(static_cast<int>(state));
+  }
+  ++cm.buttonChanges;
+  cm.buttonTime.Record(start);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+unsigned kx7000FrontPanelStateGet() {
+  std::uint16_t status = sync.initialized ? cm.status : hw().In16(kPortControl);
+  return ((status >> 13) & 1) | ((status >> 11) & 2) | ((status >> 9) & 4) | ((status >> 7) & 8);
+}
+
+int kx7000ButtonConnect(ButtonRoutine routine) {
+  cm.button = routine;
+  return 0;
+}
+
+}  // namespace bsp

@@ -1,0 +1,60 @@
+#include "RouterControl/KX7000_BSP/boardStart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RouterControl/KX7000_BSP/test/boardProcess.h"
+#include "RouterControl/host/rebootLib.h"
+
+namespace bsp::test {
+namespace {
+
+TEST(BoardStart, FrameFileIsSharedByBoardsSideBySide) {
+  rtos::BoardOptions a, b, none;
+  a.dir = "/boards/b1";
+  b.dir = "/boards/b2/";
+  EXPECT_EQ(boardFrameFile(a), "/boards/frame");
+  EXPECT_EQ(boardFrameFile(b), "/boards/frame");
+  EXPECT_TRUE(boardFrameFile(none).empty());
+}
+
+TEST(BoardStart, StarvedWatchdogRestartsTheBoardProcess) {
+  auto dir = testDir();
+  BoardProcess board(dir / "b1", false, {}, false);
+  std::string shown = board.Shell("kx7000WatchDogSet 5");  // 90 ms
+  shown += board.Shell("kx7000WatchDogEnable");
+  shown += board.Shell("kx7000WatchDogRestart");
+  board.CloseInput();  // nothing kicks the watchdog any more
+  EXPECT_EQ(board.Wait(), rtos::kRebootExitCode) << shown;
+}
+
+TEST(BoardStart, VideoOptionChoosesTheStandard) {
+  auto dir = testDir();
+  BoardProcess board(dir / "b1", false, {"--video", "PAL"});
+  std::string shown = board.Shell("syncShow");
+  EXPECT_NE(shown.find("Sync standard: PAL (50 Hz Interlaced)"), std::string::npos) << shown;
+}
+
+TEST(BoardStart, ThirdBoardInAFullFrameRunsAlone) {
+  auto dir = testDir();
+  BoardProcess first(dir / "b1", false);
+  first.Shell("frontPanelShow");
+  BoardProcess second(dir / "b2", true);
+  second.Shell("frontPanelShow");
+  BoardProcess third(dir / "b3", false);
+  std::string shown = third.Shell("frontPanelShow");
+  EXPECT_NE(shown.find("ACTIVE"), std::string::npos) << shown;
+  shown = second.Shell("frontPanelShow");
+  EXPECT_NE(shown.find("SLAVE, IDLE (partner active)"), std::string::npos) << shown;
+}
+
+TEST(BoardStart, StandbyBoardOnVirtualTimeStarts) {
+  auto dir = testDir();
+  BoardProcess board(dir / "b1", true, {"--virtual-time"});
+  std::string shown = board.Shell("frontPanelShow");
+  EXPECT_NE(shown.find("Board    : SLAVE"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace bsp::test

@@ -15,6 +15,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/configCommands.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/startBoard.h"
 #include "RouterControl/host/clock.h"
 #include "RouterControl/host/disks.h"
@@ -101,7 +102,9 @@ int runBoard(const rtos::CommandLine& options) {
   // link takes over bringing it up to date.
   rc::configCommandsAdd();
   if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
-    rc::configRestore(rc::configName(), 1);
+    if (rc::configRestore(rc::configName(), 1) == BoardConfig::RESTORED) {
+      logEvent(Severity::INFO, Component::LEGACY, Effects::OPERATIONS, 59, {});
+    }
   }
   startApplication();
   std::unique_ptr<rtos::ShellSocket> socketShell;

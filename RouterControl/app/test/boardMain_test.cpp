@@ -25,11 +25,13 @@ namespace fs = std::filesystem;
 
 class RouterControlProgram : public ::testing::Test {
  protected:
-  // One board directory per test: ctest runs the tests as parallel processes.
-  fs::path board = fs::path(::testing::TempDir()) /
+  // One board directory per test, in a folder of its own so that its frame file (beside
+  // the board directory) is not shared: ctest runs the tests as parallel processes.
+  fs::path frame = fs::path(::testing::TempDir()) /
                    (std::string("rc_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { fs::remove_all(board); }
-  void TearDown() override { fs::remove_all(board); }
+  fs::path board = frame / "board";
+  void SetUp() override { fs::remove_all(frame); }
+  void TearDown() override { fs::remove_all(frame); }
 
   // Runs the program with `input` on standard input; returns its standard output and exit code.
   std::pair<std::string, int> run(const std::string& input, const std::string& extra = "") {

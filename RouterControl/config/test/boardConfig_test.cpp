@@ -58,6 +58,7 @@ class BoardConfigTest : public ::testing::Test {
   void StartBoard(std::uint8_t macByte) {
     dir_ = std::filesystem::temp_directory_path() /
            ("rcconfig_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ /= "board";  // the frame file beside it is this test's alone
     std::filesystem::create_directories(dir_ / "ata0");
     std::filesystem::create_directories(dir_ / "ata1");
     rtos::HostOptions options;
@@ -75,7 +76,7 @@ class BoardConfigTest : public ::testing::Test {
       bsp::boardStop();
       rtos::Host::stop();
     }
-    std::filesystem::remove_all(dir_);
+    std::filesystem::remove_all(dir_.parent_path());
   }
   void WriteConfig(const Bytes& bytes, const char* name = "CONFIG.DAT") {
     std::ofstream(dir_ / "ata0" / name, std::ios::binary)

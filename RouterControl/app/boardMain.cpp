@@ -19,14 +19,14 @@
 #include "RouterControl/core/startBoard.h"
 #include "RouterControl/host/clock.h"
 #include "RouterControl/host/disks.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/tickLib.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/host/semLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/shellSocket.h"
 #include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/tickLib.h"
 #include "RouterControl/host/virtualClock.h"
 
 namespace rc {

@@ -81,9 +81,19 @@ BoardConfig::BoardConfig() {
   pathData_ = std::make_unique<PathDataImage>(inputs_.get());
   // 5 serial protocol, 6 control-panel specification and the derived images 14 to 21
   // are held by the parts of the program that build them.
-  images_ = {network_.get(), description_.get(), inputs_.get(),   outputs_.get(),     passwords_.get(),
-             nullptr,        nullptr,            ip_.get(),       videoReference_.get(), timeStandard_.get(),
-             version_.get(), tallyRelay_.get(),  tallyDepend_.get()};
+  images_ = {network_.get(),
+             description_.get(),
+             inputs_.get(),
+             outputs_.get(),
+             passwords_.get(),
+             nullptr,
+             nullptr,
+             ip_.get(),
+             videoReference_.get(),
+             timeStandard_.get(),
+             version_.get(),
+             tallyRelay_.get(),
+             tallyDepend_.get()};
   images_[kRouterControlImage] = routerControl_.get();
   images_[22] = pathData_.get();
 }
@@ -111,8 +121,8 @@ bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   if (const int largest = rtos::memFindMax(); size >= static_cast<std::uintmax_t>(largest)) {
     bsp::kx7000DiagDisplayPost(83);
     logEvent(Severity::ERROR, Component::CONFIG, Effects::OPERATIONS, 83, {});
-    rtos::shellPrintf("File: \"%s\" needs %ld bytes, memory has %d bytes.\n", fileName.c_str(),
-                      static_cast<long>(size), largest);
+    rtos::shellPrintf("File: \"%s\" needs %ld bytes, memory has %d bytes.\n", fileName.c_str(), static_cast<long>(size),
+                      largest);
     return false;
   }
   std::ifstream file(path, std::ios::binary);

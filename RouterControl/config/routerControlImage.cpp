@@ -30,7 +30,7 @@ void routingDebug(const char* format, std::initializer_list<EventArg> values = {
 
 RouterControlImage::RouterControlImage(SwitcherDescriptionImage* description, SwitcherInputImage* inputs,
                                        SwitcherOutputImage* outputs)
-    : description_(description), inputs_(inputs), outputs_(outputs) {
+    : ConfigImage({"RouterControlImage"}), description_(description), inputs_(inputs), outputs_(outputs) {
   current_->valid = true;
   semaphore_ = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   if (semaphore_ == nullptr) {
@@ -76,14 +76,11 @@ int RouterControlImage::Restore(Buffer /*buffer*/, bool verbose) {
 }
 
 void RouterControlImage::Swap() {
-  if (!alternate_->valid) {
-    InvalidSwap();
-    return;
+  const bool valid = alternate_->valid;
+  ConfigImage::Swap();
+  if (valid) {
+    BuildLogLevelMap();
   }
-  std::swap(current_, alternate_);
-  alternate_->valid = false;
-  SetChanged(current_->crc != alternate_->crc);
-  BuildLogLevelMap();
 }
 
 bool RouterControlImage::IsLocal(std::uint16_t logicalLevel) const {
@@ -356,7 +353,7 @@ void RouterControlImage::Show(WHICH_IMAGE which, int level) {
 }
 
 void RouterControlImage::ListShow(WHICH_IMAGE which, int /*level*/) {
-  const Copy& copy = which == CURRENT_IMAGE ? *current_ : *alternate_;
+  const RouterControlCopy& copy = Chosen(which);
   rtos::shellPrintf("  swDescCrc: %u\n", copy.swDescCrc);
   rtos::shellPrintf("  swInpCrc: %u\n", copy.swInpCrc);
   rtos::shellPrintf("  swOutpCrc: %u\n", copy.swOutpCrc);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "RouterControl/config/configData.h"
+#include "RouterControl/config/configImage.h"
 #include "RouterControl/host/semLib.h"
 
 namespace rc {
@@ -24,7 +24,13 @@ class SwitcherInputImage;
 class SwitcherOutputImage;
 struct UnsShortArray;
 
-class RouterControlImage : public ConfigData {
+struct RouterControlCopy {
+  bool valid = false;
+  std::uint32_t crc = 0;  // a change counter: the current one plus 1 when a source changed
+  std::uint32_t swDescCrc = 0, swInpCrc = 0, swOutpCrc = 0;
+};
+
+class RouterControlImage : public ConfigImage<RouterControlCopy> {
  public:
   static constexpr std::uint16_t kNone = 0xFFFF;
 
@@ -35,10 +41,6 @@ class RouterControlImage : public ConfigData {
 
   const char* GetImageName() const override { return "RouterControl"; }
   void Show(WHICH_IMAGE which, int level) override;
-  std::uint32_t GetCurrentCrc() const override { return current_->crc; }
-  std::uint32_t GetAltCrc() const override { return alternate_->crc; }
-  bool AltIsValid() const override { return alternate_->valid; }
-  bool AltIsDynamicallySwappable() const override { return alternate_->valid && alternate_->crc == current_->crc; }
   // Reads no list: derives the alternate copy from the sources' alternate CRCs.
   int Restore(Buffer buffer, bool verbose) override;
   void Swap() override;
@@ -74,11 +76,6 @@ class RouterControlImage : public ConfigData {
   void LogLevelMapShow() const;
 
  private:
-  struct Copy {
-    bool valid = false;
-    std::uint32_t crc = 0;
-    std::uint32_t swDescCrc = 0, swInpCrc = 0, swOutpCrc = 0;
-  };
   struct PhysicalIndexEntry {
     std::uint16_t mapIndex = kNone;
     std::uint16_t outputCount = 0;
@@ -91,9 +88,6 @@ class RouterControlImage : public ConfigData {
   SwitcherDescriptionImage* description_;
   SwitcherInputImage* inputs_;
   SwitcherOutputImage* outputs_;
-  Copy copies_[2];
-  Copy* current_ = &copies_[0];
-  Copy* alternate_ = &copies_[1];
   rtos::SEM_ID semaphore_;
   std::vector<PhysicalIndexEntry> phyIndex_;  // its size is phyIndexSize
   std::vector<std::vector<std::uint16_t>> levelRows_;

@@ -15,18 +15,19 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/configCommands.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/startBoard.h"
 #include "RouterControl/host/clock.h"
 #include "RouterControl/host/disks.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/tickLib.h"
-#include "RouterControl/host/virtualClock.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/host/semLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/shellSocket.h"
 #include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/virtualClock.h"
 
 namespace rc {
 
@@ -101,7 +102,9 @@ int runBoard(const rtos::CommandLine& options) {
   // link takes over bringing it up to date.
   rc::configCommandsAdd();
   if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
-    rc::configRestore(rc::configName(), 1);
+    if (rc::configRestore(rc::configName(), 1) == BoardConfig::RESTORED) {
+      logEvent(Severity::INFO, Component::LEGACY, Effects::OPERATIONS, 59, {});
+    }
   }
   startApplication();
   std::unique_ptr<rtos::ShellSocket> socketShell;

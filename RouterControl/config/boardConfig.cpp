@@ -15,6 +15,7 @@
 #include "RouterControl/config/networkDescriptionImage.h"
 #include "RouterControl/config/passwordImage.h"
 #include "RouterControl/config/pathDataImage.h"
+#include "RouterControl/config/routerControlImage.h"
 #include "RouterControl/config/switcherDescriptionImage.h"
 #include "RouterControl/config/switcherInputImage.h"
 #include "RouterControl/config/switcherOutputImage.h"
@@ -25,6 +26,7 @@
 #include "RouterControl/config/videoReferenceImage.h"
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/host/disks.h"
+#include "RouterControl/host/memLib.h"
 #include "RouterControl/host/shell.h"
 
 namespace rc {
@@ -75,13 +77,31 @@ BoardConfig::BoardConfig() {
   tallyRelay_ = std::make_unique<TallyRelayImage>();
   tallyDepend_ = std::make_unique<TallyDependImage>();
   version_ = std::make_unique<VersionImage>();
+  routerControl_ = std::make_unique<RouterControlImage>(description_.get(), inputs_.get(), outputs_.get());
   pathData_ = std::make_unique<PathDataImage>(inputs_.get());
-  // 5 serial protocol, 6 control-panel specification and the derived images 13 to 21
+  // 5 serial protocol, 6 control-panel specification and the derived images 14 to 21
   // are held by the parts of the program that build them.
-  images_ = {network_.get(), description_.get(), inputs_.get(),   outputs_.get(),     passwords_.get(),
-             nullptr,        nullptr,            ip_.get(),       videoReference_.get(), timeStandard_.get(),
-             version_.get(), tallyRelay_.get(),  tallyDepend_.get()};
+  images_ = {network_.get(),
+             description_.get(),
+             inputs_.get(),
+             outputs_.get(),
+             passwords_.get(),
+             nullptr,
+             nullptr,
+             ip_.get(),
+             videoReference_.get(),
+             timeStandard_.get(),
+             version_.get(),
+             tallyRelay_.get(),
+             tallyDepend_.get()};
+  images_[kRouterControlImage] = routerControl_.get();
   images_[22] = pathData_.get();
+}
+
+void BoardConfig::InstallImage(int number, ConfigData* image) {
+  if (number >= 0 && number < kImages) {
+    images_[number] = image;
+  }
 }
 
 BoardConfig::~BoardConfig() = default;
@@ -90,6 +110,21 @@ bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   into.name = fileName.substr(0, 255);
   into.bytes.clear();
   const auto path = HostPath(fileName);
+  std::error_code examined;
+  const auto size = std::filesystem::file_size(path, examined);
+  if (examined) {
+    ReportFileFault(fileName, examined.value(), examined.message());
+    return false;
+  }
+  // A set that cannot be held is refused and the running set stays: restarting would
+  // only read the same file again.
+  if (const int largest = rtos::memFindMax(); size >= static_cast<std::uintmax_t>(largest)) {
+    bsp::kx7000DiagDisplayPost(83);
+    logEvent(Severity::ERROR, Component::CONFIG, Effects::OPERATIONS, 83, {});
+    rtos::shellPrintf("File: \"%s\" needs %ld bytes, memory has %d bytes.\n", fileName.c_str(), static_cast<long>(size),
+                      largest);
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     const int error = errno;
@@ -111,7 +146,7 @@ bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   return true;
 }
 
-int BoardConfig::Restore(const std::string& fileName, bool immediate) {
+int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNotifyFunction notify) {
   configDebug(Severity::INFO, "Restore requested (%s)", {immediate ? "immediate" : "delayed"});
   if (restoreInProgress_) {
     configDebug(Severity::WARN, "Tried to restore while restore was in progress");
@@ -119,8 +154,7 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate) {
   }
   restoreInProgress_ = true;
   if (!Load(fileName, alternate_)) {
-    restoreInProgress_ = false;
-    return FAILED;
+    return EndRestore(FAILED);
   }
   for (ConfigData* image : images_) {
     if (image == nullptr) {
@@ -128,21 +162,47 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate) {
     }
     if (image->Restore(alternate_.bytes, false) != 0) {
       configDebug(Severity::ERROR, "Restore failed on %s image", {image->GetImageName()});
-      ConfigData::DropStagedIdentity();
-      restoreInProgress_ = false;
-      return FAILED;
+      return EndRestore(FAILED);
     }
     if (!immediate && !image->AltIsDynamicallySwappable()) {
       configDebug(Severity::INFO, "Restore failed, %s image requires reboot", {image->GetImageName()});
-      ConfigData::DropStagedIdentity();
-      restoreInProgress_ = false;
-      return NEEDS_REBOOT;
+      return EndRestore(NEEDS_REBOOT);
     }
+  }
+  if (!immediate && delayedRestoreFunction_ != nullptr) {
+    configDebug(Severity::INFO, "Restore succedded, scheduling swap");
+    configNotifyFunction_ = notify;
+    // The mark stays set until the swap runs in Update.
+    if (delayedRestoreFunction_(this, frameHoldOff) == 0) {
+      return RESTORED;
+    }
+    // No restore point: nothing would ever swap the set or clear the mark.
+    configDebug(Severity::ERROR, "Restore failed, swap could not be scheduled");
+    configNotifyFunction_ = nullptr;
+    return EndRestore(FAILED);
+  }
+  if (!immediate) {
+    configDebug(Severity::ERROR, "delayedRestoreFunction is NULL");
   }
   configDebug(Severity::INFO, "Restore succedded, swapping now");
   SwapConfigurationSet();
   restoreInProgress_ = false;
   return RESTORED;
+}
+
+int BoardConfig::EndRestore(int result) {
+  ConfigData::DropStagedIdentity();
+  restoreInProgress_ = false;
+  return result;
+}
+
+void BoardConfig::Update(void* /*subject*/) {
+  SwapConfigurationSet();
+  if (ConfigNotifyFunction notify = configNotifyFunction_) {
+    configNotifyFunction_ = nullptr;
+    notify(true);
+  }
+  restoreInProgress_ = false;
 }
 
 void BoardConfig::SwapConfigurationSet() {
@@ -156,11 +216,29 @@ void BoardConfig::SwapConfigurationSet() {
   // The old set's bytes go only now: the images' old copies pointed into them.
   alternate_ = SetFile{};
   configDebug(Severity::INFO, "Configuration swap complete");
-  for (ConfigData* image : images_) {
-    if (image) {
-      image->CallNotify();
+  NotifyObservers();
+  ChangeObservers();
+}
+
+void BoardConfig::NotifyObservers() {
+  configDebug(Severity::INFO, "Notify observers started");
+  // The derived images follow a changed panel specification through their own
+  // observers of it; their own notifications of this swap are dropped.
+  const bool cpSpecChanged = images_[kCpSpecImage] != nullptr && images_[kCpSpecImage]->ImageHasChanged();
+  for (int n = 0; n < kImages; ++n) {
+    ConfigData* image = images_[n];
+    if (image == nullptr) {
+      continue;
     }
+    if (n >= kBaseImages && cpSpecChanged) {
+      image->ClrImageChanged();
+    }
+    image->CallNotify();
   }
+  configDebug(Severity::INFO, "Notify observers finished");
+}
+
+void BoardConfig::ChangeObservers() {
   for (ConfigData* image : images_) {
     if (image) {
       image->ChangeObservers();
@@ -180,8 +258,7 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   restoreInProgress_ = true;
   rtos::shellPrintf("Verify \"%s\" configuration file\n", fileName.c_str());
   if (!Load(fileName, alternate_)) {
-    restoreInProgress_ = false;
-    return -1;
+    return EndRestore(-1);
   }
   rtos::shellPrintf("==> Image List:\n          name   size  offset\n--------------  -----  -----\n");
   unsigned long count;
@@ -229,8 +306,8 @@ void BoardConfig::Show(int level, int imageNumber, const std::function<bool(std:
   version_->GetAltVersionString(alt);
   record("Current Data:\n", current_, GetCurrentConfigVersion());
   record("Alternate Data:\n", alternate_, alt);
-  rtos::shellPrintf(" configNotifyFunction: %p\n", nullptr);
-  rtos::shellPrintf(" delayedRestoreFunction: %p\n", nullptr);
+  rtos::shellPrintf(" configNotifyFunction: %p\n", reinterpret_cast<void*>(configNotifyFunction_));
+  rtos::shellPrintf(" delayedRestoreFunction: %p\n", reinterpret_cast<void*>(delayedRestoreFunction_));
   rtos::shellPrintf(" Restore in progress: %s\n", restoreInProgress_ ? "Yes" : "No");
   int n = imageNumber;
   if (n == 0) {
@@ -275,6 +352,14 @@ std::string BoardConfig::GetConfigVersionFromFile(const std::string& fileName) {
   return VersionImage::GetVersionStringFromBuffer(file.bytes);
 }
 
+int BoardConfig::GetRawConfigVersionFromFile(const std::string& fileName, test_list_ele* element) {
+  SetFile file;
+  if (!Load(fileName, file)) {
+    return -1;
+  }
+  return VersionImage::GetRawTestListFromBuffer(file.bytes, element);
+}
+
 int configRestore(const char* fileName, int immediate) {
   return BoardConfig::Instance().Restore(fileName ? fileName : "", immediate != 0);
 }
@@ -286,6 +371,26 @@ int configVerify(const char* fileName, int imageNumber) {
 int configShow(int level, int imageNumber) {
   BoardConfig::Instance().Show(level, imageNumber, {});
   return 0;
+}
+
+const char* getCurrentConfigVersion() {
+  static std::string version;
+  version = BoardConfig::Instance().GetCurrentConfigVersion();
+  return version.c_str();
+}
+
+const char* getCurrentConfigFileName() {
+  return BoardConfig::Instance().GetCurrentConfigFileName().c_str();
+}
+
+unsigned long getCurrentConfigFileSize() {
+  return BoardConfig::Instance().GetCurrentConfigFileSize();
+}
+
+const char* getConfigVersionFromFile(const char* fileName) {
+  static std::string version;
+  version = BoardConfig::Instance().GetConfigVersionFromFile(fileName ? fileName : "");
+  return version.c_str();
 }
 
 int crcShow(const char* fileName) {

@@ -2,8 +2,10 @@
 // The holder of the configuration images: it reads a set file from the boot disk,
 // checks its list container, has every image restore its alternate copy in the fixed
 // order (network description first, since it fixes the board's identity), swaps the
-// new set in and tells the observers of the changed images. Images are numbered as the
-// shows number them; a number whose image this build does not hold is skipped.
+// new set in (at once, or at a delayed restore point that a registered function
+// chooses) and tells the observers of the changed images. Images are numbered as the
+// shows number them: 0 to 12 the base images, 13 to 22 the images derived from them; a
+// number whose image this build does not hold is skipped.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "RouterControl/config/configData.h"
+#include "RouterControl/core/observer.h"
 
 namespace rc {
 
@@ -28,21 +31,42 @@ class VersionImage;
 class TallyRelayImage;
 class TallyDependImage;
 class PathDataImage;
+class RouterControlImage;
+struct test_list_ele;
 
-class BoardConfig {
+class BoardConfig : public Observer {
  public:
   static constexpr int kBaseImages = 13;
   static constexpr int kImages = 23;
+  // Place of the control-panel specification: when it changes, the derived images'
+  // observers are not told of that swap.
+  static constexpr int kCpSpecImage = 6;
+  static constexpr int kRouterControlImage = 13;
+  // Video frames a delayed restore asks the storyboard to be free of deferred work.
+  static constexpr unsigned frameHoldOff = 5;
 
   enum RESULT { RESTORED = 0, NEEDS_REBOOT = 1, FAILED = 2, IN_PROGRESS = 3 };
+
+  // Asks for `observer`'s Update once, at a restore point at least `frames` video frames
+  // clear of deferred work; 0 when the request is taken.
+  using DelayedRestoreFunction = int (*)(Observer* observer, unsigned frames);
+  // Told the outcome of a delayed restore.
+  using ConfigNotifyFunction = void (*)(bool success);
 
   static BoardConfig& Instance();
   // Forgets the instance and the board identity (tests).
   static void Reset();
 
   // Reads `fileName` (a board path such as /ata0/CONFIG.DAT) and swaps it in. Not
-  // immediate: refused with NEEDS_REBOOT when an image cannot change while running.
-  int Restore(const std::string& fileName, bool immediate);
+  // immediate: refused with NEEDS_REBOOT when an image cannot change while running;
+  // otherwise the swap waits for the registered restore point, and `notify` is told of
+  // it. A restore point that cannot be registered fails the restore (FAILED) at once.
+  int Restore(const std::string& fileName, bool immediate, ConfigNotifyFunction notify = nullptr);
+  // The delayed swap, at the restore point.
+  void Update(void* subject) override;
+  void RegisterDelayedRestoreFunction(DelayedRestoreFunction function) { delayedRestoreFunction_ = function; }
+  // Puts an image whose class is built elsewhere at its place in the order (not owned).
+  void InstallImage(int number, ConfigData* image);
   int Verify(const std::string& fileName, int imageNumber);
   // Image number 0 lists the images and asks for one through `readLine`.
   void Show(int level, int imageNumber, const std::function<bool(std::string&)>& readLine);
@@ -51,6 +75,8 @@ class BoardConfig {
   std::string GetConfigVersionFromFile(const std::string& fileName);
   const std::string& GetCurrentConfigFileName() const { return current_.name; }
   unsigned long GetCurrentConfigFileSize() const { return current_.bytes.size(); }
+  const std::uint8_t* GetCurrentDataPointer() const { return current_.bytes.empty() ? nullptr : current_.bytes.data(); }
+  int GetRawConfigVersionFromFile(const std::string& fileName, test_list_ele* element);
 
   ConfigData* Image(int number) const { return number >= 0 && number < kImages ? images_[number] : nullptr; }
   NetworkDescriptionImage* GetNetworkDescriptionImage() const { return network_.get(); }
@@ -63,6 +89,7 @@ class BoardConfig {
   TimeStandardImage* GetTimeStandardImage() const { return timeStandard_.get(); }
   TallyRelayImage* GetTallyRelayImage() const { return tallyRelay_.get(); }
   TallyDependImage* GetTallyDependImage() const { return tallyDepend_.get(); }
+  RouterControlImage* GetRouterControlImage() const { return routerControl_.get(); }
   PathDataImage* GetPathDataImage() const { return pathData_.get(); }
 
   ~BoardConfig();
@@ -78,6 +105,10 @@ class BoardConfig {
   // be read or its list container is not sound.
   bool Load(const std::string& fileName, SetFile& into);
   void SwapConfigurationSet();
+  void NotifyObservers();
+  void ChangeObservers();
+  // Ends a restore that does not swap: the staged identity goes, the mark is cleared.
+  int EndRestore(int result);
 
   static BoardConfig* thisInstance;
 
@@ -92,16 +123,23 @@ class BoardConfig {
   std::unique_ptr<VersionImage> version_;
   std::unique_ptr<TallyRelayImage> tallyRelay_;
   std::unique_ptr<TallyDependImage> tallyDepend_;
+  std::unique_ptr<RouterControlImage> routerControl_;
   std::unique_ptr<PathDataImage> pathData_;
   std::array<ConfigData*, kImages> images_{};
   SetFile current_, alternate_;
   bool restoreInProgress_ = false;
+  DelayedRestoreFunction delayedRestoreFunction_ = nullptr;
+  ConfigNotifyFunction configNotifyFunction_ = nullptr;
 };
 
 // Shell functions.
 int configRestore(const char* fileName, int immediate);
 int configVerify(const char* fileName, int imageNumber);
 int configShow(int level, int imageNumber);
+const char* getCurrentConfigVersion();
+const char* getCurrentConfigFileName();
+unsigned long getCurrentConfigFileSize();
+const char* getConfigVersionFromFile(const char* fileName);
 int crcShow(const char* fileName);
 
 }  // namespace rc

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -17,15 +19,18 @@
 #include "RouterControl/config/networkDescriptionImage.h"
 #include "RouterControl/config/passwordImage.h"
 #include "RouterControl/config/pathDataImage.h"
+#include "RouterControl/config/routerControlImage.h"
 #include "RouterControl/config/switcherDescriptionImage.h"
 #include "RouterControl/config/switcherInputImage.h"
 #include "RouterControl/config/switcherOutputImage.h"
+#include "RouterControl/config/test/boardFixture.h"
 #include "RouterControl/config/test/listFixture.h"
 #include "RouterControl/config/timeStandardImage.h"
 #include "RouterControl/config/versionImage.h"
 #include "RouterControl/core/test/capturedOutput.h"
 #include "RouterControl/core/test/capturingEventSink.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/memLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/tools/setDescription.h"
 #include "RouterControl/tools/setWriter.h"
@@ -52,57 +57,15 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-// A board with Ethernet address 02:00:00:00:00:<macByte> in a directory of its own.
-class BoardConfigTest : public ::testing::Test {
- protected:
-  void StartBoard(std::uint8_t macByte) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rcconfig_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_ / "ata0");
-    std::filesystem::create_directories(dir_ / "ata1");
-    rtos::HostOptions options;
-    options.virtualTime = true;
-    options.board.dir = dir_;
-    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
-    options.identity.mac = {0x02, 0, 0, 0, 0, macByte};
-    rtos::Host::start(options);
-    ASSERT_EQ(bsp::boardStart(options.board), 0);
-  }
-  void TearDown() override {
-    rc::BoardConfig::Reset();
-    rc::BootNames::Reset();
-    if (rtos::Host::running()) {
-      bsp::boardStop();
-      rtos::Host::stop();
-    }
-    std::filesystem::remove_all(dir_);
-  }
-  void WriteConfig(const Bytes& bytes, const char* name = "CONFIG.DAT") {
-    std::ofstream(dir_ / "ata0" / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes Sample() {
-    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/sample-facility/facility.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
-    EXPECT_TRUE(set) << error;
-    return rc::setbuilder::SetWriter::Write(*set);
-  }
-  static rc::BoardConfig& Config() { return rc::BoardConfig::Instance(); }
-
-  std::filesystem::path dir_;
-  rc::test::CapturingEventSink sink_;
-};
+class BoardConfigTest : public rc::test::BoardFixture {};
 
 // Hand-written lists: a redundant pair STUDIO (3, and 4 flagged R) and board 0, two
 // levels of which the first is board 3's, and two inputs.
 Bytes HandWrittenSet() {
-  Bytes level0 = {'M', 'A', 'I', 'N', ' ', ' ', ' ', ' ', 'V', 'I', 'D', 'E', 'O', ' ', ' ', ' ', 'V', ' ', ' ', 0,
-                  0,   3,   0,   7,   0,   16,  0,   8,   0,   0,   'c', 0,   0,   1,   0,   2,   0,   0};
-  Bytes level1 = {'E', 'D', 'I', 'T', ' ', ' ', ' ', ' ', 'A', 'U', 'D', 'I', 'O', ' ', ' ', ' ', ' ', ' ', ' ', 0,
-                  0,   0,   0,   1,   0,   4,   0,   4,   0,   1,   'P', 0,   0,   0,   0,   0,   0,   0};
+  Bytes level0 = {'M', 'A', 'I', 'N', ' ', ' ', ' ', ' ', 'V', 'I', 'D', 'E', 'O', ' ', ' ', ' ', 'V', ' ', ' ',
+                  0,   0,   3,   0,   7,   0,   16,  0,   8,   0,   0,   'c', 0,   0,   1,   0,   2,   0,   0};
+  Bytes level1 = {'E', 'D', 'I', 'T', ' ', ' ', ' ', ' ', 'A', 'U', 'D', 'I', 'O', ' ', ' ', ' ', ' ', ' ', ' ',
+                  0,   0,   0,   0,   1,   0,   4,   0,   4,   0,   1,   'P', 0,   0,   0,   0,   0,   0,   0};
   Bytes input0(396, 0), input1(396, 0);
   std::memcpy(input0.data(), "CAM1    ", 8);
   std::memcpy(input1.data(), "TIE     ", 8);
@@ -110,7 +73,7 @@ Bytes HandWrittenSet() {
     input0[12 + 4 * level] = input0[13 + 4 * level] = 0xFF;
     input1[12 + 4 * level] = input1[13 + 4 * level] = 0xFF;
   }
-  input0[12] = 0x01, input0[13] = 0x02, input0[14] = 'P';  // level 0: physical 258
+  input0[12] = 0x01, input0[13] = 0x02, input0[14] = 'P';        // level 0: physical 258
   input1[12 + 4] = 0, input1[13 + 4] = 9, input1[14 + 4] = 'G';  // level 1: tie-line input 9
   return ListFixture()
       .List("networkd", Join({NetworkEntry(0, "OTHER", 0x10, 'B', ' '), NetworkEntry(1, "X", 0x11, 'Z', ' '),
@@ -227,11 +190,12 @@ TEST_F(BoardConfigTest, ARefusedRestoreKeepsTheRunningIdentity) {
   WriteConfig(Sample());
   ASSERT_EQ(rc::configRestore(rc::configName(), 1), 0);
   // A set in which this board is board 1 and the levels differ: refused while running.
-  std::string text = "set name=NEXT\nboard number=0 name=A mac=02:00:00:00:00:09\n"
-                     "board number=1 name=B mac=02:00:00:00:00:01\n"
-                     "level switcher=S name=L board=1 physical=0 inputs=1 outputs=1\n"
-                     "input name=I L0=0\noutput name=O L0=0\npassword text=X level=99\n"
-                     "timestd board=1 zone=UTC minutes=0\n";
+  std::string text =
+      "set name=NEXT\nboard number=0 name=A mac=02:00:00:00:00:09\n"
+      "board number=1 name=B mac=02:00:00:00:00:01\n"
+      "level switcher=S name=L board=1 physical=0 inputs=1 outputs=1\n"
+      "input name=I L0=0\noutput name=O L0=0\npassword text=X level=99\n"
+      "timestd board=1 zone=UTC minutes=0\n";
   std::string error;
   WriteConfig(rc::setbuilder::SetWriter::Write(*rc::setbuilder::SetDescription::Parse(text, &error)));
   EXPECT_EQ(rc::configRestore(rc::configName(), 0), rc::BoardConfig::NEEDS_REBOOT);
@@ -259,6 +223,192 @@ TEST_F(BoardConfigTest, BuiltInPasswordIsABoardSettingNeverShown) {
   rtos::Shell::instance().execute("configShow 1, 4", out.File());
   EXPECT_NE(out.Text().find("password level 99  password: ******"), std::string::npos);
   EXPECT_EQ(out.Text().find("Zq81x"), std::string::npos);
+}
+
+// Text of the sample set with `from` replaced by `to`.
+std::string SampleWith(const std::string& from, const std::string& to) {
+  std::string text = rc::test::BoardFixture::SampleText();
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The storyboard's slack-time registration as the board configuration sees it: it holds
+// the observer until a frame finds no deferred work due within the hold-off.
+struct SlackStoryboard {
+  static inline rc::Observer* pending = nullptr;
+  static inline unsigned holdOff = 0;
+  static inline bool full = false;
+  static int AddSlackTimeObserver(rc::Observer* observer, unsigned frames) {
+    if (full || pending) {
+      return -1;
+    }
+    pending = observer;
+    holdOff = frames;
+    return 0;
+  }
+  // One frame of the storyboard's task: `nextDeferred` frames until deferred work is due.
+  static void Frame(unsigned nextDeferred) {
+    if (pending && nextDeferred > holdOff) {
+      std::exchange(pending, nullptr)->Update(nullptr);
+    }
+  }
+};
+
+struct Notified {
+  static inline std::vector<bool> results;
+  static void Record(bool success) { results.push_back(success); }
+};
+
+// Counts the observer calls of one image.
+struct CountingObserver : rc::Observer {
+  int updates = 0, actions = 0;
+  void Update(void*) override { ++updates; }
+  void Action(void*) override { ++actions; }
+};
+
+class DelayedRestoreTest : public BoardConfigTest {
+ protected:
+  void SetUp() override {
+    SlackStoryboard::pending = nullptr;
+    SlackStoryboard::full = false;
+    Notified::results.clear();
+    StartBoard(0x01);
+    WriteConfig(Sample());
+    ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+    Config().RegisterDelayedRestoreFunction(&SlackStoryboard::AddSlackTimeObserver);
+  }
+  std::string Zone() {
+    char zone[29];
+    Config().GetTimeStandardImage()->GetTimeZoneString(zone);
+    return zone;
+  }
+};
+
+TEST_F(DelayedRestoreTest, ASwappableChangeSwapsAtTheStoryboardsSlackTimeAndNotifiesOnce) {
+  WriteConfig(Build(SampleWith("zone=EST minutes=300", "zone=CST minutes=360")));
+  ASSERT_EQ(Config().Restore(rc::configName(), false, &Notified::Record), rc::BoardConfig::RESTORED);
+  EXPECT_EQ(SlackStoryboard::holdOff, 5u);
+  EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::IN_PROGRESS);
+  SlackStoryboard::Frame(3);  // deferred work due within the hold-off: no swap yet
+  SlackStoryboard::Frame(5);
+  EXPECT_EQ(Zone().substr(0, 3), "EST");
+  EXPECT_TRUE(Notified::results.empty());
+  SlackStoryboard::Frame(6);
+  EXPECT_EQ(Zone().substr(0, 3), "CST");
+  EXPECT_EQ(Notified::results, std::vector<bool>{true});
+  EXPECT_EQ(Config().Restore(rc::configName(), false), rc::BoardConfig::RESTORED);  // the mark is clear
+}
+
+TEST_F(DelayedRestoreTest, ARefusedRestorePointFailsTheRestoreAndClearsTheMark) {
+  SlackStoryboard::full = true;
+  WriteConfig(Build(SampleWith("zone=EST minutes=300", "zone=CST minutes=360")));
+  EXPECT_EQ(Config().Restore(rc::configName(), false, &Notified::Record), rc::BoardConfig::FAILED);
+  EXPECT_EQ(Zone().substr(0, 3), "EST");
+  EXPECT_TRUE(Notified::results.empty());
+  // Nothing waits for a swap that will never come: the next restore is taken.
+  EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  EXPECT_EQ(Zone().substr(0, 3), "CST");
+}
+
+TEST_F(DelayedRestoreTest, TablesTheRunningSystemCannotAbsorbAskForAReboot) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"password table", "password text=OPER1 level=10", "password text=OPER2 level=10"},
+      {"switcher input table", "input name=CAM2 L0=1 L1=1", "input name=CAM2 L0=3 L1=1"},
+      {"switcher output table", "output name=MON1 L0=1 L1=1", "output name=MON1 L0=2 L1=1"},
+  };
+  const auto routingCrc = Config().GetRouterControlImage()->GetCurrentCrc();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteConfig(Build(SampleWith(c.from, c.to)));
+    EXPECT_EQ(Config().Restore(rc::configName(), false, &Notified::Record), rc::BoardConfig::NEEDS_REBOOT);
+    EXPECT_EQ(SlackStoryboard::pending, nullptr);
+    EXPECT_EQ(Config().GetCurrentConfigFileSize(), Sample().size());
+  }
+  EXPECT_EQ(Config().GetRouterControlImage()->GetCurrentCrc(), routingCrc);
+  EXPECT_EQ(Config().GetSwitcherOutputImage()->GetPhysicalOutput(1, 0), 1);
+  // At start-up (immediate) the same set is taken, the routing image counting the change.
+  EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  EXPECT_EQ(Config().GetSwitcherOutputImage()->GetPhysicalOutput(1, 0), 2);
+  EXPECT_EQ(Config().GetRouterControlImage()->GetCurrentCrc(), routingCrc + 1);
+  EXPECT_TRUE(Notified::results.empty());
+}
+
+TEST_F(BoardConfigTest, ASetTooLargeForMemoryIsRefusedAndTheRunningSetStays) {
+  StartBoard(0x01);
+  WriteConfig(Sample());
+  ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  bsp::kx7000DiagDisplayInit();
+  rtos::memLimitSet(static_cast<long>(Sample().size()));  // the file must be smaller
+  WriteConfig(Build(SampleWith("zone=EST", "zone=CST")));
+  EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::FAILED);
+  rtos::memLimitSet(0);
+  EXPECT_EQ(Config().GetCurrentConfigFileSize(), Sample().size());
+  ASSERT_FALSE(sink_.events.empty());
+  EXPECT_EQ(sink_.events.back().Word().Number(), 83);
+  EXPECT_EQ(bsp::KxHardware::Instance().DisplayCode(), 83);
+  // The board keeps running on its set; the same file is taken once memory allows.
+  EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+}
+
+// An image that stands for the control-panel specification: its CRC is set by the test.
+class PanelSpecification : public rc::ConfigData {
+ public:
+  std::uint32_t next = 0;
+  const char* GetImageName() const override { return "SwitcherCpSpec"; }
+  void Show(WHICH_IMAGE, int) override {}
+  std::uint32_t GetCurrentCrc() const override { return crc_[0]; }
+  std::uint32_t GetAltCrc() const override { return crc_[1]; }
+  bool AltIsValid() const override { return true; }
+  bool AltIsDynamicallySwappable() const override { return true; }
+  int Restore(Buffer, bool) override {
+    crc_[1] = next;
+    return 0;
+  }
+  void Swap() override {
+    std::swap(crc_[0], crc_[1]);
+    SetChanged(crc_[0] != crc_[1]);
+  }
+  void ListShow(WHICH_IMAGE, int) override {}
+
+ private:
+  std::uint32_t crc_[2] = {0, 0};
+};
+
+TEST_F(BoardConfigTest, AChangedPanelSpecificationHoldsBackTheDerivedImagesNotifications) {
+  StartBoard(0x01);
+  PanelSpecification panels;
+  Config().InstallImage(rc::BoardConfig::kCpSpecImage, &panels);
+  WriteConfig(Sample());
+  ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  CountingObserver outputs, routing, paths;
+  Config().GetSwitcherOutputImage()->Attach(&outputs);
+  Config().GetRouterControlImage()->Attach(&routing);
+  Config().GetPathDataImage()->Attach(&paths);
+
+  // Outputs and panels change: the output table's observers are told, the routing
+  // image's are not, and its changed mark is gone.
+  panels.next = 1;
+  WriteConfig(Build(SampleWith("output name=MON1 L0=1 L1=1", "output name=MON1 L0=2 L1=1")));
+  ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  EXPECT_EQ(outputs.updates, 1);
+  EXPECT_EQ(outputs.actions, 1);
+  EXPECT_EQ(routing.updates + routing.actions, 0);
+  EXPECT_FALSE(Config().GetRouterControlImage()->ImageHasChanged());
+
+  // Outputs alone change: the routing image's observers hear of it.
+  WriteConfig(Sample());
+  ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
+  EXPECT_EQ(outputs.updates, 2);
+  EXPECT_EQ(routing.updates, 1);
+  EXPECT_EQ(routing.actions, 1);
+  EXPECT_EQ(paths.updates, 0);  // the path data has no change to tell
+  Config().InstallImage(rc::BoardConfig::kCpSpecImage, nullptr);
 }
 
 TEST_F(BoardConfigTest, BootNamesFollowTheBootDisk) {

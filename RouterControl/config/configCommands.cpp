@@ -2,6 +2,7 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/cfgUtils.h"
 #include "RouterControl/config/configData.h"
 #include "RouterControl/config/crc32.h"
 #include "RouterControl/config/switcherOutputImage.h"
@@ -27,6 +28,7 @@ void configCommandsAdd() {
   shell.addFunction("crcShow", "crcShow \"file\": the file's 32 and 16 bit CRCs", &crcShow);
   shell.addFunction("BuildTable32", "BuildTable32 polynomial: print a CRC-32 table", &BuildTable32);
   shell.addVariable("exclusionsDebug1", &exclusionsDebug1);
+  cfgUtilsAdd();
 }
 
 }  // namespace rc

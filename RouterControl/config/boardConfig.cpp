@@ -79,7 +79,7 @@ BoardConfig::BoardConfig() {
   version_ = std::make_unique<VersionImage>();
   routerControl_ = std::make_unique<RouterControlImage>(description_.get(), inputs_.get(), outputs_.get());
   pathData_ = std::make_unique<PathDataImage>(inputs_.get());
-  // 5 serial protocol, 6 control-panel specification and the derived images 14 to 21
+  // 5 serial protocol, 6 control-panel spec image and the derived images 14 to 21
   // are held by the parts of the program that build them.
   images_ = {network_.get(),
              description_.get(),
@@ -222,7 +222,7 @@ void BoardConfig::SwapConfigurationSet() {
 
 void BoardConfig::NotifyObservers() {
   configDebug(Severity::INFO, "Notify observers started");
-  // The derived images follow a changed panel specification through their own
+  // The derived images follow a changed panel spec image through their own
   // observers of it; their own notifications of this swap are dropped.
   const bool cpSpecChanged = images_[kCpSpecImage] != nullptr && images_[kCpSpecImage]->ImageHasChanged();
   for (int n = 0; n < kImages; ++n) {

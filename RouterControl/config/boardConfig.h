@@ -38,7 +38,7 @@ class BoardConfig : public Observer {
  public:
   static constexpr int kBaseImages = 13;
   static constexpr int kImages = 23;
-  // Place of the control-panel specification: when it changes, the derived images'
+  // Place of the control-panel spec image: when it changes, the derived images'
   // observers are not told of that swap.
   static constexpr int kCpSpecImage = 6;
   static constexpr int kRouterControlImage = 13;

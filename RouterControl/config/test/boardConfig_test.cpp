@@ -356,7 +356,7 @@ TEST_F(BoardConfigTest, ASetTooLargeForMemoryIsRefusedAndTheRunningSetStays) {
   EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
 }
 
-// An image that stands for the control-panel specification: its CRC is set by the test.
+// An image that stands for the control-panel spec image: its CRC is set by the test.
 class PanelSpecification : public rc::ConfigData {
  public:
   std::uint32_t next = 0;

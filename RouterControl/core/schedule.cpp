@@ -50,7 +50,7 @@ void Schedule::Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsi
   routinePeriod = routinePeriodMs * 1000;
   urgentBudget = urgentPeriod * 120 / 1000;
   routineBudget = routinePeriod * 120 / 1000;
-  const std::uint32_t lendable = routineBudget * 800 / 1000;
+  const std::uint32_t lendable = RoutineLendable();
   urgentCeiling = urgentBudget + (routinePeriod == 0 ? 0 : lendable * urgentPeriod / routinePeriod);
   urgentDirector = urgent;
   routineDirector = routine;

@@ -97,6 +97,8 @@ class Schedule {
   std::uint32_t UrgentBudget() const { return urgentBudget; }
   std::uint32_t UrgentCeiling() const { return urgentCeiling; }
   std::uint32_t RoutineBudget() const { return routineBudget; }
+  // The part of the routine budget that may be lent to a frame's urgent work.
+  std::uint32_t RoutineLendable() const { return routineBudget * 800 / 1000; }
   std::uint32_t UrgentPeriod() const { return urgentPeriod; }
   std::uint32_t RoutinePeriod() const { return routinePeriod; }
   Metrics MetricsOf(Actor::QoS q) const;

@@ -9,7 +9,9 @@ Director::Director(const TaskParameters& params)
   Release();
 }
 
-Director::~Director() { RTOS_ASSERT(0); }
+Director::~Director() {
+  RTOS_ASSERT(0);
+}
 
 int Director::WaitForEvent() {
   rtos::semTake(eventSem, rtos::WAIT_FOREVER);
@@ -21,7 +23,9 @@ int Director::EventsCarriedForward(int) {
   return 0;
 }
 
-void Director::EventTrigger() { rtos::semGive(eventSem); }
+void Director::EventTrigger() {
+  rtos::semGive(eventSem);
+}
 
 void Director::LendCapacity(std::uint32_t microseconds) {
   Cast::LendCapacity(microseconds);

@@ -114,13 +114,12 @@ class Schedule {
  private:
   enum class Outcome { kPlaced, kMove, kRejected };
 
-  void Lock() const;
-  void Unlock() const;
   Outcome TryRoutine(Actor* actor);
   Outcome TryUrgent(Actor* actor, bool& repeat);
   Outcome TryDeferred(Actor* actor, Agenda*& agenda, bool& repeat);
   bool OverLimit(const Agenda* agenda, const Actor* actor, PortCapacityProvider& limits);
   void RecordAddMetrics(const Actor* actor);
+  bool ServeFrame();  // the tick's work under the lock; true when actors were handed over
   void NotifySlackObservers(VideoFrameTime& now);
   bool HandOver(Agenda* agenda, std::uint32_t& handedCost);
   void ServeHeldAgendas(std::uint32_t& handedCost, bool& moved);

@@ -19,7 +19,9 @@ Storyboard::Storyboard() : PeriodicTask(taskParams[T_DEFERRED], SYSTEM_ENGAGED) 
   Release();
 }
 
-Storyboard::~Storyboard() { RTOS_ASSERT(0); }
+Storyboard::~Storyboard() {
+  RTOS_ASSERT(0);
+}
 
 Storyboard* Storyboard::Instance() {
   if (thisInstance == nullptr)

@@ -272,9 +272,9 @@ TEST_F(ScheduleTest, ShowOnAnIdleBoardAndInDetail) {
   EXPECT_NE(report.find("Urgent           0         0         0         0  0x00000000\n"), std::string::npos) << report;
   EXPECT_NE(report.find("No deferred events\n"), std::string::npos);
   EXPECT_NE(report.find("   QoS   Status"), std::string::npos);
-  EXPECT_NE(report.find("Deferred 0x00000000   0 | | | | | | | | | | | | | | | | | | |\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Deferred 0x00000000   0 | | | | | | | | | | | | | | | | | | |\n"), std::string::npos)
+      << report;
 }
-
 
 // The schedule on the simulated board, its directors served once per frame: the crosspoint
 // matrix records in which frame every take executed.

@@ -22,9 +22,7 @@ class XptTakeActor : public Actor {
     impact_.SetPhysicalSwitchCount(takes);
   }
 
-  void Action() override {
-    bsp::xptTake(list_.data(), static_cast<int>(list_.size()), 1);
-  }
+  void Action() override { bsp::xptTake(list_.data(), static_cast<int>(list_.size()), 1); }
   std::uint32_t ExecutionCost() const override { return static_cast<std::uint32_t>(list_.size()) * kCostPerTake; }
   const PortCapacity* PortImpact() const override { return &impact_; }
 

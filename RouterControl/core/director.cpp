@@ -1,7 +1,5 @@
 #include "RouterControl/core/director.h"
 
-#include "RouterControl/host/rtosAssert.h"
-
 namespace rc {
 
 Director::Director(const TaskParameters& params)
@@ -9,9 +7,7 @@ Director::Director(const TaskParameters& params)
   Release();
 }
 
-Director::~Director() {
-  RTOS_ASSERT(0);
-}
+Director::~Director() { AssertNeverDestroyed(__FILE__, __LINE__); }
 
 int Director::WaitForEvent() {
   rtos::semTake(eventSem, rtos::WAIT_FOREVER);

@@ -23,21 +23,14 @@ int EpisodicTask::StartEpisodicTaskthisTaskMainLoop(rtos::Arg self, rtos::Arg, r
 int EpisodicTask::TaskMainLoop() {
   bsp::TimestampTag previous;
   bsp::timestampTagNullify(&previous);
-  rtos::SEM_ID gate = MeetRendezvous(waitCondition);
+  rtos::SEM_ID gate = EnterLoop(waitCondition, [this] { return DependInit(); });
   if (gate == nullptr) {
-    return -1;  // no run gate: the task cannot take part in start-up and stop
-  }
-  if (DependInit() != 0) {
-    RemoveFromScheduler(this);
     return -1;
   }
   for (;;) {
     rtos::semGive(gate);
     WaitForEvent();
-    rtos::semTake(gate, rtos::WAIT_FOREVER);
-    bsp::TimestampTag start;
-    bsp::timestampLogTime(&start);
-    ResetPreemptionFlag();
+    const bsp::TimestampTag start = BeginRun(gate);
     if (EventWork() == -1) {
       RemoveFromScheduler(this);
       return -1;
@@ -53,12 +46,8 @@ double EpisodicTask::ShowMetrics() {
     rtos::shellPrintf("%-10s %3d  Episodic task has not run yet.\n", Name(), Priority());
     return 0.0;
   }
-  const auto t = static_cast<unsigned long>(TicksToMicroseconds(minInterarrival));
-  const double c = TicksToMicroseconds(maxExecute);
-  const double u = t != 0 ? c / static_cast<double>(t) : 0.0;
-  rtos::shellPrintf("%-10s %3d  %10lu     %9.1f %3.3f    %9.1f Episodic\n", Name(), Priority(), t, c, u,
-                    TicksToMicroseconds(maxComplete));
-  return u;
+  return ShowLine("%-10s %3d  %10lu     %9.1f %3.3f    %9.1f Episodic\n",
+                  static_cast<unsigned long>(TicksToMicroseconds(minInterarrival)), maxExecute, maxComplete);
 }
 
 void EpisodicTask::ResetMetrics() {

@@ -60,7 +60,7 @@ FrameProcessor::FrameProcessor() : configuration(makeBoardConfiguration()) {
 }
 
 FrameProcessor::~FrameProcessor() {
-  RTOS_ASSERT(0);
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 FrameProcessor* FrameProcessor::Instance() {
@@ -70,13 +70,13 @@ FrameProcessor* FrameProcessor::Instance() {
   return thisInstance;
 }
 
-void FrameProcessor::FatalFailure(std::uint16_t number, const char* component) {
+void FrameProcessor::FatalFailure(std::uint16_t number, const char* component, std::source_location where) {
   bsp::kx7000DiagDisplayPost(number);
   bsp::kx7000AbdicateControl();
   if (component != nullptr) {
-    logEvent(Severity::FATAL, Component::SYSTEM, Effects::OPERATIONS, number, {component});
+    logEvent(Severity::FATAL, Component::SYSTEM, Effects::OPERATIONS, number, {component}, where);
   } else {
-    logEvent(Severity::FATAL, Component::SYSTEM, Effects::OPERATIONS, number);
+    logEvent(Severity::FATAL, Component::SYSTEM, Effects::OPERATIONS, number, {}, where);
   }
   rtos::taskSuspend(rtos::taskIdSelf());
 }
@@ -122,6 +122,7 @@ void FrameProcessor::Forget() {
   Rendezvous::Forget();
   LoggerTask::Forget();
   Storyboard::Forget();
+  RealtimeTask::Forget();
   stepSem = nullptr;
   wdog = nullptr;
   doStep = false;

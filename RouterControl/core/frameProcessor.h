@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "RouterControl/core/boardConfigurationHooks.h"
@@ -57,7 +58,8 @@ class FrameProcessor {
  protected:
   // A fatal start-up or engage failure: posts the code, gives up the frame, logs the
   // message of the same number and suspends the calling task for good.
-  static void FatalFailure(std::uint16_t number, const char* component = nullptr);
+  static void FatalFailure(std::uint16_t number, const char* component = nullptr,
+                           std::source_location where = std::source_location::current());
 
   static FrameProcessor* thisInstance;
 

@@ -8,7 +8,7 @@ IdleEpisodicTask::IdleEpisodicTask(const TaskParameters& params, std::uint16_t w
     : EpisodicTask(params, waitCondition), events_(rtos::semCCreate(rtos::SEM_Q_FIFO, 0)) {}
 
 IdleEpisodicTask::~IdleEpisodicTask() {
-  RTOS_ASSERT(0);  // application tasks live as long as the system
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 void IdleEpisodicTask::Post() {

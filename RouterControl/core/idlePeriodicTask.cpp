@@ -8,7 +8,7 @@ IdlePeriodicTask::IdlePeriodicTask(const TaskParameters& params, std::uint16_t w
     : PeriodicTask(params, waitCondition) {}
 
 IdlePeriodicTask::~IdlePeriodicTask() {
-  RTOS_ASSERT(0);  // application tasks live as long as the system
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 }  // namespace rc

@@ -13,7 +13,8 @@ namespace {
 LoggerTask* thisInstance = nullptr;
 rtos::SEM_ID LoggerTaskSemaphore = nullptr;
 constexpr int kQueueMessages = 500;
-constexpr std::size_t kBufferBytes = LogEvent::kMaxBytes > sizeof(DebugEvent) ? LogEvent::kMaxBytes : sizeof(DebugEvent);
+constexpr std::size_t kBufferBytes = LogEvent::kMaxBytes > sizeof(DebugEvent) ? LogEvent::kMaxBytes
+                                                                              : sizeof(DebugEvent);
 
 void CreateSemaphore() {
   if (LoggerTaskSemaphore == nullptr) {
@@ -46,7 +47,7 @@ LoggerTask::LoggerTask() : PeriodicTask(taskParams, 0) {
 }
 
 LoggerTask::~LoggerTask() {
-  RTOS_ASSERT(0);
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 LoggerTask* LoggerTask::Instance() {

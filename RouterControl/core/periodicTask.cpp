@@ -23,9 +23,12 @@ int PeriodicTask::PriorityFromParameters(const TaskParameters& params) {
     return params.priority;
   }
   switch (params.period) {
-    case -1: return 16;
-    case -2: return 33;
-    default: return params.period > 254 ? 255 : params.period;
+    case -1:
+      return 16;
+    case -2:
+      return 33;
+    default:
+      return params.period > 254 ? 255 : params.period;
   }
 }
 
@@ -53,22 +56,17 @@ void PeriodicTask::EstablishPeriod() {
 }
 
 int PeriodicTask::TaskMainLoop() {
-  rtos::SEM_ID gate = MeetRendezvous(waitCondition);
+  rtos::SEM_ID gate = EnterLoop(waitCondition, [this] {
+    EstablishPeriod();
+    return DependInit() != 0 || PrePeriodWork() != 0 ? -1 : 0;
+  });
   if (gate == nullptr) {
-    return -1;  // no run gate: the task cannot take part in start-up and stop
-  }
-  EstablishPeriod();
-  if (DependInit() != 0 || PrePeriodWork() != 0) {
-    RemoveFromScheduler(this);
-    return -1;
+    return -1;  // no run gate, or the initialisation failed
   }
   for (;;) {
     rtos::semGive(gate);
     rtos::semTake(periodSem, rtos::WAIT_FOREVER);
-    rtos::semTake(gate, rtos::WAIT_FOREVER);
-    bsp::TimestampTag start;
-    bsp::timestampLogTime(&start);
-    ResetPreemptionFlag();
+    const bsp::TimestampTag start = BeginRun(gate);
     if (PeriodicWork() == -1) {
       RemoveFromScheduler(this);
       return -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/exlogLib.h"
@@ -65,7 +66,8 @@ RealtimeTask::RealtimeTask() {
 
 RealtimeTask::~RealtimeTask() {
   RemoveFromScheduler(this);
-  if (--schedulerTable().instanceCount == 0) {
+  SchedulerTable& table = schedulerTable();
+  if (table.instanceCount > 0 && --table.instanceCount == 0) {
     rtos::sysAuxClkDisable();
   }
   rtos::semDelete(startSem_);
@@ -122,6 +124,22 @@ void RealtimeTask::RecordRun(const bsp::TimestampTag& start, std::uint32_t& maxE
     maxExecute = std::max(maxExecute, took);
   }
   maxComplete = std::max(maxComplete, maxExecute);
+}
+
+bsp::TimestampTag RealtimeTask::BeginRun(rtos::SEM_ID gate) {
+  rtos::semTake(gate, rtos::WAIT_FOREVER);
+  bsp::TimestampTag start;
+  bsp::timestampLogTime(&start);
+  ResetPreemptionFlag();
+  return start;
+}
+
+double RealtimeTask::ShowLine(const char* format, unsigned long periodUs, std::uint32_t maxExecute,
+                              std::uint32_t maxComplete) {
+  const double c = TicksToMicroseconds(maxExecute);
+  const double u = periodUs != 0 ? c / static_cast<double>(periodUs) : 0.0;
+  rtos::shellPrintf(format, Name(), Priority(), periodUs, c, u, TicksToMicroseconds(maxComplete));
+  return u;
 }
 
 double RealtimeTask::TicksToMicroseconds(std::uint32_t ticks) {
@@ -205,6 +223,16 @@ unsigned RealtimeTask::SchedulerTicksFromMsec(int milliseconds) {
 
 unsigned RealtimeTask::SchedulerTicksFromUsec(std::uint32_t microseconds) {
   return RoundTicks(microseconds * 0.000256);
+}
+
+void RealtimeTask::AssertNeverDestroyed(const char* file, int line) {
+  if (std::uncaught_exceptions() == 0) {
+    rtos::assertFailed("0", file, line);
+  }
+}
+
+void RealtimeTask::Forget() {
+  schedulerTable() = SchedulerTable{};
 }
 
 int RealtimeTask::TaskCount() {

@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "RouterControl/KX7000_BSP/timestamp.h"
-#include "RouterControl/host/semLib.h"
 #include "RouterControl/host/rtosTypes.h"
+#include "RouterControl/host/semLib.h"
 
 namespace rc {
 
@@ -26,7 +26,7 @@ class RealtimeTask {
  public:
   struct TaskParameters {
     const char* name;
-    int priority;   // 0: derived from the period (periodic tasks and sporadic servers)
+    int priority;  // 0: derived from the period (periodic tasks and sporadic servers)
     int options;
     int stackSize;  // bytes
     int period;     // ms; -1 each video field, -2 each video frame
@@ -66,6 +66,13 @@ class RealtimeTask {
   static int Show();          // realtimeTaskShow
   static int MetricsReset();  // realtimeTaskMetricsReset
   static int TaskCount();
+  // The application's objects live as long as the system: destroying one is an
+  // assertion, except while a deleted task's stack unwinds through its construction.
+  static void AssertNeverDestroyed(const char* file, int line);
+
+  // Empties the scheduler table without destroying its tasks (a board restarted within
+  // one process).
+  static void Forget();
 
   // Lets the spawned task start its loop; the concrete class calls it last in its
   // constructor, or its owner once what the task needs exists.
@@ -81,6 +88,21 @@ class RealtimeTask {
   void AwaitRelease();
   // Waits at the rendezvous for `condition`; returns the run gate (null without a node).
   rtos::SEM_ID MeetRendezvous(std::uint16_t condition);
+  // Waits at the rendezvous and runs `init`: the run gate, or null when the task must end
+  // (no gate, or `init` failed; the task has then left the scheduler table).
+  template <typename Init>
+  rtos::SEM_ID EnterLoop(std::uint16_t condition, Init init) {
+    rtos::SEM_ID gate = MeetRendezvous(condition);
+    if (gate != nullptr && init() != 0) {
+      RemoveFromScheduler(this);
+      return nullptr;
+    }
+    return gate;
+  }
+  // Takes the run gate for one run and returns the run's start time.
+  static bsp::TimestampTag BeginRun(rtos::SEM_ID gate);
+  // Prints one metrics line (name, priority, period, C, U, complete) and returns U.
+  double ShowLine(const char* format, unsigned long periodUs, std::uint32_t maxExecute, std::uint32_t maxComplete);
   // Records one run that started at `start`.
   void RecordRun(const bsp::TimestampTag& start, std::uint32_t& maxExecute, std::uint32_t& maxComplete);
   static double TicksToMicroseconds(std::uint32_t ticks);

@@ -47,7 +47,7 @@ Rendezvous::Rendezvous() {
 }
 
 Rendezvous::~Rendezvous() {
-  RTOS_ASSERT(0);
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 Rendezvous* Rendezvous::Instance() {

@@ -14,7 +14,7 @@ RouterControlSystem::RouterControlSystem() {
 }
 
 RouterControlSystem::~RouterControlSystem() {
-  RTOS_ASSERT(0);
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 RouterControlSystem* RouterControlSystem::Instance() {

@@ -16,31 +16,24 @@ SporadicEventServer::SporadicEventServer(const TaskParameters& params, std::uint
 }
 
 int SporadicEventServer::StartSporadicEventServerthisTaskMainLoop(rtos::Arg self, rtos::Arg, rtos::Arg, rtos::Arg,
-                                                                  rtos::Arg, rtos::Arg, rtos::Arg, rtos::Arg,
-                                                                  rtos::Arg, rtos::Arg) {
+                                                                  rtos::Arg, rtos::Arg, rtos::Arg, rtos::Arg, rtos::Arg,
+                                                                  rtos::Arg) {
   auto* task = reinterpret_cast<SporadicEventServer*>(self);
   task->AwaitRelease();
   return task->TaskMainLoop();
 }
 
 int SporadicEventServer::TaskMainLoop() {
-  rtos::SEM_ID gate = MeetRendezvous(waitCondition);
+  rtos::SEM_ID gate = EnterLoop(waitCondition, [this] { return DependInit(); });
   if (gate == nullptr) {
-    return -1;  // no run gate: the task cannot take part in start-up and stop
-  }
-  if (DependInit() != 0) {
-    RemoveFromScheduler(this);
     return -1;
   }
   for (;;) {
     rtos::semGive(gate);
     rtos::semTake(replenishSem, rtos::WAIT_FOREVER);
     WaitForEvent();
-    rtos::semTake(gate, rtos::WAIT_FOREVER);
-    bsp::TimestampTag start;
-    bsp::timestampLogTime(&start);
+    const bsp::TimestampTag start = BeginRun(gate);
     SetCurrentPeriod(periodTicks);
-    ResetPreemptionFlag();
     const int pending = NumberOfEventsPending();
     for (int served = 0; served < pending; ++served) {
       if (served == maxEvents) {
@@ -60,12 +53,8 @@ void SporadicEventServer::SchedulerCallback() {
 }
 
 double SporadicEventServer::ShowMetrics() {
-  const auto t = static_cast<unsigned long>(periodTicks * kMicrosecondsPerTick);
-  const double c = TicksToMicroseconds(maxExecute);
-  const double u = t != 0 ? c / static_cast<double>(t) : 0.0;
-  rtos::shellPrintf("%-10s %3d  %10lu     %9.1f %3.3f    %9.1f\n", Name(), Priority(), t, c, u,
-                    TicksToMicroseconds(maxComplete));
-  return u;
+  return ShowLine("%-10s %3d  %10lu     %9.1f %3.3f    %9.1f\n",
+                  static_cast<unsigned long>(periodTicks * kMicrosecondsPerTick), maxExecute, maxComplete);
 }
 
 void SporadicEventServer::ResetMetrics() {

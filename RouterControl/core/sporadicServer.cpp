@@ -31,12 +31,8 @@ int SporadicServer::StartSporadicServerthisTaskMainLoop(rtos::Arg self, rtos::Ar
 }
 
 int SporadicServer::TaskMainLoop() {
-  rtos::SEM_ID gate = MeetRendezvous(waitCondition);
+  rtos::SEM_ID gate = EnterLoop(waitCondition, [this] { return DependInit(); });
   if (gate == nullptr) {
-    return -1;  // no run gate: the task cannot take part in start-up and stop
-  }
-  if (DependInit() != 0) {
-    RemoveFromScheduler(this);
     return -1;
   }
   for (;;) {
@@ -44,11 +40,8 @@ int SporadicServer::TaskMainLoop() {
     rtos::semTake(replenishSem, rtos::WAIT_FOREVER);
     waiting = true;
     WaitForEvent();
-    rtos::semTake(gate, rtos::WAIT_FOREVER);
+    const bsp::TimestampTag start = BeginRun(gate);
     waiting = false;
-    bsp::TimestampTag start;
-    bsp::timestampLogTime(&start);
-    ResetPreemptionFlag();
     SetPeriodExecutionParameters();
     const int pending = NumberOfEventsPending();
     for (int served = 0; served < pending; ++served) {
@@ -121,12 +114,8 @@ void SporadicServer::SchedulerCallback() {
 }
 
 double SporadicServer::ShowMetrics() {
-  const auto t = static_cast<unsigned long>(periodTicks * kMicrosecondsPerTick);
-  const double c = TicksToMicroseconds(maxExecute);
-  const double u = t != 0 ? c / static_cast<double>(t) : 0.0;
-  rtos::shellPrintf("%-10s %3d  %10lu     %9.1f %3.3f    %9.1f Sporadic\n", Name(), Priority(), t, c, u,
-                    TicksToMicroseconds(maxComplete));
-  return u;
+  return ShowLine("%-10s %3d  %10lu     %9.1f %3.3f    %9.1f Sporadic\n",
+                  static_cast<unsigned long>(periodTicks * kMicrosecondsPerTick), maxExecute, maxComplete);
 }
 
 void SporadicServer::ResetMetrics() {

@@ -20,7 +20,9 @@ Storyboard::Storyboard() : PeriodicTask(taskParams[T_DEFERRED], SYSTEM_ENGAGED) 
 }
 
 Storyboard::~Storyboard() {
-  RTOS_ASSERT(0);
+  AssertNeverDestroyed(__FILE__, __LINE__);
+  if (thisInstance == this)
+    thisInstance = nullptr;
 }
 
 Storyboard* Storyboard::Instance() {

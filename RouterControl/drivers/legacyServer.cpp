@@ -12,7 +12,7 @@ LegacyServer::LegacyServer()
 }
 
 LegacyServer::~LegacyServer() {
-  RTOS_ASSERT(0);  // application tasks live as long as the system
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
 void LegacyServer::Post() {

@@ -7,7 +7,9 @@ Director::Director(const TaskParameters& params)
   Release();
 }
 
-Director::~Director() { AssertNeverDestroyed(__FILE__, __LINE__); }
+Director::~Director() {
+  AssertNeverDestroyed(__FILE__, __LINE__);
+}
 
 int Director::WaitForEvent() {
   rtos::semTake(eventSem, rtos::WAIT_FOREVER);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "capturingEventSink.h"
 #include "frameFixture.h"
 #include "xptTakeActor.h"
 
@@ -217,14 +218,24 @@ TEST_F(ScheduleTest, FloodBeyondTheUrgentDirectorLosesNoActor) {
 }
 
 TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  CapturingEventSink sink;
   ASSERT_EQ(Add(Deferred(4)), 0u);
+  const VideoFrameTime due = In(4);
   for (int i = 0; i < 6; ++i) {
     NextFrame();  // the storyboard misses these ticks
   }
   schedule->FrameTick();
+  ASSERT_EQ(sink.events.size(), 1u);
+  EXPECT_EQ(sink.events[0].Word().Number(), 114);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "1 deferred events for 01/15/27 08:00:00:%02u reassigned for makeup.",
+                static_cast<unsigned>(due.frame));
+  EXPECT_NE(sink.events[0].Text().find(expected), std::string::npos) << sink.events[0].Text();
   Tick();
   RunAll(*urgent);
-  EXPECT_EQ(log.ran.size(), 1u);
+  EXPECT_EQ(log.ran.size(), 1u) << "its actors are not lost";
 }
 
 TEST_F(ScheduleTest, TimelineHoldsAtMost256Frames) {

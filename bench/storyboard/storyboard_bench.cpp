@@ -18,6 +18,7 @@
 #include "RouterControl/core/cast.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/schedule.h"
+#include "RouterControl/core/test/boardVideoTime.h"
 #include "RouterControl/core/test/xptTakeActor.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/virtualClock.h"
@@ -42,11 +43,7 @@ struct Board {
     options.board.video = video;
     rtos::Host::start(options);
     bsp::boardStart(options.board);
-    rc::installCoreServices({.videoTime = [] {
-      bsp::VideoFrameTime t;
-      bsp::syncVideoTimeGet(&t);
-      return rc::VideoStamp{t.seconds, t.frame};
-    }});
+    rc::test::installBoardVideoTime();
     bsp::xptInit(nullptr, bsp::POS_STATUS, 0, 0);
     NextFrame();
   }

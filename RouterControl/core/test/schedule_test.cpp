@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "boardVideoTime.h"
 #include "capturingEventSink.h"
 #include "frameFixture.h"
 #include "xptTakeActor.h"
@@ -293,11 +294,7 @@ class ScheduleOnBoard : public bsp::test::BoardFixture {
  protected:
   void SetUp() override {
     BoardFixture::SetUp();
-    installCoreServices({.videoTime = [] {
-      bsp::VideoFrameTime t;
-      bsp::syncVideoTimeGet(&t);
-      return VideoStamp{t.seconds, t.frame};
-    }});
+    test::installBoardVideoTime();
     bsp::xptInit(nullptr, bsp::POS_STATUS, 0, 0);
     Fields(2);
     schedule = std::make_unique<Schedule>();

@@ -8,6 +8,7 @@
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/startBoard.h"
 #include "RouterControl/host/taskLib.h"
+#include "boardVideoTime.h"
 #include "frameFixture.h"
 
 namespace rc {
@@ -19,11 +20,7 @@ class StoryboardTasks : public bsp::test::BoardFixture {
  protected:
   void SetUp() override {
     BoardFixture::SetUp();
-    installCoreServices({.videoTime = [] {
-      bsp::VideoFrameTime t;
-      bsp::syncVideoTimeGet(&t);
-      return VideoStamp{t.seconds, t.frame};
-    }});
+    test::installBoardVideoTime();
     rtos::taskSpawn("tAppStart", 0, 0, 0, [] { startBoard(); });
     rtos::VirtualClock::settle();
     Fields(4);  // the storyboard engages at its first frames

@@ -1,40 +1,41 @@
 #include "RouterControl/core/cast.h"
 
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/semGuard.h"
 #include "RouterControl/host/semLib.h"
 
 namespace rc {
 
 Cast::Cast() : lock(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE)) {}
 
-Cast::~Cast() { rtos::semDelete(lock); }
-
-void Cast::Lock() const { rtos::semTake(lock, rtos::WAIT_FOREVER); }
-void Cast::Unlock() const { rtos::semGive(lock); }
+Cast::~Cast() {
+  rtos::semDelete(lock);
+}
 
 int Cast::AddToCast(Actor* actor) {
   if (actionQ.IsFull()) {
     assertionFailed("!actionQ.IsFull()");
     return 0;
   }
-  Lock();
+  SemGuard guard(lock);
   const std::uint32_t cost = actor->ExecutionCost();
   budgetBalance += cost;
   if (actor->bookedCost == 0)
     actionQ.Enqueue(actor);
   actor->bookedCost += cost;
-  Unlock();
   return 0;
 }
 
 int Cast::SingleEventWork() {
-  Lock();
-  Actor* actor = actionQ.Dequeue();
-  if (actor != nullptr) {
-    budgetBalance -= actor->bookedCost;
-    actor->bookedCost = 0;
+  Actor* actor;
+  {
+    SemGuard guard(lock);
+    actor = actionQ.Dequeue();
+    if (actor != nullptr) {
+      budgetBalance -= actor->bookedCost;
+      actor->bookedCost = 0;
+    }
   }
-  Unlock();
   if (actor == nullptr)
     return 0;
   actor->Action();
@@ -48,24 +49,18 @@ int Cast::SingleEventWork() {
 }
 
 bool Cast::IsFull() const {
-  Lock();
-  const bool full = actionQ.IsFull();
-  Unlock();
-  return full;
+  SemGuard guard(lock);
+  return actionQ.IsFull();
 }
 
 int Cast::Pending() const {
-  Lock();
-  const int n = actionQ.Count();
-  Unlock();
-  return n;
+  SemGuard guard(lock);
+  return actionQ.Count();
 }
 
 std::uint32_t Cast::BudgetBalance() const {
-  Lock();
-  const std::uint32_t balance = budgetBalance;
-  Unlock();
-  return balance;
+  SemGuard guard(lock);
+  return budgetBalance;
 }
 
 void Cast::ResetRunCounts() {

@@ -48,11 +48,8 @@ class Cast {
   std::uint32_t Loan() const { return loan; }
 
  private:
-  void Lock() const;
-  void Unlock() const;
-
   rtos::SEM_ID lock;
-  Queue<Actor> actionQ{kActors};  // guarded by lock
+  Queue<Actor> actionQ{kActors};    // guarded by lock
   std::uint32_t budgetBalance = 0;  // guarded by lock
   std::array<std::atomic<std::uint32_t>, Actor::N_QOS> actorsRun{};
   std::atomic<std::uint32_t> loan{0};

@@ -6,6 +6,8 @@ namespace rc {
 
 std::atomic<int> InfinitePort::typeId{-1};
 
-InfinitePort::InfinitePort() { PortCapacityProvider::RegisterOnce(typeId, &CreateInfinitePort); }
+InfinitePort::InfinitePort() {
+  PortCapacityProvider::RegisterOnce(typeId, &CreateInfinitePort);
+}
 
 }  // namespace rc

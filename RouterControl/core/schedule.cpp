@@ -5,6 +5,7 @@
 
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/exlogLib.h"
+#include "RouterControl/core/semGuard.h"
 #include "RouterControl/host/semLib.h"
 
 namespace rc {
@@ -36,12 +37,9 @@ Schedule::~Schedule() {
   }
 }
 
-void Schedule::Lock() const { rtos::semTake(lock, rtos::WAIT_FOREVER); }
-void Schedule::Unlock() const { rtos::semGive(lock); }
-
 void Schedule::Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsigned routinePeriodMs, unsigned rate,
                       bool drop) {
-  Lock();
+  SemGuard guard(lock);
   frameRate = rate == 0 ? 1 : rate;
   dropFrame = drop;
   if (urgentPeriodMs == 0)
@@ -50,20 +48,20 @@ void Schedule::Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsi
   routinePeriod = routinePeriodMs * 1000;
   urgentBudget = urgentPeriod * 120 / 1000;
   routineBudget = routinePeriod * 120 / 1000;
-  const std::uint32_t lendable = routineBudget * 800 / 1000;
+  const std::uint32_t lendable = RoutineLendable();
   urgentCeiling = urgentBudget + (routinePeriod == 0 ? 0 : lendable * urgentPeriod / routinePeriod);
   urgentDirector = urgent;
   routineDirector = routine;
-  Unlock();
 }
 
 void Schedule::StartFrames() {
-  Lock();
+  SemGuard guard(lock);
   currentAgenda->time = Later(videoTimeNow(), 2);
-  Unlock();
 }
 
-VideoFrameTime Schedule::Later(VideoFrameTime t, std::uint32_t n) const { return AddFrames(t, n, frameRate, dropFrame); }
+VideoFrameTime Schedule::Later(VideoFrameTime t, std::uint32_t n) const {
+  return AddFrames(t, n, frameRate, dropFrame);
+}
 
 std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   if (actor == nullptr) {
@@ -75,7 +73,7 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
   actor->QualifyAction();
   std::uint32_t& status = actor->Status();
   status = 0;
-  Lock();
+  SemGuard guard(lock);
   PortCapacityProvider::FocusPortType(actor->PortImpact());
   std::uint32_t movesLeft = reschedulePolicy;
   Agenda* agenda = nullptr;
@@ -132,9 +130,7 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         break;
     }
   }
-  const std::uint32_t result = status;
-  Unlock();
-  return result;
+  return status;
 }
 
 Schedule::Outcome Schedule::TryRoutine(Actor* actor) {
@@ -250,76 +246,63 @@ int Schedule::RemoveFromSchedule(Actor* actor) {
     return 1;
   if (actor->DeferredTime() < Later(videoTimeNow(), 4))
     return 2;
-  Lock();
-  keyAgenda.time = actor->DeferredTime();
-  Agenda* agenda = timeline.FindMatch(&keyAgenda);
-  if (agenda == nullptr) {
-    Unlock();
-    return 3;
+  {
+    SemGuard guard(lock);
+    keyAgenda.time = actor->DeferredTime();
+    Agenda* agenda = timeline.FindMatch(&keyAgenda);
+    if (agenda == nullptr)
+      return 3;
+    if (agenda->Take(actor) != 0)
+      return 4;
+    // Agendas left without actors at the front of the timeline go back to the pool. (An
+    // agenda whose actors cost nothing still holds them, so emptiness is what counts.)
+    while (timeline.Count() > 0 && timeline.Earliest()->actors.Count() == 0) {
+      freeAgendas.Push(timeline.Remove());
+    }
+    ++metrics[Actor::DEFERRED].removed;
   }
-  if (agenda->Take(actor) != 0) {
-    Unlock();
-    return 4;
-  }
-  // Agendas left without actors at the front of the timeline go back to the pool. (An agenda
-  // whose actors cost nothing still holds them, so emptiness is what counts.)
-  while (timeline.Count() > 0 && timeline.Earliest()->actors.Count() == 0) {
-    freeAgendas.Push(timeline.Remove());
-  }
-  ++metrics[Actor::DEFERRED].removed;
-  Unlock();
   actor->Status() |= ACTOR_REMOVED;
   return 0;
 }
 
 int Schedule::AddSlackTimeObserver(Observer* observer, unsigned frames) {
-  Lock();
-  int result = 0;
-  if (slackObserverCount == kSlackObservers) {
-    result = -1;
-  } else if (std::find(slackObservers.begin(), slackObservers.begin() + slackObserverCount, observer) ==
-             slackObservers.begin() + slackObserverCount) {
+  SemGuard guard(lock);
+  if (slackObserverCount == kSlackObservers)
+    return -1;
+  auto* end = slackObservers.begin() + slackObserverCount;
+  if (std::find(slackObservers.begin(), end, observer) == end) {
     slackObservers[slackObserverCount++] = observer;
     slackFrames = std::max<std::uint32_t>(slackFrames, frames);
   }
-  Unlock();
-  return result;
+  return 0;
 }
 
 int Schedule::SetReschedulePolicy(unsigned long n) {
   if (n >= 256)
     return -1;
-  Lock();
+  SemGuard guard(lock);
   reschedulePolicy = static_cast<std::uint32_t>(n);
-  Unlock();
   return 0;
 }
 
 void Schedule::ResetMetrics() {
-  Lock();
+  SemGuard guard(lock);
   metrics = {};
-  Unlock();
 }
 
 Schedule::Metrics Schedule::MetricsOf(Actor::QoS q) const {
-  Lock();
-  const Metrics m = metrics[q];
-  Unlock();
-  return m;
+  SemGuard guard(lock);
+  return metrics[q];
 }
 
 VideoFrameTime Schedule::CurrentFrame() const {
-  Lock();
-  const VideoFrameTime t = currentAgenda->time;
-  Unlock();
-  return t;
+  SemGuard guard(lock);
+  return currentAgenda->time;
 }
 
 int Schedule::TimelineCount() const {
-  Lock();
-  const int n = timeline.Count();
-  Unlock();
-  return n;
+  SemGuard guard(lock);
+  return timeline.Count();
 }
 
 }  // namespace rc

@@ -97,6 +97,8 @@ class Schedule {
   std::uint32_t UrgentBudget() const { return urgentBudget; }
   std::uint32_t UrgentCeiling() const { return urgentCeiling; }
   std::uint32_t RoutineBudget() const { return routineBudget; }
+  // The part of the routine budget that may be lent to a frame's urgent work.
+  std::uint32_t RoutineLendable() const { return routineBudget * 800 / 1000; }
   std::uint32_t UrgentPeriod() const { return urgentPeriod; }
   std::uint32_t RoutinePeriod() const { return routinePeriod; }
   Metrics MetricsOf(Actor::QoS q) const;
@@ -112,13 +114,12 @@ class Schedule {
  private:
   enum class Outcome { kPlaced, kMove, kRejected };
 
-  void Lock() const;
-  void Unlock() const;
   Outcome TryRoutine(Actor* actor);
   Outcome TryUrgent(Actor* actor, bool& repeat);
   Outcome TryDeferred(Actor* actor, Agenda*& agenda, bool& repeat);
   bool OverLimit(const Agenda* agenda, const Actor* actor, PortCapacityProvider& limits);
   void RecordAddMetrics(const Actor* actor);
+  bool ServeFrame();  // the tick's work under the lock; true when actors were handed over
   void NotifySlackObservers(VideoFrameTime& now);
   bool HandOver(Agenda* agenda, std::uint32_t& handedCost);
   void ServeHeldAgendas(std::uint32_t& handedCost, bool& moved);

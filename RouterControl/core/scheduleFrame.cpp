@@ -4,12 +4,23 @@
 
 #include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/schedule.h"
+#include "RouterControl/core/semGuard.h"
 #include "RouterControl/host/semLib.h"
 
 namespace rc {
 
 int Schedule::FrameTick() {
-  Lock();
+  bool moved;
+  {
+    SemGuard guard(lock);
+    moved = ServeFrame();
+  }
+  if (moved)
+    urgentDirector->EventTrigger();
+  return 0;
+}
+
+bool Schedule::ServeFrame() {
   VideoFrameTime now = videoTimeNow();
   std::uint32_t handedCost = 0;
   bool moved = false;
@@ -45,10 +56,7 @@ int Schedule::FrameTick() {
     currentAgenda = makeupAgendas.Dequeue();
     currentAgenda->time = next;
   }
-  Unlock();
-  if (moved)
-    urgentDirector->EventTrigger();
-  return 0;
+  return moved;
 }
 
 bool Schedule::HandOver(Agenda* agenda, std::uint32_t& handedCost) {
@@ -114,16 +122,14 @@ void Schedule::ReportMakeup(const Agenda* agenda) const {
 }
 
 int Schedule::WaitingActors() const {
-  Lock();
+  SemGuard guard(lock);
   int n = 0;
   for (int i = heldAgendas.Count(); i > 0; --i) {
     Agenda* agenda = heldAgendas.Dequeue();
     n += agenda->actors.Count();
     heldAgendas.Enqueue(agenda);
   }
-  n += currentAgenda->actors.Count();
-  Unlock();
-  return n;
+  return n + currentAgenda->actors.Count();
 }
 
 }  // namespace rc

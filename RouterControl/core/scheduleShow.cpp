@@ -1,10 +1,12 @@
 // The storyboard report: metrics per quality of service, the deferred timeline and, in
 // detail, which status bits each quality of service has seen.
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/schedule.h"
+#include "RouterControl/core/semGuard.h"
 #include "RouterControl/host/semLib.h"
 
 namespace rc {
@@ -79,10 +81,13 @@ void PrintBitHeader(std::FILE* out) {
 }  // namespace
 
 void Schedule::Show(int detail, std::FILE* out) const {
-  Lock();
-  const auto counts = metrics;
-  const Heap<Agenda> copy(timeline);
-  Unlock();
+  std::array<Metrics, Actor::N_QOS> counts;
+  std::unique_ptr<Heap<Agenda>> copy;
+  {
+    SemGuard guard(lock);
+    counts = metrics;
+    copy = std::make_unique<Heap<Agenda>>(timeline);
+  }
 
   std::fputs("Storyboard --------------------------------------- ", out);
   PrintDate(out, static_cast<std::time_t>(coreServices().calendarSeconds()));
@@ -92,19 +97,19 @@ void Schedule::Show(int detail, std::FILE* out) const {
   for (int q = 0; q < Actor::N_QOS; ++q) {
     const Cast* director = q == Actor::ROUTINE ? routineDirector : urgentDirector;
     const unsigned long run = director == nullptr ? 0 : director->ActorsRun(static_cast<Actor::QoS>(q));
-    std::fprintf(out, "%-8s %9lu %9lu %9lu %9lu  0x%08lx\n", QoSName[q], static_cast<unsigned long>(counts[q].scheduled),
-                 static_cast<unsigned long>(counts[q].rejected), static_cast<unsigned long>(counts[q].removed), run,
-                 static_cast<unsigned long>(counts[q].statusBits));
+    std::fprintf(out, "%-8s %9lu %9lu %9lu %9lu  0x%08lx\n", QoSName[q],
+                 static_cast<unsigned long>(counts[q].scheduled), static_cast<unsigned long>(counts[q].rejected),
+                 static_cast<unsigned long>(counts[q].removed), run, static_cast<unsigned long>(counts[q].statusBits));
   }
   std::fputs("\n", out);
 
-  if (copy.Count() == 0) {
+  if (copy->Count() == 0) {
     std::fputs("No deferred events\n", out);
   } else {
-    std::fprintf(out, "Deferred Timeline (%d used out of %d available times):\n\n", copy.Count(), kTimeline);
+    std::fprintf(out, "Deferred Timeline (%d used out of %d available times):\n\n", copy->Count(), kTimeline);
     std::fputs("   Date         Time    Actors\n", out);
     std::fputs("----------- ----------- ------\n", out);
-    Heap<Agenda> walk(copy);
+    Heap<Agenda> walk(*copy);
     while (const Agenda* agenda = walk.Remove()) {
       PrintDate(out, static_cast<std::time_t>(agenda->time.seconds));
       std::fprintf(out, ":%02u    %d\n", static_cast<unsigned>(agenda->time.frame), agenda->actors.Count());

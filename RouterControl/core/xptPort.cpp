@@ -6,6 +6,8 @@ namespace rc {
 
 std::atomic<int> XptPort::typeId{-1};
 
-XptPort::XptPort() { PortCapacityProvider::RegisterOnce(typeId, &CreateXptPort); }
+XptPort::XptPort() {
+  PortCapacityProvider::RegisterOnce(typeId, &CreateXptPort);
+}
 
 }  // namespace rc

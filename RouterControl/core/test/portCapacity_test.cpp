@@ -9,8 +9,10 @@ namespace rc {
 namespace {
 
 TEST(PortCapacity, ProviderBuiltBeforeAnyPortBuildsEntriesOnDemandAtItsPercent) {
-  // Built before any port type exists in this process: no entries yet.
-  ASSERT_EQ(PortCapacityProvider::PortCount(), 0u);
+  // Built before any port type exists in this process: no entries yet. (ctest runs each
+  // test in a process of its own.)
+  if (PortCapacityProvider::PortCount() != 0)
+    GTEST_SKIP() << "port types were registered earlier in this process";
   PortCapacityProvider limits(67);
   XptPort takes;
   InfinitePort unlimited;

@@ -6,7 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "boardVideoTime.h"
+#include "capturingEventSink.h"
 #include "frameFixture.h"
+#include "xptTakeActor.h"
 
 namespace rc::test {
 namespace {
@@ -215,14 +219,24 @@ TEST_F(ScheduleTest, FloodBeyondTheUrgentDirectorLosesNoActor) {
 }
 
 TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  CapturingEventSink sink;
   ASSERT_EQ(Add(Deferred(4)), 0u);
+  const VideoFrameTime due = In(4);
   for (int i = 0; i < 6; ++i) {
     NextFrame();  // the storyboard misses these ticks
   }
   schedule->FrameTick();
+  ASSERT_EQ(sink.events.size(), 1u);
+  EXPECT_EQ(sink.events[0].Word().Number(), 114);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "1 deferred events for 01/15/27 08:00:00:%02u reassigned for makeup.",
+                static_cast<unsigned>(due.frame));
+  EXPECT_NE(sink.events[0].Text().find(expected), std::string::npos) << sink.events[0].Text();
   Tick();
   RunAll(*urgent);
-  EXPECT_EQ(log.ran.size(), 1u);
+  EXPECT_EQ(log.ran.size(), 1u) << "its actors are not lost";
 }
 
 TEST_F(ScheduleTest, TimelineHoldsAtMost256Frames) {
@@ -270,8 +284,80 @@ TEST_F(ScheduleTest, ShowOnAnIdleBoardAndInDetail) {
   EXPECT_NE(report.find("Urgent           0         0         0         0  0x00000000\n"), std::string::npos) << report;
   EXPECT_NE(report.find("No deferred events\n"), std::string::npos);
   EXPECT_NE(report.find("   QoS   Status"), std::string::npos);
-  EXPECT_NE(report.find("Deferred 0x00000000   0 | | | | | | | | | | | | | | | | | | |\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Deferred 0x00000000   0 | | | | | | | | | | | | | | | | | | |\n"), std::string::npos)
+      << report;
 }
 
+// The schedule on the simulated board, its directors served once per frame: the crosspoint
+// matrix records in which frame every take executed.
+class ScheduleOnBoard : public bsp::test::BoardFixture {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    test::installBoardVideoTime();
+    bsp::xptInit(nullptr, bsp::POS_STATUS, 0, 0);
+    Fields(2);
+    schedule = std::make_unique<Schedule>();
+    schedule->Engage(&urgent, &routine, 0, 48, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
+    schedule->StartFrames();
+  }
+  void TearDown() override {
+    schedule.reset();
+    installCoreServices({});
+    BoardFixture::TearDown();
+  }
+
+  // One video frame: the banks loaded execute, their status is read back (which frees them),
+  // then the storyboard's tick, and the urgent director runs what it was handed.
+  void Frame() {
+    Fields(2);
+    std::vector<bsp::XptTakeElement> status(4 * bsp::kXptBankMaxTakes + 1);
+    int count = 0;
+    std::uint16_t first = 0, last = 0;
+    while (bsp::xptStatus(status.data(), &count, &first, &last) == 0 && count > 0) {
+    }
+    schedule->FrameTick();
+    while (urgent.Pending() > 0) {
+      urgent.SingleEventWork();
+    }
+  }
+
+  Cast urgent, routine;
+  std::unique_ptr<Schedule> schedule;
+};
+
+TEST_F(ScheduleOnBoard, NoFrameExecutesMoreThan300Takes) {
+  schedule->SetReschedulePolicy(10);
+  constexpr int kFrames = 12;
+  constexpr int kActorsPerFrame = 40;  // 400 takes offered each frame
+  int moved = 0, rejected = 0;
+  const std::uint64_t firstFrame = hw().FrameCount();
+  for (int f = 0; f < kFrames; ++f) {
+    for (int a = 0; a < kActorsPerFrame; ++a) {
+      auto* actor = new test::XptTakeActor(10, static_cast<std::uint16_t>(a * 10));
+      const std::uint32_t status = schedule->AddToSchedule(actor);
+      moved += (status & Schedule::ACTOR_DEFERRED) != 0;
+      if (status & Schedule::ACTOR_REJECTED) {
+        ++rejected;
+        delete actor;
+      }
+    }
+    Frame();
+  }
+  for (int f = 0; f < 20 && (schedule->TimelineCount() > 0 || schedule->WaitingActors() > 0); ++f) {
+    Frame();
+  }
+  Frame();
+  Frame();
+  std::size_t total = 0;
+  for (std::uint64_t frame = firstFrame; frame <= hw().FrameCount(); ++frame) {
+    const auto n = hw().Matrix().SwitchesInFrame(frame).size();
+    EXPECT_LE(n, 300u) << "frame " << frame;
+    total += n;
+  }
+  EXPECT_GT(moved, 0);
+  EXPECT_EQ(total + static_cast<std::size_t>(rejected) * 10, 10u * kFrames * kActorsPerFrame)
+      << "every take accepted executes";
+}
 }  // namespace
 }  // namespace rc::test

@@ -25,8 +25,8 @@ TEST(VideoFrameTime, AddingFramesFollowsTheStandard) {
       {{100, 23}, 2, 25, false, {101, 0}},
       {{100, 29}, 1, 30, false, {101, 0}},
       {{100, 10}, 125, 60, false, {102, 15}},
-      {{100, 0}, 0, 0x1001E, false, {100, 0}},  // only the low 16 bits of the rate count
-      {{b + 59, 29}, 1, 30, true, {b + 60, 2}},   // minute 1 starts at frame 2
+      {{100, 0}, 0, 0x1001E, false, {100, 0}},     // only the low 16 bits of the rate count
+      {{b + 59, 29}, 1, 30, true, {b + 60, 2}},    // minute 1 starts at frame 2
       {{b + 599, 29}, 1, 30, true, {b + 600, 0}},  // minute 10 keeps frame 0
       {{b + 60, 2}, 28, 30, true, {b + 61, 0}},
       {{b, 0}, 17982, 30, true, {b + 600, 0}},  // a whole block
@@ -34,7 +34,8 @@ TEST(VideoFrameTime, AddingFramesFollowsTheStandard) {
   };
   for (const auto& c : cases) {
     const VideoFrameTime t = AddFrames(c.from, c.n, c.rate, c.drop);
-    EXPECT_EQ(t, c.to) << c.from.seconds << ":" << c.from.frame << " + " << c.n << " -> " << t.seconds << ":" << t.frame;
+    EXPECT_EQ(t, c.to) << c.from.seconds << ":" << c.from.frame << " + " << c.n << " -> " << t.seconds << ":"
+                       << t.frame;
   }
 }
 

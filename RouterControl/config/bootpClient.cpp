@@ -48,6 +48,10 @@ int BootpClient::Exchange(bootp_msg request, bootp_msg& reply, int transmissions
   std::uint32_t xid = std::random_device{}();
   std::memcpy(request.xid, &xid, sizeof xid);
   request.unused[0] |= 0x80;  // broadcast the reply: the address is not set yet
+  // The vendor area asks for options in the standard layout (magic cookie, end mark);
+  // a server answers in the layout the request shows.
+  std::memcpy(request.vend, kVendorCookie, sizeof kVendorCookie);
+  request.vend[sizeof kVendorCookie] = kTagEnd;
 
   sockaddr_in server{};
   server.sin_family = AF_INET;

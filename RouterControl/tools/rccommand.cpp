@@ -3,6 +3,8 @@
 //   rccommand info HOST PORT NAME [NAME...]         a board-information query; prints the replies
 //   rccommand version HOST REPLY_ADDRESS [COUNT]    a configuration-version request; prints
 //                                                    each answer (waits for COUNT, default 1)
+//   rccommand crc FILE                              the board's CRC-16 of a file, as the BOOTP
+//                                                    server announces it (four hex digits)
 // Replies are awaited at most 5 seconds.
 
 #include <arpa/inet.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/core/crc16.h"
 #include "RouterControl/host/boardIdentity.h"
 
 namespace {
@@ -28,7 +31,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: rccommand command HOST PORT WORD MAC...\n"
                "       rccommand info HOST PORT NAME...\n"
-               "       rccommand version HOST REPLY_ADDRESS [COUNT]\n");
+               "       rccommand version HOST REPLY_ADDRESS [COUNT]\n"
+               "       rccommand crc FILE\n");
   return 2;
 }
 
@@ -170,5 +174,9 @@ int main(int argc, char** argv) {
   if (what == "command") return Command(argc - 1, argv + 1);
   if (what == "info") return Info(argc - 1, argv + 1);
   if (what == "version") return Version(argc - 1, argv + 1);
+  if (what == "crc" && argc == 3) {
+    std::printf("%04x\n", rc::GetFileCrc16(argv[2]));
+    return 0;
+  }
   return Usage();
 }

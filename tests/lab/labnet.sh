@@ -19,19 +19,6 @@ readonly reboot_port=1e00
 mac_of() { printf '02:00:00:00:10:%02x' "$1"; }
 ip_of() { echo "$net.$((10 + $1))"; }
 
-# The CRC-16 the board computes (reflected 0xA001, start 0xFFFF), as four hex digits.
-crc16() {
-  python3 - "$1" <<'PY'
-import sys
-crc = 0xFFFF
-for b in open(sys.argv[1], 'rb').read():
-    crc ^= b
-    for _ in range(8):
-        crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-print('%04x' % crc)
-PY
-}
-
 up() {
   local dir=$1 build=$2 boards=$3
   mkdir -p "$dir/tftp/boot" "$dir/tftp/logdata"
@@ -55,8 +42,8 @@ up() {
   printf 'routercontrol code image %s\n' "$id" >"$dir/tftp/boot/RC.SYS"
   printf 'set archive\n' >"$dir/tftp/boot/_Active.zip"
   local app_crc cfg_crc
-  app_crc=$(crc16 "$dir/tftp/boot/RC.SYS")
-  cfg_crc=$(crc16 "$dir/tftp/boot/CFG.DAT")
+  app_crc=$("$build/RouterControl/tools/rccommand" crc "$dir/tftp/boot/RC.SYS")
+  cfg_crc=$("$build/RouterControl/tools/rccommand" crc "$dir/tftp/boot/CFG.DAT")
 
   # The six-field text of option 130 must fit the 64-byte vendor area of the 300-byte
   # reply. dnsmasq sends the netmask (6 bytes) and broadcast (6) options of its own
@@ -89,7 +76,7 @@ CONF
   echo "dnsmasq_pid=$!" >>"$dir/lab.env"
   local pid=$! tries
   for ((tries = 0; tries < 100; tries++)); do
-    [[ -s "$dir/dnsmasq.pid" ]] && break
+    grep -q "TFTP root" "$dir/dnsmasq.log" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || { echo "labnet: dnsmasq did not start" >&2; return 1; }
     sleep 0.05
   done

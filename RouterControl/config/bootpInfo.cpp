@@ -194,8 +194,9 @@ int BootpInfo::ExtractInfo(const bootp_msg& reply) {
   if (cut == nullptr) cut = std::strrchr(file, '\\');
   if (cut != nullptr) cut[1] = '\0';
   BootNames::corvaneSysName = appName;
-  std::snprintf(appPath_, sizeof appPath_, "%s%s", file, appName);
-  std::snprintf(configPath_, sizeof configPath_, "%s%s", file, configName);
+  // A name the text lacks leaves its path empty, so that nothing is fetched for it.
+  std::snprintf(appPath_, sizeof appPath_, "%s%s", appName[0] != '\0' ? file : "", appName);
+  std::snprintf(configPath_, sizeof configPath_, "%s%s", configName[0] != '\0' ? file : "", configName);
   return 0;
 }
 

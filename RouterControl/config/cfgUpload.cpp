@@ -95,8 +95,9 @@ std::optional<CfgUpload::Message> CfgUpload::Answer(const std::uint8_t* datagram
   for (int i = 0; i < 4; ++i) {
     answer[24 + i] = static_cast<std::uint8_t>(ip >> (8 * i));  // last octet first
   }
-  const std::string& current = BootNames::Name(BootNames::CONFIG_FILE, BootNames::CURRENT);
-  const std::string& previous = BootNames::Name(BootNames::CONFIG_FILE, BootNames::PREVIOUS);
+  const BootNames& names = BootNames::Instance();
+  const std::string& current = names.Name(BootNames::CONFIG_FILE, BootNames::CURRENT);
+  const std::string& previous = names.Name(BootNames::CONFIG_FILE, BootNames::PREVIOUS);
   auto host = rtos::Disks::resolve(previous);
   const bool hasPrevious = host && std::filesystem::exists(*host);
   Version(current, &answer[28]);

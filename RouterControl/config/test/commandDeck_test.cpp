@@ -3,9 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "RouterControl/config/bootpInfo.h"
 #include "RouterControl/config/test/netBoardFixture.h"
 #include "RouterControl/core/crc16.h"
+#include "RouterControl/core/test/tftpServer.h"
 
 namespace rc {
 namespace {
@@ -146,46 +145,11 @@ TEST_F(CommandDeckTest, ArchiveNamesFollowTheApplicationPath) {
   }
 }
 
-// A TFTP server of this machine on a loopback port, for the downloads.
-class TftpServer {
- public:
-  explicit TftpServer(const std::filesystem::path& root) {
-    if (::geteuid() != 0 || !std::filesystem::exists("/usr/sbin/in.tftpd")) return;
-    int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&a), &size);
-    port_ = ntohs(a.sin_port);
-    ::close(probe);
-    const std::string address = "127.0.0.1:" + std::to_string(port_);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execl("/usr/sbin/in.tftpd", "in.tftpd", "-L", "-a", address.c_str(), "-s", "-c", "-u", "root", root.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~TftpServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
-
 TEST_F(CommandDeckTest, TheCrcComparisonDecidesTheDownload) {
   const auto served = dir_ / "served";
   std::filesystem::create_directories(served / "boot");
   std::ofstream(served / "boot" / "CFG.DAT") << "the new set";
-  TftpServer server(served);
+  test::TftpServer server(served);
   if (server.Port() == 0) GTEST_SKIP() << "needs root and in.tftpd";
   CommandDeck::tftpPort = server.Port();
   std::ofstream(dir_ / "ata0" / "CONFIG.DAT") << "the old set";

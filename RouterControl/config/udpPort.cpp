@@ -221,39 +221,29 @@ int UdpPort::Membership(int option, const ip_mreq& request) {
 int UdpPort::JoinMulticastGroup(const ip_mreq& request) { return Membership(IP_ADD_MEMBERSHIP, request); }
 int UdpPort::LeaveMulticastGroup(const ip_mreq& request) { return Membership(IP_DROP_MEMBERSHIP, request); }
 
-int UdpPort::JoinStandardMulticastGroup(const char* group) {
+int UdpPort::StandardGroup(const char* group, bool join) {
   KX_ASSERT(open_);
   ip_mreq request{};
   inet_pton(AF_INET, group, &request.imr_multiaddr);
   request.imr_interface = BoardIp(*bootpInfo_);
-  return JoinMulticastGroup(request);
+  return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
 }
 
-int UdpPort::LeaveStandardMulticastGroup(const char* group) {
-  KX_ASSERT(open_);
-  ip_mreq request{};
-  inet_pton(AF_INET, group, &request.imr_multiaddr);
-  request.imr_interface = BoardIp(*bootpInfo_);
-  return LeaveMulticastGroup(request);
-}
+int UdpPort::JoinStandardMulticastGroup(const char* group) { return StandardGroup(group, true); }
+int UdpPort::LeaveStandardMulticastGroup(const char* group) { return StandardGroup(group, false); }
 
-int UdpPort::JoinLegacyMulticastGroup(std::uint16_t logical) {
+int UdpPort::LegacyGroup(std::uint16_t logical, bool join) {
   ip_mreq request{};
   if (ConvertLogicalToMulticastAddress(logical, request) != 0) return -1;
+  // The group is reached through the boot server.
   char group[INET_ADDRSTRLEN];
   inet_ntop(AF_INET, &request.imr_multiaddr, group, sizeof group);
-  if (routeAdd(group, "bootHost") != 0) return -1;
-  return JoinMulticastGroup(request);
+  if ((join ? routeAdd(group, "bootHost") : routeDelete(group, "bootHost")) != 0) return -1;
+  return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
 }
 
-int UdpPort::LeaveLegacyMulticastGroup(std::uint16_t logical) {
-  ip_mreq request{};
-  if (ConvertLogicalToMulticastAddress(logical, request) != 0) return -1;
-  char group[INET_ADDRSTRLEN];
-  inet_ntop(AF_INET, &request.imr_multiaddr, group, sizeof group);
-  if (routeDelete(group, "bootHost") != 0) return -1;
-  return LeaveMulticastGroup(request);
-}
+int UdpPort::JoinLegacyMulticastGroup(std::uint16_t logical) { return LegacyGroup(logical, true); }
+int UdpPort::LeaveLegacyMulticastGroup(std::uint16_t logical) { return LegacyGroup(logical, false); }
 
 int UdpPort::ConvertLogicalToMulticastAddress(std::uint16_t logical, ip_mreq& request) {
   if (logical < 0x8001 || logical > 0x87FF) {

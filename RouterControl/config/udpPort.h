@@ -66,6 +66,8 @@ class UdpPort {
 
  private:
   int Membership(int option, const ip_mreq& request);
+  int StandardGroup(const char* group, bool join);
+  int LegacyGroup(std::uint16_t logical, bool join);
   int SendFailed(int error, in_addr to);
 
   bool open_ = false;

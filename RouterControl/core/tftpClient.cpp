@@ -70,27 +70,8 @@ int TftpClient::Get(const std::string& remote, const std::filesystem::path& loca
     lastError_ = "cannot create " + local.string();
     return error;
   }
-  auto curl = NewHandle();
-  if (!curl) {
-    lastError_ = "no transfer handle";
-    return ENOMEM;
-  }
-  char text[CURL_ERROR_SIZE] = "";
-  std::string url = Url(remote);
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file.get());
-  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, text);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, kTransferSeconds);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  CURLcode code = curl_easy_perform(curl.get());
-  if (std::fflush(file.get()) != 0 && code == CURLE_OK) {
-    code = CURLE_WRITE_ERROR;
-  }
-  if (code != CURLE_OK) {
-    lastError_ = text[0] != '\0' ? text : curl_easy_strerror(code);
-    return ErrorNumber(code);
-  }
-  return 0;
+  return Transfer(remote, [&file](CURL* curl) { curl_easy_setopt(curl, CURLOPT_WRITEDATA, file.get()); },
+                  [&file] { return std::fflush(file.get()) == 0; });
 }
 
 int TftpClient::Put(const std::filesystem::path& local, const std::string& remote) {
@@ -103,6 +84,18 @@ int TftpClient::Put(const std::filesystem::path& local, const std::string& remot
     lastError_ = "cannot read " + local.string();
     return error;
   }
+  return Transfer(
+      remote,
+      [&file, size](CURL* curl) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READDATA, file.get());
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+      },
+      [] { return true; });
+}
+
+int TftpClient::Transfer(const std::string& remote, const std::function<void(void*)>& direction,
+                         const std::function<bool()>& finish) {
   auto curl = NewHandle();
   if (!curl) {
     lastError_ = "no transfer handle";
@@ -111,13 +104,14 @@ int TftpClient::Put(const std::filesystem::path& local, const std::string& remot
   char text[CURL_ERROR_SIZE] = "";
   std::string url = Url(remote);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_READDATA, file.get());
-  curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
   curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, text);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, kTransferSeconds);
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  direction(curl.get());
   CURLcode code = curl_easy_perform(curl.get());
+  if (code == CURLE_OK && !finish()) {
+    code = CURLE_WRITE_ERROR;
+  }
   if (code != CURLE_OK) {
     lastError_ = text[0] != '\0' ? text : curl_easy_strerror(code);
     return ErrorNumber(code);

@@ -6,6 +6,7 @@
 // One object per transfer site; not shared between tasks.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace rc {
@@ -29,6 +30,10 @@ class TftpClient {
 
  private:
   std::string Url(const std::string& remote) const;
+  // Runs one transfer; `direction` sets the handle up for a get or a put, `finish` says
+  // whether the local side completed. 0 or an error number.
+  int Transfer(const std::string& remote, const std::function<void(void*)>& direction,
+               const std::function<bool()>& finish);
 
   std::string server_;
   int port_;

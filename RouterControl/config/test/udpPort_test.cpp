@@ -11,6 +11,7 @@
 #include "RouterControl/config/bootpInfo.h"
 #include "RouterControl/config/configData.h"
 #include "RouterControl/config/test/netBoardFixture.h"
+#include "RouterControl/core/test/loopbackPort.h"
 
 namespace rc {
 namespace {
@@ -18,16 +19,8 @@ namespace {
 // A UDP socket on a free loopback port.
 struct Listener {
   int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  std::uint16_t port = 0;
-  Listener() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    port = ntohs(a.sin_port);
-  }
+  std::uint16_t port;
+  Listener() : port(test::BindLoopback(fd)) {}
   ~Listener() { ::close(fd); }
   std::vector<std::uint8_t> Receive() {
     pollfd p{fd, POLLIN, 0};

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include "RouterControl/core/test/loopbackPort.h"
+
 namespace rc::test {
 
 class TftpServer {
@@ -21,13 +23,7 @@ class TftpServer {
     // The server takes its bound socket as standard input, as under inetd: it answers
     // from the first request on, with no wait for it to start listening.
     int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    ::bind(socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&a), &size);
-    port_ = ntohs(a.sin_port);
+    port_ = BindLoopback(socket);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(socket, STDIN_FILENO);

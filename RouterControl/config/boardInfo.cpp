@@ -5,6 +5,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxAssert.h"
 #include "RouterControl/config/configData.h"
+#include "RouterControl/config/runGate.h"
 #include "RouterControl/config/udpPort.h"
 #include "RouterControl/core/exlogLib.h"
 #include "RouterControl/host/taskLib.h"
@@ -89,6 +90,7 @@ std::vector<std::vector<std::uint8_t>> BoardInfo::ParseMsg(const std::uint8_t* p
 }
 
 void BoardInfo::TaskMainLoop() {
+  RunGate gate;
   if (port_->OpenRelative(1, UdpPort::REBOOT_BASE) != 0) {
     bsp::kx7000DiagDisplayPost(11);
     logEvent(Severity::ERROR, Component::LEGACY, Effects::OPERATIONS, 11);
@@ -96,7 +98,7 @@ void BoardInfo::TaskMainLoop() {
   }
   std::uint8_t request[kMaxRequest];
   for (;;) {
-    if (port_->GenericReceive(request, sizeof request, 0) != 0) continue;
+    if (gate.Waiting([&] { return port_->GenericReceive(request, sizeof request, 0); }) != 0) continue;
     const int length = port_->ReceivedLength();
     if (length < static_cast<int>(kHeaderSize)) continue;
     for (const auto& reply : ParseMsg(request + kHeaderSize, static_cast<std::size_t>(length) - kHeaderSize)) {

@@ -55,7 +55,5 @@ class BoardInfo {
   std::unique_ptr<UdpPort> port_;
 };
 
-// Registers the four board-information functions with `info`.
-void boardInfoRegisterAll(BoardInfo& info);
 
 }  // namespace rc

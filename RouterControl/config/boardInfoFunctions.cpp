@@ -7,7 +7,6 @@
 
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/sysLib.h"
-#include "RouterControl/config/boardInfo.h"
 #include "RouterControl/config/boardInformation.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/crc16.h"
@@ -65,13 +64,6 @@ void crcBoardInfo(BoardInformation* reply) {
   reply->brdInfoLen = 4;
   Put16(reply->data, systemCrc);
   Put16(reply->data + 2, FileCrc(configName()));
-}
-
-void boardInfoRegisterAll(BoardInfo& info) {
-  info.RegisterFunction("generalBoardInfo", &generalBoardInfo);
-  info.RegisterFunction("memBoardInfo", &memBoardInfo);
-  info.RegisterFunction("crcBoardInfo", &crcBoardInfo);
-  info.RegisterFunction("pendingRebootBoardInfo", &pendingRebootBoardInfo);
 }
 
 }  // namespace rc

@@ -14,6 +14,7 @@
 #include "RouterControl/config/configData.h"
 #include "RouterControl/config/ipImage.h"
 #include "RouterControl/config/networkDescriptionImage.h"
+#include "RouterControl/config/runGate.h"
 #include "RouterControl/config/udpPort.h"
 #include "RouterControl/config/versionImage.h"
 #include "RouterControl/core/exlogLib.h"
@@ -135,9 +136,10 @@ int CfgUpload::SendResponse(const std::uint8_t* request, const Message& answer, 
 }
 
 void CfgUpload::WaitForMsg() {
+  RunGate gate;
   std::uint8_t datagram[kMessageSize];
   for (;;) {
-    if (port_->GenericReceive(datagram, sizeof datagram, 0) != 0) {
+    if (gate.Waiting([&] { return port_->GenericReceive(datagram, sizeof datagram, 0); }) != 0) {
       Debug("CfgUpload::WaitForMsg GenericReceive returned ERROR", {});
       continue;
     }

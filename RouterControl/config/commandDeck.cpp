@@ -16,6 +16,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/boardInformation.h"
 #include "RouterControl/config/bootpInfo.h"
+#include "RouterControl/config/runGate.h"
 #include "RouterControl/config/udpPort.h"
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/core/exlogLib.h"
@@ -258,6 +259,7 @@ void CommandDeck::ScheduleReboot() {
 }
 
 void CommandDeck::TaskMainLoop() {
+  RunGate gate;
   if (DependInit() != 0) {
     bsp::kx7000DiagDisplayPost(11);
     bsp::kx7000AbdicateControl();
@@ -266,7 +268,7 @@ void CommandDeck::TaskMainLoop() {
   }
   std::uint8_t datagram[kMaxDatagram];
   for (;;) {
-    if (port_->GenericReceive(datagram, sizeof datagram, 0) == 0) {
+    if (gate.Waiting([&] { return port_->GenericReceive(datagram, sizeof datagram, 0); }) == 0) {
       ParseMsg(datagram, port_->ReceivedLength(), port_->GetLastSrcAddr().sin_addr);
     }
   }

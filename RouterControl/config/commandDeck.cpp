@@ -20,6 +20,7 @@
 #include "RouterControl/config/udpPort.h"
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/core/exlogLib.h"
+#include "RouterControl/core/storyboard.h"
 #include "RouterControl/core/tftpClient.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/taskLib.h"
@@ -65,8 +66,13 @@ void Delay(double seconds) { rtos::taskDelay(static_cast<int>(seconds * rtos::sy
 
 }  // namespace
 
-std::function<void(Observer*, int)> CommandDeck::slackTimeScheduler = [](Observer* observer, int) {
-  observer->Update(nullptr);
+std::function<void(Observer*, int)> CommandDeck::slackTimeScheduler = [](Observer* observer, int frames) {
+  // Without a storyboard, or with its slack-time places full, the observer runs at once:
+  // a reboot that was asked for is not lost.
+  if (Storyboard::Current() == nullptr ||
+      Storyboard::StaticAddSlackTimeObserver(observer, static_cast<unsigned>(frames)) != 0) {
+    observer->Update(nullptr);
+  }
 };
 std::function<void()> CommandDeck::clearPersistence = [] {};
 std::atomic<bool> CommandDeck::cfgChangePending{false};

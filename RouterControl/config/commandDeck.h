@@ -48,7 +48,7 @@ class CommandDeck {
   static constexpr int kRebootFrames = 30;
 
   // Hands an observer to the storyboard for its next slack time with no deferred work
-  // due within `frames`. Until a storyboard installs its own, the observer runs at once.
+  // due within `frames`; without a storyboard the observer runs at once. Tests replace it.
   static std::function<void(Observer*, int frames)> slackTimeScheduler;
   // Clears the routing engine's persistent status; installed by the routing engine.
   static std::function<void()> clearPersistence;

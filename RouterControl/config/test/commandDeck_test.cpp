@@ -45,11 +45,12 @@ class CommandDeckTest : public test::NetBoardTest {
     const std::string text = "RC.SYS " + Hex(appCrc_) + " CFG.DAT " + Hex(configCrc_) + " 1f00 1e00";
     const std::uint8_t server[4] = {127, 0, 0, 1};
     ASSERT_EQ(BootpInfo::Instance().ExtractInfo(test::Reply("boot/LB7", test::Vendor({test::Option(130, test::Text(text))}), server)), 0);
+    saved_ = CommandDeck::slackTimeScheduler;
     CommandDeck::slackTimeScheduler = [this](Observer*, int frames) { scheduled_.push_back(frames); };
   }
   void TearDown() override {
     deck_.reset();
-    CommandDeck::slackTimeScheduler = [](Observer* o, int) { o->Update(nullptr); };
+    CommandDeck::slackTimeScheduler = saved_;
     test::NetBoardTest::TearDown();
   }
   static std::string Hex(std::uint16_t v) {
@@ -67,6 +68,7 @@ class CommandDeckTest : public test::NetBoardTest {
 
   std::uint16_t appCrc_ = 0x1234, configCrc_ = 0x5678;
   std::vector<int> scheduled_;
+  std::function<void(Observer*, int)> saved_;
   std::unique_ptr<CommandDeck> deck_;
 };
 

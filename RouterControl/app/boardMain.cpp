@@ -9,16 +9,17 @@
 #include <memory>
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/config/configCommands.h"
+#include "RouterControl/config/networkBoardConfiguration.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
-#include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/bootNames.h"
-#include "RouterControl/config/configCommands.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/startBoard.h"
 #include "RouterControl/host/clock.h"
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/virtualClock.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
@@ -98,14 +99,8 @@ int runBoard(const rtos::CommandLine& options) {
   }
   installBoardServices();
   addFrameworkCommands();
-  // The configuration set on the boot disk, when there is one, until the control-center
-  // link takes over bringing it up to date.
   rc::configCommandsAdd();
-  if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
-    if (rc::configRestore(rc::configName(), 1) == BoardConfig::RESTORED) {
-      logEvent(Severity::INFO, Component::LEGACY, Effects::OPERATIONS, 59, {});
-    }
-  }
+  rc::installNetworkBoardConfiguration();
   startApplication();
   std::unique_ptr<rtos::ShellSocket> socketShell;
   if (!options.shellSocket.empty()) {

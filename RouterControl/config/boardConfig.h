@@ -73,10 +73,12 @@ class BoardConfig : public Observer {
 
   std::string GetCurrentConfigVersion() const;
   std::string GetConfigVersionFromFile(const std::string& fileName);
+  // The version record of a set file into `record`; 0, or -1 (reported) when the file
+  // cannot be read or holds none.
+  int GetRawConfigVersionFromFile(const std::string& fileName, struct test_list_ele* record);
   const std::string& GetCurrentConfigFileName() const { return current_.name; }
   unsigned long GetCurrentConfigFileSize() const { return current_.bytes.size(); }
   const std::uint8_t* GetCurrentDataPointer() const { return current_.bytes.empty() ? nullptr : current_.bytes.data(); }
-  int GetRawConfigVersionFromFile(const std::string& fileName, test_list_ele* element);
 
   ConfigData* Image(int number) const { return number >= 0 && number < kImages ? images_[number] : nullptr; }
   NetworkDescriptionImage* GetNetworkDescriptionImage() const { return network_.get(); }

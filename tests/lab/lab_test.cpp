@@ -1,0 +1,168 @@
+// End to end on the control network: boards in network namespaces boot by BOOTP from
+// dnsmasq, download their code and configuration by TFTP and obey the control center.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  std::string out;
+  int code = -1;
+};
+
+Result RunCommand(const std::string& command) {
+  Result r;
+  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return r;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p) != nullptr) r.out += buffer;
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class Lab : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
+    dir_ = fs::temp_directory_path() / ("rclab-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    auto up = RunCommand(std::string(LABNET) + " up " + dir_.string() + " " + LAB_BUILD_DIR + " 2");
+    if (up.code != 0 && up.out.find("netns") != std::string::npos) {
+      GTEST_SKIP() << "network namespaces cannot be made here: " << up.out;
+    }
+    ASSERT_EQ(up.code, 0) << up.out;
+    std::string env = ReadFile(dir_ / "lab.env");
+    auto at = env.find("srv=");
+    server_ = env.substr(at + 4, env.find('\n', at) - at - 4);
+    up_ = true;
+    for (int i = 1; i <= 2; ++i) {
+      ASSERT_TRUE(WaitFor(i, "Configuration successfully loaded", 1)) << Console(i);
+    }
+  }
+
+  void TearDown() override {
+    if (up_) RunCommand(std::string(LABNET) + " down " + dir_.string());
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  std::string Console(int board) const { return ReadFile(dir_ / ("b" + std::to_string(board)) / "console.log"); }
+
+  // Until the board's console shows `text` `times` times; at most 30 seconds.
+  bool WaitFor(int board, const std::string& text, std::size_t times) const {
+    auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < bound) {
+      if (Count(Console(board), text) >= times) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  Result InServer(const std::string& command) const {
+    return RunCommand("ip netns exec " + server_ + " " + command);
+  }
+  Result InBoard(int board, const std::string& command) const {
+    std::string env = ReadFile(dir_ / "lab.env");
+    std::string key = "board" + std::to_string(board) + "=";
+    auto at = env.find(key);
+    return RunCommand("ip netns exec " + env.substr(at + key.size(), env.find('\n', at) - at - key.size()) + " " + command);
+  }
+  std::string Shell(int board, const std::string& line) const {
+    return RunCommand("echo '" + line + "' | timeout 5 socat - UNIX-CONNECT:" + (dir_ / ("b" + std::to_string(board)) / "shell").string())
+        .out;
+  }
+  static std::string Tool() { return std::string(LAB_BUILD_DIR) + "/RouterControl/tools/rccommand"; }
+
+  fs::path dir_;
+  std::string server_;
+  bool up_ = false;
+};
+
+TEST_F(Lab, BoardsBootByBootpAndDownloadTheirCodeAndConfiguration) {
+  for (int i = 1; i <= 2; ++i) {
+    const std::string log = Console(i);
+    // The first start finds no code: it downloads it and reboots; the second downloads the set.
+    const char* const order[] = {"Bootp succeeded from server 10.77.0.1",
+                                 "Checking CRC of /ata1/RC.SYS",
+                                 "Downloading file boot/RC.SYS",
+                                 "Downloaded /ata1/DNLOAD.SYS",
+                                 "reboot (start type 0x4)",
+                                 "/ata1/RC.SYS is up to date",
+                                 "Downloading file boot/CFG.DAT",
+                                 "Downloaded /ata1/DNLOAD.CFG",
+                                 "Configuration successfully loaded"};
+    std::size_t at = 0;
+    for (const char* event : order) {
+      at = log.find(event, at);
+      ASSERT_NE(at, std::string::npos) << "board " << i << " lacks \"" << event << "\" in order:\n" << log;
+    }
+    const std::string show = Shell(i, "bootpShow");
+    EXPECT_NE(show.find("Bootp Info (from 10.77.0.1)"), std::string::npos) << show;
+    EXPECT_NE(show.find("Board IP Address         : 10.77.0.1" + std::to_string(i)), std::string::npos) << show;
+    EXPECT_NE(show.find("Gateway IP Address       : 10.77.0.1\n"), std::string::npos) << show;
+    EXPECT_NE(show.find("Subnet Mask              : 255.255.255.0"), std::string::npos) << show;
+    EXPECT_NE(show.find("Host Configuration Name  : boot/CFG.DAT"), std::string::npos) << show;
+    EXPECT_NE(show.find("Reboot Port              : 0x1e00"), std::string::npos) << show;
+    EXPECT_TRUE(fs::exists(dir_ / ("b" + std::to_string(i)) / "ata1" / "BOOTP.DAT"));
+  }
+}
+
+TEST_F(Lab, RebootCommandFromTheServerRestartsTheBoardAndOthersAreRefused) {
+  // From board 2's address the command is refused and logged; board 1 stays up.
+  auto refused = InBoard(2, Tool() + " command 10.77.0.11 0x1e00 REBOOT 02:00:00:00:10:01");
+  ASSERT_EQ(refused.code, 0) << refused.out;
+  ASSERT_TRUE(WaitFor(1, "Board command from 10.77.0.12 refused", 1)) << Console(1);
+  EXPECT_EQ(Count(Console(1), "Reboot command received"), 0u);
+
+  auto sent = InServer(Tool() + " command 10.77.0.11 0x1e00 REBOOT 02:00:00:00:10:01");
+  ASSERT_EQ(sent.code, 0) << sent.out;
+  ASSERT_TRUE(WaitFor(1, "Reboot command received--rebooting", 1)) << Console(1);
+  ASSERT_TRUE(WaitFor(1, "Configuration successfully loaded", 2)) << Console(1);
+  EXPECT_EQ(Count(Console(1), "Bootp succeeded"), 3u);
+  EXPECT_EQ(Count(Console(2), "Reboot command received"), 0u);
+}
+
+TEST_F(Lab, BoardInformationForThreeFunctionsComesInOneReply) {
+  auto r = InServer(Tool() + " info 10.77.0.11 0x1e01 generalBoardInfo memBoardInfo crcBoardInfo");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Count(r.out, "reply "), 1u) << r.out;
+  EXPECT_NE(r.out.find("174 bytes, board 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("generalBoardInfo (88)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("crcBoardInfo (4)"), std::string::npos) << r.out;
+}
+
+TEST_F(Lab, ConfigurationVersionRequestGetsOneAnswerPerBoard) {
+  auto r = InServer(Tool() + " version 10.77.0.255 10.77.0.1 2");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Count(r.out, "board 0 STUDIO   02:00:00:00:10:01 ip 10.77.0.11 reboot 0x1e00 comm 0x1f00"), 1u) << r.out;
+  EXPECT_EQ(Count(r.out, "board 1 STUDIO   02:00:00:00:10:02 ip 10.77.0.12"), 1u) << r.out;
+  EXPECT_EQ(Count(r.out, "current  LABSET   Wed Dec 16 12:00:00 2026"), 2u) << r.out;
+}
+
+}  // namespace

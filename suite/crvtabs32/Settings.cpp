@@ -1,7 +1,8 @@
 #include "suite/crvtabs32/Settings.h"
 
-#include <cstdlib>
-
+#include "platform/registry/InstallationRoot.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/registry/SettingsStore.h"
 #include "suite/crvtabs32/Names.h"
 
 namespace suite::crvtabs {
@@ -15,15 +16,21 @@ std::shared_ptr<const Settings>& current() {
 }  // namespace
 
 std::filesystem::path Settings::InstallRoot() const {
-  if (const char* root = std::getenv("CORVANE_ROOT"); root != nullptr && *root != '\0') {
-    return root;
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "corvane";
+  return platform::registry::installationRoot();
 }
 
 std::string Settings::DefaultPassword() const {
-  return "462051";
+  using platform::registry::SettingsStore;
+  try {
+    const SettingsStore store(InstallRoot(), SettingsStore::Mode::ReadOnly);
+    if (auto password = store.text(platform::registry::Hive::LocalMachine, kProductKey, kDefaultPasswordValue);
+        password && !password->empty()) {
+      return *password;
+    }
+  } catch (const platform::registry::RegistryError&) {
+    // An unreadable store leaves the shipped default; the password itself is never reported.
+  }
+  return std::string(kShippedDefaultPassword);
 }
 
 const Settings& Settings::Current() {

@@ -3,7 +3,7 @@
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/crvtabs32/Names.h"
+#include "platform/sys/NameLookup.h"
 
 namespace suite::crvtabs {
 namespace {
@@ -44,24 +44,12 @@ void Settings::Use(std::shared_ptr<const Settings> settings) {
 std::filesystem::path ResolveIgnoringCase(const std::filesystem::path& folder,
                                           std::initializer_list<std::string_view> parts) {
   std::filesystem::path path = folder;
-  for (const auto part : parts) {
-    auto next = path / part;
-    std::error_code error;
-    if (!std::filesystem::exists(next, error)) {
-      for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-        if (EqualsIgnoringCase(entry.path().filename().string(), part)) {
-          next = entry.path();
-          break;
-        }
-      }
-    }
-    path = next;
-  }
+  for (const auto part : parts) path = platform::sys::resolveIgnoringCase(path, part);
   return path;
 }
 
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+  return platform::sys::isPlainName(name);
 }
 
 }  // namespace suite::crvtabs

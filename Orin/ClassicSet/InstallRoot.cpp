@@ -1,17 +1,11 @@
 #include "Orin/ClassicSet/InstallRoot.h"
 
 #include "Orin/ClassicSet/SetPaths.h"
-
-#include <cstdlib>
+#include "platform/registry/InstallationRoot.h"
 
 namespace orin::classic {
 
-std::filesystem::path installRoot()
-{
-    if (const char* root = std::getenv("CORVANE_ROOT"); root && *root) return root;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "corvane";
-}
+std::filesystem::path installRoot() { return platform::registry::installationRoot(); }
 
 std::filesystem::path configFolder() { return paths::resolve(installRoot(), "Config"); }
 

@@ -2,6 +2,7 @@
 
 #include "Orin/ClassicSet/FileIo.h"
 #include "Orin/ClassicSet/Text.h"
+#include "platform/sys/NameLookup.h"
 
 #include <algorithm>
 
@@ -33,22 +34,10 @@ bool isPlainSetName(std::string_view name)
 
 std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name)
 {
-    std::error_code ec;
-    if (fs::exists(folder / std::string(name), ec)) return folder / std::string(name);
-    std::optional<std::string> best;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (txt::equalsIgnoringCase(entry, name) && (!best || entry < *best)) best = entry;
-    }
-    if (!best) return std::nullopt;
-    return folder / *best;
+    return platform::sys::findIgnoringCase(folder, name);
 }
 
-fs::path resolve(const fs::path& folder, std::string_view name)
-{
-    auto found = findIgnoringCase(folder, name);
-    return found ? *found : folder / std::string(name);
-}
+fs::path resolve(const fs::path& folder, std::string_view name) { return platform::sys::resolveIgnoringCase(folder, name); }
 
 fs::path normalFolder(const fs::path& folder)
 {

@@ -9,6 +9,7 @@
 
 #include "suite/CorvaneSocket/NotifyEvent.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -49,13 +50,22 @@ class RawPacket {
   void SetLength(std::uint16_t length) { length_ = length; }  // never beyond the data made
   void SetTime(std::uint64_t time) { time_ = time; }
   void SetSocket(int socket) { socket_ = socket; }
-  void MarkQueued() { done_.Reset(); }
-  void MarkDone() { done_.Set(); }
+  void MarkQueued() {
+    sent_ = false;
+    done_.Reset();
+  }
+  // `sent`: the datagram went out; false when sending failed or the socket ended first.
+  void MarkDone(bool sent) {
+    sent_ = sent;
+    done_.Set();
+  }
 
-  // True once the packet has been sent, or dropped because the socket ended.
+  // True once the packet has been sent, or dropped because sending failed or the socket ended.
   bool IsDone() const { return done_.IsSet(); }
   // Waits until IsDone(); false when `timeout` passed first.
   bool WaitDone(std::chrono::milliseconds timeout) const { return done_.Wait(timeout); }
+  // Once done: whether the datagram was handed to the network, rather than dropped.
+  bool WasSent() const { return sent_.load(); }
 
  private:
   sockaddr_in address_{};
@@ -64,6 +74,7 @@ class RawPacket {
   int socket_;
   std::uint64_t time_;
   NotifyEvent done_;  // set while the packet is not waiting to be sent
+  std::atomic<bool> sent_{false};
 };
 
 }  // namespace suite::socket

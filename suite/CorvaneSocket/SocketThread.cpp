@@ -323,7 +323,7 @@ void SocketThread::SendQueued() {
       LogSocketError(report);
       ShowSocketError("ERROR", kNetworkError);
     }
-    packet->MarkDone();
+    packet->MarkDone(sent >= 0);
   }
   WatchWritable(false);
 }
@@ -375,7 +375,7 @@ void SocketThread::Finish() {
   }
   {
     std::lock_guard lock(sendLock_);
-    while (!sendQueue_.IsEmpty()) sendQueue_.PopHead()->MarkDone();
+    while (!sendQueue_.IsEmpty()) sendQueue_.PopHead()->MarkDone(false);
   }
   {
     std::lock_guard lock(notifyLock_);

@@ -1,8 +1,9 @@
 #include "suite/crvtabs32/Settings.h"
 
-#include <cstdlib>
-
-#include "suite/crvtabs32/Names.h"
+#include "platform/registry/InstallationRoot.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/registry/SettingsStore.h"
+#include "platform/sys/NameLookup.h"
 
 namespace suite::crvtabs {
 namespace {
@@ -15,15 +16,21 @@ std::shared_ptr<const Settings>& current() {
 }  // namespace
 
 std::filesystem::path Settings::InstallRoot() const {
-  if (const char* root = std::getenv("CORVANE_ROOT"); root != nullptr && *root != '\0') {
-    return root;
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "corvane";
+  return platform::registry::installationRoot();
 }
 
 std::string Settings::DefaultPassword() const {
-  return "462051";
+  using platform::registry::SettingsStore;
+  try {
+    const SettingsStore store(InstallRoot(), SettingsStore::Mode::ReadOnly);
+    if (auto password = store.text(platform::registry::Hive::LocalMachine, kProductKey, kDefaultPasswordValue);
+        password && !password->empty()) {
+      return *password;
+    }
+  } catch (const platform::registry::RegistryError&) {
+    // An unreadable store leaves the shipped default; the password itself is never reported.
+  }
+  return std::string(kShippedDefaultPassword);
 }
 
 const Settings& Settings::Current() {
@@ -37,24 +44,12 @@ void Settings::Use(std::shared_ptr<const Settings> settings) {
 std::filesystem::path ResolveIgnoringCase(const std::filesystem::path& folder,
                                           std::initializer_list<std::string_view> parts) {
   std::filesystem::path path = folder;
-  for (const auto part : parts) {
-    auto next = path / part;
-    std::error_code error;
-    if (!std::filesystem::exists(next, error)) {
-      for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-        if (EqualsIgnoringCase(entry.path().filename().string(), part)) {
-          next = entry.path();
-          break;
-        }
-      }
-    }
-    path = next;
-  }
+  for (const auto part : parts) path = platform::sys::resolveIgnoringCase(path, part);
   return path;
 }
 
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+  return platform::sys::isPlainName(name);
 }
 
 }  // namespace suite::crvtabs

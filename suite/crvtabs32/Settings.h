@@ -1,11 +1,12 @@
 #pragma once
-// The installation settings the set-list library reads. Until the library is wired to
-// the settings store, the built-in accessor answers with the installation defaults;
-// programs and tests install their own accessor with Settings::Use.
+// The installation settings the set-list library reads. The built-in accessor reads
+// them from the settings store of the installation root; programs and tests may
+// install their own accessor with Settings::Use.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace suite::crvtabs {
 
@@ -13,11 +14,19 @@ class Settings {
  public:
   virtual ~Settings() = default;
 
+  // The key of the product's machine-wide settings, and the text value under it that
+  // holds the default password.
+  static constexpr std::string_view kProductKey = "Software\\Tarnwood\\Corvane";
+  static constexpr std::string_view kDefaultPasswordValue = "Default Password";
+  static constexpr std::string_view kShippedDefaultPassword = "462051";
+
   // The installation root: CORVANE_ROOT, else ~/.local/share/corvane.
   virtual std::filesystem::path InstallRoot() const;
 
   // The system's default password, the one the configuration import puts into an empty
-  // password table: "462051" unless configured otherwise.
+  // password table: the "Default Password" text under the product key when the settings
+  // store of the installation root holds a non-empty one, else "462051". A store that cannot be read
+  // gives the shipped value too; the store is never created by this read.
   virtual std::string DefaultPassword() const;
 
   // The accessor in use. Not to be changed while another thread uses the library.
@@ -31,7 +40,7 @@ class Settings {
 std::filesystem::path ResolveIgnoringCase(const std::filesystem::path& folder,
                                           std::initializer_list<std::string_view> parts);
 
-// A plain file name: not empty, no separators, not "." or "..".
+// A plain file name: not empty, no separators or NUL, not "." or "..".
 bool IsPlainName(std::string_view name);
 
 }  // namespace suite::crvtabs

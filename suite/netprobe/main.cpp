@@ -123,6 +123,10 @@ int send(const Options& o) {
       std::cerr << "netprobe: send timed out\n";
       return 1;
     }
+    if (!packet->WasSent()) {
+      std::cerr << "netprobe: the datagram could not be sent (see the socket error log)\n";
+      return 1;
+    }
   }
   return 0;
 }

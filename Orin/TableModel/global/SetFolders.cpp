@@ -10,6 +10,7 @@
 #include "platform/sys/ArchiveError.h"
 #include "platform/sys/FolderArchive.h"
 #include "platform/sys/FolderSwap.h"
+#include "platform/sys/NameLookup.h"
 
 namespace orin::model {
 namespace {
@@ -22,11 +23,6 @@ using platform::sys::FolderSwap;
 constexpr std::string_view kModule = "modUtility";
 constexpr int32_t kMask = 8;
 
-// Folder names from outside: no separators, no "." or ".." of their own.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
 
 // The folder that holds the sets: Config under the registered root, or under
 // this installation's own root when none is registered.
@@ -102,7 +98,7 @@ bool CompressFolder(const std::string& sFolder, const std::string& sCompressedFi
 
 bool DeCompressFolder(const std::string& sSetName, const std::string& sCompressedFile, std::string& sErrorMessage) {
   return trace::Guard(kModule, "Function DeCompressFolder", false, [&] {
-    if (!IsPlainName(sSetName)) {
+    if (!platform::sys::isPlainName(sSetName)) {
       trace::AddMessage("Refused set name \"" + sSetName + "\"", trace::Icons::Icon_Warning, 0);
       sErrorMessage = "The set name \"" + sSetName + "\" is not a valid folder name.";
       return false;

@@ -181,6 +181,25 @@ TEST_F(SocketThreadTest, KeptPacketIsMarkedDoneWhenSent) {
   auto packet = std::make_shared<RawPacket>(kLoopback, receiver.GetPort(), counting(8));
   sender.Send(packet);
   EXPECT_TRUE(packet->WaitDone(testing::kBound));
+  EXPECT_TRUE(packet->WasSent());
+}
+
+TEST_F(SocketThreadTest, KeptPacketThatCannotBeSentIsDoneButNotSent) {
+  // Larger than any UDP datagram: the network refuses it, and the sender that waits must
+  // learn so rather than take it for sent.
+  SocketThread sender, receiver;
+  const std::size_t logStart = testing::logSize();
+  auto packet = std::make_shared<RawPacket>(kLoopback, receiver.GetPort(), counting(65535));
+  sender.Send(packet);
+  ASSERT_TRUE(packet->WaitDone(testing::kBound));
+  EXPECT_FALSE(packet->WasSent());
+  EXPECT_NE(testing::logSince(logStart).find("Error sending a packet"), std::string::npos);
+
+  // The socket goes on sending what it can.
+  auto next = std::make_shared<RawPacket>(kLoopback, receiver.GetPort(), counting(8));
+  sender.Send(next);
+  ASSERT_TRUE(next->WaitDone(testing::kBound));
+  EXPECT_TRUE(next->WasSent());
 }
 
 TEST_F(SocketThreadTest, BindsTheMulticastInterfaceOfTheSettings) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace platform::sys {
+
+// Names on the original disks were matched without regard to letter case (ASCII);
+// these look a name up the same way on a case-sensitive file system.
+
+// A name from outside that becomes one file or folder name: not empty, not "." or "..",
+// and without a path separator ("/" or "\\") or a NUL character.
+bool isPlainName(std::string_view name);
+
+// The entry of `folder` named `name` ignoring case: the exact name when it exists,
+// otherwise the first match in byte order of the names; nothing when there is none or
+// the folder cannot be read.
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& folder, std::string_view name);
+
+// The existing entry of that name ignoring case, or folder / name as given.
+std::filesystem::path resolveIgnoringCase(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace platform::sys

@@ -8,6 +8,7 @@
 #include "RouterControl/KX7000_BSP/etherMonitor.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/shell.h"
 
@@ -76,6 +77,7 @@ void boardShellCommandsAdd() {
   shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
   shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
   shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);
+  shell.addFunction("serialShow", "installed serial-processor cards", &serialShow);
   shell.addFunction("etherLinkShow", "Ethernet link state", &etherLinkShow);
   shell.addFunction("etherStatShow", "Ethernet statistics", &etherStatShow);
   shell.addFunction("etherMonShow", "Ethernet link monitor", &etherMonShow);

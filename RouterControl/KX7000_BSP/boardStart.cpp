@@ -8,6 +8,8 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/KX7000_BSP/rtcChip.h"
+#include "RouterControl/KX7000_BSP/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
 #include "RouterControl/host/clock.h"
 #include "RouterControl/host/logLib.h"
@@ -44,6 +46,8 @@ int boardStart(const rtos::BoardOptions& options) {
     rtos::logMsg("board: %s\n", e.what());
     return -1;
   }
+  SerialCardHardware::Instance().PowerOn();  // no serial cards until the card side inserts them
+  serialLibReset();
   RtcChip::Instance().Attach(options.dir.empty() ? std::filesystem::path() : options.dir / "rtc");
   kx7000LibReset();
   bootfsReset();

@@ -15,6 +15,9 @@ const char* driverErrorText(int code) {
     case kErrXptBankNotFree: return "Crosspoint loading bank not free";
     case kErrXptBankMovedOn: return "Crosspoint loading bank moved on during the load";
     case kErrXptStandby: return "Board is not active on the crosspoint bus";
+    case kErrSerialNoCard: return "No serial card at that I/O base";
+    case kErrSerialBadCard: return "Serial card not installed or bad argument";
+    case kErrSerialNoList: return "Serial service list not initialized";
     case kErrNoBootDisk: return "No boot disk";
     case kErrNoAuxDisk: return "No auxiliary disk";
     case kErrNoFloppy: return "No floppy disk";

@@ -124,6 +124,28 @@ bool FrameArbiter::SlotAlive(int slot) const {
   return held;
 }
 
+FrameArbiter::State FrameArbiter::Peek(const std::filesystem::path& frameFile, int slot) {
+  int lockFd = ::open(slotFile(frameFile, slot).c_str(), O_RDWR | O_CLOEXEC);
+  if (lockFd < 0) {
+    return kIdle;
+  }
+  bool alive = ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(lockFd);
+  int fd = ::open(frameFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!alive || fd < 0) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return kIdle;
+  }
+  Shared shared{};
+  ::flock(fd, LOCK_SH);
+  bool whole = ::pread(fd, &shared, sizeof shared, 0) == static_cast<ssize_t>(sizeof shared);
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  return whole && shared.magic == Shared::kMagic ? static_cast<State>(shared.state[slot & 1]) : kIdle;
+}
+
 FrameArbiter::State FrameArbiter::StateOf(int slot) const {
   Lock();
   auto state = static_cast<State>(shared_->state[slot & 1]);

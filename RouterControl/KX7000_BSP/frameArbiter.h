@@ -49,6 +49,10 @@ class FrameArbiter {
   State StateOf(int slot) const;
   bool SlotAlive(int slot) const;
 
+  // The state of a slot of the frame in `frameFile` seen from outside the frame
+  // (idle for a slot whose board is gone); does not join the frame.
+  static State Peek(const std::filesystem::path& frameFile, int slot);
+
  private:
   struct Shared;
   View Arbitrate(bool wrote);

@@ -10,6 +10,16 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxAssert.h"
 #include "RouterControl/config/configDebug.h"
+#include "RouterControl/config/cp7100InputSetImage.h"
+#include "RouterControl/config/cp7100OutputSetImage.h"
+#include "RouterControl/config/cpInputSetImage.h"
+#include "RouterControl/config/cpInput_8_SetImage.h"
+#include "RouterControl/config/cpLevelSetImage.h"
+#include "RouterControl/config/cpOutputSetImage.h"
+#include "RouterControl/config/cpOutput_8_SetImage.h"
+#include "RouterControl/config/serialPortImage.h"
+#include "RouterControl/config/serialProtocolImage.h"
+#include "RouterControl/config/switcherCpSpecImage.h"
 #include "RouterControl/config/crc32.h"
 #include "RouterControl/config/ipImage.h"
 #include "RouterControl/config/networkDescriptionImage.h"
@@ -79,23 +89,21 @@ BoardConfig::BoardConfig() {
   version_ = std::make_unique<VersionImage>();
   routerControl_ = std::make_unique<RouterControlImage>(description_.get(), inputs_.get(), outputs_.get());
   pathData_ = std::make_unique<PathDataImage>(inputs_.get());
-  // 5 serial protocol, 6 control-panel spec image and the derived images 14 to 21
-  // are held by the parts of the program that build them.
-  images_ = {network_.get(),
-             description_.get(),
-             inputs_.get(),
-             outputs_.get(),
-             passwords_.get(),
-             nullptr,
-             nullptr,
-             ip_.get(),
-             videoReference_.get(),
-             timeStandard_.get(),
-             version_.get(),
-             tallyRelay_.get(),
-             tallyDepend_.get()};
-  images_[kRouterControlImage] = routerControl_.get();
-  images_[22] = pathData_.get();
+  serialProtocol_ = std::make_unique<SerialProtocolImage>();
+  cpSpec_ = std::make_unique<SwitcherCpSpecImage>();
+  serialPort_ = std::make_unique<SerialPortImage>(cpSpec_.get(), serialProtocol_.get());
+  cpLevelSet_ = std::make_unique<CpLevelSetImage>(cpSpec_.get(), description_.get(), serialProtocol_.get());
+  panelSets_ = {std::make_unique<CpInputSetImage>(cpSpec_.get(), serialProtocol_.get()),
+                std::make_unique<CpOutputSetImage>(cpSpec_.get(), serialProtocol_.get()),
+                std::make_unique<CpInput_8_SetImage>(cpSpec_.get()), std::make_unique<CpOutput_8_SetImage>(cpSpec_.get()),
+                std::make_unique<Cp7100InputSetImage>(cpSpec_.get()),
+                std::make_unique<Cp7100OutputSetImage>(cpSpec_.get())};
+  images_ = {network_.get(),        description_.get(),    inputs_.get(),         outputs_.get(),
+             passwords_.get(),      serialProtocol_.get(), cpSpec_.get(),         ip_.get(),
+             videoReference_.get(), timeStandard_.get(),   version_.get(),        tallyRelay_.get(),
+             tallyDepend_.get(),    routerControl_.get(),               cpLevelSet_.get(),     panelSets_[0].get(),
+             panelSets_[1].get(),   serialPort_.get(),     panelSets_[2].get(),   panelSets_[3].get(),
+             panelSets_[4].get(),   panelSets_[5].get(),   pathData_.get()};
 }
 
 void BoardConfig::InstallImage(int number, ConfigData* image) {

@@ -33,6 +33,11 @@ class TallyDependImage;
 class PathDataImage;
 class RouterControlImage;
 struct test_list_ele;
+class SerialProtocolImage;
+class SwitcherCpSpecImage;
+class SerialPortImage;
+class CpLevelSetImage;
+class PanelSetImage;
 
 class BoardConfig : public Observer {
  public:
@@ -93,6 +98,13 @@ class BoardConfig : public Observer {
   TallyDependImage* GetTallyDependImage() const { return tallyDepend_.get(); }
   RouterControlImage* GetRouterControlImage() const { return routerControl_.get(); }
   PathDataImage* GetPathDataImage() const { return pathData_.get(); }
+  SerialProtocolImage* GetSerialProtocolImage() const { return serialProtocol_.get(); }
+  SwitcherCpSpecImage* GetSwitcherCpSpecImage() const { return cpSpec_.get(); }
+  SerialPortImage* GetSerialPortImage() const { return serialPort_.get(); }
+  CpLevelSetImage* GetCpLevelSetImage() const { return cpLevelSet_.get(); }
+  // The panel set images, in their restore order: serial input, serial output, _8
+  // input, _8 output, Cp7100 input, Cp7100 output.
+  PanelSetImage* GetPanelSetImage(int n) const { return n >= 0 && n < 6 ? panelSets_[n].get() : nullptr; }
 
   ~BoardConfig();
 
@@ -127,6 +139,11 @@ class BoardConfig : public Observer {
   std::unique_ptr<TallyDependImage> tallyDepend_;
   std::unique_ptr<RouterControlImage> routerControl_;
   std::unique_ptr<PathDataImage> pathData_;
+  std::unique_ptr<SerialProtocolImage> serialProtocol_;
+  std::unique_ptr<SwitcherCpSpecImage> cpSpec_;
+  std::unique_ptr<SerialPortImage> serialPort_;
+  std::unique_ptr<CpLevelSetImage> cpLevelSet_;
+  std::array<std::unique_ptr<PanelSetImage>, 6> panelSets_;
   std::array<ConfigData*, kImages> images_{};
   SetFile current_, alternate_;
   bool restoreInProgress_ = false;

@@ -16,6 +16,15 @@ std::string Trim(const std::string& text) {
 }  // namespace
 
 std::string BoardPassword::Level99(const std::filesystem::path& boardDir) {
+  return Setting(boardDir, "level99-password", 6, kFactoryValue);
+}
+
+std::string BoardPassword::WebPanelLetters(const std::filesystem::path& boardDir) {
+  return Setting(boardDir, "web-panel-password", 4, kWebPanelFactoryLetters);
+}
+
+std::string BoardPassword::Setting(const std::filesystem::path& boardDir, const char* key, std::size_t length,
+                                   const char* otherwise) {
   std::ifstream file(boardDir / "security");
   std::string line;
   while (!boardDir.empty() && std::getline(file, line)) {
@@ -23,14 +32,14 @@ std::string BoardPassword::Level99(const std::filesystem::path& boardDir) {
     if (line.empty() || line[0] == '#' || equals == std::string::npos) {
       continue;
     }
-    if (Trim(line.substr(0, equals)) == "level99-password") {
+    if (Trim(line.substr(0, equals)) == key) {
       const std::string value = Trim(line.substr(equals + 1));
       if (!value.empty()) {
-        return value.substr(0, 6);
+        return value.substr(0, length);
       }
     }
   }
-  return kFactoryValue;
+  return otherwise;
 }
 
 }  // namespace rc

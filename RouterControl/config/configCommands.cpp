@@ -5,7 +5,10 @@
 #include "RouterControl/config/cfgUtils.h"
 #include "RouterControl/config/configData.h"
 #include "RouterControl/config/crc32.h"
+#include "RouterControl/config/cpLevelSetImage.h"
+#include "RouterControl/config/switcherCpSpecImage.h"
 #include "RouterControl/config/switcherOutputImage.h"
+#include "RouterControl/config/webConfig.h"
 #include "RouterControl/host/shell.h"
 
 namespace rc {
@@ -29,6 +32,10 @@ void configCommandsAdd() {
   shell.addFunction("BuildTable32", "BuildTable32 polynomial: print a CRC-32 table", &BuildTable32);
   shell.addVariable("exclusionsDebug1", &exclusionsDebug1);
   cfgUtilsAdd();
+  shell.addFunction("gangShow", "the gang tables of the control panels", &gangShow);
+  shell.addFunction("webConfigShow", "the configuration as the web panels see it", &webConfigShow);
+  shell.addVariable("switchFlagDebug1", &switchFlagDebug1);
+  shell.addVariable("breakawayDebug1", &breakawayDebug1);
 }
 
 }  // namespace rc

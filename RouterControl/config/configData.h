@@ -57,6 +57,7 @@ class ConfigData : public ListSubject {
 
   // The identity a Restore filters by: the staged one while a set is being restored.
   static std::uint16_t GetRestoreEquivalentBoardNumber();
+  static std::uint8_t GetRestoreBoardType() { return staged ? stagedType : boardType; }
   static void StageIdentity(std::uint16_t number, std::uint16_t equivalent, std::uint8_t type);
   static void DropStagedIdentity() { staged = false; }
   static void CommitStagedIdentity();

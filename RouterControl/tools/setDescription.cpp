@@ -242,6 +242,18 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
   } else if (kind == "videoref") {
     set.videoReference = std::array<std::int16_t, 2>{static_cast<std::int16_t>(item.Number("sync", 0, 6)),
                                                      static_cast<std::int16_t>(item.Number("line", 0, 7))};
+  } else if (kind == "panel") {
+    Panel p;
+    p.number = static_cast<std::uint16_t>(item.Number("number", 0, 0xFFFF));
+    p.name = item.Text("name", 8);
+    p.board = static_cast<std::uint16_t>(item.Number("board", 0, 0xFFFF));
+    p.port = static_cast<std::uint16_t>(item.Number("port", 0, 0xFFFF, 0xFFFF));
+    p.model = static_cast<std::uint16_t>(item.Number("model", 0, 0xFFFF));
+    p.id = static_cast<std::int32_t>(item.Number("id", 0, 0x7FFFFFFF, 0));
+    p.input = item.Text("input", 8, "");
+    p.output = item.Text("output", 8, "");
+    p.levels = item.Text("levels", 8, "");
+    set.panels.push_back(p);
   } else if (kind == "tally-relay") {
     set.tallyRelays.push_back({static_cast<std::uint16_t>(item.Number("device", 0, 0xFFFF)),
                                static_cast<std::uint16_t>(item.Number("relay", 0, 0xFFFF)),

@@ -15,6 +15,7 @@
 //   videoref sync=0 line=2
 //   tally-relay  device=1 relay=2 input=3
 //   tally-depend device=1 opto=2 output=3 relay-id=4 relay=5
+//   panel    number=0 name=DESK1 board=0 port=0 model=61166 [id=1] [input=INS] [output=OUTS] [levels=KEYS]
 //
 // '#' starts a comment; values with blanks go in double quotes.
 
@@ -72,6 +73,12 @@ struct TimeStandard {
   std::string ntpName, ntpAddr, tcrName, tcrAddr, rtcName, rtcAddr;
 };
 
+struct Panel {
+  std::uint16_t number = 0, board = 0, port = 0xFFFF, model = 0xFFFF;
+  std::int32_t id = 0;
+  std::string name, input, output, levels;
+};
+
 struct SetDescription {
   std::string name = "SET";
   std::string date = "Thu Jan  1 00:00:00 1970";
@@ -86,6 +93,7 @@ struct SetDescription {
   std::optional<std::array<std::int16_t, 2>> videoReference;
   std::vector<std::array<std::uint16_t, 3>> tallyRelays;
   std::vector<std::array<std::uint16_t, 5>> tallyDepends;
+  std::vector<Panel> panels;
 
   // Empty with `error` ("line N: ...") on a line that cannot be read.
   static std::optional<SetDescription> Parse(const std::string& text, std::string* error);

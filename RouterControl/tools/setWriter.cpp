@@ -186,6 +186,24 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
   add("tal_rely", relays);
   add("tal_depn", depends);
   add("pathdata", paths);
+  ListBytes panels(72);
+  for (const Panel& p : set.panels) {
+    panels.Next();
+    panels.U16(0, p.number);
+    panels.Text(2, p.name, 8, ' ');
+    panels.U16(10, p.board);
+    panels.U16(12, p.port);
+    panels.U16(14, static_cast<std::uint16_t>(p.id >> 16));
+    panels.U16(16, static_cast<std::uint16_t>(p.id));
+    panels.U16(18, p.model);
+    panels.U16(20, 0xFFFF);
+    panels.U8(23, ' ');
+    // Set names are NUL padded, so that a panel without a set has an empty name.
+    panels.Text(24, p.input, 8, '\0');
+    panels.Text(32, p.output, 8, '\0');
+    panels.Text(40, p.levels, 8, '\0');
+  }
+  add("cp_spec0", panels);
   return formats::encodeContainer(lists, false);
 }
 

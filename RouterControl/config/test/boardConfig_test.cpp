@@ -356,34 +356,8 @@ TEST_F(BoardConfigTest, ASetTooLargeForMemoryIsRefusedAndTheRunningSetStays) {
   EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
 }
 
-// An image that stands for the control-panel spec image: its CRC is set by the test.
-class PanelSpecification : public rc::ConfigData {
- public:
-  std::uint32_t next = 0;
-  const char* GetImageName() const override { return "SwitcherCpSpec"; }
-  void Show(WHICH_IMAGE, int) override {}
-  std::uint32_t GetCurrentCrc() const override { return crc_[0]; }
-  std::uint32_t GetAltCrc() const override { return crc_[1]; }
-  bool AltIsValid() const override { return true; }
-  bool AltIsDynamicallySwappable() const override { return true; }
-  int Restore(Buffer, bool) override {
-    crc_[1] = next;
-    return 0;
-  }
-  void Swap() override {
-    std::swap(crc_[0], crc_[1]);
-    SetChanged(crc_[0] != crc_[1]);
-  }
-  void ListShow(WHICH_IMAGE, int) override {}
-
- private:
-  std::uint32_t crc_[2] = {0, 0};
-};
-
 TEST_F(BoardConfigTest, AChangedPanelSpecificationHoldsBackTheDerivedImagesNotifications) {
   StartBoard(0x01);
-  PanelSpecification panels;
-  Config().InstallImage(rc::BoardConfig::kCpSpecImage, &panels);
   WriteConfig(Sample());
   ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
   CountingObserver outputs, routing, paths;
@@ -393,8 +367,9 @@ TEST_F(BoardConfigTest, AChangedPanelSpecificationHoldsBackTheDerivedImagesNotif
 
   // Outputs and panels change: the output table's observers are told, the routing
   // image's are not, and its changed mark is gone.
-  panels.next = 1;
-  WriteConfig(Build(SampleWith("output name=MON1 L0=1 L1=1", "output name=MON1 L0=2 L1=1")));
+  std::string text = SampleWith("output name=MON1 L0=1 L1=1", "output name=MON1 L0=2 L1=1");
+  text.replace(text.find("name=DESK1"), 10, "name=DESK2");
+  WriteConfig(Build(text));
   ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
   EXPECT_EQ(outputs.updates, 1);
   EXPECT_EQ(outputs.actions, 1);
@@ -402,13 +377,12 @@ TEST_F(BoardConfigTest, AChangedPanelSpecificationHoldsBackTheDerivedImagesNotif
   EXPECT_FALSE(Config().GetRouterControlImage()->ImageHasChanged());
 
   // Outputs alone change: the routing image's observers hear of it.
-  WriteConfig(Sample());
+  WriteConfig(Build(SampleWith("name=DESK1", "name=DESK2")));
   ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
   EXPECT_EQ(outputs.updates, 2);
   EXPECT_EQ(routing.updates, 1);
   EXPECT_EQ(routing.actions, 1);
   EXPECT_EQ(paths.updates, 0);  // the path data has no change to tell
-  Config().InstallImage(rc::BoardConfig::kCpSpecImage, nullptr);
 }
 
 TEST_F(BoardConfigTest, BootNamesFollowTheBootDisk) {

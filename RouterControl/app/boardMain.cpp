@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "RouterControl/KX7000_BSP/boardStart.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
@@ -26,6 +27,11 @@ int runBoard(const rtos::CommandLine& options) {
 
   rtos::Host::start(options.host);
   rtos::addHostCommands();
+  if (bsp::boardStart(options.host.board) != 0) {
+    std::fprintf(stderr, "routercontrol: the board does not start\n");
+    rtos::Host::stop();
+    return 1;
+  }
   std::unique_ptr<rtos::ShellSocket> socketShell;
   if (!options.shellSocket.empty()) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);

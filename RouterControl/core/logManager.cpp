@@ -1,12 +1,11 @@
 #include "RouterControl/core/logManager.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -14,9 +13,9 @@
 #include "RouterControl/core/eventWord.h"
 #include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/localTime.h"
+#include "RouterControl/core/logDirectory.h"
 #include "RouterControl/core/logRecord.h"
 #include "RouterControl/core/recordFile.h"
-#include "RouterControl/host/disks.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
 
@@ -82,15 +81,10 @@ int LogManager::Initialize() {
     return 0;
   }
   const bool valid = ReadLMStatus() == 0 && state_.revision == kRevision;
-  bool found[kFiles] = {};
-  auto hostDir = rtos::Disks::resolve(directory_);
-  struct stat info {};
-  if (hostDir && ::stat(hostDir->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    CleanDirectory(valid, found);
-  } else if (!hostDir || ::mkdir(hostDir->c_str(), 0755) != 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't create directory \"%s\"\n", directory_.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+  std::vector<std::string> names;
+  for (const auto& file : state_.files) names.push_back(file.name);
+  std::vector<bool> found;
+  if (!LogDirectory(directory_, "Logger Error: ", Errors()).Prepare(valid, names, found)) {
     GiveUpControl();
     return -1;
   }
@@ -111,35 +105,6 @@ int LogManager::Initialize() {
   filesReady_ = true;
   RepairLog();
   return 0;
-}
-
-void LogManager::CleanDirectory(bool keep, bool found[kFiles]) {
-  auto hostDir = rtos::Disks::resolve(directory_);
-  DIR* dir = ::opendir(hostDir->c_str());
-  if (!dir) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    bool kept = false;
-    if (keep) {
-      kept = name == "STATE";
-      for (int i = 0; i < kFiles && !kept; ++i) {
-        const std::string& stored = state_.files[i].name;
-        const std::string leaf = stored.substr(stored.rfind('/') + 1);
-        if (!found[i] && strcasecmp(leaf.c_str(), name.c_str()) == 0) found[i] = kept = true;
-      }
-    }
-    if (!kept && !RecordFile::Remove(directory_ + name)) {
-      const int error = errno;
-      std::fprintf(Errors(), "Logger Error: Can't remove file \"%s\"\n", (directory_ + name).c_str());
-      RecordFile::PrintErrno(Errors(), error);
-    }
-  }
-  if (::closedir(dir) != 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't close directory %s\n", directory_.c_str());
-    RecordFile::PrintErrno(Errors(), error);
-  }
 }
 
 int LogManager::ReadLMStatus() {

@@ -85,7 +85,6 @@ class LogManager {
   int ReadLMStatus();
   void WriteLMStatus();
   int CreateContiguousFile(const std::string& name, std::uint32_t bytes);
-  void CleanDirectory(bool keep, bool found[kFiles]);
   void RepairLog();
   bool RepairFile(int index);
   void SaveCorrupt(int index);

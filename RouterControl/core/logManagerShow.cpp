@@ -12,6 +12,7 @@
 #include "RouterControl/core/localTime.h"
 #include "RouterControl/core/logManager.h"
 #include "RouterControl/core/logRecord.h"
+#include "RouterControl/core/logWindow.h"
 #include "RouterControl/core/recordFile.h"
 
 namespace rc {
@@ -116,42 +117,9 @@ int LogManager::ShowLog(int hhmmss, int span, int year, int month, int day) {
     std::fprintf(Errors(), "Logger Error: no disk for logging\n");
     return -1;
   }
-  const int hours = hhmmss / 10000, minutes = (hhmmss / 100) % 100, seconds = hhmmss % 100;
-  const char* failure = nullptr;
-  int value = 0;
-  if (month < 0 || month > 12) {
-    failure = "Bad month %d\n";
-    value = month;
-  } else if (day < 0 || day > 31) {
-    failure = "Bad day %d\n";
-    value = day;
-  } else if (span < 0) {
-    failure = "Bad span %d\n";
-    value = span;
-  } else if (hours < 0 || hours > 23) {
-    failure = "Bad time (hours = %d)\n";
-    value = hours;
-  } else if (minutes < 0 || minutes > 59) {
-    failure = "Bad time (minutes = %d)\n";
-    value = minutes;
-  } else if (seconds < 0 || seconds > 59) {
-    failure = "Bad time (seconds = %d)\n";
-    value = seconds;
-  }
-  if (failure) {
-    std::fprintf(Errors(), failure, value);
-    return -1;
-  }
-  const std::time_t now = static_cast<std::time_t>(coreServices().calendarSeconds());
-  std::tm local = LocalTime::Broken(now);
-  if (year != 0) local.tm_year = year - 1900;
-  if (month != 0) local.tm_mon = month - 1;
-  if (day != 0) local.tm_mday = day;
-  local.tm_hour = hours;
-  local.tm_min = minutes;
-  local.tm_sec = seconds;
-  const std::time_t start = LocalTime::Make(local);
-  return ReadLog(start, span == 0 ? now : start + span);
+  LogWindow window;
+  if (LogWindow::Parse(hhmmss, span, year, month, day, Errors(), window) != 0) return -1;
+  return ReadLog(window.from, window.to);
 }
 
 int LogManager::Show() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,15 @@ bool RecordFile::WriteAt(int fd, std::span<const std::uint8_t> bytes, std::uint6
 
 void RecordFile::PrintErrno(std::FILE* out, int error) {
   std::fprintf(out, "       (0x%X) %s\n", static_cast<unsigned>(error), std::strerror(error));
+}
+
+void RecordFile::PutText(std::uint8_t* at, const std::string& text) {
+  std::memcpy(at, text.data(), std::min(text.size(), kTextBytes - 1));
+}
+
+std::string RecordFile::Text(const std::uint8_t* at) {
+  const auto* chars = reinterpret_cast<const char*>(at);
+  return std::string(chars, strnlen(chars, kTextBytes));
 }
 
 std::uint32_t RecordFile::Word(const std::uint8_t* at) {

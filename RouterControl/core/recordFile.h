@@ -38,6 +38,11 @@ class RecordFile {
   // The errno line that follows every file error: "       (0x%X) %s\n".
   static void PrintErrno(std::FILE* out, int error);
 
+  // Zero-terminated texts in 256-byte fields of the status files.
+  static constexpr std::size_t kTextBytes = 256;
+  static void PutText(std::uint8_t* at, const std::string& text);
+  static std::string Text(const std::uint8_t* at);
+
   static std::uint32_t Word(const std::uint8_t* at);
   static void PutWord(std::uint8_t* at, std::uint32_t value);
 };

@@ -28,6 +28,8 @@ class BoardTest : public bsp::test::BoardFixture {
     };
     services.calendarSeconds = [] { return static_cast<std::int64_t>(rtos::BoardClock::seconds()); };
     installCoreServices(std::move(services));
+    if (!bsp::syncIsInitialized()) bsp::syncInit(bsp::SYNC_NTSC, 0, 0);
+    bsp::syncVideoTimeCalibrate();
   }
   void TearDown() override {
     installCoreServices({});

@@ -8,6 +8,14 @@
 #include <memory>
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/startBoard.h"
+#include "RouterControl/host/clock.h"
+#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/virtualClock.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
@@ -16,6 +24,56 @@
 #include "RouterControl/host/taskLib.h"
 
 namespace rc {
+
+namespace {
+
+// The board's clocks, task ids and assertion, as the framework sees them.
+void installBoardServices() {
+  installCoreServices({
+      .videoTime =
+          [] {
+            bsp::VideoFrameTime time;
+            if (bsp::syncIsInitialized()) {
+              bsp::syncVideoTimeGet(&time);
+            }
+            return VideoStamp{time.seconds, time.frame};
+          },
+      .calendarSeconds =
+          [] {
+            return static_cast<std::int64_t>(
+                std::chrono::duration_cast<std::chrono::seconds>(rtos::clock().calendarNow().time_since_epoch())
+                    .count());
+          },
+      .timestamp =
+          [] {
+            bsp::TimestampTag tag;
+            bsp::timestampLogTime(&tag);
+            return static_cast<std::uint64_t>(tag.high) * bsp::kTimestampTicksPerRoll + tag.low;
+          },
+      .timestampRate = bsp::kTimestampHz,
+      .taskId = [] { return static_cast<std::uint32_t>(rtos::taskIdSelf()); },
+      .assertionFailed = [](const char* expression, const char* file,
+                            int line) { rtos::assertFailed(expression, file, line); },
+  });
+}
+
+// Runs startBoard in the application's start task and waits until start-up has done
+// what it can: under virtual time until every task it woke is idle, in real time a
+// few seconds at most (a board in step mode waits for its operator).
+void startApplication() {
+  static rtos::SEM_ID started = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  rtos::taskSpawn("tAppStart", 0, 0, 0, [] {
+    startBoard();
+    rtos::semGive(started);
+  });
+  if (rtos::clock().isVirtual()) {
+    rtos::VirtualClock::settle();
+  } else {
+    rtos::semTake(started, 5 * rtos::sysClkRateGet());
+  }
+}
+
+}  // namespace
 
 int runBoard(const rtos::CommandLine& options) {
   // Every thread inherits the blocked signals; the root task waits for them below.
@@ -32,6 +90,9 @@ int runBoard(const rtos::CommandLine& options) {
     rtos::Host::stop();
     return 1;
   }
+  installBoardServices();
+  addFrameworkCommands();
+  startApplication();
   std::unique_ptr<rtos::ShellSocket> socketShell;
   if (!options.shellSocket.empty()) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);

@@ -16,6 +16,7 @@
 #include "RouterControl/core/eventArg.h"
 #include "RouterControl/core/eventSink.h"
 #include "RouterControl/core/eventWord.h"
+#include "RouterControl/host/msgQLib.h"
 
 namespace rc {
 
@@ -46,6 +47,16 @@ bool debugFilterPasses(std::uint32_t mask);
 // Never call from interrupt context. 0, or -1 when the message could not be queued.
 int exlogDebug(const char* format, std::initializer_list<EventArg> values = {},
                std::source_location where = std::source_location::current());
+
+// Create (again) the event queue and the debug queue with room for `maxMsgs` messages
+// each and post to them from then on; a queue created again discards what it held.
+// 0, or -1 when a queue cannot be created (its identifier stays 0).
+int exlogInit(int maxMsgs);
+int exlogDebugInit(int maxMsgs);
+rtos::MSG_Q_ID exceptionMsgQ();
+rtos::MSG_Q_ID debugMsgQ();
+// Forgets both queues and posts to the console again (a board restarted in one process).
+void exlogQueuesForget();
 
 // Shell command: the overflow counts, then the sink's queues. Returns 0.
 int exlogShow(std::FILE* out = stdout);

@@ -6,16 +6,16 @@
 
 namespace rc {
 
-int logManagerShow() { return LogManager::Instance().Show(); }
+int logManagerShow() { return LogManager::Instance()->Show(); }
 int logPrint(int tim, int span, int year, int month, int day) {
-  return LogManager::Instance().ShowLog(tim, span, year, month, day);
+  return LogManager::Instance()->ShowLog(tim, span, year, month, day);
 }
-int logFilterOn(std::uint32_t bits) { return LogManager::Instance().LogFilter(true, bits); }
-int logFilterOff(std::uint32_t bits) { return LogManager::Instance().LogFilter(false, bits); }
-int debugFilterOn(std::uint32_t bits) { return LogManager::Instance().DebugFilter(true, bits); }
-int debugFilterOff(std::uint32_t bits) { return LogManager::Instance().DebugFilter(false, bits); }
+int logFilterOn(std::uint32_t bits) { return LogManager::Instance()->LogFilter(true, bits); }
+int logFilterOff(std::uint32_t bits) { return LogManager::Instance()->LogFilter(false, bits); }
+int debugFilterOn(std::uint32_t bits) { return LogManager::Instance()->DebugFilter(true, bits); }
+int debugFilterOff(std::uint32_t bits) { return LogManager::Instance()->DebugFilter(false, bits); }
 int clearLogManager() {
-  LogManager::Instance().ClearLogManagerRevision();
+  LogManager::Instance()->ClearLogManagerRevision();
   return 0;
 }
 

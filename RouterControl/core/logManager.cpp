@@ -16,6 +16,7 @@
 #include "RouterControl/core/logDirectory.h"
 #include "RouterControl/core/logRecord.h"
 #include "RouterControl/core/recordFile.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
 
@@ -33,9 +34,9 @@ std::string TimeText(std::uint32_t seconds) {
 
 }  // namespace
 
-LogManager& LogManager::Instance() {
+LogManager* LogManager::Instance() {
   static LogManager* instance = new LogManager;  // never destroyed
-  return *instance;
+  return instance;
 }
 
 LogManager::LogManager() {
@@ -214,7 +215,7 @@ bool LogManager::RepairFile(int index) {
 void LogManager::SaveCorrupt(int index) {
   auto& file = state_.files[index];
   const std::string bad = BadName(index);
-  std::fprintf(Console(), "Saving corrupt log file %s as %s\n", file.name.c_str(), bad.c_str());
+  Echo("Saving corrupt log file " + file.name + " as " + bad + "\n");
   RecordFile::Remove(bad);
   if (!RecordFile::Rename(file.name, bad)) {
     const int error = errno;
@@ -227,17 +228,15 @@ void LogManager::SaveCorrupt(int index) {
 }
 
 int LogManager::TimeInitialize() {
-  const std::time_t now = static_cast<std::time_t>(coreServices().calendarSeconds());
-  {
-    std::lock_guard lock(mutex_);
-    // Without a disk (or without files) no log file is ever started: nothing to wait for.
-    if (!filesReady_ || !bsp::bootfsIsAuxMounted()) return 0;
-  }
-  std::unique_lock wait(startMutex_);
-  startedCv_.wait(wait, [this] { return firstFileStarted_; });
-  wait.unlock();
+  const auto now = static_cast<std::uint32_t>(coreServices().calendarSeconds());
   std::lock_guard lock(mutex_);
-  state_.files[state_.current].startTime = static_cast<std::uint32_t>(now);
+  if (!firstFileStarted_) {
+    // The first file of this run starts with the logger's first record; it takes this
+    // time then. Nothing waits for it: without a disk no file ever starts.
+    pendingStart_ = now;
+    return 0;
+  }
+  state_.files[state_.current].startTime = now;
   WriteLMStatus();
   return 0;
 }
@@ -304,24 +303,33 @@ void LogManager::NextLogFile(const LogEvent& cause) {
   next.bytesUsed = 0;
   next.startTime = cause.Seconds();
   next.endTime = 0;
+  if (!firstFileStarted_ && pendingStart_ != 0) next.startTime = pendingStart_;
+  firstFileStarted_ = true;
   WriteLMStatus();
-  {
-    std::lock_guard started(startMutex_);
-    firstFileStarted_ = true;
-  }
-  startedCv_.notify_all();
   // Every log file begins with the version of its layout.
   const EventArg args[] = {kVersionText, "logManager.cc", kFirstRecordLine};
   WriteLog(LogEvent::Make({cause.Seconds(), cause.Frame()}, EventWord(kFirstRecordWord), args));
 }
 
-void LogManager::WriteToConsole(const LogEvent& event) {
+void LogManager::Echo(const std::string& line) {
+  if (console_) {
+    std::fputs(line.c_str(), console_);
+  } else {
+    rtos::logMsg("%s", line.c_str());
+  }
+}
+
+void LogManager::WriteToConsole(const LogEvent& event, std::FILE* out) {
   const std::uint32_t word = event.Word().Value();
   if ((filter_ & word) == 0 && (word & 0xffff0000) != 0) return;
   const std::string time = event.Seconds() == 0 ? "--------.--------" : TimeText(event.Seconds());
   const std::string line =
       (event.Seconds() == 0 ? time : time + formatEventText("%02u", {{event.Frame()}})) + ": " + event.Text() + "\n";
-  std::fputs(line.c_str(), Console());
+  if (out) {
+    std::fputs(line.c_str(), out);
+  } else {
+    Echo(line);
+  }
 }
 
 int LogManager::WriteDebugLog(const DebugEvent& event) {
@@ -338,8 +346,28 @@ int LogManager::WriteDebugLog(const DebugEvent& event) {
   } else {
     line += formatEventText("\n                       (%08x) %s:%d\n", {{event.taskId, event.file.data(), event.line}});
   }
-  std::fputs(line.c_str(), Console());
+  Echo(line);
   return 0;
+}
+
+void LogManager::WriteLog(const void* message, std::size_t length) {
+  auto event = LogEvent::FromBytes(message, length);
+  if (!event) {
+    std::fprintf(Errors(), "Logger Error: bad message length (%d) in %s:%d\n", static_cast<int>(length),
+                 "logManager.cc", __LINE__);
+    return;
+  }
+  ++written_;
+  WriteLog(*event);
+}
+
+void LogManager::WriteDebugLog(const void* message, std::size_t length) {
+  if (length != sizeof(DebugEvent)) return;
+  DebugEvent event;
+  std::memcpy(&event, message, sizeof event);
+  event.text.back() = '\0';
+  event.file.back() = '\0';
+  WriteDebugLog(event);
 }
 
 LogManagerState LogManager::State() const {

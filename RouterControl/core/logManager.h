@@ -11,7 +11,6 @@
 // plain atomics.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -34,25 +33,32 @@ class LogManager {
   static constexpr std::uint32_t kAllClasses = 0xffff0000;
 
   // The one log manager of the board, made on first use.
-  static LogManager& Instance();
+  static LogManager* Instance();
 
   LogManager();
   LogManager(const LogManager&) = delete;
   LogManager& operator=(const LogManager&) = delete;
 
-  // Console and error output; null = the shell session's output and standard error.
+  // Where events are echoed and shell commands print, and where errors go; null = the
+  // console (echoes), the shell session's output (commands) and standard error.
   void SetOutput(std::FILE* console, std::FILE* errors);
 
   // Prepares directory, files and status at start-up. 0, or -1 when the directory cannot
   // be made (the board then gives up control of the frame). 0 without an auxiliary disk.
   int Initialize();
-  // Stamps the clock's present time as the start of this run's first log file once that
-  // file is started. Returns at once when no log file can be started (no disk, no files).
+  // Stamps the clock's present time as the start of this run's first log file, now or,
+  // when that file has not started yet, as it starts. Never waits.
   int TimeInitialize();
 
   // Decodes, checks, appends and echoes one event. The file write's result; -1 when refused.
   int WriteLog(const LogEvent& event);
   int WriteDebugLog(const DebugEvent& event);
+  // One message as received from the event queue / the debug queue; a message that is no
+  // event or debug message is reported and dropped.
+  void WriteLog(const void* message, std::size_t length);
+  void WriteDebugLog(const void* message, std::size_t length);
+  // Events handed over from the queue so far.
+  std::uint32_t EventsWritten() const { return written_; }
 
   // Prints every record between two calendar times; 0, or -1 with the reason printed.
   int ReadLog(std::time_t from, std::time_t to);
@@ -90,7 +96,9 @@ class LogManager {
   void SaveCorrupt(int index);
   void NextLogFile(const LogEvent& cause);
   int WriteToFile(std::span<const std::uint8_t> record, const LogEvent& event);
-  void WriteToConsole(const LogEvent& event);
+  // Echoes an event through the console filter: on `out`, or as a console line when null.
+  void WriteToConsole(const LogEvent& event, std::FILE* out = nullptr);
+  void Echo(const std::string& line);
   void ShowFilter(std::uint32_t filter);
   int ReadFile(int index, std::time_t from, std::time_t to, bool& done);
   bool CheckEvent(std::size_t length, std::uint16_t number, int line);
@@ -101,6 +109,7 @@ class LogManager {
   std::string baseName_;   // directory_ + "LOG"
   std::string stateName_;  // directory_ + "STATE"
   std::atomic<std::uint32_t> filter_{kAllClasses};
+  std::atomic<std::uint32_t> written_{0};
   std::FILE* console_ = nullptr;
   std::FILE* errors_ = nullptr;
 
@@ -108,10 +117,8 @@ class LogManager {
   LogManagerState state_;   // guarded by mutex_
   bool newFile_ = true;     // guarded by mutex_: the next record starts the next file
   bool filesReady_ = false;  // guarded by mutex_: Initialize set up the files
-
-  std::mutex startMutex_;
-  std::condition_variable startedCv_;
-  bool firstFileStarted_ = false;  // guarded by startMutex_
+  bool firstFileStarted_ = false;  // guarded by mutex_
+  std::uint32_t pendingStart_ = 0;  // guarded by mutex_: TimeInitialize's time, 0 = none
 };
 
 }  // namespace rc

@@ -101,7 +101,7 @@ int LogManager::ReadFile(int index, std::time_t from, std::time_t to, bool& done
       done = true;
       return false;
     }
-    if (event->Seconds() >= from || event->Seconds() == 0) WriteToConsole(*event);
+    if (event->Seconds() >= from || event->Seconds() == 0) WriteToConsole(*event, Console());
     return true;
   });
   ::close(fd);

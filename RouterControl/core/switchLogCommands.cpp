@@ -6,10 +6,10 @@
 
 namespace rc {
 namespace {
-SwitchLogManager& manager() { return SwitchLogManager::Instance(); }
+SwitchLogManager& manager() { return *SwitchLogManager::Instance(); }
 }  // namespace
 
-int switchLoggerShow() { return SwitchLogger::Instance().Show(); }
+int switchLoggerShow() { return SwitchLogger::Show(); }
 int switchLogManagerShow() { return manager().Show(); }
 int switchLogPrint(int hhmmss, int span, int year, int month, int day) {
   return manager().ShowLog(hhmmss, span, year, month, day);

@@ -14,9 +14,9 @@
 
 namespace rc {
 
-SwitchLogManager& SwitchLogManager::Instance() {
+SwitchLogManager* SwitchLogManager::Instance() {
   static SwitchLogManager* instance = new SwitchLogManager;  // never destroyed
-  return *instance;
+  return instance;
 }
 
 SwitchLogManager::SwitchLogManager() {

@@ -27,7 +27,7 @@ class SwitchLogManager {
   static constexpr const char* videoTimeFormat = "%Y%m%d.%H%M%S";
   static constexpr const char* kRevision = "$Revision: 1.11 $ H=$Revision: 1.6 $";
 
-  static SwitchLogManager& Instance();
+  static SwitchLogManager* Instance();
 
   SwitchLogManager();
   ~SwitchLogManager();

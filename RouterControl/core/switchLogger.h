@@ -1,52 +1,32 @@
 #pragma once
-// The switch logger: the routing engine's feedback handler hands each executed switch list
-// to LogStatus, which queues its records without waiting; every 250 ms the logger task
-// "tSwLogger" drains the queue on the active board into the switch-log files. A standby
-// board leaves its queue alone. A full queue loses records, counted in overflowCount.
-//
-// LogStatus may be called from any task; PeriodicWork runs in the logger task.
+// The switch logger task tSwLogger: every 250 ms, once the system is engaged, it drains the
+// switch logger's queue into the switch-log files (active board only). The routing engine's
+// feedback handler hands each executed list to LogStatus, from its own task.
 
-#include <atomic>
-#include <cstdint>
-
-#include "RouterControl/core/switchLogManager.h"
-#include "RouterControl/core/switchMessage.h"
-#include "RouterControl/host/msgQLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/core/periodicTask.h"
+#include "RouterControl/core/switchLogQueue.h"
 
 namespace rc {
 
-class SwitchLogger {
+class SwitchLogger : public PeriodicTask {
  public:
-  static constexpr int kQueueMessages = 500;
-  static constexpr int kPeriodMs = 250;
-  static constexpr int kRedundancyActive = 3;
+  static const TaskParameters taskParams;
 
-  static SwitchLogger& Instance();
+  SwitchLogger();
+  ~SwitchLogger() override;
 
-  explicit SwitchLogger(SwitchLogManager& manager);
-  ~SwitchLogger();
-  SwitchLogger(const SwitchLogger&) = delete;
-  SwitchLogger& operator=(const SwitchLogger&) = delete;
+  // Prepares the files and creates the queue; 0, or -1 when the queue cannot be made.
+  int DependInit() override;
+  int PrePeriodWork() override { return 0; }
+  int PeriodicWork() override;
 
-  // Prepares the log files and creates the queue; 0, or -1 when the queue cannot be made.
-  int DependInit();
-  // Spawns the logger task, which runs PeriodicWork every period until the object goes.
-  void Start();
+  // Queues an executed list; any task.
+  static void LogStatus(const SwitchList& list);
+  // Shell: "overflowCount: %d".
+  static int Show();
 
-  // Queues the records of a finished list (one per 200 switches).
-  void LogStatus(const SwitchList& list);
-  // Drains the queue into the log files (active board only); returns 0.
-  int PeriodicWork();
-  int Show();
-
-  static std::atomic<std::uint32_t> overflowCount;
-
- private:
-  SwitchLogManager& manager_;
-  rtos::MSG_Q_ID queue_ = nullptr;
-  rtos::TASK_ID task_ = 0;
-  std::atomic<bool> running_{false};
+  // The queue of the board's switch logger.
+  static SwitchLogQueue& Queue();
 };
 
 }  // namespace rc

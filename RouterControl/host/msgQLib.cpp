@@ -148,4 +148,22 @@ int msgQNumMsgs(MSG_Q_ID queue) {
   return detail::withObject(queue, [&](auto&) { return static_cast<int>(queue->messages.size()); });
 }
 
+STATUS msgQShow(MSG_Q_ID queue, int verbose, std::FILE* out) {
+  return detail::withObject(queue, [&](auto&) {
+    std::fprintf(out, "Message Queue Id    : %p\n", static_cast<void*>(queue));
+    std::fprintf(out, "Maximum Messages    : %d\n", queue->maxMsgs);
+    std::fprintf(out, "Maximum Message Len : %zu\n", queue->maxLength);
+    std::fprintf(out, "Messages Queued     : %zu\n", queue->messages.size());
+    std::fprintf(out, "Receivers Blocked   : %zu\n", queue->receivers.waiters.size());
+    std::fprintf(out, "Senders Blocked     : %zu\n", queue->senders.waiters.size());
+    if (verbose) {
+      int i = 0;
+      for (const std::string& message : queue->messages) {
+        std::fprintf(out, "    message %4d: length %zu\n", i++, message.size());
+      }
+    }
+    return OK;
+  });
+}
+
 }  // namespace rtos

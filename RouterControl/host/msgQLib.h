@@ -3,6 +3,7 @@
 // are served in their queuing order (FIFO or priority).
 
 #include <cstddef>
+#include <cstdio>
 
 #include "RouterControl/host/rtosTypes.h"
 
@@ -32,5 +33,9 @@ STATUS msgQSend(MSG_Q_ID queue, const char* buffer, std::size_t nBytes, int time
 int msgQReceive(MSG_Q_ID queue, char* buffer, std::size_t maxNBytes, int timeoutTicks);
 
 int msgQNumMsgs(MSG_Q_ID queue);  // ERROR for a bad id
+
+// Shell display of a queue: its id, queuing, size, messages queued and the tasks blocked
+// on it; with `verbose` also the length of each queued message. ERROR for a bad id.
+STATUS msgQShow(MSG_Q_ID queue, int verbose, std::FILE* out);
 
 }  // namespace rtos

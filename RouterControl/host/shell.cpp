@@ -178,7 +178,7 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
   std::string line;
   for (;;) {
     if (prompt) {
-      std::fputs("-> ", out);
+      std::fputs(shellPrompt().c_str(), out);
       std::fflush(out);
     }
     if (!readLine(line)) {
@@ -187,6 +187,24 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
     execute(line, out, readLine);
     std::fflush(out);
   }
+}
+
+namespace {
+std::mutex promptMutex;
+std::string& promptText() {  // guarded by promptMutex
+  static auto* text = new std::string("-> ");
+  return *text;
+}
+}  // namespace
+
+void shellPromptSet(const char* prompt) {
+  std::lock_guard lock(promptMutex);
+  promptText() = prompt != nullptr ? prompt : "";
+}
+
+std::string shellPrompt() {
+  std::lock_guard lock(promptMutex);
+  return promptText();
 }
 
 std::FILE* shellOutput() {

@@ -91,8 +91,8 @@ class Shell {
   // understood or names nothing (the reason is printed to `out`).
   bool execute(std::string_view line, std::FILE* out, const std::function<bool(std::string&)>& readLine = {});
 
-  // Reads lines from `in` and executes them until end of input, printing a prompt
-  // "-> " when `prompt` is set. Returns at end of input.
+  // Reads lines from `in` and executes them until end of input, printing the prompt
+  // (shellPromptSet) when `prompt` is set. Returns at end of input.
   void serve(std::FILE* in, std::FILE* out, bool prompt);
 
   // "name   help" lines of every command, sorted by name.
@@ -131,6 +131,11 @@ struct ShellLine {
 // printf to the output of the shell session that runs the calling thread's command
 // (standard output outside a command).
 int shellPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The prompt the shell prints before each line when prompting ("-> " at start); the
+// text is copied. shellPrompt returns a copy of the current one.
+void shellPromptSet(const char* prompt);
+std::string shellPrompt();
 std::FILE* shellOutput();
 
 }  // namespace rtos

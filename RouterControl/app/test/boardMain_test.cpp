@@ -26,10 +26,11 @@ namespace fs = std::filesystem;
 class RouterControlProgram : public ::testing::Test {
  protected:
   // One board directory per test: ctest runs the tests as parallel processes.
+  // Each in a parent of its own: boards in one parent share a frame (DIR/../frame).
   fs::path board = fs::path(::testing::TempDir()) /
-                   (std::string("rc_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { fs::remove_all(board); }
-  void TearDown() override { fs::remove_all(board); }
+                   (std::string("rc_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "b1";
+  void SetUp() override { fs::remove_all(board.parent_path()); }
+  void TearDown() override { fs::remove_all(board.parent_path()); }
 
   // Runs the program with `input` on standard input; returns its standard output and exit code.
   std::pair<std::string, int> run(const std::string& input, const std::string& extra = "") {
@@ -65,6 +66,27 @@ TEST_F(RouterControlProgram, RebootExitsWithTheRebootCode) {
   auto [out, code] = run("reboot\ntickGet\n");
   EXPECT_EQ(code, rtos::kRebootExitCode);
   EXPECT_EQ(out.find("value ="), std::string::npos) << "nothing runs after the reboot";
+}
+
+TEST_F(RouterControlProgram, BootsIntoTheEngagedSystem) {
+  auto [out, code] = run("rendezvousShow\nrealtimeTaskShow\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(out.find("Event 0001 (SYSTEM_ENGAGED) has occurred"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" No "), std::string::npos) << "every task is released:\n" << out;
+  for (const char* task : {"tLogger", "tDeferred", "tCntrlCtrd", "tLegServ", "tSwStatus", "tNpCtrl", "tcfgUpload"}) {
+    EXPECT_NE(out.find(task), std::string::npos) << task;
+  }
+  EXPECT_NE(out.find("tDeferred   33       33366f"), std::string::npos) << out;
+}
+
+TEST_F(RouterControlProgram, RebootBoardStopsInOrderAndExitsWithTheRebootCode) {
+  auto [out, code] = run("rebootBoard\ntickGet\n");
+  EXPECT_EQ(code, rtos::kRebootExitCode);
+  EXPECT_EQ(out.find("value ="), std::string::npos);
+  std::ifstream log(board / "board.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("steps shown: E0 E4 EC F0 F4 F8 F8 FF\n"), std::string::npos) << text.str();
 }
 
 TEST_F(RouterControlProgram, BadOptionIsRefused) {

@@ -184,6 +184,17 @@ TEST_F(LogManagerTest, LogPrintRefusesBadArguments) {
   }
 }
 
+// The clock is set before the logger's first record: the first file takes the clock's time
+// as it starts, and start-up never waits for it.
+TEST_F(LogManagerTest, TimeInitializeStampsTheFirstFileOfTheRun) {
+  ASSERT_EQ(manager_->TimeInitialize(), 0);
+  ASSERT_EQ(manager_->WriteLog(Event(0)), 0);
+  EXPECT_EQ(manager_->State().files[0].startTime, static_cast<std::uint32_t>(rtos::BoardClock::seconds()));
+  rtos::BoardClock::setOffset(rtos::BoardClock::offset() + std::chrono::seconds(100));
+  ASSERT_EQ(manager_->TimeInitialize(), 0);
+  EXPECT_EQ(manager_->State().files[0].startTime, static_cast<std::uint32_t>(rtos::BoardClock::seconds()));
+}
+
 TEST_F(LogManagerTest, EventWithoutTimeIsStillStoredAndEchoed) {
   ASSERT_EQ(manager_->WriteLog(Event(0)), 0);
   EXPECT_NE(console_.Text().find("--------.--------: Logging configuration version is x."), std::string::npos);

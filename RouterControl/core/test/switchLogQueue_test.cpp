@@ -1,4 +1,4 @@
-#include "RouterControl/core/switchLogger.h"
+#include "RouterControl/core/switchLogQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +33,21 @@ class SwitchLoggerTest : public BoardTest {
     Restart();
   }
   void Restart() {
-    logger_.reset();
+    queue_.reset();
     manager_ = std::make_unique<SwitchLogManager>();
     manager_->SetOutput(console_.File(), errors_.File());
-    logger_ = std::make_unique<SwitchLogger>(*manager_);
-    ASSERT_EQ(logger_->DependInit(), 0);
+    queue_ = std::make_unique<SwitchLogQueue>(*manager_);
+    ASSERT_EQ(queue_->DependInit(), 0);
   }
   void Log(const SwitchList& list) {
-    logger_->LogStatus(list);
-    logger_->PeriodicWork();
+    queue_->LogStatus(list);
+    queue_->PeriodicWork();
   }
 
   CapturedOutput console_;
   CapturedOutput errors_;
   std::unique_ptr<SwitchLogManager> manager_;
-  std::unique_ptr<SwitchLogger> logger_;
+  std::unique_ptr<SwitchLogQueue> queue_;
 };
 
 TEST_F(SwitchLoggerTest, RecordsRoundTripThroughTheFiles) {
@@ -129,10 +129,10 @@ TEST_F(SwitchLoggerTest, StandbyBoardKeepsItsQueueAndCountsOverflows) {
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
   partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
   hw().PollFrame();
-  ASSERT_NE(bsp::kx7000RedundancyState(), SwitchLogger::kRedundancyActive);
-  const auto overflowsBefore = SwitchLogger::overflowCount.load();
-  for (int i = 0; i < SwitchLogger::kQueueMessages + 3; ++i) Log(List(kStart + 1, 1));
-  EXPECT_EQ(SwitchLogger::overflowCount.load() - overflowsBefore, 3u);
+  ASSERT_NE(bsp::kx7000RedundancyState(), SwitchLogQueue::kRedundancyActive);
+  const auto overflowsBefore = SwitchLogQueue::overflowCount.load();
+  for (int i = 0; i < SwitchLogQueue::kQueueMessages + 3; ++i) Log(List(kStart + 1, 1));
+  EXPECT_EQ(SwitchLogQueue::overflowCount.load() - overflowsBefore, 3u);
   EXPECT_EQ(manager_->BytesWritten(), SwitchLogManager::kFileBytes + 1);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The tEsCont task: the ES client of the LAN routers.
+
+#include "RouterControl/core/idleEpisodicTask.h"
+
+namespace rc {
+
+class EsLanControlTask : public IdleEpisodicTask {
+ public:
+  static const TaskParameters taskParams;
+  EsLanControlTask();
+};
+
+}  // namespace rc

@@ -1,0 +1,14 @@
+#pragma once
+// The tNpLan task: the native protocol over TCP.
+
+#include "RouterControl/core/idleEpisodicTask.h"
+
+namespace rc {
+
+class NpLanTask : public IdleEpisodicTask {
+ public:
+  static const TaskParameters taskParams;
+  NpLanTask();
+};
+
+}  // namespace rc

@@ -1,6 +1,5 @@
 #include "RouterControl/core/logCommands.h"
 
-#include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/logManager.h"
 #include "RouterControl/host/shell.h"
 
@@ -19,10 +18,6 @@ int clearLogManager() {
   return 0;
 }
 
-namespace {
-int exlogShowCommand() { return exlogShow(rtos::shellOutput()); }
-}  // namespace
-
 void logCommandsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("logManagerShow", "state of the event log files", &logManagerShow);
@@ -32,7 +27,6 @@ void logCommandsAdd() {
   shell.addFunction("debugFilterOn", "debugFilterOn bits: let these debug messages through", &debugFilterOn);
   shell.addFunction("debugFilterOff", "debugFilterOff bits: hold these debug messages back", &debugFilterOff);
   shell.addFunction("clearLogManager", "rebuild every event log file at the next start", &clearLogManager);
-  shell.addFunction("exlogShow", "event and debug queue overflow counts and queues", &exlogShowCommand);
 }
 
 }  // namespace rc

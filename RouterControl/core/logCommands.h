@@ -15,7 +15,7 @@ int debugFilterOn(std::uint32_t bits);
 int debugFilterOff(std::uint32_t bits);
 int clearLogManager();
 
-// Registers the commands above and exlogShow with the shell.
+// Registers the commands above with the shell.
 void logCommandsAdd();
 
 }  // namespace rc

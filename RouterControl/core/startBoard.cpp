@@ -1,3 +1,6 @@
+#include "RouterControl/core/logCommands.h"
+#include "RouterControl/core/switchLogCommands.h"
+#include "RouterControl/core/timeCommands.h"
 #include "RouterControl/core/startBoard.h"
 
 #include <atomic>
@@ -84,6 +87,9 @@ void addFrameworkCommands() {
   shell.addFunction("activeBoard", "1 when this board controls the frame", &activeBoard);
   shell.addCommand("exlogShow", "event queue overflow counts and the logger's queues",
                    [](rtos::ShellCall& call) { return exlogShow(call.out()); });
+  logCommandsAdd();
+  switchLogCommandsAdd();
+  timeCommandsAdd();
 }
 
 }  // namespace rc

@@ -121,6 +121,7 @@ void FrameProcessor::Forget() {
   thisInstance = nullptr;
   Rendezvous::Forget();
   LoggerTask::Forget();
+  Storyboard::Forget();
   RealtimeTask::Forget();
   stepSem = nullptr;
   wdog = nullptr;

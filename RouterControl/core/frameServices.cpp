@@ -6,7 +6,6 @@
 namespace rc {
 
 const RealtimeTask::TaskParameters TimeKeeper::taskParams = {"tTimeSync", 0, 0, 2048, 1024000, 0};
-const RealtimeTask::TaskParameters Storyboard::taskParams = {"tDeferred", 0, 0, 4092, -2, 0};
 const RealtimeTask::TaskParameters SwitchLogger::taskParams = {"tSwLogger", 0, 0, 8000, 250, 0};
 
 }  // namespace rc

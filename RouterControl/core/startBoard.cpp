@@ -3,6 +3,8 @@
 #include "RouterControl/core/timeCommands.h"
 #include "RouterControl/core/startBoard.h"
 
+#include "RouterControl/core/storyboard.h"
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -85,6 +87,8 @@ void addFrameworkCommands() {
   shell.addFunction("stopBoard", "stop the application in order (before a reboot)", &stopBoard);
   shell.addFunction("rebootBoard", "stop the application in order and reboot", &rebootBoard);
   shell.addFunction("activeBoard", "1 when this board controls the frame", &activeBoard);
+  shell.addCommand("storyboardShow", "the storyboard: actors per quality of service and the deferred timeline",
+                   [](rtos::ShellCall& call) { return storyboardShow(static_cast<int>(call.number(0)), call.out()); });
   shell.addCommand("exlogShow", "event queue overflow counts and the logger's queues",
                    [](rtos::ShellCall& call) { return exlogShow(call.out()); });
   logCommandsAdd();

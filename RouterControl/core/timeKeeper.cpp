@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "RouterControl/core/storyboard.h"
+
 namespace rc {
 namespace {
 
@@ -14,6 +16,14 @@ TimeKeeper* TimeKeeper::thisInstance = nullptr;
 
 TimeKeeper::TimeKeeper() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {
   thisInstance = this;
+  // The video clock is recalibrated when the storyboard has a quiet moment.
+  sources_.SetSlackTimeRequest([](Observer* calibrator, unsigned frames) {
+    if (Storyboard::Current() == nullptr) {
+      calibrator->Update(nullptr);  // no storyboard runs: nothing to disturb
+      return 0;
+    }
+    return Storyboard::StaticAddSlackTimeObserver(calibrator, frames);
+  });
   Release();
 }
 

@@ -1,0 +1,13 @@
+#include "RouterControl/core/xptPort.h"
+
+#include "RouterControl/core/portCapacityProvider.h"
+
+namespace rc {
+
+std::atomic<int> XptPort::typeId{-1};
+
+XptPort::XptPort() {
+  PortCapacityProvider::RegisterOnce(typeId, &CreateXptPort);
+}
+
+}  // namespace rc

@@ -25,12 +25,15 @@ bool LogDirectory::Prepare(bool keep, const std::vector<std::string>& kept, std:
     RecordFile::Remove(directory_.substr(0, directory_.size() - 1));
   }
   if (!host || ::mkdir(host->c_str(), 0755) != 0) {
-    const int error = errno;
-    std::fprintf(errors_, "%sCan't create directory \"%s\"\n", prefix_.c_str(), directory_.c_str());
-    RecordFile::PrintErrno(errors_, error);
+    Report("Can't create directory \"%s\"\n", directory_);
     return false;
   }
   return true;
+}
+
+void LogDirectory::Report(const char* what, const std::string& name) const {
+  const int error = errno;
+  RecordFile::Report(errors_, (prefix_ + what).c_str(), name, error);
 }
 
 void LogDirectory::Clean(bool keep, const std::vector<std::string>& kept, std::vector<bool>& found) {
@@ -49,15 +52,11 @@ void LogDirectory::Clean(bool keep, const std::vector<std::string>& kept, std::v
       }
     }
     if (!isKept && !RecordFile::Remove(directory_ + name)) {
-      const int error = errno;
-      std::fprintf(errors_, "%sCan't remove file \"%s\"\n", prefix_.c_str(), (directory_ + name).c_str());
-      RecordFile::PrintErrno(errors_, error);
+      Report("Can't remove file \"%s\"\n", (directory_ + name));
     }
   }
   if (::closedir(dir) != 0) {
-    const int error = errno;
-    std::fprintf(errors_, "%sCan't close directory %s\n", prefix_.c_str(), directory_.c_str());
-    RecordFile::PrintErrno(errors_, error);
+    Report("Can't close directory %s\n", directory_);
   }
 }
 

@@ -22,6 +22,8 @@ class LogDirectory {
   bool Prepare(bool keep, const std::vector<std::string>& kept, std::vector<bool>& found);
 
  private:
+  // `what` (after the prefix) with the name, then the errno line.
+  void Report(const char* what, const std::string& name) const;
   void Clean(bool keep, const std::vector<std::string>& kept, std::vector<bool>& found);
 
   std::string directory_;

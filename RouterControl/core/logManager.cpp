@@ -112,9 +112,7 @@ int LogManager::ReadLMStatus() {
   std::lock_guard lock(mutex_);
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
     return -1;
   }
   std::uint8_t bytes[LogManagerState::kBytes];
@@ -139,17 +137,13 @@ void LogManager::WriteLMStatus() {
   std::lock_guard lock(mutex_);
   const int fd = RecordFile::Open(stateName_, O_WRONLY);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
     GiveUpControl();
     return;
   }
   const auto bytes = state_.Encode();
   if (!RecordFile::WriteAt(fd, bytes, 0)) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't save state in \"%s\"\n", stateName_.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't save state in \"%s\"\n", stateName_, errno);
     GiveUpControl();
   }
   ::close(fd);
@@ -158,9 +152,7 @@ void LogManager::WriteLMStatus() {
 int LogManager::CreateContiguousFile(const std::string& name, std::uint32_t bytes) {
   const int fd = RecordFile::CreateContiguous(name, bytes);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't create file \"%s\"\n", name.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't create file \"%s\"\n", name, errno);
     GiveUpControl();
   }
   return fd;
@@ -183,9 +175,7 @@ bool LogManager::RepairFile(int index) {
   auto& file = state_.files[index];
   const int fd = RecordFile::Open(file.name, O_RDONLY);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't repair log file \"%s\"\n", file.name.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't repair log file \"%s\"\n", file.name, errno);
     return false;
   }
   std::uint32_t used = 0, start = 0, end = 0;
@@ -218,9 +208,7 @@ void LogManager::SaveCorrupt(int index) {
   Echo("Saving corrupt log file " + file.name + " as " + bad + "\n");
   RecordFile::Remove(bad);
   if (!RecordFile::Rename(file.name, bad)) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't rename \"%s\"\n", file.name.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't rename \"%s\"\n", file.name, errno);
   }
   const int fd = CreateContiguousFile(file.name, kFileBytes);
   if (fd >= 0) ::close(fd);

@@ -83,9 +83,7 @@ int LogManager::ReadFile(int index, std::time_t from, std::time_t to, bool& done
   const auto& file = state_.files[index];
   const int fd = RecordFile::Open(file.name, O_RDONLY);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Logger Error: Can't open log file \"%s\"\n", file.name.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Logger Error: Can't open log file \"%s\"\n", file.name, errno);
     return -1;
   }
   bool bad = false;

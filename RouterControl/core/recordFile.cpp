@@ -95,6 +95,11 @@ std::string RecordFile::Text(const std::uint8_t* at) {
   return std::string(chars, strnlen(chars, kTextBytes));
 }
 
+void RecordFile::Report(std::FILE* out, const char* format, const std::string& name, int error) {
+  std::fprintf(out, format, name.c_str());
+  PrintErrno(out, error);
+}
+
 std::uint32_t RecordFile::Word(const std::uint8_t* at) {
   return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
          static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;

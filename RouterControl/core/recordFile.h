@@ -37,6 +37,8 @@ class RecordFile {
 
   // The errno line that follows every file error: "       (0x%X) %s\n".
   static void PrintErrno(std::FILE* out, int error);
+  // A file error: `format` with the file's name, then the errno line of `error`.
+  static void Report(std::FILE* out, const char* format, const std::string& name, int error);
 
   // Zero-terminated texts in 256-byte fields of the status files.
   static constexpr std::size_t kTextBytes = 256;

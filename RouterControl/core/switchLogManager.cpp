@@ -102,9 +102,7 @@ int SwitchLogManager::Initialize() {
 int SwitchLogManager::ReadLogStatus() {
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Error: Can't open status file \"%s\"\n", stateName_.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Error: Can't open status file \"%s\"\n", stateName_, errno);
     return -1;
   }
   std::uint8_t bytes[SwitchLogState::kBytes];
@@ -140,9 +138,7 @@ void SwitchLogManager::WriteLogStatus() {
 int SwitchLogManager::CreateContiguousFile(const std::string& path, std::uint32_t size) {
   const int fd = RecordFile::CreateContiguous(path, size);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Error: Can't create file \"%s\"\n", path.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Error: Can't create file \"%s\"\n", path, errno);
     assertionFailed("switch log file");
   }
   return fd;
@@ -200,9 +196,7 @@ void SwitchLogManager::NextLogFile(std::uint32_t executeSeconds) {
   // Opened from its start without cutting: the end marker hides the older records.
   file.descriptor = RecordFile::Open(file.name, O_WRONLY);
   if (file.descriptor < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Error: Can't open file \"%s\"\n", file.name.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Error: Can't open file \"%s\"\n", file.name, errno);
     assertionFailed("switch log open");
   }
   WriteLogStatus();

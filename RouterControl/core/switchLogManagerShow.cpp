@@ -99,9 +99,7 @@ int SwitchLogManager::ReadFile(int index, std::time_t start, std::time_t end, bo
   const auto& file = state_.files[index];
   const int fd = RecordFile::Open(file.name, O_RDONLY);
   if (fd < 0) {
-    const int error = errno;
-    std::fprintf(Errors(), "Error: Can't open log file \"%s\"\n", file.name.c_str());
-    RecordFile::PrintErrno(Errors(), error);
+    RecordFile::Report(Errors(), "Error: Can't open log file \"%s\"\n", file.name, errno);
     return -1;
   }
   bool bad = false;

@@ -1,6 +1,8 @@
 #include "RouterControl/core/logCommands.h"
 #include "RouterControl/core/switchLogCommands.h"
 #include "RouterControl/core/timeCommands.h"
+#include "RouterControl/core/timeKeeper.h"
+#include "RouterControl/core/timeStandardSettings.h"
 #include "RouterControl/core/startBoard.h"
 
 #include "RouterControl/core/storyboard.h"
@@ -38,6 +40,7 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 }  // namespace
 
 int startBoard() {
+  TimeKeeper::SetSettingsProvider(&timeStandardSettings);
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();

@@ -8,14 +8,4 @@ namespace rc {
 const RealtimeTask::TaskParameters TimeKeeper::taskParams = {"tTimeSync", 0, 0, 2048, 1024000, 0};
 const RealtimeTask::TaskParameters SwitchLogger::taskParams = {"tSwLogger", 0, 0, 8000, 250, 0};
 
-SwitchLogManager* SwitchLogManager::Instance() {
-  static SwitchLogManager* manager = new SwitchLogManager;
-  return manager;
-}
-
-int SwitchLogManager::Stop() {
-  stopped_ = true;
-  return 0;
-}
-
 }  // namespace rc

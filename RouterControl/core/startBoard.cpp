@@ -1,3 +1,8 @@
+#include "RouterControl/core/logCommands.h"
+#include "RouterControl/core/switchLogCommands.h"
+#include "RouterControl/core/timeCommands.h"
+#include "RouterControl/core/timeKeeper.h"
+#include "RouterControl/core/timeStandardSettings.h"
 #include "RouterControl/core/startBoard.h"
 
 #include "RouterControl/core/storyboard.h"
@@ -35,6 +40,7 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 }  // namespace
 
 int startBoard() {
+  TimeKeeper::SetSettingsProvider(&timeStandardSettings);
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();
@@ -88,6 +94,9 @@ void addFrameworkCommands() {
                    [](rtos::ShellCall& call) { return storyboardShow(static_cast<int>(call.number(0)), call.out()); });
   shell.addCommand("exlogShow", "event queue overflow counts and the logger's queues",
                    [](rtos::ShellCall& call) { return exlogShow(call.out()); });
+  logCommandsAdd();
+  switchLogCommandsAdd();
+  timeCommandsAdd();
 }
 
 }  // namespace rc

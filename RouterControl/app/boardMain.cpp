@@ -5,8 +5,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/configCommands.h"
+#include "RouterControl/host/disks.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
@@ -26,6 +32,17 @@ int runBoard(const rtos::CommandLine& options) {
 
   rtos::Host::start(options.host);
   rtos::addHostCommands();
+  if (bsp::boardStart(options.host.board) != 0) {
+    std::fprintf(stderr, "routercontrol: the board does not start\n");
+    rtos::Host::stop();
+    return 1;
+  }
+  // The configuration set on the boot disk, when there is one, until the control-center
+  // link takes over bringing it up to date.
+  rc::configCommandsAdd();
+  if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
+    rc::configRestore(rc::configName(), 1);
+  }
   std::unique_ptr<rtos::ShellSocket> socketShell;
   if (!options.shellSocket.empty()) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);

@@ -1,0 +1,93 @@
+// The board's commands in the target shell: the show commands of the board
+// library, disk and clock tools, and the front-panel tool that shows the
+// display and presses the buttons of the simulated panel.
+
+#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/diskTools.h"
+#include "RouterControl/KX7000_BSP/etherMonitor.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/host/shell.h"
+
+namespace bsp {
+namespace {
+
+const char* kStateNames[] = {"IDLE", "TAKE CONTROL", "RELINQUISH", "ACTIVE"};
+
+int frontPanelShow() {
+  auto& hw = KxHardware::Instance();
+  if (hw.DisplayBlank()) {
+    rtos::shellPrintf("Display  : (blank)\n");
+  } else {
+    rtos::shellPrintf("Display  : %02X (%d)\n", hw.DisplayCode(), hw.DisplayCode());
+  }
+  unsigned buttons = kx7000FrontPanelStateGet();
+  rtos::shellPrintf("Buttons  : %d %d %d %d\n", buttons & 1, (buttons >> 1) & 1, (buttons >> 2) & 1,
+                    (buttons >> 3) & 1);
+  rtos::shellPrintf("Alarm    : %s   DS1: %s\n", hw.Alarm() ? "ON" : "off", hw.LedDs1() ? "ON" : "off");
+  rtos::shellPrintf("Board    : %s, %s%s\n", hw.Slot() == 0 ? "MASTER" : "SLAVE", kStateNames[hw.RedundancyState()],
+                    hw.RemoteActive() ? " (partner active)" : "");
+  return 0;
+}
+
+int frontPanelPress(int button) {
+  if (button < 0 || button > 3) {
+    rtos::shellPrintf("button is out of range (0-3).\n");
+    return -1;
+  }
+  KxHardware::Instance().PressButton(button);
+  return 0;
+}
+
+int frontPanelRelease(int button) {
+  if (button < 0 || button > 3) {
+    rtos::shellPrintf("button is out of range (0-3).\n");
+    return -1;
+  }
+  KxHardware::Instance().ReleaseButton(button);
+  return 0;
+}
+
+int rtcShow() {
+  struct tm t{};
+  sysRtcGet(&t);
+  rtos::shellPrintf("%04d-%02d-%02d %02d:%02d:%02d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                    t.tm_sec);
+  return 0;
+}
+
+}  // namespace
+
+void boardShellCommandsAdd() {
+  auto& shell = rtos::Shell::instance();
+  shell.addFunction("xptShow", "crosspoint bus state", &xptShow);
+  shell.addFunction("syncShow", "video sync state", &syncShow);
+  shell.addFunction("timecodeShow", "timecode reader state", &timecodeShow);
+  shell.addFunction("kx7000Show", "board, watchdog and redundancy hooks", &kx7000Show);
+  shell.addFunction("fpnlStatusShow", "redundancy state of the board status", &fpnlStatusShow);
+  shell.addFunction("frontPanelShow", "front-panel display, buttons, alarm and board state", &frontPanelShow);
+  shell.addFunction("frontPanelPress", "press front-panel button 0-3", &frontPanelPress);
+  shell.addFunction("frontPanelRelease", "release front-panel button 0-3", &frontPanelRelease);
+  shell.addFunction("kx7000SoftActivate", "ask the frame to make this board active", &kx7000SoftActivate);
+  shell.addFunction("kx7000AbdicateControl", "give up control of the frame", &kx7000AbdicateControl);
+  shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost);
+  shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
+  shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
+  shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);
+  shell.addFunction("serialShow", "installed serial-processor cards", &serialShow);
+  shell.addFunction("etherLinkShow", "Ethernet link state", &etherLinkShow);
+  shell.addFunction("etherStatShow", "Ethernet statistics", &etherStatShow);
+  shell.addFunction("etherMonShow", "Ethernet link monitor", &etherMonShow);
+  shell.addFunction("sntpTimeGet", "set the clock from an SNTP server (server, timeout)", &sntpTimeGet);
+  shell.addFunction("rtcShow", "battery clock time", &rtcShow);
+  shell.addFunction("reset", "restart the board", +[] { reset(); });
+  shell.addFunction("bootfsCheckDisk", "check the disks (optional device name)", +[](const char* name) {
+    bootfsCheckDisk(name);
+  });
+  diskToolsShellAdd();
+}
+
+}  // namespace bsp

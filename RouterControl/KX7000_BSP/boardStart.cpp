@@ -1,0 +1,81 @@
+#include "RouterControl/KX7000_BSP/boardStart.h"
+
+#include <chrono>
+#include <exception>
+
+#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/hostSeam.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/rtcChip.h"
+#include "RouterControl/KX7000_BSP/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/host/clock.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/semLib.h"
+
+namespace bsp {
+namespace {
+
+struct Running {
+  rtos::Clock::SourceId fieldSource = -1;
+  rtos::SEM_ID statusSem = nullptr;
+};
+
+Running running;
+
+}  // namespace
+
+std::filesystem::path boardFrameFile(const rtos::BoardOptions& options) {
+  if (options.dir.empty()) {
+    return {};
+  }
+  return std::filesystem::absolute(options.dir).lexically_normal().parent_path() / "frame";
+}
+
+int boardStart(const rtos::BoardOptions& options) {
+  int standard = syncStandardFromName(options.video.c_str());
+  if (standard < 0) {
+    rtos::logMsg("board: unknown video standard \"%s\"\n", options.video.c_str());
+    return -1;
+  }
+  try {
+    KxHardware::Instance().PowerOn(KxHardware::Config{true, 0x1A, boardFrameFile(options), options.standby ? 1 : 0});
+  } catch (const std::exception& e) {
+    rtos::logMsg("board: %s\n", e.what());
+    return -1;
+  }
+  SerialCardHardware::Instance().PowerOn();  // no serial cards until the card side inserts them
+  serialLibReset();
+  RtcChip::Instance().Attach(options.dir.empty() ? std::filesystem::path() : options.dir / "rtc");
+  kx7000LibReset();
+  bootfsReset();
+  bootfsInit();
+  timestampReset();
+  timestampInit();
+  if (kx7000Init() != 0) {
+    return -1;
+  }
+  syncInit(standard, 0, 0);
+  running.statusSem = rtos::semBCreate(rtos::SEM_Q_PRIORITY, rtos::SEM_EMPTY);
+  xptInit(running.statusSem, NEG_STATUS, 0, 0);
+  auto period = std::chrono::microseconds(syncPeriodGet());
+  running.fieldSource = rtos::clock().addPeriodic(period, [] { KxHardware::Instance().Field(); });
+  boardShellCommandsAdd();
+  return 0;
+}
+
+void boardStop() {
+  if (running.fieldSource >= 0) {
+    rtos::clock().removePeriodic(running.fieldSource);
+    running.fieldSource = -1;
+  }
+  if (kx7000LibReady()) {
+    kx7000Reboot();
+    kx7000RedundancyDisable();
+    kx7000WatchDogDisable();
+  }
+}
+
+}  // namespace bsp

@@ -1,0 +1,24 @@
+#pragma once
+// Starting the simulated board in a running host: the board directory's disks,
+// clock chip and NVRAM, the timestamp counter, the board library, the video
+// standard and its field generator on the host clock, the frame arbiter shared
+// with a partner board, and the board's shell commands.
+//
+// A partner board shares the frame when its board directory sits in the same
+// parent directory (the frame file is DIR/../frame).
+
+#include <filesystem>
+
+#include "RouterControl/host/boardIdentity.h"
+
+namespace bsp {
+
+// 0, or -1 when the board does not answer or the frame cannot be joined (logged).
+int boardStart(const rtos::BoardOptions& options);
+// Stops the field generator and gives up control of the frame.
+void boardStop();
+
+std::filesystem::path boardFrameFile(const rtos::BoardOptions& options);
+void boardShellCommandsAdd();
+
+}  // namespace bsp

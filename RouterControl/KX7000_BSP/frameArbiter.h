@@ -1,0 +1,70 @@
+#pragma once
+// The redundancy arbiter of the router frame, shared by the two control
+// processors that sit in it. It lives in a small file mapped into both board
+// processes (the frame file); each board holds a lock on its own slot file for
+// as long as it lives, so a board that dies - killed or crashed - lets go of
+// its slot and the frame hands control to its partner.
+//
+// Slot 0 is the master, slot 1 the slave. Each board writes its control word
+// (take control, soft activate, redundancy enable) and reads back its
+// redundancy state and whether the other board is active.
+//
+// Thread-safe; safe between processes (changes run under a lock on the frame file).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace bsp {
+
+class FrameArbiter {
+ public:
+  enum State : std::uint16_t { kIdle = 0, kTakeControl = 1, kRelinquish = 2, kActive = 3 };
+  static constexpr std::uint16_t kCtlTake = 0x0100;
+  static constexpr std::uint16_t kCtlEnable = 0x0800;
+  static constexpr std::uint16_t kCtlSoftActivate = 0x1000;
+
+  struct View {
+    State state = kIdle;
+    bool remoteActive = false;
+  };
+
+  // Joins the frame whose file is `frameFile` (created when missing), in
+  // `slot` (0 master, 1 slave) or, when that slot is taken by a live board,
+  // the other one. An empty path makes a frame of this process alone.
+  // Throws std::runtime_error when the file cannot be used or both slots are taken.
+  FrameArbiter(const std::filesystem::path& frameFile, int slot);
+  ~FrameArbiter();
+  FrameArbiter(const FrameArbiter&) = delete;
+  FrameArbiter& operator=(const FrameArbiter&) = delete;
+
+  int Slot() const { return slot_; }
+
+  // Stores this board's control word and re-arbitrates; returns its view.
+  View WriteControl(std::uint16_t control);
+  // Re-arbitrates (notices a partner that died or asks for control).
+  View Poll();
+
+  // The state of either slot as the frame holds it (for show commands and tests).
+  State StateOf(int slot) const;
+  bool SlotAlive(int slot) const;
+
+  // The state of a slot of the frame in `frameFile` seen from outside the frame
+  // (idle for a slot whose board is gone); does not join the frame.
+  static State Peek(const std::filesystem::path& frameFile, int slot);
+
+ private:
+  struct Shared;
+  View Arbitrate(bool wrote);
+  void Lock() const;
+  void Unlock() const;
+
+  int slot_ = 0;
+  int frameFd_ = -1;
+  int slotFd_ = -1;
+  std::filesystem::path frameFile_;
+  Shared* shared_ = nullptr;
+  std::unique_ptr<Shared> private_;  // the frame of a lone board
+};
+
+}  // namespace bsp

@@ -1,0 +1,46 @@
+#pragma once
+// The few host services the board library uses, in one place: the interrupt
+// lock, the monotonic clock, the system log and the assertion path.
+
+#include <time.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace bsp {
+
+// Holds the host's interrupt lock for its scope (the board's interrupt code
+// runs under the same lock).
+class IntGuard {
+ public:
+  IntGuard();
+  ~IntGuard();
+  IntGuard(const IntGuard&) = delete;
+  IntGuard& operator=(const IntGuard&) = delete;
+
+ private:
+  int key_;
+};
+
+std::uint64_t hostMonotonicNs();  // virtual or real, as the host clock runs
+bool hostIntContext();
+bool hostRunning();            // true inside board interrupt code
+void hostLog(const std::string& text);
+
+// Runs `routine` as interrupt code (interrupt lock held, interrupt context set).
+void hostIntRun(const std::function<void()>& routine);
+
+// One-shot timers whose routines run as interrupt code after `ticks` system ticks.
+void* hostTimerCreate();
+void hostTimerStart(void* timer, int ticks, std::function<void()> routine);
+void hostTimerCancel(void* timer);
+int hostClkRate();  // system ticks per second
+
+// The board clock (POSIX time) and the restart of the board.
+struct timespec hostClockGet();
+void hostClockSet(const struct timespec& now);
+std::int64_t hostCalendarSeconds();  // the host's own calendar time (not the board clock)
+[[noreturn]] void hostReboot();
+
+}  // namespace bsp

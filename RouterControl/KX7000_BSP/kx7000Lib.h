@@ -1,0 +1,154 @@
+#pragma once
+// kx7000Lib: the board library of the control processor. It drives the
+// crosspoint bus (take banks executed in the vertical interval), the video sync
+// and video time, the timecode reader, the board's redundancy with its control
+// hooks, the front panel (buttons, diagnostic display, LED), the alarm and the
+// hardware watchdog.
+//
+// Operations that need the library assert it is initialised. Failures store
+// the board error number in errno and return -1. Routines registered on the
+// sync service list and the redundancy hooks run as interrupt code and must
+// not block.
+
+#include <cstdint>
+
+#include "RouterControl/host/semLib.h"
+
+namespace bsp {
+
+using BoardRoutine = void (*)(long arg);
+using ButtonRoutine = void (*)(int state);
+
+// Crosspoint take element: word 0 control and status flags, words 1-3 the
+// crosspoint (output, level, input).
+struct XptTakeElement {
+  std::uint16_t word[4];
+};
+inline constexpr int kXptBankMaxTakes = 400;
+inline constexpr int XPT_STANDBY = 0;
+inline constexpr int XPT_ACTIVE = 1;
+inline constexpr int NEG_STATUS = 0;
+inline constexpr int POS_STATUS = 1;
+
+struct VideoFrameTime {
+  std::uint32_t seconds = 0;  // POSIX seconds
+  std::uint32_t frame = 0;    // frame within the second
+};
+
+struct XptInfo {
+  std::uint16_t word[14];  // mode, status mode, total takes, then the eleven bus error counters
+};
+
+struct SyncInfo {
+  int present = 0;
+  std::uint16_t fieldRate = 0;
+  std::uint32_t fieldPeriod = 0;
+  std::uint32_t missingIntervals = 0;
+  std::uint32_t losses = 0;
+  int driftUsPerMinute = 0;
+  int realMinusVideoMs = 0;
+};
+
+struct TimecodeInfo {
+  int valid = 0;
+  int dropFrame = 0;
+  std::uint32_t lostCount = 0;
+};
+
+enum SyncStandard { SYNC_NTSC, SYNC_PAL, SYNC_1080I60, SYNC_1080I5994, SYNC_1080I50, SYNC_720P60, SYNC_720P5994 };
+inline constexpr int N_SYNC_STANDARDS = 7;
+inline constexpr int UNDEF_SYNC = -1;
+
+// Board.
+int kx7000Init();
+bool kx7000IsBoardPresent();
+int kx7000IdGet();
+bool kx7000IsIdRegisterValid();
+bool kx7000LibReady();
+
+// Crosspoint bus.
+int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int field);
+int xptTake(XptTakeElement* list, int n, std::uint16_t tag);
+int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::uint16_t* lastTag);
+int xptIsActive();
+int xptInfoGet(XptInfo* info);
+
+// Video sync and time.
+int syncInit(int standard, int lineDisplacement, int field);
+unsigned syncRateGet();
+unsigned syncPeriodGet();
+unsigned syncFrameRateGet();
+unsigned syncFramePeriodGet();
+int syncIsFrameSync();
+int syncIsInitialized();
+int syncIsSmpteDropFrame();
+int syncIsTimecodeValid();
+int syncVideoTimeGet(VideoFrameTime* time);
+int syncVideoTimeCalibrate();
+int syncAddSvcRoutine(BoardRoutine routine, long arg, int frameOnly);
+int syncRemoveSvcRoutine(BoardRoutine routine);
+int syncInfoGet(SyncInfo* info);
+int syncVideoToRealMsDelta();
+// Real time to SMPTE drop-frame video time (29.97 frames a second).
+VideoFrameTime syncSmpteVideoTimeMake(std::uint32_t seconds, std::uint32_t nanoseconds);
+int syncStandardFromName(const char* name);  // "NTSC", "PAL", ...; -1 when unknown
+const char* syncStandardName(int standard);
+std::uint32_t timecodeRead();
+int timecodeInfoGet(TimecodeInfo* info);
+
+// Redundancy and control hooks.
+int kx7000RedundancyState();
+int kx7000RedundancyStatus();
+bool kx7000ShouldBeActive();
+bool kx7000IsMaster();
+bool kx7000IsRemoteActive();
+int redundancyInit();
+int kx7000Ready();
+void kx7000TakeControlHookAdd(BoardRoutine routine, long arg);
+void kx7000RelinquishControlHookAdd(BoardRoutine routine, long arg);
+void kx7000ActiveHookAdd(BoardRoutine routine, long arg);
+void kx7000AbdicateHookAdd(BoardRoutine routine, long arg);
+int kx7000TakeControlHookRemove(BoardRoutine routine);
+int kx7000RelinquishControlHookRemove(BoardRoutine routine);
+int kx7000ActiveHookRemove(BoardRoutine routine);
+int kx7000AbdicateHookRemove(BoardRoutine routine);
+int kx7000ProcessTakeControlSvcList();
+int kx7000ProcessRelinquishSvcList();
+int kx7000ProcessActiveSvcList();
+int kx7000ProcessAbdicateSvcList();
+int kx7000AbdicateControl();
+int kx7000Reboot();
+int kx7000SetAlarm();
+int kx7000ClearAlarm();
+int kx7000SoftActivate();
+int kx7000RedundancyEnable();
+int kx7000RedundancyDisable();
+
+// Front panel and diagnostic display.
+unsigned kx7000FrontPanelStateGet();
+int kx7000ButtonConnect(ButtonRoutine routine);
+int kx7000DisplaySet(int code);
+int kx7000DisplayVisible(int flag);
+int kx7000DiagDisplayInit();
+int kx7000DiagDisplayPost(int code);
+int kx7000DiagDisplayAdd(int code);
+int kx7000DiagDisplayRemove(int code);
+int kx7000DS1LedSet(int flag);
+
+// Hardware watchdog (units of 18 ms).
+int kx7000WatchDogSet(int count);
+int kx7000WatchDogEnable();
+int kx7000WatchDogRestart();
+int kx7000WatchDogDisable();
+
+// Show commands.
+int xptShow();
+int syncShow();
+int timecodeShow();
+int kx7000Show();
+int fpnlStatusShow();
+
+// Forgets every record of the library (a fresh board, for tests and restarts).
+void kx7000LibReset();
+
+}  // namespace bsp

@@ -1,0 +1,460 @@
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "RouterControl/host/intLib.h"
+
+namespace bsp::test {
+namespace {
+
+XptTakeElement take(std::uint16_t output, std::uint16_t level, std::uint16_t input, std::uint16_t flags = 0) {
+  return XptTakeElement{{flags, output, level, input}};
+}
+
+// ---- Video time -------------------------------------------------------------
+
+struct FrameCase {
+  const char* video;
+  int fields;  // since start
+  std::int64_t secondsFromEpoch;
+  std::uint32_t frame;
+};
+
+// The first sync calibrates the video time from the clock (the epoch plus one
+// field), then every frame sync advances it; drop-frame counting skips frames
+// 0 and 1 at a minute that is not a tenth.
+const FrameCase kFrameCases[] = {
+    {"PAL", 1, 0, 1},     {"PAL", 49, 1, 0},     {"NTSC", 1, -1, 29},   {"NTSC", 3, 0, 0},
+    {"NTSC", 61, 0, 29},  {"NTSC", 63, 1, 2},    {"720p60", 58, 0, 59}, {"720p60", 59, 1, 0},
+};
+
+class VideoTimeTest : public BoardFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  VideoTimeTest() : BoardFixture(GetParam()) {}
+};
+
+TEST_P(VideoTimeTest, FramesAdvanceWithTheStandard) {
+  int run = 0;
+  for (const auto& c : kFrameCases) {
+    if (std::string(c.video) != GetParam()) {
+      continue;
+    }
+    Fields(c.fields - run);
+    run = c.fields;
+    VideoFrameTime t;
+    syncVideoTimeGet(&t);
+    EXPECT_EQ(static_cast<std::int64_t>(t.seconds) - kEpochSeconds, c.secondsFromEpoch) << c.fields << " fields";
+    EXPECT_EQ(t.frame, c.frame) << c.fields << " fields";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, VideoTimeTest, ::testing::Values("NTSC", "PAL", "720p60"));
+
+TEST(VideoTime, SmpteDropFrameConversion) {
+  struct Case {
+    std::uint32_t seconds, nanoseconds;
+    std::uint32_t videoSeconds, frame;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0},
+      {59, 0, 58, 28},                     // 29.97 frames a second run behind real time
+      {60, 100'000'000, 60, 3},            // a new minute starts at frame 2
+      {600, 0, 600, 0},                    // every tenth minute starts at frame 0
+      {1'800'000'059, 16'683'000, 1'800'000'058, 28},
+  };
+  for (const auto& c : cases) {
+    VideoFrameTime t = syncSmpteVideoTimeMake(c.seconds, c.nanoseconds);
+    EXPECT_EQ(t.seconds, c.videoSeconds) << c.seconds;
+    EXPECT_EQ(t.frame, c.frame) << c.seconds;
+  }
+}
+
+// ---- Sync and timecode ------------------------------------------------------
+
+class PalBoard : public BoardFixture {
+ protected:
+  PalBoard() : BoardFixture("PAL") {}
+};
+
+TEST_F(PalBoard, SyncLossAndRecoveryReportedOncePerEpisode) {
+  Fields(2);
+  EXPECT_EQ(Count(7), 1);  // locked at the first sync
+  hw().SetSyncPresent(false);
+  Fields(6);
+  EXPECT_EQ(Count(3), 1);
+  EXPECT_EQ(hw().DisplayCode(), 1) << "codes only queue before the display starts";
+  kx7000DiagDisplayInit();
+  EXPECT_EQ(hw().DisplayCode(), 3);
+  SyncInfo info;
+  syncInfoGet(&info);
+  EXPECT_EQ(info.present, 0);
+  EXPECT_EQ(info.losses, 1u);
+  EXPECT_EQ(info.missingIntervals, 6u);
+  hw().SetSyncPresent(true);
+  Fields(2);
+  EXPECT_EQ(Count(7), 2);
+  EXPECT_EQ(Count(3), 1);
+  EXPECT_NE(hw().DisplayCode(), 3);
+}
+
+TEST_F(PalBoard, StandardChangeReprogramsTheSync) {
+  EXPECT_EQ(syncFramePeriodGet(), 40000u);
+  syncInit(SYNC_720P60, 2, 0);
+  EXPECT_EQ(syncRateGet(), 60u);
+  EXPECT_EQ(syncFrameRateGet(), 60u);
+  EXPECT_EQ(syncFramePeriodGet(), 16667u);
+  EXPECT_EQ(hw().In16(kPortSyncCfg) & 0xFF, (2 << 5) | 6);
+}
+
+TEST_F(PalBoard, MatchingTimecodeRaisesNoEvent) {
+  Fields(1);  // calibrated: the epoch, frame 1 (08:00:59.01 UTC)
+  hw().SetTimecode(8, 0, 59, 1);
+  hw().SetTimecodeRunning(true);
+  Fields(60);
+  EXPECT_EQ(Count(9), 0);
+  EXPECT_TRUE(syncIsTimecodeValid());
+  EXPECT_EQ(timecodeRead(), 0x08010006u) << "08:01:00.06 after thirty more frames";
+}
+
+TEST_F(PalBoard, TimecodeJumpRaisesItsEventOncePerEpisode) {
+  Fields(1);
+  hw().SetTimecode(12, 34, 56, 10);
+  hw().SetTimecodeRunning(true);
+  hw().SetTimecodeFrozen(true);  // the same wrong time, frame after frame
+  Fields(10);
+  EXPECT_EQ(Count(9), 1);
+  ASSERT_FALSE(events().empty());
+  EXPECT_NE(events().back().text.find("Unexpected jump in timecode to 12:34:56:10."), std::string::npos);
+  hw().SetTimecodeFrozen(false);  // runs on from there: in step with the video time
+  Fields(10);
+  EXPECT_EQ(Count(9), 1);
+  VideoFrameTime t;
+  syncVideoTimeGet(&t);
+  EXPECT_EQ(t.seconds % 86400, 12u * 3600 + 34 * 60 + 56);
+  hw().SetTimecode(1, 0, 0, 0);  // a second episode
+  Fields(2);
+  EXPECT_EQ(Count(9), 2);
+}
+
+TEST_F(PalBoard, TimecodeLostAfterTwoFramesAndAcquiredAgain) {
+  hw().SetTimecode(8, 0, 59, 0);
+  hw().SetTimecodeRunning(true);
+  Fields(4);
+  EXPECT_TRUE(syncIsTimecodeValid());
+  hw().SetTimecodeRunning(false);
+  Fields(2);
+  EXPECT_TRUE(syncIsTimecodeValid()) << "one frame missed";
+  Fields(2);
+  EXPECT_FALSE(syncIsTimecodeValid());
+  Fields(10);
+  EXPECT_EQ(Count(4), 1);
+  hw().SetTimecodeRunning(true);
+  Fields(2);
+  EXPECT_EQ(Count(8), 1);
+  EXPECT_TRUE(syncIsTimecodeValid());
+}
+
+// ---- Crosspoint bus -----------------------------------------------------------
+
+struct StatusRead {
+  int result = -1;
+  int count = 0;
+  std::uint16_t firstTag = 0, lastTag = 0;
+  XptTakeElement buffer[4 * kXptBankMaxTakes + 1]{};
+};
+
+class XptTest : public BoardFixture {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    xptInit(nullptr, POS_STATUS, 0, 0);
+    Fields(2);
+  }
+  std::unique_ptr<StatusRead> Read() {
+    auto r = std::make_unique<StatusRead>();
+    r->result = xptStatus(r->buffer, &r->count, &r->firstTag, &r->lastTag);
+    return r;
+  }
+  std::vector<XptTakeElement> Takes(int n, std::uint16_t level = 1) {
+    std::vector<XptTakeElement> list;
+    for (int i = 0; i < n; ++i) {
+      list.push_back(take(static_cast<std::uint16_t>(i), level, static_cast<std::uint16_t>(100 + i)));
+    }
+    return list;
+  }
+};
+
+TEST_F(XptTest, TwoListsInOneBankExecuteInTheNextField) {
+  XptTakeElement first[] = {take(5, 1, 20, 0xFFFF), take(6, 1, 21)};
+  XptTakeElement second[] = {take(7, 2, 22)};
+  ASSERT_EQ(xptTake(first, 2, 7), 0);
+  ASSERT_EQ(xptTake(second, 1, 8), 0);
+  EXPECT_EQ(first[0].word[0], 0x016E) << "only the loadable control bits stay";
+  EXPECT_TRUE(hw().Matrix().Switches().empty()) << "nothing moves before the vertical interval";
+  Fields(1);
+  auto frame = hw().FrameCount();
+  auto switches = hw().Matrix().SwitchesInFrame(frame);
+  ASSERT_EQ(switches.size(), 3u);
+  EXPECT_EQ(hw().Matrix().Input(1, 5), 20);
+  EXPECT_EQ(hw().Matrix().Input(1, 6), 21);
+  EXPECT_EQ(hw().Matrix().Input(2, 7), 22);
+  auto status = Read();
+  EXPECT_EQ(status->result, 0);
+  EXPECT_EQ(status->count, 3);
+  EXPECT_EQ(status->firstTag, 7);
+  EXPECT_EQ(status->lastTag, 8);
+  EXPECT_EQ(Read()->result, -1) << "each bank is read once";
+}
+
+TEST_F(XptTest, BankLimitCountsEveryListLoaded) {
+  struct Case {
+    int first, second;
+    int secondResult;
+  };
+  const Case cases[] = {{401, 0, -1}, {400, 1, -1}, {200, 200, 0}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    auto a = Takes(c.first);
+    auto b = Takes(c.second);
+    errno = 0;
+    a.reserve(1);  // a list is always given, also an empty one
+    b.reserve(1);
+    int ra = xptTake(a.data(), c.first, 1);
+    int rb = ra == 0 ? xptTake(b.data(), c.second, 2) : -1;
+    EXPECT_EQ(ra == 0 ? rb : ra, c.secondResult) << c.first << "+" << c.second;
+    if (c.secondResult != 0) {
+      EXPECT_EQ(errno, 0x1F60002);
+    }
+    auto before = hw().Matrix().Switches().size();
+    Fields(2);
+    Read();
+    int loaded = (ra == 0 ? c.first : 0) + (rb == 0 ? c.second : 0);
+    EXPECT_EQ(hw().Matrix().Switches().size() - before, static_cast<std::size_t>(loaded));
+  }
+}
+
+TEST_F(XptTest, SyncDuringALoadRefusesTheList) {
+  XptTakeElement first[] = {take(1, 1, 11)};
+  XptTakeElement second[] = {take(2, 1, 12), take(3, 1, 13), take(4, 1, 14)};
+  ASSERT_EQ(xptTake(first, 1, 1), 0);
+  hw().InjectSyncInNextLoad();
+  errno = 0;
+  EXPECT_EQ(xptTake(second, 3, 2), -1);
+  EXPECT_EQ(errno, 0x1F60004);
+  hw().CompleteTakes();
+  auto executed = hw().Matrix().Switches();
+  ASSERT_EQ(executed.size(), 1u) << "the refused list must not reach the closed bank";
+  EXPECT_EQ(executed[0].output, 1);
+  ASSERT_EQ(xptTake(second, 3, 2), 0) << "a retry goes into the next bank";
+  Fields(2);
+  EXPECT_EQ(hw().Matrix().Input(1, 4), 14);
+}
+
+TEST_F(XptTest, FailingBusPostsItsCodeOnceAndRecovers) {
+  kx7000DiagDisplayInit();
+  hw().Matrix().InjectFault(1, 1, CrosspointMatrix::Fault::kUnconfirmed);
+  hw().Matrix().InjectFault(1, 2, CrosspointMatrix::Fault::kNotAsserted);
+  auto list = Takes(4);
+  ASSERT_EQ(xptTake(list.data(), 4, 9), 0);
+  Fields(2);
+  EXPECT_EQ(hw().Matrix().Input(1, 1), 101) << "an unconfirmed take still switched";
+  EXPECT_FALSE(hw().Matrix().Input(1, 2).has_value()) << "a take not asserted did not";
+  xptInit(nullptr, NEG_STATUS, 0, 0);
+  auto status = Read();
+  ASSERT_EQ(status->count, 2) << "negative status keeps only the failed takes";
+  EXPECT_EQ(status->buffer[0].word[0] & 0x8040, 0x8040);
+  XptInfo info;
+  xptInfoGet(&info);
+  EXPECT_EQ(info.word[3], 1) << "takes not confirmed";
+  EXPECT_EQ(info.word[4], 1) << "takes not asserted";
+  EXPECT_EQ(hw().DisplayCode(), 6);
+  hw().Matrix().Clear();
+  ASSERT_EQ(xptTake(list.data(), 4, 10), 0);
+  Fields(2);
+  EXPECT_NE(hw().DisplayCode(), 6) << "a clean bank removes code 6";
+  EXPECT_EQ(kx7000DiagDisplayRemove(6), -1);
+}
+
+// ---- Redundancy -------------------------------------------------------------
+
+std::vector<std::string>& hookLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+void takeHook1(long) { hookLog().push_back("take1"); }
+void takeHook2(long) { hookLog().push_back("take2"); }
+void activeHook(long) { hookLog().push_back("active"); }
+void relinquishHook(long arg) { hookLog().push_back("relinquish" + std::to_string(arg)); }
+
+class RedundancyTest : public BoardFixture {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    hookLog().clear();
+    partner_ = std::make_unique<FrameArbiter>(dir_ / "frame", 1);
+    partner_->WriteControl(FrameArbiter::kCtlEnable);
+  }
+  void PartnerAsksForControl() { partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlSoftActivate); }
+  std::unique_ptr<FrameArbiter> partner_;
+};
+
+TEST_F(RedundancyTest, LoneMasterIsActive) {
+  EXPECT_EQ(kx7000RedundancyState(), 3);
+  EXPECT_NE(xptIsActive(), 0);
+  EXPECT_TRUE(kx7000IsMaster());
+  EXPECT_FALSE(kx7000IsRemoteActive());
+  EXPECT_EQ(partner_->StateOf(0), FrameArbiter::kActive);
+}
+
+TEST_F(RedundancyTest, RelinquishWaitsForTheExecutingBank) {
+  kx7000RelinquishControlHookAdd(relinquishHook, 1);
+  XptTakeElement list[] = {take(1, 1, 10)};
+  ASSERT_EQ(xptTake(list, 1, 1), 0);
+  hw().SyncPulse();  // the bank starts executing
+  PartnerAsksForControl();
+  hw().PollFrame();
+  EXPECT_TRUE(hookLog().empty()) << "nothing changes while the bank executes";
+  EXPECT_NE(xptIsActive(), 0);
+  hw().CompleteTakes();
+  EXPECT_EQ(hookLog(), std::vector<std::string>{"relinquish1"});
+  EXPECT_EQ(xptIsActive(), 0);
+  EXPECT_EQ(hw().Matrix().Input(1, 1), 10) << "the executing bank finished";
+  EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kTakeControl);
+  errno = 0;
+  EXPECT_EQ(xptTake(list, 1, 2), -1) << "a standby board cannot load";
+  EXPECT_EQ(errno, 0x1F60005);
+}
+
+TEST_F(RedundancyTest, ActivateButtonInhibitedForOneSecondAfterRelinquish) {
+  PartnerAsksForControl();
+  hw().PollFrame();
+  EXPECT_EQ(kx7000RedundancyState(), 0);
+  EXPECT_TRUE(hw().ControlWord() & 0x0400);
+  Advance(std::chrono::milliseconds(990));
+  EXPECT_TRUE(hw().ControlWord() & 0x0400);
+  Advance(std::chrono::milliseconds(30));
+  EXPECT_FALSE(hw().ControlWord() & 0x0400);
+}
+
+TEST_F(RedundancyTest, PartnerGoneHandsControlBackWithHooksInOrder) {
+  PartnerAsksForControl();
+  hw().PollFrame();
+  partner_->WriteControl(FrameArbiter::kCtlEnable | FrameArbiter::kCtlTake);  // the partner completes its take-over
+  hw().PollFrame();
+  EXPECT_TRUE(kx7000IsRemoteActive());
+  kx7000TakeControlHookAdd(takeHook1, 0);
+  kx7000TakeControlHookAdd(takeHook2, 0);
+  kx7000ActiveHookAdd(activeHook, 0);
+  partner_.reset();  // the active partner dies
+  Fields(1);
+  EXPECT_EQ(hookLog(), (std::vector<std::string>{"take1", "take2", "active"}));
+  EXPECT_EQ(kx7000RedundancyState(), 3);
+  EXPECT_NE(xptIsActive(), 0);
+}
+
+TEST_F(RedundancyTest, AbdicateRunsRebootThenTheAbdicateHook) {
+  kx7000RelinquishControlHookAdd(relinquishHook, 2);
+  kx7000AbdicateHookAdd(+[](long) { hookLog().push_back("abdicate"); }, 0);
+  kx7000AbdicateControl();
+  EXPECT_EQ(hookLog(), (std::vector<std::string>{"relinquish2", "abdicate"}));
+  EXPECT_EQ(xptIsActive(), 0);
+  hw().PollFrame();
+  EXPECT_EQ(partner_->StateOf(1), FrameArbiter::kTakeControl) << "the partner with redundancy enabled takes over";
+}
+
+TEST_F(RedundancyTest, RemovingTheLastRoutineClearsTheHook) {
+  kx7000ActiveHookAdd(activeHook, 0);
+  EXPECT_EQ(kx7000ActiveHookRemove(takeHook1), -1);
+  EXPECT_EQ(kx7000ActiveHookRemove(activeHook), 0);
+  testing::internal::CaptureStdout();
+  kx7000Show();
+  std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_NE(shown.find("Active Control: No Service Routine(s) registered"), std::string::npos) << shown;
+}
+
+// ---- Front panel, display, watchdog --------------------------------------------
+
+std::vector<int>& buttonLog() {
+  static std::vector<int> log;
+  return log;
+}
+
+TEST_F(PalBoard, ButtonChangesReachTheButtonRoutine) {
+  buttonLog().clear();
+  kx7000ButtonConnect(+[](int state) { buttonLog().push_back(state); });
+  Fields(1);
+  hw().PressButton(0);
+  Fields(1);
+  hw().PressButton(3);
+  Fields(2);
+  hw().ReleaseButton(0);
+  Fields(1);
+  EXPECT_EQ(buttonLog(), (std::vector<int>{1, 9, 8}));
+  EXPECT_EQ(kx7000FrontPanelStateGet(), 8u);
+}
+
+TEST_F(PalBoard, LowestDiagnosticCodeShows) {
+  kx7000DiagDisplayInit();
+  EXPECT_TRUE(hw().DisplayBlank());
+  EXPECT_EQ(kx7000DiagDisplayPost(5), 0);
+  EXPECT_EQ(kx7000DiagDisplayPost(3), 0);
+  EXPECT_EQ(hw().DisplayCode(), 3);
+  EXPECT_EQ(kx7000DiagDisplayPost(5), 0) << "already queued";
+  EXPECT_EQ(kx7000DiagDisplayRemove(9), -1);
+  EXPECT_EQ(kx7000DiagDisplayRemove(3), 0);
+  EXPECT_EQ(hw().DisplayCode(), 5);
+  EXPECT_FALSE(hw().DisplayBlank());
+  EXPECT_EQ(kx7000DiagDisplayRemove(5), 0);
+  EXPECT_TRUE(hw().DisplayBlank());
+}
+
+// Tasks and interrupt code post and remove codes at the same time; the queue
+// and the display must come out consistent.
+TEST_F(PalBoard, DiagnosticCodesFromTasksAndInterruptsStayConsistent) {
+  kx7000DiagDisplayInit();
+  constexpr int kRounds = 2000;
+  std::thread interrupts([] {
+    for (int i = 0; i < kRounds; ++i) {
+      rtos::intRun([] {
+        kx7000DiagDisplayAdd(40);
+        kx7000DiagDisplayRemove(40);
+      });
+    }
+  });
+  for (int i = 0; i < kRounds; ++i) {
+    kx7000DiagDisplayPost(30);
+    kx7000DiagDisplayRemove(30);
+  }
+  interrupts.join();
+  EXPECT_TRUE(hw().DisplayBlank());
+  EXPECT_EQ(kx7000DiagDisplayRemove(30), -1);
+  EXPECT_EQ(kx7000DiagDisplayRemove(40), -1);
+}
+
+TEST_F(PalBoard, StarvedWatchdogRunsTheResetPath) {
+  EXPECT_EQ(kx7000WatchDogRestart(), -1) << "not enabled";
+  kx7000WatchDogSet(10);  // 180 ms
+  kx7000WatchDogEnable();
+  ASSERT_EQ(kx7000WatchDogRestart(), 0);
+  for (int i = 0; i < 5; ++i) {
+    Advance(std::chrono::milliseconds(150));
+    kx7000WatchDogRestart();
+  }
+  EXPECT_EQ(resets_, 0);
+  Advance(std::chrono::milliseconds(250));
+  EXPECT_EQ(resets_, 1);
+  kx7000WatchDogRestart();
+  kx7000WatchDogDisable();
+  Advance(std::chrono::milliseconds(500));
+  EXPECT_EQ(resets_, 1);
+}
+
+}  // namespace
+}  // namespace bsp::test

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the configuration's shell commands.
+
+namespace rc {
+
+void configCommandsAdd();
+
+}  // namespace rc

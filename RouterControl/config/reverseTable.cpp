@@ -1,0 +1,32 @@
+#include "RouterControl/config/reverseTable.h"
+
+#include <algorithm>
+
+namespace rc {
+
+void ReverseTable::Build(unsigned long count, const std::function<std::uint16_t(unsigned long, std::uint16_t)>& value,
+                         const std::function<bool(unsigned long, std::uint16_t)>& entered) {
+  std::uint16_t highestLevel = 0;
+  std::uint16_t highestValue = 0;
+  for (unsigned long i = 0; i < count; ++i) {
+    for (std::uint16_t level = 0; level < kLevels; ++level) {
+      const std::uint16_t v = value(i, level);
+      if (v != kNone) {
+        highestLevel = std::max(highestLevel, level);
+        highestValue = std::max(highestValue, v);
+      }
+    }
+  }
+  tableSize_ = static_cast<std::uint16_t>(highestValue + 1);
+  table_.assign(std::size_t{highestLevel} + 1, std::vector<std::uint16_t>(tableSize_, kNone));
+  for (unsigned long i = 0; i < count; ++i) {
+    for (std::uint16_t level = 0; level < table_.size(); ++level) {
+      const std::uint16_t v = value(i, level);
+      if (v != kNone && entered(i, level)) {
+        table_[level][v] = static_cast<std::uint16_t>(i);
+      }
+    }
+  }
+}
+
+}  // namespace rc

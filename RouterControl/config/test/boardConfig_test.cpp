@@ -1,0 +1,272 @@
+#include "RouterControl/config/boardConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <fstream>
+#include <string>
+
+#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/configCommands.h"
+#include "RouterControl/config/crc32.h"
+#include "RouterControl/config/networkDescriptionImage.h"
+#include "RouterControl/config/passwordImage.h"
+#include "RouterControl/config/pathDataImage.h"
+#include "RouterControl/config/switcherDescriptionImage.h"
+#include "RouterControl/config/switcherInputImage.h"
+#include "RouterControl/config/switcherOutputImage.h"
+#include "RouterControl/config/test/listFixture.h"
+#include "RouterControl/config/timeStandardImage.h"
+#include "RouterControl/config/versionImage.h"
+#include "RouterControl/core/test/capturedOutput.h"
+#include "RouterControl/core/test/capturingEventSink.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/tools/setDescription.h"
+#include "RouterControl/tools/setWriter.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using rc::test::ListFixture;
+
+// networkd element: number, name, address, type, flag.
+Bytes NetworkEntry(std::uint16_t number, const char* name, std::uint8_t lastMacByte, char type, char flag) {
+  Bytes e = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number)};
+  for (int i = 0; i < 8; ++i) e.push_back(i < static_cast<int>(std::strlen(name)) ? name[i] : ' ');
+  Bytes mac = {0x02, 0, 0, 0, 0, lastMacByte};
+  e.insert(e.end(), mac.begin(), mac.end());
+  e.push_back(static_cast<std::uint8_t>(type));
+  e.push_back(static_cast<std::uint8_t>(flag));
+  return e;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// A board with Ethernet address 02:00:00:00:00:<macByte> in a directory of its own.
+class BoardConfigTest : public ::testing::Test {
+ protected:
+  void StartBoard(std::uint8_t macByte) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rcconfig_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_ / "ata0");
+    std::filesystem::create_directories(dir_ / "ata1");
+    rtos::HostOptions options;
+    options.virtualTime = true;
+    options.board.dir = dir_;
+    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
+    options.identity.mac = {0x02, 0, 0, 0, 0, macByte};
+    rtos::Host::start(options);
+    ASSERT_EQ(bsp::boardStart(options.board), 0);
+  }
+  void TearDown() override {
+    rc::BoardConfig::Reset();
+    rc::BootNames::Reset();
+    if (rtos::Host::running()) {
+      bsp::boardStop();
+      rtos::Host::stop();
+    }
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteConfig(const Bytes& bytes, const char* name = "CONFIG.DAT") {
+    std::ofstream(dir_ / "ata0" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Sample() {
+    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/sample-facility/facility.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
+    EXPECT_TRUE(set) << error;
+    return rc::setbuilder::SetWriter::Write(*set);
+  }
+  static rc::BoardConfig& Config() { return rc::BoardConfig::Instance(); }
+
+  std::filesystem::path dir_;
+  rc::test::CapturingEventSink sink_;
+};
+
+// Hand-written lists: a redundant pair STUDIO (3, and 4 flagged R) and board 0, two
+// levels of which the first is board 3's, and two inputs.
+Bytes HandWrittenSet() {
+  Bytes level0 = {'M', 'A', 'I', 'N', ' ', ' ', ' ', ' ', 'V', 'I', 'D', 'E', 'O', ' ', ' ', ' ', 'V', ' ', ' ', 0,
+                  0,   3,   0,   7,   0,   16,  0,   8,   0,   0,   'c', 0,   0,   1,   0,   2,   0,   0};
+  Bytes level1 = {'E', 'D', 'I', 'T', ' ', ' ', ' ', ' ', 'A', 'U', 'D', 'I', 'O', ' ', ' ', ' ', ' ', ' ', ' ', 0,
+                  0,   0,   0,   1,   0,   4,   0,   4,   0,   1,   'P', 0,   0,   0,   0,   0,   0,   0};
+  Bytes input0(396, 0), input1(396, 0);
+  std::memcpy(input0.data(), "CAM1    ", 8);
+  std::memcpy(input1.data(), "TIE     ", 8);
+  for (int level = 0; level < 96; ++level) {
+    input0[12 + 4 * level] = input0[13 + 4 * level] = 0xFF;
+    input1[12 + 4 * level] = input1[13 + 4 * level] = 0xFF;
+  }
+  input0[12] = 0x01, input0[13] = 0x02, input0[14] = 'P';  // level 0: physical 258
+  input1[12 + 4] = 0, input1[13 + 4] = 9, input1[14 + 4] = 'G';  // level 1: tie-line input 9
+  return ListFixture()
+      .List("networkd", Join({NetworkEntry(0, "OTHER", 0x10, 'B', ' '), NetworkEntry(1, "X", 0x11, 'Z', ' '),
+                              NetworkEntry(2, "Y", 0x12, 'Z', ' '), NetworkEntry(3, "STUDIO", 0x03, 'W', ' '),
+                              NetworkEntry(4, "STUDIO", 0x04, 'W', 'R')}))
+      .List("sw_descr", Join({level0, level1}))
+      .List("sw_input", Join({input0, input1}))
+      .End();
+}
+
+TEST_F(BoardConfigTest, HandWrittenListsRestoreOnTheStandbyBoardOfAPair) {
+  StartBoard(0x04);
+  Bytes file = HandWrittenSet();
+  ASSERT_EQ(rc::CorvaneConfigList::ByteSwap(file), 0);
+  auto& network = *Config().GetNetworkDescriptionImage();
+  auto& levels = *Config().GetSwitcherDescriptionImage();
+  auto& inputs = *Config().GetSwitcherInputImage();
+  const Bytes rawLevels(file.begin() + 18 + 90 + 18, file.begin() + 18 + 90 + 18 + 76);
+  ASSERT_EQ(network.Restore(file, false), 0);
+  EXPECT_EQ(rc::ConfigData::GetMyBoardNumber(), 0xFFFF);  // staged until the swap
+  ASSERT_EQ(levels.Restore(file, false), 0);
+  ASSERT_EQ(inputs.Restore(file, false), 0);
+  EXPECT_EQ(levels.GetAltCrc(), rc::GetBufCrc32(rawLevels.data(), 76));  // over the file's bytes
+  network.Swap();
+  levels.Swap();
+  inputs.Swap();
+
+  EXPECT_EQ(rc::ConfigData::GetMyBoardNumber(), 4);
+  EXPECT_EQ(rc::ConfigData::GetMyEquivalentBoardNumber(), 3);
+  EXPECT_TRUE(rc::ConfigData::IAmRedundant());
+  EXPECT_EQ(network.GetBoardNo(), 4);
+  EXPECT_EQ(network.GetBoardNoByName("STUDIO  "), 3);
+  EXPECT_EQ(network.GetBoardNoByName("STUDIO"), 0xFFFF);  // blank-padded names match only in full
+  EXPECT_TRUE(network.GetIsLegacyBoardPresent() == false);
+
+  // Level 0 belongs to board 3, which this standby board stands in for.
+  EXPECT_EQ(levels.GetLevelCount(), 1);
+  EXPECT_EQ(levels.GetLogicalLevel(7), 0);
+  EXPECT_EQ(levels.GetNoOfInp(0), 16);
+  EXPECT_EQ(levels.GetOption2(0), 2);
+  EXPECT_TRUE(levels.IsBinaryConfirmAll(0));
+  EXPECT_TRUE(levels.BinaryConfirmAll(7));
+  EXPECT_TRUE(levels.IsProbelLevel(1));
+  EXPECT_FALSE(levels.RemoteRefreshLevel(1));
+  EXPECT_EQ(levels.GetFollowLevel(1), 1);
+  char name[9];
+  levels.GetLevelName(1, name);
+  EXPECT_STREQ(name, "AUDIO   ");
+
+  EXPECT_EQ(inputs.GetPhysicalInput(0, 0), 258);
+  EXPECT_EQ(inputs.GetLogicalInput(258, 0), 0);
+  EXPECT_TRUE(inputs.TieLineInput(1, 1));
+  EXPECT_EQ(inputs.GetLogicalInput(9, 1), 0xFFFF);  // tie-line inputs stay out of the reverse table
+  EXPECT_EQ(inputs.GetPhysicalInput(0, 96), 0xFFFF);
+}
+
+TEST_F(BoardConfigTest, OutOfRangeRequestsPostDiagnosticAndEvent75) {
+  StartBoard(0x03);
+  bsp::kx7000DiagDisplayInit();  // the display now shows the lowest code posted
+  auto& levels = *Config().GetSwitcherDescriptionImage();
+  auto& outputs = *Config().GetSwitcherOutputImage();
+  EXPECT_EQ(levels.GetNoOfOutp(0xFFFF), 0);
+  EXPECT_TRUE(sink_.events.empty());
+  EXPECT_EQ(levels.GetNoOfOutp(1), 0xFFFF);
+  EXPECT_EQ(bsp::KxHardware::Instance().DisplayCode(), 75);
+  char name[9] = "x";
+  outputs.GetLogicalOutputName(5, name);
+  EXPECT_STREQ(name, "");
+  ASSERT_EQ(sink_.events.size(), 2u);
+  EXPECT_EQ(sink_.events[0].Word().Number(), 75);
+  EXPECT_NE(sink_.events[0].Text().find("Bad config request: lvl out of range"), std::string::npos);
+  EXPECT_NE(sink_.events[1].Text().find("lOutp out of range"), std::string::npos);
+}
+
+TEST_F(BoardConfigTest, BuiltSampleRestoresAndAnswersThroughEveryImage) {
+  StartBoard(0x01);
+  WriteConfig(Sample());
+  ASSERT_EQ(rc::configRestore(rc::configName(), 1), rc::BoardConfig::RESTORED);
+  EXPECT_EQ(rc::ConfigData::GetMyBoardNumber(), 0);
+  EXPECT_EQ(Config().GetCurrentConfigVersion(), "SAMPLE   - Wed Dec 16 12:00:00 2026");
+  auto& outputs = *Config().GetSwitcherOutputImage();
+  EXPECT_TRUE(outputs.CheckExclusions(1, 0));
+  EXPECT_FALSE(outputs.CheckExclusions(0, 0));
+  EXPECT_EQ(outputs.GetPasswordLevel(0), 1);
+  EXPECT_EQ(Config().GetSwitcherInputImage()->GetQLSafeInput(), 3);
+  EXPECT_EQ(Config().GetPathDataImage()->GetDstSafeInput(0), 2);  // VTR1 is the first input on EDIT VIDEO
+  char zone[29];
+  Config().GetTimeStandardImage()->GetTimeZoneString(zone);
+  EXPECT_STREQ(zone, "EST::300:040102:103102");
+
+  // The same file again: nothing changed, and a delayed restore goes through.
+  EXPECT_EQ(rc::configRestore(rc::configName(), 0), rc::BoardConfig::RESTORED);
+  EXPECT_FALSE(Config().GetSwitcherInputImage()->ImageHasChanged());
+}
+
+TEST_F(BoardConfigTest, AnOverrunningSetIsReportedAndTheRunningSetStays) {
+  StartBoard(0x01);
+  WriteConfig(Sample());
+  ASSERT_EQ(rc::configRestore(rc::configName(), 1), 0);
+  const auto crc = Config().GetSwitcherInputImage()->GetCurrentCrc();
+  Bytes broken = Sample();
+  broken.resize(broken.size() / 2);
+  WriteConfig(broken);
+  EXPECT_EQ(rc::configRestore(rc::configName(), 1), rc::BoardConfig::FAILED);
+  EXPECT_EQ(Config().GetSwitcherInputImage()->GetCurrentCrc(), crc);
+  EXPECT_EQ(Config().GetCurrentConfigFileSize(), Sample().size());
+  ASSERT_FALSE(sink_.events.empty());
+  EXPECT_EQ(sink_.events.back().Word().Number(), 85);
+  EXPECT_NE(sink_.events.back().Text().find("runs past the end"), std::string::npos);
+}
+
+TEST_F(BoardConfigTest, ARefusedRestoreKeepsTheRunningIdentity) {
+  StartBoard(0x01);
+  WriteConfig(Sample());
+  ASSERT_EQ(rc::configRestore(rc::configName(), 1), 0);
+  // A set in which this board is board 1 and the levels differ: refused while running.
+  std::string text = "set name=NEXT\nboard number=0 name=A mac=02:00:00:00:00:09\n"
+                     "board number=1 name=B mac=02:00:00:00:00:01\n"
+                     "level switcher=S name=L board=1 physical=0 inputs=1 outputs=1\n"
+                     "input name=I L0=0\noutput name=O L0=0\npassword text=X level=99\n"
+                     "timestd board=1 zone=UTC minutes=0\n";
+  std::string error;
+  WriteConfig(rc::setbuilder::SetWriter::Write(*rc::setbuilder::SetDescription::Parse(text, &error)));
+  EXPECT_EQ(rc::configRestore(rc::configName(), 0), rc::BoardConfig::NEEDS_REBOOT);
+  EXPECT_EQ(rc::ConfigData::GetMyBoardNumber(), 0);
+  EXPECT_EQ(Config().GetNetworkDescriptionImage()->GetBoardNo(), 0);
+  EXPECT_EQ(rc::configRestore(rc::configName(), 1), 0);
+  EXPECT_EQ(rc::ConfigData::GetMyBoardNumber(), 1);
+}
+
+TEST_F(BoardConfigTest, BuiltInPasswordIsABoardSettingNeverShown) {
+  StartBoard(0x01);
+  char buf[8];
+  Config().GetPasswordImage()->GetPasswordPerLevel(99, buf);
+  EXPECT_STREQ(buf, "KX7000");
+  rc::BoardConfig::Reset();
+  std::ofstream(dir_ / "security") << "# board secrets\nlevel99-password = Zq81x\n";
+  auto& passwords = *Config().GetPasswordImage();
+  passwords.GetPasswordPerLevel(99, buf);
+  EXPECT_STREQ(buf, "Zq81x");
+  std::strcpy(buf, "keepme");
+  passwords.GetPasswordPerLevel(98, buf);
+  EXPECT_STREQ(buf, "keepme");
+  rc::configCommandsAdd();
+  rc::test::CapturedOutput out;
+  rtos::Shell::instance().execute("configShow 1, 4", out.File());
+  EXPECT_NE(out.Text().find("password level 99  password: ******"), std::string::npos);
+  EXPECT_EQ(out.Text().find("Zq81x"), std::string::npos);
+}
+
+TEST_F(BoardConfigTest, BootNamesFollowTheBootDisk) {
+  StartBoard(0x01);
+  EXPECT_STREQ(rc::configName(), "/ata0/CONFIG.DAT");
+  EXPECT_STREQ(rc::systemName(), "/ata0/KX7000.SYS");
+  EXPECT_STREQ(rc::serverName(), "");
+  EXPECT_EQ(rc::BootNames::bootpName, "/ata0/BOOTP.DAT");
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The files of the event and switch logs on the board's disks: records back to back from
+// the start of a file, each beginning with its u32 little-endian length, and a zero word
+// after the newest one. Files are named by board paths ("/ata1/LOG/LOG.000").
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace rc {
+
+class RecordFile {
+ public:
+  enum class Walk {
+    END,         // the zero end marker (or the end of the file) was reached
+    STOPPED,     // the visitor asked to stop
+    READ_ERROR,  // the file could not be read
+    BAD_LENGTH,  // a length word below minLength or above maxLength
+  };
+
+  // Reads the open file `fd` from its position in 1024-byte blocks, carrying an incomplete
+  // record over, and hands each whole record to `visit` until the end marker; `visit`
+  // returns false to stop.
+  static Walk Read(int fd, std::size_t minLength, std::size_t maxLength,
+                   const std::function<bool(std::span<const std::uint8_t>)>& visit);
+
+  // open(2) of a board path; -1 with errno ENOENT when it names no disk.
+  static int Open(const std::string& boardPath, int flags);
+  // Creates (or empties) the file with `bytes` reserved and opens it read-write; -1 on failure.
+  static int CreateContiguous(const std::string& boardPath, std::uint64_t bytes);
+  static bool Remove(const std::string& boardPath);
+  static bool Rename(const std::string& from, const std::string& to);
+  // Writes all of `bytes` at `offset`; false on a failed or short write.
+  static bool WriteAt(int fd, std::span<const std::uint8_t> bytes, std::uint64_t offset);
+
+  // The errno line that follows every file error: "       (0x%X) %s\n".
+  static void PrintErrno(std::FILE* out, int error);
+
+  static std::uint32_t Word(const std::uint8_t* at);
+  static void PutWord(std::uint8_t* at, std::uint32_t value);
+};
+
+}  // namespace rc

@@ -12,6 +12,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/configCommands.h"
+#include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
@@ -40,6 +41,7 @@ int runBoard(const rtos::CommandLine& options) {
   // The configuration set on the boot disk, when there is one, until the control-center
   // link takes over bringing it up to date.
   rc::configCommandsAdd();
+  rc::maintenanceCommandsAdd();
   if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
     rc::configRestore(rc::configName(), 1);
   }

@@ -30,10 +30,14 @@ std::FILE* boardOpen(const char* name, const char* mode) {
   return std::fopen(file->c_str(), mode);
 }
 
-void printErrnoLine(std::FILE* out, int error) { std::fprintf(out, "       (0x%X) %s\n", error, std::strerror(error)); }
+void printErrnoLine(std::FILE* out, int error) {
+  std::fprintf(out, "       (0x%X) %s\n", error, std::strerror(error));
+}
 
 }  // namespace rc
 
 namespace rc {
-void printError(std::FILE* out, const char* what, int error) { std::fprintf(out, "%s: %s\n", what, std::strerror(error)); }
+void printError(std::FILE* out, const char* what, int error) {
+  std::fprintf(out, "%s: %s\n", what, std::strerror(error));
+}
 }  // namespace rc

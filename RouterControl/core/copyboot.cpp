@@ -86,10 +86,10 @@ int copyboot(const char* source, const char* destination, std::FILE* out) {
     }
     return -1;
   };
-  struct stat info{};
+  struct stat info {};
   const auto sourceFile = boardFile(from.c_str());
   long size = sourceFile && ::stat(sourceFile->c_str(), &info) == 0 ? static_cast<long>(info.st_size)
-                                                                     : readFileSize(from.c_str());
+                                                                    : readFileSize(from.c_str());
   if (size <= 0) {
     std::fprintf(out, "Unable to get valid file size: %ld %s ", size, from.c_str());
     return fail("stat", EINVAL);

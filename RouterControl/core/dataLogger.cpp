@@ -6,6 +6,7 @@
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/core/boardFile.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/localTime.h"
 #include "RouterControl/host/disks.h"
 
 namespace rc {
@@ -16,10 +17,7 @@ DataLogger* thisInstance = nullptr;
 
 // "YYYYmmdd.HHMMSS" of a video time.
 void formatStamp(const VideoStamp& stamp, char* text, std::size_t size) {
-  const std::time_t seconds = stamp.seconds;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  std::strftime(text, size, "%Y%m%d.%H%M%S", &local);
+  std::snprintf(text, size, "%s", LocalTime::Format("%Y%m%d.%H%M%S", stamp.seconds).c_str());
 }
 
 }  // namespace
@@ -37,7 +35,9 @@ DataLogger::DataLogger() {
   }
 }
 
-DataLogger::~DataLogger() { assertionFailed("0"); }
+DataLogger::~DataLogger() {
+  assertionFailed("0");
+}
 
 int DataLogger::WriteLine(int written) {
   if (written < 0) {
@@ -129,8 +129,12 @@ int DataLogger::CloseLog() {
   return result;
 }
 
-int startDataLogger(const char* name) { return name ? DataLogger::Instance().OpenLog(name) : -1; }
+int startDataLogger(const char* name) {
+  return name ? DataLogger::Instance().OpenLog(name) : -1;
+}
 
-int stopDataLogger() { return DataLogger::Instance().CloseLog(); }
+int stopDataLogger() {
+  return DataLogger::Instance().CloseLog();
+}
 
 }  // namespace rc

@@ -26,8 +26,7 @@ class DataLogger {
   int OpenLog(const char* name, const char* const columns[kColumns] = nullptr);
   // One row stamped with the current video time; -1 when no log is open or the write failed.
   int Log(std::int32_t v1, std::int32_t v2, std::int32_t v3, std::int32_t v4, std::int32_t v5, std::int32_t v6);
-  int Log(std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t v4, std::uint32_t v5,
-          std::uint32_t v6);
+  int Log(std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t v4, std::uint32_t v5, std::uint32_t v6);
   // One row from the pending values, which are then zero again (also after a failure).
   int Log(DataType type);
   // Writes the end line and closes; -1 when no log is open.

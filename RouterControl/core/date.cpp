@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/core/localTime.h"
 #include "RouterControl/host/boardClock.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/tickLib.h"
@@ -22,13 +23,12 @@ struct DateTime {
   int month = -1, day = -1, year = -1, hour = -1, minute = -1, second = -1;
 };
 
-bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool isLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 std::tm boardLocalTime() {
-  const std::time_t now = rtos::BoardClock::seconds();
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+  return LocalTime::Broken(rtos::BoardClock::seconds());
 }
 
 DateTime fromChip() {
@@ -52,7 +52,9 @@ DateTime dateArguments(const rtos::ShellCall& call, std::size_t first) {
   return d;
 }
 
-bool valid(const DateTime& d) { return validDate(d.month, d.day, d.year, d.hour, d.minute, d.second) == 1; }
+bool valid(const DateTime& d) {
+  return validDate(d.month, d.day, d.year, d.hour, d.minute, d.second) == 1;
+}
 
 void printAsctime(std::FILE* out, const std::tm& time) {
   char text[32];
@@ -95,7 +97,9 @@ int wi(int year, int month, int day) {
   return (day + 2 * month + 3 * (month + 1) / 5 + year + year / 4 - year / 100 + year / 400 + 1) % 7;
 }
 
-const char* asciiDay(int weekday) { return weekday >= 0 && weekday < 7 ? kDayNames[weekday] : "???"; }
+const char* asciiDay(int weekday) {
+  return weekday >= 0 && weekday < 7 ? kDayNames[weekday] : "???";
+}
 
 int validDate(int month, int day, int year, int hour, int minute, int second) {
   if (month < 1 || month > 12 || year == 0) {
@@ -156,8 +160,7 @@ int date(const rtos::ShellCall& call) {
   DateTime d = dateArguments(call, 0);
   if (!call.text(0) && first >= 1 && first <= 12) {
     if (!valid(d)) {
-      std::fprintf(out, "Invalid set date: %d/%d/%d %2d:%2d:%2d\n", d.month, d.day, d.year, d.hour, d.minute,
-                   d.second);
+      std::fprintf(out, "Invalid set date: %d/%d/%d %2d:%2d:%2d\n", d.month, d.day, d.year, d.hour, d.minute, d.second);
       return -1;
     }
   } else if (!call.text(0) || !valid(d)) {
@@ -171,8 +174,7 @@ int date(const rtos::ShellCall& call) {
   local.tm_hour = d.hour;
   local.tm_min = d.minute;
   local.tm_sec = d.second;
-  local.tm_isdst = -1;  // the zone's own rule for that date
-  rtos::BoardClock::set(std::chrono::system_clock::from_time_t(std::mktime(&local)));
+  rtos::BoardClock::set(std::chrono::system_clock::from_time_t(LocalTime::Make(local)));
   printAsctime(out, boardLocalTime());
   return 0;
 }

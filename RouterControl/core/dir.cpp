@@ -26,7 +26,9 @@ constexpr int kRow = 16;
 constexpr int kChunk = 1024;
 constexpr int kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrDirectory = 0x10, kAttrArchive = 0x20;
 
-std::FILE* outputOf(std::FILE* out) { return out ? out : rtos::shellOutput(); }
+std::FILE* outputOf(std::FILE* out) {
+  return out ? out : rtos::shellOutput();
+}
 
 // A 64-bit count as the board prints it: a leading blank, digits grouped in threes.
 std::string print64Fine(std::uint64_t value) {
@@ -55,9 +57,9 @@ void printRow(std::FILE* out, std::uintptr_t address, const std::uint8_t* bytes,
   }
   std::fprintf(out, "%08lX  %s %s %s %s|%s %s %s %s|%s %s %s %s|%s %s %s %s  %c%c%c%c|%c%c%c%c|%c%c%c%c|%c%c%c%c\n",
                static_cast<unsigned long>(address), hex[0], hex[1], hex[2], hex[3], hex[4], hex[5], hex[6], hex[7],
-               hex[8], hex[9], hex[10], hex[11], hex[12], hex[13], hex[14], hex[15], text[0], text[1], text[2],
-               text[3], text[4], text[5], text[6], text[7], text[8], text[9], text[10], text[11], text[12], text[13],
-               text[14], text[15]);
+               hex[8], hex[9], hex[10], hex[11], hex[12], hex[13], hex[14], hex[15], text[0], text[1], text[2], text[3],
+               text[4], text[5], text[6], text[7], text[8], text[9], text[10], text[11], text[12], text[13], text[14],
+               text[15]);
 }
 
 int attributesOf(const fs::path& path, const struct stat& info) {
@@ -209,24 +211,24 @@ int dir(const char* name, std::FILE* out) {
   std::uint64_t used = 0;
   for (const auto& entry : entries) {
     const std::string entryName = entry.filename().string();
-    struct stat info{};
+    struct stat info {};
     if (::stat(entry.c_str(), &info) != 0) {
       std::fprintf(out, "          %12s can't status \"%s%s\": %s\n", entryName.c_str(), directory.c_str(),
                    entryName.c_str(), std::strerror(errno));
       continue;
     }
     const int attributes = attributesOf(entry, info);
+    const long size = attributes & kAttrDirectory ? 0 : static_cast<long>(info.st_size);  // as on a DOS volume
     char when[32] = "\n";
     const std::time_t modified = info.st_mtime;
     ctime_r(&modified, when);
-    std::fprintf(out, "%s %12s %9ld %s", TranslateMode(attributes), entryName.c_str(),
-                 static_cast<long>(info.st_size), when);
+    std::fprintf(out, "%s %12s %9ld %s", TranslateMode(attributes), entryName.c_str(), size, when);
     if (attributes & kAttrDirectory) {
       ++dirs;
     } else {
       ++files;
     }
-    used += static_cast<std::uint64_t>(info.st_size);
+    used += static_cast<std::uint64_t>(size);
   }
   const std::int64_t free = rtos::Disks::freeBytes(directory);
   if (free < 0) {

@@ -71,18 +71,15 @@ void maintenanceCommandsAdd() {
   shell.addCommand("dir", "list a directory", [](rtos::ShellCall& call) { return dir(call.text(0), call.out()); });
   shell.addCommand("hdFormat", "reinitialize the auxiliary disk",
                    [](rtos::ShellCall& call) { return hdFormat(call.text(0), call.out()); });
-  shell.addCommand("dump", "dump a file in hex: input, output", [](rtos::ShellCall& call) {
-    return dump(call.text(0), call.text(1), consoleOf(call));
-  });
-  shell.addCommand("more", "page text files", [](rtos::ShellCall& call) {
-    return more(textArguments(call), consoleOf(call));
-  });
+  shell.addCommand("dump", "dump a file in hex: input, output",
+                   [](rtos::ShellCall& call) { return dump(call.text(0), call.text(1), consoleOf(call)); });
+  shell.addCommand("more", "page text files",
+                   [](rtos::ShellCall& call) { return more(textArguments(call), consoleOf(call)); });
   shell.addCommand("date", "show or set the board clock", [](rtos::ShellCall& call) { return date(call); });
   shell.addCommand("clockShow", "show the battery clock", [](rtos::ShellCall& call) { return clockShow(call.out()); });
   shell.addCommand("clockSet", "set the battery clock", [](rtos::ShellCall& call) { return clockSet(call); });
-  shell.addCommand("copyboot", "install a boot image", [](rtos::ShellCall& call) {
-    return copyboot(call.text(0), call.text(1), call.out());
-  });
+  shell.addCommand("copyboot", "install a boot image",
+                   [](rtos::ShellCall& call) { return copyboot(call.text(0), call.text(1), call.out()); });
   shell.addCommand("kx7000Help", "help on the board's commands",
                    [](rtos::ShellCall& call) { return kx7000Help(call.text(0), call.out()); });
   shell.addFunction("startDataLogger", "open a data log on the auxiliary disk", &startDataLogger);

@@ -54,7 +54,9 @@ TcpPort::TcpPort(const char* serverAddress) {
   OpenSocket();
 }
 
-TcpPort::~TcpPort() { CloseSocket(); }
+TcpPort::~TcpPort() {
+  CloseSocket();
+}
 
 bool TcpPort::OpenSocket() {
   socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -82,7 +84,7 @@ int TcpPort::Connect(short port) {
   if (inet_pton(AF_INET, serverAddress_, &address.sin_addr) != 1) {
     return -1;
   }
-  if (socket_ >= 0) {
+  if (socket_ >= 0 || OpenSocket()) {
     rtos::ExternalWait waiting;
     const int result = connectWithTimeout_
                            ? connectWithin(socket_, address)
@@ -143,7 +145,9 @@ void TcpPort::SetNoDelayOption(bool on) {
   }
 }
 
-void TcpPort::SetConnectTimeout(bool on) { connectWithTimeout_ = on; }
+void TcpPort::SetConnectTimeout(bool on) {
+  connectWithTimeout_ = on;
+}
 
 void TcpPort::Show(std::FILE* out) const {
   if (!out) {
@@ -152,8 +156,7 @@ void TcpPort::Show(std::FILE* out) const {
   std::fprintf(out, "\nTcp Show ------------------------------");
   std::fprintf(out, "\nip address = %s", serverAddress_);
   std::fprintf(out, "\nconnect status = %s", connected_ ? "connected" : "not connected");
-  std::fprintf(out, "\nconnectErrors %u\nsendErrors %u\nreceiveErrors %u", connectErrors_, sendErrors_,
-               receiveErrors_);
+  std::fprintf(out, "\nconnectErrors %u\nsendErrors %u\nreceiveErrors %u", connectErrors_, sendErrors_, receiveErrors_);
   std::fprintf(out, "\nmessages sent     %u\nmessages received %u", messagesSent_, messagesReceived_);
   std::fprintf(out, "\nconnect with timeout = %s", connectWithTimeout_ ? "True" : "False");
   std::fprintf(out, "\nno delay option      = %s", noDelay_ ? "True" : "False");

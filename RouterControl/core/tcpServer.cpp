@@ -24,12 +24,13 @@ constexpr int kWorkNames = 100;
 constexpr std::uint16_t kTaskNotCreated = 29;  // catalogue: "Could not create \"%s\" task"
 
 // The platform's error print on the console: "what: text".
-void printError(const char* what) { rtos::shellPrintf("%s: %s\n", what, std::strerror(errno)); }
+void printError(const char* what) {
+  rtos::shellPrintf("%s: %s\n", what, std::strerror(errno));
+}
 
 }  // namespace
 
-TcpServer::TcpServer(int backlog, int port, int ownerValue)
-    : ownerValue_(ownerValue), workLimit_(tcpWorkTaskLimit) {
+TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerValue), workLimit_(tcpWorkTaskLimit) {
   serverAddress_.sin_family = AF_INET;
   serverAddress_.sin_addr.s_addr = htonl(INADDR_ANY);
   serverAddress_.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -68,14 +69,20 @@ std::uint16_t TcpServer::Port() const {
   return ntohs(bound.sin_port);
 }
 
+void TcpServer::Shutdown() {
+  if (listenSocket_ >= 0) {
+    ::shutdown(listenSocket_, SHUT_RDWR);
+  }
+}
+
 int TcpServer::Accept() {
   socklen_t size = sizeof peerAddress_;
   int connection;
   {
     rtos::ExternalWait waiting;
-    connection = listenSocket_ < 0 ? -1
-                                   : ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peerAddress_), &size,
-                                               SOCK_CLOEXEC);
+    connection = listenSocket_ < 0
+                     ? -1
+                     : ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peerAddress_), &size, SOCK_CLOEXEC);
   }
   if (connection < 0) {
     if (listenSocket_ < 0) {

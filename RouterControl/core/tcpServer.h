@@ -37,6 +37,8 @@ class TcpServer {
   // Waits for a connection; its socket, or -1 (printed; the listening socket is closed
   // and the owner builds a new server).
   int Accept();
+  // Stops listening: a waiting Accept (and every later one) returns -1. Any task.
+  void Shutdown();
   // Serves the last accepted connection: spawns the next work task running
   // `entry(a1..a4)`. 0, or -1 when the connection was refused (work-task limit reached
   // or the spawn failed) and has been closed.

@@ -12,6 +12,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/configCommands.h"
+#include "RouterControl/config/controlNetwork.h"
 #include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/host.h"
@@ -38,12 +39,16 @@ int runBoard(const rtos::CommandLine& options) {
     rtos::Host::stop();
     return 1;
   }
-  // The configuration set on the boot disk, when there is one, until the control-center
-  // link takes over bringing it up to date.
+  // On the control network the control-center link brings the configuration set up to
+  // date and restores it; a board without a network interface restores the set on its
+  // boot disk, when there is one.
   rc::configCommandsAdd();
   rc::maintenanceCommandsAdd();
-  if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
-    rc::configRestore(rc::configName(), 1);
+  rc::controlNetworkCommandsAdd();
+  if (rc::controlNetworkStart() > 0) {
+    if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {
+      rc::configRestore(rc::configName(), 1);
+    }
   }
   std::unique_ptr<rtos::ShellSocket> socketShell;
   if (!options.shellSocket.empty()) {

@@ -275,6 +275,14 @@ std::string BoardConfig::GetConfigVersionFromFile(const std::string& fileName) {
   return VersionImage::GetVersionStringFromBuffer(file.bytes);
 }
 
+int BoardConfig::GetRawConfigVersionFromFile(const std::string& fileName, test_list_ele* record) {
+  SetFile file;
+  if (!Load(fileName, file)) {
+    return -1;
+  }
+  return VersionImage::GetRawTestListFromBuffer(file.bytes, record);
+}
+
 int configRestore(const char* fileName, int immediate) {
   return BoardConfig::Instance().Restore(fileName ? fileName : "", immediate != 0);
 }

@@ -49,6 +49,9 @@ class BoardConfig {
 
   std::string GetCurrentConfigVersion() const;
   std::string GetConfigVersionFromFile(const std::string& fileName);
+  // The version record of a set file into `record`; 0, or -1 (reported) when the file
+  // cannot be read or holds none.
+  int GetRawConfigVersionFromFile(const std::string& fileName, struct test_list_ele* record);
   const std::string& GetCurrentConfigFileName() const { return current_.name; }
   unsigned long GetCurrentConfigFileSize() const { return current_.bytes.size(); }
 

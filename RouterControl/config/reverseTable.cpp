@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "RouterControl/host/shell.h"
+
 namespace rc {
 
 void ReverseTable::Build(unsigned long count, const std::function<std::uint16_t(unsigned long, std::uint16_t)>& value,
@@ -26,6 +28,27 @@ void ReverseTable::Build(unsigned long count, const std::function<std::uint16_t(
         table_[level][v] = static_cast<std::uint16_t>(i);
       }
     }
+  }
+}
+
+void ReverseTable::Show(const char* head) const {
+  const std::uint16_t levels = LevelCount();
+  rtos::shellPrintf("%s", head);
+  for (std::uint16_t l = 0; l < levels; ++l) rtos::shellPrintf("ll%02d ", l);
+  rtos::shellPrintf("\n ---- ");
+  for (std::uint16_t l = 0; l < levels; ++l) rtos::shellPrintf("---- ");
+  rtos::shellPrintf("\n");
+  for (std::uint16_t p = 0; p < tableSize_; ++p) {
+    rtos::shellPrintf(" %4u ", p);
+    for (std::uint16_t l = 0; l < levels; ++l) {
+      const std::uint16_t v = table_[l][p];
+      if (v == kNone) {
+        rtos::shellPrintf("     ");
+      } else {
+        rtos::shellPrintf("%4u ", v);
+      }
+    }
+    rtos::shellPrintf("\n");
   }
 }
 

@@ -24,6 +24,8 @@ class ReverseTable {
   }
   std::uint16_t LevelCount() const { return static_cast<std::uint16_t>(table_.size()); }
   std::uint16_t TableSize() const { return tableSize_; }
+  // One line per physical number with the logical number per level, headed by `head`.
+  void Show(const char* head) const;
 
  private:
   std::vector<std::vector<std::uint16_t>> table_;

@@ -100,23 +100,7 @@ void SwitcherInputImage::ListShow(WHICH_IMAGE which, int level) {
   if (level == 0) {
     return;
   }
-  rtos::shellPrintf(" pinp ");
-  for (std::uint16_t l = 0; l < levels; ++l) rtos::shellPrintf("ll%02d ", l);
-  rtos::shellPrintf("\n ---- ");
-  for (std::uint16_t l = 0; l < levels; ++l) rtos::shellPrintf("---- ");
-  rtos::shellPrintf("\n");
-  for (std::uint16_t p = 0; p < set.reverse.TableSize(); ++p) {
-    rtos::shellPrintf(" %4u ", p);
-    for (std::uint16_t l = 0; l < levels; ++l) {
-      const std::uint16_t v = set.reverse.Lookup(p, l);
-      if (v == 0xFFFF) {
-        rtos::shellPrintf("     ");
-      } else {
-        rtos::shellPrintf("%4u ", v);
-      }
-    }
-    rtos::shellPrintf("\n");
-  }
+  set.reverse.Show(" pinp ");
 }
 
 }  // namespace rc

@@ -1,0 +1,80 @@
+#pragma once
+// One UDP socket of the control processor. Ports are absolute or logical, counted
+// from the installation's communication or reboot port (BOOTP information). Logical
+// control-network addresses become IP destinations: 0xFFFF the port's last peer (the
+// boot server right after opening), 0x8000..0xFFFE the group 225.0.0.0 + (address -
+// 0x8000), anything else a board number whose address the IP image of the set gives.
+//
+// No lock: each port is opened and used by the task that owns it. Every receive
+// replaces the peer, so a send to 0xFFFF answers whoever sent last.
+
+#include <netinet/in.h>
+
+#include <cstdint>
+
+namespace rc {
+
+class BootpInfo;
+
+class UdpPort {
+ public:
+  enum BASEPORT { COMM_BASE = 0, REBOOT_BASE = 1 };
+  static constexpr std::uint16_t MAX_LOGICAL_UDP = 255;
+  static constexpr int MAX_UDP_PKT_LENGTH = 1500;
+  static constexpr std::uint16_t kLastPeer = 0xFFFF;
+
+  // A received legacy message: the envelope as it arrived (network order), then the body.
+  struct lan_recv_msg {
+    std::uint8_t header[10];
+    std::uint8_t body[1024];
+  };
+
+  UdpPort();
+  virtual ~UdpPort();
+  UdpPort(const UdpPort&) = delete;
+  UdpPort& operator=(const UdpPort&) = delete;
+
+  // 0, or -1 (event 63) when the port would be the other standard port.
+  int OpenRelative(std::uint16_t logicalPort, BASEPORT base);
+  // 0 (at once when already open), or -1 with event 60, 64 or 65.
+  int OpenAbsolute(std::uint16_t port);
+
+  int LegacySend(const void* body, std::uint16_t length, std::uint16_t code1, std::uint16_t code2,
+                 std::uint16_t destination);
+  int LegacyReceive(lan_recv_msg* message);
+  // `destination` null: the peer; else a dotted address or a name of the host table.
+  // `port` 0: this port's own number. 0 or -1.
+  int GenericSend(const void* buffer, int length, const char* destination, std::uint16_t port, int flags);
+  // 0 or -1; the sender becomes the peer and ReceivedLength the datagram's length.
+  int GenericReceive(void* buffer, int length, int flags);
+  int SetNonBlocking();
+
+  int JoinStandardMulticastGroup(const char* group);
+  int LeaveStandardMulticastGroup(const char* group);
+  int JoinLegacyMulticastGroup(std::uint16_t logical);
+  int LeaveLegacyMulticastGroup(std::uint16_t logical);
+  int JoinMulticastGroup(const ip_mreq& request);
+  int LeaveMulticastGroup(const ip_mreq& request);
+
+  int ConvertLogicalToMulticastAddress(std::uint16_t logical, ip_mreq& request);
+  int ConvertLogicalToIpAddress(std::uint16_t logical, sockaddr_in& address);
+
+  const sockaddr_in& GetLastSrcAddr() const { return peer_; }
+  int ReceivedLength() const { return received_; }
+  std::uint16_t Port() const { return port_; }
+  bool IsOpen() const { return open_; }
+
+ private:
+  int Membership(int option, const ip_mreq& request);
+  int SendFailed(int error, in_addr to);
+
+  bool open_ = false;
+  int socket_ = -1;
+  std::uint16_t port_ = 0;
+  sockaddr_in peer_{};
+  bool nonBlocking_ = false;
+  BootpInfo* bootpInfo_ = nullptr;
+  int received_ = 0;
+};
+
+}  // namespace rc

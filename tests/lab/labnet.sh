@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The namespace lab of the control network: a server namespace with a bridge and
+# dnsmasq (BOOTP and TFTP for the boards), and one namespace per board whose only
+# interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
+# have no link to the host's own network.
+#
+#   labnet.sh up LABDIR BUILD_DIR BOARDS     builds the lab (BOARDS 1 or 2), starts dnsmasq and the boards
+#   labnet.sh down LABDIR                    stops what up started and removes the namespaces
+#
+# LABDIR holds everything: the names (lab.env), dnsmasq's config, pid and lease files,
+# the TFTP folder and the board folders with their logs.
+set -euo pipefail
+
+readonly net=10.77.0
+readonly server_ip=$net.1
+readonly comm_port=1f00
+readonly reboot_port=1e00
+
+mac_of() { printf '02:00:00:00:10:%02x' "$1"; }
+ip_of() { echo "$net.$((10 + $1))"; }
+
+# The CRC-16 the board computes (reflected 0xA001, start 0xFFFF), as four hex digits.
+crc16() {
+  python3 - "$1" <<'PY'
+import sys
+crc = 0xFFFF
+for b in open(sys.argv[1], 'rb').read():
+    crc ^= b
+    for _ in range(8):
+        crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+print('%04x' % crc)
+PY
+}
+
+up() {
+  local dir=$1 build=$2 boards=$3
+  mkdir -p "$dir/tftp/boot" "$dir/tftp/logdata"
+  local id; id=$(printf '%x' $$)$RANDOM
+  id=${id:0:8}
+  local srv=rcl$id-s
+  echo "srv=$srv" >"$dir/lab.env"
+  echo "boards=$boards" >>"$dir/lab.env"
+  ip netns add "$srv"
+  ip -n "$srv" link set lo up
+  ip -n "$srv" link add br0 type bridge
+  ip -n "$srv" addr add "$server_ip/24" dev br0
+  ip -n "$srv" link set br0 up
+
+  # The set and the code the server offers.
+  sed -e "s/^set name=SAMPLE/set name=LABSET/" \
+      -e "s/mac=02:00:00:00:00:01/mac=$(mac_of 1)/; s/ip=127.0.0.1/ip=$(ip_of 1)/" \
+      -e "s/mac=02:00:00:00:00:02/mac=$(mac_of 2)/; s/ip=127.0.0.2/ip=$(ip_of 2)/" \
+      "$CORVANE_SOURCE_DIR/examples/sample-facility/facility.txt" >"$dir/facility.txt"
+  "$build/RouterControl/tools/cfgbuild" "$dir/facility.txt" "$dir/tftp/boot/CFG.DAT" >/dev/null
+  printf 'routercontrol code image %s\n' "$id" >"$dir/tftp/boot/RC.SYS"
+  printf 'set archive\n' >"$dir/tftp/boot/_Active.zip"
+  local app_crc cfg_crc
+  app_crc=$(crc16 "$dir/tftp/boot/RC.SYS")
+  cfg_crc=$(crc16 "$dir/tftp/boot/CFG.DAT")
+
+  # The six-field text of option 130 must fit the 64-byte vendor area of the 300-byte
+  # reply. dnsmasq sends the netmask (6 bytes) and broadcast (6) options of its own
+  # besides the router option with gateway and mask (10); with the cookie (4) and the
+  # end mark (1) that leaves 37 bytes: a text of at most 35 characters. Longer, and
+  # dnsmasq drops the router option ("no space left in packet").
+  local vendor="RC.SYS $app_crc CFG.DAT $cfg_crc $comm_port $reboot_port"
+  cat >"$dir/dnsmasq.conf" <<CONF
+port=0
+interface=br0
+bind-interfaces
+user=root
+group=root
+dhcp-range=$net.0,static,255.255.255.0
+dhcp-boot=boot/LB7
+dhcp-option=option:router,$server_ip,255.255.255.0
+dhcp-option-force=130,"$vendor"
+enable-tftp
+tftp-root=$dir/tftp
+dhcp-leasefile=$dir/dnsmasq.leases
+pid-file=$dir/dnsmasq.pid
+log-dhcp
+log-facility=$dir/dnsmasq.log
+CONF
+  local i
+  for ((i = 1; i <= boards; i++)); do
+    echo "dhcp-host=$(mac_of "$i"),$(ip_of "$i")" >>"$dir/dnsmasq.conf"
+  done
+  ip netns exec "$srv" /usr/sbin/dnsmasq --keep-in-foreground --conf-file="$dir/dnsmasq.conf" &
+  echo "dnsmasq_pid=$!" >>"$dir/lab.env"
+  local pid=$! tries
+  for ((tries = 0; tries < 100; tries++)); do
+    [[ -s "$dir/dnsmasq.pid" ]] && break
+    kill -0 "$pid" 2>/dev/null || { echo "labnet: dnsmasq did not start" >&2; return 1; }
+    sleep 0.05
+  done
+
+  for ((i = 1; i <= boards; i++)); do
+    local ns=rcl$id-b$i
+    echo "board$i=$ns" >>"$dir/lab.env"
+    ip netns add "$ns"
+    ip -n "$ns" link set lo up
+    ip link add "rcl$id-v$i" type veth peer name "rcl$id-p$i"
+    ip link set "rcl$id-v$i" netns "$ns"
+    ip -n "$ns" link set "rcl$id-v$i" name fei0
+    ip -n "$ns" link set fei0 up
+    ip link set "rcl$id-p$i" netns "$srv"
+    ip -n "$srv" link set "rcl$id-p$i" master br0 up
+    mkdir -p "$dir/b$i/ata0" "$dir/b$i/ata1"
+    start_board "$dir" "$build" "$i"
+  done
+}
+
+# Starts board i under the supervisor, so that a reboot starts it again.
+start_board() {
+  local dir=$1 build=$2 i=$3
+  # shellcheck disable=SC1091
+  source "$dir/lab.env"
+  local ns_var=board$i
+  local ns=${!ns_var}
+  local bootline="fei(0,0)bootHost:RC.SYS e=$(ip_of "$i"):ffffff00 h=$server_ip tn=board$i"
+  ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
+    --board "$dir/b$i" --mac "$(mac_of "$i")" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
+    </dev/null >"$dir/b$i/console.log" 2>&1 &
+}
+
+# Stops every process in the lab's namespaces (only ours: the namespaces are new).
+down() {
+  local dir=$1
+  [[ -f "$dir/lab.env" ]] || return 0
+  # shellcheck disable=SC1091
+  source "$dir/lab.env"
+  local i ns pids
+  for ((i = 1; i <= ${boards:-0}; i++)); do
+    local ns_var=board$i
+    ns=${!ns_var:-}
+    [[ -n "$ns" ]] || continue
+    pids=$(ip netns pids "$ns" 2>/dev/null || true)
+    # The supervisor runs in the board's namespace too: stop it before its board.
+    [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+    ip netns del "$ns" 2>/dev/null || true
+  done
+  pids=$(ip netns pids "${srv:-none}" 2>/dev/null || true)
+  [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+  ip netns del "${srv:-none}" 2>/dev/null || true
+}
+
+cmd=${1:-}
+shift || true
+case "$cmd" in
+  up) up "$@" ;;
+  down) down "$@" ;;
+  start-board) start_board "$@" ;;
+  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS | down LABDIR" >&2; exit 2 ;;
+esac

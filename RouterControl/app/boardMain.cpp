@@ -13,6 +13,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/configCommands.h"
 #include "RouterControl/config/controlNetwork.h"
+#include "RouterControl/config/tftpCommands.h"
 #include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/host.h"
@@ -44,6 +45,7 @@ int runBoard(const rtos::CommandLine& options) {
   // boot disk, when there is one.
   rc::configCommandsAdd();
   rc::maintenanceCommandsAdd();
+  rc::tftpCommandsAdd();
   rc::controlNetworkCommandsAdd();
   if (rc::controlNetworkStart() > 0) {
     if (const auto config = rtos::Disks::resolve(rc::configName()); config && std::filesystem::exists(*config)) {

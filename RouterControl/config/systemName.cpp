@@ -7,6 +7,8 @@ namespace rc {
 const char* const RavelinSystem = "Ravelin";
 const char* const CorvaneSystem = "Corvane";
 
-const char* getSystemName() { return getMyBoardType() == 'W' ? RavelinSystem : CorvaneSystem; }
+const char* getSystemName() {
+  return getMyBoardType() == 'W' ? RavelinSystem : CorvaneSystem;
+}
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,26 +81,57 @@ char* fullFileName(const char* hostFile, const char* target, char* buffer, std::
   return buffer;
 }
 
-int upload(const char* hostFile, const char* server, const char* target, std::FILE* out) {
-  out = out ? out : rtos::shellOutput();
+namespace {
+
+// One transfer's local file and server. `local` is empty after the usage text was printed.
+struct Transfer {
+  std::optional<std::filesystem::path> local;
+  const char* server = kDefaultTftpServer;
+  bool usage = false;
+};
+
+Transfer prepare(const char* command, const char* direction, const char* hostFile, const char* server,
+                 const char* target, std::FILE* out) {
+  Transfer transfer;
   char local[256];
   if (!fullFileName(hostFile, target, local, sizeof local)) {
-    usage(out, "upload", "to");
-    return 0;
+    usage(out, command, direction);
+    transfer.usage = true;
+    return transfer;
   }
-  server = server && *server ? server : kDefaultTftpServer;
-  const auto file = boardFile(local);
-  std::FILE* probe = file ? std::fopen(file->c_str(), "rb") : nullptr;
+  transfer.server = server && *server ? server : kDefaultTftpServer;
+  transfer.local = boardFile(local);
+  return transfer;
+}
+
+// Opens `path` (none: the name reaches no board disk) to see that it can be used.
+bool usable(const std::optional<std::filesystem::path>& path, const char* mode, const char* text, const char* hostFile,
+            std::FILE* out) {
+  std::FILE* probe = path ? std::fopen(path->c_str(), mode) : nullptr;
   if (!probe) {
-    const int error = file ? errno : ENOENT;
-    std::fprintf(out, "Unable to open file: %s\n", hostFile);
+    const int error = path ? errno : ENOENT;
+    std::fprintf(out, text, hostFile);
     printError(out, "open failed", error);
-    return -1;
+    return false;
   }
   std::fclose(probe);
-  TftpClient client(serverAddress(server));
-  if (const int error = client.Put(*file, hostFile); error != 0) {
-    std::fprintf(out, "tftpCopy %s to %s failed.\n", hostFile, server);
+  return true;
+}
+
+}  // namespace
+
+int upload(const char* hostFile, const char* server, const char* target, std::FILE* out) {
+  out = out ? out : rtos::shellOutput();
+  const Transfer transfer = prepare("upload", "to", hostFile, server, target, out);
+  if (transfer.usage) {
+    return 0;
+  }
+  if (!usable(transfer.local, "rb", "Unable to open file: %s\n", hostFile, out)) {
+    return -1;
+  }
+  TftpClient client(serverAddress(transfer.server));
+  if (const int error = client.Put(*transfer.local, hostFile); error != 0) {
+    std::fprintf(out, "tftpCopy %s to %s failed.\n", hostFile, transfer.server);
     std::fprintf(out, "upload: %s (%s)\n", std::strerror(error), client.LastError().c_str());
     return -1;
   }
@@ -108,34 +140,29 @@ int upload(const char* hostFile, const char* server, const char* target, std::FI
 
 int download(const char* hostFile, const char* server, const char* target, std::FILE* out) {
   out = out ? out : rtos::shellOutput();
-  char local[256];
-  if (!fullFileName(hostFile, target, local, sizeof local)) {
-    usage(out, "download", "from");
+  const Transfer transfer = prepare("download", "from", hostFile, server, target, out);
+  if (transfer.usage) {
     return 0;
   }
-  server = server && *server ? server : kDefaultTftpServer;
-  const auto file = boardFile(local);
-  const std::filesystem::path partial = file ? std::filesystem::path(file->string() + ".part") : "";
-  std::FILE* probe = file ? std::fopen(partial.c_str(), "wb") : nullptr;
-  if (!probe) {
-    const int error = file ? errno : ENOENT;
-    std::fprintf(out, "Unable to create file: %s\n", hostFile);
-    printError(out, "open failed", error);
+  std::optional<std::filesystem::path> partial;
+  if (transfer.local) {
+    partial = transfer.local->string() + ".part";
+  }
+  if (!usable(partial, "wb", "Unable to create file: %s\n", hostFile, out)) {
     return -1;
   }
-  std::fclose(probe);
-  TftpClient client(serverAddress(server));
+  TftpClient client(serverAddress(transfer.server));
   std::error_code ignored;
-  if (const int error = client.Get(hostFile, partial); error != 0) {
-    std::filesystem::remove(partial, ignored);
-    std::fprintf(out, "tftpCopy %s from %s failed.\n", hostFile, server);
+  if (const int error = client.Get(hostFile, *partial); error != 0) {
+    std::filesystem::remove(*partial, ignored);
+    std::fprintf(out, "tftpCopy %s from %s failed.\n", hostFile, transfer.server);
     std::fprintf(out, "downLoad: %s (%s)\n", std::strerror(error), client.LastError().c_str());
     return -1;
   }
   std::error_code renamed;
-  std::filesystem::rename(partial, *file, renamed);
+  std::filesystem::rename(*partial, *transfer.local, renamed);
   if (renamed) {
-    std::filesystem::remove(partial, ignored);
+    std::filesystem::remove(*partial, ignored);
     std::fprintf(out, "Unable to create file: %s\n", hostFile);
     printError(out, "open failed", renamed.value());
     return -1;
@@ -145,9 +172,8 @@ int download(const char* hostFile, const char* server, const char* target, std::
 
 void tftpCommandsAdd() {
   auto& shell = rtos::Shell::instance();
-  shell.addCommand("upload", "send a board file to the boot server by TFTP", [](rtos::ShellCall& call) {
-    return upload(call.text(0), call.text(1), call.text(2), call.out());
-  });
+  shell.addCommand("upload", "send a board file to the boot server by TFTP",
+                   [](rtos::ShellCall& call) { return upload(call.text(0), call.text(1), call.text(2), call.out()); });
   shell.addCommand("download", "fetch a file from the boot server by TFTP", [](rtos::ShellCall& call) {
     return download(call.text(0), call.text(1), call.text(2), call.out());
   });

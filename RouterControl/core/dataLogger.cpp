@@ -79,24 +79,26 @@ int DataLogger::OpenLog(const char* name, const char* const columns[kColumns]) {
   return WriteLine(std::fprintf(file_, "%s   %u  Start\n", stamp, now.frame));
 }
 
-int DataLogger::Log(std::int32_t v1, std::int32_t v2, std::int32_t v3, std::int32_t v4, std::int32_t v5,
-                    std::int32_t v6) {
+template <typename T>
+int DataLogger::Row(const char* format, const T (&values)[kColumns]) {
   if (!file_) {
     return -1;
   }
   const VideoStamp now = coreServices().videoTime();
-  return WriteLine(std::fprintf(file_, "%lu  %u  %d  %d  %d  %d  %d  %d\n", static_cast<unsigned long>(now.seconds),
-                                now.frame, v1, v2, v3, v4, v5, v6));
+  return WriteLine(std::fprintf(file_, format, static_cast<unsigned long>(now.seconds), now.frame, values[0], values[1],
+                                values[2], values[3], values[4], values[5]));
+}
+
+int DataLogger::Log(std::int32_t v1, std::int32_t v2, std::int32_t v3, std::int32_t v4, std::int32_t v5,
+                    std::int32_t v6) {
+  const std::int32_t values[kColumns] = {v1, v2, v3, v4, v5, v6};
+  return Row("%lu  %u  %d  %d  %d  %d  %d  %d\n", values);
 }
 
 int DataLogger::Log(std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t v4, std::uint32_t v5,
                     std::uint32_t v6) {
-  if (!file_) {
-    return -1;
-  }
-  const VideoStamp now = coreServices().videoTime();
-  return WriteLine(std::fprintf(file_, "%lu  %u  %u  %u  %u  %u  %u  %u\n", static_cast<unsigned long>(now.seconds),
-                                now.frame, v1, v2, v3, v4, v5, v6));
+  const std::uint32_t values[kColumns] = {v1, v2, v3, v4, v5, v6};
+  return Row("%lu  %u  %u  %u  %u  %u  %u  %u\n", values);
 }
 
 int DataLogger::Log(DataType type) {

@@ -38,6 +38,9 @@ class DataLogger {
  private:
   DataLogger();
   int WriteLine(int written);
+  // One row of `values` stamped with the video time; -1 without a log.
+  template <typename T>
+  int Row(const char* format, const T (&values)[kColumns]);
 
   char fileName_[256] = {};
   std::FILE* file_ = nullptr;

@@ -95,7 +95,8 @@ class TftpTest : public test::BoardTest {
       kill(server_, SIGTERM);
       waitpid(server_, nullptr, 0);
     }
-    if (served_.empty()) return;  // skipped
+    if (served_.empty())
+      return;  // skipped
     BoardTest::TearDown();
   }
 
@@ -125,7 +126,8 @@ class TftpTest : public test::BoardTest {
   static bool Listening() {
     std::ifstream table("/proc/self/net/udp");
     for (std::string line; std::getline(table, line);) {
-      if (line.find(":0045 ") != std::string::npos) return true;
+      if (line.find(":0045 ") != std::string::npos)
+        return true;
     }
     return false;
   }

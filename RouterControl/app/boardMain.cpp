@@ -20,6 +20,8 @@
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/tickLib.h"
 #include "RouterControl/host/virtualClock.h"
+#include "RouterControl/config/tftpCommands.h"
+#include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/logLib.h"
@@ -100,6 +102,8 @@ int runBoard(const rtos::CommandLine& options) {
   installBoardServices();
   addFrameworkCommands();
   rc::configCommandsAdd();
+  rc::maintenanceCommandsAdd();
+  rc::tftpCommandsAdd();
   rc::installNetworkBoardConfiguration();
   startApplication();
   std::unique_ptr<rtos::ShellSocket> socketShell;

@@ -1,0 +1,29 @@
+#pragma once
+// How the maintenance commands name files: a name that begins with "/" is a board path
+// ("/ata1/LOG/EVENT.LOG"); any other name is taken in the shell's current directory, the
+// boot disk's root. Only the board's own disks are reachable.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace rc {
+
+inline constexpr const char* kCurrentDirectory = "/ata0/";
+
+// The board path of `name` (the current directory put in front of a relative name).
+std::string boardPathOf(const char* name);
+// The host file of `name`, or empty when it names no board disk.
+std::optional<std::filesystem::path> boardFile(const char* name);
+// fopen of a board file; null with errno ENOENT when the name reaches no board disk.
+std::FILE* boardOpen(const char* name, const char* mode);
+// The errno line that follows an error text: "       (0x%X) %s\n".
+void printErrnoLine(std::FILE* out, int error);
+
+}  // namespace rc
+
+namespace rc {
+// The platform's error print: "what: <text of error>\n".
+void printError(std::FILE* out, const char* what, int error);
+}  // namespace rc

@@ -217,7 +217,9 @@ int syncIsSmpteDropFrame() {
   return sync.standard == UNDEF_SYNC ? 0 : row().dropFrame;
 }
 int syncIsTimecodeValid() {
-  return timecode.missed < 2;
+  // A reader that has never seen timecode has no time to give, even in the first frames
+  // before its input is reported lost.
+  return timecode.received && timecode.missed < 2;
 }
 
 int syncVideoTimeGet(VideoFrameTime* time) {

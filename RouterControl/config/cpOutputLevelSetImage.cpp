@@ -31,15 +31,8 @@ CpOutputLevelSetImage::CpOutputLevelSetImage(SwitcherCpSpecImage* spec, Switcher
 }
 
 int CpOutputLevelSetImage::Restore(Buffer buffer, bool verbose) {
-  if (!spec_->AltIsValid() || !description_->AltIsValid()) {
-    if (verbose) {
-      if (!spec_->AltIsValid()) rtos::shellPrintf("  %s image is invalid\n", spec_->GetImageName());
-      if (!description_->AltIsValid()) rtos::shellPrintf("  %s image is invalid\n", description_->GetImageName());
-    }
+  if (!SourcesValid(*this, *spec_, *description_, verbose)) {
     return -1;
-  }
-  if (verbose) {
-    rtos::shellPrintf("  %s depends on %s & %s\n", GetImageName(), spec_->GetImageName(), description_->GetImageName());
   }
   const auto panels = static_cast<std::uint16_t>(spec_->GetAltCpCount());
   // The panels' own level sets on this board (another board's panel reads empty).

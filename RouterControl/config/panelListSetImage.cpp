@@ -38,15 +38,8 @@ void PanelListSetImage::Convert(std::uint8_t* list, unsigned long count, bool lo
 }
 
 int PanelListSetImage::Restore(Buffer buffer, bool verbose) {
-  if (!spec_->AltIsValid() || !description_->AltIsValid()) {
-    if (verbose) {
-      if (!spec_->AltIsValid()) rtos::shellPrintf("  %s image is invalid\n", spec_->GetImageName());
-      if (!description_->AltIsValid()) rtos::shellPrintf("  %s image is invalid\n", description_->GetImageName());
-    }
+  if (!SourcesValid(*this, *spec_, *description_, verbose)) {
     return -1;
-  }
-  if (verbose) {
-    rtos::shellPrintf("  %s depends on %s & %s\n", GetImageName(), spec_->GetImageName(), description_->GetImageName());
   }
   std::vector<PanelListElement> elements(static_cast<std::uint16_t>(spec_->GetAltCpCount()));
   for (std::size_t i = 0; i < elements.size(); ++i) {

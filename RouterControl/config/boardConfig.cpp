@@ -9,19 +9,25 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/config/audioModeImage.h"
 #include "RouterControl/config/configDebug.h"
 #include "RouterControl/config/cp7100InputSetImage.h"
 #include "RouterControl/config/cp7100OutputSetImage.h"
 #include "RouterControl/config/cpInputSetImage.h"
 #include "RouterControl/config/cpInput_8_SetImage.h"
 #include "RouterControl/config/cpLevelSetImage.h"
+#include "RouterControl/config/cpOutputLevelSetImage.h"
 #include "RouterControl/config/cpOutputSetImage.h"
+#include "RouterControl/config/cpOverrideSetImage.h"
+#include "RouterControl/config/cpSequenceSetImage.h"
 #include "RouterControl/config/cpOutput_8_SetImage.h"
 #include "RouterControl/config/serialPortImage.h"
 #include "RouterControl/config/serialProtocolImage.h"
 #include "RouterControl/config/switcherCpSpecImage.h"
 #include "RouterControl/config/crc32.h"
 #include "RouterControl/config/ipImage.h"
+#include "RouterControl/config/machineControlImage.h"
+#include "RouterControl/config/machineTypeImage.h"
 #include "RouterControl/config/networkDescriptionImage.h"
 #include "RouterControl/config/passwordImage.h"
 #include "RouterControl/config/pathDataImage.h"
@@ -98,16 +104,24 @@ BoardConfig::BoardConfig() {
                 std::make_unique<CpInput_8_SetImage>(cpSpec_.get()), std::make_unique<CpOutput_8_SetImage>(cpSpec_.get()),
                 std::make_unique<Cp7100InputSetImage>(cpSpec_.get()),
                 std::make_unique<Cp7100OutputSetImage>(cpSpec_.get())};
+  machineControl_ = std::make_unique<MachineControlImage>();
+  machineType_ = std::make_unique<MachineTypeImage>();
+  audioMode_ = std::make_unique<AudioModeImage>();
+  cpOutputLevelSet_ = std::make_unique<CpOutputLevelSetImage>(cpSpec_.get(), description_.get());
+  cpOverrideSet_ = std::make_unique<CpOverrideSetImage>(cpSpec_.get(), description_.get());
+  cpSequenceSet_ = std::make_unique<CpSequenceSetImage>(cpSpec_.get(), description_.get());
   images_ = {network_.get(),        description_.get(),    inputs_.get(),         outputs_.get(),
              passwords_.get(),      serialProtocol_.get(), cpSpec_.get(),         ip_.get(),
              videoReference_.get(), timeStandard_.get(),   version_.get(),        tallyRelay_.get(),
              tallyDepend_.get(),    routerControl_.get(),               cpLevelSet_.get(),     panelSets_[0].get(),
              panelSets_[1].get(),   serialPort_.get(),     panelSets_[2].get(),   panelSets_[3].get(),
-             panelSets_[4].get(),   panelSets_[5].get(),   pathData_.get()};
+             panelSets_[4].get(),   panelSets_[5].get(),   pathData_.get(),
+             machineControl_.get(), machineType_.get(),  audioMode_.get(),
+             cpOutputLevelSet_.get(), cpOverrideSet_.get(), cpSequenceSet_.get()};
 }
 
 void BoardConfig::InstallImage(int number, ConfigData* image) {
-  if (number >= 0 && number < kImages) {
+  if (number >= 0 && number < kAllImages) {
     images_[number] = image;
   }
 }
@@ -233,12 +247,12 @@ void BoardConfig::NotifyObservers() {
   // The derived images follow a changed panel spec image through their own
   // observers of it; their own notifications of this swap are dropped.
   const bool cpSpecChanged = images_[kCpSpecImage] != nullptr && images_[kCpSpecImage]->ImageHasChanged();
-  for (int n = 0; n < kImages; ++n) {
+  for (int n = 0; n < kAllImages; ++n) {
     ConfigData* image = images_[n];
     if (image == nullptr) {
       continue;
     }
-    if (n >= kBaseImages && cpSpecChanged) {
+    if (FollowsPanelTable(n) && cpSpecChanged) {
       image->ClrImageChanged();
     }
     image->CallNotify();
@@ -273,7 +287,7 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   CorvaneConfigList::GetList(alternate_.bytes, "VERIFY", 1, count, true);
   rtos::shellPrintf("==> Check images:\n");
   int result = 0;
-  for (int n = 0; n < kImages && result == 0; ++n) {
+  for (int n = 0; n < kAllImages && result == 0; ++n) {
     if (n == kBaseImages) {
       rtos::shellPrintf("==> Check derived images:\n");
     }

@@ -5,7 +5,11 @@
 // new set in (at once, or at a delayed restore point that a registered function
 // chooses) and tells the observers of the changed images. Images are numbered as the
 // shows number them: 0 to 12 the base images, 13 to 22 the images derived from them; a
-// number whose image this build does not hold is skipped.
+// number whose image this build does not hold is skipped. After them, restored, swapped
+// and told in the same way but outside the shows' numbering, come the machine control,
+// machine type and audio mode images (read from the set file alone) and the images
+// derived from the panel table: the output level sets (after the output sets whose
+// names lists they read), the override sets and the sequence sets.
 
 #include <array>
 #include <cstdint>
@@ -38,11 +42,20 @@ class SwitcherCpSpecImage;
 class SerialPortImage;
 class CpLevelSetImage;
 class PanelSetImage;
+class MachineControlImage;
+class MachineTypeImage;
+class AudioModeImage;
+class CpOutputLevelSetImage;
+class CpOverrideSetImage;
+class CpSequenceSetImage;
 
 class BoardConfig : public Observer {
  public:
   static constexpr int kBaseImages = 13;
   static constexpr int kImages = 23;
+  static constexpr int kAllImages = 29;
+  // The first of the further images derived from the panel table.
+  static constexpr int kFurtherDerivedImages = 26;
   // Place of the control-panel spec image: when it changes, the derived images'
   // observers are not told of that swap.
   static constexpr int kCpSpecImage = 6;
@@ -70,6 +83,10 @@ class BoardConfig : public Observer {
   // The delayed swap, at the restore point.
   void Update(void* subject) override;
   void RegisterDelayedRestoreFunction(DelayedRestoreFunction function) { delayedRestoreFunction_ = function; }
+  // Images derived from the panel table: a changed panel table drops their notices.
+  static bool FollowsPanelTable(int number) {
+    return (number >= kBaseImages && number < kImages) || number >= kFurtherDerivedImages;
+  }
   // Puts an image whose class is built elsewhere at its place in the order (not owned).
   void InstallImage(int number, ConfigData* image);
   int Verify(const std::string& fileName, int imageNumber);
@@ -85,7 +102,7 @@ class BoardConfig : public Observer {
   unsigned long GetCurrentConfigFileSize() const { return current_.bytes.size(); }
   const std::uint8_t* GetCurrentDataPointer() const { return current_.bytes.empty() ? nullptr : current_.bytes.data(); }
 
-  ConfigData* Image(int number) const { return number >= 0 && number < kImages ? images_[number] : nullptr; }
+  ConfigData* Image(int number) const { return number >= 0 && number < kAllImages ? images_[number] : nullptr; }
   NetworkDescriptionImage* GetNetworkDescriptionImage() const { return network_.get(); }
   SwitcherDescriptionImage* GetSwitcherDescriptionImage() const { return description_.get(); }
   SwitcherInputImage* GetSwitcherInputImage() const { return inputs_.get(); }
@@ -105,6 +122,12 @@ class BoardConfig : public Observer {
   // The panel set images, in their restore order: serial input, serial output, _8
   // input, _8 output, Cp7100 input, Cp7100 output.
   PanelSetImage* GetPanelSetImage(int n) const { return n >= 0 && n < 6 ? panelSets_[n].get() : nullptr; }
+  MachineControlImage* GetMachineControlImage() const { return machineControl_.get(); }
+  MachineTypeImage* GetMachineTypeImage() const { return machineType_.get(); }
+  AudioModeImage* GetAudioModeImage() const { return audioMode_.get(); }
+  CpOutputLevelSetImage* GetCpOutputLevelSetImage() const { return cpOutputLevelSet_.get(); }
+  CpOverrideSetImage* GetCpOverrideSetImage() const { return cpOverrideSet_.get(); }
+  CpSequenceSetImage* GetCpSequenceSetImage() const { return cpSequenceSet_.get(); }
 
   ~BoardConfig();
 
@@ -144,7 +167,13 @@ class BoardConfig : public Observer {
   std::unique_ptr<SerialPortImage> serialPort_;
   std::unique_ptr<CpLevelSetImage> cpLevelSet_;
   std::array<std::unique_ptr<PanelSetImage>, 6> panelSets_;
-  std::array<ConfigData*, kImages> images_{};
+  std::unique_ptr<MachineControlImage> machineControl_;
+  std::unique_ptr<MachineTypeImage> machineType_;
+  std::unique_ptr<AudioModeImage> audioMode_;
+  std::unique_ptr<CpOutputLevelSetImage> cpOutputLevelSet_;
+  std::unique_ptr<CpOverrideSetImage> cpOverrideSet_;
+  std::unique_ptr<CpSequenceSetImage> cpSequenceSet_;
+  std::array<ConfigData*, kAllImages> images_{};
   SetFile current_, alternate_;
   bool restoreInProgress_ = false;
   DelayedRestoreFunction delayedRestoreFunction_ = nullptr;

@@ -99,6 +99,11 @@ class ConfigImage : public ConfigData {
   ShowStyle style_;
 };
 
+// Whether the alternate copies of the two images `image` is derived from are valid.
+// With `verbose` it prints "  X image is invalid" for each invalid one, or else
+// "  image depends on first & second".
+bool SourcesValid(const ConfigData& image, const ConfigData& first, const ConfigData& second, bool verbose);
+
 // Copies an 8-character name that need not be terminated into `buf` (9 bytes).
 void CopyName8(char* buf, const char* name);
 

@@ -35,15 +35,8 @@ CpLevelSetImage::CpLevelSetImage(SwitcherCpSpecImage* spec, SwitcherDescriptionI
 }
 
 int CpLevelSetImage::Restore(Buffer buffer, bool verbose) {
-  if (!spec_->AltIsValid() || !description_->AltIsValid()) {
-    if (verbose) {
-      if (!spec_->AltIsValid()) rtos::shellPrintf("  %s image is invalid\n", spec_->GetImageName());
-      if (!description_->AltIsValid()) rtos::shellPrintf("  %s image is invalid\n", description_->GetImageName());
-    }
+  if (!SourcesValid(*this, *spec_, *description_, verbose)) {
     return -1;
-  }
-  if (verbose) {
-    rtos::shellPrintf("  %s depends on %s & %s\n", GetImageName(), spec_->GetImageName(), description_->GetImageName());
   }
   const unsigned long count = spec_->GetAltCpCount();
   std::vector<CpLevelSetRecord> records(count);

@@ -6,7 +6,8 @@
 
 namespace rc {
 
-LevelSetList LevelSetList::Read(std::uint8_t* list, unsigned long bytes, unsigned long indexTableSize) {
+LevelSetList LevelSetList::Read(std::uint8_t* list, unsigned long bytes, unsigned long indexTableSize,
+                                bool sharedList) {
   LevelSetList set;
   set.list = list;
   set.longForm = bytes > 4 && static_cast<std::int8_t>(list[4]) > 31;
@@ -15,8 +16,10 @@ LevelSetList LevelSetList::Read(std::uint8_t* list, unsigned long bytes, unsigne
   const std::size_t at = set.longForm ? 8 : 4;
   for (unsigned long k = 0; k < set.count; ++k) {
     std::uint8_t* field = list + k * set.EntrySize() + at;
-    const auto level = static_cast<std::uint16_t>(field[0] << 8 | field[1]);
-    *reinterpret_cast<std::uint16_t*>(field) = level;
+    auto& stored = *reinterpret_cast<std::uint16_t*>(field);
+    const bool inFileOrder = !sharedList || stored > 0xFF;
+    const auto level = inFileOrder ? static_cast<std::uint16_t>(field[0] << 8 | field[1]) : stored;
+    stored = level;
     set.levelOfIndex.push_back(level);
     if (level < indexTableSize) set.indexOfLevel[level] = static_cast<std::uint16_t>(k);
   }

@@ -20,8 +20,12 @@ struct LevelSetList {
   std::vector<std::uint16_t> indexOfLevel;  // logical level -> remote index, kNone where none
 
   // `bytes` of list at `list`; levels at or above `indexTableSize` stay out of the
-  // reverse table, and a level named twice maps back to its later entry.
-  static LevelSetList Read(std::uint8_t* list, unsigned long bytes, unsigned long indexTableSize);
+  // reverse table, and a level named twice maps back to its later entry. With
+  // `sharedList` the list may have been read already in this restore (as a button's
+  // level set of an output set): a level still in file order (it reads above 0xFF) is
+  // converted, one already converted is left.
+  static LevelSetList Read(std::uint8_t* list, unsigned long bytes, unsigned long indexTableSize,
+                           bool sharedList = false);
 
   std::size_t EntrySize() const { return longForm ? 10 : 6; }
   std::string Mnemonic(unsigned long index) const;

@@ -141,6 +141,138 @@ std::uint16_t ByName(const std::string& text, const std::vector<std::string>& na
   return static_cast<std::uint16_t>(Item::ParseNumber(what, text, 0, 0xFFFE));
 }
 
+// The parts of `text` between `separator`s.
+std::vector<std::string> Parts(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = text.find(separator, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return parts;
+    from = at + 1;
+  }
+}
+
+std::uint16_t Number16(const std::string& what, const std::string& text, long high = 0xFFFF) {
+  return static_cast<std::uint16_t>(Item::ParseNumber(what, text, 0, high));
+}
+
+std::string Name8(const std::string& what, const std::string& text) {
+  if (text.empty() || text.size() > 8) throw std::runtime_error(what + " \"" + text + "\" must have 1 to 8 characters");
+  return text;
+}
+
+// "0+1+5": logical levels 0 to 95.
+LevelMask Mask(const std::string& text) {
+  LevelMask mask{};
+  for (const std::string& part : Parts(text, '+')) {
+    const std::uint16_t level = Number16("level", part, 95);
+    mask[level / 8] = static_cast<std::uint8_t>(mask[level / 8] | 1u << (level % 8));
+  }
+  return mask;
+}
+
+bool Yes(Item& item, const std::string& key) {
+  const std::string text = item.Text(key, 3, "no");
+  if (text != "yes" && text != "no") throw std::runtime_error("\"" + key + "\" must be yes or no");
+  return text == "yes";
+}
+
+// The list of `lists` named `name`, added when there is none yet.
+template <typename List>
+List& Named(std::vector<List>& lists, const std::string& name) {
+  for (List& l : lists) {
+    if (l.name == name) return l;
+  }
+  lists.push_back({});
+  lists.back().name = name;
+  return lists.back();
+}
+
+SetList ParseSetList(Item& item) {
+  SetList s;
+  s.name = item.Text("name", 8);
+  const std::string format = item.Text("format", 6);
+  if (format == "serial") {
+    for (const std::string& v : Parts(item.Text("values", 4096), ',')) {
+      s.values.push_back(v == "-" ? 0xFFFF : Number16("values", v, 0xFFFE));
+    }
+    return s;
+  }
+  if (format != "8" && format != "cp7100") throw std::runtime_error("\"format\" must be serial, 8 or cp7100");
+  s.format = format == "8" ? SetList::EIGHT : SetList::CP7100;
+  s.wide = Yes(item, "wide");
+  const std::size_t slots = s.wide ? 98 : 20;
+  if (const std::string text = item.Text("categories", 4096, ""); !text.empty()) {
+    for (const std::string& c : Parts(text, ',')) {
+      const auto f = Parts(c, ':');
+      if (f.size() != 3) throw std::runtime_error("a category is mnemonic:start:count");
+      if (f[0].size() > (s.format == SetList::EIGHT ? 4u : 8u)) throw std::runtime_error("category mnemonic too long");
+      s.categories.push_back({f[0], Number16("start", f[1]), Number16("count", f[2])});
+    }
+  }
+  if (s.categories.size() > slots) throw std::runtime_error("more categories than the table holds");
+  for (const std::string& b : Parts(item.Text("buttons", 4096), ',')) {
+    const auto f = Parts(b, ':');
+    if (f.size() < 2 || f.size() > 3) throw std::runtime_error("a button is name:logical[:word]");
+    s.buttons.push_back({Name8("button", f[0]), f[1] == "-" ? std::uint16_t{0xFFFF} : Number16("logical", f[1], 0xFFFE),
+                         f.size() == 3 ? Number16("word", f[2]) : std::uint16_t{0}});
+  }
+  return s;
+}
+
+LevelSet ParseLevelSet(Item& item) {
+  LevelSet l;
+  l.name = item.Text("name", 8);
+  l.longForm = Yes(item, "long");
+  for (const std::string& k : Parts(item.Text("keys", 4096), ',')) {
+    const auto f = Parts(k, ':');
+    if (f.size() < 2 || f.size() > 3) throw std::runtime_error("a key is mnemonic:level[:flags]");
+    if (f[0].size() > (l.longForm ? 8u : 4u)) throw std::runtime_error("key mnemonic \"" + f[0] + "\" too long");
+    setbuilder::LevelKey key{f[0], Number16("level", f[1], 0xFFFE)};
+    if (f.size() == 3) {
+      if (f[2].find_first_not_of("SB") != std::string::npos) throw std::runtime_error("key flags are S and B");
+      key.sw = f[2].find('S') != std::string::npos;
+      key.breakaway = f[2].find('B') != std::string::npos;
+      l.flags = true;
+    }
+    l.keys.push_back(key);
+  }
+  return l;
+}
+
+void ParseOverride(SetDescription& set, Item& item) {
+  OverrideList& list = Named(set.overrideLists, item.Text("list", 8));
+  const bool longForm = Yes(item, "long");
+  if (!list.overrides.empty() && list.longForm != longForm) throw std::runtime_error("one list has one form");
+  list.longForm = longForm;
+  const std::string name = item.Text("name", longForm ? 8 : 4);
+  list.overrides.push_back({name, static_cast<std::uint16_t>(item.Number("source", 0, 0xFFFE)),
+                            Mask(item.Text("levels", 400))});
+}
+
+void ParseSequence(SetDescription& set, Item& item) {
+  SequenceList& list = Named(set.sequenceLists, item.Text("list", 8));
+  const std::string form = item.Text("form", 5, "short");
+  const SequenceList::Form f = form == "short" ? SequenceList::SHORT
+                               : form == "long" ? SequenceList::LONG
+                               : form == "wide" ? SequenceList::WIDE
+                                                : throw std::runtime_error("\"form\" must be short, long or wide");
+  if (!list.sequences.empty() && list.form != f) throw std::runtime_error("one list has one form");
+  list.form = f;
+  Sequence s{item.Text("name", f == SequenceList::SHORT ? 4 : 8), {}};
+  for (const std::string& t : Parts(item.Text("takes", 8192), ',')) {
+    const std::size_t arrow = t.find('>'), at = t.find('@');
+    if (arrow == std::string::npos || at == std::string::npos || at < arrow) {
+      throw std::runtime_error("a take is source>destination@levels");
+    }
+    s.takes.push_back({Number16("source", t.substr(0, arrow)), Number16("destination", t.substr(arrow + 1, at - arrow - 1)),
+                       Mask(t.substr(at + 1))});
+  }
+  if (s.takes.size() > (f == SequenceList::WIDE ? 100u : 25u)) throw std::runtime_error("too many takes");
+  list.sequences.push_back(s);
+}
+
 void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector<std::string>& inputNames,
            std::vector<std::string>& outputNames) {
   if (kind == "set") {
@@ -253,7 +385,56 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     p.input = item.Text("input", 8, "");
     p.output = item.Text("output", 8, "");
     p.levels = item.Text("levels", 8, "");
+    p.sequences = item.Text("sequences", 8, "");
+    p.overrides = item.Text("overrides", 8, "");
     set.panels.push_back(p);
+  } else if (kind == "serial") {
+    SerialPort s;
+    s.board = static_cast<std::uint16_t>(item.Number("board", 0, 0xFFFE));
+    s.port = static_cast<std::uint16_t>(item.Number("port", 0, 255));
+    s.protocol = item.Letter("protocol", 'c');
+    s.baud = static_cast<std::uint32_t>(item.Number("baud", 0, 0x7FFFFFFF));
+    s.program = item.Text("program", 8, "");
+    set.serialPorts.push_back(s);
+  } else if (kind == "machine") {
+    Machine m;
+    m.name = item.Text("name", 8);
+    m.board = static_cast<std::uint16_t>(item.Number("board", 0, 0xFFFF));
+    m.port = static_cast<std::uint16_t>(item.Number("port", 0, 0xFFFF));
+    m.driver = static_cast<std::uint16_t>(item.Number("driver", 0, 0xFFFF, 0));
+    m.device = static_cast<std::uint16_t>(item.Number("device", 0, 0xFFFF, 0));
+    m.expansion = static_cast<std::uint16_t>(item.Number("expansion", 0, 0xFFFF, 0));
+    m.address = static_cast<std::uint32_t>(item.Number("address", 0, 0xFFFFFFFF, 0));
+    m.local = static_cast<std::uint16_t>(item.Number("local", 0, 0xFFFF, 0));
+    m.groups = static_cast<std::uint32_t>(item.Number("groups", 0, 0xFFFFFFFF, 0));
+    m.input = static_cast<std::uint16_t>(item.Number("input", 0, 0xFFFF, 0xFFFF));
+    m.output = static_cast<std::uint16_t>(item.Number("output", 0, 0xFFFF, 0xFFFF));
+    m.preroll = static_cast<std::uint16_t>(item.Number("preroll", 0, 0xFFFF, 0));
+    set.machines.push_back(m);
+  } else if (kind == "machine-type") {
+    set.machineTypes.push_back({item.Text("name", 8), static_cast<std::uint16_t>(item.Number("number", 0, 0xFFFF)),
+                                static_cast<std::uint16_t>(item.Number("flag", 0, 1, 0))});
+  } else if (kind == "audio-mode") {
+    const auto level = static_cast<std::size_t>(item.Number("level", 0, 95));
+    if (level >= set.levels.size()) throw std::runtime_error("level " + std::to_string(level) + " is not given yet");
+    set.levels[level].audio = item.Letter("mode", ' ');
+  } else if (kind == "set-list") {
+    set.setLists.push_back(ParseSetList(item));
+  } else if (kind == "level-set") {
+    set.levelSets.push_back(ParseLevelSet(item));
+  } else if (kind == "button-levels") {
+    ButtonLevels b{item.Text("set", 8), {}};
+    for (const std::string& l : Parts(item.Text("levels", 4096), ',')) {
+      const auto f = Parts(l, ':');
+      if (f.size() > 2) throw std::runtime_error("a button's levels are levelset[:expansion]");
+      b.buttons.emplace_back(f[0] == "-" ? std::string() : Name8("level set", f[0]),
+                             f.size() == 2 ? Number16("expansion", f[1]) : std::uint16_t{0xFFFF});
+    }
+    set.buttonLevels.push_back(b);
+  } else if (kind == "override") {
+    ParseOverride(set, item);
+  } else if (kind == "sequence") {
+    ParseSequence(set, item);
   } else if (kind == "tally-relay") {
     set.tallyRelays.push_back({static_cast<std::uint16_t>(item.Number("device", 0, 0xFFFF)),
                                static_cast<std::uint16_t>(item.Number("relay", 0, 0xFFFF)),

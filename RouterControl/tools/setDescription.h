@@ -16,6 +16,24 @@
 //   tally-relay  device=1 relay=2 input=3
 //   tally-depend device=1 opto=2 output=3 relay-id=4 relay=5
 //   panel    number=0 name=DESK1 board=0 port=0 model=61166 [id=1] [input=INS] [output=OUTS] [levels=KEYS]
+//            [sequences=SEQS] [overrides=OVRS]
+//   serial   board=0 port=0 protocol=, baud=38400 [program=ESSW]
+//            (a board's ports in port order; protocol c = none; program: the name of the
+//            protocol's program list, written to "protonew" once per protocol)
+//   machine  name=VTR1 board=0 port=1 [driver=N] [device=N] [expansion=N] [address=N] [local=N]
+//            [groups=N] [input=N] [output=N] [preroll=N]
+//   machine-type name=DECK number=N [flag=0|1]
+//   audio-mode   level=N mode=L                    (the audio mode letter of a level given before)
+//   set-list name=INS format=serial values=0,1,-,3 (one logical number a button position, - for none)
+//   set-list name=CAMS format=8|cp7100 [wide=yes] [categories=CAMERAS:0:2,...] buttons=CAM1:3[:word],...
+//            (wide: the category table of the wide panel models)
+//   level-set name=KEYS [long=yes] keys=VID:0[:SB],AUD:1,...  (mnemonic, logical level, S switch and
+//            B breakaway flags; a flag list "KEYS.flg" is written when a key names a flag)
+//   button-levels set=OUTS levels=XTRA[:expansion],-,...      (the level set of every button of an
+//            output set, "-" for the panel's own; written as "OUTS.lst")
+//   override list=OVRS name=BARS source=3 levels=0+1 [long=yes]
+//   sequence list=SEQS name=OPEN takes=0>1@0+1,2>3@0 [form=short|long|wide]
+//            (source>destination@levels per take; wide: 100 takes a sequence)
 //
 // '#' starts a comment; values with blanks go in double quotes.
 
@@ -76,7 +94,96 @@ struct TimeStandard {
 struct Panel {
   std::uint16_t number = 0, board = 0, port = 0xFFFF, model = 0xFFFF;
   std::int32_t id = 0;
-  std::string name, input, output, levels;
+  std::string name, input, output, levels, sequences, overrides;
+};
+
+struct SerialPort {
+  std::uint16_t board = 0, port = 0;
+  char protocol = 'c';
+  std::uint32_t baud = 0;
+  std::string program;
+};
+
+struct Machine {
+  std::string name;
+  std::uint16_t board = 0, port = 0xFFFF, driver = 0, device = 0, expansion = 0, local = 0;
+  std::uint32_t address = 0, groups = 0;
+  std::uint16_t input = 0xFFFF, output = 0xFFFF, preroll = 0;
+};
+
+struct MachineType {
+  std::string name;
+  std::uint16_t number = 0, flag = 0;
+};
+
+// A button of an _8 or Cp7100 set: its name, logical input or output and entry word.
+struct SetButton {
+  std::string name;
+  std::uint16_t logical = 0xFFFF, word = 0;
+};
+
+struct SetCategory {
+  std::string mnemonic;
+  std::uint16_t start = 0, count = 0;
+};
+
+struct SetList {
+  enum Format { SERIAL, EIGHT, CP7100 };
+  std::string name;
+  Format format = SERIAL;
+  bool wide = false;
+  std::vector<std::uint16_t> values;  // serial
+  std::vector<SetCategory> categories;
+  std::vector<SetButton> buttons;
+};
+
+struct LevelKey {
+  std::string mnemonic;
+  std::uint16_t level = 0;
+  bool sw = false, breakaway = false;
+};
+
+struct LevelSet {
+  std::string name;
+  bool longForm = false, flags = false;
+  std::vector<LevelKey> keys;
+};
+
+// The level set of every button of an output set; an empty name is the panel's own.
+struct ButtonLevels {
+  std::string set;
+  std::vector<std::pair<std::string, std::uint16_t>> buttons;  // level set, expansion button
+};
+
+using LevelMask = std::array<std::uint8_t, 12>;
+
+struct Override {
+  std::string mnemonic;
+  std::uint16_t source = 0;
+  LevelMask levels{};
+};
+
+struct OverrideList {
+  std::string name;
+  bool longForm = false;
+  std::vector<Override> overrides;
+};
+
+struct Take {
+  std::uint16_t source = 0, destination = 0;
+  LevelMask levels{};
+};
+
+struct Sequence {
+  std::string mnemonic;
+  std::vector<Take> takes;
+};
+
+struct SequenceList {
+  enum Form { SHORT, LONG, WIDE };
+  std::string name;
+  Form form = SHORT;
+  std::vector<Sequence> sequences;
 };
 
 struct SetDescription {
@@ -94,6 +201,14 @@ struct SetDescription {
   std::vector<std::array<std::uint16_t, 3>> tallyRelays;
   std::vector<std::array<std::uint16_t, 5>> tallyDepends;
   std::vector<Panel> panels;
+  std::vector<SerialPort> serialPorts;
+  std::vector<Machine> machines;
+  std::vector<MachineType> machineTypes;
+  std::vector<SetList> setLists;
+  std::vector<LevelSet> levelSets;
+  std::vector<ButtonLevels> buttonLevels;
+  std::vector<OverrideList> overrideLists;
+  std::vector<SequenceList> sequenceLists;
 
   // Empty with `error` ("line N: ...") on a line that cannot be read.
   static std::optional<SetDescription> Parse(const std::string& text, std::string* error);

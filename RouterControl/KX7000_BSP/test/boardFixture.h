@@ -3,7 +3,9 @@
 // fields explicitly and sees every event the board raises.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -29,8 +31,10 @@ class BoardFixture : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "bsp" /
-           (std::string(info->test_suite_name()) + "." + info->name());
+    // A folder of this test process's own: other test runs may share the machine.
+    std::string name = "bsp_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests
+    dir_ = std::filesystem::path(::testing::TempDir()) / name;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rtos::HostOptions options;

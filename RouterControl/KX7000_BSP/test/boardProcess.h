@@ -21,9 +21,18 @@ namespace bsp::test {
 
 namespace fs = std::filesystem;
 
+// The test's folder, inside a folder of this test process's own (other test runs may
+// share the machine) that goes when the process ends.
 inline fs::path testDir() {
+  static const struct Root {
+    fs::path path = fs::path(::testing::TempDir()) / ("bsp_" + std::to_string(::getpid()));
+    ~Root() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } root;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  auto dir = fs::path(::testing::TempDir()) / "bsp" / (std::string(info->test_suite_name()) + "." + info->name());
+  auto dir = root.path / (std::string(info->test_suite_name()) + "." + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "RouterControl/KX7000_BSP/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/test/boardProcess.h"
 #include "RouterControl/host/rebootLib.h"
 
@@ -40,6 +41,9 @@ TEST(BoardStart, ThirdBoardInAFullFrameRunsAlone) {
   auto dir = testDir();
   BoardProcess first(dir / "b1", false);
   first.Shell("frontPanelShow");
+  // The standby board waits only a while for its partner: start it once the first board
+  // controls the frame, however slowly that one came up.
+  ASSERT_TRUE(waitFor([&] { return FrameArbiter::Peek(dir / "frame", 0) == FrameArbiter::kActive; }));
   BoardProcess second(dir / "b2", true);
   second.Shell("frontPanelShow");
   BoardProcess third(dir / "b3", false);

@@ -25,10 +25,13 @@ namespace fs = std::filesystem;
 
 class RouterControlProgram : public ::testing::Test {
  protected:
-  // One board directory per test: ctest runs the tests as parallel processes.
-  // Each in a parent of its own: boards in one parent share a frame (DIR/../frame).
+  // One board directory per test process: ctest runs the tests as parallel processes,
+  // and other test runs may share the machine. Each in a parent of its own: boards in
+  // one parent share a frame (DIR/../frame).
   fs::path board = fs::path(::testing::TempDir()) /
-                   (std::string("rc_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "b1";
+                   (std::string("rc_board_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                    std::to_string(::getpid())) /
+                   "b1";
   void SetUp() override { fs::remove_all(board.parent_path()); }
   void TearDown() override { fs::remove_all(board.parent_path()); }
 

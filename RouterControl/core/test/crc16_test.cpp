@@ -1,6 +1,7 @@
 #include "RouterControl/core/crc16.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "RouterControl/core/test/capturingEventSink.h"
 
@@ -12,9 +13,12 @@ namespace {
 
 class Crc16File : public ::testing::Test {
  protected:
-  // Each test gets its own folder: ctest runs the tests of this fixture in parallel processes.
-  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) /
-                               ("crc16-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  // Each test process gets its own folder: ctest runs the tests of this fixture in parallel
+  // processes, and other test runs may share the machine.
+  std::filesystem::path dir_ =
+      std::filesystem::path(::testing::TempDir()) /
+      ("crc16-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+       std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -1,6 +1,7 @@
 #include "RouterControl/host/commandLine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -12,7 +13,8 @@ namespace fs = std::filesystem;
 class CommandLineTest : public ::testing::Test {
  protected:
   fs::path dir = fs::path(::testing::TempDir()) /
-                 (std::string("cmdline_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 (std::string("cmdline_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(::getpid()));
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -1,6 +1,7 @@
 #include "RouterControl/host/disks.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 class DisksTest : public testing::VirtualHostTest {
  protected:
   fs::path dir = fs::path(::testing::TempDir()) /
-                 (std::string("disks_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 (std::string("disks_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(::getpid()));
   bool noAux = false;
 
   HostOptions hostOptions() override {

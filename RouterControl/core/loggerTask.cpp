@@ -4,6 +4,8 @@
 
 #include "RouterControl/core/exlogLib.h"
 #include "RouterControl/core/rendezvous.h"
+#include "RouterControl/host/intLib.h"
+#include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/rtosAssert.h"
 
 namespace rc {
@@ -15,6 +17,15 @@ rtos::SEM_ID LoggerTaskSemaphore = nullptr;
 constexpr int kQueueMessages = 500;
 constexpr std::size_t kBufferBytes = LogEvent::kMaxBytes > sizeof(DebugEvent) ? LogEvent::kMaxBytes
                                                                               : sizeof(DebugEvent);
+
+// A reboot can come before the next once-a-second drain (a code download at start-up
+// reboots at once): the events already queued are written first, so none is lost.
+void DrainBeforeReboot(int) {
+  LoggerTask* logger = thisInstance;
+  if (logger != nullptr && !rtos::intContext()) {
+    logger->DrainIfStarted();
+  }
+}
 
 void CreateSemaphore() {
   if (LoggerTaskSemaphore == nullptr) {
@@ -42,6 +53,8 @@ LoggerTask::LoggerTask() : PeriodicTask(taskParams, 0) {
     RTOS_ASSERT(0);
   }
   debugQueue_ = debugMsgQ();
+  static const bool hookAdded = (rtos::rebootHookAdd(&DrainBeforeReboot), true);
+  (void)hookAdded;
   thisInstance = this;
   rtos::semGive(LoggerTaskSemaphore);
 }
@@ -78,6 +91,10 @@ int LoggerTask::PrePeriodWork() {
 int LoggerTask::PeriodicWork() {
   Drain();
   return 0;
+}
+
+int LoggerTask::DrainIfStarted() {
+  return logManager_ != nullptr ? Drain() : 0;
 }
 
 int LoggerTask::Drain() {

@@ -24,6 +24,8 @@ class LoggerTask : public PeriodicTask {
   int PeriodicWork() override;
   // Holds the logger at its run gate, writes what is queued and closes the log.
   int StopLogging();
+  // Writes what is queued, once the log files are open (before a reboot); nothing before.
+  int DrainIfStarted();
 
  private:
   int Drain();

@@ -31,10 +31,12 @@ void reboot(int startType) {
     std::lock_guard lock(hooksMutex);
     run = hooks();
   }
-  logMsg("reboot (start type 0x%x)\n", startType);
+  // The hooks stop the board and write out what is still queued; the reboot line is the
+  // last thing the board says.
   for (const RebootHook& hook : run) {
     hook(startType);
   }
+  logMsg("reboot (start type 0x%x)\n", startType);
   // Only the output streams: flushing every stream would wait for standard input's
   // lock while the shell task sits in a read on it.
   std::fflush(stdout);

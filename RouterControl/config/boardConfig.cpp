@@ -168,6 +168,15 @@ bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   return true;
 }
 
+bool BoardConfig::LoadAlternate(const std::string& fileName) {
+  for (ConfigData* image : images_) {
+    if (image != nullptr) {
+      image->DropAlternate();
+    }
+  }
+  return Load(fileName, alternate_);
+}
+
 int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNotifyFunction notify) {
   configDebug(Severity::INFO, "Restore requested (%s)", {immediate ? "immediate" : "delayed"});
   if (restoreInProgress_) {
@@ -175,7 +184,7 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNoti
     return IN_PROGRESS;
   }
   restoreInProgress_ = true;
-  if (!Load(fileName, alternate_)) {
+  if (!LoadAlternate(fileName)) {
     return EndRestore(FAILED);
   }
   for (ConfigData* image : images_) {
@@ -279,7 +288,7 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   }
   restoreInProgress_ = true;
   rtos::shellPrintf("Verify \"%s\" configuration file\n", fileName.c_str());
-  if (!Load(fileName, alternate_)) {
+  if (!LoadAlternate(fileName)) {
     return EndRestore(-1);
   }
   rtos::shellPrintf("==> Image List:\n          name   size  offset\n--------------  -----  -----\n");

@@ -21,6 +21,7 @@
 #include "RouterControl/config/cpOverrideSetImage.h"
 #include "RouterControl/config/cpSequenceSetImage.h"
 #include "RouterControl/config/cpOutput_8_SetImage.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/serialPortImage.h"
 #include "RouterControl/config/serialProtocolImage.h"
 #include "RouterControl/config/switcherCpSpecImage.h"
@@ -47,14 +48,6 @@
 
 namespace rc {
 namespace {
-
-// The host file behind a board path; a name outside the disks is taken as it is.
-std::filesystem::path HostPath(const std::string& boardPath) {
-  if (auto resolved = rtos::Disks::resolve(boardPath)) {
-    return *resolved;
-  }
-  return boardPath;
-}
 
 void ReportFileFault(const std::string& fileName, int error, const std::string& text,
                      std::source_location where = std::source_location::current()) {

@@ -15,6 +15,7 @@
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/bootpClient.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/netInterface.h"
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/core/exlogLib.h"
@@ -36,11 +37,6 @@ rtos::BootParams BootParameters() {
     }
   }
   return {};
-}
-
-std::filesystem::path HostPath(const std::string& boardPath) {
-  auto resolved = rtos::Disks::resolve(boardPath);
-  return resolved ? *resolved : std::filesystem::path(boardPath);
 }
 
 void Dotted(const std::uint8_t* address, char (&text)[18]) {

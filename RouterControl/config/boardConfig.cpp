@@ -21,6 +21,7 @@
 #include "RouterControl/config/cpOverrideSetImage.h"
 #include "RouterControl/config/cpSequenceSetImage.h"
 #include "RouterControl/config/cpOutput_8_SetImage.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/serialPortImage.h"
 #include "RouterControl/config/serialProtocolImage.h"
 #include "RouterControl/config/switcherCpSpecImage.h"
@@ -47,14 +48,6 @@
 
 namespace rc {
 namespace {
-
-// The host file behind a board path; a name outside the disks is taken as it is.
-std::filesystem::path HostPath(const std::string& boardPath) {
-  if (auto resolved = rtos::Disks::resolve(boardPath)) {
-    return *resolved;
-  }
-  return boardPath;
-}
 
 void ReportFileFault(const std::string& fileName, int error, const std::string& text,
                      std::source_location where = std::source_location::current()) {
@@ -168,6 +161,15 @@ bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   return true;
 }
 
+bool BoardConfig::LoadAlternate(const std::string& fileName) {
+  for (ConfigData* image : images_) {
+    if (image != nullptr) {
+      image->DropAlternate();
+    }
+  }
+  return Load(fileName, alternate_);
+}
+
 int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNotifyFunction notify) {
   configDebug(Severity::INFO, "Restore requested (%s)", {immediate ? "immediate" : "delayed"});
   if (restoreInProgress_) {
@@ -175,7 +177,7 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNoti
     return IN_PROGRESS;
   }
   restoreInProgress_ = true;
-  if (!Load(fileName, alternate_)) {
+  if (!LoadAlternate(fileName)) {
     return EndRestore(FAILED);
   }
   for (ConfigData* image : images_) {
@@ -279,7 +281,7 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
   }
   restoreInProgress_ = true;
   rtos::shellPrintf("Verify \"%s\" configuration file\n", fileName.c_str());
-  if (!Load(fileName, alternate_)) {
+  if (!LoadAlternate(fileName)) {
     return EndRestore(-1);
   }
   rtos::shellPrintf("==> Image List:\n          name   size  offset\n--------------  -----  -----\n");

@@ -141,6 +141,10 @@ class BoardConfig : public Observer {
   // The file's bytes with list lengths in host order; false (reported) when it cannot
   // be read or its list container is not sound.
   bool Load(const std::string& fileName, SetFile& into);
+  // Reads `fileName` as the alternate set. The images' alternate copies point into the
+  // alternate set's bytes, so they are all dropped first: an image the restore does not
+  // reach (it fails or is refused earlier) keeps no copy into bytes that are gone.
+  bool LoadAlternate(const std::string& fileName);
   void SwapConfigurationSet();
   void NotifyObservers();
   void ChangeObservers();

@@ -9,6 +9,7 @@
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/config/boardInformation.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/tickLib.h"
@@ -19,10 +20,7 @@ namespace {
 // The version tag of this build.
 constexpr const char* kBuildTag = "routercontrol-" __DATE__;
 
-std::uint16_t FileCrc(const char* boardPath) {
-  auto host = rtos::Disks::resolve(boardPath);
-  return GetFileCrc16(host ? *host : std::filesystem::path(boardPath));
-}
+std::uint16_t FileCrc(const char* boardPath) { return GetFileCrc16(HostPath(boardPath)); }
 
 std::uint32_t Clamp32(std::int64_t value) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, 0xFFFFFFFF));

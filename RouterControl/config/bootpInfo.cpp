@@ -15,6 +15,7 @@
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/bootpClient.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/netInterface.h"
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/core/exlogLib.h"
@@ -36,11 +37,6 @@ rtos::BootParams BootParameters() {
     }
   }
   return {};
-}
-
-std::filesystem::path HostPath(const std::string& boardPath) {
-  auto resolved = rtos::Disks::resolve(boardPath);
-  return resolved ? *resolved : std::filesystem::path(boardPath);
 }
 
 void Dotted(const std::uint8_t* address, char (&text)[18]) {
@@ -144,6 +140,19 @@ int BootpInfo::SetFromServer() {
 }
 
 int BootpInfo::ExtractInfo(const bootp_msg& reply) {
+  // The values are worked out on a copy and taken over only when the reply is accepted:
+  // a refused reply leaves every value as it was (a mask it carried is not applied later).
+  BootpInfo taken(*this);
+  std::string appName;
+  if (taken.Read(reply, appName) != 0) {
+    return -1;
+  }
+  *this = taken;
+  BootNames::corvaneSysName = appName;
+  return 0;
+}
+
+int BootpInfo::Read(const bootp_msg& reply, std::string& appNameOut) {
   std::memcpy(enetAddr_, reply.chaddr, sizeof enetAddr_);
   gatewayText_[0] = '\0';
   Dotted(reply.yiaddr, boardIpText_);
@@ -193,7 +202,7 @@ int BootpInfo::ExtractInfo(const bootp_msg& reply) {
   char* cut = std::strrchr(file, '/');
   if (cut == nullptr) cut = std::strrchr(file, '\\');
   if (cut != nullptr) cut[1] = '\0';
-  BootNames::corvaneSysName = appName;
+  appNameOut = appName;
   // A name the text lacks leaves its path empty, so that nothing is fetched for it.
   std::snprintf(appPath_, sizeof appPath_, "%s%s", appName[0] != '\0' ? file : "", appName);
   std::snprintf(configPath_, sizeof configPath_, "%s%s", configName[0] != '\0' ? file : "", configName);

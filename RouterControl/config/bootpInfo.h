@@ -34,7 +34,7 @@ class BootpInfo {
   int SetFromSavedDefaults();
   int SetFromBootline();
   // Takes the values out of one reply; 0, or -1 (event 39 or 40) when it lacks the
-  // vendor area or the installation's option 130.
+  // vendor area or the installation's option 130, and then every value stays as it was.
   int ExtractInfo(const bootp_msg& reply);
   // Writes the reply to BOOTP.DAT; 0 or -1.
   int SaveDefaults(const bootp_msg& reply);
@@ -63,6 +63,11 @@ class BootpInfo {
 
  private:
   BootpInfo();
+  BootpInfo(const BootpInfo&) = default;
+  BootpInfo& operator=(const BootpInfo&) = default;
+  // ExtractInfo's work on a copy: fills the values from `reply`, the application name
+  // into `appName`; 0 or -1 as ExtractInfo.
+  int Read(const bootp_msg& reply, std::string& appName);
 
   static BootpInfo* thisInstance;
 

@@ -16,6 +16,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/boardInformation.h"
 #include "RouterControl/config/bootpInfo.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/runGate.h"
 #include "RouterControl/config/udpPort.h"
 #include "RouterControl/core/crc16.h"
@@ -39,11 +40,6 @@ void Debug(Severity severity, const char* format, std::initializer_list<EventArg
   if (debugFilterPasses(static_cast<std::uint32_t>(severity) | static_cast<std::uint32_t>(Component::LEGACY))) {
     exlogDebug(format, values, where);
   }
-}
-
-std::filesystem::path HostPath(const std::string& boardPath) {
-  auto resolved = rtos::Disks::resolve(boardPath);
-  return resolved ? *resolved : std::filesystem::path(boardPath);
 }
 
 std::string AuxName(const char* ending) {

@@ -41,6 +41,9 @@ class ConfigData : public ListSubject {
   // the current copy is never touched. 0, or -1 when the image's list is missing or bad.
   virtual int Restore(Buffer buffer, bool verbose) = 0;
   virtual void Swap() = 0;
+  // Forgets the alternate copy (it is no longer valid): the set file it points into is
+  // about to be replaced.
+  virtual void DropAlternate() = 0;
   virtual void ListShow(WHICH_IMAGE which, int level) = 0;
 
   bool ImageHasChanged() const { return changed_; }

@@ -45,6 +45,8 @@ class ConfigImage : public ConfigData {
     SetChanged(current_->crc != alternate_->crc);
   }
 
+  void DropAlternate() override { alternate_->valid = false; }
+
   void Show(WHICH_IMAGE which, int level) override {
     const char* bar = style_.longBanner ? "====================" : "==========";
     rtos::shellPrintf("\n== %s %s\n", style_.className, bar);

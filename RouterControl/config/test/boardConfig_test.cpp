@@ -185,6 +185,31 @@ TEST_F(BoardConfigTest, AnOverrunningSetIsReportedAndTheRunningSetStays) {
   EXPECT_NE(sink_.events.back().Text().find("runs past the end"), std::string::npos);
 }
 
+TEST_F(BoardConfigTest, AFailedRestoreLeavesNoAlternateCopyInTheDiscardedSet) {
+  StartBoard(0x01);
+  WriteConfig(Sample());
+  ASSERT_EQ(rc::configRestore(rc::configName(), 1), 0);
+  // A verify fills every image's alternate copy from the set it read.
+  ASSERT_EQ(rc::configVerify(rc::configName(), -1), 0);
+  ASSERT_TRUE(Config().GetPasswordImage()->AltIsValid());
+  // The next set fails at its first image (it does not list this board): the alternate
+  // set's bytes are replaced, and no image may still offer a copy into the old ones.
+  WriteConfig(HandWrittenSet());
+  EXPECT_EQ(rc::configRestore(rc::configName(), 1), rc::BoardConfig::FAILED);
+  for (int n = 0; n < rc::BoardConfig::kAllImages; ++n) {
+    if (const rc::ConfigData* image = Config().Image(n)) {
+      EXPECT_FALSE(image->AltIsValid()) << image->GetImageName();
+    }
+  }
+  rc::configCommandsAdd();
+  rc::test::CapturedOutput shown;
+  rtos::Shell::instance().execute("configShow 1, 4", shown.File());
+  const std::string text = shown.Text();
+  const auto alternate = text.find("Alternate Data:", text.find("== PasswordImage"));
+  ASSERT_NE(alternate, std::string::npos) << text;
+  EXPECT_EQ(text.find("password level", alternate), std::string::npos) << text;
+}
+
 TEST_F(BoardConfigTest, ARefusedRestoreKeepsTheRunningIdentity) {
   StartBoard(0x01);
   WriteConfig(Sample());

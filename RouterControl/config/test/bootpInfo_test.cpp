@@ -1,5 +1,6 @@
 #include "RouterControl/config/bootpInfo.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,8 +46,8 @@ const Case cases[] = {
      Vendor({{0, 0}, Option(3, {10, 1, 0, 254}), Option(130, Text(kSixFields)), {255}}), 0, 0, "boot/APP.SYS",
      "boot/CFG.DAT", 0x1A2B, 0x3C4D, 0x1F00, 0x1E00, "10.1.0.254", ""},
     {"no magic cookie", "boot/LB7", Bytes{0, 0, 0, 0, 130, 3, 'A', ' ', 'B', 255}, -1, 39, "", "", 0, 0, 0, 0, "", ""},
-    {"cookie without option 130", "boot/LB7", Vendor({kRouterAndMask, {255}}), -1, 40, "", "", 0, 0, 0, 0, "10.1.0.1",
-     "255.255.255.0"},
+    {"cookie without option 130: its router and mask are not taken", "boot/LB7", Vendor({kRouterAndMask, {255}}), -1,
+     40, "", "", 0, 0, 0, 0, "", ""},
     {"option 130 claims more bytes than the vendor area holds", "boot/LB7",
      Vendor({{130, 200}, Text(kSixFields)}), 0, 0, "boot/APP.SYS", "boot/CFG.DAT", 0x1A2B, 0x3C4D, 0x1F00, 0x1E00, "",
      ""},
@@ -75,9 +76,10 @@ TEST_F(BootpReplyTest, RepliesAreReadWithinTheMessage) {
     message.reply = Reply(c.file, c.vendor);
     std::memset(message.after, 'X', sizeof message.after);
     ASSERT_EQ(info.ExtractInfo(message.reply), c.result);
-    EXPECT_STREQ(info.BoardIpText(), "10.1.0.11");
-    EXPECT_STREQ(info.ServerText(), "10.1.0.1");
-    EXPECT_EQ(info.EnetAddress()[5], 1);
+    // A refused reply leaves the fresh values.
+    EXPECT_STREQ(info.BoardIpText(), c.result == 0 ? "10.1.0.11" : "");
+    EXPECT_STREQ(info.ServerText(), c.result == 0 ? "10.1.0.1" : "");
+    EXPECT_EQ(info.EnetAddress()[5], c.result == 0 ? 1 : 0);
     EXPECT_EQ(std::string(info.AppPath()), c.appPath);
     EXPECT_EQ(info.ConfigPath(), c.configPath);
     EXPECT_EQ(info.AppCrc(), c.appCrc);
@@ -91,6 +93,37 @@ TEST_F(BootpReplyTest, RepliesAreReadWithinTheMessage) {
     } else {
       EXPECT_TRUE(Events().empty());
     }
+  }
+}
+
+TEST_F(BootpReplyTest, ARefusedReplyLeavesTheAcceptedValuesAsTheyWere) {
+  struct Refused {
+    const char* what;
+    Bytes vendor;
+    int event;
+  };
+  const Refused refused[] = {
+      {"no magic cookie", Bytes{0, 0, 0, 0, 130, 3, 'A', ' ', 'B', 255}, 39},
+      {"router and mask without option 130", Vendor({Option(3, {10, 9, 0, 1, 255, 0, 0, 0}), {255}}), 40},
+      {"an empty vendor area", Bytes{}, 39},
+  };
+  StartBoard();
+  BootpInfo& info = BootpInfo::Instance();
+  ASSERT_EQ(info.ExtractInfo(Reply("boot/LB7", Vendor({kRouterAndMask, Option(130, Text(kSixFields)), {255}}))), 0);
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.what);
+    sink_.events.clear();
+    EXPECT_EQ(info.ExtractInfo(Reply("other/LB8", r.vendor, {10, 9, 0, 2}, {10, 9, 0, 3})), -1);
+    EXPECT_EQ(Events(), std::vector<int>{r.event});
+    EXPECT_STREQ(info.BoardIpText(), "10.1.0.11");
+    EXPECT_STREQ(info.ServerText(), "10.1.0.1");
+    EXPECT_STREQ(info.GatewayText(), "10.1.0.1");
+    EXPECT_STREQ(info.SubnetMaskText(), "255.255.255.0");
+    EXPECT_EQ(info.SubnetMask(), htonl(0xFFFFFF00));
+    EXPECT_STREQ(info.AppPath(), "boot/APP.SYS");
+    EXPECT_STREQ(info.ConfigPath(), "boot/CFG.DAT");
+    EXPECT_EQ(info.CommPort(), 0x1F00);
+    EXPECT_EQ(BootNames::corvaneSysName, "APP.SYS");
   }
 }
 
@@ -125,6 +158,8 @@ TEST_F(BootpSourcesTest, ASavedReplyThatIsRefusedIsDeletedAndTheBootLineUsed) {
   EXPECT_STREQ(info.BoardIpText(), "10.1.0.12");
   EXPECT_STREQ(info.ServerText(), "10.1.0.2");
   EXPECT_STREQ(info.GatewayText(), "10.1.0.254");
+  EXPECT_STREQ(info.SubnetMaskText(), "");  // the refused reply's mask is not applied
+  EXPECT_EQ(info.SubnetMask(), 0u);
   EXPECT_EQ(info.CommPort(), 0x1F00);
   EXPECT_EQ(info.RebootPort(), 0x1E00);
   EXPECT_TRUE(Posted(40));

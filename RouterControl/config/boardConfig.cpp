@@ -172,11 +172,10 @@ bool BoardConfig::LoadAlternate(const std::string& fileName) {
 
 int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNotifyFunction notify) {
   configDebug(Severity::INFO, "Restore requested (%s)", {immediate ? "immediate" : "delayed"});
-  if (restoreInProgress_) {
+  if (restoreInProgress_.exchange(true)) {
     configDebug(Severity::WARN, "Tried to restore while restore was in progress");
     return IN_PROGRESS;
   }
-  restoreInProgress_ = true;
   if (!LoadAlternate(fileName)) {
     return EndRestore(FAILED);
   }
@@ -275,11 +274,10 @@ int BoardConfig::Verify(const std::string& fileName, int imageNumber) {
     rtos::shellPrintf("Specify a file\n");
     return -1;
   }
-  if (restoreInProgress_) {
+  if (restoreInProgress_.exchange(true)) {
     rtos::shellPrintf("Restore is in progress, try again later\n");
     return -1;
   }
-  restoreInProgress_ = true;
   rtos::shellPrintf("Verify \"%s\" configuration file\n", fileName.c_str());
   if (!LoadAlternate(fileName)) {
     return EndRestore(-1);
@@ -332,7 +330,7 @@ void BoardConfig::Show(int level, int imageNumber, const std::function<bool(std:
   record("Alternate Data:\n", alternate_, alt);
   rtos::shellPrintf(" configNotifyFunction: %p\n", reinterpret_cast<void*>(configNotifyFunction_));
   rtos::shellPrintf(" delayedRestoreFunction: %p\n", reinterpret_cast<void*>(delayedRestoreFunction_));
-  rtos::shellPrintf(" Restore in progress: %s\n", restoreInProgress_ ? "Yes" : "No");
+  rtos::shellPrintf(" Restore in progress: %s\n", restoreInProgress_.load() ? "Yes" : "No");
   int n = imageNumber;
   if (n == 0) {
     rtos::shellPrintf("Included Images:\n ## Name\n -- -----------------------------------\n");

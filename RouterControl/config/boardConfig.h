@@ -12,6 +12,7 @@
 // names lists they read), the override sets and the sequence sets.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -179,7 +180,9 @@ class BoardConfig : public Observer {
   std::unique_ptr<CpSequenceSetImage> cpSequenceSet_;
   std::array<ConfigData*, kAllImages> images_{};
   SetFile current_, alternate_;
-  bool restoreInProgress_ = false;
+  // Taken by one restore or verify at a time: the shell, the command task and the
+  // storyboard can all start one.
+  std::atomic<bool> restoreInProgress_{false};
   DelayedRestoreFunction delayedRestoreFunction_ = nullptr;
   ConfigNotifyFunction configNotifyFunction_ = nullptr;
 };

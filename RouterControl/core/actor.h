@@ -22,6 +22,10 @@ class Actor {
 
   // Created now with quality `q`; a deferred actor's time is set with SetDeferredTime.
   explicit Actor(QoS q);
+  // A deferred actor created now that takes effect at the next occurrence, today or
+  // tomorrow, of `timeOfDay`: packed BCD hours, minutes, seconds and frames, hours in the
+  // most significant byte.
+  explicit Actor(unsigned long timeOfDay);
   virtual ~Actor() = default;
   Actor(const Actor&) = delete;
   Actor& operator=(const Actor&) = delete;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/actor.h"
+#include "RouterControl/core/infinitePort.h"
 #include "RouterControl/core/localTime.h"
 #include "RouterControl/core/test/boardTest.h"
 
@@ -76,6 +78,30 @@ TEST_F(TimeKeeperClockTest, FileDateIsThePosixClocksLocalTime) {
   EXPECT_EQ(when.hour, 7);
   EXPECT_EQ(when.minute, 0);
   EXPECT_EQ(when.second, 0);
+}
+
+// An actor scheduled for a time of day.
+class AtTimeActor : public Actor {
+ public:
+  explicit AtTimeActor(unsigned long timeOfDay) : Actor(timeOfDay) {}
+  void Action() override {}
+  std::uint32_t ExecutionCost() const override { return 0; }
+  const PortCapacity* PortImpact() const override { return &port_; }
+
+ private:
+  InfinitePort port_;
+};
+
+TEST_F(TimeKeeperClockTest, ActorForATimeOfDayIsDeferredToItsNextOccurrence) {
+  Fields(8);
+  const VideoFrameTime created = videoTimeNow();
+  const AtTimeActor later(0x23595910);
+  EXPECT_EQ(later.RequiredQoS(), Actor::DEFERRED);
+  EXPECT_EQ(later.DeferredTime(), (VideoFrameTime{kNoon + 43'199, 10}));
+  EXPECT_EQ(later.CreationTime(), created);
+  EXPECT_FALSE(later.IsReusable());
+  const AtTimeActor tomorrow(0x01000000);
+  EXPECT_EQ(tomorrow.DeferredTime(), (VideoFrameTime{kNoon - 11 * 3600 + kDay, 0}));
 }
 
 }  // namespace

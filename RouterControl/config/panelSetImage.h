@@ -104,7 +104,7 @@ class PanelSetImage : public ConfigImage<PanelSetCopy> {
   std::uint32_t GetCombinedOutputSetCrc(std::uint16_t cp) const;
 
   // Takes over the set of the panel named by the panel's own set field (byOwnName) or by
-  // the other set field; records the gang in the specification's new copy. 0, or -1.
+  // the other set field; records the gang in the panel spec image's new copy. 0, or -1.
   int GangedPanelInit(std::uint16_t cp, bool byOwnName);
 
  protected:

@@ -381,7 +381,7 @@ TEST_F(BoardConfigTest, ASetTooLargeForMemoryIsRefusedAndTheRunningSetStays) {
   EXPECT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
 }
 
-TEST_F(BoardConfigTest, AChangedPanelSpecificationHoldsBackTheDerivedImagesNotifications) {
+TEST_F(BoardConfigTest, AChangedPanelSpecImageHoldsBackTheDerivedImagesNotifications) {
   StartBoard(0x01);
   WriteConfig(Sample());
   ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);

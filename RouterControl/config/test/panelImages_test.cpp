@@ -83,7 +83,7 @@ class PanelImagesTest : public ::testing::Test {
   void SetUp() override { rc::ConfigData::StageIdentity(0, 0, 'W'); }
   void TearDown() override { rc::ConfigData::ResetIdentity(); }
 
-  // Restores the specification (and the description the level sets need) from `file`.
+  // Restores the panel spec image (and the description the level sets need) from `file`.
   void RestoreSpec(Bytes& file) {
     ASSERT_EQ(rc::CorvaneConfigList::ByteSwap(file), 0);
     ASSERT_EQ(spec_.Restore(file, false), 0);

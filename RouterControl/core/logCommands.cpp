@@ -1,5 +1,8 @@
 #include "RouterControl/core/logCommands.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "RouterControl/core/logManager.h"
 #include "RouterControl/host/shell.h"
 
@@ -17,6 +20,19 @@ int clearLogManager() {
   LogManager::Instance()->ClearLogManagerRevision();
   return 0;
 }
+int getLog(LogRecord::Slot* records, int count) { return LogManager::Instance()->GetLog(records, count); }
+
+int testGetLog() {
+  constexpr int kRecords = 32;
+  std::vector<LogRecord::Slot> records(kRecords);  // 9600 bytes: kept off the shell's stack
+  const int count = getLog(records.data(), kRecords);
+  for (int i = 0; i < count; ++i) {
+    // GetLog hands out checked records only.
+    const auto event = LogRecord::FromSlot(records[i]);
+    if (event) std::fprintf(rtos::shellOutput(), "%s\n", LogManager::EventLine(*event).c_str());
+  }
+  return count;
+}
 
 void logCommandsAdd() {
   auto& shell = rtos::Shell::instance();
@@ -26,6 +42,7 @@ void logCommandsAdd() {
   shell.addFunction("logFilterOff", "logFilterOff bits: stop echoing these event classes", &logFilterOff);
   shell.addFunction("debugFilterOn", "debugFilterOn bits: let these debug messages through", &debugFilterOn);
   shell.addFunction("debugFilterOff", "debugFilterOff bits: hold these debug messages back", &debugFilterOff);
+  shell.addFunction("testGetLog", "print the newest 32 records of the current event log file", &testGetLog);
   shell.addFunction("clearLogManager", "rebuild every event log file at the next start", &clearLogManager);
 }
 

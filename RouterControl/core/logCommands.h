@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "RouterControl/core/logRecord.h"
+
 namespace rc {
 
 int logManagerShow();
@@ -14,8 +16,15 @@ int logFilterOff(std::uint32_t bits);
 int debugFilterOn(std::uint32_t bits);
 int debugFilterOff(std::uint32_t bits);
 int clearLogManager();
+// Copies up to `count` of the newest records of the current log file, newest first, into
+// `records`; the number copied.
+int getLog(LogRecord::Slot* records, int count);
+// Reads the newest 32 records with getLog and prints each as a line with its time and
+// catalogue text, newest first; the number printed.
+int testGetLog();
 
-// Registers the commands above with the shell.
+// Registers the commands above with the shell (getLog, which takes a record array, is
+// called from code only).
 void logCommandsAdd();
 
 }  // namespace rc

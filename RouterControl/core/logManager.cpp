@@ -310,14 +310,17 @@ void LogManager::Echo(const std::string& line) {
 void LogManager::WriteToConsole(const LogEvent& event, std::FILE* out) {
   const std::uint32_t word = event.Word().Value();
   if ((filter_ & word) == 0 && (word & 0xffff0000) != 0) return;
-  const std::string time = event.Seconds() == 0 ? "--------.--------" : TimeText(event.Seconds());
-  const std::string line =
-      (event.Seconds() == 0 ? time : time + formatEventText("%02u", {{event.Frame()}})) + ": " + event.Text() + "\n";
+  const std::string line = EventLine(event) + "\n";
   if (out) {
     std::fputs(line.c_str(), out);
   } else {
     Echo(line);
   }
+}
+
+std::string LogManager::EventLine(const LogEvent& event) {
+  const std::string time = event.Seconds() == 0 ? "--------.--------" : TimeText(event.Seconds());
+  return (event.Seconds() == 0 ? time : time + formatEventText("%02u", {{event.Frame()}})) + ": " + event.Text();
 }
 
 int LogManager::WriteDebugLog(const DebugEvent& event) {

@@ -10,6 +10,7 @@
 // Thread-safe: one recursive lock guards the files and the status; the filter words are
 // plain atomics.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "RouterControl/core/debugEvent.h"
 #include "RouterControl/core/logEvent.h"
 #include "RouterControl/core/logManagerState.h"
+#include "RouterControl/core/logRecord.h"
 
 namespace rc {
 
@@ -67,6 +69,14 @@ class LogManager {
   int ShowLog(int hhmmss, int span, int year, int month, int day);
   int Show();
 
+  // Copies up to `count` of the newest records of the current file, newest first, into
+  // consecutive slots of `records`; the number copied. The read stops early at the start
+  // of the file and at a damaged record (reported on the error output).
+  int GetLog(LogRecord::Slot* records, int count);
+  // An event as one console line: "%Y%m%d.%H%M%S" and the frame (or "--------.--------"
+  // without time), ": ", the catalogue text with its arguments; no line end.
+  static std::string EventLine(const LogEvent& event);
+
   // Sets (on) or clears bits of the console filter or of the debug filter; -1 for bits in
   // the lower half.
   int LogFilter(bool on, std::uint32_t bits);
@@ -102,6 +112,12 @@ class LogManager {
   void ShowFilter(std::uint32_t filter);
   int ReadFile(int index, std::time_t from, std::time_t to, bool& done);
   bool CheckEvent(std::size_t length, std::uint16_t number, int line);
+  // The record before the last one returned, read backwards from the write position of
+  // `file` through the read-back window; empty at the start of the file, at a damaged
+  // record and on a read failure, each of which also closes the file.
+  std::span<const std::uint8_t> GetPreviousMessage(const LogManagerState::LogFile& file);
+  bool FillWindow(std::uint32_t end);
+  void CloseWindow();
   void GiveUpControl();
 
   std::string auxPrefix_;  // "/ata1/"
@@ -119,6 +135,19 @@ class LogManager {
   bool filesReady_ = false;  // guarded by mutex_: Initialize set up the files
   bool firstFileStarted_ = false;  // guarded by mutex_
   std::uint32_t pendingStart_ = 0;  // guarded by mutex_: TimeInitialize's time, 0 = none
+
+  // The read-back window over one log file, guarded by mutex_: the file bytes from
+  // `position` to `position + fill`, and the end of the record to be returned next.
+  struct ReadWindow {
+    static constexpr std::uint32_t kBytes = 1024;
+    int fd = -1;  // -1: the next read starts at the file's write position
+    std::string name;
+    std::array<std::uint8_t, kBytes> buffer{};
+    std::uint32_t position = 0;
+    std::uint32_t fill = 0;
+    std::uint32_t next = 0;
+  };
+  ReadWindow window_;
 };
 
 }  // namespace rc

@@ -22,4 +22,10 @@ std::optional<LogEvent> LogRecord::Decode(std::span<const std::uint8_t> record) 
   return event;
 }
 
+std::optional<LogEvent> LogRecord::FromSlot(const Slot& slot) {
+  const std::uint32_t length = RecordFile::Word(slot.data());
+  if (length > slot.size()) return std::nullopt;
+  return Decode({slot.data(), length});
+}
+
 }  // namespace rc

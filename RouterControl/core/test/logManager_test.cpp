@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "RouterControl/core/localTime.h"
+#include "RouterControl/core/logCommands.h"
 #include "RouterControl/core/recordFile.h"
 #include "RouterControl/core/test/boardTest.h"
 #include "RouterControl/core/test/capturedOutput.h"
+#include "RouterControl/host/shell.h"
 
 namespace rc::test {
 namespace {
@@ -213,6 +215,113 @@ TEST_F(LogManagerTest, FilterRefusesLowerBitsAndKeepsTheFileRegardless) {
   ASSERT_EQ(manager_->WriteLog(LogEvent::Make({kStart, 1}, EventWord({Severity::ERROR, Component::ROUTER, Effects::OPERATIONS}, 0), errorArgs)), 0);
   EXPECT_EQ(LinesWith(console.Text(), "f.cc").size(), 0u);
   EXPECT_EQ(LinesWith(console.Text(), "g.cc").size(), 1u);
+}
+
+// Records of mixed lengths, so that the 1024-byte read-back window ends inside a record
+// again and again.
+std::string MixedText(std::uint32_t i) { return std::string(10 + (i * 37) % 240, static_cast<char>('a' + i % 26)); }
+
+// The file offsets of the records of a log file, oldest first.
+std::vector<std::uint32_t> RecordOffsets(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint32_t> offsets;
+  for (std::uint32_t at = 0; at + 4 <= bytes.size() && RecordFile::Word(bytes.data() + at) != 0;
+       at += RecordFile::Word(bytes.data() + at))
+    offsets.push_back(at);
+  return offsets;
+}
+
+TEST_F(LogManagerTest, GetLogReadsTheNewestRecordsNewestFirstBackToTheStartOfTheFile) {
+  constexpr std::uint32_t kEvents = 20;
+  for (std::uint32_t i = 0; i < kEvents; ++i) ASSERT_EQ(manager_->WriteLog(Event(kStart + i, MixedText(i))), 0);
+  CapturedOutput errors;
+  manager_->SetOutput(console_.File(), errors.File());
+  struct Case {
+    int count;
+    int copied;
+  };
+  // The whole file holds the version record and the twenty events.
+  const Case cases[] = {{3, 3}, {kEvents, kEvents}, {40, kEvents + 1}};
+  for (const Case& c : cases) {
+    std::vector<LogRecord::Slot> slots(40);
+    ASSERT_EQ(manager_->GetLog(slots.data(), c.count), c.copied) << c.count;
+    for (int k = 0; k < c.copied; ++k) {
+      const auto event = LogRecord::FromSlot(slots[k]);
+      ASSERT_TRUE(event) << k;
+      if (k == static_cast<int>(kEvents)) {
+        EXPECT_STREQ(event->String(0), "1.6");
+        continue;
+      }
+      const std::uint32_t i = kEvents - 1 - k;
+      EXPECT_EQ(event->Seconds(), kStart + i);
+      EXPECT_EQ(event->String(0), MixedText(i));
+      EXPECT_STREQ(event->String(1), "test.cc");
+    }
+    EXPECT_EQ(RecordFile::Word(slots[c.copied].data()), 0u) << "the slot after the last is untouched";
+  }
+  EXPECT_EQ(errors.Text(), "");
+}
+
+// A damaged record ends the read-back after the newer records; nothing older is handed out
+// and a message number beyond the catalogue is never looked up.
+TEST_F(LogManagerTest, GetLogStopsAtADamagedRecord) {
+  struct Case {
+    const char* name;
+    std::uint32_t field;  // offset of the damaged word in the third newest record; ~0 = trailer
+    std::uint32_t value;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"trailer over 512", ~0u, 0x1000, "Logger Error: bad message length (4096) in logManager.cc:"},
+      {"trailer over 300", ~0u, 400, "Logger Error: bad message length (400) in logManager.cc:"},
+      {"length unlike trailer", 0, 999, "Logger Error: bad message length (999) in logManager.cc:"},
+      {"message number", 12, 0x88080000 | 200, "Logger Error: bad message number (200) in logManager.cc:"},
+  };
+  for (std::uint32_t i = 0; i < 8; ++i) ASSERT_EQ(manager_->WriteLog(Event(kStart + i, MixedText(i))), 0);
+  const auto path = Aux("LOG/LOG.000");
+  const auto original = ReadBytes(path, 1048576);
+  const auto offsets = RecordOffsets(original);
+  ASSERT_EQ(offsets.size(), 9u);
+  const std::uint32_t at = offsets[offsets.size() - 3];
+  const std::uint32_t length = RecordFile::Word(original.data() + at);
+  for (const Case& c : cases) {
+    auto bytes = original;
+    RecordFile::PutWord(bytes.data() + at + (c.field == ~0u ? length - 4 : c.field), c.value);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    CapturedOutput errors;
+    manager_->SetOutput(console_.File(), errors.File());
+    std::vector<LogRecord::Slot> slots(32);
+    EXPECT_EQ(manager_->GetLog(slots.data(), 32), 2) << c.name;
+    EXPECT_EQ(LogRecord::FromSlot(slots[1])->Seconds(), kStart + 6) << c.name;
+    EXPECT_EQ(errors.Text().rfind(c.error, 0), 0u) << c.name << ": " << errors.Text();
+  }
+}
+
+TEST_F(LogManagerTest, GetLogOfAnEmptyFileCopiesNothing) {
+  CapturedOutput errors;
+  manager_->SetOutput(console_.File(), errors.File());
+  std::vector<LogRecord::Slot> slots(4);
+  EXPECT_EQ(manager_->GetLog(slots.data(), 4), 0);
+  EXPECT_EQ(errors.Text(), "");
+}
+
+class GetLogCommandTest : public BoardTest {};
+
+TEST_F(GetLogCommandTest, TestGetLogPrintsTheNewest32RecordsOnePerLine) {
+  CapturedOutput console, startUp, errors;
+  LogManager* manager = LogManager::Instance();
+  manager->SetOutput(console.File(), startUp.File());
+  ASSERT_EQ(manager->Initialize(), 0);
+  manager->SetOutput(console.File(), errors.File());
+  for (std::uint32_t i = 0; i < 40; ++i) ASSERT_EQ(manager->WriteLog(Event(kStart + i, "e" + std::to_string(i))), 0);
+  logCommandsAdd();
+  CapturedOutput out;
+  ASSERT_TRUE(rtos::Shell::instance().execute("testGetLog", out.File()));
+  const auto lines = LinesWith(out.Text(), ": Logging configuration version is e");
+  ASSERT_EQ(lines.size(), 32u) << out.Text();
+  EXPECT_EQ(lines.front(), "20270115.08003903: Logging configuration version is e39. (test.cc:7)");
+  EXPECT_EQ(lines.back(), "20270115.08000803: Logging configuration version is e8. (test.cc:7)");
+  EXPECT_EQ(errors.Text(), "");
 }
 
 class NoAuxDiskLogTest : public BoardTest {

@@ -48,9 +48,11 @@ std::string AuxName(const char* ending) {
   return std::string(directory) + ending;
 }
 
-void Rename(const std::string& from, const std::string& to) {
+// False when the file could not be renamed (the target, if any, is left as it was).
+bool Rename(const std::string& from, const std::string& to) {
   std::error_code ec;
   std::filesystem::rename(HostPath(from), HostPath(to), ec);
+  return !ec;
 }
 
 void Remove(const std::string& name) {
@@ -170,10 +172,14 @@ bool CommandDeck::UpdateAsRequired(BootNames::TYPE kind, const char* remote, std
     return false;
   }
   Remove(previous);
-  Rename(current, previous);
+  Rename(current, previous);  // fails harmlessly when there is no current copy yet
   Event(54, {current, previous});
-  Remove(current);
-  Rename(download, current);
+  // The rename replaces the current copy in one step; when it fails the download stays
+  // where it is and nothing is reported as replaced.
+  if (!Rename(download, current)) {
+    Debug(Severity::ERROR, "Can't rename %s to %s", {download, current});
+    return false;
+  }
   return true;
 }
 
@@ -229,7 +235,13 @@ void CommandDeck::FilenameCreate(const char* ending, char* result, const char* p
 void CommandDeck::DownloadConfigZip() {
   char remote[256];
   FilenameCreate(DefaultZipFile, remote, nullptr);
-  TftpClient(bootpInfo_.ServerText(), tftpPort).Get(remote, HostPath(AuxName(DefaultZipFile).append("d")));
+  const auto local = HostPath(AuxName(DefaultZipFile).append("d"));
+  if (TftpClient(bootpInfo_.ServerText(), tftpPort).Get(remote, local) != 0) {
+    // A partial archive must not be activated in place of the good one.
+    Debug(Severity::ERROR, "Can't tftp file \"%s\"", {remote});
+    std::error_code ec;
+    std::filesystem::remove(local, ec);
+  }
 }
 
 int CommandDeck::ActiveToPrevious() {

@@ -176,6 +176,15 @@ TEST_F(CommandDeckTest, TheCrcComparisonDecidesTheDownload) {
   std::ifstream previous(dir_ / "ata0" / "PREVIOUS.CFG");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(previous), {}), "the old set");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "ata0" / "DNLOAD.CFG"));
+
+  // A download that cannot take the current copy's place is not reported as replaced.
+  std::filesystem::remove(dir_ / "ata0" / "CONFIG.DAT");
+  std::filesystem::remove(dir_ / "ata0" / "PREVIOUS.CFG");
+  for (const char* blocked : {"CONFIG.DAT", "PREVIOUS.CFG"}) {
+    std::filesystem::create_directories(dir_ / "ata0" / blocked / "in-use");
+  }
+  EXPECT_FALSE(Deck().UpdateAsRequired(BootNames::CONFIG_FILE, "boot/CFG.DAT", newCrc));
+  EXPECT_EQ(GetFileCrc16(dir_ / "ata0" / "DNLOAD.CFG"), newCrc);
   CommandDeck::tftpPort = 0;
 }
 

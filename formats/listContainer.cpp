@@ -18,7 +18,9 @@ ListHeader decodeListHeader(std::span<const std::uint8_t, kListHeaderSize> bytes
 std::array<std::uint8_t, kListHeaderSize> encodeListHeader(std::string_view name, std::uint32_t length) {
   std::array<std::uint8_t, kListHeaderSize> bytes{};
   const auto n = std::min(name.size(), kListNameSize - 1);
-  std::memcpy(bytes.data(), name.data(), n);
+  if (n > 0) {  // an empty name (the end marker) may have no data at all
+    std::memcpy(bytes.data(), name.data(), n);
+  }
   writeBigEndian32(bytes.data() + kListNameSize, length);
   return bytes;
 }

@@ -49,7 +49,9 @@ inline bootp_msg Reply(const std::string& file, const Bytes& vendor, const std::
   std::memcpy(m.yiaddr, you, 4);
   std::memcpy(m.siaddr, server, 4);
   std::memcpy(m.file, file.data(), std::min(file.size(), sizeof m.file));
-  std::memcpy(m.vend, vendor.data(), std::min(vendor.size(), sizeof m.vend));
+  if (!vendor.empty()) {
+    std::memcpy(m.vend, vendor.data(), std::min(vendor.size(), sizeof m.vend));
+  }
   return m;
 }
 

@@ -139,7 +139,8 @@ TEST_F(LogManagerTest, RestartRecoversBytesWrittenSinceTheLastSave) {
   for (std::uint32_t i = 0; i < 10; ++i) ASSERT_EQ(manager_->WriteLog(Event(kStart + i)), 0);
   const auto used = manager_->State().files[0].bytesUsed;
   Restart();
-  const auto& file = manager_->State().files[0];
+  const auto state = manager_->State();
+  const auto& file = state.files[0];
   EXPECT_EQ(file.bytesUsed, used);
   EXPECT_EQ(file.startTime, kStart);
   EXPECT_EQ(file.endTime, kStart + 9);

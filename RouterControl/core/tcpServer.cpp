@@ -31,9 +31,6 @@ void printError(const char* what) {
 }  // namespace
 
 TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerValue), workLimit_(tcpWorkTaskLimit) {
-  serverAddress_.sin_family = AF_INET;
-  serverAddress_.sin_addr.s_addr = htonl(INADDR_ANY);
-  serverAddress_.sin_port = htons(static_cast<std::uint16_t>(port));
   listenSocket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenSocket_ < 0) {
     printError("tcpServer socket");
@@ -41,8 +38,12 @@ TcpServer::TcpServer(int backlog, int port, int ownerValue) : ownerValue_(ownerV
   }
   const int reuse = 1;
   setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
   const char* failed = nullptr;
-  if (::bind(listenSocket_, reinterpret_cast<const sockaddr*>(&serverAddress_), sizeof serverAddress_) != 0) {
+  if (::bind(listenSocket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     failed = "bind";
   } else if (::listen(listenSocket_, backlog) != 0) {
     failed = "listen";
@@ -95,7 +96,6 @@ int TcpServer::Accept() {
     listenSocket_ = -1;
     return -1;
   }
-  addressLength_ = static_cast<int>(size);
   connectionSocket_ = connection;
   return connection;
 }

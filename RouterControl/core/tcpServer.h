@@ -57,9 +57,7 @@ class TcpServer {
 
  private:
   int ownerValue_;
-  sockaddr_in serverAddress_{};
   sockaddr_in peerAddress_{};
-  int addressLength_ = sizeof(sockaddr_in);
   int listenSocket_ = -1;
   int connectionSocket_ = -1;
   int workCounter_ = 0;

@@ -28,8 +28,10 @@ constexpr const char* kVersionText = "1.6";
 constexpr std::uint32_t kFirstRecordWord = 0x88080001;  // INFO | LOGGER | NOTHING | message 1
 constexpr int kFirstRecordLine = 1159;
 
-std::string TimeText(std::uint32_t seconds) {
-  return seconds == 0 ? std::string(15, ' ') : LocalTime::Format(LogManager::videoTimeFormat, seconds);
+// "YYYYmmdd.HHMMSSff" of a video time; dashes when it has no time.
+std::string StampText(std::uint32_t seconds, std::uint32_t frame) {
+  return seconds == 0 ? std::string("--------.--------")
+                      : LocalTime::Format(LogManager::videoTimeFormat, seconds) + formatEventText("%02u", {{frame}});
 }
 
 }  // namespace
@@ -319,16 +321,11 @@ void LogManager::WriteToConsole(const LogEvent& event, std::FILE* out) {
 }
 
 std::string LogManager::EventLine(const LogEvent& event) {
-  const std::string time = event.Seconds() == 0 ? "--------.--------" : TimeText(event.Seconds());
-  return (event.Seconds() == 0 ? time : time + formatEventText("%02u", {{event.Frame()}})) + ": " + event.Text();
+  return StampText(event.Seconds(), event.Frame()) + ": " + event.Text();
 }
 
 int LogManager::WriteDebugLog(const DebugEvent& event) {
-  std::string line = "DBG:";
-  line += event.stamp.seconds == 0
-              ? std::string("--------.--------")
-              : TimeText(event.stamp.seconds) + formatEventText("%02u", {{event.stamp.frame}});
-  line += std::string(": ") + event.text.data();
+  std::string line = "DBG:" + StampText(event.stamp.seconds, event.stamp.frame) + ": " + event.text.data();
   const char* name = rtos::taskIdVerify(static_cast<rtos::TASK_ID>(event.taskId)) == 0
                          ? rtos::taskName(static_cast<rtos::TASK_ID>(event.taskId))
                          : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/core/boardFile.h"
@@ -16,9 +17,7 @@ namespace {
 DataLogger* thisInstance = nullptr;
 
 // "YYYYmmdd.HHMMSS" of a video time.
-void formatStamp(const VideoStamp& stamp, char* text, std::size_t size) {
-  std::snprintf(text, size, "%s", LocalTime::Format("%Y%m%d.%H%M%S", stamp.seconds).c_str());
-}
+std::string stampText(const VideoStamp& stamp) { return LocalTime::Format("%Y%m%d.%H%M%S", stamp.seconds); }
 
 }  // namespace
 
@@ -74,9 +73,7 @@ int DataLogger::OpenLog(const char* name, const char* const columns[kColumns]) {
     return -1;
   }
   const VideoStamp now = coreServices().videoTime();
-  char stamp[32];
-  formatStamp(now, stamp, sizeof stamp);
-  return WriteLine(std::fprintf(file_, "%s   %u  Start\n", stamp, now.frame));
+  return WriteLine(std::fprintf(file_, "%s   %u  Start\n", stampText(now).c_str(), now.frame));
 }
 
 template <typename T>
@@ -118,9 +115,7 @@ int DataLogger::CloseLog() {
     return -1;
   }
   const VideoStamp now = coreServices().videoTime();
-  char stamp[32];
-  formatStamp(now, stamp, sizeof stamp);
-  int result = WriteLine(std::fprintf(file_, "%s   %u  End\n", stamp, now.frame));
+  int result = WriteLine(std::fprintf(file_, "%s   %u  End\n", stampText(now).c_str(), now.frame));
   if (std::fclose(file_) != 0) {
     const int error = errno;
     std::fprintf(stderr, "Error: Can't close debug log file \"%s\"\n", fileName_);

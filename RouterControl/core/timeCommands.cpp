@@ -44,15 +44,6 @@ int timeShow(long given) {
   return keeper->Sources().Show(static_cast<std::time_t>(given), rtos::shellOutput());
 }
 
-int clockShow() {
-  static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  std::tm chip{};
-  bsp::sysRtcGet(&chip);
-  rtos::shellPrintf(":%s %d/%d/%d %02d:%02d:%02d\n", weekdays[(chip.tm_wday % 7 + 7) % 7], chip.tm_mon + 1,
-                    chip.tm_mday, chip.tm_year + 1900, chip.tm_hour, chip.tm_min, chip.tm_sec);
-  return 0;
-}
-
 int updateTime() {
   if (TimeKeeper* keeper = TimeKeeper::Instance()) keeper->Sources().FindValidTimeSource();
   return 0;
@@ -104,7 +95,6 @@ int setClock(std::FILE* out, const std::function<bool(std::string&)>& readLine) 
 void timeCommandsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("timeShow", "timeShow seconds: the POSIX and video clocks and the time source", &timeShow);
-  shell.addFunction("clockShow", "the clock chip's time", &clockShow);
   shell.addFunction("updateTime", "set the clock from the best time source now", &updateTime);
   shell.addFunction("upTime", "time since the board started", &upTime);
   shell.addCommand("setClock", "set the clock chip and the clocks to a date and time asked for",

@@ -1,5 +1,5 @@
 #pragma once
-// Shell commands of the time keeper and the clock chip.
+// Shell commands of the time keeper (the clock chip's own show is a maintenance command).
 
 #include <cstdio>
 #include <ctime>
@@ -10,8 +10,6 @@ namespace rc {
 
 // The POSIX clock with its source and the video clock; with `given` not 0 that time.
 int timeShow(long given);
-// The clock chip's time.
-int clockShow();
 // Sets the clock from the best time source now.
 int updateTime();
 // The time since the board started.

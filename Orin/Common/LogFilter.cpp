@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "Orin/Common/ErrorInterceptorForm.h"
 #include "Orin/Common/RegistryAccess.h"
@@ -16,8 +17,21 @@ namespace {
 
 using platform::registry::Hive;
 
-bool switchOn(const std::string& key, const char* name, const char* def) {
-  return RegistryAccess::GetValue(Hive::LocalMachine, key, name, def) == "1";
+// A key of the switches, opened once for all its reads; nothing when it cannot be opened.
+std::optional<RegistryAccess::Key> openSwitches(const std::string& path) {
+  try {
+    return RegistryAccess::OpenKey(Hive::LocalMachine, path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string valueOf(const std::optional<RegistryAccess::Key>& key, const char* name, const std::string& def) {
+  return key ? RegistryAccess::QueryValue(*key, name, def) : def;
+}
+
+bool switchOn(const std::optional<RegistryAccess::Key>& key, const char* name, const char* def) {
+  return valueOf(key, name, def) == "1";
 }
 
 std::string trimmed(const std::string& text) {
@@ -75,7 +89,8 @@ std::int32_t LogFilter::parseMask(const std::string& text) {
 
 void LogFilter::Initialize(const std::string& component) {
   component_ = component;
-  const std::string key = kLoggingKey;
+  const std::string loggingKey = kLoggingKey;
+  const auto key = openSwitches(loggingKey);
   bool stepping = switchOn(key, "EnableStepInStepOut", "0");
   m_bEnableStepInStepOut = stepping;
   m_bIncludeRoutineArguments = stepping && switchOn(key, "IncludeRoutineArguments", "0");
@@ -88,8 +103,7 @@ void LogFilter::Initialize(const std::string& component) {
   bool autoCreate = switchOn(key, "AutoCreateLogFile", "0");
   if (autoCreate) {
     // The folder's default is the installation root, where the system drive's root was.
-    auto folder =
-        RegistryAccess::GetValue(Hive::LocalMachine, key, "LogFiles", platform::registry::installationRoot().string());
+    auto folder = valueOf(key, "LogFiles", platform::registry::installationRoot().string());
     auto now = orin::logger::clock().now();
     char name[32];
     std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d.nci", now.year, now.month, now.day, now.hour,
@@ -97,8 +111,8 @@ void LogFilter::Initialize(const std::string& component) {
     builder_->Filename(std::filesystem::path(folder) / name);
   }
   builder_->AutoOpen(autoCreate && switchOn(key, "AutoOpen", "0"));
-  const std::string componentKey = key + "\\" + component;
-  mask_ = parseMask(RegistryAccess::GetValue(Hive::LocalMachine, componentKey, "Mask", "0"));
+  const auto componentKey = openSwitches(loggingKey + "\\" + component);
+  mask_ = parseMask(valueOf(componentKey, "Mask", "0"));
   enableAssertions_ = switchOn(componentKey, "EnableAssertions", "1");
   enableCounts_ = switchOn(componentKey, "EnableCounts", "1");
   enableErrors_ = switchOn(componentKey, "EnableErrors", "1");

@@ -13,6 +13,7 @@
 #include "RouterControl/core/crc16.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/tickLib.h"
+#include "formats/listContainer.h"
 
 namespace rc {
 namespace {
@@ -24,11 +25,6 @@ std::uint16_t FileCrc(const char* boardPath) { return GetFileCrc16(HostPath(boar
 
 std::uint32_t Clamp32(std::int64_t value) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, 0xFFFFFFFF));
-}
-
-void Put16(std::uint8_t* out, std::uint16_t value) {
-  out[0] = static_cast<std::uint8_t>(value >> 8);
-  out[1] = static_cast<std::uint8_t>(value);
 }
 
 }  // namespace
@@ -60,8 +56,8 @@ void crcBoardInfo(BoardInformation* reply) {
   // The code file's CRC is the one of the code that runs: taken once.
   static const std::uint16_t systemCrc = FileCrc(systemName());
   reply->brdInfoLen = 4;
-  Put16(reply->data, systemCrc);
-  Put16(reply->data + 2, FileCrc(configName()));
+  formats::writeBigEndian16(reply->data, systemCrc);
+  formats::writeBigEndian16(reply->data + 2, FileCrc(configName()));
 }
 
 }  // namespace rc

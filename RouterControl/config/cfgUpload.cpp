@@ -20,6 +20,7 @@
 #include "RouterControl/core/exlogLib.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/taskLib.h"
+#include "formats/listContainer.h"
 
 namespace rc {
 namespace {
@@ -34,11 +35,6 @@ void Debug(const char* format, std::initializer_list<EventArg> values,
 void SocketError(const char* reason, int error, std::source_location where = std::source_location::current()) {
   bsp::kx7000DiagDisplayPost(124);
   logEvent(Severity::ERROR, Component::LEGACY, Effects::NOTHING, 124, {reason, error, std::strerror(error)}, where);
-}
-
-void Put16(std::uint8_t* out, std::uint16_t value) {
-  out[0] = static_cast<std::uint8_t>(value >> 8);
-  out[1] = static_cast<std::uint8_t>(value);
 }
 
 // The version record of a boot-disk set file; zero bytes when it cannot be read, so
@@ -81,7 +77,7 @@ std::optional<CfgUpload::Message> CfgUpload::Answer(const std::uint8_t* datagram
   answer[0] = kAnswerMode;
   answer[2] = kIdentifier;
   const auto board = static_cast<std::uint16_t>(getMyBoardNo());
-  Put16(&answer[4], board);
+  formats::writeBigEndian16(&answer[4], board);
   BoardConfig& config = BoardConfig::Instance();
   if (const NetworkDescriptionImage* network = config.GetNetworkDescriptionImage()) {
     char name[16] = "";
@@ -90,8 +86,8 @@ std::optional<CfgUpload::Message> CfgUpload::Answer(const std::uint8_t* datagram
     std::memcpy(&answer[14], network->GetBoardAddress(), 6);
   }
   const BootpInfo& info = BootpInfo::Instance();
-  Put16(&answer[20], info.RebootPort());
-  Put16(&answer[22], info.CommPort());
+  formats::writeBigEndian16(&answer[20], info.RebootPort());
+  formats::writeBigEndian16(&answer[22], info.CommPort());
   const std::uint32_t ip = ntohl(config.GetIpImage()->GetIpAddr(board).s_addr);
   for (int i = 0; i < 4; ++i) {
     answer[24 + i] = static_cast<std::uint8_t>(ip >> (8 * i));  // last octet first

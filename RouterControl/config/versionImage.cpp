@@ -91,8 +91,8 @@ int VersionImage::GetRawTestListFromBuffer(Buffer buffer, test_list_ele* element
   if (record == nullptr) {
     return -1;
   }
-  CopyInto(element->name, 8, std::string(record->name, strnlen(record->name, 8)).c_str());
-  CopyInto(element->date, 24, std::string(record->date, strnlen(record->date, 24)).c_str());
+  CopyInto(element->name, 8, record->name);
+  CopyInto(element->date, 24, record->date);
   return 0;
 }
 

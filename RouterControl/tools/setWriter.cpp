@@ -21,10 +21,7 @@ class ListBytes {
   }
   void U8(std::size_t at, std::uint8_t v) { bytes_[base_ + at] = v; }
   void U16(std::size_t at, std::uint16_t v) { formats::writeBigEndian16(&bytes_[base_ + at], v); }
-  void U32(std::size_t at, std::uint32_t v) {
-    U16(at, static_cast<std::uint16_t>(v >> 16));
-    U16(at + 2, static_cast<std::uint16_t>(v));
-  }
+  void U32(std::size_t at, std::uint32_t v) { formats::writeBigEndian32(&bytes_[base_ + at], v); }
   void Mask(std::size_t at, const LevelMask& mask) {
     for (std::size_t i = 0; i < mask.size(); ++i) U8(at + i, mask[i]);
   }
@@ -60,8 +57,6 @@ void AddPanelSets(const SetDescription& set, std::vector<formats::ContainerList>
     }
     const bool eight = s.format == SetList::EIGHT;
     const std::size_t slot = eight ? 8 : 12;
-    ListBytes list(1);
-    list.Next();
     ListBytes table(slot * ((s.wide ? 98 : 20) + 1));
     table.Next();
     for (std::size_t i = 0; i < s.categories.size(); ++i) {
@@ -302,8 +297,7 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
     panels.Text(2, p.name, 8, ' ');
     panels.U16(10, p.board);
     panels.U16(12, p.port);
-    panels.U16(14, static_cast<std::uint16_t>(p.id >> 16));
-    panels.U16(16, static_cast<std::uint16_t>(p.id));
+    panels.U32(14, static_cast<std::uint32_t>(p.id));
     panels.U16(18, p.model);
     panels.U16(20, 0xFFFF);
     panels.U8(23, ' ');

@@ -3,18 +3,19 @@
 namespace formats {
 
 void LanEnvelope::encode(std::span<std::uint8_t, kLanEnvelopeSize> out) const noexcept {
-  writeBe16(&out[0], bodyLength);
-  writeBe16(&out[2], sourceCode);
-  writeBe16(&out[4], destinationCode);
-  writeBe16(&out[6], sourceAddress);
-  writeBe16(&out[8], destinationAddress);
+  writeBigEndian16(&out[0], bodyLength);
+  writeBigEndian16(&out[2], sourceCode);
+  writeBigEndian16(&out[4], destinationCode);
+  writeBigEndian16(&out[6], sourceAddress);
+  writeBigEndian16(&out[8], destinationAddress);
 }
 
 std::optional<LanEnvelope> LanEnvelope::decode(std::span<const std::uint8_t> datagram) noexcept {
   if (datagram.size() < kLanEnvelopeSize)
     return std::nullopt;
   const std::uint8_t* p = datagram.data();
-  return LanEnvelope{readBe16(p), readBe16(p + 2), readBe16(p + 4), readBe16(p + 6), readBe16(p + 8)};
+  return LanEnvelope{readBigEndian16(p), readBigEndian16(p + 2), readBigEndian16(p + 4), readBigEndian16(p + 6),
+                     readBigEndian16(p + 8)};
 }
 
 LanEnvelope LanEnvelope::replyEnvelope(std::uint16_t replyBodyLength) const noexcept {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "formats/bigEndian.h"
+
 namespace formats {
 
 inline constexpr std::size_t kLanEnvelopeSize = 10;
@@ -19,22 +21,6 @@ inline constexpr std::size_t kLanKindOffset = 12;
 inline constexpr std::size_t kLanSubkindOffset = 13;
 // Replies and status reports carry this in the flags byte; requests carry 0.
 inline constexpr std::uint8_t kLanReplyFlag = 0x80;
-
-// Network-order access to the fields of a datagram. The caller guarantees the bytes exist.
-constexpr std::uint16_t readBe16(const std::uint8_t* p) noexcept {
-  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-constexpr std::uint32_t readBe32(const std::uint8_t* p) noexcept {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-constexpr void writeBe16(std::uint8_t* p, std::uint16_t v) noexcept {
-  p[0] = static_cast<std::uint8_t>(v >> 8);
-  p[1] = static_cast<std::uint8_t>(v);
-}
-constexpr void writeBe32(std::uint8_t* p, std::uint32_t v) noexcept {
-  writeBe16(p, static_cast<std::uint16_t>(v >> 16));
-  writeBe16(p + 2, static_cast<std::uint16_t>(v));
-}
 
 struct LanEnvelope {
   std::uint16_t bodyLength = 0;       // bytes that follow the envelope

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/bigEndian.h"
+
 namespace formats {
 
 inline constexpr std::size_t kContainerHeaderSize = 6;
@@ -23,22 +25,6 @@ inline constexpr std::size_t kListHeaderSize = 18;
 inline constexpr std::size_t kListNameSize = 14;
 inline constexpr std::uint32_t kListEndMarker = 0xFFFFFFFF;
 inline constexpr std::string_view kContainerSignature = "CNFG";
-
-// Big-endian fields of list headers and list records.
-inline std::uint16_t readBigEndian16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-inline std::uint32_t readBigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-inline void writeBigEndian16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v >> 8);
-  p[1] = static_cast<std::uint8_t>(v);
-}
-inline void writeBigEndian32(std::uint8_t* p, std::uint32_t v) {
-  writeBigEndian16(p, static_cast<std::uint16_t>(v >> 16));
-  writeBigEndian16(p + 2, static_cast<std::uint16_t>(v));
-}
 
 // A list body is followed by one pad byte when its length is odd.
 inline constexpr std::uint64_t paddedListLength(std::uint32_t length) {

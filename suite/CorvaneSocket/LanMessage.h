@@ -41,8 +41,8 @@ class LanMessage {
   explicit LanMessage(const MessageLayout& layout);
 
   std::uint8_t* At(std::size_t offset) { return buffer_.data() + offset; }
-  void PutU16(std::size_t offset, std::uint16_t value) { formats::writeBe16(At(offset), value); }
-  void PutU32(std::size_t offset, std::uint32_t value) { formats::writeBe32(At(offset), value); }
+  void PutU16(std::size_t offset, std::uint16_t value) { formats::writeBigEndian16(At(offset), value); }
+  void PutU32(std::size_t offset, std::uint32_t value) { formats::writeBigEndian32(At(offset), value); }
   // The list requests' head: a zero word at 14 and the entry count at 16.
   void PutEntryCount(std::size_t count);
   // Refuses more than `limit` entries with `tooMany`, and lists shorter than `n`.

@@ -17,7 +17,7 @@ LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram)
     Raise("Truncated router status in LogicalOutputStatus");
   if (datagram.size() > kMaxSize)
     Raise("Oversized router status in LogicalOutputStatus");
-  count_ = formats::readBe16(&datagram[kCountOffset]);
+  count_ = formats::readBigEndian16(&datagram[kCountOffset]);
   // The count comes from the sender: it must fit both the format and the bytes received.
   if (count_ > kMaxEntries || kEntriesOffset + StatusEntry::kSize * count_ > datagram.size()) {
     Raise("Entry count " + std::to_string(count_) + " does not fit a router status of " +
@@ -28,7 +28,7 @@ LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram)
 std::uint16_t LogicalOutputStatus::Field(std::uint16_t index, std::size_t offset, std::uint16_t beyond) const {
   if (index >= count_)
     return beyond;
-  return formats::readBe16(&data_[kEntriesOffset + StatusEntry::kSize * index + offset]);
+  return formats::readBigEndian16(&data_[kEntriesOffset + StatusEntry::kSize * index + offset]);
 }
 
 }  // namespace suite::socket

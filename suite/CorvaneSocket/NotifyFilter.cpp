@@ -14,7 +14,7 @@ bool byteIs(std::span<const std::uint8_t> d, std::size_t offset, std::uint8_t va
 }
 
 bool wordIs(std::span<const std::uint8_t> d, std::size_t offset, std::uint16_t value) {
-  return offset + 2 <= d.size() && formats::readBe16(&d[offset]) == value;
+  return offset + 2 <= d.size() && formats::readBigEndian16(&d[offset]) == value;
 }
 
 }  // namespace

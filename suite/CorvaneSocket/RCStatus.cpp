@@ -88,7 +88,7 @@ RCStatus::RCStatus(std::span<const std::uint8_t> datagram) : data_(datagram) {
 }
 
 int RCStatus::GetMachineNumber() const {
-  const int code = formats::readBe16(&data_[2]);
+  const int code = formats::readBigEndian16(&data_[2]);
   return code >= kMachineCodeBase && code <= kMachineCodeLast ? code - kMachineCodeBase : -1;
 }
 
@@ -105,7 +105,7 @@ void RCStatus::Decode() {
   }
   e.changed = false;
   const MachineState old = e.state;
-  const std::uint32_t present = formats::readBe32(&data_[14]);
+  const std::uint32_t present = formats::readBigEndian32(&data_[14]);
   if (present & (1u << 31))
     e.statusByte = data_[32];
   if (present & (1u << 30))

@@ -172,7 +172,7 @@ void SocketThread::Serve() {
     }
     if (stopping_)
       return;
-    if (n > 0)
+    if (n > 0 && idleStarted_)
       idleWanted = true;
     for (int i = 0; idleWanted && i < kIdleCallsPerPass; ++i) idleWanted = OnIdle();
   }

@@ -37,13 +37,14 @@ class OutputPages {
 
   // False when the page limit ended the section.
   bool single(SetTableFile& outputs) {
+    const std::string heading = "T0OUTPUT     \tT6|\tT0" + levelHeadings(levels_) + "\r\n";
     int rows = 0;
-    if (!begin(page::kOutputRule, "T0OUTPUT     \tT6|\tT0" + levelHeadings(levels_) + "\r\n"))
+    if (!begin(page::kOutputRule, heading))
       return false;
     while (const auto record = outputs.next()) {
       if (rows == page::kRowsPerPage) {
         run_.write(page::kOutputRule);
-        if (!begin(page::kOutputRule, "T0OUTPUT     \tT6|\tT0" + levelHeadings(levels_) + "\r\n"))
+        if (!begin(page::kOutputRule, heading))
           return false;
         rows = 0;
       }

@@ -5,6 +5,7 @@
 
 #include "formats/crc16.h"
 #include "formats/listContainer.h"
+#include "platform/sys/NameLookup.h"
 #include "suite/crvtabs32/Crc.h"
 #include "suite/crvtabs32/Error.h"
 #include "suite/crvtabs32/Names.h"
@@ -47,7 +48,7 @@ void CompositeFile::ConstructIt(std::string_view name, Access access) {
     hasHeader_ = true;
   } else {
     const auto active = ResolveIgnoringCase(Settings::Current().InstallRoot(), {"active"});
-    path = IsPlainName(name) ? ResolveIgnoringCase(active, {name}) : active / std::string(name);
+    path = platform::sys::isPlainName(name) ? ResolveIgnoringCase(active, {name}) : active / std::string(name);
     complete_ = EqualsIgnoringCase(name, "COMPLETE.CFG") || EqualsIgnoringCase(name, "CPIO.CFG");
     hasHeader_ = complete_;
   }
@@ -221,17 +222,23 @@ void CompositeFile::RefreshCrc() {
   if (file == nullptr || !root->hasHeader_) {
     return;
   }
-  std::uint16_t crc = formats::kCrc16Start;
   std::fflush(file);
-  std::fseek(file, formats::kContainerHeaderSize, SEEK_SET);
-  Crc(file, 0x7FFFFFFF, crc);
-  std::clearerr(file);
+  const std::uint16_t crc = ContentsCrc();
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8)};
   if (Seek(4) != 0 || Write(bytes, 2L) != 2) {
     ReportError("Error writing list in RawTable:WriteTable.");
   }
   std::fflush(file);
   root->headerCrc_ = crc;
+}
+
+std::uint16_t CompositeFile::ContentsCrc() {
+  std::FILE* file = GetFP();
+  std::uint16_t crc = formats::kCrc16Start;
+  std::fseek(file, formats::kContainerHeaderSize, SEEK_SET);
+  Crc(file, 0x7FFFFFFF, crc);
+  std::clearerr(file);
+  return crc;
 }
 
 }  // namespace suite::crvtabs

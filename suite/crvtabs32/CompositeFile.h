@@ -70,6 +70,8 @@ class CompositeFile {
   // After lists were written back, stores the CRC of the file's new contents in its
   // header, so the file stays a valid compiled set. Files without a header: nothing.
   void RefreshCrc();
+  // The CRC of everything after the file header, read from the file as it stands.
+  std::uint16_t ContentsCrc();
 
  private:
   void ConstructIt(std::string_view name, Access access);

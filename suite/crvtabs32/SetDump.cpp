@@ -47,12 +47,8 @@ std::string physicalNumbers(const SwitcherInputOutput& list, std::uint16_t index
 }  // namespace
 
 void SetDump::Lists() {
-  std::FILE* stream = file_.GetFP();
   if (file_.CompleteCfgCrc() != 0xFFFF || file_.IsCompleteCfg()) {
-    std::uint16_t crc = formats::kCrc16Start;
-    std::fseek(stream, 6, SEEK_SET);
-    Crc(stream, 0x7FFFFFFF, crc);
-    std::clearerr(stream);
+    const std::uint16_t crc = file_.ContentsCrc();
     out_ << "file CRC " << hex(file_.CompleteCfgCrc(), 4) << ", contents " << hex(crc, 4)
          << (crc == file_.CompleteCfgCrc() ? " (matches)" : " (DIFFERS)") << "\n";
   }
@@ -64,7 +60,7 @@ void SetDump::Lists() {
   for (const auto& list : lists) {
     std::uint16_t crc = formats::kCrc16Start;
     file_.Seek(list);
-    Crc(stream, static_cast<long>(list.GetLength()), crc);
+    Crc(file_.GetFP(), static_cast<long>(list.GetLength()), crc);
     out_ << "  " << std::left << std::setw(14) << list.GetName() << std::right << std::setw(8) << list.GetLength()
          << "  CRC " << hex(crc, 4) << "\n";
   }

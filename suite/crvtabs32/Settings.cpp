@@ -48,8 +48,4 @@ std::filesystem::path ResolveIgnoringCase(const std::filesystem::path& folder,
   return path;
 }
 
-bool IsPlainName(std::string_view name) {
-  return platform::sys::isPlainName(name);
-}
-
 }  // namespace suite::crvtabs

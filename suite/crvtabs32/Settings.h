@@ -40,7 +40,4 @@ class Settings {
 std::filesystem::path ResolveIgnoringCase(const std::filesystem::path& folder,
                                           std::initializer_list<std::string_view> parts);
 
-// A plain file name: not empty, no separators or NUL, not "." or "..".
-bool IsPlainName(std::string_view name);
-
 }  // namespace suite::crvtabs

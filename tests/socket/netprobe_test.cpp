@@ -87,7 +87,7 @@ Bytes status(std::uint8_t flags, std::uint8_t kind, std::uint16_t output) {
   Bytes d = formats::fixtures::logicalOutputStatusThreeEntries();
   d[10] = flags;
   d[12] = kind;
-  formats::writeBe16(&d[18 + 6], output);
+  formats::writeBigEndian16(&d[18 + 6], output);
   return d;
 }
 

@@ -40,10 +40,10 @@ TEST(LanMessage, LogicalSwitchTakesModesAndPanelsPerEntry) {
   const Words panels{4, 9}, levels{1, 2}, inputs{10, 20}, outputs{100, 200}, modes{5, 6};
   const LogicalSwitch2 request(panels, 3, levels, inputs, outputs, modes);
   const std::uint8_t* d = request.GetData();
-  EXPECT_EQ(formats::readBe16(d + 18 + 2), 5);
-  EXPECT_EQ(formats::readBe16(d + 32 + 2), 6);
-  EXPECT_EQ(formats::readBe16(d + 18 + 10), 4);
-  EXPECT_EQ(formats::readBe16(d + 32 + 10), 9);
+  EXPECT_EQ(formats::readBigEndian16(d + 18 + 2), 5);
+  EXPECT_EQ(formats::readBigEndian16(d + 32 + 2), 6);
+  EXPECT_EQ(formats::readBigEndian16(d + 18 + 10), 4);
+  EXPECT_EQ(formats::readBigEndian16(d + 32 + 10), 9);
 }
 
 TEST(LanMessage, RequestsFillTheirBuffersExactly) {
@@ -138,7 +138,7 @@ TEST(LanMessage, HundredByteDownloadNameStaysInsideItsField) {
   const PLDownloadRequest request(std::string(100, 'n'));
   ASSERT_EQ(request.GetSize(), 118u);
   EXPECT_EQ(request.GetData()[14 + 99], 'n');
-  EXPECT_EQ(formats::readBe32(request.GetData() + 114), 0u);
+  EXPECT_EQ(formats::readBigEndian32(request.GetData() + 114), 0u);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ Bytes withCount(std::size_t size, std::uint16_t count) {
   Bytes d = formats::fixtures::logicalOutputStatusThreeEntries();
   d.resize(size, 0);
   if (size >= 18)
-    formats::writeBe16(&d[16], count);
+    formats::writeBigEndian16(&d[16], count);
   return d;
 }
 

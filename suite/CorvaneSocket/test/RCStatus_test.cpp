@@ -26,7 +26,7 @@ struct Report {
     Bytes d(34, 0);
     formats::LanEnvelope{24, sourceCode, 13, 0x0001, 0x8052}.encode(std::span(d).first<10>());
     d[10] = 0x80, d[12] = 112, d[13] = 2;
-    formats::writeBe32(&d[14], present);
+    formats::writeBigEndian32(&d[14], present);
     d[18] = stop, d[20] = record[0], d[21] = record[1], d[22] = record[2];
     d[26] = transport, d[27] = cue, d[29] = speed, d[32] = status;
     return d;

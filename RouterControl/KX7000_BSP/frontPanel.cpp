@@ -7,6 +7,14 @@
 
 namespace bsp {
 namespace detail {
+namespace {
+
+// The four buttons of the control status word (bits 13, 12, 11 and 10) as bits 0 to 3.
+unsigned buttonState(std::uint16_t status) {
+  return ((status >> 13) & 1) | ((status >> 11) & 2) | ((status >> 9) & 4) | ((status >> 7) & 8);
+}
+
+}  // namespace
 
 void processButtonPolling(std::uint16_t status) {
   if (((status ^ cm.status) & 0x3C00) == 0) {
@@ -15,8 +23,7 @@ void processButtonPolling(std::uint16_t status) {
   TimestampTag start;
   timestampLogTime(&start);
   if (cm.button) {
-    unsigned state = ((status >> 13) & 1) | ((status >> 11) & 2) | ((status >> 9) & 4) | ((status >> 7) & 8);
-    cm.button(static_cast<int>(state));
+    cm.button(static_cast<int>(buttonState(status)));
   }
   ++cm.buttonChanges;
   cm.buttonTime.Record(start);
@@ -28,7 +35,7 @@ using namespace detail;
 
 unsigned kx7000FrontPanelStateGet() {
   std::uint16_t status = sync.initialized ? cm.status : hw().In16(kPortControl);
-  return ((status >> 13) & 1) | ((status >> 11) & 2) | ((status >> 9) & 4) | ((status >> 7) & 8);
+  return buttonState(status);
 }
 
 int kx7000ButtonConnect(ButtonRoutine routine) {

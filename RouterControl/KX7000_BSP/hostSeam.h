@@ -24,9 +24,9 @@ class IntGuard {
 };
 
 std::uint64_t hostMonotonicNs();  // virtual or real, as the host clock runs
-bool hostIntContext();
+bool hostIntContext();  // true inside board interrupt code
 bool hostRunning();
-bool hostClockIsVirtual();  // true inside board interrupt code
+bool hostClockIsVirtual();  // true while a running host runs virtual time
 void hostLog(const std::string& text);
 
 // Runs `routine` as interrupt code (interrupt lock held, interrupt context set).

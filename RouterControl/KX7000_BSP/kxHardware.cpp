@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RouterControl/KX7000_BSP/bcd.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 
 namespace bsp {
@@ -13,10 +14,6 @@ constexpr std::uint16_t kCauseTimecode = 0x2000;
 constexpr std::uint16_t kCauseSync = 0x4000;
 constexpr std::uint16_t kCauses = kCauseRedundancy | kCauseSyncMissing | kCauseTimecode | kCauseSync;
 constexpr int kWatchdogUnitMs = 18;
-
-std::uint16_t bcd(unsigned v) {
-  return static_cast<std::uint16_t>(((v / 10) << 4) | (v % 10));
-}
 
 }  // namespace
 
@@ -294,8 +291,8 @@ void KxHardware::AdvanceTimecode() {
 }
 
 void KxHardware::EncodeTimecode() {
-  tcLow_ = static_cast<std::uint16_t>(bcd(tc_[3]) | (tcLow_ & 0x0040) | (bcd(tc_[2]) << 8));
-  tcHigh_ = static_cast<std::uint16_t>(bcd(tc_[1]) | (bcd(tc_[0]) << 8));
+  tcLow_ = static_cast<std::uint16_t>(toBcd(tc_[3]) | (tcLow_ & 0x0040) | (toBcd(tc_[2]) << 8));
+  tcHigh_ = static_cast<std::uint16_t>(toBcd(tc_[1]) | (toBcd(tc_[0]) << 8));
 }
 
 void KxHardware::SetTimecode(std::uint8_t hours, std::uint8_t minutes, std::uint8_t seconds, std::uint8_t frames,

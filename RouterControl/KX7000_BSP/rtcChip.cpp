@@ -4,17 +4,11 @@
 #include <ctime>
 #include <fstream>
 
+#include "RouterControl/KX7000_BSP/bcd.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 
 namespace bsp {
 namespace {
-
-std::uint8_t toBcd(int v) {
-  return static_cast<std::uint8_t>(((v / 10) << 4) | (v % 10));
-}
-int fromBcd(std::uint8_t v) {
-  return (v >> 4) * 10 + (v & 0xF);
-}
 
 struct tm breakDown(std::int64_t seconds) {
   time_t t = static_cast<time_t>(seconds);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "RouterControl/KX7000_BSP/bcd.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/rtcChip.h"
 #include "RouterControl/KX7000_BSP/sysLib.h"
@@ -19,13 +20,6 @@ namespace bsp {
 namespace {
 
 constexpr std::uint32_t kNtpEpochOffset = 2208988800u;  // seconds from 1900 to 1970
-
-std::uint8_t toBcd(int v) {
-  return static_cast<std::uint8_t>(((v / 10) << 4) | (v % 10));
-}
-int fromBcd(std::uint8_t v) {
-  return (v >> 4) * 10 + (v & 0xF);
-}
 
 std::uint8_t readRegister(int reg) {
   RtcChip::Instance().Out8(0x70, static_cast<std::uint8_t>(reg));

@@ -4,27 +4,22 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
-#include "RouterControl/config/configCommands.h"
-#include "RouterControl/config/networkBoardConfiguration.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/config/configCommands.h"
+#include "RouterControl/config/networkBoardConfiguration.h"
+#include "RouterControl/config/tftpCommands.h"
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/core/exlogLib.h"
+#include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/core/startBoard.h"
 #include "RouterControl/host/clock.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/tickLib.h"
-#include "RouterControl/host/virtualClock.h"
-#include "RouterControl/config/tftpCommands.h"
-#include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/shellSocket.h"

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "RouterControl/host/errnoLib.h"
 #include "RouterControl/host/rtosTypes.h"
 
 namespace rtos::detail {
@@ -142,13 +143,12 @@ int fail(int errnoValue);
 
 // Runs `f(lock)` under the kernel lock when `object` is a living host object;
 // ERROR with S_objLib_OBJ_ID_ERROR otherwise.
-inline constexpr int kObjectIdError = 0x3d0001;
 template <typename F>
 int withObject(const void* object, F f) {
   Kernel& kernel = Kernel::instance();
   std::unique_lock lock(kernel.mutex);
   if (!kernel.validObject(object)) {
-    return fail(kObjectIdError);
+    return fail(S_objLib_OBJ_ID_ERROR);
   }
   return f(lock);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The periodic interrupt sources of a clock, kept in due-time order. Not thread-safe:
+// The periodic interrupt sources of a clock, taken in due-time order. Not thread-safe:
 // the owning clock guards it.
 
 #include <chrono>

@@ -17,6 +17,7 @@
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/maintenanceCommands.h"
 #include "RouterControl/core/startBoard.h"
+#include "RouterControl/host/boardClock.h"
 #include "RouterControl/host/clock.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
@@ -42,12 +43,9 @@ void installBoardServices() {
             }
             return VideoStamp{time.seconds, time.frame};
           },
-      .calendarSeconds =
-          [] {
-            return static_cast<std::int64_t>(
-                std::chrono::duration_cast<std::chrono::seconds>(rtos::clock().calendarNow().time_since_epoch())
-                    .count());
-          },
+      // The board's own calendar time (host time plus the offset SNTP, the clock chip or
+      // the operator set), so log windows and stamps follow the time the board shows.
+      .calendarSeconds = [] { return static_cast<std::int64_t>(rtos::BoardClock::seconds()); },
       .timestamp =
           [] {
             bsp::TimestampTag tag;

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/config/configData.h"
-#include "RouterControl/core/observer.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/core/util/observer.h"
 
 namespace rc {
 

@@ -6,8 +6,8 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/core/crc16.h"
-#include "RouterControl/core/exlogLib.h"
+#include "RouterControl/core/util/crc16.h"
+#include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/shell.h"
 

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/boardPassword.h"
-#include "RouterControl/config/configDebug.h"
-#include "RouterControl/config/networkDescriptionImage.h"
-#include "RouterControl/config/switcherDescriptionImage.h"
-#include "RouterControl/config/switcherInputImage.h"
-#include "RouterControl/config/switcherOutputImage.h"
+#include "RouterControl/config/images/boardPassword.h"
+#include "RouterControl/config/images/configDebug.h"
+#include "RouterControl/config/images/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/shell.h"

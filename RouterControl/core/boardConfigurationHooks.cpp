@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "RouterControl/core/realtimeTask.h"
-#include "RouterControl/core/rendezvous.h"
+#include "RouterControl/core/tasks/realtimeTask.h"
+#include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/taskLib.h"

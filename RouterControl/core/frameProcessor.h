@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "RouterControl/core/boardConfigurationHooks.h"
-#include "RouterControl/core/loggerTask.h"
-#include "RouterControl/core/rendezvous.h"
-#include "RouterControl/core/storyboard.h"
-#include "RouterControl/core/timeKeeper.h"
+#include "RouterControl/core/log/loggerTask.h"
+#include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/wdLib.h"
 

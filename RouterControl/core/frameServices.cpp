@@ -1,7 +1,7 @@
 // The task records of the frame processor's own services.
-#include "RouterControl/core/storyboard.h"
-#include "RouterControl/core/switchLogger.h"
-#include "RouterControl/core/timeKeeper.h"
+#include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/core/log/switchLogger.h"
+#include "RouterControl/core/time/timeKeeper.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tEsCont task: the ES client of the LAN routers.
 
-#include "RouterControl/core/idleEpisodicTask.h"
+#include "RouterControl/core/tasks/idleEpisodicTask.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tLegBkgd task: the legacy link's status broadcasts and hello messages.
 
-#include "RouterControl/core/idlePeriodicTask.h"
+#include "RouterControl/core/tasks/idlePeriodicTask.h"
 
 namespace rc {
 

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "RouterControl/core/sporadicEventServer.h"
+#include "RouterControl/core/tasks/sporadicEventServer.h"
 
 namespace rc {
 

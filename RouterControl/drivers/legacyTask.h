@@ -1,7 +1,7 @@
 #pragma once
 // The tLegacy task: the legacy inter-board link.
 
-#include "RouterControl/core/idleEpisodicTask.h"
+#include "RouterControl/core/tasks/idleEpisodicTask.h"
 
 namespace rc {
 

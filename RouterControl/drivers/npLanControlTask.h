@@ -1,7 +1,7 @@
 #pragma once
 // The tNpCtrl task: the native-protocol client of the LAN routers.
 
-#include "RouterControl/core/idleEpisodicTask.h"
+#include "RouterControl/core/tasks/idleEpisodicTask.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tSerial task: the board's serial-processor cards, reached through its control channel.
 
-#include "RouterControl/core/idleEpisodicTask.h"
+#include "RouterControl/core/tasks/idleEpisodicTask.h"
 
 namespace rc {
 

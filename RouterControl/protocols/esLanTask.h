@@ -1,7 +1,7 @@
 #pragma once
 // The tEsLan task: the ES protocol on the LAN.
 
-#include "RouterControl/core/idleEpisodicTask.h"
+#include "RouterControl/core/tasks/idleEpisodicTask.h"
 
 namespace rc {
 

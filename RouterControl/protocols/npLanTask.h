@@ -1,7 +1,7 @@
 #pragma once
 // The tNpLan task: the native protocol over TCP.
 
-#include "RouterControl/core/idleEpisodicTask.h"
+#include "RouterControl/core/tasks/idleEpisodicTask.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tSwStatus task: collects the status of finished switch lists, once per video frame.
 
-#include "RouterControl/core/idlePeriodicTask.h"
+#include "RouterControl/core/tasks/idlePeriodicTask.h"
 
 namespace rc {
 

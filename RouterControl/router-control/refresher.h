@@ -1,7 +1,7 @@
 #pragma once
 // The tRefresher task: re-sends takes that the routers did not confirm.
 
-#include "RouterControl/core/idlePeriodicTask.h"
+#include "RouterControl/core/tasks/idlePeriodicTask.h"
 
 namespace rc {
 

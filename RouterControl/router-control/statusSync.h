@@ -1,7 +1,7 @@
 #pragma once
 // The tStatSync task: keeps the standby board's status in step with the active board.
 
-#include "RouterControl/core/idlePeriodicTask.h"
+#include "RouterControl/core/tasks/idlePeriodicTask.h"
 
 namespace rc {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "RouterControl/tools/setDescription.h"
-#include "RouterControl/tools/setWriter.h"
+#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "RouterControl/tools/setbuilder/setWriter.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/core/crc16.h"
+#include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/boardIdentity.h"
 
 namespace {

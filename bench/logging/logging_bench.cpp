@@ -13,10 +13,10 @@
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/core/exlogLib.h"
-#include "RouterControl/core/logManager.h"
-#include "RouterControl/core/switchLogManager.h"
-#include "RouterControl/core/switchLogQueue.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/logManager.h"
+#include "RouterControl/core/log/switchLogManager.h"
+#include "RouterControl/core/log/switchLogQueue.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/msgQLib.h"
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "RouterControl/config/test/boardFixture.h"
+#include "RouterControl/config/testing/boardFixture.h"
 
 namespace rc {
 namespace {

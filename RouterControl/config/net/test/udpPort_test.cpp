@@ -1,0 +1,127 @@
+#include "RouterControl/config/net/udpPort.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "RouterControl/config/net/bootpInfo.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/testing/netBoardFixture.h"
+#include "RouterControl/core/testing/loopbackPort.h"
+
+namespace rc {
+namespace {
+
+// A UDP socket on a free loopback port.
+struct Listener {
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  std::uint16_t port;
+  Listener() : port(test::BindLoopback(fd)) {}
+  ~Listener() { ::close(fd); }
+  std::vector<std::uint8_t> Receive() {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return {};
+    std::vector<std::uint8_t> b(1500);
+    b.resize(static_cast<std::size_t>(::recv(fd, b.data(), b.size(), 0)));
+    return b;
+  }
+};
+
+class UdpPortTest : public test::NetBoardTest {
+ protected:
+  // The board is 127.0.0.1 and so is its boot server; the communication and reboot ports as given.
+  void Learn(std::uint16_t comm, std::uint16_t reboot) {
+    char text[64];
+    std::snprintf(text, sizeof text, "RC.SYS 0 CFG.DAT 0 %x %x", comm, reboot);
+    const std::uint8_t server[4] = {127, 0, 0, 1};
+    BootpInfo::Reset();
+    ASSERT_EQ(BootpInfo::Instance().ExtractInfo(
+                  test::Reply("boot/LB7", test::Vendor({test::Option(130, test::Text(text))}), server, server)),
+              0);
+  }
+  void SetUp() override { StartBoard(); }
+};
+
+TEST_F(UdpPortTest, LogicalPortsCountFromTheStandardPorts) {
+  struct Case {
+    std::uint16_t comm, reboot;
+    int result;
+    std::vector<int> events;
+  };
+  const Case cases[] = {{0x1F00, 0x1E00, 0, {}}, {0x1E01, 0x1E00, -1, {63}}};
+  for (const Case& c : cases) {
+    Learn(c.comm, c.reboot);
+    sink_.events.clear();
+    UdpPort port;
+    EXPECT_EQ(port.OpenRelative(1, UdpPort::REBOOT_BASE), c.result);
+    EXPECT_EQ(Events(), c.events);
+    if (c.result == 0) {
+      EXPECT_EQ(port.Port(), 0x1E01);
+      EXPECT_EQ(port.OpenAbsolute(0x1234), 0);  // already open: nothing changes
+      EXPECT_EQ(port.Port(), 0x1E01);
+    }
+  }
+}
+
+TEST_F(UdpPortTest, LegacyMessagesGoInTheLanEnvelopeToTheCommunicationPort) {
+  Listener server;
+  Learn(server.port, 0x1E00);
+  UdpPort port;
+  ASSERT_EQ(port.OpenAbsolute(0), 0);
+  const std::uint8_t body[3] = {0xAA, 0xBB, 0xCC};
+  // Right after opening, 0xFFFF is the boot server.
+  ASSERT_EQ(port.LegacySend(body, sizeof body, 0x0102, 0x0304, 0xFFFF), 0);
+  // Body length, the two codes, this board as source, the destination; then the body.
+  const auto board = static_cast<std::uint16_t>(getMyBoardNo());
+  EXPECT_EQ(server.Receive(),
+            (std::vector<std::uint8_t>{0x00, 0x03, 0x01, 0x02, 0x03, 0x04, static_cast<std::uint8_t>(board >> 8),
+                                       static_cast<std::uint8_t>(board), 0xFF, 0xFF, 0xAA, 0xBB, 0xCC}));
+}
+
+TEST_F(UdpPortTest, LogicalAddressesBecomeGroupsAndPeers) {
+  Learn(0x1F00, 0x1E00);
+  UdpPort port;
+  struct Case {
+    std::uint16_t logical;
+    const char* ip;
+  };
+  const Case cases[] = {{0x8001, "225.0.0.1"}, {0x8100, "225.0.1.0"}, {0x8800, "225.0.8.0"}};
+  for (const Case& c : cases) {
+    sockaddr_in a{};
+    EXPECT_EQ(port.ConvertLogicalToIpAddress(c.logical, a), 1);
+    EXPECT_STREQ(inet_ntoa(a.sin_addr), c.ip);
+  }
+  ip_mreq request{};
+  EXPECT_EQ(port.ConvertLogicalToMulticastAddress(0x87FF, request), 0);
+  EXPECT_STREQ(inet_ntoa(request.imr_multiaddr), "225.0.7.255");
+  EXPECT_EQ(port.ConvertLogicalToMulticastAddress(0x8800, request), -1);
+  EXPECT_EQ(Events(), std::vector<int>{70});
+}
+
+TEST_F(UdpPortTest, ANonBlockingPortWithNothingWaitingFailsSilently) {
+  Learn(0x1F00, 0x1E00);
+  UdpPort port;
+  ASSERT_EQ(port.OpenAbsolute(0), 0);
+  ASSERT_EQ(port.SetNonBlocking(), 0);
+  char buffer[16];
+  EXPECT_EQ(port.GenericReceive(buffer, sizeof buffer, 0), -1);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(UdpPortTest, GenericSendAnswersTheLastPeerOrANamedHost) {
+  Learn(0x1F00, 0x1E00);
+  Listener peer;
+  UdpPort port;
+  ASSERT_EQ(port.OpenAbsolute(0), 0);
+  ASSERT_EQ(port.GenericSend("hi", 2, "127.0.0.1", peer.port, 0), 0);
+  EXPECT_EQ(peer.Receive().size(), 2u);
+  EXPECT_EQ(port.GenericSend("hi", 2, "noSuchHost", peer.port, 0), -1);
+  EXPECT_EQ(Events(), std::vector<int>{68});
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,269 @@
+#include "RouterControl/config/net/udpPort.h"
+
+#include <arpa/inet.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/net/bootpInfo.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/ipImage.h"
+#include "RouterControl/config/net/netInterface.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "formats/lanAddress.h"
+#include "formats/lanEnvelope.h"
+
+namespace rc {
+namespace {
+
+void Report(int number, Effects effects, std::initializer_list<EventArg> args,
+            std::source_location where = std::source_location::current()) {
+  bsp::kx7000DiagDisplayPost(number);
+  logEvent(Severity::ERROR, Component::NETWORK, effects, static_cast<std::uint16_t>(number), args, where);
+}
+
+in_addr BoardIp(const BootpInfo& info) {
+  in_addr a{};
+  inet_pton(AF_INET, info.BoardIpText(), &a);
+  return a;
+}
+
+}  // namespace
+
+UdpPort::UdpPort() {
+  socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (socket_ < 0) {
+    Report(60, Effects::OPERATIONS, {errno});
+  }
+}
+
+UdpPort::~UdpPort() {
+  if (socket_ < 0) return;
+  if (::shutdown(socket_, SHUT_RDWR) != 0 && errno != ENOTCONN) {
+    Report(61, Effects::OPERATIONS, {errno});
+  }
+  if (::close(socket_) != 0) {
+    Report(62, Effects::OPERATIONS, {errno});
+  }
+}
+
+int UdpPort::OpenRelative(std::uint16_t logicalPort, BASEPORT base) {
+  BootpInfo& info = BootpInfo::Instance();
+  KX_ASSERT(logicalPort > 0x0000 && logicalPort <= MAX_LOGICAL_UDP);
+  KX_ASSERT(base == COMM_BASE || base == REBOOT_BASE);
+  std::uint16_t standard = base == COMM_BASE ? info.RebootPort() : info.CommPort();
+  std::uint16_t port = static_cast<std::uint16_t>((base == COMM_BASE ? info.CommPort() : info.RebootPort()) + logicalPort);
+  if (port == standard) {
+    Report(63, Effects::OPERATIONS, {port, standard});
+    return -1;
+  }
+  return OpenAbsolute(port);
+}
+
+int UdpPort::OpenAbsolute(std::uint16_t port) {
+  if (open_) return 0;
+  bootpInfo_ = &BootpInfo::Instance();
+  if (socket_ < 0) {
+    socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) {
+      Report(60, Effects::AIR, {errno});
+      return -1;
+    }
+  }
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(port);
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+    Report(64, Effects::AIR, {port, errno});
+    return -1;
+  }
+  const int on = 1, buffer = 16384, ttl = 64;
+  const unsigned char multicastTtl = 64;
+  in_addr interface = BoardIp(*bootpInfo_);
+  struct Option {
+    int level, name;
+    const void* value;
+    socklen_t size;
+  };
+  const Option options[] = {
+      {SOL_SOCKET, SO_BROADCAST, &on, sizeof on},          {SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer},
+      {SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer},     {IPPROTO_IP, IP_TTL, &ttl, sizeof ttl},
+      {IPPROTO_IP, IP_MULTICAST_IF, &interface, sizeof interface},
+      {IPPROTO_IP, IP_MULTICAST_TTL, &multicastTtl, sizeof multicastTtl},
+  };
+  for (const Option& o : options) {
+    if (::setsockopt(socket_, o.level, o.name, o.value, o.size) != 0) {
+      Report(65, Effects::OPERATIONS, {o.name, port, errno});
+      return -1;
+    }
+  }
+  port_ = port;
+  peer_ = {};
+  peer_.sin_family = AF_INET;
+  peer_.sin_port = htons(port);
+  inet_pton(AF_INET, bootpInfo_->ServerText(), &peer_.sin_addr);
+  open_ = true;
+  return 0;
+}
+
+int UdpPort::SendFailed(int error, in_addr to) {
+  if (error == EHOSTDOWN) return 0;
+  Report(66, Effects::OPERATIONS, {port_, error, ntohl(to.s_addr)});
+  return -1;
+}
+
+int UdpPort::LegacySend(const void* body, std::uint16_t length, std::uint16_t code1, std::uint16_t code2,
+                        std::uint16_t destination) {
+  KX_ASSERT(body != nullptr);
+  KX_ASSERT(length != 0);
+  KX_ASSERT(open_);
+  formats::LanEnvelope envelope{length, code1, code2, static_cast<std::uint16_t>(getMyBoardNo()), destination};
+  std::uint8_t header[formats::kLanEnvelopeSize];
+  envelope.encode(header);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  ConvertLogicalToIpAddress(destination, to);
+  to.sin_port = htons(bootpInfo_->CommPort());
+  iovec parts[2] = {{header, sizeof header}, {const_cast<void*>(body), length}};
+  msghdr message{};
+  message.msg_name = &to;
+  message.msg_namelen = sizeof to;
+  message.msg_iov = parts;
+  message.msg_iovlen = 2;
+  if (::sendmsg(socket_, &message, 0) < 0) {
+    return SendFailed(errno, to.sin_addr);
+  }
+  return 0;
+}
+
+int UdpPort::LegacyReceive(lan_recv_msg* message) {
+  KX_ASSERT(message != nullptr);
+  KX_ASSERT(open_);
+  KX_ASSERT(port_ == bootpInfo_->CommPort());
+  iovec parts[2] = {{message->header, sizeof message->header}, {message->body, sizeof message->body}};
+  msghdr m{};
+  sockaddr_in from{};
+  m.msg_name = &from;
+  m.msg_namelen = sizeof from;
+  m.msg_iov = parts;
+  m.msg_iovlen = 2;
+  ssize_t n = ::recvmsg(socket_, &m, 0);
+  if (n < 0) {
+    Report(67, Effects::AIR, {port_, errno});
+    return -1;
+  }
+  peer_ = from;
+  received_ = static_cast<int>(n);
+  return 0;
+}
+
+int UdpPort::GenericSend(const void* buffer, int length, const char* destination, std::uint16_t port, int flags) {
+  KX_ASSERT(open_);
+  KX_ASSERT(buffer != nullptr);
+  KX_ASSERT(length > 0 && length <= MAX_UDP_PKT_LENGTH);
+  sockaddr_in to = peer_;
+  to.sin_port = htons(port != 0 ? port : port_);
+  if (destination != nullptr && !hostGetByName(destination, to.sin_addr)) {
+    Report(68, Effects::AIR, {destination, port_});
+    return -1;
+  }
+  if (::sendto(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&to), sizeof to) <
+      0) {
+    return SendFailed(errno, to.sin_addr);
+  }
+  return 0;
+}
+
+int UdpPort::GenericReceive(void* buffer, int length, int flags) {
+  KX_ASSERT(buffer != nullptr);
+  KX_ASSERT(length > 0 && length <= MAX_UDP_PKT_LENGTH);
+  KX_ASSERT(open_);
+  sockaddr_in from{};
+  socklen_t size = sizeof from;
+  ssize_t n = ::recvfrom(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&from), &size);
+  if (n < 0) {
+    if (!nonBlocking_) {
+      Report(67, Effects::AIR, {port_, errno});
+    }
+    return -1;
+  }
+  peer_ = from;
+  received_ = static_cast<int>(n);
+  return 0;
+}
+
+int UdpPort::SetNonBlocking() {
+  int on = 1;
+  if (::ioctl(socket_, FIONBIO, &on) != 0) {
+    Report(69, Effects::OPERATIONS, {port_});
+    return -1;
+  }
+  nonBlocking_ = true;
+  return 0;
+}
+
+int UdpPort::Membership(int option, const ip_mreq& request) {
+  KX_ASSERT(open_);
+  if (::setsockopt(socket_, IPPROTO_IP, option, &request, sizeof request) != 0) {
+    Report(65, Effects::OPERATIONS, {option, port_, errno});
+    return -1;
+  }
+  return 0;
+}
+
+int UdpPort::JoinMulticastGroup(const ip_mreq& request) { return Membership(IP_ADD_MEMBERSHIP, request); }
+int UdpPort::LeaveMulticastGroup(const ip_mreq& request) { return Membership(IP_DROP_MEMBERSHIP, request); }
+
+int UdpPort::StandardGroup(const char* group, bool join) {
+  KX_ASSERT(open_);
+  ip_mreq request{};
+  inet_pton(AF_INET, group, &request.imr_multiaddr);
+  request.imr_interface = BoardIp(*bootpInfo_);
+  return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
+}
+
+int UdpPort::JoinStandardMulticastGroup(const char* group) { return StandardGroup(group, true); }
+int UdpPort::LeaveStandardMulticastGroup(const char* group) { return StandardGroup(group, false); }
+
+int UdpPort::LegacyGroup(std::uint16_t logical, bool join) {
+  ip_mreq request{};
+  if (ConvertLogicalToMulticastAddress(logical, request) != 0) return -1;
+  // The group is reached through the boot server.
+  char group[INET_ADDRSTRLEN];
+  inet_ntop(AF_INET, &request.imr_multiaddr, group, sizeof group);
+  if ((join ? routeAdd(group, "bootHost") : routeDelete(group, "bootHost")) != 0) return -1;
+  return join ? JoinMulticastGroup(request) : LeaveMulticastGroup(request);
+}
+
+int UdpPort::JoinLegacyMulticastGroup(std::uint16_t logical) { return LegacyGroup(logical, true); }
+int UdpPort::LeaveLegacyMulticastGroup(std::uint16_t logical) { return LegacyGroup(logical, false); }
+
+int UdpPort::ConvertLogicalToMulticastAddress(std::uint16_t logical, ip_mreq& request) {
+  if (logical < 0x8001 || logical > 0x87FF) {
+    Report(70, Effects::OPERATIONS, {logical});
+    return -1;
+  }
+  request.imr_multiaddr.s_addr = htonl(formats::groupAddressToIp(logical));
+  request.imr_interface = BoardIp(BootpInfo::Instance());
+  return 0;
+}
+
+int UdpPort::ConvertLogicalToIpAddress(std::uint16_t logical, sockaddr_in& address) {
+  if (logical == kLastPeer) {
+    address.sin_addr = peer_.sin_addr;
+  } else if (formats::isGroupAddress(logical)) {
+    address.sin_addr.s_addr = htonl(formats::groupAddressToIp(logical));
+  } else {
+    address.sin_addr = BoardConfig::Instance().GetIpImage()->GetIpAddr(logical);
+  }
+  return 1;
+}
+
+}  // namespace rc

@@ -1,0 +1,45 @@
+#include "RouterControl/core/shell/kx7000Help.h"
+
+#include <string_view>
+#include <vector>
+
+#include "RouterControl/host/shell.h"
+
+namespace rc {
+
+int kx7000Help(const char* text, std::FILE* out) {
+  out = out ? out : rtos::shellOutput();
+  std::fprintf(out, "** KX7000 Help ****************************************************************\n");
+  int result = 0;
+  if (!text || !*text) {
+    for (std::size_t i = 0; i < kx7000HelpArray.size(); i += 2) {
+      std::fprintf(out, "%-27s", kx7000HelpArray[i].name);
+      if (i + 1 < kx7000HelpArray.size()) {
+        std::fprintf(out, " %-27s", kx7000HelpArray[i + 1].name);
+      }
+      std::fprintf(out, "\n");
+    }
+  } else {
+    std::vector<const HelpEntry*> matches;
+    for (const auto& entry : kx7000HelpArray) {
+      if (std::string_view(entry.name).starts_with(text)) {
+        matches.push_back(&entry);
+      }
+    }
+    if (matches.empty()) {
+      std::fprintf(out, "No match found for %s\n", text);
+      result = -1;
+    } else if (matches.size() == 1) {
+      std::fprintf(out, "%s%s\n%s\n", matches[0]->name, matches[0]->signature, matches[0]->help);
+    } else {
+      std::fprintf(out, "%d matches:\n", static_cast<int>(matches.size()));
+      for (std::size_t i = 0; i < matches.size(); ++i) {
+        std::fprintf(out, "%2d %s%s\n", static_cast<int>(i + 1), matches[i]->name, matches[i]->signature);
+      }
+    }
+  }
+  std::fprintf(out, "**************************************************************** KX7000 Help **\n");
+  return result;
+}
+
+}  // namespace rc

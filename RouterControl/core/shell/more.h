@@ -1,0 +1,16 @@
+#pragma once
+// `more`: pages text files on the console, 23 lines a screen, asking the operator at each
+// "--more--" (q quits, n goes to the next file, an empty answer shows one more line, any
+// other key the next page). "-o NAME" (or "-oNAME") sends the text into that file instead,
+// without paging. With no file names the operator's own input is shown.
+
+#include <string>
+#include <vector>
+
+#include "RouterControl/core/shell/maintenanceConsole.h"
+
+namespace rc {
+
+int more(const std::vector<std::string>& arguments, const MaintenanceConsole& console);
+
+}  // namespace rc

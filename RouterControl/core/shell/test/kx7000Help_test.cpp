@@ -1,0 +1,57 @@
+#include "RouterControl/core/shell/kx7000Help.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "RouterControl/core/testing/boardTest.h"
+#include "RouterControl/core/testing/capturedOutput.h"
+
+namespace rc {
+namespace {
+
+struct HelpRun {
+  int result;
+  std::string text;
+};
+
+HelpRun Help(const char* text) {
+  test::CapturedOutput out;
+  const int result = kx7000Help(text, out.File());
+  return {result, out.Text()};
+}
+
+TEST(Kx7000Help, MatchesByTheBeginningOfTheName) {
+  const HelpRun filter = Help("switchFilter");
+  EXPECT_EQ(filter.result, 0);
+  EXPECT_NE(filter.text.find("8 matches:\n"), std::string::npos);
+  EXPECT_NE(filter.text.find(" 1 switchFilterAll()\n"), std::string::npos);
+  EXPECT_NE(filter.text.find(" 4 switchFilterLevel(int start, int stop)\n"), std::string::npos);
+  EXPECT_NE(filter.text.find(" 8 switchFilterShow()\n"), std::string::npos);
+  EXPECT_EQ(filter.text.find("Set the filter"), std::string::npos) << "several matches show no help text";
+
+  const HelpRun bootp = Help("bootp");
+  EXPECT_EQ(bootp.text,
+            "** KX7000 Help ****************************************************************\n"
+            "bootpShow(void)\nDisplays the last Bootp response received from the file server.\n"
+            "**************************************************************** KX7000 Help **\n");
+
+  const HelpRun none = Help("zz");
+  EXPECT_EQ(none.result, -1);
+  EXPECT_NE(none.text.find("No match found for zz\n"), std::string::npos);
+}
+
+TEST(Kx7000Help, WithoutTextListsEveryNameTwoALine) {
+  const HelpRun all = Help(nullptr);
+  EXPECT_EQ(test::LinesWith(all.text, "bdump").front(), "bdump                       cardWatchShow              ");
+  EXPECT_EQ(test::LinesWith(all.text, "webShow").front(), "webConfigShow               webShow                    ");
+  std::set<std::string> names;
+  for (const auto& entry : kx7000HelpArray) {
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    EXPECT_NE(all.text.find(entry.name), std::string::npos) << entry.name;
+  }
+}
+
+}  // namespace
+}  // namespace rc

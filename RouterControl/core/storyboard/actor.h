@@ -1,0 +1,66 @@
+#pragma once
+// One scheduled action of the control processor: a switch, a lock or protect request, a
+// status observer, a cycle step. It carries what the storyboard needs to place it in a video
+// frame (quality of service, deferred time, creation time, status word) and answers what to
+// do, how long it takes and which port capacity it uses.
+//
+// Ownership: an actor accepted by the storyboard belongs to it, then to a director, until it
+// has run; the director then deletes it, or returns a reusable one to its store. A rejected
+// actor stays with its caller. An actor must not be deleted while it is scheduled.
+
+#include <cstdint>
+
+#include "RouterControl/core/storyboard/portCapacity.h"
+#include "RouterControl/core/time/videoFrameTime.h"
+
+namespace rc {
+
+class Actor {
+ public:
+  enum QoS { URGENT = 0, ROUTINE = 1, DEFERRED = 2 };
+  static constexpr int N_QOS = 3;
+
+  // Created now with quality `q`; a deferred actor's time is set with SetDeferredTime.
+  explicit Actor(QoS q);
+  // A deferred actor created now that takes effect at the next occurrence, today or
+  // tomorrow, of `timeOfDay`: packed BCD hours, minutes, seconds and frames, hours in the
+  // most significant byte.
+  explicit Actor(unsigned long timeOfDay);
+  virtual ~Actor() = default;
+  Actor(const Actor&) = delete;
+  Actor& operator=(const Actor&) = delete;
+
+  // Carries the action out, in the director's task.
+  virtual void Action() = 0;
+  // The time the action takes, microseconds.
+  virtual std::uint32_t ExecutionCost() const = 0;
+  // The port type and amount of its per-frame capacity the action uses; owned by the actor.
+  virtual const PortCapacity* PortImpact() const = 0;
+  // Called before scheduling; an actor works out its cost and impact here.
+  virtual void QualifyAction() {}
+  // Called after a reusable actor has run, in place of its deletion.
+  virtual void ReturnToStore() {}
+
+  void SetQoS(QoS q) { qos = q; }
+  QoS RequiredQoS() const { return qos; }
+  void SetDeferredTime(const VideoFrameTime& t) { deferredTime = t; }
+  const VideoFrameTime& DeferredTime() const { return deferredTime; }
+  const VideoFrameTime& CreationTime() const { return creationTime; }
+  void ResetCreationTime() { creationTime = videoTimeNow(); }
+  std::uint32_t Status() const { return status; }
+  std::uint32_t& Status() { return status; }
+  bool IsReusable() const { return reusable; }
+  void SetReusable(bool value) { reusable = value; }
+
+ private:
+  friend class Cast;
+
+  std::uint32_t bookedCost = 0;  // guarded by the lock of the director it waits in
+  QoS qos;
+  VideoFrameTime deferredTime{};
+  VideoFrameTime creationTime;
+  std::uint32_t status = 0;
+  bool reusable = false;
+};
+
+}  // namespace rc

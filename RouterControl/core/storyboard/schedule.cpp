@@ -1,0 +1,308 @@
+#include "RouterControl/core/storyboard/schedule.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/util/semGuard.h"
+#include "RouterControl/host/semLib.h"
+
+namespace rc {
+namespace {
+
+constexpr std::uint16_t kMakeupMessage = 114;
+
+// Adds one frame to the count in the low byte; the count stops at 255.
+void CountFrame(std::uint32_t& status) {
+  if ((status & Schedule::FRAMES_RESCHEDULED) != Schedule::FRAMES_RESCHEDULED)
+    ++status;
+}
+
+}  // namespace
+
+Schedule::Schedule() : lock(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_INVERSION_SAFE)) {
+  const VideoFrameTime now = videoTimeNow();
+  for (auto*& agenda : agendas) {
+    agenda = new Agenda(now);
+    freeAgendas.Push(agenda);
+  }
+  currentAgenda = freeAgendas.Pop();
+}
+
+Schedule::~Schedule() {
+  rtos::semDelete(lock);
+  for (auto* agenda : agendas) {
+    delete agenda;
+  }
+}
+
+void Schedule::Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsigned routinePeriodMs, unsigned rate,
+                      bool drop) {
+  SemGuard guard(lock);
+  frameRate = rate == 0 ? 1 : rate;
+  dropFrame = drop;
+  if (urgentPeriodMs == 0)
+    urgentPeriodMs = 1000 / frameRate;
+  urgentPeriod = urgentPeriodMs * 1000;
+  routinePeriod = routinePeriodMs * 1000;
+  urgentBudget = urgentPeriod * 120 / 1000;
+  routineBudget = routinePeriod * 120 / 1000;
+  const std::uint32_t lendable = RoutineLendable();
+  urgentCeiling = urgentBudget + (routinePeriod == 0 ? 0 : lendable * urgentPeriod / routinePeriod);
+  urgentDirector = urgent;
+  routineDirector = routine;
+}
+
+void Schedule::StartFrames() {
+  SemGuard guard(lock);
+  currentAgenda->time = Later(videoTimeNow(), 2);
+}
+
+VideoFrameTime Schedule::Later(VideoFrameTime t, std::uint32_t n) const {
+  return AddFrames(t, n, frameRate, dropFrame);
+}
+
+std::uint32_t Schedule::AddToSchedule(Actor* actor) {
+  if (actor == nullptr) {
+    assertionFailed("actor != (Actor *)0");
+    return ACTOR_REJECTED;
+  }
+  if (actor->IsReusable())
+    actor->ResetCreationTime();
+  actor->QualifyAction();
+  std::uint32_t& status = actor->Status();
+  status = 0;
+  SemGuard guard(lock);
+  PortCapacityProvider::FocusPortType(actor->PortImpact());
+  std::uint32_t movesLeft = reschedulePolicy;
+  Agenda* agenda = nullptr;
+  Outcome outcome;
+  for (;;) {
+    bool repeat = false;
+    switch (actor->RequiredQoS()) {
+      case Actor::ROUTINE:
+        outcome = TryRoutine(actor);
+        break;
+      case Actor::URGENT:
+        outcome = TryUrgent(actor, repeat);
+        break;
+      case Actor::DEFERRED:
+        outcome = TryDeferred(actor, agenda, repeat);
+        break;
+      default:
+        assertionFailed("0");
+        status |= ACTOR_REJECTED;
+        outcome = Outcome::kRejected;
+        break;
+    }
+    if (repeat)
+      continue;
+    if (outcome != Outcome::kMove)
+      break;
+    if (movesLeft == 0) {
+      status |= ACTOR_REJECTED;
+      outcome = Outcome::kRejected;
+      break;
+    }
+    --movesLeft;
+    status |= ACTOR_DEFERRED;
+    CountFrame(status);
+    if (actor->RequiredQoS() == Actor::URGENT) {
+      actor->SetQoS(Actor::DEFERRED);
+      actor->SetDeferredTime(Later(currentAgenda->time, 1));
+    } else {
+      actor->SetDeferredTime(Later(actor->DeferredTime(), 1));
+    }
+  }
+  RecordAddMetrics(actor);
+  if (outcome == Outcome::kPlaced) {
+    switch (actor->RequiredQoS()) {
+      case Actor::ROUTINE:
+        routineDirector->AddToCast(actor);
+        routineDirector->EventTrigger();
+        break;
+      case Actor::URGENT:
+        currentAgenda->Place(actor);
+        break;
+      default:
+        agenda->Place(actor);
+        break;
+    }
+  }
+  return status;
+}
+
+Schedule::Outcome Schedule::TryRoutine(Actor* actor) {
+  std::uint32_t& status = actor->Status();
+  if (routineDirector == nullptr || routineDirector->IsFull()) {
+    status |= ROUTINE_Q_OVERFLOW | ACTOR_REJECTED;
+    return Outcome::kRejected;
+  }
+  if (routineDirector->BudgetBalance() + actor->ExecutionCost() > routineBudget) {
+    status |= ROUTINE_OVERBUDGET | ACTOR_REJECTED;
+    return Outcome::kRejected;
+  }
+  return Outcome::kPlaced;
+}
+
+Schedule::Outcome Schedule::TryUrgent(Actor* actor, bool& repeat) {
+  std::uint32_t& status = actor->Status();
+  const VideoFrameTime created = actor->CreationTime();
+  if (Later(created, 2) < currentAgenda->time) {
+    status |= ACTOR_DELAYED | AGENDA_STRAGGLER;
+    CountFrame(status);
+  } else if (Later(created, 1) == currentAgenda->time) {
+    actor->SetQoS(Actor::DEFERRED);
+    actor->SetDeferredTime(Later(currentAgenda->time, 1));
+    status |= ACTOR_HELD_OFF | AGENDA_PREEMPTOR;
+    repeat = true;
+    return Outcome::kMove;
+  }
+  bool mustMove = false;
+  if (currentAgenda->actors.IsFull()) {
+    status |= URGENT_Q_OVERFLOW;
+    mustMove = true;
+  }
+  const std::uint32_t cost = currentAgenda->executionCost + actor->ExecutionCost();
+  if (cost > urgentBudget) {
+    status |= URGENT_OVERBUDGET;
+    if (cost > urgentCeiling) {
+      mustMove = true;
+    } else {
+      status |= ACTOR_HELD_OVER;
+    }
+  }
+  if (OverLimit(currentAgenda, actor, urgentPortLimits)) {
+    status |= URGENT_OVERLOAD;
+    mustMove = true;
+  }
+  return mustMove ? Outcome::kMove : Outcome::kPlaced;
+}
+
+Schedule::Outcome Schedule::TryDeferred(Actor* actor, Agenda*& agenda, bool& repeat) {
+  std::uint32_t& status = actor->Status();
+  if (actor->DeferredTime() <= currentAgenda->time) {
+    actor->SetQoS(Actor::URGENT);
+    status |= ACTOR_EXPEDITED | DEFERRED_HISTORY;
+    repeat = true;
+    return Outcome::kMove;
+  }
+  keyAgenda.time = actor->DeferredTime();
+  agenda = timeline.FindMatch(&keyAgenda);
+  if (agenda == nullptr) {
+    if (timeline.Count() == kTimeline || freeAgendas.Count() == 0) {
+      status |= TIMELINE_OVERFLOW | ACTOR_REJECTED;
+      return Outcome::kRejected;
+    }
+    agenda = freeAgendas.Pop();
+    agenda->Reset(actor->DeferredTime());
+    timeline.Insert(agenda);
+  }
+  bool mustMove = false;
+  if (agenda->actors.IsFull()) {
+    status |= DEFERRED_Q_OVERFLOW;
+    mustMove = true;
+  }
+  if (agenda->executionCost + actor->ExecutionCost() > urgentBudget) {
+    status |= DEFERRED_OVERBUDGET;
+    mustMove = true;
+  }
+  if (OverLimit(agenda, actor, deferredPortLimits)) {
+    status |= DEFERRED_OVERLOAD;
+    mustMove = true;
+  }
+  return mustMove ? Outcome::kMove : Outcome::kPlaced;
+}
+
+bool Schedule::OverLimit(const Agenda* agenda, const Actor* actor, PortCapacityProvider& limits) {
+  const unsigned type = PortCapacityProvider::FocalIndex();
+  PortCapacity* trial = trialPorts.GetPortCapacity(type);
+  *trial = const_cast<Agenda*>(agenda)->ports.GetPortCapacity(type);
+  *trial += actor->PortImpact();
+  return *trial > limits.GetPortCapacity(type);
+}
+
+void Schedule::RecordAddMetrics(const Actor* actor) {
+  const int q = actor->RequiredQoS();
+  if (q < 0 || q >= Actor::N_QOS) {
+    assertionFailed("qos < Actor::N_QOS");
+    return;
+  }
+  if (actor->Status() & ACTOR_REJECTED) {
+    ++metrics[q].rejected;
+  } else {
+    ++metrics[q].scheduled;
+  }
+  metrics[q].statusBits |= actor->Status();
+}
+
+int Schedule::RemoveFromSchedule(Actor* actor) {
+  if (actor == nullptr) {
+    assertionFailed("actor != (Actor *)0");
+    return 4;
+  }
+  if (actor->RequiredQoS() != Actor::DEFERRED)
+    return 1;
+  if (actor->DeferredTime() < Later(videoTimeNow(), 4))
+    return 2;
+  {
+    SemGuard guard(lock);
+    keyAgenda.time = actor->DeferredTime();
+    Agenda* agenda = timeline.FindMatch(&keyAgenda);
+    if (agenda == nullptr)
+      return 3;
+    if (agenda->Take(actor) != 0)
+      return 4;
+    // Agendas left without actors at the front of the timeline go back to the pool. (An
+    // agenda whose actors cost nothing still holds them, so emptiness is what counts.)
+    while (timeline.Count() > 0 && timeline.Earliest()->actors.Count() == 0) {
+      freeAgendas.Push(timeline.Remove());
+    }
+    ++metrics[Actor::DEFERRED].removed;
+  }
+  actor->Status() |= ACTOR_REMOVED;
+  return 0;
+}
+
+int Schedule::AddSlackTimeObserver(Observer* observer, unsigned frames) {
+  SemGuard guard(lock);
+  if (slackObserverCount == kSlackObservers)
+    return -1;
+  auto* end = slackObservers.begin() + slackObserverCount;
+  if (std::find(slackObservers.begin(), end, observer) == end) {
+    slackObservers[slackObserverCount++] = observer;
+    slackFrames = std::max<std::uint32_t>(slackFrames, frames);
+  }
+  return 0;
+}
+
+int Schedule::SetReschedulePolicy(unsigned long n) {
+  if (n >= 256)
+    return -1;
+  SemGuard guard(lock);
+  reschedulePolicy = static_cast<std::uint32_t>(n);
+  return 0;
+}
+
+void Schedule::ResetMetrics() {
+  SemGuard guard(lock);
+  metrics = {};
+}
+
+Schedule::Metrics Schedule::MetricsOf(Actor::QoS q) const {
+  SemGuard guard(lock);
+  return metrics[q];
+}
+
+VideoFrameTime Schedule::CurrentFrame() const {
+  SemGuard guard(lock);
+  return currentAgenda->time;
+}
+
+int Schedule::TimelineCount() const {
+  SemGuard guard(lock);
+  return timeline.Count();
+}
+
+}  // namespace rc

@@ -1,0 +1,156 @@
+#pragma once
+// The storyboard's scheduling: it files each actor into the video frame in which it is to
+// take effect, within an execution budget and a capacity per port type per frame, and at
+// each frame tick hands the actors of the frame that is due to the urgent director. Routine
+// actors go straight to the routine director.
+//
+// Urgent actors take effect two frames after their creation; deferred actors in their
+// deferred frame, up to 256 frames of the timeline; actors that do not fit are moved to later
+// frames as often as the reschedule policy allows, otherwise rejected. Every outcome is
+// recorded in the actor's status word and in the metrics.
+//
+// When the urgent director cannot take all the actors of a frame (it has fallen a frame of
+// work behind), the rest stay in their agenda and are handed over first at the next ticks.
+//
+// Any task may schedule and remove actors; FrameTick runs in the storyboard's task once per
+// frame. `lock` guards everything below it, and is taken before a director's own lock.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "RouterControl/core/storyboard/actor.h"
+#include "RouterControl/core/storyboard/agenda.h"
+#include "RouterControl/core/storyboard/cast.h"
+#include "RouterControl/core/util/heap.h"
+#include "RouterControl/core/util/observer.h"
+#include "RouterControl/core/storyboard/portCapacityProvider.h"
+#include "RouterControl/core/util/queue.h"
+#include "RouterControl/core/util/stack.h"
+#include "RouterControl/host/semLib.h"
+
+namespace rc {
+
+class Schedule {
+ public:
+  // The actor's status word.
+  static constexpr std::uint32_t FRAMES_RESCHEDULED = 0xFF;
+  static constexpr std::uint32_t ACTOR_DELAYED = 0x100;
+  static constexpr std::uint32_t ACTOR_EXPEDITED = 0x200;
+  static constexpr std::uint32_t ACTOR_DEFERRED = 0x400;
+  static constexpr std::uint32_t ACTOR_REJECTED = 0x800;
+  static constexpr std::uint32_t ACTOR_HELD_OVER = 0x1000;
+  static constexpr std::uint32_t ACTOR_HELD_OFF = 0x2000;
+  static constexpr std::uint32_t AGENDA_PREEMPTOR = 0x10000;
+  static constexpr std::uint32_t AGENDA_STRAGGLER = 0x20000;
+  static constexpr std::uint32_t DEFERRED_HISTORY = 0x40000;
+  static constexpr std::uint32_t ROUTINE_OVERBUDGET = 0x80000;
+  static constexpr std::uint32_t URGENT_OVERBUDGET = 0x100000;
+  static constexpr std::uint32_t DEFERRED_OVERBUDGET = 0x200000;
+  static constexpr std::uint32_t URGENT_OVERLOAD = 0x400000;
+  static constexpr std::uint32_t DEFERRED_OVERLOAD = 0x800000;
+  static constexpr std::uint32_t ROUTINE_Q_OVERFLOW = 0x1000000;
+  static constexpr std::uint32_t URGENT_Q_OVERFLOW = 0x2000000;
+  static constexpr std::uint32_t DEFERRED_Q_OVERFLOW = 0x4000000;
+  static constexpr std::uint32_t TIMELINE_OVERFLOW = 0x8000000;
+  static constexpr std::uint32_t ACTOR_REMOVED = 0x10000000;
+
+  static constexpr int kTimeline = 256;
+  static constexpr int kAgendas = kTimeline + 1;
+  static constexpr int kSlackObservers = 8;
+
+  struct Metrics {
+    std::uint32_t rejected = 0;
+    std::uint32_t scheduled = 0;
+    std::uint32_t removed = 0;
+    std::uint32_t statusBits = 0;
+  };
+
+  Schedule();
+  virtual ~Schedule();
+  Schedule(const Schedule&) = delete;
+  Schedule& operator=(const Schedule&) = delete;
+
+  // Sets the budgets from the directors' periods (a period of 0 ms for the urgent director
+  // means one frame) and the video standard, and takes the directors. Before any scheduling.
+  void Engage(Cast* urgent, Cast* routine, unsigned urgentPeriodMs, unsigned routinePeriodMs, unsigned frameRate,
+              bool dropFrame);
+  // Before the first tick: the current agenda is for now + 2 frames.
+  void StartFrames();
+  // One video frame: hands the agenda that is due to the urgent director. 0.
+  int FrameTick();
+
+  // Files `actor`; returns its status word. With ACTOR_REJECTED the caller keeps the actor.
+  std::uint32_t AddToSchedule(Actor* actor);
+  // Takes a deferred actor back: 0 removed (the caller owns it again); 1 not deferred; 2 due
+  // within 4 frames; 3 no agenda for its frame; 4 not in that agenda.
+  int RemoveFromSchedule(Actor* actor);
+  // One Update(null) once the schedule is idle with no deferred work within `frames`; -1 when
+  // 8 observers wait already, else 0 (an observer registered twice is notified once).
+  int AddSlackTimeObserver(Observer* observer, unsigned frames);
+  // How often one AddToSchedule may move an actor to a later frame: 0, or -1 when n > 255.
+  int SetReschedulePolicy(unsigned long n);
+  void ResetMetrics();
+  // The report of the storyboard shell command.
+  void Show(int detail, std::FILE* out = stdout) const;
+
+  std::uint32_t UrgentBudget() const { return urgentBudget; }
+  std::uint32_t UrgentCeiling() const { return urgentCeiling; }
+  std::uint32_t RoutineBudget() const { return routineBudget; }
+  // The part of the routine budget that may be lent to a frame's urgent work.
+  std::uint32_t RoutineLendable() const { return routineBudget * 800 / 1000; }
+  std::uint32_t UrgentPeriod() const { return urgentPeriod; }
+  std::uint32_t RoutinePeriod() const { return routinePeriod; }
+  Metrics MetricsOf(Actor::QoS q) const;
+  // The frame the current agenda is for.
+  VideoFrameTime CurrentFrame() const;
+  int TimelineCount() const;
+  // Actors due now or earlier and not yet handed to the urgent director (the current agenda's
+  // and those kept back because the director was full).
+  int WaitingActors() const;
+  // `t` plus `n` frames of the video standard.
+  VideoFrameTime Later(VideoFrameTime t, std::uint32_t n) const;
+
+ private:
+  enum class Outcome { kPlaced, kMove, kRejected };
+
+  Outcome TryRoutine(Actor* actor);
+  Outcome TryUrgent(Actor* actor, bool& repeat);
+  Outcome TryDeferred(Actor* actor, Agenda*& agenda, bool& repeat);
+  bool OverLimit(const Agenda* agenda, const Actor* actor, PortCapacityProvider& limits);
+  void RecordAddMetrics(const Actor* actor);
+  bool ServeFrame();  // the tick's work under the lock; true when actors were handed over
+  void NotifySlackObservers(VideoFrameTime& now);
+  bool HandOver(Agenda* agenda, std::uint32_t& handedCost);
+  void ServeHeldAgendas(std::uint32_t& handedCost, bool& moved);
+  void Retire(Agenda* agenda);
+  void ReportMakeup(const Agenda* agenda) const;
+
+  Cast* urgentDirector = nullptr;
+  Cast* routineDirector = nullptr;
+  rtos::SEM_ID lock;
+  Heap<Agenda> timeline{kTimeline};
+  Stack<Agenda> freeAgendas{kAgendas};
+  Queue<Agenda> makeupAgendas{kAgendas};
+  mutable Queue<Agenda> heldAgendas{kAgendas};  // agendas the urgent director had no room for
+  Agenda* currentAgenda = nullptr;
+  Agenda keyAgenda{{}};
+  std::uint32_t reschedulePolicy = 0;
+  PortCapacityProvider urgentPortLimits{100};
+  PortCapacityProvider deferredPortLimits{67};
+  PortCapacityProvider trialPorts{0};
+  std::array<Observer*, kSlackObservers> slackObservers{};
+  int slackObserverCount = 0;
+  std::uint32_t slackFrames = 0;
+  std::uint32_t urgentPeriod = 0;
+  std::uint32_t routinePeriod = 0;
+  std::uint32_t routineBudget = 0;
+  std::uint32_t urgentBudget = 0;
+  std::uint32_t urgentCeiling = 0;
+  std::uint32_t frameRate = 30;
+  bool dropFrame = false;
+  std::array<Metrics, Actor::N_QOS> metrics{};
+  std::array<Agenda*, kAgendas> agendas{};  // every agenda, for deletion
+};
+
+}  // namespace rc

@@ -1,0 +1,135 @@
+// The frame tick of the schedule: hand the due agenda to the urgent director, lend routine
+// budget to a frame that runs over, recycle the agendas and serve the makeup agendas.
+#include <ctime>
+
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/util/semGuard.h"
+#include "RouterControl/host/semLib.h"
+
+namespace rc {
+
+int Schedule::FrameTick() {
+  bool moved;
+  {
+    SemGuard guard(lock);
+    moved = ServeFrame();
+  }
+  if (moved)
+    urgentDirector->EventTrigger();
+  return 0;
+}
+
+bool Schedule::ServeFrame() {
+  VideoFrameTime now = videoTimeNow();
+  std::uint32_t handedCost = 0;
+  bool moved = false;
+  ServeHeldAgendas(handedCost, moved);
+  if (currentAgenda->actors.Count() == 0) {
+    if (heldAgendas.Count() == 0)
+      NotifySlackObservers(now);
+  } else {
+    moved |= HandOver(currentAgenda, handedCost);
+    if (handedCost > urgentBudget) {
+      routineDirector->LendCapacity(handedCost - urgentBudget);
+    } else {
+      routineDirector->EndLoan();
+    }
+  }
+  // Actors the urgent director had no room for stay in the agenda, which is kept.
+  const VideoFrameTime next = Later(now, 2);
+  if (currentAgenda->actors.Count() == 0) {
+    currentAgenda->Reset(next);
+  } else {
+    currentAgenda->time = next;
+  }
+  while (timeline.Count() > 0 && timeline.Earliest()->time < currentAgenda->time) {
+    Agenda* missed = timeline.Remove();
+    ReportMakeup(missed);
+    makeupAgendas.Enqueue(missed);
+  }
+  if (timeline.Count() > 0 && timeline.Earliest()->time == currentAgenda->time) {
+    Retire(currentAgenda);
+    currentAgenda = timeline.Remove();
+  } else if (makeupAgendas.Count() > 0) {
+    Retire(currentAgenda);
+    currentAgenda = makeupAgendas.Dequeue();
+    currentAgenda->time = next;
+  }
+  return moved;
+}
+
+bool Schedule::HandOver(Agenda* agenda, std::uint32_t& handedCost) {
+  bool moved = false;
+  while (agenda->actors.Count() > 0 && !urgentDirector->IsFull()) {
+    Actor* actor = agenda->TakeFirst();
+    handedCost += actor->ExecutionCost();
+    urgentDirector->AddToCast(actor);
+    moved = true;
+  }
+  return moved;
+}
+
+void Schedule::ServeHeldAgendas(std::uint32_t& handedCost, bool& moved) {
+  for (int n = heldAgendas.Count(); n > 0; --n) {
+    Agenda* agenda = heldAgendas.Dequeue();
+    moved |= HandOver(agenda, handedCost);
+    if (agenda->actors.Count() == 0) {
+      agenda->Reset(agenda->time);
+      freeAgendas.Push(agenda);
+      continue;
+    }
+    // The director is full: keep this agenda first and the others in their order.
+    heldAgendas.Enqueue(agenda);
+    for (int rest = n - 1; rest > 0; --rest) {
+      heldAgendas.Enqueue(heldAgendas.Dequeue());
+    }
+    return;
+  }
+}
+
+void Schedule::Retire(Agenda* agenda) {
+  if (agenda->actors.Count() == 0) {
+    freeAgendas.Push(agenda);
+  } else {
+    heldAgendas.Enqueue(agenda);
+  }
+}
+
+void Schedule::NotifySlackObservers(VideoFrameTime& now) {
+  if (slackObserverCount == 0)
+    return;
+  if (timeline.Count() > 0 && !(Later(now, slackFrames) < timeline.Earliest()->time))
+    return;
+  while (slackObserverCount > 0) {
+    Observer* observer = slackObservers[--slackObserverCount];
+    slackObservers[slackObserverCount] = nullptr;
+    observer->Update(nullptr);
+  }
+  slackFrames = 0;
+  now = videoTimeNow();
+}
+
+void Schedule::ReportMakeup(const Agenda* agenda) const {
+  char date[81];
+  const std::time_t seconds = agenda->time.seconds;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  if (std::strftime(date, sizeof date, "%x %X", &local) == 0)
+    date[0] = '\0';
+  logEvent(Severity::WARN, Component::SYSTEM, Effects::AIR, 114,
+           {agenda->actors.Count(), date, static_cast<int>(agenda->time.frame)});
+}
+
+int Schedule::WaitingActors() const {
+  SemGuard guard(lock);
+  int n = 0;
+  for (int i = heldAgendas.Count(); i > 0; --i) {
+    Agenda* agenda = heldAgendas.Dequeue();
+    n += agenda->actors.Count();
+    heldAgendas.Enqueue(agenda);
+  }
+  return n + currentAgenda->actors.Count();
+}
+
+}  // namespace rc

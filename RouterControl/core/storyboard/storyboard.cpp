@@ -1,0 +1,62 @@
+#include "RouterControl/core/storyboard/storyboard.h"
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/host/rtosAssert.h"
+
+namespace rc {
+
+RealtimeTask::TaskParameters Storyboard::taskParams[3] = {
+    {"tUrgent", 0, 0, 4092, 0, 0},
+    {"tRoutine", 0, 0, 4092, 48, 0},
+    {"tDeferred", 0, 0, 4092, -2, 0},
+};
+
+Storyboard* Storyboard::thisInstance = nullptr;
+
+Storyboard::Storyboard() : PeriodicTask(taskParams[T_DEFERRED], SYSTEM_ENGAGED) {
+  RTOS_ASSERT(thisInstance == (Storyboard*)0);
+  thisInstance = this;
+  Release();
+}
+
+Storyboard::~Storyboard() {
+  AssertNeverDestroyed(__FILE__, __LINE__);
+  if (thisInstance == this)
+    thisInstance = nullptr;
+}
+
+Storyboard* Storyboard::Instance() {
+  if (thisInstance == nullptr)
+    new Storyboard;
+  return thisInstance;
+}
+
+int Storyboard::StaticAddSlackTimeObserver(Observer* observer, unsigned frames) {
+  return Instance()->AddSlackTimeObserver(observer, frames);
+}
+
+int Storyboard::DependInit() {
+  const unsigned rate = bsp::syncFrameRateGet();
+  if (taskParams[T_URGENT].period == 0)
+    taskParams[T_URGENT].period = static_cast<int>(1000 / (rate == 0 ? 1 : rate));
+  RTOS_ASSERT(taskParams[T_ROUTINE].period);
+  urgentTask = new Director(taskParams[T_URGENT]);
+  routineTask = new Director(taskParams[T_ROUTINE]);
+  Engage(urgentTask, routineTask, static_cast<unsigned>(taskParams[T_URGENT].period),
+         static_cast<unsigned>(taskParams[T_ROUTINE].period), rate, bsp::syncIsSmpteDropFrame() != 0);
+  urgentTask->SetCapacityLimits(UrgentBudget(), 0);
+  routineTask->SetCapacityLimits(RoutineBudget(), RoutineLendable());
+  return 0;
+}
+
+int Storyboard::PrePeriodWork() {
+  StartFrames();
+  return 0;
+}
+
+int storyboardShow(int detail, std::FILE* out) {
+  Storyboard::Instance()->Show(detail, out);
+  return 0;
+}
+
+}  // namespace rc

@@ -1,0 +1,363 @@
+#include "RouterControl/core/storyboard/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "RouterControl/core/testing/boardVideoTime.h"
+#include "RouterControl/core/testing/capturingEventSink.h"
+#include "RouterControl/core/testing/frameFixture.h"
+#include "RouterControl/core/testing/xptTakeActor.h"
+
+namespace rc::test {
+namespace {
+
+using S = Schedule;
+
+// A schedule engaged at 30 frames a second (urgent budget 3960 µs, ceiling 7128 µs, routine
+// budget 5760 µs per 48 ms), its directors plain casts that run only when the test says.
+class ScheduleTest : public FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    schedule = std::make_unique<Schedule>();
+    urgent = std::make_unique<Cast>();
+    routine = std::make_unique<Cast>();
+    schedule->Engage(urgent.get(), routine.get(), 0, 48, kRate, false);
+    schedule->StartFrames();
+  }
+  void TearDown() override {
+    schedule.reset();
+    urgent.reset();
+    routine.reset();
+    FrameFixture::TearDown();
+  }
+
+  void Tick() {
+    NextFrame();
+    schedule->FrameTick();
+  }
+  static void RunAll(Cast& cast) {
+    while (cast.Pending() > 0) {
+      cast.SingleEventWork();
+    }
+  }
+  TakeActor* Make(Actor::QoS q, int takes = 1, std::uint32_t cost = 10) { return new TakeActor(log, q, takes, cost); }
+  TakeActor* Deferred(std::uint32_t frames, int takes = 1, std::uint32_t cost = 10) {
+    auto* actor = Make(Actor::DEFERRED, takes, cost);
+    actor->SetDeferredTime(In(frames));
+    return actor;
+  }
+  // Schedules `actor`; a rejected one is deleted, as callers do.
+  std::uint32_t Add(Actor* actor) {
+    const std::uint32_t status = schedule->AddToSchedule(actor);
+    if (status & S::ACTOR_REJECTED)
+      delete actor;
+    return status;
+  }
+
+  TakeActor::Log log;
+  std::unique_ptr<Schedule> schedule;
+  std::unique_ptr<Cast> urgent, routine;
+};
+
+TEST_F(ScheduleTest, BudgetsFollowTheFramePeriod) {
+  EXPECT_EQ(schedule->UrgentBudget(), 3960u);
+  EXPECT_EQ(schedule->UrgentCeiling(), 7128u);
+  EXPECT_EQ(schedule->RoutineBudget(), 5760u);
+  schedule->Engage(urgent.get(), routine.get(), 0, 48, 25, false);
+  EXPECT_EQ(schedule->UrgentBudget(), 4800u);
+  EXPECT_EQ(schedule->UrgentCeiling(), 8640u);
+}
+
+TEST_F(ScheduleTest, UrgentActorRunsTwoFramesAfterItWasFiled) {
+  const VideoFrameTime filed = now();
+  EXPECT_EQ(Add(Make(Actor::URGENT)), 0u);
+  EXPECT_EQ(schedule->CurrentFrame(), In(2));
+  Tick();
+  ASSERT_EQ(urgent->Pending(), 1) << "handed over at the tick one frame before it takes effect";
+  RunAll(*urgent);
+  ASSERT_EQ(log.ran.size(), 1u);
+  EXPECT_EQ(AddFrames(log.ran[0], 1, kRate, false), AddFrames(filed, 2, kRate, false));
+  EXPECT_EQ(log.deleted, 1);
+  EXPECT_EQ(schedule->MetricsOf(Actor::URGENT).scheduled, 1u);
+}
+
+TEST_F(ScheduleTest, LateAndEarlyActorsAreFiledByTheirCreationTime) {
+  // Created before the tick of its next frame was served: held off one frame.
+  NextFrame();
+  auto* heldOff = Make(Actor::URGENT);
+  EXPECT_EQ(Add(heldOff), S::ACTOR_HELD_OFF | S::AGENDA_PREEMPTOR);
+  EXPECT_EQ(heldOff->RequiredQoS(), Actor::DEFERRED);
+  EXPECT_EQ(heldOff->DeferredTime(), In(2));
+  schedule->FrameTick();
+
+  // Created two frames ago and never filed: a straggler in the current agenda.
+  auto* straggler = Make(Actor::URGENT);
+  Tick();
+  EXPECT_EQ(Add(straggler), S::ACTOR_DELAYED | S::AGENDA_STRAGGLER | 1u);
+
+  // A deferred actor whose time has come is made urgent.
+  auto* due = Deferred(0);
+  EXPECT_EQ(Add(due), S::ACTOR_EXPEDITED | S::DEFERRED_HISTORY);
+  EXPECT_EQ(due->RequiredQoS(), Actor::URGENT);
+}
+
+TEST_F(ScheduleTest, CrosspointTakesNeverExceedTheFrameLimits) {
+  struct Case {
+    const char* what;
+    Actor::QoS qos;
+    std::uint32_t policy;
+    std::uint32_t lastStatus;  // of the actor that does not fit
+  };
+  const Case cases[] = {
+      {"urgent, no moves", Actor::URGENT, 0, S::URGENT_OVERLOAD | S::ACTOR_REJECTED},
+      {"urgent, one move", Actor::URGENT, 1, S::URGENT_OVERLOAD | S::ACTOR_DEFERRED | 1u},
+      {"deferred, no moves", Actor::DEFERRED, 0, S::DEFERRED_OVERLOAD | S::ACTOR_REJECTED},
+      {"deferred, one move", Actor::DEFERRED, 1, S::DEFERRED_OVERLOAD | S::ACTOR_DEFERRED | 1u},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    schedule->SetReschedulePolicy(c.policy);
+    // 100 takes each: urgent frames hold 300, deferred frames 201.
+    const int fit = c.qos == Actor::URGENT ? 3 : 2;
+    for (int i = 0; i < fit; ++i) {
+      EXPECT_EQ(Add(c.qos == Actor::URGENT ? Make(Actor::URGENT, 100) : Deferred(10, 100)), 0u) << c.what;
+    }
+    EXPECT_EQ(Add(c.qos == Actor::URGENT ? Make(Actor::URGENT, 100) : Deferred(10, 100)), c.lastStatus) << c.what;
+    const auto m = schedule->MetricsOf(c.policy == 0 ? c.qos : Actor::DEFERRED);
+    EXPECT_EQ(m.rejected, c.policy == 0 ? 1u : 0u) << c.what;
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(ScheduleTest, UrgentWorkOverBudgetBorrowsFromTheRoutineDirector) {
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 3000)), 0u);
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 3000)), S::URGENT_OVERBUDGET | S::ACTOR_HELD_OVER);
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 3000)), S::URGENT_OVERBUDGET | S::ACTOR_REJECTED) << "beyond the ceiling";
+  Tick();
+  EXPECT_EQ(routine->Loan(), 6000u - 3960u);
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 100)), 0u);
+  Tick();
+  EXPECT_EQ(routine->Loan(), 0u) << "a frame within budget ends the loan";
+
+  // A held-over actor whose port test also fails is moved, not left half placed.
+  schedule->SetReschedulePolicy(1);
+  EXPECT_EQ(Add(Make(Actor::URGENT, 250, 3000)), 0u);
+  EXPECT_EQ(Add(Make(Actor::URGENT, 100, 3000)),
+            S::URGENT_OVERBUDGET | S::ACTOR_HELD_OVER | S::URGENT_OVERLOAD | S::ACTOR_DEFERRED | 1u);
+}
+
+TEST_F(ScheduleTest, RoutineActorsGoStraightToTheRoutineDirectorWithinItsBudget) {
+  EXPECT_EQ(Add(Make(Actor::ROUTINE, 1, 5000)), 0u);
+  EXPECT_EQ(routine->Pending(), 1);
+  EXPECT_EQ(Add(Make(Actor::ROUTINE, 1, 1000)), S::ROUTINE_OVERBUDGET | S::ACTOR_REJECTED);
+  RunAll(*routine);
+  EXPECT_EQ(routine->ActorsRun(Actor::ROUTINE), 1u);
+}
+
+TEST_F(ScheduleTest, RemovalNeedsFourFramesNotice) {
+  auto* early = Deferred(3);
+  auto* later = Deferred(10);
+  auto* stranger = Deferred(10);
+  ASSERT_EQ(Add(early), 0u);
+  ASSERT_EQ(Add(later), 0u);
+  TakeActor urgentActor(log, Actor::URGENT);
+  TakeActor elsewhere(log, Actor::DEFERRED);
+  elsewhere.SetDeferredTime(In(20));
+
+  EXPECT_EQ(schedule->RemoveFromSchedule(&urgentActor), 1);
+  EXPECT_EQ(schedule->RemoveFromSchedule(early), 2);
+  EXPECT_EQ(schedule->RemoveFromSchedule(&elsewhere), 3);
+  EXPECT_EQ(schedule->RemoveFromSchedule(stranger), 4);
+  EXPECT_EQ(schedule->RemoveFromSchedule(later), 0);
+  EXPECT_TRUE(later->Status() & S::ACTOR_REMOVED);
+  EXPECT_EQ(schedule->MetricsOf(Actor::DEFERRED).removed, 1u);
+  EXPECT_EQ(schedule->TimelineCount(), 2) << "the empty agenda is not at the front";
+  delete later;
+  delete stranger;
+}
+
+TEST_F(ScheduleTest, RemovalFreesEmptyAgendasAtTheFrontButKeepsFreeActors) {
+  auto* free = Deferred(5, 1, 0);  // costs nothing, still scheduled
+  auto* removed = Deferred(5);
+  ASSERT_EQ(Add(free), 0u);
+  ASSERT_EQ(Add(removed), 0u);
+  EXPECT_EQ(schedule->RemoveFromSchedule(removed), 0);
+  EXPECT_EQ(schedule->TimelineCount(), 1) << "an agenda with actors stays, whatever they cost";
+  delete removed;
+  for (int i = 0; i < 5; ++i) {
+    Tick();
+  }
+  RunAll(*urgent);
+  EXPECT_EQ(log.ran.size(), 1u);
+}
+
+TEST_F(ScheduleTest, FloodBeyondTheUrgentDirectorLosesNoActor) {
+  // Two full frames while the director runs nothing: the second tick hands over 256 actors
+  // to a queue of 128.
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int i = 0; i < Agenda::kActors; ++i) {
+      ASSERT_EQ(Add(Make(Actor::URGENT, 1, 1)), 0u);
+    }
+    Tick();
+  }
+  EXPECT_EQ(urgent->Pending(), Cast::kActors);
+  EXPECT_EQ(schedule->WaitingActors(), Agenda::kActors) << "the rest is kept for the next frame";
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 1)), S::URGENT_Q_OVERFLOW | S::ACTOR_REJECTED) << "the frame is full";
+  RunAll(*urgent);
+  Tick();
+  RunAll(*urgent);
+  EXPECT_EQ(log.ran.size(), 2u * Agenda::kActors);
+  EXPECT_EQ(log.deleted, 2 * Agenda::kActors + 1);
+  EXPECT_EQ(schedule->WaitingActors(), 0);
+  EXPECT_EQ(Add(Make(Actor::URGENT, 1, 1)), 0u) << "scheduling goes on";
+}
+
+TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  CapturingEventSink sink;
+  ASSERT_EQ(Add(Deferred(4)), 0u);
+  const VideoFrameTime due = In(4);
+  for (int i = 0; i < 6; ++i) {
+    NextFrame();  // the storyboard misses these ticks
+  }
+  schedule->FrameTick();
+  ASSERT_EQ(sink.events.size(), 1u);
+  EXPECT_EQ(sink.events[0].Word().Number(), 114);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "1 deferred events for 01/15/27 08:00:00:%02u reassigned for makeup.",
+                static_cast<unsigned>(due.frame));
+  EXPECT_NE(sink.events[0].Text().find(expected), std::string::npos) << sink.events[0].Text();
+  Tick();
+  RunAll(*urgent);
+  EXPECT_EQ(log.ran.size(), 1u) << "its actors are not lost";
+}
+
+TEST_F(ScheduleTest, TimelineHoldsAtMost256Frames) {
+  schedule->SetReschedulePolicy(5);
+  for (std::uint32_t f = 0; f < Schedule::kTimeline; ++f) {
+    ASSERT_EQ(Add(Deferred(10 + f)), 0u);
+  }
+  EXPECT_EQ(Add(Deferred(400)), S::TIMELINE_OVERFLOW | S::ACTOR_REJECTED);
+  EXPECT_EQ(schedule->SetReschedulePolicy(256), -1);
+}
+
+class Notified : public Observer {
+ public:
+  void Update(void*) override { ++updates; }
+  int updates = 0;
+};
+
+TEST_F(ScheduleTest, SlackObserversAreToldOnceWhenIdle) {
+  Notified observers[Schedule::kSlackObservers + 1];
+  EXPECT_EQ(schedule->AddSlackTimeObserver(&observers[0], 5), 0);
+  EXPECT_EQ(schedule->AddSlackTimeObserver(&observers[0], 50), 0) << "again: no change";
+  for (int i = 1; i < Schedule::kSlackObservers; ++i) {
+    EXPECT_EQ(schedule->AddSlackTimeObserver(&observers[i], 1), 0);
+  }
+  EXPECT_EQ(schedule->AddSlackTimeObserver(&observers[8], 1), -1);
+  ASSERT_EQ(Add(Deferred(6)), 0u);
+  Tick();
+  EXPECT_EQ(observers[0].updates, 0) << "deferred work within 5 frames";
+  for (int i = 0; i < 8; ++i) {
+    Tick();
+  }
+  for (int i = 0; i < Schedule::kSlackObservers; ++i) {
+    EXPECT_EQ(observers[i].updates, 1) << i;
+  }
+}
+
+TEST_F(ScheduleTest, ShowOnAnIdleBoardAndInDetail) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  schedule->Show(1, out);
+  std::fclose(out);
+  const std::string report(text, size);
+  free(text);
+  EXPECT_NE(report.find("Urgent           0         0         0         0  0x00000000\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("No deferred events\n"), std::string::npos);
+  EXPECT_NE(report.find("   QoS   Status"), std::string::npos);
+  EXPECT_NE(report.find("Deferred 0x00000000   0 | | | | | | | | | | | | | | | | | | |\n"), std::string::npos)
+      << report;
+}
+
+// The schedule on the simulated board, its directors served once per frame: the crosspoint
+// matrix records in which frame every take executed.
+class ScheduleOnBoard : public bsp::test::BoardFixture {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    test::installBoardVideoTime();
+    bsp::xptInit(nullptr, bsp::POS_STATUS, 0, 0);
+    Fields(2);
+    schedule = std::make_unique<Schedule>();
+    schedule->Engage(&urgent, &routine, 0, 48, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
+    schedule->StartFrames();
+  }
+  void TearDown() override {
+    schedule.reset();
+    installCoreServices({});
+    BoardFixture::TearDown();
+  }
+
+  // One video frame: the banks loaded execute, their status is read back (which frees them),
+  // then the storyboard's tick, and the urgent director runs what it was handed.
+  void Frame() {
+    Fields(2);
+    std::vector<bsp::XptTakeElement> status(4 * bsp::kXptBankMaxTakes + 1);
+    int count = 0;
+    std::uint16_t first = 0, last = 0;
+    while (bsp::xptStatus(status.data(), &count, &first, &last) == 0 && count > 0) {
+    }
+    schedule->FrameTick();
+    while (urgent.Pending() > 0) {
+      urgent.SingleEventWork();
+    }
+  }
+
+  Cast urgent, routine;
+  std::unique_ptr<Schedule> schedule;
+};
+
+TEST_F(ScheduleOnBoard, NoFrameExecutesMoreThan300Takes) {
+  schedule->SetReschedulePolicy(10);
+  constexpr int kFrames = 12;
+  constexpr int kActorsPerFrame = 40;  // 400 takes offered each frame
+  int moved = 0, rejected = 0;
+  const std::uint64_t firstFrame = hw().FrameCount();
+  for (int f = 0; f < kFrames; ++f) {
+    for (int a = 0; a < kActorsPerFrame; ++a) {
+      auto* actor = new test::XptTakeActor(10, static_cast<std::uint16_t>(a * 10));
+      const std::uint32_t status = schedule->AddToSchedule(actor);
+      moved += (status & Schedule::ACTOR_DEFERRED) != 0;
+      if (status & Schedule::ACTOR_REJECTED) {
+        ++rejected;
+        delete actor;
+      }
+    }
+    Frame();
+  }
+  for (int f = 0; f < 20 && (schedule->TimelineCount() > 0 || schedule->WaitingActors() > 0); ++f) {
+    Frame();
+  }
+  Frame();
+  Frame();
+  std::size_t total = 0;
+  for (std::uint64_t frame = firstFrame; frame <= hw().FrameCount(); ++frame) {
+    const auto n = hw().Matrix().SwitchesInFrame(frame).size();
+    EXPECT_LE(n, 300u) << "frame " << frame;
+    total += n;
+  }
+  EXPECT_GT(moved, 0);
+  EXPECT_EQ(total + static_cast<std::size_t>(rejected) * 10, 10u * kFrames * kActorsPerFrame)
+      << "every take accepted executes";
+}
+}  // namespace
+}  // namespace rc::test

@@ -1,0 +1,107 @@
+#include "RouterControl/core/tasks/realtimeTask.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "RouterControl/core/tasks/periodicTask.h"
+#include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/core/tasks/sporadicEventServer.h"
+#include "RouterControl/core/tasks/sporadicServer.h"
+
+namespace rc {
+namespace {
+
+TEST(RealtimeTaskTicks, ConvertsToAuxiliaryClockTicks) {
+  struct Case {
+    int milliseconds;
+    unsigned ticks;
+  };
+  const Case cases[] = {{0, 0}, {48, 12}, {150, 38}, {200, 51}, {250, 64}, {1000, 256}, {2000, 512}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(RealtimeTask::SchedulerTicksFromMsec(c.milliseconds), c.ticks) << c.milliseconds;
+  }
+  EXPECT_EQ(RealtimeTask::SchedulerTicksFromUsec(4000), 1u);
+}
+
+TEST(RealtimeTaskPriority, FollowsThePeriod) {
+  struct Case {
+    int priority, period, periodic, sporadic;
+  };
+  const Case cases[] = {{0, -1, 16, 0},     {0, -2, 33, 0},  {0, 1000, 255, 255},
+                        {0, 200, 200, 200}, {0, 48, 48, 48}, {175, 250, 175, 175}};
+  for (const Case& c : cases) {
+    const RealtimeTask::TaskParameters params{"t", c.priority, 0, 0, c.period, 0};
+    EXPECT_EQ(PeriodicTask::PriorityFromParameters(params), c.periodic) << c.period;
+    if (c.period > 0) {
+      EXPECT_EQ(SporadicServer::PriorityFromParameters(params), c.sporadic) << c.period;
+    }
+  }
+}
+
+struct CountingTask : PeriodicTask {
+  explicit CountingTask(const TaskParameters& params) : PeriodicTask(params, 0) { Release(); }
+  int DependInit() override { return 0; }
+  int PrePeriodWork() override { return 0; }
+  int PeriodicWork() override { return ++runs, 0; }
+  std::atomic<int> runs{0};
+};
+
+struct Server : SporadicServer {
+  explicit Server(const TaskParameters& params) : SporadicServer(params, 0) { Release(); }
+  int DependInit() override { return 0; }
+  int WaitForEvent() override { return 0; }
+  int NumberOfEventsPending() override { return 0; }
+  int SingleEventWork() override { return 0; }
+  int EventsCarriedForward(int) override { return 0; }
+  void Waiting(bool value) { SetWaiting(value); }
+};
+
+class RealtimeTaskTest : public bsp::test::BoardFixture {
+ protected:
+  void TearDown() override {
+    BoardFixture::TearDown();
+    Rendezvous::Forget();
+    RealtimeTask::Forget();  // the tasks' objects are left behind with their stopped host
+  }
+};
+
+TEST_F(RealtimeTaskTest, PeriodicTasksRunOncePerPeriodAndVideoFrame) {
+  static const RealtimeTask::TaskParameters second{"tSecond", 0, 0, 0, 1000, 0};
+  static const RealtimeTask::TaskParameters frame{"tFrame", 0, 0, 0, -2, 0};
+  auto* everySecond = new CountingTask(second);
+  auto* everyFrame = new CountingTask(frame);
+  rtos::VirtualClock::settle();
+  EXPECT_EQ(everySecond->Priority(), 255);
+  EXPECT_EQ(everyFrame->Priority(), 33) << "the NTSC frame period in milliseconds";
+  Advance(std::chrono::milliseconds(1010));
+  EXPECT_EQ(everySecond->runs, 1);
+  EXPECT_NEAR(everyFrame->runs, 30, 1);
+  Advance(std::chrono::milliseconds(1000));
+  EXPECT_EQ(everySecond->runs, 2);
+  EXPECT_EQ(RealtimeTask::TaskCount(), 2);
+}
+
+TEST_F(RealtimeTaskTest, SporadicServerLendsCapacityAndLowersItsPriority) {
+  static const RealtimeTask::TaskParameters params{"tServer", 0, 0, 0, 48, 100};
+  auto* server = new Server(params);
+  rtos::VirtualClock::settle();
+  EXPECT_EQ(server->Capacity(), 48000u) << "a budget above the period is the period";
+  server->SetCapacityLimits(10000, 9000);
+  EXPECT_EQ(server->MaxLoan(), 8000u) << "a fifth of the capacity is never lent";
+  server->SetCapacityLimits(10000, 5000);
+  EXPECT_EQ(server->MaxLoan(), 5000u);
+  server->SetCapacityLimits(10000, 8000);
+  server->Waiting(true);
+  EXPECT_EQ(server->BorrowExecutionCapacity(4000), 4000u);
+  EXPECT_EQ(server->PendingLoan(), 4000u);
+  server->SetPeriodExecutionParameters();
+  EXPECT_EQ(server->CurrentLoan(), 4000u);
+  EXPECT_EQ(server->PendingLoan(), 0u);
+  EXPECT_EQ(server->CurrentCountdown(), 12u + 1u);
+  EXPECT_EQ(server->Priority(), 80);
+}
+
+}  // namespace
+}  // namespace rc

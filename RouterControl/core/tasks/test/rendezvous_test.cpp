@@ -1,0 +1,117 @@
+#include "RouterControl/core/tasks/rendezvous.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "RouterControl/core/tasks/realtimeTask.h"
+#include "RouterControl/core/testing/capturedOutput.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/testing/virtualHostTest.h"
+
+namespace rc {
+namespace {
+
+class RendezvousTest : public rtos::testing::VirtualHostTest {
+ protected:
+  void SetUp() override {
+    VirtualHostTest::SetUp();
+    rendezvous_ = Rendezvous::Instance();
+  }
+  void TearDown() override {
+    VirtualHostTest::TearDown();
+    Rendezvous::Forget();
+  }
+
+  // A task that waits for `conditions`, then counts its passes through its run gate.
+  int Spawn(const char* name, std::uint16_t conditions, std::atomic<int>& passed) {
+    const int task = rtos::taskSpawn(name, 100, 0, 0, [this, conditions, &passed] {
+      rendezvous_->ConditionWait(conditions);
+      ++passed;
+      rtos::semGive(rendezvous_->GetSemaphore());  // waits for work, as a task loop does
+      rtos::semTake(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY), rtos::WAIT_FOREVER);
+    });
+    settle();
+    return task;
+  }
+
+  std::string Show() {
+    rtos::Shell::instance().addFunction("rendezvousShow", "", &rendezvousShow);
+    test::CapturedOutput out;
+    rtos::Shell::instance().execute("rendezvousShow", out.File());
+    return out.Text();
+  }
+
+  Rendezvous* rendezvous_ = nullptr;
+};
+
+TEST_F(RendezvousTest, HoldsTasksUntilEngaged) {
+  std::atomic<int> engaged{0}, free{0}, both{0};
+  Spawn("tEngaged", SYSTEM_ENGAGED, engaged);
+  Spawn("tFree", 0, free);
+  Spawn("tBoth", 0x0003, both);
+  EXPECT_EQ(free, 1) << "condition 0 never waits";
+  EXPECT_EQ(engaged, 0);
+  EXPECT_NE(Show().find("Event 0001 (SYSTEM_ENGAGED) has not occurred"), std::string::npos);
+
+  rendezvous_->ConditionSignal(SYSTEM_ENGAGED);
+  settle();
+  EXPECT_EQ(engaged, 1);
+  EXPECT_EQ(both, 0) << "0x0003 needs both conditions";
+
+  std::atomic<int> late{0};
+  Spawn("tLate", SYSTEM_ENGAGED, late);
+  EXPECT_EQ(late, 1) << "a task arriving after the signal passes at once";
+  const std::string shown = Show();
+  EXPECT_NE(shown.find("has occurred"), std::string::npos);
+  EXPECT_NE(shown.find(" 0001 "), std::string::npos);
+  EXPECT_NE(shown.find("tLate       Yes"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("tBoth       No"), std::string::npos) << shown;
+}
+
+TEST_F(RendezvousTest, TaskWaitHoldsOnlyTheExactConditions) {
+  std::atomic<int> engaged{0}, free{0}, both{0};
+  Spawn("tEngaged", SYSTEM_ENGAGED, engaged);
+  Spawn("tFree", 0, free);
+  Spawn("tBoth", 0x0003, both);
+  rendezvous_->ConditionSignal(0x0003);
+  settle();
+  // Every gate is given back (the tasks wait for work), so TaskWait takes each at once.
+  rendezvous_->TaskWait(SYSTEM_ENGAGED, false);
+  EXPECT_EQ(rendezvous_->GetNextPendingTask(0, 0), 0);
+  EXPECT_EQ(rendezvous_->GetSemaphore(), nullptr) << "the test's thread never waited";
+  EXPECT_EQ(rendezvous_->TaskSignal(12345), -1);
+}
+
+TEST_F(RendezvousTest, StepReleaseOffersPendingTasksInOrderAndSkips) {
+  std::atomic<int> a{0}, b{0};
+  const int first = Spawn("tA", SYSTEM_ENGAGED, a);
+  const int second = Spawn("tB", SYSTEM_ENGAGED, b);
+  EXPECT_EQ(rendezvous_->GetNextPendingTask(SYSTEM_ENGAGED, 0), first);
+  EXPECT_EQ(rendezvous_->GetNextPendingTask(SYSTEM_ENGAGED, 1), second);
+  EXPECT_EQ(rendezvous_->GetNextPendingTask(SYSTEM_ENGAGED, 2), 0);
+  EXPECT_EQ(rendezvous_->TaskSignal(second), 0);
+  settle();
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(a, 0) << "the skipped task stays blocked";
+  EXPECT_EQ(rendezvous_->GetNextPendingTask(SYSTEM_ENGAGED, 0), first);
+  EXPECT_EQ(rendezvousSignal(first), 0);
+  settle();
+  EXPECT_EQ(a, 1);
+}
+
+TEST_F(RendezvousTest, FatalSuspendsEveryWaitingTaskButConditionZero) {
+  std::atomic<int> engaged{0}, free{0};
+  const int held = Spawn("tEngaged", SYSTEM_ENGAGED, engaged);
+  const int open = Spawn("tFree", 0, free);
+  rendezvous_->ConditionSignal(SYSTEM_ENGAGED);
+  settle();
+  rendezvousFatal(0);
+  EXPECT_TRUE(rtos::taskIsSuspended(held));
+  EXPECT_FALSE(rtos::taskIsSuspended(open));
+  EXPECT_NE(Show().find("Suspending task: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,81 @@
+#include "RouterControl/core/time/localTime.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "RouterControl/host/timeZone.h"
+
+namespace rc {
+namespace {
+
+struct Zone {
+  std::mutex mutex;
+  std::string text = "UTC::0";                              // guarded by mutex
+  rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
+};
+
+Zone& zone() {
+  static Zone z;
+  return z;
+}
+
+rtos::TimeZone current() {
+  std::lock_guard lock(zone().mutex);
+  return zone().zone;
+}
+
+// The zone names live as long as the process: tm_zone points at them.
+const char* internedName(const std::string& name) {
+  static std::mutex mutex;
+  static std::vector<std::unique_ptr<std::string>> names;
+  std::lock_guard lock(mutex);
+  for (const auto& n : names)
+    if (*n == name) return n->c_str();
+  names.push_back(std::make_unique<std::string>(name));
+  return names.back()->c_str();
+}
+
+}  // namespace
+
+bool LocalTime::SetZone(std::string_view text) {
+  auto parsed = rtos::TimeZone::parse(text);
+  if (!parsed) return false;
+  Zone& z = zone();
+  std::lock_guard lock(z.mutex);
+  z.text = std::string(text);
+  z.zone = *parsed;
+  setenv("TIMEZONE", z.text.c_str(), 1);
+  return true;
+}
+
+std::string LocalTime::ZoneText() {
+  std::lock_guard lock(zone().mutex);
+  return zone().text;
+}
+
+std::tm LocalTime::Broken(std::time_t seconds) {
+  const rtos::TimeZone tz = current();
+  std::tm tm = tz.localTime(seconds);
+  tm.tm_zone = internedName(tz.name());
+  tm.tm_gmtoff = -60L * tz.minutesWest() + (tm.tm_isdst ? 3600 : 0);
+  return tm;
+}
+
+std::time_t LocalTime::Make(const std::tm& local) {
+  const rtos::TimeZone tz = current();
+  std::tm copy = local;
+  const std::time_t standard = timegm(&copy) + static_cast<std::time_t>(tz.minutesWest()) * 60;
+  // A local time in daylight saving is an hour ahead of standard time.
+  return tz.isDaylightSaving(standard - 3600) ? standard - 3600 : standard;
+}
+
+std::string LocalTime::Format(const char* format, std::time_t seconds) {
+  const std::tm tm = Broken(seconds);
+  char text[128];
+  const std::size_t n = std::strftime(text, sizeof text, format, &tm);
+  return std::string(text, n);
+}
+
+}  // namespace rc

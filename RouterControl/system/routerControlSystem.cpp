@@ -1,0 +1,72 @@
+#include "RouterControl/system/routerControlSystem.h"
+
+#include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/protocols/osdUMD.h"
+#include "RouterControl/router-control/persistentStatus.h"
+#include "RouterControl/router-control/routerSwitcher.h"
+#include "RouterControl/router-control/status.h"
+#include "RouterControl/router-control/switchProcessor.h"
+
+namespace rc {
+
+RouterControlSystem::RouterControlSystem() {
+  FRAME_STEP("RouterControlSystem constructed", 0);
+}
+
+RouterControlSystem::~RouterControlSystem() {
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
+}
+
+RouterControlSystem* RouterControlSystem::Instance() {
+  if (thisInstance == nullptr) {
+    thisInstance = new RouterControlSystem;
+  }
+  return static_cast<RouterControlSystem*>(thisInstance);
+}
+
+void RouterControlSystem::Forget() {
+  FrameProcessor::Forget();
+  SerialChannelTask::Forget();
+}
+
+void RouterControlSystem::Engage() {
+  FRAME_STEP("Engage RouterControlSystem", 0);
+  FRAME_STEP("StatusFactor::GetStatus()", 0x20);
+  Status* status = StatusFactory::GetStatus();
+  if (status == nullptr) {
+    FatalFailure(25, "Status");
+  }
+  FRAME_STEP("Status::Initialize()", 0);
+  if (status->Initialize() != 0) {
+    FatalFailure(25, "Status");
+  }
+  FRAME_STEP("SwitchProcessor::Initialize()", 0x28);
+  if (SwitchProcessor::Initialize() != 0) {
+    FatalFailure(25, "SwitchProcessor");
+  }
+  FRAME_STEP("RouterSwitcher::Initialize()", 0x30);
+  if (RouterSwitcher::Initialize() != 0) {
+    FatalFailure(25, "RouterSwitcher");
+  }
+  FRAME_STEP("RouterControlSystem engaged", 0);
+  OsdUMD::Instance();
+  FrameProcessor::Engage();
+}
+
+void RouterControlSystem::Disengage() {
+  FrameProcessor::Disengage();
+  FRAME_STEP("RouterControlSystem disengaged", 0);
+  FRAME_STEP("SerialChannelTask::Stop()", 0xEC);
+  SerialChannelTask::Instance()->ControlChannel().AllSerialReset();
+  FRAME_STEP("PersistentStatus::SyncAll()", 0xF0);
+  PersistentStatus::Instance()->SyncAll();
+  FRAME_STEP("SwitchLogManager::Stop()", 0xF4);
+  SwitchLogManager::Instance()->Stop();
+  FRAME_STEP("LoggerTask::StopLogging()", 0xF8);
+  Logger().StopLogging();
+  FRAME_STEP("LogManager::CloseLog()", 0xF8);
+  LogManager::Instance()->CloseLog();
+  FRAME_STEP("RouterControlSystem Disengaged", 0xFF);
+}
+
+}  // namespace rc

@@ -1,0 +1,49 @@
+#pragma once
+// The application object: a frame processor that also builds the tasks of the drivers,
+// the control protocols and the routing engine, and that engages and disengages the
+// routing engine.
+
+#include "RouterControl/core/frameProcessor.h"
+#include "RouterControl/core/log/switchLogger.h"
+#include "RouterControl/drivers/esLanControlTask.h"
+#include "RouterControl/drivers/legacyBkgd.h"
+#include "RouterControl/drivers/legacyServer.h"
+#include "RouterControl/drivers/legacyTask.h"
+#include "RouterControl/drivers/npLanControlTask.h"
+#include "RouterControl/drivers/serialChannelTask.h"
+#include "RouterControl/protocols/esLanTask.h"
+#include "RouterControl/protocols/npLanTask.h"
+#include "RouterControl/router-control/feedbackHandler.h"
+#include "RouterControl/router-control/refresher.h"
+#include "RouterControl/router-control/statusSync.h"
+
+namespace rc {
+
+class RouterControlSystem : public FrameProcessor {
+ public:
+  RouterControlSystem();
+  ~RouterControlSystem() override;
+
+  void Engage() override;
+  void Disengage() override;
+
+  static RouterControlSystem* Instance();
+  // Forgets the application (a board restarted within one process).
+  static void Forget();
+
+ private:
+  LegacyTask legacyTask;
+  LegacyBkgd legacyBkgd;
+  LegacyServer legacyServer;
+  SerialChannelTask serialChannelTask;
+  EsLanTask esLanTask;
+  NpLanTask npLanTask;
+  SwitchLogger switchLogger;
+  Refresher refresher;
+  StatusSync statusSync;
+  FeedbackHandler feedbackHandler;
+  EsLanControlTask esLanControlTask;
+  NpLanControlTask npLanControlTask;
+};
+
+}  // namespace rc

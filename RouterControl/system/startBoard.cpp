@@ -1,0 +1,102 @@
+#include "RouterControl/core/log/logCommands.h"
+#include "RouterControl/core/log/switchLogCommands.h"
+#include "RouterControl/core/time/timeCommands.h"
+#include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/system/timeStandardSettings.h"
+#include "RouterControl/system/startBoard.h"
+
+#include "RouterControl/core/storyboard/storyboard.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/tasks/realtimeTask.h"
+#include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/system/routerControlSystem.h"
+#include "RouterControl/system/shellPrompt.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rebootLib.h"
+#include "RouterControl/host/shell.h"
+
+namespace rc {
+
+namespace {
+
+std::atomic<bool> rebootInProgress{false};
+
+std::string Codes(const std::vector<std::uint8_t>& codes) {
+  std::string text;
+  for (std::uint8_t code : codes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, " %02X", code);
+    text += hex;
+  }
+  return text;
+}
+
+}  // namespace
+
+int startBoard() {
+  TimeKeeper::SetSettingsProvider(&timeStandardSettings);
+  RouterControlSystem* system = RouterControlSystem::Instance();
+  system->Engage();
+  FrameProcessor::DisplayDone();
+  bsp::kx7000DiagDisplayInit();
+  rtos::rebootHookAdd([](int startType) { stopBoard(startType); });
+  bsp::kx7000ClearAlarm();
+  asPromptInit();
+  return 0;
+}
+
+void stopBoard(int) {
+  if (rebootInProgress.exchange(true)) {
+    return;
+  }
+  bsp::kx7000Reboot();
+  bsp::kx7000RedundancyDisable();
+  bsp::kx7000SetAlarm();
+  RouterControlSystem* system = RouterControlSystem::Instance();
+  FrameProcessor::DisplayStart();
+  bsp::kx7000WatchDogDisable();
+  system->Disengage();
+  rtos::logMsg("RouterControlSystem stopped, steps shown:%s\n", Codes(FrameProcessor::StepHistory()).c_str());
+}
+
+void rebootBoard() {
+  stopBoard(0);
+  rtos::reboot(rtos::BOOT_QUICK_AUTOBOOT);
+}
+
+int activeBoard() {
+  return bsp::xptIsActive() != 0 && bsp::kx7000RedundancyState() == 3 ? 1 : 0;
+}
+
+void startBoardForget() {
+  RouterControlSystem::Forget();
+  rebootInProgress = false;
+}
+
+void addFrameworkCommands() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("rendezvousShow", "tasks at the rendezvous and their run gates", &rendezvousShow);
+  shell.addFunction("rendezvousSignal", "release a task held at the rendezvous: rendezvousSignal tid",
+                    &rendezvousSignal);
+  shell.addFunction("realtimeTaskShow", "periods, execution times and utilisation of the real-time tasks",
+                    &realtimeTaskShow);
+  shell.addFunction("realtimeTaskMetricsReset", "reset the real-time task metrics", &realtimeTaskMetricsReset);
+  shell.addFunction("stopBoard", "stop the application in order (before a reboot)", &stopBoard);
+  shell.addFunction("rebootBoard", "stop the application in order and reboot", &rebootBoard);
+  shell.addFunction("activeBoard", "1 when this board controls the frame", &activeBoard);
+  shell.addCommand("storyboardShow", "the storyboard: actors per quality of service and the deferred timeline",
+                   [](rtos::ShellCall& call) { return storyboardShow(static_cast<int>(call.number(0)), call.out()); });
+  shell.addCommand("exlogShow", "event queue overflow counts and the logger's queues",
+                   [](rtos::ShellCall& call) { return exlogShow(call.out()); });
+  logCommandsAdd();
+  switchLogCommandsAdd();
+  timeCommandsAdd();
+}
+
+}  // namespace rc

@@ -1,0 +1,19 @@
+#pragma once
+// Writes a configuration set as the control processor's configuration file: the list
+// container of formats/listContainer.h (no file header), one list per table, every
+// multi-byte field most significant byte first. Written from the record layouts alone,
+// apart from the readers, so that each checks the other.
+
+#include <cstdint>
+#include <vector>
+
+#include "RouterControl/tools/setbuilder/setDescription.h"
+
+namespace rc::setbuilder {
+
+class SetWriter {
+ public:
+  static std::vector<std::uint8_t> Write(const SetDescription& set);
+};
+
+}  // namespace rc::setbuilder

@@ -1,0 +1,42 @@
+#include "RouterControl/tools/setbuilder/setDescription.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SetDescriptionTest, BadLinesNameTheirLineAndReason) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"set name=A\nboard number=0 name=TOOLONGNAME mac=02:00:00:00:00:01", "line 2: \"name\" is longer than 8"},
+      {"board number=0 name=A mac=02:00:00:00:01", "line 1: \"02:00:00:00:01\" is not an Ethernet address"},
+      {"level switcher=S name=L board=0 physical=0 inputs=1", "line 1: \"outputs\" is missing"},
+      {"input name=I L96=1", "line 1: \"L96\" must be a number from 0 to 95"},
+      {"input name=I L0=1X", "line 1: entry type of \"L0\" must be P, I, G or g"},
+      {"videoref sync=7 line=0", "line 1: \"sync\" must be a number from 0 to 6"},
+      {"password text=A level=99 colour=red", "line 1: unknown field \"colour\""},
+      {"frobnicate", "line 1: unknown item \"frobnicate\""},
+      {"set name=\"A", "line 1: unterminated quote"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(rc::setbuilder::SetDescription::Parse(c.text, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
+  }
+}
+
+TEST(SetDescriptionTest, InputsOutputsAndExclusionsByName) {
+  std::string error;
+  const auto set = rc::setbuilder::SetDescription::Parse(
+      "# comment\ninput name=A L0=4\ninput name=B L1=5G\noutput name=O L0=3\nexclude input=B output=O\n", &error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->inputs[1].levels.at(1).type, 'G');
+  EXPECT_EQ(set->inputs[0].levels.at(0).type, 'P');
+  ASSERT_EQ(set->exclusions.size(), 1u);
+  EXPECT_EQ(set->exclusions[0][0], 1);
+  EXPECT_EQ(set->exclusions[0][1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "tests/tree/layerCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+namespace tree {
+namespace {
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// True when `path` is `folder` or lies below it.
+bool Within(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() ? path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/'
+                                     : path == folder;
+}
+
+// The longest folder of the table that holds `path`, or nullptr.
+const Layer* LayerOf(const std::string& path, const std::vector<Layer>& layers) {
+  const Layer* best = nullptr;
+  for (const auto& layer : layers) {
+    if (Within(path, layer.folder) && (!best || layer.folder.size() > best->folder.size())) best = &layer;
+  }
+  return best;
+}
+
+bool IsSource(const std::filesystem::path& file) {
+  const auto ext = file.extension().string();
+  return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
+}
+
+bool IsSkipped(const std::filesystem::path& relative) {
+  for (const auto& part : relative) {
+    const auto name = part.string();
+    if (name.rfind("build", 0) == 0 || (!name.empty() && name[0] == '.')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<Layer> ReadLayers(const std::filesystem::path& table) {
+  std::ifstream in(table);
+  if (!in) throw std::runtime_error("cannot read " + table.string());
+  std::vector<Layer> layers;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    const auto colon = line.find(':');
+    if (colon == std::string::npos || Trim(line.substr(0, colon)).empty()) {
+      throw std::runtime_error(table.string() + ":" + std::to_string(number) + ": expected \"folder: folders\"");
+    }
+    Layer layer{Trim(line.substr(0, colon)), {}};
+    std::istringstream rest(line.substr(colon + 1));
+    for (std::string folder; rest >> folder;) layer.allowed.push_back(folder);
+    layers.push_back(std::move(layer));
+  }
+  return layers;
+}
+
+std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::vector<std::filesystem::path> files;
+  std::vector<std::string> tops;  // first components of the table's folders
+  for (const auto& layer : layers) {
+    const auto top = layer.folder.substr(0, layer.folder.find('/'));
+    if (std::find(tops.begin(), tops.end(), top) != tops.end()) continue;
+    tops.push_back(top);
+    if (!std::filesystem::is_directory(root / top)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
+      const auto relative = entry.path().lexically_relative(root);
+      if (entry.is_regular_file() && IsSource(entry.path()) && !IsSkipped(relative)) files.push_back(relative);
+    }
+  }
+  std::sort(files.begin(), files.end());
+
+  std::vector<Violation> violations;
+  for (const auto& file : files) {
+    const auto name = file.generic_string();
+    const Layer* own = LayerOf(name, layers);
+    if (!own) continue;
+    std::ifstream in(root / file);
+    std::string line;
+    std::smatch match;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (!std::regex_search(line, match, include)) continue;
+      const std::string header = match[1];
+      const Layer* target = LayerOf(header, layers);
+      if (!target || target == own) continue;
+      const bool allowed = std::any_of(own->allowed.begin(), own->allowed.end(),
+                                       [&](const std::string& folder) { return Within(header, folder); }) ||
+                           Within(target->folder, own->folder);
+      if (allowed) continue;
+      std::string may;
+      for (const auto& folder : own->allowed) may += (may.empty() ? "" : " ") + folder;
+      violations.push_back(name + ":" + std::to_string(number) + ": includes " + header + " (" + own->folder +
+                           " may include: " + (may.empty() ? "nothing else" : may) + ")");
+    }
+  }
+  return violations;
+}
+
+}  // namespace tree

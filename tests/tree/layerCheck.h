@@ -1,0 +1,27 @@
+#pragma once
+// The include-direction check of the source tree: reads the table of which folders each folder
+// may include (layers.txt) and reports every quoted include of a project header that the
+// including file's folder may not use.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tree {
+
+struct Layer {
+  std::string folder;                // path from the source root, without a trailing slash
+  std::vector<std::string> allowed;  // folders its sources may include
+};
+
+// Reads the table; throws std::runtime_error naming the line of a malformed entry.
+std::vector<Layer> ReadLayers(const std::filesystem::path& table);
+
+// One include that goes against the table: "file:line: includes header (folder may include: ...)".
+using Violation = std::string;
+
+// Walks every C++ source and header under the table's folders below `root` (skipping build
+// folders) and returns the violations in file order; empty when the tree keeps its directions.
+std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers);
+
+}  // namespace tree

@@ -36,6 +36,7 @@ void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, 
     where = before ? it->second : std::next(it->second);
   }
   index_[id] = rows_.insert(where, row);
+  Invalidate();
   row->OnAdd();
   if (auto document = GetDocument())
     document->OnRowAdded(row, eventSource);
@@ -53,6 +54,7 @@ void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
   }
   rows_.erase(it->second);
   index_.erase(it);
+  Invalidate();
   if (auto document = GetDocument())
     document->OnRowDeleted(row, eventSource);
   row->OnDelete();
@@ -78,7 +80,21 @@ BaseTable::RowPtr BaseTable::Item(const Value& key) const {
   double position = key.Number();
   if (position < 1 || position > Count() || position != static_cast<int64_t>(position))
     return nullptr;
-  return *std::next(rows_.begin(), static_cast<int64_t>(position) - 1);
+  return Positions()[static_cast<size_t>(position) - 1];
+}
+
+void BaseTable::Invalidate() {
+  // The cache holds the rows too: a deleted row must not live on in it.
+  positions_.clear();
+  positionsValid_ = false;
+}
+
+const std::vector<BaseTable::RowPtr>& BaseTable::Positions() const {
+  if (!positionsValid_) {
+    positions_.assign(rows_.begin(), rows_.end());
+    positionsValid_ = true;
+  }
+  return positions_;
 }
 
 void BaseTable::MoveToBottom(const RowPtr& row) {
@@ -88,6 +104,7 @@ void BaseTable::MoveToBottom(const RowPtr& row) {
     return;
   }
   rows_.splice(rows_.end(), rows_, it->second);
+  Invalidate();
 }
 
 BaseTable::RowPtr BaseTable::InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table) {
@@ -99,6 +116,7 @@ void BaseTable::Shutdown() {
   for (auto& row : Rows()) row->OnDelete();
   rows_.clear();
   index_.clear();
+  Invalidate();
   document_.reset();
 }
 

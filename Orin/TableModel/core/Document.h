@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Orin/TableModel/core/IMultiTable.h"
@@ -104,6 +105,14 @@ class Document : public std::enable_shared_from_this<Document> {
   void DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key, EventSources eventSource);
   void DeleteAllTablesInCollection(std::vector<TablePtr>& tables);
 
+  // The service of that name this Document made, or nullptr.
+  DocumentService* Service(std::string_view name) const;
+  template <class T>
+  T* Service(std::string_view name) const {
+    return dynamic_cast<T*>(Service(name));
+  }
+  const TableCatalog& Catalog() const { return catalog_; }
+
   // Number of live Documents on this thread.
   static int32_t LiveDocuments();
 
@@ -112,6 +121,8 @@ class Document : public std::enable_shared_from_this<Document> {
   template <class F>
   void Raise(const std::string& text, F&& emit);
   void ShutdownTables();
+  void MakeServices(ServiceStage stage);
+  void ShutdownServices(ServiceStage stage);
 
   const TableCatalog& catalog_;
   std::array<TablePtr, TABLE_LASTSINGLETON + 1> singles_;
@@ -122,6 +133,11 @@ class Document : public std::enable_shared_from_this<Document> {
   bool dirty_ = false;
   std::string path_;
   bool shutdown_ = false;
+  struct MadeService {
+    const ServiceEntry* entry;
+    std::unique_ptr<DocumentService> service;
+  };
+  std::vector<MadeService> services_;
 };
 
 }  // namespace orin::model

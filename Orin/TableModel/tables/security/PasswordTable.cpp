@@ -16,7 +16,7 @@ const TableDescription& PasswordTableDescription() {
           },
       .criteria = {{PASSWORD_CRIT_99LEVEL, [](const DescribedRow& r) { return r.Integer(PASSWORD_PROP_LEVEL) == 99; }}},
       // Length, duplicate and level-99 rules join when the rule kinds exist.
-      .rules = {},
+      .steps = {},
       // A password is never shown in clear: the row's display name masks it.
       .hooks = {.name = [](const DescribedRow& r) { return std::string(r.Text(PASSWORD_PROP_PASSWORD).size(), '*'); }},
   };

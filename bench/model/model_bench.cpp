@@ -13,6 +13,9 @@
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"
+#include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
+#include "Orin/TableModel/tables/security/PasswordTable.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -121,5 +124,26 @@ void BM_ValidateLarge(benchmark::State& state) {
   Ratio(state, "vsPlainPass", spent.count() / static_cast<double>(state.iterations()), plain);
 }
 BENCHMARK(BM_ValidateLarge)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Every Document builds its 51 enumeration maps and 633 default categories; the
+// baseline is the same catalog without them.
+void BM_CreateAndShutDownDocument(benchmark::State& state) {
+  TableCatalog bare;
+  bare.Add(PasswordTableDescription());
+  bare.Add(DelegationGroupsTableDescription());
+  bare.Add(CategorySetTableDescription());
+  auto cycle = [](const TableCatalog& catalog) {
+    auto doc = Document::Create(catalog);
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  };
+  const double baseline = NanosPer(200, [&] { cycle(bare); });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) cycle(TableCatalog::Standard());
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(state.iterations());
+  Ratio(state, "vsWithoutVocabularies", spent.count() / static_cast<double>(state.iterations()), baseline);
+}
+BENCHMARK(BM_CreateAndShutDownDocument)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

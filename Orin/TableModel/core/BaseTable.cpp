@@ -8,6 +8,7 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
 
 namespace orin::model {
 namespace {
@@ -67,13 +68,9 @@ BaseTable::RowPtr BaseTable::GetRow(int32_t id) const {
 
 BaseTable::RowPtr BaseTable::Item(const Value& key) const {
   if (key.IsText()) {
-    const std::string& s = key.Text();
-    int32_t id = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
     // Only the exact decimal text of an Id is a key ("0123" is not).
-    if (ec != std::errc() || end != s.data() + s.size() || std::to_string(id) != s)
-      return nullptr;
-    return GetRow(id);
+    auto id = DecimalKey(key.Text());
+    return id ? GetRow(*id) : nullptr;
   }
   if (!key.IsNumber())
     return nullptr;

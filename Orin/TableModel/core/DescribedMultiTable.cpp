@@ -111,7 +111,7 @@ void DescribedMultiTable::CopyRows(DescribedMultiTable& copy, int32_t setType, c
       continue;
     target->CopyCells(*source);
     if (length > 0 && recipe.mnemonicProperty != PROP_NONE)
-      target->SetCell(recipe.mnemonicProperty, source->Text(recipe.mnemonicProperty).substr(0, length));
+      target->SetCell(recipe.mnemonicProperty, ToText(source->GetValue(recipe.mnemonicProperty)).substr(0, length));
     if (recipe.categoryProperty != PROP_NONE && recipe.moveCategory)
       target->SetCell(recipe.categoryProperty,
                       Value(recipe.moveCategory(source->RowRef(recipe.categoryProperty), oldCategorySet, categorySet)));

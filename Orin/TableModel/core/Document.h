@@ -27,6 +27,7 @@
 
 namespace orin::model {
 
+class EnumerationMap;
 class IMultiTable;
 class IWriter;
 
@@ -75,6 +76,16 @@ class Document : public std::enable_shared_from_this<Document> {
                      int32_t cpSetType = 0, const TablePtr& categorySet = nullptr);
   void AddTable(const TablePtr& table, EventSources eventSource);
   void DeleteTable(int32_t tableType, const Value& key, EventSources eventSource);
+
+  // The enumeration map of that EnumerationMaps id; none (with the assertion
+  // "eMap=<id>") when the Document has no such map.
+  std::shared_ptr<orin::model::EnumerationMap> EnumerationMap(int32_t eMap) const;
+  // The ENUM_CPTYPES name of a control-panel type followed by `suffix`.
+  std::string CPTypeName(int32_t cpType, const std::string& suffix) const;
+  // The shared default category set of a panel input (output) set type; none,
+  // silently, for a type without one.
+  TablePtr DefaultInputCategorySet(int32_t eType) const;
+  TablePtr DefaultOutputCategorySet(int32_t eType) const;
 
   // True when granted: the flag is free, `writer` holds it, or the holder gives it up.
   bool RequestFlag(const std::shared_ptr<IWriter>& writer);

@@ -1,5 +1,6 @@
 // orin-model: lists, describes, fills and validates the tables of the
 // configuration object model from the command line.
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -10,6 +11,9 @@
 #include "Orin/TableModel/core/CodeStrings.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IMultiTable.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/enums/EnumerationMapBuilder.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/tools/ModelText.h"
@@ -29,6 +33,9 @@ constexpr const char* kUsage =
     "  validate --fixture NAME [--events] [--table TYPE] [--rows N]\n"
     "                                             the findings of a fixture's tables (exit 1 with findings);\n"
     "                                             --events prints every Document event while it is built\n"
+    "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
+    "                                             export text) and the defaults\n"
+    "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
@@ -51,7 +58,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     const std::string a = argv[i];
     if (a == "--events") {
       o.events = true;
-    } else if (a == "--fixture" || a == "--table" || a == "--rows") {
+    } else if (a == "--fixture" || a == "--table" || a == "--rows" || a == "--id" || a == "--in" || a == "--out") {
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return std::nullopt;
@@ -184,6 +191,68 @@ int ShowOrValidate(const Options& o, bool validate) {
   return count == 0 ? 0 : 1;
 }
 
+// A whole number given as an option's value; nullopt when it is none.
+std::optional<int32_t> Number(const std::string& text) {
+  try {
+    size_t used = 0;
+    const long n = std::stol(text, &used);
+    if (used != text.size() || n < INT32_MIN || n > INT32_MAX)
+      return std::nullopt;
+    return static_cast<int32_t>(n);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void PrintMap(int32_t id, const EnumerationMap& map) {
+  std::printf("%d %s: %d items; default export \"%s\", default import %d, default value %d\n", id,
+              std::string(EnumerationMapName(id)).c_str(), map.Count(), map.DefaultExport().c_str(),
+              map.DefaultImport(), map.DefaultValue());
+  for (const auto& item : map.Items())
+    std::printf("  %6d  \"%s\"  \"%s\"\n", item->EnumeratedValue, item->TableText.c_str(), item->ExportValue.c_str());
+}
+
+int Maps(const Options& o) {
+  if (!o.positional.empty() || o.values.size() > 1 || (o.values.size() == 1 && !o.values.count("--id")))
+    return Usage("maps takes only --id N");
+  Built built{Document::Create()};
+  if (auto id = o.values.find("--id"); id != o.values.end()) {
+    auto n = Number(id->second);
+    if (!n || *n < 0 || *n >= ENUM_END)
+      return Usage("no map " + id->second);
+    PrintMap(*n, *built.document->EnumerationMap(*n));
+    return 0;
+  }
+  for (int32_t n = 0; n < ENUM_END; ++n) PrintMap(n, *built.document->EnumerationMap(n));
+  return 0;
+}
+
+int Defaults(const Options& o) {
+  const bool in = o.values.count("--in") > 0;
+  if (!o.positional.empty() || o.values.size() != 1 || (!in && !o.values.count("--out")))
+    return Usage("defaults needs --in TYPE or --out TYPE");
+  const std::string& text = o.values.begin()->second;
+  auto type = Number(text);
+  if (!type)
+    return Usage("no panel set type " + text);
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  auto set = in ? doc.DefaultInputCategorySet(*type) : doc.DefaultOutputCategorySet(*type);
+  const auto setTypes = doc.EnumerationMap(in ? ENUM_INPSET_CPTYPES : ENUM_OUTSET_CPTYPES);
+  const auto typeItem = setTypes->ItemOf(*type);
+  const std::string typeName = typeItem ? typeItem->TableText : "type " + text;
+  if (!set) {
+    std::printf("%s %s has no default category set\n", in ? "input" : "output", typeName.c_str());
+    return 0;
+  }
+  const auto categoryType = doc.EnumerationMap(ENUM_CATSET_CPTYPES)->ItemOf(CLong(set->GetValue(1)));
+  std::printf("default %s category set of %s (%s): %d categories\n", in ? "input" : "output", typeName.c_str(),
+              categoryType ? categoryType->TableText.c_str() : "?", set->Count());
+  int n = 0;
+  for (const auto& row : set->Rows()) std::printf("  %3d  %s\n", ++n, row->Name().c_str());
+  return 0;
+}
+
 int Scenario(const Options& o) {
   if (o.positional.size() != 1)
     return Usage("scenario needs a NAME");
@@ -219,6 +288,10 @@ int main(int argc, char** argv) {
       return ShowOrValidate(*options, false);
     if (command == "validate")
       return ShowOrValidate(*options, true);
+    if (command == "maps")
+      return Maps(*options);
+    if (command == "defaults")
+      return Defaults(*options);
     if (command == "scenario")
       return Scenario(*options);
   } catch (const std::exception& e) {

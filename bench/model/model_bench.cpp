@@ -13,6 +13,8 @@
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"
+#include "Orin/TableModel/fixtures/RuleFixture.h"
+#include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
@@ -145,5 +147,42 @@ void BM_CreateAndShutDownDocument(benchmark::State& state) {
   Ratio(state, "vsWithoutVocabularies", spent.count() / static_cast<double>(state.iterations()), baseline);
 }
 BENCHMARK(BM_CreateAndShutDownDocument)->Unit(benchmark::kMicrosecond);
+
+// The counting rules over 100,000 rows of a valid table (every value once, so
+// the cost is the counting, not the making of findings), against one plain pass
+// that reads the same cells through IRow::Value.
+void BM_CountingRules(benchmark::State& state) {
+  constexpr int32_t kRows = 100'000;
+  auto doc = Document::Create(RuleCatalog());
+  auto table = doc->Table(kRuleTable);
+  for (int32_t i = 0; i < kRows; ++i) AddRow(table, {{RULE_PROP_A, "N" + std::to_string(i)}, {RULE_PROP_B, -i}});
+  const ValidationStep steps[] = {
+      CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "m"),
+      CreateUseCountAcrossPropertiesRule({ThisTable()}, {RULE_PROP_A, RULE_PROP_B}, CRIT_NONE, 1, false, "m"),
+      CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, false, "m"),
+  };
+  const ValidationStep& step = steps[state.range(0)];
+  const double plain = NanosPer(3, [&] {
+    int64_t n = 0;
+    for (const auto& row : table->Rows()) {
+      n += static_cast<int64_t>(row->GetValue(RULE_PROP_A).Text().size());
+      n += static_cast<int64_t>(row->GetValue(RULE_PROP_B).Number());
+    }
+    benchmark::DoNotOptimize(n);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    std::vector<ErrorInfo> findings;
+    step.run(table, findings);
+    benchmark::DoNotOptimize(findings.size());
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetLabel(step.name);
+  state.SetItemsProcessed(state.iterations() * kRows);
+  Ratio(state, "vsPlainPass", spent.count() / static_cast<double>(state.iterations()), plain);
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+BENCHMARK(BM_CountingRules)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -278,12 +278,14 @@ int main(int argc, char** argv) {
   if (!options)
     return Usage(error);
   try {
-    if (command == "tables" && options->positional.empty() && options->values.empty())
-      return Tables();
+    const bool bare = options->positional.empty() && options->values.empty() && !options->events;
+    if (command == "tables" || command == "fixtures") {
+      if (!bare)
+        return Usage(command + " takes no arguments");
+      return command == "tables" ? Tables() : Fixtures();
+    }
     if (command == "describe")
       return Describe(*options);
-    if (command == "fixtures" && options->positional.empty() && options->values.empty())
-      return Fixtures();
     if (command == "show")
       return ShowOrValidate(*options, false);
     if (command == "validate")

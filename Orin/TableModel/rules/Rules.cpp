@@ -1,9 +1,9 @@
 #include "Orin/TableModel/rules/Rules.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IRow.h"
@@ -33,11 +33,6 @@ void EachRow(const TablePtr& table, int32_t criteria, F&& f) {
 void Report(std::vector<ErrorInfo>& errors, const std::string& text, const TablePtr& table, const RowPtr& row,
             int32_t property, ErrorTypes type) {
   errors.push_back(CreateErrorInfo(text, table, row, property, type));
-}
-
-// An empty reference holds no value that rows could share.
-bool IsEmptyReference(const Value& v) {
-  return v.IsObject() && v.Object() == nullptr;
 }
 
 std::string TrimSpaces(const std::string& text) {
@@ -102,10 +97,22 @@ struct Key {
 
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    size_t h = std::hash<int>()(k.kind);
-    h ^= std::hash<double>()(k.number) + 0x9e3779b9 + (h << 6) + (h >> 2);
-    h ^= std::hash<std::string>()(k.text) + 0x9e3779b9 + (h << 6) + (h >> 2);
-    return h ^ (std::hash<const void*>()(k.object) + 0x9e3779b9 + (h << 6) + (h >> 2));
+    // Only the field the kind uses; the others stay at their defaults.
+    size_t h = 0;
+    switch (k.kind) {
+      case Key::Number:
+        h = std::hash<double>()(k.number + 0.0);  // -0 and 0 are one value
+        break;
+      case Key::Text:
+        h = std::hash<std::string>()(k.text);
+        break;
+      case Key::Object:
+        h = std::hash<const void*>()(k.object);
+        break;
+      default:
+        break;
+    }
+    return (h ^ (static_cast<size_t>(k.kind) * 0x9e3779b97f4a7c15ULL)) * 0xff51afd7ed558ccdULL >> 7 ^ h;
   }
 };
 
@@ -114,7 +121,10 @@ Key KeyOf(const Value& v, bool caseSensitive) {
   Key k;
   if (v.IsText()) {
     k.kind = Key::Text;
-    k.text = caseSensitive ? v.Text() : CaseAdjust(v, true).Text();
+    k.text = v.Text();
+    if (!caseSensitive) {
+      for (auto& c : k.text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
   } else if (v.IsNumber()) {
     k.kind = Key::Number;
     k.number = v.Number();
@@ -129,12 +139,79 @@ Key KeyOf(const Value& v, bool caseSensitive) {
   return k;
 }
 
+// An empty reference holds no value that rows could share.
 bool IsEmptyReference(const Key& k) {
   return k.kind == Key::Object && k.object == nullptr;
 }
 
-// Counts keys in a first pass; the second pass asks a key's count.
-using Tally = std::unordered_map<Key, int32_t, KeyHash>;
+// Whether a counted key equals the blank value (as IsEqual compares values).
+bool IsBlank(const Key& k, const Value& blank) {
+  switch (k.kind) {
+    case Key::Text:
+      return IsEqual(Value(k.text), blank);
+    case Key::Number:
+      return IsEqual(Value(k.number), blank);
+    case Key::Empty:
+      return IsEqual(Value(), blank);
+    case Key::Object:
+      return blank.IsObject() && blank.Object() == k.object;
+    default:
+      return false;
+  }
+}
+
+// Counts keys: a flat open-addressing table over the keys of one run, sized
+// once, so a run costs no allocation per key.
+template <class K, class Hash>
+class FlatTally {
+ public:
+  explicit FlatTally(size_t expected) : slots_(Capacity(expected), -1) { keys_.reserve(expected); }
+  void Add(K key) {
+    int32_t& slot = Slot(key);
+    if (slot < 0) {
+      slot = static_cast<int32_t>(keys_.size());
+      keys_.push_back(std::move(key));
+      counts_.push_back(0);
+    }
+    ++counts_[static_cast<size_t>(slot)];
+  }
+  int32_t Count(const K& key) {
+    const int32_t slot = Slot(key);
+    return slot < 0 ? 0 : counts_[static_cast<size_t>(slot)];
+  }
+
+ private:
+  static size_t Capacity(size_t expected) {
+    size_t n = 16;
+    while (n < expected * 2) n <<= 1;
+    return n;
+  }
+  int32_t& Slot(const K& key) {
+    if (keys_.size() * 2 >= slots_.size())
+      Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
+      int32_t& slot = slots_[i];
+      if (slot < 0 || keys_[static_cast<size_t>(slot)] == key)
+        return slot;
+    }
+  }
+  void Grow() {
+    std::vector<int32_t> slots(slots_.size() * 2, -1);
+    const size_t mask = slots.size() - 1;
+    for (size_t k = 0; k < keys_.size(); ++k) {
+      size_t i = Hash()(keys_[k]) & mask;
+      while (slots[i] >= 0) i = (i + 1) & mask;
+      slots[i] = static_cast<int32_t>(k);
+    }
+    slots_.swap(slots);
+  }
+  std::vector<int32_t> slots_;
+  std::vector<K> keys_;
+  std::vector<int32_t> counts_;
+};
+
+using Tally = FlatTally<Key, KeyHash>;
 
 struct PairHash {
   size_t operator()(const std::pair<Key, Key>& p) const { return KeyHash()(p.first) * 31 + KeyHash()(p.second); }
@@ -229,14 +306,13 @@ ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t co
                                   std::string message) {
   return Step(Named("UseCountRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
     const auto rows = table->Rows();
-    Tally tally;
-    tally.reserve(rows.size());
+    Tally tally(rows.size());
     auto key = [&](const RowPtr& row) { return KeyOf(row->GetValue(property), caseSensitive); };
     for (const auto& row : rows) {
       if (!row->MeetsCriteria(criteria))
         continue;
       if (Key k = key(row); !IsEmptyReference(k))
-        ++tally[std::move(k)];
+        tally.Add(std::move(k));
     }
     for (const auto& row : rows) {
       if (!row->MeetsCriteria(criteria))
@@ -244,7 +320,7 @@ ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t co
       const Key k = key(row);
       if (IsEmptyReference(k))
         continue;
-      if (auto it = tally.find(k); it != tally.end() && it->second > count)
+      if (tally.Count(k) > count)
         Report(errors, message, table, row, property, ERROR_TYPE_USECOUNT);
     }
   });
@@ -254,8 +330,7 @@ ValidationStep CreateUniqueCombinationRule(int32_t firstProperty, int32_t second
                                            bool caseSensitive, std::string message, bool canBeBlank) {
   return Step(Named("UniqueCombinationRule", firstProperty), [=](const TablePtr& table,
                                                                  std::vector<ErrorInfo>& errors) {
-    std::unordered_map<std::pair<Key, Key>, int32_t, PairHash> tally;
-    tally.reserve(static_cast<size_t>(table->Count()));
+    FlatTally<std::pair<Key, Key>, PairHash> tally(static_cast<size_t>(table->Count()));
     auto key = [&](const RowPtr& row) {
       return std::pair{KeyOf(row->GetValue(firstProperty), caseSensitive),
                        KeyOf(row->GetValue(secondProperty), caseSensitive)};
@@ -264,13 +339,13 @@ ValidationStep CreateUniqueCombinationRule(int32_t firstProperty, int32_t second
     EachRow(table, criteria, [&](const RowPtr& row) {
       auto k = key(row);
       if (!empty(k))
-        ++tally[k];
+        tally.Add(std::move(k));
     });
     EachRow(table, criteria, [&](const RowPtr& row) {
       auto k = key(row);
       if (empty(k) || (canBeBlank && (IsBlankKey(k.first) || IsBlankKey(k.second))))
         return;
-      if (tally[k] > 1) {
+      if (tally.Count(k) > 1) {
         Report(errors, message, table, row, firstProperty, ERROR_TYPE_UNIQUECOMBINATION);
         Report(errors, message, table, row, secondProperty, ERROR_TYPE_UNIQUECOMBINATION);
       }
@@ -404,18 +479,17 @@ ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> table
     auto walk = [&](auto&& visit) {
       for (size_t i = 0; i < properties.size(); ++i) {
         for (const auto& row : columns[i].second) {
-          const Value v = CaseAdjust(row->GetValue(properties[i]), !caseSensitive);
-          if (IsEmptyReference(v) || (blank && IsEqual(v, *blank)))
+          Key k = KeyOf(row->GetValue(properties[i]), caseSensitive);
+          if (IsEmptyReference(k) || (blank && IsBlank(k, *blank)))
             continue;
-          visit(columns[i].first, row, properties[i], KeyOf(v, true));
+          visit(columns[i].first, row, properties[i], k);
         }
       }
     };
-    Tally tally;
-    tally.reserve(cells);
-    walk([&](const TablePtr&, const RowPtr&, int32_t, const Key& k) { ++tally[k]; });
+    Tally tally(cells);
+    walk([&](const TablePtr&, const RowPtr&, int32_t, const Key& k) { tally.Add(k); });
     walk([&](const TablePtr& table, const RowPtr& row, int32_t property, const Key& k) {
-      if (row->MeetsCriteria(criteria) && tally[k] > count)
+      if (row->MeetsCriteria(criteria) && tally.Count(k) > count)
         Report(errors, message, table, row, property, ERROR_TYPE_USECOUNTACROSSPROPERTIES);
     });
   });

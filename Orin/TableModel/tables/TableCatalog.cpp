@@ -1,6 +1,7 @@
 #include "Orin/TableModel/core/TableCatalog.h"
 
 #include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
@@ -12,6 +13,7 @@ const TableCatalog& TableCatalog::Standard() {
     TableCatalog c;
     c.Add(PasswordTableDescription());
     c.Add(DelegationGroupsTableDescription());
+    c.Add(SerialProtocolTableDescription());
     c.Add(CategorySetTableDescription());
     c.AddService(Vocabularies::Entry());
     return c;

@@ -6,8 +6,10 @@
 namespace orin::common {
 
 namespace {
-std::atomic<std::int64_t> nextIdentity{1};
-}
+// Starts at 4: a level's row id shares the property-id space with the small
+// property ids 0 to 3 of the rows that address levels by id.
+std::atomic<std::int64_t> nextIdentity{4};
+}  // namespace
 
 RowIdentity::RowIdentity() {
   auto next = nextIdentity.fetch_add(1);

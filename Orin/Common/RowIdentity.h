@@ -4,7 +4,7 @@
 
 namespace orin::common {
 
-// A run-time identity for a table or row object: a non-zero number from one
+// A run-time identity for a table or row object: a number above 3 from one
 // process-wide counter, fixed for the object's life and never reused in a run.
 // A copy of an object is another object and takes a new number.
 class RowIdentity {

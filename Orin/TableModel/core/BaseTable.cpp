@@ -8,6 +8,7 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
 
 namespace orin::model {
 namespace {
@@ -36,6 +37,7 @@ void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, 
     where = before ? it->second : std::next(it->second);
   }
   index_[id] = rows_.insert(where, row);
+  Invalidate();
   row->OnAdd();
   if (auto document = GetDocument())
     document->OnRowAdded(row, eventSource);
@@ -53,6 +55,7 @@ void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
   }
   rows_.erase(it->second);
   index_.erase(it);
+  Invalidate();
   if (auto document = GetDocument())
     document->OnRowDeleted(row, eventSource);
   row->OnDelete();
@@ -65,20 +68,30 @@ BaseTable::RowPtr BaseTable::GetRow(int32_t id) const {
 
 BaseTable::RowPtr BaseTable::Item(const Value& key) const {
   if (key.IsText()) {
-    const std::string& s = key.Text();
-    int32_t id = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), id);
     // Only the exact decimal text of an Id is a key ("0123" is not).
-    if (ec != std::errc() || end != s.data() + s.size() || std::to_string(id) != s)
-      return nullptr;
-    return GetRow(id);
+    auto id = DecimalKey(key.Text());
+    return id ? GetRow(*id) : nullptr;
   }
   if (!key.IsNumber())
     return nullptr;
   double position = key.Number();
   if (position < 1 || position > Count() || position != static_cast<int64_t>(position))
     return nullptr;
-  return *std::next(rows_.begin(), static_cast<int64_t>(position) - 1);
+  return Positions()[static_cast<size_t>(position) - 1];
+}
+
+void BaseTable::Invalidate() {
+  // The cache holds the rows too: a deleted row must not live on in it.
+  positions_.clear();
+  positionsValid_ = false;
+}
+
+const std::vector<BaseTable::RowPtr>& BaseTable::Positions() const {
+  if (!positionsValid_) {
+    positions_.assign(rows_.begin(), rows_.end());
+    positionsValid_ = true;
+  }
+  return positions_;
 }
 
 void BaseTable::MoveToBottom(const RowPtr& row) {
@@ -88,6 +101,7 @@ void BaseTable::MoveToBottom(const RowPtr& row) {
     return;
   }
   rows_.splice(rows_.end(), rows_, it->second);
+  Invalidate();
 }
 
 BaseTable::RowPtr BaseTable::InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table) {
@@ -99,6 +113,7 @@ void BaseTable::Shutdown() {
   for (auto& row : Rows()) row->OnDelete();
   rows_.clear();
   index_.clear();
+  Invalidate();
   document_.reset();
 }
 

@@ -40,8 +40,15 @@ class BaseTable {
   void Shutdown();
 
  private:
+  // The rows by position, rebuilt on the first positional lookup after a change,
+  // so that a walk by position over an unchanged table is linear.
+  const std::vector<RowPtr>& Positions() const;
+  void Invalidate();
+
   std::list<RowPtr> rows_;
   std::unordered_map<int32_t, std::list<RowPtr>::iterator> index_;
+  mutable std::vector<RowPtr> positions_;
+  mutable bool positionsValid_ = false;
   std::weak_ptr<Document> document_;
 };
 

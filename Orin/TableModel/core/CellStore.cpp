@@ -1,5 +1,8 @@
 #include "Orin/TableModel/core/CellStore.h"
 
+#include <stdexcept>
+
+#include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ReferableEvents.h"
@@ -72,14 +75,30 @@ Value ConvertForColumn(const Column& column, const Value& in) {
   return value;
 }
 
-CellStore::CellStore(const std::vector<Column>& columns)
-    : columns_(&columns), values_(columns.size()), links_(columns.size()) {
+bool TargetMeets(const Value& target, int32_t criterion) {
+  if (auto row = target.Row())
+    return row->MeetsCriteria(criterion);
+  if (auto set = AsIMultiTable(target.Table()))
+    return set->MeetsCriteria(criterion);
+  return true;
+}
+
+bool FollowsReferences(const Column& column) {
+  return column.kind == ColumnKind::Row || column.kind == ColumnKind::Table || column.kind == ColumnKind::Variant;
+}
+
+CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
+    : columns_(&columns), index_(index), values_(columns.size()), links_(columns.size()) {
   for (size_t i = 0; i < columns.size(); ++i) {
     values_[i] = columns[i].initial.IsEmpty() ? EmptyOf(columns[i].kind) : columns[i].initial;
   }
 }
 
 const Column* CellStore::Find(int32_t id) const {
+  if (index_) {
+    const int32_t i = index_->Column(*columns_, id);
+    return i < 0 ? nullptr : &(*columns_)[static_cast<size_t>(i)];
+  }
   for (const auto& c : *columns_) {
     if (c.id == id)
       return &c;
@@ -89,23 +108,49 @@ const Column* CellStore::Find(int32_t id) const {
 
 void CellStore::Set(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
   Value stored = ConvertForColumn(column, value);
-  const size_t i = Index(column);
-  if (column.kind == ColumnKind::Row || column.kind == ColumnKind::Table)
+  if (FollowsReferences(column))
     Follow(column, stored, owner);
-  values_[i] = std::move(stored);
+  values_[Index(column)] = std::move(stored);
+}
+
+const Value& CellStore::Stored(int32_t id) const {
+  static const Value empty;
+  const Column* column = Find(id);
+  return column ? Get(*column) : empty;
+}
+
+void CellStore::Store(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
+  const Column* column = Find(id);
+  if (!column)
+    throw std::invalid_argument("Non-existent property " + std::to_string(id));
+  Set(*column, value, owner);
+}
+
+Value CellStore::ReadOutside(const Column& column) const {
+  const Value& stored = Get(column);
+  return column.access.read ? column.access.read(stored) : stored;
+}
+
+void CellStore::WriteOutside(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
+  Set(column, column.access.write ? column.access.write(value) : value, owner);
 }
 
 Value CellStore::Read(int32_t id) const {
-  const Column* column = Find(id);
-  trace::Assert(column != nullptr, "Non-existent property");
-  return column ? Get(*column) : Value();
+  const Column* column = FindVisible(id);
+  if (!column) {
+    trace::Assert(false, "Non-existent property");
+    return Value();
+  }
+  return ReadOutside(*column);
 }
 
 void CellStore::Write(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
-  const Column* column = Find(id);
-  trace::Assert(column != nullptr, "Non-existent property");
-  if (column)
-    Set(*column, value, owner);
+  const Column* column = FindVisible(id);
+  if (!column) {
+    trace::Assert(false, "Non-existent property");
+    return;
+  }
+  WriteOutside(*column, value, owner);
 }
 
 void CellStore::Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
@@ -120,11 +165,13 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
     if (auto o = owner.lock())
       o->ReferenceDeleted(*col);
   }));
-  if (column.reference.onChanged == OnReferenceChanged::Announce) {
-    links.emplace_back(events.OnChanged.Connect([owner, col] {
+  if (column.reference.onChanged != OnReferenceChanged::Ignore) {
+    auto changed = [owner, col] {
       if (auto o = owner.lock())
         o->ReferenceChanged(*col);
-    }));
+    };
+    links.emplace_back(events.OnChanged.Connect(changed));
+    links.emplace_back(events.OnUpdated.Connect(changed));
   }
   if (column.reference.claimsInUse) {
     links.emplace_back(events.OnIsUsed.Connect([owner](bool& used) {
@@ -136,12 +183,14 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
 
 void CellStore::Clear(const Column& column) {
   links_[Index(column)].clear();
+  if (column.kind == ColumnKind::Variant && !Get(column).IsObject())
+    return;  // a union cell holding a plain value keeps it
   values_[Index(column)] = EmptyOf(column.kind);
 }
 
 void CellStore::ReleaseReferences() {
   for (const auto& c : *columns_) {
-    if (c.kind == ColumnKind::Row || c.kind == ColumnKind::Table)
+    if (FollowsReferences(c))
       Clear(c);
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The generic named-set table: a DescribedTable that is also an IMultiTable,
-// with table-level properties (property 0 is the set's name).
+// with table-level properties (property 0 is the set's name) that follow the
+// objects they refer to by the same policies as row cells.
 
 #include <memory>
 
@@ -23,13 +24,18 @@ class DescribedMultiTable final : public DescribedTable, public IMultiTable, pub
   int32_t Id() const override { return DescribedTable::Id(); }
   std::string Name() const override;
   bool IsUsed() const override;
+  // Follows the kind's copy recipe; a refused copy records the recipe's text and gives none.
   std::shared_ptr<ITable> Copy(const std::string& name, int32_t cpSetType,
                                const std::shared_ptr<ITable>& categorySet) override;
   bool MeetsCriteria(int32_t criteriaId) const override;
 
-  // ReferenceOwner: a set follows the category set it refers to.
-  void ReferenceDeleted(const Column& column) override { properties_.Clear(column); }
-  void ReferenceChanged(const Column&) override {}
+  // Library access to the stored table properties, hidden ones included.
+  const Value& Property(int32_t property) const;
+  void SetProperty(int32_t property, const Value& value);
+
+  // ReferenceOwner: a set follows what its table properties refer to.
+  void ReferenceDeleted(const Column& column) override;
+  void ReferenceChanged(const Column& column) override;
   bool ClaimsReferences() const override { return GetDocument() != nullptr; }
 
  protected:
@@ -38,6 +44,10 @@ class DescribedMultiTable final : public DescribedTable, public IMultiTable, pub
  private:
   explicit DescribedMultiTable(const TableDescription& description);
   const NamedSetDescription& Set() const { return *description_->namedSet; }
+  std::weak_ptr<ReferenceOwner> Self();
+  // Clears the property, announces nothing, or takes the set out of its Document.
+  void Follow(const Column& column, RecheckOutcome outcome);
+  void CopyRows(DescribedMultiTable& copy, int32_t setType, const std::shared_ptr<ITable>& categorySet);
 
   CellStore properties_;
 };

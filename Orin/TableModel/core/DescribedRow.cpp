@@ -1,14 +1,15 @@
 #include "Orin/TableModel/core/DescribedRow.h"
 
+#include <stdexcept>
+
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 
 namespace orin::model {
-
 DescribedRow::DescribedRow(const TableDescription& description)
-    : description_(&description), counted_(description.rowClass), cells_(description.columns) {}
+    : description_(&description), counted_(description.rowClass), cells_(description.columns, &description.index) {}
 
 std::shared_ptr<DescribedRow> DescribedRow::Create(const TableDescription& description) {
   std::shared_ptr<DescribedRow> row(new DescribedRow(description));
@@ -20,10 +21,8 @@ bool DescribedRow::MeetsCriteria(int32_t criteriaId) const {
   return trace::Guard(Module(), "Property (Get) IRow_MeetsCriteria", true, [&] {
     if (criteriaId == CRIT_NONE)
       return true;
-    for (const auto& c : description_->criteria) {
-      if (c.id == criteriaId)
-        return c.test(*this);
-    }
+    if (const Criterion* c = description_->FindCriterion(criteriaId))
+      return c->test(*this);
     trace::Assert(false, "Unidentified CriteriaId");
     return true;
   });
@@ -60,20 +59,52 @@ void DescribedRow::OnDelete() {
 
 void DescribedRow::Update(EventSources eventSource) {
   trace::Guard(Module(), "Sub IRow_Update", [&] {
+    auto keep = shared_from_this();
+    ++updating_;
+    struct Done {
+      int& n;
+      ~Done() { --n; }
+    } done{updating_};
     if (description_->hooks.beforeUpdate)
       description_->hooks.beforeUpdate(*this, eventSource);
-    events_.OnChanged.Emit();
+    const bool after = description_->hooks.updateRaises == UpdateRaises::OnUpdated;
+    if (!after)
+      events_.OnChanged.Emit();
     base_.Update(eventSource);
+    if (after)
+      events_.OnUpdated.Emit();
   });
 }
 
 Value DescribedRow::GetValue(int32_t property) const {
-  return trace::Guard(Module(), "Property (Get) IRow_Value", Value(), [&] { return cells_.Read(property); });
+  return trace::Guard(Module(), "Property (Get) IRow_Value", Value(), [&] {
+    if (const Column* column = cells_.FindVisible(property))
+      return cells_.ReadOutside(*column);
+    if (description_->extra.read) {
+      if (auto v = description_->extra.read(*this, property))
+        return *v;
+    }
+    trace::Assert(false, "Non-existent property");
+    return Value();
+  });
 }
 
 void DescribedRow::SetValue(int32_t property, const Value& value) {
-  trace::Guard(Module(), "Property (Let) IRow_Value",
-               [&] { cells_.Write(property, value, std::weak_ptr<ReferenceOwner>(shared_from_this())); });
+  trace::Guard(Module(), "Property (Let) IRow_Value", [&] {
+    if (const Column* column = cells_.FindVisible(property))
+      return cells_.WriteOutside(*column, value, Self());
+    if (description_->extra.write && description_->extra.write(*this, property, value))
+      return;
+    trace::Assert(false, "Non-existent property");
+  });
+}
+
+const Value& DescribedRow::Cell(int32_t property) const {
+  return cells_.Stored(property);
+}
+
+void DescribedRow::SetCell(int32_t property, const Value& value) {
+  cells_.Store(property, value, Self());
 }
 
 std::string DescribedRow::Text(int32_t property) const {
@@ -98,37 +129,72 @@ bool DescribedRow::IsUsed() {
 }
 
 void DescribedRow::CopyCells(const DescribedRow& source) {
-  auto self = std::weak_ptr<ReferenceOwner>(shared_from_this());
   for (const auto& column : description_->columns) {
     if (const Column* from = source.cells_.Find(column.id))
-      cells_.Set(column, source.cells_.Get(*from), self);
+      cells_.Set(column, source.cells_.Get(*from), Self());
+  }
+}
+
+void DescribedRow::Follow(const Column& column, RecheckOutcome outcome) {
+  auto keep = shared_from_this();
+  cells_.Clear(column);
+  switch (outcome) {
+    case RecheckOutcome::Clear:
+      break;
+    case RecheckOutcome::ClearAndAnnounce:
+      if (GetDocument())
+        Update(EVENTSOURCE_TABLEMODEL);
+      break;
+    case RecheckOutcome::DeleteSelf:
+      if (auto table = GetTable(); table && table->GetRow(Id()) == keep)
+        table->DeleteRow(keep, EVENTSOURCE_TABLEMODEL);
+      break;
   }
 }
 
 void DescribedRow::ReferenceDeleted(const Column& column) {
   trace::Guard(Module(), "Sub Reference_OnDelete", [&] {
     auto keep = shared_from_this();
-    cells_.Clear(column);
     switch (column.reference.onDeleted) {
       case OnReferenceDeleted::Clear:
-        break;
+        return Follow(column, RecheckOutcome::Clear);
       case OnReferenceDeleted::ClearAndAnnounce:
-        if (GetDocument())
-          Update(EVENTSOURCE_TABLEMODEL);
-        break;
+        return Follow(column, RecheckOutcome::ClearAndAnnounce);
       case OnReferenceDeleted::DeleteSelf:
-        if (auto table = GetTable(); table && table->GetRow(Id()) == keep)
-          table->DeleteRow(keep, EVENTSOURCE_TABLEMODEL);
-        break;
+        return Follow(column, RecheckOutcome::DeleteSelf);
+      case OnReferenceDeleted::Keep:
+        return;  // the link stays; the deleted object's Id reads 0
+      case OnReferenceDeleted::Custom:
+        if (column.reference.deleted)
+          column.reference.deleted(*this, column);
+        return;
     }
   });
 }
 
-void DescribedRow::ReferenceChanged(const Column&) {
+void DescribedRow::ReferenceChanged(const Column& column) {
   trace::Guard(Module(), "Sub Reference_OnChanged", [&] {
-    auto document = GetDocument();
-    if (document && Id() != 0)
-      document->OnRowChanged(shared_from_this(), EVENTSOURCE_TABLEMODEL);
+    auto keep = shared_from_this();
+    const auto& policy = column.reference;
+    if (Id() == 0 || (policy.ignoresEcho && Updating()))
+      return;
+    switch (policy.onChanged) {
+      case OnReferenceChanged::Ignore:
+        return;
+      case OnReferenceChanged::Announce:
+        // Through the row's own Update, so that its referrers follow in turn.
+        if (GetDocument())
+          Update(EVENTSOURCE_TABLEMODEL);
+        return;
+      case OnReferenceChanged::Recheck:
+        if (!TargetMeets(cells_.Get(column), policy.criterion))
+          Follow(column, policy.recheck);
+        return;
+      case OnReferenceChanged::Custom:
+        if (policy.changed)
+          policy.changed(*this, column);
+        return;
+    }
   });
 }
 

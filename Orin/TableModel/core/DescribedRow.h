@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Orin/TableModel/core/BaseRow.h"
 #include "Orin/TableModel/core/CellStore.h"
@@ -32,11 +33,17 @@ class DescribedRow final : public IRow,
   std::shared_ptr<ITable> GetTable() const override { return base_.Table(); }
   void SetTable(const std::shared_ptr<ITable>& table) override { base_.SetTable(table); }
   void Update(EventSources eventSource) override;
+  // Visible columns through their accessors, then the description's extra
+  // properties; anything else records "Non-existent property".
   Value GetValue(int32_t property) const override;
   void SetValue(int32_t property, const Value& value) override;
 
   ReferableEvents& Events() override { return events_; }
 
+  // Library access to the stored cells, hidden columns included, without the
+  // accessors; an unknown id reads Empty (Cell) or throws (SetCell).
+  const Value& Cell(int32_t property) const;
+  void SetCell(int32_t property, const Value& value);
   // Typed reads for hooks, criteria and rules; an unknown id reads the empty value.
   std::string Text(int32_t property) const;
   int32_t Integer(int32_t property) const;
@@ -47,6 +54,8 @@ class DescribedRow final : public IRow,
   void CopyCells(const DescribedRow& source);
   const TableDescription& Description() const { return *description_; }
   std::shared_ptr<Document> GetDocument() const { return base_.GetDocument(); }
+  // True while the row's own Update runs (its referrers' echoes arrive then).
+  bool Updating() const { return updating_ > 0; }
 
   // ReferenceOwner
   void ReferenceDeleted(const Column& column) override;
@@ -55,7 +64,10 @@ class DescribedRow final : public IRow,
 
  private:
   explicit DescribedRow(const TableDescription& description);
-  std::string Module() const { return std::string(description_->rowClass); }
+  std::string_view Module() const { return description_->rowClass; }
+  std::weak_ptr<ReferenceOwner> Self() { return std::weak_ptr<ReferenceOwner>(shared_from_this()); }
+  // Clears, announces or deletes the row as a reference policy asks.
+  void Follow(const Column& column, RecheckOutcome outcome);
 
   const TableDescription* description_;
   CountedInstance counted_;
@@ -63,6 +75,7 @@ class DescribedRow final : public IRow,
   CellStore cells_;
   ReferableEvents events_;
   bool deleted_ = false;
+  int updating_ = 0;
 };
 
 }  // namespace orin::model

@@ -13,13 +13,36 @@ DescribedTable::DescribedTable(const TableDescription& description)
 DescribedTable::~DescribedTable() = default;
 
 std::shared_ptr<DescribedTable> DescribedTable::Create(const TableDescription& description) {
-  if (description.namedSet)
-    return DescribedMultiTable::CreateSet(description);
-  return std::shared_ptr<DescribedTable>(new DescribedTable(description));
+  std::shared_ptr<DescribedTable> table = description.namedSet
+                                              ? DescribedMultiTable::CreateSet(description)
+                                              : std::shared_ptr<DescribedTable>(new DescribedTable(description));
+  // Fixed rows are made before the table has a Document, so nothing is announced.
+  if (description.fixedRows) {
+    for (const auto& cells : description.fixedRows->rows) {
+      auto row = table->MakeRow();
+      for (const auto& [property, value] : cells) std::static_pointer_cast<DescribedRow>(row)->SetCell(property, value);
+      table->base_.AddRow(table, row, EVENTSOURCE_TABLEMODEL, nullptr, nullptr);
+    }
+  }
+  return table;
 }
 
 void DescribedTable::SetDocument(const std::shared_ptr<Document>& document) {
-  trace::Guard(Module(), "Property (Let) ITable_Document", [&] { base_.SetDocument(document); });
+  trace::Guard(Module(), "Property (Let) ITable_Document", [&] {
+    auto keep = shared_from_this();
+    if (base_.GetDocument() == document)
+      return;
+    Leave();
+    base_.SetDocument(document);
+    if (document && description_->tableHooks.joined)
+      description_->tableHooks.joined(*this, document);
+  });
+}
+
+void DescribedTable::Leave() {
+  if (base_.GetDocument() && description_->tableHooks.leaving)
+    description_->tableHooks.leaving(*this);
+  held_.clear();
 }
 
 std::vector<RowPtr> DescribedTable::Rows() const {
@@ -39,13 +62,28 @@ void DescribedTable::AddRow(const RowPtr& row, EventSources eventSource, const R
                [&] { base_.AddRow(shared_from_this(), row, eventSource, before, after); });
 }
 
+RowPtr DescribedTable::MakeRow() {
+  return base_.InitializeRow(DescribedRow::Create(*description_), shared_from_this());
+}
+
 RowPtr DescribedTable::CreateRow() {
-  return trace::Guard(Module(), "Function ITable_CreateRow", RowPtr(),
-                      [&] { return base_.InitializeRow(DescribedRow::Create(*description_), shared_from_this()); });
+  return trace::Guard(Module(), "Function ITable_CreateRow", RowPtr(), [&]() -> RowPtr {
+    if (description_->fixedRows && !description_->fixedRows->createRefusal.empty()) {
+      trace::Assert(false, description_->fixedRows->createRefusal);
+      return nullptr;
+    }
+    return MakeRow();
+  });
 }
 
 void DescribedTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
-  trace::Guard(Module(), "Sub ITable_DeleteRow", [&] { base_.DeleteRow(row, eventSource); });
+  trace::Guard(Module(), "Sub ITable_DeleteRow", [&] {
+    if (description_->fixedRows && !description_->fixedRows->deleteRefusal.empty()) {
+      trace::Assert(false, description_->fixedRows->deleteRefusal);
+      return;
+    }
+    base_.DeleteRow(row, eventSource);
+  });
 }
 
 RowPtr DescribedTable::GetRow(int32_t id) const {
@@ -55,6 +93,7 @@ RowPtr DescribedTable::GetRow(int32_t id) const {
 void DescribedTable::Shutdown() {
   trace::Guard(Module(), "Sub ITable_Shutdown", [&] {
     auto keep = shared_from_this();
+    Leave();
     BeforeShutdown();
     base_.Shutdown();
   });
@@ -64,9 +103,18 @@ std::vector<ErrorInfo> DescribedTable::Validate() {
   return trace::Guard(Module(), "Function ITable_Validate", std::vector<ErrorInfo>(), [&] {
     std::vector<ErrorInfo> findings;
     auto self = shared_from_this();
-    for (const auto& rule : description_->rules) rule(self, findings);
-    if (description_->checks)
-      description_->checks(self, findings);
+    for (const auto& step : description_->steps) {
+      if (step.when && !step.when(*self))
+        continue;
+      // Each step is a boundary of its own: one that fails keeps what it found
+      // so far, says that it could not finish, and the next step still runs.
+      const bool finished = trace::Guard(Module(), step.name, false, [&] {
+        step.run(self, findings);
+        return true;
+      });
+      if (!finished)
+        findings.push_back(CreateErrorInfo("Validation step " + step.name + " could not finish", self));
+    }
     return findings;
   });
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 // The generic table class: an ITable over the common table engine whose row
-// class, rules and checks come from a TableDescription. Every ITable member is
-// a component boundary: failures are reported through the trace and the member
-// returns its empty result.
+// class, validation steps, fixed rows and Document hooks come from a
+// TableDescription. Every ITable member is a component boundary: failures are
+// reported through the trace and the member returns its empty result.
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "Orin/TableModel/core/BaseTable.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/InstanceCounts.h"
 #include "Orin/TableModel/core/ReferableEvents.h"
+#include "Orin/TableModel/core/Signal.h"
 #include "Orin/TableModel/core/TableDescription.h"
 
 namespace orin::model {
@@ -44,10 +47,15 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   // Moves a row to the end of the table order; no announcement.
   void MoveToBottom(const RowPtr& row);
   const TableDescription& Description() const { return *description_; }
+  // Keeps a connection the table's Document hook made until the table leaves its
+  // Document or shuts down.
+  void Hold(ScopedConnection connection) { held_.push_back(std::move(connection)); }
 
  protected:
   explicit DescribedTable(const TableDescription& description);
-  std::string Module() const { return std::string(description_->tableClass); }
+  std::string_view Module() const { return description_->tableClass; }
+  // Adds a row without the fixed-row refusals (the fixed rows themselves).
+  RowPtr MakeRow();
   // Called by Shutdown before the rows are detached.
   virtual void BeforeShutdown() {}
 
@@ -55,9 +63,12 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   ReferableEvents events_;
 
  private:
+  void Leave();
+
   CountedInstance counted_;
   int32_t id_;
   BaseTable base_;
+  std::vector<ScopedConnection> held_;
 };
 
 }  // namespace orin::model

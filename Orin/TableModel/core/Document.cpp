@@ -73,12 +73,14 @@ Document::Document(const TableCatalog& catalog) : catalog_(catalog) {
 
 std::shared_ptr<Document> Document::Create(const TableCatalog& catalog) {
   std::shared_ptr<Document> document(new Document(catalog));
+  document->MakeServices(ServiceStage::Managers);
   for (int32_t t = TABLE_FIRSTSINGLETON; t <= TABLE_LASTSINGLETON; ++t) {
     if (auto table = catalog.Make(t)) {
       table->SetDocument(document);
       document->singles_[t] = std::move(table);
     }
   }
+  document->MakeServices(ServiceStage::Vocabularies);
   return document;
 }
 
@@ -87,8 +89,37 @@ Document::~Document() {
   --t_liveDocuments;
   // Tables and rows refer to each other; without a shutdown the links are
   // broken here (no events: the tables no longer reach this Document).
-  if (!shutdown_)
+  if (!shutdown_) {
     ShutdownTables();
+    ShutdownServices(ServiceStage::Managers);
+  }
+  ShutdownServices(ServiceStage::Vocabularies);
+}
+
+void Document::MakeServices(ServiceStage stage) {
+  for (const auto& entry : catalog_.Services()) {
+    if (entry.stage != stage)
+      continue;
+    trace::Guard(kModule, "Sub MakeService", [&] {
+      if (auto service = entry.make(*this))
+        services_.push_back(MadeService{&entry, std::move(service)});
+    });
+  }
+}
+
+void Document::ShutdownServices(ServiceStage stage) {
+  for (auto& made : services_) {
+    if (made.entry->stage == stage)
+      trace::Guard(kModule, "Sub ShutdownService", [&] { made.service->Shutdown(); });
+  }
+}
+
+DocumentService* Document::Service(std::string_view name) const {
+  for (const auto& made : services_) {
+    if (made.entry->name == name)
+      return made.service.get();
+  }
+  return nullptr;
 }
 
 int32_t Document::LiveDocuments() {
@@ -129,6 +160,7 @@ void Document::Shutdown(int16_t& cancel) {
     shutdownSingles(kFirstSingles);
     deleteKinds(kLaterKinds);
     shutdownSingles(kLastSingles);
+    ShutdownServices(ServiceStage::Managers);
     CheckForUnReleasedObjects();
     shutdown_ = true;
   });
@@ -227,6 +259,9 @@ TablePtr Document::Table(int32_t tableType, const std::optional<Value>& key) {
   });
 }
 
+// GCC 12 takes the moved-from empty optional of the boundary's fallback for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<std::vector<std::string>> Document::TableNames(int32_t tableType) {
   using Names = std::optional<std::vector<std::string>>;
   return trace::Guard(kModule, "Property (Get) TableNames", Names(), [&]() -> Names {
@@ -242,6 +277,7 @@ std::optional<std::vector<std::string>> Document::TableNames(int32_t tableType) 
     return names;
   });
 }
+#pragma GCC diagnostic pop
 
 TablePtr Document::CreateTable(int32_t tableType) {
   return trace::Guard(kModule, "Function CreateTable", TablePtr(), [&]() -> TablePtr {
@@ -387,10 +423,18 @@ std::vector<std::string> Document::CheckForUnReleasedObjects() {
     Texts outstanding;
     if (LiveDocuments() != 1)
       return outstanding;
-    // What this Document itself holds: one object of each single table class.
+    // What this Document itself holds: one object of each single table class,
+    // and whatever its services declare that they keep.
     const auto singles = catalog_.SingleTableClasses();
+    auto kept = [&](const std::string& name) {
+      int32_t n = 0;
+      for (const auto& made : services_) {
+        for (const auto& [cls, count] : made.service->KeptAlive()) n += cls == name ? count : 0;
+      }
+      return n;
+    };
     for (const auto& name : InstanceCounts::Names()) {
-      const int32_t expected = std::count(singles.begin(), singles.end(), name) ? 1 : 0;
+      const int32_t expected = (std::count(singles.begin(), singles.end(), name) ? 1 : 0) + kept(name);
       const int32_t count = InstanceCounts::Count(name);
       if (count == expected)
         continue;

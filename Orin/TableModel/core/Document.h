@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Orin/TableModel/core/IMultiTable.h"
@@ -26,6 +27,7 @@
 
 namespace orin::model {
 
+class EnumerationMap;
 class IMultiTable;
 class IWriter;
 
@@ -75,6 +77,16 @@ class Document : public std::enable_shared_from_this<Document> {
   void AddTable(const TablePtr& table, EventSources eventSource);
   void DeleteTable(int32_t tableType, const Value& key, EventSources eventSource);
 
+  // The enumeration map of that EnumerationMaps id; none (with the assertion
+  // "eMap=<id>") when the Document has no such map.
+  std::shared_ptr<orin::model::EnumerationMap> EnumerationMap(int32_t eMap) const;
+  // The ENUM_CPTYPES name of a control-panel type followed by `suffix`.
+  std::string CPTypeName(int32_t cpType, const std::string& suffix) const;
+  // The shared default category set of a panel input (output) set type; none,
+  // silently, for a type without one.
+  TablePtr DefaultInputCategorySet(int32_t eType) const;
+  TablePtr DefaultOutputCategorySet(int32_t eType) const;
+
   // True when granted: the flag is free, `writer` holds it, or the holder gives it up.
   bool RequestFlag(const std::shared_ptr<IWriter>& writer);
   void RelinquishFlag(const std::shared_ptr<IWriter>& writer);
@@ -104,6 +116,14 @@ class Document : public std::enable_shared_from_this<Document> {
   void DeleteMultiTable(std::vector<TablePtr>& tables, const Value& key, EventSources eventSource);
   void DeleteAllTablesInCollection(std::vector<TablePtr>& tables);
 
+  // The service of that name this Document made, or nullptr.
+  DocumentService* Service(std::string_view name) const;
+  template <class T>
+  T* Service(std::string_view name) const {
+    return dynamic_cast<T*>(Service(name));
+  }
+  const TableCatalog& Catalog() const { return catalog_; }
+
   // Number of live Documents on this thread.
   static int32_t LiveDocuments();
 
@@ -112,6 +132,8 @@ class Document : public std::enable_shared_from_this<Document> {
   template <class F>
   void Raise(const std::string& text, F&& emit);
   void ShutdownTables();
+  void MakeServices(ServiceStage stage);
+  void ShutdownServices(ServiceStage stage);
 
   const TableCatalog& catalog_;
   std::array<TablePtr, TABLE_LASTSINGLETON + 1> singles_;
@@ -122,6 +144,11 @@ class Document : public std::enable_shared_from_this<Document> {
   bool dirty_ = false;
   std::string path_;
   bool shutdown_ = false;
+  struct MadeService {
+    const ServiceEntry* entry;
+    std::unique_ptr<DocumentService> service;
+  };
+  std::vector<MadeService> services_;
 };
 
 }  // namespace orin::model

@@ -1,5 +1,7 @@
 #include "Orin/TableModel/core/ObjectCasts.h"
 
+#include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/DescribedTable.h"
 #include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
@@ -9,6 +11,16 @@ namespace orin::model {
 
 std::shared_ptr<IMultiTable> AsIMultiTable(const std::shared_ptr<ITable>& table) {
   return std::dynamic_pointer_cast<IMultiTable>(table);
+}
+
+std::shared_ptr<DescribedRow> AsRow(const std::shared_ptr<IRow>& row, TableTypes type) {
+  auto described = std::dynamic_pointer_cast<DescribedRow>(row);
+  return described && described->Description().type == type ? described : nullptr;
+}
+
+std::shared_ptr<DescribedTable> AsTable(const std::shared_ptr<ITable>& table, TableTypes type) {
+  auto described = std::dynamic_pointer_cast<DescribedTable>(table);
+  return described && described->Description().type == type ? described : nullptr;
 }
 
 int32_t ITableToLong(const std::shared_ptr<ITable>& table) {

@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "Orin/TableModel/core/TableTypes.h"
+
 namespace orin::model {
 
+class DescribedRow;
+class DescribedTable;
 class ITable;
 class IRow;
+
+// The row (table) when its description has that table type; nullptr otherwise.
+std::shared_ptr<DescribedRow> AsRow(const std::shared_ptr<IRow>& row, TableTypes type);
+std::shared_ptr<DescribedTable> AsTable(const std::shared_ptr<ITable>& table, TableTypes type);
 
 // 0 for no table, otherwise the table's identity number.
 int32_t ITableToLong(const std::shared_ptr<ITable>& table);

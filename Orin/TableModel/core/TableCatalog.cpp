@@ -10,6 +10,15 @@ void TableCatalog::Add(const TableDescription& description) {
   const TableDescription* d = &description;
   Add(description.type, description.tableClass,
       [d] { return std::static_pointer_cast<ITable>(DescribedTable::Create(*d)); });
+  entries_[description.type].description = d;
+}
+
+const TableDescription* TableCatalog::Description(int32_t type) const {
+  return Has(type) ? entries_[type].description : nullptr;
+}
+
+std::string TableCatalog::TableClass(int32_t type) const {
+  return Has(type) ? entries_[type].tableClass : std::string();
 }
 
 void TableCatalog::Add(TableTypes type, std::string_view tableClass, Factory make) {

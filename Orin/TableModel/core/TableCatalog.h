@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Orin/TableModel/core/DocumentService.h"
 #include "Orin/TableModel/core/TableDescription.h"
 #include "Orin/TableModel/core/TableTypes.h"
 
@@ -27,7 +28,15 @@ class TableCatalog {
   // A table with a class of its own.
   void Add(TableTypes type, std::string_view tableClass, Factory make);
 
+  // A service every Document of this catalog makes and keeps.
+  void AddService(ServiceEntry service) { services_.push_back(std::move(service)); }
+  const std::vector<ServiceEntry>& Services() const { return services_; }
+
   bool Has(int32_t type) const;
+  // The description of a type the generic engine makes; nullptr otherwise.
+  const TableDescription* Description(int32_t type) const;
+  // The table class name of a type the catalog makes; empty otherwise.
+  std::string TableClass(int32_t type) const;
   // A new table of the type, or nullptr when the catalog has none.
   std::shared_ptr<ITable> Make(int32_t type) const;
   // Class names of the single tables the catalog makes.
@@ -40,8 +49,10 @@ class TableCatalog {
   struct Entry {
     std::string tableClass;
     Factory make;
+    const TableDescription* description = nullptr;
   };
   std::array<Entry, TABLE_END> entries_;
+  std::vector<ServiceEntry> services_;
 };
 
 }  // namespace orin::model

@@ -23,7 +23,7 @@
 //              {.onDeleted = OnReferenceDeleted::Clear}},
 //         },
 //         .criteria = {{EXAMPLE_CRIT_TOP, [](const DescribedRow& r) { return r.Integer(EXAMPLE_PROP_LEVEL) == 99; }}},
-//         .rules = {/* made by the rule factories, run in this order */},
+//         .steps = {/* made by the rule factories and custom checks, run in this order */},
 //     };
 //     return d;
 //   }
@@ -32,7 +32,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,9 +45,13 @@
 
 namespace orin::model {
 
+class DescribedMultiTable;
 class DescribedRow;
 class DescribedTable;
+class Document;
 class ITable;
+class IRow;
+struct Column;
 
 // The type a column stores; an assigned value is converted to it (a failed
 // conversion leaves the cell as it was).
@@ -56,20 +63,45 @@ enum class ColumnKind {
   Boolean,
   Row,      // a reference to a row of another table, or none
   Table,    // a reference to a table (a named set), or none
-  Variant,  // stored as given
+  Variant,  // stored as given; a row or set it holds is followed like a Row or Table cell
 };
 
-// What a referring row does when the row (or table) it refers to is deleted.
+// The holder of reference cells (a row, or a named set's table properties),
+// told when a referenced object is deleted or changed.
+class ReferenceOwner {
+ public:
+  virtual ~ReferenceOwner() = default;
+  virtual void ReferenceDeleted(const Column& column) = 0;
+  virtual void ReferenceChanged(const Column& column) = 0;
+  // Whether the owner is alive enough to claim a reference in use.
+  virtual bool ClaimsReferences() const = 0;
+};
+
+// A holder's own reaction to a referenced object (policy Custom).
+using ReferenceReaction = std::function<void(ReferenceOwner& holder, const Column& column)>;
+
+// What a holder does when the row (or table) it refers to is deleted.
 enum class OnReferenceDeleted {
   Clear,             // drop the reference silently
-  ClearAndAnnounce,  // drop it and announce the row as changed
-  DeleteSelf,        // delete the referring row from its table
+  ClearAndAnnounce,  // drop it and announce the holder as changed
+  DeleteSelf,        // delete the holder (a row from its table, a named set from its Document)
+  Keep,              // keep the link: it points at an object whose Id reads 0
+  Custom,            // ReferencePolicy::deleted decides
 };
 
-// What a referring row does when the row it refers to announces a change.
+// What a holder does when the object it refers to announces a change.
 enum class OnReferenceChanged {
   Ignore,
-  Announce,  // announce the referring row as changed too
+  Announce,  // announce the holder as changed too (through its own Update)
+  Recheck,   // test ReferencePolicy::criterion on the object; when it fails, act as `recheck` says
+  Custom,    // ReferencePolicy::changed decides
+};
+
+// What Recheck does with a holder whose referenced object no longer meets the criterion.
+enum class RecheckOutcome {
+  Clear,
+  ClearAndAnnounce,
+  DeleteSelf,
 };
 
 struct ReferencePolicy {
@@ -77,11 +109,43 @@ struct ReferencePolicy {
   OnReferenceChanged onChanged = OnReferenceChanged::Ignore;
   // Answer "in use" when the referenced row or set asks whether anything refers to it.
   bool claimsInUse = false;
+  int32_t criterion = CRIT_NONE;  // Recheck: what the referenced object must still meet
+  RecheckOutcome recheck = RecheckOutcome::Clear;
+  ReferenceReaction deleted = nullptr;  // OnReferenceDeleted::Custom
+  ReferenceReaction changed = nullptr;  // OnReferenceChanged::Custom
+  // A change announced while the holder itself is inside its Update is the echo
+  // of that update and is ignored.
+  bool ignoresEcho = false;
 };
 
 // Turns an assigned value into the one to store (before the kind's conversion);
 // throws ConversionError to refuse it.
 using Normaliser = std::function<Value(const Value&)>;
+
+// How IRow::Value reads and writes a column whose outside form differs from
+// what it stores (a text over a number, a marker form). `write` converts and
+// checks the given value into the one to store (throw ConversionError to refuse,
+// the cell keeps its value); `read` turns the stored value into the one shown.
+struct ColumnAccess {
+  std::function<Value(const Value& stored)> read = nullptr;
+  std::function<Value(const Value& given)> write = nullptr;
+};
+
+// What translators and views read of a column; the engine itself ignores them.
+struct ColumnFacts {
+  int32_t enumerationMap = -1;      // the EnumerationMaps id of a coded column; -1 for none
+  bool caseSensitiveCodes = false;  // set-file codes match with letter case
+  // A reference column: what it names.
+  TableTypes target = TABLE_NONE;
+  int32_t namingProperty = PROP_NONE;  // the referenced rows' property that names them
+  int32_t criterion = CRIT_NONE;       // what a referenced row must meet
+  bool blankAllowed = true;
+  // Greatest text length: fixed, or taken from the table's set type; 0 for no limit.
+  int16_t maxLength = 0;
+  std::function<int16_t(int32_t setType)> maxLengthBySetType = nullptr;
+  bool readOnly = false;
+  bool secret = false;  // never shown or traced in clear
+};
 
 struct Column {
   int32_t id;  // the property id of the row class's property enumeration
@@ -90,6 +154,10 @@ struct Column {
   Value initial = {};  // value of a new row; Empty means the kind's own empty value
   Normaliser normalise = nullptr;
   ReferencePolicy reference = {};
+  ColumnAccess access = {};
+  // Read and written by the library only: IRow::Value answers it as an unknown id.
+  bool hidden = false;
+  ColumnFacts facts = {};
 };
 
 struct Criterion {
@@ -97,8 +165,37 @@ struct Criterion {
   std::function<bool(const DescribedRow&)> test;
 };
 
-// One validation rule: appends its findings, in row order, and changes nothing.
-using Rule = std::function<void(const std::shared_ptr<ITable>& table, std::vector<ErrorInfo>& findings)>;
+// One validation step: appends its findings, in row order, and changes nothing.
+using StepBody = std::function<void(const std::shared_ptr<ITable>& table, std::vector<ErrorInfo>& findings)>;
+// Whether a step runs for a table (for instance only for some set types).
+using StepCondition = std::function<bool(const ITable& table)>;
+
+// A named step of a table's validation: a rule made by a factory or a check of
+// the table's own. A step that fails part way keeps the findings it appended and
+// adds the finding "Validation step <name> could not finish"; the later steps run.
+struct ValidationStep {
+  std::string name;
+  StepBody run;
+  StepCondition when = nullptr;  // none: the step always runs
+};
+
+// A condition that holds when the table property `property` (a named set's
+// CPSetType) holds one of `values`.
+StepCondition WhenPropertyIs(int32_t property, std::vector<int32_t> values);
+
+// Row-level properties beyond the columns (for instance a level's row id used as
+// a property id). `read` answers nullopt, and `write` false, for an id it does
+// not know; `write` throws ConversionError to refuse a value.
+struct ExtraProperties {
+  std::function<std::optional<Value>(const DescribedRow&, int32_t id)> read = nullptr;
+  std::function<bool(DescribedRow&, int32_t id, const Value&)> write = nullptr;
+};
+
+// Which of the two change events a row's Update raises.
+enum class UpdateRaises {
+  OnChanged,  // before the Document's announcement
+  OnUpdated,  // after it
+};
 
 // Behaviour that only some tables have. Every hook is optional.
 struct RowHooks {
@@ -110,6 +207,41 @@ struct RowHooks {
   std::function<void(DescribedRow&, EventSources)> beforeUpdate = nullptr;
   // After the row has told its referrers and dropped its table link.
   std::function<void(DescribedRow&)> afterDelete = nullptr;
+  UpdateRaises updateRaises = UpdateRaises::OnChanged;
+};
+
+// Behaviour of a table that follows its Document. Connections the hook makes are
+// handed to DescribedTable::Hold and dropped when the table loses its Document
+// or shuts down.
+struct TableHooks {
+  std::function<void(DescribedTable&, const std::shared_ptr<Document>&)> joined = nullptr;
+  std::function<void(DescribedTable&)> leaving = nullptr;
+};
+
+// Rows a table makes when it is created, in order, and whether rows may be
+// created or deleted afterwards (a refusal records its text as an assertion).
+struct FixedRows {
+  std::vector<std::vector<std::pair<int32_t, Value>>> rows = {};
+  std::string_view createRefusal = {};  // non-empty: CreateRow is refused
+  std::string_view deleteRefusal = {};  // non-empty: DeleteRow is refused
+};
+
+// How a named set is copied. Without a recipe every row is copied as it is.
+struct CopyRecipe {
+  // A non-empty text refuses the copy: it is recorded as an assertion and no table is made.
+  std::function<std::string(const DescribedMultiTable& source, int32_t cpSetType)> refuse = nullptr;
+  // The mnemonic column, cut to the length for the new set type.
+  int32_t mnemonicProperty = PROP_NONE;
+  std::function<int16_t(int32_t setType)> mnemonicLength = nullptr;
+  // A row column holding a category, moved to the new category set.
+  int32_t categoryProperty = PROP_NONE;
+  std::function<std::shared_ptr<IRow>(const std::shared_ptr<IRow>& category, const std::shared_ptr<ITable>& from,
+                                      const std::shared_ptr<ITable>& to)>
+      moveCategory = nullptr;
+  // The number of rows the copy holds for the new set type: the first rows of the
+  // source, then rows whose mnemonic is `fillMnemonic`; 0 copies every row.
+  std::function<int16_t(int32_t setType)> rowLimit = nullptr;
+  std::string_view fillMnemonic = " ";
 };
 
 // The named-set part of the multi-table kinds. Table property 0 is the set's name.
@@ -119,18 +251,57 @@ struct NamedSetDescription {
   int32_t categorySetProperty = PROP_NONE;  // the category set, where the kind has one
   bool alwaysUsed = false;                  // IsUsed answers true whatever refers to it
   std::function<bool(const DescribedTable&, int32_t criteriaId)> meetsCriteria = nullptr;  // default: always true
+  // A derived set name; default: table property 0.
+  std::function<std::string(const DescribedMultiTable&)> name = nullptr;
+  CopyRecipe copy = {};
 };
+
+namespace detail {
+// Lookup of column and criterion positions by id, built once per description.
+// Copying a description copies no index (the copy builds its own).
+class DescriptionIndex {
+ public:
+  DescriptionIndex() = default;
+  DescriptionIndex(const DescriptionIndex&) {}
+  DescriptionIndex& operator=(const DescriptionIndex&) { return *this; }
+  // Position of the column or criterion with that id; -1 for none.
+  int32_t Column(const std::vector<orin::model::Column>& columns, int32_t id) const;
+  int32_t Criterion(const std::vector<orin::model::Criterion>& criteria, int32_t id) const;
+
+ private:
+  struct Positions {
+    int32_t first = 0;
+    std::vector<int16_t> at;  // position by id - first; -1 for none
+  };
+  static Positions Build(const std::vector<int32_t>& ids);
+  static int32_t Look(const Positions& p, int32_t id);
+  mutable std::once_flag columnsOnce_, criteriaOnce_;
+  mutable Positions columns_, criteria_;
+};
+}  // namespace detail
 
 struct TableDescription {
   TableTypes type = TABLE_NONE;
   std::string_view tableClass = {};  // class names, for instance counts and traces
   std::string_view rowClass = {};
   std::vector<Column> columns = {};
-  std::vector<Criterion> criteria = {};  // CRIT_NONE is always met; unknown ids too (with an assertion)
-  std::vector<Rule> rules = {};          // run by Validate in this order
-  Rule checks = nullptr;                 // the table's own checks, after the rules
+  std::vector<Criterion> criteria = {};    // CRIT_NONE is always met; unknown ids too (with an assertion)
+  std::vector<ValidationStep> steps = {};  // run by Validate in this order
   RowHooks hooks = {};
+  ExtraProperties extra = {};
+  TableHooks tableHooks = {};
+  std::optional<FixedRows> fixedRows = std::nullopt;
   std::optional<NamedSetDescription> namedSet = std::nullopt;
+  detail::DescriptionIndex index = {};
+
+  const Column* FindColumn(int32_t id) const {
+    const int32_t i = index.Column(columns, id);
+    return i < 0 ? nullptr : &columns[static_cast<size_t>(i)];
+  }
+  const Criterion* FindCriterion(int32_t id) const {
+    const int32_t i = index.Criterion(criteria, id);
+    return i < 0 ? nullptr : &criteria[static_cast<size_t>(i)];
+  }
 };
 
 }  // namespace orin::model

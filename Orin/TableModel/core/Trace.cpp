@@ -15,10 +15,10 @@ Sink* SetSink(Sink* sink) {
   return std::exchange(t_sink, sink);
 }
 
-void Assert(bool condition, const std::string& text, int32_t mask) {
+void Assert(bool condition, std::string_view text, int32_t mask) {
   if (condition)
     return;
-  Filter().Assert(false, text, mask);
+  Filter().Assert(false, std::string(text), mask);
   if (t_sink)
     t_sink->Assertion(text, mask);
 }
@@ -33,6 +33,12 @@ namespace detail {
 void TapError(std::string_view module, std::string_view routine, const std::exception& e) {
   if (t_sink)
     t_sink->Error(module, routine, e.what());
+}
+
+void Report(std::string_view module, std::string_view routine, std::exception_ptr error) {
+  // The same report the traced boundary gives, made only now that it is needed.
+  orin::common::Procedure procedure(Filter(), module, routine);
+  procedure.guarded([&]() -> bool { std::rethrow_exception(error); }, false);
 }
 }  // namespace detail
 

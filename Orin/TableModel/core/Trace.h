@@ -43,7 +43,8 @@ class Sink {
 // Sets this thread's sink (nullptr for none); returns the previous one.
 Sink* SetSink(Sink* sink);
 
-void Assert(bool condition, const std::string& text, int32_t mask = 0);
+// The text is built into a string only when the condition fails.
+void Assert(bool condition, std::string_view text, int32_t mask = 0);
 void AddMessage(const std::string& text, Icons icon, int32_t mask);
 
 namespace detail {
@@ -58,20 +59,36 @@ decltype(auto) Tapped(std::string_view module, std::string_view routine, F& body
     throw;
   }
 }
+
+void Report(std::string_view module, std::string_view routine, std::exception_ptr error);
 }  // namespace detail
 
 // The component boundary of one procedure: runs `body`; on an exception reports
-// it and returns `fallback`.
+// it and returns `fallback`. While step tracing is off the boundary builds no
+// text and allocates nothing unless an error has to be reported.
 template <class R, class F>
 R Guard(std::string_view module, std::string_view routine, R fallback, F&& body) {
-  orin::common::Procedure procedure(Filter(), module, routine);
-  return procedure.guarded([&]() -> R { return detail::Tapped(module, routine, body); }, std::move(fallback));
+  if (Filter().m_bEnableStepInStepOut.load(std::memory_order_relaxed)) {
+    orin::common::Procedure procedure(Filter(), module, routine);
+    return procedure.guarded([&]() -> R { return detail::Tapped(module, routine, body); }, std::move(fallback));
+  }
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    detail::TapError(module, routine, e);
+    detail::Report(module, routine, std::current_exception());
+  } catch (...) {
+    detail::Report(module, routine, std::current_exception());
+  }
+  return R(std::move(fallback));
 }
 
 template <class F>
 void Guard(std::string_view module, std::string_view routine, F&& body) {
-  orin::common::Procedure procedure(Filter(), module, routine);
-  procedure.run([&] { detail::Tapped(module, routine, body); });
+  Guard(module, routine, false, [&] {
+    body();
+    return true;
+  });
 }
 
 }  // namespace orin::model::trace

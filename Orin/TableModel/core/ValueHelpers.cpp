@@ -252,3 +252,15 @@ std::string TrimLeadingZeroes(const std::string& text) {
 }
 
 }  // namespace orin::model
+
+namespace orin::model {
+
+std::optional<int32_t> DecimalKey(const std::string& text) {
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || std::to_string(value) != text)
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace orin::model

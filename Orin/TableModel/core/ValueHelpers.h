@@ -66,6 +66,10 @@ void AddToDictionaryCollection(DictionaryCollection& dictionary, const Value& ke
 // 8 characters, in the caller's variable too.
 std::string Append_i(std::string& name);
 
+// The number whose exact decimal text `text` is ("-1", "7"); nullopt for any
+// other text ("07", " 7", "+7", "7x", ""). Keys of rows and map items are such texts.
+std::optional<int32_t> DecimalKey(const std::string& text);
+
 // Removes every leading "0" character: "007" gives "7", "000" the empty text.
 std::string TrimLeadingZeroes(const std::string& text);
 

@@ -1,5 +1,8 @@
 #include "Orin/TableModel/core/TableCatalog.h"
 
+#include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/network/SerialProtocolTable.h"
+#include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
@@ -10,6 +13,9 @@ const TableCatalog& TableCatalog::Standard() {
     TableCatalog c;
     c.Add(PasswordTableDescription());
     c.Add(DelegationGroupsTableDescription());
+    c.Add(SerialProtocolTableDescription());
+    c.Add(CategorySetTableDescription());
+    c.AddService(Vocabularies::Entry());
     return c;
   }();
   return catalog;

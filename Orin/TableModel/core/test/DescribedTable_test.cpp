@@ -4,9 +4,9 @@
 
 #include "Orin/TableModel/core/DescribedRow.h"
 #include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/test/EventLog.h"
 #include "Orin/TableModel/core/test/TestTables.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/fixtures/EventLog.h"
 
 namespace orin::model {
 namespace {

@@ -5,9 +5,9 @@
 #include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/core/IWriter.h"
 #include "Orin/TableModel/core/InstanceCounts.h"
-#include "Orin/TableModel/core/test/EventLog.h"
 #include "Orin/TableModel/core/test/TestTables.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/fixtures/EventLog.h"
 
 namespace orin::model {
 namespace {
@@ -285,8 +285,10 @@ TEST_F(DocumentTest, CopyTableCopiesRowsAndAddsTheCopy) {
   auto copy = doc->CopyTable(AsIMultiTable(set), "COPY", EVENTSOURCE_WIZARD, 0, categories);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->Id(), set->Id());
-  EXPECT_EQ(events.log, (Log{"Begin", "TableAdded COPY Wizard", "End"}));  // filling the copy announced nothing
-  EXPECT_EQ(copy->GetValue(test::SET_TPROP_CPSETTYPE).Number(), 3);        // 0 keeps the source's type
+  // The copy has the Document before its rows, so each copied row is announced.
+  EXPECT_EQ(events.log, (Log{"Begin", "RowAdded VTR1 TableModel", "End", "Begin", "RowAdded VTR2 TableModel", "End",
+                             "Begin", "TableAdded COPY Wizard", "End"}));
+  EXPECT_EQ(copy->GetValue(test::SET_TPROP_CPSETTYPE).Number(), 3);  // 0 keeps the source's type
   ASSERT_EQ(copy->Count(), 2);
   EXPECT_EQ(copy->Item(int32_t{2})->GetValue(test::SETROW_PROP_MNEMONIC).Text(), "VTR2");
   EXPECT_NE(copy->Item(int32_t{1}), set->Item(int32_t{1}));
@@ -298,6 +300,10 @@ TEST_F(DocumentTest, CopyTableCopiesRowsAndAddsTheCopy) {
   EXPECT_TRUE(trace.Asserted("oMultiTable is Nothing"));
   EXPECT_EQ(doc->CopyTable(nullptr, "X", EVENTSOURCE_WIZARD), nullptr);
   EXPECT_TRUE(trace.Asserted("oTable is Nothing"));
+
+  // A copy given no category set keeps the source's.
+  auto second = doc->CopyTable(AsIMultiTable(copy), "SECOND", EVENTSOURCE_WIZARD);
+  EXPECT_EQ(second->GetValue(test::SET_TPROP_CATEGORYSET).Table(), categories);
 
   // Deleting the category set clears the reference.
   doc->DeleteTable(TABLE_CATEGORYSET, Value("CATS"), EVENTSOURCE_TABLEVIEW);

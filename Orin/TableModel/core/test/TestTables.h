@@ -12,6 +12,7 @@
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/TableCatalog.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
 namespace orin::model::test {
@@ -63,14 +64,7 @@ struct TestCatalog {
   TableCatalog catalog;
 };
 
-// Adds a row with the given cells to the table and returns it.
-inline RowPtr AddRow(const TablePtr& table, std::vector<std::pair<int32_t, Value>> cells,
-                     EventSources source = EVENTSOURCE_APPLICATION) {
-  auto row = table->CreateRow();
-  for (auto& [property, value] : cells) row->SetValue(property, value);
-  table->AddRow(row, source);
-  return row;
-}
+using fixtures::AddRow;
 
 inline TablePtr AddSet(Document& doc, int32_t type, const std::string& name) {
   auto set = doc.CreateTable(type);

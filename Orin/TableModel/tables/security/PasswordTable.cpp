@@ -1,6 +1,7 @@
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
 #include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/rules/Rules.h"
 
 namespace orin::model {
 
@@ -11,12 +12,19 @@ const TableDescription& PasswordTableDescription() {
       .rowClass = "PasswordRow",
       .columns =
           {
-              {PASSWORD_PROP_PASSWORD, "Password", ColumnKind::Text},
+              {PASSWORD_PROP_PASSWORD, "Password", ColumnKind::Text, {}, nullptr, {}, {}, false, {.secret = true}},
               {PASSWORD_PROP_LEVEL, "Level", ColumnKind::Integer},
           },
       .criteria = {{PASSWORD_CRIT_99LEVEL, [](const DescribedRow& r) { return r.Integer(PASSWORD_PROP_LEVEL) == 99; }}},
-      // Length, duplicate and level-99 rules join when the rule kinds exist.
-      .rules = {},
+      .steps =
+          {
+              CreateStringLengthRule(PASSWORD_PROP_PASSWORD, 6, 6, "The Password field must be 6 characters long.",
+                                     PASSWORD_CRIT_NONE),
+              CreateUseCountRule(PASSWORD_PROP_PASSWORD, PASSWORD_CRIT_NONE, 1, false,
+                                 "Duplicate Passwords.  A Password can only be used one time."),
+              CreateMinRowsRule(1, PASSWORD_CRIT_99LEVEL,
+                                "The Password Table must have at least one entry, with a Level of 99."),
+          },
       // A password is never shown in clear: the row's display name masks it.
       .hooks = {.name = [](const DescribedRow& r) { return std::string(r.Text(PASSWORD_PROP_PASSWORD).size(), '*'); }},
   };

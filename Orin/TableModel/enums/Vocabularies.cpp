@@ -1,0 +1,79 @@
+#include "Orin/TableModel/enums/Vocabularies.h"
+
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/enums/EnumerationMapBuilder.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
+
+namespace orin::model {
+
+ServiceEntry Vocabularies::Entry() {
+  return {std::string(kName), ServiceStage::Vocabularies, [](Document&) { return std::make_unique<Vocabularies>(); }};
+}
+
+Vocabularies::Vocabularies() {
+  SetupDefaultInputCategorySets(inputs_);
+  SetupDefaultOutputCategorySets(outputs_);
+  maps_ = BuildEnumerationMaps();
+}
+
+void Vocabularies::Shutdown() {
+  for (auto* sets : {&inputs_, &outputs_}) {
+    for (auto& [type, set] : *sets) set->Shutdown();
+  }
+}
+
+std::vector<std::pair<std::string, int32_t>> Vocabularies::KeptAlive() const {
+  int32_t tables = 0, rows = 0;
+  for (const auto* sets : {&inputs_, &outputs_}) {
+    for (const auto& [type, set] : *sets) {
+      ++tables;
+      rows += set->Count();
+    }
+  }
+  return {{"CategorySetTable", tables}, {"CategorySetRow", rows}};
+}
+
+std::shared_ptr<EnumerationMap> Vocabularies::Map(int32_t id) const {
+  auto it = maps_.find(id);
+  return it == maps_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ITable> Vocabularies::Find(const DefaultCategorySets& sets, int32_t type) {
+  for (const auto& [key, set] : sets) {
+    if (key == type)
+      return set;
+  }
+  return nullptr;
+}
+
+// The Document's members over its vocabularies.
+
+std::shared_ptr<EnumerationMap> Document::EnumerationMap(int32_t eMap) const {
+  return trace::Guard("Document", "Property (Get) EnumerationMap", std::shared_ptr<orin::model::EnumerationMap>(),
+                      [&]() -> std::shared_ptr<orin::model::EnumerationMap> {
+                        auto* vocabularies = Service<Vocabularies>(Vocabularies::kName);
+                        auto map = vocabularies ? vocabularies->Map(eMap) : nullptr;
+                        if (!map)
+                          trace::Assert(false, "eMap=" + std::to_string(eMap));
+                        return map;
+                      });
+}
+
+std::string Document::CPTypeName(int32_t cpType, const std::string& suffix) const {
+  auto map = EnumerationMap(ENUM_CPTYPES);
+  return map ? orin::model::CPTypeName(*map, cpType, suffix) : std::string();
+}
+
+std::shared_ptr<ITable> Document::DefaultInputCategorySet(int32_t eType) const {
+  auto* vocabularies = Service<Vocabularies>(Vocabularies::kName);
+  return vocabularies ? vocabularies->DefaultInput(eType) : nullptr;
+}
+
+std::shared_ptr<ITable> Document::DefaultOutputCategorySet(int32_t eType) const {
+  auto* vocabularies = Service<Vocabularies>(Vocabularies::kName);
+  return vocabularies ? vocabularies->DefaultOutput(eType) : nullptr;
+}
+
+}  // namespace orin::model

@@ -1,0 +1,304 @@
+// orin-model: lists, describes, fills and validates the tables of the
+// configuration object model from the command line.
+#include <climits>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Orin/TableModel/core/CodeStrings.h"
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/IMultiTable.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/enums/EnumerationMapBuilder.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
+#include "Orin/TableModel/fixtures/EventLog.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/TableModel/tools/ModelText.h"
+
+using namespace orin::model;
+
+namespace {
+
+constexpr const char* kProgram = "orin-model";
+
+constexpr const char* kUsage =
+    "usage: orin-model COMMAND [OPTIONS]\n"
+    "  tables                                     every table type: number, classes, kind, built or not\n"
+    "  describe TYPE                              columns, criteria, validation steps and hooks of a type\n"
+    "  fixtures                                   the named documents that show and validate use\n"
+    "  show --fixture NAME [--table TYPE]         the rows of a fixture's tables\n"
+    "  validate --fixture NAME [--events] [--table TYPE] [--rows N]\n"
+    "                                             the findings of a fixture's tables (exit 1 with findings);\n"
+    "                                             --events prints every Document event while it is built\n"
+    "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
+    "                                             export text) and the defaults\n"
+    "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
+    "  scenario NAME                              a scripted demonstration\n"
+    "  --help, -h                                 this text\n"
+    "  --version                                  the program's version\n"
+    "TYPE is a table type's number or name (12, DelegationGroups).\n";
+
+int Usage(const std::string& error) {
+  std::cerr << kProgram << ": " << error << "\n" << kUsage;
+  return 2;
+}
+
+struct Options {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // --fixture, --table, --rows
+  bool events = false;
+};
+
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--events") {
+      o.events = true;
+    } else if (a == "--fixture" || a == "--table" || a == "--rows" || a == "--id" || a == "--in" || a == "--out") {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      o.values[a] = argv[++i];
+    } else if (a.rfind("--", 0) == 0) {
+      error = "unknown option " + a;
+      return std::nullopt;
+    } else {
+      o.positional.push_back(a);
+    }
+  }
+  return o;
+}
+
+int Tables() {
+  const auto& catalog = TableCatalog::Standard();
+  int built = 0;
+  for (int32_t t = TABLE_FIRSTSINGLETON; t < TABLE_END; ++t) {
+    const std::string table = tools::TableClassName(t);
+    const std::string row = table.substr(0, table.size() - 5) + "Row";
+    const bool has = catalog.Has(t);
+    built += has;
+    std::printf("%2d  %-24s %-28s %-26s %-10s %s\n", t, TableTypeString(t).c_str(), table.c_str(), row.c_str(),
+                IsMultiTableType(t) ? "named set" : "single", has ? "built" : "not yet built");
+  }
+  std::printf("%d of %d table types built\n", built, TABLE_END - 1);
+  return 0;
+}
+
+int Describe(const Options& o) {
+  if (o.positional.size() != 1)
+    return Usage("describe needs one TYPE");
+  const TableTypes type = tools::ParseTableType(o.positional[0]);
+  if (type == TABLE_NONE)
+    return Usage("no table type " + o.positional[0]);
+  const TableDescription* d = TableCatalog::Standard().Description(type);
+  if (!d) {
+    std::cout << type << " " << TableTypeString(type) << ": " << tools::TableClassName(type) << " is not yet built\n";
+    return 0;
+  }
+  std::cout << tools::DescribeTable(*d);
+  return 0;
+}
+
+int Fixtures() {
+  for (const auto& f : fixtures::All())
+    std::printf("%-10s %s\n", std::string(f.name).c_str(), std::string(f.summary).c_str());
+  return 0;
+}
+
+// Every table of the Document that has rows or is a named set, in type order.
+std::vector<TablePtr> TablesOf(Document& doc, TableTypes only) {
+  std::vector<TablePtr> tables;
+  for (int32_t t = TABLE_FIRSTSINGLETON; t < TABLE_END; ++t) {
+    if ((only != TABLE_NONE && t != only) || !doc.Catalog().Has(t))
+      continue;
+    if (IsSingleTableType(t)) {
+      auto table = doc.Table(t);
+      if (table && (table->Count() > 0 || only != TABLE_NONE))
+        tables.push_back(table);
+      continue;
+    }
+    for (const auto& name : doc.TableNames(t).value_or(std::vector<std::string>{})) {
+      if (auto table = doc.Table(t, Value(name)))
+        tables.push_back(table);
+    }
+  }
+  return tables;
+}
+
+struct Built {
+  std::shared_ptr<Document> document;
+  ~Built() {
+    int16_t cancel = 0;
+    if (document)
+      document->Shutdown(cancel);
+  }
+};
+
+int ShowOrValidate(const Options& o, bool validate) {
+  if (!o.positional.empty())
+    return Usage("unexpected argument " + o.positional[0]);
+  auto name = o.values.find("--fixture");
+  if (name == o.values.end())
+    return Usage("--fixture NAME is required");
+  const fixtures::Fixture* fixture = fixtures::Find(name->second);
+  if (!fixture)
+    return Usage("no fixture " + name->second);
+  TableTypes only = TABLE_NONE;
+  if (auto t = o.values.find("--table"); t != o.values.end()) {
+    only = tools::ParseTableType(t->second);
+    if (only == TABLE_NONE || !fixture->catalog().Has(only))
+      return Usage("no table " + t->second + " in fixture " + name->second);
+  }
+  fixtures::FixtureOptions options;
+  if (auto r = o.values.find("--rows"); r != o.values.end()) {
+    try {
+      size_t used = 0;
+      options.rows = std::stoi(r->second, &used);
+      if (used != r->second.size() || options.rows < 0)
+        throw std::invalid_argument("rows");
+    } catch (const std::exception&) {
+      return Usage("--rows needs a number of rows");
+    }
+  }
+
+  Built built{Document::Create(fixture->catalog())};
+  {
+    std::optional<fixtures::EventLog> events;
+    if (o.events) {
+      std::cout << "events while the fixture is built:\n";
+      events.emplace(*built.document, [](const std::string& e) { std::cout << "  " << e << "\n"; });
+    }
+    fixture->fill(*built.document, options);
+  }
+  if (!validate) {
+    for (const auto& table : TablesOf(*built.document, only)) std::cout << tools::ShowTable(table);
+    return 0;
+  }
+  size_t count = 0;
+  std::cout << "findings:\n";
+  for (const auto& table : TablesOf(*built.document, only)) {
+    for (const auto& finding : table->Validate()) {
+      std::cout << "  " << tools::FindingText(finding) << "\n";
+      ++count;
+    }
+  }
+  std::cout << count << " finding(s)\n";
+  return count == 0 ? 0 : 1;
+}
+
+// A whole number given as an option's value; nullopt when it is none.
+std::optional<int32_t> Number(const std::string& text) {
+  try {
+    size_t used = 0;
+    const long n = std::stol(text, &used);
+    if (used != text.size() || n < INT32_MIN || n > INT32_MAX)
+      return std::nullopt;
+    return static_cast<int32_t>(n);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void PrintMap(int32_t id, const EnumerationMap& map) {
+  std::printf("%d %s: %d items; default export \"%s\", default import %d, default value %d\n", id,
+              std::string(EnumerationMapName(id)).c_str(), map.Count(), map.DefaultExport().c_str(),
+              map.DefaultImport(), map.DefaultValue());
+  for (const auto& item : map.Items())
+    std::printf("  %6d  \"%s\"  \"%s\"\n", item->EnumeratedValue, item->TableText.c_str(), item->ExportValue.c_str());
+}
+
+int Maps(const Options& o) {
+  if (!o.positional.empty() || o.values.size() > 1 || (o.values.size() == 1 && !o.values.count("--id")))
+    return Usage("maps takes only --id N");
+  Built built{Document::Create()};
+  if (auto id = o.values.find("--id"); id != o.values.end()) {
+    auto n = Number(id->second);
+    if (!n || *n < 0 || *n >= ENUM_END)
+      return Usage("no map " + id->second);
+    PrintMap(*n, *built.document->EnumerationMap(*n));
+    return 0;
+  }
+  for (int32_t n = 0; n < ENUM_END; ++n) PrintMap(n, *built.document->EnumerationMap(n));
+  return 0;
+}
+
+int Defaults(const Options& o) {
+  const bool in = o.values.count("--in") > 0;
+  if (!o.positional.empty() || o.values.size() != 1 || (!in && !o.values.count("--out")))
+    return Usage("defaults needs --in TYPE or --out TYPE");
+  const std::string& text = o.values.begin()->second;
+  auto type = Number(text);
+  if (!type)
+    return Usage("no panel set type " + text);
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  auto set = in ? doc.DefaultInputCategorySet(*type) : doc.DefaultOutputCategorySet(*type);
+  const auto setTypes = doc.EnumerationMap(in ? ENUM_INPSET_CPTYPES : ENUM_OUTSET_CPTYPES);
+  const auto typeItem = setTypes->ItemOf(*type);
+  const std::string typeName = typeItem ? typeItem->TableText : "type " + text;
+  if (!set) {
+    std::printf("%s %s has no default category set\n", in ? "input" : "output", typeName.c_str());
+    return 0;
+  }
+  const auto categoryType = doc.EnumerationMap(ENUM_CATSET_CPTYPES)->ItemOf(CLong(set->GetValue(1)));
+  std::printf("default %s category set of %s (%s): %d categories\n", in ? "input" : "output", typeName.c_str(),
+              categoryType ? categoryType->TableText.c_str() : "?", set->Count());
+  int n = 0;
+  for (const auto& row : set->Rows()) std::printf("  %3d  %s\n", ++n, row->Name().c_str());
+  return 0;
+}
+
+int Scenario(const Options& o) {
+  if (o.positional.size() != 1)
+    return Usage("scenario needs a NAME");
+  return Usage("no scenario " + o.positional[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2)
+    return Usage("a command is required");
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << kProgram << " 1.0\n";
+    return 0;
+  }
+  std::string error;
+  auto options = Parse(argc, argv, error);
+  if (!options)
+    return Usage(error);
+  try {
+    const bool bare = options->positional.empty() && options->values.empty() && !options->events;
+    if (command == "tables" || command == "fixtures") {
+      if (!bare)
+        return Usage(command + " takes no arguments");
+      return command == "tables" ? Tables() : Fixtures();
+    }
+    if (command == "describe")
+      return Describe(*options);
+    if (command == "show")
+      return ShowOrValidate(*options, false);
+    if (command == "validate")
+      return ShowOrValidate(*options, true);
+    if (command == "maps")
+      return Maps(*options);
+    if (command == "defaults")
+      return Defaults(*options);
+    if (command == "scenario")
+      return Scenario(*options);
+  } catch (const std::exception& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 1;
+  }
+  return Usage("unknown command " + command);
+}

@@ -1,0 +1,188 @@
+// The object model's costs, each against a baseline run in the same process:
+// a read through IRow::Value against the cell itself, adding rows with the
+// Document's events against adding them to a table without a Document, a walk
+// by position against enumeration, and validation of the `large` fixture
+// against one plain pass over the same cells.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+
+#include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/DescribedTable.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/TableModel/fixtures/LargeFixture.h"
+#include "Orin/TableModel/fixtures/RuleFixture.h"
+#include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
+#include "Orin/TableModel/tables/security/PasswordTable.h"
+
+using namespace orin::model;
+using namespace orin::model::fixtures;
+
+namespace {
+
+// Nanoseconds per call of `work`, the best of a few timed runs of `n` calls.
+double NanosPer(int64_t n, const std::function<void()>& work) {
+  double best = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < n; ++i) work();
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    best = std::min(best, spent.count() / static_cast<double>(n));
+  }
+  return best;
+}
+
+struct LargeDocument {
+  explicit LargeDocument(int32_t rows) : doc(Build(*Find("large"), {.rows = rows})), table(doc->Table(kLargeTable)) {}
+  ~LargeDocument() {
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  }
+  std::shared_ptr<Document> doc;
+  TablePtr table;
+};
+
+void Ratio(benchmark::State& state, const char* name, double nanosPerItem, double baselineNanos) {
+  state.counters[name] = nanosPerItem / baselineNanos;
+}
+
+void BM_InterfaceRead(benchmark::State& state) {
+  LargeDocument large(10);
+  auto row = large.table->Item(int32_t{5});
+  auto described = std::dynamic_pointer_cast<DescribedRow>(row);
+  const double cell = NanosPer(1'000'000, [&] { benchmark::DoNotOptimize(described->Cell(LARGE_PROP_NUMBER)); });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(row->GetValue(LARGE_PROP_NUMBER));
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(state.iterations());
+  Ratio(state, "vsCellRead", spent.count() / static_cast<double>(state.iterations()), cell);
+}
+BENCHMARK(BM_InterfaceRead);
+
+void BM_AddRowWithEvents(benchmark::State& state) {
+  const int32_t rows = static_cast<int32_t>(state.range(0));
+  auto fill = [rows](const TablePtr& table) {
+    for (int32_t i = 0; i < rows; ++i) AddRow(table, {{LARGE_PROP_NAME, "ROW"}, {LARGE_PROP_NUMBER, i}});
+  };
+  const double plain = NanosPer(3, [&] {
+    auto loose = DescribedTable::Create(LargeDescription());
+    fill(loose);
+    loose->Shutdown();
+  });
+  double spent = 0;
+  for (auto _ : state) {
+    LargeDocument large(0);
+    const auto start = std::chrono::steady_clock::now();
+    fill(large.table);
+    const std::chrono::duration<double, std::nano> once = std::chrono::steady_clock::now() - start;
+    spent += once.count();
+    state.SetIterationTime(once.count() * 1e-9);
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  Ratio(state, "vsNoDocument", spent / static_cast<double>(state.iterations()), plain);
+}
+BENCHMARK(BM_AddRowWithEvents)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WalkByPosition(benchmark::State& state) {
+  const int32_t rows = static_cast<int32_t>(state.range(0));
+  LargeDocument large(rows);
+  const double enumeration = NanosPer(20, [&] {
+    for (const auto& row : large.table->Rows()) benchmark::DoNotOptimize(row.get());
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (int32_t i = 1; i <= rows; ++i) benchmark::DoNotOptimize(large.table->Item(Value(i)).get());
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.counters["nsPerRow"] = spent.count() / static_cast<double>(state.iterations() * rows);
+  Ratio(state, "vsEnumeration", spent.count() / static_cast<double>(state.iterations()), enumeration);
+}
+BENCHMARK(BM_WalkByPosition)->Arg(2000)->Arg(8000)->Arg(32000);
+
+void BM_ValidateLarge(benchmark::State& state) {
+  const int32_t rows = static_cast<int32_t>(state.range(0));
+  LargeDocument large(rows);
+  // The plain pass: every step's cell of every row read once.
+  const double plain = NanosPer(5, [&] {
+    int32_t bad = 0;
+    for (const auto& row : large.table->Rows()) {
+      auto r = std::static_pointer_cast<DescribedRow>(row);
+      bad += r->Cell(LARGE_PROP_NAME).Text().empty();
+      const double n = r->Cell(LARGE_PROP_NUMBER).Number();
+      bad += n < 0 || n > 9999;
+      bad += r->Cell(LARGE_PROP_GROUP).Row() == nullptr;
+    }
+    benchmark::DoNotOptimize(bad);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(large.table->Validate());
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(state.iterations() * rows * kLargeRowSteps);
+  Ratio(state, "vsPlainPass", spent.count() / static_cast<double>(state.iterations()), plain);
+}
+BENCHMARK(BM_ValidateLarge)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Every Document builds its 51 enumeration maps and 633 default categories; the
+// baseline is the same catalog without them.
+void BM_CreateAndShutDownDocument(benchmark::State& state) {
+  TableCatalog bare;
+  bare.Add(PasswordTableDescription());
+  bare.Add(DelegationGroupsTableDescription());
+  bare.Add(CategorySetTableDescription());
+  auto cycle = [](const TableCatalog& catalog) {
+    auto doc = Document::Create(catalog);
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  };
+  const double baseline = NanosPer(200, [&] { cycle(bare); });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) cycle(TableCatalog::Standard());
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetItemsProcessed(state.iterations());
+  Ratio(state, "vsWithoutVocabularies", spent.count() / static_cast<double>(state.iterations()), baseline);
+}
+BENCHMARK(BM_CreateAndShutDownDocument)->Unit(benchmark::kMicrosecond);
+
+// The counting rules over 100,000 rows of a valid table (every value once, so
+// the cost is the counting, not the making of findings), against one plain pass
+// that reads the same cells through IRow::Value.
+void BM_CountingRules(benchmark::State& state) {
+  constexpr int32_t kRows = 100'000;
+  auto doc = Document::Create(RuleCatalog());
+  auto table = doc->Table(kRuleTable);
+  for (int32_t i = 0; i < kRows; ++i) AddRow(table, {{RULE_PROP_A, "N" + std::to_string(i)}, {RULE_PROP_B, -i}});
+  const ValidationStep steps[] = {
+      CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "m"),
+      CreateUseCountAcrossPropertiesRule({ThisTable()}, {RULE_PROP_A, RULE_PROP_B}, CRIT_NONE, 1, false, "m"),
+      CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, false, "m"),
+  };
+  const ValidationStep& step = steps[state.range(0)];
+  const double plain = NanosPer(3, [&] {
+    int64_t n = 0;
+    for (const auto& row : table->Rows()) {
+      n += static_cast<int64_t>(row->GetValue(RULE_PROP_A).Text().size());
+      n += static_cast<int64_t>(row->GetValue(RULE_PROP_B).Number());
+    }
+    benchmark::DoNotOptimize(n);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    std::vector<ErrorInfo> findings;
+    step.run(table, findings);
+    benchmark::DoNotOptimize(findings.size());
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  state.SetLabel(step.name);
+  state.SetItemsProcessed(state.iterations() * kRows);
+  Ratio(state, "vsPlainPass", spent.count() / static_cast<double>(state.iterations()), plain);
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+BENCHMARK(BM_CountingRules)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/com/ClassTable.h"
+#include "platform/com/ClientConnection.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/RunDirectory.h"
@@ -17,25 +18,6 @@
 #include "platform/sys/Process.h"
 
 namespace platform::com::detail {
-
-// One connection to a server, on the RPC thread.
-struct ClientConnection {
-  ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
-      : stream(kj::mv(s)),
-        network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
-        rpc(capnp::makeRpcClient(network)) {}
-
-  schema::ClassFactory::Client factory() {
-    capnp::MallocMessageBuilder message(8);
-    auto vatId = message.initRoot<capnp::rpc::twoparty::VatId>();
-    vatId.setSide(capnp::rpc::twoparty::Side::SERVER);
-    return rpc.bootstrap(vatId).castAs<schema::ClassFactory>();
-  }
-
-  kj::Own<kj::AsyncIoStream> stream;
-  capnp::TwoPartyVatNetwork network;
-  capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
-};
 
 ProxyCore::ProxyCore(std::shared_ptr<ClientConnection> connection, capnp::Capability::Client object,
                      std::string what)

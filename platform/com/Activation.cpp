@@ -12,7 +12,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/RunDirectory.h"
-#include "platform/com/ServerExits.h"
+#include "platform/com/Activation.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/Process.h"
@@ -69,7 +69,8 @@ StartedServers& startedServers() {
   return *servers;
 }
 
-// Connects to the class's server, starting it when none listens.
+}  // namespace
+
 int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const std::string& what) {
   const std::string appId = canonicalId(entry.appId.empty() ? entry.clsid : entry.appId);
   const auto socket = run::socketPath(appId);
@@ -114,7 +115,9 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
   }
 }
 
-}  // namespace
+std::string describeLocal(const ClassEntry& entry) {
+  return "class " + entry.clsid + " at " + run::socketPath(canonicalId(entry.appId.empty() ? entry.clsid : entry.appId)).string();
+}
 
 std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid) {
   startedServers().reap();
@@ -126,45 +129,59 @@ std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid) {
 
 std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const std::optional<std::string>& host,
                                           std::uint64_t iid) {
-  auto& runtime = Runtime::instance();
   startedServers().reap();
   platform::registry::SettingsStore store;
   auto settings = ComSettings::read(store);
   auto entry = ClassTable(store).find(clsidOrProgId);
+  // A class created on a named PC need not be in this PC's table.
+  if (host && !host->empty()) return createRemoteInstance(entry ? entry->clsid : std::string(clsidOrProgId), *host, settings, iid);
   if (!entry) throw ComError(REGDB_E_CLASSNOTREG, "class " + std::string(clsidOrProgId) + " is not in the class table");
-  std::string remote = host.value_or(entry->remoteServerName);
-  if (!remote.empty()) return createRemoteInstance(*entry, remote, settings, iid);
+  if (!entry->remoteServerName.empty()) return createRemoteInstance(entry->clsid, entry->remoteServerName, settings, iid);
 
-  const std::string appId = canonicalId(entry->appId.empty() ? entry->clsid : entry->appId);
-  const std::string what = "class " + entry->clsid + " at " + run::socketPath(appId).string();
+  const std::string what = describeLocal(*entry);
   int fd = connectOrStart(*entry, settings, what);
+  return createOver(
+      [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
+        return Runtime::instance().io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+      },
+      kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
+}
 
+std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj::AsyncIoStream>>()>& open,
+                                      kj::Own<TlsSetup> tls, const std::string& clsid, std::uint64_t iid,
+                                      const std::string& what, const ComSettings& settings) {
+  auto& runtime = Runtime::instance();
   std::shared_ptr<ClientConnection> connection;
   std::optional<capnp::Capability::Client> object;
   HRESULT hr = S_OK;
   std::string text;
+  bool connected = false;
   try {
     runtime.run(
         [&]() -> kj::Promise<void> {
-          auto stream = runtime.io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
-          capnp::ReaderOptions options;
-          options.traversalLimitInWords = settings.messageLimit / sizeof(capnp::word);
-          connection = std::make_shared<ClientConnection>(kj::mv(stream), options);
-          auto req = connection->factory().createInstanceRequest();
-          req.setClsid(entry->clsid);
-          req.setIid(iid);
-          return req.send().then([&](auto&& response) {
-            hr = response.getStatus().getCode();
-            if (FAILED(hr)) {
-              text = response.getStatus().getErrorText();
-            } else {
-              object = response.getObject();
-            }
+          return open().then([&](kj::Own<kj::AsyncIoStream> stream) {
+            connected = true;
+            capnp::ReaderOptions options;
+            options.traversalLimitInWords = settings.messageLimit / sizeof(capnp::word);
+            connection = std::make_shared<ClientConnection>(kj::mv(stream), options);
+            connection->tls = kj::mv(tls);
+            auto req = connection->factory().createInstanceRequest();
+            req.setClsid(clsid);
+            req.setIid(iid);
+            return req.send().then([&](auto&& response) {
+              hr = response.getStatus().getCode();
+              if (FAILED(hr)) {
+                text = response.getStatus().getErrorText();
+              } else {
+                object = response.getObject();
+              }
+            });
           });
         },
         what);
   } catch (const ComError& e) {
-    hr = e.code() == RPC_E_DISCONNECTED ? RPC_S_SERVER_UNAVAILABLE : e.code();
+    // Not reached, or the connection broke before the answer (a refused peer).
+    hr = !connected || e.code() == RPC_E_DISCONNECTED ? RPC_S_SERVER_UNAVAILABLE : e.code();
     text = e.what();
   }
   if (FAILED(hr) || !object) {

@@ -2,6 +2,7 @@
 
 #include <capnp/rpc-twoparty.h>
 
+#include "platform/com/Tls.h"
 #include "platform/com/schema/com.capnp.h"
 
 namespace platform::com::detail {
@@ -21,6 +22,7 @@ struct ClientConnection {
     return rpc.bootstrap(vatId).castAs<schema::ClassFactory>();
   }
 
+  kj::Own<TlsSetup> tls;  // for a connection to another PC; outlives its stream
   kj::Own<kj::AsyncIoStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;

@@ -24,7 +24,7 @@
 #include "platform/com/ComSettings.h"
 #include "platform/com/Delivery.h"
 #include "platform/com/RunDirectory.h"
-#include "platform/com/ServerExits.h"
+#include "platform/com/Activation.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/registry/SettingsStore.h"

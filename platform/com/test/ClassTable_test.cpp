@@ -10,7 +10,7 @@ namespace {
 
 using platform::registry::Hive;
 
-struct Fixture : ::testing::Test {
+struct ClassTableTest : ::testing::Test {
   platform::sys::testing::TempFolder root;
   platform::registry::SettingsStore store{root.path()};
   ClassTable table{store};
@@ -19,7 +19,7 @@ struct Fixture : ::testing::Test {
   ClassRegistration console{"{5F3F9704-E0E3-11D0-98F1-0060974F96EB}", "Console", "Console.Main.1", "Console.Main"};
 };
 
-TEST_F(Fixture, RegisteredClassIsFoundByEitherIdInAnyLetterCase) {
+TEST_F(ClassTableTest, RegisteredClassIsFoundByEitherIdInAnyLetterCase) {
   table.registerServer(console, "/opt/bin/srv");
   table.registerServer(main, "/opt/bin/srv");
   table.registerAppIds({console, main}, "Main Server");
@@ -41,7 +41,7 @@ TEST_F(Fixture, RegisteredClassIsFoundByEitherIdInAnyLetterCase) {
   EXPECT_FALSE(table.find("CLSID\\x").has_value());
 }
 
-TEST_F(Fixture, RegisteringTwiceKeepsOneAppIdAndRemovalTakesEverything) {
+TEST_F(ClassTableTest, RegisteringTwiceKeepsOneAppIdAndRemovalTakesEverything) {
   table.registerServer(main, "/opt/bin/srv");
   table.registerAppIds({main}, "Main Server");
   store.setText(Hive::ClassesRoot, "AppID\\" + main.clsid, "RemoteServerName", "pc2");
@@ -55,7 +55,7 @@ TEST_F(Fixture, RegisteringTwiceKeepsOneAppIdAndRemovalTakesEverything) {
   EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\" + main.clsid));
 }
 
-TEST_F(Fixture, UnregisteringAClassWithAnInProcessServerRemovesOnlyItsLocalServer) {
+TEST_F(ClassTableTest, UnregisteringAClassWithAnInProcessServerRemovesOnlyItsLocalServer) {
   table.registerServer(main, "/opt/bin/srv");
   store.setText(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\InprocServer32", "", "lib.so");
   table.unregisterServer(main);
@@ -63,7 +63,7 @@ TEST_F(Fixture, UnregisteringAClassWithAnInProcessServerRemovesOnlyItsLocalServe
   EXPECT_TRUE(store.exists(Hive::ClassesRoot, main.progId));
 }
 
-TEST_F(Fixture, TheConsolesRemoteMarkIsReadAsTheProgram) {
+TEST_F(ClassTableTest, TheConsolesRemoteMarkIsReadAsTheProgram) {
   table.registerServer(main, "/opt/bin/srv");
   store.deleteTree(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\LocalServer32");
   store.setText(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\_LocalServer32", "", "/opt/bin/srv");

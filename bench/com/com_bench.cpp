@@ -29,7 +29,7 @@ using platform::com::testing::Child;
 
 constexpr int kNotificationsPerRound = 64;
 const std::string kPayload(64, 'x');
-double plainRoundTrips = 0;                 // per second, measured first
+double plainRoundTrips = 0;                // per second, measured first
 std::map<int, double> plainNotifications;  // per subscriber count
 
 // Sets `name` to the rate of `items` over the loop's time and gives that rate.
@@ -65,7 +65,8 @@ struct Installation {
     std::filesystem::remove_all(root, ec);
   }
   ComPtr<ITest>& server() {
-    if (!test) test = CreateInstance<ITest>(platform::com::test::kTestProgId);
+    if (!test)
+      test = CreateInstance<ITest>(platform::com::test::kTestProgId);
     return test;
   }
   std::filesystem::path root;
@@ -88,17 +89,20 @@ void BM_PlainUnixSocketPingPong(benchmark::State& state) {
       std::size_t got = 0;
       while (got < sizeof buffer) {
         auto n = ::read(fds[1], buffer + got, sizeof buffer - got);
-        if (n <= 0) ::_exit(0);
+        if (n <= 0)
+          ::_exit(0);
         got += static_cast<std::size_t>(n);
       }
-      if (::write(fds[1], buffer, sizeof buffer) != sizeof buffer) ::_exit(0);
+      if (::write(fds[1], buffer, sizeof buffer) != sizeof buffer)
+        ::_exit(0);
     }
   }
   ::close(fds[1]);
   char buffer[64];
   Rate rate;
   for (auto _ : state) {
-    if (::write(fds[0], kPayload.data(), 64) != 64) break;
+    if (::write(fds[0], kPayload.data(), 64) != 64)
+      break;
     std::size_t got = 0;
     while (got < sizeof buffer) got += static_cast<std::size_t>(::read(fds[0], buffer + got, sizeof buffer - got));
   }
@@ -122,7 +126,8 @@ void BM_ComCallRoundTrip(benchmark::State& state) {
     benchmark::DoNotOptimize(size);
   }
   double r = rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
-  if (plainRoundTrips > 0) state.counters["ratio_to_plain"] = r / plainRoundTrips;
+  if (plainRoundTrips > 0)
+    state.counters["ratio_to_plain"] = r / plainRoundTrips;
 }
 
 // Reads one round's lines from every child.
@@ -143,16 +148,18 @@ void BM_PlainSocketsToSubscribers(benchmark::State& state) {
     }
     readRound(children);
   }
-  plainNotifications[static_cast<int>(state.range(0))] = rate.report(
-      state, "notifications_per_second", static_cast<double>(state.iterations() * kNotificationsPerRound * state.range(0)));
+  plainNotifications[static_cast<int>(state.range(0))] =
+      rate.report(state, "notifications_per_second",
+                  static_cast<double>(state.iterations() * kNotificationsPerRound * state.range(0)));
 }
 
 void BM_ComNotificationsToSubscribers(benchmark::State& state) {
   auto& test = installation().server();
   std::vector<std::unique_ptr<Child>> children;
   for (int i = 0; i < state.range(0); ++i) {
-    children.push_back(std::make_unique<Child>(built("platform/com/test/comtestclient"),
-                                               std::vector<std::string>{"subscribe", platform::com::test::kTestProgId}));
+    children.push_back(
+        std::make_unique<Child>(built("platform/com/test/comtestclient"),
+                                std::vector<std::string>{"subscribe", platform::com::test::kTestProgId}));
     children.back()->readLine();  // "ready"
   }
   Rate rate;

@@ -7,21 +7,22 @@
 #include <map>
 #include <thread>
 
+#include "platform/com/Activation.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/RunDirectory.h"
-#include "platform/com/Activation.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/Process.h"
 
 namespace platform::com::detail {
 
-ProxyCore::ProxyCore(std::shared_ptr<ClientConnection> connection, capnp::Capability::Client object,
-                     std::string what)
-    : connection_(std::move(connection)), object_(new capnp::Capability::Client(kj::mv(object))), what_(std::move(what)) {}
+ProxyCore::ProxyCore(std::shared_ptr<ClientConnection> connection, capnp::Capability::Client object, std::string what)
+    : connection_(std::move(connection)),
+      object_(new capnp::Capability::Client(kj::mv(object))),
+      what_(std::move(what)) {}
 
 ProxyCore::~ProxyCore() {
   // Both belong to the RPC thread: the capability goes first, then the connection.
@@ -48,8 +49,8 @@ namespace {
 // Servers this process started, reaped as they end so that none is left a zombie.
 struct StartedServers {
   std::mutex mutex;
-  std::list<platform::sys::Process> running;                  // guarded by mutex
-  std::map<pid_t, platform::sys::ProcessExit> ended;          // guarded by mutex
+  std::list<platform::sys::Process> running;          // guarded by mutex
+  std::map<pid_t, platform::sys::ProcessExit> ended;  // guarded by mutex
 
   void reap() {
     std::lock_guard lock(mutex);
@@ -74,11 +75,13 @@ StartedServers& startedServers() {
 int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const std::string& what) {
   const std::string appId = canonicalId(entry.appId.empty() ? entry.clsid : entry.appId);
   const auto socket = run::socketPath(appId);
-  if (int fd = run::connectUnix(socket); fd >= 0) return fd;
+  if (int fd = run::connectUnix(socket); fd >= 0)
+    return fd;
   run::prepare(settings);
   // Two clients starting together start one server: the second waits here, then connects.
   auto startLock = platform::sys::LockFile::acquire(run::startLockPath(appId));
-  if (int fd = run::connectUnix(socket); fd >= 0) return fd;
+  if (int fd = run::connectUnix(socket); fd >= 0)
+    return fd;
   if (entry.localServer.empty())
     throw ComError(REGDB_E_CLASSNOTREG, what + ": the class table names no program for it");
   std::optional<platform::sys::Process> server;
@@ -116,14 +119,16 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
 }
 
 std::string describeLocal(const ClassEntry& entry) {
-  return "class " + entry.clsid + " at " + run::socketPath(canonicalId(entry.appId.empty() ? entry.clsid : entry.appId)).string();
+  return "class " + entry.clsid + " at " +
+         run::socketPath(canonicalId(entry.appId.empty() ? entry.clsid : entry.appId)).string();
 }
 
 std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid) {
   startedServers().reap();
   std::lock_guard lock(startedServers().mutex);
   auto it = startedServers().ended.find(pid);
-  if (it == startedServers().ended.end()) return std::nullopt;
+  if (it == startedServers().ended.end())
+    return std::nullopt;
   return it->second;
 }
 
@@ -134,9 +139,12 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
   auto settings = ComSettings::read(store);
   auto entry = ClassTable(store).find(clsidOrProgId);
   // A class created on a named PC need not be in this PC's table.
-  if (host && !host->empty()) return createRemoteInstance(entry ? entry->clsid : std::string(clsidOrProgId), *host, settings, iid);
-  if (!entry) throw ComError(REGDB_E_CLASSNOTREG, "class " + std::string(clsidOrProgId) + " is not in the class table");
-  if (!entry->remoteServerName.empty()) return createRemoteInstance(entry->clsid, entry->remoteServerName, settings, iid);
+  if (host && !host->empty())
+    return createRemoteInstance(entry ? entry->clsid : std::string(clsidOrProgId), *host, settings, iid);
+  if (!entry)
+    throw ComError(REGDB_E_CLASSNOTREG, "class " + std::string(clsidOrProgId) + " is not in the class table");
+  if (!entry->remoteServerName.empty())
+    return createRemoteInstance(entry->clsid, entry->remoteServerName, settings, iid);
 
   const std::string what = describeLocal(*entry);
   int fd = connectOrStart(*entry, settings, what);
@@ -186,8 +194,9 @@ std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj
   }
   if (FAILED(hr) || !object) {
     // The connection and any answer belong to the RPC thread.
-    auto leftovers = std::make_shared<std::pair<std::optional<capnp::Capability::Client>, std::shared_ptr<ClientConnection>>>(
-        std::move(object), std::move(connection));
+    auto leftovers =
+        std::make_shared<std::pair<std::optional<capnp::Capability::Client>, std::shared_ptr<ClientConnection>>>(
+            std::move(object), std::move(connection));
     runtime.post([leftovers]() mutable {
       leftovers->first.reset();
       leftovers->second.reset();

@@ -37,7 +37,8 @@ std::string canonicalId(std::string_view braced) {
 }
 
 std::optional<ClassEntry> ClassTable::find(std::string_view clsidOrProgId) const {
-  if (!isPlainName(clsidOrProgId)) return std::nullopt;
+  if (!isPlainName(clsidOrProgId))
+    return std::nullopt;
   std::string clsid;
   if (isBracedId(clsidOrProgId)) {
     clsid = clsidOrProgId;
@@ -45,18 +46,23 @@ std::optional<ClassEntry> ClassTable::find(std::string_view clsidOrProgId) const
     std::string progKey(clsidOrProgId);
     // A version-independent ProgID names its current version, which names the class.
     if (auto cur = store_.text(Hive::ClassesRoot, progKey + "\\CurVer", ""); cur && isPlainName(*cur))
-      if (auto id = store_.text(Hive::ClassesRoot, *cur + "\\CLSID", "")) clsid = *id;
-    if (clsid.empty()) clsid = textOr(store_, progKey + "\\CLSID", "");
-    if (!isBracedId(clsid)) return std::nullopt;
+      if (auto id = store_.text(Hive::ClassesRoot, *cur + "\\CLSID", ""))
+        clsid = *id;
+    if (clsid.empty())
+      clsid = textOr(store_, progKey + "\\CLSID", "");
+    if (!isBracedId(clsid))
+      return std::nullopt;
   }
   auto key = store_.tryOpen(Hive::ClassesRoot, classKey(clsid));
-  if (!key) return std::nullopt;
+  if (!key)
+    return std::nullopt;
   ClassEntry e;
   // The id as the table spells it.
   e.clsid = clsid;
   if (auto all = store_.tryOpen(Hive::ClassesRoot, "CLSID"))
     for (const auto& name : all->subkeys())
-      if (canonicalId(name) == canonicalId(clsid)) e.clsid = name;
+      if (canonicalId(name) == canonicalId(clsid))
+        e.clsid = name;
   e.friendlyName = key->text("").value_or("");
   auto path = classKey(e.clsid);
   e.localServer = textOr(store_, path + "\\LocalServer32", "");
@@ -67,16 +73,19 @@ std::optional<ClassEntry> ClassTable::find(std::string_view clsidOrProgId) const
   e.progId = textOr(store_, path + "\\ProgID", "");
   e.versionIndependentProgId = textOr(store_, path + "\\VersionIndependentProgID", "");
   e.appId = key->text("AppID").value_or("");
-  if (isBracedId(e.appId)) e.remoteServerName = textOr(store_, "AppID\\" + e.appId, "RemoteServerName");
+  if (isBracedId(e.appId))
+    e.remoteServerName = textOr(store_, "AppID\\" + e.appId, "RemoteServerName");
   return e;
 }
 
 std::vector<ClassEntry> ClassTable::list() const {
   std::vector<ClassEntry> all;
   auto root = store_.tryOpen(Hive::ClassesRoot, "CLSID");
-  if (!root) return all;
+  if (!root)
+    return all;
   for (const auto& id : root->subkeys())
-    if (auto e = find(id)) all.push_back(*e);
+    if (auto e = find(id))
+      all.push_back(*e);
   return all;
 }
 
@@ -100,20 +109,25 @@ void ClassTable::unregisterServer(const ClassRegistration& entry) {
     return;
   }
   store_.deleteTree(Hive::ClassesRoot, path);
-  if (isPlainName(entry.versionIndependentProgId)) store_.deleteTree(Hive::ClassesRoot, entry.versionIndependentProgId);
-  if (isPlainName(entry.progId)) store_.deleteTree(Hive::ClassesRoot, entry.progId);
+  if (isPlainName(entry.versionIndependentProgId))
+    store_.deleteTree(Hive::ClassesRoot, entry.versionIndependentProgId);
+  if (isPlainName(entry.progId))
+    store_.deleteTree(Hive::ClassesRoot, entry.progId);
 }
 
 void ClassTable::registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName) {
-  if (entries.empty()) return;
+  if (entries.empty())
+    return;
   const std::string appId = entries.front().clsid;
   for (const auto& entry : entries) {
     auto key = store_.tryOpen(Hive::ClassesRoot, classKey(entry.clsid), platform::registry::Access::ReadWrite);
-    if (!key) continue;
+    if (!key)
+      continue;
     std::string id;
     if (auto existing = key->text("AppID"); existing && isBracedId(*existing)) {
       id = *existing;
-      if (!store_.exists(Hive::ClassesRoot, "AppID\\" + id)) continue;
+      if (!store_.exists(Hive::ClassesRoot, "AppID\\" + id))
+        continue;
     } else {
       key->setText("", applicationName);
       key->setText("AppID", appId);
@@ -128,7 +142,8 @@ void ClassTable::registerAppIds(const std::vector<ClassRegistration>& entries, c
 
 void ClassTable::unregisterAppId(const std::string& clsid) {
   auto id = store_.text(Hive::ClassesRoot, classKey(clsid), "AppID");
-  if (id && isBracedId(*id)) store_.deleteTree(Hive::ClassesRoot, "AppID\\" + *id);
+  if (id && isBracedId(*id))
+    store_.deleteTree(Hive::ClassesRoot, "AppID\\" + *id);
 }
 
 }  // namespace platform::com

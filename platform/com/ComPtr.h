@@ -86,7 +86,8 @@ class ComPtr {
       hr = e.code();
       text = e.what();
     }
-    if (FAILED(hr)) core_->keepError(text);
+    if (FAILED(hr))
+      core_->keepError(text);
     return hr;
   }
   template <typename Send>
@@ -107,8 +108,10 @@ class ComPtr {
       req.setIid(capnp::typeId<J>());
       return req.send();
     });
-    if (result) *result = hr;
-    if (FAILED(hr)) return {};
+    if (result)
+      *result = hr;
+    if (FAILED(hr))
+      return {};
     return ComPtr<J>(core_);
   }
 

@@ -18,28 +18,35 @@ std::string hresultHex(HRESULT hr) {
 ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
   ComSettings s;
   auto key = store.tryOpen(Hive::LocalMachine, kKey);
-  if (!key) return s;
+  if (!key)
+    return s;
   auto ms = [&](const char* name, std::chrono::milliseconds& out) {
-    if (auto v = key->number(name)) out = std::chrono::milliseconds(*v);
+    if (auto v = key->number(name))
+      out = std::chrono::milliseconds(*v);
   };
   auto num = [&](const char* name, std::uint32_t& out) {
-    if (auto v = key->number(name)) out = *v;
+    if (auto v = key->number(name))
+      out = *v;
   };
   auto text = [&](const char* name, std::string& out) {
-    if (auto v = key->text(name)) out = *v;
+    if (auto v = key->text(name))
+      out = *v;
   };
   ms("Start Timeout", s.startTimeout);
   ms("Idle Delay", s.idleDelay);
   num("Outstanding Calls", s.outstandingCallLimit);
   text("Group", s.group);
-  if (auto v = key->number("Remote Access")) s.remoteAccess = *v == 1;
-  if (auto v = key->number("Port"); v && *v > 0 && *v < 65536) s.port = static_cast<std::uint16_t>(*v);
+  if (auto v = key->number("Remote Access"))
+    s.remoteAccess = *v == 1;
+  if (auto v = key->number("Port"); v && *v > 0 && *v < 65536)
+    s.port = static_cast<std::uint16_t>(*v);
   text("Certificate File", s.certificateFile);
   text("Key File", s.keyFile);
   text("CA File", s.caFile);
   num("Message Limit", s.messageLimit);
   num("Connection Limit", s.connectionLimit);
-  if (s.outstandingCallLimit == 0) s.outstandingCallLimit = 1;
+  if (s.outstandingCallLimit == 0)
+    s.outstandingCallLimit = 1;
   return s;
 }
 

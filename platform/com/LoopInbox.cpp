@@ -9,8 +9,7 @@
 namespace platform::com::detail {
 
 LoopInbox::LoopInbox(kj::UnixEventPort& port)
-    : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      observer_(port, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ) {
+    : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), observer_(port, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ) {
   KJ_REQUIRE(fd_.get() >= 0, "cannot make an eventfd");
 }
 
@@ -32,7 +31,8 @@ void LoopInbox::drain() {
     std::function<void()> work;
     {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) return;
+      if (queue_.empty())
+        return;
       work = std::move(queue_.front());
       queue_.pop_front();
     }

@@ -52,13 +52,15 @@ class NotificationList : public NotificationListBase {
   bool MarkDead(std::uint32_t cookie, Owner owner) {
     bool found = false;
     for (auto& e : entries_)
-      if (e.cookie == cookie && e.owner == owner && !e.dead) found = markDead(e);
+      if (e.cookie == cookie && e.owner == owner && !e.dead)
+        found = markDead(e);
     sweep();
     return found;
   }
   void MarkOwnerDead(Owner owner) {
     for (auto& e : entries_)
-      if (e.owner == owner) markDead(e);
+      if (e.owner == owner)
+        markDead(e);
     sweep();
   }
   void MarkAllDead() {
@@ -81,7 +83,8 @@ class NotificationList : public NotificationListBase {
   void fanOut(Send&& send, Select&& select) {
     ++walking_;
     for (auto& e : entries_) {
-      if (e.dead || !select(e)) continue;
+      if (e.dead || !select(e))
+        continue;
       if (e.outstanding >= limit_) {
         logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
                 " notifications unanswered");
@@ -91,9 +94,9 @@ class NotificationList : public NotificationListBase {
       ++e.outstanding;
       auto* entry = &e;
       auto cookie = e.cookie;
-      e.calls->add(send(e.sink).ignoreResult().then(
-          [this, entry, cookie]() { answered(entry, cookie, false); },
-          [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
+      e.calls->add(
+          send(e.sink).ignoreResult().then([this, entry, cookie]() { answered(entry, cookie, false); },
+                                           [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
     }
     --walking_;
     sweep();
@@ -122,8 +125,10 @@ class NotificationList : public NotificationListBase {
   void answered(Entry* entry, std::uint32_t cookie, bool failed) {
     // The entry may be gone already: find it by address and cookie.
     for (auto& e : entries_) {
-      if (&e != entry || e.cookie != cookie) continue;
-      if (e.outstanding) --e.outstanding;
+      if (&e != entry || e.cookie != cookie)
+        continue;
+      if (e.outstanding)
+        --e.outstanding;
       if (failed && !e.dead) {
         logLine(name_ + " " + std::to_string(cookie) + " dropped: its connection broke");
         markDead(e);
@@ -134,7 +139,8 @@ class NotificationList : public NotificationListBase {
     later_.add(kj::evalLater([this] { sweep(); }));
   }
   void sweep() {
-    if (walking_) return;
+    if (walking_)
+      return;
     entries_.remove_if([](const Entry& e) { return e.dead; });
   }
 

@@ -17,7 +17,9 @@ std::shared_ptr<ProxyCore> createRemoteInstance(const std::string& name, const s
             .provider->getNetwork()
             .parseAddress(host, settings.port)
             .then([](kj::Own<kj::NetworkAddress> address) { return address->connect().attach(kj::mv(address)); })
-            .then([&context, host](kj::Own<kj::AsyncIoStream> stream) { return context.wrapClient(kj::mv(stream), host); });
+            .then([&context, host](kj::Own<kj::AsyncIoStream> stream) {
+              return context.wrapClient(kj::mv(stream), host);
+            });
       },
       kj::mv(tls), name, iid, what, settings);
 }

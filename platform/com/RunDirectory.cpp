@@ -24,7 +24,8 @@ namespace {
 std::optional<gid_t> groupId(const std::string& name) {
   std::vector<char> buffer(16384);
   group g{}, *result = nullptr;
-  if (getgrnam_r(name.c_str(), &g, buffer.data(), buffer.size(), &result) != 0 || !result) return std::nullopt;
+  if (getgrnam_r(name.c_str(), &g, buffer.data(), buffer.size(), &result) != 0 || !result)
+    return std::nullopt;
   return g.gr_gid;
 }
 
@@ -37,7 +38,8 @@ bool makeAddress(const std::filesystem::path& path, sockaddr_un& addr, int& dirF
   dirFd = -1;
   if (text.size() >= sizeof addr.sun_path) {
     dirFd = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return false;
+    if (dirFd < 0)
+      return false;
     text = "/proc/self/fd/" + std::to_string(dirFd) + "/" + path.filename().string();
     if (text.size() >= sizeof addr.sun_path) {
       ::close(dirFd);
@@ -76,9 +78,11 @@ void prepare(const ComSettings& settings) {
   mode_t mode = 0700;
   if (!settings.group.empty()) {
     auto gid = groupId(settings.group);
-    if (!gid) throw ComError(E_ACCESSDENIED, "the group \"" + settings.group + "\" of the components' settings is unknown");
+    if (!gid)
+      throw ComError(E_ACCESSDENIED, "the group \"" + settings.group + "\" of the components' settings is unknown");
     if (::chown(dir.c_str(), static_cast<uid_t>(-1), *gid) != 0)
-      throw ComError(E_ACCESSDENIED, "cannot give " + dir.string() + " to group " + settings.group + ": " + std::strerror(errno));
+      throw ComError(E_ACCESSDENIED,
+                     "cannot give " + dir.string() + " to group " + settings.group + ": " + std::strerror(errno));
     mode = 02770;
   }
   if (::chmod(dir.c_str(), mode) != 0)
@@ -92,13 +96,16 @@ mode_t socketMode(const ComSettings& settings) {
 int connectUnix(const std::filesystem::path& path) {
   sockaddr_un addr;
   int dirFd;
-  if (!makeAddress(path, addr, dirFd)) return -1;
+  if (!makeAddress(path, addr, dirFd))
+    return -1;
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int rc = fd < 0 ? -1 : ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int e = errno;
-  if (dirFd >= 0) ::close(dirFd);
+  if (dirFd >= 0)
+    ::close(dirFd);
   if (rc < 0) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+      ::close(fd);
     errno = e;
     return -1;
   }
@@ -108,9 +115,11 @@ int connectUnix(const std::filesystem::path& path) {
 int listenUnix(const std::filesystem::path& path, mode_t mode) {
   sockaddr_un addr;
   int dirFd;
-  if (!makeAddress(path, addr, dirFd)) throw std::system_error(errno, std::generic_category(), path.string());
+  if (!makeAddress(path, addr, dirFd))
+    throw std::system_error(errno, std::generic_category(), path.string());
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "socket");
   // The socket file takes its mode from the umask at bind time.
   mode_t old = ::umask(0777 & ~mode);
   int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -120,7 +129,8 @@ int listenUnix(const std::filesystem::path& path, mode_t mode) {
     rc = -1;
     e = errno;
   }
-  if (dirFd >= 0) ::close(dirFd);
+  if (dirFd >= 0)
+    ::close(dirFd);
   if (rc != 0) {
     ::close(fd);
     throw std::system_error(e, std::generic_category(), "cannot listen on " + path.string());
@@ -129,23 +139,30 @@ int listenUnix(const std::filesystem::path& path, mode_t mode) {
 }
 
 bool peerAllowed(uid_t uid, const ComSettings& settings) {
-  if (uid == ::geteuid()) return true;
-  if (settings.group.empty()) return false;
+  if (uid == ::geteuid())
+    return true;
+  if (settings.group.empty())
+    return false;
   auto gid = groupId(settings.group);
-  if (!gid) return false;
+  if (!gid)
+    return false;
   std::vector<char> buffer(16384);
   passwd pw{}, *result = nullptr;
-  if (getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &result) != 0 || !result) return false;
-  if (pw.pw_gid == *gid) return true;
+  if (getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &result) != 0 || !result)
+    return false;
+  if (pw.pw_gid == *gid)
+    return true;
   int count = 64;
   std::vector<gid_t> groups(count);
   if (getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
     groups.resize(count);
-    if (getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) return false;
+    if (getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0)
+      return false;
   }
   groups.resize(count);
   for (gid_t g : groups)
-    if (g == *gid) return true;
+    if (g == *gid)
+      return true;
   return false;
 }
 

@@ -82,12 +82,13 @@ void Runtime::run(const std::function<kj::Promise<void>()>& start, const std::st
   struct State {
     std::mutex mutex;
     std::condition_variable cv;
-    bool done = false;                // guarded by mutex
-    std::optional<ComError> error;    // guarded by mutex
+    bool done = false;              // guarded by mutex
+    std::optional<ComError> error;  // guarded by mutex
   };
   auto state = std::make_shared<State>();
   auto* queue = dynamic_cast<PostedQueue*>(installedDelivery());
-  if (queue && !queue->ownedByThisThread()) queue = nullptr;
+  if (queue && !queue->ownedByThisThread())
+    queue = nullptr;
 
   auto finish = [state, queue](std::optional<ComError> error) {
     auto set = [state, error = std::move(error)]() mutable {
@@ -121,7 +122,8 @@ void Runtime::run(const std::function<kj::Promise<void>()>& start, const std::st
     state->cv.wait(lock, [&] { return state->done; });
   }
   std::lock_guard lock(state->mutex);
-  if (state->error) throw *state->error;
+  if (state->error)
+    throw *state->error;
 }
 
 }  // namespace platform::com::detail

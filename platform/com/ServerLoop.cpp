@@ -27,7 +27,9 @@ struct ServerLoop::Inbox {
 };
 
 ServerLoop::ServerLoop(kj::AsyncIoContext& io, ComSettings settings)
-    : io_(io), settings_(std::move(settings)), inbox_(kj::heap<Inbox>(io.unixEventPort)),
+    : io_(io),
+      settings_(std::move(settings)),
+      inbox_(kj::heap<Inbox>(io.unixEventPort)),
       tasks_(kj::heap<kj::TaskSet>(logErrors)) {
   theLoop = this;
 }
@@ -37,7 +39,8 @@ ServerLoop::~ServerLoop() {
 }
 
 ServerLoop& ServerLoop::current() {
-  if (!theLoop) std::abort();
+  if (!theLoop)
+    std::abort();
   return *theLoop;
 }
 
@@ -52,9 +55,11 @@ void ServerLoop::post(std::function<void()> work) {
 void ServerLoop::disconnected(std::uint64_t connection) {
   std::vector<Component*> hit;
   for (auto* c : components_)
-    if (c->connection() == connection) hit.push_back(c);
+    if (c->connection() == connection)
+      hit.push_back(c);
   for (auto* c : hit)
-    if (components_.count(c)) c->onDisconnect();
+    if (components_.count(c))
+      c->onDisconnect();
 }
 
 void ServerLoop::removed(Component* c) {
@@ -62,17 +67,20 @@ void ServerLoop::removed(Component* c) {
   if (components_.empty() && onPossiblyIdle) {
     // Decided on the loop after the release has finished.
     tasks_->add(kj::evalLater([this] {
-      if (onPossiblyIdle) onPossiblyIdle();
+      if (onPossiblyIdle)
+        onPossiblyIdle();
     }));
   }
 }
 
 Component::Component() {
-  if (ServerLoop::exists()) ServerLoop::current().added(this);
+  if (ServerLoop::exists())
+    ServerLoop::current().added(this);
 }
 
 Component::~Component() {
-  if (ServerLoop::exists()) ServerLoop::current().removed(this);
+  if (ServerLoop::exists())
+    ServerLoop::current().removed(this);
 }
 
 }  // namespace platform::com

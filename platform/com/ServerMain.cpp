@@ -7,8 +7,8 @@
 #include <iostream>
 #include <map>
 
-#include "platform/com/NotificationList.h"
 #include "platform/com/Log.h"
+#include "platform/com/NotificationList.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
 #include "platform/registry/SettingsStore.h"
@@ -18,7 +18,8 @@ namespace platform::com {
 
 void setStatus(schema::Status::Builder status, HRESULT code, std::string_view errorText) {
   status.setCode(code);
-  if (FAILED(code)) status.setErrorText(std::string(errorText.empty() ? "failed" : errorText));
+  if (FAILED(code))
+    status.setErrorText(std::string(errorText.empty() ? "failed" : errorText));
 }
 
 namespace {
@@ -43,7 +44,8 @@ CommandLine walkCommandLine(int argc, char** argv, const ServerDescription& desc
     if (c == '-' || c == '/') {
       auto b = token.find_first_not_of(" \t");
       auto e = token.find_last_not_of(" \t");
-      if (b != std::string::npos) tokens.push_back(token.substr(b, e - b + 1));
+      if (b != std::string::npos)
+        tokens.push_back(token.substr(b, e - b + 1));
       token.clear();
     } else {
       token += c;
@@ -136,10 +138,12 @@ class ComServer {
 
   Created create(std::string_view clsid, std::uint64_t iid, std::uint64_t connection) {
     for (const auto& entry : description_.classes) {
-      if (!sameText(entry.registration.clsid, clsid)) continue;
+      if (!sameText(entry.registration.clsid, clsid))
+        continue;
       try {
         auto created = entry.create(iid);
-        if (created.component) created.component->setConnection(connection);
+        if (created.component)
+          created.component->setConnection(connection);
         return created;
       } catch (const std::exception& e) {
         logLine("creating " + entry.registration.clsid + " failed: " + e.what());
@@ -156,7 +160,8 @@ class ComServer {
 
   void lock(std::uint64_t connection, bool take) {
     auto it = connections_.find(connection);
-    if (it == connections_.end()) return;
+    if (it == connections_.end())
+      return;
     if (take) {
       ++it->second->locks;
     } else if (it->second->locks > 0) {
@@ -182,10 +187,12 @@ class ComServer {
     }
     auto creds = local->getCredentials();
     int pid = -1;
-    KJ_IF_MAYBE(p, creds.pid) { pid = *p; }
+    KJ_IF_MAYBE (p, creds.pid) {
+      pid = *p;
+    }
     bool allowed = false;
     std::string who = "an unknown user";
-    KJ_IF_MAYBE(u, creds.uid) {
+    KJ_IF_MAYBE (u, creds.uid) {
       allowed = run::peerAllowed(*u, loop_.settings());
       who = "user " + std::to_string(*u);
     }
@@ -220,19 +227,22 @@ class ComServer {
   }
 
   void checkIdle() {
-    if (inUse() || stopping_) return;
+    if (inUse() || stopping_)
+      return;
     auto delay = loop_.settings().idleDelay;
     if (delay.count() == 0) {
       stop();
       return;
     }
     loop_.tasks().add(loop_.timer().afterDelay(delay.count() * kj::MILLISECONDS).then([this] {
-      if (!inUse()) stop();
+      if (!inUse())
+        stop();
     }));
   }
 
   void stop() {
-    if (stopping_) return;
+    if (stopping_)
+      return;
     stopping_ = true;
     stop_.fulfiller->fulfill();
   }
@@ -252,7 +262,9 @@ kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
   auto created = server_.create(params.getClsid().cStr(), params.getIid(), connection_);
   auto results = context.getResults();
   setStatus(results.initStatus(), created.code, created.errorText);
-  KJ_IF_MAYBE(object, created.object) { results.setObject(kj::mv(*object)); }
+  KJ_IF_MAYBE (object, created.object) {
+    results.setObject(kj::mv(*object));
+  }
   return kj::READY_NOW;
 }
 
@@ -328,7 +340,8 @@ int ServerMain(int argc, char** argv, const ServerDescription& description) {
   ::signal(SIGPIPE, SIG_IGN);
   try {
     auto line = walkCommandLine(argc, argv, description);
-    if (line.registrationRan) return 0;
+    if (line.registrationRan)
+      return 0;
     return serve(description, line.embedding);
   } catch (const std::exception& e) {
     std::cerr << programName() << ": " << e.what() << "\n";

@@ -13,9 +13,11 @@ namespace platform::com::detail {
 namespace {
 
 std::string readPem(const std::string& file, const char* what) {
-  if (file.empty()) throw ComError(E_ACCESSDENIED, std::string("no ") + what + " file is set in the components' settings");
+  if (file.empty())
+    throw ComError(E_ACCESSDENIED, std::string("no ") + what + " file is set in the components' settings");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ComError(E_ACCESSDENIED, std::string("cannot read the ") + what + " file " + file);
+  if (!in)
+    throw ComError(E_ACCESSDENIED, std::string("cannot read the ") + what + " file " + file);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -46,7 +48,8 @@ TlsSetup::TlsSetup(const ComSettings& settings, bool requireKeypair)
     try {
       keypair_ = kj::TlsKeypair{kj::TlsPrivateKey(key), kj::TlsCertificate(cert)};
     } catch (const kj::Exception& e) {
-      throw ComError(E_ACCESSDENIED, "the key or certificate file is not usable: " + std::string(e.getDescription().cStr()));
+      throw ComError(E_ACCESSDENIED,
+                     "the key or certificate file is not usable: " + std::string(e.getDescription().cStr()));
     }
   }
   kj::TlsContext::Options options;
@@ -54,7 +57,9 @@ TlsSetup::TlsSetup(const ComSettings& settings, bool requireKeypair)
   options.verifyClients = true;
   options.trustedCertificates = kj::arrayPtr(&ca_, 1);
   options.minVersion = kj::TlsVersion::TLS_1_2;
-  KJ_IF_MAYBE(k, keypair_) { options.defaultKeypair = *k; }
+  KJ_IF_MAYBE (k, keypair_) {
+    options.defaultKeypair = *k;
+  }
   context_ = kj::heap<kj::TlsContext>(kj::mv(options));
 }
 

@@ -12,7 +12,8 @@ namespace platform::sys {
 
 std::optional<LockFile> LockFile::take(const std::filesystem::path& path, bool wait) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open lock file " + path.string());
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "cannot open lock file " + path.string());
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
@@ -20,7 +21,8 @@ std::optional<LockFile> LockFile::take(const std::filesystem::path& path, bool w
   if (rc < 0) {
     int e = errno;
     ::close(fd);
-    if (e == EWOULDBLOCK) return std::nullopt;
+    if (e == EWOULDBLOCK)
+      return std::nullopt;
     throw std::system_error(e, std::generic_category(), "cannot lock " + path.string());
   }
   return LockFile(fd);
@@ -40,7 +42,8 @@ LockFile::LockFile(LockFile&& other) noexcept : fd_(other.fd_) {
 
 LockFile& LockFile::operator=(LockFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+      ::close(fd_);
     fd_ = other.fd_;
     other.fd_ = -1;
   }
@@ -48,7 +51,8 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept {
 }
 
 LockFile::~LockFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0)
+    ::close(fd_);
 }
 
 void LockFile::write(const std::string& text) {

@@ -26,7 +26,8 @@ class Child {
   Child(const std::filesystem::path& program, const std::vector<std::string>& args, bool socketInput = false) {
     int in[2], out[2];
     int rc = socketInput ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) : ::pipe2(in, O_CLOEXEC);
-    if (rc != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (rc != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -42,7 +43,8 @@ class Child {
     ::close(out[1]);
     input_ = in[1];
     output_ = out[0];
-    if (rc != 0) throw std::runtime_error("cannot start " + program.string());
+    if (rc != 0)
+      throw std::runtime_error("cannot start " + program.string());
   }
   ~Child() {
     closeInput();
@@ -63,12 +65,15 @@ class Child {
         return line;
       }
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
+      if (left.count() <= 0)
+        return std::nullopt;
       pollfd p{output_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+        continue;
       char chunk[256];
       auto n = ::read(output_, chunk, sizeof chunk);
-      if (n <= 0) return std::nullopt;
+      if (n <= 0)
+        return std::nullopt;
       buffer_.append(chunk, n);
     }
   }
@@ -77,14 +82,16 @@ class Child {
     auto* p = static_cast<const char*>(data);
     while (size > 0) {
       auto n = ::write(input_, p, size);
-      if (n <= 0) return false;
+      if (n <= 0)
+        return false;
       p += n;
       size -= static_cast<std::size_t>(n);
     }
     return true;
   }
   void closeInput() {
-    if (input_ >= 0) ::close(input_);
+    if (input_ >= 0)
+      ::close(input_);
     input_ = -1;
   }
   void kill(int sig) { ::kill(pid_, sig); }

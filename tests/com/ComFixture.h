@@ -10,27 +10,26 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <set>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/Delivery.h"
 #include "platform/com/RunDirectory.h"
-#include "platform/com/Activation.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "tests/com/Child.h"
-
 
 namespace platform::com::testing {
 
@@ -58,7 +57,8 @@ template <typename F>
 bool eventually(F&& condition) {
   auto deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
+    if (condition())
+      return true;
     std::this_thread::sleep_for(10ms);
   }
   return condition();
@@ -77,13 +77,15 @@ class ComFixture : public ::testing::Test {
     ASSERT_EQ(reg.wait().code, 0);
   }
   void TearDown() override {
-    if (HasFailure()) std::cerr << "server log:\n" << readFile(logFile());
+    if (HasFailure())
+      std::cerr << "server log:\n" << readFile(logFile());
     // Servers still running end with their clients; ask any left to close.
     for (auto& e : std::filesystem::directory_iterator(root_ / "run", ec_))
       if (e.path().extension() == ".lock") {
         std::ifstream in(e.path());
         pid_t pid = 0;
-        if (in >> pid && pid > 0) ::kill(pid, SIGKILL);
+        if (in >> pid && pid > 0)
+          ::kill(pid, SIGKILL);
       }
     std::filesystem::remove_all(root_, ec_);
   }
@@ -98,8 +100,7 @@ class ComFixture : public ::testing::Test {
 
   static int processIdOf(ComPtr<ITest>& test) {
     int pid = 0;
-    EXPECT_EQ(test.call([](auto& c) { return c.processIdRequest().send(); }, [&](auto& r) { pid = r.getPid(); }),
-              S_OK);
+    EXPECT_EQ(test.call([](auto& c) { return c.processIdRequest().send(); }, [&](auto& r) { pid = r.getPid(); }), S_OK);
     return pid;
   }
   static std::uint32_t subscriberCount(ComPtr<ITest>& test) {

@@ -21,7 +21,8 @@ class ComToolTest : public ComFixture {
 TEST_F(ComToolTest, ListsCallsAndSubscribes) {
   std::string out;
   ASSERT_EQ(comtool({"list"}, out), 0);
-  EXPECT_EQ(out, std::string(test::kTestClsid) + "  Corvane.Test.Server  " + std::filesystem::canonical(testServer()).string() + "  local\n");
+  EXPECT_EQ(out, std::string(test::kTestClsid) + "  Corvane.Test.Server  " +
+                     std::filesystem::canonical(testServer()).string() + "  local\n");
   ASSERT_EQ(comtool({"call", "Corvane.Test.Server", "echo", "hello"}, out), 0);
   EXPECT_EQ(out, "hello\n");
   ASSERT_EQ(comtool({"call", "Corvane.Test.Server", "fail", "bad thing"}, out), 1);

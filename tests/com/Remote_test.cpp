@@ -61,7 +61,8 @@ class Remote : public ComFixture {
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Remote Access", remoteAccess ? 1 : 0);
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Port", port_);
     set("CA File", tlsFile("ca.pem").string());
-    if (identity.empty()) return;
+    if (identity.empty())
+      return;
     auto key = pcRoot / (identity + ".key");
     std::filesystem::copy_file(tlsFile((identity + ".key").c_str()), key,
                                std::filesystem::copy_options::overwrite_existing);
@@ -154,8 +155,8 @@ TEST_F(Remote, RemoteAccessIsOffUnlessSetAndAKeyReadableByOthersIsRefused) {
                                  std::filesystem::perm_options::add);
     std::string out;
     auto file = serverRoot_ / "activator.out";
-    auto p = platform::sys::Process::start(binary("platform/com/activator/corvane-activator"), {"--listen", "127.0.0.1"},
-                                           {.outputFile = file});
+    auto p = platform::sys::Process::start(binary("platform/com/activator/corvane-activator"),
+                                           {"--listen", "127.0.0.1"}, {.outputFile = file});
     EXPECT_EQ(p.wait().code, 1);
     EXPECT_NE(readFile(file).find("may be read by others"), std::string::npos) << readFile(file);
   });

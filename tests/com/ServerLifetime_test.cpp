@@ -79,7 +79,8 @@ TEST_F(ServerLifetime, TheCommandLineSwitchesAreWalkedInOrder) {
 }
 
 TEST_F(ServerLifetime, APeerOfAnotherUserIsRefusedAndTheServerKeepsServing) {
-  if (::geteuid() != 0) GTEST_SKIP() << "switching to the user nobody needs root";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "switching to the user nobody needs root";
   passwd* nobody = ::getpwnam("nobody");
   ASSERT_NE(nobody, nullptr);
   auto a = CreateInstance<ITest>(test::kTestProgId);
@@ -92,12 +93,14 @@ TEST_F(ServerLifetime, APeerOfAnotherUserIsRefusedAndTheServerKeepsServing) {
   pid_t child = ::fork();
   if (child == 0) {
     // Only async-signal-safe calls here: the parent has threads.
-    if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(10);
+    if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+      ::_exit(10);
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     ::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(11);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+      ::_exit(11);
     char byte;
     // The server closes the connection without a word.
     ::_exit(::read(fd, &byte, 1) == 0 ? 0 : 12);

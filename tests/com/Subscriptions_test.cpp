@@ -9,7 +9,8 @@ class Subscriptions : public ComFixture {
  protected:
   std::unique_ptr<Child> subscriber(bool hang = false) {
     std::vector<std::string> args{"subscribe", test::kTestProgId};
-    if (hang) args.push_back("--hang");
+    if (hang)
+      args.push_back("--hang");
     auto c = std::make_unique<Child>(binary("platform/com/test/comtestclient"), args);
     EXPECT_EQ(c->readLine(), "ready");
     return c;

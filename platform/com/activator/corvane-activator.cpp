@@ -50,7 +50,8 @@ class RemoteFactory final : public schema::ClassFactory::Server {
 
 struct RemoteConnection {
   RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
-      : stream(kj::mv(s)), network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
+      : stream(kj::mv(s)),
+        network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
   // The local connections go after the RPC system that hands out their components.
   std::vector<kj::Own<detail::ClientConnection>> local;
@@ -107,7 +108,8 @@ kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
         return req.send().then([context](auto&& response) mutable {
           auto results = context.getResults();
           results.setStatus(response.getStatus());
-          if (SUCCEEDED(response.getStatus().getCode())) results.setObject(response.getObject());
+          if (SUCCEEDED(response.getStatus().getCode()))
+            results.setObject(response.getObject());
         });
       })
       .catch_([context](kj::Exception&& e) mutable {
@@ -130,7 +132,8 @@ class Activator {
   void admit(kj::AuthenticatedStream s) {
     auto peer = std::string(s.peerIdentity->toString().cStr());
     if (connections_.size() >= loop_.settings().connectionLimit) {
-      logLine("refused a connection from " + peer + ": already " + std::to_string(connections_.size()) + " connections");
+      logLine("refused a connection from " + peer + ": already " + std::to_string(connections_.size()) +
+              " connections");
       return;
     }
     // The handshake of one peer never holds up the others; a silent one is given up.
@@ -141,9 +144,8 @@ class Activator {
           capnp::ReaderOptions options;
           options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
           auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options);
-          loop_.tasks().add(c->network.onDisconnect().then([this, id] {
-            loop_.tasks().add(kj::evalLater([this, id] { connections_.erase(id); }));
-          }));
+          loop_.tasks().add(c->network.onDisconnect().then(
+              [this, id] { loop_.tasks().add(kj::evalLater([this, id] { connections_.erase(id); })); }));
           connections_.emplace(id, kj::mv(c));
         },
         [peer](kj::Exception&& e) { logLine("refused " + peer + ": " + e.getDescription().cStr()); }));

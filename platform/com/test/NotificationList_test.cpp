@@ -24,8 +24,10 @@ class Sink final : public ITestEvents::Server {
       : log_(log), id_(id), behaviour_(behaviour) {}
   kj::Promise<void> notify(NotifyContext context) override {
     log_.emplace_back(id_, context.getParams().getN());
-    if (behaviour_ == Behaviour::Fail) return KJ_EXCEPTION(DISCONNECTED, "gone");
-    if (behaviour_ == Behaviour::Never) return kj::NEVER_DONE;
+    if (behaviour_ == Behaviour::Fail)
+      return KJ_EXCEPTION(DISCONNECTED, "gone");
+    if (behaviour_ == Behaviour::Never)
+      return kj::NEVER_DONE;
     return kj::READY_NOW;
   }
 
@@ -58,7 +60,9 @@ struct NotificationListTest : ::testing::Test {
       return req.send();
     });
   }
-  void settle() { kj::evalLast([] {}).wait(*waitScope); }
+  void settle() {
+    kj::evalLast([] {}).wait(*waitScope);
+  }
 };
 
 TEST_F(NotificationListTest, EveryLiveEntryIsCalledInSubscriptionOrderAndCookiesCountUp) {
@@ -100,7 +104,8 @@ TEST_F(NotificationListTest, AnEntryUnadvisedDuringAWalkIsNotCalledAgain) {
         return req.send();
       },
       [&](const auto& entry) {
-        if (entry.cookie != c2) list.MarkDead(c2, &ownerB);
+        if (entry.cookie != c2)
+          list.MarkDead(c2, &ownerB);
         return true;
       });
   settle();
@@ -124,7 +129,8 @@ TEST_F(NotificationListTest, FailingAndSilentSubscribersAreDroppedWithoutHolding
   EXPECT_EQ(list.liveCount(), 1u);
   std::vector<std::uint32_t> third;
   for (auto& [id, n] : log)
-    if (id == 3) third.push_back(n);
+    if (id == 3)
+      third.push_back(n);
   EXPECT_EQ(third, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
 }
 

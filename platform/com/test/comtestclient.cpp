@@ -23,7 +23,8 @@ class Sink final : public ITestEvents::Server {
  public:
   explicit Sink(bool hang) : hang_(hang) {}
   kj::Promise<void> notify(NotifyContext context) override {
-    if (hang_) return kj::NEVER_DONE;
+    if (hang_)
+      return kj::NEVER_DONE;
     auto n = context.getParams().getN();
     deliver([n] { std::printf("%u\n", n), std::fflush(stdout); });
     return kj::READY_NOW;
@@ -58,9 +59,9 @@ int main(int argc, char** argv) {
     auto test = CreateInstance<ITest>(argv[2]);
     if (mode == "create") {
       int pid = 0;
-      HRESULT hr = test.call([](auto& c) { return c.processIdRequest().send(); },
-                             [&](auto& r) { pid = r.getPid(); });
-      if (FAILED(hr)) return fail(test.GetErrorInfo().value_or(""), hr);
+      HRESULT hr = test.call([](auto& c) { return c.processIdRequest().send(); }, [&](auto& r) { pid = r.getPid(); });
+      if (FAILED(hr))
+        return fail(test.GetErrorInfo().value_or(""), hr);
       std::printf("pid %d\n", pid);
     } else {
       HRESULT hr = test.call([hang](auto& c) {
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
         req.setSink(kj::heap<Sink>(hang));
         return req.send();
       });
-      if (FAILED(hr)) return fail(test.GetErrorInfo().value_or(""), hr);
+      if (FAILED(hr))
+        return fail(test.GetErrorInfo().value_or(""), hr);
       std::printf("ready\n");
     }
     std::fflush(stdout);

@@ -83,7 +83,8 @@ class TestComponent final : public ComponentOf<ITest> {
  private:
   // Calls the sink with n, waits for its answer, then the next.
   static kj::Promise<void> callSink(ITestEvents::Client sink, std::uint32_t n, std::uint32_t last) {
-    if (n > last) return kj::READY_NOW;
+    if (n > last)
+      return kj::READY_NOW;
     auto req = sink.notifyRequest();
     req.setN(n);
     return req.send().then([sink, n, last](auto&&) mutable { return callSink(sink, n + 1, last); });
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
   using namespace platform::com;
   ServerDescription description{
       "Corvane Test Server",
-      {factoryEntry<test::TestComponent>({test::kTestClsid, "Corvane Test Server", test::kTestProgId,
-                                          test::kTestVersionIndependentProgId},
-                                         [] { return kj::heap<test::TestComponent>(); })}};
+      {factoryEntry<test::TestComponent>(
+          {test::kTestClsid, "Corvane Test Server", test::kTestProgId, test::kTestVersionIndependentProgId},
+          [] { return kj::heap<test::TestComponent>(); })}};
   return ServerMain(argc, argv, description);
 }

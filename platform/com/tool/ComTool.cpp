@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <thread>
 #include <condition_variable>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/com/ClassTable.h"
 #include "platform/com/ClientConnection.h"
@@ -52,13 +52,14 @@ struct Method {
 
 std::optional<Method> findMethod(ComPtr<schema::Unknown>& object, const std::string& name) {
   for (auto interface : knownInterfaces()) {
-    KJ_IF_MAYBE(m, interface.findMethodByName(name)) {
+    KJ_IF_MAYBE (m, interface.findMethodByName(name)) {
       HRESULT hr = object.call([id = interface.getProto().getId()](auto& client) {
         auto req = client.queryInterfaceRequest();
         req.setIid(id);
         return req.send();
       });
-      if (SUCCEEDED(hr)) return Method{interface, *m};
+      if (SUCCEEDED(hr))
+        return Method{interface, *m};
     }
   }
   return std::nullopt;
@@ -70,7 +71,8 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
   auto fields = params.getSchema().getFields();
   std::size_t i = 0;
   for (auto field : fields) {
-    if (field.getType().isInterface()) continue;
+    if (field.getType().isInterface())
+      continue;
     if (i >= args.size()) {
       error = std::string("missing argument ") + field.getProto().getName().cStr();
       return false;
@@ -82,7 +84,8 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
           params.set(field, capnp::Text::Reader(a.c_str()));
           break;
         case capnp::schema::Type::BOOL:
-          if (a != "true" && a != "false") throw std::invalid_argument(a);
+          if (a != "true" && a != "false")
+            throw std::invalid_argument(a);
           params.set(field, a == "true");
           break;
         case capnp::schema::Type::INT8:
@@ -91,7 +94,8 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
         case capnp::schema::Type::INT64: {
           std::size_t used = 0;
           auto v = std::stoll(a, &used, 0);
-          if (used != a.size()) throw std::invalid_argument(a);
+          if (used != a.size())
+            throw std::invalid_argument(a);
           params.set(field, static_cast<int64_t>(v));
           break;
         }
@@ -100,9 +104,11 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
         case capnp::schema::Type::UINT32:
         case capnp::schema::Type::UINT64: {
           std::size_t used = 0;
-          if (!a.empty() && a[0] == '-') throw std::invalid_argument(a);
+          if (!a.empty() && a[0] == '-')
+            throw std::invalid_argument(a);
           auto v = std::stoull(a, &used, 0);
-          if (used != a.size()) throw std::invalid_argument(a);
+          if (used != a.size())
+            throw std::invalid_argument(a);
           params.set(field, static_cast<uint64_t>(v));
           break;
         }
@@ -126,7 +132,8 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
 }
 
 std::string printed(capnp::DynamicValue::Reader value) {
-  if (value.getType() == capnp::DynamicValue::TEXT) return value.as<capnp::Text>().cStr();
+  if (value.getType() == capnp::DynamicValue::TEXT)
+    return value.as<capnp::Text>().cStr();
   return kj::str(value).cStr();
 }
 
@@ -235,7 +242,8 @@ int subscribe(ComPtr<schema::Unknown>& object, std::optional<unsigned> fire, std
     req.set(params[0], capnp::DynamicCapability::Client(kj::heap<PrintingSink>(sinkSchema, out, count)));
     return req.send().then([&](capnp::Response<capnp::DynamicStruct> r) {
       readStatus(r);
-      if (SUCCEEDED(hr)) cookie = r.get("cookie").as<uint32_t>();
+      if (SUCCEEDED(hr))
+        cookie = r.get("cookie").as<uint32_t>();
     });
   });
   if (FAILED(hr)) {
@@ -245,7 +253,7 @@ int subscribe(ComPtr<schema::Unknown>& object, std::optional<unsigned> fire, std
   }
   if (fire) {
     auto fireMethod = advise->interface.findMethodByName("fire");
-    KJ_IF_MAYBE(f, fireMethod) {
+    KJ_IF_MAYBE (f, fireMethod) {
       run([&]() -> kj::Promise<void> {
         auto client = object.core()->object().castAs<capnp::DynamicCapability>(advise->interface);
         auto req = client.newRequest(*f);
@@ -267,7 +275,7 @@ int subscribe(ComPtr<schema::Unknown>& object, std::optional<unsigned> fire, std
     err << "comtool: " << hresultHex(hr) << " \"" << text << "\"\n";
     return 1;
   }
-  KJ_IF_MAYBE(u, advise->interface.findMethodByName("unadvise")) {
+  KJ_IF_MAYBE (u, advise->interface.findMethodByName("unadvise")) {
     run([&]() -> kj::Promise<void> {
       auto client = object.core()->object().castAs<capnp::DynamicCapability>(advise->interface);
       auto req = client.newRequest(*u);
@@ -283,8 +291,10 @@ std::vector<std::pair<std::string, pid_t>> runningServers() {
   std::vector<std::pair<std::string, pid_t>> all;
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(run::directory(), ec)) {
-    if (e.path().extension() != ".lock") continue;
-    if (platform::sys::LockFile::tryAcquire(e.path())) continue;  // nobody holds it
+    if (e.path().extension() != ".lock")
+      continue;
+    if (platform::sys::LockFile::tryAcquire(e.path()))
+      continue;  // nobody holds it
     std::ifstream in(e.path());
     pid_t pid = 0;
     in >> pid;
@@ -314,9 +324,10 @@ int ps(std::ostream& out, std::ostream& err) {
             return factory.serverInfoRequest()
                 .send()
                 .then([&, appId = appId](auto&& r) {
-                  line = appId + " pid " + std::to_string(r.getPid()) + (r.getEmbedding() ? " started by a client" : " started by hand") +
-                         ", clients " + std::to_string(r.getConnections() - 1) + ", components " +
-                         std::to_string(r.getComponents()) + ", subscriptions " + std::to_string(r.getSubscriptions());
+                  line = appId + " pid " + std::to_string(r.getPid()) +
+                         (r.getEmbedding() ? " started by a client" : " started by hand") + ", clients " +
+                         std::to_string(r.getConnections() - 1) + ", components " + std::to_string(r.getComponents()) +
+                         ", subscriptions " + std::to_string(r.getSubscriptions());
                 })
                 .attach(kj::mv(factory), kj::mv(connection));
           },
@@ -334,9 +345,11 @@ int ps(std::ostream& out, std::ostream& err) {
 int stop(const std::string& name, std::ostream& out, std::ostream& err) {
   std::string appId = canonicalId(name);
   platform::registry::SettingsStore store;
-  if (auto e = ClassTable(store).find(name)) appId = canonicalId(e->appId.empty() ? e->clsid : e->appId);
+  if (auto e = ClassTable(store).find(name))
+    appId = canonicalId(e->appId.empty() ? e->clsid : e->appId);
   for (auto& [id, pid] : runningServers()) {
-    if (id != appId) continue;
+    if (id != appId)
+      continue;
     if (pid <= 0 || ::kill(pid, SIGTERM) != 0) {
       err << "comtool: cannot ask server " << appId << " (pid " << pid << ") to close\n";
       return 1;
@@ -370,7 +383,8 @@ int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kUsage;
     return 2;
   };
-  if (args.empty()) return usage();
+  if (args.empty())
+    return usage();
   const std::string& cmd = args[0];
   if (cmd == "--help" || cmd == "-h") {
     out << kUsage;
@@ -394,8 +408,10 @@ int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if ((cmd == "register" || cmd == "unregister") && args.size() == 2)
       return runRegistration(args[1], cmd == "register" ? "-RegServer" : "-UnregServer", err);
-    if (cmd == "ps" && args.size() == 1) return ps(out, err);
-    if (cmd == "stop" && args.size() == 2) return stop(args[1], out, err);
+    if (cmd == "ps" && args.size() == 1)
+      return ps(out, err);
+    if (cmd == "stop" && args.size() == 2)
+      return stop(args[1], out, err);
     if (cmd == "call" && args.size() >= 3) {
       auto object = CreateInstance<schema::Unknown>(args[1]);
       auto m = findMethod(object, args[2]);
@@ -411,7 +427,8 @@ int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
           std::size_t used = 0;
           fire = static_cast<unsigned>(std::stoul(args[3], &used));
-          if (used != args[3].size()) throw std::invalid_argument(args[3]);
+          if (used != args[3].size())
+            throw std::invalid_argument(args[3]);
         } catch (const std::exception&) {
           err << "comtool: --fire takes a count, not \"" << args[3] << "\"\n";
           return 2;

@@ -116,3 +116,56 @@ TEST_F(ServerLifetime, APeerOfAnotherUserIsRefusedAndTheServerKeepsServing) {
 
 }  // namespace
 }  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+using Limits = ComFixture;
+
+TEST_F(Limits, OnlyTheOwnerReachesTheRunDirectoryAndItsSockets) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  struct stat dir {
+  }, socket{};
+  ASSERT_EQ(::stat(run::directory().c_str(), &dir), 0);
+  ASSERT_EQ(::stat(run::socketPath(appId()).c_str(), &socket), 0);
+  EXPECT_EQ(dir.st_mode & 07777, 0700u);
+  EXPECT_EQ(socket.st_mode & 0777, 0600u);
+}
+
+TEST_F(Limits, ConnectionsAndMessagesOverTheirLimitsAreRefusedAndTheServerKeepsServing) {
+  setting("Connection Limit", 2);
+  setting("Message Limit", 1 << 20);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  try {
+    CreateInstance<ITest>(test::kTestProgId);
+    ADD_FAILURE() << "a third connection was served";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+  }
+  EXPECT_NE(readFile(logFile()).find("already 2 connections"), std::string::npos);
+  std::string big(2 << 20, 'x');
+  HRESULT hr = a.call([&](auto& c) {
+    auto req = c.echoRequest();
+    req.setText(big);
+    return req.send();
+  });
+  EXPECT_TRUE(FAILED(hr));
+  EXPECT_EQ(processIdOf(b) > 0, true);
+}
+
+TEST_F(Limits, ARunDirectoryPathLongerThanASocketAddressIsReached) {
+  auto deep = root() / std::string(60, 'd') / std::string(60, 'e');
+  std::filesystem::create_directories(deep);
+  ::setenv("CORVANE_ROOT", deep.c_str(), 1);
+  ASSERT_EQ(platform::sys::Process::start(testServer(), {"-RegServer"}).wait().code, 0);
+  ASSERT_GT(run::socketPath(appId()).string().size(), sizeof(sockaddr_un::sun_path));
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_GT(processIdOf(a), 0);
+  EXPECT_TRUE(std::filesystem::exists(run::socketPath(appId())));
+  a.Release();
+  ::setenv("CORVANE_ROOT", root().c_str(), 1);
+}
+
+}  // namespace
+}  // namespace platform::com::testing

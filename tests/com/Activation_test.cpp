@@ -1,5 +1,7 @@
 #include "platform/com/ComPtr.h"
 
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/ServerLoop.h"
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -146,6 +148,30 @@ TEST_F(Activation, ACallBackDuringASynchronousCallReachesTheWaitingThread) {
     EXPECT_EQ(seen[i].first, i + 1);
     EXPECT_EQ(seen[i].second, std::this_thread::get_id());
   }
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+TEST_F(Activation, ServerCodeOnItsLoopCreatesAndCallsWithoutBlockingIt) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  bool ticked = false;
+  // The loop keeps running while the other server starts.
+  loop.tasks().add(loop.timer().afterDelay(1 * kj::MILLISECONDS).then([&] { ticked = true; }));
+  auto made = CreateInstanceAsync<ITest>(test::kTestProgId).wait(io.waitScope);
+  ASSERT_EQ(made.code, S_OK) << made.errorText;
+  auto req = made.client.echoRequest();
+  req.setText("async");
+  auto answer = req.send().wait(io.waitScope);
+  EXPECT_EQ(answer.getStatus().getCode(), S_OK);
+  EXPECT_EQ(std::string(answer.getText().cStr()), "async");
+  EXPECT_TRUE(ticked);
+  auto missing = CreateInstanceAsync<ITest>("No.Such.Class").wait(io.waitScope);
+  EXPECT_EQ(missing.code, REGDB_E_CLASSNOTREG);
 }
 
 }  // namespace

@@ -9,9 +9,8 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <thread>
 
-#include "platform/com/Activation.h"
+#include "platform/com/AsyncInstance.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
@@ -72,49 +71,16 @@ kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
               "class " + name + " is not in the class table of this PC");
     return kj::READY_NOW;
   }
-  auto settings = ComSettings::read(store);
-  auto& loop = ServerLoop::current();
-  // Starting a server may take a while: a worker thread waits for it, the loop does not.
-  auto paf = kj::newPromiseAndFulfiller<int>();
-  auto fulfiller = std::make_shared<kj::Own<kj::PromiseFulfiller<int>>>(kj::mv(paf.fulfiller));
-  std::thread([&loop, entry = *entry, settings, fulfiller] {
-    int fd = -1;
-    std::string error;
-    try {
-      fd = detail::connectOrStart(entry, settings, detail::describeLocal(entry));
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    loop.post([fulfiller, fd, error] {
-      if (fd >= 0) {
-        (*fulfiller)->fulfill(kj::cp(fd));
-      } else {
-        (*fulfiller)->reject(KJ_EXCEPTION(FAILED, error));
-      }
-    });
-  }).detach();
   auto& owner = owner_;
-  auto clsid = entry->clsid;
-  return paf.promise
-      .then([&owner, &loop, clsid, iid, messageLimit = settings.messageLimit, context](int fd) mutable {
-        capnp::ReaderOptions options;
-        options.traversalLimitInWords = messageLimit / sizeof(capnp::word);
-        auto local = kj::heap<detail::ClientConnection>(
-            loop.io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP), options);
-        auto req = local->factory().createInstanceRequest();
-        req.setClsid(clsid);
-        req.setIid(iid);
-        owner.local.push_back(kj::mv(local));
-        return req.send().then([context](auto&& response) mutable {
-          auto results = context.getResults();
-          results.setStatus(response.getStatus());
-          if (SUCCEEDED(response.getStatus().getCode()))
-            results.setObject(response.getObject());
-        });
-      })
-      .catch_([context](kj::Exception&& e) mutable {
-        setStatus(context.getResults().initStatus(), CO_E_SERVER_EXEC_FAILURE, e.getDescription().cStr());
-      });
+  return detail::createOnLoop(entry->clsid, iid).then([&owner, context](detail::LoopInstance made) mutable {
+    auto results = context.getResults();
+    setStatus(results.initStatus(), made.code, made.errorText);
+    KJ_IF_MAYBE (object, made.object) {
+      results.setObject(kj::mv(*object));
+    }
+    if (made.connection)
+      owner.local.push_back(kj::mv(made.connection));
+  });
 }
 
 class Activator {

@@ -5,6 +5,8 @@
 // - notifications to 1, 4, 16 and 64 subscriber processes, against writing the same
 //   lines to as many plain Unix sockets read by `cat` processes.
 // Every delivery is confirmed by reading the line each subscriber prints.
+// For information: round trips of the same call to another PC's activator over TLS on
+// the loopback (a second installation root on this machine plays the other PC).
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -16,8 +18,10 @@
 #include <memory>
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/ComSettings.h"
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
+#include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "tests/com/Child.h"
 
@@ -177,9 +181,57 @@ void BM_ComNotificationsToSubscribers(benchmark::State& state) {
     state.counters["ratio_to_plain"] = r / plain;
 }
 
+std::filesystem::path tlsFile(const char* name) {
+  const char* source = std::getenv("CORVANE_SOURCE_DIR");
+  auto dir = source ? std::filesystem::path(source) : built("..");
+  return dir / "platform/com/test/tls" / name;
+}
+
+// The remote settings of the PC at `root`, on `port`, with the test PC certificate.
+void configureRemote(const std::filesystem::path& root, std::uint16_t port) {
+  using platform::registry::Hive;
+  platform::registry::SettingsStore store(root);
+  auto key = root / "pc.key";
+  std::filesystem::copy_file(tlsFile("pc.key"), key, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Remote Access", 1);
+  store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Port", port);
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "CA File", tlsFile("ca.pem").string());
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", key.string());
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Certificate File", tlsFile("pc.pem").string());
+}
+
+void BM_ComCallRoundTripOverTls(benchmark::State& state) {
+  auto& here = installation();
+  auto other = here.root / "pc2";
+  std::filesystem::create_directories(other);
+  const std::uint16_t port = 17340;
+  ::setenv("CORVANE_ROOT", other.c_str(), 1);
+  platform::sys::Process::start(built("platform/com/test/comtestserver"), {"-RegServer"}).wait();
+  configureRemote(other, port);
+  Child activator(built("platform/com/activator/corvane-activator"), {"--listen", "127.0.0.1"}, false, true);
+  ::setenv("CORVANE_ROOT", here.root.c_str(), 1);
+  if (!activator.readLine()) {
+    state.SkipWithError("the activator did not start");
+    return;
+  }
+  configureRemote(here.root, port);
+  auto test = CreateInstance<ITest>(platform::com::test::kTestProgId, std::string("localhost"));
+  Rate rate;
+  for (auto _ : state) {
+    test.call([](auto& c) {
+      auto req = c.echoRequest();
+      req.setText(kPayload);
+      return req.send();
+    });
+  }
+  rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainUnixSocketPingPong)->UseRealTime();
 BENCHMARK(BM_ComCallRoundTrip)->UseRealTime();
 BENCHMARK(BM_PlainSocketsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ComNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_ComCallRoundTripOverTls)->UseRealTime();

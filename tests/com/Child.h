@@ -22,8 +22,10 @@ namespace platform::com::testing {
 // A child process with pipes to its standard input and output.
 class Child {
  public:
-  // With `socketInput`, its standard input is a Unix socket rather than a pipe.
-  Child(const std::filesystem::path& program, const std::vector<std::string>& args, bool socketInput = false) {
+  // With `socketInput`, its standard input is a Unix socket rather than a pipe; with
+  // `quiet`, its standard error goes to /dev/null.
+  Child(const std::filesystem::path& program, const std::vector<std::string>& args, bool socketInput = false,
+        bool quiet = false) {
     int in[2], out[2];
     int rc = socketInput ? ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) : ::pipe2(in, O_CLOEXEC);
     if (rc != 0 || ::pipe2(out, O_CLOEXEC) != 0)
@@ -32,6 +34,8 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (quiet)
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> text{program.string()};
     text.insert(text.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -52,10 +52,33 @@ inline constexpr int kExitAlreadyRunning = 3;
 // until a close request (SIGTERM, SIGINT).
 int ServerMain(int argc, char** argv, const ServerDescription& description);
 
+// Logs a failure that escaped a component's method; the caller receives it as E_FAIL
+// with its text. A server never shows it on a screen.
+void logEscapedFailure(const std::string& text);
+
 // A component serving the one interface I (and Unknown): queryInterface answers those.
 template <typename I>
 class ComponentOf : public I::Server, public Component {
  public:
+  capnp::Capability::Server::DispatchCallResult dispatchCall(
+      std::uint64_t interfaceId, std::uint16_t methodId,
+      capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer> context) override {
+    try {
+      auto result = I::Server::dispatchCall(interfaceId, methodId, context);
+      result.promise = result.promise.catch_([](kj::Exception&& e) {
+        logEscapedFailure(e.getDescription().cStr());
+        kj::throwFatalException(kj::mv(e));
+      });
+      return result;
+    } catch (const kj::Exception& e) {
+      logEscapedFailure(e.getDescription().cStr());
+      throw;
+    } catch (const std::exception& e) {
+      logEscapedFailure(e.what());
+      throw;
+    }
+  }
+
   static bool answers(std::uint64_t iid) {
     return iid == capnp::typeId<I>() || iid == capnp::typeId<schema::Unknown>();
   }

@@ -22,6 +22,10 @@ void setStatus(schema::Status::Builder status, HRESULT code, std::string_view er
     status.setErrorText(std::string(errorText.empty() ? "failed" : errorText));
 }
 
+void logEscapedFailure(const std::string& text) {
+  logLine("a call failed: " + text);
+}
+
 namespace {
 
 bool sameText(std::string_view a, std::string_view b) {

@@ -88,6 +88,21 @@ TEST_F(Activation, AFailedCallsTextIsHandedOutOnceAndOnlyToItsProxy) {
   EXPECT_EQ(a.GetErrorInfo(), std::nullopt);
 }
 
+TEST_F(Activation, AFaultInAServerIsLoggedAndReachesTheCallerAsAFailure) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  HRESULT hr = a.call([](auto& c) {
+    auto req = c.raiseRequest();
+    req.setText("broken record");
+    return req.send();
+  });
+  EXPECT_EQ(hr, E_FAIL);
+  auto text = a.GetErrorInfo();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("broken record"), std::string::npos) << *text;
+  EXPECT_NE(readFile(logFile()).find("a call failed: broken record"), std::string::npos) << readFile(logFile());
+  EXPECT_GT(processIdOf(a), 0);
+}
+
 TEST_F(Activation, QueryInterfaceAnswersTheComponentsInterfacesOnly) {
   auto a = CreateInstance<ITest>(test::kTestProgId);
   HRESULT hr = S_FALSE;

@@ -1,5 +1,6 @@
 #include "platform/com/Server.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -165,6 +166,72 @@ TEST_F(Limits, ARunDirectoryPathLongerThanASocketAddressIsReached) {
   EXPECT_TRUE(std::filesystem::exists(run::socketPath(appId())));
   a.Release();
   ::setenv("CORVANE_ROOT", root().c_str(), 1);
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+using ServerStart = ComFixture;
+
+TEST_F(ServerStart, AServerThatCannotServeEndsAtOnceAndTheClientHearsWhy) {
+  // Something that is not a socket, which the server may not remove, blocks its endpoint.
+  std::filesystem::create_directories(run::socketPath(appId()) / "in-the-way");
+  setting("Start Timeout", 600000);
+  try {
+    CreateInstance<ITest>(test::kTestProgId);
+    ADD_FAILURE() << "created";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_NE(std::string(e.what()).find("exit code 1"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(readFile(logFile()).find("ended: "), std::string::npos);
+}
+
+TEST_F(ServerStart, MembersOfTheProductGroupReachTheServers) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "switching users needs root";
+  passwd* nobody = ::getpwnam("nobody");
+  group* nogroup = ::getgrnam("nogroup");
+  if (!nobody || !nogroup || nobody->pw_gid != nogroup->gr_gid)
+    GTEST_SKIP() << "no user nobody in group nogroup";
+  platform::registry::SettingsStore store;
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Group", "nogroup");
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  struct stat dir {
+  }, socket{};
+  ASSERT_EQ(::stat(run::directory().c_str(), &dir), 0);
+  ASSERT_EQ(::stat(run::socketPath(appId()).c_str(), &socket), 0);
+  EXPECT_EQ(dir.st_mode & 07777, 02770u);
+  EXPECT_EQ(dir.st_gid, nogroup->gr_gid);
+  EXPECT_EQ(socket.st_mode & 0777, 0660u);
+
+  // A process of nobody (group nogroup) connects and is served: the server answers its
+  // bootstrap rather than closing the connection.
+  auto path = run::socketPath(appId());
+  uid_t uid = nobody->pw_uid;
+  gid_t gid = nobody->pw_gid;
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+      ::_exit(10);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+      ::_exit(11);
+    // Waits briefly: a refused peer sees the end of the stream at once.
+    pollfd p{fd, POLLIN, 0};
+    ::_exit(::poll(&p, 1, 500) == 0 ? 0 : 12);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readFile(logFile()).find("refused"), std::string::npos) << readFile(logFile());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // subscriptions and their notifications, a call back during a call, and a sleep.
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "platform/com/NotificationList.h"
 #include "platform/com/Server.h"
 #include "platform/com/test/TestIds.h"
@@ -72,6 +74,9 @@ class TestComponent final : public ComponentOf<ITest> {
     return callSink(params.getSink(), 1, params.getCount()).then([context]() mutable {
       setStatus(context.getResults().initStatus(), S_OK);
     });
+  }
+  kj::Promise<void> raise(RaiseContext context) override {
+    throw std::runtime_error(context.getParams().getText().cStr());
   }
   kj::Promise<void> processId(ProcessIdContext context) override {
     auto results = context.getResults();

@@ -20,4 +20,6 @@ interface ITest extends(Com.Unknown) {
   # Calls the sink `count` times before it answers.
   callBack @7 (sink :ITestEvents, count :UInt32) -> (status :Com.Status);
   processId @8 () -> (status :Com.Status, pid :Int32);
+  # Throws `text` out of the method, as a fault in a server would.
+  raise @9 (text :Text) -> (status :Com.Status);
 }

@@ -70,7 +70,8 @@ kj::AsyncIoContext& Runtime::io() {
 
 void Runtime::post(std::function<void()> work) {
   if (onRpcThread()) {
-    work();
+    // Later, not inside whatever callback of a connection is running now.
+    impl_->tasks->add(kj::evalLater([work = std::move(work)] { work(); }));
   } else {
     impl_->inbox->post(std::move(work));
   }

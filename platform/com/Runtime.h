@@ -19,7 +19,7 @@ class Runtime {
   // A failure of the promise is thrown as ComError (RPC_E_DISCONNECTED for a broken
   // connection, E_FAIL otherwise) with `what` before its text.
   void run(const std::function<kj::Promise<void>()>& start, const std::string& what);
-  // Runs `work` on the RPC thread without waiting (at once when called there).
+  // Runs `work` on the RPC thread without waiting (on its next turn when called there).
   void post(std::function<void()> work);
   bool onRpcThread() const;
   // The RPC thread's I/O; only on the RPC thread.

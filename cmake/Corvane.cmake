@@ -4,6 +4,7 @@
 #   cv_program(name SOURCES main.cpp DEPS lib)
 #   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib)
 #   cv_bench(name SOURCES b.cpp DEPS lib)
+#   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
 #
 # Every target includes the source root, so headers are named by their path
 # from the root ("formats/crc16.h"), and carries the project's warnings.
@@ -93,4 +94,18 @@ function(cv_add_subdirectories)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+# Compiles Cap'n Proto schemas once into one library. Schemas import each other by
+# their path from the source root ("/platform/com/schema/com.capnp"); the generated
+# headers are included the same way ("platform/com/schema/com.capnp.h").
+function(cv_capnp_library name)
+  cmake_parse_arguments(C "" "" "SCHEMAS;DEPS" ${ARGN})
+  set(CAPNPC_SRC_PREFIX ${CMAKE_SOURCE_DIR})
+  set(CAPNPC_OUTPUT_DIR ${CMAKE_BINARY_DIR})
+  set(CAPNPC_IMPORT_DIRS ${CMAKE_SOURCE_DIR})
+  capnp_generate_cpp(sources headers ${C_SCHEMAS})
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC CapnProto::capnp-rpc ${C_DEPS})
 endfunction()

@@ -1,0 +1,209 @@
+#include <capnp/rpc-twoparty.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <list>
+#include <map>
+#include <thread>
+
+#include "platform/com/Activation.h"
+#include "platform/com/ClassTable.h"
+#include "platform/com/ClientConnection.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComSettings.h"
+#include "platform/com/RunDirectory.h"
+#include "platform/registry/SettingsStore.h"
+#include "platform/sys/LockFile.h"
+#include "platform/sys/Process.h"
+
+namespace platform::com::detail {
+
+ProxyCore::ProxyCore(std::shared_ptr<ClientConnection> connection, capnp::Capability::Client object, std::string what)
+    : connection_(std::move(connection)),
+      object_(new capnp::Capability::Client(kj::mv(object))),
+      what_(std::move(what)) {}
+
+ProxyCore::~ProxyCore() {
+  // Both belong to the RPC thread: the capability goes first, then the connection.
+  Runtime::instance().post([object = object_, connection = std::move(connection_)]() mutable {
+    delete object;
+    connection.reset();
+  });
+}
+
+void ProxyCore::keepError(std::string text) {
+  std::lock_guard lock(mutex_);
+  lastError_ = std::move(text);
+}
+
+std::optional<std::string> ProxyCore::takeError() {
+  std::lock_guard lock(mutex_);
+  auto text = std::move(lastError_);
+  lastError_.reset();
+  return text;
+}
+
+namespace {
+
+// Servers this process started, reaped as they end so that none is left a zombie.
+struct StartedServers {
+  std::mutex mutex;
+  std::list<platform::sys::Process> running;          // guarded by mutex
+  std::map<pid_t, platform::sys::ProcessExit> ended;  // guarded by mutex
+
+  void reap() {
+    std::lock_guard lock(mutex);
+    for (auto it = running.begin(); it != running.end();) {
+      if (auto e = it->wait(std::chrono::milliseconds(0))) {
+        ended[it->pid()] = *e;
+        it = running.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+StartedServers& startedServers() {
+  static auto* servers = new StartedServers;
+  return *servers;
+}
+
+}  // namespace
+
+int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const std::string& what) {
+  const std::string appId = canonicalId(entry.appId.empty() ? entry.clsid : entry.appId);
+  const auto socket = run::socketPath(appId);
+  if (int fd = run::connectUnix(socket); fd >= 0)
+    return fd;
+  run::prepare(settings);
+  // Two clients starting together start one server: the second waits here, then connects.
+  auto startLock = platform::sys::LockFile::acquire(run::startLockPath(appId));
+  if (int fd = run::connectUnix(socket); fd >= 0)
+    return fd;
+  if (entry.localServer.empty())
+    throw ComError(REGDB_E_CLASSNOTREG, what + ": the class table names no program for it");
+  std::optional<platform::sys::Process> server;
+  try {
+    server = platform::sys::Process::start(entry.localServer, {"-Embedding"},
+                                           {.outputFile = run::logPath(appId), .nullInput = true, .newSession = true});
+  } catch (const std::system_error& e) {
+    throw ComError(CO_E_SERVER_EXEC_FAILURE, what + ": cannot start " + entry.localServer + ": " + e.code().message());
+  }
+  const auto deadline = std::chrono::steady_clock::now() + settings.startTimeout;
+  auto pause = std::chrono::milliseconds(2);
+  for (;;) {
+    if (int fd = run::connectUnix(socket); fd >= 0) {
+      std::lock_guard lock(startedServers().mutex);
+      startedServers().running.push_back(std::move(*server));
+      return fd;
+    }
+    if (auto exit = server->wait(std::chrono::milliseconds(0))) {
+      {
+        std::lock_guard lock(startedServers().mutex);
+        startedServers().ended[server->pid()] = *exit;
+      }
+      throw ComError(CO_E_SERVER_EXEC_FAILURE,
+                     what + ": the server " + entry.localServer + " ended at its start with " + exit->describe());
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::lock_guard lock(startedServers().mutex);
+      startedServers().running.push_back(std::move(*server));
+      throw ComError(CO_E_SERVER_EXEC_FAILURE, what + ": the server " + entry.localServer + " did not listen on " +
+                                                   socket.string() + " within the start time-out");
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+std::string describeLocal(const ClassEntry& entry) {
+  return "class " + entry.clsid + " at " +
+         run::socketPath(canonicalId(entry.appId.empty() ? entry.clsid : entry.appId)).string();
+}
+
+std::optional<platform::sys::ProcessExit> startedServerExit(pid_t pid) {
+  startedServers().reap();
+  std::lock_guard lock(startedServers().mutex);
+  auto it = startedServers().ended.find(pid);
+  if (it == startedServers().ended.end())
+    return std::nullopt;
+  return it->second;
+}
+
+std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const std::optional<std::string>& host,
+                                          std::uint64_t iid) {
+  startedServers().reap();
+  platform::registry::SettingsStore store;
+  auto settings = ComSettings::read(store);
+  auto entry = ClassTable(store).find(clsidOrProgId);
+  // A class created on a named PC need not be in this PC's table.
+  if (host && !host->empty())
+    return createRemoteInstance(entry ? entry->clsid : std::string(clsidOrProgId), *host, settings, iid);
+  if (!entry)
+    throw ComError(REGDB_E_CLASSNOTREG, "class " + std::string(clsidOrProgId) + " is not in the class table");
+  if (!entry->remoteServerName.empty())
+    return createRemoteInstance(entry->clsid, entry->remoteServerName, settings, iid);
+
+  const std::string what = describeLocal(*entry);
+  int fd = connectOrStart(*entry, settings, what);
+  return createOver(
+      [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
+        return Runtime::instance().io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+      },
+      kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
+}
+
+std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj::AsyncIoStream>>()>& open,
+                                      kj::Own<TlsSetup> tls, const std::string& clsid, std::uint64_t iid,
+                                      const std::string& what, const ComSettings& settings) {
+  auto& runtime = Runtime::instance();
+  std::shared_ptr<ClientConnection> connection;
+  std::optional<capnp::Capability::Client> object;
+  HRESULT hr = S_OK;
+  std::string text;
+  bool connected = false;
+  try {
+    runtime.run(
+        [&]() -> kj::Promise<void> {
+          return open().then([&](kj::Own<kj::AsyncIoStream> stream) {
+            connected = true;
+            capnp::ReaderOptions options;
+            options.traversalLimitInWords = settings.messageLimit / sizeof(capnp::word);
+            connection = std::make_shared<ClientConnection>(kj::mv(stream), options);
+            connection->tls = kj::mv(tls);
+            auto req = connection->factory().createInstanceRequest();
+            req.setClsid(clsid);
+            req.setIid(iid);
+            return req.send().then([&](auto&& response) {
+              hr = response.getStatus().getCode();
+              if (FAILED(hr)) {
+                text = response.getStatus().getErrorText();
+              } else {
+                object = response.getObject();
+              }
+            });
+          });
+        },
+        what);
+  } catch (const ComError& e) {
+    // Not reached, or the connection broke before the answer (a refused peer).
+    hr = !connected || e.code() == RPC_E_DISCONNECTED ? RPC_S_SERVER_UNAVAILABLE : e.code();
+    text = e.what();
+  }
+  if (FAILED(hr) || !object) {
+    // The connection and any answer belong to the RPC thread.
+    auto leftovers =
+        std::make_shared<std::pair<std::optional<capnp::Capability::Client>, std::shared_ptr<ClientConnection>>>(
+            std::move(object), std::move(connection));
+    runtime.post([leftovers]() mutable {
+      leftovers->first.reset();
+      leftovers->second.reset();
+    });
+    throw ComError(FAILED(hr) ? hr : E_FAIL, text.empty() ? what + ": " + hresultHex(hr) : text);
+  }
+  return std::make_shared<ProxyCore>(std::move(connection), std::move(*object), what);
+}
+
+}  // namespace platform::com::detail

@@ -1,0 +1,80 @@
+// GCC 12 reports kj's moves of a promised result holding a kj::Own as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <memory>
+#include <thread>
+
+#include "platform/com/Activation.h"
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/ServerLoop.h"
+#include "platform/registry/SettingsStore.h"
+
+namespace platform::com::detail {
+
+namespace {
+
+LoopInstance failed(HRESULT code, std::string text) {
+  LoopInstance made;
+  made.code = code;
+  made.errorText = std::move(text);
+  return made;
+}
+
+}  // namespace
+
+kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid) {
+  platform::registry::SettingsStore store;
+  auto entry = ClassTable(store).find(clsidOrProgId);
+  if (!entry)
+    return failed(REGDB_E_CLASSNOTREG, "class " + clsidOrProgId + " is not in the class table");
+  auto settings = ComSettings::read(store);
+  auto what = describeLocal(*entry);
+  auto& loop = ServerLoop::current();
+  auto paf = kj::newPromiseAndFulfiller<int>();
+  auto fulfiller = std::make_shared<kj::Own<kj::PromiseFulfiller<int>>>(kj::mv(paf.fulfiller));
+  auto error = std::make_shared<std::optional<ComError>>();
+  std::thread([&loop, entry = *entry, settings, what, fulfiller, error] {
+    int fd = -1;
+    std::optional<ComError> failure;
+    try {
+      fd = connectOrStart(entry, settings, what);
+    } catch (const ComError& e) {
+      failure = e;
+    } catch (const std::exception& e) {
+      failure = ComError(CO_E_SERVER_EXEC_FAILURE, what + ": " + e.what());
+    }
+    loop.post([fulfiller, fd, failure, error] {
+      *error = failure;
+      (*fulfiller)->fulfill(kj::cp(fd));
+    });
+  }).detach();
+  return paf.promise.then([&loop, error, clsid = entry->clsid, iid, what,
+                           limit = settings.messageLimit](int fd) -> kj::Promise<LoopInstance> {
+    if (*error)
+      return failed((*error)->code(), (*error)->what());
+    capnp::ReaderOptions options;
+    options.traversalLimitInWords = limit / sizeof(capnp::word);
+    auto connection = kj::heap<ClientConnection>(
+        loop.io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP), options);
+    auto req = connection->factory().createInstanceRequest();
+    req.setClsid(clsid);
+    req.setIid(iid);
+    return req.send()
+        .then([connection = kj::mv(connection)](auto&& response) mutable {
+          LoopInstance made;
+          made.code = response.getStatus().getCode();
+          if (FAILED(made.code)) {
+            made.errorText = response.getStatus().getErrorText();
+          } else {
+            made.object = response.getObject();
+          }
+          made.connection = kj::mv(connection);
+          return made;
+        })
+        .catch_([what](kj::Exception&& e) {
+          return failed(RPC_S_SERVER_UNAVAILABLE, what + ": " + e.getDescription().cStr());
+        });
+  });
+}
+
+}  // namespace platform::com::detail

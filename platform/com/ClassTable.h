@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::registry {
+class SettingsStore;
+}
+
+namespace platform::com {
+
+// One class of the class table, as the keys under ClassesRoot describe it.
+struct ClassEntry {
+  std::string clsid;         // braced, as written in the table
+  std::string friendlyName;  // default value of CLSID\{clsid}
+  std::string progId;
+  std::string versionIndependentProgId;
+  std::string localServer;       // LocalServer32: the program path
+  bool usedRemotely = false;     // the console's _LocalServer32 in place of LocalServer32
+  std::string appId;             // value AppID of the class key, braced; empty when none
+  std::string remoteServerName;  // RemoteServerName of AppID\{appId}; empty: local
+};
+
+// What a server registers of one of its classes (Part of its factory table).
+struct ClassRegistration {
+  std::string clsid;
+  std::string friendlyName;
+  std::string progId;
+  std::string versionIndependentProgId;
+};
+
+// The class table kept in the settings store's ClassesRoot hive:
+//   CLSID\{clsid}: default = friendly name; LocalServer32 (default = program path),
+//     ProgID, VersionIndependentProgID (default = the ids); value AppID
+//   <ProgID>, <VersionIndependentProgID>: default = friendly name; CLSID; CurVer
+//   AppID\{appid}: default; RemoteServerName; RunAs; AuthenticationLevel
+// Ids compare without regard to case (the store's key names do). Read failures of
+// single keys read as missing; write failures throw RegistryError.
+class ClassTable {
+ public:
+  explicit ClassTable(platform::registry::SettingsStore& store) : store_(store) {}
+
+  // The class named by a braced class id or by a ProgID (versioned or not); nothing when
+  // the table does not hold it.
+  std::optional<ClassEntry> find(std::string_view clsidOrProgId) const;
+  // Every class with a class key, in the store's key order.
+  std::vector<ClassEntry> list() const;
+
+  // Writes a local server's class: the class key with LocalServer32 = `program`, ProgID and
+  // VersionIndependentProgID, and both ProgID keys.
+  void registerServer(const ClassRegistration& entry, const std::string& program);
+  // Removes a local server's class: only its LocalServer32 when the class key also has an
+  // InprocServer32; otherwise the class key and both ProgID keys.
+  void unregisterServer(const ClassRegistration& entry);
+  // Gives every class without an AppID the AppID `appId` (the first class's id) and the
+  // friendly name `applicationName`, creating AppID\{appId}; sets RunAs and
+  // AuthenticationLevel there as the tools expect (the transport's checks never read them).
+  void registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName);
+  // Deletes AppID\{value AppID of the class}; nothing when the class or value is missing.
+  void unregisterAppId(const std::string& clsid);
+
+ private:
+  platform::registry::SettingsStore& store_;
+};
+
+// The upper-case form used for endpoint names, so that ids that differ only in case
+// meet at one socket.
+std::string canonicalId(std::string_view braced);
+
+}  // namespace platform::com

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <capnp/rpc-twoparty.h>
+
+#include "platform/com/Tls.h"
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com::detail {
+
+// One connection to a server, on the RPC thread.
+struct ClientConnection {
+  // Over a connected stream; messages larger than the options allow are refused.
+  ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
+      : stream(kj::mv(s)),
+        network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
+        rpc(capnp::makeRpcClient(network)) {}
+
+  schema::ClassFactory::Client factory() {
+    capnp::MallocMessageBuilder message(8);
+    auto vatId = message.initRoot<capnp::rpc::twoparty::VatId>();
+    vatId.setSide(capnp::rpc::twoparty::Side::SERVER);
+    return rpc.bootstrap(vatId).castAs<schema::ClassFactory>();
+  }
+
+  kj::Own<TlsSetup> tls;  // for a connection to another PC; outlives its stream
+  kj::Own<kj::AsyncIoStream> stream;
+  capnp::TwoPartyVatNetwork network;
+  capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
+};
+
+}  // namespace platform::com::detail

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace platform::registry {
+class SettingsStore;
+}
+
+namespace platform::com {
+
+// The layer's own settings: values of HKLM\Software\Tarnwood\Corvane\Components.
+// Each default is the initialiser below; a missing or mistyped value keeps it.
+struct ComSettings {
+  static constexpr const char* kKey = "Software\\Tarnwood\\Corvane\\Components";
+
+  std::chrono::milliseconds startTimeout{30000};  // "Start Timeout" (ms)
+  std::chrono::milliseconds idleDelay{0};         // "Idle Delay" (ms)
+  std::uint32_t outstandingCallLimit = 256;       // "Outstanding Calls": per subscriber
+  std::string group;                              // "Group": members may reach the servers too
+  bool remoteAccess = false;                      // "Remote Access": 1 turns the activator on
+  std::uint16_t port = 7340;                      // "Port": the activator's TCP port
+  std::string certificateFile;                    // "Certificate File": this PC's certificate (PEM)
+  std::string keyFile;                            // "Key File": this PC's private key (PEM)
+  std::string caFile;                             // "CA File": the product CA (PEM)
+  std::uint32_t messageLimit = 8u << 20;          // "Message Limit" (bytes)
+  std::uint32_t connectionLimit = 64;             // "Connection Limit": per server
+
+  // Reads the settings of the store; defaults where values are missing.
+  static ComSettings read(const platform::registry::SettingsStore& store);
+  // Reads the settings of the installation root's store.
+  static ComSettings read();
+};
+
+}  // namespace platform::com

@@ -1,0 +1,58 @@
+#include "platform/com/Delivery.h"
+
+#include <atomic>
+
+namespace platform::com {
+
+namespace {
+std::atomic<Delivery*> theDelivery{nullptr};
+}
+
+void PostedQueue::post(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  wake_.notify_all();
+}
+
+std::size_t PostedQueue::runPending() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+  }
+  for (auto& work : batch) work();
+  return batch.size();
+}
+
+void PostedQueue::runUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    std::function<void()> work;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return !queue_.empty(); });
+      work = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    work();
+  }
+}
+
+void setDelivery(Delivery* delivery) {
+  theDelivery = delivery;
+}
+
+Delivery* installedDelivery() {
+  return theDelivery;
+}
+
+void deliver(std::function<void()> work) {
+  if (auto* d = theDelivery.load()) {
+    d->post(std::move(work));
+  } else {
+    work();
+  }
+}
+
+}  // namespace platform::com

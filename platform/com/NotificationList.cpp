@@ -1,0 +1,34 @@
+#include "platform/com/NotificationList.h"
+
+#include <set>
+
+namespace platform::com {
+
+namespace {
+std::atomic<std::uint32_t> cookieCounter{0};
+// The lists of the process; touched on the server's loop only.
+std::set<const NotificationListBase*>& lists() {
+  static std::set<const NotificationListBase*> all;
+  return all;
+}
+}  // namespace
+
+std::uint32_t NotificationListBase::nextCookie() {
+  return cookieCounter.fetch_add(1);
+}
+
+NotificationListBase::NotificationListBase() {
+  lists().insert(this);
+}
+
+NotificationListBase::~NotificationListBase() {
+  lists().erase(this);
+}
+
+std::size_t NotificationListBase::liveSubscriptions() {
+  std::size_t n = 0;
+  for (auto* l : lists()) n += l->liveCount();
+  return n;
+}
+
+}  // namespace platform::com

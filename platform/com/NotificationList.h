@@ -1,0 +1,155 @@
+#pragma once
+
+#include <capnp/capability.h>
+#include <kj/async.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "platform/com/Log.h"
+
+namespace platform::com {
+
+// What every notification list shares: the process-wide cookie counter (the first
+// cookie is 0) and the count of live subscriptions of all lists, for `comtool ps`.
+class NotificationListBase {
+ public:
+  static std::uint32_t nextCookie();
+  static std::size_t liveSubscriptions();
+
+ protected:
+  NotificationListBase();
+  ~NotificationListBase();
+  virtual std::size_t liveCount() const = 0;
+};
+
+// The subscribers of one notify interface `Sink`, in subscription order, keyed by cookie.
+// Lives on the server's loop (no locks): entries are only marked dead during a walk and
+// removed after it, so a walk never meets a freed entry and never calls an entry that
+// was unadvised during it.
+//
+// fanOut sends to every live entry without waiting for the answers. An entry whose call
+// fails (its connection broke) is dropped; at most `outstandingLimit` calls per entry
+// may be unanswered: a subscriber that stops answering is dropped and logged, so it
+// neither stalls the others nor grows the server's memory.
+template <typename Sink>
+class NotificationList : public NotificationListBase {
+ public:
+  using Owner = const void*;
+
+  explicit NotificationList(std::uint32_t outstandingLimit, std::string name = "subscriber")
+      : limit_(outstandingLimit), name_(std::move(name)), later_(errors_) {}
+
+  // Adds a subscription owned by `owner` (the subscribing component); its cookie.
+  std::uint32_t add(typename Sink::Client sink, Owner owner) {
+    auto cookie = nextCookie();
+    entries_.push_back(Entry{cookie, owner, kj::mv(sink), 0, false, kj::heap<kj::TaskSet>(errors_)});
+    return cookie;
+  }
+  // Marks dead the entries with this cookie and owner; false when there was none.
+  bool MarkDead(std::uint32_t cookie, Owner owner) {
+    bool found = false;
+    for (auto& e : entries_)
+      if (e.cookie == cookie && e.owner == owner && !e.dead)
+        found = markDead(e);
+    sweep();
+    return found;
+  }
+  void MarkOwnerDead(Owner owner) {
+    for (auto& e : entries_)
+      if (e.owner == owner)
+        markDead(e);
+    sweep();
+  }
+  void MarkAllDead() {
+    for (auto& e : entries_) markDead(e);
+    sweep();
+  }
+  std::size_t liveCount() const override {
+    std::size_t n = 0;
+    for (auto& e : entries_) n += e.dead ? 0 : 1;
+    return n;
+  }
+
+  // Calls `send(typename Sink::Client&)` (which sends one request and gives its promise)
+  // for every live entry, in list order, optionally only those `select(entry)` accepts.
+  template <typename Send>
+  void fanOut(Send&& send) {
+    fanOut(std::forward<Send>(send), [](const auto&) { return true; });
+  }
+  template <typename Send, typename Select>
+  void fanOut(Send&& send, Select&& select) {
+    ++walking_;
+    for (auto& e : entries_) {
+      if (e.dead || !select(e))
+        continue;
+      if (e.outstanding >= limit_) {
+        logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
+                " notifications unanswered");
+        markDead(e);
+        continue;
+      }
+      ++e.outstanding;
+      auto* entry = &e;
+      auto cookie = e.cookie;
+      e.calls->add(
+          send(e.sink).ignoreResult().then([this, entry, cookie]() { answered(entry, cookie, false); },
+                                           [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
+    }
+    --walking_;
+    sweep();
+  }
+
+  struct Entry {
+    std::uint32_t cookie;
+    Owner owner;
+    typename Sink::Client sink;
+    std::uint32_t outstanding = 0;
+    bool dead = false;
+    // The calls to this entry still unanswered; cancelled when the entry goes.
+    kj::Own<kj::TaskSet> calls;
+  };
+
+ private:
+  class Errors : public kj::TaskSet::ErrorHandler {
+   public:
+    void taskFailed(kj::Exception&&) override {}
+  };
+
+  bool markDead(Entry& e) {
+    e.dead = true;
+    return true;
+  }
+  void answered(Entry* entry, std::uint32_t cookie, bool failed) {
+    // The entry may be gone already: find it by address and cookie.
+    for (auto& e : entries_) {
+      if (&e != entry || e.cookie != cookie)
+        continue;
+      if (e.outstanding)
+        --e.outstanding;
+      if (failed && !e.dead) {
+        logLine(name_ + " " + std::to_string(cookie) + " dropped: its connection broke");
+        markDead(e);
+      }
+      break;
+    }
+    // Not from inside the answered call: removing the entry cancels its calls.
+    later_.add(kj::evalLater([this] { sweep(); }));
+  }
+  void sweep() {
+    if (walking_)
+      return;
+    entries_.remove_if([](const Entry& e) { return e.dead; });
+  }
+
+  std::uint32_t limit_;
+  std::string name_;
+  Errors errors_;
+  std::list<Entry> entries_;
+  int walking_ = 0;
+  kj::TaskSet later_;
+};
+
+}  // namespace platform::com

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform::com {
+
+struct ComSettings;
+
+// The run directory of the installation root ($CORVANE_ROOT/run) and the files of each
+// server in it, named by the server's AppID in upper case:
+//   {appid}.sock   the server's socket      {appid}.lock   held by the running server
+//   {appid}.start  taken by a starting client   {appid}.log    the server's output
+namespace run {
+
+std::filesystem::path directory();
+std::filesystem::path socketPath(const std::string& appId);
+std::filesystem::path instanceLockPath(const std::string& appId);
+std::filesystem::path startLockPath(const std::string& appId);
+std::filesystem::path logPath(const std::string& appId);
+
+// Creates the directory when missing and gives it mode 0700, or 0770 with the
+// set-group bit and that group when the settings name one. Throws ComError(E_ACCESSDENIED)
+// when the group is unknown or the directory cannot be made or set.
+void prepare(const ComSettings& settings);
+// Mode of the sockets: 0600, or 0660 with a group.
+mode_t socketMode(const ComSettings& settings);
+
+// Connects to a Unix socket; the open descriptor, or -1 with errno set. A path longer
+// than a socket address allows is reached through its directory's descriptor.
+int connectUnix(const std::filesystem::path& path);
+// Binds and listens on a Unix socket with the given mode (set from the start, so that no
+// one connects before it applies). Throws std::system_error.
+int listenUnix(const std::filesystem::path& path, mode_t mode);
+
+// True when a peer of user `uid` may reach the servers: this process's own user, or a
+// member of the settings' group.
+bool peerAllowed(uid_t uid, const ComSettings& settings);
+
+}  // namespace run
+}  // namespace platform::com

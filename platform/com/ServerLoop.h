@@ -1,0 +1,75 @@
+#pragma once
+
+#include <kj/async-io.h>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+#include "platform/com/ComSettings.h"
+
+namespace platform::com {
+
+class Component;
+
+// The event loop of a server process: every component, connection and notification
+// list lives on it. Only post() may be called from other threads (a socket library's
+// receive thread); long work runs on a worker thread and reports back through post().
+class ServerLoop {
+ public:
+  ServerLoop(kj::AsyncIoContext& io, ComSettings settings);
+  ~ServerLoop();
+  ServerLoop(const ServerLoop&) = delete;
+  ServerLoop& operator=(const ServerLoop&) = delete;
+
+  // The process's loop while the server serves; aborts when there is none.
+  static ServerLoop& current();
+  static bool exists();
+
+  void post(std::function<void()> work);
+  kj::AsyncIoContext& io() { return io_; }
+  kj::Timer& timer() { return io_.provider->getTimer(); }
+  // Tasks of the loop; failures are logged.
+  kj::TaskSet& tasks() { return *tasks_; }
+  const ComSettings& settings() const { return settings_; }
+
+  std::size_t liveComponents() const { return components_.size(); }
+  // Calls onDisconnect of every live component that the connection created.
+  void disconnected(std::uint64_t connection);
+  // Called (through a task) when a component goes or a lock falls; set by the server.
+  std::function<void()> onPossiblyIdle;
+
+ private:
+  friend class Component;
+  void added(Component* c) { components_.insert(c); }
+  void removed(Component* c);
+
+  kj::AsyncIoContext& io_;
+  ComSettings settings_;
+  struct Inbox;
+  kj::Own<Inbox> inbox_;
+  kj::Own<kj::TaskSet> tasks_;
+  std::set<Component*> components_;
+};
+
+// Base of every component: counted as live from its creation to its destruction, so
+// that the server ends when none is left. Lives on the server's loop.
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // The connection of the client that created the component (0: made by the server).
+  std::uint64_t connection() const { return connection_; }
+  void setConnection(std::uint64_t connection) { connection_ = connection; }
+  // The creating client's connection broke; the component's references from it are
+  // being dropped. Subscriptions the component made for that client end here.
+  virtual void onDisconnect() {}
+
+ private:
+  std::uint64_t connection_ = 0;
+};
+
+}  // namespace platform::com

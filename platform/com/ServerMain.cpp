@@ -1,0 +1,360 @@
+#include <capnp/rpc-twoparty.h>
+#include <kj/async-unix.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+
+#include "platform/com/Log.h"
+#include "platform/com/NotificationList.h"
+#include "platform/com/RunDirectory.h"
+#include "platform/com/Server.h"
+#include "platform/registry/SettingsStore.h"
+#include "platform/sys/LockFile.h"
+
+namespace platform::com {
+
+void setStatus(schema::Status::Builder status, HRESULT code, std::string_view errorText) {
+  status.setCode(code);
+  if (FAILED(code))
+    status.setErrorText(std::string(errorText.empty() ? "failed" : errorText));
+}
+
+void logEscapedFailure(const std::string& text) {
+  logLine("a call failed: " + text);
+}
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The switches of the command line, split at every '-' and '/', walked in order.
+struct CommandLine {
+  bool embedding = false;
+  bool registrationRan = false;
+};
+
+CommandLine walkCommandLine(int argc, char** argv, const ServerDescription& description) {
+  CommandLine line;
+  std::string all;
+  for (int i = 1; i < argc; ++i) all += std::string(argv[i]) + " ";
+  std::vector<std::string> tokens;
+  std::string token;
+  for (char c : all + "-") {
+    if (c == '-' || c == '/') {
+      auto b = token.find_first_not_of(" \t");
+      auto e = token.find_last_not_of(" \t");
+      if (b != std::string::npos)
+        tokens.push_back(token.substr(b, e - b + 1));
+      token.clear();
+    } else {
+      token += c;
+    }
+  }
+  for (const auto& t : tokens) {
+    if (sameText(t, "UnregServer")) {
+      platform::registry::SettingsStore store;
+      ClassTable table(store);
+      for (const auto& entry : description.classes) {
+        table.unregisterAppId(entry.registration.clsid);
+        table.unregisterServer(entry.registration);
+      }
+      line.registrationRan = true;
+    } else if (sameText(t, "RegServer")) {
+      platform::registry::SettingsStore store;
+      ClassTable table(store);
+      auto program = std::filesystem::canonical("/proc/self/exe").string();
+      std::vector<ClassRegistration> registrations;
+      for (const auto& entry : description.classes) {
+        table.registerServer(entry.registration, program);
+        registrations.push_back(entry.registration);
+      }
+      table.registerAppIds(registrations, description.applicationName);
+      line.registrationRan = true;
+    } else if (sameText(t, "Embedding")) {
+      line.embedding = true;
+      break;
+    }
+  }
+  return line;
+}
+
+class ComServer;
+
+// The class factory one client's connection sees.
+class Factory final : public schema::ClassFactory::Server {
+ public:
+  Factory(ComServer& server, std::uint64_t connection) : server_(server), connection_(connection) {}
+  kj::Promise<void> createInstance(CreateInstanceContext context) override;
+  kj::Promise<void> lockServer(LockServerContext context) override;
+  kj::Promise<void> serverInfo(ServerInfoContext context) override;
+
+ private:
+  ComServer& server_;
+  std::uint64_t connection_;
+};
+
+struct Connection {
+  Connection(std::uint64_t id, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, kj::Own<Factory> factory)
+      : id(id),
+        stream(kj::mv(s)),
+        network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
+        rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
+  std::uint64_t id;
+  kj::Own<kj::AsyncIoStream> stream;
+  capnp::TwoPartyVatNetwork network;
+  capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
+  int locks = 0;  // lockServer(true) calls of this client not yet undone
+};
+
+class ComServer {
+ public:
+  ComServer(ServerLoop& loop, const ServerDescription& description, bool embedding)
+      : loop_(loop), description_(description), embedding_(embedding), handLock_(!embedding) {
+    loop_.onPossiblyIdle = [this] { checkIdle(); };
+  }
+  ~ComServer() {
+    loop_.onPossiblyIdle = nullptr;
+    connections_.clear();
+  }
+
+  kj::Promise<void> stopped() { return kj::mv(stop_.promise); }
+
+  kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
+    return receiver.acceptAuthenticated().then([this, &receiver](kj::AuthenticatedStream s) {
+      admit(kj::mv(s));
+      return acceptLoop(receiver);
+    });
+  }
+
+  kj::Promise<void> closeRequests(int signal) {
+    return loop_.io().unixEventPort.onSignal(signal).then([this, signal](siginfo_t&&) {
+      logLine(std::string("close request (") + strsignal(signal) + ")");
+      handLock_ = false;
+      checkIdle();
+      return closeRequests(signal);
+    });
+  }
+
+  Created create(std::string_view clsid, std::uint64_t iid, std::uint64_t connection) {
+    for (const auto& entry : description_.classes) {
+      if (!sameText(entry.registration.clsid, clsid))
+        continue;
+      try {
+        auto created = entry.create(iid);
+        if (created.component)
+          created.component->setConnection(connection);
+        return created;
+      } catch (const std::exception& e) {
+        logLine("creating " + entry.registration.clsid + " failed: " + e.what());
+        Created failed;
+        failed.errorText = e.what();
+        return failed;
+      }
+    }
+    Created none;
+    none.code = CLASS_E_CLASSNOTAVAILABLE;
+    none.errorText = "this server has no class " + std::string(clsid);
+    return none;
+  }
+
+  void lock(std::uint64_t connection, bool take) {
+    auto it = connections_.find(connection);
+    if (it == connections_.end())
+      return;
+    if (take) {
+      ++it->second->locks;
+    } else if (it->second->locks > 0) {
+      --it->second->locks;
+    }
+    checkIdle();
+  }
+
+  void info(schema::ClassFactory::ServerInfoResults::Builder r) {
+    r.setPid(::getpid());
+    r.setConnections(static_cast<std::uint32_t>(connections_.size()));
+    r.setComponents(static_cast<std::uint32_t>(loop_.liveComponents()));
+    r.setSubscriptions(static_cast<std::uint32_t>(NotificationListBase::liveSubscriptions()));
+    r.setEmbedding(embedding_);
+  }
+
+ private:
+  void admit(kj::AuthenticatedStream s) {
+    auto* local = dynamic_cast<kj::LocalPeerIdentity*>(s.peerIdentity.get());
+    if (!local) {
+      logLine("refused a connection of unknown origin");
+      return;
+    }
+    auto creds = local->getCredentials();
+    int pid = -1;
+    KJ_IF_MAYBE (p, creds.pid) {
+      pid = *p;
+    }
+    bool allowed = false;
+    std::string who = "an unknown user";
+    KJ_IF_MAYBE (u, creds.uid) {
+      allowed = run::peerAllowed(*u, loop_.settings());
+      who = "user " + std::to_string(*u);
+    }
+    if (!allowed) {
+      logLine("refused a connection of " + who + " (process " + std::to_string(pid) +
+              "): not this server's user nor of its group");
+      return;
+    }
+    if (connections_.size() >= loop_.settings().connectionLimit) {
+      logLine("refused a connection of process " + std::to_string(pid) + ": already " +
+              std::to_string(connections_.size()) + " connections");
+      return;
+    }
+    auto id = nextId_++;
+    capnp::ReaderOptions options;
+    options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
+    auto c = kj::heap<Connection>(id, kj::mv(s.stream), options, kj::heap<Factory>(*this, id));
+    loop_.tasks().add(c->network.onDisconnect().then([this, id]() {
+      loop_.disconnected(id);
+      // Not from inside the connection's own callback.
+      loop_.tasks().add(kj::evalLater([this, id] {
+        connections_.erase(id);
+        checkIdle();
+      }));
+    }));
+    connections_.emplace(id, kj::mv(c));
+  }
+
+  bool inUse() const {
+    // An open connection counts too: its client is about to create, or holds a lock.
+    return handLock_ || loop_.liveComponents() > 0 || !connections_.empty();
+  }
+
+  void checkIdle() {
+    if (inUse() || stopping_)
+      return;
+    auto delay = loop_.settings().idleDelay;
+    if (delay.count() == 0) {
+      stop();
+      return;
+    }
+    loop_.tasks().add(loop_.timer().afterDelay(delay.count() * kj::MILLISECONDS).then([this] {
+      if (!inUse())
+        stop();
+    }));
+  }
+
+  void stop() {
+    if (stopping_)
+      return;
+    stopping_ = true;
+    stop_.fulfiller->fulfill();
+  }
+
+  ServerLoop& loop_;
+  const ServerDescription& description_;
+  bool embedding_;
+  bool handLock_;  // the lock of a server started by hand, given back by a close request
+  bool stopping_ = false;
+  std::uint64_t nextId_ = 1;
+  std::map<std::uint64_t, kj::Own<Connection>> connections_;
+  kj::PromiseFulfillerPair<void> stop_ = kj::newPromiseAndFulfiller<void>();
+};
+
+kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
+  auto params = context.getParams();
+  auto created = server_.create(params.getClsid().cStr(), params.getIid(), connection_);
+  auto results = context.getResults();
+  setStatus(results.initStatus(), created.code, created.errorText);
+  KJ_IF_MAYBE (object, created.object) {
+    results.setObject(kj::mv(*object));
+  }
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> Factory::lockServer(LockServerContext context) {
+  server_.lock(connection_, context.getParams().getLock());
+  setStatus(context.getResults().initStatus(), S_OK);
+  return kj::READY_NOW;
+}
+
+kj::Promise<void> Factory::serverInfo(ServerInfoContext context) {
+  auto results = context.getResults();
+  setStatus(results.initStatus(), S_OK);
+  server_.info(results);
+  return kj::READY_NOW;
+}
+
+void usage(std::ostream& out, const char* name) {
+  out << "usage: " << name << " [-RegServer] [-UnregServer] [-Embedding]\n"
+      << "  -RegServer    write this server's classes to the class table and end\n"
+      << "  -UnregServer  remove them and end\n"
+      << "  -Embedding    serve, started by a client; ends when no client uses it\n"
+      << "Without switches the server serves until SIGTERM or `comtool stop`.\n"
+      << "Switches may start with '-' or '/', in any letter case.\n";
+}
+
+int serve(const ServerDescription& description, bool embedding) {
+  auto settings = ComSettings::read();
+  run::prepare(settings);
+  const std::string appId = canonicalId(description.classes.front().registration.clsid);
+  auto instanceLock = platform::sys::LockFile::tryAcquire(run::instanceLockPath(appId));
+  if (!instanceLock) {
+    std::cerr << programName() << ": another instance serves " << appId << "\n";
+    return kExitAlreadyRunning;
+  }
+  instanceLock->write(std::to_string(::getpid()) + "\n" + (embedding ? "embedding" : "manual") + "\n");
+  // Only the holder of the instance lock replaces a socket file left by a killed server.
+  const auto socket = run::socketPath(appId);
+  std::filesystem::remove(socket);
+  int fd = run::listenUnix(socket, run::socketMode(settings));
+
+  kj::UnixEventPort::captureSignal(SIGTERM);
+  kj::UnixEventPort::captureSignal(SIGINT);
+  auto io = kj::setupAsyncIo();
+  {
+    ServerLoop loop(io, settings);
+    ComServer server(loop, description, embedding);
+    auto receiver = io.lowLevelProvider->wrapListenSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+    loop.tasks().add(server.acceptLoop(*receiver));
+    loop.tasks().add(server.closeRequests(SIGTERM));
+    loop.tasks().add(server.closeRequests(SIGINT));
+    logLine(std::string("serving ") + appId + (embedding ? " (started by a client)" : " (started by hand)"));
+    server.stopped().wait(io.waitScope);
+  }
+  std::filesystem::remove(socket);
+  logLine("ended: idle");
+  return 0;
+}
+
+}  // namespace
+
+int ServerMain(int argc, char** argv, const ServerDescription& description) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      usage(std::cout, programName());
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << programName() << " (Corvane) 0.1\n";
+      return 0;
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  try {
+    auto line = walkCommandLine(argc, argv, description);
+    if (line.registrationRan)
+      return 0;
+    return serve(description, line.embedding);
+  } catch (const std::exception& e) {
+    std::cerr << programName() << ": " << e.what() << "\n";
+    logLine(std::string("ended: ") + e.what());
+    return 1;
+  } catch (const kj::Exception& e) {
+    std::cerr << programName() << ": " << e.getDescription().cStr() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace platform::com

@@ -1,0 +1,181 @@
+// corvane-activator: creates classes of this PC for clients on other PCs. It listens on
+// one TCP port with TLS 1.2 or later and requires a client certificate of the product
+// CA; each createInstance is activated locally and the component handed back through it.
+// Servers themselves never listen on TCP.
+#include <capnp/rpc-twoparty.h>
+#include <kj/async-unix.h>
+#include <signal.h>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/ClientConnection.h"
+#include "platform/com/Log.h"
+#include "platform/com/Server.h"
+#include "platform/com/Tls.h"
+#include "platform/registry/SettingsStore.h"
+
+namespace platform::com {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane-activator [--listen ADDRESS]\n"
+    "Creates this PC's classes for clients on other PCs, over TLS on the port of the\n"
+    "setting \"Port\" (HKLM\\Software\\Tarnwood\\Corvane\\Components). Runs only when the\n"
+    "setting \"Remote Access\" is 1; the key, certificate and CA files are settings too.\n"
+    "  --listen ADDRESS   the local address to listen on (default: every address)\n";
+
+// One client PC's connection: its class factory and the local connections it made.
+struct RemoteConnection;
+
+class RemoteFactory final : public schema::ClassFactory::Server {
+ public:
+  explicit RemoteFactory(RemoteConnection& owner) : owner_(owner) {}
+  kj::Promise<void> createInstance(CreateInstanceContext context) override;
+  kj::Promise<void> lockServer(LockServerContext context) override {
+    setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "servers are not locked over the network");
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> serverInfo(ServerInfoContext context) override {
+    setStatus(context.getResults().initStatus(), E_ACCESSDENIED, "not over the network");
+    return kj::READY_NOW;
+  }
+
+ private:
+  RemoteConnection& owner_;
+};
+
+struct RemoteConnection {
+  RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
+      : stream(kj::mv(s)),
+        network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
+        rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
+  // The local connections go after the RPC system that hands out their components.
+  std::vector<kj::Own<detail::ClientConnection>> local;
+  kj::Own<kj::AsyncIoStream> stream;
+  capnp::TwoPartyVatNetwork network;
+  capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
+};
+
+kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
+  auto params = context.getParams();
+  std::string name = params.getClsid();
+  auto iid = params.getIid();
+  platform::registry::SettingsStore store;
+  auto entry = ClassTable(store).find(name);
+  if (!entry || !entry->remoteServerName.empty()) {
+    // A class this PC does not serve itself is never passed on to a third PC.
+    setStatus(context.getResults().initStatus(), REGDB_E_CLASSNOTREG,
+              "class " + name + " is not in the class table of this PC");
+    return kj::READY_NOW;
+  }
+  auto& owner = owner_;
+  return detail::createOnLoop(entry->clsid, iid).then([&owner, context](detail::LoopInstance made) mutable {
+    auto results = context.getResults();
+    setStatus(results.initStatus(), made.code, made.errorText);
+    KJ_IF_MAYBE (object, made.object) {
+      results.setObject(kj::mv(*object));
+    }
+    if (made.connection)
+      owner.local.push_back(kj::mv(made.connection));
+  });
+}
+
+class Activator {
+ public:
+  Activator(ServerLoop& loop, detail::TlsSetup& tls) : loop_(loop), tls_(tls) {}
+
+  kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
+    return receiver.acceptAuthenticated().then([this, &receiver](kj::AuthenticatedStream s) {
+      admit(kj::mv(s));
+      return acceptLoop(receiver);
+    });
+  }
+
+ private:
+  void admit(kj::AuthenticatedStream s) {
+    auto peer = std::string(s.peerIdentity->toString().cStr());
+    if (connections_.size() >= loop_.settings().connectionLimit) {
+      logLine("refused a connection from " + peer + ": already " + std::to_string(connections_.size()) +
+              " connections");
+      return;
+    }
+    // The handshake of one peer never holds up the others; a silent one is given up.
+    auto handshake = loop_.timer().timeoutAfter(30 * kj::SECONDS, tls_.context().wrapServer(kj::mv(s)));
+    loop_.tasks().add(handshake.then(
+        [this, peer](kj::AuthenticatedStream secured) {
+          auto id = nextId_++;
+          capnp::ReaderOptions options;
+          options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
+          auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options);
+          loop_.tasks().add(c->network.onDisconnect().then(
+              [this, id] { loop_.tasks().add(kj::evalLater([this, id] { connections_.erase(id); })); }));
+          connections_.emplace(id, kj::mv(c));
+        },
+        [peer](kj::Exception&& e) { logLine("refused " + peer + ": " + e.getDescription().cStr()); }));
+  }
+
+  ServerLoop& loop_;
+  detail::TlsSetup& tls_;
+  std::uint64_t nextId_ = 1;
+  std::map<std::uint64_t, kj::Own<RemoteConnection>> connections_;
+};
+
+int activatorMain(int argc, char** argv) {
+  std::string listen = "*";
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << "corvane-activator (Corvane) 0.1\n";
+      return 0;
+    }
+    if (a == "--listen" && i + 1 < argc) {
+      listen = argv[++i];
+      continue;
+    }
+    std::cerr << "corvane-activator: unknown argument " << a << "\n" << kUsage;
+    return 2;
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  try {
+    auto settings = ComSettings::read();
+    if (!settings.remoteAccess) {
+      std::cerr << "corvane-activator: remote access is off (setting \"Remote Access\" is not 1)\n";
+      return 1;
+    }
+    detail::TlsSetup tls(settings, true);
+    kj::UnixEventPort::captureSignal(SIGTERM);
+    kj::UnixEventPort::captureSignal(SIGINT);
+    auto io = kj::setupAsyncIo();
+    ServerLoop loop(io, settings);
+    auto address = io.provider->getNetwork().parseAddress(listen, settings.port).wait(io.waitScope);
+    auto receiver = address->listen();
+    Activator activator(loop, tls);
+    loop.tasks().add(activator.acceptLoop(*receiver));
+    logLine("listening on " + listen + ":" + std::to_string(settings.port));
+    std::cout << "listening on port " << receiver->getPort() << std::endl;
+    io.unixEventPort.onSignal(SIGTERM).exclusiveJoin(io.unixEventPort.onSignal(SIGINT)).wait(io.waitScope);
+    logLine("ended: close request");
+    return 0;
+  } catch (const ComError& e) {
+    std::cerr << "corvane-activator: " << e.what() << "\n";
+  } catch (const kj::Exception& e) {
+    std::cerr << "corvane-activator: " << e.getDescription().cStr() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "corvane-activator: " << e.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace
+}  // namespace platform::com
+
+int main(int argc, char** argv) {
+  return platform::com::activatorMain(argc, argv);
+}

@@ -1,0 +1,67 @@
+#include "platform/com/ComSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/registry/SettingsStore.h"
+#include "platform/sys/test/TempFolder.h"
+
+namespace platform::com {
+namespace {
+
+using platform::registry::Hive;
+
+TEST(ComSettingsTest, DefaultsWhereNothingOrSomethingUnusableIsStored) {
+  platform::sys::testing::TempFolder root;
+  platform::registry::SettingsStore store(root.path());
+  auto s = ComSettings::read(store);
+  EXPECT_EQ(s.startTimeout, std::chrono::milliseconds(30000));
+  EXPECT_EQ(s.idleDelay, std::chrono::milliseconds(0));
+  EXPECT_EQ(s.outstandingCallLimit, 256u);
+  EXPECT_FALSE(s.remoteAccess);
+  EXPECT_EQ(s.port, 7340);
+  EXPECT_EQ(s.messageLimit, 8u << 20);
+  EXPECT_EQ(s.connectionLimit, 64u);
+  EXPECT_TRUE(s.group.empty());
+
+  struct Case {
+    const char* name;
+    std::uint32_t value;
+  };
+  // Out of range or of no meaning: the default stays.
+  for (const Case& c : {Case{"Remote Access", 2}, Case{"Port", 0}, Case{"Port", 70000}})
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, c.name, c.value);
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Start Timeout", "soon");
+  s = ComSettings::read(store);
+  EXPECT_FALSE(s.remoteAccess);
+  EXPECT_EQ(s.port, 7340);
+  EXPECT_EQ(s.startTimeout, std::chrono::milliseconds(30000));
+}
+
+TEST(ComSettingsTest, StoredValuesAreRead) {
+  platform::sys::testing::TempFolder root;
+  platform::registry::SettingsStore store(root.path());
+  for (const auto& [name, value] :
+       std::initializer_list<std::pair<const char*, std::uint32_t>>{{"Start Timeout", 5000},
+                                                                    {"Idle Delay", 250},
+                                                                    {"Outstanding Calls", 16},
+                                                                    {"Remote Access", 1},
+                                                                    {"Port", 9000},
+                                                                    {"Message Limit", 1 << 20},
+                                                                    {"Connection Limit", 8}})
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, name, value);
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Group", "corvane");
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", "/etc/corvane/pc.key");
+  auto s = ComSettings::read(store);
+  EXPECT_EQ(s.startTimeout, std::chrono::milliseconds(5000));
+  EXPECT_EQ(s.idleDelay, std::chrono::milliseconds(250));
+  EXPECT_EQ(s.outstandingCallLimit, 16u);
+  EXPECT_TRUE(s.remoteAccess);
+  EXPECT_EQ(s.port, 9000);
+  EXPECT_EQ(s.messageLimit, 1u << 20);
+  EXPECT_EQ(s.connectionLimit, 8u);
+  EXPECT_EQ(s.group, "corvane");
+  EXPECT_EQ(s.keyFile, "/etc/corvane/pc.key");
+}
+
+}  // namespace
+}  // namespace platform::com

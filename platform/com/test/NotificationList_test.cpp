@@ -1,0 +1,138 @@
+#include "platform/com/NotificationList.h"
+
+#include <gtest/gtest.h>
+#include <kj/async.h>
+#include <kj/debug.h>
+
+#include <memory>
+
+#include <vector>
+
+#include "platform/com/test/test.capnp.h"
+
+namespace platform::com {
+namespace {
+
+using platform::com::test::ITestEvents;
+
+enum class Behaviour { Answer, Fail, Never };
+
+// A subscriber in this process: records what it is sent.
+class Sink final : public ITestEvents::Server {
+ public:
+  Sink(std::vector<std::pair<int, std::uint32_t>>& log, int id, Behaviour behaviour)
+      : log_(log), id_(id), behaviour_(behaviour) {}
+  kj::Promise<void> notify(NotifyContext context) override {
+    log_.emplace_back(id_, context.getParams().getN());
+    if (behaviour_ == Behaviour::Fail)
+      return KJ_EXCEPTION(DISCONNECTED, "gone");
+    if (behaviour_ == Behaviour::Never)
+      return kj::NEVER_DONE;
+    return kj::READY_NOW;
+  }
+
+ private:
+  std::vector<std::pair<int, std::uint32_t>>& log_;
+  int id_;
+  Behaviour behaviour_;
+};
+
+struct NotificationListTest : ::testing::Test {
+  std::unique_ptr<kj::EventLoop> loop = std::make_unique<kj::EventLoop>();
+  std::unique_ptr<kj::WaitScope> waitScope = std::make_unique<kj::WaitScope>(*loop);
+  std::vector<std::pair<int, std::uint32_t>> log;
+  std::unique_ptr<NotificationList<ITestEvents>> owned = std::make_unique<NotificationList<ITestEvents>>(4);
+  NotificationList<ITestEvents>& list = *owned;
+  ~NotificationListTest() override {
+    owned.reset();
+    waitScope.reset();
+    loop.reset();
+  }
+  const int ownerA = 0, ownerB = 0;
+
+  std::uint32_t add(int id, const void* owner, Behaviour b = Behaviour::Answer) {
+    return list.add(kj::heap<Sink>(log, id, b), owner);
+  }
+  void fire(std::uint32_t n) {
+    list.fanOut([n](ITestEvents::Client& sink) {
+      auto req = sink.notifyRequest();
+      req.setN(n);
+      return req.send();
+    });
+  }
+  void settle() {
+    kj::evalLast([] {}).wait(*waitScope);
+  }
+};
+
+TEST_F(NotificationListTest, EveryLiveEntryIsCalledInSubscriptionOrderAndCookiesCountUp) {
+  auto c1 = add(1, &ownerA), c2 = add(2, &ownerB), c3 = add(3, &ownerA);
+  EXPECT_EQ(c2, c1 + 1);
+  EXPECT_EQ(c3, c2 + 1);
+  fire(1);
+  fire(2);
+  settle();
+  using P = std::pair<int, std::uint32_t>;
+  EXPECT_EQ(log, (std::vector<P>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+}
+
+TEST_F(NotificationListTest, UnadviseNeedsTheOwnerAndOwnersEndTheirOwnEntries) {
+  auto c1 = add(1, &ownerA);
+  add(2, &ownerB);
+  add(3, &ownerA);
+  EXPECT_FALSE(list.MarkDead(c1, &ownerB));
+  EXPECT_TRUE(list.MarkDead(c1, &ownerA));
+  EXPECT_FALSE(list.MarkDead(c1, &ownerA));
+  EXPECT_EQ(list.liveCount(), 2u);
+  list.MarkOwnerDead(&ownerA);
+  EXPECT_EQ(list.liveCount(), 1u);
+  fire(7);
+  settle();
+  EXPECT_EQ(log, (std::vector<std::pair<int, std::uint32_t>>{{2, 7}}));
+  list.MarkAllDead();
+  EXPECT_EQ(list.liveCount(), 0u);
+}
+
+TEST_F(NotificationListTest, AnEntryUnadvisedDuringAWalkIsNotCalledAgain) {
+  add(1, &ownerA);
+  auto c2 = add(2, &ownerB);
+  add(3, &ownerA);
+  list.fanOut(
+      [](ITestEvents::Client& sink) {
+        auto req = sink.notifyRequest();
+        req.setN(1);
+        return req.send();
+      },
+      [&](const auto& entry) {
+        if (entry.cookie != c2)
+          list.MarkDead(c2, &ownerB);
+        return true;
+      });
+  settle();
+  EXPECT_EQ(log, (std::vector<std::pair<int, std::uint32_t>>{{1, 1}, {3, 1}}));
+  EXPECT_EQ(list.liveCount(), 2u);
+}
+
+TEST_F(NotificationListTest, FailingAndSilentSubscribersAreDroppedWithoutHoldingUpTheOthers) {
+  add(1, &ownerA, Behaviour::Fail);
+  add(2, &ownerA, Behaviour::Never);
+  add(3, &ownerB);
+  fire(1);
+  settle();
+  // The failed call drops its entry; the silent one holds one call.
+  EXPECT_EQ(list.liveCount(), 2u);
+  for (std::uint32_t n = 2; n <= 5; ++n) {
+    fire(n);
+    settle();
+  }
+  // The fifth call would be the silent one's fifth unanswered: it is dropped instead.
+  EXPECT_EQ(list.liveCount(), 1u);
+  std::vector<std::uint32_t> third;
+  for (auto& [id, n] : log)
+    if (id == 3)
+      third.push_back(n);
+  EXPECT_EQ(third, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace platform::com

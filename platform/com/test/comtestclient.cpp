@@ -1,0 +1,82 @@
+// A client of the test server for the tests across processes. It prints what it sees,
+// one line each, and keeps its component until its standard input ends:
+//   comtestclient create CLASS               "pid N" (the server's process id)
+//   comtestclient subscribe CLASS [--hang]   "ready", then "n" for each notification;
+//                                             with --hang it never answers one
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Delivery.h"
+#include "platform/com/test/test.capnp.h"
+
+namespace {
+
+using namespace platform::com;
+using platform::com::test::ITest;
+using platform::com::test::ITestEvents;
+
+class Sink final : public ITestEvents::Server {
+ public:
+  explicit Sink(bool hang) : hang_(hang) {}
+  kj::Promise<void> notify(NotifyContext context) override {
+    if (hang_)
+      return kj::NEVER_DONE;
+    auto n = context.getParams().getN();
+    deliver([n] { std::printf("%u\n", n), std::fflush(stdout); });
+    return kj::READY_NOW;
+  }
+
+ private:
+  bool hang_;
+};
+
+void waitForEndOfInput() {
+  char buffer[64];
+  while (::read(0, buffer, sizeof buffer) > 0) {
+  }
+}
+
+int fail(const std::string& text, HRESULT hr) {
+  std::printf("error %s %s\n", hresultHex(hr).c_str(), text.c_str());
+  std::fflush(stdout);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (argc < 3 || (mode != "create" && mode != "subscribe")) {
+    std::fprintf(stderr, "usage: comtestclient create|subscribe CLASS [--hang]\n");
+    return 2;
+  }
+  bool hang = argc > 3 && std::string(argv[3]) == "--hang";
+  try {
+    auto test = CreateInstance<ITest>(argv[2]);
+    if (mode == "create") {
+      int pid = 0;
+      HRESULT hr = test.call([](auto& c) { return c.processIdRequest().send(); }, [&](auto& r) { pid = r.getPid(); });
+      if (FAILED(hr))
+        return fail(test.GetErrorInfo().value_or(""), hr);
+      std::printf("pid %d\n", pid);
+    } else {
+      HRESULT hr = test.call([hang](auto& c) {
+        auto req = c.adviseRequest();
+        req.setSink(kj::heap<Sink>(hang));
+        return req.send();
+      });
+      if (FAILED(hr))
+        return fail(test.GetErrorInfo().value_or(""), hr);
+      std::printf("ready\n");
+    }
+    std::fflush(stdout);
+    waitForEndOfInput();
+    return 0;
+  } catch (const ComError& e) {
+    return fail(e.what(), e.code());
+  }
+}

@@ -1,0 +1,110 @@
+// A small server for the tests of the component layer: echo, failures with a text,
+// subscriptions and their notifications, a call back during a call, and a sleep.
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/com/NotificationList.h"
+#include "platform/com/Server.h"
+#include "platform/com/test/TestIds.h"
+#include "platform/com/test/test.capnp.h"
+
+namespace platform::com::test {
+namespace {
+
+NotificationList<ITestEvents>& subscribers() {
+  // Made on the server's loop at first use; it lasts as long as the process.
+  static auto* list =
+      new NotificationList<ITestEvents>(ServerLoop::current().settings().outstandingCallLimit, "test subscriber");
+  return *list;
+}
+
+class TestComponent final : public ComponentOf<ITest> {
+ public:
+  ~TestComponent() override { subscribers().MarkOwnerDead(this); }
+  void onDisconnect() override { subscribers().MarkOwnerDead(this); }
+
+  kj::Promise<void> echo(EchoContext context) override {
+    auto results = context.getResults();
+    results.setText(context.getParams().getText());
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> fail(FailContext context) override {
+    setStatus(context.getResults().initStatus(), E_FAIL, context.getParams().getText().cStr());
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> advise(AdviseContext context) override {
+    auto results = context.getResults();
+    results.setCookie(subscribers().add(context.getParams().getSink(), this));
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> unadvise(UnadviseContext context) override {
+    bool found = subscribers().MarkDead(context.getParams().getCookie(), this);
+    setStatus(context.getResults().initStatus(), found ? S_OK : E_INVALIDARG, "no such subscription");
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> fire(FireContext context) override {
+    auto count = context.getParams().getCount();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+      subscribers().fanOut([n](ITestEvents::Client& sink) {
+        auto req = sink.notifyRequest();
+        req.setN(n);
+        return req.send();
+      });
+    }
+    setStatus(context.getResults().initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> subscriberCount(SubscriberCountContext context) override {
+    auto results = context.getResults();
+    results.setCount(static_cast<std::uint32_t>(subscribers().liveCount()));
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> sleep(SleepContext context) override {
+    return ServerLoop::current()
+        .timer()
+        .afterDelay(context.getParams().getMilliseconds() * kj::MILLISECONDS)
+        .then([context]() mutable { setStatus(context.getResults().initStatus(), S_OK); });
+  }
+  kj::Promise<void> callBack(CallBackContext context) override {
+    auto params = context.getParams();
+    return callSink(params.getSink(), 1, params.getCount()).then([context]() mutable {
+      setStatus(context.getResults().initStatus(), S_OK);
+    });
+  }
+  kj::Promise<void> raise(RaiseContext context) override {
+    throw std::runtime_error(context.getParams().getText().cStr());
+  }
+  kj::Promise<void> processId(ProcessIdContext context) override {
+    auto results = context.getResults();
+    results.setPid(::getpid());
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+
+ private:
+  // Calls the sink with n, waits for its answer, then the next.
+  static kj::Promise<void> callSink(ITestEvents::Client sink, std::uint32_t n, std::uint32_t last) {
+    if (n > last)
+      return kj::READY_NOW;
+    auto req = sink.notifyRequest();
+    req.setN(n);
+    return req.send().then([sink, n, last](auto&&) mutable { return callSink(sink, n + 1, last); });
+  }
+};
+
+}  // namespace
+}  // namespace platform::com::test
+
+int main(int argc, char** argv) {
+  using namespace platform::com;
+  ServerDescription description{
+      "Corvane Test Server",
+      {factoryEntry<test::TestComponent>(
+          {test::kTestClsid, "Corvane Test Server", test::kTestProgId, test::kTestVersionIndependentProgId},
+          [] { return kj::heap<test::TestComponent>(); })}};
+  return ServerMain(argc, argv, description);
+}

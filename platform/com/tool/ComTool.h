@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace platform::com {
+
+// The command-line tool `comtool`: the class table, the running servers, and calls to
+// components. Returns the exit code (0 success, 1 failure, 2 usage).
+int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace platform::com

@@ -1,0 +1,63 @@
+#include "platform/sys/LockFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace platform::sys {
+
+std::optional<LockFile> LockFile::take(const std::filesystem::path& path, bool wait) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "cannot open lock file " + path.string());
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0) {
+    int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK)
+      return std::nullopt;
+    throw std::system_error(e, std::generic_category(), "cannot lock " + path.string());
+  }
+  return LockFile(fd);
+}
+
+LockFile LockFile::acquire(const std::filesystem::path& path) {
+  return std::move(*take(path, true));
+}
+
+std::optional<LockFile> LockFile::tryAcquire(const std::filesystem::path& path) {
+  return take(path, false);
+}
+
+LockFile::LockFile(LockFile&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+LockFile& LockFile::operator=(LockFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+LockFile::~LockFile() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+void LockFile::write(const std::string& text) {
+  if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+    throw std::system_error(errno, std::generic_category(), "cannot write lock file");
+}
+
+}  // namespace platform::sys

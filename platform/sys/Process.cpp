@@ -1,0 +1,126 @@
+#include "platform/sys/Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace platform::sys {
+
+namespace {
+
+ProcessExit fromStatus(int status) {
+  ProcessExit e;
+  if (WIFSIGNALED(status)) {
+    e.signalled = true;
+    e.signal = WTERMSIG(status);
+  } else {
+    e.code = WEXITSTATUS(status);
+  }
+  return e;
+}
+
+}  // namespace
+
+std::string ProcessExit::describe() const {
+  return signalled ? "signal " + std::to_string(signal) : "exit code " + std::to_string(code);
+}
+
+Process::Process(Process&& other) noexcept : pid_(other.pid_), exit_(other.exit_) {
+  other.pid_ = -1;
+}
+
+Process& Process::operator=(Process&& other) noexcept {
+  pid_ = other.pid_;
+  exit_ = other.exit_;
+  other.pid_ = -1;
+  return *this;
+}
+
+Process Process::start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const Options& options) {
+  std::vector<std::string> argvText;
+  argvText.push_back(program.string());
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.nullInput)
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!options.outputFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  // The child starts with default signal dispositions and no blocked signals, whatever
+  // the parent (an event loop that captures signals) has set.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(
+      &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | (options.newSession ? POSIX_SPAWN_SETSID : 0));
+
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0)
+    throw std::system_error(rc, std::generic_category(), "cannot start " + program.string());
+  return Process(pid);
+}
+
+std::optional<ProcessExit> Process::wait(std::chrono::milliseconds timeout) {
+  if (exit_ || pid_ < 0)
+    return exit_;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      exit_ = fromStatus(status);
+      return exit_;
+    }
+    if (r < 0 && errno != EINTR)
+      throw std::system_error(errno, std::generic_category(), "waitpid");
+    if (std::chrono::steady_clock::now() >= deadline)
+      return std::nullopt;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+ProcessExit Process::wait() {
+  if (exit_ || pid_ < 0)
+    return exit_.value_or(ProcessExit{});
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid_, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0)
+    throw std::system_error(errno, std::generic_category(), "waitpid");
+  exit_ = fromStatus(status);
+  return *exit_;
+}
+
+bool Process::signal(int sig) {
+  if (exit_ || pid_ < 0)
+    return false;
+  return ::kill(pid_, sig) == 0;
+}
+
+}  // namespace platform::sys

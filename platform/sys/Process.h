@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sys {
+
+// How a started process ended: its exit code, or the signal that ended it.
+struct ProcessExit {
+  int code = 0;    // exit code when !signalled
+  int signal = 0;  // the signal number when signalled
+  bool signalled = false;
+  std::string describe() const;  // "exit code 3", "signal 9"
+};
+
+// A child process started from an argument vector, never through a shell.
+// Not thread-safe; the object waits for nothing on destruction (a process still
+// running is left to run and is reaped by whoever waits for it).
+class Process {
+ public:
+  struct Options {
+    // Where standard output and standard error go (appended); the parent's when empty.
+    std::filesystem::path outputFile;
+    // Standard input reads /dev/null when true; the parent's otherwise.
+    bool nullInput = true;
+    // The child leads a session of its own, so the terminal's Ctrl-C of the parent
+    // does not reach it.
+    bool newSession = false;
+  };
+
+  // Starts `program` with `args` (without argv[0], which is the program's path).
+  // Throws std::system_error when the program cannot be started (missing, not executable).
+  static Process start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const Options& options);
+  static Process start(const std::filesystem::path& program, const std::vector<std::string>& args) {
+    return start(program, args, Options{});
+  }
+
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() = default;
+
+  pid_t pid() const { return pid_; }
+  // Waits up to `timeout` for the process to end; nothing when it still runs.
+  // Once it has ended the same exit is returned again.
+  std::optional<ProcessExit> wait(std::chrono::milliseconds timeout);
+  // Waits until the process ends.
+  ProcessExit wait();
+  // Sends a signal; false when the process has already been reaped.
+  bool signal(int sig);
+
+ private:
+  explicit Process(pid_t pid) : pid_(pid) {}
+  pid_t pid_ = -1;
+  std::optional<ProcessExit> exit_;
+};
+
+}  // namespace platform::sys

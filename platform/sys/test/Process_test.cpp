@@ -1,0 +1,49 @@
+#include "platform/sys/Process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "platform/sys/test/TempFolder.h"
+
+namespace platform::sys {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Process, ReportsExitCodeAndSignal) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {{{"-c", "exit 0"}, 0}, {{"-c", "exit 3"}, 3}, {{"-c", "exit 255"}, 255}};
+  for (const auto& c : cases) {
+    auto p = Process::start("/bin/sh", c.args);
+    auto e = p.wait(10s);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_FALSE(e->signalled);
+    EXPECT_EQ(e->code, c.code);
+  }
+  auto p = Process::start("/bin/sleep", {"30"});
+  EXPECT_FALSE(p.wait(50ms).has_value());
+  EXPECT_TRUE(p.signal(SIGKILL));
+  auto e = p.wait();
+  EXPECT_TRUE(e.signalled);
+  EXPECT_EQ(e.signal, SIGKILL);
+  EXPECT_EQ(e.describe(), "signal 9");
+  EXPECT_FALSE(p.signal(SIGKILL));  // reaped: never signals a reused pid
+}
+
+TEST(Process, ArgumentsReachTheProgramUnchangedWithoutAShell) {
+  testing::TempFolder dir;
+  auto out = dir.path() / "out.txt";
+  auto p = Process::start("/bin/echo", {"a b", "$HOME", ";", "*"}, {.outputFile = out});
+  EXPECT_EQ(p.wait().code, 0);
+  EXPECT_EQ(testing::readText(out), "a b $HOME ; *\n");
+}
+
+TEST(Process, MissingProgramThrows) {
+  EXPECT_THROW(Process::start("/nonexistent/program", {}), std::system_error);
+}
+
+}  // namespace
+}  // namespace platform::sys

@@ -1,0 +1,193 @@
+#include "platform/com/ComPtr.h"
+
+#include "platform/com/AsyncInstance.h"
+#include "platform/com/ServerLoop.h"
+#include "tests/com/ComFixture.h"
+
+namespace platform::com::testing {
+namespace {
+
+using Activation = ComFixture;
+
+TEST_F(Activation, CreateStartsTheServerOnceAndItEndsWithItsLastClient) {
+  auto a = CreateInstance<ITest>(test::kTestVersionIndependentProgId);
+  auto b = CreateInstance<ITest>(test::kTestClsid);
+  int pid = processIdOf(a);
+  EXPECT_EQ(processIdOf(b), pid);
+  EXPECT_NE(readFile(logFile()).find("(started by a client)"), std::string::npos);
+  std::string echoed;
+  EXPECT_EQ(a.call(
+                [](auto& c) {
+                  auto req = c.echoRequest();
+                  req.setText("hello");
+                  return req.send();
+                },
+                [&](auto& r) { echoed = r.getText(); }),
+            S_OK);
+  EXPECT_EQ(echoed, "hello");
+
+  a.Release();
+  b.Release();
+  std::optional<platform::sys::ProcessExit> exit;
+  ASSERT_TRUE(eventually([&] { return (exit = detail::startedServerExit(pid)).has_value(); }));
+  EXPECT_FALSE(exit->signalled);
+  EXPECT_EQ(exit->code, 0);
+}
+
+TEST_F(Activation, EightClientsCreatingAtOnceShareOneServer) {
+  std::vector<std::unique_ptr<Child>> clients;
+  for (int i = 0; i < 8; ++i)
+    clients.push_back(std::make_unique<Child>(binary("platform/com/test/comtestclient"),
+                                              std::vector<std::string>{"create", test::kTestProgId}));
+  std::set<std::string> answers;
+  for (auto& c : clients) answers.insert(c->readLine().value_or("no answer"));
+  ASSERT_EQ(answers.size(), 1u) << *answers.begin();
+  EXPECT_EQ(answers.begin()->rfind("pid ", 0), 0u);
+}
+
+TEST_F(Activation, FailuresToActivateGiveTheirCodesAtOnce) {
+  platform::registry::SettingsStore store;
+  ClassTable table(store);
+  table.registerServer({"{11111111-0000-0000-0000-000000000001}", "Missing", "Test.Missing.1", "Test.Missing"},
+                       "/nonexistent/server");
+  table.registerServer({"{11111111-0000-0000-0000-000000000002}", "Quits", "Test.Quits.1", "Test.Quits"}, "/bin/false");
+  // A long start time-out: the failures must not wait for it.
+  setting("Start Timeout", 600000);
+  struct Case {
+    const char* name;
+    HRESULT code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Test.NotThere", REGDB_E_CLASSNOTREG, "is not in the class table"},
+      {"Test.Missing", CO_E_SERVER_EXEC_FAILURE, "cannot start /nonexistent/server"},
+      {"Test.Quits", CO_E_SERVER_EXEC_FAILURE, "exit code 1"},
+  };
+  for (const auto& c : cases) {
+    try {
+      CreateInstance<ITest>(c.name);
+      ADD_FAILURE() << c.name << " was created";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.name << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(Activation, AFailedCallsTextIsHandedOutOnceAndOnlyToItsProxy) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  HRESULT hr = a.call([](auto& c) {
+    auto req = c.failRequest();
+    req.setText("bad thing");
+    return req.send();
+  });
+  EXPECT_EQ(hr, E_FAIL);
+  EXPECT_EQ(b.GetErrorInfo(), std::nullopt);
+  EXPECT_EQ(a.GetErrorInfo(), "bad thing");
+  EXPECT_EQ(a.GetErrorInfo(), std::nullopt);
+}
+
+TEST_F(Activation, AFaultInAServerIsLoggedAndReachesTheCallerAsAFailure) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  HRESULT hr = a.call([](auto& c) {
+    auto req = c.raiseRequest();
+    req.setText("broken record");
+    return req.send();
+  });
+  EXPECT_EQ(hr, E_FAIL);
+  auto text = a.GetErrorInfo();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("broken record"), std::string::npos) << *text;
+  EXPECT_NE(readFile(logFile()).find("a call failed: broken record"), std::string::npos) << readFile(logFile());
+  EXPECT_GT(processIdOf(a), 0);
+}
+
+TEST_F(Activation, QueryInterfaceAnswersTheComponentsInterfacesOnly) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  HRESULT hr = S_FALSE;
+  EXPECT_TRUE(a.QueryInterface<schema::Unknown>(&hr));
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_FALSE(a.QueryInterface<ITestEvents>(&hr));
+  EXPECT_EQ(hr, E_NOINTERFACE);
+  try {
+    CreateInstance<ITestEvents>(test::kTestProgId);
+    ADD_FAILURE();
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), E_NOINTERFACE);
+  }
+}
+
+TEST_F(Activation, AStaleSocketOfAKilledServerIsReplacedByANewServer) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  int first = processIdOf(a);
+  ::kill(first, SIGKILL);
+  ASSERT_TRUE(eventually([&] { return detail::startedServerExit(first).has_value(); }));
+  EXPECT_TRUE(std::filesystem::exists(run::socketPath(appId())));
+  EXPECT_EQ(a.call([](auto& c) { return c.processIdRequest().send(); }), RPC_E_DISCONNECTED);
+  a.Release();
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_NE(processIdOf(b), first);
+}
+
+// The server calls the client's sink during the client's synchronous call; the client's
+// only thread waits in that call and still runs the notifications posted to it.
+class Recorder final : public ITestEvents::Server {
+ public:
+  explicit Recorder(std::vector<std::pair<std::uint32_t, std::thread::id>>& seen) : seen_(seen) {}
+  kj::Promise<void> notify(NotifyContext context) override {
+    auto n = context.getParams().getN();
+    deliver([this, n] { seen_.emplace_back(n, std::this_thread::get_id()); });
+    return kj::READY_NOW;
+  }
+
+ private:
+  std::vector<std::pair<std::uint32_t, std::thread::id>>& seen_;
+};
+
+TEST_F(Activation, ACallBackDuringASynchronousCallReachesTheWaitingThread) {
+  PostedQueue queue;
+  setDelivery(&queue);
+  std::vector<std::pair<std::uint32_t, std::thread::id>> seen;
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  HRESULT hr = a.call([&](auto& c) {
+    auto req = c.callBackRequest();
+    req.setSink(kj::heap<Recorder>(seen));
+    req.setCount(3);
+    return req.send();
+  });
+  setDelivery(nullptr);
+  EXPECT_EQ(hr, S_OK);
+  ASSERT_EQ(seen.size(), 3u);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].first, i + 1);
+    EXPECT_EQ(seen[i].second, std::this_thread::get_id());
+  }
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+TEST_F(Activation, ServerCodeOnItsLoopCreatesAndCallsWithoutBlockingIt) {
+  auto io = kj::setupAsyncIo();
+  ServerLoop loop(io, ComSettings::read());
+  bool ticked = false;
+  // The loop keeps running while the other server starts.
+  loop.tasks().add(loop.timer().afterDelay(1 * kj::MILLISECONDS).then([&] { ticked = true; }));
+  auto made = CreateInstanceAsync<ITest>(test::kTestProgId).wait(io.waitScope);
+  ASSERT_EQ(made.code, S_OK) << made.errorText;
+  auto req = made.client.echoRequest();
+  req.setText("async");
+  auto answer = req.send().wait(io.waitScope);
+  EXPECT_EQ(answer.getStatus().getCode(), S_OK);
+  EXPECT_EQ(std::string(answer.getText().cStr()), "async");
+  EXPECT_TRUE(ticked);
+  auto missing = CreateInstanceAsync<ITest>("No.Such.Class").wait(io.waitScope);
+  EXPECT_EQ(missing.code, REGDB_E_CLASSNOTREG);
+}
+
+}  // namespace
+}  // namespace platform::com::testing

@@ -1,0 +1,238 @@
+#include "platform/com/Server.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include "tests/com/ComFixture.h"
+
+namespace platform::com::testing {
+namespace {
+
+using platform::registry::Hive;
+using ServerLifetime = ComFixture;
+
+TEST_F(ServerLifetime, AServerStartedByHandStaysUntilACloseRequestWithoutClients) {
+  auto server = platform::sys::Process::start(testServer(), {});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
+  {
+    auto a = CreateInstance<ITest>(test::kTestProgId);
+    EXPECT_EQ(processIdOf(a), server.pid());
+  }
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_EQ(processIdOf(b), server.pid());
+  // A close request while a client is served: the server stays until it leaves.
+  server.signal(SIGTERM);
+  EXPECT_EQ(processIdOf(b), server.pid());
+  b.Release();
+  auto exit = server.wait(20s);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 0);
+  EXPECT_FALSE(exit->signalled);
+}
+
+TEST_F(ServerLifetime, ASecondInstanceEndsWithItsOwnCode) {
+  auto first = platform::sys::Process::start(testServer(), {});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
+  auto second = platform::sys::Process::start(testServer(), {"-Embedding"});
+  EXPECT_EQ(second.wait().code, kExitAlreadyRunning);
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.wait().code, 0);
+}
+
+TEST_F(ServerLifetime, TheCommandLineSwitchesAreWalkedInOrder) {
+  platform::registry::SettingsStore store;
+  const std::string appKey = std::string("AppID\\") + test::kTestClsid;
+  const std::string classKey = std::string("CLSID\\") + test::kTestClsid;
+  struct Case {
+    std::vector<std::string> args;
+    bool registeredBefore;
+    bool registeredAfter;
+    bool servesFirst;
+  };
+  const Case cases[] = {
+      {{"-RegServer"}, false, true, false},
+      {{"/regserver"}, false, true, false},
+      {{"-UnregServer", "-RegServer"}, true, true, false},
+      {{"-UnregServer"}, true, false, false},
+      {{"-Embedding", "-RegServer"}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    store.deleteTree(Hive::ClassesRoot, classKey);
+    store.deleteTree(Hive::ClassesRoot, appKey);
+    if (c.registeredBefore) {
+      ASSERT_EQ(platform::sys::Process::start(testServer(), {"-RegServer"}).wait().code, 0);
+      store.setText(Hive::ClassesRoot, appKey, "Marker", "old");
+    }
+    auto p = platform::sys::Process::start(testServer(), c.args);
+    if (c.servesFirst) {
+      ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
+      p.signal(SIGTERM);
+    }
+    EXPECT_EQ(p.wait().code, 0) << c.args.front();
+    EXPECT_EQ(store.exists(Hive::ClassesRoot, classKey), c.registeredAfter) << c.args.front();
+    // Removed and written again: nothing of the old AppID key is left.
+    EXPECT_FALSE(store.text(Hive::ClassesRoot, appKey, "Marker").has_value()) << c.args.front();
+  }
+}
+
+TEST_F(ServerLifetime, APeerOfAnotherUserIsRefusedAndTheServerKeepsServing) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "switching to the user nobody needs root";
+  passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  // Open the way that the run directory's mode closes, so that the server's own check is what refuses.
+  auto socket = run::socketPath(appId());
+  ::chmod(run::directory().c_str(), 0711);
+  ::chmod(socket.c_str(), 0666);
+  uid_t uid = nobody->pw_uid;
+  gid_t gid = nobody->pw_gid;
+  pid_t child = ::fork();
+  if (child == 0) {
+    // Only async-signal-safe calls here: the parent has threads.
+    if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+      ::_exit(10);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+      ::_exit(11);
+    char byte;
+    // The server closes the connection without a word.
+    ::_exit(::read(fd, &byte, 1) == 0 ? 0 : 12);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(readFile(logFile()).find("refused a connection of user " + std::to_string(uid)), std::string::npos);
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_EQ(processIdOf(b), processIdOf(a));
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+using Limits = ComFixture;
+
+TEST_F(Limits, OnlyTheOwnerReachesTheRunDirectoryAndItsSockets) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  struct stat dir {
+  }, socket{};
+  ASSERT_EQ(::stat(run::directory().c_str(), &dir), 0);
+  ASSERT_EQ(::stat(run::socketPath(appId()).c_str(), &socket), 0);
+  EXPECT_EQ(dir.st_mode & 07777, 0700u);
+  EXPECT_EQ(socket.st_mode & 0777, 0600u);
+}
+
+TEST_F(Limits, ConnectionsAndMessagesOverTheirLimitsAreRefusedAndTheServerKeepsServing) {
+  setting("Connection Limit", 2);
+  setting("Message Limit", 1 << 20);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  auto b = CreateInstance<ITest>(test::kTestProgId);
+  try {
+    CreateInstance<ITest>(test::kTestProgId);
+    ADD_FAILURE() << "a third connection was served";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+  }
+  EXPECT_NE(readFile(logFile()).find("already 2 connections"), std::string::npos);
+  std::string big(2 << 20, 'x');
+  HRESULT hr = a.call([&](auto& c) {
+    auto req = c.echoRequest();
+    req.setText(big);
+    return req.send();
+  });
+  EXPECT_TRUE(FAILED(hr));
+  EXPECT_EQ(processIdOf(b) > 0, true);
+}
+
+TEST_F(Limits, ARunDirectoryPathLongerThanASocketAddressIsReached) {
+  auto deep = root() / std::string(60, 'd') / std::string(60, 'e');
+  std::filesystem::create_directories(deep);
+  ::setenv("CORVANE_ROOT", deep.c_str(), 1);
+  ASSERT_EQ(platform::sys::Process::start(testServer(), {"-RegServer"}).wait().code, 0);
+  ASSERT_GT(run::socketPath(appId()).string().size(), sizeof(sockaddr_un::sun_path));
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  EXPECT_GT(processIdOf(a), 0);
+  EXPECT_TRUE(std::filesystem::exists(run::socketPath(appId())));
+  a.Release();
+  ::setenv("CORVANE_ROOT", root().c_str(), 1);
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+using ServerStart = ComFixture;
+
+TEST_F(ServerStart, AServerThatCannotServeEndsAtOnceAndTheClientHearsWhy) {
+  // Something that is not a socket, which the server may not remove, blocks its endpoint.
+  std::filesystem::create_directories(run::socketPath(appId()) / "in-the-way");
+  setting("Start Timeout", 600000);
+  try {
+    CreateInstance<ITest>(test::kTestProgId);
+    ADD_FAILURE() << "created";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_NE(std::string(e.what()).find("exit code 1"), std::string::npos) << e.what();
+  }
+  EXPECT_NE(readFile(logFile()).find("ended: "), std::string::npos);
+}
+
+TEST_F(ServerStart, MembersOfTheProductGroupReachTheServers) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "switching users needs root";
+  passwd* nobody = ::getpwnam("nobody");
+  group* nogroup = ::getgrnam("nogroup");
+  if (!nobody || !nogroup || nobody->pw_gid != nogroup->gr_gid)
+    GTEST_SKIP() << "no user nobody in group nogroup";
+  platform::registry::SettingsStore store;
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Group", "nogroup");
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  struct stat dir {
+  }, socket{};
+  ASSERT_EQ(::stat(run::directory().c_str(), &dir), 0);
+  ASSERT_EQ(::stat(run::socketPath(appId()).c_str(), &socket), 0);
+  EXPECT_EQ(dir.st_mode & 07777, 02770u);
+  EXPECT_EQ(dir.st_gid, nogroup->gr_gid);
+  EXPECT_EQ(socket.st_mode & 0777, 0660u);
+
+  // A process of nobody (group nogroup) connects and is served: the server answers its
+  // bootstrap rather than closing the connection.
+  auto path = run::socketPath(appId());
+  uid_t uid = nobody->pw_uid;
+  gid_t gid = nobody->pw_gid;
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+      ::_exit(10);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+      ::_exit(11);
+    // Waits briefly: a refused peer sees the end of the stream at once.
+    pollfd p{fd, POLLIN, 0};
+    ::_exit(::poll(&p, 1, 500) == 0 ? 0 : 12);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readFile(logFile()).find("refused"), std::string::npos) << readFile(logFile());
+}
+
+}  // namespace
+}  // namespace platform::com::testing

@@ -1,0 +1,19 @@
+#include "platform/ui/Timer.h"
+
+#include "platform/ui/UiServices.h"
+
+namespace platform::ui {
+
+void Timer::stop() {
+  if (id_ != 0)
+    services().loop().stopTimer(id_);
+  id_ = 0;
+}
+
+void Timer::restart() {
+  stop();
+  if (Enabled() && interval_ > 0)
+    id_ = services().loop().startTimer(interval_, [this] { on.Timer(); });
+}
+
+}  // namespace platform::ui

@@ -13,6 +13,7 @@ namespace platform::ui {
 Form::Form(std::string name) : name_(std::move(name)) {}
 
 Form::~Form() {
+  services().formDestroyed(*this);
   if (mdiParent_)
     mdiParent_->removeChild(this);
 }
@@ -71,6 +72,8 @@ void Form::Show(bool modal) {
   if (modal && visible_) {
     services().showModal(*this);
     modal_ = false;
+  } else if (!modal) {
+    services().formShown(*this);
   }
 }
 

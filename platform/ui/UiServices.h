@@ -13,6 +13,7 @@
 
 namespace platform::ui {
 
+class Form;
 class Menu;
 
 // What library code may ask of the user interface. Libraries never show a window
@@ -55,6 +56,11 @@ class UiServices {
   // Failures are reported on standard error and otherwise ignored, as the original did.
   virtual void SaveSetting(const std::string& application, const std::string& section, const std::string& key,
                            const std::string& value);
+
+  // A form was shown (not modally): a renderer opens its window. A form being
+  // destroyed: the renderer closes its window and forgets it.
+  virtual void formShown(Form&) {}
+  virtual void formDestroyed(Form&) {}
 
   virtual ScreenMetrics screen() const { return {}; }
   virtual void print(const PrintDocument& document) = 0;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui-qt/ViewLink.h"
+#include "platform/ui/Form.h"
+
+class QMenuBar;
+class QMenu;
+class QEventLoop;
+
+namespace platform::ui {
+class Menu;
+}
+
+namespace platform::ui::qt {
+
+// The window of a form: its caption, placement and menu bar, and one renderer
+// per control. The close box, resizing and keys go to the form; the window shows
+// what the form says (hidden when the form is hidden or unloaded).
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(Form& form);
+  ~FormWindow() override;
+
+  Form& form() { return form_; }
+  // The form is being destroyed: nothing may touch it any more.
+  void modelGone() { *alive_ = false; }
+  // Runs until the form is hidden or unloaded.
+  void runModal();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void refresh();
+  void addMenu(Menu& menu, QMenu* parent);
+  int menuHeight() const;
+
+  Form& form_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;
+  std::vector<std::unique_ptr<ViewLink>> views_;
+  QEventLoop* modalLoop_ = nullptr;
+  bool refreshing_ = false;
+  int formLink_ = 0;
+};
+
+}  // namespace platform::ui::qt

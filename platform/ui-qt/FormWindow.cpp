@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMoveEvent>
 
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui/Control.h"
@@ -151,6 +152,16 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
     return;
   form_.resizeByUser(width * kTwipsPerPixel + 2 * Form::kBorder,
                      height * kTwipsPerPixel + Form::kCaptionBar + Form::kBorder + (menuBar_ ? Form::kMenuBar : 0));
+}
+
+void FormWindow::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (refreshing_ || !*alive_ || isMinimized() || !isVisible())
+    return;
+  // The user moved the window: the form's place follows, in whole pixels.
+  const QPoint at = pos();
+  if (at.x() != form_.Left() / kTwipsPerPixel || at.y() != form_.Top() / kTwipsPerPixel)
+    form_.Move(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, form_.Width(), form_.Height());
 }
 
 void FormWindow::changeEvent(QEvent* e) {

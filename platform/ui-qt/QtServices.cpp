@@ -92,6 +92,8 @@ QtServices::~QtServices() {
 }
 
 Answer QtServices::messageBox(const MessageBox& box) {
+  if (unattended_)
+    return headless_.messageBox(box);
   QMessageBox dialog(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text));
   const ButtonSet& set = kButtonSets[static_cast<int>(box.buttons)];
   for (int i = 0; i < set.count; ++i) {
@@ -130,6 +132,8 @@ void QtServices::setMousePointer(int pointer) {
 }
 
 std::optional<FileChoice> QtServices::fileDialog(const FileDialog& d) {
+  if (unattended_)
+    return std::nullopt;
   QFileDialog dialog(nullptr, QString::fromStdString(d.DialogTitle), QString::fromStdString(d.InitDir),
                      QString::fromStdString(qtFilter(d.Filter)));
   dialog.setAcceptMode(d.kind == FileDialog::Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -147,6 +151,8 @@ std::optional<FileChoice> QtServices::fileDialog(const FileDialog& d) {
 }
 
 std::optional<PrinterDialog> QtServices::printerDialog(const PrinterDialog& d) {
+  if (unattended_)
+    return std::nullopt;
   QPrinter printer;
   printer.setCopyCount(d.Copies);
   printer.setPageOrientation(d.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -160,6 +166,8 @@ std::optional<PrinterDialog> QtServices::printerDialog(const PrinterDialog& d) {
 }
 
 Menu* QtServices::popupMenu(Menu& menu) {
+  if (unattended_)
+    return nullptr;
   QMenu popup;
   std::map<QAction*, Menu*> items;
   for (Menu* item : menu.items()) {

@@ -39,6 +39,10 @@ class QtServices : public UiServices {
   void formShown(Form& form) override;
   void formDestroyed(Form& form) override;
 
+  // Unattended (a screenshot or dump run): message boxes go to standard error and
+  // take their default answer, dialogs and popups are cancelled.
+  void setUnattended(bool on) { unattended_ = on; }
+
   // The window of a form, made when first asked for.
   FormWindow& windowOf(Form& form);
 
@@ -47,6 +51,7 @@ class QtServices : public UiServices {
   QtLoop loop_;
   HeadlessUi headless_;
   int pointer_ = 0;
+  bool unattended_ = false;
 };
 
 // "Text files|*.txt|All|*.*" as Qt's "Text files (*.txt);;All (*.*)".

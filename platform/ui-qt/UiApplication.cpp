@@ -93,8 +93,14 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage) {
       arguments_.push_back(args[i]);
     }
   }
+  auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
+    std::cerr << program_ << ": no display to show windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n";
+    std::exit(1);
+  }
   app_ = std::make_unique<QApplication>(argc, argv);
   services_ = std::make_unique<QtServices>();
+  services_->setUnattended(dump_ || !screenshot_.empty());
   scope_ = std::make_unique<ServicesScope>(*services_);
 }
 

@@ -245,8 +245,10 @@ FormWindow& QtServices::windowOf(Form& form) {
 }
 
 void QtServices::formShown(Form& form) {
+  const bool existed = windows_.count(&form) > 0;
   FormWindow& window = windowOf(form);
-  window.raise();
+  if (existed)
+    window.raise();  // shown again: brought to the front
 }
 
 void QtServices::formDestroyed(Form& form) {

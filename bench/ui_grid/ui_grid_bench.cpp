@@ -30,8 +30,7 @@ double fillPlain() {
   auto start = Clock::now();
   QStandardItemModel model(kRows, kCols);
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c)
-      model.setItem(r, c, new QStandardItem(QString::fromStdString(cellText(r, c))));
+    for (int c = 0; c < kCols; ++c) model.setItem(r, c, new QStandardItem(QString::fromStdString(cellText(r, c))));
   QTableView view;
   view.setModel(&model);
   view.resize(800, 600);
@@ -51,8 +50,7 @@ double fillModel(platform::ui::qt::QtServices& services) {
     grid.SetRows(kRows + 1);
     grid.SetCols(kCols + 1);
     for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kCols; ++c)
-        grid.SetTextMatrix(r, c, cellText(r, c));
+      for (int c = 1; c <= kCols; ++c) grid.SetTextMatrix(r, c, cellText(r, c));
     grid.SetRedraw(true);
     form.Show();
     QApplication::processEvents();
@@ -76,8 +74,7 @@ void BM_GridThroughModelAndRenderer(benchmark::State& state) {
 BENCHMARK(BM_GridThroughModelAndRenderer)->Unit(benchmark::kMillisecond);
 
 void BM_PlainStandardItemModel(benchmark::State& state) {
-  for (auto _ : state)
-    fillPlain();
+  for (auto _ : state) fillPlain();
 }
 BENCHMARK(BM_PlainStandardItemModel)->Unit(benchmark::kMillisecond);
 

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMoveEvent>
 
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MdiForm.h"
 #include "platform/ui/Menu.h"
 
 namespace platform::ui::qt {
@@ -24,10 +27,14 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName("menuBar");
     menuBar_->setNativeMenuBar(false);
-    for (Menu* m : form_.menus())
-      addMenu(*m, nullptr);
+    for (Menu* m : form_.menus()) addMenu(*m, nullptr);
   }
-  client_ = new QWidget(this);
+  if (dynamic_cast<MdiForm*>(&form_)) {
+    mdiArea_ = new QMdiArea(this);
+    client_ = mdiArea_;
+  } else {
+    client_ = new QWidget(this);
+  }
   client_->setObjectName("client");
   std::map<Control*, QWidget*> containers;
   for (Control* c : form_.controls()) {
@@ -60,8 +67,8 @@ void FormWindow::addMenu(Menu& menu, QMenu* parent) {
   QString caption = QString::fromStdString(menu.Caption());
   if (menu.isSeparator()) {
     QAction* sep = parent->addSeparator();
-    views_.push_back(std::make_unique<ViewLink>(menu.modelChanged, [sep, &menu] { sep->setVisible(menu.Visible()); },
-                                                alive_));
+    views_.push_back(std::make_unique<ViewLink>(
+        menu.modelChanged, [sep, &menu] { sep->setVisible(menu.Visible()); }, alive_));
     return;
   }
   if (!menu.items().empty()) {
@@ -70,28 +77,33 @@ void FormWindow::addMenu(Menu& menu, QMenu* parent) {
     // Opening a menu raises its Click, as the program expects before it shows.
     QObject::connect(sub, &QMenu::aboutToShow, [&menu] { menu.click(); });
     QAction* action = sub->menuAction();
-    views_.push_back(std::make_unique<ViewLink>(menu.modelChanged, [action, &menu] {
-      action->setText(QString::fromStdString(menu.Caption()));
-      action->setEnabled(menu.Enabled());
-      action->setVisible(menu.Visible());
-    }, alive_));
-    for (Menu* item : menu.items())
-      addMenu(*item, sub);
+    views_.push_back(std::make_unique<ViewLink>(
+        menu.modelChanged,
+        [action, &menu] {
+          action->setText(QString::fromStdString(menu.Caption()));
+          action->setEnabled(menu.Enabled());
+          action->setVisible(menu.Visible());
+        },
+        alive_));
+    for (Menu* item : menu.items()) addMenu(*item, sub);
     return;
   }
   QAction* action = parent ? parent->addAction(caption) : menuBar_->addAction(caption);
   action->setObjectName(QString::fromStdString(menu.Name()));
   QObject::connect(action, &QAction::triggered, [&menu] { menu.click(); });
-  views_.push_back(std::make_unique<ViewLink>(menu.modelChanged, [action, &menu] {
-    QString text = QString::fromStdString(menu.Caption());
-    if (!menu.shortcutText().empty())
-      text += "\t" + QString::fromStdString(menu.shortcutText());
-    action->setText(text);
-    action->setCheckable(menu.Checked());
-    action->setChecked(menu.Checked());
-    action->setEnabled(menu.Enabled());
-    action->setVisible(menu.Visible());
-  }, alive_));
+  views_.push_back(std::make_unique<ViewLink>(
+      menu.modelChanged,
+      [action, &menu] {
+        QString text = QString::fromStdString(menu.Caption());
+        if (!menu.shortcutText().empty())
+          text += "\t" + QString::fromStdString(menu.shortcutText());
+        action->setText(text);
+        action->setCheckable(menu.Checked());
+        action->setChecked(menu.Checked());
+        action->setEnabled(menu.Enabled());
+        action->setVisible(menu.Visible());
+      },
+      alive_));
 }
 
 void FormWindow::refresh() {
@@ -104,14 +116,19 @@ void FormWindow::refresh() {
   if (menuBar_)
     menuBar_->setGeometry(0, 0, width, kMenuBarPixels);
   client_->setGeometry(0, menuHeight(), width, height);
-  if (form_.GetWindowState() != WindowState::Minimized && size() != QSize(width, height + menuHeight()))
+  if (form_.GetWindowState() != WindowState::Minimized && size() != QSize(width, height + menuHeight())) {
     resize(width, height + menuHeight());
-  move(form_.Left() / kTwipsPerPixel, form_.Top() / kTwipsPerPixel);
+    if (frame() != this)
+      frame()->adjustSize();
+  }
+  frame()->move(form_.Left() / kTwipsPerPixel, form_.Top() / kTwipsPerPixel);
   const bool shown = form_.Loaded() && form_.Visible();
-  if (shown && !isVisible())
+  if (shown && !frame()->isVisible()) {
+    frame()->show();
     show();
-  if (!shown && isVisible())
-    hide();
+  }
+  if (!shown && frame()->isVisible())
+    frame()->hide();
   if (shown) {
     if (form_.GetWindowState() == WindowState::Minimized && !isMinimized())
       showMinimized();
@@ -121,6 +138,27 @@ void FormWindow::refresh() {
   if (!shown && modalLoop_)
     modalLoop_->quit();
   refreshing_ = false;
+}
+
+QWidget* FormWindow::frame() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  return sub ? static_cast<QWidget*>(sub) : this;
+}
+
+void FormWindow::addChildWindow(FormWindow& child) {
+  if (!mdiArea_)
+    return;
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(&child);
+  sub->setObjectName(child.objectName() + "_frame");
+  child.refresh();
+}
+
+void FormWindow::detachFromParent() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->setWidget(nullptr);
+    setParent(nullptr);
+    delete sub;
+  }
 }
 
 void FormWindow::runModal() {

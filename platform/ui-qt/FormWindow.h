@@ -11,6 +11,7 @@
 class QMenuBar;
 class QMenu;
 class QEventLoop;
+class QMdiArea;
 
 namespace platform::ui {
 class Menu;
@@ -31,6 +32,10 @@ class FormWindow : public QWidget {
   void modelGone() { *alive_ = false; }
   // Runs until the form is hidden or unloaded.
   void runModal();
+  // The window of an MdiForm holds its children's windows in its QMdiArea.
+  void addChildWindow(FormWindow& child);
+  // Takes the window out of its MDI parent before that parent goes.
+  void detachFromParent();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -41,6 +46,8 @@ class FormWindow : public QWidget {
 
  private:
   void refresh();
+  // What is placed on the screen: the window, or the MDI sub-window holding it.
+  QWidget* frame();
   void addMenu(Menu& menu, QMenu* parent);
   int menuHeight() const;
 
@@ -48,6 +55,7 @@ class FormWindow : public QWidget {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
   std::vector<std::unique_ptr<ViewLink>> views_;
   QEventLoop* modalLoop_ = nullptr;
   bool refreshing_ = false;

@@ -13,10 +13,9 @@ struct Entry {
 };
 
 constexpr Entry kColors[] = {
-    {"Error", 0xD03030},  {"Warning", 0xE0A000}, {"Information", 0x3070D0}, {"User", 0x30A060},
-    {"Bug", 0x805020},    {"Flag", 0xE04040},    {"Event", 0x8040C0},       {"System", 0x607080},
-    {"Timer", 0x20A0A0},  {"Watch", 0x4060A0},   {"Input", 0x40A040},       {"Menu", 0xA06040},
-    {"Dialog", 0x6060C0}, {"Object", 0xA04080},  {"None", 0xB0B0B0},
+    {"Error", 0xD03030}, {"Warning", 0xE0A000}, {"Information", 0x3070D0}, {"User", 0x30A060},   {"Bug", 0x805020},
+    {"Flag", 0xE04040},  {"Event", 0x8040C0},   {"System", 0x607080},      {"Timer", 0x20A0A0},  {"Watch", 0x4060A0},
+    {"Input", 0x40A040}, {"Menu", 0xA06040},    {"Dialog", 0x6060C0},      {"Object", 0xA04080}, {"None", 0xB0B0B0},
 };
 
 }  // namespace

@@ -18,8 +18,9 @@ const QColor kFixed(0xE0, 0xE0, 0xE0);
 const QColor kSelected(0xC8, 0xDC, 0xF8);
 
 Qt::Alignment alignmentOf(int code, bool number) {
-  static constexpr int kHorizontal[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
-                                        Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight};
+  static constexpr int kHorizontal[] = {Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignLeft,
+                                        Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+                                        Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
   static constexpr int kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
   if (code < 0 || code > 8)  // general: numbers right, text left
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -132,8 +133,7 @@ void GridView::refresh() {
     return;
   placeWidget(this, model_);
   adapter_.reset();
-  for (int c = 0; c < model_.Cols(); ++c)
-    setColumnWidth(c, model_.ColWidth(c) / kTwipsPerPixel);
+  for (int c = 0; c < model_.Cols(); ++c) setColumnWidth(c, model_.ColWidth(c) / kTwipsPerPixel);
   for (int r = 0; r < model_.Rows(); ++r) {
     if (model_.RowHeight(r) != 240)
       setRowHeight(r, model_.RowHeight(r) / kTwipsPerPixel);

@@ -34,14 +34,12 @@ void ListViewView::refresh() {
   }
   setHeaderLabels(headers);
   // Rows are rebuilt from the model; a list is filled once and sorted rarely.
-  while (topLevelItemCount() > model_.Count())
-    delete takeTopLevelItem(topLevelItemCount() - 1);
+  while (topLevelItemCount() > model_.Count()) delete takeTopLevelItem(topLevelItemCount() - 1);
   for (int i = 1; i <= model_.Count(); ++i) {
     QTreeWidgetItem* item = topLevelItem(i - 1);
     if (!item)
       item = new QTreeWidgetItem(this);
-    for (int c = 1; c <= model_.ColumnCount(); ++c)
-      item->setText(c - 1, QString::fromStdString(model_.itemText(i, c)));
+    for (int c = 1; c <= model_.ColumnCount(); ++c) item->setText(c - 1, QString::fromStdString(model_.itemText(i, c)));
     item->setIcon(0, glyph(model_.ItemAt(i).smallIcon));
   }
   if (model_.SelectedItem() > 0)

@@ -16,6 +16,7 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MdiForm.h"
 #include "platform/ui/Menu.h"
 
 namespace platform::ui::qt {
@@ -38,24 +39,36 @@ constexpr ButtonSet kButtonSets[] = {
 
 QMessageBox::StandardButton standardButton(Answer a) {
   switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Abort: return QMessageBox::Abort;
-    case Answer::Retry: return QMessageBox::Retry;
-    case Answer::Ignore: return QMessageBox::Ignore;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+    case Answer::Ok:
+      return QMessageBox::Ok;
+    case Answer::Cancel:
+      return QMessageBox::Cancel;
+    case Answer::Abort:
+      return QMessageBox::Abort;
+    case Answer::Retry:
+      return QMessageBox::Retry;
+    case Answer::Ignore:
+      return QMessageBox::Ignore;
+    case Answer::Yes:
+      return QMessageBox::Yes;
+    case Answer::No:
+      return QMessageBox::No;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::Icon iconOf(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -87,8 +100,7 @@ std::string qtFilter(const std::string& filter) {
 QtServices::QtServices() = default;
 
 QtServices::~QtServices() {
-  for (auto& [form, window] : windows_)
-    window->modelGone();
+  for (auto& [form, window] : windows_) window->modelGone();
 }
 
 Answer QtServices::messageBox(const MessageBox& box) {
@@ -239,8 +251,11 @@ void QtServices::print(const PrintDocument& document) {
 
 FormWindow& QtServices::windowOf(Form& form) {
   auto& window = windows_[&form];
-  if (!window)
+  if (!window) {
     window = std::make_unique<FormWindow>(form);
+    if (form.MdiParent())
+      windowOf(*form.MdiParent()).addChildWindow(*window);
+  }
   return *window;
 }
 
@@ -256,6 +271,11 @@ void QtServices::formDestroyed(Form& form) {
   if (it == windows_.end())
     return;
   it->second->modelGone();
+  // Children's windows leave the MDI area first: this map owns them.
+  for (auto& [child, window] : windows_)
+    if (child->MdiParent() == static_cast<Form*>(&form))
+      window->detachFromParent();
+  it->second->detachFromParent();
   windows_.erase(it);
 }
 

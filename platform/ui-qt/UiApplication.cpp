@@ -136,8 +136,7 @@ int UiApplication::run(Form& form) {
   QObject::connect(&wake, &QTimer::timeout, [] {});
   wake.start(100);
   form.Show();
-  while (form.Loaded() && stopSignal == 0)
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (form.Loaded() && stopSignal == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (form.Loaded())
     form.unload(unloadMode::AppTaskManager);
   return 0;

@@ -24,8 +24,8 @@ QColor modelColor(int bgr) {
 }
 
 void placeWidget(QWidget* widget, const Control& control) {
-  widget->setGeometry(control.Left() / kTwipsPerPixel, control.Top() / kTwipsPerPixel,
-                      control.Width() / kTwipsPerPixel, control.Height() / kTwipsPerPixel);
+  widget->setGeometry(control.Left() / kTwipsPerPixel, control.Top() / kTwipsPerPixel, control.Width() / kTwipsPerPixel,
+                      control.Height() / kTwipsPerPixel);
   widget->setVisible(control.Visible());
   widget->setEnabled(control.Enabled());
   widget->setToolTip(QString::fromStdString(control.ToolTipText()));

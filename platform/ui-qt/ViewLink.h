@@ -35,8 +35,7 @@ class ViewLink {
 // The renderer of one control: its widget (a child of parent) and its link.
 // Nothing for a control without a view (a timer). A frame gives its widget in
 // container, for the controls it contains.
-std::unique_ptr<ViewLink> makeView(Control& control, QWidget* parent, std::shared_ptr<bool> alive,
-                                   QWidget** container);
+std::unique_ptr<ViewLink> makeView(Control& control, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container);
 
 // The colour of a model colour number (0xBBGGRR).
 QColor modelColor(int bgr);

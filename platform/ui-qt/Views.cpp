@@ -58,23 +58,31 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
   auto* w = new QLabel(parent);
   w->setObjectName(text(m.Name()));
   w->setWordWrap(true);
-  w->setAlignment(Qt::AlignTop | (m.Alignment() == 1 ? Qt::AlignRight : m.Alignment() == 2 ? Qt::AlignHCenter : Qt::AlignLeft));
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setText(text(m.Caption()));
-    setFont(w, m.FontBold(), m.FontSize());
-  }, alive);
+  w->setAlignment(Qt::AlignTop | (m.Alignment() == 1   ? Qt::AlignRight
+                                  : m.Alignment() == 2 ? Qt::AlignHCenter
+                                                       : Qt::AlignLeft));
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        setFont(w, m.FontBold(), m.FontSize());
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QPushButton(parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QPushButton::clicked, [&m] { m.click(); });
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setText(text(m.Caption()));
-    w->setDefault(m.Default());
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        w->setDefault(m.Default());
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
@@ -85,24 +93,30 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
       if (w->toPlainText().toStdString() != m.Text())
         m.SetText(w->toPlainText().toStdString());
     });
-    return link(m, [w, &m] {
-      placeWidget(w, m);
-      w->setReadOnly(m.Locked());
-      setFont(w, false, m.FontSize());
-      if (w->toPlainText().toStdString() != m.Text())
-        w->setPlainText(text(m.Text()));
-    }, alive);
+    return link(
+        m,
+        [w, &m] {
+          placeWidget(w, m);
+          w->setReadOnly(m.Locked());
+          setFont(w, false, m.FontSize());
+          if (w->toPlainText().toStdString() != m.Text())
+            w->setPlainText(text(m.Text()));
+        },
+        alive);
   }
   auto* w = new QLineEdit(parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QLineEdit::textEdited, [&m](const QString& t) { m.SetText(t.toStdString()); });
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setReadOnly(m.Locked());
-    w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
-    if (w->text().toStdString() != m.Text())
-      w->setText(text(m.Text()));
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setReadOnly(m.Locked());
+        w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
+        if (w->text().toStdString() != m.Text())
+          w->setText(text(m.Text()));
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> checkBoxView(CheckBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
@@ -112,11 +126,14 @@ std::unique_ptr<ViewLink> checkBoxView(CheckBox& m, QWidget* parent, std::shared
     m.click();
     w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
   });
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setText(text(m.Caption()));
-    w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> optionView(OptionButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
@@ -127,70 +144,83 @@ std::unique_ptr<ViewLink> optionView(OptionButton& m, QWidget* parent, std::shar
     m.click();
     w->setChecked(m.Value());
   });
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setText(text(m.Caption()));
-    w->setChecked(m.Value());
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        w->setChecked(m.Value());
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QListWidget(parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QListWidget::itemClicked, [w, &m](QListWidgetItem* item) { m.clickItem(w->row(item)); });
-  QObject::connect(w, &QListWidget::itemDoubleClicked, [w, &m](QListWidgetItem* item) { m.dblClickItem(w->row(item)); });
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    QStringList items;
-    for (int i = 0; i < m.ListCount(); ++i)
-      items << text(m.List(i));
-    if (w->count() != m.ListCount() || (m.ListCount() > 0 && w->item(0)->text() != items[0]) ||
-        (m.ListCount() > 0 && w->item(m.ListCount() - 1)->text() != items.back())) {
-      w->clear();
-      w->addItems(items);
-    } else {
-      for (int i = 0; i < m.ListCount(); ++i)
-        w->item(i)->setText(items[i]);
-    }
-    w->setCurrentRow(m.ListIndex());
-  }, alive);
+  QObject::connect(w, &QListWidget::itemDoubleClicked,
+                   [w, &m](QListWidgetItem* item) { m.dblClickItem(w->row(item)); });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        QStringList items;
+        for (int i = 0; i < m.ListCount(); ++i) items << text(m.List(i));
+        if (w->count() != m.ListCount() || (m.ListCount() > 0 && w->item(0)->text() != items[0]) ||
+            (m.ListCount() > 0 && w->item(m.ListCount() - 1)->text() != items.back())) {
+          w->clear();
+          w->addItems(items);
+        } else {
+          for (int i = 0; i < m.ListCount(); ++i) w->item(i)->setText(items[i]);
+        }
+        w->setCurrentRow(m.ListIndex());
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> comboView(ComboBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QComboBox(parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QComboBox::activated, [&m](int index) { m.pickItem(index); });
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setEditable(m.Style() != 2);
-    w->clear();
-    for (int i = 0; i < m.ListCount(); ++i)
-      w->addItem(text(m.List(i)));
-    w->setCurrentIndex(m.ListIndex());
-    if (m.Style() != 2)
-      w->setEditText(text(m.Text()));
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setEditable(m.Style() != 2);
+        w->clear();
+        for (int i = 0; i < m.ListCount(); ++i) w->addItem(text(m.List(i)));
+        w->setCurrentIndex(m.ListIndex());
+        if (m.Style() != 2)
+          w->setEditText(text(m.Text()));
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
   auto* w = new QGroupBox(parent);
   w->setObjectName(text(m.Name()));
   *container = w;
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setTitle(text(m.Caption()));
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setTitle(text(m.Caption()));
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> progressView(ProgressBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QProgressBar(parent);
   w->setObjectName(text(m.Name()));
   w->setTextVisible(false);
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->setRange(m.Min(), m.Max());
-    w->setValue(m.Value());
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setRange(m.Min(), m.Max());
+        w->setValue(m.Value());
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
@@ -199,62 +229,71 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
   w->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QHBoxLayout(w);
   layout->setContentsMargins(2, 0, 2, 0);
-  return link(m, [w, layout, &m] {
-    placeWidget(w, m);
-    while (QLayoutItem* item = layout->takeAt(0)) {
-      delete item->widget();
-      delete item;
-    }
-    if (m.Style() == 1) {
-      layout->addWidget(new QLabel(text(m.SimpleText()), w));
-      return;
-    }
-    for (int i = 1; i <= m.PanelCount(); ++i) {
-      auto* panel = new QLabel(text(m.PanelText(i)), w);
-      panel->setFixedWidth(m.PanelWidth(i) / kTwipsPerPixel);
-      panel->setFrameShape(QFrame::Panel);
-      panel->setFrameShadow(QFrame::Sunken);
-      layout->addWidget(panel);
-    }
-    layout->addStretch();
-  }, alive);
+  return link(
+      m,
+      [w, layout, &m] {
+        placeWidget(w, m);
+        while (QLayoutItem* item = layout->takeAt(0)) {
+          delete item->widget();
+          delete item;
+        }
+        if (m.Style() == 1) {
+          layout->addWidget(new QLabel(text(m.SimpleText()), w));
+          return;
+        }
+        for (int i = 1; i <= m.PanelCount(); ++i) {
+          auto* panel = new QLabel(text(m.PanelText(i)), w);
+          panel->setFixedWidth(m.PanelWidth(i) / kTwipsPerPixel);
+          panel->setFrameShape(QFrame::Panel);
+          panel->setFrameShadow(QFrame::Sunken);
+          layout->addWidget(panel);
+        }
+        layout->addStretch();
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QToolBar(parent);
   w->setObjectName(text(m.Name()));
   w->setIconSize(QSize(16, 16));
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    w->clear();
-    for (const auto& b : m.buttons()) {
-      if (b.key.empty() && b.image.empty()) {
-        w->addSeparator();
-        continue;
-      }
-      QAction* action = w->addAction(glyph(b.image), text(b.toolTipText));
-      action->setEnabled(b.enabled);
-      action->setVisible(b.visible);
-      std::string key = b.key;
-      QObject::connect(action, &QAction::triggered, [&m, key] { m.clickButton(key); });
-    }
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->clear();
+        for (const auto& b : m.buttons()) {
+          if (b.key.empty() && b.image.empty()) {
+            w->addSeparator();
+            continue;
+          }
+          QAction* action = w->addAction(glyph(b.image), text(b.toolTipText));
+          action->setEnabled(b.enabled);
+          action->setVisible(b.visible);
+          std::string key = b.key;
+          QObject::connect(action, &QAction::triggered, [&m, key] { m.clickButton(key); });
+        }
+      },
+      alive);
 }
 
 std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QTextEdit(parent);
   w->setObjectName(text(m.Name()));
   w->setReadOnly(true);
-  return link(m, [w, &m] {
-    placeWidget(w, m);
-    QString html;
-    for (const auto& run : m.runs()) {
-      QString part = text(run.text).toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
-      html += QString("<span style=\"color:%1;%2\">%3</span>")
-                  .arg(modelColor(run.color).name(), run.bold ? "font-weight:bold;" : "", part);
-    }
-    w->setHtml(html);
-  }, alive);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        QString html;
+        for (const auto& run : m.runs()) {
+          QString part = text(run.text).toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
+          html += QString("<span style=\"color:%1;%2\">%3</span>")
+                      .arg(modelColor(run.color).name(), run.bold ? "font-weight:bold;" : "", part);
+        }
+        w->setHtml(html);
+      },
+      alive);
 }
 
 }  // namespace
@@ -264,17 +303,20 @@ std::unique_ptr<ViewLink> makeView(Control& c, QWidget* parent, std::shared_ptr<
   if (auto* m = dynamic_cast<Grid*>(&c)) {
     auto* w = new GridView(*m, parent);
     w->setObjectName(text(m->Name()));
-    return std::make_unique<ViewLink>(m->modelChanged, [w] { w->refresh(); }, alive);
+    return std::make_unique<ViewLink>(
+        m->modelChanged, [w] { w->refresh(); }, alive);
   }
   if (auto* m = dynamic_cast<ListView*>(&c)) {
     auto* w = new ListViewView(*m, parent);
     w->setObjectName(text(m->Name()));
-    return std::make_unique<ViewLink>(m->modelChanged, [w] { w->refresh(); }, alive);
+    return std::make_unique<ViewLink>(
+        m->modelChanged, [w] { w->refresh(); }, alive);
   }
   if (auto* m = dynamic_cast<MouseArea*>(&c)) {
     auto* w = new MouseAreaView(*m, parent);
     w->setObjectName(text(m->Name()));
-    return std::make_unique<ViewLink>(m->modelChanged, [w] { w->refresh(); }, alive);
+    return std::make_unique<ViewLink>(
+        m->modelChanged, [w] { w->refresh(); }, alive);
   }
   if (auto* m = dynamic_cast<Label*>(&c))
     return labelView(*m, parent, alive);

@@ -26,8 +26,7 @@ void HeadlessLoop::runPosted() {
     }
     if (work.empty())
       return;
-    for (auto& w : work)
-      w();
+    for (auto& w : work) w();
   }
 }
 

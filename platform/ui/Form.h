@@ -30,9 +30,9 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 // ScaleHeight the client area below the caption and menu bar.
 class Form : public ModalForm {
  public:
-  static constexpr int kBorder = 60;        // each side and the bottom
-  static constexpr int kCaptionBar = 300;   // the caption above the client area
-  static constexpr int kMenuBar = 300;      // the menu bar when the form has menus
+  static constexpr int kBorder = 60;       // each side and the bottom
+  static constexpr int kCaptionBar = 300;  // the caption above the client area
+  static constexpr int kMenuBar = 300;     // the menu bar when the form has menus
 
   explicit Form(std::string name);
   ~Form() override;

@@ -62,8 +62,7 @@ void Grid::SetCols(int n) {
   if (n < 0)
     return;
   cols_.resize(n);
-  for (auto& r : rows_)
-    r.cells.resize(n);
+  for (auto& r : rows_) r.cells.resize(n);
   fixedCols_ = std::min(fixedCols_, n);
   if (col_ >= n || colSel_ >= n)
     Select(row_, std::min(col_, n - 1), rowSel_, std::min(col_, n - 1));
@@ -330,8 +329,7 @@ void Grid::GetSelection(int& row1, int& col1, int& row2, int& col2) const {
 
 int Grid::pageRows() const {
   int fixed = 0;
-  for (int r = 0; r < fixedRows_; ++r)
-    fixed += RowHeight(r);
+  for (int r = 0; r < fixedRows_; ++r) fixed += RowHeight(r);
   int rows = (Height() - fixed) / kDefaultRowHeight;
   return std::max(1, rows);
 }
@@ -376,8 +374,7 @@ void Grid::AutoSize(int col1, int col2) {
   constexpr int kPadding = 120;
   for (int c = std::max(0, col1); c <= std::min(col2, Cols() - 1); ++c) {
     std::size_t longest = 0;
-    for (int r = 0; r < Rows(); ++r)
-      longest = std::max(longest, displayText(r, c).size());
+    for (int r = 0; r < Rows(); ++r) longest = std::max(longest, displayText(r, c).size());
     cols_[c].width = static_cast<int>(longest) * kCharWidth + kPadding;
   }
   repaint();
@@ -433,14 +430,12 @@ void Grid::PrintGrid(const std::string& docName) {
   doc.title = docName;
   GridSnapshot snap;
   snap.fixedRows = fixedRows_;
-  for (int c = 0; c < Cols(); ++c)
-    snap.colWidths.push_back(ColWidth(c));
+  for (int c = 0; c < Cols(); ++c) snap.colWidths.push_back(ColWidth(c));
   for (int r = 0; r < Rows(); ++r) {
     if (rows_[r].hidden)
       continue;
     std::vector<std::string> cells;
-    for (int c = 0; c < Cols(); ++c)
-      cells.push_back(displayText(r, c));
+    for (int c = 0; c < Cols(); ++c) cells.push_back(displayText(r, c));
     snap.cells.push_back(std::move(cells));
   }
   doc.pages.push_back(PrintPage{{}, {std::move(snap)}});
@@ -449,8 +444,7 @@ void Grid::PrintGrid(const std::string& docName) {
 
 int Grid::cellLeft(int col) const {
   int x = 0;
-  for (int c = 0; c < col && c < Cols(); ++c)
-    x += ColWidth(c);
+  for (int c = 0; c < col && c < Cols(); ++c) x += ColWidth(c);
   return x;
 }
 
@@ -695,8 +689,7 @@ void Grid::moveCursor(int keyCode, int shiftMask) {
       break;
     case keys::PageUp:
     case keys::PageDown:
-      for (int i = 0; i < pageRows(); ++i)
-        row = nextVisibleRow(row, keyCode == keys::PageUp ? -1 : 1);
+      for (int i = 0; i < pageRows(); ++i) row = nextVisibleRow(row, keyCode == keys::PageUp ? -1 : 1);
       break;
     default:
       return;

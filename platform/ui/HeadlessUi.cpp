@@ -49,8 +49,8 @@ std::string HeadlessUi::clipboardGetText() {
   return clipboard_;
 }
 
-std::string HeadlessUi::GetSetting(const std::string& application, const std::string& section,
-                                   const std::string& key, const std::string& def) {
+std::string HeadlessUi::GetSetting(const std::string& application, const std::string& section, const std::string& key,
+                                   const std::string& def) {
   std::lock_guard lock(mutex_);
   auto it = settings_.find(application + '\n' + section + '\n' + key);
   return it == settings_.end() ? def : it->second;

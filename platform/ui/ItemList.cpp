@@ -18,8 +18,7 @@ int compareNoCase(const std::string& a, const std::string& b) {
 int ItemList::add(std::string text, int index, bool sorted) {
   if (sorted && index < 0) {
     index = 0;
-    while (index < count() && compareNoCase(items_[index].text, text) <= 0)
-      ++index;
+    while (index < count() && compareNoCase(items_[index].text, text) <= 0) ++index;
   }
   if (index < 0 || index > count())
     index = count();

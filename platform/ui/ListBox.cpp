@@ -56,8 +56,7 @@ void ListBox::SetListIndex(int index) {
 
 int ListBox::SelCount() const {
   int n = 0;
-  for (int i = 0; i < items_.count(); ++i)
-    n += items_.selected(i) ? 1 : 0;
+  for (int i = 0; i < items_.count(); ++i) n += items_.selected(i) ? 1 : 0;
   return n;
 }
 

@@ -66,8 +66,7 @@ void ListView::SortByColumn(int col) {
 void ListView::SortBy(const std::function<bool(const Item&, const Item&)>& less) {
   // Sort positions so the selection can follow its item.
   std::vector<int> order(items_.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i] = static_cast<int>(i);
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(items_[a], items_[b]); });
   std::vector<Item> sorted;
   int selected = 0;

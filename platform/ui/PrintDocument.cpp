@@ -7,12 +7,10 @@ std::string PrintDocument::text() const {
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0)
       out += '\f';
-    for (const auto& r : pages[p].runs)
-      out += r.text;
+    for (const auto& r : pages[p].runs) out += r.text;
     for (const auto& g : pages[p].grids) {
       for (const auto& row : g.cells) {
-        for (std::size_t c = 0; c < row.size(); ++c)
-          out += (c ? "\t" : "") + row[c];
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "\t" : "") + row[c];
         out += '\n';
       }
     }

@@ -8,8 +8,7 @@ namespace platform::ui {
 
 std::string RichTextBox::Text() const {
   std::string text;
-  for (const auto& r : runs_)
-    text += r.text;
+  for (const auto& r : runs_) text += r.text;
   return text;
 }
 
@@ -79,8 +78,7 @@ void RichTextBox::merge() {
 void RichTextBox::SelPrint() {
   PrintDocument doc;
   PrintPage page;
-  for (const auto& r : runs_)
-    page.runs.push_back({r.text, r.color, r.bold});
+  for (const auto& r : runs_) page.runs.push_back({r.text, r.color, r.bold});
   doc.pages.push_back(std::move(page));
   services().print(doc);
 }

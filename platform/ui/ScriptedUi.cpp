@@ -18,8 +18,7 @@ ScriptedUi::ScriptedUi() {
         }
       }
     }
-    for (auto& action : due)
-      action();
+    for (auto& action : due) action();
   });
 }
 
@@ -121,13 +120,15 @@ std::optional<FileChoice> ScriptedUi::fileDialog(const FileDialog& dialog) {
 
 std::optional<PrinterDialog> ScriptedUi::printerDialog(const PrinterDialog&) {
   std::lock_guard lock(mutex_);
-  auto e = take(Kind::Printer, [](const Expectation&) { return true; }, "printer dialog");
+  auto e = take(
+      Kind::Printer, [](const Expectation&) { return true; }, "printer dialog");
   return e ? e->printer : std::nullopt;
 }
 
 Menu* ScriptedUi::popupMenu(Menu& menu) {
   std::lock_guard lock(mutex_);
-  auto e = take(Kind::Popup, [](const Expectation&) { return true; }, "popup menu: " + menu.Name());
+  auto e = take(
+      Kind::Popup, [](const Expectation&) { return true; }, "popup menu: " + menu.Name());
   if (!e)
     return nullptr;
   for (Menu* item : menu.items())
@@ -247,12 +248,9 @@ std::string ScriptedUi::describe(const Expectation& e) {
 std::string ScriptedUi::verify() const {
   std::lock_guard lock(mutex_);
   std::string report;
-  for (const auto& u : unexpected_)
-    report += "unexpected " + u + "\n";
-  for (const auto& e : script_)
-    report += "still expected " + describe(e) + "\n";
-  for (const auto& y : yields_)
-    report += "still expected yield " + std::to_string(y.first) + "\n";
+  for (const auto& u : unexpected_) report += "unexpected " + u + "\n";
+  for (const auto& e : script_) report += "still expected " + describe(e) + "\n";
+  for (const auto& y : yields_) report += "still expected yield " + std::to_string(y.first) + "\n";
   return report;
 }
 

@@ -39,8 +39,8 @@ std::string settingsPath(const std::string& application, const std::string& sect
 }
 }  // namespace
 
-std::string UiServices::GetSetting(const std::string& application, const std::string& section,
-                                   const std::string& key, const std::string& def) {
+std::string UiServices::GetSetting(const std::string& application, const std::string& section, const std::string& key,
+                                   const std::string& def) {
   try {
     platform::registry::SettingsStore store;
     return store.text(platform::registry::Hive::CurrentUser, settingsPath(application, section), key).value_or(def);

@@ -69,8 +69,7 @@ void frmViewer::Form_Load() {
   SetCaption("Log Viewer - " + commandLine_);
   Move(setting("MainLeft", 1000), setting("MainTop", 1000), setting("MainWidth", 6500), setting("MainHeight", 6500));
   lstMessages.SetSmallIcons(kIconKeys);
-  for (const Column& c : kColumns)
-    lstMessages.AddColumn(c.header, setting(c.header, c.width));
+  for (const Column& c : kColumns) lstMessages.AddColumn(c.header, setting(c.header, c.width));
   int number = 0;
   for (const auto& entry : *log_) {
     const Message& message = *entry;
@@ -99,8 +98,7 @@ void frmViewer::ShowCallStack(int item) {
     lstCallStack.AddItem(kNoCallStack);
     return;
   }
-  for (int i = 1; i <= stack.Count(); ++i)
-    lstCallStack.AddItem(stack.Item(i));
+  for (int i = 1; i <= stack.Count(); ++i) lstCallStack.AddItem(stack.Item(i));
 }
 
 void frmViewer::lstMessages_ColumnClick(int column) {

@@ -7,8 +7,7 @@ int main(int argc, char** argv) {
                                       "Shows the messages and call stacks of a trace file (.nci).\n");
   // The whole argument text is the path, as the program was given it.
   std::string commandLine;
-  for (const auto& arg : app.arguments())
-    commandLine += (commandLine.empty() ? "" : " ") + arg;
+  for (const auto& arg : app.arguments()) commandLine += (commandLine.empty() ? "" : " ") + arg;
   auto form = orin::logger::StartViewer(commandLine);
   if (!form)
     return 1;

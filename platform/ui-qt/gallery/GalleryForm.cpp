@@ -41,13 +41,11 @@ GalleryForm::GalleryForm() : Form("frmGallery") {
   optRemote.SetCaption("&Remote");
 
   lstLevels.Move(120, 1620, 2200, 1200);
-  for (const char* level : {"Video", "Audio 1", "Audio 2", "Timecode"})
-    lstLevels.AddItem(level);
+  for (const char* level : {"Video", "Audio 1", "Audio 2", "Timecode"}) lstLevels.AddItem(level);
   lstLevels.SetListIndex(0);
   cboStandard.Move(2460, 1620, 2250, 315);
   cboStandard.SetStyle(2);
-  for (const char* standard : {"NTSC", "PAL", "720p60"})
-    cboStandard.AddItem(standard);
+  for (const char* standard : {"NTSC", "PAL", "720p60"}) cboStandard.AddItem(standard);
   cboStandard.SetListIndex(1);
   prgLoad.Move(2460, 2100, 2250, 240);
   prgLoad.SetValue(40);

@@ -11,7 +11,11 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui-qt/gallery/GalleryForm.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "platform/ui/MdiForm.h"
 #include "platform/ui/Timer.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace platform::ui::qt {
 namespace {
@@ -127,6 +131,33 @@ TEST_F(RendererTest, TheGalleryScreenshotAndItsDump) {
   }
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(dump, golden.readAll().toStdString());
+}
+
+}  // namespace
+}  // namespace platform::ui::qt
+
+namespace platform::ui::qt {
+namespace {
+
+TEST(RendererMdiTest, ChildFormsAreSubWindowsOfTheMdiArea) {
+  QtServices services;
+  ServicesScope scope(services);
+  MdiForm main("frmMain");
+  main.SetClientSize(9000, 6000);
+  Form child("frmChild");
+  child.SetCaption("Sources");
+  child.SetClientSize(3000, 2000);
+  main.addChild(child);
+  main.Show();
+  child.Show();
+  QApplication::processEvents();
+  auto* area = services.windowOf(main).findChild<QMdiArea*>("client");
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->subWindowList().size(), 1);
+  EXPECT_EQ(area->subWindowList()[0]->widget(), &services.windowOf(child));
+  child.Hide();
+  QApplication::processEvents();
+  EXPECT_FALSE(area->subWindowList()[0]->isVisible());
 }
 
 }  // namespace

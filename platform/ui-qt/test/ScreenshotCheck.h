@@ -28,8 +28,7 @@ inline QImage screenshot(QWidget& window, const Form& form, const std::string& n
   EXPECT_EQ(image.height(), form.ScaleHeight() / kTwipsPerPixel + menu);
   QSet<QRgb> colours;
   for (int y = 0; y < image.height(); y += 3)
-    for (int x = 0; x < image.width(); x += 3)
-      colours.insert(image.pixel(x, y));
+    for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
   EXPECT_GT(colours.size(), 8) << name << " looks blank";
   return image;
 }

@@ -23,8 +23,7 @@ class GridTest : public ::testing::Test {
     grid_.SetCols(4);
     grid_.SetEditable(gridCodes::EditableKeyboardMouse);
     for (int r = 1; r < 6; ++r)
-      for (int c = 1; c < 4; ++c)
-        grid_.SetTextMatrix(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+      for (int c = 1; c < 4; ++c) grid_.SetTextMatrix(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
     grid_.Select(1, 1, 1, 1);
     auto& on = grid_.on;
     on.KeyDown.connect([this](int& k, int) { log("KeyDown " + std::to_string(k)); });
@@ -48,7 +47,8 @@ class GridTest : public ::testing::Test {
       cancel = cancelValidate_;
     });
     on.AfterEdit.connect([this](int r, int c) { log("AfterEdit" + cell(r, c)); });
-    on.SelChange.connect([this] { log("SelChange" + cell(grid_.Row(), grid_.Col()) + cell(grid_.RowSel(), grid_.ColSel())); });
+    on.SelChange.connect(
+        [this] { log("SelChange" + cell(grid_.Row(), grid_.Col()) + cell(grid_.RowSel(), grid_.ColSel())); });
     on.Click.connect([this] { log("Click"); });
     on.DblClick.connect([this] { log("DblClick"); });
     on.MouseDown.connect([this](int, int, int, int) { log("MouseDown"); });
@@ -158,8 +158,7 @@ TEST_F(GridTest, ACancelledValidationKeepsTheEditorOpen) {
 
 TEST_F(GridTest, EditMaxLengthAndBackspaceInTheEditor) {
   grid_.SetEditMaxLength(3);
-  for (char c : std::string("abcd"))
-    grid_.typeKey(c);
+  for (char c : std::string("abcd")) grid_.typeKey(c);
   EXPECT_EQ(grid_.EditText(), "abc");
   grid_.pressKey(keys::Left);
   grid_.typeKey('\b');
@@ -216,8 +215,7 @@ TEST_F(GridTest, AListCellStoresTheKeyAndShowsTheText) {
 TEST_F(GridTest, AnEditableListKeepsTypedText) {
   grid_.SetColComboList(2, "|#1;One|#2;Two");
   grid_.Select(1, 2, 1, 2);
-  for (char c : std::string("Three"))
-    grid_.typeKey(c);
+  for (char c : std::string("Three")) grid_.typeKey(c);
   grid_.pressKey(keys::Return);
   EXPECT_EQ(grid_.TextMatrix(1, 2), "Three");
   EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 1, 2), "Three");
@@ -283,8 +281,7 @@ TEST_F(GridTest, SelectByTheProgramRaisesSelChangeInsideTheCallReentrantly) {
 }
 
 TEST_F(GridTest, RowDataTravelsWithItsRow) {
-  for (int r = 1; r < 6; ++r)
-    grid_.SetRowData(r, 100 + r);
+  for (int r = 1; r < 6; ++r) grid_.SetRowData(r, 100 + r);
   grid_.AddItem("\tnew\tx", 2);
   EXPECT_EQ(grid_.TextMatrix(2, 1), "new");
   EXPECT_EQ(grid_.RowData(3), 102);
@@ -305,8 +302,7 @@ TEST_F(GridTest, SortNumericAndText) {
   }
   auto column = [this] {
     std::string out;
-    for (int r = 1; r < 6; ++r)
-      out += grid_.TextMatrix(r, 1) + (grid_.RowData(r) ? "" : "?") + " ";
+    for (int r = 1; r < 6; ++r) out += grid_.TextMatrix(r, 1) + (grid_.RowData(r) ? "" : "?") + " ";
     return out;
   };
   grid_.Select(1, 1, 1, 1);

@@ -21,9 +21,9 @@ class ViewerTest : public ::testing::Test {
       if (i + 1 < texts.size())
         builder.StepIn("mod" + std::to_string(i) + " Sub Step");
       else
-        for (std::size_t j = 0; j + 1 < texts.size(); ++j)
-          builder.StepOut("mod" + std::to_string(j) + " Sub Step");
-      builder.AddMessage(texts[i], i % 2 ? "TableModel" : "Application", static_cast<Icons>(i + 1 < texts.size() ? i : 15));
+        for (std::size_t j = 0; j + 1 < texts.size(); ++j) builder.StepOut("mod" + std::to_string(j) + " Sub Step");
+      builder.AddMessage(texts[i], i % 2 ? "TableModel" : "Application",
+                         static_cast<Icons>(i + 1 < texts.size() ? i : 15));
     }
     std::string file = (root_.path() / "trace.nci").string();
     EXPECT_TRUE(builder.Save(file));
@@ -31,8 +31,7 @@ class ViewerTest : public ::testing::Test {
   }
   std::string column(frmViewer& form, int col) {
     std::string out;
-    for (int i = 1; i <= form.lstMessages.Count(); ++i)
-      out += form.lstMessages.itemText(i, col) + "|";
+    for (int i = 1; i <= form.lstMessages.Count(); ++i) out += form.lstMessages.itemText(i, col) + "|";
     return out;
   }
   std::string setting(const std::string& name) {
@@ -79,16 +78,14 @@ TEST_F(ViewerTest, TheGoldenTraceFillsTheFourColumns) {
 
 TEST_F(ViewerTest, SortingByTimeGivesTheFileOrderBack) {
   std::vector<std::string> texts;
-  for (char c : std::string("lkjihgfedcba"))
-    texts.push_back(std::string(1, c) + " message");
+  for (char c : std::string("lkjihgfedcba")) texts.push_back(std::string(1, c) + " message");
   auto form = StartViewer(writeTrace(texts));
   ASSERT_NE(form, nullptr);
   form->lstMessages.clickColumnHeader(1);
   EXPECT_EQ(form->lstMessages.ItemAt(1).text, "a message");
   form->lstMessages.clickColumnHeader(3);
   std::string tags;
-  for (int i = 1; i <= 12; ++i)
-    tags += form->lstMessages.ItemAt(i).tag + " ";
+  for (int i = 1; i <= 12; ++i) tags += form->lstMessages.ItemAt(i).tag + " ";
   EXPECT_EQ(tags, "1 2 3 4 5 6 7 8 9 10 11 12 ");
   EXPECT_TRUE(form->lstMessages.Visible());
   // Icons by value: 0 and anything past 14 show "None".

@@ -30,9 +30,11 @@ Qt::Alignment alignmentOf(int code, bool number) {
 // Paints the open editor (text, caret) and the cell button over the cell.
 class GridDelegate : public QStyledItemDelegate {
  public:
-  GridDelegate(Grid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+  GridDelegate(Grid& grid, const GridAdapter& adapter, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), adapter_(adapter) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool current = index.row() == grid_.Row() && index.column() == grid_.Col();
+    const int col = adapter_.gridCol(index.column());
+    const bool current = adapter_.gridRow(index.row()) == grid_.Row() && col == grid_.Col();
     if (current && grid_.editing()) {
       painter->save();
       painter->fillRect(option.rect, Qt::white);
@@ -53,7 +55,7 @@ class GridDelegate : public QStyledItemDelegate {
       painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
       painter->restore();
     }
-    if (current && grid_.hasCellButton(index.column()) && grid_.Editable() != 0) {
+    if (current && grid_.hasCellButton(col) && grid_.Editable() != 0) {
       QRect button(option.rect.right() - 16, option.rect.top() + 1, 16, option.rect.height() - 2);
       painter->fillRect(button, kFixed);
       painter->drawRect(button.adjusted(0, 0, -1, -1));
@@ -63,12 +65,26 @@ class GridDelegate : public QStyledItemDelegate {
 
  private:
   Grid& grid_;
+  const GridAdapter& adapter_;
 };
 
 }  // namespace
 
+QVariant GridAdapter::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || !*alive_)
+    return {};
+  if (orientation == Qt::Horizontal)
+    return headerRow() >= 0
+               ? QString::fromStdString(grid_.Cell(cellSetting::TextDisplay, headerRow(), gridCol(section)))
+               : QVariant();
+  return headerCol() >= 0 ? QString::fromStdString(grid_.Cell(cellSetting::TextDisplay, gridRow(section), headerCol()))
+                          : QVariant();
+}
+
 QVariant GridAdapter::data(const QModelIndex& index, int role) const {
-  const int row = index.row(), col = index.column();
+  if (!*alive_)
+    return {};
+  const int row = gridRow(index.row()), col = gridCol(index.column());
   const bool fixed = row < grid_.FixedRows() || col < grid_.FixedCols();
   switch (role) {
     case Qt::DisplayRole:
@@ -114,18 +130,77 @@ QVariant GridAdapter::data(const QModelIndex& index, int role) const {
   }
 }
 
-GridView::GridView(Grid& model, QWidget* parent) : QTableView(parent), model_(model), adapter_(model) {
+GridHeader::GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& adapter, QWidget* parent)
+    : QHeaderView(orientation, parent), model_(model), adapter_(adapter) {
+  setSectionResizeMode(QHeaderView::Fixed);
+  setSectionsClickable(false);
+  setHighlightSections(false);
+  setMouseTracking(true);
+}
+
+int GridHeader::borderAt(int pos) const {
+  if (orientation() != Qt::Horizontal)
+    return -1;
+  for (int i = 0; i < count(); ++i)
+    if (std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 3)
+      return i;
+  return -1;
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* e) {
+  const int pos = orientation() == Qt::Horizontal ? e->position().toPoint().x() : e->position().toPoint().y();
+  resizing_ = borderAt(pos);
+  pressed_ = resizing_ >= 0 ? -1 : logicalIndexAt(pos);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* e) {
+  const int pos = e->position().toPoint().x();
+  setCursor(resizing_ >= 0 || borderAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* e) {
+  if (resizing_ >= 0) {
+    const int width = std::max(0, static_cast<int>(e->position().x()) - sectionViewportPosition(resizing_));
+    const int col = adapter_.gridCol(resizing_);
+    resizing_ = -1;
+    model_.dragColumnBorder(col, width * kTwipsPerPixel);
+    return;
+  }
+  if (pressed_ < 0)
+    return;
+  // A click on a heading cell.
+  if (orientation() == Qt::Horizontal)
+    model_.clickCell(adapter_.headerRow(), adapter_.gridCol(pressed_), modelShift(e->modifiers()),
+                     modelButton(e->button()));
+  else
+    model_.clickCell(adapter_.gridRow(pressed_), adapter_.headerCol(), modelShift(e->modifiers()),
+                     modelButton(e->button()));
+  pressed_ = -1;
+}
+
+GridView::GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive)
+    : QTableView(parent), model_(model), adapter_(model, std::move(alive)) {
+  setHorizontalHeader(new GridHeader(Qt::Horizontal, model_, adapter_, this));
+  setVerticalHeader(new GridHeader(Qt::Vertical, model_, adapter_, this));
   setModel(&adapter_);
-  setItemDelegate(new GridDelegate(model_, this));
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
+  setItemDelegate(new GridDelegate(model_, adapter_, this));
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(240 / kTwipsPerPixel);
+  horizontalHeader()->setMinimumSectionSize(1);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::StrongFocus);
   setTabKeyNavigation(false);
-  setMouseTracking(true);
+  setCornerButtonEnabled(false);
+}
+
+QModelIndex GridView::indexOf(int row, int col) const {
+  return adapter_.index(adapter_.tableRow(row), adapter_.tableCol(col));
+}
+
+QRect GridView::cellRect(int row, int col) const {
+  QModelIndex index = indexOf(row, col);
+  return index.isValid() ? visualRect(index) : QRect();
 }
 
 void GridView::refresh() {
@@ -133,16 +208,29 @@ void GridView::refresh() {
     return;
   placeWidget(this, model_);
   adapter_.reset();
-  for (int c = 0; c < model_.Cols(); ++c) setColumnWidth(c, model_.ColWidth(c) / kTwipsPerPixel);
+  const int hr = adapter_.headerRow(), hc = adapter_.headerCol();
+  horizontalHeader()->setVisible(hr >= 0);
+  verticalHeader()->setVisible(hc >= 0);
+  if (hr >= 0)
+    horizontalHeader()->setFixedHeight(model_.RowHeight(hr) / kTwipsPerPixel);
+  if (hc >= 0)
+    verticalHeader()->setFixedWidth(model_.ColWidth(hc) / kTwipsPerPixel);
+  for (int c = 0; c < model_.Cols(); ++c)
+    if (int t = adapter_.tableCol(c); t >= 0)
+      setColumnWidth(t, model_.ColWidth(c) / kTwipsPerPixel);
   for (int r = 0; r < model_.Rows(); ++r) {
+    int t = adapter_.tableRow(r);
+    if (t < 0)
+      continue;
     if (model_.RowHeight(r) != 240)
-      setRowHeight(r, model_.RowHeight(r) / kTwipsPerPixel);
-    setRowHidden(r, model_.RowHidden(r));
+      setRowHeight(t, model_.RowHeight(r) / kTwipsPerPixel);
+    setRowHidden(t, model_.RowHidden(r));
   }
   setWordWrap(model_.WordWrap());
   // Only a laid-out view can tell whether the cell is in sight.
-  if (model_.Row() >= model_.FixedRows() && viewport()->height() > rowHeight(0) && isVisible())
-    scrollTo(adapter_.index(model_.Row(), model_.Col()));
+  QModelIndex current = indexOf(model_.Row(), model_.Col());
+  if (current.isValid() && model_.Row() >= model_.FixedRows() && viewport()->height() > 0 && isVisible())
+    scrollTo(current);
   if (model_.listOpen() && !list_)
     showList();
   else if (!model_.listOpen() && list_)
@@ -157,15 +245,14 @@ void GridView::showList() {
     QAction* action = list_->addAction(QString::fromStdString(entries[i].text));
     connect(action, &QAction::triggered, this, [this, i] { model_.pickListItem(static_cast<int>(i)); });
   }
-  QRect cell = visualRect(adapter_.index(model_.Row(), model_.Col()));
+  QRect cell = cellRect(model_.Row(), model_.Col());
   list_->popup(viewport()->mapToGlobal(cell.bottomLeft()));
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
   int code = modelKey(e->key());
-  int shiftMask = modelShift(e->modifiers());
   if (code != 0)
-    model_.pressKey(code, shiftMask);
+    model_.pressKey(code, modelShift(e->modifiers()));
   // The character the key types, as a KeyPress.
   QString text = e->text();
   if (text.size() == 1) {
@@ -175,29 +262,14 @@ void GridView::keyPressEvent(QKeyEvent* e) {
   }
 }
 
-int GridView::borderAt(const QPoint& pos) const {
-  int row = rowAt(pos.y());
-  if (row < 0 || row >= model_.FixedRows())
-    return -1;
-  for (int c = 0; c < model_.Cols(); ++c) {
-    int right = columnViewportPosition(c) + columnWidth(c);
-    if (std::abs(pos.x() - right) <= 3)
-      return c;
-  }
-  return -1;
-}
-
 void GridView::mousePressEvent(QMouseEvent* e) {
   setFocus();
   QPoint pos = e->position().toPoint();
-  resizing_ = borderAt(pos);
-  if (resizing_ >= 0)
-    return;
-  int row = rowAt(pos.y()), col = columnAt(pos.x());
-  pressed_ = QPoint(row, col);
+  int row = adapter_.gridRow(rowAt(pos.y())), col = adapter_.gridCol(columnAt(pos.x()));
+  pressed_ = rowAt(pos.y()) < 0 || columnAt(pos.x()) < 0 ? QPoint(-1, -1) : QPoint(row, col);
   // The cell button of the current cell.
   if (row == model_.Row() && col == model_.Col() && model_.hasCellButton(col)) {
-    QRect cell = visualRect(adapter_.index(row, col));
+    QRect cell = cellRect(row, col);
     if (pos.x() >= cell.right() - 16) {
       model_.clickCellButton();
       pressed_ = QPoint(-1, -1);
@@ -205,24 +277,13 @@ void GridView::mousePressEvent(QMouseEvent* e) {
   }
 }
 
-void GridView::mouseMoveEvent(QMouseEvent* e) {
-  QPoint pos = e->position().toPoint();
-  setCursor(resizing_ >= 0 || borderAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
-}
-
 void GridView::mouseReleaseEvent(QMouseEvent* e) {
-  QPoint pos = e->position().toPoint();
-  if (resizing_ >= 0) {
-    int width = std::max(0, pos.x() - columnViewportPosition(resizing_));
-    int col = resizing_;
-    resizing_ = -1;
-    model_.dragColumnBorder(col, width * kTwipsPerPixel);
-    return;
-  }
   if (pressed_.x() < 0 || pressed_.y() < 0)
     return;
-  int row = rowAt(pos.y()), col = columnAt(pos.x());
-  if (row < 0 || col < 0 || (row == pressed_.x() && col == pressed_.y()))
+  QPoint pos = e->position().toPoint();
+  int tr = rowAt(pos.y()), tc = columnAt(pos.x());
+  int row = adapter_.gridRow(tr), col = adapter_.gridCol(tc);
+  if (tr < 0 || tc < 0 || (row == pressed_.x() && col == pressed_.y()))
     model_.clickCell(pressed_.x(), pressed_.y(), modelShift(e->modifiers()), modelButton(e->button()));
   else
     model_.dragSelect(pressed_.x(), pressed_.y(), row, col);
@@ -231,9 +292,9 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
   QPoint pos = e->position().toPoint();
-  int row = rowAt(pos.y()), col = columnAt(pos.x());
-  if (row >= 0 && col >= 0)
-    model_.dblClickCell(row, col);
+  int tr = rowAt(pos.y()), tc = columnAt(pos.x());
+  if (tr >= 0 && tc >= 0)
+    model_.dblClickCell(adapter_.gridRow(tr), adapter_.gridCol(tc));
 }
 
 }  // namespace platform::ui::qt

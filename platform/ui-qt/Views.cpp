@@ -301,7 +301,7 @@ std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::sha
 std::unique_ptr<ViewLink> makeView(Control& c, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
   *container = nullptr;
   if (auto* m = dynamic_cast<Grid*>(&c)) {
-    auto* w = new GridView(*m, parent);
+    auto* w = new GridView(*m, parent, alive);
     w->setObjectName(text(m->Name()));
     return std::make_unique<ViewLink>(
         m->modelChanged, [w] { w->refresh(); }, alive);

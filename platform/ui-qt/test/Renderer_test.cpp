@@ -46,8 +46,11 @@ class RendererTest : public ::testing::Test {
   }
   void log(const std::string& e) { events_ += (events_.empty() ? "" : "; ") + e; }
   std::string events() { return std::exchange(events_, {}); }
-  QPoint centre(int row, int col) { return view_->visualRect(view_->model()->index(row, col)).center(); }
-  QVariant shown(int row, int col, int role) { return view_->model()->data(view_->model()->index(row, col), role); }
+  QPoint centre(int row, int col) { return view_->cellRect(row, col).center(); }
+  // What the view shows in a scrolling cell (the fixed ones are its headers).
+  QVariant shown(int row, int col, int role) {
+    return view_->model()->data(view_->model()->index(row - 1, col - 1), role);
+  }
 
   QtServices services_;
   ServicesScope scope_{services_};
@@ -77,11 +80,13 @@ TEST_F(RendererTest, KeysAndMouseReachTheGridModelInTheOrderOfItsTable) {
   EXPECT_EQ(events(), "KeyDown 32; KeyPress 32; BeforeEdit; StartEdit; ValidateEdit; AfterEdit");
   EXPECT_EQ(form_.grdData.Cell(cellSetting::Checked, 1, 3), "2");
   // Dragging a column border in the heading row.
-  QRect heading = view_->visualRect(view_->model()->index(0, 1));
-  QTest::mousePress(view_->viewport(), Qt::LeftButton, {}, QPoint(heading.right() + 1, heading.center().y()));
-  QTest::mouseRelease(view_->viewport(), Qt::LeftButton, {}, QPoint(heading.right() + 31, heading.center().y()));
+  QHeaderView* heading = view_->horizontalHeader();
+  const int border = heading->sectionViewportPosition(0) + heading->sectionSize(0);
+  QTest::mousePress(heading->viewport(), Qt::LeftButton, {}, QPoint(border, 5));
+  QTest::mouseRelease(heading->viewport(), Qt::LeftButton, {}, QPoint(border + 30, 5));
   EXPECT_EQ(events(), "BeforeUserResize; AfterUserResize");
-  EXPECT_EQ(form_.grdData.ColWidth(1), (heading.width() + 30) * kTwipsPerPixel);
+  EXPECT_EQ(form_.grdData.ColWidth(1), (heading->sectionSize(0)) * kTwipsPerPixel);
+  EXPECT_EQ(heading->sectionSize(0), border + 30 - heading->sectionViewportPosition(0));
 }
 
 TEST_F(RendererTest, ModelChangesShowAfterProcessEvents) {
@@ -94,7 +99,8 @@ TEST_F(RendererTest, ModelChangesShowAfterProcessEvents) {
   QApplication::processEvents();
   EXPECT_EQ(shown(5, 1, Qt::DisplayRole).toString(), "changed");
   EXPECT_EQ(shown(6, 1, Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0, 0));
-  EXPECT_TRUE(view_->isRowHidden(7));
+  EXPECT_TRUE(view_->isRowHidden(6));  // table rows skip the heading row
+  EXPECT_EQ(view_->horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(), "Level");
   EXPECT_NE(shown(9, 2, Qt::BackgroundRole), shown(10, 2, Qt::BackgroundRole));
   auto* action = window_->findChild<QAction*>("mnuViewStatus");
   ASSERT_NE(action, nullptr);
@@ -119,7 +125,7 @@ TEST(RendererModalTest, AModalFormReturnsWhenATimerHidesIt) {
 TEST_F(RendererTest, TheGalleryScreenshotAndItsDump) {
   QImage image = testing::screenshot(*window_, form_, "gallery");
   // A cell whose back colour the model set (pale yellow, 0x80FFFF as BGR).
-  QPoint cell = view_->viewport()->mapTo(window_, view_->visualRect(view_->model()->index(3, 5)).center());
+  QPoint cell = view_->viewport()->mapTo(window_, view_->cellRect(3, 5).center());
   EXPECT_EQ(QColor(image.pixel(cell)), QColor(0xFF, 0xFF, 0x80));
 
   std::string dump = dumpWidgets(*window_);

@@ -20,6 +20,7 @@ constexpr Place kPromptPlaces[] = {
 ErrorInterceptorForm::ErrorInterceptorForm() : Form("frmErrorInterceptor") {
   SetCaption(std::string(kCaption));
   SetClientSize(6960, 6120);
+  SetStartUpPosition(1);  // centred on the window that failed
   for (std::size_t i = 0; i < std::size(kPrompts); ++i) {
     auto label = std::make_unique<platform::ui::Label>(*this, "LabelPrompt(" + std::to_string(i) + ")");
     const Place& p = kPromptPlaces[i];

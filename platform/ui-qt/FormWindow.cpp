@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QScreen>
 
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui/Control.h"
@@ -123,6 +124,10 @@ void FormWindow::refresh() {
   }
   frame()->move(form_.Left() / kTwipsPerPixel, form_.Top() / kTwipsPerPixel);
   const bool shown = form_.Loaded() && form_.Visible();
+  if (shown && !placed_) {
+    placed_ = true;
+    placeAtStart();
+  }
   if (shown && !frame()->isVisible()) {
     frame()->show();
     show();
@@ -138,6 +143,22 @@ void FormWindow::refresh() {
   if (!shown && modalLoop_)
     modalLoop_->quit();
   refreshing_ = false;
+}
+
+void FormWindow::placeAtStart() {
+  if (form_.StartUpPosition() == 0 || frame() != this)
+    return;
+  QRect area;
+  QWidget* owner = QApplication::activeWindow();
+  if (form_.StartUpPosition() == 1 && owner && owner != this)
+    area = owner->frameGeometry();
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isEmpty())
+    return;
+  const int left = area.x() + (area.width() - form_.Width() / kTwipsPerPixel) / 2;
+  const int top = area.y() + (area.height() - form_.Height() / kTwipsPerPixel) / 2;
+  form_.Move(std::max(0, left) * kTwipsPerPixel, std::max(0, top) * kTwipsPerPixel, form_.Width(), form_.Height());
 }
 
 QWidget* FormWindow::frame() {

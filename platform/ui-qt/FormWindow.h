@@ -46,6 +46,8 @@ class FormWindow : public QWidget {
 
  private:
   void refresh();
+  // Places a window that starts centred, once.
+  void placeAtStart();
   // What is placed on the screen: the window, or the MDI sub-window holding it.
   QWidget* frame();
   void addMenu(Menu& menu, QMenu* parent);
@@ -59,6 +61,7 @@ class FormWindow : public QWidget {
   std::vector<std::unique_ptr<ViewLink>> views_;
   QEventLoop* modalLoop_ = nullptr;
   bool refreshing_ = false;
+  bool placed_ = false;
   int formLink_ = 0;
 };
 

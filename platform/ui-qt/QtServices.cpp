@@ -128,9 +128,12 @@ void QtServices::showModal(ModalForm& modal) {
   }
   if (!form->Loaded())
     form->Load();
+  // The window is modal before it first shows.
+  FormWindow& window = windowOf(*form);
+  window.setWindowModality(Qt::ApplicationModal);
   if (!form->Visible())
     form->Show(false);
-  windowOf(*form).runModal();
+  window.runModal();
 }
 
 void QtServices::setMousePointer(int pointer) {

@@ -58,6 +58,11 @@ class Form : public ModalForm {
   int ScaleHeight() const;
   WindowState GetWindowState() const { return state_; }
   void SetWindowState(WindowState state);
+  // Where the window first appears: 0 where Left and Top say, 1 centred on its
+  // owner (the active window), 2 centred on the screen. The renderer writes the
+  // place it chose back into Left and Top.
+  int StartUpPosition() const { return startUpPosition_; }
+  void SetStartUpPosition(int v) { startUpPosition_ = v; }
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool v) { keyPreview_ = v; }
 
@@ -119,6 +124,7 @@ class Form : public ModalForm {
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   WindowState state_ = WindowState::Normal;
   bool keyPreview_ = false;
+  int startUpPosition_ = 0;
   bool loaded_ = false;
   bool visible_ = false;
   bool modal_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "Orin/Common/ErrorInterceptorForm.h"
 #include "Orin/Logger/Viewer/frmViewer.h"
@@ -29,6 +30,24 @@ TEST(ViewerWindowTest, TheTraceViewerAndTheErrorWindowAreDrawn) {
   interceptor.Show();
   QApplication::processEvents();
   screenshot(services.windowOf(interceptor), interceptor, "error-interceptor");
+}
+
+TEST(ViewerWindowTest, TheErrorWindowStaysModalUntilOk) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  orin::common::ErrorInterceptorForm form;
+  // The user types while the window is up, then presses OK.
+  QTimer::singleShot(50, [&] {
+    EXPECT_TRUE(services.windowOf(form).isModal());
+    form.TypeExplanation("saving the set");
+    form.cmdOK_Click();
+  });
+  form.Load();
+  services.showModal(form);
+  EXPECT_FALSE(form.visible());
+  EXPECT_EQ(form.Explanation(), "saving the set");
+  form.Close();
+  EXPECT_EQ(form.Explanation(), "");
 }
 
 }  // namespace

@@ -6,14 +6,16 @@ namespace platform::ui {
 
 void Timer::stop() {
   if (id_ != 0)
-    services().loop().stopTimer(id_);
+    loop_->stopTimer(id_);
   id_ = 0;
 }
 
 void Timer::restart() {
   stop();
-  if (Enabled() && interval_ > 0)
-    id_ = services().loop().startTimer(interval_, [this] { on.Timer(); });
+  if (Enabled() && interval_ > 0) {
+    loop_ = &services().loop();
+    id_ = loop_->startTimer(interval_, [this] { on.Timer(); });
+  }
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/EventLoop.h"
 
 namespace platform::ui {
 
@@ -33,6 +34,7 @@ class Timer : public Control {
 
   int interval_ = 0;
   int id_ = 0;
+  EventLoop* loop_ = nullptr;  // the loop the running timer is on
 };
 
 }  // namespace platform::ui

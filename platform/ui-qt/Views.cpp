@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -85,13 +88,50 @@ std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::sha
       alive);
 }
 
+// Keys of a text box go to the model; what it does not handle (Tab, the
+// clipboard's keys) stays Qt's, and a change Qt makes is given to the model.
+template <class Base>
+class TextBoxWidget : public Base {
+ public:
+  TextBoxWidget(TextBox& model, QWidget* parent) : Base(parent), model_(model) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int code = modelKey(e->key());
+    const bool editing = code == keys::Back || code == keys::Delete || code == keys::Left || code == keys::Right ||
+                         code == keys::Home || code == keys::End || (code == keys::Return && model_.MultiLine());
+    if (editing && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      model_.pressKey(code, modelShift(e->modifiers()));
+      return;
+    }
+    QString text = e->text();
+    if (!text.isEmpty() && text[0].unicode() >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      model_.typeText(text.toStdString());
+      return;
+    }
+    Base::keyPressEvent(e);
+  }
+
+ private:
+  TextBox& model_;
+};
+
+// The model's caret as a position in the widget's text, which has no "\r".
+int widgetPosition(const std::string& text, int pos) {
+  int shown = 0;
+  for (int i = 0; i < pos && i < static_cast<int>(text.size()); ++i) shown += text[i] == '\r' ? 0 : 1;
+  return shown;
+}
+
 std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
   if (m.MultiLine()) {
-    auto* w = new QPlainTextEdit(parent);
+    auto* w = new TextBoxWidget<QPlainTextEdit>(m, parent);
     w->setObjectName(text(m.Name()));
     QObject::connect(w, &QPlainTextEdit::textChanged, [w, &m] {
-      if (w->toPlainText().toStdString() != m.Text())
-        m.SetText(w->toPlainText().toStdString());
+      QString shown = w->toPlainText();
+      QString model = text(m.Text()).remove('\r');
+      if (shown != model)
+        m.SetText(shown.replace("\n", "\r\n").toStdString());
     });
     return link(
         m,
@@ -99,12 +139,19 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
           placeWidget(w, m);
           w->setReadOnly(m.Locked());
           setFont(w, false, m.FontSize());
-          if (w->toPlainText().toStdString() != m.Text())
-            w->setPlainText(text(m.Text()));
+          QString shown = text(m.Text()).remove('\r');
+          if (w->toPlainText() != shown) {
+            QSignalBlocker block(w);
+            w->setPlainText(shown);
+          }
+          QTextCursor cursor = w->textCursor();
+          cursor.setPosition(widgetPosition(m.Text(), m.SelStart()));
+          cursor.setPosition(widgetPosition(m.Text(), m.SelStart() + m.SelLength()), QTextCursor::KeepAnchor);
+          w->setTextCursor(cursor);
         },
         alive);
   }
-  auto* w = new QLineEdit(parent);
+  auto* w = new TextBoxWidget<QLineEdit>(m, parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QLineEdit::textEdited, [&m](const QString& t) { m.SetText(t.toStdString()); });
   return link(
@@ -115,6 +162,10 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
         w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
         if (w->text().toStdString() != m.Text())
           w->setText(text(m.Text()));
+        if (m.SelLength() > 0)
+          w->setSelection(m.SelStart(), m.SelLength());
+        else
+          w->setCursorPosition(m.SelStart());
       },
       alive);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Keys.h"
+
 namespace platform::ui {
 
 void TextBox::SetText(std::string v) {
@@ -50,6 +52,68 @@ void TextBox::typeText(const std::string& text) {
   }
   if (!kept.empty())
     SetSelText(kept);
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+void TextBox::pressKey(int keyCode, int shiftMask) {
+  if (!Enabled())
+    return;
+  const int length = static_cast<int>(text_.size());
+  auto moveCaret = [&](int to) {
+    to = std::clamp(to, 0, length);
+    if (shiftMask & shift::Shift) {
+      if (selLength_ == 0)
+        anchor_ = selStart_;
+      selStart_ = std::min(anchor_, to);
+      selLength_ = std::abs(to - anchor_);
+    } else {
+      selStart_ = to;
+      selLength_ = 0;
+    }
+    changed();
+  };
+  const int caret = selLength_ > 0 && selStart_ < anchor_ ? selStart_ : selStart_ + selLength_;
+  switch (keyCode) {
+    case keys::Left:
+      moveCaret(caret - 1);
+      return;
+    case keys::Right:
+      moveCaret(caret + 1);
+      return;
+    case keys::Home:
+      moveCaret(0);
+      return;
+    case keys::End:
+      moveCaret(length);
+      return;
+    default:
+      break;
+  }
+  if (locked_)
+    return;
+  if (keyCode == keys::Back) {
+    int ascii = 8;
+    on.KeyPress(ascii);
+    if (ascii == 0)
+      return;
+    if (selLength_ == 0 && selStart_ > 0) {
+      --selStart_;
+      selLength_ = 1;
+    }
+    SetSelText({});
+  } else if (keyCode == keys::Delete) {
+    if (selLength_ == 0 && selStart_ < length)
+      selLength_ = 1;
+    SetSelText({});
+  } else if (keyCode == keys::Return && multiLine_) {
+    int ascii = 13;
+    on.KeyPress(ascii);
+    if (ascii != 0 && (maxLength_ == 0 || static_cast<int>(text_.size()) - selLength_ + 2 <= maxLength_))
+      SetSelText("\r\n");
+  }
 }
 
 }  // namespace platform::ui

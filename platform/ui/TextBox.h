@@ -31,6 +31,11 @@ class TextBox : public Control {
   // The user types text at the caret, replacing the selection; what passes
   // MaxLength is dropped. Nothing when the box is locked or disabled.
   void typeText(const std::string& text);
+  // The user presses an editing key: Backspace and Delete remove the selection
+  // or one character (Backspace with its KeyPress 8); Left, Right, Home and End
+  // move the caret (Shift extends the selection); Enter in a multi-line box
+  // starts a new line ("\r\n", with its KeyPress 13).
+  void pressKey(int keyCode, int shiftMask = 0);
 
   struct Events {
     Event<> Change;
@@ -44,6 +49,7 @@ class TextBox : public Control {
   bool multiLine_ = false;
   int selStart_ = 0;
   int selLength_ = 0;
+  int anchor_ = 0;  // where a Shift selection started
   double fontSize_ = 0;
 };
 

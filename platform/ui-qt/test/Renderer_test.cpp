@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 #include "platform/ui-qt/FormWindow.h"
@@ -108,6 +109,25 @@ TEST_F(RendererTest, ModelChangesShowAfterProcessEvents) {
   form_.txtName.SetText("Studio B");
   QApplication::processEvents();
   EXPECT_NE(dumpWidgets(*window_).find("\"Studio B\""), std::string::npos);
+}
+
+TEST_F(RendererTest, TypingInATextBoxGoesThroughItsModel) {
+  auto* box = window_->findChild<QLineEdit*>("txtName");
+  ASSERT_NE(box, nullptr);
+  std::string keys;
+  form_.txtName.on.KeyPress.connect([&](int& key) {
+    keys += static_cast<char>(key);
+    if (key == '!')
+      key = 0;  // the program refuses the key
+  });
+  form_.txtName.SetSelStart(8);
+  QTest::keyClicks(box, "B!c");
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(keys, std::string("B!c\b"));
+  EXPECT_EQ(form_.txtName.Text(), "Studio AB");
+  QApplication::processEvents();
+  EXPECT_EQ(box->text(), "Studio AB");
+  EXPECT_EQ(box->cursorPosition(), 9);
 }
 
 TEST(RendererModalTest, AModalFormReturnsWhenATimerHidesIt) {

@@ -5,6 +5,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/RichTextBox.h"
@@ -122,6 +123,36 @@ TEST(ControlsTest, RichTextRunsKeepTheirColourAndPrint) {
   rtf.SelPrint();
   ASSERT_EQ(ui.printed().size(), 1u);
   EXPECT_EQ(ui.printed()[0].text(), "ERROr: disk full");
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(ControlsTest, TextBoxEditingKeysAndAKeyPressFilter) {
+  Form form("frmTest");
+  TextBox txt(form, "txtDelay");
+  txt.SetMultiLine(true);
+  // Digits only, as a minutes box keeps them.
+  txt.on.KeyPress.connect([](int& key) {
+    if (key >= 32 && (key < '0' || key > '9'))
+      key = 0;
+  });
+  txt.typeText("1a2");
+  EXPECT_EQ(txt.Text(), "12");
+  txt.pressKey(keys::Left);
+  txt.pressKey(keys::Back);
+  EXPECT_EQ(txt.Text(), "2");
+  txt.pressKey(keys::End);
+  txt.pressKey(keys::Return);
+  txt.typeText("3");
+  EXPECT_EQ(txt.Text(), "2\r\n3");
+  txt.pressKey(keys::Home, shift::Shift);
+  EXPECT_EQ(txt.SelLength(), 4);
+  txt.pressKey(keys::Delete);
+  EXPECT_EQ(txt.Text(), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui-qt/FormWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 #include "platform/ui-qt/KeyMap.h"
@@ -247,7 +249,14 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   if (code == 0)
     return false;
   // Key preview and menu shortcuts; a menu that took the key ends it.
-  return form_.pressKey(code, shiftMask);
+  if (form_.pressKey(code, shiftMask))
+    return true;
+  // Enter and Escape press the form's Default and Cancel buttons, unless a grid
+  // or a multi-line box has the focus: those take the keys themselves.
+  if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+      (widget->parentWidget() && qobject_cast<QAbstractItemView*>(widget->parentWidget())))
+    return false;
+  return shiftMask == 0 && form_.pressDialogKey(code);
 }
 
 }  // namespace platform::ui::qt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MdiForm.h"
@@ -138,6 +139,21 @@ bool Form::pressKey(int keyCode, int shiftMask) {
     if (m->ShortcutKey() == keyCode && m->ShortcutShift() == shiftMask && keyCode != 0)
       return m->click();
     pending.insert(pending.end(), m->items().begin(), m->items().end());
+  }
+  return false;
+}
+
+bool Form::pressDialogKey(int keyCode) {
+  if (keyCode != keys::Return && keyCode != keys::Escape)
+    return false;
+  for (Control* c : controls_) {
+    auto* button = dynamic_cast<CommandButton*>(c);
+    if (!button || !button->Visible() || !button->Enabled())
+      continue;
+    if (keyCode == keys::Return ? button->Default() : button->Cancel()) {
+      button->click();
+      return true;
+    }
   }
   return false;
 }

@@ -91,6 +91,10 @@ class Form : public ModalForm {
   // (Alt+letter opens a top-level menu; a letter then picks an item of it).
   // True when a menu took the key.
   bool pressKey(int keyCode, int shift);
+  // Enter presses the visible, enabled button that is Default, Escape the one that
+  // is Cancel (when the focused control does not take the key itself). True when
+  // a button was pressed.
+  bool pressDialogKey(int keyCode);
   // The user resizes the window to an outer size in twips.
   void resizeByUser(int width, int height) { Move(left_, top_, width, height); }
 

@@ -128,6 +128,15 @@ TEST_F(RendererTest, TypingInATextBoxGoesThroughItsModel) {
   QApplication::processEvents();
   EXPECT_EQ(box->text(), "Studio AB");
   EXPECT_EQ(box->cursorPosition(), 9);
+  // Enter in the box presses the Default button; in the grid it ends the edit.
+  int applied = 0;
+  form_.cmdApply.on.Click.connect([&] { ++applied; });
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(applied, 1);
+  QTest::keyClick(view_, Qt::Key_Y);
+  QTest::keyClick(view_, Qt::Key_Return);
+  EXPECT_EQ(applied, 1);
+  EXPECT_FALSE(form_.grdData.editing());
 }
 
 TEST(RendererModalTest, AModalFormReturnsWhenATimerHidesIt) {

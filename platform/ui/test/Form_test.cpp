@@ -63,6 +63,22 @@ TEST(FormTest, AModalFormIsAnsweredByTheScript) {
   EXPECT_EQ(ui.verify(), "");
 }
 
+TEST(FormTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
+  NameDialog form;
+  CommandButton cmdCancel{form, "cmdCancel"};
+  std::string log;
+  form.cmdOK.SetDefault(true);
+  form.cmdOK.on.Click.connect([&] { log += "OK;"; });
+  cmdCancel.SetCancel(true);
+  cmdCancel.on.Click.connect([&] { log += "Cancel;"; });
+  EXPECT_TRUE(form.pressDialogKey(keys::Return));
+  EXPECT_TRUE(form.pressDialogKey(keys::Escape));
+  cmdCancel.SetEnabled(false);
+  EXPECT_FALSE(form.pressDialogKey(keys::Escape));
+  EXPECT_FALSE(form.pressDialogKey(keys::Tab));
+  EXPECT_EQ(log, "OK;Cancel;");
+}
+
 TEST(FormTest, MenuMnemonicsAndShortcuts) {
   Form form("frmMain");
   Menu file(form, "mnuFile", "&File");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "platform/ui-qt/FormWindow.h"
@@ -88,6 +89,22 @@ TEST_F(RendererTest, KeysAndMouseReachTheGridModelInTheOrderOfItsTable) {
   EXPECT_EQ(events(), "BeforeUserResize; AfterUserResize");
   EXPECT_EQ(form_.grdData.ColWidth(1), (heading->sectionSize(0)) * kTwipsPerPixel);
   EXPECT_EQ(heading->sectionSize(0), border + 30 - heading->sectionViewportPosition(0));
+}
+
+TEST_F(RendererTest, AListCellOpensAPopupWhosePickGoesToTheModel) {
+  QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, centre(4, 2));
+  ASSERT_TRUE(form_.grdData.listOpen());
+  QApplication::processEvents();
+  auto* list = view_->findChild<QMenu*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->actions().size(), 3);
+  EXPECT_EQ(list->actions()[2]->text(), "Audio 2");
+  events();
+  list->actions()[2]->trigger();
+  EXPECT_EQ(events(), "ValidateEdit; AfterEdit");
+  EXPECT_EQ(form_.grdData.TextMatrix(4, 2), "3");
+  QApplication::processEvents();
+  EXPECT_EQ(shown(4, 2, Qt::DisplayRole).toString(), "Audio 2");
 }
 
 TEST_F(RendererTest, ModelChangesShowAfterProcessEvents) {

@@ -2,7 +2,8 @@
 #
 #   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...])
 #   cv_program(name SOURCES main.cpp DEPS lib)
-#   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib)
+#   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN])
+#     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
 #   cv_bench(name SOURCES b.cpp DEPS lib)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
 #
@@ -42,7 +43,7 @@ if(CORVANE_TESTS)
 endif()
 
 function(cv_tests name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
     return()
   endif()
@@ -50,7 +51,10 @@ function(cv_tests name)
     message(FATAL_ERROR "cv_tests(${name}): every test needs a LABEL naming its area")
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/ui/ModalForm.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextBox.h"
 
 namespace orin::common {
 
 // The "Program Error Intercepted" window: tells the user that an error happened and
 // asks what they were doing. Shown modally by LogFilter::ReportError; the
 // explanation is read after OK hides it, then the window is closed.
-class ErrorInterceptorForm : public platform::ui::ModalForm {
+class ErrorInterceptorForm : public platform::ui::Form {
  public:
   static constexpr std::string_view kCaption = "Program Error Intercepted";
+  // The prompts by their index in the LabelPrompt array (not their order on the window).
   static constexpr std::string_view kPrompts[] = {
       "An unexpected error has occurred.  To help us reproduce and resolve the problem...",
       "1. Please enter what you were doing when the error occurred.",
@@ -28,26 +34,26 @@ class ErrorInterceptorForm : public platform::ui::ModalForm {
   static constexpr std::string_view kExplanationTip =
       "Provide any information that may help identify and reproduce the error.";
 
-  std::string_view formName() const override { return "frmErrorInterceptor"; }
+  ErrorInterceptorForm();
 
-  // Loading: remembers the mouse pointer and shows the default arrow, since the
-  // failing operation may have left an hourglass. Becoming active empties the explanation.
-  void Load();
+  // Loading (Load) remembers the mouse pointer and shows the default arrow, since
+  // the failing operation may have left an hourglass. Loading and becoming active
+  // empty the explanation.
   // What the user types into the explanation box.
-  void TypeExplanation(std::string text) { explanation_ = std::move(text); }
+  void TypeExplanation(std::string text) { TextExplanation.SetText(std::move(text)); }
   // OK hides the window; the explanation stays readable.
-  void cmdOK_Click() { visible_ = false; }
-  // The close box unloads the window: the typed text is lost.
-  void closedByUser() override;
-  std::string Explanation() const { return explanation_; }
-  // Unloading: puts the mouse pointer back.
-  void Close();
-  bool visible() const { return visible_; }
+  void cmdOK_Click() { cmdOK.click(); }
+  std::string Explanation() const { return TextExplanation.Text(); }
+  // Unloads the window (putting the mouse pointer back); the typed text is lost.
+  // The close box does the same.
+  void Close() { Unload(); }
+  bool visible() const { return Visible(); }
+
+  std::vector<std::unique_ptr<platform::ui::Label>> LabelPrompt;
+  platform::ui::TextBox TextExplanation{*this, "TextExplanation"};
+  platform::ui::CommandButton cmdOK{*this, "cmdOK"};
 
  private:
-  std::string explanation_;
-  bool loaded_ = false;
-  bool visible_ = false;
   int savedPointer_ = 0;
 };
 

@@ -34,4 +34,42 @@ bool HeadlessUi::shellOpen(const std::filesystem::path& document) {
   return true;
 }
 
+void HeadlessUi::clipboardClear() {
+  std::lock_guard lock(mutex_);
+  clipboard_.clear();
+}
+
+void HeadlessUi::clipboardSetText(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  clipboard_ = text;
+}
+
+std::string HeadlessUi::clipboardGetText() {
+  std::lock_guard lock(mutex_);
+  return clipboard_;
+}
+
+std::string HeadlessUi::GetSetting(const std::string& application, const std::string& section, const std::string& key,
+                                   const std::string& def) {
+  std::lock_guard lock(mutex_);
+  auto it = settings_.find(application + '\n' + section + '\n' + key);
+  return it == settings_.end() ? def : it->second;
+}
+
+void HeadlessUi::SaveSetting(const std::string& application, const std::string& section, const std::string& key,
+                             const std::string& value) {
+  std::lock_guard lock(mutex_);
+  settings_[application + '\n' + section + '\n' + key] = value;
+}
+
+void HeadlessUi::print(const PrintDocument& document) {
+  std::lock_guard lock(mutex_);
+  printed_.push_back(document);
+}
+
+std::vector<PrintDocument> HeadlessUi::printed() const {
+  std::lock_guard lock(mutex_);
+  return printed_;
+}
+
 }  // namespace platform::ui

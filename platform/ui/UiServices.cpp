@@ -1,7 +1,9 @@
 #include "platform/ui/UiServices.h"
 
 #include <atomic>
+#include <iostream>
 
+#include "platform/registry/SettingsStore.h"
 #include "platform/ui/HeadlessUi.h"
 
 namespace platform::ui {
@@ -25,6 +27,36 @@ Answer MessageBox::defaultAnswer() const {
   };
   int index = defaultButton < 0 || defaultButton > 2 ? 0 : defaultButton;
   return kButtons[static_cast<int>(buttons)][index];
+}
+
+int answerNumber(Answer answer) {
+  return static_cast<int>(answer) + 1;
+}
+
+namespace {
+std::string settingsPath(const std::string& application, const std::string& section) {
+  return "Software\\Tarnwood\\Programs\\" + application + "\\" + section;
+}
+}  // namespace
+
+std::string UiServices::GetSetting(const std::string& application, const std::string& section, const std::string& key,
+                                   const std::string& def) {
+  try {
+    platform::registry::SettingsStore store;
+    return store.text(platform::registry::Hive::CurrentUser, settingsPath(application, section), key).value_or(def);
+  } catch (const std::exception&) {
+    return def;
+  }
+}
+
+void UiServices::SaveSetting(const std::string& application, const std::string& section, const std::string& key,
+                             const std::string& value) {
+  try {
+    platform::registry::SettingsStore store;
+    store.setText(platform::registry::Hive::CurrentUser, settingsPath(application, section), key, value);
+  } catch (const std::exception& e) {
+    std::cerr << "settings: " << application << ": " << e.what() << '\n';
+  }
 }
 
 UiServices& services() {

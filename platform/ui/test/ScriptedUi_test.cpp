@@ -1,5 +1,9 @@
 #include "platform/ui/ScriptedUi.h"
 
+#include "platform/registry/SettingsStore.h"
+#include "platform/registry/test/TempRoot.h"
+#include "platform/ui/HeadlessUi.h"
+
 #include <gtest/gtest.h>
 
 namespace platform::ui {
@@ -43,6 +47,87 @@ TEST(ScriptedUiTest, ScopeRestoresThePreviousServices) {
     EXPECT_EQ(&services(), &ui);
   }
   EXPECT_EQ(&services(), before);
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+FileDialog dialog(FileDialog::Kind kind, std::string title) {
+  FileDialog d;
+  d.kind = kind;
+  d.DialogTitle = std::move(title);
+  return d;
+}
+
+TEST(ScriptedUiTest, FileDialogsAnswerAPathOrCancel) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  ui.expectFileDialog(FileDialog::Kind::Save, "Save Set", "/tmp/set.cfg")
+      .expectFileDialog(FileDialog::Kind::Open, "Open", std::nullopt)
+      .expectMessageBox("Overwrite", Answer::Yes);
+  FileDialog save = dialog(FileDialog::Kind::Save, "Save Set As");
+  save.Filter = "Sets|*.cfg";
+  auto chosen = services().fileDialog(save);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->FileName, "/tmp/set.cfg");
+  EXPECT_FALSE(services().fileDialog(dialog(FileDialog::Kind::Open, "Open Set")));
+  EXPECT_EQ(answerNumber(services().messageBox({"Overwrite the file?", "Orin", Buttons::YesNo})), 6);
+  EXPECT_EQ(ui.verify(), "");
+}
+
+TEST(ScriptedUiTest, OnYieldPressesCancelDuringALongLoop) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  bool cancelled = false;
+  ui.onYield(3, [&] { cancelled = true; });
+  int steps = 0;
+  while (!cancelled && steps < 100) {
+    ++steps;
+    services().loop().processEvents();
+  }
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(ui.verify(), "");
+}
+
+TEST(ScriptedUiTest, SettingsAreWrittenToTheStoreAndReadBack) {
+  platform::registry::testing::TempRoot root;
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  EXPECT_EQ(services().GetSetting("JournalViewer", "Settings", "MainLeft", "1000"), "1000");
+  services().SaveSetting("JournalViewer", "Settings", "MainLeft", "1200");
+  EXPECT_EQ(services().GetSetting("JournalViewer", "Settings", "mainleft", "1000"), "1200");
+  platform::registry::SettingsStore store;
+  EXPECT_EQ(store.text(platform::registry::Hive::CurrentUser, "Software\\Tarnwood\\Programs\\JournalViewer\\Settings",
+                       "MainLeft"),
+            "1200");
+  EXPECT_EQ(ui.savedSettings(), std::vector<std::string>{"JournalViewer\\Settings\\MainLeft=1200"});
+}
+
+TEST(ScriptedUiTest, VerifyNamesTheUnexpectedAndTheUnmet) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  ui.expectMessageBox("Save changes", Answer::No).expectPrinterDialog(PrinterDialog{});
+  services().messageBox({"Delete the row?", "Orin", Buttons::YesNo});
+  services().beep();
+  services().clipboardSetText("a\tb");
+  EXPECT_EQ(ui.verify(),
+            "unexpected message box: Delete the row?\n"
+            "still expected message box: Save changes\n"
+            "still expected printer dialog\n");
+  EXPECT_EQ(ui.beeps(), 1);
+  EXPECT_EQ(services().clipboardGetText(), "a\tb");
+}
+
+TEST(HeadlessUiTest, CancelsDialogsAndKeepsSettingsInMemory) {
+  HeadlessUi ui;
+  EXPECT_FALSE(ui.fileDialog(dialog(FileDialog::Kind::Open, "Open")));
+  EXPECT_FALSE(ui.printerDialog({}));
+  ui.SaveSetting("App", "S", "K", "v");
+  EXPECT_EQ(ui.GetSetting("App", "S", "K"), "v");
+  EXPECT_EQ(ui.GetSetting("App", "S", "Other", "d"), "d");
 }
 
 }  // namespace

@@ -1,0 +1,262 @@
+#include "platform/ui-qt/FormWindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "platform/ui-qt/KeyMap.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MdiForm.h"
+#include "platform/ui/Menu.h"
+
+namespace platform::ui::qt {
+
+namespace {
+constexpr int kMenuBarPixels = Form::kMenuBar / kTwipsPerPixel;
+}
+
+FormWindow::FormWindow(Form& form) : form_(form) {
+  setObjectName(QString::fromStdString(form.Name()));
+  if (!form_.menus().empty()) {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("menuBar");
+    menuBar_->setNativeMenuBar(false);
+    for (Menu* m : form_.menus()) addMenu(*m, nullptr);
+  }
+  if (dynamic_cast<MdiForm*>(&form_)) {
+    mdiArea_ = new QMdiArea(this);
+    client_ = mdiArea_;
+  } else {
+    client_ = new QWidget(this);
+  }
+  client_->setObjectName("client");
+  std::map<Control*, QWidget*> containers;
+  for (Control* c : form_.controls()) {
+    QWidget* parent = client_;
+    if (c->Container() && containers.count(c->Container()))
+      parent = containers[c->Container()];
+    QWidget* container = nullptr;
+    if (auto view = makeView(*c, parent, alive_, &container))
+      views_.push_back(std::move(view));
+    if (container)
+      containers[c] = container;
+  }
+  formLink_ = form_.modelChanged.connect([this] { refresh(); });
+  qApp->installEventFilter(this);
+  refresh();
+}
+
+FormWindow::~FormWindow() {
+  qApp->removeEventFilter(this);
+  if (*alive_)
+    form_.modelChanged.disconnect(formLink_);
+  views_.clear();
+}
+
+int FormWindow::menuHeight() const {
+  return menuBar_ ? kMenuBarPixels : 0;
+}
+
+void FormWindow::addMenu(Menu& menu, QMenu* parent) {
+  QString caption = QString::fromStdString(menu.Caption());
+  if (menu.isSeparator()) {
+    QAction* sep = parent->addSeparator();
+    views_.push_back(std::make_unique<ViewLink>(
+        menu.modelChanged, [sep, &menu] { sep->setVisible(menu.Visible()); }, alive_));
+    return;
+  }
+  if (!menu.items().empty()) {
+    QMenu* sub = parent ? parent->addMenu(caption) : menuBar_->addMenu(caption);
+    sub->setObjectName(QString::fromStdString(menu.Name()));
+    // Opening a menu raises its Click, as the program expects before it shows.
+    QObject::connect(sub, &QMenu::aboutToShow, [&menu] { menu.click(); });
+    QAction* action = sub->menuAction();
+    views_.push_back(std::make_unique<ViewLink>(
+        menu.modelChanged,
+        [action, &menu] {
+          action->setText(QString::fromStdString(menu.Caption()));
+          action->setEnabled(menu.Enabled());
+          action->setVisible(menu.Visible());
+        },
+        alive_));
+    for (Menu* item : menu.items()) addMenu(*item, sub);
+    return;
+  }
+  QAction* action = parent ? parent->addAction(caption) : menuBar_->addAction(caption);
+  action->setObjectName(QString::fromStdString(menu.Name()));
+  QObject::connect(action, &QAction::triggered, [&menu] { menu.click(); });
+  views_.push_back(std::make_unique<ViewLink>(
+      menu.modelChanged,
+      [action, &menu] {
+        QString text = QString::fromStdString(menu.Caption());
+        if (!menu.shortcutText().empty())
+          text += "\t" + QString::fromStdString(menu.shortcutText());
+        action->setText(text);
+        action->setCheckable(menu.Checked());
+        action->setChecked(menu.Checked());
+        action->setEnabled(menu.Enabled());
+        action->setVisible(menu.Visible());
+      },
+      alive_));
+}
+
+void FormWindow::refresh() {
+  if (!*alive_)
+    return;
+  refreshing_ = true;
+  setWindowTitle(QString::fromStdString(form_.Caption()));
+  const int width = form_.ScaleWidth() / kTwipsPerPixel;
+  const int height = form_.ScaleHeight() / kTwipsPerPixel;
+  if (menuBar_)
+    menuBar_->setGeometry(0, 0, width, kMenuBarPixels);
+  client_->setGeometry(0, menuHeight(), width, height);
+  if (form_.GetWindowState() != WindowState::Minimized && size() != QSize(width, height + menuHeight())) {
+    resize(width, height + menuHeight());
+    if (frame() != this)
+      frame()->adjustSize();
+  }
+  frame()->move(form_.Left() / kTwipsPerPixel, form_.Top() / kTwipsPerPixel);
+  const bool shown = form_.Loaded() && form_.Visible();
+  if (shown && !placed_) {
+    placed_ = true;
+    placeAtStart();
+  }
+  if (shown && !frame()->isVisible()) {
+    frame()->show();
+    show();
+  }
+  if (!shown && frame()->isVisible())
+    frame()->hide();
+  if (shown) {
+    if (form_.GetWindowState() == WindowState::Minimized && !isMinimized())
+      showMinimized();
+    else if (form_.GetWindowState() == WindowState::Maximized && !isMaximized())
+      showMaximized();
+  }
+  if (!shown && modalLoop_)
+    modalLoop_->quit();
+  refreshing_ = false;
+}
+
+void FormWindow::placeAtStart() {
+  if (form_.StartUpPosition() == 0 || frame() != this)
+    return;
+  QRect area;
+  QWidget* owner = QApplication::activeWindow();
+  if (form_.StartUpPosition() == 1 && owner && owner != this)
+    area = owner->frameGeometry();
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isEmpty())
+    return;
+  const int left = area.x() + (area.width() - form_.Width() / kTwipsPerPixel) / 2;
+  const int top = area.y() + (area.height() - form_.Height() / kTwipsPerPixel) / 2;
+  form_.Move(std::max(0, left) * kTwipsPerPixel, std::max(0, top) * kTwipsPerPixel, form_.Width(), form_.Height());
+}
+
+QWidget* FormWindow::frame() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  return sub ? static_cast<QWidget*>(sub) : this;
+}
+
+void FormWindow::addChildWindow(FormWindow& child) {
+  if (!mdiArea_)
+    return;
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(&child);
+  sub->setObjectName(child.objectName() + "_frame");
+  child.refresh();
+}
+
+void FormWindow::detachFromParent() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->setWidget(nullptr);
+    setParent(nullptr);
+    delete sub;
+  }
+}
+
+void FormWindow::runModal() {
+  setWindowModality(Qt::ApplicationModal);
+  refresh();
+  if (!form_.Loaded() || !form_.Visible())
+    return;
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec();
+  modalLoop_ = nullptr;
+  setWindowModality(Qt::NonModal);
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+  // The form decides: its QueryUnload may keep it open.
+  e->ignore();
+  if (*alive_)
+    form_.closedByUser();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (refreshing_ || !*alive_ || isMinimized())
+    return;
+  const int width = e->size().width();
+  const int height = e->size().height() - menuHeight();
+  if (width == form_.ScaleWidth() / kTwipsPerPixel && height == form_.ScaleHeight() / kTwipsPerPixel)
+    return;
+  form_.resizeByUser(width * kTwipsPerPixel + 2 * Form::kBorder,
+                     height * kTwipsPerPixel + Form::kCaptionBar + Form::kBorder + (menuBar_ ? Form::kMenuBar : 0));
+}
+
+void FormWindow::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (refreshing_ || !*alive_ || isMinimized() || !isVisible())
+    return;
+  // The user moved the window: the form's place follows, in whole pixels.
+  const QPoint at = pos();
+  if (at.x() != form_.Left() / kTwipsPerPixel || at.y() != form_.Top() / kTwipsPerPixel)
+    form_.Move(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, form_.Width(), form_.Height());
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || refreshing_ || !*alive_)
+    return;
+  form_.SetWindowState(isMinimized()   ? WindowState::Minimized
+                       : isMaximized() ? WindowState::Maximized
+                                       : WindowState::Normal);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !*alive_)
+    return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  // Once per key: where it is delivered first, not again as it propagates.
+  if (!widget || widget->window() != this || (widget != QApplication::focusWidget() && widget != this))
+    return false;
+  auto* key = static_cast<QKeyEvent*>(e);
+  int shiftMask = modelShift(key->modifiers());
+  if (shiftMask & shift::Alt)
+    return false;  // the menu bar handles mnemonics
+  int code = modelKey(key->key());
+  if (code == 0)
+    return false;
+  // Key preview and menu shortcuts; a menu that took the key ends it.
+  if (form_.pressKey(code, shiftMask))
+    return true;
+  // Enter and Escape press the form's Default and Cancel buttons, unless a grid
+  // or a multi-line box has the focus: those take the keys themselves.
+  if (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+      (widget->parentWidget() && qobject_cast<QAbstractItemView*>(widget->parentWidget())))
+    return false;
+  return shiftMask == 0 && form_.pressDialogKey(code);
+}
+
+}  // namespace platform::ui::qt

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui-qt/ViewLink.h"
+#include "platform/ui/Form.h"
+
+class QMenuBar;
+class QMenu;
+class QEventLoop;
+class QMdiArea;
+
+namespace platform::ui {
+class Menu;
+}
+
+namespace platform::ui::qt {
+
+// The window of a form: its caption, placement and menu bar, and one renderer
+// per control. The close box, resizing and keys go to the form; the window shows
+// what the form says (hidden when the form is hidden or unloaded).
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(Form& form);
+  ~FormWindow() override;
+
+  Form& form() { return form_; }
+  // The form is being destroyed: nothing may touch it any more.
+  void modelGone() { *alive_ = false; }
+  // Runs until the form is hidden or unloaded.
+  void runModal();
+  // The window of an MdiForm holds its children's windows in its QMdiArea.
+  void addChildWindow(FormWindow& child);
+  // Takes the window out of its MDI parent before that parent goes.
+  void detachFromParent();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void refresh();
+  // Places a window that starts centred, once.
+  void placeAtStart();
+  // What is placed on the screen: the window, or the MDI sub-window holding it.
+  QWidget* frame();
+  void addMenu(Menu& menu, QMenu* parent);
+  int menuHeight() const;
+
+  Form& form_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  QMenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
+  std::vector<std::unique_ptr<ViewLink>> views_;
+  QEventLoop* modalLoop_ = nullptr;
+  bool refreshing_ = false;
+  bool placed_ = false;
+  int formLink_ = 0;
+};
+
+}  // namespace platform::ui::qt

@@ -1,0 +1,300 @@
+#include "platform/ui-qt/GridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/ui-qt/KeyMap.h"
+#include "platform/ui-qt/ViewLink.h"
+#include "platform/ui/Keys.h"
+
+namespace platform::ui::qt {
+
+namespace {
+
+const QColor kFixed(0xE0, 0xE0, 0xE0);
+const QColor kSelected(0xC8, 0xDC, 0xF8);
+
+Qt::Alignment alignmentOf(int code, bool number) {
+  static constexpr int kHorizontal[] = {Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignLeft,
+                                        Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter,
+                                        Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
+  static constexpr int kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+  if (code < 0 || code > 8)  // general: numbers right, text left
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  return Qt::Alignment(kHorizontal[code] | kVertical[code % 3]);
+}
+
+// Paints the open editor (text, caret) and the cell button over the cell.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(Grid& grid, const GridAdapter& adapter, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), adapter_(adapter) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int col = adapter_.gridCol(index.column());
+    const bool current = adapter_.gridRow(index.row()) == grid_.Row() && col == grid_.Col();
+    if (current && grid_.editing()) {
+      painter->save();
+      painter->fillRect(option.rect, Qt::white);
+      painter->setPen(Qt::black);
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      QString text = QString::fromStdString(grid_.EditText());
+      QRect inner = option.rect.adjusted(3, 0, -3, 0);
+      painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, text);
+      int caret = inner.left() + option.fontMetrics.horizontalAdvance(text.left(grid_.EditSelStart()));
+      painter->drawLine(caret, option.rect.top() + 3, caret, option.rect.bottom() - 3);
+      painter->restore();
+      return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+    if (current) {  // the current cell's focus frame
+      painter->save();
+      painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
+    if (current && grid_.hasCellButton(col) && grid_.Editable() != 0) {
+      QRect button(option.rect.right() - 16, option.rect.top() + 1, 16, option.rect.height() - 2);
+      painter->fillRect(button, kFixed);
+      painter->drawRect(button.adjusted(0, 0, -1, -1));
+      painter->drawText(button, Qt::AlignCenter, "...");
+    }
+  }
+
+ private:
+  Grid& grid_;
+  const GridAdapter& adapter_;
+};
+
+}  // namespace
+
+QVariant GridAdapter::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || !*alive_)
+    return {};
+  if (orientation == Qt::Horizontal)
+    return headerRow() >= 0
+               ? QString::fromStdString(grid_.Cell(cellSetting::TextDisplay, headerRow(), gridCol(section)))
+               : QVariant();
+  return headerCol() >= 0 ? QString::fromStdString(grid_.Cell(cellSetting::TextDisplay, gridRow(section), headerCol()))
+                          : QVariant();
+}
+
+QVariant GridAdapter::data(const QModelIndex& index, int role) const {
+  if (!*alive_)
+    return {};
+  const int row = gridRow(index.row()), col = gridCol(index.column());
+  const bool fixed = row < grid_.FixedRows() || col < grid_.FixedCols();
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(grid_.Cell(cellSetting::TextDisplay, row, col));
+    case Qt::BackgroundRole: {
+      if (fixed)
+        return kFixed;
+      int r1, c1, r2, c2;
+      grid_.GetSelection(r1, c1, r2, c2);
+      bool selected = row >= r1 && row <= r2 && col >= c1 && col <= c2 && (r1 != r2 || c1 != c2);
+      if (selected)
+        return kSelected;
+      if (auto back = grid_.cellBackColor(row, col))
+        return modelColor(*back);
+      return {};
+    }
+    case Qt::ForegroundRole:
+      if (auto fore = grid_.cellForeColor(row, col))
+        return modelColor(*fore);
+      return {};
+    case Qt::CheckStateRole: {
+      std::string checked = grid_.Cell(cellSetting::Checked, row, col);
+      if (checked == "1")
+        return Qt::Checked;
+      if (checked == "2")
+        return Qt::Unchecked;
+      return {};
+    }
+    case Qt::TextAlignmentRole: {
+      std::string text = grid_.Cell(cellSetting::TextDisplay, row, col);
+      bool number = !text.empty() && text.find_first_not_of("0123456789.-") == std::string::npos;
+      return int(alignmentOf(std::stoi(grid_.Cell(cellSetting::Alignment, row, col)), number));
+    }
+    case Qt::FontRole:
+      if (grid_.Cell(cellSetting::FontBold, row, col) == "1") {
+        QFont font;
+        font.setBold(true);
+        return font;
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+GridHeader::GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& adapter, QWidget* parent)
+    : QHeaderView(orientation, parent), model_(model), adapter_(adapter) {
+  setSectionResizeMode(QHeaderView::Fixed);
+  setSectionsClickable(false);
+  setHighlightSections(false);
+  setMouseTracking(true);
+}
+
+int GridHeader::borderAt(int pos) const {
+  if (orientation() != Qt::Horizontal)
+    return -1;
+  for (int i = 0; i < count(); ++i)
+    if (std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 3)
+      return i;
+  return -1;
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* e) {
+  const int pos = orientation() == Qt::Horizontal ? e->position().toPoint().x() : e->position().toPoint().y();
+  resizing_ = borderAt(pos);
+  pressed_ = resizing_ >= 0 ? -1 : logicalIndexAt(pos);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* e) {
+  const int pos = e->position().toPoint().x();
+  setCursor(resizing_ >= 0 || borderAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* e) {
+  if (resizing_ >= 0) {
+    const int width = std::max(0, static_cast<int>(e->position().x()) - sectionViewportPosition(resizing_));
+    const int col = adapter_.gridCol(resizing_);
+    resizing_ = -1;
+    model_.dragColumnBorder(col, width * kTwipsPerPixel);
+    return;
+  }
+  if (pressed_ < 0)
+    return;
+  // A click on a heading cell.
+  if (orientation() == Qt::Horizontal)
+    model_.clickCell(adapter_.headerRow(), adapter_.gridCol(pressed_), modelShift(e->modifiers()),
+                     modelButton(e->button()));
+  else
+    model_.clickCell(adapter_.gridRow(pressed_), adapter_.headerCol(), modelShift(e->modifiers()),
+                     modelButton(e->button()));
+  pressed_ = -1;
+}
+
+GridView::GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive)
+    : QTableView(parent), model_(model), adapter_(model, std::move(alive)) {
+  setHorizontalHeader(new GridHeader(Qt::Horizontal, model_, adapter_, this));
+  setVerticalHeader(new GridHeader(Qt::Vertical, model_, adapter_, this));
+  setModel(&adapter_);
+  setItemDelegate(new GridDelegate(model_, adapter_, this));
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setDefaultSectionSize(240 / kTwipsPerPixel);
+  horizontalHeader()->setMinimumSectionSize(1);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFocusPolicy(Qt::StrongFocus);
+  setTabKeyNavigation(false);
+  setCornerButtonEnabled(false);
+}
+
+QModelIndex GridView::indexOf(int row, int col) const {
+  return adapter_.index(adapter_.tableRow(row), adapter_.tableCol(col));
+}
+
+QRect GridView::cellRect(int row, int col) const {
+  QModelIndex index = indexOf(row, col);
+  return index.isValid() ? visualRect(index) : QRect();
+}
+
+void GridView::refresh() {
+  if (!model_.Redraw())
+    return;
+  placeWidget(this, model_);
+  adapter_.reset();
+  const int hr = adapter_.headerRow(), hc = adapter_.headerCol();
+  horizontalHeader()->setVisible(hr >= 0);
+  verticalHeader()->setVisible(hc >= 0);
+  if (hr >= 0)
+    horizontalHeader()->setFixedHeight(model_.RowHeight(hr) / kTwipsPerPixel);
+  if (hc >= 0)
+    verticalHeader()->setFixedWidth(model_.ColWidth(hc) / kTwipsPerPixel);
+  for (int c = 0; c < model_.Cols(); ++c)
+    if (int t = adapter_.tableCol(c); t >= 0)
+      setColumnWidth(t, model_.ColWidth(c) / kTwipsPerPixel);
+  for (int r = 0; r < model_.Rows(); ++r) {
+    int t = adapter_.tableRow(r);
+    if (t < 0)
+      continue;
+    if (model_.RowHeight(r) != 240)
+      setRowHeight(t, model_.RowHeight(r) / kTwipsPerPixel);
+    setRowHidden(t, model_.RowHidden(r));
+  }
+  setWordWrap(model_.WordWrap());
+  // Only a laid-out view can tell whether the cell is in sight.
+  QModelIndex current = indexOf(model_.Row(), model_.Col());
+  if (current.isValid() && model_.Row() >= model_.FixedRows() && viewport()->height() > 0 && isVisible())
+    scrollTo(current);
+  if (model_.listOpen() && !list_)
+    showList();
+  else if (!model_.listOpen() && list_)
+    list_->close();
+}
+
+void GridView::showList() {
+  list_ = new QMenu(this);
+  list_->setAttribute(Qt::WA_DeleteOnClose);
+  auto entries = model_.listEntries(model_.Col());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    QAction* action = list_->addAction(QString::fromStdString(entries[i].text));
+    connect(action, &QAction::triggered, this, [this, i] { model_.pickListItem(static_cast<int>(i)); });
+  }
+  QRect cell = cellRect(model_.Row(), model_.Col());
+  list_->popup(viewport()->mapToGlobal(cell.bottomLeft()));
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+  int code = modelKey(e->key());
+  if (code != 0)
+    model_.pressKey(code, modelShift(e->modifiers()));
+  // The character the key types, as a KeyPress.
+  QString text = e->text();
+  if (text.size() == 1) {
+    int ascii = text[0].unicode();
+    if ((ascii >= 32 && ascii < 127) || ascii == '\b')
+      model_.typeKey(ascii);
+  }
+}
+
+void GridView::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  QPoint pos = e->position().toPoint();
+  int row = adapter_.gridRow(rowAt(pos.y())), col = adapter_.gridCol(columnAt(pos.x()));
+  pressed_ = rowAt(pos.y()) < 0 || columnAt(pos.x()) < 0 ? QPoint(-1, -1) : QPoint(row, col);
+  // The cell button of the current cell.
+  if (row == model_.Row() && col == model_.Col() && model_.hasCellButton(col)) {
+    QRect cell = cellRect(row, col);
+    if (pos.x() >= cell.right() - 16) {
+      model_.clickCellButton();
+      pressed_ = QPoint(-1, -1);
+    }
+  }
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e) {
+  if (pressed_.x() < 0 || pressed_.y() < 0)
+    return;
+  QPoint pos = e->position().toPoint();
+  int tr = rowAt(pos.y()), tc = columnAt(pos.x());
+  int row = adapter_.gridRow(tr), col = adapter_.gridCol(tc);
+  if (tr < 0 || tc < 0 || (row == pressed_.x() && col == pressed_.y()))
+    model_.clickCell(pressed_.x(), pressed_.y(), modelShift(e->modifiers()), modelButton(e->button()));
+  else
+    model_.dragSelect(pressed_.x(), pressed_.y(), row, col);
+  pressed_ = QPoint(-1, -1);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+  QPoint pos = e->position().toPoint();
+  int tr = rowAt(pos.y()), tc = columnAt(pos.x());
+  if (tr >= 0 && tc >= 0)
+    model_.dblClickCell(adapter_.gridRow(tr), adapter_.gridCol(tc));
+}
+
+}  // namespace platform::ui::qt

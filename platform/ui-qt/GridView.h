@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
+#include <memory>
+
+#include "platform/ui/Grid.h"
+
+class QMenu;
+
+namespace platform::ui::qt {
+
+// The grid's cells as Qt reads them: display text, colours, check state and
+// alignment straight from the model; nothing is editable through Qt. The last
+// fixed row and the last fixed column are the view's headers, so they stay in
+// sight while the cells scroll; table indices skip them.
+class GridAdapter : public QAbstractTableModel {
+ public:
+  // alive is false once the grid is gone (its form is being destroyed): then the
+  // adapter is empty.
+  GridAdapter(Grid& grid, std::shared_ptr<bool> alive) : grid_(grid), alive_(std::move(alive)) {}
+  int rowCount(const QModelIndex& = {}) const override {
+    return *alive_ ? grid_.Rows() - (headerRow() >= 0 ? 1 : 0) : 0;
+  }
+  int columnCount(const QModelIndex& = {}) const override {
+    return *alive_ ? grid_.Cols() - (headerCol() >= 0 ? 1 : 0) : 0;
+  }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+  void reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+  int headerRow() const { return grid_.FixedRows() - 1; }
+  int headerCol() const { return grid_.FixedCols() - 1; }
+  int gridRow(int tableRow) const { return headerRow() >= 0 && tableRow >= headerRow() ? tableRow + 1 : tableRow; }
+  int gridCol(int tableCol) const { return headerCol() >= 0 && tableCol >= headerCol() ? tableCol + 1 : tableCol; }
+  // -1 for the header.
+  int tableRow(int row) const {
+    return row == headerRow() ? -1 : (headerRow() >= 0 && row > headerRow() ? row - 1 : row);
+  }
+  int tableCol(int col) const {
+    return col == headerCol() ? -1 : (headerCol() >= 0 && col > headerCol() ? col - 1 : col);
+  }
+
+ private:
+  Grid& grid_;
+  std::shared_ptr<bool> alive_;
+};
+
+// A header of the grid: its clicks and column-border drags go to the model.
+class GridHeader : public QHeaderView {
+ public:
+  GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& adapter, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override {}
+
+ private:
+  // The section whose far border lies under pos, or -1.
+  int borderAt(int pos) const;
+
+  Grid& model_;
+  GridAdapter& adapter_;
+  int resizing_ = -1;
+  int pressed_ = -1;
+};
+
+// The renderer of a Grid: a table view over the adapter whose keys and mouse go
+// to the model's input calls; the in-cell editor is painted from the model's
+// EditText and caret, and a list cell's list is a popup menu.
+class GridView : public QTableView {
+ public:
+  GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive);
+  void refresh();
+  // The rectangle of a cell in viewport coordinates (empty for a header cell).
+  QRect cellRect(int row, int col) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  void showList();
+  QModelIndex indexOf(int row, int col) const;
+
+  Grid& model_;
+  GridAdapter adapter_;
+  QPoint pressed_{-1, -1};  // the grid cell where the mouse went down (row, col)
+  QPointer<QMenu> list_;
+};
+
+}  // namespace platform::ui::qt

@@ -1,0 +1,285 @@
+#include "platform/ui-qt/QtServices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MdiForm.h"
+#include "platform/ui/Menu.h"
+
+namespace platform::ui::qt {
+
+namespace {
+
+struct ButtonSet {
+  Answer answers[3];
+  int count;
+};
+
+constexpr ButtonSet kButtonSets[] = {
+    {{Answer::Ok}, 1},
+    {{Answer::Ok, Answer::Cancel}, 2},
+    {{Answer::Abort, Answer::Retry, Answer::Ignore}, 3},
+    {{Answer::Yes, Answer::No, Answer::Cancel}, 3},
+    {{Answer::Yes, Answer::No}, 2},
+    {{Answer::Retry, Answer::Cancel}, 2},
+};
+
+QMessageBox::StandardButton standardButton(Answer a) {
+  switch (a) {
+    case Answer::Ok:
+      return QMessageBox::Ok;
+    case Answer::Cancel:
+      return QMessageBox::Cancel;
+    case Answer::Abort:
+      return QMessageBox::Abort;
+    case Answer::Retry:
+      return QMessageBox::Retry;
+    case Answer::Ignore:
+      return QMessageBox::Ignore;
+    case Answer::Yes:
+      return QMessageBox::Yes;
+    case Answer::No:
+      return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+std::string qtFilter(const std::string& filter) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < filter.size()) {
+    std::size_t bar = filter.find('|', start);
+    std::string name = filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    std::string pattern;
+    if (bar != std::string::npos) {
+      std::size_t next = filter.find('|', bar + 1);
+      pattern = filter.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+      start = next == std::string::npos ? filter.size() : next + 1;
+    } else {
+      start = filter.size();
+    }
+    for (char& c : pattern)
+      if (c == ';')
+        c = ' ';
+    out += (out.empty() ? "" : ";;") + name + " (" + pattern + ")";
+  }
+  return out;
+}
+
+QtServices::QtServices() = default;
+
+QtServices::~QtServices() {
+  for (auto& [form, window] : windows_) window->modelGone();
+}
+
+Answer QtServices::messageBox(const MessageBox& box) {
+  if (unattended_)
+    return headless_.messageBox(box);
+  QMessageBox dialog(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text));
+  const ButtonSet& set = kButtonSets[static_cast<int>(box.buttons)];
+  for (int i = 0; i < set.count; ++i) {
+    QPushButton* b = dialog.addButton(standardButton(set.answers[i]));
+    if (i == box.defaultButton)
+      dialog.setDefaultButton(b);
+  }
+  int clicked = dialog.exec();
+  for (int i = 0; i < set.count; ++i)
+    if (clicked == standardButton(set.answers[i]))
+      return set.answers[i];
+  return box.defaultAnswer();
+}
+
+void QtServices::showModal(ModalForm& modal) {
+  auto* form = dynamic_cast<Form*>(&modal);
+  if (!form) {
+    modal.closedByUser();
+    return;
+  }
+  if (!form->Loaded())
+    form->Load();
+  // The window is modal before it first shows.
+  FormWindow& window = windowOf(*form);
+  window.setWindowModality(Qt::ApplicationModal);
+  if (!form->Visible())
+    form->Show(false);
+  window.runModal();
+}
+
+void QtServices::setMousePointer(int pointer) {
+  if ((pointer == 11) != (pointer_ == 11)) {
+    if (pointer == 11)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+  pointer_ = pointer;
+}
+
+std::optional<FileChoice> QtServices::fileDialog(const FileDialog& d) {
+  if (unattended_)
+    return std::nullopt;
+  QFileDialog dialog(nullptr, QString::fromStdString(d.DialogTitle), QString::fromStdString(d.InitDir),
+                     QString::fromStdString(qtFilter(d.Filter)));
+  dialog.setAcceptMode(d.kind == FileDialog::Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(d.kind == FileDialog::Kind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QString::fromStdString(d.DefaultExt));
+  if (!d.FileName.empty())
+    dialog.selectFile(QString::fromStdString(d.FileName));
+  QStringList filters = dialog.nameFilters();
+  if (d.FilterIndex >= 1 && d.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[d.FilterIndex - 1]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return FileChoice{dialog.selectedFiles().front().toStdString(),
+                    static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+std::optional<PrinterDialog> QtServices::printerDialog(const PrinterDialog& d) {
+  if (unattended_)
+    return std::nullopt;
+  QPrinter printer;
+  printer.setCopyCount(d.Copies);
+  printer.setPageOrientation(d.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrintDialog dialog(&printer);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  PrinterDialog chosen = d;
+  chosen.Copies = printer.copyCount();
+  chosen.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  return chosen;
+}
+
+Menu* QtServices::popupMenu(Menu& menu) {
+  if (unattended_)
+    return nullptr;
+  QMenu popup;
+  std::map<QAction*, Menu*> items;
+  for (Menu* item : menu.items()) {
+    if (!item->Visible())
+      continue;
+    if (item->isSeparator()) {
+      popup.addSeparator();
+      continue;
+    }
+    QAction* action = popup.addAction(QString::fromStdString(item->Caption()));
+    action->setEnabled(item->Enabled());
+    action->setCheckable(item->Checked());
+    action->setChecked(item->Checked());
+    items[action] = item;
+  }
+  QAction* chosen = popup.exec(QCursor::pos());
+  return chosen ? items[chosen] : nullptr;
+}
+
+void QtServices::clipboardClear() {
+  QGuiApplication::clipboard()->clear();
+}
+
+void QtServices::clipboardSetText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string QtServices::clipboardGetText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtServices::beep() {
+  QApplication::beep();
+}
+
+ScreenMetrics QtServices::screen() const {
+  ScreenMetrics m;
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    m.Width = s->geometry().width() * kTwipsPerPixel;
+    m.Height = s->geometry().height() * kTwipsPerPixel;
+  }
+  int scroll = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  m.vScrollWidth = m.hScrollHeight = scroll * kTwipsPerPixel;
+  m.mouseX = QCursor::pos().x() * kTwipsPerPixel;
+  m.mouseY = QCursor::pos().y() * kTwipsPerPixel;
+  return m;
+}
+
+void QtServices::print(const PrintDocument& document) {
+  QPrinter printer;
+  printer.setDocName(QString::fromStdString(document.title));
+  printer.setCopyCount(document.copies);
+  printer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPainter painter;
+  if (!painter.begin(&printer))
+    return;
+  QFont font = document.monospace ? QFont("DejaVu Sans Mono", 9) : QFont("DejaVu Sans", 9);
+  for (std::size_t p = 0; p < document.pages.size(); ++p) {
+    if (p > 0)
+      printer.newPage();
+    PrintDocument one;
+    one.pages.push_back(document.pages[p]);
+    painter.setFont(font);
+    painter.drawText(printer.pageLayout().paintRectPixels(printer.resolution()), Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromStdString(one.text()));
+  }
+  painter.end();
+}
+
+FormWindow& QtServices::windowOf(Form& form) {
+  auto& window = windows_[&form];
+  if (!window) {
+    window = std::make_unique<FormWindow>(form);
+    if (form.MdiParent())
+      windowOf(*form.MdiParent()).addChildWindow(*window);
+  }
+  return *window;
+}
+
+void QtServices::formShown(Form& form) {
+  const bool existed = windows_.count(&form) > 0;
+  FormWindow& window = windowOf(form);
+  if (existed)
+    window.raise();  // shown again: brought to the front
+}
+
+void QtServices::formDestroyed(Form& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end())
+    return;
+  it->second->modelGone();
+  // Children's windows leave the MDI area first: this map owns them.
+  for (auto& [child, window] : windows_)
+    if (child->MdiParent() == static_cast<Form*>(&form))
+      window->detachFromParent();
+  it->second->detachFromParent();
+  windows_.erase(it);
+}
+
+}  // namespace platform::ui::qt

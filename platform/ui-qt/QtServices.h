@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/ui-qt/QtLoop.h"
+#include "platform/ui/HeadlessUi.h"
+#include "platform/ui/UiServices.h"
+
+namespace platform::ui::qt {
+
+class FormWindow;
+
+// The services of a program with a screen: Qt's message boxes, file and printer
+// dialogs, clipboard and printer; a window for each form shown; program settings
+// in the settings store. Needs a QApplication; used on its thread.
+class QtServices : public UiServices {
+ public:
+  QtServices();
+  ~QtServices() override;
+
+  Answer messageBox(const MessageBox& box) override;
+  // A Form gets its window and a nested loop until it is hidden or unloaded;
+  // any other modal form is closed at once.
+  void showModal(ModalForm& form) override;
+  int mousePointer() const override { return pointer_; }
+  void setMousePointer(int pointer) override;
+  bool shellOpen(const std::filesystem::path& document) override { return headless_.shellOpen(document); }
+  std::optional<FileChoice> fileDialog(const FileDialog& dialog) override;
+  std::optional<PrinterDialog> printerDialog(const PrinterDialog& dialog) override;
+  Menu* popupMenu(Menu& menu) override;
+  void clipboardClear() override;
+  void clipboardSetText(const std::string& text) override;
+  std::string clipboardGetText() override;
+  void beep() override;
+  ScreenMetrics screen() const override;
+  void print(const PrintDocument& document) override;
+  EventLoop& loop() override { return loop_; }
+  void formShown(Form& form) override;
+  void formDestroyed(Form& form) override;
+
+  // Unattended (a screenshot or dump run): message boxes go to standard error and
+  // take their default answer, dialogs and popups are cancelled.
+  void setUnattended(bool on) { unattended_ = on; }
+
+  // The window of a form, made when first asked for.
+  FormWindow& windowOf(Form& form);
+
+ private:
+  std::map<Form*, std::unique_ptr<FormWindow>> windows_;
+  QtLoop loop_;
+  HeadlessUi headless_;
+  int pointer_ = 0;
+  bool unattended_ = false;
+};
+
+// "Text files|*.txt|All|*.*" as Qt's "Text files (*.txt);;All (*.*)".
+std::string qtFilter(const std::string& filter);
+
+}  // namespace platform::ui::qt

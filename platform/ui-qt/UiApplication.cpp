@@ -1,0 +1,145 @@
+#include "platform/ui-qt/UiApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui/Form.h"
+
+namespace platform::ui::qt {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+std::string textOf(const QWidget& w) {
+  if (auto* x = qobject_cast<const QLabel*>(&w))
+    return x->text().toStdString();
+  if (auto* x = qobject_cast<const QAbstractButton*>(&w))
+    return x->text().toStdString();
+  if (auto* x = qobject_cast<const QLineEdit*>(&w))
+    return x->text().toStdString();
+  if (auto* x = qobject_cast<const QPlainTextEdit*>(&w))
+    return x->toPlainText().toStdString();
+  if (auto* x = qobject_cast<const QGroupBox*>(&w))
+    return x->title().toStdString();
+  if (auto* x = qobject_cast<const QComboBox*>(&w))
+    return x->currentText().toStdString();
+  if (w.isWindow())
+    return w.windowTitle().toStdString();
+  return {};
+}
+
+void dump(const QWidget& w, int depth, std::ostringstream& out) {
+  if (!w.objectName().isEmpty() && !w.objectName().startsWith("qt_")) {
+    const QRect g = w.geometry();
+    out << std::string(depth * 2, ' ') << w.metaObject()->className() << ' ' << w.objectName().toStdString() << ' '
+        << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height();
+    std::string text = textOf(w);
+    if (!text.empty())
+      out << " \"" << text << '"';
+    out << '\n';
+    ++depth;
+  }
+  for (QObject* child : w.children())
+    if (auto* cw = qobject_cast<QWidget*>(child))
+      dump(*cw, depth, out);
+}
+
+}  // namespace
+
+std::string dumpWidgets(const QWidget& root) {
+  std::ostringstream out;
+  dump(root, 0, out);
+  return out.str();
+}
+
+UiApplication::UiApplication(int& argc, char** argv, std::string usage) {
+  program_ = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << usage;
+    std::exit(0);
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << program_ << " 0.1\n";
+    std::exit(0);
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dump") {
+      dump_ = true;
+    } else if (args[i] == "--screenshot") {
+      if (i + 1 >= args.size()) {
+        std::cerr << program_ << ": --screenshot needs a file name\n";
+        std::exit(2);
+      }
+      screenshot_ = args[++i];
+    } else {
+      arguments_.push_back(args[i]);
+    }
+  }
+  auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) {
+    std::cerr << program_ << ": no display to show windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n";
+    std::exit(1);
+  }
+  app_ = std::make_unique<QApplication>(argc, argv);
+  services_ = std::make_unique<QtServices>();
+  services_->setUnattended(dump_ || !screenshot_.empty());
+  scope_ = std::make_unique<ServicesScope>(*services_);
+}
+
+UiApplication::~UiApplication() {
+  scope_.reset();
+  services_.reset();
+  app_.reset();
+}
+
+int UiApplication::run(Form& form) {
+  if (dump_ || !screenshot_.empty()) {
+    form.Load();
+    FormWindow& window = services_->windowOf(form);
+    window.show();
+    QApplication::processEvents();
+    if (dump_)
+      std::cout << dumpWidgets(window);
+    if (!screenshot_.empty()) {
+      // Written under a temporary name, then put in place.
+      std::string temp = screenshot_ + ".tmp.png";
+      if (!window.grab().save(QString::fromStdString(temp), "PNG")) {
+        std::cerr << program_ << ": cannot write " << screenshot_ << '\n';
+        std::remove(temp.c_str());
+        return 1;
+      }
+      std::filesystem::rename(temp, screenshot_);
+    }
+    return 0;
+  }
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  QTimer wake;  // so the loop sees a stop signal within a tenth of a second
+  QObject::connect(&wake, &QTimer::timeout, [] {});
+  wake.start(100);
+  form.Show();
+  while (form.Loaded() && stopSignal == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (form.Loaded())
+    form.unload(unloadMode::AppTaskManager);
+  return 0;
+}
+
+}  // namespace platform::ui::qt

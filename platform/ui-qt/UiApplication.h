@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace platform::ui {
+class Form;
+class ServicesScope;
+}  // namespace platform::ui
+
+namespace platform::ui::qt {
+
+class QtServices;
+
+// What a program's main() needs to show its forms: the QApplication, the Qt
+// services installed for the process, and the run of the start form. Two options
+// are taken off the command line before the program sees it:
+//   --screenshot FILE.png  render the start form after its Load, write the picture, exit
+//   --dump                 print the start form's widget tree (class, name, pixels, text), exit
+// --help / -h and --version (as the only argument) print the usage or the
+// version on standard output and end the process with 0.
+class UiApplication {
+ public:
+  UiApplication(int& argc, char** argv, std::string usage);
+  ~UiApplication();
+
+  // The program's arguments without the options above.
+  const std::vector<std::string>& arguments() const { return arguments_; }
+  // Shows form and runs until it is unloaded (or SIGINT / SIGTERM unloads it);
+  // with --screenshot or --dump, does that instead. Returns the exit code.
+  int run(Form& form);
+
+ private:
+  std::string program_;
+  std::vector<std::string> arguments_;
+  std::string screenshot_;
+  bool dump_ = false;
+  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<QtServices> services_;
+  std::unique_ptr<ServicesScope> scope_;
+};
+
+// The widget tree under root, one line per named widget, indented by depth:
+// class, name, geometry in pixels, and its text.
+std::string dumpWidgets(const QWidget& root);
+
+}  // namespace platform::ui::qt

@@ -1,0 +1,34 @@
+#include "platform/ui-qt/ViewLink.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Keys.h"
+
+namespace platform::ui::qt {
+
+ViewLink::ViewLink(Event<>& changed, std::function<void()> refresh, std::shared_ptr<bool> alive)
+    : changed_(changed), refresh_(std::move(refresh)), alive_(std::move(alive)) {
+  id_ = changed_.connect([this] { refresh_(); });
+  refresh_();
+}
+
+ViewLink::~ViewLink() {
+  if (*alive_)
+    changed_.disconnect(id_);
+}
+
+QColor modelColor(int bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void placeWidget(QWidget* widget, const Control& control) {
+  widget->setGeometry(control.Left() / kTwipsPerPixel, control.Top() / kTwipsPerPixel, control.Width() / kTwipsPerPixel,
+                      control.Height() / kTwipsPerPixel);
+  widget->setVisible(control.Visible());
+  widget->setEnabled(control.Enabled());
+  widget->setToolTip(QString::fromStdString(control.ToolTipText()));
+}
+
+}  // namespace platform::ui::qt

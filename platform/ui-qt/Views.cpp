@@ -1,0 +1,399 @@
+// The renderers of the simple controls: each a Qt widget whose signals call the
+// model's input calls and which repaints from the model.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "platform/ui-qt/Glyphs.h"
+#include "platform/ui-qt/GridView.h"
+#include "platform/ui-qt/KeyMap.h"
+#include "platform/ui-qt/ListViewView.h"
+#include "platform/ui-qt/MouseAreaView.h"
+#include "platform/ui-qt/ViewLink.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/OptionButton.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RichTextBox.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Toolbar.h"
+
+namespace platform::ui::qt {
+
+namespace {
+
+QString text(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+void setFont(QWidget* w, bool bold, double size) {
+  QFont font = w->font();
+  font.setBold(bold);
+  if (size > 0)
+    font.setPointSizeF(size);
+  w->setFont(font);
+}
+
+std::unique_ptr<ViewLink> link(Control& c, std::function<void()> refresh, std::shared_ptr<bool> alive) {
+  return std::make_unique<ViewLink>(c.modelChanged, std::move(refresh), std::move(alive));
+}
+
+std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QLabel(parent);
+  w->setObjectName(text(m.Name()));
+  w->setWordWrap(true);
+  w->setAlignment(Qt::AlignTop | (m.Alignment() == 1   ? Qt::AlignRight
+                                  : m.Alignment() == 2 ? Qt::AlignHCenter
+                                                       : Qt::AlignLeft));
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        setFont(w, m.FontBold(), m.FontSize());
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QPushButton(parent);
+  w->setObjectName(text(m.Name()));
+  QObject::connect(w, &QPushButton::clicked, [&m] { m.click(); });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        w->setDefault(m.Default());
+      },
+      alive);
+}
+
+// Keys of a text box go to the model; what it does not handle (Tab, the
+// clipboard's keys) stays Qt's, and a change Qt makes is given to the model.
+template <class Base>
+class TextBoxWidget : public Base {
+ public:
+  TextBoxWidget(TextBox& model, QWidget* parent) : Base(parent), model_(model) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int code = modelKey(e->key());
+    const bool editing = code == keys::Back || code == keys::Delete || code == keys::Left || code == keys::Right ||
+                         code == keys::Home || code == keys::End || (code == keys::Return && model_.MultiLine());
+    if (editing && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      model_.pressKey(code, modelShift(e->modifiers()));
+      return;
+    }
+    QString text = e->text();
+    if (!text.isEmpty() && text[0].unicode() >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      model_.typeText(text.toStdString());
+      return;
+    }
+    Base::keyPressEvent(e);
+  }
+
+ private:
+  TextBox& model_;
+};
+
+// The model's caret as a position in the widget's text, which has no "\r".
+int widgetPosition(const std::string& text, int pos) {
+  int shown = 0;
+  for (int i = 0; i < pos && i < static_cast<int>(text.size()); ++i) shown += text[i] == '\r' ? 0 : 1;
+  return shown;
+}
+
+std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  if (m.MultiLine()) {
+    auto* w = new TextBoxWidget<QPlainTextEdit>(m, parent);
+    w->setObjectName(text(m.Name()));
+    QObject::connect(w, &QPlainTextEdit::textChanged, [w, &m] {
+      QString shown = w->toPlainText();
+      QString model = text(m.Text()).remove('\r');
+      if (shown != model)
+        m.SetText(shown.replace("\n", "\r\n").toStdString());
+    });
+    return link(
+        m,
+        [w, &m] {
+          placeWidget(w, m);
+          w->setReadOnly(m.Locked());
+          setFont(w, false, m.FontSize());
+          QString shown = text(m.Text()).remove('\r');
+          if (w->toPlainText() != shown) {
+            QSignalBlocker block(w);
+            w->setPlainText(shown);
+          }
+          QTextCursor cursor = w->textCursor();
+          cursor.setPosition(widgetPosition(m.Text(), m.SelStart()));
+          cursor.setPosition(widgetPosition(m.Text(), m.SelStart() + m.SelLength()), QTextCursor::KeepAnchor);
+          w->setTextCursor(cursor);
+        },
+        alive);
+  }
+  auto* w = new TextBoxWidget<QLineEdit>(m, parent);
+  w->setObjectName(text(m.Name()));
+  QObject::connect(w, &QLineEdit::textEdited, [&m](const QString& t) { m.SetText(t.toStdString()); });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setReadOnly(m.Locked());
+        w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
+        if (w->text().toStdString() != m.Text())
+          w->setText(text(m.Text()));
+        if (m.SelLength() > 0)
+          w->setSelection(m.SelStart(), m.SelLength());
+        else
+          w->setCursorPosition(m.SelStart());
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> checkBoxView(CheckBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QCheckBox(parent);
+  w->setObjectName(text(m.Name()));
+  QObject::connect(w, &QCheckBox::clicked, [w, &m] {
+    m.click();
+    w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        w->setCheckState(m.Value() == 1 ? Qt::Checked : m.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> optionView(OptionButton& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QRadioButton(parent);
+  w->setObjectName(text(m.Name()));
+  w->setAutoExclusive(false);
+  QObject::connect(w, &QRadioButton::clicked, [w, &m] {
+    m.click();
+    w->setChecked(m.Value());
+  });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setText(text(m.Caption()));
+        w->setChecked(m.Value());
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QListWidget(parent);
+  w->setObjectName(text(m.Name()));
+  QObject::connect(w, &QListWidget::itemClicked, [w, &m](QListWidgetItem* item) { m.clickItem(w->row(item)); });
+  QObject::connect(w, &QListWidget::itemDoubleClicked,
+                   [w, &m](QListWidgetItem* item) { m.dblClickItem(w->row(item)); });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        QStringList items;
+        for (int i = 0; i < m.ListCount(); ++i) items << text(m.List(i));
+        if (w->count() != m.ListCount() || (m.ListCount() > 0 && w->item(0)->text() != items[0]) ||
+            (m.ListCount() > 0 && w->item(m.ListCount() - 1)->text() != items.back())) {
+          w->clear();
+          w->addItems(items);
+        } else {
+          for (int i = 0; i < m.ListCount(); ++i) w->item(i)->setText(items[i]);
+        }
+        w->setCurrentRow(m.ListIndex());
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> comboView(ComboBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QComboBox(parent);
+  w->setObjectName(text(m.Name()));
+  QObject::connect(w, &QComboBox::activated, [&m](int index) { m.pickItem(index); });
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setEditable(m.Style() != 2);
+        w->clear();
+        for (int i = 0; i < m.ListCount(); ++i) w->addItem(text(m.List(i)));
+        w->setCurrentIndex(m.ListIndex());
+        if (m.Style() != 2)
+          w->setEditText(text(m.Text()));
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
+  auto* w = new QGroupBox(parent);
+  w->setObjectName(text(m.Name()));
+  *container = w;
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setTitle(text(m.Caption()));
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> progressView(ProgressBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QProgressBar(parent);
+  w->setObjectName(text(m.Name()));
+  w->setTextVisible(false);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->setRange(m.Min(), m.Max());
+        w->setValue(m.Value());
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QFrame(parent);
+  w->setObjectName(text(m.Name()));
+  w->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QHBoxLayout(w);
+  layout->setContentsMargins(2, 0, 2, 0);
+  return link(
+      m,
+      [w, layout, &m] {
+        placeWidget(w, m);
+        while (QLayoutItem* item = layout->takeAt(0)) {
+          delete item->widget();
+          delete item;
+        }
+        if (m.Style() == 1) {
+          layout->addWidget(new QLabel(text(m.SimpleText()), w));
+          return;
+        }
+        for (int i = 1; i <= m.PanelCount(); ++i) {
+          auto* panel = new QLabel(text(m.PanelText(i)), w);
+          panel->setFixedWidth(m.PanelWidth(i) / kTwipsPerPixel);
+          panel->setFrameShape(QFrame::Panel);
+          panel->setFrameShadow(QFrame::Sunken);
+          layout->addWidget(panel);
+        }
+        layout->addStretch();
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QToolBar(parent);
+  w->setObjectName(text(m.Name()));
+  w->setIconSize(QSize(16, 16));
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        w->clear();
+        for (const auto& b : m.buttons()) {
+          if (b.key.empty() && b.image.empty()) {
+            w->addSeparator();
+            continue;
+          }
+          QAction* action = w->addAction(glyph(b.image), text(b.toolTipText));
+          action->setEnabled(b.enabled);
+          action->setVisible(b.visible);
+          std::string key = b.key;
+          QObject::connect(action, &QAction::triggered, [&m, key] { m.clickButton(key); });
+        }
+      },
+      alive);
+}
+
+std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
+  auto* w = new QTextEdit(parent);
+  w->setObjectName(text(m.Name()));
+  w->setReadOnly(true);
+  return link(
+      m,
+      [w, &m] {
+        placeWidget(w, m);
+        QString html;
+        for (const auto& run : m.runs()) {
+          QString part = text(run.text).toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
+          html += QString("<span style=\"color:%1;%2\">%3</span>")
+                      .arg(modelColor(run.color).name(), run.bold ? "font-weight:bold;" : "", part);
+        }
+        w->setHtml(html);
+      },
+      alive);
+}
+
+}  // namespace
+
+std::unique_ptr<ViewLink> makeView(Control& c, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
+  *container = nullptr;
+  if (auto* m = dynamic_cast<Grid*>(&c)) {
+    auto* w = new GridView(*m, parent, alive);
+    w->setObjectName(text(m->Name()));
+    return std::make_unique<ViewLink>(
+        m->modelChanged, [w] { w->refresh(); }, alive);
+  }
+  if (auto* m = dynamic_cast<ListView*>(&c)) {
+    auto* w = new ListViewView(*m, parent);
+    w->setObjectName(text(m->Name()));
+    return std::make_unique<ViewLink>(
+        m->modelChanged, [w] { w->refresh(); }, alive);
+  }
+  if (auto* m = dynamic_cast<MouseArea*>(&c)) {
+    auto* w = new MouseAreaView(*m, parent);
+    w->setObjectName(text(m->Name()));
+    return std::make_unique<ViewLink>(
+        m->modelChanged, [w] { w->refresh(); }, alive);
+  }
+  if (auto* m = dynamic_cast<Label*>(&c))
+    return labelView(*m, parent, alive);
+  if (auto* m = dynamic_cast<CommandButton*>(&c))
+    return buttonView(*m, parent, alive);
+  if (auto* m = dynamic_cast<TextBox*>(&c))
+    return textBoxView(*m, parent, alive);
+  if (auto* m = dynamic_cast<CheckBox*>(&c))
+    return checkBoxView(*m, parent, alive);
+  if (auto* m = dynamic_cast<OptionButton*>(&c))
+    return optionView(*m, parent, alive);
+  if (auto* m = dynamic_cast<ListBox*>(&c))
+    return listBoxView(*m, parent, alive);
+  if (auto* m = dynamic_cast<ComboBox*>(&c))
+    return comboView(*m, parent, alive);
+  if (auto* m = dynamic_cast<Frame*>(&c))
+    return frameView(*m, parent, alive, container);
+  if (auto* m = dynamic_cast<ProgressBar*>(&c))
+    return progressView(*m, parent, alive);
+  if (auto* m = dynamic_cast<StatusBar*>(&c))
+    return statusView(*m, parent, alive);
+  if (auto* m = dynamic_cast<Toolbar*>(&c))
+    return toolbarView(*m, parent, alive);
+  if (auto* m = dynamic_cast<RichTextBox*>(&c))
+    return richTextView(*m, parent, alive);
+  return nullptr;  // a timer has no window
+}
+
+}  // namespace platform::ui::qt

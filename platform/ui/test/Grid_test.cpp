@@ -1,0 +1,333 @@
+#include "platform/ui/Grid.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ScriptedUi.h"
+
+namespace platform::ui {
+namespace {
+
+std::string cell(int r, int c) {
+  return "(" + std::to_string(r) + "," + std::to_string(c) + ")";
+}
+
+// A grid of 6 rows and 4 columns (one fixed of each), editable, whose events are
+// logged in order; handlers can be told to cancel.
+class GridTest : public ::testing::Test {
+ protected:
+  GridTest() : form_("frmTest"), grid_(form_, "grdTest") {
+    grid_.Move(0, 0, 4000, 3000);
+    grid_.SetRows(6);
+    grid_.SetCols(4);
+    grid_.SetEditable(gridCodes::EditableKeyboardMouse);
+    for (int r = 1; r < 6; ++r)
+      for (int c = 1; c < 4; ++c) grid_.SetTextMatrix(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+    grid_.Select(1, 1, 1, 1);
+    auto& on = grid_.on;
+    on.KeyDown.connect([this](int& k, int) { log("KeyDown " + std::to_string(k)); });
+    on.KeyPress.connect([this](int& k) { log("KeyPress " + std::to_string(k)); });
+    on.KeyDownEdit.connect([this](int, int, int& k, int) { log("KeyDownEdit " + std::to_string(k)); });
+    on.KeyPressEdit.connect([this](int, int, int& k) {
+      log("KeyPressEdit " + std::to_string(k));
+      if (dropKey_ == k)
+        k = 0;
+    });
+    on.BeforeEdit.connect([this](int r, int c, bool& cancel) {
+      log("BeforeEdit" + cell(r, c));
+      cancel = cancelBefore_;
+    });
+    on.StartEdit.connect([this](int r, int c, bool& cancel) {
+      log("StartEdit" + cell(r, c));
+      cancel = cancelStart_;
+    });
+    on.ValidateEdit.connect([this](int r, int c, bool& cancel) {
+      log("ValidateEdit" + cell(r, c) + " " + grid_.EditText());
+      cancel = cancelValidate_;
+    });
+    on.AfterEdit.connect([this](int r, int c) { log("AfterEdit" + cell(r, c)); });
+    on.SelChange.connect(
+        [this] { log("SelChange" + cell(grid_.Row(), grid_.Col()) + cell(grid_.RowSel(), grid_.ColSel())); });
+    on.Click.connect([this] { log("Click"); });
+    on.DblClick.connect([this] { log("DblClick"); });
+    on.MouseDown.connect([this](int, int, int, int) { log("MouseDown"); });
+    on.MouseMove.connect([this](int, int, int, int) { log("MouseMove"); });
+    on.MouseUp.connect([this](int, int, int, int) { log("MouseUp"); });
+    on.BeforeUserResize.connect([this](int r, int c, bool& cancel) {
+      log("BeforeUserResize" + cell(r, c));
+      cancel = cancelResize_;
+    });
+    on.AfterUserResize.connect([this](int r, int c) { log("AfterUserResize" + cell(r, c)); });
+    on.CellButtonClick.connect([this](int r, int c) { log("CellButtonClick" + cell(r, c)); });
+  }
+
+  void log(const std::string& event) { events_ += (events_.empty() ? "" : "; ") + event; }
+  std::string events() {
+    std::string e = events_;
+    events_.clear();
+    return e;
+  }
+
+  ScriptedUi ui_;
+  ServicesScope scope_{ui_};
+  Form form_;
+  Grid grid_;
+  std::string events_;
+  bool cancelBefore_ = false, cancelStart_ = false, cancelValidate_ = false, cancelResize_ = false;
+  int dropKey_ = -1;
+};
+
+TEST_F(GridTest, APrintableKeyOpensTheEditorHoldingIt) {
+  grid_.typeKey('x');
+  EXPECT_EQ(events(), "KeyPress 120; BeforeEdit(1,1); StartEdit(1,1); KeyPressEdit 120");
+  EXPECT_TRUE(grid_.editing());
+  EXPECT_EQ(grid_.EditText(), "x");
+  grid_.typeKey('y');
+  EXPECT_EQ(grid_.EditText(), "xy");
+  EXPECT_EQ(grid_.EditSelStart(), 2);
+}
+
+TEST_F(GridTest, ACancelOrADroppedKeyKeepsTheEditorClosedOrEmpty) {
+  cancelStart_ = true;
+  grid_.typeKey('x');
+  EXPECT_EQ(events(), "KeyPress 120; BeforeEdit(1,1); StartEdit(1,1)");
+  EXPECT_FALSE(grid_.editing());
+  cancelStart_ = false;
+  cancelBefore_ = true;
+  grid_.typeKey('x');
+  EXPECT_EQ(events(), "KeyPress 120; BeforeEdit(1,1)");
+  EXPECT_FALSE(grid_.editing());
+  cancelBefore_ = false;
+  dropKey_ = 'x';
+  grid_.typeKey('x');
+  EXPECT_TRUE(grid_.editing());
+  EXPECT_EQ(grid_.EditText(), "");
+  grid_.typeKey('y');
+  grid_.typeKey('x');
+  EXPECT_EQ(grid_.EditText(), "y");
+}
+
+TEST_F(GridTest, F2AndADoubleClickOpenTheEditorOnTheCellText) {
+  grid_.pressKey(keys::F2);
+  EXPECT_EQ(events(), "KeyDown 113; BeforeEdit(1,1); StartEdit(1,1)");
+  EXPECT_EQ(grid_.EditText(), "r1c1");
+  grid_.pressKey(keys::Escape);
+  events();
+  grid_.dblClickCell(2, 3);
+  EXPECT_EQ(events(), "MouseDown; SelChange(2,3)(2,3); MouseUp; Click; DblClick; BeforeEdit(2,3); StartEdit(2,3)");
+  EXPECT_EQ(grid_.EditText(), "r2c3");
+}
+
+TEST_F(GridTest, EnterAndTabStoreTheTextEscapeDropsIt) {
+  struct Case {
+    int key;
+    std::string events;
+    std::string cell;
+    int col;
+  };
+  const Case cases[] = {
+      {keys::Return, "KeyDownEdit 13; ValidateEdit(1,1) ab; AfterEdit(1,1)", "ab", 1},
+      {keys::Tab, "KeyDownEdit 9; ValidateEdit(1,1) ab; AfterEdit(1,1); SelChange(1,2)(1,2)", "ab", 2},
+      {keys::Escape, "KeyDownEdit 27", "r1c1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    grid_.SetTextMatrix(1, 1, "r1c1");
+    grid_.Select(1, 1, 1, 1);
+    grid_.typeKey('a');
+    grid_.typeKey('b');
+    events();
+    grid_.pressKey(c.key);
+    EXPECT_EQ(events(), c.events);
+    EXPECT_FALSE(grid_.editing());
+    EXPECT_EQ(grid_.TextMatrix(1, 1), c.cell);
+    EXPECT_EQ(grid_.Col(), c.col);
+  }
+}
+
+TEST_F(GridTest, ACancelledValidationKeepsTheEditorOpen) {
+  grid_.typeKey('a');
+  cancelValidate_ = true;
+  events();
+  grid_.pressKey(keys::Return);
+  EXPECT_EQ(events(), "KeyDownEdit 13; ValidateEdit(1,1) a");
+  EXPECT_TRUE(grid_.editing());
+  EXPECT_EQ(grid_.TextMatrix(1, 1), "r1c1");
+}
+
+TEST_F(GridTest, EditMaxLengthAndBackspaceInTheEditor) {
+  grid_.SetEditMaxLength(3);
+  for (char c : std::string("abcd")) grid_.typeKey(c);
+  EXPECT_EQ(grid_.EditText(), "abc");
+  grid_.pressKey(keys::Left);
+  grid_.typeKey('\b');
+  EXPECT_EQ(grid_.EditText(), "ac");
+  EXPECT_EQ(grid_.EditSelStart(), 1);
+}
+
+TEST_F(GridTest, ArrowsMoveOverVisibleRowsAndShiftExtends) {
+  grid_.SetRowHidden(2, true);
+  grid_.pressKey(keys::Down);
+  EXPECT_EQ(events(), "KeyDown 40; SelChange(3,1)(3,1)");
+  grid_.pressKey(keys::Up);
+  EXPECT_EQ(grid_.Row(), 1);
+  grid_.pressKey(keys::Up);  // the fixed row is not reached
+  EXPECT_EQ(grid_.Row(), 1);
+  events();
+  grid_.pressKey(keys::Right, shift::Shift);
+  grid_.pressKey(keys::Down, shift::Shift);
+  EXPECT_EQ(events(), "KeyDown 39; SelChange(1,1)(1,2); KeyDown 40; SelChange(1,1)(3,2)");
+  grid_.pressKey(keys::End);
+  EXPECT_EQ(grid_.Col(), 3);
+  grid_.pressKey(keys::Home);
+  EXPECT_EQ(grid_.Col(), 1);
+  grid_.pressKey(keys::PageDown);
+  EXPECT_EQ(grid_.Row(), 5);
+  grid_.pressKey(keys::PageUp);
+  EXPECT_EQ(grid_.Row(), 1);
+}
+
+TEST_F(GridTest, ADragSelectsARange) {
+  grid_.dragSelect(2, 1, 4, 3);
+  EXPECT_EQ(events(), "MouseDown; SelChange(2,1)(2,1); MouseMove; SelChange(2,1)(4,3); MouseUp; Click");
+  int r1, c1, r2, c2;
+  grid_.GetSelection(r1, c1, r2, c2);
+  EXPECT_EQ(cell(r1, c1) + cell(r2, c2), "(2,1)(4,3)");
+  EXPECT_EQ(grid_.MouseRow(), 4);
+}
+
+TEST_F(GridTest, AListCellStoresTheKeyAndShowsTheText) {
+  grid_.SetColComboList(2, "#1;One|#2;Two");
+  grid_.clickCell(1, 2);
+  EXPECT_EQ(events(), "MouseDown; SelChange(1,2)(1,2); BeforeEdit(1,2); StartEdit(1,2); MouseUp; Click");
+  EXPECT_TRUE(grid_.listOpen());
+  grid_.typeKey('Z');  // a drop-down list takes no typing
+  EXPECT_EQ(grid_.EditText(), "r1c2");
+  events();
+  grid_.pickListItem(1);
+  EXPECT_EQ(events(), "ValidateEdit(1,2) Two; AfterEdit(1,2)");
+  EXPECT_EQ(grid_.TextMatrix(1, 2), "2");
+  EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 1, 2), "Two");
+  EXPECT_FALSE(grid_.editing());
+}
+
+TEST_F(GridTest, AnEditableListKeepsTypedText) {
+  grid_.SetColComboList(2, "|#1;One|#2;Two");
+  grid_.Select(1, 2, 1, 2);
+  for (char c : std::string("Three")) grid_.typeKey(c);
+  grid_.pressKey(keys::Return);
+  EXPECT_EQ(grid_.TextMatrix(1, 2), "Three");
+  EXPECT_EQ(grid_.Cell(cellSetting::TextDisplay, 1, 2), "Three");
+  // A typed item text still stores its key.
+  grid_.pressKey(keys::F2);
+  grid_.SetEditText("One");
+  grid_.pressKey(keys::Return);
+  EXPECT_EQ(grid_.TextMatrix(1, 2), "1");
+}
+
+TEST_F(GridTest, SpaceOrAClickTogglesABooleanCellWithTheEventsOfAnEdit) {
+  grid_.SetColDataType(3, gridCodes::DataTypeBoolean);
+  grid_.SetCell(cellSetting::Checked, 1, 3, 5, 3, std::int64_t{2});
+  grid_.Select(1, 3, 1, 3);
+  events();
+  grid_.typeKey(' ');
+  EXPECT_EQ(events(), "KeyPress 32; BeforeEdit(1,3); StartEdit(1,3); ValidateEdit(1,3) ; AfterEdit(1,3)");
+  EXPECT_EQ(grid_.Cell(cellSetting::Checked, 1, 3), "1");
+  EXPECT_FALSE(grid_.editing());
+  grid_.clickCell(2, 3);
+  EXPECT_EQ(grid_.Cell(cellSetting::Checked, 2, 3), "1");
+  cancelValidate_ = true;
+  grid_.clickCell(2, 3);
+  EXPECT_EQ(grid_.Cell(cellSetting::Checked, 2, 3), "1");
+}
+
+TEST_F(GridTest, ACellButtonRaisesCellButtonClick) {
+  grid_.SetColComboList(1, "...");
+  grid_.clickCellButton();
+  EXPECT_EQ(events(), "CellButtonClick(1,1)");
+  EXPECT_FALSE(grid_.editing());
+}
+
+TEST_F(GridTest, DraggingAColumnBorderCanBeCancelled) {
+  grid_.dragColumnBorder(2, 1500);
+  EXPECT_EQ(events(), "BeforeUserResize(-1,2); AfterUserResize(-1,2)");
+  EXPECT_EQ(grid_.ColWidth(2), 1500);
+  cancelResize_ = true;
+  grid_.dragColumnBorder(2, 500);
+  EXPECT_EQ(events(), "BeforeUserResize(-1,2)");
+  EXPECT_EQ(grid_.ColWidth(2), 1500);
+}
+
+TEST_F(GridTest, NoEditingWhenTheGridIsNotEditable) {
+  grid_.SetEditable(gridCodes::EditableNone);
+  grid_.typeKey('x');
+  grid_.pressKey(keys::F2);
+  EXPECT_FALSE(grid_.editing());
+  EXPECT_EQ(events(), "KeyPress 120; KeyDown 113");
+}
+
+TEST_F(GridTest, SelectByTheProgramRaisesSelChangeInsideTheCallReentrantly) {
+  int depth = 0;
+  grid_.on.SelChange.connect([&] {
+    ++depth;
+    if (grid_.Row() == 2)
+      grid_.Select(3, 1, 3, 1);  // a listener redirects the selection
+  });
+  grid_.Select(2, 1, 2, 1);
+  EXPECT_EQ(depth, 2);
+  EXPECT_EQ(events(), "SelChange(2,1)(2,1); SelChange(3,1)(3,1)");
+  EXPECT_EQ(grid_.Row(), 3);
+}
+
+TEST_F(GridTest, RowDataTravelsWithItsRow) {
+  for (int r = 1; r < 6; ++r) grid_.SetRowData(r, 100 + r);
+  grid_.AddItem("\tnew\tx", 2);
+  EXPECT_EQ(grid_.TextMatrix(2, 1), "new");
+  EXPECT_EQ(grid_.RowData(3), 102);
+  grid_.RemoveItem(1);
+  EXPECT_EQ(grid_.RowData(2), 102);
+  grid_.SetRowHidden(2, true);
+  grid_.SetRowPosition(2, 5);
+  EXPECT_EQ(grid_.RowData(5), 102);
+  EXPECT_TRUE(grid_.RowHidden(5));
+  EXPECT_EQ(grid_.TextMatrix(5, 1), "r2c1");
+}
+
+TEST_F(GridTest, SortNumericAndText) {
+  const char* texts[] = {"10", "9", "b", "A", "100"};
+  for (int r = 1; r < 6; ++r) {
+    grid_.SetTextMatrix(r, 1, texts[r - 1]);
+    grid_.SetRowData(r, r);
+  }
+  auto column = [this] {
+    std::string out;
+    for (int r = 1; r < 6; ++r) out += grid_.TextMatrix(r, 1) + (grid_.RowData(r) ? "" : "?") + " ";
+    return out;
+  };
+  grid_.Select(1, 1, 1, 1);
+  grid_.SetSort(gridCodes::SortNumericAscending);
+  EXPECT_EQ(column(), "b A 9 10 100 ");
+  grid_.SetSort(gridCodes::SortStringAscending);
+  EXPECT_EQ(column(), "10 100 9 A b ");
+  grid_.SetSort(gridCodes::SortGenericDescending);
+  EXPECT_EQ(column(), "b A 100 10 9 ");
+}
+
+TEST_F(GridTest, CellSettingsOverARangeAndPrinting) {
+  grid_.SetCell(cellSetting::BackColor, 2, 1, 1, 2, std::int64_t{0x0000FF});
+  EXPECT_EQ(grid_.cellBackColor(2, 2), 0x0000FF);
+  EXPECT_EQ(grid_.cellBackColor(3, 2), std::nullopt);
+  grid_.SetCell(cellSetting::Text, 1, 1, 1, 1, "x");
+  EXPECT_EQ(grid_.TextMatrix(1, 1), "x");
+  EXPECT_EQ(grid_.Cell(cellSetting::Alignment, 1, 1), "9");
+  grid_.SetRows(3);
+  grid_.SetCols(2);
+  grid_.SetTextMatrix(0, 1, "Name");
+  grid_.PrintGrid("Names");
+  ASSERT_EQ(ui_.printed().size(), 1u);
+  EXPECT_EQ(ui_.printed()[0].text(), "\tName\n\tx\n\tr2c1\n");
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -1,14 +1,16 @@
 // Filling a 2,000 by 17 grid through the user interface model and showing it
 // through the Qt renderer offscreen, against the plain way of doing the same in
-// Qt: a QStandardItemModel of the same size shown in a QTableView. The counter
-// "ratio" is the model's time over the plain time, both measured in each iteration.
+// Qt: a table model over one vector of cell texts, shown in a QTableView. The
+// counter "ratio" is the model's time over the plain time, both measured in each
+// iteration.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QTableView>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
@@ -26,11 +28,26 @@ std::string cellText(int r, int c) {
   return "Cell " + std::to_string(r) + "." + std::to_string(c);
 }
 
+// The least a Qt view needs: the texts in one row-major vector, served as display data.
+class PlainTable final : public QAbstractTableModel {
+ public:
+  void set(int row, int col, QString text) { cells_[row * kCols + col] = std::move(text); }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kCols; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return cells_[index.row() * kCols + index.column()];
+  }
+
+ private:
+  std::vector<QString> cells_ = std::vector<QString>(kRows * kCols);
+};
+
 double fillPlain() {
   auto start = Clock::now();
-  QStandardItemModel model(kRows, kCols);
+  PlainTable model;
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) model.setItem(r, c, new QStandardItem(QString::fromStdString(cellText(r, c))));
+    for (int c = 0; c < kCols; ++c) model.set(r, c, QString::fromStdString(cellText(r, c)));
   QTableView view;
   view.setModel(&model);
   view.resize(800, 600);
@@ -73,10 +90,10 @@ void BM_GridThroughModelAndRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_GridThroughModelAndRenderer)->Unit(benchmark::kMillisecond);
 
-void BM_PlainStandardItemModel(benchmark::State& state) {
+void BM_PlainTableModel(benchmark::State& state) {
   for (auto _ : state) fillPlain();
 }
-BENCHMARK(BM_PlainStandardItemModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTableModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -97,6 +97,7 @@ void addFrameworkCommands() {
   logCommandsAdd();
   switchLogCommandsAdd();
   timeCommandsAdd();
+  serialCommandsAdd();
 }
 
 }  // namespace rc

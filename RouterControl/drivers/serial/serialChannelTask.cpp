@@ -1,0 +1,97 @@
+#include "RouterControl/drivers/serial/serialChannelTask.h"
+
+#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/drivers/serial/infoChannelTask.h"
+#include "RouterControl/drivers/serial/serialMsg.h"
+#include "RouterControl/drivers/serial/showMetrics.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+
+namespace rc {
+
+namespace {
+SerialChannelTask* thisInstance = nullptr;
+}
+
+const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 10, 0, 16384, 500, 0};
+
+SerialChannelTask::SerialChannelTask() : IdleEpisodicTask(taskParams, SYSTEM_ENGAGED) {
+  thisInstance = this;
+  InfoChannelTask::Instance();
+  Release();
+}
+
+SerialChannelTask* SerialChannelTask::Instance() {
+  if (thisInstance == nullptr) {
+    new SerialChannelTask;
+  }
+  return thisInstance;
+}
+
+void SerialChannelTask::Forget() {
+  thisInstance = nullptr;
+  InfoChannelTask::Forget();
+  DpmInterface::Reset();
+}
+
+int SerialChannelTask::DependInit() {
+  SerialInterruptTargets targets;
+  targets.serialTask = &SerialChannelTask::SignalTask;
+  targets.infoTask = &InfoChannelTask::SignalTask;
+  serialInterruptTargetsSet(targets);
+  dpm_ = new DpmInterface(SERIAL_CHANNEL);
+  controlChannel_ = new ControlChannelInt;
+  return 0;
+}
+
+void SerialChannelTask::SignalTask(std::uint16_t reason, std::uint32_t window) {
+  SerialChannelTask* self = thisInstance;
+  if (self == nullptr) return;
+  const int card = bsp::serialCardNumGet(window);
+  if (card >= ControlChannelInt::kCards) {
+    self->strays_.fetch_add(1);
+  } else {
+    self->pending_[card].fetch_or(reason);
+    if (self->dpm_ != nullptr) self->dpm_->SetWindow(window);
+  }
+  self->Post();
+}
+
+int SerialChannelTask::EventWork() {
+  if (strays_.exchange(0) != 0) {
+    rtos::logMsg("tSerial: a card interrupt from a window of no card; ignored\n");
+  }
+  for (int card = 0; card < ControlChannelInt::kCards; ++card) {
+    const std::uint16_t reasons = pending_[card].exchange(0);
+    if (reasons == 0 || controlChannel_ == nullptr) continue;
+    if (reasons & kReasonControl) controlChannel_->ProcessMessage();
+    if (reasons & kReasonWatchdog) controlChannel_->ProcessWatchdog(bsp::serialDpramAddrsGet(card));
+  }
+  return 0;
+}
+
+void serialCommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  serialMsgCommandsAdd();
+  shell.addFunction("infoChannelShow", "the information channel task's counters and interface", &infoChannelShow);
+  shell.addFunction("infoDpmShow", "the information channel's interface", &infoDpmShow);
+  shell.addFunction("serialLog", "0 logs the cards' event texts, other values do not; the previous value",
+                    &serialLog);
+  shell.addFunction("serialMetricsShow", "the cards' metrics: serialMetricsShow first card, port selector",
+                    &serialMetricsShow);
+  shell.addFunction("controlChannelShow", "the control channel interface: boot, images and port errors", +[] {
+    SerialChannelTask* task = SerialChannelTask::Instance();
+    return task->ControlChannel() ? task->ControlChannel()->Show() : 0;
+  });
+  shell.addFunction("serialChannelRestart", "boot a card again: serialChannelRestart card (3: every card)",
+                    +[](int card) {
+                      SerialChannelTask* task = SerialChannelTask::Instance();
+                      return task->ControlChannel() ? task->ControlChannel()->Restart(card) : -1;
+                    });
+  shell.addVariable("DpmAccessRetriesMax", &DpmAccessRetriesMax);
+  shell.addVariable("DPM_w_timeout", &DPM_w_timeout);
+  shell.addVariable("DPM_r_timeout", &DPM_r_timeout);
+  shell.addVariable("MsgResponseWaitTime", &MsgResponseWaitTime);
+}
+
+}  // namespace rc

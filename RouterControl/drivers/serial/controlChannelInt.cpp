@@ -1,5 +1,6 @@
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -16,6 +17,8 @@
 namespace rc {
 namespace {
 
+std::atomic<ControlChannelInt*> current{nullptr};
+
 void enableHook(long) { ControlChannelInt::AllTransmittersEnable(); }
 void disableHook(long) { ControlChannelInt::AllTransmittersDisable(); }
 
@@ -29,7 +32,12 @@ void giveUpControl(int code, const char* what, Effects effects, std::initializer
 
 }  // namespace
 
+ControlChannelInt* ControlChannelInt::Current() {
+  return current.load();
+}
+
 ControlChannelInt::ControlChannelInt() {
+  current = this;
   dpm_ = new DpmInterface(CONTROL_CHANNEL);
   portImage = serialCardSettings().Changes();
   if (portImage != nullptr) portImage->Attach(this);
@@ -41,6 +49,8 @@ ControlChannelInt::ControlChannelInt() {
 }
 
 ControlChannelInt::~ControlChannelInt() {
+  ControlChannelInt* self = this;
+  current.compare_exchange_strong(self, nullptr);
   bsp::kx7000ActiveHookRemove(&enableHook);
   bsp::kx7000RelinquishControlHookRemove(&disableHook);
   AllTransmittersDisable();

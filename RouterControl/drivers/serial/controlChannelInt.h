@@ -32,6 +32,8 @@ class ControlChannelInt : public Observer {
   ControlChannelInt& operator=(const ControlChannelInt&) = delete;
 
   void Update(void* subject) override;
+  // The interface the shell commands act on: the latest one built, null when none lives.
+  static ControlChannelInt* Current();
 
   int Restart(int card);
   int StartLoader(int card);

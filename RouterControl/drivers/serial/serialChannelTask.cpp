@@ -80,13 +80,13 @@ void serialCommandsAdd() {
   shell.addFunction("serialMetricsShow", "the cards' metrics: serialMetricsShow first card, port selector",
                     &serialMetricsShow);
   shell.addFunction("controlChannelShow", "the control channel interface: boot, images and port errors", +[] {
-    SerialChannelTask* task = SerialChannelTask::Instance();
-    return task->ControlChannel() ? task->ControlChannel()->Show() : 0;
+    ControlChannelInt* channel = ControlChannelInt::Current();
+    return channel ? channel->Show() : 0;
   });
   shell.addFunction("serialChannelRestart", "boot a card again: serialChannelRestart card (3: every card)",
                     +[](int card) {
-                      SerialChannelTask* task = SerialChannelTask::Instance();
-                      return task->ControlChannel() ? task->ControlChannel()->Restart(card) : -1;
+                      ControlChannelInt* channel = ControlChannelInt::Current();
+                      return channel ? channel->Restart(card) : -1;
                     });
   shell.addVariable("DpmAccessRetriesMax", &DpmAccessRetriesMax);
   shell.addVariable("DPM_w_timeout", &DPM_w_timeout);

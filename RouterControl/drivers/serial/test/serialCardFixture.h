@@ -33,8 +33,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A card image: the attribute record, then `size` bytes of a pattern.
 inline Bytes MakeImage(const char* type, const char* name, std::size_t size, std::uint8_t seed = 1) {
-  Bytes image(sizeof(AttributeRecord) + size);
-  for (std::size_t i = 0; i < size; ++i) image[sizeof(AttributeRecord) + i] = static_cast<std::uint8_t>(seed + i * 7);
+  Bytes image(sizeof(AttributeRecord));
+  for (std::size_t i = 0; i < size; ++i) image.push_back(static_cast<std::uint8_t>(seed + i * 7));
   AttributeRecord r;
   r.size = static_cast<std::uint32_t>(size);
   r.crc = GetBufCrc32(image.data() + sizeof r, r.size);

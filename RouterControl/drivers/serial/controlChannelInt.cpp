@@ -68,7 +68,7 @@ int ControlChannelInt::Restart(int card) {
   loaderStarted_ = protocolsStarted_ = false;
   if (cardCount_ == 0) return 0;  // no card to boot
   if (StartLoader(card) != 0) {
-    rtos::taskDelay(6);
+    for (int tick = 0; tick < 6; ++tick) serialTick();
     if (StartLoader(card) != 0) {
       giveUpControl(76, "load", Effects::AIR);
       return -1;

@@ -109,7 +109,7 @@ int exchange(std::uint32_t window, std::uint16_t command, std::size_t length, Fi
   for (int i = 0;; ++i) {
     if (matchingResponse(window, id, command, response)) return 1;
     if (i >= waits) break;
-    rtos::taskDelay(1);
+    serialTick();
   }
   errNo = SERIAL_CARD_ERROR_DPM_READ_PERMISSION;
   return 0;

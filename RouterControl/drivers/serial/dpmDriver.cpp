@@ -11,6 +11,7 @@
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/virtualClock.h"
 
 namespace rc {
 namespace {
@@ -29,6 +30,8 @@ struct Module {
   std::uint8_t* window = nullptr;
   Channel channels[kDpmChannels];
 };
+
+thread_local bool movesTime = false;
 
 Module modules[kDpmModules];
 int moduleCount = 0;
@@ -59,7 +62,7 @@ bool waitFor(int timeoutMs, Ready ready) {
     if (ready()) return true;
     if (timeoutMs == 0) return false;
     if (timeoutMs > 0 && rtos::clock().now() - start > std::chrono::milliseconds(timeoutMs)) return false;
-    rtos::taskDelay(1);
+    serialTick();
   }
 }
 
@@ -80,6 +83,26 @@ void raise(std::uint32_t base) {
 }
 
 }  // namespace
+
+void serialTick() {
+  if (movesTime) {
+    rtos::VirtualClock::advance(1);
+  } else {
+    rtos::taskDelay(1);
+  }
+}
+
+bool serialTickMovesTime() {
+  return movesTime;
+}
+
+ShellTimeMover::ShellTimeMover() : outer_(movesTime) {
+  movesTime = rtos::clock().isVirtual();
+}
+
+ShellTimeMover::~ShellTimeMover() {
+  movesTime = outer_;
+}
 
 DpmAreaLayout dpmLayout(int channel) {
   switch (channel) {
@@ -292,7 +315,7 @@ int dpmShow(int card, int dumpMode) {
       std::uint8_t* area = in ? c.in : c.out;
       const std::uint16_t raw = countWord(area).load(std::memory_order_acquire);
       const std::uint16_t count = raw > c.capacity ? c.capacity : raw;  // never past the area
-      rtos::shellPrintf("%s %s  0x%X %8d %8d ", in ? inNames[ch] : "               ", in ? " In" : "Out",
+      rtos::shellPrintf("%s %s  0x%X %8d %8d ", in ? inNames[ch] : "\n               ", in ? " In" : "Out",
                         static_cast<unsigned>(m->base + (area - m->window)), c.capacity, raw);
       if (count != 0) {
         char text[40];

@@ -58,6 +58,21 @@ int dpmShow(int card, int dumpMode);
 // 33 columns.
 void dpmPreview(const std::uint8_t* data, std::size_t count, char* text, std::size_t size);
 
+// Waits one system tick: the caller sleeps, or, in a shell command that moves virtual
+// time itself (a ShellTimeMover lives in its thread), the tick is advanced.
+void serialTick();
+bool serialTickMovesTime();  // true in such a shell command
+class ShellTimeMover {
+ public:
+  ShellTimeMover();
+  ~ShellTimeMover();
+  ShellTimeMover(const ShellTimeMover&) = delete;
+  ShellTimeMover& operator=(const ShellTimeMover&) = delete;
+
+ private:
+  bool outer_;
+};
+
 // Forgets every registered window (a board restarted within one process).
 void dpmDriverReset();
 

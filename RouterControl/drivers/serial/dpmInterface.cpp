@@ -75,7 +75,7 @@ void DpmInterface::WriteMessage(std::uint16_t length, const std::uint8_t* messag
         ++lostMessages_;
         return;
       }
-      rtos::taskDelay(1);
+      serialTick();
     }
   }
   if (writeRetries_ > largestRetries_) largestRetries_ = writeRetries_;

@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint32_t kNoCardBit = 0x80000000u;
 rtos::SEM_ID serialCardReady = nullptr;
 std::atomic<int> serialLogStatus{0};
+std::atomic<unsigned> readyFlushes{0};
 
 struct EventText {
   const char* text;
@@ -132,10 +133,19 @@ void InfoChannelTask::Serve(int card) {
 }
 
 bool InfoChannelTask::WaitReady() {
-  return rtos::semTake(readySem(), 4 * rtos::sysClkRateGet()) == rtos::OK;
+  const int ticks = 4 * rtos::sysClkRateGet();
+  if (!serialTickMovesTime()) return rtos::semTake(readySem(), ticks) == rtos::OK;
+  // A shell command that moves virtual time: watch the flushes tick by tick.
+  const unsigned seen = readyFlushes.load();
+  for (int tick = 0; tick < ticks; ++tick) {
+    serialTick();
+    if (readyFlushes.load() != seen) return true;
+  }
+  return false;
 }
 
 void InfoChannelTask::ReadyFlush() {
+  ++readyFlushes;
   rtos::semFlush(readySem());
 }
 

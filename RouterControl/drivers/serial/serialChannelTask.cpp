@@ -2,10 +2,7 @@
 
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
-#include "RouterControl/drivers/serial/serialMsg.h"
-#include "RouterControl/drivers/serial/showMetrics.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
 
 namespace rc {
 
@@ -68,30 +65,6 @@ int SerialChannelTask::EventWork() {
     if (reasons & kReasonWatchdog) controlChannel_->ProcessWatchdog(bsp::serialDpramAddrsGet(card));
   }
   return 0;
-}
-
-void serialCommandsAdd() {
-  rtos::Shell& shell = rtos::Shell::instance();
-  serialMsgCommandsAdd();
-  shell.addFunction("infoChannelShow", "the information channel task's counters and interface", &infoChannelShow);
-  shell.addFunction("infoDpmShow", "the information channel's interface", &infoDpmShow);
-  shell.addFunction("serialLog", "0 logs the cards' event texts, other values do not; the previous value",
-                    &serialLog);
-  shell.addFunction("serialMetricsShow", "the cards' metrics: serialMetricsShow first card, port selector",
-                    &serialMetricsShow);
-  shell.addFunction("controlChannelShow", "the control channel interface: boot, images and port errors", +[] {
-    ControlChannelInt* channel = ControlChannelInt::Current();
-    return channel ? channel->Show() : 0;
-  });
-  shell.addFunction("serialChannelRestart", "boot a card again: serialChannelRestart card (3: every card)",
-                    +[](int card) {
-                      ControlChannelInt* channel = ControlChannelInt::Current();
-                      return channel ? channel->Restart(card) : -1;
-                    });
-  shell.addVariable("DpmAccessRetriesMax", &DpmAccessRetriesMax);
-  shell.addVariable("DPM_w_timeout", &DPM_w_timeout);
-  shell.addVariable("DPM_r_timeout", &DPM_r_timeout);
-  shell.addVariable("MsgResponseWaitTime", &MsgResponseWaitTime);
 }
 
 }  // namespace rc

@@ -38,7 +38,5 @@ class SerialChannelTask : public IdleEpisodicTask {
   std::atomic<std::uint32_t> strays_{0};
 };
 
-// Registers the shell commands of the serial-processor cards.
-void serialCommandsAdd();
 
 }  // namespace rc

@@ -41,7 +41,7 @@ int cardWindowOk(int card) {
 
 int request(std::uint32_t type, const char* text, int card) {
   const int counter = serialMsgSend(type, text, card);
-  rtos::taskDelay(1);
+  serialTick();
   return serialMsgResponseGet(counter, card);
 }
 
@@ -131,7 +131,7 @@ int serialMsgResponseGet(int counter, int card) {
     const SerialMsgResponse r = serialMsgResponseRecord(card);
     if (r.id == wanted) return r.value;
     if (MsgResponseWaitTime >= 0 && waited >= MsgResponseWaitTime) return -1;
-    rtos::taskDelay(1);
+    serialTick();
   }
 }
 
@@ -156,45 +156,5 @@ int serialChannelGet(int card) { return request(7, "", card); }
 int serialDirectory(int card) { return request(8, "", card); }
 int serialSysInfo(int card) { return request(9, "", card); }
 int serialSysInfoA(int card, const char* text) { return request(9, text ? text : "", card); }
-
-void serialMsgCommandsAdd() {
-  rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("dpmShow", "the six areas of a card's window: dpmShow card, dump", &dpmShow);
-  shell.addFunction("dpmErrorShow", "failed area reservations and refused counts per channel", &dpmErrorShow);
-  shell.addFunction("dpmProtectChannel", "protect a card's channel: dpmProtectChannel window, channel, value",
-                    +[](int window, int channel, int value) {
-                      return dpmProtectChannel(static_cast<std::uint32_t>(window), channel,
-                                               static_cast<std::uint32_t>(value));
-                    });
-  shell.addFunction("dpmFlush", "empty both areas of a channel: dpmFlush window, channel",
-                    +[](int window, int channel) { return dpmFlush(static_cast<std::uint32_t>(window), channel); });
-  shell.addFunction("serialMsgSend", "send an information message: serialMsgSend type, text, card",
-                    +[](int type, const char* text, int card) {
-                      return serialMsgSend(static_cast<std::uint32_t>(type), text, card);
-                    });
-  shell.addFunction("serialMsgResponseGet", "a card's response to a request: serialMsgResponseGet counter, card",
-                    &serialMsgResponseGet);
-  shell.addFunction("serialMsgResponseSet", "set a card's response record: serialMsgResponseSet card, id, value",
-                    +[](int card, int id, int value) { serialMsgResponseSet(card, static_cast<std::uint32_t>(id), value); });
-  shell.addFunction("serialMsgResponseShow", "a card's response record", &serialMsgResponseShow);
-  shell.addFunction("msgTest", "a test message answered by the card: msgTest number, card", &msgTest);
-  shell.addFunction("serialDebugSet", "set a card's debug flags: serialDebugSet value, card", &serialDebugSet);
-  shell.addFunction("serialDebugGet", "a card's debug flags", &serialDebugGet);
-  shell.addFunction("serialLevelSet", "set a card's level: serialLevelSet value, card", &serialLevelSet);
-  shell.addFunction("serialLevelGet", "a card's level", &serialLevelGet);
-  shell.addFunction("serialChannelSet", "set a card's channel: serialChannelSet value, card", &serialChannelSet);
-  shell.addFunction("serialChannelGet", "a card's channel", &serialChannelGet);
-  shell.addFunction("serialDirectory", "a card's file directory", &serialDirectory);
-  shell.addFunction("serialSysInfo", "a card's system information", &serialSysInfo);
-  shell.addFunction("serialSysInfoA", "a card's system information on a subject: serialSysInfoA card, text",
-                    &serialSysInfoA);
-  shell.addFunction("si", "card 0's system information, from a task of its own",
-                    +[] { return static_cast<int>(rtos::taskSpawn("tSerSi", 200, 0, 10240, [] { serialSysInfo(0); })); });
-  shell.addFunction("sd", "card 0's file directory, from a task of its own",
-                    +[] { return static_cast<int>(rtos::taskSpawn("tSerSd", 200, 0, 10240, [] { serialDirectory(0); })); });
-  shell.addFunction("serialListShow", "card 0's file list, from a task of its own", +[] {
-    return static_cast<int>(rtos::taskSpawn("tSerList", 200, 0, 10240, [] { serialSysInfoA(0, "M"); }));
-  });
-}
 
 }  // namespace rc

@@ -42,8 +42,6 @@ int serialDirectory(int card);
 int serialSysInfo(int card);
 int serialSysInfoA(int card, const char* text);
 
-// Registers the information-channel commands, dpmShow and the driver's area commands.
-void serialMsgCommandsAdd();
 // Response records back to zero and the id counter back to 1.
 void serialMsgReset();
 

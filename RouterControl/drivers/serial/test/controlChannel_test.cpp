@@ -2,7 +2,7 @@
 
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
-#include "RouterControl/drivers/serial/serialChannelTask.h"
+#include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/drivers/serial/showMetrics.h"
 #include "RouterControl/drivers/serial/test/serialCardFixture.h"
 
@@ -113,11 +113,7 @@ TEST_F(BootedTest, ACardThatStartsNoPortFailsTheStart) {
   EXPECT_FALSE(channel_->ProtocolsStarted());
   EXPECT_EQ(Events(78), 1) << "one or more protocols did not start";
   EXPECT_TRUE(Cards().PortOpen(0, 0)) << "card 0 started its port";
-  std::string shown;
-  InTask([&] {
-    shown = Shell("controlChannelShow");
-    return 0;
-  });
+  const std::string shown = Shell("controlChannelShow");
   EXPECT_NE(shown.find("Card 1:  Attribute"), std::string::npos) << shown;
   EXPECT_NE(shown.find("     0:          1        0        0        0\n"), std::string::npos) << shown;
 }
@@ -257,14 +253,6 @@ TEST_F(BootedTest, BadCardInputIsDroppedAndTheChannelGoesOn) {
 TEST_F(BootedTest, MetricsShow) {
   settings_.protocols[0] = MakeImage("PROTOCOL", "ESSW", 10);
   Boot({0});
-  auto Shell = [this](const std::string& line) {
-    std::string out;
-    InTask([&] {
-      out = SerialCardTest::Shell(line);
-      return 0;
-    });
-    return out;
-  };
   const std::string shown = Shell("serialMetricsShow 0,0");
   EXPECT_NE(shown.find("Metrics for serial card 0"), std::string::npos) << shown;
   EXPECT_NE(shown.find("     1    0:       ESSW   38400    8      0    1          0          0\n"), std::string::npos)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/drivers/serial/test/serialCardFixture.h"
 
 namespace rc::test {

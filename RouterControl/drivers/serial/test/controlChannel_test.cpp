@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
+#include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/drivers/serial/showMetrics.h"
 #include "RouterControl/drivers/serial/test/serialCardFixture.h"
@@ -261,6 +263,42 @@ TEST_F(BootedTest, MetricsShow) {
   EXPECT_NE(Shell("serialMetricsShow 0,9").find("No assigned serial ports."), std::string::npos);
   EXPECT_NE(Shell("serialMetricsShow 0,-1").find(" Unassigned\n"), std::string::npos);
   EXPECT_NE(Shell("serialMetricsShow 1,0").find("value = 1"), std::string::npos) << "first past the cards";
+}
+
+class SerialTaskTest : public SerialCardTest {
+ protected:
+  void TearDown() override {
+    SerialChannelTask::Forget();
+    SerialCardTest::TearDown();
+    Rendezvous::Forget();
+  }
+};
+
+TEST_F(SerialTaskTest, TheSerialTaskBootsTheCardsAndServesTheirInterrupts) {
+  settings_.protocols[0] = MakeImage("PROTOCOL", "ESSW", 10);
+  StartCards({0, 1}, false);
+  auto* task = new SerialChannelTask;
+  Rendezvous::Instance()->ConditionSignal(SYSTEM_ENGAGED);
+  for (int i = 0; i < 2000 && (task->ControlChannel() == nullptr || !task->ControlChannel()->ProtocolsStarted()); ++i) {
+    rtos::VirtualClock::advance(1);
+  }
+  ASSERT_NE(task->ControlChannel(), nullptr);
+  EXPECT_TRUE(task->ControlChannel()->ProtocolsStarted());
+  EXPECT_TRUE(Cards().PortOpen(0, 0));
+
+  const int starts0 = Cards().Commands(0, CMD_START_APPLICATION);
+  Cards().Expire(1);
+  auto restarted = [&] {
+    return Events(79) == 1 && Cards().ApplicationRunning(1) && task->ControlChannel()->ProtocolsStarted();
+  };
+  for (int i = 0; i < 600 && !restarted(); ++i) rtos::VirtualClock::advance(1);
+  rtos::VirtualClock::advance(2);
+  EXPECT_EQ(Events(79), 1) << "the watchdog interrupt reaches the control channel interface";
+  EXPECT_TRUE(Cards().ApplicationRunning(1)) << "card 1 restarted";
+  EXPECT_TRUE(Cards().ApplicationRunning(0));
+  EXPECT_EQ(Cards().Commands(0, CMD_START_APPLICATION), starts0) << "card 0 carries on";
+  EXPECT_GT(task->ControlChannel()->MessagesReceived(), 0u) << "control-channel interrupts are counted";
+  EXPECT_TRUE(task->ControlChannel()->ProtocolsStarted());
 }
 
 TEST(ControlChannelNames, OnlyPlainNamesOnTheBootDisk) {

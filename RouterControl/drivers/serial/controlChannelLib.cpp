@@ -202,6 +202,11 @@ int controlErrNo() {
   return errNo;
 }
 
+void controlChannelLibReset() {
+  nextId = 0;
+  errNo = 0;
+}
+
 bool validName(const char* name) {
   if (name == nullptr || *name == '\0' || *name == '.') return false;
   for (const char* c = name; *c; ++c) {

@@ -74,6 +74,8 @@ struct CardSource {
 };
 
 int controlErrNo();
+// Request ids start again at 0 (a board restarted within one process).
+void controlChannelLibReset();
 
 // 1 with the record of a valid image (size at most 0x40000, the bytes there, the CRC
 // right), else 0.

@@ -363,6 +363,10 @@ int ControlChannelInt::Show() {
   for (int c = 0; c < cardCount_; ++c) {
     for (int p = 0; p < kPorts; ++p) any |= attrStatus_[c][p] || loadStatus_[c][p] || openStatus_[c][p] || portErr_[c][p];
   }
+  if (controlBadResponses() != 0) {
+    rtos::shellPrintf("\n Responses dropped, too short for their command: %lu\n",
+                      static_cast<unsigned long>(controlBadResponses()));
+  }
   if (!any) {
     rtos::shellPrintf("\n No Protocol Load Errors.\n");
     return 0;

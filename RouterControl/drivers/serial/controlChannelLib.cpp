@@ -15,6 +15,7 @@
 #include "RouterControl/config/images/crc32.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/taskLib.h"
@@ -23,6 +24,7 @@ namespace rc {
 namespace {
 
 thread_local int errNo = 0;
+std::atomic<std::uint32_t> badResponses{0};
 std::atomic<std::uint16_t> nextId{0};
 rtos::SEM_ID cardLocks[kDpmModules + 1] = {};
 
@@ -80,7 +82,12 @@ bool matchingResponse(std::uint32_t window, std::uint16_t id, std::uint16_t comm
   std::uint16_t count = 0;
   std::uint8_t* at = dpmReadMalloc(window, CONTROL_CHANNEL, &count, DPM_r_timeout);
   if (at == nullptr) return false;
-  const bool ok = count >= 4 && get16(at) == id && controlResponseFits(command, get16(at + 2), count);
+  const bool matches = count >= 4 && get16(at) == id;
+  const bool ok = matches && controlResponseFits(command, get16(at + 2), count);
+  if (matches && !ok) {
+    ++badResponses;
+    rtos::logMsg("serial card: a response of %u bytes to command %u is too short; dropped\n", count, command);
+  }
   if (ok) {
     std::memcpy(response.bytes.data(), at, count);
     response.length = count;
@@ -200,6 +207,10 @@ int loadBlocks(std::uint32_t window, std::uint32_t handle, std::uint16_t* status
 
 int controlErrNo() {
   return errNo;
+}
+
+std::uint32_t controlBadResponses() {
+  return badResponses.load();
 }
 
 void controlChannelLibReset() {

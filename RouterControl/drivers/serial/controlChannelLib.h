@@ -74,6 +74,8 @@ struct CardSource {
 };
 
 int controlErrNo();
+// Responses dropped because they were too short for their command (each one logged).
+std::uint32_t controlBadResponses();
 // Request ids start again at 0 (a board restarted within one process).
 void controlChannelLibReset();
 

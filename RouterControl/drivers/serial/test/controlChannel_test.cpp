@@ -243,9 +243,24 @@ TEST_F(BootedTest, BadCardInputIsDroppedAndTheChannelGoesOn) {
   EXPECT_EQ(dpmError(INFO_CHANNEL).badCount, 1u) << "a count larger than the area";
   EXPECT_EQ(InTask([] { return msgTest(5, 0); }), 5) << "the channel goes on";
 
-  Cards().WriteRaw(0, CONTROL_CHANNEL, Bytes(8), 9000, 4);
   std::uint8_t time[5];
   std::uint16_t status = 0;
+
+  const std::uint32_t dropped = controlBadResponses();
+  DPM_r_timeout = 0;  // the response is already in the area
+  controlChannelLibReset();
+  std::uint8_t metrics[kMetricsBytes];
+  EXPECT_EQ(InTask([&] {
+              Cards().WriteRaw(0, CONTROL_CHANNEL, Bytes{0, 0, 0, 0, 1, 2}, 6, 0);
+              return controlGetSerialMetrics(kCard0, &status, metrics);
+            }),
+            0)
+      << "a metrics response without its block";
+  EXPECT_EQ(controlBadResponses(), dropped + 1);
+  DPM_r_timeout = 2000;
+  rtos::VirtualClock::advance(2);  // the card's own late answer arrives: a stale response
+  dpmRelease(kCard0, CONTROL_CHANNEL);
+  Cards().WriteRaw(0, CONTROL_CHANNEL, Bytes(8), 9000, 4);
   EXPECT_EQ(InTask([&] { return controlGetSerialTime(kCard0, time, &status); }), 1)
       << "a refused control count does not stop the next exchange";
   const std::string shown = Shell("infoChannelShow");

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/host/logLib.h"
@@ -28,18 +29,6 @@ constexpr std::uint16_t kReasonOf[3] = {4, 2, 1};
 constexpr std::size_t kRecord = 100;
 constexpr std::uint32_t kLoaderBytes = 0x3000;
 
-std::uint16_t get16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-std::uint32_t get32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
-void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
 
 std::atomic_ref<std::uint16_t> countWord(std::uint8_t* window, std::uint32_t offset) {
   return std::atomic_ref<std::uint16_t>(*reinterpret_cast<std::uint16_t*>(window + offset));
@@ -54,8 +43,8 @@ struct StoredFile {
   std::array<std::uint8_t, kRecord> record{};
   std::vector<std::uint8_t> data;
   std::string name() const { return fieldText(record.data() + 17, 66); }
-  std::uint32_t crc() const { return get32(record.data()); }
-  std::uint32_t size() const { return get32(record.data() + 4); }
+  std::uint32_t crc() const { return formats::readLittleEndian32(record.data()); }
+  std::uint32_t size() const { return formats::readLittleEndian32(record.data() + 4); }
 };
 
 struct Port {
@@ -121,23 +110,23 @@ int cardNumber(int slot) {
 
 void queueInfo(Card& c, std::uint32_t type, const std::string& text) {
   std::vector<std::uint8_t> bytes(8 + text.size() + 1, 0);
-  put32(bytes, 0, c.infoId++);
-  put32(bytes, 4, type);
+  formats::writeLittleEndian32(bytes.data() + 0, c.infoId++);
+  formats::writeLittleEndian32(bytes.data() + 4, type);
   std::memcpy(bytes.data() + 8, text.data(), text.size());
   c.out.push_back({1, bytes, static_cast<std::uint16_t>(bytes.size()), 2});
 }
 
 const StoredFile* findFile(const Card& c, const std::uint8_t* record) {
   auto it = c.files.find(fieldText(record + 17, 66));
-  if (it == c.files.end() || it->second.crc() != get32(record)) return nullptr;
+  if (it == c.files.end() || it->second.crc() != formats::readLittleEndian32(record)) return nullptr;
   return &it->second;
 }
 
 std::vector<std::uint8_t> metrics(const Card& c) {
   std::vector<std::uint8_t> block(576, 0);
   const std::uint64_t upNs = c.app ? hostMonotonicNs() - c.appStartNs : 0;
-  put32(block, 16, static_cast<std::uint32_t>(upNs / 1'000'000'000ull));
-  put32(block, 20, 4096);
+  formats::writeLittleEndian32(block.data() + 16, static_cast<std::uint32_t>(upNs / 1'000'000'000ull));
+  formats::writeLittleEndian32(block.data() + 20, 4096);
   for (int p = 0; p < 8; ++p) {
     const Port& port = c.ports[p];
     if (!port.open) continue;
@@ -153,9 +142,9 @@ std::vector<std::uint8_t> metrics(const Card& c) {
 }
 
 std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::uint16_t count) {
-  const std::uint16_t command = get16(req + 2);
+  const std::uint16_t command = formats::readLittleEndian16(req + 2);
   std::vector<std::uint8_t> resp(4, 0);
-  put16(resp, 0, get16(req));
+  formats::writeLittleEndian16(resp.data() + 0, formats::readLittleEndian16(req));
   std::uint16_t status = 0;
   if (command >= 1 && command <= 12) ++c.commands[command];
   auto need = [&](std::size_t bytes) { return count >= bytes; };
@@ -185,7 +174,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
         const std::uint32_t handle = c.nextHandle++;
         c.handles[handle] = f;
         resp.resize(8);
-        put32(resp, 4, handle);
+        formats::writeLittleEndian32(resp.data() + 4, handle);
         break;
       }
       case 3: {
@@ -193,8 +182,8 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
           status = 10;
           break;
         }
-        auto it = c.handles.find(get32(req + 4));
-        const std::uint16_t bytes = get16(req + 8);
+        auto it = c.handles.find(formats::readLittleEndian32(req + 4));
+        const std::uint16_t bytes = formats::readLittleEndian16(req + 8);
         if (it == c.handles.end()) {
           status = 10;
         } else if (bytes > 2035 || !need(11u + bytes) || it->second.data.size() + bytes > it->second.size()) {
@@ -215,7 +204,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
       }
       case 4: {
         resp.assign(1005, 0);
-        put16(resp, 0, get16(req));
+        formats::writeLittleEndian16(resp.data() + 0, formats::readLittleEndian16(req));
         const std::string key = need(104) ? fieldText(req + 4 + 17, 66) : "";
         int found = 0;
         for (const auto& [name, f] : c.files) {
@@ -236,7 +225,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
         } else if (c.ports[port].open) {
           status = 4;
         } else {
-          c.ports[port] = Port{true, get32(req + 112), req[117], req[116], fieldText(req + 4 + 17, 66)};
+          c.ports[port] = Port{true, formats::readLittleEndian32(req + 112), req[117], req[116], fieldText(req + 4 + 17, 66)};
         }
         break;
       }
@@ -258,7 +247,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
           status = 6;
           break;
         }
-        for (int i = 0; i < 4; ++i) c.time[i] = get32(req + 4 + 4 * i);
+        for (int i = 0; i < 4; ++i) c.time[i] = formats::readLittleEndian32(req + 4 + 4 * i);
         c.time[4] = 0;
         break;
       case 9: {
@@ -268,7 +257,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
       }
       case 10:
         resp.resize(24);
-        for (int i = 0; i < 5; ++i) put32(resp, 4 + 4 * i, c.time[i]);
+        for (int i = 0; i < 5; ++i) formats::writeLittleEndian32(resp.data() + 4 + 4 * i, c.time[i]);
         break;
       case 11:
         resp.insert(resp.end(), c.config, c.config + sizeof c.config);
@@ -280,7 +269,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
         break;
     }
   }
-  put16(resp, 2, status);
+  formats::writeLittleEndian16(resp.data() + 2, status);
   if (command == 1 && status == 0 && c.sendsReady) {
     c.out.push_back({0, resp, static_cast<std::uint16_t>(resp.size()), 4});
     queueInfo(c, 5, "Ready.");
@@ -291,7 +280,7 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
 
 void answerInfo(Card& c, int slot, const std::uint8_t* msg, std::uint16_t count) {
   if (count < 8) return;
-  const std::uint32_t id = get32(msg), type = get32(msg + 4);
+  const std::uint32_t id = formats::readLittleEndian32(msg), type = formats::readLittleEndian32(msg + 4);
   const std::string text = fieldText(msg + 8, count - 8u);
   c.infoReceived.emplace_back(type, text);
   if (type == 0) return;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
@@ -34,18 +35,6 @@ std::uint16_t getNextId() {
   return nextId.fetch_add(1);
 }
 
-void put16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-void put32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
-std::uint16_t get16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-std::uint32_t get32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // Exchanges with one card are serialised: each holds the card's lock from its request to
 // its response, so no caller reads another's response.
@@ -72,7 +61,7 @@ class CardLock {
 struct Response {
   std::array<std::uint8_t, kDpmSmallArea> bytes{};
   std::uint16_t length = 0;
-  std::uint16_t status() const { return get16(bytes.data() + 2); }
+  std::uint16_t status() const { return formats::readLittleEndian16(bytes.data() + 2); }
 };
 
 // Waits DPM_r_timeout for the control-channel response with `id` and copies it; a
@@ -82,8 +71,8 @@ bool matchingResponse(std::uint32_t window, std::uint16_t id, std::uint16_t comm
   std::uint16_t count = 0;
   std::uint8_t* at = dpmReadMalloc(window, CONTROL_CHANNEL, &count, DPM_r_timeout);
   if (at == nullptr) return false;
-  const bool matches = count >= 4 && get16(at) == id;
-  const bool ok = matches && controlResponseFits(command, get16(at + 2), count);
+  const bool matches = count >= 4 && formats::readLittleEndian16(at) == id;
+  const bool ok = matches && controlResponseFits(command, formats::readLittleEndian16(at + 2), count);
   if (matches && !ok) {
     ++badResponses;
     rtos::logMsg("serial card: a response of %u bytes to command %u is too short; dropped\n", count, command);
@@ -109,8 +98,8 @@ int exchange(std::uint32_t window, std::uint16_t command, std::size_t length, Fi
   }
   std::memset(at, 0, length);
   const std::uint16_t id = getNextId();
-  put16(at, id);
-  put16(at + 2, command);
+  formats::writeLittleEndian16(at, id);
+  formats::writeLittleEndian16(at + 2, command);
   fill(at);
   dpmSend(window, CONTROL_CHANNEL);
   for (int i = 0;; ++i) {
@@ -128,6 +117,18 @@ int simple(std::uint32_t window, std::uint16_t command, std::size_t length, Fill
   Response r;
   if (!exchange(window, command, length, fill, r)) return 0;
   *status = r.status();
+  return 1;
+}
+
+// A command without payload whose response carries a block of `bytes` (status 0 only).
+int readBlock(std::uint32_t window, std::uint16_t command, std::uint16_t* status, std::uint8_t* block,
+              std::size_t bytes) {
+  REQUIRE_ARG(status);
+  REQUIRE_ARG(block);
+  Response r;
+  if (!exchange(window, command, 4, [](std::uint8_t*) {}, r)) return 0;
+  *status = r.status();
+  if (*status == 0) std::memcpy(block, r.bytes.data() + 4, bytes);
   return 1;
 }
 
@@ -191,9 +192,9 @@ int loadBlocks(std::uint32_t window, std::uint32_t handle, std::uint16_t* status
     int ok = exchange(
         window, CMD_LOAD_FILE_BLOCK, kDpmSmallArea,
         [&](std::uint8_t* at) {
-          put32(at + 4, handle);
+          formats::writeLittleEndian32(at + 4, handle);
           const std::size_t count = next(at + 11, last);
-          put16(at + 8, static_cast<std::uint16_t>(count));
+          formats::writeLittleEndian16(at + 8, static_cast<std::uint16_t>(count));
           at[10] = last ? 0 : 1;
         },
         r);
@@ -348,7 +349,7 @@ int controlSetFileAttributes(std::uint32_t window, const CardSource& source, std
     return 0;
   }
   *status = r.status();
-  *handle = *status == 0 ? get32(r.bytes.data() + 4) : 0;
+  *handle = *status == 0 ? formats::readLittleEndian32(r.bytes.data() + 4) : 0;
   return 1;
 }
 
@@ -424,9 +425,9 @@ int controlOpenSerialPort(std::uint32_t window, const CardSource& source, int po
       window, CMD_OPEN_SERIAL_PORT, 119,
       [&](std::uint8_t* at) {
         fillRecord(at + 4, record);
-        put32(at + 104, option1);
-        put32(at + 108, option2);
-        put32(at + 112, baud);
+        formats::writeLittleEndian32(at + 104, option1);
+        formats::writeLittleEndian32(at + 108, option2);
+        formats::writeLittleEndian32(at + 112, baud);
         at[116] = second;
         at[117] = first;
         at[118] = static_cast<std::uint8_t>(port);
@@ -450,7 +451,7 @@ int controlSynchronizeTime(std::uint32_t window, std::uint32_t hours, std::uint3
       window, CMD_SYNCHRONIZE_TIME, 36,
       [&](std::uint8_t* at) {
         const std::uint32_t words[8] = {hours, minutes, seconds, frames, zero, day, frameRate, fieldsPerFrame};
-        for (int i = 0; i < 8; ++i) put32(at + 4 + 4 * i, words[i]);
+        for (int i = 0; i < 8; ++i) formats::writeLittleEndian32(at + 4 + 4 * i, words[i]);
       },
       status);
 }
@@ -468,23 +469,11 @@ int controlGetSerialTime(std::uint32_t window, std::uint8_t* time5, std::uint16_
 }
 
 int controlGetSerialMetrics(std::uint32_t window, std::uint16_t* status, std::uint8_t* block) {
-  REQUIRE_ARG(status);
-  REQUIRE_ARG(block);
-  Response r;
-  if (!exchange(window, CMD_GET_METRICS, 4, [](std::uint8_t*) {}, r)) return 0;
-  *status = r.status();
-  if (*status == 0) std::memcpy(block, r.bytes.data() + 4, kMetricsBytes);
-  return 1;
+  return readBlock(window, CMD_GET_METRICS, status, block, kMetricsBytes);
 }
 
 int controlGetSerialConfig(std::uint32_t window, std::uint16_t* status, std::uint8_t* block) {
-  REQUIRE_ARG(status);
-  REQUIRE_ARG(block);
-  Response r;
-  if (!exchange(window, CMD_GET_SERIAL_CONFIG, 4, [](std::uint8_t*) {}, r)) return 0;
-  *status = r.status();
-  if (*status == 0) std::memcpy(block, r.bytes.data() + 4, kSerialConfigBytes);
-  return 1;
+  return readBlock(window, CMD_GET_SERIAL_CONFIG, status, block, kSerialConfigBytes);
 }
 
 int controlSetSerialConfig(std::uint32_t window, std::uint16_t* status, const std::uint8_t* block,
@@ -494,7 +483,7 @@ int controlSetSerialConfig(std::uint32_t window, std::uint16_t* status, const st
       window, CMD_SET_SERIAL_CONFIG, 36,
       [&](std::uint8_t* at) {
         std::memcpy(at + 4, block, kSerialConfigBytes);
-        put32(at + 32, flag);
+        formats::writeLittleEndian32(at + 32, flag);
       },
       status);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
@@ -22,11 +23,6 @@ namespace {
 std::atomic<std::uint32_t> idCounter{1};
 SerialMsgResponse responses[kDpmModules];
 
-std::uint32_t get32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // The message's text, cut at its first NUL or at the end of the message.
 std::string textOf(const std::uint8_t* message, std::size_t length) {
@@ -76,7 +72,7 @@ int serialMsgSend(std::uint32_t type, const char* text, int card) {
 
 int serialMsgReceive(const std::uint8_t* message, std::size_t length) {
   if (message == nullptr || length < kInfoHeaderBytes) return -1;
-  const std::uint32_t type = get32(message + 4);
+  const std::uint32_t type = formats::readLittleEndian32(message + 4);
   const std::string text = textOf(message, length);
   switch (type) {
     case 0: {
@@ -105,10 +101,10 @@ int serialMsgReceive(const std::uint8_t* message, std::size_t length) {
 
 void serialMsgReply(const std::uint8_t* message, std::size_t length, int value, int card) {
   if (message == nullptr || length < kInfoHeaderBytes) return;
-  const std::uint32_t type = get32(message + 4);
+  const std::uint32_t type = formats::readLittleEndian32(message + 4);
   if (type < 1 || type > 6) return;
   char text[48];
-  std::snprintf(text, sizeof text, "%d: %u: %d", card, get32(message), value);
+  std::snprintf(text, sizeof text, "%d: %u: %d", card, formats::readLittleEndian32(message), value);
   serialMsgSend(0, text, card);
 }
 

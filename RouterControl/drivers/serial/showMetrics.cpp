@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
 #include "RouterControl/host/shell.h"
@@ -10,11 +11,6 @@
 namespace rc {
 namespace {
 
-std::uint32_t word(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 const std::uint8_t* portRecord(const std::uint8_t* block, int port) {
   return block + 32 + 68 * port;
@@ -24,12 +20,12 @@ const std::uint8_t* portRecord(const std::uint8_t* block, int port) {
 
 void printMetrics(const std::uint8_t* block, int selector, int card) {
   rtos::shellPrintf("General Metrics:\n");
-  rtos::shellPrintf("  Serial input channel determinism errors : %lu\n", static_cast<unsigned long>(word(block)));
-  rtos::shellPrintf("  Serial input DPM access errors          : %lu\n", static_cast<unsigned long>(word(block + 4)));
-  rtos::shellPrintf("  Serial output channel determinism errors: %lu\n", static_cast<unsigned long>(word(block + 8)));
-  rtos::shellPrintf("  Serial output message overflow errors   : %lu\n", static_cast<unsigned long>(word(block + 12)));
-  rtos::shellPrintf("  Serial up time: %ld\n", static_cast<long>(static_cast<std::int32_t>(word(block + 16))));
-  rtos::shellPrintf("  Peak memory heap usage: %ld\n", static_cast<long>(static_cast<std::int32_t>(word(block + 20))));
+  rtos::shellPrintf("  Serial input channel determinism errors : %lu\n", static_cast<unsigned long>(formats::readLittleEndian32(block)));
+  rtos::shellPrintf("  Serial input DPM access errors          : %lu\n", static_cast<unsigned long>(formats::readLittleEndian32(block + 4)));
+  rtos::shellPrintf("  Serial output channel determinism errors: %lu\n", static_cast<unsigned long>(formats::readLittleEndian32(block + 8)));
+  rtos::shellPrintf("  Serial output message overflow errors   : %lu\n", static_cast<unsigned long>(formats::readLittleEndian32(block + 12)));
+  rtos::shellPrintf("  Serial up time: %ld\n", static_cast<long>(static_cast<std::int32_t>(formats::readLittleEndian32(block + 16))));
+  rtos::shellPrintf("  Peak memory heap usage: %ld\n", static_cast<long>(static_cast<std::int32_t>(formats::readLittleEndian32(block + 20))));
   rtos::shellPrintf("Data Logger System Metrics:\n  Ports being logged:");
   bool logged = false;
   for (int p = 0; p < 8; ++p) {
@@ -63,8 +59,8 @@ void printMetrics(const std::uint8_t* block, int selector, int card) {
     std::memcpy(name, r + 8, 32);
     name[32] = '\0';
     rtos::shellPrintf("  %4d %4d: %10s %7ld %4d %6d %4d %10lu %10lu", card * 8 + p + 1, p, name,
-                      static_cast<long>(static_cast<std::int32_t>(word(r + 1))), r[5], r[6], r[7],
-                      static_cast<unsigned long>(word(r + 40)), static_cast<unsigned long>(word(r + 44)));
+                      static_cast<long>(static_cast<std::int32_t>(formats::readLittleEndian32(r + 1))), r[5], r[6], r[7],
+                      static_cast<unsigned long>(formats::readLittleEndian32(r + 40)), static_cast<unsigned long>(formats::readLittleEndian32(r + 44)));
     if (!full) {
       rtos::shellPrintf("\n");
     } else if (r[0] == 0) {
@@ -74,7 +70,7 @@ void printMetrics(const std::uint8_t* block, int selector, int card) {
     } else if (r[0] == 2) {
       rtos::shellPrintf(" Active\n");
     }
-    for (int e = 0; e < 5; ++e) errors |= word(r + 48 + 4 * e) != 0;
+    for (int e = 0; e < 5; ++e) errors |= formats::readLittleEndian32(r + 48 + 4 * e) != 0;
   }
   if (!errors) {
     rtos::shellPrintf("  No errors.\n");
@@ -87,9 +83,9 @@ void printMetrics(const std::uint8_t* block, int selector, int card) {
     if (!shown[p]) continue;
     const std::uint8_t* r = portRecord(block, p);
     rtos::shellPrintf("  %4d %4d:  %10lu %10lu %10lu %10lu %10lu\n", card * 8 + p + 1, p,
-                      static_cast<unsigned long>(word(r + 48)), static_cast<unsigned long>(word(r + 52)),
-                      static_cast<unsigned long>(word(r + 56)), static_cast<unsigned long>(word(r + 60)),
-                      static_cast<unsigned long>(word(r + 64)));
+                      static_cast<unsigned long>(formats::readLittleEndian32(r + 48)), static_cast<unsigned long>(formats::readLittleEndian32(r + 52)),
+                      static_cast<unsigned long>(formats::readLittleEndian32(r + 56)), static_cast<unsigned long>(formats::readLittleEndian32(r + 60)),
+                      static_cast<unsigned long>(formats::readLittleEndian32(r + 64)));
   }
 }
 

@@ -27,6 +27,30 @@ void serialMsgCommandsAdd() {
                       return dpmProtectChannel(static_cast<std::uint32_t>(window), channel,
                                                static_cast<std::uint32_t>(value));
                     });
+  shell.addFunction("dpmWrite", "write a text into a card's area: dpmWrite window, channel, text, timeout",
+                    +[](int window, int channel, const char* text, int timeout) {
+                      const std::string bytes = text ? text : "";
+                      return dpmWrite(static_cast<std::uint32_t>(window), channel, bytes.data(), bytes.size(),
+                                      timeout);
+                    });
+  shell.addFunction("dpmInfoWrite", "write a text into a card's information area: dpmInfoWrite window, text",
+                    +[](int window, const char* text) {
+                      const std::string bytes = text ? text : "";
+                      return dpmInfoWrite(static_cast<std::uint32_t>(window), bytes.data(), bytes.size());
+                    });
+  shell.addFunction("dpmRead", "read and hand back a card's area, shown: dpmRead window, channel, timeout",
+                    +[](int window, int channel, int timeout) {
+                      std::uint8_t buffer[kDpmLargeArea];
+                      std::uint16_t count = 0;
+                      const int result = dpmRead(static_cast<std::uint32_t>(window), channel, buffer, &count,
+                                                 sizeof buffer, timeout);
+                      if (result == 0) {
+                        char text[40];
+                        dpmPreview(buffer, count, text, sizeof text);
+                        rtos::shellPrintf("%u bytes: %s\n", static_cast<unsigned>(count), text);
+                      }
+                      return result;
+                    });
   shell.addFunction("dpmFlush", "empty both areas of a channel: dpmFlush window, channel",
                     +[](int window, int channel) { return dpmFlush(static_cast<std::uint32_t>(window), channel); });
   shell.addFunction("serialMsgSend", "send an information message: serialMsgSend type, text, card",

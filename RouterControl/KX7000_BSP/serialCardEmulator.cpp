@@ -13,6 +13,7 @@
 
 #include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/semLib.h"
@@ -61,8 +62,14 @@ struct Outgoing {
   std::uint16_t reason;
 };
 
+struct Reply {
+  std::uint64_t dueNs;
+  std::vector<std::uint8_t> bytes;
+};
+
 struct Card {
   bool emulated = false;
+  std::deque<Reply> replies;  // router answers waiting for their field
   EmulatedCard spec;
   bool loader = false, app = false;
   unsigned resetsSeen = 0;
@@ -326,6 +333,38 @@ void answerInfo(Card& c, int slot, const std::uint8_t* msg, std::uint16_t count)
   queueInfo(c, 0, reply);
 }
 
+// The data channel's messages from the host, back to back: a 6-byte header (type, port,
+// index, a byte, u16 body length) and the body. A take (type 0x10) to a router port is
+// answered with a 0x40 reply carrying its input, output, level and status after the port's
+// number of video fields; a message running past the area ends the walk.
+void answerData(Card& c, const std::uint8_t* area, std::uint16_t count) {
+  const std::uint64_t fieldNs = std::uint64_t{syncPeriodGet()} * 1000u;
+  for (std::size_t at = 0; at + 6 <= count;) {
+    const std::uint8_t* m = area + at;
+    const std::uint16_t body = formats::readLittleEndian16(m + 4);
+    if (at + 6 + body > count) break;
+    const int port = m[1] % 8;
+    const EmulatedPort& role = c.spec.ports[port];
+    if (m[0] == 0x10 && body >= 6 && c.ports[port].open && role.role == EmulatedPort::Role::Router &&
+        role.reply != EmulatedPort::Reply::Never) {
+      std::vector<std::uint8_t> reply(14, 0);
+      reply[0] = 0x40;
+      reply[1] = m[1];
+      reply[2] = m[2];
+      reply[3] = 8;
+      formats::writeLittleEndian16(reply.data() + 4, 8);
+      std::memcpy(reply.data() + 6, m + 6, 6);  // input, output and level as the take gave them
+      const std::uint16_t status = role.reply == EmulatedPort::Reply::Unconfirmed ? 0x80
+                                   : role.reply == EmulatedPort::Reply::Protected ? 0x04
+                                                                                  : 0;
+      reply[12] = static_cast<std::uint8_t>(status >> 8);
+      reply[13] = static_cast<std::uint8_t>(status);
+      c.replies.push_back({hostMonotonicNs() + fieldNs * static_cast<std::uint64_t>(role.fields), reply});
+    }
+    at += 6u + body;
+  }
+}
+
 bool hasLoader(const std::uint8_t* window) {
   return std::any_of(window, window + kLoaderBytes, [](std::uint8_t b) { return b != 0; });
 }
@@ -342,6 +381,7 @@ bool step(int slot) {
     c.loader = c.app = false;
     for (auto& p : c.ports) p.open = false;
     c.out.clear();
+    c.replies.clear();
     c.handles.clear();
     if (hw().InReset(slot)) return false;
   }
@@ -367,8 +407,16 @@ bool step(int slot) {
     countWord(w, kAreaOut[1]).store(0, std::memory_order_release);
     if (c.app) answerInfo(c, slot, msg.data(), count);
   }
-  if (countWord(w, kAreaOut[2]).load(std::memory_order_acquire) != 0) {
+  if (std::uint16_t n = countWord(w, kAreaOut[2]).load(std::memory_order_acquire)) {
+    const std::uint16_t count = std::min(n, kCapacity[2]);
+    std::vector<std::uint8_t> data(w + kAreaOut[2] + 2, w + kAreaOut[2] + 2 + count);
     countWord(w, kAreaOut[2]).store(0, std::memory_order_release);
+    if (c.app) answerData(c, data.data(), count);
+  }
+  const std::uint64_t now = hostMonotonicNs();
+  while (!c.replies.empty() && c.replies.front().dueNs <= now) {
+    c.out.push_back({2, c.replies.front().bytes, static_cast<std::uint16_t>(c.replies.front().bytes.size()), 1});
+    c.replies.pop_front();
   }
   bool written[3] = {};
   for (auto it = c.out.begin(); it != c.out.end();) {
@@ -386,7 +434,7 @@ bool step(int slot) {
     it = c.out.erase(it);
     hw().CardInterrupt(slot, reason);
   }
-  return !c.out.empty();
+  return !c.out.empty() || !c.replies.empty();
 }
 
 void run() {

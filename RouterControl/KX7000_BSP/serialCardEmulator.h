@@ -13,7 +13,10 @@
 //   0 router router:unconfirmed:3 unused
 //
 // A router port is "router[:confirmed|unconfirmed|protected|never[:fields]]": how and
-// after how many video fields it answers a take. '#' starts a comment.
+// after how many video fields (2 unless given) it answers a take. Once the port is open,
+// each take (data-channel message 0x10) gets a 0x40 reply with the take's input, output
+// and level and the status word 0, 0x80 (not confirmed) or 0x04 (protected); "never"
+// does not answer. '#' starts a comment.
 //
 // The emulator runs as a host task woken by the cards' host interrupts and reset lines,
 // never a thread of its own, so virtual time waits for its answers.

@@ -280,6 +280,46 @@ TEST_F(BootedTest, MetricsShow) {
   EXPECT_NE(Shell("serialMetricsShow 1,0").find("value = 1"), std::string::npos) << "first past the cards";
 }
 
+TEST_F(BootedTest, RouterPortsAnswerTakesAfterTheirFields) {
+  std::string error;
+  auto cards = bsp::serialCardsParse("0 router:confirmed:3 router:unconfirmed:1 router:protected:0 router:never\n", &error);
+  ASSERT_TRUE(cards) << error;
+  for (int port = 0; port < 4; ++port) settings_.protocols[port] = MakeImage("PROTOCOL", "ESSW", 10);
+  StartEmulated(*cards);
+  serialCommandsAdd();
+  InTask([this] {
+    channel_ = new ControlChannelInt;
+    return 0;
+  });
+  ASSERT_TRUE(channel_->ProtocolsStarted());
+  std::map<int, std::uint16_t> replies;  // by port: status word
+  std::map<int, int> fieldsTaken;
+  for (int port = 0; port < 4; ++port) {
+    // A take: input 5, output 7 + port, level 1, mode 0.
+    const Bytes take = {0x10, static_cast<std::uint8_t>(port), 0, 8, 12, 0, 0, 5, 0, static_cast<std::uint8_t>(7 + port),
+                        0, 1, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(dpmWrite(kCard0, SERIAL_CHANNEL, take.data(), take.size(), 0), 0);
+    rtos::VirtualClock::settle();
+    for (int field = 0; field <= 6; ++field) {
+      std::uint16_t count = 0;
+      if (const std::uint8_t* reply = dpmReadMalloc(kCard0, SERIAL_CHANNEL, &count, 0)) {
+        ASSERT_EQ(count, 14);
+        EXPECT_EQ(reply[0], 0x40);
+        EXPECT_EQ(reply[1], port);
+        EXPECT_EQ(reply[9], 7 + port) << "the take's output";
+        replies[port] = static_cast<std::uint16_t>(reply[12] << 8 | reply[13]);
+        fieldsTaken[port] = field;
+        dpmRelease(kCard0, SERIAL_CHANNEL);
+        break;
+      }
+      Fields(1);
+    }
+  }
+  EXPECT_EQ(replies, (std::map<int, std::uint16_t>{{0, 0}, {1, 0x80}, {2, 0x04}})) << "never answers no take";
+  EXPECT_GE(fieldsTaken[0], 3);
+  EXPECT_LE(fieldsTaken[2], 1);
+}
+
 class SerialTaskTest : public SerialCardTest {
  protected:
   void TearDown() override {

@@ -90,6 +90,9 @@ class SerialCardTest : public BoardTest {
       card.ports[0].role = bsp::EmulatedPort::Role::Router;
       cards.push_back(card);
     }
+    StartEmulated(cards, info);
+  }
+  void StartEmulated(const std::vector<bsp::EmulatedCard>& cards, bool info = true) {
     bsp::serialCardsStart(cards);
     if (info) InfoChannelTask::Instance();
     DpmInterface installing(SERIAL_CHANNEL);

@@ -28,7 +28,6 @@ constexpr std::uint32_t kAreaOut[3] = {0x3800, 0x2800, 0x1000};  // written by t
 constexpr std::uint16_t kCapacity[3] = {2046, 2046, 4094};
 constexpr std::uint16_t kReasonOf[3] = {4, 2, 1};
 constexpr std::size_t kRecord = 100;
-constexpr std::uint32_t kLoaderBytes = 0x3000;
 
 
 std::atomic_ref<std::uint16_t> countWord(std::uint8_t* window, std::uint32_t offset) {
@@ -72,7 +71,7 @@ struct Card {
   std::deque<Reply> replies;  // router answers waiting for their field
   EmulatedCard spec;
   bool loader = false, app = false;
-  unsigned resetsSeen = 0;
+  unsigned resetsSeen = 0, bootedRelease = 0;
   std::map<std::string, StoredFile> files;
   std::map<std::uint32_t, StoredFile> handles;
   std::uint32_t nextHandle = 1;
@@ -93,7 +92,14 @@ struct Card {
 struct Emulator {
   std::mutex lock;
   Card cards[kSlots];
-  std::atomic<unsigned> resets[kSlots] = {};
+  // The card's reset line as the host moved it, kept under the interrupt lock by the
+  // listener: holds and releases counted, and whether the window held a loader at the
+  // latest release (what the card's processor would have found there).
+  struct Line {
+    bool held = true;
+    unsigned resets = 0, releases = 0;
+    bool loaderAtRelease = false;
+  } lines[kSlots];
   rtos::SEM_ID wake = nullptr;
   rtos::TASK_ID task = 0;
   std::atomic<bool> stopping{false};
@@ -365,8 +371,9 @@ void answerData(Card& c, const std::uint8_t* area, std::uint16_t count) {
   }
 }
 
+// A loader starts with code; a window whose first bytes are zero holds none.
 bool hasLoader(const std::uint8_t* window) {
-  return std::any_of(window, window + kLoaderBytes, [](std::uint8_t b) { return b != 0; });
+  return std::any_of(window, window + 16, [](std::uint8_t b) { return b != 0; });
 }
 
 // One look at a card; true while it has messages waiting for room.
@@ -375,18 +382,23 @@ bool step(int slot) {
   Card& c = e.cards[slot];
   std::uint8_t* w = hw().CardWindow(slot);
   if (!c.emulated || w == nullptr) return false;
-  const unsigned resets = e.resets[slot].load();
-  if (resets != c.resetsSeen || hw().InReset(slot)) {
-    c.resetsSeen = resets;
+  Emulator::Line line;
+  {
+    IntGuard lock;
+    line = e.lines[slot];
+  }
+  if (line.resets != c.resetsSeen || line.held) {
+    c.resetsSeen = line.resets;
     c.loader = c.app = false;
     for (auto& p : c.ports) p.open = false;
     c.out.clear();
     c.replies.clear();
     c.handles.clear();
-    if (hw().InReset(slot)) return false;
+    if (line.held) return false;
   }
   if (!c.loader) {
-    if (!hasLoader(w)) return false;
+    if (!line.loaderAtRelease || line.releases == c.bootedRelease) return false;
+    c.bootedRelease = line.releases;
     c.loader = true;
     for (std::uint32_t offset : {0x0000u, 0x1000u, 0x2000u, 0x2800u}) countWord(w, offset).store(0);
     c.out.push_back({0, std::vector<std::uint8_t>(4, 0), 4, 4});
@@ -517,7 +529,7 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards) {
   {
     std::lock_guard<std::mutex> guard(e.lock);
     for (auto& c : e.cards) c = Card{};
-    for (auto& r : e.resets) r = 0;
+    for (auto& l : e.lines) l = Emulator::Line{};
   }
   if (cards.empty()) return;
   e.wake = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
@@ -532,7 +544,17 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards) {
     const int slot = spec.slot;
     hw().SetCardListener(slot, [slot] {
       Emulator& em = emu();
-      if (hw().InReset(slot)) em.resets[slot].fetch_add(1);
+      Emulator::Line& line = em.lines[slot];  // the interrupt lock is held
+      const bool held = hw().InReset(slot);
+      if (held != line.held) {
+        line.held = held;
+        if (held) {
+          ++line.resets;
+        } else {
+          ++line.releases;
+          line.loaderAtRelease = hasLoader(hw().CardWindow(slot));
+        }
+      }
       rtos::semGive(em.wake);
     });
   }

@@ -52,7 +52,7 @@ class SerialCardHardware {
     std::uint8_t revision = 0;
     std::uint16_t control = 0, config = 0, reason = 0, watchdog = 0;
     bool cardIntPending = false;
-    std::array<std::uint8_t, kWindowBytes> window{};
+    alignas(8) std::array<std::uint8_t, kWindowBytes> window{};  // count words are 16-bit words
     std::function<void()> listener;
   };
   int SlotOf(std::uint16_t port) const;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,8 +20,8 @@ std::vector<std::uint8_t> image(const char* type) {
   rc::AttributeRecord r;
   r.size = 16;
   r.crc = rc::GetBufCrc32(bytes.data() + sizeof r, r.size);
-  std::strncpy(r.type, type, sizeof r.type - 1);
-  std::strncpy(r.name, "FUZZ", sizeof r.name - 1);
+  std::snprintf(r.type, sizeof r.type, "%s", type);
+  std::snprintf(r.name, sizeof r.name, "FUZZ");
   std::memcpy(bytes.data(), &r, sizeof r);
   return bytes;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -38,9 +39,9 @@ inline Bytes MakeImage(const char* type, const char* name, std::size_t size, std
   AttributeRecord r;
   r.size = static_cast<std::uint32_t>(size);
   r.crc = GetBufCrc32(image.data() + sizeof r, r.size);
-  std::strncpy(r.type, type, sizeof r.type - 1);
-  std::strncpy(r.name, name, sizeof r.name - 1);
-  std::strncpy(r.text, "v1", sizeof r.text - 1);
+  std::snprintf(r.type, sizeof r.type, "%s", type);
+  std::snprintf(r.name, sizeof r.name, "%s", name);
+  std::snprintf(r.text, sizeof r.text, "v1");
   std::memcpy(image.data(), &r, sizeof r);
   return image;
 }

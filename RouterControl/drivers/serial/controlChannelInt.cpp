@@ -22,12 +22,13 @@ std::atomic<ControlChannelInt*> current{nullptr};
 void enableHook(long) { ControlChannelInt::AllTransmittersEnable(); }
 void disableHook(long) { ControlChannelInt::AllTransmittersDisable(); }
 
-void giveUpControl(int code, const char* what, Effects effects, std::initializer_list<EventArg> args = {},
+// Front-panel code, control handed to the standby board, then the FATAL event of the
+// same number.
+void giveUpControl(int code, Effects effects, std::initializer_list<EventArg> args = {},
                    std::source_location where = std::source_location::current()) {
   bsp::kx7000DiagDisplayPost(code);
   bsp::kx7000AbdicateControl();
   logEvent(Severity::FATAL, Component::SERIAL, effects, static_cast<std::uint16_t>(code), args, where);
-  (void)what;
 }
 
 }  // namespace
@@ -70,20 +71,20 @@ int ControlChannelInt::Restart(int card) {
   if (StartLoader(card) != 0) {
     for (int tick = 0; tick < 6; ++tick) serialTick();
     if (StartLoader(card) != 0) {
-      giveUpControl(76, "load", Effects::AIR);
+      giveUpControl(76, Effects::AIR);
       return -1;
     }
   }
   loaderStarted_ = true;
   InfoChannelTask::WaitReady();
   if (SerialTimeSync(card) != 0) {
-    giveUpControl(77, "time", Effects::NOTHING);
+    giveUpControl(77, Effects::NOTHING);
   }
   if (StartProtocols(card) == 0) {
     protocolsStarted_ = true;
     return 0;
   }
-  giveUpControl(78, "protocols", Effects::AIR);
+  giveUpControl(78, Effects::AIR);
   return -1;
 }
 
@@ -269,7 +270,7 @@ void ControlChannelInt::ProcessWatchdog(std::uint32_t window) {
     return;
   }
   const std::uint32_t ioBase = bsp::serialIoAddrsGet(card);
-  giveUpControl(79, "watchdog", Effects::AIR, {card});
+  giveUpControl(79, Effects::AIR, {card});
   bsp::serialWatchDogDisable(ioBase);
   bsp::serialIntReasonGet(ioBase);
   Restart(card);

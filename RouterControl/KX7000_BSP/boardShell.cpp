@@ -8,6 +8,7 @@
 #include "RouterControl/KX7000_BSP/etherMonitor.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/shell.h"
@@ -63,6 +64,8 @@ int rtcShow() {
 
 void boardShellCommandsAdd() {
   auto& shell = rtos::Shell::instance();
+  shell.addFunction("serialCardExpire", "the watchdog of an emulated serial card expires: serialCardExpire card",
+                    &serialCardExpire);
   shell.addFunction("xptShow", "crosspoint bus state", &xptShow);
   shell.addFunction("syncShow", "video sync state", &syncShow);
   shell.addFunction("timecodeShow", "timecode reader state", &timecodeShow);

@@ -8,6 +8,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/KX7000_BSP/rtcChip.h"
+#include "RouterControl/KX7000_BSP/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
@@ -56,8 +57,10 @@ int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& f
     config.frameFile.clear();
     KxHardware::Instance().PowerOn(config);
   }
-  SerialCardHardware::Instance().PowerOn();  // no serial cards until the card side inserts them
+  SerialCardHardware::Instance().PowerOn();
   serialLibReset();
+  // The serial cards of the board file DIR/serial-cards, emulated; none without the file.
+  serialCardsStart(options.dir.empty() ? std::filesystem::path() : options.dir / "serial-cards");
   RtcChip::Instance().Attach(options.dir.empty() ? std::filesystem::path() : options.dir / "rtc");
   kx7000LibReset();
   bootfsReset();
@@ -77,6 +80,7 @@ int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& f
 }
 
 void boardStop() {
+  serialCardsStop();
   if (running.fieldSource >= 0) {
     rtos::clock().removePeriodic(running.fieldSource);
     running.fieldSource = -1;

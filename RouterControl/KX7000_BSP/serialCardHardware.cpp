@@ -76,16 +76,35 @@ void SerialCardHardware::Out16(std::uint16_t port, std::uint16_t value) {
     return;
   }
   Card& c = cards_[s];
+  bool tell = false;
   switch (port - kBases[s]) {
     case 0:
+      tell = (value & 0x0100) && !(c.control & 0x0100);
       c.control = value;
       break;
     case 2:
+      tell = ((value ^ c.config) & 0x0020) != 0;
       c.config = value;
       break;
     default:
       break;
   }
+  if (tell && c.listener) {
+    c.listener();
+  }
+}
+
+void SerialCardHardware::SetCardListener(int slot, std::function<void()> listener) {
+  IntGuard lock;
+  cards_[slot].listener = std::move(listener);
+}
+
+bool SerialCardHardware::InReset(int slot) const {
+  return !(cards_[slot].config & 0x0020);
+}
+
+std::uint8_t* SerialCardHardware::CardWindow(int slot) {
+  return cards_[slot].present ? cards_[slot].window.data() : nullptr;
 }
 
 std::uint8_t* SerialCardHardware::Window(std::uint32_t physicalAddress) {

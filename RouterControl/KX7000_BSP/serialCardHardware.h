@@ -39,6 +39,12 @@ class SerialCardHardware {
   bool HostInterruptPending(int slot) const;
   void CardServiceHostInterrupt(int slot);
   void CardWatchdog(int slot, std::uint16_t word);
+  // Card side: `listener` runs as interrupt code (it must not block) whenever the host
+  // raises the card's host interrupt or moves its reset line. Null removes it.
+  void SetCardListener(int slot, std::function<void()> listener);
+  bool InReset(int slot) const;  // the host holds the card in reset
+  // The card's own view of its 16 KB window, mapped or not; null for an empty slot.
+  std::uint8_t* CardWindow(int slot);
 
  private:
   struct Card {
@@ -46,7 +52,8 @@ class SerialCardHardware {
     std::uint8_t revision = 0;
     std::uint16_t control = 0, config = 0, reason = 0, watchdog = 0;
     bool cardIntPending = false;
-    std::array<std::uint8_t, kWindowBytes> window{};
+    alignas(8) std::array<std::uint8_t, kWindowBytes> window{};  // count words are 16-bit words
+    std::function<void()> listener;
   };
   int SlotOf(std::uint16_t port) const;
 

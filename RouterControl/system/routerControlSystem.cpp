@@ -57,7 +57,7 @@ void RouterControlSystem::Disengage() {
   FrameProcessor::Disengage();
   FRAME_STEP("RouterControlSystem disengaged", 0);
   FRAME_STEP("SerialChannelTask::Stop()", 0xEC);
-  SerialChannelTask::Instance()->ControlChannel().AllSerialReset();
+  ControlChannelInt::AllSerialReset();
   FRAME_STEP("PersistentStatus::SyncAll()", 0xF0);
   PersistentStatus::Instance()->SyncAll();
   FRAME_STEP("SwitchLogManager::Stop()", 0xF4);

@@ -10,7 +10,7 @@
 #include "RouterControl/drivers/legacyServer.h"
 #include "RouterControl/drivers/legacyTask.h"
 #include "RouterControl/drivers/npLanControlTask.h"
-#include "RouterControl/drivers/serialChannelTask.h"
+#include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/protocols/esLanTask.h"
 #include "RouterControl/protocols/npLanTask.h"
 #include "RouterControl/router-control/feedbackHandler.h"

@@ -15,6 +15,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/system/routerControlSystem.h"
 #include "RouterControl/system/shellPrompt.h"
 #include "RouterControl/host/logLib.h"
@@ -97,6 +98,7 @@ void addFrameworkCommands() {
   logCommandsAdd();
   switchLogCommandsAdd();
   timeCommandsAdd();
+  serialCommandsAdd();
 }
 
 }  // namespace rc

@@ -1,0 +1,87 @@
+#pragma once
+// Emulated serial-processor cards: the card side of the dual-port memory link, reached
+// only through each card's window and registers. A card held in reset does nothing; once
+// released with a loader in its window it gives the loader's sign of life on the control
+// channel and answers control commands 1 to 12 with their status codes, keeping a store
+// of the files downloaded to it (kept across resets, as a card's flash). A started
+// application says "Ready." on the information channel, answers information requests,
+// and keeps its time, configuration and port metrics.
+//
+// The cards come from the board file DIR/serial-cards, one line a card: the slot (0 to
+// 2), then each port's role in port order (missing ports are unused):
+//
+//   0 router router:unconfirmed:3 unused
+//
+// A router port is "router[:confirmed|unconfirmed|protected|never[:fields]]": how and
+// after how many video fields (2 unless given) it answers a take. Once the port is open,
+// each take (data-channel message 0x10) gets a 0x40 reply with the take's input, output
+// and level and the status word 0, 0x80 (not confirmed) or 0x04 (protected); "never"
+// does not answer. '#' starts a comment.
+//
+// The emulator runs as a host task woken by the cards' host interrupts and reset lines,
+// never a thread of its own, so virtual time waits for its answers.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bsp {
+
+struct EmulatedPort {
+  enum class Role { Unused, Router } role = Role::Unused;
+  enum class Reply { Confirmed, Unconfirmed, Protected, Never } reply = Reply::Confirmed;
+  int fields = 2;
+};
+
+struct EmulatedCard {
+  int slot = 0;
+  std::array<EmulatedPort, 8> ports{};
+};
+
+// The cards of a serial-cards text; nullopt with a message naming the line when a line
+// is not understood or a slot repeats.
+std::optional<std::vector<EmulatedCard>> serialCardsParse(const std::string& text, std::string* error);
+
+// Inserts the cards of `file` and starts emulating them: 0 (no file: no card), -1 when
+// the file cannot be read or is not understood (logged; no card).
+int serialCardsStart(const std::filesystem::path& file);
+// Inserts `cards` and starts emulating them.
+void serialCardsStart(const std::vector<EmulatedCard>& cards);
+void serialCardsStop();
+
+// Test and shell controls of the emulated cards, by slot.
+class SerialCardEmulator {
+ public:
+  static SerialCardEmulator& Instance();
+
+  // Status a card gives for a file it does not hold (1 file not found, or 9 busy).
+  void SetMissingFileStatus(int slot, std::uint16_t status);
+  // Whether a started application says "Ready." (true at start).
+  void SetSendsReady(int slot, bool ready);
+  // Commands of each number the card has answered since its insertion.
+  int Commands(int slot, int command) const;
+  bool HasFile(int slot, const std::string& name) const;
+  void ForgetFiles(int slot);
+  bool ApplicationRunning(int slot) const;
+  bool PortOpen(int slot, int port) const;
+  // The card's watchdog expires: its application stops and it raises reason 0x100.
+  void Expire(int slot);
+  // The card queues an information message (id, type, bytes after the header as given).
+  void SendInfo(int slot, std::uint32_t type, const std::string& text);
+  // The card writes raw bytes into a read area (channel 0 control, 1 information, 2
+  // data) with `count` in its count word, and interrupts with `reason`.
+  void WriteRaw(int slot, int channel, const std::vector<std::uint8_t>& bytes, std::uint16_t count,
+                std::uint16_t reason);
+  // Information messages the host sent the card: {type, text}.
+  std::vector<std::pair<std::uint32_t, std::string>> InfoReceived(int slot) const;
+  // Control requests the host sent the card, as written (for the fuzz corpus).
+  std::vector<std::vector<std::uint8_t>> ControlResponses(int slot) const;
+};
+
+// Shell command: the watchdog of `card` (a slot) expires. 0, -1 for no emulated card.
+int serialCardExpire(int card);
+
+}  // namespace bsp

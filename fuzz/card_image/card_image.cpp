@@ -1,0 +1,21 @@
+// Card images of any bytes: the attribute record and CRC checks, the image data, and the
+// loader checks before a boot.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "RouterControl/drivers/serial/controlChannelLib.h"
+#include "RouterControl/drivers/serial/testing/serialCardRig.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static rc::testing::SerialCardRig rig;
+  rc::AttributeRecord record;
+  if (rc::getImageAttributes(data, size, &record)) {
+    std::size_t bytes = 0;
+    const std::uint8_t* at = rc::openImageData(data, size, &bytes);
+    if (at == nullptr || bytes != record.size || at + bytes > data + size) __builtin_trap();
+  }
+  rig.EmptyAreas();
+  rc::controlBootImage(rc::testing::SerialCardRig::kWindow, data, size);
+  return 0;
+}

@@ -27,6 +27,7 @@ RouterControlSystem* RouterControlSystem::Instance() {
 void RouterControlSystem::Forget() {
   FrameProcessor::Forget();
   SerialChannelTask::Forget();
+  StatusFactory::Forget();
 }
 
 void RouterControlSystem::Engage() {

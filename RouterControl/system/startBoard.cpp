@@ -20,6 +20,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/lists/switchListShow.h"
 
 namespace rc {
 
@@ -97,6 +98,7 @@ void addFrameworkCommands() {
   logCommandsAdd();
   switchLogCommandsAdd();
   timeCommandsAdd();
+  switchListCommandsAdd();
 }
 
 }  // namespace rc

@@ -20,7 +20,9 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
+#include "RouterControl/router-control/status/feedbackPass.h"
 
 namespace rc {
 
@@ -99,6 +101,8 @@ void addFrameworkCommands() {
   switchLogCommandsAdd();
   timeCommandsAdd();
   switchListCommandsAdd();
+  feedbackCommandsAdd();
+  OrvelRouterDriver::CommandsAdd();
 }
 
 }  // namespace rc

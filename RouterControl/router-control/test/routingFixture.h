@@ -19,7 +19,7 @@
 #include "RouterControl/router-control/lists/routerControlBase.h"
 #include "RouterControl/router-control/lists/routingAssert.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
-#include "RouterControl/router-control/status.h"
+#include "RouterControl/router-control/status/status.h"
 
 namespace rc::test {
 

@@ -1,4 +1,4 @@
-#include "RouterControl/drivers/legacyServer.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
 
 #include "RouterControl/host/rtosAssert.h"
 

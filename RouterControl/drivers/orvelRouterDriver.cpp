@@ -323,8 +323,9 @@ void OrvelRouterDriver::GetStatus() {
       const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
       for (int i = 0; i < count; ++i) {
         RCData& entry = head->rcData[i];
-        const std::uint16_t response = entry.GetResponse();
-        if (response == E_NOT_FOR_ME || response == E_INVALID || response == E_NO_CONNECTION)
+        // An entry a resolver or the translation refused keeps its answer: only switched
+        // entries take the output's status.
+        if (entry.GetResponse() != E_OK)
           continue;
         PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
         if (physical == nullptr)

@@ -8,9 +8,9 @@
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/protocols/osdUMD.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
-#include "RouterControl/router-control/routerSwitcher.h"
+#include "RouterControl/router-control/switching/routerSwitcher.h"
 #include "RouterControl/router-control/status/status.h"
-#include "RouterControl/router-control/switchProcessor.h"
+#include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
 
@@ -40,6 +40,7 @@ void RouterControlSystem::Forget() {
   FrameProcessor::Forget();
   SerialChannelTask::Forget();
   LegacyTaskInt::Register(nullptr);
+  SwitchProcessor::Forget();
   DriverFactory::Forget();
   StatusFactory::Forget();
 }

@@ -23,6 +23,7 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
 
@@ -103,6 +104,7 @@ void addFrameworkCommands() {
   switchListCommandsAdd();
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
+  switchingCommandsAdd();
 }
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 // at 25, 30 and 60 frames a second; BM_XptStatusOnly reads back the same bank with the board
 // library alone, in the same run.
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "RouterControl/drivers/serial/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/router-control/resolvers/normalResolver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
@@ -48,18 +50,23 @@ std::uint32_t RunNow(rc::Actor* actor) {
 
 void NoLog(const rc::SwitchList&) {}
 
-// Board 1 of the two-router set, started in virtual time in a folder of its own.
+std::string TwoRouterText() {
+  std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Board 1 of a set (the two-router set unless told), started in virtual time in a folder of
+// its own, with its status table.
 class Board {
  public:
-  Board() {
+  explicit Board(const std::string& text = TwoRouterText()) {
     dir = std::filesystem::temp_directory_path() / ("routing_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "ata0");
     std::filesystem::create_directories(dir / "ata1");
-    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
+    auto set = rc::setbuilder::SetDescription::Parse(text, &error);
     const auto bytes = rc::setbuilder::SetWriter::Write(*set);
     std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -170,5 +177,71 @@ void BM_XptStatusOnly(benchmark::State& state) {
   FrameShares(state, spent);
 }
 BENCHMARK(BM_XptStatusOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The normal resolver on 200-entry lists over 8192 logical outputs: on the enforce level L0
+// and the advise level L6 every entry asks for an input that is on no output, so each entry
+// reads the status of all 8192 outputs; a plain level (L5) reads none. The counter budget30
+// is the time per list as a share of the urgent budget of a frame at 30 frames a second
+// (3960 us). Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the
+// resolver's calls are collected: instructions per list = Ir / listsInProcess (run one benchmark per process).
+namespace {
+
+std::string WideSet() {
+  std::string text = TwoRouterText();
+  std::string kept;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output ", 0) != 0) kept += line + "\n";
+  }
+  for (int n = 0; n < 8192; ++n) {
+    const std::string k = std::to_string(n);
+    kept += "output name=O" + k + " L0=" + k + " L5=" + k + " L6=" + k + "\n";
+  }
+  return kept;
+}
+
+// Lists resolved by this process so far, over every run of every resolver benchmark: the
+// divisor of callgrind's instruction count.
+long resolvedLists = 0;
+
+void ResolveLists(benchmark::State& state, std::uint16_t level) {
+  Board board(WideSet());
+  rc::NormalResolver resolver;
+  rc::RCDataList list;
+  list.listCount = 200;
+  for (int i = 0; i < 200; ++i) {
+    rc::RCData& e = list.rcData[i];
+    e.SetLevel(level), e.SetInput(static_cast<std::uint16_t>(1 + i % 15)), e.SetOutput(static_cast<std::uint16_t>(i));
+    e.SetPhysicalLevel(level), e.SetPhysicalInput(e.GetInput()), e.SetPhysicalOutput(e.GetOutput());
+  }
+  double spent = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
+    resolver.GetMoreSwitches(list);
+    CALLGRIND_TOGGLE_COLLECT;
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (list.listCount != 200) state.SkipWithError("a safe switch was added");
+    ++resolvedLists;
+  }
+  state.counters["lists"] = static_cast<double>(state.iterations());
+  state.counters["listsInProcess"] = static_cast<double>(resolvedLists);
+  state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
+}
+
+void BM_NormalResolverEnforce200(benchmark::State& state) {
+  ResolveLists(state, 0);
+}
+void BM_NormalResolverAdvise200(benchmark::State& state) {
+  ResolveLists(state, 6);
+}
+void BM_NormalResolverPlain200(benchmark::State& state) {
+  ResolveLists(state, 5);
+}
+BENCHMARK(BM_NormalResolverEnforce200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalResolverAdvise200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalResolverPlain200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "RouterControl/drivers/legacy/legacyTask.h"
 
+#include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/rtosAssert.h"
 
 namespace rc {
@@ -28,5 +29,9 @@ void LegacyTask::SendLegacySwitches(const TakeListMessage&) {}
 void LegacyTask::SendPeerSwitches(const TakeListMessage&) {}
 
 void LegacyTask::SendLegacyLocks(const TakeListMessage&) {}
+
+int LegacyTask::GetLegacyStatus(RouterSwitch& entry, bool follow) {
+  return LegacyStatus::GetStatus(entry, follow);
+}
 
 }  // namespace rc

@@ -22,6 +22,7 @@ class LegacyTask : public IdleEpisodicTask, public LegacyTaskInt {
   void SendLegacySwitches(const TakeListMessage& message) override;
   void SendPeerSwitches(const TakeListMessage& message) override;
   void SendLegacyLocks(const TakeListMessage& message) override;
+  int GetLegacyStatus(RouterSwitch& entry, bool follow) override;
 
   // Suspend and resume the task's work during a configuration change.
   void StartSwap() { swapping = true; }

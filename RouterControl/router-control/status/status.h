@@ -110,6 +110,15 @@ class Status : public RouterControlBase, public LogicalStatus {
   int Notify();
   int AllNotify();
 
+  // Lock and protect requests (a security list each): every record is decided against the
+  // table and answered; records of other boards go to the legacy link when the requesting
+  // panel is on this board; the serial and LAN drivers get the list too (not a forced unlock).
+  void Lock(RouterSwitchList& list);
+  void UnLock(RouterSwitchList& list);
+  void LockBreaker(RouterSwitchList& list);
+  void Protect(RouterSwitchList& list);
+  void UnProtect(RouterSwitchList& list);
+
   // Replaces the storyboard for scheduling observers (tests); null restores the storyboard.
   static void SetScheduler(ScheduleFunction function);
 
@@ -117,6 +126,8 @@ class Status : public RouterControlBase, public LogicalStatus {
   std::uint32_t ScheduleObserver(StatusObserver* observer);
   void ReportNotScheduled(StatusObserver* observer);
   bool OwnsLevel(std::uint16_t logicalLevel) const;
+  enum class Security { LOCK, UNLOCK, LOCK_BREAKER, PROTECT, UNPROTECT };
+  void Secure(RouterSwitchList& list, Security operation);
 
   PhysicalStatusStruct* physicalOutputStatus[MAX_LEVELS] = {};
   SwitcherInputImage* inputImage = nullptr;

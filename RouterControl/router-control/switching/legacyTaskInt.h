@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "RouterControl/core/records/routerSwitch.h"
+
 namespace rc {
 
 class LegacyTaskInt {
@@ -40,6 +42,9 @@ class LegacyTaskInt {
   virtual void SendPeerSwitches(const TakeListMessage& message) = 0;
   // Sends security changes of other boards' outputs.
   virtual void SendLegacyLocks(const TakeListMessage& message) = 0;
+  // Fills the entry (level and output set) with the last status another board reported for
+  // it; 0, or -1 when the legacy status does not hold the output.
+  virtual int GetLegacyStatus(RouterSwitch& /*entry*/, bool /*follow*/) { return -1; }
 
   // The registered legacy link, or null.
   static LegacyTaskInt* Instance();

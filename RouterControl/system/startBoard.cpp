@@ -20,7 +20,9 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
+#include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -104,6 +106,8 @@ void addFrameworkCommands() {
   switchListCommandsAdd();
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
+  LegacyRouterDriver::CommandsAdd();
+  PeerRouterDriver::CommandsAdd();
   switchingCommandsAdd();
 }
 

@@ -60,6 +60,46 @@ int rtcShow() {
   return 0;
 }
 
+// Each crosspoint of `level` from output `first` on: its input and the frame of its last switch.
+int matrixShow(int level, int first, int count) {
+  if (level < 0 || level > 0xFFFF || first < 0 || first > 0xFFFF || count < 0) {
+    rtos::shellPrintf("usage: matrixShow level, first output, count\n");
+    return -1;
+  }
+  const CrosspointMatrix& matrix = KxHardware::Instance().Matrix();
+  rtos::shellPrintf("level %d: output input frame\n", level);
+  for (int output = first; output < first + count && output <= 0xFFFF; ++output) {
+    const auto input = matrix.Input(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output));
+    if (input) {
+      rtos::shellPrintf("  %5d %5u %llu\n", output, *input,
+                        static_cast<unsigned long long>(
+                            *matrix.LastFrame(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output))));
+    } else {
+      rtos::shellPrintf("  %5d     -\n", output);
+    }
+  }
+  return 0;
+}
+
+// The newest `n` recorded switches with their frames, oldest first.
+int matrixLog(int n) {
+  if (n < 0) {
+    rtos::shellPrintf("usage: matrixLog count\n");
+    return -1;
+  }
+  const CrosspointMatrix& matrix = KxHardware::Instance().Matrix();
+  rtos::shellPrintf("frame level output input flags\n");
+  for (const auto& s : matrix.LastSwitches(static_cast<std::size_t>(n))) {
+    rtos::shellPrintf("%llu %u %u %u %04X%s\n", static_cast<unsigned long long>(s.frame), s.level, s.output, s.input,
+                      s.flags,
+                      s.fault == CrosspointMatrix::Fault::kNone          ? ""
+                      : s.fault == CrosspointMatrix::Fault::kUnconfirmed ? " unconfirmed"
+                                                                          : " not asserted");
+  }
+  rtos::shellPrintf("%llu switches executed\n", static_cast<unsigned long long>(matrix.Executed()));
+  return 0;
+}
+
 }  // namespace
 
 void boardShellCommandsAdd() {
@@ -67,6 +107,9 @@ void boardShellCommandsAdd() {
   shell.addFunction("serialCardExpire", "the watchdog of an emulated serial card expires: serialCardExpire card",
                     &serialCardExpire);
   shell.addFunction("xptShow", "crosspoint bus state", &xptShow);
+  shell.addFunction("matrixShow", "matrixShow level, first, count: the simulated matrix's crosspoints", &matrixShow);
+  shell.addFunction("matrixLog", "matrixLog n: the last n switches of the simulated matrix with their frames",
+                    &matrixLog);
   shell.addFunction("syncShow", "video sync state", &syncShow);
   shell.addFunction("timecodeShow", "timecode reader state", &timecodeShow);
   shell.addFunction("kx7000Show", "board, watchdog and redundancy hooks", &kx7000Show);

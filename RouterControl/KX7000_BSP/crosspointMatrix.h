@@ -4,9 +4,16 @@
 // executed switch with the frame in which it happened. Tests read the record
 // and inject elements that do not confirm or do not assert.
 //
+// The record is a bounded ring (the newest `capacity` switches; at 300 takes a
+// frame a whole record would grow by about a million entries a minute), with a
+// count of the switches of each recent frame. Each crosspoint remembers the
+// frame of its last switch.
+//
 // Thread-safe: the bus executes from interrupt code while tests read.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,6 +26,10 @@ namespace bsp {
 class CrosspointMatrix {
  public:
   enum class Fault { kNone, kUnconfirmed, kNotAsserted };
+  static constexpr std::size_t kDefaultCapacity = 1 << 16;
+  static constexpr std::size_t kFramesCounted = 4096;
+
+  explicit CrosspointMatrix(std::size_t capacity = kDefaultCapacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
   struct Switch {
     std::uint64_t frame = 0;  // hardware frame count when the bank executed
@@ -36,8 +47,16 @@ class CrosspointMatrix {
 
   // The input on a crosspoint, or none when it was never switched.
   std::optional<std::uint16_t> Input(std::uint16_t level, std::uint16_t output) const;
-  std::vector<Switch> Switches() const;  // every executed take, in order
+  // The frame of the crosspoint's last switch, or none when it was never switched.
+  std::optional<std::uint64_t> LastFrame(std::uint16_t level, std::uint16_t output) const;
+  std::vector<Switch> Switches() const;  // the recorded takes, oldest first
+  // The newest `n` recorded takes, oldest first.
+  std::vector<Switch> LastSwitches(std::size_t n) const;
   std::vector<Switch> SwitchesInFrame(std::uint64_t frame) const;
+  // Takes executed in `frame` (0 for a frame older than the counted ones).
+  std::uint32_t SwitchCountInFrame(std::uint64_t frame) const;
+  // Every take executed since the last Clear, recorded or dropped from the ring.
+  std::uint64_t Executed() const;
 
   // Every later take on this crosspoint reports the fault (kNone clears it).
   void InjectFault(std::uint16_t level, std::uint16_t output, Fault fault);
@@ -46,10 +65,18 @@ class CrosspointMatrix {
  private:
   using Key = std::pair<std::uint16_t, std::uint16_t>;  // level, output
 
+  struct Crosspoint {
+    std::uint16_t input = 0;
+    std::uint64_t frame = 0;
+  };
+
+  const std::size_t capacity_;
   mutable std::mutex mutex_;
-  std::map<Key, std::uint16_t> crosspoints_;  // guarded by mutex_
-  std::map<Key, Fault> faults_;               // guarded by mutex_
-  std::vector<Switch> record_;                // guarded by mutex_
+  std::map<Key, Crosspoint> crosspoints_;                          // guarded by mutex_
+  std::map<Key, Fault> faults_;                                    // guarded by mutex_
+  std::deque<Switch> record_;                                      // guarded by mutex_
+  std::deque<std::pair<std::uint64_t, std::uint32_t>> perFrame_;  // frame, takes; guarded by mutex_
+  std::uint64_t executed_ = 0;                                     // guarded by mutex_
 };
 
 }  // namespace bsp

@@ -9,6 +9,12 @@ class NpLanTask : public IdleEpisodicTask {
  public:
   static const TaskParameters taskParams;
   NpLanTask();
+
+  // Reload the task's configuration after a set change; nothing to reload yet.
+  void InitConfigNP() {}
+  // Suspend and resume the task's work during a configuration change; it has none yet.
+  void StartSwap() {}
+  void StopSwap() {}
 };
 
 }  // namespace rc

@@ -1,15 +1,27 @@
 #include "RouterControl/system/routerControlSystem.h"
 
+#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/orvelRouterDriver.h"
+#include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/serial/serialRouterDriver.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/protocols/osdUMD.h"
-#include "RouterControl/router-control/persistentStatus.h"
-#include "RouterControl/router-control/routerSwitcher.h"
-#include "RouterControl/router-control/status.h"
-#include "RouterControl/router-control/switchProcessor.h"
+#include "RouterControl/router-control/status/persistentStatus.h"
+#include "RouterControl/router-control/switching/routerSwitcher.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
 
 RouterControlSystem::RouterControlSystem() {
+  // The routing engine reaches the drivers and the legacy link through the seams it declares.
+  DriverFactory::Register(DriverFactory::ORVEL, &OrvelRouterDriver::Make);
+  DriverFactory::Register(DriverFactory::PEER, &PeerRouterDriver::Make);
+  DriverFactory::Register(DriverFactory::LEGACY, &LegacyRouterDriver::Make);
+  DriverFactory::Register(DriverFactory::SERIAL, &SerialRouterDriver::Make);
+  DriverFactory::Register(DriverFactory::LAN, &LanRouterDriver::Make);
+  LegacyTaskInt::Register(&legacyTask);
   FRAME_STEP("RouterControlSystem constructed", 0);
 }
 
@@ -27,6 +39,10 @@ RouterControlSystem* RouterControlSystem::Instance() {
 void RouterControlSystem::Forget() {
   FrameProcessor::Forget();
   SerialChannelTask::Forget();
+  LegacyTaskInt::Register(nullptr);
+  SwitchProcessor::Forget();
+  DriverFactory::Forget();
+  StatusFactory::Forget();
 }
 
 void RouterControlSystem::Engage() {

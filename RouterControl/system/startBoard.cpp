@@ -21,6 +21,12 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/orvelRouterDriver.h"
+#include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/router-control/lists/switchListShow.h"
+#include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
 
@@ -99,6 +105,12 @@ void addFrameworkCommands() {
   switchLogCommandsAdd();
   timeCommandsAdd();
   serialCommandsAdd();
+  switchListCommandsAdd();
+  feedbackCommandsAdd();
+  OrvelRouterDriver::CommandsAdd();
+  LegacyRouterDriver::CommandsAdd();
+  PeerRouterDriver::CommandsAdd();
+  switchingCommandsAdd();
 }
 
 }  // namespace rc

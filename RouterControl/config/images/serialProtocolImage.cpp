@@ -193,7 +193,11 @@ int SerialProtocolImage::GetFileNameFromSet(std::uint16_t port, char* name, cons
 
 int SerialProtocolImage::GetPortParameters(std::uint16_t port, unsigned char& stopBits, unsigned char& parity,
                                            WHICH_IMAGE which) const {
-  const auto& set = Chosen(which);
+  return GetPortParametersFromSet(port, stopBits, parity, Chosen(which));
+}
+
+int SerialProtocolImage::GetPortParametersFromSet(std::uint16_t port, unsigned char& stopBits,
+                                                  unsigned char& parity, const SerialProtocolCopy& set) const {
   if (!PortInRange(port, set)) return -1;
   const unsigned char code = set.ports[4 * port + 3];
   if (code == kNoProtocol) {

@@ -57,6 +57,9 @@ class SerialProtocolImage : public ConfigImage<SerialProtocolCopy> {
   // -1 for a port out of range or without protocol.
   int GetPortParameters(std::uint16_t port, unsigned char& stopBits, unsigned char& parity,
                         WHICH_IMAGE which = CURRENT_IMAGE) const;
+  // The same for the port of a given data set (current or alternate copy).
+  int GetPortParametersFromSet(std::uint16_t port, unsigned char& stopBits, unsigned char& parity,
+                               const SerialProtocolCopy& set) const;
   const SerialProgram* GetLoaderFile() const { return &current_->loader; }
   const SerialProgram* GetOsFile() const { return &current_->os; }
   // Local index of the first current port running `protocol`; 99 when none.

@@ -30,6 +30,8 @@ class RCData : public RouterStatus {
   std::uint16_t GetStatus() const override { return status; }
   void SetResponse(std::uint16_t value) override { response = value; }
   std::uint16_t GetResponse() const override { return response; }
+  // " ###: lvl [V]in out plvl pin pout vin stat pwd rcpid resp text"; the text is empty for E_OK.
+  void Show(int index) const override;
 
   void SetStatus(std::uint16_t value) { status = value; }
   void SetVirtualInput(std::uint16_t value) { virtualInput = value; }

@@ -39,4 +39,7 @@ enum RCResponse : std::uint16_t {
   E_UNDEF = 0xFFFF,
 };
 
+// The name of a response code, "UNKNOWN" for any other value (28 has none).
+const char* ResponseCodeText(std::uint16_t code);
+
 }  // namespace rc

@@ -28,6 +28,11 @@ class RouterSwitch {
   virtual std::uint8_t GetPassword() const = 0;
   // The status and mode word: the requester's mode, or the output's status.
   virtual std::uint16_t GetStatus() const = 0;
+  // Prints the record's line; entry 0 first prints the two header lines.
+  virtual void Show(int index) const = 0;
+
+  // The text of a response code ("UNKNOWN" for a value without a name).
+  static const char* TranslateResponseCode(std::uint16_t code);
 };
 
 }  // namespace rc

@@ -387,6 +387,7 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     p.levels = item.Text("levels", 8, "");
     p.sequences = item.Text("sequences", 8, "");
     p.overrides = item.Text("overrides", 8, "");
+    p.password = static_cast<std::uint8_t>(item.Number("password", 0, 255, 0));
     set.panels.push_back(p);
   } else if (kind == "serial") {
     SerialPort s;

@@ -16,7 +16,7 @@
 //   tally-relay  device=1 relay=2 input=3
 //   tally-depend device=1 opto=2 output=3 relay-id=4 relay=5
 //   panel    number=0 name=DESK1 board=0 port=0 model=61166 [id=1] [input=INS] [output=OUTS] [levels=KEYS]
-//            [sequences=SEQS] [overrides=OVRS]
+//            [sequences=SEQS] [overrides=OVRS] [password=N]   (N: the panel's password level)
 //   serial   board=0 port=0 protocol=, baud=38400 [program=ESSW]
 //            (a board's ports in port order; protocol c = none; program: the name of the
 //            protocol's program list, written to "protonew" once per protocol)
@@ -94,6 +94,7 @@ struct TimeStandard {
 struct Panel {
   std::uint16_t number = 0, board = 0, port = 0xFFFF, model = 0xFFFF;
   std::int32_t id = 0;
+  std::uint8_t password = 0;
   std::string name, input, output, levels, sequences, overrides;
 };
 

@@ -300,6 +300,7 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
     panels.U32(14, static_cast<std::uint32_t>(p.id));
     panels.U16(18, p.model);
     panels.U16(20, 0xFFFF);
+    panels.U8(22, p.password);
     panels.U8(23, ' ');
     // Set names are NUL padded, so that a panel without a set has an empty name.
     panels.Text(24, p.input, 8, '\0');

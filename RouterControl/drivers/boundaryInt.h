@@ -1,0 +1,33 @@
+#pragma once
+// The boundary between the serial-processor cards and the control-protocol side: a message
+// with a 6-byte header (type, port, index, a spare byte, the body's length in bytes, low byte
+// first) followed by its body. The card side implements SendMessage; the protocol side's
+// arbitrator is built with it and sends through it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rc {
+
+class BoundaryInt {
+ public:
+#pragma pack(push, 1)
+  struct BoundaryMessage {
+    std::uint8_t type;
+    std::uint8_t port;
+    std::uint8_t index;
+    std::uint8_t spare;
+    std::uint16_t length;  // of the body, in bytes
+    std::uint8_t body[1];  // `length` bytes follow the header
+  };
+#pragma pack(pop)
+  static constexpr std::size_t kHeaderBytes = 6;
+
+  virtual ~BoundaryInt() = default;
+  // Sends the message to its card; 0 when sent.
+  virtual int SendMessage(BoundaryMessage* message) = 0;
+};
+
+static_assert(offsetof(BoundaryInt::BoundaryMessage, body) == BoundaryInt::kHeaderBytes);
+
+}  // namespace rc

@@ -1,0 +1,80 @@
+#include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+
+#include <algorithm>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/shell.h"
+
+namespace rc {
+
+LegacyRouterDriver* LegacyRouterDriver::thisInstance = nullptr;
+
+LegacyRouterDriver::LegacyRouterDriver()
+    : description(BoardConfig::Instance().GetSwitcherDescriptionImage()),
+      boardNumber(ConfigData::GetMyEquivalentBoardNumber()) {
+  thisInstance = this;
+}
+
+LegacyRouterDriver::~LegacyRouterDriver() {
+  if (thisInstance == this)
+    thisInstance = nullptr;
+}
+
+void LegacyRouterDriver::DoSwitch(RCDataList& list) {
+  std::lock_guard lock(mutex);
+  message.count = 0;
+  message.cpid = list.cpid;
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  if (debug)
+    rtos::shellPrintf("LegacyRouterDriver: list of %d\n", count);
+  for (int i = 0; i < count; ++i) {
+    const RCData& entry = list.rcData[i];
+    if (entry.GetResponse() != E_NOT_FOR_ME || description->GetMBoardNo(entry.GetLevel()) == boardNumber)
+      continue;
+    message.entries[message.count++] = {entry.GetLevel(),   entry.GetInput(), entry.GetOutput(), list.cpid, 0,
+                                        entry.GetPassword()};
+    ++takesSent;
+    if (debug) {
+      rtos::shellPrintf("LegacyRouterDriver: take ll %d li %d lo %d\n", entry.GetLevel(), entry.GetInput(),
+                        entry.GetOutput());
+    }
+  }
+  if (message.count > 0) {
+    if (LegacyTaskInt* legacy = LegacyTaskInt::Instance())
+      legacy->SendLegacySwitches(message);
+  }
+}
+
+int LegacyRouterDriver::Show() const {
+  rtos::shellPrintf("== LegacyRouterDriver ====================================\n");
+  rtos::shellPrintf("\ntakes sent = %lu\n", static_cast<unsigned long>(takesSent));
+  return 0;
+}
+
+namespace {
+int legacyRouterShow() {
+  return LegacyRouterDriver::Instance() != nullptr ? LegacyRouterDriver::Instance()->Show() : -1;
+}
+int legacyRouterDebugOn() {
+  if (LegacyRouterDriver::Instance() != nullptr)
+    LegacyRouterDriver::Instance()->LegacyDebugOn();
+  return 0;
+}
+int legacyRouterDebugOff() {
+  if (LegacyRouterDriver::Instance() != nullptr)
+    LegacyRouterDriver::Instance()->LegacyDebugOff();
+  return 0;
+}
+}  // namespace
+
+void LegacyRouterDriver::CommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("legacyRouterShow", "the legacy router driver: takes sent to other boards", &legacyRouterShow);
+  shell.addFunction("legacyRouterDebugOn", "trace the legacy router driver's takes", &legacyRouterDebugOn);
+  shell.addFunction("legacyRouterDebugOff", "stop tracing the legacy router driver", &legacyRouterDebugOff);
+}
+
+}  // namespace rc

@@ -1,0 +1,48 @@
+#pragma once
+// The legacy router driver: runs first among the drivers and forwards the entries that the
+// translation marked as another board's (E_NOT_FOR_ME) to the other boards over the legacy
+// link, in one take-list message per list. It keeps no status: the other boards answer through
+// the legacy status.
+
+#include <cstdint>
+#include <mutex>
+
+#include "RouterControl/router-control/switching/legacyTaskInt.h"
+#include "RouterControl/router-control/switching/routerDriver.h"
+
+namespace rc {
+
+class SwitcherDescriptionImage;
+
+class LegacyRouterDriver : public RouterDriver {
+ public:
+  LegacyRouterDriver();
+  ~LegacyRouterDriver() override;
+  static RouterDriver* Make() { return new LegacyRouterDriver; }
+  // The driver the factory made, or null.
+  static LegacyRouterDriver* Instance() { return thisInstance; }
+
+  void DoSwitch(RCDataList& list) override;
+  void DoRefreshSwitch(RCDataList&) override {}
+  void GetStatus() override {}
+  void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
+
+  void LegacyDebugOn() { debug = true; }
+  void LegacyDebugOff() { debug = false; }
+  bool DebugOn() const { return debug; }
+  std::uint32_t TakesSent() const { return takesSent; }
+  int Show() const;
+  // Registers legacyRouterShow, legacyRouterDebugOn and legacyRouterDebugOff.
+  static void CommandsAdd();
+
+ private:
+  static LegacyRouterDriver* thisInstance;
+  bool debug = false;
+  std::mutex mutex;
+  LegacyTaskInt::TakeListMessage message{};
+  SwitcherDescriptionImage* description = nullptr;
+  std::uint16_t boardNumber = 0;
+  std::uint32_t takesSent = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,101 @@
+#pragma once
+// The crosspoint-bus router driver: drives the levels of the board's own router frame. It
+// turns the switch entries of those levels into crosspoint take elements, loads them onto the
+// bus, and once per feedback period reads back the status of the executed takes into the
+// status table and moves the waiting lists on along their paths.
+//
+// A status element whose level or output is not in this board's table changes nothing and is
+// counted in the translation-error record (statusLevelTranslationShow).
+
+#include <cstdint>
+#include <mutex>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/host/semLib.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/router-control/switching/routerDriver.h"
+
+namespace rc {
+
+class SwitcherDescriptionImage;
+class SwitcherInputImage;
+class SwitcherOutputImage;
+class SwitcherCpSpecImage;
+
+// Status elements for levels or outputs that are not in this board's table.
+struct StatusLevelTranslation {
+  std::uint32_t count = 0;
+  std::uint16_t level = 0, output = 0, input = 0, flags = 0;
+};
+
+// Shell command: prints the translation errors and clears their count. 0.
+int statusLevelTranslationShow();
+
+// Shell switches, 0 at start.
+extern std::int32_t orvelDebug;
+extern std::int32_t orvelStatusDebug;
+extern std::int32_t orvelRefreshDebug;
+extern std::int32_t orvelRefreshBypass;
+
+class OrvelRouterDriver : public RouterDriver {
+ public:
+  // Take-element flags.
+  enum : std::uint16_t {
+    F_REFRESH = 0x0002,
+    F_REVERSE = 0x0008,
+    F_DATA_255 = 0x0020,
+    F_UNCONFIRMED = 0x0040,
+    F_MIX = 0x0100,
+  };
+  static constexpr int kTakes = bsp::kXptBankMaxTakes;
+  static constexpr int kStatusElements = 4 * bsp::kXptBankMaxTakes;
+
+  // The one driver, made on first use.
+  static OrvelRouterDriver* Instance();
+  static RouterDriver* Make() { return Instance(); }
+  ~OrvelRouterDriver() override;
+
+  void DoSwitch(RCDataList& list) override;
+  void DoRefreshSwitch(RCDataList& list) override;
+  void GetStatus() override;
+  void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
+
+  // True when confirm-all is on or the physical level's switcher level confirms ('c').
+  bool GetConfirmAll(std::uint16_t physicalLevel) const;
+  bool TakePending() const { return takePending; }
+  int Show() const;
+  int LogicalStatusShow(int level, int first, int last, int follow) const;
+
+  static StatusLevelTranslation& LevelTranslation();
+  // Registers the driver's shell commands and switches.
+  static void CommandsAdd();
+
+ private:
+  OrvelRouterDriver();
+  // Loads the take buffer; the list's progress bit and outcome for a first load.
+  RCDataList::ListStatus Load(RCDataList& list, std::uint32_t okBit, std::uint32_t failBit);
+  bool IsDataRouter(std::uint16_t logicalLevel) const;
+  void CountTranslationError(const bsp::XptTakeElement& element);
+  void DrainStandby();
+
+  static OrvelRouterDriver* thisInstance;
+
+  Status* status = nullptr;
+  SwitchListQueue* statusQueue = nullptr;
+  SwitchListQueue* standbyQueue = nullptr;
+  bsp::XptTakeElement takeBuffer[kTakes] = {};
+  int takeCount = 0;
+  bool lastSalvoSucceeded = true;
+  bsp::XptTakeElement statusBuffer[kStatusElements + 1] = {};
+  int statusCount = 0;
+  rtos::SEM_ID statusSem = nullptr;
+  SwitcherDescriptionImage* description = nullptr;
+  SwitcherInputImage* inputs = nullptr;
+  SwitcherOutputImage* outputs = nullptr;
+  SwitcherCpSpecImage* panels = nullptr;
+  RouterControlImage* routerImage = nullptr;
+  std::mutex mutex;
+  bool takePending = false;
+};
+
+}  // namespace rc

@@ -1,0 +1,66 @@
+#pragma once
+// The peer-board router driver: the entries on other boards' levels are marked E_NOT_FOR_ME
+// and sent to them over the legacy link; the entries of this board that the path manager
+// deferred (response 28) are marked E_NOT_FOR_ME here and switched again five frames later by
+// a deferred logical switch actor.
+
+#include <cstdint>
+#include <mutex>
+
+#include "RouterControl/router-control/switching/legacyTaskInt.h"
+#include "RouterControl/router-control/switching/routerDriver.h"
+
+namespace rc {
+
+class Actor;
+class LogicalSwitchActor;
+class SwitcherDescriptionImage;
+class NetworkDescriptionImage;
+
+class PeerRouterDriver : public RouterDriver {
+ public:
+  // The path manager's response of a take deferred onto a newly taken tie line.
+  static constexpr std::uint16_t kDeferredTake = 28;
+  using ScheduleFunction = std::uint32_t (*)(Actor* actor);
+
+  PeerRouterDriver();
+  ~PeerRouterDriver() override;
+  static RouterDriver* Make() { return new PeerRouterDriver; }
+  static PeerRouterDriver* Instance() { return thisInstance; }
+
+  void DoSwitch(RCDataList& list) override;
+  void DoRefreshSwitch(RCDataList& list) override;
+  void GetStatus() override {}
+  void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
+
+  // The SMPTE time of day (packed BCD) `offset` plus one frame after `now`, at `rate` frames
+  // a second; hours wrap at midnight.
+  static std::uint32_t NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate);
+  // The same from the video clock's time of day.
+  static std::uint32_t NewTime(std::uint32_t offset);
+  static int BCDToBin(std::uint8_t value) { return (value & 0x0F) + (value >> 4) * 10; }
+
+  void DebugOn() { debug = true; }
+  void DebugOff() { debug = false; }
+  bool PeerDebug() const { return debug; }
+  std::uint32_t TakesSent() const { return takesSent; }
+  int Show() const;
+  static void CommandsAdd();
+  // Replaces the storyboard (tests); null restores it.
+  static void SetScheduler(ScheduleFunction schedule);
+
+ private:
+  void ScheduleActor();
+
+  static PeerRouterDriver* thisInstance;
+  bool debug = false;
+  std::mutex mutex;
+  std::uint16_t boardNumber = 0;
+  NetworkDescriptionImage* network = nullptr;
+  SwitcherDescriptionImage* description = nullptr;
+  LegacyTaskInt::TakeListMessage message{};
+  std::uint32_t takesSent = 0;
+  LogicalSwitchActor* current = nullptr;
+};
+
+}  // namespace rc

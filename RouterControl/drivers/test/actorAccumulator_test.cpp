@@ -1,0 +1,170 @@
+// The actor accumulator: requests of one message become actors and take lists for other
+// boards; full lists close; deferred events; every abandoned or refused actor's list goes home.
+
+#include "RouterControl/router-control/actors/actorAccumulator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/router-control/test/recordingLegacyLink.h"
+
+namespace rc {
+namespace {
+
+std::vector<Actor*> filed;
+std::uint32_t answer = 0;
+std::uint32_t File(Actor* actor) {
+  if (answer == 0)
+    filed.push_back(actor);
+  return answer;
+}
+int TakeBack(Actor* actor) {
+  auto found = std::find(filed.begin(), filed.end(), actor);
+  if (found == filed.end())
+    return 4;
+  filed.erase(found);
+  return 0;
+}
+
+class AccumulatorTest : public test::BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    filed.clear();
+    answer = 0;
+    ActorAccumulator::SetScheduler(&File, &TakeBack);
+    accumulator = std::make_unique<ActorAccumulator>();
+    accumulator->SetObserver(&observer);
+  }
+  void TearDown() override {
+    accumulator.reset();
+    RunFiled();
+    Drain();
+    ActorAccumulator::SetScheduler(nullptr, nullptr);
+    BusTest::TearDown();
+  }
+  // The storyboard's part: every filed actor runs and is destroyed.
+  static void RunFiled() {
+    for (Actor* actor : filed) {
+      actor->QualifyAction();
+      actor->Action();
+      delete actor;
+    }
+    filed.clear();
+  }
+  static ActorAccumulator::SwitchList Take(std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                                           std::uint16_t cpid = 3) {
+    return {level, input, output, cpid, 10, 0};
+  }
+  std::unique_ptr<ActorAccumulator> accumulator;
+  test::RecordingLegacyLink link;
+};
+
+TEST_F(AccumulatorTest, TheSwitchLimitClosesAListAndTheNextSwitchOpensAnother) {
+  for (const auto& [paths, follow, limit] : {std::tuple{false, false, 200}, {true, false, 50}, {true, true, 40}}) {
+    accumulator->SetSwitchLimitSize(paths, follow);
+    EXPECT_EQ(accumulator->GetSwitchLimitSize(), limit);
+    for (int k = 0; k < limit; ++k) accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(k % 16)), 0);
+    EXPECT_EQ(filed.size(), 1u) << "the " << limit << "th switch schedules";
+    accumulator->AddLogicalSwitch(Take(0, 1, 1), 0);
+    EXPECT_EQ(filed.size(), 1u) << "the next one opens a new actor";
+    accumulator->ScheduleActors();
+    ASSERT_EQ(filed.size(), 2u);
+    EXPECT_EQ(static_cast<LogicalSwitchActor*>(filed[1])->GetListPtr()->listCount, 1);
+    RunFiled();
+    Drain();
+  }
+  test::ExpectAllListsHome();
+}
+
+TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
+  // The network description is read by row, a board's row being its number: a board 0 puts
+  // boards 1 and 2 on their rows (board 5, on row 3, is outside the description).
+  std::string text = test::TwoRouterText();
+  text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
+  RestoreSet(text);
+  accumulator = std::make_unique<ActorAccumulator>();
+  accumulator->AddLogicalSwitch(Take(2, 4, 5), 0);  // board 2, a 'W' board: peer
+  accumulator->AddLogicalSwitch(Take(2, 4, 6), 0);
+  accumulator->AddLogicalSwitch(Take(40, 4, 5), 0);  // beyond the description: legacy
+  EXPECT_EQ(accumulator->ScheduleActors(), 0u) << "nothing local";
+  EXPECT_TRUE(filed.empty());
+  ASSERT_EQ(link.sent.size(), 2u);
+  EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::SWITCHES);
+  EXPECT_EQ(link.sent[0].message.count, 1);
+  EXPECT_EQ(link.sent[1].kind, test::RecordingLegacyLink::PEER_SWITCHES);
+  EXPECT_EQ(link.sent[1].message.count, 2);
+  EXPECT_EQ(link.sent[1].message.cpid, 3);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(AccumulatorTest, AFullSecurityListClosesAndTheNextRequestOpensAnother) {
+  for (int k = 0; k < 201; ++k) accumulator->AddLock(Take(0, 0, static_cast<std::uint16_t>(k % 16)), 0);
+  ASSERT_EQ(filed.size(), 1u) << "the 200th lock closed its list";
+  EXPECT_EQ(static_cast<SecurityActor*>(filed[0])->GetListPtr()->listCount, 200);
+  accumulator->ScheduleActors();
+  ASSERT_EQ(filed.size(), 2u);
+  EXPECT_EQ(static_cast<SecurityActor*>(filed[1])->GetListPtr()->listCount, 1);
+  RunFiled();
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+TEST_F(AccumulatorTest, AnAbandonedMessageSendsItsListsHome) {
+  accumulator->AddLogicalSwitch(Take(0, 1, 1), 0);
+  accumulator->AddProtect(Take(0, 0, 2), 0);
+  EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Available(), 298);
+  accumulator->ResetActors();
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+TEST_F(AccumulatorTest, RefusedActorsAnswerTheirRequesters) {
+  answer = Schedule::ACTOR_REJECTED;
+  accumulator->AddLogicalSwitch(Take(0, 1, 1), 0);
+  accumulator->AddLock(Take(0, 0, 2), 0);
+  EXPECT_EQ(accumulator->ScheduleActors(), Schedule::ACTOR_REJECTED);
+  answer = 0;
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+TEST_F(AccumulatorTest, DeferredEventsCarryEveryActorOfTheirMessagesAndEndWithTheLast) {
+  EXPECT_EQ(accumulator->CreateEvent(0, 0x10000000), -1);
+  ASSERT_EQ(accumulator->CreateEvent(5, 0x10000000), 0);
+  EXPECT_EQ(accumulator->CreateEvent(5, 0x10000000), -1);
+  for (int message = 0; message < 2; ++message) {
+    accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(message)), 5);
+    accumulator->ScheduleActors();
+  }
+  ASSERT_EQ(filed.size(), 2u);
+  EXPECT_EQ(filed[0]->RequiredQoS(), Actor::DEFERRED);
+  EXPECT_EQ(accumulator->Event(5).actors.size(), 2u) << "both messages' actors are recorded";
+  EXPECT_EQ(accumulator->ClearEvent(5), 0);
+  EXPECT_TRUE(filed.empty()) << "both taken back from the schedule";
+  EXPECT_FALSE(accumulator->Event(5).active);
+  EXPECT_EQ(StatusFactory::GetStatus()->RegisteredObservers(), 1) << "the attachments ended";
+  Drain();
+  test::ExpectAllListsHome();
+
+  // A refused deferred list gives up its watch and attachment.
+  ASSERT_EQ(accumulator->CreateEvent(6, 0x10000000), 0);
+  accumulator->AddLogicalSwitch(Take(0, 1, 4), 6);
+  answer = Schedule::ACTOR_REJECTED;
+  accumulator->ScheduleActors();
+  answer = 0;
+  EXPECT_EQ(StatusFactory::GetStatus()->RegisteredObservers(), 1);
+  Drain();
+  accumulator->AddLogicalSwitch(Take(0, 1, 4), 6);
+  EXPECT_EQ(accumulator->ScheduleActors(), 0u) << "the pool index can be watched again";
+  EXPECT_EQ(accumulator->ClearEvent(0), 0);
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,255 @@
+// The crosspoint-bus driver with the feedback pass, on the two-router set in virtual time: a
+// list loaded onto the bus is executed into the simulated matrix at the next vertical interval,
+// read back into the status table and carried along its path to its observer and home.
+
+#include "RouterControl/drivers/orvelRouterDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/test/busFixture.h"
+
+namespace rc {
+namespace {
+
+using test::Fault;
+using test::RecordingDevice;
+using test::Take;
+using test::logged;
+using OrvelTest = test::BusTest;
+
+TEST_F(OrvelTest, ATakeRunsFromTheBusThroughTheMatrixAndTheStatusTableToItsObserver) {
+  RCDataList* list = List({{0, 2, 7}, {6, 5, 9}});
+  const int index = list->GetIndex();
+  driver->DoSwitch(*list);
+  EXPECT_EQ(test::PlacesOf(list), "sta");
+  EXPECT_NE(list->switchStatus & RCDataList::SW_2OK, 0u);
+  EXPECT_TRUE(driver->TakePending());
+  EXPECT_EQ(list->takeCount, 2);
+  EXPECT_FALSE(Matrix().Input(0, 2).has_value()) << "nothing before the vertical interval";
+  Frame();
+  EXPECT_EQ(Matrix().Input(0, 2), 7);
+  EXPECT_EQ(Matrix().Input(6, 5), 9);
+  Drain();
+  ASSERT_EQ(device.lists, std::vector<int>{index});
+  EXPECT_NE(device.bits[0] & RCDataList::SW_3OK, 0u);
+  EXPECT_NE(device.bits[0] & RCDataList::SW_NTF, 0u);
+  EXPECT_EQ(device.responses[0], E_OK);
+  const Status::PhysicalStatusStruct* entry = StatusFactory::GetStatus()->GetStatus(0, 2);
+  EXPECT_EQ(entry->input, 7);
+  EXPECT_EQ(entry->status, Status::TAKE) << "taken, confirmed, no longer pending or marked";
+  EXPECT_EQ(entry->cpid, 3);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].entries.size(), 2u);
+  test::ExpectAllListsHome();
+}
+
+struct Confirmation {
+  const char* name;
+  Take take;
+  Fault fault;
+  bool confirmAll;
+  std::uint32_t bit;          // 3OK or 3CH
+  std::uint16_t status;       // of the output afterwards
+  std::uint16_t matrixFlags;  // of the executed element, masked by 0x0128
+};
+
+TEST_F(OrvelTest, StatusFramesConfirmOrMarkTheOutputsAsTheLevelsAsk) {
+  const Confirmation cases[] = {
+      {"B level confirmed", {0, 1, 4}, Fault::kNone, false, RCDataList::SW_3OK, Status::TAKE, 0},
+      {"B level unconfirmed",
+       {0, 1, 4},
+       Fault::kUnconfirmed,
+       false,
+       RCDataList::SW_3CH,
+       Status::TAKE | Status::UNCONFIRM,
+       0},
+      {"B level unconfirmed, confirm-all", {0, 1, 4}, Fault::kUnconfirmed, true, RCDataList::SW_3OK, Status::TAKE, 0},
+      {"c level unconfirmed", {1, 1, 4}, Fault::kUnconfirmed, false, RCDataList::SW_3OK, Status::TAKE, 0},
+      {"reverse", {0, 3, 4, Status::REV}, Fault::kNone, false, RCDataList::SW_3OK, Status::TAKE | Status::REV, 0x0008},
+      {"mix", {0, 3, 4, Status::MIX}, Fault::kNone, false, RCDataList::SW_3OK, Status::TAKE | Status::MIX, 0x0100},
+      {"data router to 255", {3, 1, 255}, Fault::kNone, false, RCDataList::SW_3OK, Status::TAKE, 0x0020},
+  };
+  for (const Confirmation& c : cases) {
+    SCOPED_TRACE(c.name);
+    device = RecordingDevice{};
+    Matrix().Clear();
+    Matrix().InjectFault(c.take.level, c.take.output, c.fault);
+    c.confirmAll ? driver->SetConfirmAll() : driver->ResetConfirmAll();
+    RCDataList* list = List({c.take});
+    driver->DoSwitch(*list);
+    Drain();
+    ASSERT_EQ(device.bits.size(), 1u);
+    EXPECT_NE(device.bits[0] & c.bit, 0u);
+    EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(c.take.level, c.take.output)->status, c.status);
+    const auto switches = Matrix().Switches();
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(switches[0].flags & 0x0128, c.matrixFlags);
+    Matrix().InjectFault(c.take.level, c.take.output, Fault::kNone);
+    StatusFactory::GetStatus()->GetStatus(c.take.level, c.take.output)->status = 0;
+  }
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, ListsWithoutBusEntriesPassWithoutAStatusFrame) {
+  RCDataList* remote = List({{4, 1, 2}, {5, 1, 2}});  // serial and LAN levels
+  driver->DoSwitch(*remote);
+  EXPECT_EQ(test::PlacesOf(remote), "sta") << "it had entries to switch: sent";
+  RCDataList* none = List({{0, 1, 2}});
+  none->rcData[0].SetResponse(E_NOT_FOR_ME);
+  driver->DoSwitch(*none);
+  EXPECT_EQ(test::PlacesOf(none), "ntf") << "nothing to switch: an exception";
+  EXPECT_FALSE(driver->TakePending());
+  pass.PeriodicWork();  // no status frame: the head list completes at once
+  pass.PeriodicWork();
+  EXPECT_TRUE(Matrix().Switches().empty());
+  EXPECT_EQ(device.lists.size(), 2u);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, OnStandbyListsAreAnsweredStandby) {
+  bsp::detail::xptSetMode(bsp::XPT_STANDBY);
+  RCDataList* list = List({{0, 1, 2}, {6, 1, 2}});
+  driver->DoSwitch(*list);
+  EXPECT_NE(list->switchStatus & RCDataList::SW_2ST, 0u);
+  EXPECT_EQ(test::PlacesOf(list), "stb");
+  Drain();
+  ASSERT_EQ(device.responses.size(), 1u);
+  EXPECT_EQ(device.responses[0], E_STANDBY);
+  EXPECT_NE(device.bits[0] & RCDataList::SW_3OK, 0u);
+  EXPECT_TRUE(Matrix().Switches().empty());
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, AFailedLoadIsReportedAndTheListIsAnswered) {
+  std::vector<Take> many;
+  for (std::uint16_t k = 0; k < 16; ++k) {
+    for (std::uint16_t level : {0, 6}) many.push_back({level, k, 1});
+  }
+  // 13 lists of 32 takes: the bank holds 400, so the 13th load in this field fails.
+  for (int k = 0; k < 13; ++k) {
+    RCDataList* list = List(many);
+    sink_.events.clear();
+    driver->DoSwitch(*list);
+  }
+  EXPECT_EQ(EventNumbers(), std::vector<int>{28});
+  const std::string shown = test::Printed([&] { driver->Show(); });
+  EXPECT_NE(shown.find("failed"), std::string::npos);
+  Drain(10);
+  ASSERT_EQ(device.bits.size(), 13u);
+  int failed = 0;
+  for (std::uint32_t bits : device.bits) failed += (bits & RCDataList::SW_2ER) != 0;
+  EXPECT_EQ(failed, 1);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, OneStatusFrameCompletesListsUpToItsLastTag) {
+  std::vector<RCDataList*> lists;
+  for (std::uint16_t k = 0; k < 3; ++k) {
+    lists.push_back(List({{0, k, 1}}));
+    driver->DoSwitch(*lists.back());
+  }
+  Fields(2);
+  RCDataList* later = List({{0, 9, 1}});
+  driver->DoSwitch(*later);  // loaded after the bank of the first three closed
+  pass.PeriodicWork();
+  for (RCDataList* list : lists) EXPECT_NE(test::PlacesOf(list), "sta");
+  EXPECT_EQ(test::PlacesOf(later), "sta") << "beyond the frame's last tag";
+  Drain();
+  EXPECT_EQ(device.lists.size(), 4u);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, AHeadListLongWaitingForTheLanCompletesWithoutAStatusFrame) {
+  RCDataList* list = List({{5, 1, 2}});
+  driver->DoSwitch(*list);
+  list->lanWaitCount = 16;
+  pass.PeriodicWork();
+  EXPECT_NE(test::PlacesOf(list), "sta");
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, ARejectedListIsNotNotifiedAndAHeldListEndsThePeriod) {
+  RCDataList* rejected = List({{0, 1, 2}});
+  rejected->switchStatus |= RCDataList::SW_1RJ;
+  observer.RemoveFromWatch(*rejected);
+  rejected->Done(RCDataList::LIST_EXCEPTION);  // to the notify queue
+  RCDataList* held = List({{0, 2, 2}});
+  observer.RemoveFromWatch(*held);
+  held->IncrementObserverCount();
+  held->IncrementObserverCount();
+  RCDataList* free = List({{0, 3, 2}});
+  observer.RemoveFromWatch(*free);
+  held->Done(RCDataList::LIST_EXCEPTION);
+  free->Done(RCDataList::LIST_EXCEPTION);
+  pass.PeriodicWork();
+  EXPECT_EQ(rejected->switchStatus & RCDataList::SW_NTF, 0u);
+  EXPECT_TRUE(device.lists.empty());
+  EXPECT_EQ(test::PlacesOf(rejected), "str");
+  EXPECT_EQ(RouterControlBase::GetPendingQueue()->Current(), free)
+      << "the held list went to the tail, the period ended";
+  pass.PeriodicWork();
+  EXPECT_EQ(test::PlacesOf(free), "str");
+  EXPECT_EQ(RouterControlBase::GetPendingQueue()->Current(), held);
+  held->DoneWithList();
+  held->DoneWithList();
+  pass.PeriodicWork();
+  test::ExpectAllListsHome();
+}
+
+TEST_F(OrvelTest, BypassFlagsSkipTheirDriversStatus) {
+  RCDataList* list = List({{0, 1, 2}});
+  driver->DoSwitch(*list);
+  bypassOrvelRefresh = 1;
+  Frame();
+  Frame();
+  EXPECT_EQ(test::PlacesOf(list), "sta") << "the bus status is not read back";
+  bypassOrvelRefresh = 0;
+  Drain();
+  test::ExpectAllListsHome();
+
+  orvelRefreshBypass = 1;
+  for (int k = 0; k < 10; ++k) {
+    RCDataList* refresh = RouterControlBase::GetRefreshList();
+    refresh->listCount = 1;
+    refresh->rcData[0].SetPhysicalLevel(0), refresh->rcData[0].SetPhysicalOutput(1);
+    driver->DoRefreshSwitch(*refresh);
+    Frame();
+  }
+  test::ExpectAllListsHome();  // a refresh not sent goes home, it does not leak
+}
+
+TEST(RouterDriverThroughput, SixtySamplesOfFiftyAreNotOverTheThreshold) {
+  PeerRouterDriver driver;
+  driver.SetThroughputThreshold(FeedbackPass::kThroughputPerFrame);
+  EXPECT_EQ(driver.ThroughputThreshold(), 3000);
+  for (int k = 0; k < 60; ++k) driver.CalculateThroughput(50);
+  EXPECT_EQ(driver.ThroughputSum(), 3000);
+  EXPECT_FALSE(driver.ThroughputIsOverThreshold());
+  driver.CalculateThroughput(51);
+  EXPECT_TRUE(driver.ThroughputIsOverThreshold());
+  EXPECT_FALSE(driver.IsTooBusyToRefresh());
+}
+
+TEST_F(OrvelTest, StatusOfLevelsOrOutputsOutsideTheTableIsCountedAndChangesNothing) {
+  RCDataList* list = List({{0, 1, 2}});
+  driver->DoSwitch(*list);
+  EXPECT_TRUE(driver->IsTooBusyToRefresh());
+  EXPECT_FALSE(driver->IsTooBusyToRefresh());
+  // Elements for a peer board's level and beyond the table, loaded behind the driver's back.
+  bsp::XptTakeElement strangers[2] = {{{0, 1, 2, 3}}, {{0, 8191, 0, 3}}};
+  strangers[1].word[1] = 9000;
+  ASSERT_EQ(bsp::xptTake(strangers, 2, 77), 0);
+  Drain();
+  const std::string shown = test::ShellText("statusLevelTranslationShow");
+  EXPECT_NE(shown.find("Status Level Translation Errors: 2\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Output:9000"), std::string::npos);
+  test::ExpectAllListsHome();
+}
+
+}  // namespace
+}  // namespace rc

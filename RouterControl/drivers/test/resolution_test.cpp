@@ -1,0 +1,268 @@
+// Resolution of logical switch lists: translation, locks and protects, enforce and advise, as
+// switch actors carry lists through the switch processor to the drivers; the processor's
+// resolvers and bypass switches; the switch actors' costs and the answers of lists whose actors
+// never run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/router-control/actors/logicalSwitchActor.h"
+#include "RouterControl/router-control/actors/physicalSwitchActor.h"
+#include "RouterControl/router-control/resolvers/normalResolver.h"
+#include "RouterControl/router-control/switching/routerSwitcher.h"
+
+namespace rc {
+namespace {
+
+using PSS = Status::PhysicalStatusStruct;
+
+struct Request {
+  std::uint16_t level, input, output;
+  std::uint8_t password = 0;
+};
+
+struct Answer {
+  std::uint16_t response, responseCpid, input, output;
+};
+
+// The two-router set with an output of password level 50 and an input beyond the bus's 0xFFF.
+std::string ResolutionSet() {
+  return test::TwoRouterText() + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
+}
+
+class ResolutionTest : public test::BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    RestoreSet(ResolutionSet());
+    SetUpHolds();
+  }
+  // Output 1 of L0 locked by panel 3, output 3 protected by panel 3, input 7 on output 2 of L0
+  // (enforce) and L6 (advise); every other output of those levels free.
+  static void SetUpHolds() {
+    for (std::uint16_t level : {0, 6}) {
+      for (std::uint16_t output = 0; output < 16; ++output) Hold(level, output, 0, 0);
+    }
+    Hold(0, 1, Status::LOCK, 3);
+    Hold(0, 3, Status::PROT, 3);
+    Hold(0, 2, Status::TAKE, 4, 7);
+    Hold(6, 2, Status::TAKE, 4, 7);
+  }
+  static void Hold(std::uint16_t level, std::uint16_t output, std::uint16_t bits, std::uint16_t cpid,
+                   std::uint16_t input = 0) {
+    PSS* entry = StatusFactory::GetStatus()->GetStatus(level, output);
+    entry->status = bits, entry->cpid = cpid, entry->input = static_cast<std::int16_t>(input);
+    entry->logicalInput = input;
+  }
+  // A logical actor filled and run as its creator and the storyboard do; the list is then the
+  // processor's and the drivers'.
+  RCDataList* Run(const std::vector<Request>& requests, std::uint16_t cpid) {
+    LogicalSwitchActor actor(Actor::URGENT, nullptr);
+    RCDataList* list = actor.GetListPtr();
+    list->cpid = cpid;
+    list->listCount = static_cast<int>(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      RCData& e = list->rcData[i];
+      e.SetLevel(requests[i].level), e.SetInput(requests[i].input), e.SetOutput(requests[i].output);
+      e.SetPassword(requests[i].password);
+    }
+    EXPECT_EQ(observer.WatchList(*list), 0);
+    actor.QualifyAction();
+    actor.Action();
+    return list;
+  }
+};
+
+TEST_F(ResolutionTest, RequestsResolveToTheirAnswersAndAppendedSafeSwitches) {
+  struct Row {
+    const char* name;
+    Request request;
+    std::uint16_t cpid;
+    std::vector<Answer> answers;  // the resolved entries, appended ones after the request
+  };
+  const Row rows[] = {
+      {"locked, asked by the holder", {0, 4, 1}, 3, {{E_LOCKED, 3, 4, 1}}},
+      {"locked, asked by another", {0, 4, 1}, 4, {{E_LOCKED, 3, 4, 1}}},
+      {"protected, asked by the holder", {0, 4, 3}, 3, {{E_OK, 0, 4, 3}}},
+      {"protected, asked by another", {0, 4, 3}, 4, {{E_PROTECTED, 3, 4, 3}}},
+      {"enforce: 7 moves from 2 to 5", {0, 7, 5}, 4, {{E_OK, 0, 7, 5}, {E_OK, 4, 0, 2}}},
+      {"advise: 7 is on 2", {6, 7, 5}, 4, {{E_NO_CONNECTION, 4, 2, 5}}},
+      {"the safe input on enforce", {0, 0, 5}, 4, {{E_OK, 0, 0, 5}}},
+      {"the safe input on advise", {6, 0, 5}, 4, {{E_OK, 0, 0, 5}}},
+      {"password below the output's", {0, 4, 16, 49}, 4, {{E_PASSWORD, 0, 4, 16}}},
+      {"password at the output's", {0, 4, 16, 50}, 4, {{E_OK, 0, 4, 16}}},
+      {"another board's level", {2, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
+      {"no such level: no board of it here", {9, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
+      {"no such output", {0, 4, 40}, 4, {{E_INVALID, 0, 4, 40}}},
+      {"input beyond 0xFFF on the bus", {0, 16, 6}, 4, {{E_ILLEGAL, 0, 16, 6}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetUpHolds();
+    RCDataList* list = Run({row.request}, row.cpid);
+    ASSERT_EQ(list->listCount, static_cast<int>(row.answers.size()));
+    for (std::size_t i = 0; i < row.answers.size(); ++i) {
+      const RCData& e = list->rcData[i];
+      EXPECT_EQ(e.GetResponse(), row.answers[i].response) << "entry " << i;
+      if (row.answers[i].response != E_OK || i > 0) {
+        EXPECT_EQ(e.GetResponseCpid(), row.answers[i].responseCpid) << "entry " << i;
+      }
+      EXPECT_EQ(e.GetInput(), row.answers[i].input) << "entry " << i;
+      EXPECT_EQ(e.GetOutput(), row.answers[i].output) << "entry " << i;
+    }
+    const bool refused = row.answers[0].response == E_LOCKED || row.answers[0].response == E_PROTECTED;
+    EXPECT_EQ(list->AllResponsesOk(), !refused);
+    Drain();
+    test::ExpectAllListsHome();
+  }
+}
+
+TEST_F(ResolutionTest, ARefusedEntryKeepsItsAnswerBesideASwitchedOne) {
+  RCDataList* list = Run({{0, 4, 1}, {0, 4, 6}}, 4);
+  const int index = list->GetIndex();
+  Drain();
+  ASSERT_EQ(device.lists, std::vector<int>{index});
+  EXPECT_EQ(device.responses[0], E_LOCKED) << "the status frame does not overwrite a refusal";
+  EXPECT_EQ(Matrix().Input(0, 6), 4);
+  EXPECT_FALSE(Matrix().Input(0, 1).has_value());
+  test::ExpectAllListsHome();
+}
+
+TEST_F(ResolutionTest, NoSafeSwitchIsAddedToAFullList) {
+  std::vector<Request> requests(198, Request{0, 4, 6});
+  requests.push_back({0, 7, 5});
+  RCDataList* list = Run(requests, 4);
+  EXPECT_EQ(list->listCount, 199);
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+TEST_F(ResolutionTest, TheSafeInputIsTheInputNamedSafeOrElseInputZero) {
+  std::string text = test::TwoRouterText();
+  text.replace(text.find("input name=SAFE"), 15, "input name=BLACK");
+  RestoreSet(text);
+  EXPECT_EQ(NormalResolver().SafeInput(), 0);
+  text.replace(text.find("input name=IN3 "), 15, "input name=SAFE ");
+  RestoreSet(text);
+  EXPECT_EQ(NormalResolver().SafeInput(), 3);
+}
+
+TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursItsBypasses) {
+  SwitchProcessor* processor = SwitchProcessor::Instance();
+  ASSERT_EQ(processor->ResolverCount(), 1) << "the normal resolver";
+  switchingCommandsAdd();
+  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 1\nNormal Resolver"), std::string::npos);
+
+  bypassAll = 1;
+  RCDataList* list = Run({{0, 4, 6}}, 4);
+  EXPECT_NE(list->switchStatus & RCDataList::SW_1OK, 0u);
+  EXPECT_EQ(test::PlacesOf(list), "") << "no driver had it";
+  bypassAll = 0;
+  list->Done(RCDataList::LIST_EXCEPTION);  // answered as not sent
+  Drain();
+
+  bypassOrvel = 1;
+  list = Run({{0, 4, 6}}, 4);
+  EXPECT_EQ(test::PlacesOf(list), "");
+  bypassOrvel = 0;
+  list->Done(RCDataList::LIST_EXCEPTION);
+  Drain();
+  EXPECT_TRUE(Matrix().Switches().empty());
+  test::ExpectAllListsHome();
+}
+
+TEST_F(ResolutionTest, APhysicalListOnALockedOutputIsRefusedAndReported) {
+  PhysicalSwitchActor actor(Actor::URGENT, nullptr);
+  RCDataList* list = actor.GetListPtr();
+  list->cpid = 4;
+  list->listCount = 2;
+  for (int i = 0; i < 2; ++i) {
+    RCData& e = list->rcData[i];
+    e.SetLevel(0), e.SetOutput(i == 0 ? 1 : 3), e.SetInput(5);
+    e.SetPhysicalLevel(0), e.SetPhysicalOutput(e.GetOutput()), e.SetPhysicalInput(5);
+  }
+  sink_.events.clear();
+  actor.Action();
+  EXPECT_EQ(list->rcData[0].GetResponse(), E_LOCKED);
+  EXPECT_EQ(list->rcData[1].GetResponse(), E_PROTECTED);
+  EXPECT_EQ(EventNumbers(), (std::vector<int>{12, 13}));
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+struct FailingResolver : PathResolver {
+  int GetMoreSwitches(RouterSwitchList&) override { return -1; }
+  int ResolvePhysicalSwitches(RouterSwitchList&) override { return -1; }
+};
+
+TEST_F(ResolutionTest, AFailingResolverFailsTheListAndNothingIsSwitched) {
+  SwitchProcessor::Instance()->InstallResolver(std::make_unique<FailingResolver>());
+  sink_.events.clear();
+  RCDataList* list = Run({{0, 4, 6}}, 4);
+  EXPECT_NE(list->switchStatus & RCDataList::SW_1RS, 0u);
+  EXPECT_EQ(EventNumbers(), std::vector<int>{35});
+  Drain();
+  EXPECT_TRUE(Matrix().Switches().empty());
+  ASSERT_EQ(device.bits.size(), 1u);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(ResolutionTest, ActorsCostTheirSwitchesAndAnswerListsThatNeverRan) {
+  struct Cost {
+    int switches;
+    std::uint32_t logical, physical;
+  };
+  for (const Cost& c : {Cost{1, 45, 150}, Cost{100, 657, 722}, Cost{200, 1275, 1300}}) {
+    LogicalSwitchActor logical(Actor::URGENT, nullptr);
+    PhysicalSwitchActor physical(Actor::URGENT, nullptr);
+    logical.GetListPtr()->listCount = c.switches;
+    physical.GetListPtr()->listCount = c.switches;
+    logical.QualifyAction();
+    EXPECT_EQ(logical.ExecutionCost(), c.logical) << c.switches;
+    EXPECT_EQ(physical.ExecutionCost(), c.physical) << c.switches;
+    logical.Status() |= Schedule::ACTOR_REJECTED;
+    physical.Status() |= Schedule::ACTOR_REJECTED;
+  }
+  Drain();
+  sink_.events.clear();
+  RCDataList* rejected = nullptr;
+  {
+    LogicalSwitchActor actor(Actor::URGENT, nullptr);
+    rejected = actor.GetListPtr();
+    actor.Status() |= Schedule::ACTOR_REJECTED;
+  }
+  EXPECT_NE(rejected->switchStatus & RCDataList::SW_1RJ, 0u);
+  EXPECT_TRUE(EventNumbers().empty()) << "no event for a rejected actor";
+  RCDataList* unrun = nullptr;
+  {
+    PhysicalSwitchActor actor(Actor::URGENT, nullptr);
+    unrun = actor.GetListPtr();
+  }
+  EXPECT_NE(unrun->switchStatus & RCDataList::SW_1ER, 0u);
+  EXPECT_EQ(EventNumbers(), std::vector<int>{20});
+  Drain();
+
+  Stack<LogicalSwitchActor> store(2);
+  auto reusable = std::make_unique<LogicalSwitchActor>(Actor::URGENT, &store);
+  EXPECT_TRUE(reusable->IsReusable());
+  RCDataList* first = reusable->GetListPtr();
+  const std::uint16_t firstId = first->switchId;
+  first->listCount = 1;
+  first->rcData[0].SetLevel(0), first->rcData[0].SetInput(4), first->rcData[0].SetOutput(7);
+  reusable->Action();
+  reusable->ReturnToStore();
+  EXPECT_NE(reusable->GetListPtr(), nullptr);
+  EXPECT_NE(reusable->GetListPtr()->switchId, firstId) << "a fresh list";
+  EXPECT_EQ(store.Pop(), reusable.get());
+  reusable.reset();  // never ran again: its list is answered
+  Drain();
+  test::ExpectAllListsHome();
+}
+
+}  // namespace
+}  // namespace rc

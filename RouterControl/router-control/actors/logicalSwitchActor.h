@@ -1,0 +1,45 @@
+#pragma once
+// The storyboard actor that carries one switch list in logical terms to the switch processor.
+// Its cost and its crosspoint takes per frame follow the list's length. A list whose actor
+// never runs is still answered: rejected or removed from the schedule (1RJ), or deleted
+// unrun (1ER), it goes on along its path as an exception.
+
+#include <cstdint>
+
+#include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/storyboard/actor.h"
+#include "RouterControl/core/storyboard/xptPort.h"
+#include "RouterControl/core/util/stack.h"
+
+namespace rc {
+
+class SwitchProcessor;
+
+class LogicalSwitchActor : public Actor {
+ public:
+  // A list fresh from the pool on its default path; reusable when `store` is given.
+  LogicalSwitchActor(QoS q, Stack<LogicalSwitchActor>* store);
+  // A deferred actor due at `timeOfDay` (packed BCD hours, minutes, seconds, frames).
+  LogicalSwitchActor(unsigned long timeOfDay, Stack<LogicalSwitchActor>* store);
+  ~LogicalSwitchActor() override;
+
+  void Action() override;
+  std::uint32_t ExecutionCost() const override { return executionCost; }
+  const PortCapacity* PortImpact() const override { return &port; }
+  void QualifyAction() override;
+  void ReturnToStore() override;
+
+  RCDataList* GetListPtr() const { return list; }
+
+ private:
+  void TakeList();
+
+  bool ran = false;
+  SwitchProcessor* processor;
+  RCDataList* list = nullptr;
+  std::uint16_t executionCost = 0;
+  XptPort port;
+  Stack<LogicalSwitchActor>* store;
+};
+
+}  // namespace rc

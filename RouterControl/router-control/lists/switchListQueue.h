@@ -1,0 +1,88 @@
+#pragma once
+// A first-in first-out ring of up to 300 switch lists: the pool and the four queues in which
+// lists wait between stages. Adding hands the list over: the caller's pointer becomes null.
+//
+// A list is refused, counted and left with its caller when it is null, does not come from
+// the pool (index outside 0 to 299), is already in this ring, or the ring is full; nothing
+// else changes. The one list that may be added while it is in the ring is the list at head:
+// its consumer hands it on to the tail before it removes the head (a held pending list).
+// Current and Next take the ring's lock for their single read or write; each queue has one
+// consuming task, so nothing removes its head in between.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "RouterControl/core/records/rcDataList.h"
+
+namespace rc {
+
+class SwitchListQueue {
+ public:
+  static constexpr std::uint32_t kSlots = 300;
+
+  SwitchListQueue();
+  virtual ~SwitchListQueue() = default;
+  SwitchListQueue(const SwitchListQueue&) = delete;
+  SwitchListQueue& operator=(const SwitchListQueue&) = delete;
+
+  // Appends *list at the tail and nulls *list; 0, or -1 when refused.
+  virtual int Add(RCDataList** list);
+  // The list at head, not removed; null when the queue is empty.
+  RCDataList* Current();
+  // Removes the entry at head.
+  void Next();
+  // The list in `slot`, null for an empty slot or one of 300 or more. Unlocked.
+  RCDataList* GetList(std::uint32_t slot) const;
+  // Three characters and a NUL: "H" at head, "F" filled or "e" empty, "T" at tail.
+  char* GetInfo(std::uint32_t slot, char* buffer) const;
+  // Adds refused since start.
+  std::uint32_t RefusedAdds() const { return refused; }
+
+ protected:
+  // Stores *list at the next tail slot under the ring's lock; `stored` runs under the lock
+  // when it was stored. 0, or -1 when refused (counted).
+  template <typename F>
+  int Append(RCDataList** list, F stored);
+  void CountRefusal(const char* why) const;
+
+  RCDataList* theList[kSlots] = {};
+  std::uint8_t held[kSlots] = {};  // by pool index: the slots of this ring that hold the list
+  std::uint32_t head = 0;
+  std::uint32_t tail = kSlots - 1;
+  std::uint32_t entries = 0;
+  mutable std::atomic<std::uint32_t> refused{0};
+  mutable std::mutex mutex;
+};
+
+template <typename F>
+int SwitchListQueue::Append(RCDataList** list, F stored) {
+  if (list == nullptr || *list == nullptr) {
+    CountRefusal("*list != (RCDataList *)NULL");
+    return -1;
+  }
+  const std::int32_t index = (*list)->GetIndex();
+  if (index < 0 || index >= static_cast<std::int32_t>(kSlots)) {
+    CountRefusal("list from the pool");
+    return -1;
+  }
+  std::lock_guard lock(mutex);
+  const std::uint32_t next = (tail + 1) % kSlots;
+  if (held[index] != 0 && !(held[index] == 1 && theList[head] == *list)) {
+    CountRefusal("list not queued already");
+    return -1;
+  }
+  if (theList[next] != nullptr) {
+    CountRefusal("theList[tail] == NULL");
+    return -1;
+  }
+  tail = next;
+  theList[tail] = *list;
+  ++held[index];
+  ++entries;
+  *list = nullptr;
+  stored();
+  return 0;
+}
+
+}  // namespace rc

@@ -1,0 +1,28 @@
+#pragma once
+// The status table as its observers see it: attach and detach an observer, read and set the
+// logical status of an output. The status table is its one implementation.
+
+#include <cstdint>
+#include <vector>
+
+#include "RouterControl/core/records/rcData.h"
+
+namespace rc {
+
+class StatusObserver;
+
+class LogicalStatus {
+ public:
+  virtual ~LogicalStatus() = default;
+  virtual int Attach(StatusObserver* observer) = 0;
+  virtual int Detach(StatusObserver* observer) = 0;
+  virtual int GetLogicalOutputStatus(RouterStatus& entry, bool follow) = 0;
+  virtual int SetLogicalOutputStatus(RCData& entry) = 0;
+
+ protected:
+  std::vector<StatusObserver*> specificObservers;  // observers of specific outputs
+  std::vector<StatusObserver*> allObservers;       // observers of switch lists
+  std::int32_t registeredObservers = 0;
+};
+
+}  // namespace rc

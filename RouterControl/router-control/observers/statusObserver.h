@@ -1,0 +1,69 @@
+#pragma once
+// An observer of the status table: a reusable actor that the table hands the switch lists it
+// should hear about and schedules, so that it does its work at its own quality of service.
+// It keeps a watch table and a first-in first-out queue of lists, both keyed by the list's
+// pool index; a list is queued at most once at a time, and lists outside the pool (index
+// outside 0 to 299) can be neither watched nor queued.
+//
+// Ownership: the observer owns its own list (index -1) and its port; the lists it watches
+// and queues belong to the pool, and their observer count keeps them out of it while held.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/storyboard/actor.h"
+#include "RouterControl/core/storyboard/infinitePort.h"
+
+namespace rc {
+
+// When not 0, watching, unwatching and queueing are logged. Set from the shell.
+extern std::int32_t statusObserverDebug;
+
+class StatusObserver : public Actor {
+ public:
+  static constexpr int kLists = 300;
+  static constexpr int kNameLength = 28;
+
+  // Named after the creating task.
+  explicit StatusObserver(QoS q);
+  ~StatusObserver() override = default;
+
+  const PortCapacity* PortImpact() const override { return &port; }
+  // True for an observer that hears about switch lists; false for one of specific outputs.
+  virtual bool ObserveAll() const = 0;
+  // True when the observer hears only about the lists it watches.
+  virtual bool ObserveSpecific() const = 0;
+
+  // 0, or -1 when the index is out of range or a list at that index is watched already.
+  int WatchList(RouterStatusList& list);
+  // 0, or -1 when the index is out of range or nothing is watched there.
+  int RemoveFromWatch(RouterStatusList& list);
+  // 0, or -1 when the index is out of range or a list with that index is queued already.
+  int AddToNotify(RouterStatusList& list);
+  // The oldest queued list, or null.
+  RouterStatusList* GetList();
+  std::int32_t GetSwitchCount() const { return switchCount; }
+
+  const char* GetName() const { return name; }
+  // Keeps at most 27 characters.
+  void SetName(const char* text);
+  RCDataList& OwnList() { return ownList; }
+
+  void Show();
+
+ private:
+  RCDataList ownList;
+  InfinitePort port;
+  RouterStatusList* watch[kLists] = {};
+  RouterStatusList* notify[kLists] = {};
+  std::int32_t next[kLists];
+  std::int32_t head = -1;
+  std::int32_t tail = -1;
+  std::atomic<std::int32_t> switchCount{0};
+  std::mutex mutex;
+  char name[kNameLength] = {};
+};
+
+}  // namespace rc

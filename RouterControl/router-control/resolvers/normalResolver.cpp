@@ -1,0 +1,115 @@
+#include "RouterControl/router-control/resolvers/normalResolver.h"
+
+#include <algorithm>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/router-control/switching/legacyTaskInt.h"
+
+namespace rc {
+
+NormalResolver::NormalResolver() {
+  BoardConfig& config = BoardConfig::Instance();
+  description = config.GetSwitcherDescriptionImage();
+  inputs = config.GetSwitcherInputImage();
+  outputs = config.GetSwitcherOutputImage();
+  safeInput = inputs->GetQLSafeInput();
+  logicalStatus = StatusFactory::GetLogicalStatus();
+  logicalOutputs = static_cast<std::uint16_t>(outputs->GetLogicalOutputCount());
+  boardNumber = ConfigData::GetMyEquivalentBoardNumber();
+}
+
+int NormalResolver::GetMoreSwitches(RouterSwitchList& list) {
+  ReserveSwitches(list, 0);
+  CheckEnforceAdvise(static_cast<RCDataList&>(list));
+  return 0;
+}
+
+int NormalResolver::ResolvePhysicalSwitches(RouterSwitchList& list) {
+  Reserve(list, 0, true);
+  return 0;
+}
+
+void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    RCData& entry = list.rcData[i];
+    if (entry.GetResponse() != E_OK)
+      continue;
+    if (!CheckEnforce(list, entry))
+      CheckAdvise(list, entry);
+  }
+}
+
+bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
+  const std::uint16_t level = entry.GetLevel();
+  if (!description->Enforce(level) || description->GetDriverType(level) == 'd')
+    return false;
+  if (entry.GetInput() == safeInput)
+    return false;
+  std::uint16_t old = 0;
+  if (FindOldOutput(level, entry.GetInput(), old) != 0 || old == entry.GetOutput())
+    return false;
+  if (list.listCount + 1 >= RCDataList::kMaxEntries)
+    return false;
+  RCData& added = list.rcData[list.listCount];
+  added.SetInput(safeInput);
+  added.SetOutput(old);
+  added.SetLevel(level);
+  added.SetResponse(E_OK);
+  added.SetPhysicalLevel(description->GetPhysLevel(level));
+  added.SetPhysicalOutput(outputs->GetPhysicalOutput(old, level));
+  added.SetPhysicalInput(inputs->GetPhysicalInput(safeInput, level));
+  added.SetResponseCpid(list.cpid);
+  ++list.listCount;
+  return true;
+}
+
+bool NormalResolver::CheckAdvise(RCDataList& list, RCData& entry) {
+  const std::uint16_t level = entry.GetLevel();
+  if (!description->Advise(level) || description->GetDriverType(level) == 'd')
+    return false;
+  std::uint16_t old = 0;
+  if (FindOldOutput(level, entry.GetInput(), old) != 0 || old == entry.GetOutput())
+    return false;
+  if (entry.GetInput() == safeInput)
+    return false;
+  entry.SetInput(old);
+  entry.SetResponse(E_NO_CONNECTION);
+  entry.SetResponseCpid(list.cpid);
+  return true;
+}
+
+int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std::uint16_t& found) {
+  const bool mine = description->GetMBoardNo(level) == boardNumber;
+  LegacyTaskInt* legacy = LegacyTaskInt::Instance();
+  for (std::uint16_t output = 0; output < logicalOutputs; ++output) {
+    RCData scratch;
+    scratch.SetLevel(level);
+    scratch.SetOutput(output);
+    int result = -1;
+    if (mine) {
+      result = logicalStatus->GetLogicalOutputStatus(scratch, false);
+    } else if (legacy != nullptr) {
+      result = legacy->GetLegacyStatus(scratch, false);
+    }
+    if (result == 0 && (scratch.GetStatus() & Status::TAKE) != 0 && scratch.GetInput() == input) {
+      found = output;
+      return 0;
+    }
+  }
+  return -1;
+}
+
+void NormalResolver::Show() {
+  rtos::shellPrintf("\nNormal Resolver ---------------------\n");
+}
+
+}  // namespace rc

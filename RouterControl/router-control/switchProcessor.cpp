@@ -1,9 +1,0 @@
-#include "RouterControl/router-control/switchProcessor.h"
-
-namespace rc {
-
-int SwitchProcessor::Initialize() {
-  return 0;
-}
-
-}  // namespace rc

@@ -1,0 +1,54 @@
+#pragma once
+// The legacy link as the routing engine sees it: take lists and security changes for the
+// outputs of other boards go out through it. The drivers layer's legacy task implements it
+// and the start-up registers the one the system built; until then Instance is null.
+
+#include <cstdint>
+
+#include "RouterControl/core/records/routerSwitch.h"
+
+namespace rc {
+
+class LegacyTaskInt {
+ public:
+#pragma pack(push, 1)
+  // A take list for the legacy task: count, requesting panel, then up to 200 entries of level,
+  // input, output, panel, kind (security changes: 0x0002 lock, 0x0020 unlock, 0x0040 forced
+  // unlock, 0x0004 protect, 0x0010 unprotect) and password level. 2404 bytes.
+  struct TakeListMessage {
+    static constexpr int kMaxEntries = 200;
+    struct Entry {
+      std::uint16_t level, input, output, cpid, kind, password;
+    };
+    std::uint16_t count;
+    std::uint16_t cpid;
+    Entry entries[kMaxEntries];
+  };
+#pragma pack(pop)
+  static_assert(sizeof(TakeListMessage) == 2404);
+
+  enum Kind : std::uint16_t {
+    LOCK = 0x0002,
+    PROTECT = 0x0004,
+    UNPROTECT = 0x0010,
+    UNLOCK = 0x0020,
+    FORCED_UNLOCK = 0x0040
+  };
+
+  virtual ~LegacyTaskInt() = default;
+  // Sends the takes of other boards' outputs; the caller may reuse the buffer on return.
+  virtual void SendLegacySwitches(const TakeListMessage& message) = 0;
+  // The same for the switches of peer boards.
+  virtual void SendPeerSwitches(const TakeListMessage& message) = 0;
+  // Sends security changes of other boards' outputs.
+  virtual void SendLegacyLocks(const TakeListMessage& message) = 0;
+  // Fills the entry (level and output set) with the last status another board reported for
+  // it; 0, or -1 when the legacy status does not hold the output.
+  virtual int GetLegacyStatus(RouterSwitch& /*entry*/, bool /*follow*/) { return -1; }
+
+  // The registered legacy link, or null.
+  static LegacyTaskInt* Instance();
+  static void Register(LegacyTaskInt* link);
+};
+
+}  // namespace rc

@@ -1,0 +1,65 @@
+// The two-router set every routing test runs on: the set builder writes it, board 1 starts
+// from it with its seven levels and a full pool, and its panels' password levels read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/router-control/test/routingFixture.h"
+
+namespace rc {
+namespace {
+
+// Runs `command` through the shell and returns what it printed on both streams.
+std::string RunCommand(const std::string& command) {
+  std::string text;
+  if (std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST(TwoRouterSet, BoardOneStartsFromItWithSevenLevelsAndAFullPool) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "two-router-b1";
+  std::filesystem::remove_all(dir);
+  const std::string made =
+      RunCommand(std::string(CORVANE_SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " + BUILD_DIR);
+  EXPECT_NE(made.find("3 boards, 7 levels, 16 inputs, 16 outputs"), std::string::npos) << made;
+  const std::string shown =
+      RunCommand("printf 'tickAdvance 120\\nlogPrint\\nconfigShow 1,1\\nswitchListStoreShow 0\\n' | " +
+                 std::string(ROUTERCONTROL) + " --board " + dir.string() + " --virtual-time --exit-on-eof");
+  EXPECT_NE(shown.find("Configuration successfully loaded"), std::string::npos) << shown;
+  for (const char* row :
+       {"yes    0    0 MAIN     VIDEO", "yes    1    1 MAIN     AUDIO", "no     2    2 PEER",
+        "yes    3    3 DATA     CONTROL", "yes    4    4 SERIAL", "yes    5    5 LAN", "yes    6    6 ADVISE"}) {
+    EXPECT_NE(shown.find(row), std::string::npos) << row;
+  }
+  EXPECT_NE(shown.find("300 lists available out of 300 total in SwitchListStore:"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+class TwoRouterSetTest : public test::RoutingTest {};
+
+TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoards) {
+  RestoreSet(test::TwoRouterText());
+  EXPECT_TRUE(sink_.events.empty()) << "the set restores without complaint";
+  // Panels by their place in the list: 3, 4 on this board, 7 on the peer.
+  const SwitcherCpSpecImage& panels = *Config().GetSwitcherCpSpecImage();
+  EXPECT_EQ(panels.GetCpPasswordLevel(0), 90);
+  EXPECT_EQ(panels.GetCpPasswordLevel(1), 40);
+  EXPECT_EQ(panels.GetCpPasswordLevel(2), 0);
+  ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
+  EXPECT_EQ(RouterControlBase::NumberOfLevels(), 6);
+  EXPECT_FALSE(RouterControlBase::RangeIsValid(2, 0));
+  EXPECT_TRUE(RouterControlBase::RangeIsValid(6, 15));
+  test::ExpectAllListsHome();
+}
+
+}  // namespace
+}  // namespace rc

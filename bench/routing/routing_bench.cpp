@@ -1,0 +1,247 @@
+// The feedback side of the routing engine at full load, on board 1 of the two-router set in
+// virtual time: one frame of 300 executed takes (300 one-take lists, each watched by one of 96
+// switch observers) read back by the crosspoint-bus driver and completed by the feedback pass,
+// observers run at once. The counters give the time per frame as a share of the frame period
+// at 25, 30 and 60 frames a second; BM_XptStatusOnly reads back the same bank with the board
+// library alone, in the same run.
+#include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/orvelRouterDriver.h"
+#include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/router-control/resolvers/normalResolver.h"
+#include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "RouterControl/tools/setbuilder/setWriter.h"
+
+namespace {
+
+constexpr int kTakes = 300;
+constexpr int kObservers = 96;
+
+struct QuietDevice : rc::ControlledDevice {
+  void SwitchNotification(rc::RouterStatusList&) override { ++notified; }
+  long notified = 0;
+};
+
+std::uint32_t RunNow(rc::Actor* actor) {
+  actor->QualifyAction();
+  actor->Action();
+  return 0;
+}
+
+void NoLog(const rc::SwitchList&) {}
+
+std::string TwoRouterText() {
+  std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Board 1 of a set (the two-router set unless told), started in virtual time in a folder of
+// its own, with its status table.
+class Board {
+ public:
+  explicit Board(const std::string& text = TwoRouterText()) {
+    dir = std::filesystem::temp_directory_path() / ("routing_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "ata0");
+    std::filesystem::create_directories(dir / "ata1");
+    std::string error;
+    auto set = rc::setbuilder::SetDescription::Parse(text, &error);
+    const auto bytes = rc::setbuilder::SetWriter::Write(*set);
+    std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    rtos::HostOptions options;
+    options.virtualTime = true;
+    options.board.dir = dir;
+    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
+    options.identity.mac = {0x02, 0, 0, 0, 0, 0x01};
+    rtos::Host::start(options);
+    bsp::boardStart(options.board);
+    rc::BoardConfig::Instance().Restore(rc::configName(), true);
+    rc::StatusFactory::GetStatus()->Initialize();
+  }
+  ~Board() {
+    rc::DriverFactory::Forget();
+    rc::StatusFactory::Forget();
+    rc::BoardConfig::Reset();
+    rc::BootNames::Reset();
+    bsp::boardStop();
+    rtos::Host::stop();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+};
+
+void FrameShares(benchmark::State& state, double seconds) {
+  const double perFrame = seconds / static_cast<double>(state.iterations());
+  state.counters["share25"] = perFrame * 25;
+  state.counters["share30"] = perFrame * 30;
+  state.counters["share60"] = perFrame * 60;
+}
+
+void BM_FeedbackFrameOf300Takes(benchmark::State& state) {
+  Board board;
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+  rc::Status::SetScheduler(&RunNow);
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  rc::FeedbackPass pass(&NoLog);
+  pass.DependInit();
+  pass.PrePeriodWork();
+  rc::OrvelRouterDriver* driver = rc::OrvelRouterDriver::Instance();
+  QuietDevice device;
+  std::vector<std::unique_ptr<rc::SwitchObserver>> observers;
+  for (int k = 0; k < kObservers; ++k) {
+    observers.push_back(std::make_unique<rc::SwitchObserver>(&device));
+    status->Attach(observers.back().get());
+  }
+  auto& hw = bsp::KxHardware::Instance();
+  std::uint16_t input = 0;
+  double spent = 0;
+  for (auto _ : state) {
+    ++input;
+    for (int k = 0; k < kTakes; ++k) {
+      rc::RCDataList* list = rc::RouterControlBase::GetDefaultList();
+      list->listCount = 1;
+      rc::RCData& e = list->rcData[0];
+      e.SetLevel(0), e.SetOutput(static_cast<std::uint16_t>(k)), e.SetInput(input & 0xFF);
+      e.SetPhysicalLevel(0), e.SetPhysicalOutput(static_cast<std::uint16_t>(k)), e.SetPhysicalInput(input & 0xFF);
+      observers[k % kObservers]->WatchList(*list);
+      driver->DoSwitch(*list);
+    }
+    hw.Field();
+    hw.Field();
+    const auto start = std::chrono::steady_clock::now();
+    pass.PeriodicWork();
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    hw.Matrix().Clear();
+    if (rc::RouterControlBase::GetSwitchListStore()->Available() != 300)
+      state.SkipWithError("lists not home");
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kTakes);
+  FrameShares(state, spent);
+  for (auto& observer : observers) status->Detach(observer.get());
+  rc::Status::SetScheduler(nullptr);
+}
+BENCHMARK(BM_FeedbackFrameOf300Takes)->Unit(benchmark::kMicrosecond);
+
+void BM_XptStatusOnly(benchmark::State& state) {
+  Board board;
+  rtos::SEM_ID sem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  bsp::xptInit(sem, bsp::POS_STATUS, 0, 0);
+  std::vector<bsp::XptTakeElement> takes(kTakes);
+  std::vector<bsp::XptTakeElement> buffer(4 * bsp::kXptBankMaxTakes + 1);
+  auto& hw = bsp::KxHardware::Instance();
+  std::uint16_t tag = 0;
+  double spent = 0;
+  for (auto _ : state) {
+    ++tag;
+    for (int k = 0; k < kTakes; ++k)
+      takes[k] = {{0, static_cast<std::uint16_t>(k), 0, static_cast<std::uint16_t>(tag & 0xFF)}};
+    bsp::xptTake(takes.data(), kTakes, tag);
+    hw.Field();
+    hw.Field();
+    const auto start = std::chrono::steady_clock::now();
+    rtos::semTake(sem, rtos::NO_WAIT);
+    int count = 0;
+    std::uint16_t first = 0, last = 0;
+    bsp::xptStatus(buffer.data(), &count, &first, &last);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(count);
+    hw.Matrix().Clear();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kTakes);
+  FrameShares(state, spent);
+}
+BENCHMARK(BM_XptStatusOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The normal resolver on 200-entry lists over 8192 logical outputs: on the enforce level L0
+// and the advise level L6 every entry asks for an input that is on no output, so each entry
+// reads the status of all 8192 outputs; a plain level (L5) reads none. The counter budget30
+// is the time per list as a share of the urgent budget of a frame at 30 frames a second
+// (3960 us). Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the
+// resolver's calls are collected: instructions per list = Ir / listsInProcess (run one benchmark per process).
+namespace {
+
+std::string WideSet() {
+  std::string text = TwoRouterText();
+  std::string kept;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output ", 0) != 0) kept += line + "\n";
+  }
+  for (int n = 0; n < 8192; ++n) {
+    const std::string k = std::to_string(n);
+    kept += "output name=O" + k + " L0=" + k + " L5=" + k + " L6=" + k + "\n";
+  }
+  return kept;
+}
+
+// Lists resolved by this process so far, over every run of every resolver benchmark: the
+// divisor of callgrind's instruction count.
+long resolvedLists = 0;
+
+void ResolveLists(benchmark::State& state, std::uint16_t level) {
+  Board board(WideSet());
+  rc::NormalResolver resolver;
+  rc::RCDataList list;
+  list.listCount = 200;
+  for (int i = 0; i < 200; ++i) {
+    rc::RCData& e = list.rcData[i];
+    e.SetLevel(level), e.SetInput(static_cast<std::uint16_t>(1 + i % 15)), e.SetOutput(static_cast<std::uint16_t>(i));
+    e.SetPhysicalLevel(level), e.SetPhysicalInput(e.GetInput()), e.SetPhysicalOutput(e.GetOutput());
+  }
+  double spent = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
+    resolver.GetMoreSwitches(list);
+    CALLGRIND_TOGGLE_COLLECT;
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (list.listCount != 200) state.SkipWithError("a safe switch was added");
+    ++resolvedLists;
+  }
+  state.counters["lists"] = static_cast<double>(state.iterations());
+  state.counters["listsInProcess"] = static_cast<double>(resolvedLists);
+  state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
+}
+
+void BM_NormalResolverEnforce200(benchmark::State& state) {
+  ResolveLists(state, 0);
+}
+void BM_NormalResolverAdvise200(benchmark::State& state) {
+  ResolveLists(state, 6);
+}
+void BM_NormalResolverPlain200(benchmark::State& state) {
+  ResolveLists(state, 5);
+}
+BENCHMARK(BM_NormalResolverEnforce200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalResolverAdvise200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalResolverPlain200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

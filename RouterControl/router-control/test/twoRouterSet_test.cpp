@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/router-control/test/routingFixture.h"
@@ -59,6 +60,21 @@ TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoa
   EXPECT_FALSE(RouterControlBase::RangeIsValid(2, 0));
   EXPECT_TRUE(RouterControlBase::RangeIsValid(6, 15));
   test::ExpectAllListsHome();
+}
+
+// The network description is indexed by board number: boards 1, 2 and 5 are found at their own
+// numbers, and the numbers between them are no board of any kind.
+TEST_F(TwoRouterSetTest, EachBoardIsFoundAtItsOwnNumber) {
+  RestoreSet(test::TwoRouterText());
+  const NetworkDescriptionImage& boards = *Config().GetNetworkDescriptionImage();
+  EXPECT_EQ(boards.GetNumberOfBoards(), 6);
+  EXPECT_EQ(boards.GetBoardNo(), 1);
+  EXPECT_EQ(boards.GetBoardType(std::uint16_t{2}), 'W');
+  EXPECT_EQ(boards.GetBoardType(std::uint16_t{5}), 'L');
+  EXPECT_EQ(boards.GetBoardType(std::uint16_t{3}), ' ');
+  char name[9] = {};
+  boards.GetBoardName(2, name);
+  EXPECT_STREQ(name, "ROUTER2 ");
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ void AddPanelSets(const SetDescription& set, std::vector<formats::ContainerList>
       flags.U8(1, k.sw ? 1 : 0);
     }
     add(l.name, keys);
-    if (l.flags) add(l.name + ".flg", flags);
+    if (l.flags)
+      add(l.name + ".flg", flags);
   }
   for (const ButtonLevels& b : set.buttonLevels) {
     ListBytes names(12);
@@ -144,32 +145,36 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
   std::vector<formats::ContainerList> lists;
   const auto add = [&lists](const char* name, ListBytes& list) { lists.push_back({name, list.Take()}); };
 
+  // The network description is indexed by board number: element n describes board n. A number
+  // the description leaves out gets an element of its own with a blank name and type.
   ListBytes networkd(18), ip(4);
-  for (const Board& b : set.boards) {
+  std::uint16_t boardCount = 0;
+  for (const Board& b : set.boards) boardCount = std::max<std::uint16_t>(boardCount, b.number + 1);
+  for (std::uint16_t n = 0; n < boardCount; ++n) {
+    const auto found =
+        std::find_if(set.boards.begin(), set.boards.end(), [n](const Board& b) { return b.number == n; });
     networkd.Next();
-    networkd.U16(0, b.number);
+    ip.Next();
+    networkd.U16(0, n);
+    if (found == set.boards.end()) {
+      networkd.Text(2, "", 8, ' ');
+      networkd.U8(16, ' ');
+      networkd.U8(17, ' ');
+      continue;
+    }
+    const Board& b = *found;
     networkd.Text(2, b.name, 8, ' ');
+    const auto* a = reinterpret_cast<const std::uint8_t*>(&b.ip);
     if (b.byIp) {
       networkd.U8(10, 0);
       networkd.U8(11, 0);
-      const auto* a = reinterpret_cast<const std::uint8_t*>(&b.ip);
       for (int i = 0; i < 4; ++i) networkd.U8(12 + i, a[i]);
     } else {
       for (int i = 0; i < 6; ++i) networkd.U8(10 + i, b.mac[i]);
     }
     networkd.U8(16, static_cast<std::uint8_t>(b.type));
     networkd.U8(17, static_cast<std::uint8_t>(b.redundant));
-  }
-  std::uint16_t boardCount = 0;
-  for (const Board& b : set.boards) boardCount = std::max<std::uint16_t>(boardCount, b.number + 1);
-  for (std::uint16_t n = 0; n < boardCount; ++n) {
-    ip.Next();
-    for (const Board& b : set.boards) {
-      if (b.number == n) {
-        const auto* a = reinterpret_cast<const std::uint8_t*>(&b.ip);
-        for (int i = 0; i < 4; ++i) ip.U8(i, a[i]);
-      }
-    }
+    for (int i = 0; i < 4; ++i) ip.U8(i, a[i]);
   }
   add("networkd", networkd);
   add("ip", ip);
@@ -332,13 +337,15 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
     ListBytes programs(10);
     std::string named;
     for (const SerialPort& s : set.serialPorts) {
-      if (s.program.empty() || named.find(s.protocol) != std::string::npos) continue;
+      if (s.program.empty() || named.find(s.protocol) != std::string::npos)
+        continue;
       named += s.protocol;
       programs.Next();
       programs.Text(0, s.program, 8, ' ');
       programs.U8(9, static_cast<std::uint8_t>(s.protocol));
     }
-    if (!named.empty()) add("protonew", programs);
+    if (!named.empty())
+      add("protonew", programs);
   }
 
   ListBytes machines(34), types(12);

@@ -373,6 +373,15 @@ TEST_F(GetLogCommandTest, TestGetLogPrintsTheNewest32RecordsOnePerLine) {
   EXPECT_EQ(errors.Text(), "");
 }
 
+TEST_F(GetLogCommandTest, PrintErrorPrintsTheCatalogueTextOfANumber) {
+  logCommandsAdd();
+  CapturedOutput last, outside;
+  ASSERT_TRUE(rtos::Shell::instance().execute("printError 127", last.File()));
+  EXPECT_EQ(last.Text().rfind("This is the last message, it is unused\n", 0), 0u) << last.Text();
+  ASSERT_TRUE(rtos::Shell::instance().execute("printError 128", outside.File()));
+  EXPECT_EQ(outside.Text().rfind("Out of range\n", 0), 0u) << outside.Text();
+}
+
 class NoAuxDiskLogTest : public BoardTest {
  protected:
   void Configure(rtos::HostOptions& options) override { options.board.noAuxDisk = true; }

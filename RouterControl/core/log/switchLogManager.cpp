@@ -118,6 +118,17 @@ int SwitchLogManager::ReadLogStatus() {
     state_.current = 0;
     state_.revision.clear();
   }
+  // Only the log folder's own name for each index is taken; any other marks the status
+  // invalid and the default names are used, so a damaged status never reaches a file outside
+  // the folder nor names one that cannot be created.
+  for (int i = 0; i < kFiles; ++i) {
+    if (state_.files[i].name == FileName(i)) continue;
+    std::fprintf(Errors(), "Error: status file names \"%s\" for switch log file %d; using the default names\n",
+                 state_.files[i].name.c_str(), i);
+    for (int j = 0; j < kFiles; ++j) state_.files[j].name = FileName(j);
+    state_.revision.clear();
+    break;
+  }
   return 0;
 }
 

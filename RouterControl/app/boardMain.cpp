@@ -1,7 +1,6 @@
 #include "RouterControl/app/boardMain.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -15,7 +14,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -28,6 +26,7 @@
 #include "RouterControl/system/startBoard.h"
 #include "RouterControl/host/boardClock.h"
 #include "RouterControl/host/clock.h"
+#include "RouterControl/host/detail/boardLog.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/semLib.h"
@@ -113,19 +112,17 @@ bool lockBoardFolder(const std::filesystem::path& dir) {
   return true;
 }
 
-// Wakes the shell task from its read of standard input: the signal interrupts the read.
-void wakeReader(int) {}
-
 // The application's orderly stop (as the shell's stopBoard), run in a task of its own and
-// awaited a few seconds of real time at most: under virtual time nothing advances the clock.
+// awaited ten seconds of real time at most (tasks reach the rendezvous at their own pace;
+// under virtual time nothing advances the clock).
 void stopApplication() {
   auto done = std::make_shared<std::promise<void>>();
   auto stopped = done->get_future();
-  rtos::taskSpawn("tStopBoard", 0, 0, 0, [done] {
+  rtos::taskSpawn("tStopBoard", 1, 0, 0, [done] {
     stopBoard(0);
     done->set_value();
   });
-  stopped.wait_for(std::chrono::seconds(5));
+  stopped.wait_for(std::chrono::seconds(10));
 }
 
 }  // namespace
@@ -140,6 +137,8 @@ int runBoard(const rtos::CommandLine& options) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A shell client that goes away must not end the board: writes to it fail instead.
+  ::signal(SIGPIPE, SIG_IGN);
 
   rtos::Host::start(options.host);
   rtos::addHostCommands();
@@ -169,14 +168,7 @@ int runBoard(const rtos::CommandLine& options) {
   static std::atomic<bool> inputEnded{false};
   static std::atomic<bool> stopping{false};
   static std::atomic<bool> endOfInputStop{false};
-  static std::atomic<pthread_t> shellThread{};
-  static std::atomic<bool> shellStarted{false};
-  struct sigaction wake {};
-  wake.sa_handler = &wakeReader;  // no SA_RESTART: the read returns with EINTR
-  sigaction(SIGUSR1, &wake, nullptr);
   rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive] {
-    shellThread = pthread_self();
-    shellStarted = true;
     rtos::Shell::instance().serve(stdin, stdout, interactive);
     inputEnded = true;
     if (exitOnEof && !stopping) {
@@ -197,13 +189,16 @@ int runBoard(const rtos::CommandLine& options) {
   }
   socketShell.reset();
   std::fflush(stdout);
-  for (int attempt = 0; bySignal && shellStarted && !inputEnded && attempt < 100; ++attempt) {
-    pthread_kill(shellThread, SIGUSR1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::fflush(stderr);
+  const int code = bySignal ? 128 + signal : 0;
+  if (!inputEnded) {
+    // The shell still waits on standard input, a read nothing interrupts: with the
+    // application stopped and the output flushed, the process ends here.
+    rtos::detail::BoardLog::close();
+    _exit(code);
   }
   rtos::Host::stop();
-  std::fflush(stdout);
-  return bySignal ? 128 + signal : 0;
+  return code;
 }
 
 }  // namespace rc

@@ -1,6 +1,7 @@
 // orin-trace-print: prints a trace file: one line per message with its time, component, kind
 // and text, and the call stack it was made in.
 #include <iostream>
+#include <string>
 
 #include "Orin/Logger/Application.h"
 #include "cli/program.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (program.answerStandardOption(argc, argv, &code)) return code;
   if (argc != 2) return program.usageError(argc < 2 ? "no FILE" : "one FILE only");
+  if (argv[1][0] == '-') return program.usageError(std::string("unknown option ") + argv[1]);
   auto log = orin::logger::Application::OpenLog(argv[1]);
   if (!log) return program.fail(std::string(argv[1]) + ": not a readable trace file");
   std::cout << "trace " << log->Name() << ", " << log->Count() << " messages\n";

@@ -68,7 +68,9 @@ int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, s
     args.erase(args.begin(), args.begin() + 2);
   }
   auto usage = [&] {
-    errStream << kUsage;
+    errStream << "corvane-settings: "
+              << (args.empty() ? std::string("no command") : "unknown command or wrong arguments: " + args[0]) << "\n"
+              << kUsage;
     return 2;
   };
   if (args.empty())

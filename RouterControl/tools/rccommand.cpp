@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cctype>
@@ -64,8 +65,19 @@ sockaddr_in Address(const char* host, std::uint16_t port) {
   return a;
 }
 
+// A port in decimal or, as the boards show their ports, in hex ("0x1e00").
 std::uint16_t Port(const char* text) {
-  const auto port = cli::parseInteger(text, 1, 65535);
+  std::optional<std::int64_t> port;
+  const std::string_view word = text;
+  if (word.starts_with("0x") || word.starts_with("0X")) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
+    if (error == std::errc() && end == word.data() + word.size() && word.size() > 2 && value >= 1 && value <= 65535) {
+      port = value;
+    }
+  } else {
+    port = cli::parseInteger(text, 1, 65535);
+  }
   if (!port) {
     throw UsageFault{std::string("not a port number (1 to 65535): ") + text};
   }
@@ -209,7 +221,7 @@ int Info(int argc, char** argv) {
     if (at >= reply.size()) break;
     const std::size_t length = reply[at++];
     const std::size_t n = std::min<std::size_t>(length, reply.size() - at);
-    std::printf("  %s (%zu bytes):", Text(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()).c_str(), n);
+    std::printf("  %s (%zu):", Text(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()).c_str(), n);
     for (std::size_t i = 0; i < n; ++i) std::printf(" %02x", reply[at + i]);
     std::printf("\n");
     Decode(name, &reply[at], n);

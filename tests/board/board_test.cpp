@@ -104,6 +104,15 @@ TEST_F(Board, TickAdvanceRefusesWhatIsOutOfRange) {
   EXPECT_NE(ask(board, "upTime").find("up 2 seconds"), std::string::npos);
 }
 
+TEST_F(Board, ANetworkWaitUnderVirtualTimeIsShown) {
+  // The wait runs in real time (at most 64 s) and says so at once; the board is not kept
+  // for its end.
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos);
+  board.Write("clockSet \"127.0.0.1:9\"\n");
+  EXPECT_TRUE(board.ReadUntil("waiting for 127.0.0.1:9 (at most 64 s)...")) << board.out();
+}
+
 TEST_F(Board, EveryCommandTheHelpListsExistsOrIsMarked) {
   test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
   const auto names = commands(board);
@@ -152,6 +161,10 @@ TEST_F(Board, AFreshBoardStartsWithoutErrorLines) {
   EXPECT_EQ((outcome.out + outcome.err).find("Can't open status file"), std::string::npos) << outcome.out
                                                                                            << outcome.err;
   EXPECT_NE(outcome.out.find("up 0 seconds"), std::string::npos) << outcome.out;
+  const std::string said = "No configuration set /ata0/CONFIG.DAT";
+  const auto first = outcome.err.find(said);
+  EXPECT_NE(first, std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << "said once:\n" << outcome.err;
 }
 
 TEST_F(Board, SignalsStopTheBoardInOrderWithTheirOwnCode) {

@@ -28,8 +28,15 @@ std::unique_ptr<test::Program> startBoard(const fs::path& dir, bool standby) {
   std::vector<std::string> argv = {ROUTERCONTROL, "--board", dir.string()};
   if (standby) argv.push_back("--standby");
   auto board = std::make_unique<test::Program>(argv);
-  board->Write("tickGet\n");
-  board->ReadUntil("value = ", std::chrono::seconds(30));
+  // Ready once its application is engaged (redundancy enabled): a standby still starting
+  // could not take over, whatever the frame does.
+  for (int i = 0; i < 300; ++i) {
+    const std::size_t from = board->Seen();
+    board->Write("rendezvousShow\n");
+    if (!board->ReadUntil("value = ", std::chrono::seconds(30))) break;
+    if (board->Since(from).find("(SYSTEM_ENGAGED) has occurred") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return board;
 }
 

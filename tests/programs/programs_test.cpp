@@ -240,6 +240,10 @@ TEST_F(Programs, Displaybuilder) {
   fs::remove(dir / "root/config/common/dev_type");
   expectCases("displaybuilder", {{{"--root", "DIR/root", "TINY"}, 1, "left as they were", "dev_type"}}, dir);
   EXPECT_EQ(slurp(pages), "good page") << "a run with errors leaves the old pages";
+  // The example set is whole: its pages are made without an error.
+  fs::create_directories(dir / "examples/config");
+  fs::copy(source() / "examples/sets", dir / "examples/config", fs::copy_options::recursive);
+  expectCases("displaybuilder", {{{"--root", "DIR/examples", "STUDIO"}, 0, "0 error(s)", ""}}, dir);
 }
 
 TEST_F(Programs, Displayoptbuilder) {

@@ -1,6 +1,7 @@
 // classicset_sample: writes the sample facility's set folder STUDIO and the common password
-// table into a folder (examples/sets in the source tree).
+// and machine type tables into a folder (examples/sets in the source tree).
 #include "Orin/ClassicSet/sample/SampleFacility.h"
+#include "cli/outputFile.h"
 #include "cli/program.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     const cli::Program program("classicset_sample",
                                "usage: classicset_sample FOLDER\n"
                                "Writes the sample facility's configuration set folder STUDIO and the common\n"
-                               "password table into FOLDER (created when missing).\n"
+                               "password and machine type tables into FOLDER (created when missing).\n"
                                "Exit code: 0 written, 1 a failure, 2 usage.\n");
     int code = 0;
     if (program.answerStandardOption(argc, argv, &code)) return code;
@@ -26,5 +27,10 @@ int main(int argc, char** argv)
     orin::classic::fillSampleFacility(config);
     const auto st = config.save(std::filesystem::path(folder) / orin::classic::kSampleSetName);
     if (!st) return program.fail(st.reason);
+    // The installation's machine type table beside the password table: the status pages
+    // show the sample's machine (type "Sony Mch") with its status.
+    std::string error;
+    if (!cli::replaceFile(std::filesystem::path(folder) / "common" / "dev_type", "Sony Mch  1            1\r\n", &error))
+        return program.fail(error);
     return 0;
 }

@@ -216,7 +216,7 @@ TEST_F(Programs, Cfgdump) {
     EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "raw byte " << int(static_cast<unsigned char>(c));
   }
   const auto empty = test::Run({program("cfgdump"), (dir / "empty").string()});
-  EXPECT_EQ(empty.err.find("20"), std::string::npos) << "no build date in the message: " << empty.err;
+  EXPECT_EQ(empty.err, "cfgdump: " + (dir / "empty").string() + ": the file is empty\n") << "a plain message";
   const auto early = test::Run({program("cfgdump"), (dir / "noise").string(), "--bogus"});
   EXPECT_EQ(early.out, "") << "options are checked before any output";
 }

@@ -27,10 +27,9 @@ int main(int argc, char** argv)
     orin::classic::fillSampleFacility(config);
     const auto st = config.save(std::filesystem::path(folder) / orin::classic::kSampleSetName);
     if (!st) return program.fail(st.reason);
-    // The installation's machine type table beside the password table: the status pages
-    // show the sample's machine (type "Sony Mch") with its status.
+    // The installation's machine type table beside the password table.
     std::string error;
-    if (!cli::replaceFile(std::filesystem::path(folder) / "common" / "dev_type", "Sony Mch  1            1\r\n", &error))
+    if (!cli::replaceFile(std::filesystem::path(folder) / "common" / "dev_type", orin::classic::kSampleMachineTypes, &error))
         return program.fail(error);
     return 0;
 }

@@ -87,6 +87,8 @@ function(cv_program name)
   cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE cv_options ${P_DEPS})
+  # The list of the system's programs, for the test that tries each as a user would.
+  set_property(GLOBAL APPEND PROPERTY CV_PROGRAMS ${name})
 endfunction()
 
 function(cv_bench name)

@@ -114,7 +114,8 @@ int LogManager::ReadLMStatus() {
   std::lock_guard lock(mutex_);
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
-    RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
+    // A fresh board has no status yet: the logs are made without an error line.
+    if (errno != ENOENT) RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
     return -1;
   }
   std::uint8_t bytes[LogManagerState::kBytes];

@@ -102,7 +102,8 @@ int SwitchLogManager::Initialize() {
 int SwitchLogManager::ReadLogStatus() {
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
-    RecordFile::Report(Errors(), "Error: Can't open status file \"%s\"\n", stateName_, errno);
+    // A fresh board has no status yet: the logs are made without an error line.
+    if (errno != ENOENT) RecordFile::Report(Errors(), "Error: Can't open status file \"%s\"\n", stateName_, errno);
     return -1;
   }
   std::uint8_t bytes[SwitchLogState::kBytes];

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/program.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui/Form.h"
@@ -77,7 +78,7 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage) {
     std::exit(0);
   }
   if (args.size() == 1 && args[0] == "--version") {
-    std::cout << program_ << " 0.1\n";
+    std::cout << program_ << " " << cli::buildIdentity() << "\n";
     std::exit(0);
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -89,6 +90,9 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage) {
         std::exit(2);
       }
       screenshot_ = args[++i];
+    } else if (args[i].starts_with("--")) {
+      std::cerr << program_ << ": unknown option " << args[i] << " (see --help)\n";
+      std::exit(2);
     } else {
       arguments_.push_back(args[i]);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/program.h"
 #include "Orin/TableModel/core/CodeStrings.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IMultiTable.h"
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "--version") {
-    std::cout << kProgram << " 1.0\n";
+    std::cout << kProgram << " " << cli::buildIdentity() << "\n";
     return 0;
   }
   std::string error;

@@ -22,67 +22,97 @@ void serialMsgCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction("dpmShow", "the six areas of a card's window: dpmShow card, dump", &dpmShow);
   shell.addFunction("dpmErrorShow", "failed area reservations and refused counts per channel", &dpmErrorShow);
-  shell.addFunction("dpmProtectChannel", "protect a card's channel: dpmProtectChannel window, channel, value",
-                    +[](int window, int channel, int value) {
-                      return dpmProtectChannel(static_cast<std::uint32_t>(window), channel,
-                                               static_cast<std::uint32_t>(value));
-                    });
-  shell.addFunction("dpmWrite", "write a text into a card's area: dpmWrite window, channel, text, timeout",
-                    +[](int window, int channel, const char* text, int timeout) {
-                      const std::string bytes = text ? text : "";
-                      return dpmWrite(static_cast<std::uint32_t>(window), channel, bytes.data(), bytes.size(),
-                                      timeout);
-                    });
-  shell.addFunction("dpmInfoWrite", "write a text into a card's information area: dpmInfoWrite window, text",
-                    +[](int window, const char* text) {
-                      const std::string bytes = text ? text : "";
-                      return dpmInfoWrite(static_cast<std::uint32_t>(window), bytes.data(), bytes.size());
-                    });
-  shell.addFunction("dpmRead", "read and hand back a card's area, shown: dpmRead window, channel, timeout",
-                    +[](int window, int channel, int timeout) {
-                      std::uint8_t buffer[kDpmLargeArea];
-                      std::uint16_t count = 0;
-                      const int result = dpmRead(static_cast<std::uint32_t>(window), channel, buffer, &count,
-                                                 sizeof buffer, timeout);
-                      if (result == 0) {
-                        char text[40];
-                        dpmPreview(buffer, count, text, sizeof text);
-                        rtos::shellPrintf("%u bytes: %s\n", static_cast<unsigned>(count), text);
-                      }
-                      return result;
-                    });
-  shell.addFunction("dpmFlush", "empty both areas of a channel: dpmFlush window, channel",
-                    +[](int window, int channel) { return dpmFlush(static_cast<std::uint32_t>(window), channel); });
-  shell.addFunction("serialMsgSend", "send an information message: serialMsgSend type, text, card",
-                    +[](int type, const char* text, int card) {
-                      return serialMsgSend(static_cast<std::uint32_t>(type), text, card);
-                    });
-  shell.addFunction("serialMsgResponseGet", "a card's response to a request: serialMsgResponseGet counter, card",
-                    &serialMsgResponseGet);
-  shell.addFunction("serialMsgResponseSet", "set a card's response record: serialMsgResponseSet card, id, value",
-                    +[](int card, int id, int value) { serialMsgResponseSet(card, static_cast<std::uint32_t>(id), value); });
+  shell.addFunction(
+      "dpmProtectChannel", "protect a card's channel: dpmProtectChannel window, channel, value",
+      +[](int window, int channel, int value) {
+        return dpmProtectChannel(static_cast<std::uint32_t>(window), channel, static_cast<std::uint32_t>(value));
+      });
+  shell.addFunction(
+      "dpmWrite", "write a text into a card's area: dpmWrite window, channel, text, timeout",
+      +[](int window, int channel, const char* text, int timeout) {
+        const std::string bytes = text ? text : "";
+        return serialShellWait(
+            [&] { return dpmWrite(static_cast<std::uint32_t>(window), channel, bytes.data(), bytes.size(), timeout); });
+      });
+  shell.addFunction(
+      "dpmInfoWrite", "write a text into a card's information area: dpmInfoWrite window, text",
+      +[](int window, const char* text) {
+        const std::string bytes = text ? text : "";
+        return serialShellWait(
+            [&] { return dpmInfoWrite(static_cast<std::uint32_t>(window), bytes.data(), bytes.size()); });
+      });
+  shell.addFunction(
+      "dpmRead", "read and hand back a card's area, shown: dpmRead window, channel, timeout",
+      +[](int window, int channel, int timeout) {
+        std::uint8_t buffer[kDpmLargeArea];
+        std::uint16_t count = 0;
+        const int result = serialShellWait([&] {
+          return dpmRead(static_cast<std::uint32_t>(window), channel, buffer, &count, sizeof buffer, timeout);
+        });
+        if (result == 0) {
+          char text[40];
+          dpmPreview(buffer, count, text, sizeof text);
+          rtos::shellPrintf("%u bytes: %s\n", static_cast<unsigned>(count), text);
+        }
+        return result;
+      });
+  shell.addFunction(
+      "dpmFlush", "empty both areas of a channel: dpmFlush window, channel",
+      +[](int window, int channel) { return dpmFlush(static_cast<std::uint32_t>(window), channel); });
+  shell.addFunction(
+      "serialMsgSend", "send an information message: serialMsgSend type, text, card",
+      +[](int type, const char* text, int card) {
+        return serialShellWait([&] { return serialMsgSend(static_cast<std::uint32_t>(type), text, card); });
+      });
+  shell.addFunction(
+      "serialMsgResponseGet", "a card's response to a request: serialMsgResponseGet counter, card",
+      +[](int counter, int card) { return serialShellWait([=] { return serialMsgResponseGet(counter, card); }); });
+  shell.addFunction(
+      "serialMsgResponseSet", "set a card's response record: serialMsgResponseSet card, id, value",
+      +[](int card, int id, int value) { serialMsgResponseSet(card, static_cast<std::uint32_t>(id), value); });
   shell.addFunction("serialMsgResponseShow", "a card's response record", &serialMsgResponseShow);
-  shell.addFunction("msgTest", "a test message answered by the card: msgTest number, card", +[](int number, int card) { return serialShellWait([=] { return msgTest(number, card); }); });
-  shell.addFunction("serialDebugSet", "set a card's debug flags: serialDebugSet value, card", &serialDebugSet);
-  shell.addFunction("serialDebugGet", "a card's debug flags", +[](int card) { return serialShellWait([=] { return serialDebugGet(card); }); });
-  shell.addFunction("serialLevelSet", "set a card's level: serialLevelSet value, card", &serialLevelSet);
-  shell.addFunction("serialLevelGet", "a card's level", +[](int card) { return serialShellWait([=] { return serialLevelGet(card); }); });
-  shell.addFunction("serialChannelSet", "set a card's channel: serialChannelSet value, card", &serialChannelSet);
-  shell.addFunction("serialChannelGet", "a card's channel", +[](int card) { return serialShellWait([=] { return serialChannelGet(card); }); });
-  shell.addFunction("serialDirectory", "a card's file directory", +[](int card) { return serialShellWait([=] { return serialDirectory(card); }); });
-  shell.addFunction("serialSysInfo", "a card's system information", +[](int card) { return serialShellWait([=] { return serialSysInfo(card); }); });
-  shell.addFunction("serialSysInfoA", "a card's system information on a subject: serialSysInfoA card, text",
-                    +[](int card, const char* text) {
-                      std::string subject = text ? text : "";
-                      return serialShellWait([=] { return serialSysInfoA(card, subject.c_str()); });
-                    });
-  shell.addFunction("si", "card 0's system information, from a task of its own",
-                    +[] { return static_cast<int>(rtos::taskSpawn("tSerSi", 200, 0, 10240, [] { serialSysInfo(0); })); });
-  shell.addFunction("sd", "card 0's file directory, from a task of its own",
-                    +[] { return static_cast<int>(rtos::taskSpawn("tSerSd", 200, 0, 10240, [] { serialDirectory(0); })); });
-  shell.addFunction("serialListShow", "card 0's file list, from a task of its own", +[] {
-    return static_cast<int>(rtos::taskSpawn("tSerList", 200, 0, 10240, [] { serialSysInfoA(0, "M"); }));
-  });
+  shell.addFunction(
+      "msgTest", "a test message answered by the card: msgTest number, card",
+      +[](int number, int card) { return serialShellWait([=] { return msgTest(number, card); }); });
+  shell.addFunction(
+      "serialDebugSet", "set a card's debug flags: serialDebugSet value, card",
+      +[](int value, int card) { return serialShellWait([=] { return serialDebugSet(value, card); }); });
+  shell.addFunction(
+      "serialDebugGet", "a card's debug flags",
+      +[](int card) { return serialShellWait([=] { return serialDebugGet(card); }); });
+  shell.addFunction(
+      "serialLevelSet", "set a card's level: serialLevelSet value, card",
+      +[](int value, int card) { return serialShellWait([=] { return serialLevelSet(value, card); }); });
+  shell.addFunction(
+      "serialLevelGet", "a card's level",
+      +[](int card) { return serialShellWait([=] { return serialLevelGet(card); }); });
+  shell.addFunction(
+      "serialChannelSet", "set a card's channel: serialChannelSet value, card",
+      +[](int value, int card) { return serialShellWait([=] { return serialChannelSet(value, card); }); });
+  shell.addFunction(
+      "serialChannelGet", "a card's channel",
+      +[](int card) { return serialShellWait([=] { return serialChannelGet(card); }); });
+  shell.addFunction(
+      "serialDirectory", "a card's file directory",
+      +[](int card) { return serialShellWait([=] { return serialDirectory(card); }); });
+  shell.addFunction(
+      "serialSysInfo", "a card's system information",
+      +[](int card) { return serialShellWait([=] { return serialSysInfo(card); }); });
+  shell.addFunction(
+      "serialSysInfoA", "a card's system information on a subject: serialSysInfoA card, text",
+      +[](int card, const char* text) {
+        std::string subject = text ? text : "";
+        return serialShellWait([=] { return serialSysInfoA(card, subject.c_str()); });
+      });
+  shell.addFunction(
+      "si", "card 0's system information, from a task of its own",
+      +[] { return static_cast<int>(rtos::taskSpawn("tSerSi", 200, 0, 10240, [] { serialSysInfo(0); })); });
+  shell.addFunction(
+      "sd", "card 0's file directory, from a task of its own",
+      +[] { return static_cast<int>(rtos::taskSpawn("tSerSd", 200, 0, 10240, [] { serialDirectory(0); })); });
+  shell.addFunction(
+      "serialListShow", "card 0's file list, from a task of its own",
+      +[] { return static_cast<int>(rtos::taskSpawn("tSerList", 200, 0, 10240, [] { serialSysInfoA(0, "M"); })); });
 }
 
 void serialCommandsAdd() {
@@ -90,25 +120,24 @@ void serialCommandsAdd() {
   serialMsgCommandsAdd();
   shell.addFunction("infoChannelShow", "the information channel task's counters and interface", &infoChannelShow);
   shell.addFunction("infoDpmShow", "the information channel's interface", &infoDpmShow);
-  shell.addFunction("serialLog", "0 logs the cards' event texts, other values do not; the previous value",
-                    &serialLog);
-  shell.addFunction("serialMetricsShow", "the cards' metrics: serialMetricsShow first card, port selector",
-                    +[](int first, int selector) {
-                      return serialShellWait([=] { return serialMetricsShow(first, selector); });
-                    });
-  shell.addFunction("controlChannelShow", "the control channel interface: boot, images and port errors", +[] {
-    return serialShellWait([] {
-      ControlChannelInt* channel = ControlChannelInt::Current();
-      return channel ? channel->Show() : 0;
-    });
-  });
-  shell.addFunction("serialChannelRestart", "boot a card again: serialChannelRestart card (3: every card)",
-                    +[](int card) {
-                      return serialShellWait([=] {
-                        ControlChannelInt* channel = ControlChannelInt::Current();
-                        return channel ? channel->Restart(card) : -1;
-                      });
-                    });
+  shell.addFunction("serialLog", "0 logs the cards' event texts, other values do not; the previous value", &serialLog);
+  shell.addFunction(
+      "serialMetricsShow", "the cards' metrics: serialMetricsShow first card, port selector",
+      +[](int first, int selector) { return serialShellWait([=] { return serialMetricsShow(first, selector); }); });
+  shell.addFunction(
+      "controlChannelShow", "the control channel interface: boot, images and port errors", +[] {
+        return serialShellWait([] {
+          ControlChannelInt* channel = ControlChannelInt::Current();
+          return channel ? channel->Show() : 0;
+        });
+      });
+  shell.addFunction(
+      "serialChannelRestart", "boot a card again: serialChannelRestart card (3: every card)", +[](int card) {
+        return serialShellWait([=] {
+          ControlChannelInt* channel = ControlChannelInt::Current();
+          return channel ? channel->Restart(card) : -1;
+        });
+      });
   shell.addVariable("DpmAccessRetriesMax", &DpmAccessRetriesMax);
   shell.addVariable("DPM_w_timeout", &DPM_w_timeout);
   shell.addVariable("DPM_r_timeout", &DPM_r_timeout);

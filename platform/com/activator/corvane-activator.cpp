@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 
+#include "cli/program.h"
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/Log.h"
@@ -132,7 +133,7 @@ int activatorMain(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::cout << "corvane-activator (Corvane) 0.1\n";
+      std::cout << "corvane-activator " << cli::buildIdentity() << "\n";
       return 0;
     }
     if (a == "--listen" && i + 1 < argc) {

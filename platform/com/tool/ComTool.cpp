@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "cli/program.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/ComPtr.h"
@@ -380,7 +381,7 @@ int runRegistration(const std::string& program, const char* flag, std::ostream& 
 
 int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto usage = [&] {
-    err << kUsage;
+    err << "comtool: " << (args.empty() ? "a command is missing" : "unknown command or arguments") << "\n" << kUsage;
     return 2;
   };
   if (args.empty())
@@ -391,7 +392,7 @@ int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 0;
   }
   if (cmd == "--version") {
-    out << "comtool (Corvane) 0.1\n";
+    out << "comtool " << cli::buildIdentity() << "\n";
     return 0;
   }
   try {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <set>
@@ -274,6 +275,32 @@ void ParseSequence(SetDescription& set, Item& item) {
   list.sequences.push_back(s);
 }
 
+// The list name says what a card program is: cf_loadr the loader, cf_seril the
+// application, any other a protocol's program.
+CardImage ParseCardImage(const SetDescription& set, Item& item) {
+  CardImage c;
+  c.list = Name8("list", item.Text("list", 8));
+  // The list name is also the program's file name on a boot disk.
+  if (c.list[0] == '.' || c.list.find_first_of("/\\") != std::string::npos ||
+      std::any_of(c.list.begin(), c.list.end(), [](char ch) { return ch < '!' || ch > 'z'; })) {
+    throw std::runtime_error("list \"" + c.list + "\" must be a plain file name");
+  }
+  for (const CardImage& other : set.cardImages) {
+    if (other.list == c.list) throw std::runtime_error("card image \"" + c.list + "\" is given twice");
+  }
+  c.type = item.Text("type", 8);
+  const char* expected = c.list == "cf_loadr" ? "LOADER" : c.list == "cf_seril" ? "APP" : "PROTOCOL";
+  if (c.type != expected) {
+    throw std::runtime_error("the card image \"" + c.list + "\" must be of type " + expected);
+  }
+  const long most = c.type == "LOADER" ? CardImage::kLoaderMaxBytes : CardImage::kMaxBytes;
+  c.bytes = static_cast<std::uint32_t>(item.Number("bytes", 1, most));
+  c.name = item.Text("name", 65, c.list);
+  c.text = item.Text("text", 16, "");
+  c.seed = static_cast<std::uint8_t>(item.Number("seed", 0, 255, 1));
+  return c;
+}
+
 void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector<std::string>& inputNames,
            std::vector<std::string>& outputNames) {
   if (kind == "set") {
@@ -398,6 +425,8 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     s.baud = static_cast<std::uint32_t>(item.Number("baud", 0, 0x7FFFFFFF));
     s.program = item.Text("program", 8, "");
     set.serialPorts.push_back(s);
+  } else if (kind == "card-image") {
+    set.cardImages.push_back(ParseCardImage(set, item));
   } else if (kind == "machine") {
     Machine m;
     m.name = item.Text("name", 8);

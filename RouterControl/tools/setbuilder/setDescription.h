@@ -20,6 +20,12 @@
 //   serial   board=0 port=0 protocol=, baud=38400 [program=ESSW]
 //            (a board's ports in port order; protocol c = none; program: the name of the
 //            protocol's program list, written to "protonew" once per protocol)
+//   card-image list=cf_loadr type=LOADER bytes=4000 [name=LOADER] [text="v1"] [seed=1]
+//            (a serial-processor card's program, written as the list `list`: its 100-byte
+//            attribute record, then `bytes` bytes of a pattern from `seed`; cf_loadr is the
+//            cards' loader, type LOADER, at most 12288 bytes; cf_seril their application,
+//            type APP; any other list a protocol's program, type PROTOCOL, named by the
+//            program= of its serial lines; at most 262144 bytes)
 //   machine  name=VTR1 board=0 port=1 [driver=N] [device=N] [expansion=N] [address=N] [local=N]
 //            [groups=N] [input=N] [output=N] [preroll=N]
 //   machine-type name=DECK number=N [flag=0|1]
@@ -103,6 +109,15 @@ struct SerialPort {
   char protocol = 'c';
   std::uint32_t baud = 0;
   std::string program;
+};
+
+// A card program carried in the set (see "card-image" above).
+struct CardImage {
+  static constexpr std::uint32_t kLoaderMaxBytes = 0x3000;
+  static constexpr std::uint32_t kMaxBytes = 0x40000;
+  std::string list, type, name, text;
+  std::uint32_t bytes = 0;
+  std::uint8_t seed = 1;
 };
 
 struct Machine {
@@ -203,6 +218,7 @@ struct SetDescription {
   std::vector<std::array<std::uint16_t, 5>> tallyDepends;
   std::vector<Panel> panels;
   std::vector<SerialPort> serialPorts;
+  std::vector<CardImage> cardImages;
   std::vector<Machine> machines;
   std::vector<MachineType> machineTypes;
   std::vector<SetList> setLists;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formats/listContainer.h"
+#include "formats/littleEndian.h"
 
 namespace rc::setbuilder {
 namespace {
@@ -42,6 +43,17 @@ class ListBytes {
   std::size_t base_ = 0;
   std::vector<std::uint8_t> bytes_;
 };
+
+// The CRC-32 of the board's images: most significant bit first over the generator
+// 0xEDB88320 as it stands, seed 0, no final XOR.
+std::uint32_t ImageCrc(const std::uint8_t* bytes, std::size_t count) {
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    crc ^= static_cast<std::uint32_t>(bytes[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0xEDB88320u : crc << 1;
+  }
+  return crc;
+}
 
 // The lists of the panel sets: serial sets of one u16 a button; _8 and Cp7100 sets with
 // their category table and 20-byte buttons; level sets with their flag lists; the
@@ -348,6 +360,8 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
       add("protonew", programs);
   }
 
+  for (const CardImage& c : set.cardImages) lists.push_back({c.list, CardImageBytes(c)});
+
   ListBytes machines(34), types(12);
   for (const Machine& m : set.machines) {
     machines.Next();
@@ -374,6 +388,21 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
   add("dev_type", types);
   AddPanelSets(set, lists);
   return formats::encodeContainer(lists, false);
+}
+
+std::vector<std::uint8_t> SetWriter::CardImageBytes(const CardImage& image) {
+  std::vector<std::uint8_t> bytes(kCardRecordBytes + image.bytes, 0);
+  std::uint8_t* data = bytes.data() + kCardRecordBytes;
+  for (std::uint32_t i = 0; i < image.bytes; ++i) data[i] = static_cast<std::uint8_t>(image.seed + i * 7);
+  formats::writeLittleEndian32(bytes.data(), ImageCrc(data, image.bytes));
+  formats::writeLittleEndian32(bytes.data() + 4, image.bytes);
+  const auto text = [&](std::size_t at, const std::string& value, std::size_t width) {
+    std::memcpy(bytes.data() + at, value.data(), std::min(value.size(), width - 1));
+  };
+  text(8, image.type, 9);
+  text(17, image.name, 66);
+  text(83, image.text, 17);
+  return bytes;
 }
 
 }  // namespace rc::setbuilder

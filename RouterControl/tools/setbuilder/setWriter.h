@@ -4,6 +4,7 @@
 // multi-byte field most significant byte first. Written from the record layouts alone,
 // apart from the readers, so that each checks the other.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace rc::setbuilder {
 class SetWriter {
  public:
   static std::vector<std::uint8_t> Write(const SetDescription& set);
+  // A card program as the card takes it: the 100-byte attribute record (CRC-32 of the
+  // bytes and their count, least significant byte first; type, name and text padded
+  // with zeros), then the bytes.
+  static std::vector<std::uint8_t> CardImageBytes(const CardImage& image);
+  static constexpr std::size_t kCardRecordBytes = 100;
 };
 
 }  // namespace rc::setbuilder

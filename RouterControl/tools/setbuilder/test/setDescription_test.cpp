@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/littleEndian.h"
+#include "RouterControl/tools/setbuilder/setWriter.h"
+
 namespace {
 
 TEST(SetDescriptionTest, BadLinesNameTheirLineAndReason) {
@@ -19,6 +22,15 @@ TEST(SetDescriptionTest, BadLinesNameTheirLineAndReason) {
       {"password text=A level=99 colour=red", "line 1: unknown field \"colour\""},
       {"frobnicate", "line 1: unknown item \"frobnicate\""},
       {"set name=\"A", "line 1: unterminated quote"},
+      {"card-image list=cf_loadr type=LOADER bytes=12289", "line 1: \"bytes\" must be a number from 1 to 12288"},
+      {"card-image list=RTRU type=PROTOCOL bytes=262145", "line 1: \"bytes\" must be a number from 1 to 262144"},
+      {"card-image list=cf_seril type=LOADER bytes=10", "line 1: the card image \"cf_seril\" must be of type APP"},
+      {"card-image list=RTRU type=APP bytes=10", "line 1: the card image \"RTRU\" must be of type PROTOCOL"},
+      {"card-image list=../x type=PROTOCOL bytes=1", "line 1: list \"../x\" must be a plain file name"},
+      {"card-image list=RTRU type=PROTOCOL bytes=1\ncard-image list=RTRU type=PROTOCOL bytes=2",
+       "line 2: card image \"RTRU\" is given twice"},
+      {"card-image list=RTRU type=PROTOCOL bytes=1 text=\"seventeen chars..\"",
+       "line 1: \"text\" is longer than 16"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -67,4 +79,20 @@ TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
   std::string error;
   EXPECT_TRUE(rc::setbuilder::SetDescription::ParseAndCheck(boards + "input name=I L0=3\noutput name=O L0=1\n", &error))
       << error;
+}
+
+TEST(SetDescriptionTest, CardImageIsItsAttributeRecordThenItsBytes) {
+  std::string error;
+  const auto set = rc::setbuilder::SetDescription::Parse(
+      "card-image list=cf_loadr type=LOADER bytes=12288 name=BOOT text=\"loader 1\" seed=3\n", &error);
+  ASSERT_TRUE(set) << error;
+  const auto bytes = rc::setbuilder::SetWriter::CardImageBytes(set->cardImages.at(0));
+  ASSERT_EQ(bytes.size(), 100u + 12288u);
+  EXPECT_EQ(formats::readLittleEndian32(bytes.data() + 4), 12288u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 8), "LOADER");
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 17), "BOOT");
+  EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 83), "loader 1");
+  EXPECT_EQ(bytes[99], 0) << "the text ends inside its field";
+  EXPECT_EQ(bytes[100], 3);
+  EXPECT_EQ(bytes[101], 10);
 }

@@ -1,6 +1,7 @@
 #include "Orin/TableModel/core/TableCatalog.h"
 
 #include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
@@ -13,6 +14,7 @@ const TableCatalog& TableCatalog::Standard() {
     TableCatalog c;
     c.Add(PasswordTableDescription());
     c.Add(DelegationGroupsTableDescription());
+    c.Add(NetworkDescriptionTableDescription());
     c.Add(SerialProtocolTableDescription());
     c.Add(CategorySetTableDescription());
     c.AddService(Vocabularies::Entry());

@@ -16,6 +16,7 @@
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tools/ModelText.h"
 
 using namespace orin::model;
@@ -36,7 +37,7 @@ constexpr const char* kUsage =
     "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
-    "  scenario NAME                              a scripted demonstration\n"
+    "  scenario NAME                              a scripted demonstration (boards)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -253,9 +254,75 @@ int Defaults(const Options& o) {
   return 0;
 }
 
+void PrintSerialTable(Document& doc) {
+  std::printf("  serial protocol table (board: protocol/baud rate of pairs 1-8):\n");
+  for (const auto& row : doc.Table(TABLE_SERIALPROTOCOL)->Rows()) {
+    std::printf("    %-6s", row->Name().c_str());
+    for (int32_t pair = 1; pair <= 8; ++pair)
+      std::printf(" %d/%d", CLong(row->GetValue(pair)), CLong(row->GetValue(pair + 8)));
+    std::printf("\n");
+  }
+}
+
+// Boards added, inserted, retyped and deleted, with the rows the smart edit keeps for them.
+int BoardsScenario() {
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  fixtures::EventLog events(doc, [](const std::string& e) {
+    if (e.rfind("Row", 0) == 0)
+      std::printf("  event: %s\n", e.c_str());
+  });
+  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
+  auto add = [&](const std::string& name, int32_t type, const char* address, const RowPtr& before = nullptr) {
+    auto row = boards->CreateRow();
+    row->SetValue(NETDESC_PROP_NAME, name);
+    row->SetValue(NETDESC_PROP_TYPE, type);
+    row->SetValue(NETDESC_PROP_ADDRESS, address);
+    boards->AddRow(row, EVENTSOURCE_APPLICATION, before);
+    return row;
+  };
+  auto step = [&](const std::string& what) {
+    std::printf("%s\n", what.c_str());
+  };
+  step("add RV1 (RV)");
+  add("RV1", NETDESC_TYPE_RV, "00a0b1c2d301");
+  PrintSerialTable(doc);
+  step("add LX1 (LX)");
+  auto lx = add("LX1", NETDESC_TYPE_LX, "00a0b1c2d302");
+  PrintSerialTable(doc);
+  step("add CP1 (CP)");
+  auto cp = add("CP1", NETDESC_TYPE_CP, "00a0b1c2d303");
+  PrintSerialTable(doc);
+  step("add SI1 (SI)");
+  auto si = add("SI1", NETDESC_TYPE_SI, "00a0b1c2d304");
+  PrintSerialTable(doc);
+  step("insert PC1 (PC) after LX1");
+  add("PC1", NETDESC_TYPE_PC, "10.0.0.1", cp);
+  PrintSerialTable(doc);
+  step("retype LX1 to SI");
+  lx->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_SI});
+  lx->Update(EVENTSOURCE_APPLICATION);
+  PrintSerialTable(doc);
+  step("delete SI1");
+  boards->DeleteRow(si, EVENTSOURCE_APPLICATION);
+  PrintSerialTable(doc);
+  size_t count = 0;
+  std::printf("findings:\n");
+  for (const auto& table : TablesOf(doc, TABLE_NONE)) {
+    for (const auto& finding : table->Validate()) {
+      std::printf("  %s\n", tools::FindingText(finding).c_str());
+      ++count;
+    }
+  }
+  std::printf("%zu finding(s)\n", count);
+  return 0;
+}
+
 int Scenario(const Options& o) {
-  if (o.positional.size() != 1)
-    return Usage("scenario needs a NAME");
+  if (o.positional.size() != 1 || !o.values.empty() || o.events)
+    return Usage("scenario needs a NAME and nothing else");
+  if (o.positional[0] == "boards")
+    return BoardsScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -6,6 +6,8 @@
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
 namespace orin::model {
 
@@ -17,6 +19,10 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(NetworkDescriptionTableDescription());
     c.Add(SerialProtocolTableDescription());
     c.Add(CategorySetTableDescription());
+    c.Add(SwitcherTableDescription());
+    c.Add(SwitcherDescriptionTableDescription());
+    c.Add(SwitcherInputTableDescription());
+    c.Add(SwitcherOutputTableDescription());
     c.AddService(Vocabularies::Entry());
     return c;
   }();

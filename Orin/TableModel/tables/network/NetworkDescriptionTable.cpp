@@ -8,6 +8,7 @@
 #include "Orin/TableModel/core/DescribedRow.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/ObjectCasts.h"
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
@@ -409,6 +410,10 @@ const TableDescription& NetworkDescriptionTableDescription() {
       .hooks = {.onAdd = OnAdd, .beforeUpdate = BeforeUpdate, .afterDelete = AfterDelete},
   };
   return d;
+}
+
+Value BoardOnly(const Value& given) {
+  return RowOfTypeOrNone(given, TABLE_NETWORKDESCRIPTION, "a network description row");
 }
 
 const BoardReader& TableBoardReader() {

@@ -79,6 +79,10 @@ constexpr int32_t DIGITALAUDIOSETUP_PROP_DIGITALAUDIOPROCESSOR = 1;
 
 const TableDescription& NetworkDescriptionTableDescription();
 
+// The normaliser of a board column: a network description row, or none; anything
+// else is refused (the cell keeps its value).
+Value BoardOnly(const Value& given);
+
 // The row's accessors for library code; a row of another table reads as a board
 // of type NONE with no name and no serial row.
 int32_t BoardType(const IRow& board);

@@ -19,15 +19,6 @@ namespace {
 
 constexpr int32_t kBoardName = 0;  // the network description row's name
 
-// The board column takes a network description row, or none.
-Value Board(const Value& given) {
-  if (given.IsEmpty() || (given.IsRow() && !given.Row()))
-    return Value::RowRef();
-  if (!given.IsRow() || !AsRow(given.Row(), TABLE_NETWORKDESCRIPTION))
-    throw ConversionError("Type mismatch: a network description row is expected");
-  return given;
-}
-
 std::vector<Column> Columns() {
   static constexpr std::array<std::string_view, 8> kProtocols = {"Protocol1", "Protocol2", "Protocol3", "Protocol4",
                                                                  "Protocol5", "Protocol6", "Protocol7", "Protocol8"};
@@ -37,7 +28,7 @@ std::vector<Column> Columns() {
                                   "Board",
                                   ColumnKind::Row,
                                   {},
-                                  Board,
+                                  BoardOnly,
                                   {.onDeleted = OnReferenceDeleted::Clear},
                                   {},
                                   false,

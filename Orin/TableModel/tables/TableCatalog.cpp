@@ -6,7 +6,7 @@
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
-#include "Orin/TableModel/tables/switchers/LogicalInputTable.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
@@ -21,6 +21,7 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SerialProtocolTableDescription());
     c.Add(CategorySetTableDescription());
     c.Add(LogicalInputTableDescription());
+    c.Add(LogicalOutputTableDescription());
     c.Add(SwitcherTableDescription());
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());

@@ -8,6 +8,7 @@
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/switchers/NumberText.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
@@ -135,26 +136,6 @@ std::vector<Criterion> Criteria() {
 }
 
 // --- columns --------------------------------------------------------------------
-
-// A number shown as text: -1 is blank (empty text); a text that is blank, no
-// number or out of range stores blank, without an error.
-template <class N>
-ColumnAccess NumberAsText() {
-  return {.read = [](const Value& stored) { return Value(CLong(stored) == -1 ? std::string() : ToText(stored)); },
-          .write = [](const Value& given) -> Value {
-            try {
-              const std::string text = ToText(given);
-              if (text.find_first_not_of(" \t") == std::string::npos)
-                return N(-1);
-              if constexpr (sizeof(N) == 2)
-                return ToInteger(Value(text));
-              else
-                return ToLong(Value(text));
-            } catch (const std::exception&) {
-              return N(-1);
-            }
-          }};
-}
 
 Value FollowLevelOnly(const Value& given) {
   return RowOfTypeOrNone(given, TABLE_SWITCHERDESCRIPTION, "a switcher description row");

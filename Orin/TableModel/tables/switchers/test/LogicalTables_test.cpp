@@ -1,8 +1,10 @@
-#include "Orin/TableModel/tables/switchers/LogicalInputTable.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
 
 #include <gtest/gtest.h>
 
 #include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
@@ -10,10 +12,10 @@
 namespace orin::model {
 namespace {
 
-class LogicalInputs : public ::testing::Test {
+class LogicalRows : public ::testing::Test {
  protected:
-  LogicalInputs() : doc(Document::Create()), events(*doc) {}
-  ~LogicalInputs() override {
+  LogicalRows() : doc(Document::Create()), events(*doc) {}
+  ~LogicalRows() override {
     int16_t cancel = 0;
     doc->Shutdown(cancel);
   }
@@ -33,7 +35,7 @@ class LogicalInputs : public ::testing::Test {
   fixtures::EventLog events;
 };
 
-TEST_F(LogicalInputs, FoundByTheTrimmedNameExactlyAndMadeOnRequest) {
+TEST_F(LogicalRows, FoundByTheTrimmedNameExactlyAndMadeOnRequest) {
   std::string name = "  CAM1 ";
   EXPECT_EQ(LogicalInput(Inputs(), name), nullptr);
   EXPECT_EQ(name, "CAM1");
@@ -56,7 +58,7 @@ TEST_F(LogicalInputs, FoundByTheTrimmedNameExactlyAndMadeOnRequest) {
   EXPECT_TRUE(Inputs()->Validate().empty());
 }
 
-TEST_F(LogicalInputs, DetachDeletesTheRowOnceNoHolderUsesItAndUpdateTellsHoldersAfterTheDocument) {
+TEST_F(LogicalRows, DetachDeletesTheRowOnceNoHolderUsesItAndUpdateTellsHoldersAfterTheDocument) {
   std::string name = "CAM1";
   auto cam = LogicalInput(Inputs(), name, true);
   auto& cell = std::dynamic_pointer_cast<DescribedRow>(cam)->Events();
@@ -76,6 +78,44 @@ TEST_F(LogicalInputs, DetachDeletesTheRowOnceNoHolderUsesItAndUpdateTellsHolders
   EXPECT_EQ(Inputs()->Count(), 0);
   EXPECT_EQ(RowEvents(), (std::vector<std::string>{"RowDeleted CAM1 TableModel"}));
   EXPECT_EQ(cam->Id(), 0);
+}
+
+TEST_F(LogicalRows, OutputsCarryTheirSecurityFields) {
+  std::string name = " OUT1 ";
+  auto out = LogicalOutput(doc->Table(TABLE_LOGICALOUTPUT), name, true);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(name, "OUT1");
+  EXPECT_EQ(LogicalOutput(doc->Table(TABLE_LOGICALOUTPUT), name), out);
+  EXPECT_EQ(ToText(out->GetValue(LOGOUT_PROP_PASSWORD)), "");
+  EXPECT_EQ(CLong(out->GetValue(LOGOUT_PROP_SECURITYTYPE)), 0);
+  struct Case {
+    std::string given, read;
+  } cases[] = {{"", ""}, {"   ", ""}, {"abc", ""}, {"40000", ""}, {"7", "7"}, {"12.5", "12"}, {"-1", ""}, {"-3", "-3"}};
+  trace.Clear();
+  for (const auto& c : cases) {
+    out->SetValue(LOGOUT_PROP_PASSWORD, c.given);
+    EXPECT_EQ(ToText(out->GetValue(LOGOUT_PROP_PASSWORD)), c.read) << c.given;
+  }
+  EXPECT_TRUE(trace.errors.empty());
+  EXPECT_TRUE(trace.assertions.empty());
+  // The security board: board rows only, cleared silently when the board goes.
+  auto boards = doc->Table(TABLE_NETWORKDESCRIPTION);
+  auto lx = boards->CreateRow();
+  lx->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_LX});
+  boards->AddRow(lx, EVENTSOURCE_APPLICATION);
+  out->SetValue(LOGOUT_PROP_BOARD, Value(lx));
+  out->SetValue(LOGOUT_PROP_BOARD, "LX1");
+  EXPECT_EQ(trace.errors.size(), 1u);
+  EXPECT_EQ(out->GetValue(LOGOUT_PROP_BOARD).Row(), lx);
+  RowEvents();
+  boards->DeleteRow(lx, EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(out->GetValue(LOGOUT_PROP_BOARD).Row(), nullptr);
+  // The board and its serial row go; the logical output announces nothing.
+  EXPECT_EQ(RowEvents(), (std::vector<std::string>{"RowDeleted ", "RowDeleted <unnamed> TableModel"}));
+  EXPECT_TRUE(out->GetValue(4).IsEmpty());
+  EXPECT_TRUE(trace.Asserted("Non-existent property"));
+  Detach(out);
+  EXPECT_EQ(doc->Table(TABLE_LOGICALOUTPUT)->Count(), 0);
 }
 
 }  // namespace

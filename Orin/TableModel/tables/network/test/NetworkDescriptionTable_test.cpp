@@ -97,15 +97,7 @@ class Boards : public ::testing::Test {
     board->Update(EVENTSOURCE_APPLICATION);
   }
   // The row events since the last call.
-  std::vector<std::string> Events() {
-    std::vector<std::string> rows;
-    for (const auto& e : events->log) {
-      if (e.rfind("Row", 0) == 0)
-        rows.push_back(e);
-    }
-    events->log.clear();
-    return rows;
-  }
+  std::vector<std::string> Events() { return events->Take(); }
   std::vector<std::string> Names(TableTypes type) {
     std::vector<std::string> names;
     for (const auto& row : Table(type)->Rows()) names.push_back(row->Name());

@@ -20,15 +20,7 @@ class LogicalRows : public ::testing::Test {
     doc->Shutdown(cancel);
   }
   TablePtr Inputs() { return doc->Table(TABLE_LOGICALINPUT); }
-  std::vector<std::string> RowEvents() {
-    std::vector<std::string> out;
-    for (const auto& e : events.log) {
-      if (e.rfind("Row", 0) == 0)
-        out.push_back(e);
-    }
-    events.log.clear();
-    return out;
-  }
+  std::vector<std::string> RowEvents() { return events.Take(); }
 
   test::TraceRecorder trace;
   std::shared_ptr<Document> doc;

@@ -43,15 +43,7 @@ class Switchers : public ::testing::Test {
     doc->Table(TABLE_NETWORKDESCRIPTION)->AddRow(row, EVENTSOURCE_APPLICATION);
     return row;
   }
-  std::vector<std::string> Log() {
-    std::vector<std::string> out;
-    for (const auto& e : events.log) {
-      if (e.rfind("Row", 0) == 0 || e.rfind("Table", 0) == 0)
-        out.push_back(e);
-    }
-    events.log.clear();
-    return out;
-  }
+  std::vector<std::string> Log() { return events.Take({"Row", "Table"}); }
 
   test::TraceRecorder trace;
   std::shared_ptr<Document> doc;

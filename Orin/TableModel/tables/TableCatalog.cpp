@@ -6,6 +6,7 @@
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/switchers/EntryMaps.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
@@ -26,6 +27,8 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());
     c.Add(SwitcherOutputTableDescription());
+    c.AddService(SwitcherInputManager::Entry());
+    c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());
     return c;
   }();

@@ -1,10 +1,14 @@
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 
+#include <stdexcept>
+
 #include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/EntryMaps.h"
 #include "Orin/TableModel/tables/switchers/NumberText.h"
 
 namespace orin::model {
@@ -72,6 +76,18 @@ const TableDescription& LogicalOutputTableDescription() {
 RowPtr LogicalOutput(const TablePtr& outputs, std::string& name, bool create) {
   return trace::Guard("LogicalOutputTable", "Property (Get) LogicalOutput", RowPtr(),
                       [&] { return NamedRow(outputs, LOGOUT_PROP_NAME, name, create); });
+}
+
+void DeletePathFindingGroup(const RowPtr& logicalInput, const RowPtr& group) {
+  trace::Guard("LogicalInputRow", "Sub DeletePathFindingGroup", [&] {
+    auto described = std::dynamic_pointer_cast<DescribedRow>(logicalInput);
+    auto doc = described ? described->GetDocument() : nullptr;
+    auto* manager = doc ? InputManagerOf(*doc) : nullptr;
+    if (!manager)
+      throw std::runtime_error("The logical input has no switcher input manager");
+    if (manager->DeleteTieLineGroup(logicalInput->Id(), group))
+      logicalInput->Update(EVENTSOURCE_TABLEMODEL);
+  });
 }
 
 void Detach(const RowPtr& row) {

@@ -28,6 +28,9 @@ const TableDescription& LogicalOutputTableDescription();
 // `create`, a new row of that name added at the end when none does.
 RowPtr LogicalInput(const TablePtr& inputs, std::string& name, bool create = false);
 RowPtr LogicalOutput(const TablePtr& outputs, std::string& name, bool create = false);
+// Takes a deleted tie-line group out of the logical input's level entries and,
+// when it had one, announces the logical input changed.
+void DeletePathFindingGroup(const RowPtr& logicalInput, const RowPtr& group);
 // Deletes a logical input or output from its table unless a holder says it is still used.
 void Detach(const RowPtr& row);
 

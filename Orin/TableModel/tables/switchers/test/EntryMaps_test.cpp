@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
@@ -65,6 +68,29 @@ TEST(EntryMaps, EntriesFollowTheirLevelsAndLogicalRows) {
   int16_t cancel = 0;
   doc->Shutdown(cancel);
   EXPECT_FALSE(outputs->GetEntry(camId, 99, physical));
+}
+
+TEST(EntryMaps, ADeletedTieLineGroupIsAnnouncedOnlyWhereItWasUsed) {
+  auto doc = Document::Create();
+  auto* inputs = InputManagerOf(*doc);
+  std::string name = "CAM1";
+  auto cam = LogicalInput(doc->Table(TABLE_LOGICALINPUT), name, true);
+  name = "CAM2";
+  auto other = LogicalInput(doc->Table(TABLE_LOGICALINPUT), name, true);
+  auto group = fixtures::AddRow(doc->Table(TABLE_DELEGATIONGROUPS), {{0, "G"}});  // stands for a group
+  inputs->SetTieLineGroupEntry(cam->Id(), 10, group);
+  inputs->SetTieLineGroupEntry(cam->Id(), 11, group);
+  std::vector<std::string> changed;
+  ScopedConnection link(doc->Events().OnRowChanged.Connect(
+      [&](const RowPtr& row, EventSources) { changed.push_back(row->Name()); }));
+  DeletePathFindingGroup(other, group);
+  EXPECT_TRUE(changed.empty());
+  DeletePathFindingGroup(cam, group);
+  EXPECT_EQ(changed, (std::vector<std::string>{"CAM1"}));
+  InputEntry entry;
+  EXPECT_FALSE(inputs->GetEntry(cam->Id(), 10, entry));
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"
 #include "Orin/TableModel/fixtures/RuleFixture.h"
+#include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -126,6 +128,21 @@ void BM_ValidateLarge(benchmark::State& state) {
   Ratio(state, "vsPlainPass", spent.count() / static_cast<double>(state.iterations()), plain);
 }
 BENCHMARK(BM_ValidateLarge)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The level table's 54 steps over N valid levels (row-steps/s to set against
+// BM_ValidateLarge's); 1,000 and 4,000 levels show whether it stays linear.
+void BM_ValidateLevels(benchmark::State& state) {
+  const int32_t levels = static_cast<int32_t>(state.range(0));
+  auto doc = Document::Create();
+  FillLevels(*doc, levels);
+  auto table = doc->Table(TABLE_SWITCHERDESCRIPTION);
+  const auto steps = static_cast<int64_t>(SwitcherDescriptionTableDescription().steps.size());
+  for (auto _ : state) benchmark::DoNotOptimize(table->Validate());
+  state.SetItemsProcessed(state.iterations() * levels * steps);
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+BENCHMARK(BM_ValidateLevels)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 // Every Document builds its 51 enumeration maps and 633 default categories; the
 // baseline is the same catalog without them.

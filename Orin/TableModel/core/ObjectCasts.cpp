@@ -6,6 +6,7 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
 
 namespace orin::model {
 
@@ -44,6 +45,14 @@ int32_t GetRowIndex(const std::shared_ptr<ITable>& table, const std::shared_ptr<
     trace::Assert(false, "Row not found");
     return 0;
   });
+}
+
+Value RowOfTypeOrNone(const Value& given, TableTypes type, std::string_view expected) {
+  if (given.IsEmpty() || (given.IsRow() && !given.Row()))
+    return Value::RowRef();
+  if (!given.IsRow() || !AsRow(given.Row(), type))
+    throw ConversionError("Type mismatch: " + std::string(expected) + " is expected");
+  return given;
 }
 
 }  // namespace orin::model

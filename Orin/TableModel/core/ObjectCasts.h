@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <string_view>
+
 #include "Orin/TableModel/core/TableTypes.h"
+#include "Orin/TableModel/core/Value.h"
 
 namespace orin::model {
 
@@ -19,6 +22,11 @@ std::shared_ptr<DescribedRow> AsRow(const std::shared_ptr<IRow>& row, TableTypes
 std::shared_ptr<DescribedTable> AsTable(const std::shared_ptr<ITable>& table, TableTypes type);
 
 // 0 for no table, otherwise the table's identity number.
+// For reference columns' normalisers: `given` when it is a row of that table
+// type, the empty reference for none; anything else throws ConversionError
+// "Type mismatch: <expected> is expected" (the cell keeps its value).
+Value RowOfTypeOrNone(const Value& given, TableTypes type, std::string_view expected);
+
 int32_t ITableToLong(const std::shared_ptr<ITable>& table);
 // 0 for no row, otherwise the row's Id.
 int32_t GetRowId(const std::shared_ptr<IRow>& row);

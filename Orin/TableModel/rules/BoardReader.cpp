@@ -9,7 +9,7 @@ thread_local const DeviceReader* t_devices = nullptr;
 }  // namespace
 
 const BoardReader* InstalledBoardReader() {
-  return t_boards;
+  return t_boards ? t_boards : &TableBoardReader();
 }
 const BoardReader* InstallBoardReader(const BoardReader* reader) {
   return std::exchange(t_boards, reader);

@@ -32,9 +32,13 @@ class DeviceReader {
   virtual std::string Port(const IRow& device) const = 0;
 };
 
-// The readers the rules use; until the board, serial protocol and device tables
-// exist they are installed by whoever provides those rows (the fixtures).
-// Without one, the rules that need it find nothing to read and fail their step.
+// Reads the rows of the network description and serial protocol tables; a row
+// of any other kind cannot be read (the rule's step fails).
+const BoardReader& TableBoardReader();
+
+// The readers the rules use. Stand-in rows (the fixtures) install their own;
+// boards are otherwise read by TableBoardReader. Without a device reader, the
+// rules that need it find nothing to read and fail their step.
 const BoardReader* InstalledBoardReader();
 const BoardReader* InstallBoardReader(const BoardReader* reader);  // returns the previous one
 const DeviceReader* InstalledDeviceReader();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IRow.h"
@@ -686,12 +687,31 @@ ValidationStep CreateMatchingPropertyRule(TableSource tableOne, TableSource tabl
               [=](const TablePtr& validated, std::vector<ErrorInfo>& errors) {
                 const TablePtr one = tableOne.Resolve(validated), two = tableTwo.Resolve(validated);
                 const auto candidates = two->Rows();
+                // A non-empty text equals only the same text: those are looked up in
+                // an index of the last row per text, built once; other values are
+                // compared with every candidate.
+                std::unordered_map<std::string, RowPtr> lastByText;
+                std::vector<std::pair<RowPtr, Value>> values;
+                values.reserve(candidates.size());
+                for (const auto& other : candidates) {
+                  if (other->Id() == 0)
+                    continue;
+                  Value theirs = other->GetValue(propertyTwo);
+                  if (theirs.IsText() && !theirs.Text().empty())
+                    lastByText[theirs.Text()] = other;
+                  values.emplace_back(other, std::move(theirs));
+                }
                 EachRow(one, criteria1, [&](const RowPtr& row) {
                   const Value mine = row->GetValue(propertyOne);
                   RowPtr last;  // the last matching row decides
-                  for (const auto& other : candidates) {
-                    if (other->Id() != 0 && IsEqual(other->GetValue(propertyTwo), mine))
-                      last = other;
+                  if (mine.IsText() && !mine.Text().empty()) {
+                    if (auto it = lastByText.find(mine.Text()); it != lastByText.end())
+                      last = it->second;
+                  } else {
+                    for (const auto& [other, theirs] : values) {
+                      if (IsEqual(theirs, mine))
+                        last = other;
+                    }
                   }
                   if (!last || !last->MeetsCriteria(criteria2))
                     Report(errors, description, one, row, propertyOne, ERROR_TYPE_NP_NAMES_DIFFER);

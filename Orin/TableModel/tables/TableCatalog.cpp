@@ -1,10 +1,15 @@
 #include "Orin/TableModel/core/TableCatalog.h"
 
 #include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/switchers/EntryMaps.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
 namespace orin::model {
 
@@ -13,8 +18,17 @@ const TableCatalog& TableCatalog::Standard() {
     TableCatalog c;
     c.Add(PasswordTableDescription());
     c.Add(DelegationGroupsTableDescription());
+    c.Add(NetworkDescriptionTableDescription());
     c.Add(SerialProtocolTableDescription());
     c.Add(CategorySetTableDescription());
+    c.Add(LogicalInputTableDescription());
+    c.Add(LogicalOutputTableDescription());
+    c.Add(SwitcherTableDescription());
+    c.Add(SwitcherDescriptionTableDescription());
+    c.Add(SwitcherInputTableDescription());
+    c.Add(SwitcherOutputTableDescription());
+    c.AddService(SwitcherInputManager::Entry());
+    c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());
     return c;
   }();

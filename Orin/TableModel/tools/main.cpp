@@ -17,6 +17,10 @@
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+#include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tools/ModelText.h"
 
 using namespace orin::model;
@@ -37,7 +41,7 @@ constexpr const char* kUsage =
     "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
-    "  scenario NAME                              a scripted demonstration\n"
+    "  scenario NAME                              a scripted demonstration (boards, switchers)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -254,9 +258,131 @@ int Defaults(const Options& o) {
   return 0;
 }
 
+void PrintSerialTable(Document& doc) {
+  std::printf("  serial protocol table (board: protocol/baud rate of pairs 1-8):\n");
+  for (const auto& row : doc.Table(TABLE_SERIALPROTOCOL)->Rows()) {
+    std::printf("    %-6s", row->Name().c_str());
+    for (int32_t pair = 1; pair <= 8; ++pair)
+      std::printf(" %d/%d", CLong(row->GetValue(pair)), CLong(row->GetValue(pair + 8)));
+    std::printf("\n");
+  }
+}
+
+// Boards added, inserted, retyped and deleted, with the rows the smart edit keeps for them.
+int BoardsScenario() {
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  fixtures::EventLog events(doc, [](const std::string& e) {
+    if (e.rfind("Row", 0) == 0)
+      std::printf("  event: %s\n", e.c_str());
+  });
+  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
+  auto add = [&](const std::string& name, int32_t type, const char* address, const RowPtr& before = nullptr) {
+    auto row = boards->CreateRow();
+    row->SetValue(NETDESC_PROP_NAME, name);
+    row->SetValue(NETDESC_PROP_TYPE, type);
+    row->SetValue(NETDESC_PROP_ADDRESS, address);
+    boards->AddRow(row, EVENTSOURCE_APPLICATION, before);
+    return row;
+  };
+  auto step = [&](const std::string& what) {
+    std::printf("%s\n", what.c_str());
+  };
+  step("add RV1 (RV)");
+  add("RV1", NETDESC_TYPE_RV, "00a0b1c2d301");
+  PrintSerialTable(doc);
+  step("add LX1 (LX)");
+  auto lx = add("LX1", NETDESC_TYPE_LX, "00a0b1c2d302");
+  PrintSerialTable(doc);
+  step("add CP1 (CP)");
+  auto cp = add("CP1", NETDESC_TYPE_CP, "00a0b1c2d303");
+  PrintSerialTable(doc);
+  step("add SI1 (SI)");
+  auto si = add("SI1", NETDESC_TYPE_SI, "00a0b1c2d304");
+  PrintSerialTable(doc);
+  step("insert PC1 (PC) after LX1");
+  add("PC1", NETDESC_TYPE_PC, "10.0.0.1", cp);
+  PrintSerialTable(doc);
+  step("retype LX1 to SI");
+  lx->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_SI});
+  lx->Update(EVENTSOURCE_APPLICATION);
+  PrintSerialTable(doc);
+  step("delete SI1");
+  boards->DeleteRow(si, EVENTSOURCE_APPLICATION);
+  PrintSerialTable(doc);
+  size_t count = 0;
+  std::printf("findings:\n");
+  for (const auto& table : TablesOf(doc, TABLE_NONE)) {
+    for (const auto& finding : table->Validate()) {
+      std::printf("  %s\n", tools::FindingText(finding).c_str());
+      ++count;
+    }
+  }
+  std::printf("%zu finding(s)\n", count);
+  return 0;
+}
+
+void PrintSwitchers(Document& doc) {
+  std::printf("  switchers:");
+  for (const auto& row : doc.Table(TABLE_SWITCHER)->Rows()) std::printf(" %s", row->Name().c_str());
+  std::printf("\n  switcher input tables:");
+  for (const auto& name : doc.TableNames(TABLE_SWITCHERINPUT).value_or(std::vector<std::string>{}))
+    std::printf(" %s", name.c_str());
+  std::printf("\n  switcher output tables:");
+  for (const auto& name : doc.TableNames(TABLE_SWITCHEROUTPUT).value_or(std::vector<std::string>{}))
+    std::printf(" %s", name.c_str());
+  std::printf("\n");
+}
+
+// Levels make their switchers and the switchers' tables; Cleanup removes those no level names.
+int SwitchersScenario() {
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
+  auto board = [&](const char* name, int32_t type, const char* address) {
+    auto row = boards->CreateRow();
+    row->SetValue(NETDESC_PROP_NAME, name);
+    row->SetValue(NETDESC_PROP_TYPE, type);
+    row->SetValue(NETDESC_PROP_ADDRESS, address);
+    boards->AddRow(row, EVENTSOURCE_APPLICATION);
+    return row;
+  };
+  auto rv = board("RV1", NETDESC_TYPE_RV, "00A0B1C2D301");
+  auto lx = board("LX1", NETDESC_TYPE_LX, "00A0B1C2D302");
+  fixtures::EventLog events(doc, [](const std::string& e) {
+    if (e.rfind("Row", 0) == 0 || e.rfind("Table", 0) == 0)
+      std::printf("  event: %s\n", e.c_str());
+  });
+  std::printf("add VIDEO and AUDIO of MCR, VIDEO of STUDIO\n");
+  fixtures::AddLevel(doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
+  fixtures::AddLevel(doc, " mcr ", "AUDIO", rv, SWITDESC_DRIVER_BINARY, 2);
+  auto studio = fixtures::AddLevel(doc, "STUDIO", "VIDEO", lx, SWITDESC_DRIVER_BINARY, 1);
+  PrintSwitchers(doc);
+  std::printf("delete VIDEO (STUDIO), then Cleanup\n");
+  doc.Table(TABLE_SWITCHERDESCRIPTION)->DeleteRow(studio, EVENTSOURCE_APPLICATION);
+  Cleanup(doc.Table(TABLE_SWITCHER));
+  PrintSwitchers(doc);
+  std::printf("add SELF (MCR) following itself and LOOSE (MCR) without a board\n");
+  auto self = fixtures::AddLevel(doc, "MCR", "SELF", rv, SWITDESC_DRIVER_BINARY, 3);
+  self->SetValue(SWITDESC_PROP_FOLLOWLEVEL, Value(self));
+  fixtures::AddLevel(doc, "MCR", "LOOSE", nullptr, SWITDESC_DRIVER_BINARY, 4);
+  std::printf("findings:\n");
+  size_t count = 0;
+  for (const auto& finding : doc.Table(TABLE_SWITCHERDESCRIPTION)->Validate()) {
+    std::printf("  %s\n", tools::FindingText(finding).c_str());
+    ++count;
+  }
+  std::printf("%zu finding(s)\n", count);
+  return 0;
+}
+
 int Scenario(const Options& o) {
-  if (o.positional.size() != 1)
-    return Usage("scenario needs a NAME");
+  if (o.positional.size() != 1 || !o.values.empty() || o.events)
+    return Usage("scenario needs a NAME and nothing else");
+  if (o.positional[0] == "boards")
+    return BoardsScenario();
+  if (o.positional[0] == "switchers")
+    return SwitchersScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -2,7 +2,11 @@
 
 // The serial protocol table: for every board with serial ports, the protocol
 // and baud rate of each of its eight port pairs. Values are stored unchecked;
-// the table's validation reports those that do not fit the board.
+// the table's validation reports those that do not fit the board, and rows
+// of RV, SB and LX boards that are missing or out of the boards' order.
+
+#include <cstdint>
+#include <vector>
 
 #include "Orin/TableModel/core/TableDescription.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
@@ -10,5 +14,8 @@
 namespace orin::model {
 
 const TableDescription& SerialProtocolTableDescription();
+
+// The protocols of the switcher drivers, NONE last (17 values).
+const std::vector<int32_t>& RemoteRouterProtocols();
 
 }  // namespace orin::model

@@ -1,0 +1,167 @@
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "Orin/TableModel/core/DescribedMultiTable.h"
+#include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/ObjectCasts.h"
+#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+
+namespace orin::model {
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The switcher column of an input or output table takes a switcher row, or none.
+Value SwitcherOnly(const Value& given) {
+  return RowOfTypeOrNone(given, TABLE_SWITCHER, "a switcher row");
+}
+
+// When its switcher is deleted the table leaves the Document, announced under
+// the switcher's name, and then lets the switcher go.
+void SwitcherDeleted(ReferenceOwner& holder, const Column& column) {
+  auto& set = static_cast<DescribedMultiTable&>(holder);
+  auto keep = set.shared_from_this();
+  if (auto document = set.GetDocument())
+    document->DeleteTable(set.TableType(), Value(set.Id()), EVENTSOURCE_TABLEMODEL);
+  set.SetProperty(column.id, Value::RowRef());
+}
+
+NamedSetDescription Frame() {
+  return {
+      .properties = {{SWITCHERIO_HIDDEN_SWITCHER,
+                      "Switcher",
+                      ColumnKind::Row,
+                      {},
+                      SwitcherOnly,
+                      {.onDeleted = OnReferenceDeleted::Custom, .deleted = SwitcherDeleted},
+                      {},
+                      true}},
+      .alwaysUsed = true,
+      // The switcher's current name, so a rename shows at once.
+      .name =
+          [](const DescribedMultiTable& t) {
+            auto switcher = t.Property(SWITCHERIO_HIDDEN_SWITCHER).Row();
+            return switcher ? switcher->Name() : std::string();
+          },
+      .copy = {.refuse = [](const DescribedMultiTable&, int32_t) { return std::string("Cannot copy table."); }},
+  };
+}
+
+}  // namespace
+
+const TableDescription& SwitcherTableDescription() {
+  static const TableDescription d{
+      .type = TABLE_SWITCHER,
+      .tableClass = "SwitcherTable",
+      .rowClass = "SwitcherRow",
+      .columns = {{SWITCHER_PROP_NAME, "Name", ColumnKind::Text}},
+      // No validation of its own.
+  };
+  return d;
+}
+
+// The input and output tables' rows arrive with their own columns and checks.
+const TableDescription& SwitcherInputTableDescription() {
+  static const TableDescription d{.type = TABLE_SWITCHERINPUT,
+                                  .tableClass = "SwitcherInputTable",
+                                  .rowClass = "SwitcherInputRow",
+                                  .namedSet = Frame()};
+  return d;
+}
+
+const TableDescription& SwitcherOutputTableDescription() {
+  static const TableDescription d{.type = TABLE_SWITCHEROUTPUT,
+                                  .tableClass = "SwitcherOutputTable",
+                                  .rowClass = "SwitcherOutputRow",
+                                  .namedSet = Frame()};
+  return d;
+}
+
+void SetSwitcher(const TablePtr& table, const RowPtr& switcher) {
+  auto set = std::dynamic_pointer_cast<DescribedMultiTable>(table);
+  if (!set)
+    throw std::runtime_error("Not a switcher input or output table");
+  set->SetProperty(SWITCHERIO_HIDDEN_SWITCHER, Value(switcher));
+}
+
+RowPtr SwitcherOf(const TablePtr& table) {
+  auto set = std::dynamic_pointer_cast<DescribedMultiTable>(table);
+  return set ? set->Property(SWITCHERIO_HIDDEN_SWITCHER).Row() : nullptr;
+}
+
+RowPtr Switcher(const TablePtr& switchers, std::string& name, bool create) {
+  RowPtr result;
+  trace::Guard("SwitcherTable", "Property (Get) Switcher", [&] {
+    name = Trim(name);
+    if (name.empty())
+      return;
+    const std::string wanted = Upper(name);
+    for (const auto& row : switchers->Rows()) {
+      if (Upper(row->Name()) == wanted) {
+        result = row;
+        return;
+      }
+    }
+    if (!create)
+      return;
+    auto row = switchers->CreateRow();
+    row->SetValue(SWITCHER_PROP_NAME, name);
+    switchers->AddRow(row, EVENTSOURCE_TABLEMODEL);
+    result = row;
+    auto doc = switchers->GetDocument();
+    for (int32_t type : {TABLE_SWITCHERINPUT, TABLE_SWITCHEROUTPUT}) {
+      auto table = doc->CreateTable(type);
+      if (!table)
+        throw std::runtime_error("The switcher's tables cannot be made");
+      SetSwitcher(table, row);
+      doc->AddTable(table, EVENTSOURCE_TABLEMODEL);
+    }
+  });
+  return result;
+}
+
+void Cleanup(const TablePtr& switchers) {
+  trace::Guard("SwitcherTable", "Sub Cleanup", [&] {
+    auto levels = switchers->GetDocument()->Table(TABLE_SWITCHERDESCRIPTION);
+    std::vector<std::string> named;
+    for (const auto& level : levels->Rows()) named.push_back(Upper(ToText(level->GetValue(SWITDESC_PROP_SWITCHER))));
+    for (const auto& row : switchers->Rows()) {  // a copy: deletions do not disturb the walk
+      if (std::find(named.begin(), named.end(), Upper(row->Name())) == named.end())
+        switchers->DeleteRow(row, EVENTSOURCE_TABLEMODEL);
+    }
+  });
+}
+
+std::vector<RowPtr> Levels(const IRow& switcher) {
+  std::vector<RowPtr> levels;
+  trace::Guard("Switcher", "Property (Get) Levels", [&] {
+    auto table = switcher.GetTable();
+    auto doc = table ? table->GetDocument() : nullptr;
+    if (!doc)
+      throw std::runtime_error("The switcher is in no Document");
+    const std::string name = switcher.Name();
+    for (const auto& level : doc->Table(TABLE_SWITCHERDESCRIPTION)->Rows()) {
+      if (ToText(level->GetValue(SWITDESC_PROP_SWITCHER)) == name)
+        levels.push_back(level);
+    }
+  });
+  return levels;
+}
+
+}  // namespace orin::model

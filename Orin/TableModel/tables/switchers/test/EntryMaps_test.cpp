@@ -1,0 +1,97 @@
+#include "Orin/TableModel/tables/switchers/EntryMaps.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+
+namespace orin::model {
+namespace {
+
+TEST(EntryMaps, EntriesFollowTheirLevelsAndLogicalRows) {
+  auto doc = Document::Create();
+  auto* inputs = InputManagerOf(*doc);
+  auto* outputs = OutputManagerOf(*doc);
+  ASSERT_NE(inputs, nullptr);
+  ASSERT_NE(outputs, nullptr);
+  InputEntry entry;
+  inputs->SetPhysicalInputEntry(7, 3, 12, true, false);
+  ASSERT_TRUE(inputs->GetEntry(7, 3, entry));
+  EXPECT_EQ(entry.physicalInput, 12);
+  EXPECT_TRUE(entry.primary);
+  EXPECT_FALSE(entry.indirect);
+  EXPECT_EQ(entry.tieLineGroup, nullptr);
+  auto group = fixtures::AddRow(doc->Table(TABLE_LOGICALINPUT), {{0, "G"}});  // any row stands for a group
+  inputs->SetTieLineGroupEntry(7, 3, group);
+  ASSERT_TRUE(inputs->GetEntry(7, 3, entry));
+  EXPECT_EQ(entry.tieLineGroup, group);
+  inputs->SetTieLineGroupEntry(7, 4, group);
+  EXPECT_FALSE(inputs->DeleteTieLineGroup(8, group));
+  EXPECT_TRUE(inputs->DeleteTieLineGroup(7, group));
+  EXPECT_FALSE(inputs->GetEntry(7, 3, entry));
+  EXPECT_FALSE(inputs->GetEntry(7, 4, entry));
+  inputs->SetPhysicalInputEntry(7, 3, INT16_MAX, false, true);
+  ASSERT_TRUE(inputs->GetEntry(7, 3, entry));
+  EXPECT_EQ(entry.physicalInput, INT16_MAX);
+  inputs->ClearEntry(7, 3);
+  EXPECT_FALSE(inputs->GetEntry(7, 3, entry));
+
+  // Deleting a level or a logical row drops its entries; other tables' rows do nothing.
+  auto level = fixtures::AddRow(doc->Table(TABLE_SWITCHERDESCRIPTION), {{SWITDESC_PROP_LEVEL, "V"}});
+  std::string name = "CAM1";
+  auto cam = LogicalInput(doc->Table(TABLE_LOGICALINPUT), name, true);
+  name = "OUT1";
+  auto out = LogicalOutput(doc->Table(TABLE_LOGICALOUTPUT), name, true);
+  inputs->SetPhysicalInputEntry(cam->Id(), level->Id(), 1, true, false);
+  inputs->SetPhysicalInputEntry(cam->Id(), 99, 2, true, false);
+  outputs->SetEntry(out->Id(), level->Id(), 5);
+  outputs->SetEntry(cam->Id(), 99, 6);  // an output entry under the input's id stays
+  int16_t physical = 0;
+  ASSERT_TRUE(outputs->GetEntry(out->Id(), level->Id(), physical));
+  EXPECT_EQ(physical, 5);
+  const int32_t levelId = level->Id(), camId = cam->Id();
+  doc->Table(TABLE_SWITCHERDESCRIPTION)->DeleteRow(level, EVENTSOURCE_APPLICATION);
+  EXPECT_FALSE(inputs->GetEntry(camId, levelId, entry));
+  EXPECT_FALSE(outputs->GetEntry(out->Id(), levelId, physical));
+  EXPECT_TRUE(inputs->GetEntry(camId, 99, entry));
+  doc->Table(TABLE_LOGICALINPUT)->DeleteRow(cam, EVENTSOURCE_APPLICATION);
+  EXPECT_FALSE(inputs->GetEntry(camId, 99, entry));
+  EXPECT_TRUE(outputs->GetEntry(camId, 99, physical));
+
+  // After the Document's shutdown the managers follow nothing and hold nothing.
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+  EXPECT_FALSE(outputs->GetEntry(camId, 99, physical));
+}
+
+TEST(EntryMaps, ADeletedTieLineGroupIsAnnouncedOnlyWhereItWasUsed) {
+  auto doc = Document::Create();
+  auto* inputs = InputManagerOf(*doc);
+  std::string name = "CAM1";
+  auto cam = LogicalInput(doc->Table(TABLE_LOGICALINPUT), name, true);
+  name = "CAM2";
+  auto other = LogicalInput(doc->Table(TABLE_LOGICALINPUT), name, true);
+  auto group = fixtures::AddRow(doc->Table(TABLE_DELEGATIONGROUPS), {{0, "G"}});  // stands for a group
+  inputs->SetTieLineGroupEntry(cam->Id(), 10, group);
+  inputs->SetTieLineGroupEntry(cam->Id(), 11, group);
+  std::vector<std::string> changed;
+  ScopedConnection link(doc->Events().OnRowChanged.Connect(
+      [&](const RowPtr& row, EventSources) { changed.push_back(row->Name()); }));
+  DeletePathFindingGroup(other, group);
+  EXPECT_TRUE(changed.empty());
+  DeletePathFindingGroup(cam, group);
+  EXPECT_EQ(changed, (std::vector<std::string>{"CAM1"}));
+  InputEntry entry;
+  EXPECT_FALSE(inputs->GetEntry(cam->Id(), 10, entry));
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+
+}  // namespace
+}  // namespace orin::model

@@ -30,9 +30,12 @@ struct Answer {
   std::uint16_t response, responseCpid, input, output;
 };
 
-// The two-router set with an output of password level 50 and an input beyond the bus's 0xFFF.
+// The two-router set with an output of password level 50 and an input beyond the bus's 0xFFF;
+// L1 follows no level here, so a list holds only what the normal resolver makes of it.
 std::string ResolutionSet() {
-  return test::TwoRouterText() + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
+  std::string text = test::TwoRouterText();
+  text.erase(text.find(" follow=0"), 9);
+  return text + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
 }
 
 class ResolutionTest : public test::BusTest {
@@ -173,6 +176,12 @@ TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursIt
   list->Done(RCDataList::LIST_EXCEPTION);
   Drain();
   EXPECT_TRUE(Matrix().Switches().empty());
+
+  // The two-router set's L1 follows L0: the follow resolver joins.
+  SwitchProcessor::Forget();
+  RestoreSet(test::TwoRouterText());
+  EXPECT_EQ(SwitchProcessor::Instance()->ResolverCount(), 2);
+  EXPECT_NE(test::ShellText("resolverShow").find("Level 0 is followed by levels -- 1, "), std::string::npos);
   test::ExpectAllListsHome();
 }
 

@@ -7,6 +7,7 @@
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
+#include "RouterControl/router-control/resolvers/virtualInputManager.h"
 
 namespace rc {
 
@@ -105,6 +106,8 @@ void switchingCommandsAdd() {
   shell.addVariable("bypassLan", &bypassLan);
   shell.addVariable("bypassOrvel", &bypassOrvel);
   shell.addVariable("bypassAll", &bypassAll);
+  shell.addVariable("appendDestLockBypass", &appendDestLockBypass);
+  virtualInputCommandsAdd();
 }
 
 }  // namespace rc

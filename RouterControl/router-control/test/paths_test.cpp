@@ -12,6 +12,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"
+#include "RouterControl/router-control/resolvers/virtualInputManager.h"
 #include "RouterControl/router-control/test/routingFixture.h"
 
 namespace rc {
@@ -328,6 +329,89 @@ TEST_F(PathTest, FollowersRepeatTheTakeOfTheLevelTheyFollow) {
   list->rcData[198] = lead;
   for (int i = 0; i < 198; ++i) list->rcData[i].SetResponse(E_INVALID);
   EXPECT_EQ(follow.GetMoreSwitches(*list), -1);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+class VirtualTest : public test::RoutingTest {
+ protected:
+  void SetUp() override {
+    RoutingTest::SetUp();
+    StartTwoRouter();
+    manager = VirtualInputManager::Instance();
+    virtualInputCommandsAdd();
+  }
+  void TearDown() override {
+    VirtualInputManager::Forget();
+    RoutingTest::TearDown();
+  }
+  VirtualInputManager* manager = nullptr;
+};
+
+TEST_F(VirtualTest, SlavesFollowTheirMastersWithoutLoops) {
+  for (std::uint16_t s = 10; s < 20; ++s) ASSERT_EQ(manager->SlaveOutput(0, 1, s), 0);
+  EXPECT_EQ(manager->SlaveOutput(0, 1, 20), -1) << "an eleventh slave";
+  EXPECT_EQ(manager->UnslaveOutput(0, 12), 0);
+  EXPECT_EQ(manager->SlaveOutput(0, 1, 20), 0);
+  const auto* ones = manager->GetSlaveArray(0, 1);
+  EXPECT_EQ(ones->count, 10);
+  EXPECT_EQ(ones->slave[2], 13) << "order kept after the gap closes";
+  EXPECT_EQ(manager->SlaveOutput(0, 7, 7), -1);
+
+  EXPECT_EQ(manager->SlaveOutput(0, 3, 9), 0);
+  EXPECT_EQ(manager->SlaveOutput(0, 5, 9), 0) << "re-slaved";
+  EXPECT_FALSE(manager->OutputIsMaster(0, 3));
+  EXPECT_EQ(manager->GetMaster(0, 9), 5);
+  EXPECT_EQ(manager->SlaveOutput(0, 2, 5), 0);
+  EXPECT_EQ(manager->GetTopMaster(0, 9), 2);
+  EXPECT_EQ(manager->GetMaster(0, 4), 4);
+  EXPECT_EQ(manager->UnslaveOutput(0, 4), -1);
+  EXPECT_EQ(manager->SlaveOutput(0, 9, 2), -1) << "2 would follow its own follower";
+  EXPECT_EQ(manager->GetTopMaster(0, 9), 2);
+  EXPECT_EQ(manager->SlaveOutput(0, 1, 9000), -1) << "an output outside the tables";
+}
+
+TEST_F(VirtualTest, TheIntegrityCheckComparesTheStatusTable) {
+  EXPECT_FALSE(manager->CheckIntegrity(false));
+  ASSERT_EQ(manager->SlaveOutput(0, 3, 9), 0);
+  StatusFactory::GetStatus()->GetStatus(0, 9)->virtualInput = 4;
+  EXPECT_TRUE(manager->CheckIntegrity(false));
+  EXPECT_NE(test::ShellText("virtualInputShowMaster").find("status[0][9].virtualInput = 4"), std::string::npos);
+  StatusFactory::GetStatus()->GetStatus(0, 9)->virtualInput = 3;
+  const std::string shown = test::Printed([&] { EXPECT_EQ(manager->Show(2), 0); });
+  EXPECT_NE(shown.find("     0      3        9\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Virtual input tables are OK, 0 errors found"), std::string::npos);
+}
+
+TEST_F(VirtualTest, TheResolverSlavesOutputsAndRepeatsMastersOnTheirSlaves) {
+  VirtualResolver resolver;
+  EXPECT_TRUE(VirtualResolver::DoVirtual());
+  ASSERT_EQ(manager->SlaveOutput(0, 4, 6), 0);
+  RCDataList* list = RouterControlBase::GetDefaultList();
+  list->listCount = 2;
+  // A virtual input: output 5 follows output 2; a take on master 4.
+  RCData& v = list->rcData[0];
+  v.SetLevel(0), v.SetInput(0x8002), v.SetOutput(5), v.SetPhysicalLevel(0), v.SetPhysicalInput(2), v.SetPhysicalOutput(5);
+  RCData& m = list->rcData[1];
+  m.SetLevel(0), m.SetInput(7), m.SetOutput(4), m.SetPhysicalLevel(0), m.SetPhysicalInput(7), m.SetPhysicalOutput(4);
+  EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
+  EXPECT_EQ(manager->GetMaster(0, 5), 2);
+  ASSERT_EQ(list->listCount, 3);
+  EXPECT_EQ(list->rcData[2].GetPhysicalOutput(), 6);
+  EXPECT_EQ(list->rcData[2].GetPhysicalInput(), 7);
+  EXPECT_EQ(list->rcData[2].GetInput(), 0x8004);
+
+  // A refused slaving (the master is the output itself) answers that entry only.
+  list->listCount = 1;
+  v.SetInput(0x8005), v.SetPhysicalInput(5), v.SetResponse(E_OK);
+  EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
+  EXPECT_EQ(v.GetResponse(), E_VIRTUAL_ERR);
+  EXPECT_FALSE(list->AllResponsesOk());
+  RouterControlBase::GetSwitchListStore()->Return(&list);
 }
 
 }  // namespace

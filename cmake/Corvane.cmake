@@ -6,6 +6,7 @@
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
 #   cv_bench(name SOURCES b.cpp DEPS lib)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
+#   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with its corpus/)
 #
 # Every target includes the source root, so headers are named by their path
 # from the root ("formats/crc16.h"), and carries the project's warnings.
@@ -33,6 +34,15 @@ target_link_libraries(cv_options INTERFACE Threads::Threads)
 if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.
   target_compile_options(cv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
+  target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(CORVANE_FUZZ)
+  # Every library carries the fuzzer's coverage hooks and the sanitizers; only the
+  # <target>_fuzzer programs link libFuzzer's main. Clang's own warnings are not the
+  # gate here (the gcc build is), so they do not stop the fuzz build.
+  target_compile_options(cv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined -Wno-error)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -77,6 +87,8 @@ function(cv_program name)
   cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE cv_options ${P_DEPS})
+  # The list of the system's programs, for the test that tries each as a user would.
+  set_property(GLOBAL APPEND PROPERTY CV_PROGRAMS ${name})
 endfunction()
 
 function(cv_bench name)
@@ -85,6 +97,28 @@ function(cv_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
+endfunction()
+
+# A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. <name>_replay runs
+# every file of fuzz/<name>/corpus through it and is a test (label fuzz), in every build;
+# with -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs.
+function(cv_fuzz name)
+  cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${name}.cpp)
+  add_executable(${name}_replay ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
+  target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS})
+  target_compile_definitions(${name}_replay PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY CV_FUZZ_TARGETS ${name})
+  if(CORVANE_TESTS)
+    add_test(NAME fuzz.${name} COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/${name}/corpus)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  endif()
+  if(CORVANE_FUZZ)
+    add_executable(${name}_fuzzer ${source})
+    target_link_libraries(${name}_fuzzer PRIVATE cv_options ${F_DEPS})
+    target_compile_definitions(${name}_fuzzer PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+  endif()
 endfunction()
 
 # Adds every direct subdirectory that has a CMakeLists.txt, in name order, so that a

@@ -185,24 +185,33 @@ bool Table::writeTrait(std::string& line, std::string_view name) const
     return traitFields_[static_cast<std::size_t>(i)]->writeValue(line, traitValues_[static_cast<std::size_t>(i)]);
 }
 
-void Table::readExtraFields(std::string_view namesLine)
+Status Table::readExtraFields(std::string_view namesLine)
 {
-    if (namesLine.size() <= static_cast<std::size_t>(std::max<std::int16_t>(extraFirst_, 0))) return;
+    if (namesLine.size() <= static_cast<std::size_t>(std::max<std::int16_t>(extraFirst_, 0))) return Status::success();
     std::string_view rest = namesLine.substr(static_cast<std::size_t>(std::max<std::int16_t>(extraFirst_, 0)));
     const auto size = static_cast<std::size_t>(std::max<std::int16_t>(extraSize_, 0));
     const auto step = static_cast<std::size_t>(std::max<std::int16_t>(extraBetween_, 1));
     while (!txt::isBlank(rest)) {
-        addExtraField(txt::trim(rest.substr(0, size)));
+        // Each name takes the next columns: a name the table refuses (one it already has, case
+        // ignored) would leave every later column read from the wrong place.
+        const std::string name = txt::trim(rest.substr(0, size));
+        if (!addExtraField(name))
+            return Status::failure("The column name \"" + name + "\" of the table " +
+                                   (name_.empty() ? "without name" : "\"" + name_ + "\"") + " is used twice.");
         rest.remove_prefix(std::min(step, rest.size()));
     }
+    return Status::success();
 }
 
-void Table::parse(std::string_view bytes)
+Status Table::parse(std::string_view bytes)
 {
     const auto lines = fileio::splitLines(bytes);
     std::size_t first = 0;
     if (hasExtraFields_) {
-        if (!lines.empty()) readExtraFields(lines.front());
+        if (!lines.empty()) {
+            Status st = readExtraFields(lines.front());
+            if (!st) return st;
+        }
         first = 1;
     } else {
         first = static_cast<std::size_t>(headerSize());
@@ -213,6 +222,7 @@ void Table::parse(std::string_view bytes)
         const Record r = createRecord(0);
         for (auto& array : arrays_) array.setValue(r.index(), array.field()->readValue(line));
     }
+    return Status::success();
 }
 
 Status Table::load(const std::filesystem::path& file)
@@ -229,7 +239,8 @@ Status Table::load(const std::filesystem::path& file)
         trace::error("Table", "Sub Load", st.reason);
         return st;
     }
-    parse(bytes);
+    st = parse(bytes);
+    if (!st) trace::error("Table", "Sub Load", st.reason);
     return st;
 }
 

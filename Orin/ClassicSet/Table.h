@@ -71,8 +71,9 @@ public:
     // Appends the records of the file's lines. A missing file is no error and changes nothing;
     // a file that exists but cannot be read is.
     Status load(const std::filesystem::path& file);
-    // Appends the records of the given file content.
-    void parse(std::string_view bytes);
+    // Appends the records of the given file content. Refuses, reading no record, a first line
+    // that names an extra column twice.
+    Status parse(std::string_view bytes);
     // Writes the table's file (nothing when it is empty and writes no empty file). Fails,
     // writing nothing, when a value is wider than its column.
     Status save(const std::filesystem::path& file) const;
@@ -82,7 +83,7 @@ public:
 private:
     FieldArray* findArray(std::string_view name);
     const FieldArray* findArray(std::string_view name) const;
-    void readExtraFields(std::string_view namesLine);
+    Status readExtraFields(std::string_view namesLine);
 
     std::string name_;
     std::vector<FieldArray> arrays_;

@@ -64,7 +64,8 @@ bool Message::Read(std::istream& in) {
   if (!date)
     return false;
   date_ = *date;
-  if (!readLine(in, line) || !number(ValueOf(line), timer_))
+  // The timer is seconds since midnight: "inf" and "nan" are no time of day.
+  if (!readLine(in, line) || !number(ValueOf(line), timer_) || !std::isfinite(timer_))
     return false;
   if (!readLine(in, line))
     return false;

@@ -7,6 +7,7 @@
 #include "RouterControl/KX7000_BSP/diskTools.h"
 #include "RouterControl/KX7000_BSP/etherMonitor.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kx7000State.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/KX7000_BSP/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
@@ -50,6 +51,23 @@ int frontPanelRelease(int button) {
   }
   KxHardware::Instance().ReleaseButton(button);
   return 0;
+}
+
+// The watchdog commands check what the operator typed; the library asserts its contracts.
+int watchDogSetCommand(int count) {
+  if (count < 1 || count > 127) {
+    rtos::shellPrintf("watchdog count is out of range (1-127, in units of 18 ms).\n");
+    return -1;
+  }
+  return kx7000WatchDogSet(count);
+}
+
+int watchDogRestartCommand() {
+  if (detail::cm.wdEnabled && detail::cm.wdCount == 0) {
+    rtos::shellPrintf("the watchdog has no time-out yet: set one with kx7000WatchDogSet.\n");
+    return -1;
+  }
+  return kx7000WatchDogRestart();
 }
 
 int rtcShow() {
@@ -122,9 +140,9 @@ void boardShellCommandsAdd() {
   shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost);
   shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
   shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
-  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &kx7000WatchDogSet);
+  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &watchDogSetCommand);
   shell.addFunction("kx7000WatchDogEnable", "arm the board watchdog", &kx7000WatchDogEnable);
-  shell.addFunction("kx7000WatchDogRestart", "restart (kick) the board watchdog", &kx7000WatchDogRestart);
+  shell.addFunction("kx7000WatchDogRestart", "restart (kick) the board watchdog", &watchDogRestartCommand);
   shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);
   shell.addFunction("serialShow", "installed serial-processor cards", &serialShow);
   shell.addFunction("etherLinkShow", "Ethernet link state", &etherLinkShow);

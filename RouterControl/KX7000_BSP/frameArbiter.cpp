@@ -1,7 +1,10 @@
 #include "RouterControl/KX7000_BSP/frameArbiter.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -87,6 +90,16 @@ FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : s
 }
 
 FrameArbiter::~FrameArbiter() {
+  if (watcher_.joinable()) {
+    const std::uint64_t one = 1;
+    if (::write(stopFd_, &one, sizeof one) < 0) {
+      // The eventfd cannot fail to count one; the join below would then wait for the poll.
+    }
+    watcher_.join();
+  }
+  if (stopFd_ >= 0) {
+    ::close(stopFd_);
+  }
   if (private_) {
     return;
   }
@@ -105,6 +118,48 @@ void FrameArbiter::Lock() const {
 void FrameArbiter::Unlock() const {
   if (frameFd_ >= 0) {
     ::flock(frameFd_, LOCK_UN);
+  }
+}
+
+void FrameArbiter::WatchPartner(std::function<void()> partnerDied) {
+  if (private_ || watcher_.joinable()) {
+    return;
+  }
+  stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+  if (stopFd_ < 0) {
+    return;
+  }
+  partnerDied_ = std::move(partnerDied);
+  watcher_ = std::thread([this] { Watch(); });
+}
+
+// While the partner lives, waits on its process (a pidfd becomes readable when it ends);
+// while the slot is empty, looks for a partner every 50 ms (an arrival is not urgent).
+void FrameArbiter::Watch() {
+  const int partner = slot_ ^ 1;
+  for (;;) {
+    int pidFd = -1;
+    if (SlotAlive(partner)) {
+      Lock();
+      const pid_t pid = shared_->pid[partner];
+      Unlock();
+      pidFd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+      if (pidFd >= 0 && !SlotAlive(partner)) {
+        ::close(pidFd);  // the process of the pid read is not the slot's holder any more
+        pidFd = -1;
+      }
+    }
+    pollfd waits[2] = {{stopFd_, POLLIN, 0}, {pidFd, POLLIN, 0}};
+    const int ready = ::poll(waits, pidFd >= 0 ? 2 : 1, pidFd >= 0 ? -1 : 50);
+    if (pidFd >= 0) {
+      ::close(pidFd);
+    }
+    if (ready > 0 && (waits[0].revents & POLLIN)) {
+      return;
+    }
+    if (ready > 0 && pidFd >= 0 && (waits[1].revents & POLLIN) && partnerDied_) {
+      partnerDied_();
+    }
   }
 }
 

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace bsp {
 
@@ -49,6 +51,12 @@ class FrameArbiter {
   State StateOf(int slot) const;
   bool SlotAlive(int slot) const;
 
+  // Calls `partnerDied` (on a thread of the arbiter's own) as soon as the board in the other
+  // slot ends, killed or not: the watch waits on the partner process itself, not on a poll,
+  // so the frame can hand over within the next field. Runs until the arbiter is destroyed;
+  // nothing for a frame of this process alone.
+  void WatchPartner(std::function<void()> partnerDied);
+
   // The state of a slot of the frame in `frameFile` seen from outside the frame
   // (idle for a slot whose board is gone); does not join the frame.
   static State Peek(const std::filesystem::path& frameFile, int slot);
@@ -59,7 +67,12 @@ class FrameArbiter {
   void Lock() const;
   void Unlock() const;
 
+  void Watch();
+
   int slot_ = 0;
+  int stopFd_ = -1;  // an eventfd that ends the watch
+  std::function<void()> partnerDied_;
+  std::thread watcher_;
   int frameFd_ = -1;
   int slotFd_ = -1;
   std::filesystem::path frameFile_;

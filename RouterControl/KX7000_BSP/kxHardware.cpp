@@ -23,12 +23,14 @@ KxHardware& KxHardware::Instance() {
 }
 
 void KxHardware::PowerOn(const Config& config) {
+  // The old arbiter ends after the guard: its partner watch may be waiting for the guard.
+  std::unique_ptr<FrameArbiter> old;
   IntGuard lock;
   if (watchdog_ && hostRunning()) {
     hostTimerCancel(watchdog_);
   }
   watchdog_ = nullptr;  // host objects belong to one run of the host
-  arbiter_.reset();
+  old = std::move(arbiter_);
   config_ = config;
   reg220_ = reg222_ = takeStatus_ = enables_ = causes_ = reg228_ = control_ = tcLow_ = tcHigh_ = 0;
   window_.fill(0);
@@ -45,6 +47,12 @@ void KxHardware::PowerOn(const Config& config) {
   watchdogExpiries_ = 0;
   arbiter_ = std::make_unique<FrameArbiter>(config.frameFile, config.slot);
   view_ = arbiter_->Poll();
+  // The partner's death is seen at once, not at the next field's poll.
+  arbiter_->WatchPartner([this] {
+    if (hostRunning()) {
+      PollFrame();
+    }
+  });
 }
 
 int KxHardware::Slot() const {

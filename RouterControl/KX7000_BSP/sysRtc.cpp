@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/host/taskLib.h"
 
 namespace bsp {
 namespace {
@@ -122,8 +124,19 @@ int sntpTimeGet(const char* server, int timeoutTicks) {
   int result = -1;
   if (fd >= 0 && sendto(fd, packet, sizeof packet, 0, found->ai_addr, found->ai_addrlen) == sizeof packet) {
     pollfd p{fd, POLLIN, 0};
-    int ms = timeoutTicks > 0 ? timeoutTicks * 1000 / hostClkRate() : 1000;
-    if (poll(&p, 1, ms) == 1 && recv(fd, packet, sizeof packet, 0) == sizeof packet && (packet[0] & 7) == 4) {
+    // The wait is in real time, under virtual time too (nothing else would end it), and
+    // outside the host: the virtual clock does not wait for the server.
+    const int ms = timeoutTicks > 0 ? timeoutTicks * 1000 / hostClkRate() : 1000;
+    if (ms > 1000) {
+      rtos::shellPrintf("waiting for %s (at most %d s)...\n", server, ms / 1000);
+      std::fflush(rtos::shellOutput());
+    }
+    int ready;
+    {
+      rtos::ExternalWait outside;
+      ready = poll(&p, 1, ms);
+    }
+    if (ready == 1 && recv(fd, packet, sizeof packet, 0) == sizeof packet && (packet[0] & 7) == 4) {
       std::uint32_t seconds = 0, fraction = 0;
       for (int i = 0; i < 4; ++i) {
         seconds = (seconds << 8) | packet[40 + i];

@@ -1,12 +1,19 @@
 #include "RouterControl/app/boardMain.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <future>
 #include <memory>
+#include <string>
 
 #include "RouterControl/KX7000_BSP/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -19,6 +26,7 @@
 #include "RouterControl/system/startBoard.h"
 #include "RouterControl/host/boardClock.h"
 #include "RouterControl/host/clock.h"
+#include "RouterControl/host/detail/boardLog.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/hostCommands.h"
 #include "RouterControl/host/semLib.h"
@@ -75,15 +83,62 @@ void startApplication() {
   }
 }
 
+// The board folder is one board's: an exclusive lock on DIR/board.lock, held for the life
+// of the process (the descriptor is left open). False, with the reason on standard error,
+// when another board holds it.
+bool lockBoardFolder(const std::filesystem::path& dir) {
+  const auto path = dir / "board.lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::fprintf(stderr, "routercontrol: cannot lock the board folder %s: %s\n", dir.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    char holder[32] = {};
+    const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+    std::string pid = n > 0 ? std::string(holder, static_cast<std::size_t>(n)) : std::string("?");
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) {
+      pid.pop_back();
+    }
+    std::fprintf(stderr, "routercontrol: the board folder %s is in use by another board (process %s)\n", dir.c_str(),
+                 pid.c_str());
+    ::close(fd);
+    return false;
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+    // The pid is only for the message above; the lock is what counts.
+  }
+  return true;
+}
+
+// The application's orderly stop (as the shell's stopBoard), run in a task of its own and
+// awaited ten seconds of real time at most (tasks reach the rendezvous at their own pace;
+// under virtual time nothing advances the clock).
+void stopApplication() {
+  auto done = std::make_shared<std::promise<void>>();
+  auto stopped = done->get_future();
+  rtos::taskSpawn("tStopBoard", 1, 0, 0, [done] {
+    stopBoard(0);
+    done->set_value();
+  });
+  stopped.wait_for(std::chrono::seconds(10));
+}
+
 }  // namespace
 
 int runBoard(const rtos::CommandLine& options) {
+  if (!lockBoardFolder(options.host.board.dir)) {
+    return 1;
+  }
   // Every thread inherits the blocked signals; the root task waits for them below.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A shell client that goes away must not end the board: writes to it fail instead.
+  ::signal(SIGPIPE, SIG_IGN);
 
   rtos::Host::start(options.host);
   rtos::addHostCommands();
@@ -103,6 +158,7 @@ int runBoard(const rtos::CommandLine& options) {
   if (!options.shellSocket.empty()) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);
     if (!socketShell) {
+      std::fprintf(stderr, "routercontrol: cannot serve the shell on %s\n", options.shellSocket.c_str());
       rtos::Host::stop();
       return 1;
     }
@@ -110,23 +166,39 @@ int runBoard(const rtos::CommandLine& options) {
   bool exitOnEof = options.exitOnEof;
   bool interactive = isatty(STDIN_FILENO) != 0;
   static std::atomic<bool> inputEnded{false};
+  static std::atomic<bool> stopping{false};
+  static std::atomic<bool> endOfInputStop{false};
   rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive] {
     rtos::Shell::instance().serve(stdin, stdout, interactive);
     inputEnded = true;
-    if (exitOnEof) {
+    if (exitOnEof && !stopping) {
+      endOfInputStop = true;
       kill(getpid(), SIGTERM);
     }
   });
 
+  // SIGINT while the shell advances virtual time stops only the advance.
   int signal = 0;
-  sigwait(&stopSignals, &signal);
+  do {
+    sigwait(&stopSignals, &signal);
+  } while (signal == SIGINT && rtos::VirtualClock::interruptAdvance());
+  stopping = true;
+  const bool bySignal = !endOfInputStop;
+  if (bySignal) {
+    stopApplication();
+  }
   socketShell.reset();
   std::fflush(stdout);
+  std::fflush(stderr);
+  const int code = bySignal ? 128 + signal : 0;
   if (!inputEnded) {
-    _exit(0);  // the shell may still wait on standard input: stop at once, as a power-off
+    // The shell still waits on standard input, a read nothing interrupts: with the
+    // application stopped and the output flushed, the process ends here.
+    rtos::detail::BoardLog::close();
+    _exit(code);
   }
   rtos::Host::stop();
-  return 0;
+  return code;
 }
 
 }  // namespace rc

@@ -2,7 +2,10 @@
 // Runs one board: starts the host with the command line's options, registers the
 // shell commands, serves the shell on standard input (and on the Unix socket when
 // asked) and returns the process's exit code: 0 after end of input with
-// --exit-on-eof or after SIGINT/SIGTERM. A reboot ends the process with
+// --exit-on-eof; 128+N after signal N (SIGINT, SIGTERM), once the application was
+// stopped in order (as stopBoard) and the host's tasks and logs were closed; 1 when
+// the board folder is held by another board or the board cannot start. SIGINT during
+// tickAdvance stops only the advance. A reboot ends the process with
 // rtos::kRebootExitCode (75) and does not return here.
 
 #include "RouterControl/host/commandLine.h"

@@ -41,6 +41,7 @@
 #include "RouterControl/config/images/timeStandardImage.h"
 #include "RouterControl/config/images/versionImage.h"
 #include "RouterControl/config/images/videoReferenceImage.h"
+#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/memLib.h"
@@ -416,10 +417,11 @@ const char* getConfigVersionFromFile(const char* fileName) {
 }
 
 int crcShow(const char* fileName) {
-  if (fileName == nullptr) {
+  const auto file = existingBoardFile("crcShow", fileName);
+  if (!file) {
     return -1;
   }
-  const auto path = HostPath(fileName);
+  const auto& path = *file;
   rtos::shellPrintf("The 32 bit CRC of \"%s\" is 0x%08lx\n", fileName, static_cast<unsigned long>(GetFileCrc32(path)));
   rtos::shellPrintf("The 16 bit CRC of \"%s\" is 0x%04x\n", fileName, GetFileCrc16(path));
   return 0;

@@ -6,6 +6,7 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/disks.h"
@@ -193,7 +194,10 @@ int bootablesShow(const char* dir) { return listShow(dir, BOOTABLE_IMAGE, "%s is
 int configsShow(const char* dir) { return listShow(dir, CONFIG_IMAGE, "%s is a configuration file\n"); }
 
 int versionStringShow(const char* file) {
-  const char* name = file == nullptr ? "" : file;
+  if (!existingBoardFile("versionStringShow", file)) {
+    return -1;
+  }
+  const char* name = file;
   rtos::shellPrintf("%s: no version string present.\n", name);
   if (isBootableImage(name)) {
     rtos::shellPrintf("(Version string not found.)\n");

@@ -9,9 +9,49 @@
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/config/webConfig.h"
+#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/host/shell.h"
 
 namespace rc {
+
+namespace {
+
+// The shell's configRestore and configVerify: the file must be on the board's disks (a
+// relative name is in the boot disk's root), and the outcome is said at the shell.
+int configRestoreCommand(const char* fileName, int immediate) {
+  if (!existingBoardFile("configRestore", fileName)) {
+    return BoardConfig::FAILED;
+  }
+  const int result = configRestore(boardPathOf(fileName).c_str(), immediate);
+  switch (result) {
+    case BoardConfig::RESTORED:
+      rtos::shellPrintf("configRestore: \"%s\" restored%s\n", fileName,
+                        immediate ? "" : " (the set changes at the next restore point)");
+      break;
+    case BoardConfig::NEEDS_REBOOT:
+      rtos::shellPrintf("configRestore: \"%s\" needs a reboot: an image cannot change while the board runs\n",
+                        fileName);
+      break;
+    case BoardConfig::IN_PROGRESS:
+      rtos::shellPrintf("configRestore: a restore is in progress, try again later\n");
+      break;
+    default:
+      rtos::shellPrintf("configRestore: \"%s\" was refused: not a sound configuration set for this board "
+                        "(exlogShow tells which image refused it)\n",
+                        fileName);
+      break;
+  }
+  return result;
+}
+
+int configVerifyCommand(const char* fileName, int imageNumber) {
+  if (!existingBoardFile("configVerify", fileName)) {
+    return -1;
+  }
+  return configVerify(boardPathOf(fileName).c_str(), imageNumber);
+}
+
+}  // namespace
 
 void configCommandsAdd() {
   auto& shell = rtos::Shell::instance();
@@ -19,9 +59,9 @@ void configCommandsAdd() {
   shell.addFunction("ConfigDataShow", "board number and equivalent board number", &ConfigDataShow);
   shell.addFunction("getMyBoardNo", "this board's number", &getMyBoardNo);
   shell.addFunction("getMyBoardType", "this board's type letter", &getMyBoardType);
-  shell.addFunction("configRestore", "configRestore \"file\", immediate: restore a set file", &configRestore);
+  shell.addFunction("configRestore", "configRestore \"file\", immediate: restore a set file", &configRestoreCommand);
   shell.addFunction("configVerify", "configVerify \"file\", image: check a set file without using it",
-                    &configVerify);
+                    &configVerifyCommand);
   shell.addCommand("configShow", "configShow level, image: the configuration set and its images",
                    [](rtos::ShellCall& call) {
                      BoardConfig::Instance().Show(static_cast<int>(call.number(0)), static_cast<int>(call.number(1)),

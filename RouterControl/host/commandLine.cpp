@@ -1,5 +1,7 @@
 #include "RouterControl/host/commandLine.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <map>
@@ -187,13 +189,34 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
       return std::nullopt;
     }
   }
+  // The board folder holds the board's disks: it must be a folder the board can write in.
+  std::error_code ec;
+  const auto& dir = line.host.board.dir;
+  if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+    fail(why, "--board " + dir.string() + ": not a folder");
+    return std::nullopt;
+  }
+  if (!std::filesystem::create_directories(dir, ec) && ec) {
+    fail(why, "--board " + dir.string() + ": cannot make the folder: " + ec.message());
+    return std::nullopt;
+  }
+  if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
+    fail(why, "--board " + dir.string() + ": the folder cannot be written");
+    return std::nullopt;
+  }
   return line;
 }
 
 const char* CommandLine::usage() {
   return "usage: routercontrol --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]\n"
          "                     [--virtual-time] [--shell-socket PATH] [--standby] [--assert abort|suspend]\n"
-         "                     [--exit-on-eof] [--no-aux-disk]\n";
+         "                     [--exit-on-eof] [--no-aux-disk]\n"
+         "One control-processor board. DIR holds its disks (ata0/ with CONFIG.DAT, ata1/ with the logs)\n"
+         "and an optional settings file; boards whose folders share a parent are a pair, active and\n"
+         "standby, in one frame. The shell reads standard input (and PATH, a Unix socket, when given).\n"
+         "Under --virtual-time the clock moves only by the shell's tickAdvance.\n"
+         "Exit code: 0 stopped by the shell or the end of input, 1 the board could not start,\n"
+         "2 usage, 128+N stopped by signal N (SIGINT 130, SIGTERM 143); reboot has its own code.\n";
 }
 
 }  // namespace rtos

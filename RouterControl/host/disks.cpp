@@ -62,6 +62,9 @@ bool Disks::hasAuxDisk() {
 
 std::optional<fs::path> Disks::resolve(std::string_view boardPath) {
   const fs::path& root = boardOptions().dir;
+  if (boardPath.size() > kMaxBoardPath) {
+    return std::nullopt;
+  }
   auto parts = components(boardPath);
   if (root.empty() || parts.empty() || boardPath.empty() || (boardPath[0] != '/' && boardPath[0] != '\\')) {
     return std::nullopt;

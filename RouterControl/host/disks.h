@@ -10,6 +10,9 @@
 
 namespace rtos {
 
+// The longest board path the board's file system takes; longer ones name nothing.
+inline constexpr std::size_t kMaxBoardPath = 255;
+
 class Disks {
  public:
   // The host path of a board path ("/ata0/Config/A.CFG"), or empty when the path names

@@ -1,5 +1,9 @@
 #include "RouterControl/host/hostCommands.h"
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/clock.h"
 #include "RouterControl/host/detail/kernel.h"
@@ -33,6 +37,39 @@ int showTasks(ShellCall& call) {
   return 0;
 }
 
+constexpr std::int64_t kMostTicks = 0x7FFFFFFF;
+
+// Advances the virtual clock as the operator asked: the count checked, progress shown
+// about every two seconds of real time on long advances, and an interrupt (Ctrl-C)
+// stopping it at the next tick.
+int advanceTicks(ShellCall& call) {
+  if (call.count() != 1 || call.text(0) != nullptr || call.number(0) < 0 || call.number(0) > kMostTicks) {
+    std::fprintf(call.out(), "usage: tickAdvance TICKS (a number of system ticks, 0 to %lld)\n",
+                 static_cast<long long>(kMostTicks));
+    return -1;
+  }
+  const auto wanted = static_cast<std::uint64_t>(call.number(0));
+  using Steady = std::chrono::steady_clock;
+  auto nextReport = Steady::now() + std::chrono::seconds(2);
+  bool reported = false;
+  const std::uint64_t done = VirtualClock::advanceInterruptibly(wanted, [&](std::uint64_t ticks) {
+    if ((ticks & 0xFF) == 0 && Steady::now() >= nextReport) {
+      std::fprintf(call.out(), "tickAdvance: %llu of %llu ticks (%d%%)\n", static_cast<unsigned long long>(ticks),
+                   static_cast<unsigned long long>(wanted), static_cast<int>(ticks * 100 / wanted));
+      std::fflush(call.out());
+      nextReport = Steady::now() + std::chrono::seconds(2);
+      reported = true;
+    }
+  });
+  if (done < wanted) {
+    std::fprintf(call.out(), "tickAdvance: interrupted after %llu of %llu ticks\n",
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(wanted));
+  } else if (reported) {
+    std::fprintf(call.out(), "tickAdvance: %llu ticks done\n", static_cast<unsigned long long>(done));
+  }
+  return static_cast<int>(tickGet());
+}
+
 }  // namespace
 
 void addHostCommands() {
@@ -55,10 +92,7 @@ void addHostCommands() {
     return 0;
   });
   if (clock().isVirtual()) {
-    shell.addCommand("tickAdvance", "advance virtual time by n system ticks", [](ShellCall& call) {
-      VirtualClock::advance(static_cast<int>(call.number(0)));
-      return static_cast<int>(tickGet());
-    });
+    shell.addCommand("tickAdvance", "advance virtual time by n system ticks (Ctrl-C stops)", &advanceTicks);
   }
 }
 

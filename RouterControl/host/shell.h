@@ -62,6 +62,40 @@ T shellArgument(const ShellCall& call, std::size_t i) {
     return static_cast<T>(call.number(i));
   }
 }
+
+// True when argument i can be passed as a T: an integer parameter takes a number that fits
+// its width (signed or unsigned, as the OS shell passed machine words: -1 and 0xFFFFFFFF
+// both fit 32 bits), a text parameter takes a "quoted string" or 0 for none. A missing
+// argument always fits (it passes 0 or null). Otherwise `why` says what is wrong.
+template <typename T>
+bool shellArgumentFits(const ShellCall& call, std::size_t i, std::string* why) {
+  if (i >= call.count()) {
+    return true;
+  }
+  const std::string position = "argument " + std::to_string(i + 1);
+  if constexpr (std::is_same_v<T, const char*>) {
+    if (call.text(i) == nullptr && call.number(i) != 0) {
+      *why = position + " must be a \"quoted string\"";
+      return false;
+    }
+  } else {
+    if (call.text(i) != nullptr) {
+      *why = position + " must be a number, not \"" + call.text(i) + "\"";
+      return false;
+    }
+    constexpr std::size_t bits = sizeof(T) * 8;
+    if constexpr (bits < 64) {
+      const std::int64_t value = call.number(i);
+      const std::int64_t low = -(std::int64_t{1} << (bits - 1));
+      const std::int64_t high = (std::int64_t{1} << bits) - 1;
+      if (value < low || value > high) {
+        *why = position + " (" + std::to_string(value) + ") does not fit " + std::to_string(bits) + " bits";
+        return false;
+      }
+    }
+  }
+  return true;
+}
 }  // namespace detail
 
 class Shell {
@@ -102,6 +136,11 @@ class Shell {
   Shell();
   template <typename R, typename... P, std::size_t... I>
   static int invoke(ShellCall& call, R (*function)(P...), std::index_sequence<I...>) {
+    std::string why;
+    if (!(detail::shellArgumentFits<P>(call, I, &why) && ...)) {
+      std::fprintf(call.out(), "%s\n", why.c_str());
+      return -1;
+    }
     if constexpr (std::is_void_v<R>) {
       function(detail::shellArgument<P>(call, I)...);
       return 0;

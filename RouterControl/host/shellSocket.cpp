@@ -85,7 +85,19 @@ std::unique_ptr<ShellSocket> ShellSocket::open(const std::filesystem::path& path
   }
   struct stat existing {};
   if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) {
-    ::unlink(path.c_str());  // left by an earlier run of this board
+    // A socket that answers belongs to a live board and is never replaced; one that
+    // refuses was left by an earlier run.
+    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (probe >= 0) {
+      ::close(probe);
+    }
+    if (answers) {
+      logMsg("shell socket %s: another board answers on it\n", path.c_str());
+      ::close(fd);
+      return nullptr;
+    }
+    ::unlink(path.c_str());
   }
   if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
       ::listen(fd, 4) != 0) {
@@ -95,6 +107,11 @@ std::unique_ptr<ShellSocket> ShellSocket::open(const std::filesystem::path& path
   }
   std::unique_ptr<ShellSocket> server(new ShellSocket);
   server->path_ = path;
+  struct stat bound {};
+  if (::stat(path.c_str(), &bound) == 0) {
+    server->inode_ = bound.st_ino;
+    server->device_ = bound.st_dev;
+  }
   server->state_ = std::make_shared<State>();
   server->state_->listener = fd;
   auto state = server->state_;
@@ -109,7 +126,11 @@ ShellSocket::~ShellSocket() {
   for (int fd : state_->sessions) {
     ::shutdown(fd, SHUT_RDWR);
   }
-  ::unlink(path_.c_str());
+  // Only this board's own socket goes: the name may have been taken over meanwhile.
+  struct stat now {};
+  if (::lstat(path_.c_str(), &now) == 0 && now.st_ino == inode_ && now.st_dev == device_) {
+    ::unlink(path_.c_str());
+  }
 }
 
 }  // namespace rtos

@@ -3,6 +3,7 @@
 // own shell session task with the connection as its input and output. The socket file
 // is created with mode 0600 and removed when the server stops.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -22,6 +23,7 @@ class ShellSocket {
  private:
   ShellSocket() = default;
   std::filesystem::path path_;
+  std::uint64_t inode_ = 0, device_ = 0;  // the socket this board bound
   std::shared_ptr<State> state_;
 };
 

@@ -1,5 +1,6 @@
 #include "RouterControl/host/virtualClock.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "RouterControl/host/detail/kernel.h"
@@ -90,6 +91,36 @@ void VirtualClock::advance(int ticks) {
     self->advanceBy(step);
   }
   settle();
+}
+
+namespace {
+std::atomic<bool> advancing{false};
+std::atomic<bool> stopAdvance{false};
+}  // namespace
+
+std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
+                                                 const std::function<void(std::uint64_t done)>& progress) {
+  stopAdvance = false;
+  advancing = true;
+  std::uint64_t done = 0;
+  while (done < ticks && !stopAdvance) {
+    advance(1);
+    ++done;
+    if (progress) {
+      progress(done);
+    }
+  }
+  advancing = false;
+  stopAdvance = false;
+  return done;
+}
+
+bool VirtualClock::interruptAdvance() {
+  if (!advancing) {
+    return false;
+  }
+  stopAdvance = true;
+  return true;
 }
 
 void VirtualClock::settle() {

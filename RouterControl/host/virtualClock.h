@@ -8,6 +8,9 @@
 // Call from a test's thread or a shell command, never from a task that the advance
 // would wait for, and never in interrupt context.
 
+#include <cstdint>
+#include <functional>
+
 #include "RouterControl/host/clock.h"
 
 namespace rtos {
@@ -30,6 +33,15 @@ class VirtualClock : public Clock {
   // The active clock, which must be virtual: advances `ticks` system ticks (to just
   // after the ticks-th next tick), then settles.
   static void advance(int ticks);
+
+  // For an operator's advance: `ticks` ticks one at a time, calling `progress` (ticks
+  // done so far) after each; stops early when interruptAdvance is called. Returns the
+  // ticks advanced.
+  static std::uint64_t advanceInterruptibly(std::uint64_t ticks,
+                                            const std::function<void(std::uint64_t done)>& progress);
+  // Asks a running advanceInterruptibly to stop after its current tick. True when one
+  // was running (so the caller's interrupt was for it). Safe from any thread.
+  static bool interruptAdvance();
 
   // Waits until no spawned task is runnable (see above). Use after an action of the
   // test (a semaphore given, a task spawned, a board interrupt raised).

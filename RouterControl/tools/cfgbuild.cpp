@@ -1,39 +1,63 @@
 // cfgbuild: writes a control processor configuration file from a set description.
-//
-//   cfgbuild DESCRIPTION OUTPUT
 
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
+#include "cli/outputFile.h"
+#include "cli/program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const cli::Program program("cfgbuild",
+                           "usage: cfgbuild DESCRIPTION OUTPUT\n"
+                           "Writes the configuration file OUTPUT (a board's CONFIG.DAT) from the set description\n"
+                           "DESCRIPTION (see RouterControl/tools/setbuilder/README.md). OUTPUT is replaced only when\n"
+                           "the whole description is sound; each fault is reported with its line.\n"
+                           "Exit code: 0 written, 1 a fault in the description or the output, 2 usage.\n");
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: cfgbuild DESCRIPTION OUTPUT\n");
-    return 2;
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code)) {
+    return code;
   }
-  std::ifstream in(argv[1]);
+  if (argc != 3) {
+    return program.usageError(argc < 3 ? "DESCRIPTION and OUTPUT are needed" : "too many arguments");
+  }
+  const fs::path description = argv[1], output = argv[2];
+  std::error_code ec;
+  if (fs::is_directory(description, ec)) {
+    return program.fail(description.string() + ": is a folder, not a set description");
+  }
+  if (fs::exists(output, ec) && fs::equivalent(description, output, ec)) {
+    return program.fail(output.string() + ": the output would replace the description");
+  }
+  std::ifstream in(description);
   if (!in) {
-    std::fprintf(stderr, "cfgbuild: cannot read %s\n", argv[1]);
-    return 1;
+    return program.fail("cannot read " + description.string());
   }
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  const auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
+  const auto set = rc::setbuilder::SetDescription::ParseAndCheck(text.str(), &error);
   if (!set) {
-    std::fprintf(stderr, "cfgbuild: %s: %s\n", argv[1], error.c_str());
-    return 1;
+    return program.fail(description.string() + ": " + error);
+  }
+  if (set->boards.empty()) {
+    return program.fail(description.string() + ": describes no board");
   }
   const auto bytes = rc::setbuilder::SetWriter::Write(*set);
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
-    std::fprintf(stderr, "cfgbuild: cannot write %s\n", argv[2]);
-    return 1;
+  if (!cli::replaceFile(output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
+    return program.fail(error);
   }
   std::printf("%s: %zu bytes, %zu boards, %zu levels, %zu inputs, %zu outputs\n", argv[2], bytes.size(),
               set->boards.size(), set->levels.size(), set->inputs.size(), set->outputs.size());

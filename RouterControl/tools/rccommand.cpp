@@ -1,10 +1,4 @@
 // rccommand: speaks to control processors as the control center does.
-//   rccommand command HOST PORT WORD MAC [MAC...]   a board command (REBOOT, ACTVAT ...)
-//   rccommand info HOST PORT NAME [NAME...]         a board-information query; prints the replies
-//   rccommand version HOST REPLY_ADDRESS [COUNT]    a configuration-version request; prints
-//                                                    each answer (waits for COUNT, default 1)
-//   rccommand crc FILE                              the board's CRC-16 of a file, as the BOOTP
-//                                                    server announces it (four hex digits)
 // Replies are awaited at most 5 seconds.
 
 #include <arpa/inet.h>
@@ -13,149 +7,254 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/boardIdentity.h"
+#include "cli/arguments.h"
+#include "cli/program.h"
 
 namespace {
 
 constexpr int kWaitMs = 5000;
 constexpr std::uint16_t kVersionPort = 9381;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: rccommand command HOST PORT WORD MAC...\n"
-               "       rccommand info HOST PORT NAME...\n"
-               "       rccommand version HOST REPLY_ADDRESS [COUNT]\n"
-               "       rccommand crc FILE\n");
-  return 2;
-}
+const cli::Program program(
+    "rccommand",
+    "usage: rccommand command HOST PORT WORD MAC...   a board command to the boards with these\n"
+    "                                                  Ethernet addresses; WORD is one of\n"
+    "                                                  ENGAGE ACTVAT REBOOT CLRPMM PSTMRT CLRFLS UPLOAD\n"
+    "       rccommand info HOST PORT NAME...          a board-information query (generalBoardInfo,\n"
+    "                                                  memBoardInfo, crcBoardInfo, pendingRebootBoardInfo);\n"
+    "                                                  prints the board's answer field by field\n"
+    "       rccommand version HOST REPLY_ADDRESS [COUNT]\n"
+    "                                                  a configuration-version request; prints each\n"
+    "                                                  answer (waits for COUNT, 1 to 255, default 1)\n"
+    "       rccommand crc FILE                        the board's CRC-16 of a file, as the BOOTP\n"
+    "                                                  server announces it (four hex digits)\n"
+    "Replies are awaited at most 5 seconds. Exit code: 0 answered, 1 no answer or a failure, 2 usage.\n");
+
+constexpr std::array<std::string_view, 7> kCommandWords = {"ENGAGE", "ACTVAT", "REBOOT", "CLRPMM",
+                                                           "PSTMRT", "CLRFLS", "UPLOAD"};
+
+// A usage fault: thrown from the argument checks, answered with exit code 2.
+struct UsageFault {
+  std::string message;
+};
 
 sockaddr_in Address(const char* host, std::uint16_t port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);
   if (inet_pton(AF_INET, host, &a.sin_addr) != 1) {
-    std::fprintf(stderr, "rccommand: not an address: %s\n", host);
-    std::exit(2);
+    throw UsageFault{std::string("not an IPv4 address: ") + host};
   }
   return a;
 }
 
+// A port in decimal or, as the boards show their ports, in hex ("0x1e00").
+std::uint16_t Port(const char* text) {
+  std::optional<std::int64_t> port;
+  const std::string_view word = text;
+  if (word.starts_with("0x") || word.starts_with("0X")) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
+    if (error == std::errc() && end == word.data() + word.size() && word.size() > 2 && value >= 1 && value <= 65535) {
+      port = value;
+    }
+  } else {
+    port = cli::parseInteger(text, 1, 65535);
+  }
+  if (!port) {
+    throw UsageFault{std::string("not a port number (1 to 65535): ") + text};
+  }
+  return static_cast<std::uint16_t>(*port);
+}
+
+// A datagram socket, bound when `bindTo` is given; -1 after an error was reported.
 int Socket(const sockaddr_in* bindTo) {
   int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) {
+    program.error(std::string("socket: ") + std::strerror(errno));
+    return -1;
+  }
   int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (bindTo != nullptr && ::bind(fd, reinterpret_cast<const sockaddr*>(bindTo), sizeof *bindTo) != 0) {
-    std::perror("rccommand: bind");
-    std::exit(1);
+    program.error("cannot listen on port " + std::to_string(ntohs(bindTo->sin_port)) + ": " + std::strerror(errno));
+    ::close(fd);
+    return -1;
   }
   return fd;
 }
 
 bool Send(int fd, const std::vector<std::uint8_t>& bytes, const sockaddr_in& to) {
   if (::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
-    std::perror("rccommand: send");
+    program.error(std::string("send: ") + std::strerror(errno));
     return false;
   }
   return true;
 }
 
-// One datagram within the wait; empty when none came.
-std::vector<std::uint8_t> Receive(int fd, sockaddr_in& from) {
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, kWaitMs) != 1) return {};
-  std::vector<std::uint8_t> buffer(1500);
-  socklen_t size = sizeof from;
-  ssize_t n = ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
-  buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return buffer;
+// One datagram that is not `ignored` (this tool's own request, looped back) before
+// `deadline`; empty when none came.
+std::vector<std::uint8_t> Receive(int fd, sockaddr_in& from, std::chrono::steady_clock::time_point deadline,
+                                  const std::vector<std::uint8_t>& ignored) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) return {};
+    std::vector<std::uint8_t> buffer(1500);
+    socklen_t size = sizeof from;
+    ssize_t n = ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
+    buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (!buffer.empty() && buffer != ignored) return buffer;
+  }
+}
+
+std::chrono::steady_clock::time_point Deadline() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
 }
 
 int Command(int argc, char** argv) {
-  if (argc < 5) return Usage();
-  std::vector<std::uint8_t> datagram(6, 0);
-  std::memcpy(datagram.data(), argv[3], std::min<std::size_t>(6, std::strlen(argv[3])));
+  if (argc < 5) throw UsageFault{"command needs HOST PORT WORD and at least one MAC"};
+  const std::string_view word = argv[3];
+  if (std::find(kCommandWords.begin(), kCommandWords.end(), word) == kCommandWords.end()) {
+    throw UsageFault{"unknown command word: " + std::string(word)};
+  }
+  const sockaddr_in to = Address(argv[1], Port(argv[2]));
+  std::vector<std::uint8_t> datagram(word.begin(), word.end());
   for (int i = 4; i < argc; ++i) {
     auto mac = rtos::parseMac(argv[i]);
-    if (!mac) {
-      std::fprintf(stderr, "rccommand: not an Ethernet address: %s\n", argv[i]);
-      return 2;
-    }
+    if (!mac) throw UsageFault{std::string("not an Ethernet address: ") + argv[i]};
     datagram.insert(datagram.end(), mac->begin(), mac->end());
   }
   datagram.insert(datagram.end(), 6, 0);
   int fd = Socket(nullptr);
-  return Send(fd, datagram, Address(argv[1], static_cast<std::uint16_t>(std::strtoul(argv[2], nullptr, 0)))) ? 0 : 1;
+  return fd >= 0 && Send(fd, datagram, to) ? 0 : 1;
 }
 
-int Info(int argc, char** argv) {
-  if (argc < 4) return Usage();
-  const auto port = static_cast<std::uint16_t>(std::strtoul(argv[2], nullptr, 0));
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_port = htons(port);  // the board answers to its own information port
-  int fd = Socket(&local);
-  std::vector<std::uint8_t> request(14, 0);
-  const std::uint8_t id[4] = {0, 0, 0x12, 0x34};
-  request.insert(request.end(), id, id + 4);
-  for (int i = 3; i < argc; ++i) {
-    request.insert(request.end(), argv[i], argv[i] + std::strlen(argv[i]) + 1);
-  }
-  request.push_back(0);
-  if (!Send(fd, request, Address(argv[1], port))) return 1;
-  int replies = 0;
-  for (;;) {
-    sockaddr_in from{};
-    auto reply = Receive(fd, from);
-    if (reply.empty()) break;
-    ++replies;
-    std::printf("reply %d from %s: %zu bytes, board %u\n", replies, inet_ntoa(from.sin_addr), reply.size(),
-                reply.size() > 5 ? (reply[4] << 8 | reply[5]) : 0);
-    for (std::size_t at = 18; at < reply.size() && reply[at] != 0;) {
-      std::string name(reinterpret_cast<const char*>(&reply[at]));
-      at += name.size() + 1;
-      if (at >= reply.size()) break;
-      std::size_t n = reply[at++];
-      std::printf("  %s (%zu):", name.c_str(), n);
-      for (std::size_t i = 0; i < n && at + i < reply.size(); ++i) std::printf(" %02x", reply[at + i]);
-      std::printf("\n");
-      at += n;
-    }
-    if (replies == 1) break;  // the requests of this tool fit one reply
-  }
-  return replies > 0 ? 0 : 1;
+std::uint32_t Big32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
 
 std::string Text(const std::uint8_t* bytes, std::size_t n) {
   std::string s;
-  for (std::size_t i = 0; i < n && bytes[i] != 0; ++i) s += static_cast<char>(bytes[i]);
+  for (std::size_t i = 0; i < n && bytes[i] != 0; ++i) {
+    const char c = static_cast<char>(bytes[i]);
+    s += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
+// The fields of one board-information answer, by name; false for an answer this tool
+// does not know (it is then shown in hex only).
+bool Decode(const std::string& name, const std::uint8_t* d, std::size_t n) {
+  if (name == "generalBoardInfo" && n >= 23) {
+    std::printf("    name       %s\n", Text(d, 12).c_str());
+    std::printf("    ethernet   %02x:%02x:%02x:%02x:%02x:%02x\n", d[12], d[13], d[14], d[15], d[16], d[17]);
+    std::printf("    ticks      %u\n", Big32(d + 18));
+    if (n > 23) std::printf("    build      %s\n", Text(d + 23, n - 23).c_str());
+    return true;
+  }
+  if (name == "memBoardInfo" && n >= 12) {
+    std::printf("    disk free  %u bytes\n", Big32(d));
+    std::printf("    memory free %u bytes\n", Big32(d + 4));
+    return true;
+  }
+  if (name == "crcBoardInfo" && n >= 4) {
+    std::printf("    code CRC   %04x\n", d[0] << 8 | d[1]);
+    std::printf("    config CRC %04x\n", d[2] << 8 | d[3]);
+    return true;
+  }
+  if (name == "pendingRebootBoardInfo" && n >= 2) {
+    std::printf("    code change waits for a reboot: %s\n", d[0] ? "yes" : "no");
+    std::printf("    configuration change waits for a reboot: %s\n", d[1] ? "yes" : "no");
+    return true;
+  }
+  return false;
+}
+
+int Info(int argc, char** argv) {
+  if (argc < 4) throw UsageFault{"info needs HOST PORT and at least one NAME"};
+  const auto port = Port(argv[2]);
+  const sockaddr_in to = Address(argv[1], port);
+  std::vector<std::uint8_t> request(14, 0);
+  const std::uint8_t id[4] = {0, 0, 0x12, 0x34};
+  request.insert(request.end(), id, id + 4);
+  for (int i = 3; i < argc; ++i) {
+    const std::size_t length = std::strlen(argv[i]);
+    if (length == 0 || length > 63) throw UsageFault{std::string("not an information name: ") + argv[i]};
+    request.insert(request.end(), argv[i], argv[i] + length + 1);
+  }
+  request.push_back(0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(port);  // the board answers to its own information port
+  int fd = Socket(&local);
+  if (fd < 0 || !Send(fd, request, to)) return 1;
+  sockaddr_in from{};
+  auto reply = Receive(fd, from, Deadline(), request);
+  if (reply.empty()) return program.fail(std::string("no answer from ") + argv[1]);
+  std::printf("reply from %s: %zu bytes, board %u\n", inet_ntoa(from.sin_addr), reply.size(),
+              reply.size() > 5 ? (reply[4] << 8 | reply[5]) : 0);
+  for (std::size_t at = 18; at < reply.size() && reply[at] != 0;) {
+    const auto* end = static_cast<const std::uint8_t*>(std::memchr(&reply[at], 0, reply.size() - at));
+    if (end == nullptr) break;
+    std::string name(reinterpret_cast<const char*>(&reply[at]), static_cast<std::size_t>(end - &reply[at]));
+    at += name.size() + 1;
+    if (at >= reply.size()) break;
+    const std::size_t length = reply[at++];
+    const std::size_t n = std::min<std::size_t>(length, reply.size() - at);
+    std::printf("  %s (%zu):", Text(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()).c_str(), n);
+    for (std::size_t i = 0; i < n; ++i) std::printf(" %02x", reply[at + i]);
+    std::printf("\n");
+    Decode(name, &reply[at], n);
+    at += n;
+  }
+  return 0;
+}
+
 int Version(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  const int wanted = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (argc < 3 || argc > 4) throw UsageFault{"version needs HOST REPLY_ADDRESS [COUNT]"};
+  int wanted = 1;
+  if (argc == 4) {
+    const auto count = cli::parseInteger(argv[3], 1, 255);
+    if (!count) throw UsageFault{std::string("not a count (1 to 255): ") + argv[3]};
+    wanted = static_cast<int>(*count);
+  }
+  const sockaddr_in to = Address(argv[1], kVersionPort);
   sockaddr_in local = Address(argv[2], kVersionPort);
+  const std::uint32_t reply = ntohl(local.sin_addr.s_addr);
   local.sin_addr.s_addr = htonl(INADDR_ANY);
   int fd = Socket(&local);
+  if (fd < 0) return 1;
   std::vector<std::uint8_t> request(116, 0);
   request[2] = 0xB2;
-  const std::uint32_t reply = ntohl(Address(argv[2], 0).sin_addr.s_addr);
   for (int i = 0; i < 4; ++i) request[24 + i] = static_cast<std::uint8_t>(reply >> (8 * i));
-  if (!Send(fd, request, Address(argv[1], kVersionPort))) return 1;
+  if (!Send(fd, request, to)) return 1;
   int answers = 0;
+  const auto deadline = Deadline();
   while (answers < wanted) {
     sockaddr_in from{};
-    auto a = Receive(fd, from);
+    auto a = Receive(fd, from, deadline, request);
     if (a.empty()) break;
-    if (a.size() != 116 || a[0] != 0x80 || a[2] != 0xB2) continue;  // our own request, looped back
+    if (a.size() != 116 || a[0] != 0x80 || a[2] != 0xB2) continue;
     ++answers;
     std::printf("board %u %-8s %02X:%02X:%02X:%02X:%02X:%02X ip %u.%u.%u.%u reboot 0x%04x comm 0x%04x\n",
                 a[4] << 8 | a[5], Text(&a[6], 8).c_str(), a[14], a[15], a[16], a[17], a[18], a[19], a[27], a[26],
@@ -163,20 +262,39 @@ int Version(int argc, char** argv) {
     std::printf("  current  %-8s %s\n", Text(&a[28 + 26], 8).c_str(), Text(&a[28], 24).c_str());
     std::printf("  previous %-8s %s\n", Text(&a[71 + 26], 8).c_str(), Text(&a[71], 24).c_str());
   }
-  return answers == wanted ? 0 : 1;
+  if (answers == 0) return program.fail(std::string("no answer from ") + argv[1]);
+  if (answers < wanted) {
+    return program.fail(std::to_string(answers) + " of " + std::to_string(wanted) + " answers from " + argv[1]);
+  }
+  return 0;
+}
+
+int Crc(const char* path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return program.fail(std::string(path) + ": is a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return program.fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
+  std::printf("%04x\n", rc::GetFileCrc16(path));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  std::string what = argv[1];
-  if (what == "command") return Command(argc - 1, argv + 1);
-  if (what == "info") return Info(argc - 1, argv + 1);
-  if (what == "version") return Version(argc - 1, argv + 1);
-  if (what == "crc" && argc == 3) {
-    std::printf("%04x\n", rc::GetFileCrc16(argv[2]));
-    return 0;
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code)) return code;
+  if (argc < 2) return program.usageError("a request is needed");
+  const std::string what = argv[1];
+  try {
+    if (what == "command") return Command(argc - 1, argv + 1);
+    if (what == "info") return Info(argc - 1, argv + 1);
+    if (what == "version") return Version(argc - 1, argv + 1);
+    if (what == "crc") {
+      if (argc != 3) throw UsageFault{"crc needs one FILE"};
+      return Crc(argv[2]);
+    }
+    throw UsageFault{"unknown request: " + what};
+  } catch (const UsageFault& fault) {
+    return program.usageError(fault.message);
   }
-  return Usage();
 }

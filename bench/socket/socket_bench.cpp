@@ -1,6 +1,6 @@
 // Datagrams per second from a sender on the loopback to a suite server's client:
 // through the socket thread, its receive queue and a filter, announced to the client
-// and taken by it (CorvaneSocket), as a ratio of a plain recvmmsg loop receiving the
+// and taken by it (CorvaneSocket), as a ratio of the best plain recvmmsg loop receiving the
 // same batches on the same loopback in the same run. Traffic stays on 127.0.0.1.
 #include "suite/CorvaneSocket/CorvaneSocket.h"
 
@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -23,7 +24,15 @@ using namespace suite::socket;
 
 constexpr int kBatch = 64;  // datagrams in flight at once: well inside the receive buffers
 constexpr std::size_t kDatagramSize = 100;
-double baselineRate = 0;  // datagrams per second of the plain loop, measured first
+std::vector<double> baselineRates;  // datagrams per second of each run of the plain loop
+
+// The median of the baseline's runs; 0 before any.
+double baselineRate() {
+  if (baselineRates.empty()) return 0;
+  std::vector<double> rates = baselineRates;
+  std::nth_element(rates.begin(), rates.begin() + static_cast<long>(rates.size() / 2), rates.end());
+  return rates[rates.size() / 2];
+}
 
 // Sends one batch of router-status datagrams to 127.0.0.1:port.
 class Sender {
@@ -80,6 +89,9 @@ class Arrivals {
   long count_ = 0;
 };
 
+// The baseline: the best plain loop for the same work, one thread that sends a batch and
+// takes it back with recvmmsg into 1500-byte buffers set up once. Each repetition's rate is
+// kept; the ratio below uses their median.
 void BM_PlainRecvmmsgLoop(benchmark::State& state) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in bound{};
@@ -88,43 +100,34 @@ void BM_PlainRecvmmsgLoop(benchmark::State& state) {
   ::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
   socklen_t length = sizeof bound;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-  timeval tick{0, 50000};  // lets the loop see the end of the run
+  timeval tick{0, 50000};  // a datagram lost on the loopback does not stop the run
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
 
-  Arrivals arrivals;
-  std::atomic<bool> running{true};
-  std::thread receiver([&] {
-    std::vector<std::array<std::uint8_t, 1500>> buffers(32);
-    std::array<iovec, 32> iov{};
-    std::array<mmsghdr, 32> messages{};
-    while (running) {
-      for (std::size_t i = 0; i < buffers.size(); ++i) {
-        iov[i] = {buffers[i].data(), buffers[i].size()};
-        messages[i].msg_hdr = {};
-        messages[i].msg_hdr.msg_iov = &iov[i];
-        messages[i].msg_hdr.msg_iovlen = 1;
-      }
-      const int n = ::recvmmsg(fd, messages.data(), 32, MSG_WAITFORONE, nullptr);
-      if (n > 0)
-        arrivals.Add(n);
-    }
-  });
-
+  std::vector<std::array<std::uint8_t, 1500>> buffers(kBatch);
+  std::array<iovec, kBatch> iov{};
+  std::array<mmsghdr, kBatch> messages{};
+  for (int i = 0; i < kBatch; ++i) {
+    iov[i] = {buffers[i].data(), buffers[i].size()};
+    messages[i].msg_hdr.msg_iov = &iov[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
   Sender sender(ntohs(bound.sin_port));
-  long expected = 0;
+  long received = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     sender.SendBatch();
-    expected += kBatch;
-    arrivals.WaitFor(expected);
+    for (int got = 0; got < kBatch;) {
+      const int n = ::recvmmsg(fd, messages.data() + got, static_cast<unsigned>(kBatch - got), MSG_WAITFORONE, nullptr);
+      if (n <= 0) break;
+      got += n;
+      received += n;
+    }
   }
-  baselineRate = expected / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  running = false;
-  receiver.join();
+  baselineRates.push_back(received / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   ::close(fd);
-  state.SetItemsProcessed(expected);
+  state.SetItemsProcessed(received);
   state.counters["datagrams_per_second"] =
-      benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(received), benchmark::Counter::kIsRate);
 }
 
 // Hands each filter notification to the waiting client, as a server's event loop would.
@@ -155,12 +158,13 @@ void BM_CorvaneSocketFilterToClient(benchmark::State& state) {
   const double rate = taken / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetItemsProcessed(taken);
   state.counters["datagrams_per_second"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
-  // Throughput as a share of the plain loop measured just before in this process.
-  if (baselineRate > 0)
-    state.counters["ratio_to_recvmmsg"] = rate / baselineRate;
+  // Throughput as a share of the plain loop (the median of its runs just before, in this process).
+  if (baselineRate() > 0)
+    state.counters["ratio_to_recvmmsg"] = rate / baselineRate();
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainRecvmmsgLoop)->UseRealTime();
-BENCHMARK(BM_CorvaneSocketFilterToClient)->UseRealTime();
+// Several repetitions of each, reported as their median (and mean and spread).
+BENCHMARK(BM_PlainRecvmmsgLoop)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CorvaneSocketFilterToClient)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -106,33 +106,39 @@ long IniFile::getInt(std::string_view section, std::string_view key, long def) c
 
 bool IniFile::edit(std::string_view section, std::string_view key, std::optional<std::string_view> value) {
   auto lines = readLines();
-  std::optional<std::size_t> sectionLine, lastEntry, keyLine;
+  // A section that stands more than once in the file is one section, for edits as for
+  // reads: the key is looked for in every occurrence, the one reads find is replaced and
+  // every other copy goes, so no older value can come back. A new key goes to the end of
+  // the first occurrence.
+  std::optional<std::size_t> lastEntry;
+  std::vector<std::size_t> keyLines;
+  bool inSection = false, inFirst = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (auto name = sectionOf(lines[i])) {
-      if (sectionLine && !keyLine)
-        break;  // past the end of our section
-      if (!sectionLine && sameName(*name, section)) {
-        sectionLine = lastEntry = i;
-      }
+      inSection = sameName(*name, section);
+      inFirst = inSection && !lastEntry;
+      if (inFirst)
+        lastEntry = i;
       continue;
     }
-    if (sectionLine && !keyLine) {
-      if (!trim(lines[i]).empty())
-        lastEntry = i;
-      if (auto k = keyOf(lines[i]); k && sameName(*k, key))
-        keyLine = i;
-    }
+    if (!inSection)
+      continue;
+    if (inFirst && !trim(lines[i]).empty())
+      lastEntry = i;
+    if (auto k = keyOf(lines[i]); k && sameName(*k, key))
+      keyLines.push_back(i);
   }
   std::string entry = value ? std::string(key) + "=" + std::string(*value) : std::string();
-  if (keyLine) {
-    if (value) {
-      lines[*keyLine] = entry;
-    } else {
-      lines.erase(lines.begin() + static_cast<long>(*keyLine));
+  if (!keyLines.empty()) {
+    for (auto at = keyLines.rbegin(); at != keyLines.rend(); ++at) {
+      if (value && *at == keyLines.front())
+        lines[*at] = entry;
+      else
+        lines.erase(lines.begin() + static_cast<long>(*at));
     }
   } else if (!value) {
     return true;
-  } else if (sectionLine) {
+  } else if (lastEntry) {
     lines.insert(lines.begin() + static_cast<long>(*lastEntry) + 1, entry);
   } else {
     if (!lines.empty() && !trim(lines.back()).empty())
@@ -167,7 +173,9 @@ bool IniFile::deleteSection(std::string_view section) {
 std::vector<std::string> IniFile::sections() const {
   std::vector<std::string> names;
   for (const auto& line : readLines()) {
-    if (auto name = sectionOf(line))
+    if (auto name = sectionOf(line); name && std::none_of(names.begin(), names.end(), [&](const std::string& n) {
+                                         return sameName(n, *name);
+                                       }))
       names.emplace_back(trim(*name));
   }
   return names;
@@ -179,7 +187,9 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
   for (const auto& line : readLines()) {
     if (auto name = sectionOf(line)) {
       inSection = sameName(*name, section);
-    } else if (auto k = keyOf(line); inSection && k) {
+    } else if (auto k = keyOf(line); inSection && k && std::none_of(names.begin(), names.end(), [&](const std::string& n) {
+                                                          return sameName(n, *k);
+                                                        })) {
       names.emplace_back(*k);
     }
   }

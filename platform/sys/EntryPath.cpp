@@ -38,8 +38,15 @@ std::filesystem::path confinedEntryPath(const std::filesystem::path& root, std::
 }
 
 bool resolvesInside(const std::filesystem::path& root, const std::filesystem::path& path) {
-  auto base = std::filesystem::weakly_canonical(root);
-  auto full = std::filesystem::weakly_canonical(path);
+  // A path that cannot be resolved (a looping link, a part that cannot be read) is not
+  // known to lie inside.
+  std::error_code ec;
+  auto base = std::filesystem::weakly_canonical(root, ec);
+  if (ec)
+    return false;
+  auto full = std::filesystem::weakly_canonical(path, ec);
+  if (ec)
+    return false;
   auto [rootEnd, _] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
   return rootEnd == base.end();
 }

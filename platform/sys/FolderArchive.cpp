@@ -207,8 +207,10 @@ void FolderArchive::unpack(const fs::path& archive, const fs::path& target) {
     fs::create_symlink(linkTarget, e->path, ec);
     if (ec)
       throw fileError("cannot make the link", e->path);
-    if (!resolvesInside(target, e->path))
+    if (!resolvesInside(target, e->path)) {
+      fs::remove(e->path, ec);
       throw refuse();
+    }
   }
 }
 

@@ -21,7 +21,10 @@ bool SetTableFile::open(const fs::path& file, const TableLayout& layout, ReadCou
   if (!fileio::readFile(path_, bytes))
     return false;
   table_ = buildTable(layout, path_.filename().string());
-  table_->parse(bytes);
+  if (!table_->parse(bytes)) {
+    table_.reset();
+    return false;
+  }
   // The records are the lines the table engine takes: those after the heading or header,
   // without the blank ones where the layout skips them.
   const auto lines = fileio::splitLines(bytes);

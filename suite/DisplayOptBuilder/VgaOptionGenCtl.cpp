@@ -6,6 +6,7 @@
 
 #include "Orin/ClassicSet/SetPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -69,6 +70,10 @@ std::int32_t VgaOptionGenCtl::GenerateVgaOptionFile(const std::string& sConfigur
                                                     std::int32_t bLocalReboot, std::int32_t bGlobalReboot,
                                                     std::int32_t bUserDefinedOption,
                                                     const std::string& sUserDefinedOption) {
+  // The text becomes part of one page line: a control character would end the line or start
+  // another record, and a longer text would not fit the line.
+  if (bUserDefinedOption && !userOptionFits(sUserDefinedOption))
+    return 0;
   const fs::path folder(sConfigurationSetPath);
   std::ofstream out(orin::classic::paths::resolve(folder, kPageFile), std::ios::binary | std::ios::trunc);
   if (!out.is_open())
@@ -101,6 +106,12 @@ std::int32_t VgaOptionGenCtl::GenerateVgaOptionFile(const std::string& sConfigur
   out << kMenuRule;
   out.close();
   return out.fail() || !boardsRead ? 0 : 1;
+}
+
+bool VgaOptionGenCtl::userOptionFits(std::string_view text) {
+  return text.size() <= kUserOptionLength && std::none_of(text.begin(), text.end(), [](char c) {
+           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+         });
 }
 
 }  // namespace suite::display

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace suite::display {
 
@@ -19,6 +20,10 @@ class VgaOptionGenCtl {
                                      std::int32_t bUserDefinedOption, const std::string& sUserDefinedOption);
 
   static constexpr const char* kPageFile = "vga_opts.vga";
+  // The longest user-defined option text: its page line holds at most 255 characters.
+  static constexpr std::size_t kUserOptionLength = 221;
+  // True when `text` fits the user-defined option's line: no control character, not too long.
+  static bool userOptionFits(std::string_view text);
   // Lines of a page that the header and the board rows may take; the header takes 6.
   static constexpr int kPageLines = 17;
 };

@@ -2,6 +2,7 @@
 // The list "dev_type": device types and whether each is a machine.
 
 #include <array>
+#include <string_view>
 
 #include "suite/crvtabs32/KVRTable.h"
 
@@ -19,7 +20,8 @@ class DeviceTypeTable : public KVRTable<DeviceTypeLayout> {
   explicit DeviceTypeTable(CompositeFile& file) : KVRTable(file, "dev_type") {}
 
   std::uint16_t GetDeviceType(int index) const { return U16(index, Layout::kDeviceType); }
-  const char* GetDeviceTypeName(int index) const { return Text(index, Layout::kName); }
+  // The 8-character name field, up to its first zero byte: the field need not end in one.
+  std::string_view GetDeviceTypeName(int index) const { return Name(index, Layout::kName); }
   bool IsMachine(int index) const { return U16(index, Layout::kMachine) != 0; }
 };
 

@@ -3,6 +3,7 @@
 // machine (from "dev_type", read once at construction).
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "suite/crvtabs32/KVRTable.h"
@@ -45,7 +46,8 @@ class MachineControlTable : public KVRTable<DeviceSpecLayout> {
   std::uint16_t GetInputNum(int index) const { return U16(index, Layout::kInputNum); }
   std::uint16_t GetOutputNum(int index) const { return U16(index, Layout::kOutputNum); }
   std::uint16_t GetPreRoll(int index) const { return U16(index, Layout::kPreRoll); }
-  const char* GetDeviceName(int index) const { return Text(index, Layout::kName); }
+  // The 8-character name field, up to its first zero byte: the field need not end in one.
+  std::string_view GetDeviceName(int index) const { return Name(index, Layout::kName); }
   bool IsMachine(int index) const;
 
  private:

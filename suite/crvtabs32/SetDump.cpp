@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iomanip>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/crc16.h"
@@ -24,8 +25,23 @@ std::string hex(unsigned value, int digits) {
   return text;
 }
 
+// Text from the file as it can be shown: other bytes than printable ASCII as \xNN.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c >= 32 && c < 127) {
+      out += c;
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      out += code;
+    }
+  }
+  return out;
+}
+
 std::string name(const char* field) {
-  return std::string(Strip(FieldText(field, 8)));
+  return shown(Strip(FieldText(field, 8)));
 }
 
 std::string printable(char c) {
@@ -61,7 +77,7 @@ void SetDump::Lists() {
     std::uint16_t crc = formats::kCrc16Start;
     file_.Seek(list);
     Crc(file_.GetFP(), static_cast<long>(list.GetLength()), crc);
-    out_ << "  " << std::left << std::setw(14) << list.GetName() << std::right << std::setw(8) << list.GetLength()
+    out_ << "  " << std::left << std::setw(14) << shown(list.GetName()) << std::right << std::setw(8) << list.GetLength()
          << "  CRC " << hex(crc, 4) << "\n";
   }
 }

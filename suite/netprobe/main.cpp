@@ -8,6 +8,7 @@
 // listen prints "listening on port P" once every group is joined, then one line per
 // datagram: sender, length, envelope and body header, and the bytes in hex. It ends
 // after --count datagrams (exit 0) or when --timeout-ms passes first (exit 1).
+#include "cli/program.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
 #include "suite/CorvaneSocket/CorvaneSocket.h"
@@ -36,12 +37,17 @@ struct Options {
   long timeoutMs = -1;
 };
 
-int usage(const std::string& problem) {
-  std::cerr << "netprobe: " << problem << "\n"
-            << "usage: netprobe [--port N] send DEST HEXBYTES [--count N]\n"
-            << "       netprobe [--port N] listen GROUP... [--count N] [--timeout-ms MS]\n";
-  return 2;
-}
+const cli::Program program(
+    "netprobe",
+    "usage: netprobe [--port N] send DEST HEXBYTES [--count N]\n"
+    "       netprobe [--port N] listen GROUP... [--count N] [--timeout-ms MS]\n"
+    "Sends or listens for control-network datagrams. DEST is a logical group address (0x8050)\n"
+    "or an IPv4 address; GROUP a logical group address. The port defaults to the installation's\n"
+    "communication port. listen prints \"listening on port P\" once every group is joined, then\n"
+    "one line per datagram (sender, length, envelope and body header, bytes in hex).\n"
+    "Exit code: 0 done, 1 a failure or the time-out passed first, 2 usage.\n");
+
+int usage(const std::string& problem) { return program.usageError(problem); }
 
 std::optional<unsigned long> number(const std::string& text, unsigned long max) {
   try {
@@ -120,12 +126,10 @@ int send(const Options& o) {
     auto packet = std::make_shared<RawPacket>(to, port, *bytes);
     socket.Send(packet);
     if (!packet->WaitDone(std::chrono::seconds(5))) {
-      std::cerr << "netprobe: send timed out\n";
-      return 1;
+      return program.fail("send timed out");
     }
     if (!packet->WasSent()) {
-      std::cerr << "netprobe: the datagram could not be sent (see the socket error log)\n";
-      return 1;
+      return program.fail("the datagram could not be sent (see the socket error log)");
     }
   }
   return 0;
@@ -148,8 +152,7 @@ int listen(const Options& o) {
   for (auto g : groups) {
     while (!socket.IsListeningFor(g)) {
       if (Clock::now() > joinBy) {
-        std::cerr << "netprobe: could not join the group; see the socket error log\n";
-        return 1;
+        return program.fail("could not join the group; see the socket error log");
       }
       std::this_thread::yield();
     }
@@ -168,7 +171,7 @@ int listen(const Options& o) {
     }
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero())
-      return 1;
+      return program.fail(std::to_string(seen) + " datagram(s) within " + std::to_string(o.timeoutMs) + " ms");
     arrived->Wait(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::min<Clock::duration>(left, std::chrono::hours(1))));
   }
@@ -178,6 +181,9 @@ int listen(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code))
+    return code;
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -210,7 +216,6 @@ int main(int argc, char** argv) {
       return listen(o);
     return usage(o.command.empty() ? "no command" : "unknown command " + o.command);
   } catch (const std::exception& e) {
-    std::cerr << "netprobe: " << e.what() << '\n';
-    return 1;
+    return program.fail(e.what());
   }
 }

@@ -10,5 +10,8 @@ namespace orin::classic {
 // master-control tables and the common password table.
 constexpr const char* kSampleSetName = "STUDIO";
 void fillSampleFacility(LegacyConfiguration& config);
+// The installation's machine type table of the sample ("dev_type" of the common folder,
+// beside the password table): its machine's type "Sony Mch" shows status.
+constexpr const char* kSampleMachineTypes = "Sony Mch  1            1\r\nDefault   0            0\r\n";
 
 }  // namespace orin::classic

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace orin::classic {
 namespace {
@@ -30,6 +31,7 @@ TEST(RoundTrip, CommittedSampleIsWhatTheGeneratorWrites)
     LegacyConfiguration config;
     fillSampleFacility(config);
     ASSERT_TRUE(config.save(out / kSampleSetName));
+    std::ofstream(out / "common" / "dev_type", std::ios::binary) << kSampleMachineTypes;
     for (const char* folder : {kSampleSetName, "common"}) {
         const auto differences = compareFolders(sampleSets() / folder, out / folder);
         EXPECT_TRUE(differences.empty()) << differences.front() << " (run examples/sets/generate)";

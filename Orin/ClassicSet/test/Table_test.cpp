@@ -125,6 +125,31 @@ TEST(Table, ExtraFieldsAreNamedByTheFirstLine)
     EXPECT_FALSE(fresh->addExtraField("C"));
 }
 
+// A name the table already has would leave every later column read from the wrong place and a
+// value lost on save: the file is refused with the table and the column named.
+TEST(Table, AnExtraColumnNamedTwiceRefusesTheFile)
+{
+    const struct {
+        const char* heading;
+        const char* column;
+    } cases[] = {
+        {".In Name  VIDEO    VIDEO    AUDIO    ", "VIDEO"},
+        {".In Name  VIDEO    video    AUDIO    ", "video"},
+        {".In Name  VIDEO             AUDIO             KEY      ", ""},
+        {".In Name  NAME     AUDIO    ", "NAME"},
+    };
+    for (const auto& c : cases) {
+        auto table = buildTable(familySpec(LegacyTables::SwitcherInputs).layouts[0].layout, "STUDIO.inp");
+        const Status st = table->parse(std::string(c.heading) + "\r\nCAM1     1        2        3        \r\n");
+        EXPECT_FALSE(st) << c.heading;
+        EXPECT_EQ(st.reason, std::string("The column name \"") + c.column + "\" of the table \"STUDIO.inp\" is used twice.");
+        EXPECT_EQ(table->count(), 0) << c.heading;
+    }
+    auto table = buildTable(familySpec(LegacyTables::SwitcherInputs).layouts[0].layout, "STUDIO.inp");
+    EXPECT_TRUE(table->parse(".In Name  VIDEO    AUDIO    \r\nCAM1     1        2        \r\n"));
+    EXPECT_EQ(table->item(1)->field("AUDIO"), Value("2"));
+}
+
 TEST(Table, EmptyTableWritesAnEmptyFileOrNoneAtAll)
 {
     testing::TempFolder dir;

@@ -1,12 +1,13 @@
 // classicset: works on configuration set folders.
-//   classicset roundtrip <set folder or set name>
-// A set name without a path is looked up in the installation's Config folder.
 #include "Orin/ClassicSet/ClassicTrace.h"
+#include "cli/program.h"
 #include "Orin/ClassicSet/InstallRoot.h"
 #include "Orin/ClassicSet/RoundTrip.h"
 #include "Orin/ClassicSet/SetPaths.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -17,10 +18,17 @@ using namespace orin::classic;
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::string(argv[1]) != "roundtrip") {
-        std::cerr << "usage: classicset roundtrip <set folder>\n";
-        return 2;
-    }
+    const cli::Program program("classicset",
+                               "usage: classicset roundtrip SET\n"
+                               "Loads the configuration set SET (a set folder, or a set name looked up in the\n"
+                               "installation's Config folder), saves it into a scratch folder, loads and saves it\n"
+                               "again and lists every difference.\n"
+                               "Exit code: 0 no difference, 1 differences or a failure, 2 usage.\n");
+    int code = 0;
+    if (program.answerStandardOption(argc, argv, &code)) return code;
+    if (argc < 2 || std::string(argv[1]) != "roundtrip")
+        return program.usageError(argc < 2 ? "no command" : "unknown command " + std::string(argv[1]));
+    if (argc != 3) return program.usageError("roundtrip needs one SET");
     startTracing();
     std::string arg = argv[2];
     fs::path set = arg;
@@ -28,16 +36,14 @@ int main(int argc, char** argv)
 
     std::string scratch = (fs::temp_directory_path() / "classicset-XXXXXX").string();
     if (!::mkdtemp(scratch.data())) {
-        std::perror("classicset: temporary folder");
-        return 1;
+        return program.fail(std::string("temporary folder: ") + std::strerror(errno));
     }
     const RoundTripResult r = roundTrip(set, scratch);
     std::error_code ec;
     fs::remove_all(scratch, ec);
 
     if (!r.status) {
-        std::cerr << "classicset: " << set.string() << ": " << r.status.reason << "\n";
-        return 1;
+        return program.fail(set.string() + ": " + r.status.reason);
     }
     for (const auto& d : r.differences) std::cout << d << "\n";
     if (!r.differences.empty()) {

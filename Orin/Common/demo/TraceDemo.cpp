@@ -3,8 +3,10 @@
 // from the settings store (see corvane-settings).
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "Orin/Common/LogFilter.h"
+#include "cli/program.h"
 #include "Orin/Common/Procedure.h"
 
 using orin::common::arg;
@@ -38,7 +40,16 @@ bool login(LogFilter& app, const std::string& user, const std::string& password)
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const cli::Program program("orin-trace-demo",
+                             "usage: orin-trace-demo\n"
+                             "A small traced run: two components of one process trace into the shared trace\n"
+                             "\"Orin\", written to the LogFiles folder when the last of them ends and\n"
+                             "AutoCreateLogFile is 1. The switches come from the settings store (corvane-settings).\n"
+                             "Exit code: 0 done, 2 usage.\n");
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code)) return code;
+  if (argc > 1) return program.usageError(std::string("no arguments are taken: ") + argv[1]);
   auto application = std::make_unique<LogFilter>("Application");
   if (!application->loggingOn()) {
     std::cout << "Tracing is off. Turn it on with:\n"

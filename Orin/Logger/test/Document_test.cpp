@@ -115,6 +115,14 @@ TEST_F(DocumentTest, BrokenFilesFailToLoad) {
            "Timer=1.00\r\nText=t\r\n\r\n\r\n",
        0},
       {"count that is not a number", general + "Messages=many\r\n\r\n", 0},
+      {"timer that is infinite",
+       general + "Messages=1\r\n\r\n" +
+           "[Message1]\r\nComponent=A\r\nIcon=3\r\nDate=12/15/2026 6:04:43 PM\r\nTimer=inf\r\nText=t\r\n\r\n\r\n",
+       0},
+      {"timer that is no number",
+       general + "Messages=1\r\n\r\n" +
+           "[Message1]\r\nComponent=A\r\nIcon=3\r\nDate=12/15/2026 6:04:43 PM\r\nTimer=nan\r\nText=t\r\n\r\n\r\n",
+       0},
       {"truncated header", "[General]\r\nName=Orin\r\n", 0},
   };
   for (const auto& c : cases) {

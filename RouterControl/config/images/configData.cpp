@@ -97,4 +97,22 @@ void BigToHost16(std::int16_t& field) {
   field = static_cast<std::int16_t>(formats::readBigEndian16(reinterpret_cast<const std::uint8_t*>(&field)));
 }
 
+void BigToHost16At(std::uint8_t* field) { StoreHost16(field, formats::readBigEndian16(field)); }
+
+std::uint16_t LoadHost16(const std::uint8_t* field) {
+  std::uint16_t value;
+  std::memcpy(&value, field, sizeof value);
+  return value;
+}
+
+std::uint32_t LoadHost32(const std::uint8_t* field) {
+  std::uint32_t value;
+  std::memcpy(&value, field, sizeof value);
+  return value;
+}
+
+void StoreHost16(std::uint8_t* field, std::uint16_t value) { std::memcpy(field, &value, sizeof value); }
+
+void StoreHost32(std::uint8_t* field, std::uint32_t value) { std::memcpy(field, &value, sizeof value); }
+
 }  // namespace rc

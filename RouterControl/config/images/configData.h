@@ -102,5 +102,12 @@ int ConfigDataShow();
 // Field conversion of list elements, in place: most significant byte first to host order.
 void BigToHost16(std::uint16_t& field);
 void BigToHost16(std::int16_t& field);
+// The same for a field at any even address: list data is only 2-byte aligned, so wider
+// fields are read and written by copy.
+void BigToHost16At(std::uint8_t* field);
+std::uint16_t LoadHost16(const std::uint8_t* field);
+std::uint32_t LoadHost32(const std::uint8_t* field);
+void StoreHost16(std::uint8_t* field, std::uint16_t value);
+void StoreHost32(std::uint8_t* field, std::uint32_t value);
 
 }  // namespace rc

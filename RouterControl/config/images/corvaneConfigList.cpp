@@ -1,5 +1,6 @@
 #include "RouterControl/config/images/corvaneConfigList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -143,8 +144,11 @@ int CorvaneConfigList::ByteSwap(Buffer buffer, std::string* why) {
     if (buffer[offset] == 0) {
       break;
     }
-    const std::string name = Normalised(reinterpret_cast<const char*>(&buffer[offset]), kListNameSize);
-    if (buffer.size() - offset < kListHeaderSize) {
+    // The name is read only as far as the buffer goes: a header cut short is refused by name.
+    const std::size_t left = buffer.size() - offset;
+    const std::string name =
+        Normalised(reinterpret_cast<const char*>(&buffer[offset]), std::min<std::size_t>(left, kListNameSize));
+    if (left < kListHeaderSize) {
       return fail("the header of list \"" + name + "\" is cut short");
     }
     const std::uint32_t length = formats::readBigEndian32(&buffer[offset + kListNameSize]);

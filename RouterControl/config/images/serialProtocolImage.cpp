@@ -6,6 +6,7 @@
 #include "RouterControl/config/images/configDebug.h"
 #include "RouterControl/config/images/crc32.h"
 #include "RouterControl/core/log/exlogLib.h"
+#include "formats/bigEndian.h"
 
 namespace rc {
 namespace {
@@ -20,7 +21,7 @@ constexpr PortParm portParm[] = {
     {'U', 0, 1}, {'Y', 0, 1},  {'X', 2, 1}, {'Z', 2, 1}, {'2', 0, 1}, {'\\', 1, 1}, {']', 0, 1}, {'^', 0, 1}, {'c', 0, 1},
 };
 
-std::uint16_t Read16(const std::uint8_t* p) { return *reinterpret_cast<const std::uint16_t*>(p); }
+std::uint16_t Read16(const std::uint8_t* p) { return LoadHost16(p); }
 
 // Walks one port list: converts the board number (and `extraWords` words after it),
 // finds this board's entries and checks they run 0, 1, 2, ...
@@ -31,11 +32,10 @@ std::uint8_t* LocalEntries(std::uint8_t* list, unsigned long count, std::size_t 
   const std::uint16_t me = ConfigData::GetRestoreEquivalentBoardNumber();
   for (unsigned long i = 0; i < count; ++i) {
     std::uint8_t* e = list + i * size;
-    BigToHost16(*reinterpret_cast<std::uint16_t*>(e));
+    BigToHost16At(e);
     if (portIsWord) {
-      BigToHost16(*reinterpret_cast<std::uint16_t*>(e + 2));
-      std::uint32_t& baud = *reinterpret_cast<std::uint32_t*>(e + 4);
-      baud = static_cast<std::uint32_t>(e[4]) << 24 | e[5] << 16 | e[6] << 8 | e[7];
+      BigToHost16At(e + 2);
+      StoreHost32(e + 4, formats::readBigEndian32(e + 4));
     }
     if (Read16(e) != me) {
       continue;
@@ -154,7 +154,7 @@ unsigned char SerialProtocolImage::GetProtocolType(std::uint16_t port, WHICH_IMA
 
 std::uint32_t SerialProtocolImage::GetBaudrate(std::uint16_t port, WHICH_IMAGE which) const {
   const auto& set = Chosen(which);
-  return PortInRange(port, set) ? *reinterpret_cast<const std::uint32_t*>(set.bauds + 8 * port + 4) : 0;
+  return PortInRange(port, set) ? LoadHost32(set.bauds + 8 * port + 4) : 0;
 }
 
 std::uint16_t SerialProtocolImage::GetBoardNo(std::uint16_t port, WHICH_IMAGE which) const {
@@ -239,7 +239,7 @@ void SerialProtocolImage::ListShow(WHICH_IMAGE which, int /*level*/) {
     const SerialProgram& program = set.programs[k];
     const auto address = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(program.data));
     rtos::shellPrintf("%4d %4d %4d %6ld %8s %5lu %08x", Read16(set.ports + 4 * k), set.ports[4 * k + 2],
-                      set.ports[4 * k + 3], static_cast<long>(*reinterpret_cast<const std::uint32_t*>(set.bauds + 8 * k + 4)),
+                      set.ports[4 * k + 3], static_cast<long>(LoadHost32(set.bauds + 8 * k + 4)),
                       program.name, program.bytes, address);
     unsigned char stopBits = 0, parity = 0;
     if (set.ports[4 * k + 3] != kNoProtocol && GetPortParameters(port, stopBits, parity, which) == 0) {

@@ -79,12 +79,12 @@ class SwitcherCpSpecImage : public ConfigImage<CpSpecCopy> {
   unsigned long GetAltCpCount() const { return alternate_->count; }
   std::uint16_t GetNoLocalCps() const { return current_->localCount; }
   std::uint16_t GetLocalPanelNumber(std::uint16_t cp) const;
-  std::uint16_t GetCpModelNumber(std::uint16_t cp) const { return current_->entries[cp].modelNo; }
-  std::uint16_t GetAltCpModelNo(std::uint16_t cp) const { return alternate_->entries[cp].modelNo; }
-  std::uint16_t GetModel(std::uint16_t cp, WHICH_IMAGE which) const { return Chosen(which).entries[cp].modelNo; }
-  std::uint16_t GetCpBoardNo(std::uint16_t cp) const { return current_->entries[cp].boardNo; }
-  std::uint16_t GetAltCpBoardNo(std::uint16_t cp) const { return alternate_->entries[cp].boardNo; }
-  std::uint8_t GetCpPasswordLevel(std::uint16_t cp) const { return current_->entries[cp].passwordLevel; }
+  std::uint16_t GetCpModelNumber(std::uint16_t cp) const { return Entry(*current_, cp).modelNo; }
+  std::uint16_t GetAltCpModelNo(std::uint16_t cp) const { return Entry(*alternate_, cp).modelNo; }
+  std::uint16_t GetModel(std::uint16_t cp, WHICH_IMAGE which) const { return Entry(Chosen(which), cp).modelNo; }
+  std::uint16_t GetCpBoardNo(std::uint16_t cp) const { return Entry(*current_, cp).boardNo; }
+  std::uint16_t GetAltCpBoardNo(std::uint16_t cp) const { return Entry(*alternate_, cp).boardNo; }
+  std::uint8_t GetCpPasswordLevel(std::uint16_t cp) const { return Entry(*current_, cp).passwordLevel; }
   std::int32_t GetLogCPIdNo(std::uint16_t cp) const;
   std::int32_t GetCPIdNo(std::uint16_t port) const;
   std::uint16_t GetLogCpNo(std::uint16_t port, WHICH_IMAGE which) const;
@@ -135,6 +135,12 @@ class SwitcherCpSpecImage : public ConfigImage<CpSpecCopy> {
   static SwitcherCpSpecImage* thisInstance;
 
  private:
+  // The panel's element, or an all-zero one for a panel number beyond the table.
+  static const CP_SPEC_ELE& Entry(const CpSpecCopy& copy, std::uint16_t cp) {
+    static const CP_SPEC_ELE kNoPanel{};
+    return cp < copy.count && copy.entries ? copy.entries[cp] : kNoPanel;
+  }
+
   bool Local(const CP_SPEC_ELE& e) const;
   bool LocalAlt(const CP_SPEC_ELE& e) const;
   void AltSetName(std::uint16_t cp, char (CP_SPEC_ELE::*field)[8], char* buf, bool event) const;

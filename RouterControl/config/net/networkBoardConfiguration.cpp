@@ -17,6 +17,7 @@
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/disks.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
@@ -63,6 +64,9 @@ int NetworkBoardConfiguration::CommandDeckInitialize() {
     if (BoardConfig::Instance().Restore(config, true) == BoardConfig::RESTORED) {
       logEvent(Severity::INFO, Component::LEGACY, Effects::OPERATIONS, 59, {});
     }
+  } else {
+    // Once, at start-up: the operator learns why the board runs on its built-in defaults.
+    rtos::logMsg("No configuration set %s: the board runs on its built-in defaults\n", config);
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RouterControl/core/log/logManager.h"
+#include "RouterControl/core/log/logMessages.h"
 #include "RouterControl/host/shell.h"
 
 namespace rc {
@@ -44,6 +45,8 @@ void logCommandsAdd() {
   shell.addFunction("debugFilterOff", "debugFilterOff bits: hold these debug messages back", &debugFilterOff);
   shell.addFunction("testGetLog", "print the newest 32 records of the current event log file", &testGetLog);
   shell.addFunction("clearLogManager", "rebuild every event log file at the next start", &clearLogManager);
+  shell.addCommand("printError", "printError number: the catalogue text of an event message",
+                   [](rtos::ShellCall& call) { return printError(static_cast<int>(call.number(0)), call.out()); });
 }
 
 }  // namespace rc

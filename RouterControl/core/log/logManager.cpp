@@ -114,7 +114,8 @@ int LogManager::ReadLMStatus() {
   std::lock_guard lock(mutex_);
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
-    RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
+    // A fresh board has no status yet: the logs are made without an error line.
+    if (errno != ENOENT) RecordFile::Report(Errors(), "Logger Error: Can't open status file \"%s\"\n", stateName_, errno);
     return -1;
   }
   std::uint8_t bytes[LogManagerState::kBytes];
@@ -130,6 +131,17 @@ int LogManager::ReadLMStatus() {
     // A damaged index: the status is not reused.
     state_.current = 0;
     state_.revision.clear();
+  }
+  // The files are created, repaired and set aside by these names: only the log folder's own
+  // name for each index is taken. Any other marks the status invalid and the default names
+  // are used, so a damaged status never reaches a file outside the folder.
+  for (int i = 0; i < kFiles; ++i) {
+    if (state_.files[i].name == FileName(i)) continue;
+    std::fprintf(Errors(), "Logger Error: status file names \"%s\" for log file %d; using the default names\n",
+                 state_.files[i].name.c_str(), i);
+    for (int j = 0; j < kFiles; ++j) state_.files[j].name = FileName(j);
+    state_.revision.clear();
+    break;
   }
   return 0;
 }

@@ -67,7 +67,9 @@ std::span<const std::uint8_t> LogManager::GetPreviousMessage(const LogManagerSta
     w.next = file.bytesUsed;
     if (!FillWindow(w.next)) return {};
   }
-  if (w.next == 0) {
+  // Fewer bytes than the smallest record before the walk's position: this is the start of
+  // the file (a write position taken from STATE may stand anywhere).
+  if (w.next < LogRecord::kMinBytes) {
     Trace(kTraceMask, " close file %s", {w.name.c_str()});
     CloseWindow();
     return {};

@@ -102,7 +102,8 @@ int SwitchLogManager::Initialize() {
 int SwitchLogManager::ReadLogStatus() {
   const int fd = RecordFile::Open(stateName_, O_RDONLY);
   if (fd < 0) {
-    RecordFile::Report(Errors(), "Error: Can't open status file \"%s\"\n", stateName_, errno);
+    // A fresh board has no status yet: the logs are made without an error line.
+    if (errno != ENOENT) RecordFile::Report(Errors(), "Error: Can't open status file \"%s\"\n", stateName_, errno);
     return -1;
   }
   std::uint8_t bytes[SwitchLogState::kBytes];
@@ -117,6 +118,17 @@ int SwitchLogManager::ReadLogStatus() {
   if (state_.current >= kFiles) {
     state_.current = 0;
     state_.revision.clear();
+  }
+  // Only the log folder's own name for each index is taken; any other marks the status
+  // invalid and the default names are used, so a damaged status never reaches a file outside
+  // the folder nor names one that cannot be created.
+  for (int i = 0; i < kFiles; ++i) {
+    if (state_.files[i].name == FileName(i)) continue;
+    std::fprintf(Errors(), "Error: status file names \"%s\" for switch log file %d; using the default names\n",
+                 state_.files[i].name.c_str(), i);
+    for (int j = 0; j < kFiles; ++j) state_.files[j].name = FileName(j);
+    state_.revision.clear();
+    break;
   }
   return 0;
 }

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "RouterControl/host/disks.h"
+#include "RouterControl/host/shell.h"
 
 namespace rc {
 
@@ -28,6 +31,26 @@ std::FILE* boardOpen(const char* name, const char* mode) {
     return nullptr;
   }
   return std::fopen(file->c_str(), mode);
+}
+
+std::optional<std::filesystem::path> existingBoardFile(const char* command, const char* name) {
+  if (!name || !*name) {
+    rtos::shellPrintf("%s: name a file, as \"/ata0/NAME\"\n", command);
+    return std::nullopt;
+  }
+  const auto file = boardFile(name);
+  if (!file) {
+    rtos::shellPrintf("%s: \"%s\" is not on the board's disks\n", command, name);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(*file, ec);
+  if (!regular || ::access(file->c_str(), R_OK) != 0) {
+    const int error = regular ? errno : (std::filesystem::exists(*file, ec) ? EISDIR : ENOENT);
+    rtos::shellPrintf("%s: Can't open \"%s\"\n       (0x%X) %s\n", command, name, error, std::strerror(error));
+    return std::nullopt;
+  }
+  return file;
 }
 
 void printErrnoLine(std::FILE* out, int error) {

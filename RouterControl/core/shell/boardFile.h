@@ -18,6 +18,10 @@ std::string boardPathOf(const char* name);
 std::optional<std::filesystem::path> boardFile(const char* name);
 // fopen of a board file; null with errno ENOENT when the name reaches no board disk.
 std::FILE* boardOpen(const char* name, const char* mode);
+// For a shell command that reads a board file: the host file of `name` when it is a file
+// on the board's disks. Otherwise prints why to the shell ("COMMAND: "NAME" is not on the
+// board's disks", or "COMMAND: Can't open "NAME"" and the errno line) and returns empty.
+std::optional<std::filesystem::path> existingBoardFile(const char* command, const char* name);
 // The errno line that follows an error text: "       (0x%X) %s\n".
 void printErrnoLine(std::FILE* out, int error);
 

@@ -166,8 +166,12 @@ const char* TranslateMode(int attributes) {
 int dir(const char* name, std::FILE* out) {
   out = outputOf(out);
   std::string directory;
-  if (name && namesDevice(name)) {
-    directory = name;
+  if (name && std::strlen(name) > rtos::kMaxBoardPath) {
+    std::fprintf(out, "Error: path too long (%zu characters, at most %zu)\n", std::strlen(name), rtos::kMaxBoardPath);
+    return -1;
+  }
+  if (name && (namesDevice(name) || name[0] == '/')) {
+    directory = name;  // a board path: a device or a folder outside the disks (refused below)
   } else if (!name) {
     directory = kCurrentDirectory;
   } else {

@@ -4,6 +4,7 @@
 
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/util/semGuard.h"
 #include "RouterControl/host/semLib.h"
 
@@ -111,14 +112,10 @@ void Schedule::NotifySlackObservers(VideoFrameTime& now) {
 }
 
 void Schedule::ReportMakeup(const Agenda* agenda) const {
-  char date[81];
-  const std::time_t seconds = agenda->time.seconds;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  if (std::strftime(date, sizeof date, "%x %X", &local) == 0)
-    date[0] = '\0';
+  // The agenda's time as the board's local date and time (at most 80 characters).
+  const std::string date = LocalTime::Format("%x %X", static_cast<std::time_t>(agenda->time.seconds)).substr(0, 80);
   logEvent(Severity::WARN, Component::SYSTEM, Effects::AIR, 114,
-           {agenda->actors.Count(), date, static_cast<int>(agenda->time.frame)});
+           {agenda->actors.Count(), date.c_str(), static_cast<int>(agenda->time.frame)});
 }
 
 int Schedule::WaitingActors() const {

@@ -6,6 +6,7 @@
 
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/util/semGuard.h"
 #include "RouterControl/host/semLib.h"
 
@@ -43,13 +44,9 @@ constexpr int kHeaderLines = 19;
 constexpr std::size_t kCountColumn = 21;
 constexpr std::size_t kFirstBitColumn = 25;
 
+// The board's local date and time, as timeShow shows it (at most 80 characters).
 void PrintDate(std::FILE* out, std::time_t seconds) {
-  char text[81];
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  if (std::strftime(text, sizeof text, "%x %X", &local) == 0)
-    text[0] = '\0';
-  std::fputs(text, out);
+  std::fputs(LocalTime::Format("%x %X", seconds).substr(0, 80).c_str(), out);
 }
 
 void PrintBitHeader(std::FILE* out) {

@@ -55,7 +55,7 @@ int upTime() {
   const char* const names[] = {"%lu days ", "%lu hours ", "%lu minutes ", "%lu seconds "};
   rtos::shellPrintf("up ");
   for (int i = 0; i < 4; ++i)
-    if (parts[i]) rtos::shellPrintf(names[i], parts[i]);
+    if (parts[i] || (i == 3 && total == 0)) rtos::shellPrintf(names[i], parts[i]);
   rtos::shellPrintf("\n");
   return 0;
 }

@@ -65,6 +65,17 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
     EXPECT_FALSE(CommandLine::parse(c.args, &error));
     EXPECT_EQ(error, c.error);
   }
+  // A board folder that is a file, or lies below one, is refused.
+  std::ofstream(dir / "file") << "x";
+  const std::pair<fs::path, std::string> folders[] = {
+      {dir / "file", "--board " + (dir / "file").string() + ": not a folder"},
+      {dir / "file" / "b", "--board " + (dir / "file" / "b").string() + ": cannot make the folder: Not a directory"},
+  };
+  for (const auto& [folder, message] : folders) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::parse({"--board", folder.string()}, &error));
+    EXPECT_EQ(error, message);
+  }
   std::ofstream(dir / "settings") << "colour = blue\n";
   std::string error;
   EXPECT_FALSE(CommandLine::parse({"--board", dir.string()}, &error));

@@ -55,6 +55,8 @@ TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoa
   EXPECT_EQ(panels.GetCpPasswordLevel(0), 90);
   EXPECT_EQ(panels.GetCpPasswordLevel(1), 40);
   EXPECT_EQ(panels.GetCpPasswordLevel(2), 0);
+  EXPECT_EQ(panels.GetCpPasswordLevel(3), 0) << "a panel beyond the table reads as none";
+  EXPECT_EQ(panels.GetCpBoardNo(0xFFFE), 0);
   ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
   EXPECT_EQ(RouterControlBase::NumberOfLevels(), 6);
   EXPECT_FALSE(RouterControlBase::RangeIsValid(2, 0));

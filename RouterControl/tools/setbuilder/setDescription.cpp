@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace rc::setbuilder {
 namespace {
@@ -453,9 +454,84 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
   }
 }
 
+// The line each board, level, input and output was given on, for the checks of meaning.
+struct ItemLines {
+  std::vector<int> boards, levels, inputs, outputs;
+};
+
+// What the set means, beyond each line's syntax: every level on a board of the set, every
+// input and output number within its level's size, board numbers and input and output
+// names given once. Throws with the line of the first fault.
+void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
+  const auto fault = [](int line, const std::string& what) {
+    throw std::runtime_error("line " + std::to_string(line) + ": " + what);
+  };
+  std::map<std::uint16_t, int> boards;
+  for (std::size_t i = 0; i < set.boards.size(); ++i) {
+    const auto [at, fresh] = boards.emplace(set.boards[i].number, lines.boards[i]);
+    if (!fresh) {
+      fault(lines.boards[i], "board " + std::to_string(set.boards[i].number) + " is given twice (first on line " +
+                                 std::to_string(at->second) + ")");
+    }
+  }
+  for (std::size_t i = 0; i < set.levels.size(); ++i) {
+    if (!boards.contains(set.levels[i].board)) {
+      fault(lines.levels[i], "level " + set.levels[i].name + " is on board " + std::to_string(set.levels[i].board) +
+                                 ", which the set does not have");
+    }
+  }
+  const auto checkEnds = [&](const auto& ends, const std::vector<int>& at, const char* kind, auto size) {
+    std::map<std::string, int> names;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      const auto [first, fresh] = names.emplace(ends[i].name, at[i]);
+      if (!fresh) {
+        fault(at[i], std::string(kind) + " name " + ends[i].name + " is given twice (first on line " +
+                         std::to_string(first->second) + ")");
+      }
+      for (const auto& [level, entry] : ends[i].levels) {
+        if (level >= set.levels.size()) {
+          fault(at[i], "level " + std::to_string(level) + " is not in the set");
+        }
+        const std::uint16_t number = size(entry);
+        const std::uint16_t count = std::string_view(kind) == "input" ? set.levels[level].inputs
+                                                                      : set.levels[level].outputs;
+        if (number != 0xFFFF && number >= count) {
+          fault(at[i], std::string(kind) + " " + ends[i].name + ": " + std::to_string(number) + " is beyond level " +
+                           set.levels[level].name + "'s " + std::to_string(count) + " " + kind + "s");
+        }
+      }
+    }
+  };
+  checkEnds(set.inputs, lines.inputs, "input", [](const Entry& e) { return e.value; });
+  checkEnds(set.outputs, lines.outputs, "output", [](std::uint16_t v) { return v; });
+}
+
+std::optional<SetDescription> ParseLines(const std::string& text, std::string* error, ItemLines* itemLines);
+
 }  // namespace
 
 std::optional<SetDescription> SetDescription::Parse(const std::string& text, std::string* error) {
+  return ParseLines(text, error, nullptr);
+}
+
+std::optional<SetDescription> SetDescription::ParseAndCheck(const std::string& text, std::string* error) {
+  ItemLines lines;
+  auto set = ParseLines(text, error, &lines);
+  if (!set) {
+    return set;
+  }
+  try {
+    CheckMeaning(*set, lines);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+  return set;
+}
+
+namespace {
+
+std::optional<SetDescription> ParseLines(const std::string& text, std::string* error, ItemLines* itemLines) {
   SetDescription set;
   std::vector<std::string> inputNames, outputNames;
   std::istringstream lines(text);
@@ -475,8 +551,18 @@ std::optional<SetDescription> SetDescription::Parse(const std::string& text, std
       if (error) *error = "line " + std::to_string(number) + ": " + e.what();
       return std::nullopt;
     }
+    if (itemLines) {
+      for (auto [list, size] : {std::pair{&itemLines->boards, set.boards.size()},
+                                {&itemLines->levels, set.levels.size()},
+                                {&itemLines->inputs, set.inputs.size()},
+                                {&itemLines->outputs, set.outputs.size()}}) {
+        list->resize(size, number);
+      }
+    }
   }
   return set;
 }
+
+}  // namespace
 
 }  // namespace rc::setbuilder

@@ -213,6 +213,9 @@ struct SetDescription {
 
   // Empty with `error` ("line N: ...") on a line that cannot be read.
   static std::optional<SetDescription> Parse(const std::string& text, std::string* error);
+  // Parse, then the set's meaning: every level on a board of the set, input and output
+  // numbers within their level's size, board numbers and input and output names given once.
+  static std::optional<SetDescription> ParseAndCheck(const std::string& text, std::string* error);
 };
 
 }  // namespace rc::setbuilder

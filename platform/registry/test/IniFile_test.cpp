@@ -49,5 +49,22 @@ TEST_F(IniFileTest, WritesReplaceInPlaceAndAppendNewKeysAndSections) {
   EXPECT_EQ(ini_.sections(), (std::vector<std::string>{"Network", "Apps"}));
 }
 
+// A section that stands twice is one section: what a read sees, an edit changes, and a
+// deleted key stays gone.
+TEST_F(IniFileTest, ARepeatedSectionIsOneSectionForReadsAndEdits) {
+  write("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[A]\r\nk=old\r\nx=2\r\n");
+  EXPECT_EQ(ini_.getString("A", "k", "none"), "old");
+  EXPECT_EQ(ini_.sections(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(ini_.keys("a"), (std::vector<std::string>{"x", "k"}));
+  ASSERT_TRUE(ini_.writeString("A", "k", "new"));
+  EXPECT_EQ(ini_.getString("A", "k", "none"), "new");
+  ASSERT_TRUE(ini_.deleteKey("a", "K"));
+  EXPECT_EQ(ini_.getString("A", "k", "none"), "none");
+  ASSERT_TRUE(ini_.deleteKey("A", "x"));
+  EXPECT_EQ(ini_.getString("A", "x", "none"), "none");
+  ASSERT_TRUE(ini_.writeString("A", "z", "3"));
+  EXPECT_EQ(read(), "[A]\r\nz=3\r\n[B]\r\ny=2\r\n[A]\r\n");
+}
+
 }  // namespace
 }  // namespace platform::registry

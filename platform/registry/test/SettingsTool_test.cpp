@@ -25,8 +25,9 @@ TEST(SettingsToolTest, SetsListsExportsAndDeletesTraceSwitches) {
   const std::string key = "HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging";
   EXPECT_EQ(run({"set", key, "EnableLogging", "1"}).code, 0);
   EXPECT_EQ(run({"set-number", "HKCU\\Software\\Tarnwood\\Console", "Port", "0x24a5"}).code, 0);
-  EXPECT_EQ(run({"get", key, "enablelogging"}).out, "1\n");
-  EXPECT_EQ(run({"get", "HKCU\\Software\\Tarnwood\\Console", "Port"}).out, "9381\n");
+  EXPECT_EQ(run({"get", key, "enablelogging"}).out, "1 (text)\n");
+  EXPECT_EQ(run({"get", "HKCU\\Software\\Tarnwood\\Console", "Port"}).out, "9381 (number)\n");
+  EXPECT_EQ(run({"get", "HKCU\\Software\\Tarnwood\\Console"}).out, "Port=9381 (number)\n");
   EXPECT_EQ(run({"list", "HKLM\\Software\\Tarnwood\\Orin"}).out, "1.0\\\n");
   EXPECT_NE(run({"export", key}).out.find("\"EnableLogging\"=\"1\""), std::string::npos);
   EXPECT_EQ(run({"delete", key, "EnableLogging"}).code, 0);
@@ -51,6 +52,9 @@ TEST(SettingsToolTest, BadUsageAndMissingKeysGiveClearErrors) {
     auto result = run(c.args);
     EXPECT_EQ(result.code, c.code) << ::testing::PrintToString(c.args);
     EXPECT_FALSE(result.err.empty());
+    if (c.code == 1) {
+      EXPECT_EQ(result.err.rfind("corvane-settings: ", 0), 0u) << result.err;
+    }
   }
 }
 

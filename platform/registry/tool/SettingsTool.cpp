@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/outputFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/SettingsStore.h"
 
@@ -30,10 +31,11 @@ std::pair<Hive, std::string> keyArgument(const std::string& text) {
   return *split;
 }
 
+// The value and its type, so that a text stored where a number belongs is visible.
 std::string shown(const Value& value) {
   if (const auto* number = std::get_if<std::uint32_t>(&value))
-    return std::to_string(*number);
-  return std::get<std::string>(value);
+    return std::to_string(*number) + " (number)";
+  return std::get<std::string>(value) + " (text)";
 }
 
 void printValues(const Key& key, std::ostream& out) {
@@ -43,9 +45,22 @@ void printValues(const Key& key, std::ostream& out) {
   }
 }
 
+// Standard error, each line started with the tool's name.
+struct ErrorStream {
+  std::ostream& stream;
+  template <typename T>
+  std::ostream& operator<<(const T& text) {
+    return stream << "corvane-settings: " << text;
+  }
+};
+
 }  // namespace
 
-int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+const char* settingsToolUsage() { return kUsage; }
+
+
+int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& errStream) {
+  ErrorStream err{errStream};
   std::vector<std::string> args = argsIn;
   std::filesystem::path root;
   if (args.size() >= 2 && args[0] == "--root") {
@@ -53,7 +68,9 @@ int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, s
     args.erase(args.begin(), args.begin() + 2);
   }
   auto usage = [&] {
-    err << kUsage;
+    errStream << "corvane-settings: "
+              << (args.empty() ? std::string("no command") : "unknown command or wrong arguments: " + args[0]) << "\n"
+              << kUsage;
     return 2;
   };
   if (args.empty())
@@ -107,8 +124,8 @@ int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, s
       auto text = RegFile::exportKey(SettingsStore(root, SettingsStore::Mode::ReadOnly), hive, path);
       if (args.size() == 2) {
         out << text;
-      } else if (!(std::ofstream(args[2], std::ios::binary) << text)) {
-        err << "cannot write " << args[2] << "\n";
+      } else if (std::string error; !cli::replaceFile(args[2], text, &error)) {
+        err << error << "\n";
         return 1;
       }
     } else if (command == "import" && args.size() == 2) {

@@ -97,6 +97,8 @@ TEST_F(FolderArchiveTest, HostileArchivesAreRefusedWithNothingWrittenOutside) {
       {"absolute link", {{"evil", "/etc", true}}},
       {"link out through a link to the folder itself", {{"a", ".", true}, {"a/a/evil", "../outside", true}}},
       {"file then link through its folder", {{"d/f", "1"}, {"d/l", "../../evil", true}}},
+      {"link to itself", {{"loop", "loop", true}}},
+      {"two links in a loop", {{"first", "loop", true}, {"loop", "first", true}}},
   };
   fs::path work = at("work");
   for (const auto& c : cases) {
@@ -114,6 +116,7 @@ TEST_F(FolderArchiveTest, HostileArchivesAreRefusedWithNothingWrittenOutside) {
     EXPECT_EQ(inWork, std::vector<fs::path>{work / "target"}) << c.what;
     EXPECT_FALSE(fs::exists(at("evil"))) << c.what;
     EXPECT_FALSE(fs::exists("/tmp/cvsys_evil_abs")) << c.what;
+    EXPECT_FALSE(fs::is_symlink(work / "target" / "loop")) << c.what << ": a refused link stays";
   }
 }
 

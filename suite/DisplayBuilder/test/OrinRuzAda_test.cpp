@@ -286,8 +286,6 @@ TEST_F(TinySet, PathFindingGroupsMoveOrContinueAcrossPages) {
 TEST_F(TinySet, SampleSetWritesItsPagesWithoutErrors) {
   fs::remove_all(root / "Config");
   fs::copy(sourceDir() / "examples/sets", root / "Config", fs::copy_options::recursive);
-  // The sample's common set has no machine type table yet; this one marks its machine type.
-  fs::copy_file(golden() / "SampleCommon/dev_type", root / "Config/common/dev_type");
   ASSERT_EQ(run("STUDIO"), S_OK);
   EXPECT_TRUE(events.errors.empty()) << events.errors.front();
   EXPECT_EQ(events.pageFiles(), (std::vector<std::string>{"OUTPUTS.vga", "VGA-DESC.VGA"}));

@@ -1,18 +1,34 @@
-// displaybuilder [--root DIR] SET
-// Writes the status display page files of the configuration set SET (the folder config/SET of
-// the installation root, by default $CORVANE_ROOT) and lists the page files it wrote.
-// Questions are answered with their default button. Exit code: 0 without errors, 1 when the
-// run reported errors, 2 for a wrong command line.
+// displaybuilder: writes the status display page files of a configuration set.
 #include "suite/DisplayBuilder/OrinRuzAda.h"
 
 #include "Orin/ClassicSet/InstallRoot.h"
+#include "Orin/ClassicSet/SetPaths.h"
+#include "cli/outputFile.h"
+#include "cli/program.h"
+
+#include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+const cli::Program program(
+    "displaybuilder",
+    "usage: displaybuilder [--root DIR] SET\n"
+    "Writes the status display page files of the configuration set SET (the folder config/SET of\n"
+    "the installation root DIR, by default $CORVANE_ROOT) and lists the page files it wrote.\n"
+    "The pages are written aside first; the set's old pages are replaced only when the run\n"
+    "reported no error. Questions are answered with their default button.\n"
+    "Exit code: 0 without errors, 1 when the run reported errors, 2 for a wrong command line.\n");
+
+constexpr std::string_view kCannotOpen = "Cannot open VGA Descriptor File";
 
 class Printer : public suite::display::OrinRuzAdaEvents {
  public:
@@ -22,47 +38,107 @@ class Printer : public suite::display::OrinRuzAdaEvents {
       std::cout << name << '\n';
     }
   }
-  void GenMessage(const std::string& msg) override { std::cout << msg << '\n'; }
-  void GenError(const std::string& msg, bool) override { std::cerr << "error: " << msg << '\n'; }
+  void GenMessage(const std::string& msg) override {
+    if (msg.starts_with(kCannotOpen)) {
+      program.error(msg);
+      ++errors;
+      return;
+    }
+    std::cout << msg << '\n';
+  }
+  void GenError(const std::string& msg, bool) override { program.error(msg); }
 
   std::vector<std::string> pages;
+  int errors = 0;
 };
 
-int usage() {
-  std::cerr << "usage: displaybuilder [--root DIR] SET\n";
-  return 2;
+// A scratch copy of the set folder (and the common folder beside it) where the run writes its
+// pages; removed when the program ends.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "displaybuilder-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+bool copyFolder(const fs::path& from, const fs::path& to, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  if (!ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) *error = "cannot copy " + from.string() + ": " + ec.message();
+  return !ec;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code)) return code;
   std::string root = orin::classic::installRoot().string();
   std::string set;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--root" && i + 1 < argc)
       root = argv[++i];
-    else if (!arg.starts_with("-") && set.empty())
+    else if (arg == "--root")
+      return program.usageError("--root needs a folder");
+    else if (arg.starts_with("-"))
+      return program.usageError("unknown option " + arg);
+    else if (set.empty())
       set = arg;
     else
-      return usage();
+      return program.usageError("one SET only");
   }
-  if (set.empty())
-    return usage();
+  if (set.empty()) return program.usageError("no SET");
+
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return program.fail("no installation root folder " + root);
+  const fs::path configFolder = orin::classic::paths::resolve(root, "config");
+  const fs::path setFolder = orin::classic::paths::resolve(configFolder, set);
+  if (!fs::is_directory(setFolder, ec)) return program.fail("no configuration set folder " + setFolder.string());
+
+  Scratch scratch;
+  if (scratch.path().empty()) return program.fail("cannot make a temporary folder");
+  const fs::path scratchConfig = scratch.path() / "config";
+  std::string error;
+  if (!copyFolder(setFolder, scratchConfig / setFolder.filename(), &error)) return program.fail(error);
+  const fs::path common = orin::classic::paths::resolve(configFolder, "common");
+  if (fs::is_directory(common, ec) && !copyFolder(common, scratchConfig / common.filename(), &error)) {
+    return program.fail(error);
+  }
 
   suite::display::OrinRuzAda generator;
   Printer printer;
   generator.Advise(&printer);
-  if (generator.DoRuzAda(set, root) != suite::display::S_OK) {
-    std::cerr << "displaybuilder: \"" << set << "\" is no configuration set name\n";
-    return 2;
+  if (generator.DoRuzAda(setFolder.filename().string(), scratch.path().string()) != suite::display::S_OK) {
+    return program.usageError("\"" + set + "\" is no configuration set name");
+  }
+  const int errors = generator.ErrorCount() + printer.errors;
+  if (errors != 0) {
+    std::cout << errors << " error(s); the set's pages are left as they were\n";
+    return 1;
   }
   std::cout << "Page files:\n";
   for (const auto& page : printer.pages) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(page, ec);
-    std::cout << "  " << page << "  (" << (ec ? 0 : size) << " bytes)\n";
+    const fs::path written = page;
+    const fs::path target = setFolder / written.filename();
+    std::ifstream in(written, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || !cli::replaceFile(target, bytes.str(), &error)) {
+      return program.fail(error.empty() ? "cannot read " + written.string() : error);
+    }
+    std::cout << "  " << target.string() << "  (" << bytes.str().size() << " bytes)\n";
   }
-  std::cout << generator.ErrorCount() << " error(s)\n";
-  return generator.ErrorCount() == 0 ? 0 : 1;
+  std::cout << "0 error(s)\n";
+  return 0;
 }

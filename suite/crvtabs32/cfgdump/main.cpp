@@ -1,9 +1,14 @@
 // cfgdump: prints a compiled configuration set's lists and chosen tables.
 
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
+#include "cli/program.h"
 #include "suite/crvtabs32/CompositeFile.h"
 #include "suite/crvtabs32/Error.h"
 #include "suite/crvtabs32/SetDump.h"
@@ -34,49 +39,86 @@ bool parseEnd(std::string_view text, std::uint16_t& physical, std::uint16_t& lev
 
 int main(int argc, char** argv) {
   using namespace suite::crvtabs;
+  const cli::Program program("cfgdump", kUsage);
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code)) {
+    return code;
+  }
   if (argc < 2 || std::string_view(argv[1]).starts_with("-")) {
-    std::cerr << kUsage;
-    return 2;
+    return program.usageError(argc < 2 ? "no FILE" : "FILE comes first");
+  }
+  // Every option is checked before anything is printed.
+  enum class Table { Boards, Switchers, Inputs, Outputs, Paths, Panels, Tie };
+  std::vector<std::pair<Table, path_info>> tables;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    path_info tie;
+    if (option == "--boards") {
+      tables.emplace_back(Table::Boards, tie);
+    } else if (option == "--switchers") {
+      tables.emplace_back(Table::Switchers, tie);
+    } else if (option == "--inputs") {
+      tables.emplace_back(Table::Inputs, tie);
+    } else if (option == "--outputs") {
+      tables.emplace_back(Table::Outputs, tie);
+    } else if (option == "--paths") {
+      tables.emplace_back(Table::Paths, tie);
+    } else if (option == "--panels") {
+      tables.emplace_back(Table::Panels, tie);
+    } else if (option == "--tie-input" && i + 1 < argc &&
+               parseEnd(argv[i + 1], tie.physicalInput, tie.destinationLevel)) {
+      tables.emplace_back(Table::Tie, tie);
+      ++i;
+    } else if (option == "--tie-output" && i + 1 < argc &&
+               parseEnd(argv[i + 1], tie.physicalOutput, tie.sourceLevel)) {
+      tables.emplace_back(Table::Tie, tie);
+      ++i;
+    } else {
+      return program.usageError("bad argument \"" + std::string(option) + "\"");
+    }
   }
   std::string path = argv[1];
   if (path.find('/') == std::string::npos) {
     path = "./" + path;  // a file named on the command line is a path, not a name in the active folder
   }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    return program.fail(std::string(argv[1]) + ": " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file"));
+  }
+  if (std::filesystem::file_size(path, ec) == 0) {
+    return program.fail(std::string(argv[1]) + ": the file is empty");
+  }
   try {
     CompositeFile file(path);
     SetDump dump(file, std::cout);
     dump.Lists();
-    for (int i = 2; i < argc; ++i) {
-      const std::string_view option = argv[i];
-      path_info tie;
-      if (option == "--boards") {
-        dump.Boards();
-      } else if (option == "--switchers") {
-        dump.Switchers();
-      } else if (option == "--inputs") {
-        dump.Inputs();
-      } else if (option == "--outputs") {
-        dump.Outputs();
-      } else if (option == "--paths") {
-        dump.Paths();
-      } else if (option == "--panels") {
-        dump.Panels();
-      } else if (option == "--tie-input" && i + 1 < argc &&
-                 parseEnd(argv[i + 1], tie.physicalInput, tie.destinationLevel)) {
-        dump.TiePath(tie);
-        ++i;
-      } else if (option == "--tie-output" && i + 1 < argc &&
-                 parseEnd(argv[i + 1], tie.physicalOutput, tie.sourceLevel)) {
-        dump.TiePath(tie);
-        ++i;
-      } else {
-        std::cerr << "cfgdump: bad argument \"" << option << "\"\n" << kUsage;
-        return 2;
+    for (const auto& [table, tie] : tables) {
+      switch (table) {
+        case Table::Boards: dump.Boards(); break;
+        case Table::Switchers: dump.Switchers(); break;
+        case Table::Inputs: dump.Inputs(); break;
+        case Table::Outputs: dump.Outputs(); break;
+        case Table::Paths: dump.Paths(); break;
+        case Table::Panels: dump.Panels(); break;
+        case Table::Tie: dump.TiePath(tie); break;
       }
     }
+    std::cout.flush();
+    if ((file.CompleteCfgCrc() != 0xFFFF || file.IsCompleteCfg()) && file.ContentsCrc() != file.CompleteCfgCrc()) {
+      return program.fail(std::string(argv[1]) + ": the file's CRC differs from its contents");
+    }
   } catch (const Error& e) {
-    std::cerr << "cfgdump: " << e.what() << "\n";
-    return 1;
+    // The reader's own texts name its internal checks; the user learns what is wrong with the file.
+    std::string what;
+    for (const char c : std::string_view(e.what())) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      what += c >= 32 && c < 127 ? std::string(1, c) : std::string(code);
+    }
+    const bool internal = what.find("fread(") != std::string::npos || what.find("Assert") != std::string::npos ||
+                          what.find("__") != std::string::npos;
+    return program.fail(std::string(argv[1]) + ": " +
+                        (internal ? "not a configuration set (the file is too short or damaged)" : what));
   }
   return 0;
 }

@@ -14,7 +14,8 @@ TEST_F(MachineControlTableTest, DevicesAndWhetherTheyAreMachines) {
   CompositeFile file(path_.string());
   const MachineControlTable devices(file);
   ASSERT_EQ(devices.GetNumElements(), 2);
-  EXPECT_EQ(std::string(devices.GetDeviceName(0), 8), "VTR1    ");
+  // The name fills its field and the board number follows: the name ends with the field.
+  EXPECT_EQ(devices.GetDeviceName(0), "VTR1    ");
   EXPECT_EQ(devices.GetBoard(0), 0x0102);
   EXPECT_EQ(devices.GetPort(0), 0x0304);
   EXPECT_EQ(devices.GetDriverType(0), 0x0506);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RouterControl/config/testing/listFixture.h"
 
 namespace {
@@ -59,6 +61,16 @@ TEST(CorvaneConfigListTest, ListsThatRunPastTheFileAreRefusedUntouched) {
     EXPECT_EQ(CorvaneConfigList::ByteSwap(file, &why), -1) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
     EXPECT_EQ(file, c.file) << c.what;
+  }
+  // A header cut inside its name: the refusal names only the bytes the file holds, never
+  // what lies past its end (here letters left behind in the same allocation).
+  for (const std::size_t keep : {std::size_t{1}, std::size_t{18 + 4 + 5}}) {
+    auto file = ListFixture().List("ip", {1, 2, 3, 4}).List("sw_input", {1}).End();
+    std::fill(file.begin() + static_cast<std::ptrdiff_t>(keep), file.end(), 'x');
+    file.resize(keep);
+    std::string why;
+    EXPECT_EQ(CorvaneConfigList::ByteSwap(file, &why), -1) << keep;
+    EXPECT_EQ(why.find("xx"), std::string::npos) << why;
   }
   auto overLong = cases[0].file;
   unsigned long count = 7;

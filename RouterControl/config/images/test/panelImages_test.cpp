@@ -245,6 +245,26 @@ TEST_F(PanelImagesTest, MoreSerialPortsThanTheBoardHoldsAreRefused) {
   EXPECT_EQ(protocols.GetBaudrate(15, rc::ConfigData::CURRENT_IMAGE), 9600u);
 }
 
+// List data is only 2-byte aligned: the 32-bit baud rates read the same wherever the lists
+// stand (here moved by an empty list in front).
+TEST_F(PanelImagesTest, SerialPortsReadTheSameAtAnyEvenPlaceInTheFile) {
+  Bytes sb, baud;
+  for (int p = 0; p < 4; ++p) {
+    Put16(sb, 0), sb.push_back(static_cast<std::uint8_t>(p)), sb.push_back('c');
+    Put16(baud, 0), Put16(baud, static_cast<std::uint16_t>(p)), Put16(baud, 1), Put16(baud, static_cast<std::uint16_t>(p));
+  }
+  for (const bool shifted : {false, true}) {
+    ListFixture fixture;
+    if (shifted) fixture.List("pad", {});
+    Bytes file = fixture.List("sbprtnew", sb).List("baudrate", baud).End();
+    ASSERT_EQ(rc::CorvaneConfigList::ByteSwap(file), 0);
+    rc::SerialProtocolImage protocols;
+    ASSERT_EQ(protocols.Restore(file, false), 0) << shifted;
+    for (std::uint16_t p = 0; p < 4; ++p)
+      EXPECT_EQ(protocols.GetBaudrate(p, rc::ConfigData::ALTERNATE_IMAGE), 0x10000u + p) << shifted;
+  }
+}
+
 TEST(BoardPasswordTest, WebPanelLettersAreABoardSettingWithTheFactoryDefault) {
   const auto dir = std::filesystem::temp_directory_path() / ("webletters_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

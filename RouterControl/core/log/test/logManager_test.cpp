@@ -306,6 +306,54 @@ TEST_F(LogManagerTest, GetLogOfAnEmptyFileCopiesNothing) {
   EXPECT_EQ(errors.Text(), "");
 }
 
+// A status whose current file's write position stands a few bytes into the file (possible
+// when the file is not walked again at start-up): the read-back finds the start of the file.
+TEST_F(LogManagerTest, GetLogFromAWritePositionInsideTheFirstRecordCopiesNothing) {
+  for (std::uint32_t i = 0; i < 3; ++i) ASSERT_EQ(manager_->WriteLog(Event(kStart + i)), 0);
+  ASSERT_EQ(manager_->CloseLog(), 0);
+  for (const std::uint32_t used : {1u, 2u, 3u, 5u}) {
+    auto state = manager_->State();
+    state.files[state.current].bytesUsed = used;
+    state.files[state.current].endTime = kStart + 9;
+    const auto bytes = state.Encode();
+    std::ofstream(Aux("LOG/STATE"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Restart();
+    ASSERT_EQ(manager_->State().files[state.current].bytesUsed, used);
+    std::vector<LogRecord::Slot> slots(4);
+    EXPECT_EQ(manager_->GetLog(slots.data(), 4), 0) << used;
+  }
+}
+
+// The status names the files it creates, repairs and sets aside: a name other than the log
+// folder's own for its index is refused, the default names are used and nothing outside the
+// folder is touched.
+TEST_F(LogManagerTest, StatusNamingFilesOutsideTheLogFolderFallsBackToTheDefaultNames) {
+  for (std::uint32_t i = 0; i < 3; ++i) ASSERT_EQ(manager_->WriteLog(Event(kStart + i)), 0);
+  const auto keep = Aux("KEEP.DAT");
+  const std::string board = keep.parent_path().string();
+  const char* names[] = {"/ata1/KEEP.DAT", "/ata1", "/ata1/LOG/../KEEP.DAT", "/ata1/LOG/LOG.004", ""};
+  for (const char* name : names) {
+    std::ofstream(keep) << "precious";
+    auto state = manager_->State();
+    state.files[state.current].name = name;
+    state.files[state.current].endTime = 0;  // a file the start-up repair walks
+    const auto bytes = state.Encode();
+    std::ofstream(Aux("LOG/STATE"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    CapturedOutput errors;
+    manager_ = std::make_unique<LogManager>();
+    manager_->SetOutput(console_.File(), errors.File());
+    ASSERT_EQ(manager_->Initialize(), 0) << name;
+    EXPECT_NE(errors.Text().find("using the default names"), std::string::npos) << name;
+    EXPECT_EQ(ReadBytes(keep, 8), std::vector<std::uint8_t>({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'})) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(board)) << name;
+    for (int i = 0; i < LogManager::kFiles; ++i)
+      EXPECT_EQ(manager_->State().files[i].name, "/ata1/LOG/LOG.00" + std::to_string(i)) << name;
+    ASSERT_EQ(manager_->WriteLog(Event(kStart + 10)), 0) << name;
+  }
+}
+
 class GetLogCommandTest : public BoardTest {};
 
 TEST_F(GetLogCommandTest, TestGetLogPrintsTheNewest32RecordsOnePerLine) {
@@ -323,6 +371,15 @@ TEST_F(GetLogCommandTest, TestGetLogPrintsTheNewest32RecordsOnePerLine) {
   EXPECT_EQ(lines.front(), "20270115.08003903: Logging configuration version is e39. (test.cc:7)");
   EXPECT_EQ(lines.back(), "20270115.08000803: Logging configuration version is e8. (test.cc:7)");
   EXPECT_EQ(errors.Text(), "");
+}
+
+TEST_F(GetLogCommandTest, PrintErrorPrintsTheCatalogueTextOfANumber) {
+  logCommandsAdd();
+  CapturedOutput last, outside;
+  ASSERT_TRUE(rtos::Shell::instance().execute("printError 127", last.File()));
+  EXPECT_EQ(last.Text().rfind("This is the last message, it is unused\n", 0), 0u) << last.Text();
+  ASSERT_TRUE(rtos::Shell::instance().execute("printError 128", outside.File()));
+  EXPECT_EQ(outside.Text().rfind("Out of range\n", 0), 0u) << outside.Text();
 }
 
 class NoAuxDiskLogTest : public BoardTest {

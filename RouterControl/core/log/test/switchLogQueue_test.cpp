@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "RouterControl/KX7000_BSP/frameArbiter.h"
@@ -141,6 +142,42 @@ TEST_F(SwitchLoggerTest, SwitchLogPrintRefusesBadArguments) {
   EXPECT_EQ(manager_->ShowLog(0, 0, 0, 13, 0), -1);
   const std::string errors = errors_.Text();
   EXPECT_EQ(errors.substr(errors.find("Bad")), "Bad time (hours = 24)\nBad month 13\n");
+}
+
+// The status names the files the switch log creates: a name other than the log folder's own
+// for its index (elsewhere on the disk, a folder, one that cannot be created) is reported and
+// the default names are used; nothing outside the folder is touched and logging goes on.
+TEST_F(SwitchLoggerTest, StatusNamingFilesOutsideTheLogFolderFallsBackToTheDefaultNames) {
+  Log(List(kStart, 2));
+  const auto keep = Aux("KEEP.DAT");
+  const char* names[] = {"/ata1/KEEP.DAT", "/", "/ata1/NOFOLDER/SW_LOG.000", "/ata0/SW_LOG.000",
+                         "/ata1/SW_LOG/SW_LOG.003"};
+  for (const char* name : names) {
+    std::ofstream(keep) << "precious";
+    queue_.reset();
+    manager_.reset();
+    SwitchLogState state;
+    {
+      const auto bytes = ReadBytes(Aux("SW_LOG/STATE"), SwitchLogState::kBytes);
+      state = SwitchLogState::Decode(bytes.data(), bytes.size());
+    }
+    state.files[1].name = name;
+    const auto bytes = state.Encode();
+    std::ofstream(Aux("SW_LOG/STATE"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    CapturedOutput errors;
+    manager_ = std::make_unique<SwitchLogManager>();
+    manager_->SetOutput(console_.File(), errors.File());
+    queue_ = std::make_unique<SwitchLogQueue>(*manager_);
+    ASSERT_EQ(queue_->DependInit(), 0) << name;
+    EXPECT_NE(errors.Text().find("using the default names"), std::string::npos) << name;
+    EXPECT_EQ(ReadBytes(keep, 8), std::vector<std::uint8_t>({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'})) << name;
+    for (int i = 0; i < SwitchLogManager::kFiles; ++i)
+      EXPECT_EQ(manager_->State().files[i].name, "/ata1/SW_LOG/SW_LOG.00" + std::to_string(i)) << name;
+    Log(List(kStart + 5, 1));
+    EXPECT_FALSE(manager_->Stopped()) << name;
+    EXPECT_EQ(manager_->BytesWritten(), 24u + 8) << name;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
+#include "RouterControl/host/shell.h"
 
 namespace rc {
 namespace {
@@ -22,7 +23,24 @@ HelpRun Help(const char* text) {
   return {result, out.Text()};
 }
 
-TEST(Kx7000Help, MatchesByTheBeginningOfTheName) {
+// Every command of the table registered (as the whole board registers them), or not.
+void RegisterTable(bool registered) {
+  for (const auto& entry : kx7000HelpArray) {
+    if (registered) {
+      rtos::Shell::instance().addCommand(entry.name, "", [](rtos::ShellCall&) { return 0; });
+    } else {
+      rtos::Shell::instance().remove(entry.name);
+    }
+  }
+}
+
+class Kx7000Help : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTable(true); }
+  void TearDown() override { RegisterTable(false); }
+};
+
+TEST_F(Kx7000Help, MatchesByTheBeginningOfTheName) {
   const HelpRun filter = Help("switchFilter");
   EXPECT_EQ(filter.result, 0);
   EXPECT_NE(filter.text.find("8 matches:\n"), std::string::npos);
@@ -42,7 +60,7 @@ TEST(Kx7000Help, MatchesByTheBeginningOfTheName) {
   EXPECT_NE(none.text.find("No match found for zz\n"), std::string::npos);
 }
 
-TEST(Kx7000Help, WithoutTextListsEveryNameTwoALine) {
+TEST_F(Kx7000Help, WithoutTextListsEveryNameTwoALine) {
   const HelpRun all = Help(nullptr);
   EXPECT_EQ(test::LinesWith(all.text, "bdump").front(), "bdump                       cardWatchShow              ");
   EXPECT_EQ(test::LinesWith(all.text, "webShow").front(), "webConfigShow               webShow                    ");
@@ -51,6 +69,17 @@ TEST(Kx7000Help, WithoutTextListsEveryNameTwoALine) {
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
     EXPECT_NE(all.text.find(entry.name), std::string::npos) << entry.name;
   }
+}
+
+TEST_F(Kx7000Help, CommandsThatAreNotRegisteredAreMarked) {
+  rtos::Shell::instance().remove("cardWatchShow");
+  rtos::Shell::instance().remove("bootpShow");
+  const HelpRun all = Help(nullptr);
+  EXPECT_EQ(test::LinesWith(all.text, "bdump").front(), "bdump                       cardWatchShow*             ");
+  EXPECT_NE(all.text.find("* not in this build: the shell answers \"undefined symbol\"\n"), std::string::npos);
+  EXPECT_NE(Help("bootp").text.find("bootpShow*(void)\n"), std::string::npos);
+  RegisterTable(true);
+  EXPECT_EQ(Help(nullptr).text.find("not in this build"), std::string::npos);
 }
 
 }  // namespace

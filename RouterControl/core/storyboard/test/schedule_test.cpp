@@ -7,10 +7,12 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/core/testing/frameFixture.h"
 #include "RouterControl/core/testing/xptTakeActor.h"
+#include "RouterControl/core/time/localTime.h"
 
 namespace rc::test {
 namespace {
@@ -218,9 +220,19 @@ TEST_F(ScheduleTest, FloodBeyondTheUrgentDirectorLosesNoActor) {
   EXPECT_EQ(Add(Make(Actor::URGENT, 1, 1)), 0u) << "scheduling goes on";
 }
 
+// The board's time zone, whatever the host's, until the end of the scope.
+struct BoardZone {
+  explicit BoardZone(const char* zone) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    LocalTime::SetZone(zone);
+  }
+  ~BoardZone() { LocalTime::SetZone("UTC::0"); }
+};
+
 TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  // The makeup event gives the agenda's time as the board's local time (5 hours west).
+  const BoardZone zone("EST::300");
   CapturingEventSink sink;
   ASSERT_EQ(Add(Deferred(4)), 0u);
   const VideoFrameTime due = In(4);
@@ -231,7 +243,7 @@ TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
   ASSERT_EQ(sink.events.size(), 1u);
   EXPECT_EQ(sink.events[0].Word().Number(), 114);
   char expected[96];
-  std::snprintf(expected, sizeof expected, "1 deferred events for 01/15/27 08:00:00:%02u reassigned for makeup.",
+  std::snprintf(expected, sizeof expected, "1 deferred events for 01/15/27 03:00:00:%02u reassigned for makeup.",
                 static_cast<unsigned>(due.frame));
   EXPECT_NE(sink.events[0].Text().find(expected), std::string::npos) << sink.events[0].Text();
   Tick();
@@ -274,13 +286,20 @@ TEST_F(ScheduleTest, SlackObserversAreToldOnceWhenIdle) {
 }
 
 TEST_F(ScheduleTest, ShowOnAnIdleBoardAndInDetail) {
+  // The heading's date and time are the board's local time, as timeShow shows it.
+  const BoardZone zone("EST::300");
+  CoreServices services;
+  services.calendarSeconds = [] { return std::int64_t{1'800'000'000}; };  // 2027-01-15 08:00:00 UTC
+  installCoreServices(std::move(services));
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
   schedule->Show(1, out);
   std::fclose(out);
+  installCoreServices({});
   const std::string report(text, size);
   free(text);
+  EXPECT_EQ(report.rfind("Storyboard --------------------------------------- 01/15/27 03:00:00\n\n", 0), 0u) << report;
   EXPECT_NE(report.find("Urgent           0         0         0         0  0x00000000\n"), std::string::npos) << report;
   EXPECT_NE(report.find("No deferred events\n"), std::string::npos);
   EXPECT_NE(report.find("   QoS   Status"), std::string::npos);

@@ -40,3 +40,31 @@ TEST(SetDescriptionTest, InputsOutputsAndExclusionsByName) {
 }
 
 }  // namespace
+
+TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
+  const std::string boards =
+      "board number=0 name=A mac=02:00:00:00:00:01\n"
+      "level switcher=S name=V board=0 physical=0 inputs=4 outputs=2\n";
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {boards + "board number=0 name=B mac=02:00:00:00:00:02\n", "line 3: board 0 is given twice (first on line 1)"},
+      {boards + "level switcher=S name=W board=7 physical=1 inputs=4 outputs=4\n",
+       "line 3: level W is on board 7, which the set does not have"},
+      {boards + "input name=I L0=4\n", "line 3: input I: 4 is beyond level V's 4 inputs"},
+      {boards + "output name=O L0=2\n", "line 3: output O: 2 is beyond level V's 2 outputs"},
+      {boards + "input name=I L1=0\n", "line 3: level 1 is not in the set"},
+      {boards + "input name=I L0=0\n\ninput name=I L0=1\n", "line 5: input name I is given twice (first on line 3)"},
+      {boards + "output name=O L0=0\noutput name=O L0=1\n", "line 4: output name O is given twice (first on line 3)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(rc::setbuilder::SetDescription::ParseAndCheck(c.text, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  std::string error;
+  EXPECT_TRUE(rc::setbuilder::SetDescription::ParseAndCheck(boards + "input name=I L0=3\noutput name=O L0=1\n", &error))
+      << error;
+}

@@ -1,0 +1,99 @@
+// Failover of a board pair in real time: the active board is killed (SIGKILL) and the time
+// until its partner's slot of the frame shows ACTIVE is read from the frame the boards share
+// (not through a shell round trip). Reported in frames at 59.94 Hz: p50, p99 and max.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+constexpr double kFramesPerSecond = 60000.0 / 1001.0;
+constexpr int kTrials = 12;
+
+std::unique_ptr<test::Program> startBoard(const fs::path& dir, bool standby) {
+  std::vector<std::string> argv = {ROUTERCONTROL, "--board", dir.string()};
+  if (standby) argv.push_back("--standby");
+  auto board = std::make_unique<test::Program>(argv);
+  // Ready once its application is engaged (redundancy enabled): a standby still starting
+  // could not take over, whatever the frame does.
+  for (int i = 0; i < 300; ++i) {
+    const std::size_t from = board->Seen();
+    board->Write("rendezvousShow\n");
+    if (!board->ReadUntil("value = ", std::chrono::seconds(30))) break;
+    if (board->Since(from).find("(SYSTEM_ENGAGED) has occurred") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return board;
+}
+
+// The slot of the frame that is active, or -1 when none became active within the bound.
+int activeSlot(const fs::path& frame, std::chrono::seconds bound) {
+  const auto until = Steady::now() + bound;
+  while (Steady::now() < until) {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (bsp::FrameArbiter::Peek(frame, slot) == bsp::FrameArbiter::kActive) return slot;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+void Failover(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("bench_failover_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path frame = root / "frame";
+  std::vector<double> frames;
+  for (auto _ : state) {
+    std::unique_ptr<test::Program> boards[2] = {startBoard(root / "a", false), startBoard(root / "b", true)};
+    for (int trial = 0; trial < kTrials; ++trial) {
+      const int active = activeSlot(frame, std::chrono::seconds(30));
+      if (active < 0) {
+        state.SkipWithError("no board of the pair became active");
+        break;
+      }
+      // Board "a" asks for slot 0 and "b" (the standby) for slot 1, and a restarted board
+      // gets its own slot back (the one its dead process let go), so slot s is boards[s].
+      const int victim = active;
+      const auto killed = Steady::now();
+      ::kill(boards[victim]->pid(), SIGKILL);
+      const int partner = active ^ 1;
+      while (bsp::FrameArbiter::Peek(frame, partner) != bsp::FrameArbiter::kActive) {
+        if (Steady::now() - killed > std::chrono::seconds(10)) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+      const double seconds = std::chrono::duration<double>(Steady::now() - killed).count();
+      frames.push_back(seconds * kFramesPerSecond);
+      boards[victim]->WaitExit(std::chrono::seconds(10));
+      boards[victim] = startBoard(root / (victim == 0 ? "a" : "b"), victim == 1);
+    }
+  }
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    const auto at = [&](double q) {
+      return frames[std::min(frames.size() - 1, static_cast<std::size_t>(std::ceil(q * frames.size())) - 1)];
+    };
+    state.counters["p50_frames"] = at(0.50);
+    state.counters["p99_frames"] = at(0.99);
+    state.counters["max_frames"] = frames.back();
+    state.counters["trials"] = static_cast<double>(frames.size());
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(Failover)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "cli/program.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace cli {
+
+Program::Program(std::string name, std::string usage) : name_(std::move(name)), usage_(std::move(usage)) {}
+
+bool Program::answerStandardOption(std::span<char* const> arguments, int* exitCode) const {
+  for (const char* argument : arguments) {
+    const std::string_view word = argument ? argument : "";
+    if (word == "--") {
+      break;
+    }
+    if (word == "--help" || word == "-h") {
+      std::fwrite(usage_.data(), 1, usage_.size(), stdout);
+      std::fflush(stdout);
+      *exitCode = kSuccess;
+      return true;
+    }
+    if (word == "--version") {
+      const auto identity = buildIdentity();
+      std::printf("%s %.*s\n", name_.c_str(), static_cast<int>(identity.size()), identity.data());
+      std::fflush(stdout);
+      *exitCode = kSuccess;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Program::error(std::string_view message) const {
+  std::fprintf(stderr, "%s: %.*s\n", name_.c_str(), static_cast<int>(message.size()), message.data());
+}
+
+int Program::fail(std::string_view message) const {
+  error(message);
+  return kFailure;
+}
+
+int Program::usageError(std::string_view message) const {
+  error(message);
+  std::fwrite(usage_.data(), 1, usage_.size(), stderr);
+  return kUsage;
+}
+
+}  // namespace cli

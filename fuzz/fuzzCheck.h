@@ -1,0 +1,41 @@
+#pragma once
+// What every fuzz target may share: a check that aborts so the fuzzer reports a property that
+// does not hold, a temporary folder of the process's own, and writing a file.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+namespace fuzz {
+
+inline void Require(bool holds, const char* what) {
+  if (!holds) {
+    std::fprintf(stderr, "property does not hold: %s\n", what);
+    std::abort();
+  }
+}
+
+// A folder of this process's own under the system's temporary folder, removed at exit.
+inline const std::filesystem::path& ProcessFolder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / ("cv_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    std::atexit([] { std::filesystem::remove_all(ProcessFolder()); });
+    return path;
+  }();
+  return folder;
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace fuzz

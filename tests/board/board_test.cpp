@@ -1,0 +1,225 @@
+// The board process as an operator meets it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Board : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Each board in a parent folder of its own: boards that share a parent share a frame.
+    root = fs::path(::testing::TempDir()) / ("board_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::vector<std::string> command(const fs::path& board, std::vector<std::string> extra = {}) const {
+    std::vector<std::string> argv = {ROUTERCONTROL, "--board", board.string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return argv;
+  }
+
+  // Sends one line and returns the board's answer up to its result line (or what came
+  // before the board stopped answering).
+  static std::string ask(test::Program& board, const std::string& line) {
+    const std::size_t from = board.Seen();
+    board.Write(line + "\n");
+    board.ReadUntil("value = ");
+    return board.Since(from);
+  }
+
+  // The registered commands, from the shell's help.
+  static std::vector<std::string> commands(test::Program& board) {
+    const std::size_t from = board.Seen();
+    board.Write("help\n");
+    board.ReadUntil("value = ");
+    std::istringstream lines(board.Since(from));
+    std::vector<std::string> names;
+    bool inCommands = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("Commands:")) inCommands = true;
+      if (line.starts_with("Variables:")) break;
+      if (inCommands && line.starts_with("  ")) {
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
+
+  fs::path root;
+};
+
+TEST_F(Board, EveryCommandAnswersBadArgumentsWithoutStopping) {
+  // Commands that end the board, wait on the network or on the operator's answers, or
+  // rewrite its disks are tried elsewhere.
+  const std::set<std::string> apart = {"reboot",  "doReboot", "rebootBoard", "stopBoard", "reset",    "clockSet",
+                                       "sntpTimeGet", "download", "upload",   "hdFormat",  "ataMkBoot", "diskPart",
+                                       "diskPart40",  "copyboot", "setClock", "more",      "help",     "tickAdvance"};
+  const std::vector<std::string> arguments = {"", "-1", "500", "4294967296", "\"abc\"", "0x7fffffff",
+                                              "\"/etc/passwd\"", "1, 2, 3, 4"};
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--assert", "abort"}));
+  const auto names = commands(board);
+  ASSERT_GT(names.size(), 80u);
+  for (const auto& name : names) {
+    if (apart.contains(name)) continue;
+    for (const auto& argument : arguments) {
+      const std::string line = name + (argument.empty() ? "" : " " + argument);
+      // Blank lines answer a pager or a question the command may ask.
+      const std::string answer = ask(board, line + "\n\n\n\n");
+      ASSERT_NE(answer.find("value = "), std::string::npos) << "\"" << line << "\" gave no answer:\n" << answer;
+      EXPECT_EQ(answer.find("Assertion failed"), std::string::npos) << line << ":\n" << answer;
+    }
+  }
+  const auto outcome = board.Finish();
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+  EXPECT_EQ(outcome.err.find("Assertion failed"), std::string::npos) << outcome.err;
+}
+
+TEST_F(Board, TickAdvanceRefusesWhatIsOutOfRange) {
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  for (const char* bad : {"tickAdvance -1", "tickAdvance \"abc\"", "tickAdvance 4294967296", "tickAdvance"}) {
+    const auto answer = ask(board, bad);
+    EXPECT_NE(answer.find("usage: tickAdvance TICKS"), std::string::npos) << bad << ":\n" << answer;
+    EXPECT_NE(answer.find("value = -1"), std::string::npos) << bad;
+  }
+  EXPECT_NE(ask(board, "tickAdvance 120").find("value = 120 = "), std::string::npos);
+  EXPECT_NE(ask(board, "upTime").find("up 2 seconds"), std::string::npos);
+}
+
+TEST_F(Board, ANetworkWaitUnderVirtualTimeIsShown) {
+  // The wait runs in real time (at most 64 s) and says so at once; the board is not kept
+  // for its end.
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos);
+  board.Write("clockSet \"127.0.0.1:9\"\n");
+  EXPECT_TRUE(board.ReadUntil("waiting for 127.0.0.1:9 (at most 64 s)...")) << board.out();
+}
+
+TEST_F(Board, EveryCommandTheHelpListsExistsOrIsMarked) {
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  const auto names = commands(board);
+  const std::set<std::string> registered(names.begin(), names.end());
+  const auto help = ask(board, "kx7000Help");
+  std::istringstream words(help);
+  int listed = 0;
+  for (std::string word; words >> word;) {
+    if (word.find_first_of("*") == std::string::npos && !registered.contains(word)) continue;
+    if (word == "*" || word.starts_with("**")) continue;
+    const bool marked = word.ends_with("*");
+    const std::string name = marked ? word.substr(0, word.size() - 1) : word;
+    EXPECT_EQ(registered.contains(name), !marked) << name << (marked ? " is marked but registered" : " is missing");
+    ++listed;
+  }
+  EXPECT_GT(listed, 50);
+}
+
+TEST_F(Board, BoardPathsStayOnTheBoardsDisks) {
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  struct Case {
+    std::string line, answer;
+  };
+  const Case cases[] = {
+      {"crcShow \"/etc/passwd\"", "crcShow: \"/etc/passwd\" is not on the board's disks"},
+      {"crcShow \"/ata0/NONE.DAT\"", "crcShow: Can't open \"/ata0/NONE.DAT\""},
+      {"configVerify \"/etc/passwd\"", "configVerify: \"/etc/passwd\" is not on the board's disks"},
+      {"versionStringShow \"/etc/passwd\"", "versionStringShow: \"/etc/passwd\" is not on the board's disks"},
+      {"configRestore \"/ata0/NONE.DAT\"", "configRestore: Can't open \"/ata0/NONE.DAT\""},
+      {"dir \"/nonexistent\"", "/nonexistent is Not a DOS file system device."},
+      {"dir \"/ata0/" + std::string(300, 'a') + "\"", "Error: path too long"},
+      {"dir \"/ata0/" + std::string(1 << 20, 'a') + "\"", "Error: path too long"},
+  };
+  for (const Case& c : cases) {
+    const auto answer = ask(board, c.line);
+    EXPECT_NE(answer.find(c.answer), std::string::npos) << c.line.substr(0, 60) << ":\n" << answer.substr(0, 500);
+    // configRestore answers with its result code: 2, refused.
+    const bool restore = c.line.starts_with("configRestore");
+    EXPECT_NE(answer.find(restore ? "value = 2 = " : "value = -1"), std::string::npos) << c.line.substr(0, 60);
+  }
+}
+
+TEST_F(Board, AFreshBoardStartsWithoutErrorLines) {
+  const auto outcome = test::Run(command(root / "b", {"--virtual-time", "--exit-on-eof"}), "upTime\n");
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_EQ((outcome.out + outcome.err).find("Can't open status file"), std::string::npos) << outcome.out
+                                                                                           << outcome.err;
+  EXPECT_NE(outcome.out.find("up 0 seconds"), std::string::npos) << outcome.out;
+  const std::string said = "No configuration set /ata0/CONFIG.DAT";
+  const auto first = outcome.err.find(said);
+  EXPECT_NE(first, std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find(said, first + 1), std::string::npos) << "said once:\n" << outcome.err;
+}
+
+TEST_F(Board, SignalsStopTheBoardInOrderWithTheirOwnCode) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    // Standard input stays open: the shell is waiting on it when the signal comes.
+    test::Program board(command(root / "b"));
+    // In real time the application engages a moment after the shell answers.
+    bool engaged = false;
+    for (int i = 0; i < 100 && !engaged; ++i) {
+      engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
+      if (!engaged) ::usleep(100000);
+    }
+    ASSERT_TRUE(engaged) << board.out();
+    ::kill(board.pid(), signal);
+    EXPECT_EQ(board.WaitExit(), 128 + signal) << "signal " << signal << "\n" << board.err();
+  }
+}
+
+TEST_F(Board, CtrlCDuringTickAdvanceStopsOnlyTheAdvance) {
+  test::Program board(command(root / "b", {"--virtual-time"}));
+  ASSERT_NE(ask(board, "tickGet").find("value = 0 = "), std::string::npos);
+  board.Write("tickAdvance 2000000000\n");
+  // The advance is running once the board's tick count moves; it is then interrupted.
+  ASSERT_TRUE(board.ReadUntil("tickAdvance: ", std::chrono::seconds(60)));
+  ::kill(board.pid(), SIGINT);
+  ASSERT_TRUE(board.ReadUntil("interrupted after"));
+  ASSERT_TRUE(board.ReadUntil("value = "));
+  EXPECT_NE(ask(board, "tickGet").find("value = "), std::string::npos) << "the board still answers";
+  ::kill(board.pid(), SIGTERM);
+  EXPECT_EQ(board.Finish().code, 128 + SIGTERM);
+}
+
+TEST_F(Board, ABoardFolderAndItsShellSocketServeOneBoard) {
+  const auto socket = root / "shell.sock";
+  test::Program first(command(root / "b", {"--shell-socket", socket.string()}));
+  ASSERT_NE(ask(first, "tickGet").find("value = "), std::string::npos);
+  const auto second = test::Run(command(root / "b"));
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.err.find("routercontrol: the board folder " + (root / "b").string() + " is in use by another board"),
+            std::string::npos)
+      << second.err;
+  // Another board on the same socket is refused and leaves the first one's socket alone.
+  const auto thief = test::Run(command(root / "other", {"--shell-socket", socket.string()}));
+  EXPECT_EQ(thief.code, 1);
+  EXPECT_NE(thief.err.find("cannot serve the shell on"), std::string::npos) << thief.err;
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << "the first board still answers";
+  ::close(fd);
+  ::kill(first.pid(), SIGTERM);
+  EXPECT_EQ(first.Finish().code, 128 + SIGTERM);
+  // Once the first board has stopped, its folder serves a new one.
+  EXPECT_EQ(test::Run(command(root / "b", {"--virtual-time", "--exit-on-eof"}), "tickGet\n").code, 0);
+}
+
+}  // namespace

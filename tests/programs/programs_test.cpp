@@ -1,0 +1,322 @@
+// The programs as a user meets them: the conventions every program shares, then a table
+// of cases per program (arguments -> exit code, what the streams hold, files left).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Name -> path of every program the build makes.
+const std::map<std::string, std::string>& programs() {
+  static const auto list = [] {
+    std::map<std::string, std::string> found;
+    std::ifstream in(PROGRAM_LIST);
+    for (std::string name, path; in >> name >> path;) found[name] = path;
+    return found;
+  }();
+  return list;
+}
+
+std::string program(const std::string& name) {
+  EXPECT_TRUE(programs().contains(name)) << name;
+  return programs().contains(name) ? programs().at(name) : name;
+}
+
+fs::path source() { return std::getenv("CORVANE_SOURCE_DIR"); }
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class Programs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / ("programs_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The names of the entries of the test's folder.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+// One case: the arguments after the program's name (with DIR standing for the test's
+// folder), the exit code, a text standard output or standard error must hold (empty: no
+// check) and, for failures, that standard error starts with the program's name.
+struct Case {
+  std::vector<std::string> arguments;
+  int code;
+  std::string out, err;
+};
+
+void expectCases(const std::string& name, const std::vector<Case>& cases, const fs::path& dir,
+                 const std::function<void()>& before = {}) {
+  for (const Case& c : cases) {
+    if (before) before();
+    std::vector<std::string> argv = {program(name)};
+    for (std::string a : c.arguments) {
+      for (auto at = a.find("DIR"); at != std::string::npos; at = a.find("DIR")) a.replace(at, 3, dir.string());
+      argv.push_back(a);
+    }
+    std::string shown = name;
+    for (std::size_t i = 1; i < argv.size(); ++i) shown += " " + argv[i];
+    const auto outcome = test::Run(argv, {}, dir);
+    EXPECT_EQ(outcome.code, c.code) << shown << "\nstdout: " << outcome.out << "\nstderr: " << outcome.err;
+    if (!c.out.empty()) {
+      EXPECT_NE(outcome.out.find(c.out), std::string::npos) << shown << "\nstdout: " << outcome.out;
+    }
+    if (!c.err.empty()) {
+      EXPECT_NE(outcome.err.find(c.err), std::string::npos) << shown << "\nstderr: " << outcome.err;
+    }
+    if (c.code != 0) {
+      EXPECT_TRUE(outcome.err.starts_with(name + ": ") || outcome.err.find("\n" + name + ": ") != std::string::npos)
+          << shown << " names itself on its error line:\n"
+          << outcome.err;
+    }
+  }
+}
+
+TEST_F(Programs, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
+  ASSERT_GE(programs().size(), 12u);
+  for (const auto& [name, path] : programs()) {
+    if (name == "layercheck") continue;  // a build step, not a program of the system
+    for (const char* option : {"--help", "-h"}) {
+      const auto help = test::Run({path, option}, {}, dir);
+      EXPECT_EQ(help.code, 0) << name << " " << option << "\n" << help.err;
+      EXPECT_EQ(help.out.rfind("usage: " + name, 0), 0u) << name << " " << option << ":\n" << help.out;
+      EXPECT_EQ(help.err, "") << name;
+    }
+    const auto version = test::Run({path, "--version"}, {}, dir);
+    EXPECT_EQ(version.code, 0) << name;
+    EXPECT_EQ(version.out.rfind(name + " ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("(commit "), std::string::npos) << version.out;
+    const auto wrong = test::Run({path, "--no-such-option"}, {}, dir);
+    EXPECT_EQ(wrong.code, 2) << name << "\n" << wrong.out << wrong.err;
+    EXPECT_EQ(wrong.err.rfind(name + ": ", 0), 0u) << name << ":\n" << wrong.err;
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{}) << "no program writes anything when asked for help";
+}
+
+TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
+  struct Script {
+    fs::path path;
+    std::vector<std::string> arguments;
+    int code;
+    bool onOut;
+  };
+  const Script cases[] = {
+      {source() / "run", {}, 2, false},
+      {source() / "run", {"--help"}, 0, true},
+      {source() / "run", {"frobnicate"}, 2, false},
+      {source() / "scripts/board-supervisor", {"--help"}, 0, true},
+      {source() / "scripts/board-supervisor", {}, 2, false},
+  };
+  for (const Script& s : cases) {
+    std::vector<std::string> argv = {s.path.string()};
+    argv.insert(argv.end(), s.arguments.begin(), s.arguments.end());
+    const auto outcome = test::Run(argv, {}, dir);
+    EXPECT_EQ(outcome.code, s.code) << s.path;
+    EXPECT_NE((s.onOut ? outcome.out : outcome.err).find("usage: "), std::string::npos) << s.path;
+  }
+}
+
+TEST_F(Programs, Cfgbuild) {
+  const std::string board = "board number=0 name=A mac=02:00:00:00:00:01\n";
+  write(dir / "good.txt", board + "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
+  write(dir / "twice.txt", board + board);
+  write(dir / "empty.txt", "");
+  fs::create_directories(dir / "folder");
+  write(dir / "old.dat", "old set");
+  expectCases("cfgbuild",
+              {
+                  {{"DIR/folder", "DIR/out.dat"}, 1, "", "is a folder"},
+                  {{"DIR/empty.txt", "DIR/out.dat"}, 1, "", "describes no board"},
+                  {{"DIR/none.txt", "DIR/out.dat"}, 1, "", "cannot read"},
+                  {{"DIR/good.txt", "DIR/good.txt"}, 1, "", "would replace the description"},
+                  {{"DIR/twice.txt", "DIR/old.dat"}, 1, "", "line 2: board 0 is given twice"},
+                  {{"DIR/good.txt", "DIR/missing/out.dat"}, 1, "", "cannot write"},
+                  {{"DIR/good.txt"}, 2, "", ""},
+                  {{"DIR/good.txt", "DIR/new.dat"}, 0, "1 boards, 1 levels", ""},
+              },
+              dir);
+  EXPECT_EQ(slurp(dir / "old.dat"), "old set") << "a failed run keeps the old output";
+  EXPECT_FALSE(fs::exists(dir / "out.dat"));
+  EXPECT_TRUE(fs::exists(dir / "new.dat"));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"empty.txt", "folder", "good.txt", "new.dat", "old.dat", "twice.txt"}));
+}
+
+TEST_F(Programs, Rccommand) {
+  // A port nobody answers on: the information query waits its five seconds and says so.
+  const std::string port = std::to_string(40000 + getpid() % 20000);
+  expectCases("rccommand",
+              {
+                  {{"crc", "DIR/none"}, 1, "", "cannot read"},
+                  {{"crc", "DIR"}, 1, "", "is a folder"},
+                  {{"command", "127.0.0.1", "99999", "REBOOT", "02:00:00:00:00:01"}, 2, "", "not a port number"},
+                  {{"command", "127.0.0.1", "-1", "REBOOT", "02:00:00:00:00:01"}, 2, "", "not a port number"},
+                  {{"command", "127.0.0.1", port, "REBOOTX", "02:00:00:00:00:01"}, 2, "", "unknown command word"},
+                  {{"command", "127.0.0.1", port, "REBOOT", "02:00"}, 2, "", "not an Ethernet address"},
+                  {{"version", "127.0.0.1", "127.0.0.1", "abc"}, 2, "", "not a count"},
+                  {{"version", "localhost", "127.0.0.1"}, 2, "", "not an IPv4 address"},
+                  {{"frobnicate"}, 2, "", "unknown request"},
+                  {{"info", "127.0.0.1", port, "generalBoardInfo"}, 1, "", "no answer from 127.0.0.1"},
+              },
+              dir);
+  write(dir / "file", "123456789");
+  const auto crc = test::Run({program("rccommand"), "crc", (dir / "file").string()});
+  EXPECT_EQ(crc.code, 0);
+  EXPECT_EQ(crc.out.size(), 5u) << crc.out;
+}
+
+TEST_F(Programs, Cfgdump) {
+  write(dir / "empty", "");
+  std::string noise;
+  for (int i = 0; i < 400; ++i) noise += static_cast<char>((i * 97 + 13) & 0xFF);
+  write(dir / "noise", noise);
+  expectCases("cfgdump",
+              {
+                  {{"DIR/empty"}, 1, "", "the file is empty"},
+                  {{"DIR/none"}, 1, "", "no such file"},
+                  {{"DIR/noise", "--boards"}, 1, "", ""},
+                  {{"DIR/noise", "--bogus"}, 2, "", "bad argument"},
+                  {{"DIR/noise", "--tie-input", "1"}, 2, "", "bad argument"},
+              },
+              dir);
+  const auto noisy = test::Run({program("cfgdump"), (dir / "noise").string()});
+  for (const char c : noisy.out + noisy.err) {
+    EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "raw byte " << int(static_cast<unsigned char>(c));
+  }
+  const auto empty = test::Run({program("cfgdump"), (dir / "empty").string()});
+  EXPECT_EQ(empty.err, "cfgdump: " + (dir / "empty").string() + ": the file is empty\n") << "a plain message";
+  const auto early = test::Run({program("cfgdump"), (dir / "noise").string(), "--bogus"});
+  EXPECT_EQ(early.out, "") << "options are checked before any output";
+}
+
+TEST_F(Programs, Displaybuilder) {
+  fs::create_directories(dir / "root/config");
+  fs::copy(source() / "suite/DisplayBuilder/test/golden/Config", dir / "root/config", fs::copy_options::recursive);
+  write(dir / "file", "x");
+  expectCases("displaybuilder",
+              {
+                  {{"--root", "DIR/root", "NONE"}, 1, "", "no configuration set folder"},
+                  {{"--root", "DIR/file", "TINY"}, 1, "", "no installation root folder"},
+                  {{"--root", "DIR/none", "TINY"}, 1, "", "no installation root folder"},
+                  {{"--root", "DIR/root"}, 2, "", "no SET"},
+                  {{"--root", "DIR/root", "TINY"}, 0, "0 error(s)", ""},
+              },
+              dir);
+  const auto pages = dir / "root/config/TINY/VGA-DESC.VGA";
+  ASSERT_TRUE(fs::exists(pages));
+  write(pages, "good page");
+  fs::remove(dir / "root/config/common/dev_type");
+  expectCases("displaybuilder", {{{"--root", "DIR/root", "TINY"}, 1, "left as they were", "dev_type"}}, dir);
+  EXPECT_EQ(slurp(pages), "good page") << "a run with errors leaves the old pages";
+  // The example set is whole: its pages are made without an error.
+  fs::create_directories(dir / "examples/config");
+  fs::copy(source() / "examples/sets", dir / "examples/config", fs::copy_options::recursive);
+  expectCases("displaybuilder", {{{"--root", "DIR/examples", "STUDIO"}, 0, "0 error(s)", ""}}, dir);
+}
+
+TEST_F(Programs, Displayoptbuilder) {
+  fs::copy(source() / "examples/sets/STUDIO", dir / "STUDIO", fs::copy_options::recursive);
+  fs::create_directories(dir / "EMPTY");
+  expectCases("displayoptbuilder",
+              {
+                  {{"DIR/STUDIO", "--user-option", std::string(222, 'x')}, 2, "", "at most 221 characters"},
+                  {{"DIR/STUDIO", "--user-option", "a\tT1 injected"}, 2, "", "no control characters"},
+                  {{"DIR/STUDIO", "--user-option", "a\r\nP#09"}, 2, "", "no control characters"},
+                  {{"DIR/EMPTY"}, 1, "", "networkd"},
+                  {{"DIR/none"}, 1, "", "no set folder"},
+                  {{"DIR/STUDIO", "--swap", "--user-option", "On air"}, 0, "wrote", ""},
+              },
+              dir);
+  EXPECT_FALSE(fs::exists(dir / "EMPTY/vga_opts.vga")) << "a failed run leaves no page";
+  EXPECT_NE(slurp(dir / "STUDIO/vga_opts.vga").find("X1On air\r\n"), std::string::npos);
+}
+
+TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
+  expectCases("classicset_sample",
+              {
+                  {{"-x"}, 2, "", ""},
+                  {{}, 2, "", "no FOLDER"},
+                  {{"DIR/sets"}, 0, "", ""},
+              },
+              dir);
+  EXPECT_TRUE(fs::is_directory(dir / "sets/STUDIO"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"sets"}) << "only the folder named is written";
+  expectCases("classicset",
+              {
+                  {{}, 2, "", "no command"},
+                  {{"roundtrip"}, 2, "", "needs one SET"},
+                  {{"roundtrip", "DIR/none"}, 1, "", ""},
+                  {{"roundtrip", "DIR/sets/STUDIO"}, 0, "no difference", ""},
+              },
+              dir);
+}
+
+TEST_F(Programs, SettingsTraceAndProbeTools) {
+  write(dir / "trace.nci", "not a trace");
+  expectCases("corvane-settings",
+              {
+                  {{"--root", "DIR", "frobnicate"}, 2, "", ""},
+                  {{"--root", "DIR", "get", "HKLM\\Software\\Missing", "N"}, 1, "", ""},
+              },
+              dir);
+  expectCases("orin-trace-print",
+              {
+                  {{"DIR/trace.nci"}, 1, "", "not a readable trace file"},
+                  {{"DIR/none.nci"}, 1, "", "not a readable trace file"},
+                  {{"a", "b"}, 2, "", "one FILE only"},
+              },
+              dir);
+  expectCases("orin-trace-demo", {{{"extra"}, 2, "", "no arguments"}}, dir);
+  expectCases("netprobe",
+              {
+                  {{"--port", "99999", "send", "0x8050", "00"}, 2, "", "bad port"},
+                  {{"send", "0x8050", "0"}, 2, "", "pairs of hex digits"},
+                  {{"listen"}, 2, "", "at least one group"},
+              },
+              dir);
+}
+
+TEST_F(Programs, RoutercontrolRefusesAFolderItCannotUse) {
+  write(dir / "file", "x");
+  expectCases("routercontrol",
+              {
+                  {{"--board", "DIR/file"}, 2, "", "not a folder"},
+                  {{"--board", "DIR/file/b"}, 2, "", "cannot make the folder"},
+                  {{}, 2, "", "--board DIR is required"},
+              },
+              dir);
+}
+
+}  // namespace

@@ -27,6 +27,23 @@ using PSS = Status::PhysicalStatusStruct;
 constexpr std::uint16_t kG0Input = 16, kG1Input = 18, kNear = 20, kFar = 21;
 constexpr std::uint16_t kG0Output = 16, kG1Output = 18;
 
+// The two-router set with tie lines as a facility would have them: group 0 brings L2 (board 2)
+// to L0, group 1 leaves L2 over the same outputs towards L6 (destination locked with group 0),
+// group 2 brings L6 to L2; IN9 reaches L0 over group 0 and IN10 over groups 0 and 2.
+std::string WithTieLines() {
+  std::string text = test::TwoRouterText();
+  text.replace(text.find("input name=IN9 L0=9 "), 20, "input name=IN9 L0=0G ");
+  text.replace(text.find("input name=IN10 L0=10 L1=10 L2=10 "), 34, "input name=IN10 L0=0G L1=10 L2=2G ");
+  return text +
+         "input name=__G00_0 L0=13g\ninput name=__G00_1 L0=14g\ninput name=__G01_0 L6=13g\n"
+         "input name=__G01_1 L6=14g\ninput name=__G02_0 L2=11g\ninput name=__G02_1 L2=12g\n"
+         "output name=__G00_0 L2=13\noutput name=__G00_1 L2=14\noutput name=__G02_0 L6=11\n"
+         "output name=__G02_1 L6=12\n"
+         "tieline count=2 physical-input=13 logical-input=16 physical-output=13 logical-output=16 from=2 to=0\n"
+         "tieline count=2 physical-input=13 logical-input=18 physical-output=13 logical-output=16 from=2 to=6\n"
+         "tieline count=2 physical-input=11 logical-input=20 physical-output=11 logical-output=18 from=6 to=2\n";
+}
+
 std::string PathSet(const std::string& extra = "") {
   return test::TwoRouterText() +
          "input name=__G00_0 L0=13g\ninput name=__G00_1 L0=14g\n"
@@ -176,7 +193,7 @@ TEST_F(PathTest, AllocationCases) {
   // Every tie line of group 0 carries another source: no path.
   Route(0, 6, kG0Input);
   Expect(Allocate({{0, 15, 6}}), {{0, 15, 6, E_OK, 0, 0, 5}});
-  Expect(Allocate({{0, 9, 7}}), {{0, 9, 7, E_OK, 0, 0, 5}});
+  Expect(Allocate({{0, 8, 7}}), {{0, 8, 7, E_OK, 0, 0, 5}});
   RCData entry;
   entry.SetLevel(0), entry.SetInput(kFar + 100), entry.SetPhysicalInput(0);
   EXPECT_FALSE(manager->PathPossible(entry)) << "group 0 is full for a third source";
@@ -282,6 +299,22 @@ TEST_F(PathTest, DestinationLockedGroupsSwitchTheCompanionLevel) {
   Expect(Allocate({{0, kFar, 10}}), {{0, 17, 10, 28, 0x0400, 0, 5},
                                      {2, kG1Input, 17, E_NOT_FOR_ME, 0x0401, cp, pw},
                                      {6, kFar, kG1Output, E_OK, 0x0001, cp, pw}});
+}
+
+TEST_F(PathTest, AFacilitysTieLinesOverBothBoards) {
+  Start(WithTieLines());
+  ASSERT_EQ(manager->GroupCount(), 3);
+  EXPECT_EQ(manager->Lock(1).lockType, PathManager::DEST_LOCKED);
+  const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
+  // IN9 to L0 output 3: tie line 0 of group 0, the source take to board 2, the companion on L6.
+  Expect(Allocate({{0, 9, 3}}), {{0, 16, 3, 28, 0x0400, 0, 5},
+                                 {2, 9, 16, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                 {6, 18, 3, 28, 0x0401, cp, pw}});
+  // IN10 to output 4: two groups, group 2's source take on L6.
+  Expect(Allocate({{0, 10, 4}}), {{0, 17, 4, 28, 0x0400, 0, 5},
+                                  {2, 20, 17, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                  {6, 10, 18, E_OK, 0x0001, cp, pw},
+                                  {6, 19, 4, 28, 0x0401, cp, pw}});
 }
 
 TEST_F(PathTest, WalksOverTieLinesThatFormALoopEnd) {

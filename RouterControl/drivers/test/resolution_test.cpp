@@ -136,6 +136,21 @@ TEST_F(ResolutionTest, ARefusedEntryKeepsItsAnswerBesideASwitchedOne) {
   test::ExpectAllListsHome();
 }
 
+// The outputs a list's inputs are on are read once for the list: each enforce take still finds
+// its own input's first output.
+TEST_F(ResolutionTest, EveryEnforceTakeOfAListFindsItsInputsOutput) {
+  Hold(0, 9, Status::TAKE, 4, 8);
+  Hold(0, 12, Status::TAKE, 4, 8);
+  RCDataList* list = Run({{0, 7, 5}, {0, 8, 6}, {0, 4, 7}}, 4);
+  ASSERT_EQ(list->listCount, 5);
+  EXPECT_EQ(list->rcData[3].GetOutput(), 2);
+  EXPECT_EQ(list->rcData[3].GetInput(), 0);
+  EXPECT_EQ(list->rcData[4].GetOutput(), 9) << "the first of the two outputs that carry input 8";
+  Drain();
+  SetUpHolds();
+  test::ExpectAllListsHome();
+}
+
 TEST_F(ResolutionTest, NoSafeSwitchIsAddedToAFullList) {
   std::vector<Request> requests(198, Request{0, 4, 6});
   requests.push_back({0, 7, 5});

@@ -37,6 +37,8 @@ std::string ResolutionSet() {
   text.erase(text.find(" follow=0"), 9);
   return text + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
 }
+// Their logical numbers: after the set's 20 outputs and 22 inputs.
+constexpr std::uint16_t kGuarded = 20, kFar = 22;
 
 class ResolutionTest : public test::BusTest {
  protected:
@@ -97,12 +99,12 @@ TEST_F(ResolutionTest, RequestsResolveToTheirAnswersAndAppendedSafeSwitches) {
       {"advise: 7 is on 2", {6, 7, 5}, 4, {{E_NO_CONNECTION, 4, 2, 5}}},
       {"the safe input on enforce", {0, 0, 5}, 4, {{E_OK, 0, 0, 5}}},
       {"the safe input on advise", {6, 0, 5}, 4, {{E_OK, 0, 0, 5}}},
-      {"password below the output's", {0, 4, 16, 49}, 4, {{E_PASSWORD, 0, 4, 16}}},
-      {"password at the output's", {0, 4, 16, 50}, 4, {{E_OK, 0, 4, 16}}},
+      {"password below the output's", {0, 4, kGuarded, 49}, 4, {{E_PASSWORD, 0, 4, kGuarded}}},
+      {"password at the output's", {0, 4, kGuarded, 50}, 4, {{E_OK, 0, 4, kGuarded}}},
       {"another board's level", {2, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such level: no board of it here", {9, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such output", {0, 4, 40}, 4, {{E_INVALID, 0, 4, 40}}},
-      {"input beyond 0xFFF on the bus", {0, 16, 6}, 4, {{E_ILLEGAL, 0, 16, 6}}},
+      {"input beyond 0xFFF on the bus", {0, kFar, 6}, 4, {{E_ILLEGAL, 0, kFar, 6}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -172,9 +174,10 @@ TEST_F(ResolutionTest, TheSafeInputIsTheInputNamedSafeOrElseInputZero) {
 
 TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursItsBypasses) {
   SwitchProcessor* processor = SwitchProcessor::Instance();
-  ASSERT_EQ(processor->ResolverCount(), 1) << "the normal resolver";
+  ASSERT_EQ(processor->ResolverCount(), 2) << "the normal and tie-line resolvers";
   switchingCommandsAdd();
-  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 1\nNormal Resolver"), std::string::npos);
+  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 2\nNormal Resolver"), std::string::npos);
+  EXPECT_NE(test::ShellText("resolverShow").find("TieLine Resolver"), std::string::npos);
 
   bypassAll = 1;
   RCDataList* list = Run({{0, 4, 6}}, 4);
@@ -192,10 +195,10 @@ TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursIt
   Drain();
   EXPECT_TRUE(Matrix().Switches().empty());
 
-  // The two-router set's L1 follows L0: the follow resolver joins.
+  // The two-router set's L1 follows L0: the follow resolver joins, before the tie-line resolver.
   SwitchProcessor::Forget();
   RestoreSet(test::TwoRouterText());
-  EXPECT_EQ(SwitchProcessor::Instance()->ResolverCount(), 2);
+  EXPECT_EQ(SwitchProcessor::Instance()->ResolverCount(), 3);
   EXPECT_NE(test::ShellText("resolverShow").find("Level 0 is followed by levels -- 1, "), std::string::npos);
   test::ExpectAllListsHome();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,25 +28,19 @@ using PSS = Status::PhysicalStatusStruct;
 constexpr std::uint16_t kG0Input = 16, kG1Input = 18, kNear = 20, kFar = 21;
 constexpr std::uint16_t kG0Output = 16, kG1Output = 18;
 
-// The two-router set with tie lines as a facility would have them: group 0 brings L2 (board 2)
-// to L0, group 1 leaves L2 over the same outputs towards L6 (destination locked with group 0),
-// group 2 brings L6 to L2; IN9 reaches L0 over group 0 and IN10 over groups 0 and 2.
-std::string WithTieLines() {
-  std::string text = test::TwoRouterText();
-  text.replace(text.find("input name=IN9 L0=9 "), 20, "input name=IN9 L0=0G ");
-  text.replace(text.find("input name=IN10 L0=10 L1=10 L2=10 "), 34, "input name=IN10 L0=0G L1=10 L2=2G ");
-  return text +
-         "input name=__G00_0 L0=13g\ninput name=__G00_1 L0=14g\ninput name=__G01_0 L6=13g\n"
-         "input name=__G01_1 L6=14g\ninput name=__G02_0 L2=11g\ninput name=__G02_1 L2=12g\n"
-         "output name=__G00_0 L2=13\noutput name=__G00_1 L2=14\noutput name=__G02_0 L6=11\n"
-         "output name=__G02_1 L6=12\n"
-         "tieline count=2 physical-input=13 logical-input=16 physical-output=13 logical-output=16 from=2 to=0\n"
-         "tieline count=2 physical-input=13 logical-input=18 physical-output=13 logical-output=16 from=2 to=6\n"
-         "tieline count=2 physical-input=11 logical-input=20 physical-output=11 logical-output=18 from=6 to=2\n";
+// The two-router set without its tie lines, so that each case names its own groups.
+std::string NoTieLines() {
+  std::string kept;
+  std::istringstream in(test::TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tieline", 0) != 0 && line.rfind("input name=__G", 0) != 0 && line.rfind("output name=__G", 0) != 0)
+      kept += line + "\n";
+  }
+  return kept;
 }
 
 std::string PathSet(const std::string& extra = "") {
-  return test::TwoRouterText() +
+  return NoTieLines() +
          "input name=__G00_0 L0=13g\ninput name=__G00_1 L0=14g\n"
          "input name=__G01_0 L2=11g\ninput name=__G01_1 L2=12g\n"
          "input name=NEAR L0=0G L2=9\ninput name=FAR L0=0G L2=1G L6=10\n"
@@ -247,7 +242,7 @@ TEST_F(PathTest, GroupsThatCannotCarryThePathAnswerPathFull) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const bool deep = row.extra.empty();
-    Start(deep ? test::TwoRouterText() + chain : PathSet(row.extra));
+    Start(deep ? NoTieLines() + chain : PathSet(row.extra));
     const std::uint16_t input = deep ? 22 : row.input;
     Expect(Allocate({{0, input, 3}}), {{0, input, 3, E_PATH_FULL, 0, 0, 5}});
     RouterControlBase::GetSwitchListStore()->Return(&list);
@@ -301,8 +296,8 @@ TEST_F(PathTest, DestinationLockedGroupsSwitchTheCompanionLevel) {
                                      {6, kFar, kG1Output, E_OK, 0x0001, cp, pw}});
 }
 
-TEST_F(PathTest, AFacilitysTieLinesOverBothBoards) {
-  Start(WithTieLines());
+TEST_F(PathTest, TheTwoRouterSetsTieLinesOverBothBoards) {
+  Start(test::TwoRouterText());
   ASSERT_EQ(manager->GroupCount(), 3);
   EXPECT_EQ(manager->Lock(1).lockType, PathManager::DEST_LOCKED);
   const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
@@ -321,7 +316,7 @@ TEST_F(PathTest, WalksOverTieLinesThatFormALoopEnd) {
   // Group 0 brings L6 to L0 and group 1 L0 to L6, each fed over the other: output 17 of L0
   // carries group 0's input, whose source, output 16 of L6, carries group 1's input, whose
   // source is output 17 of L0 again.
-  Start(test::TwoRouterText() +
+  Start(NoTieLines() +
         "input name=__G00_0 L0=15g\ninput name=__G01_0 L6=15g\n"
         "output name=__G00_0 L6=15\noutput name=__G01_0 L0=15\n"
         "tieline count=1 physical-input=15 logical-input=16 physical-output=15 logical-output=16 from=6 to=0\n"

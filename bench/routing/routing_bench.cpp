@@ -26,6 +26,9 @@
 #include "RouterControl/drivers/serial/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/status.h"
@@ -245,3 +248,81 @@ BENCHMARK(BM_NormalResolverAdvise200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalResolverPlain200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Tie-line paths and follow levels: a list of 50 takes of 50 sources that L0 reaches only over
+// group 0 (L2 to L0, 50 tie lines), destination locked with group 1 (L2 to L6), so each take
+// gets a tie line, an appended source take and a companion take on L6; and a list of 40 takes
+// on L0 that L1 follows. Counters: time per take, and per list as a share of the urgent
+// budget of a frame at 30 frames a second (3960 us). The tables are cleared between lists.
+namespace {
+
+std::string PathBenchSet() {
+  std::string text = TwoRouterText();
+  std::string inputs, outputs, sources;
+  for (int t = 0; t < 50; ++t) {
+    char line[160];
+    std::snprintf(line, sizeof line, "input name=__G00_%d L0=%dg\n", t, 100 + t);
+    inputs += line;
+    std::snprintf(line, sizeof line, "output name=__G00_%d L2=%d\n", t, 100 + t);
+    outputs += line;
+    std::snprintf(line, sizeof line, "input name=SRC%d L0=0G L2=%d\n", t, t);
+    sources += line;
+  }
+  for (int t = 0; t < 50; ++t) inputs += "input name=__G01_" + std::to_string(t) + " L6=" + std::to_string(100 + t) + "g\n";
+  return text + inputs + sources + outputs +
+         "tieline count=50 physical-input=100 logical-input=16 physical-output=100 logical-output=16 from=2 to=0\n"
+         "tieline count=50 physical-input=100 logical-input=66 physical-output=100 logical-output=16 from=2 to=6\n";
+}
+
+void BM_PathTakes50Locked(benchmark::State& state) {
+  Board board(PathBenchSet());
+  rc::TieLineResolver resolver;
+  rc::PathManager* manager = rc::PathManager::Instance();
+  rc::RCDataList list;
+  double spent = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    manager->ClearPathIO();
+    list.listCount = 50;
+    for (int i = 0; i < 50; ++i) {
+      rc::RCData& e = list.rcData[i];
+      e = rc::RCData{};
+      e.SetLevel(0), e.SetInput(static_cast<std::uint16_t>(116 + i)), e.SetOutput(static_cast<std::uint16_t>(i % 16));
+      e.SetPhysicalLevel(0), e.SetPhysicalInput(0), e.SetPhysicalOutput(e.GetOutput());
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    resolver.GetMoreSwitches(list);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (list.listCount < 100) state.SkipWithError("no source takes were appended");
+  }
+  rc::PathManager::Forget();
+  state.counters["usPerTake"] = spent / static_cast<double>(state.iterations()) / 50 * 1e6;
+  state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
+}
+
+void BM_FollowedTakes40(benchmark::State& state) {
+  Board board;
+  rc::FollowResolver resolver;
+  rc::RCDataList list;
+  double spent = 0;
+  for (auto _ : state) {
+    list.listCount = 40;
+    for (int i = 0; i < 40; ++i) {
+      rc::RCData& e = list.rcData[i];
+      e.SetLevel(0), e.SetInput(static_cast<std::uint16_t>(i % 16)), e.SetOutput(static_cast<std::uint16_t>(i % 16));
+      e.SetResponse(rc::E_OK);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    resolver.GetMoreSwitches(list);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (list.listCount != 80) state.SkipWithError("the followers were not added");
+  }
+  state.counters["usPerTake"] = spent / static_cast<double>(state.iterations()) / 40 * 1e6;
+  state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PathTakes50Locked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowedTakes40)->Unit(benchmark::kMicrosecond);

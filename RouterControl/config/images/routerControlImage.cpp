@@ -382,3 +382,14 @@ void RouterControlImage::LogLevelMapShow() const {
 }
 
 }  // namespace rc
+
+namespace rc {
+
+std::uint16_t RouterControlImage::GetFollowLevel(std::uint16_t level) const {
+  if (level >= description_->GetNoSystemLevels())
+    return kNone;
+  const std::uint16_t follow = description_->GetFollowLevel(level);
+  return follow == level || follow >= description_->GetNoSystemLevels() ? kNone : follow;
+}
+
+}  // namespace rc

@@ -71,8 +71,10 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   unsigned long GetLogicalInputCount() const;
   unsigned long GetLogicalOutputCount() const;
   std::uint32_t GetCrc() const;
-  bool HasFollow(std::uint16_t) const { return false; }
-  std::uint16_t GetFollowLevel(std::uint16_t) const { return 0; }
+  // The level a level follows, from the switcher description; a level naming itself (the set
+  // builder's default) or 0xFFFF follows none.
+  bool HasFollow(std::uint16_t level) const { return GetFollowLevel(level) != kNone; }
+  std::uint16_t GetFollowLevel(std::uint16_t level) const;
   void LogLevelMapShow() const;
 
  private:

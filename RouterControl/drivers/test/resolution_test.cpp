@@ -30,10 +30,15 @@ struct Answer {
   std::uint16_t response, responseCpid, input, output;
 };
 
-// The two-router set with an output of password level 50 and an input beyond the bus's 0xFFF.
+// The two-router set with an output of password level 50 and an input beyond the bus's 0xFFF;
+// L1 follows no level here, so a list holds only what the normal resolver makes of it.
 std::string ResolutionSet() {
-  return test::TwoRouterText() + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
+  std::string text = test::TwoRouterText();
+  text.erase(text.find(" follow=0"), 9);
+  return text + "output name=GUARDED L0=200 password=50\ninput name=FAR L0=4096\n";
 }
+// Their logical numbers: after the set's 20 outputs and 22 inputs.
+constexpr std::uint16_t kGuarded = 20, kFar = 22;
 
 class ResolutionTest : public test::BusTest {
  protected:
@@ -94,12 +99,12 @@ TEST_F(ResolutionTest, RequestsResolveToTheirAnswersAndAppendedSafeSwitches) {
       {"advise: 7 is on 2", {6, 7, 5}, 4, {{E_NO_CONNECTION, 4, 2, 5}}},
       {"the safe input on enforce", {0, 0, 5}, 4, {{E_OK, 0, 0, 5}}},
       {"the safe input on advise", {6, 0, 5}, 4, {{E_OK, 0, 0, 5}}},
-      {"password below the output's", {0, 4, 16, 49}, 4, {{E_PASSWORD, 0, 4, 16}}},
-      {"password at the output's", {0, 4, 16, 50}, 4, {{E_OK, 0, 4, 16}}},
+      {"password below the output's", {0, 4, kGuarded, 49}, 4, {{E_PASSWORD, 0, 4, kGuarded}}},
+      {"password at the output's", {0, 4, kGuarded, 50}, 4, {{E_OK, 0, 4, kGuarded}}},
       {"another board's level", {2, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such level: no board of it here", {9, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such output", {0, 4, 40}, 4, {{E_INVALID, 0, 4, 40}}},
-      {"input beyond 0xFFF on the bus", {0, 16, 6}, 4, {{E_ILLEGAL, 0, 16, 6}}},
+      {"input beyond 0xFFF on the bus", {0, kFar, 6}, 4, {{E_ILLEGAL, 0, kFar, 6}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -133,6 +138,21 @@ TEST_F(ResolutionTest, ARefusedEntryKeepsItsAnswerBesideASwitchedOne) {
   test::ExpectAllListsHome();
 }
 
+// The outputs a list's inputs are on are read once for the list: each enforce take still finds
+// its own input's first output.
+TEST_F(ResolutionTest, EveryEnforceTakeOfAListFindsItsInputsOutput) {
+  Hold(0, 9, Status::TAKE, 4, 8);
+  Hold(0, 12, Status::TAKE, 4, 8);
+  RCDataList* list = Run({{0, 7, 5}, {0, 8, 6}, {0, 4, 7}}, 4);
+  ASSERT_EQ(list->listCount, 5);
+  EXPECT_EQ(list->rcData[3].GetOutput(), 2);
+  EXPECT_EQ(list->rcData[3].GetInput(), 0);
+  EXPECT_EQ(list->rcData[4].GetOutput(), 9) << "the first of the two outputs that carry input 8";
+  Drain();
+  SetUpHolds();
+  test::ExpectAllListsHome();
+}
+
 TEST_F(ResolutionTest, NoSafeSwitchIsAddedToAFullList) {
   std::vector<Request> requests(198, Request{0, 4, 6});
   requests.push_back({0, 7, 5});
@@ -154,9 +174,10 @@ TEST_F(ResolutionTest, TheSafeInputIsTheInputNamedSafeOrElseInputZero) {
 
 TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursItsBypasses) {
   SwitchProcessor* processor = SwitchProcessor::Instance();
-  ASSERT_EQ(processor->ResolverCount(), 1) << "the normal resolver";
+  ASSERT_EQ(processor->ResolverCount(), 2) << "the normal and tie-line resolvers";
   switchingCommandsAdd();
-  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 1\nNormal Resolver"), std::string::npos);
+  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 2\nNormal Resolver"), std::string::npos);
+  EXPECT_NE(test::ShellText("resolverShow").find("TieLine Resolver"), std::string::npos);
 
   bypassAll = 1;
   RCDataList* list = Run({{0, 4, 6}}, 4);
@@ -173,6 +194,12 @@ TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursIt
   list->Done(RCDataList::LIST_EXCEPTION);
   Drain();
   EXPECT_TRUE(Matrix().Switches().empty());
+
+  // The two-router set's L1 follows L0: the follow resolver joins, before the tie-line resolver.
+  SwitchProcessor::Forget();
+  RestoreSet(test::TwoRouterText());
+  EXPECT_EQ(SwitchProcessor::Instance()->ResolverCount(), 3);
+  EXPECT_NE(test::ShellText("resolverShow").find("Level 0 is followed by levels -- 1, "), std::string::npos);
   test::ExpectAllListsHome();
 }
 

@@ -39,6 +39,8 @@ int NormalResolver::ResolvePhysicalSwitches(RouterSwitchList& list) {
 
 void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  listScope = true;
+  levelsRead = 0;
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
     if (entry.GetResponse() != E_OK)
@@ -46,6 +48,7 @@ void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
     if (!CheckEnforce(list, entry))
       CheckAdvise(list, entry);
   }
+  listScope = false;
 }
 
 bool NormalResolver::CheckEnforce(RCDataList& list, RCData& entry) {
@@ -87,7 +90,8 @@ bool NormalResolver::CheckAdvise(RCDataList& list, RCData& entry) {
   return true;
 }
 
-int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std::uint16_t& found) {
+template <typename Visit>
+void NormalResolver::ForEachOutput(std::uint16_t level, Visit visit) {
   const bool mine = description->GetMBoardNo(level) == boardNumber;
   LegacyTaskInt* legacy = LegacyTaskInt::Instance();
   for (std::uint16_t output = 0; output < logicalOutputs; ++output) {
@@ -100,12 +104,44 @@ int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std:
     } else if (legacy != nullptr) {
       result = legacy->GetLegacyStatus(scratch, false);
     }
-    if (result == 0 && (scratch.GetStatus() & Status::TAKE) != 0 && scratch.GetInput() == input) {
-      found = output;
-      return 0;
-    }
+    if (result == 0 && (scratch.GetStatus() & Status::TAKE) != 0 && visit(output, scratch.GetInput()))
+      return;
   }
-  return -1;
+}
+
+int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std::uint16_t& found) {
+  if (!listScope) {
+    int result = -1;
+    ForEachOutput(level, [&](std::uint16_t output, std::uint16_t carried) {
+      if (carried != input)
+        return false;
+      found = output;
+      result = 0;
+      return true;
+    });
+    return result;
+  }
+  FirstOutputs* read = nullptr;
+  for (std::size_t k = 0; k < levelsRead && read == nullptr; ++k) {
+    if (firstOutputs[k].level == level)
+      read = &firstOutputs[k];
+  }
+  if (read == nullptr) {
+    if (levelsRead == firstOutputs.size())
+      firstOutputs.emplace_back();
+    read = &firstOutputs[levelsRead++];
+    read->level = level;
+    read->first.assign(0x10000, 0xFFFF);
+    ForEachOutput(level, [read](std::uint16_t output, std::uint16_t carried) {
+      if (read->first[carried] == 0xFFFF)
+        read->first[carried] = output;
+      return false;
+    });
+  }
+  if (read->first[input] == 0xFFFF)
+    return -1;
+  found = read->first[input];
+  return 0;
 }
 
 void NormalResolver::Show() {

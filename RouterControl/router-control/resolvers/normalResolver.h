@@ -5,6 +5,7 @@
 // take is refused with E_NO_CONNECTION and the old output in the input field.
 
 #include <cstdint>
+#include <vector>
 
 #include "RouterControl/router-control/resolvers/pathResolver.h"
 
@@ -34,6 +35,20 @@ class NormalResolver : public PathResolver {
   std::uint16_t SafeInput() const { return safeInput; }
 
  private:
+  // Visits the status of every logical output of `level` in ascending order until `visit`
+  // answers true.
+  template <typename Visit>
+  void ForEachOutput(std::uint16_t level, Visit visit);
+  // While one list is checked the status table does not change under it: the first output of
+  // each input on a level is read once for the whole list.
+  struct FirstOutputs {
+    std::uint16_t level = 0xFFFF;
+    std::vector<std::uint16_t> first;  // by input; 0xFFFF where the input is on no output
+  };
+  bool listScope = false;
+  std::vector<FirstOutputs> firstOutputs;
+  std::size_t levelsRead = 0;
+
   SwitcherDescriptionImage* description = nullptr;
   SwitcherInputImage* inputs = nullptr;
   SwitcherOutputImage* outputs = nullptr;

@@ -4,7 +4,10 @@
 
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
+#include "RouterControl/router-control/resolvers/virtualInputManager.h"
 
 namespace rc {
 
@@ -24,16 +27,21 @@ void SwitchProcessor::Forget() {
   std::lock_guard lock(instanceMutex);
   delete thisInstance;
   thisInstance = nullptr;
+  PathManager::Forget();
 }
 
 int SwitchProcessor::Initialize() {
   return 0;
 }
 
-// The set's resolvers: the normal resolver always. The follow, tie-line and data-router
-// resolvers join here, in that order, as the set asks for them.
+// The set's resolvers: the normal resolver always; the follow resolver when a level of this
+// board follows another; the tie-line resolver when the set has tie-line groups.
 SwitchProcessor::SwitchProcessor() {
   InstallResolver(std::make_unique<NormalResolver>());
+  if (FollowResolver::SetHasFollow())
+    InstallResolver(std::make_unique<FollowResolver>());
+  if (PathManager::Instance()->HasPathData())
+    InstallResolver(std::make_unique<TieLineResolver>());
 }
 
 bool SwitchProcessor::InstallResolver(std::unique_ptr<PathResolver> resolver) {
@@ -98,6 +106,8 @@ void switchingCommandsAdd() {
   shell.addVariable("bypassLan", &bypassLan);
   shell.addVariable("bypassOrvel", &bypassOrvel);
   shell.addVariable("bypassAll", &bypassAll);
+  shell.addVariable("appendDestLockBypass", &appendDestLockBypass);
+  virtualInputCommandsAdd();
 }
 
 }  // namespace rc

@@ -110,8 +110,8 @@ TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
   EXPECT_EQ(entry->logicalInput, 7);
   EXPECT_EQ(entry->cpid, 3);
 
-  RCData path;  // logical input 16 is the path input
-  path.SetLevel(0), path.SetOutput(2), path.SetInput(16), path.SetMode(Status::LOCK), path.SetResponseCpid(4);
+  RCData path;  // logical input 22, after the set's 22 inputs, is the path input
+  path.SetLevel(0), path.SetOutput(2), path.SetInput(22), path.SetMode(Status::LOCK), path.SetResponseCpid(4);
   Table().SetLogicalOutputStatus(path);
   EXPECT_EQ(entry->input, 7) << "a path input keeps the stored input";
   EXPECT_EQ(entry->status, Status::LOCK);

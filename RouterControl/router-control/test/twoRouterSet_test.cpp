@@ -31,7 +31,7 @@ TEST(TwoRouterSet, BoardOneStartsFromItWithSevenLevelsAndAFullPool) {
   std::filesystem::remove_all(dir);
   const std::string made =
       RunCommand(std::string(CORVANE_SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " + BUILD_DIR);
-  EXPECT_NE(made.find("3 boards, 7 levels, 16 inputs, 16 outputs"), std::string::npos) << made;
+  EXPECT_NE(made.find("3 boards, 7 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
   const std::string shown =
       RunCommand("printf 'tickAdvance 120\\nlogPrint\\nconfigShow 1,1\\nswitchListStoreShow 0\\n' | " +
                  std::string(ROUTERCONTROL) + " --board " + dir.string() + " --virtual-time --exit-on-eof");

@@ -1,0 +1,671 @@
+#include "RouterControl/router-control/paths/pathManager.h"
+
+#include <cstring>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/pathDataImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/observers/logicalStatus.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/router-control/switching/legacyTaskInt.h"
+
+namespace rc {
+
+int appendDestLockBypass = 0;
+
+namespace {
+std::mutex instanceMutex;
+PathManager* thisInstance = nullptr;
+
+constexpr std::uint16_t kTake = Status::TAKE;
+constexpr std::uint16_t kPath = Status::PATH;
+
+// The decimal number at `text`, ending at the first non-digit; false when there is none.
+bool Number(const char* text, std::uint16_t& value) {
+  if (*text < '0' || *text > '9')
+    return false;
+  unsigned n = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    n = n * 10 + static_cast<unsigned>(*text - '0');
+    if (n > 0xFFFF)
+      return false;
+  }
+  value = static_cast<std::uint16_t>(n);
+  return true;
+}
+}  // namespace
+
+PathManager* PathManager::Instance() {
+  std::lock_guard lock(instanceMutex);
+  if (thisInstance == nullptr)
+    thisInstance = new PathManager;
+  return thisInstance;
+}
+
+void PathManager::Forget() {
+  std::lock_guard lock(instanceMutex);
+  delete thisInstance;
+  thisInstance = nullptr;
+}
+
+PathManager::PathManager() {
+  BoardConfig& config = BoardConfig::Instance();
+  pathData = config.GetPathDataImage();
+  inputImage = config.GetSwitcherInputImage();
+  descriptionImage = config.GetSwitcherDescriptionImage();
+  outputImage = config.GetSwitcherOutputImage();
+  boardNumber = ConfigData::GetMyEquivalentBoardNumber();
+  BuildPathIOTable();
+  BuildPathLockTable();
+}
+
+void PathManager::BuildPathIOTable() {
+  groupCount = static_cast<std::uint16_t>(pathData->GetNumberOfGroups());
+  setWords = static_cast<std::uint16_t>(((outputImage->GetLogicalOutputCount() / 32) & 0x7FF) + 1);
+  pathIO.assign(groupCount, {});
+  for (std::uint16_t g = 0; g < groupCount; ++g) {
+    const std::uint16_t count = pathData->GetGroupCount(g);
+    pathIO[g].resize(count);
+    for (std::uint16_t t = 0; t < count; ++t) {
+      TieLineRecord& r = pathIO[g][t];
+      r.destinationInput = static_cast<std::uint16_t>(pathData->GetStartingLogicalInput(g) + t);
+      r.sourceOutput = static_cast<std::uint16_t>(pathData->GetStartingLogicalOutput(g) + t);
+      r.currentInput = kNone;
+      r.outputCount = 0;
+      r.outputs.assign(setWords, 0);
+    }
+  }
+}
+
+void PathManager::ClearPathIO() {
+  std::lock_guard lock(mutex);
+  for (auto& group : pathIO) {
+    for (TieLineRecord& r : group) {
+      r.currentInput = kNone;
+      r.outputCount = 0;
+      std::fill(r.outputs.begin(), r.outputs.end(), 0);
+    }
+  }
+}
+
+PathManager::TieLineRecord* PathManager::Find(std::uint16_t group, std::uint16_t tieLine) {
+  if (group >= groupCount || tieLine >= pathIO[group].size())
+    return nullptr;
+  return &pathIO[group][tieLine];
+}
+
+const PathManager::TieLineRecord* PathManager::Record(std::uint16_t group, std::uint16_t tieLine) const {
+  return const_cast<PathManager*>(this)->Find(group, tieLine);
+}
+
+bool PathManager::OutputInSet(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output) const {
+  const TieLineRecord* r = Record(group, tieLine);
+  return r != nullptr && output / 32u < setWords && (r->outputs[output / 32] & (1u << (output % 32))) != 0;
+}
+
+// An output beyond the set's width would be written past the set: refused and traced.
+void PathManager::AddOutput(const PATH_IO_PARAMETERS& p) {
+  std::lock_guard lock(mutex);
+  TieLineRecord* r = Find(p.group, p.tieLine);
+  if (r == nullptr)
+    return;
+  if (p.value / 32u >= setWords) {
+    rtos::logMsg("PathManager: output %d is beyond the output set of group %d tie line %d\n", p.value, p.group,
+                 p.tieLine);
+    return;
+  }
+  std::uint32_t& word = r->outputs[p.value / 32];
+  const std::uint32_t bit = 1u << (p.value % 32);
+  if ((word & bit) == 0) {
+    word |= bit;
+    ++r->outputCount;
+  }
+}
+
+void PathManager::DeleteOutput(const PATH_IO_PARAMETERS& p) {
+  std::lock_guard lock(mutex);
+  TieLineRecord* r = Find(p.group, p.tieLine);
+  if (r == nullptr)
+    return;
+  if (p.value / 32u >= setWords) {
+    rtos::logMsg("PathManager: output %d is beyond the output set of group %d tie line %d\n", p.value, p.group,
+                 p.tieLine);
+  } else {
+    std::uint32_t& word = r->outputs[p.value / 32];
+    const std::uint32_t bit = 1u << (p.value % 32);
+    if (r->outputCount != 0 && (word & bit) != 0) {
+      word &= ~bit;
+      --r->outputCount;
+    }
+  }
+  if (r->outputCount == 0)
+    r->currentInput = kNone;
+}
+
+void PathManager::SetCurrentLogical(const PATH_IO_PARAMETERS& p) {
+  std::lock_guard lock(mutex);
+  if (TieLineRecord* r = Find(p.group, p.tieLine))
+    r->currentInput = p.value;
+}
+
+bool PathManager::InputOnTie(std::uint16_t group, std::uint16_t input) const {
+  if (group >= groupCount)
+    return false;
+  for (const TieLineRecord& r : pathIO[group]) {
+    if (r.currentInput == input)
+      return true;
+  }
+  return false;
+}
+
+bool PathManager::FreeTieLines(std::uint16_t group, std::uint16_t) const {
+  if (group >= groupCount)
+    return false;
+  for (const TieLineRecord& r : pathIO[group]) {
+    if (r.outputCount == 0)
+      return true;
+  }
+  return false;
+}
+
+bool PathManager::PathLevel(std::uint16_t level) const {
+  for (std::uint16_t g = 0; g < groupCount; ++g) {
+    if (pathData->GetSourceLevel(g) == level || pathData->GetDestinationLevel(g) == level)
+      return true;
+  }
+  return false;
+}
+
+bool PathManager::TieLineOfName(const char* name, std::uint16_t& group, std::uint16_t& tieLine) const {
+  if (std::strncmp(name, "__G", 3) != 0 || std::strlen(name) < 7)
+    return false;
+  if (!Number(name + 3, group) || !Number(name + 6, tieLine))
+    return false;
+  return group < groupCount && tieLine < pathIO[group].size();
+}
+
+bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,
+                                   std::uint16_t& tieLine) const {
+  if (!inputImage->TieLine(level, input))
+    return false;
+  char name[16] = {};
+  inputImage->GetLogicalInputName(input, name);
+  return TieLineOfName(name, group, tieLine);
+}
+
+int PathManager::ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record) const {
+  record.SetLevel(level);
+  record.SetOutput(output);
+  if (descriptionImage->GetMBoardNo(level) == boardNumber) {
+    LogicalStatus* status = StatusFactory::GetLogicalStatus();
+    return status == nullptr ? -1 : status->GetLogicalOutputStatus(record, false);
+  }
+  LegacyTaskInt* link = LegacyTaskInt::Instance();
+  return link == nullptr ? -1 : link->GetLegacyStatus(record, false);
+}
+
+bool PathManager::HasRoom() const {
+  return currentList != nullptr && currentList->listCount + 1 < RCDataList::kMaxEntries;
+}
+
+void PathManager::ListFull(std::source_location where) const {
+  bsp::kx7000DiagDisplayPost(31);
+  logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 31, {}, where);
+}
+
+RCData& PathManager::AppendEntry() {
+  RCData& entry = currentList->rcData[currentList->listCount++];
+  entry = RCData{};
+  return entry;
+}
+
+// Physical output, input and level of an entry from its logical level, output and input.
+void PathManager::FillPhysical(RCData& entry) const {
+  entry.SetPhysicalOutput(outputImage->GetPhysicalOutput(entry.GetOutput(), entry.GetLevel()));
+  entry.SetPhysicalInput(inputImage->GetPhysicalInput(entry.GetInput(), entry.GetLevel()));
+  entry.SetPhysicalLevel(descriptionImage->GetPhysLevel(entry.GetLevel()));
+}
+
+void PathManager::BoundReached(const char* walk, std::uint16_t level, std::uint16_t output) {
+  ++boundedWalks;
+  rtos::logMsg("PathManager: %s from level %d output %d stopped after %d groups: the tie lines form a loop\n", walk,
+               level, output, groupCount);
+}
+
+void PathManager::PathAllocate(RCDataList& list) {
+  currentList = &list;
+  const int n = list.listCount;
+  std::lock_guard lock(mutex);
+  for (int i = 0; i < n; ++i) {
+    RCData& entry = list.rcData[i];
+    if (entry.GetResponse() != E_OK)
+      continue;
+    const std::uint16_t level = entry.GetLevel();
+    if (descriptionImage->GetDriverType(level) == 'd' && CheckForProtectDR(entry) == -1)
+      continue;
+    if (inputImage->TieLine(level, entry.GetInput())) {
+      entry.SetStatus(entry.GetStatus() | kPath);
+      continue;
+    }
+    PathFree(level, entry.GetOutput());
+    if (inputImage->TieLineInput(level, entry.GetInput())) {
+      if (!PathPossible(entry)) {
+        entry.SetResponse(E_PATH_FULL);
+        ResetPath(level, entry.GetOutput());
+      } else if (!InputOnTieLine(entry)) {
+        entry.SetResponse(kDeferred);
+        AppendTake(entry);
+      }
+    } else if (lockedGroups) {
+      FreeSwDestLocks(entry);
+    }
+  }
+}
+
+bool PathManager::PathPossible(const RCData& take) const {
+  const std::uint16_t input = take.GetInput();
+  std::uint16_t group = take.GetPhysicalInput();
+  for (int hop = 0; hop < kMaxGroupsOnPath; ++hop) {
+    if (InputOnTie(group, input))
+      return true;
+    if (!FreeTieLines(group))
+      return false;
+    const std::uint16_t source = pathData->GetSourceLevel(group);
+    if (!inputImage->TieLineInput(source, input))
+      return true;
+    group = inputImage->GetPhysicalInput(input, source);
+  }
+  return false;
+}
+
+bool PathManager::InputOnTieLine(RCData& take) {
+  const std::uint16_t group = take.GetPhysicalInput();
+  if (group >= groupCount)
+    return false;
+  for (std::uint16_t t = 0; t < pathIO[group].size(); ++t) {
+    const TieLineRecord& r = pathIO[group][t];
+    if (r.currentInput != take.GetInput())
+      continue;
+    take.SetInput(r.destinationInput);
+    take.SetPhysicalInput(inputImage->GetPhysicalInput(r.destinationInput, take.GetLevel()));
+    take.SetStatus(take.GetStatus() | kPath);
+    AddOutput({group, t, take.GetOutput()});
+    if (lockedGroups) {
+      InputOnTieLineSourceLocked(take, group, t);
+      InputOnTieLineDestLocked(take, group, t);
+    }
+    return true;
+  }
+  return false;
+}
+
+void PathManager::AppendTake(RCData& take) {
+  const std::uint16_t group = take.GetPhysicalInput();
+  std::uint16_t t = 0;
+  const std::uint16_t count = group < groupCount ? static_cast<std::uint16_t>(pathIO[group].size()) : 0;
+  while (t < count && pathIO[group][t].outputCount != 0) ++t;
+  if (t < count) {
+    TieLineRecord& r = pathIO[group][t];
+    const std::uint16_t source = take.GetInput();
+    const std::uint16_t output = take.GetOutput();
+    if (!HasRoom()) {
+      // No source take can be appended: the tie line is left as it was, so no later take of the
+      // source re-uses a tie line that never carried it.
+      ListFull();
+    } else {
+      take.SetInput(r.destinationInput);
+      take.SetPhysicalInput(inputImage->GetPhysicalInput(r.destinationInput, take.GetLevel()));
+      take.SetStatus(take.GetStatus() | kPath);
+      SetCurrentLogical({group, t, source});
+      AddOutput({group, t, output});
+
+      const std::uint16_t sourceLevel = pathData->GetSourceLevel(group);
+      RCData* added = &AppendEntry();
+      added->SetInput(source);
+      added->SetOutput(r.sourceOutput);
+      added->SetLevel(sourceLevel);
+      added->SetResponse(descriptionImage->GetMBoardNo(sourceLevel) == boardNumber ? E_OK : E_NOT_FOR_ME);
+      FillPhysical(*added);
+      added->SetResponseCpid(kAppendedCpid);
+      added->SetStatus(kTake | kPath);
+      added->SetPassword(kAppendedPassword);
+      if (lockedGroups)
+        added = AppendSourceLocks(*added, group, t, output);
+      AppendTakes(added, take);
+      if (lockedGroups)
+        AppendDestLocks(take, group, t, source);
+      return;
+    }
+  }
+  ResetPath(take.GetLevel(), take.GetOutput());
+  take.SetResponse(E_PATH_FULL);
+}
+
+void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
+  std::uint16_t level = take->GetLevel();
+  const std::uint16_t source = take->GetInput();
+  for (int round = 0; round < kMaxGroupsOnPath - 1; ++round) {
+    if (!inputImage->TieLineInput(level, source))
+      return;
+    const std::uint16_t group = inputImage->GetPhysicalInput(source, level);
+    if (group >= groupCount)
+      return;
+    auto& lines = pathIO[group];
+    std::uint16_t t = 0;
+    while (t < lines.size() && lines[t].currentInput != source) ++t;
+    if (t == lines.size()) {
+      t = 0;
+      while (t < lines.size() && lines[t].outputCount != 0) ++t;
+      if (t == lines.size())
+        return;
+    }
+    TieLineRecord& r = lines[t];
+    SetCurrentLogical({group, t, source});
+    take->SetInput(r.destinationInput);
+    take->SetPhysicalInput(inputImage->GetPhysicalInput(r.destinationInput, level));
+    take->SetStatus(kTake | kPath);
+    AddOutput({group, t, take->GetOutput()});
+    if (!HasRoom()) {
+      ListFull();
+      return;
+    }
+    const std::uint16_t movedOutput = take->GetOutput();
+    level = pathData->GetSourceLevel(group);
+    RCData* added = &AppendEntry();
+    added->SetInput(source);
+    added->SetOutput(r.sourceOutput);
+    added->SetLevel(level);
+    added->SetResponse(E_OK);
+    FillPhysical(*added);
+    added->SetResponseCpid(kAppendedCpid);
+    added->SetPassword(kAppendedPassword);
+    added->SetStatus(kTake);
+    if (lockedGroups)
+      AppendSourceLocks(*added, group, t, movedOutput);
+    take = added;
+  }
+}
+
+void PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
+  RCData record;
+  for (int hop = 0;; ++hop) {
+    if (hop > groupCount) {
+      BoundReached("PathFree", level, output);
+      return;
+    }
+    if (ReadStatus(level, output, record) != 0 || (record.GetStatus() & kTake) == 0)
+      return;
+    std::uint16_t g, t;
+    if (!TieLineInputName(level, record.GetInput(), g, t))
+      return;
+    DeleteOutput({g, t, output});
+    if (lockedGroups) {
+      FreeSourceLocks(g, t, output);
+      FreeDestinationLocks(g, t, output);
+    }
+    if (pathIO[g][t].outputCount != 0)
+      return;
+    level = pathData->GetSourceLevel(g);
+    output = pathIO[g][t].sourceOutput;
+  }
+}
+
+void PathManager::ResetPath(std::uint16_t level, std::uint16_t output) {
+  LogicalStatus* status = StatusFactory::GetLogicalStatus();
+  if (status == nullptr)
+    return;
+  RCData record;
+  for (int hop = 0;; ++hop) {
+    if (hop > groupCount) {
+      BoundReached("ResetPath", level, output);
+      return;
+    }
+    record.SetLevel(level);
+    record.SetOutput(output);
+    if (status->GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & kTake) == 0)
+      return;
+    std::uint16_t g, t;
+    if (!TieLineInputName(level, record.GetInput(), g, t))
+      return;
+    AddOutput({g, t, output});
+    if (lockedGroups) {
+      RCData update;
+      update.SetInput(pathIO[g][t].currentInput);
+      update.SetOutput(output);
+      UpdateLockedGroups(update, g, t);
+    }
+    level = pathData->GetSourceLevel(g);
+    output = pathIO[g][t].sourceOutput;
+  }
+}
+
+int PathManager::CheckForProtectDR(RCData& take) {
+  if (!inputImage->TieLineInput(take.GetLevel(), take.GetInput()))
+    return 0;
+  const int answer = InputOnTieLine(take) ? CheckForProtectLock(&take) : CheckForProtectLockUpStream(&take);
+  return answer == -1 ? -1 : 0;
+}
+
+// Locked groups ---------------------------------------------------------------------------
+
+void PathManager::BuildPathLockTable() {
+  pathLock.assign(groupCount, LockEntry{});
+  std::int32_t counter = 0;
+  for (std::uint16_t i = 0; i < groupCount; ++i) {
+    if (pathLock[i].lockType != NOT_LOCKED)
+      continue;
+    const auto search = [&](std::int32_t type, auto level, auto start) {
+      bool found = false;
+      for (std::uint16_t j = static_cast<std::uint16_t>(i + 1); j < groupCount; ++j) {
+        if ((pathData->*level)(j) == (pathData->*level)(i) && (pathData->*start)(j) == (pathData->*start)(i) &&
+            pathData->GetGroupCount(j) == pathData->GetGroupCount(i)) {
+          pathLock[j] = {type, counter};
+          found = true;
+        }
+      }
+      if (found) {
+        pathLock[i] = {type, counter};
+        ++counter;
+      }
+    };
+    search(SOURCE_LOCKED, &PathDataImage::GetDestinationLevel, &PathDataImage::GetStartingPhysicalInput);
+    if (pathLock[i].lockType == NOT_LOCKED)
+      search(DEST_LOCKED, &PathDataImage::GetSourceLevel, &PathDataImage::GetStartingPhysicalOutput);
+  }
+  lockedGroups = counter != 0;
+}
+
+bool PathManager::SameSet(std::uint16_t group, std::uint16_t other, std::int32_t type) const {
+  return other != group && pathLock[other].lockType == type && pathLock[other].lockSet == pathLock[group].lockSet;
+}
+
+void PathManager::UpdateLockedGroups(const RCData& record, std::uint16_t g, std::uint16_t t) {
+  if (g >= groupCount || pathLock[g].lockType == NOT_LOCKED)
+    return;
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (pathLock[j].lockSet != pathLock[g].lockSet)
+      continue;
+    SetCurrentLogical({j, t, record.GetInput()});
+    AddOutput({j, t, record.GetOutput()});
+  }
+}
+
+void PathManager::InputOnTieLineSourceLocked(const RCData& take, std::uint16_t g, std::uint16_t t) {
+  if (pathLock[g].lockType != SOURCE_LOCKED)
+    return;
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (SameSet(g, j, SOURCE_LOCKED))
+      AddOutput({j, t, take.GetOutput()});
+  }
+}
+
+void PathManager::InputOnTieLineDestLocked(const RCData& take, std::uint16_t g, std::uint16_t t) {
+  if (pathLock[g].lockType != DEST_LOCKED)
+    return;
+  const std::uint16_t out = take.GetOutput();
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (!SameSet(g, j, DEST_LOCKED))
+      continue;
+    if (!HasRoom()) {
+      ListFull();
+      return;
+    }
+    const std::uint16_t level = pathData->GetDestinationLevel(j);
+    RCData* companion = nullptr;
+    for (int k = currentList->listCount - 1; k >= 0 && companion == nullptr; --k) {
+      RCData& e = currentList->rcData[k];
+      if (e.GetLevel() == level && e.GetOutput() == out)
+        companion = &e;
+    }
+    if (companion == nullptr)
+      companion = &AppendEntry();
+    const TieLineRecord* r = Record(j, t);
+    companion->SetInput(r != nullptr ? r->destinationInput : kNone);
+    companion->SetOutput(out);
+    companion->SetLevel(level);
+    companion->SetResponse(E_OK);
+    FillPhysical(*companion);
+    companion->SetPassword(kAppendedPassword);
+    companion->SetResponseCpid(kAppendedCpid);
+    companion->SetStatus(kTake | kPath);
+    AddOutput({j, t, out});
+  }
+}
+
+RCData* PathManager::AppendSourceLocks(RCData& take, std::uint16_t g, std::uint16_t t, std::uint16_t output) {
+  RCData* last = &take;
+  if (pathLock[g].lockType != SOURCE_LOCKED)
+    return last;
+  const std::uint16_t source = take.GetInput();
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (!SameSet(g, j, SOURCE_LOCKED))
+      continue;
+    const TieLineRecord* r = Record(j, t);
+    if (r == nullptr)
+      continue;
+    if (!HasRoom()) {
+      ListFull();
+      return last;
+    }
+    RCData& added = AppendEntry();
+    added.SetInput(source);
+    added.SetOutput(r->sourceOutput);
+    added.SetLevel(pathData->GetSourceLevel(j));
+    added.SetResponse(E_OK);
+    FillPhysical(added);
+    added.SetResponseCpid(kAppendedCpid);
+    added.SetPassword(kAppendedPassword);
+    added.SetStatus(kTake | kPath);
+    SetCurrentLogical({j, t, source});
+    AddOutput({j, t, output});
+    last = &added;
+  }
+  return last;
+}
+
+void PathManager::AppendDestLocks(const RCData& take, std::uint16_t g, std::uint16_t t, std::uint16_t source) {
+  if (appendDestLockBypass != 0 || pathLock[g].lockType != DEST_LOCKED)
+    return;
+  const std::uint16_t out = take.GetOutput();
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (!SameSet(g, j, DEST_LOCKED))
+      continue;
+    if (!HasRoom()) {
+      ListFull();
+      return;
+    }
+    const std::uint16_t level = pathData->GetDestinationLevel(j);
+    RCData* companion = nullptr;
+    for (int k = 0; k < currentList->listCount && companion == nullptr; ++k) {
+      RCData& e = currentList->rcData[k];
+      if (e.GetLevel() == level && e.GetOutput() == out)
+        companion = &e;
+    }
+    if (companion == nullptr)
+      companion = &AppendEntry();
+    const TieLineRecord* r = Record(j, t);
+    companion->SetInput(r != nullptr ? r->destinationInput : kNone);
+    companion->SetOutput(out);
+    companion->SetLevel(level);
+    companion->SetResponse(kDeferred);
+    FillPhysical(*companion);
+    companion->SetResponseCpid(kAppendedCpid);
+    companion->SetPassword(kAppendedPassword);
+    companion->SetStatus(kTake | kPath);
+    SetCurrentLogical({j, t, source});
+    AddOutput({j, t, out});
+  }
+}
+
+void PathManager::FreeSourceLocks(std::uint16_t g, std::uint16_t t, std::uint16_t output) {
+  if (pathLock[g].lockType != SOURCE_LOCKED)
+    return;
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (SameSet(g, j, SOURCE_LOCKED))
+      DeleteOutput({j, t, output});
+  }
+}
+
+void PathManager::FreeDestinationLocks(std::uint16_t g, std::uint16_t t, std::uint16_t output) {
+  if (pathLock[g].lockType != DEST_LOCKED)
+    return;
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (SameSet(g, j, DEST_LOCKED))
+      DeleteOutput({j, t, output});
+  }
+}
+
+// The companion takes get the take's panel and its password.
+void PathManager::FreeSwDestLocks(const RCData& take) {
+  RCData record;
+  if (ReadStatus(take.GetLevel(), take.GetOutput(), record) != 0 || (record.GetStatus() & kTake) == 0)
+    return;
+  std::uint16_t g, t;
+  if (!TieLineInputName(take.GetLevel(), record.GetInput(), g, t) || pathLock[g].lockType != DEST_LOCKED)
+    return;
+  for (std::uint16_t j = 0; j < groupCount; ++j) {
+    if (!SameSet(g, j, DEST_LOCKED))
+      continue;
+    if (!HasRoom()) {
+      ListFull();
+      return;
+    }
+    const std::uint16_t level = pathData->GetDestinationLevel(j);
+    bool listed = false;
+    for (int k = 0; k < currentList->listCount && !listed; ++k) {
+      listed = currentList->rcData[k].GetLevel() == level && currentList->rcData[k].GetOutput() == take.GetOutput();
+    }
+    if (!listed) {
+      RCData& added = AppendEntry();
+      added.SetInput(take.GetInput());
+      added.SetOutput(take.GetOutput());
+      added.SetLevel(level);
+      added.SetResponse(E_OK);
+      FillPhysical(added);
+      added.SetResponseCpid(take.GetResponseCpid());
+      added.SetPassword(take.GetPassword());
+      added.SetStatus(kTake);
+    }
+    DeleteOutput({j, t, take.GetOutput()});
+  }
+}
+
+void PathManager::PathLockShow() const {
+  rtos::shellPrintf("\n group  lock type    lockCount\n");
+  for (std::uint16_t g = 0; g < groupCount; ++g) {
+    const char* type = pathLock[g].lockType == SOURCE_LOCKED ? "Sour Locked"
+                       : pathLock[g].lockType == DEST_LOCKED ? "Dest Locked"
+                                                              : "Not Locked";
+    rtos::shellPrintf("%6d  %s  %d\n", g, type, pathLock[g].lockSet);
+  }
+}
+
+}  // namespace rc

@@ -1,0 +1,138 @@
+#pragma once
+// The tie-line path manager: for every tie line of the set's groups, the source it carries and
+// the outputs that use it. Takes of path inputs get a tie line (re-used when it already carries
+// the source, else a free one with the source takes appended hop by hop upstream, up to five
+// groups); locked groups are kept in step; takes of ordinary inputs free the tie lines the
+// output used before.
+
+#include <cstdint>
+#include <mutex>
+#include <source_location>
+#include <vector>
+
+#include "RouterControl/core/records/rcDataList.h"
+
+namespace rc {
+
+class PathDataImage;
+class SwitcherDescriptionImage;
+class SwitcherInputImage;
+class SwitcherOutputImage;
+
+class PathManager {
+ public:
+  static constexpr std::uint16_t kNone = 0xFFFF;
+  static constexpr std::uint16_t kAppendedCpid = 0x1FFF;
+  static constexpr std::uint8_t kAppendedPassword = 99;
+  static constexpr std::uint16_t kDeferred = 28;
+  static constexpr int kMaxGroupsOnPath = 5;
+
+  enum LockType : std::int32_t { SOURCE_LOCKED = 0, DEST_LOCKED = 1, NOT_LOCKED = 2 };
+
+  struct PATH_IO_PARAMETERS {
+    std::uint16_t group, tieLine, value;
+  };
+  struct TieLineRecord {
+    std::uint16_t destinationInput, sourceOutput, currentInput, outputCount;
+    std::vector<std::uint32_t> outputs;
+  };
+  struct LockEntry {
+    std::int32_t lockType = NOT_LOCKED;
+    std::int32_t lockSet = -1;
+  };
+
+  // The single manager, made from the current set on first use.
+  static PathManager* Instance();
+  // Deletes the manager (a board restarted within one process, or a new set in a test).
+  static void Forget();
+
+  // Switch lists.
+  void PathAllocate(RCDataList& list);
+  void PathFree(std::uint16_t level, std::uint16_t output);
+  void ResetPath(std::uint16_t level, std::uint16_t output);
+  int CheckForProtectDR(RCData& take);
+  int CheckForProtectLock(RCData*) { return 0; }
+  int CheckForProtectLockUpStream(RCData*) { return 0; }
+  int CheckForProtectLockDownStream(RCData*) { return 0; }
+
+  // Records.
+  void AddOutput(const PATH_IO_PARAMETERS& p);
+  void DeleteOutput(const PATH_IO_PARAMETERS& p);
+  void SetCurrentLogical(const PATH_IO_PARAMETERS& p);
+  void ClearPathIO();
+
+  // Queries.
+  bool InputOnTie(std::uint16_t group, std::uint16_t input) const;
+  bool FreeTieLines(std::uint16_t group, std::uint16_t input = 0) const;
+  bool PathLevel(std::uint16_t level) const;
+  bool DebugOn() const { return debug; }
+  void SetDebug() { debug = true; }
+  void ClearDebug() { debug = false; }
+  bool HasPathData() const { return groupCount != 0; }
+  std::uint16_t GroupCount() const { return groupCount; }
+  std::uint16_t SetWords() const { return setWords; }
+  const TieLineRecord* Record(std::uint16_t group, std::uint16_t tieLine) const;
+  bool OutputInSet(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output) const;
+  const LockEntry& Lock(std::uint16_t group) const { return pathLock[group]; }
+  bool LockedGroups() const { return lockedGroups; }
+  // Group and tie line of a tie-line end named "__Ggg_t"; false for any other name or a pair
+  // outside the path data.
+  bool TieLineOfName(const char* name, std::uint16_t& group, std::uint16_t& tieLine) const;
+  // Walks stopped by their bound (a set whose tie lines form a loop).
+  std::uint32_t BoundedWalks() const { return boundedWalks; }
+
+  // Locked groups.
+  void BuildPathLockTable();
+  void UpdateLockedGroups(const RCData& record, std::uint16_t group, std::uint16_t tieLine);
+  void InputOnTieLineSourceLocked(const RCData& take, std::uint16_t group, std::uint16_t tieLine);
+  void InputOnTieLineDestLocked(const RCData& take, std::uint16_t group, std::uint16_t tieLine);
+  RCData* AppendSourceLocks(RCData& take, std::uint16_t group, std::uint16_t tieLine, std::uint16_t output);
+  void AppendDestLocks(const RCData& take, std::uint16_t group, std::uint16_t tieLine, std::uint16_t source);
+  void FreeSourceLocks(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output);
+  void FreeDestinationLocks(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output);
+  void FreeSwDestLocks(const RCData& take);
+  void PathLockShow() const;
+
+  // Steps of PathAllocate, open to tests.
+  bool PathPossible(const RCData& take) const;
+  bool InputOnTieLine(RCData& take);
+  void AppendTake(RCData& take);
+  void AppendTakes(RCData* take, RCData& destinationTake);
+
+  // The status of `output` on `level`: this board's status, or the legacy link's for another
+  // board's level. 0, or -1 when it cannot be read.
+  int ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record) const;
+
+ private:
+  PathManager();
+  void BuildPathIOTable();
+  TieLineRecord* Find(std::uint16_t group, std::uint16_t tieLine);
+  bool TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,
+                        std::uint16_t& tieLine) const;
+  bool HasRoom() const;
+  void ListFull(std::source_location where = std::source_location::current()) const;
+  RCData& AppendEntry();
+  void FillPhysical(RCData& entry) const;
+  bool SameSet(std::uint16_t group, std::uint16_t other, std::int32_t type) const;
+  void BoundReached(const char* walk, std::uint16_t level, std::uint16_t output);
+
+  bool debug = false;
+  PathDataImage* pathData;
+  SwitcherInputImage* inputImage;
+  SwitcherDescriptionImage* descriptionImage;
+  SwitcherOutputImage* outputImage;
+  RCDataList* currentList = nullptr;
+  std::recursive_mutex mutex;
+  std::uint16_t boardNumber;
+  std::uint16_t groupCount = 0;
+  std::uint16_t setWords = 1;
+  std::vector<std::vector<TieLineRecord>> pathIO;
+  std::vector<LockEntry> pathLock;
+  bool lockedGroups = false;
+  std::uint32_t boundedWalks = 0;
+};
+
+// Set while non-zero: no companion destination takes for a newly taken tie line.
+extern int appendDestLockBypass;
+
+}  // namespace rc

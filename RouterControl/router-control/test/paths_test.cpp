@@ -1,0 +1,446 @@
+// Tie-line paths: the path manager's tables and records, allocation of paths for switch lists
+// (re-use, free tie lines, appended source takes hop by hop, a full group, a full list), locked
+// groups kept in step, walks over a set whose tie lines form a loop, and the follow resolver.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/followResolver.h"
+#include "RouterControl/router-control/resolvers/virtualInputManager.h"
+#include "RouterControl/router-control/test/routingFixture.h"
+
+namespace rc {
+namespace {
+
+using PSS = Status::PhysicalStatusStruct;
+
+// The two-router set with two groups: group 0 brings L2 (board 2) to L0 over physical outputs
+// 13, 14 of L2 and inputs 13, 14 of L0; group 1 brings L6 to L2 over outputs 11, 12 of L6 and
+// inputs 11, 12 of L2. Input 20 (NEAR) reaches L0 over group 0 only; input 21 (FAR) reaches L0
+// over group 0 and L2 over group 1.
+constexpr std::uint16_t kG0Input = 16, kG1Input = 18, kNear = 20, kFar = 21;
+constexpr std::uint16_t kG0Output = 16, kG1Output = 18;
+
+// The two-router set without its tie lines, so that each case names its own groups.
+std::string NoTieLines() {
+  std::string kept;
+  std::istringstream in(test::TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tieline", 0) != 0 && line.rfind("input name=__G", 0) != 0 && line.rfind("output name=__G", 0) != 0)
+      kept += line + "\n";
+  }
+  return kept;
+}
+
+std::string PathSet(const std::string& extra = "") {
+  return NoTieLines() +
+         "input name=__G00_0 L0=13g\ninput name=__G00_1 L0=14g\n"
+         "input name=__G01_0 L2=11g\ninput name=__G01_1 L2=12g\n"
+         "input name=NEAR L0=0G L2=9\ninput name=FAR L0=0G L2=1G L6=10\n"
+         "output name=__G00_0 L2=13\noutput name=__G00_1 L2=14\n"
+         "output name=__G01_0 L6=11\noutput name=__G01_1 L6=12\n"
+         "tieline count=2 physical-input=13 logical-input=16 physical-output=13 logical-output=16 from=2 to=0\n"
+         "tieline count=2 physical-input=11 logical-input=18 physical-output=11 logical-output=18 from=6 to=2\n" +
+         extra;
+}
+
+struct Take {
+  std::uint16_t level, input, output;
+};
+
+struct Entry {
+  std::uint16_t level, input, output, response, status, cpid, password;
+};
+
+class PathTest : public test::RoutingTest {
+ protected:
+  void SetUp() override {
+    RoutingTest::SetUp();
+    Start(PathSet());
+  }
+  void TearDown() override {
+    if (list != nullptr)
+      RouterControlBase::GetSwitchListStore()->Return(&list);
+    PathManager::Forget();
+    appendDestLockBypass = 0;
+    RoutingTest::TearDown();
+  }
+  void Start(const std::string& set) {
+    PathManager::Forget();
+    RestoreSet(set);
+    ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
+    resolver = std::make_unique<TieLineResolver>();
+    manager = PathManager::Instance();
+  }
+  // Output `output` of `level` (this board's) carrying `input`.
+  static void Route(std::uint16_t level, std::uint16_t output, std::uint16_t input) {
+    PSS* e = StatusFactory::GetStatus()->GetStatus(level, output);
+    ASSERT_NE(e, nullptr);
+    e->status = Status::TAKE, e->logicalInput = input, e->input = static_cast<std::int16_t>(input);
+  }
+  // A list of logical takes translated as the switch processor does, then allocated.
+  RCDataList& Allocate(const std::vector<Take>& takes, int filler = 0) {
+    if (list == nullptr)
+      list = RouterControlBase::GetDefaultList();
+    list->Reset();
+    list->listCount = filler;
+    for (int i = 0; i < filler; ++i) list->rcData[i].SetResponse(E_INVALID);
+    for (const Take& t : takes) {
+      RCData& e = list->rcData[list->listCount++];
+      e = RCData{};
+      e.SetLevel(t.level), e.SetInput(t.input), e.SetOutput(t.output), e.SetPassword(5);
+    }
+    PathResolver::TranslateLogicalSwitchList(*list);
+    for (int i = 0; i < filler; ++i) list->rcData[i].SetResponse(E_INVALID);
+    EXPECT_EQ(resolver->GetMoreSwitches(*list), 0);
+    return *list;
+  }
+  static void Expect(const RCDataList& l, const std::vector<Entry>& entries) {
+    ASSERT_EQ(l.listCount, static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      SCOPED_TRACE("entry " + std::to_string(i));
+      const RCData& e = l.rcData[i];
+      EXPECT_EQ(e.GetLevel(), entries[i].level);
+      EXPECT_EQ(e.GetInput(), entries[i].input);
+      EXPECT_EQ(e.GetOutput(), entries[i].output);
+      EXPECT_EQ(e.GetResponse(), entries[i].response);
+      EXPECT_EQ(e.GetStatus(), entries[i].status);
+      if (entries[i].cpid != 0) {
+        EXPECT_EQ(e.GetResponseCpid(), entries[i].cpid);
+      }
+      if (entries[i].password != 0) {
+        EXPECT_EQ(e.GetPassword(), entries[i].password);
+      }
+    }
+  }
+  const PathManager::TieLineRecord& Tie(std::uint16_t g, std::uint16_t t) const { return *manager->Record(g, t); }
+
+  std::unique_ptr<TieLineResolver> resolver;
+  PathManager* manager = nullptr;
+  RCDataList* list = nullptr;
+};
+
+TEST_F(PathTest, TablesComeFromThePathDataAndTheTieLineNames) {
+  EXPECT_EQ(manager->GroupCount(), 2);
+  EXPECT_EQ(Tie(0, 1).destinationInput, 17);
+  EXPECT_EQ(Tie(1, 0).sourceOutput, 18);
+  EXPECT_EQ(Tie(0, 0).currentInput, PathManager::kNone);
+  EXPECT_TRUE(manager->PathLevel(0) && manager->PathLevel(2) && manager->PathLevel(6));
+  EXPECT_FALSE(manager->PathLevel(3));
+  EXPECT_FALSE(manager->LockedGroups());
+  std::uint16_t g = 0, t = 0;
+  EXPECT_TRUE(manager->TieLineOfName("__G01_1", g, t));
+  EXPECT_EQ(g, 1);
+  EXPECT_EQ(t, 1);
+  EXPECT_FALSE(manager->TieLineOfName("__G07_3", g, t)) << "a group outside the path data";
+  EXPECT_FALSE(manager->TieLineOfName("OUT7", g, t));
+}
+
+TEST_F(PathTest, RecordOperationsCountOutputsOnceAndRefuseOutputsBeyondTheSet) {
+  manager->SetCurrentLogical({0, 1, kNear});
+  manager->AddOutput({0, 1, 3});
+  manager->AddOutput({0, 1, 3});
+  EXPECT_EQ(Tie(0, 1).outputCount, 1);
+  manager->DeleteOutput({0, 1, 3});
+  EXPECT_EQ(Tie(0, 1).outputCount, 0);
+  EXPECT_EQ(Tie(0, 1).currentInput, PathManager::kNone);
+  manager->SetCurrentLogical({0, 1, kNear});
+  manager->DeleteOutput({0, 1, 3});
+  EXPECT_EQ(Tie(0, 1).currentInput, PathManager::kNone) << "deleting from a free tie line clears its source";
+
+  const std::uint16_t beyond = static_cast<std::uint16_t>(32 * manager->SetWords());
+  manager->AddOutput({0, 0, beyond});
+  manager->AddOutput({0, 0, 0xFFFF});
+  manager->DeleteOutput({0, 0, beyond});
+  EXPECT_EQ(Tie(0, 0).outputCount, 0);
+  manager->AddOutput({5, 0, 1});
+  manager->AddOutput({0, 9, 1});  // out of range: nothing, and the lock is free again
+  manager->AddOutput({0, 0, 1});
+  EXPECT_EQ(Tie(0, 0).outputCount, 1);
+}
+
+TEST_F(PathTest, AllocationCases) {
+  const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
+  // A free tie line: the take moves onto tie line 0 (response 28, path bit) and the source take
+  // on board 2's L2 is appended for another board (18).
+  Expect(Allocate({{0, kNear, 3}}), {{0, kG0Input, 3, 28, 0x0400, 0, 5}, {2, kNear, kG0Output, E_NOT_FOR_ME, 0x0401, cp, pw}});
+  EXPECT_EQ(Tie(0, 0).currentInput, kNear);
+  EXPECT_TRUE(manager->OutputInSet(0, 0, 3));
+
+  // The same source to another output re-uses tie line 0: no append.
+  Expect(Allocate({{0, kNear, 4}}), {{0, kG0Input, 4, E_OK, 0x0400, 0, 5}});
+  EXPECT_EQ(Tie(0, 0).outputCount, 2);
+
+  // Two groups: the first hop moves onto group 1's tie line and a second source take on L6.
+  Expect(Allocate({{0, kFar, 5}}), {{0, 17, 5, 28, 0x0400, 0, 5},
+                                    {2, kG1Input, 17, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                    {6, kFar, kG1Output, E_OK, 0x0001, cp, pw}});
+  EXPECT_EQ(Tie(1, 0).currentInput, kFar);
+  EXPECT_TRUE(manager->OutputInSet(1, 0, 17));
+
+  // Every tie line of group 0 carries another source: no path.
+  Route(0, 6, kG0Input);
+  Expect(Allocate({{0, 15, 6}}), {{0, 15, 6, E_OK, 0, 0, 5}});
+  Expect(Allocate({{0, 8, 7}}), {{0, 8, 7, E_OK, 0, 0, 5}});
+  RCData entry;
+  entry.SetLevel(0), entry.SetInput(kFar + 100), entry.SetPhysicalInput(0);
+  EXPECT_FALSE(manager->PathPossible(entry)) << "group 0 is full for a third source";
+
+  // A refused entry is not touched.
+  list->Reset();
+  list->listCount = 1;
+  list->rcData[0] = RCData{};
+  list->rcData[0].SetLevel(0), list->rcData[0].SetInput(kNear), list->rcData[0].SetOutput(8);
+  list->rcData[0].SetPhysicalInput(0), list->rcData[0].SetResponse(E_LOCKED);
+  resolver->GetMoreSwitches(*list);
+  Expect(*list, {{0, kNear, 8, E_LOCKED, 0, 0, 0}});
+}
+
+TEST_F(PathTest, AnOrdinaryInputFreesTheTieLinesTheOutputUsed) {
+  Allocate({{0, kNear, 3}});
+  Route(0, 3, kG0Input);  // what the status shows once the take is made
+  Expect(Allocate({{0, 7, 3}}), {{0, 7, 3, E_OK, 0, 0, 5}});
+  EXPECT_EQ(Tie(0, 0).outputCount, 0);
+  EXPECT_EQ(Tie(0, 0).currentInput, PathManager::kNone);
+}
+
+TEST_F(PathTest, GroupsThatCannotCarryThePathAnswerPathFull) {
+  struct Row {
+    const char* name;
+    std::string extra;
+    std::uint16_t input;
+  };
+  const Row rows[] = {
+      {"a group outside the path data", "input name=NOWHERE L0=7G\n", 22},
+      {"a sixth group", "", 0},  // filled below
+  };
+  std::string chain;
+  // Six groups in a chain: L6 -> L5 -> L4 -> L3 -> L1 -> L0 over inputs and outputs 15,
+  // each hop's source a path input of the next group upstream.
+  const int levels[] = {0, 1, 3, 4, 5, 6, 2};
+  for (int g = 0; g < 6; ++g) {
+    char line[200];
+    std::snprintf(line, sizeof line, "input name=__G%02d_0 L%d=15g\noutput name=__G%02d_0 L%d=15\n", g, levels[g], g,
+                  levels[g + 1]);
+    chain += line;
+  }
+  chain += "input name=DEEP L0=0G L1=1G L3=2G L4=3G L5=4G L6=5G\n";
+  for (int g = 0; g < 6; ++g) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "tieline count=1 physical-input=15 logical-input=%d physical-output=15 logical-output=%d from=%d to=%d\n",
+                  16 + g, 16 + g, levels[g + 1], levels[g]);
+    chain += line;
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const bool deep = row.extra.empty();
+    Start(deep ? NoTieLines() + chain : PathSet(row.extra));
+    const std::uint16_t input = deep ? 22 : row.input;
+    Expect(Allocate({{0, input, 3}}), {{0, input, 3, E_PATH_FULL, 0, 0, 5}});
+    RouterControlBase::GetSwitchListStore()->Return(&list);
+    list = nullptr;
+  }
+}
+
+TEST_F(PathTest, AFullListAnswersPathFullAndLeavesTheTieLineFree) {
+  sink_.events.clear();
+  RCDataList& l = Allocate({{0, kNear, 3}}, 198);
+  EXPECT_EQ(l.listCount, 199);
+  EXPECT_EQ(l.rcData[198].GetResponse(), E_PATH_FULL);
+  EXPECT_EQ(Tie(0, 0).outputCount, 0);
+  EXPECT_EQ(Tie(0, 0).currentInput, PathManager::kNone) << "no later take may re-use a tie line never fed";
+  EXPECT_EQ(EventNumbers(), std::vector<int>{31});
+}
+
+// Group 2 leaves L2 over the same outputs as group 0, towards L6: destination locked.
+std::string LockedSet() {
+  return PathSet(
+      "input name=__G02_0 L6=13g\ninput name=__G02_1 L6=14g\n"
+      "tieline count=2 physical-input=13 logical-input=22 physical-output=13 logical-output=16 from=2 to=6\n");
+}
+
+TEST_F(PathTest, DestinationLockedGroupsSwitchTheCompanionLevel) {
+  Start(LockedSet());
+  ASSERT_TRUE(manager->LockedGroups());
+  EXPECT_EQ(manager->Lock(0).lockType, PathManager::DEST_LOCKED);
+  EXPECT_EQ(manager->Lock(2).lockSet, manager->Lock(0).lockSet);
+  EXPECT_EQ(manager->Lock(1).lockType, PathManager::NOT_LOCKED);
+  const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
+  Expect(Allocate({{0, kNear, 3}}), {{0, kG0Input, 3, 28, 0x0400, 0, 5},
+                                     {2, kNear, kG0Output, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                     {6, 22, 3, 28, 0x0401, cp, pw}});
+  EXPECT_EQ(Tie(2, 0).currentInput, kNear);
+  EXPECT_TRUE(manager->OutputInSet(2, 0, 3));
+
+  // Re-use: the companion is switched with response 0.
+  Expect(Allocate({{0, kNear, 4}}), {{0, kG0Input, 4, E_OK, 0x0400, 0, 5}, {6, 22, 4, E_OK, 0x0401, cp, pw}});
+
+  // An ordinary input on output 3: the companion gets the same source, the take's panel and password.
+  Route(0, 3, kG0Input);
+  list->Reset();
+  Expect(Allocate({{0, 7, 3}}), {{0, 7, 3, E_OK, 0, 0, 5}, {6, 7, 3, E_OK, 0x0001, 0, 5}});
+  EXPECT_FALSE(manager->OutputInSet(2, 0, 3));
+
+  appendDestLockBypass = 1;
+  Expect(Allocate({{0, kNear, 9}}), {{0, kG0Input, 9, E_OK, 0x0400, 0, 5}, {6, 22, 9, E_OK, 0x0401, cp, pw}});
+  Expect(Allocate({{0, kFar, 10}}), {{0, 17, 10, 28, 0x0400, 0, 5},
+                                     {2, kG1Input, 17, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                     {6, kFar, kG1Output, E_OK, 0x0001, cp, pw}});
+}
+
+TEST_F(PathTest, TheTwoRouterSetsTieLinesOverBothBoards) {
+  Start(test::TwoRouterText());
+  ASSERT_EQ(manager->GroupCount(), 3);
+  EXPECT_EQ(manager->Lock(1).lockType, PathManager::DEST_LOCKED);
+  const std::uint16_t cp = PathManager::kAppendedCpid, pw = PathManager::kAppendedPassword;
+  // IN9 to L0 output 3: tie line 0 of group 0, the source take to board 2, the companion on L6.
+  Expect(Allocate({{0, 9, 3}}), {{0, 16, 3, 28, 0x0400, 0, 5},
+                                 {2, 9, 16, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                 {6, 18, 3, 28, 0x0401, cp, pw}});
+  // IN10 to output 4: two groups, group 2's source take on L6.
+  Expect(Allocate({{0, 10, 4}}), {{0, 17, 4, 28, 0x0400, 0, 5},
+                                  {2, 20, 17, E_NOT_FOR_ME, 0x0401, cp, pw},
+                                  {6, 10, 18, E_OK, 0x0001, cp, pw},
+                                  {6, 19, 4, 28, 0x0401, cp, pw}});
+}
+
+TEST_F(PathTest, WalksOverTieLinesThatFormALoopEnd) {
+  // Group 0 brings L6 to L0 and group 1 L0 to L6, each fed over the other: output 17 of L0
+  // carries group 0's input, whose source, output 16 of L6, carries group 1's input, whose
+  // source is output 17 of L0 again.
+  Start(NoTieLines() +
+        "input name=__G00_0 L0=15g\ninput name=__G01_0 L6=15g\n"
+        "output name=__G00_0 L6=15\noutput name=__G01_0 L0=15\n"
+        "tieline count=1 physical-input=15 logical-input=16 physical-output=15 logical-output=16 from=6 to=0\n"
+        "tieline count=1 physical-input=15 logical-input=17 physical-output=15 logical-output=17 from=0 to=6\n");
+  Route(0, 15, 16);
+  Route(6, 15, 17);
+  manager->ResetPath(0, 17);
+  EXPECT_EQ(manager->BoundedWalks(), 1u);
+  EXPECT_TRUE(manager->OutputInSet(0, 0, 17));
+  EXPECT_TRUE(manager->OutputInSet(1, 0, 16));
+  manager->PathFree(0, 17);
+  EXPECT_EQ(manager->BoundedWalks(), 2u);
+  EXPECT_EQ(Tie(0, 0).outputCount, 0);
+  EXPECT_EQ(Tie(1, 0).outputCount, 0);
+}
+
+TEST_F(PathTest, FollowersRepeatTheTakeOfTheLevelTheyFollow) {
+  EXPECT_TRUE(BoardConfig::Instance().GetRouterControlImage()->HasFollow(1));
+  EXPECT_EQ(BoardConfig::Instance().GetRouterControlImage()->GetFollowLevel(1), 0);
+  EXPECT_FALSE(BoardConfig::Instance().GetRouterControlImage()->HasFollow(0));
+  FollowResolver follow;
+  ASSERT_TRUE(FollowResolver::SetHasFollow());
+  list = RouterControlBase::GetDefaultList();
+  list->listCount = 1;
+  RCData& lead = list->rcData[0];
+  lead.SetLevel(0), lead.SetInput(4), lead.SetOutput(10), lead.SetResponseCpid(3), lead.SetPassword(7);
+  EXPECT_EQ(follow.GetMoreSwitches(*list), 0);
+  ASSERT_EQ(list->listCount, 2);
+  EXPECT_EQ(list->rcData[1].GetLevel(), 1);
+  EXPECT_EQ(list->rcData[1].GetInput(), 4);
+  EXPECT_EQ(list->rcData[1].GetOutput(), 10);
+  EXPECT_EQ(list->rcData[1].GetPhysicalLevel(), 1);
+  EXPECT_EQ(list->rcData[1].GetPassword(), 7);
+  EXPECT_NE(test::Printed([&] { follow.Show(); }).find("Level 0 is followed by levels -- 1, "), std::string::npos);
+
+  // A full list fails.
+  list->listCount = 199;
+  list->rcData[198] = lead;
+  for (int i = 0; i < 198; ++i) list->rcData[i].SetResponse(E_INVALID);
+  EXPECT_EQ(follow.GetMoreSwitches(*list), -1);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+class VirtualTest : public test::RoutingTest {
+ protected:
+  void SetUp() override {
+    RoutingTest::SetUp();
+    StartTwoRouter();
+    manager = VirtualInputManager::Instance();
+    virtualInputCommandsAdd();
+  }
+  void TearDown() override {
+    VirtualInputManager::Forget();
+    RoutingTest::TearDown();
+  }
+  VirtualInputManager* manager = nullptr;
+};
+
+TEST_F(VirtualTest, SlavesFollowTheirMastersWithoutLoops) {
+  for (std::uint16_t s = 10; s < 20; ++s) ASSERT_EQ(manager->SlaveOutput(0, 1, s), 0);
+  EXPECT_EQ(manager->SlaveOutput(0, 1, 20), -1) << "an eleventh slave";
+  EXPECT_EQ(manager->UnslaveOutput(0, 12), 0);
+  EXPECT_EQ(manager->SlaveOutput(0, 1, 20), 0);
+  const auto* ones = manager->GetSlaveArray(0, 1);
+  EXPECT_EQ(ones->count, 10);
+  EXPECT_EQ(ones->slave[2], 13) << "order kept after the gap closes";
+  EXPECT_EQ(manager->SlaveOutput(0, 7, 7), -1);
+
+  EXPECT_EQ(manager->SlaveOutput(0, 3, 9), 0);
+  EXPECT_EQ(manager->SlaveOutput(0, 5, 9), 0) << "re-slaved";
+  EXPECT_FALSE(manager->OutputIsMaster(0, 3));
+  EXPECT_EQ(manager->GetMaster(0, 9), 5);
+  EXPECT_EQ(manager->SlaveOutput(0, 2, 5), 0);
+  EXPECT_EQ(manager->GetTopMaster(0, 9), 2);
+  EXPECT_EQ(manager->GetMaster(0, 4), 4);
+  EXPECT_EQ(manager->UnslaveOutput(0, 4), -1);
+  EXPECT_EQ(manager->SlaveOutput(0, 9, 2), -1) << "2 would follow its own follower";
+  EXPECT_EQ(manager->GetTopMaster(0, 9), 2);
+  EXPECT_EQ(manager->SlaveOutput(0, 1, 9000), -1) << "an output outside the tables";
+}
+
+TEST_F(VirtualTest, TheIntegrityCheckComparesTheStatusTable) {
+  EXPECT_FALSE(manager->CheckIntegrity(false));
+  ASSERT_EQ(manager->SlaveOutput(0, 3, 9), 0);
+  StatusFactory::GetStatus()->GetStatus(0, 9)->virtualInput = 4;
+  EXPECT_TRUE(manager->CheckIntegrity(false));
+  EXPECT_NE(test::ShellText("virtualInputShowMaster").find("status[0][9].virtualInput = 4"), std::string::npos);
+  StatusFactory::GetStatus()->GetStatus(0, 9)->virtualInput = 3;
+  const std::string shown = test::Printed([&] { EXPECT_EQ(manager->Show(2), 0); });
+  EXPECT_NE(shown.find("     0      3        9\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Virtual input tables are OK, 0 errors found"), std::string::npos);
+}
+
+TEST_F(VirtualTest, TheResolverSlavesOutputsAndRepeatsMastersOnTheirSlaves) {
+  VirtualResolver resolver;
+  EXPECT_TRUE(VirtualResolver::DoVirtual());
+  ASSERT_EQ(manager->SlaveOutput(0, 4, 6), 0);
+  RCDataList* list = RouterControlBase::GetDefaultList();
+  list->listCount = 2;
+  // A virtual input: output 5 follows output 2; a take on master 4.
+  RCData& v = list->rcData[0];
+  v.SetLevel(0), v.SetInput(0x8002), v.SetOutput(5), v.SetPhysicalLevel(0), v.SetPhysicalInput(2), v.SetPhysicalOutput(5);
+  RCData& m = list->rcData[1];
+  m.SetLevel(0), m.SetInput(7), m.SetOutput(4), m.SetPhysicalLevel(0), m.SetPhysicalInput(7), m.SetPhysicalOutput(4);
+  EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
+  EXPECT_EQ(manager->GetMaster(0, 5), 2);
+  ASSERT_EQ(list->listCount, 3);
+  EXPECT_EQ(list->rcData[2].GetPhysicalOutput(), 6);
+  EXPECT_EQ(list->rcData[2].GetPhysicalInput(), 7);
+  EXPECT_EQ(list->rcData[2].GetInput(), 0x8004);
+
+  // A refused slaving (the master is the output itself) answers that entry only.
+  list->listCount = 1;
+  v.SetInput(0x8005), v.SetPhysicalInput(5), v.SetResponse(E_OK);
+  EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
+  EXPECT_EQ(v.GetResponse(), E_VIRTUAL_ERR);
+  EXPECT_FALSE(list->AllResponsesOk());
+  RouterControlBase::GetSwitchListStore()->Return(&list);
+}
+
+}  // namespace
+}  // namespace rc

@@ -17,20 +17,13 @@ void ComboBox::SetText(std::string v) {
 }
 
 void ComboBox::AddItem(std::string text, int index) {
-  newIndex_ = items_.add(std::move(text), index, sorted_);
-  if (listIndex_ >= newIndex_)
-    ++listIndex_;
+  newIndex_ = items_.add(std::move(text), index, sorted_, listIndex_);
   changed();
 }
 
 void ComboBox::RemoveItem(int index) {
-  if (!items_.remove(index))
-    return;
-  if (listIndex_ == index)
-    listIndex_ = -1;
-  else if (listIndex_ > index)
-    --listIndex_;
-  changed();
+  if (items_.remove(index, listIndex_))
+    changed();
 }
 
 void ComboBox::Clear() {

@@ -14,6 +14,21 @@ class ItemList {
   int add(std::string text, int index, bool sorted);
   // False when index is out of range.
   bool remove(int index);
+  // The same, keeping `current` (a ListIndex) on the item it named: it moves with the items
+  // after an insertion, and becomes -1 when its own item is removed.
+  int add(std::string text, int index, bool sorted, int& current) {
+    const int added = add(std::move(text), index, sorted);
+    if (current >= added) ++current;
+    return added;
+  }
+  bool remove(int index, int& current) {
+    if (!remove(index)) return false;
+    if (current == index)
+      current = -1;
+    else if (current > index)
+      --current;
+    return true;
+  }
   void clear() { items_.clear(); }
   int count() const { return static_cast<int>(items_.size()); }
   bool valid(int index) const { return index >= 0 && index < count(); }

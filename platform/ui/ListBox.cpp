@@ -7,20 +7,13 @@
 namespace platform::ui {
 
 void ListBox::AddItem(std::string text, int index) {
-  newIndex_ = items_.add(std::move(text), index, sorted_);
-  if (listIndex_ >= newIndex_)
-    ++listIndex_;
+  newIndex_ = items_.add(std::move(text), index, sorted_, listIndex_);
   changed();
 }
 
 void ListBox::RemoveItem(int index) {
-  if (!items_.remove(index))
-    return;
-  if (listIndex_ == index)
-    listIndex_ = -1;
-  else if (listIndex_ > index)
-    --listIndex_;
-  changed();
+  if (items_.remove(index, listIndex_))
+    changed();
 }
 
 void ListBox::Clear() {

@@ -17,6 +17,8 @@
 #include "RouterControl/host/virtualClock.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/status/status.h"
 #include "cli/arguments.h"
 #include "cli/program.h"
@@ -107,6 +109,9 @@ class Probe {
  public:
   Probe() {
     accumulator.SetObserver(&switchObserver);
+    // A router device's message holds at most 40 switches with tie lines and follow levels,
+    // 50 with tie lines alone.
+    accumulator.SetSwitchLimitSize(rc::PathManager::Instance()->HasPathData(), rc::FollowResolver::SetHasFollow());
     if (rc::Status* status = rc::StatusFactory::GetStatus()) {
       status->Attach(&switchObserver);
       status->Attach(&printer);

@@ -28,10 +28,13 @@ std::pair<std::string, int> RunCommand(const std::string& command) {
   return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// Times of day and addresses differ from run to run: their values are masked.
+// Times of day and addresses differ from run to run: their values are masked. So is the frame
+// in which the observers' task prints an answered list: it runs at routine priority, in the
+// frame after the feedback pass or, on a loaded machine, one later.
 std::string Masked(const std::string& text) {
   static const std::regex varying(R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)) = ).*)");
-  return std::regex_replace(text, varying, "$1*");
+  static const std::regex answered(R"(frame [0-9]+: list answered)");
+  return std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
 }
 
 std::string Slurp(const fs::path& path) {
@@ -68,6 +71,9 @@ class TakeProbe : public ::testing::Test {
 TEST_F(TakeProbe, ATakeReachesTheMatrixTheStatusTableAndItsRequester) {
   auto [out, code] = Probe("take 0 5 2\nend\nframes 6\nlogicalStatusShow 0,0,4,0\nswitchListStoreShow 0\n");
   EXPECT_EQ(code, 0) << out;
+  EXPECT_TRUE(out.find("frame 2: list answered") != std::string::npos ||
+              out.find("frame 3: list answered") != std::string::npos)
+      << out;
   EXPECT_EQ(Masked(out), Slurp(fs::path(SOURCE_ROOT) / "RouterControl/tools/test/takeprobe_take.golden"));
 }
 

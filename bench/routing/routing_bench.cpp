@@ -481,3 +481,44 @@ BENCHMARK(BM_TakesPerFrame)
     ->ArgsProduct({{50, 150, 300, 400}, {10, 50}})
     ->ArgNames({"takes", "perMessage"})
     ->Unit(benchmark::kMicrosecond);
+
+// The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
+// loaded and executed directly on the board library, one bank a frame, read back by xptStatus.
+// Under callgrind, collection is on around the measured frames only: the flood's instructions
+// per matrix switch over these give the routing engine's cost per take.
+namespace {
+
+void BM_TakesDirect(benchmark::State& state) {
+  const int offered = std::min(static_cast<int>(state.range(0)) * 2, static_cast<int>(bsp::kXptBankMaxTakes));
+  Board board;
+  rtos::SEM_ID sem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  bsp::xptInit(sem, bsp::POS_STATUS, 0, 0);
+  std::vector<bsp::XptTakeElement> takes(static_cast<std::size_t>(offered));
+  std::vector<bsp::XptTakeElement> buffer(4 * bsp::kXptBankMaxTakes + 1);
+  auto& hw = bsp::KxHardware::Instance();
+  std::uint16_t tag = 0;
+  std::uint64_t switched = 0;
+  CALLGRIND_TOGGLE_COLLECT;
+  for (auto _ : state) {
+    ++tag;
+    for (int k = 0; k < offered; ++k)
+      takes[k] = {{0, static_cast<std::uint16_t>(k / 2 % 16), static_cast<std::uint16_t>(k % 2),
+                   static_cast<std::uint16_t>(1 + tag % 8)}};
+    bsp::xptTake(takes.data(), offered, tag);
+    const std::uint64_t frame = hw.FrameCount();
+    hw.Field();
+    hw.Field();
+    rtos::semTake(sem, rtos::NO_WAIT);
+    int count = 0;
+    std::uint16_t first = 0, last = 0;
+    bsp::xptStatus(buffer.data(), &count, &first, &last);
+    for (std::uint64_t f = frame; f <= hw.FrameCount(); ++f) switched += hw.Matrix().SwitchCountInFrame(f);
+    hw.Matrix().Clear();
+  }
+  CALLGRIND_TOGGLE_COLLECT;
+  state.counters["busPerFrame"] = static_cast<double>(switched) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosecond);

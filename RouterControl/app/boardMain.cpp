@@ -86,11 +86,11 @@ void startApplication() {
 // The board folder is one board's: an exclusive lock on DIR/board.lock, held for the life
 // of the process (the descriptor is left open). False, with the reason on standard error,
 // when another board holds it.
-bool lockBoardFolder(const std::filesystem::path& dir) {
+bool lockBoardFolder(const char* program, const std::filesystem::path& dir) {
   const auto path = dir / "board.lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    std::fprintf(stderr, "routercontrol: cannot lock the board folder %s: %s\n", dir.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot lock the board folder %s: %s\n", program, dir.c_str(), std::strerror(errno));
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -100,7 +100,7 @@ bool lockBoardFolder(const std::filesystem::path& dir) {
     while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) {
       pid.pop_back();
     }
-    std::fprintf(stderr, "routercontrol: the board folder %s is in use by another board (process %s)\n", dir.c_str(),
+    std::fprintf(stderr, "%s: the board folder %s is in use by another board (process %s)\n", program, dir.c_str(),
                  pid.c_str());
     ::close(fd);
     return false;
@@ -127,8 +127,8 @@ void stopApplication() {
 
 }  // namespace
 
-int runBoard(const rtos::CommandLine& options) {
-  if (!lockBoardFolder(options.host.board.dir)) {
+int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
+  if (!lockBoardFolder(program.name, options.host.board.dir)) {
     return 1;
   }
   // Every thread inherits the blocked signals; the root task waits for them below.
@@ -143,7 +143,7 @@ int runBoard(const rtos::CommandLine& options) {
   rtos::Host::start(options.host);
   rtos::addHostCommands();
   if (bsp::boardStart(options.host.board) != 0) {
-    std::fprintf(stderr, "routercontrol: the board does not start\n");
+    std::fprintf(stderr, "%s: the board does not start\n", program.name);
     rtos::Host::stop();
     return 1;
   }
@@ -158,7 +158,7 @@ int runBoard(const rtos::CommandLine& options) {
   if (!options.shellSocket.empty()) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);
     if (!socketShell) {
-      std::fprintf(stderr, "routercontrol: cannot serve the shell on %s\n", options.shellSocket.c_str());
+      std::fprintf(stderr, "%s: cannot serve the shell on %s\n", program.name, options.shellSocket.c_str());
       rtos::Host::stop();
       return 1;
     }
@@ -168,8 +168,13 @@ int runBoard(const rtos::CommandLine& options) {
   static std::atomic<bool> inputEnded{false};
   static std::atomic<bool> stopping{false};
   static std::atomic<bool> endOfInputStop{false};
-  rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive] {
-    rtos::Shell::instance().serve(stdin, stdout, interactive);
+  const auto serve = program.serve;
+  rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive, serve] {
+    if (serve) {
+      serve(stdin, stdout, interactive);
+    } else {
+      rtos::Shell::instance().serve(stdin, stdout, interactive);
+    }
     inputEnded = true;
     if (exitOnEof && !stopping) {
       endOfInputStop = true;

@@ -8,10 +8,23 @@
 // tickAdvance stops only the advance. A reboot ends the process with
 // rtos::kRebootExitCode (75) and does not return here.
 
+//
+// Every program that runs a board starts it here: `program` names it in its messages and may
+// serve standard input in place of the board's shell (in the shell's task, tShell).
+
+#include <cstdio>
+#include <functional>
+
 #include "RouterControl/host/commandLine.h"
 
 namespace rc {
 
-int runBoard(const rtos::CommandLine& options);
+struct BoardProgram {
+  const char* name = "routercontrol";
+  // Reads `in` until its end, writing to `out`; empty: the board's shell serves it.
+  std::function<void(std::FILE* in, std::FILE* out, bool interactive)> serve;
+};
+
+int runBoard(const rtos::CommandLine& options, const BoardProgram& program = {});
 
 }  // namespace rc

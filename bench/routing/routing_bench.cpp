@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,9 @@
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serial/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/router-control/switching/switchProcessor.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"
@@ -326,3 +329,196 @@ void BM_FollowedTakes40(benchmark::State& state) {
 
 BENCHMARK(BM_PathTakes50Locked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FollowedTakes40)->Unit(benchmark::kMicrosecond);
+
+// The road of a take at load: probe router devices offer R takes a frame (50 to 400) in
+// messages of k, through their actor accumulators (actors run as soon as filed), the switch
+// processor and the crosspoint-bus driver, into the simulated matrix and back through the
+// feedback pass to the devices' observers. Counters: the matrix's switches a frame (with the
+// driver's refresh takes) as a ratio of the bus's 300 a frame; the probe's entries answered E_OK
+// and refused a frame (level 1 follows level 0, so each take is at least two entries); frames from
+// request to matrix and to answer; rejected and unanswered lists; the pool's low switch
+// margin; and the CPU time per frame as a share of the frame period at 25, 30 and 60 frames a
+// second. Under callgrind, collection is on around the measured frames only.
+namespace {
+
+std::uint32_t FileAndRun(rc::Actor* actor) {
+  actor->QualifyAction();
+  actor->Action();
+  delete actor;
+  return 0;
+}
+int NothingToTakeBack(rc::Actor*) {
+  return 4;
+}
+
+struct AnsweringDevice : rc::ControlledDevice {
+  void SwitchNotification(rc::RouterStatusList& list) override {
+    auto& data = static_cast<rc::RCDataList&>(list);
+    answered += std::clamp(data.listCount, 0, rc::RCDataList::kMaxEntries);
+  }
+  long answered = 0;
+};
+
+constexpr std::uint16_t kProbePanel = 1;
+
+// Hears every list and counts the probe's answered entries and the frames to the answer.
+struct CountingObserver : rc::StatusObserver {
+  CountingObserver() : StatusObserver(ROUTINE) {}
+  void Action() override {
+    while (rc::RouterStatusList* list = GetList()) {
+      auto& data = static_cast<rc::RCDataList&>(list[0]);
+      if (data.cpid != kProbePanel) {  // the driver's refresh lists
+        list->DoneWithList();
+        continue;
+      }
+      for (int i = 0; i < std::clamp(data.listCount, 0, rc::RCDataList::kMaxEntries); ++i) {
+        if (data.rcData[i].GetResponse() == rc::E_OK) {
+          ++answered;
+        } else {
+          ++refused;
+        }
+      }
+      answerFrames += frame - filedFrame;
+      ++lists;
+      list->DoneWithList();
+    }
+  }
+  std::uint32_t ExecutionCost() const override { return 45; }
+  bool ObserveAll() const override { return true; }
+  bool ObserveSpecific() const override { return false; }
+  long answered = 0, refused = 0, lists = 0;
+  std::uint64_t frame = 0, filedFrame = 0, answerFrames = 0;
+};
+
+void BM_TakesPerFrame(benchmark::State& state) {
+  const int offered = static_cast<int>(state.range(0));
+  const int perMessage = static_cast<int>(state.range(1));
+  Board board;
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+  rc::Status::SetScheduler(&RunNow);
+  rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  rc::FeedbackPass pass(&NoLog);
+  pass.DependInit();
+  pass.PrePeriodWork();
+  CountingObserver counter;
+  status->Attach(&counter);
+  AnsweringDevice device;
+  rc::SwitchObserver observer(&device);
+  status->Attach(&observer);
+  rc::ActorAccumulator accumulator;
+  accumulator.SetObserver(&observer);
+  auto& hw = bsp::KxHardware::Instance();
+  auto* store = rc::RouterControlBase::GetSwitchListStore();
+  std::uint16_t input = 0;
+  double spent = 0;
+  std::uint64_t switched = 0, matrixFrames = 0, frames = 0;
+  CALLGRIND_TOGGLE_COLLECT;
+  for (auto _ : state) {
+    ++input;
+    const std::uint64_t filed = hw.FrameCount();
+    counter.filedFrame = filed;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < offered; ++k) {
+      accumulator.AddLogicalSwitch({0, static_cast<std::uint16_t>(1 + input % 8), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0},
+                                   0);
+      if ((k + 1) % perMessage == 0 || k + 1 == offered)
+        accumulator.ScheduleActors();
+    }
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    hw.Field();
+    hw.Field();
+    counter.frame = hw.FrameCount();
+    const auto back = std::chrono::steady_clock::now();
+    pass.PeriodicWork();
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    for (std::uint64_t f = filed; f <= hw.FrameCount(); ++f) {
+      const auto n = hw.Matrix().SwitchCountInFrame(f);
+      if (n > 0) {
+        switched += n;
+        matrixFrames += n * (f - filed);
+      }
+    }
+    ++frames;
+    // The frames the bus still needs for what it holds; lists go home once read back.
+    for (int extra = 0; extra < 4 && store->Available() < 300; ++extra) {
+      hw.Field();
+      hw.Field();
+      counter.frame = hw.FrameCount();
+      pass.PeriodicWork();
+      ++frames;
+    }
+    hw.Matrix().Clear();
+  }
+  CALLGRIND_TOGGLE_COLLECT;
+  const double iterations = static_cast<double>(state.iterations());
+  // The matrix's switches a frame include the driver's refresh takes, which fill the bus when it
+  // has room; the probe's answered entries are counted apart.
+  state.counters["busPerFrame"] = static_cast<double>(switched) / static_cast<double>(frames);
+  state.counters["busRatio"] = static_cast<double>(switched) / static_cast<double>(frames) / 300.0;
+  state.counters["answerFrames"] =
+      counter.lists > 0 ? static_cast<double>(counter.answerFrames) / static_cast<double>(counter.lists) : -1;
+  state.counters["matrixFrames"] =
+      switched > 0 ? static_cast<double>(matrixFrames) / static_cast<double>(switched) : -1;
+  state.counters["refusedEntries"] = static_cast<double>(counter.refused) / iterations;
+  state.counters["answeredEntries"] = static_cast<double>(counter.answered) / iterations;
+  state.counters["lowMargin"] = static_cast<double>(store->LowSwitchMargin());
+  FrameShares(state, spent);
+  status->Detach(&observer);
+  status->Detach(&counter);
+  rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
+  rc::Status::SetScheduler(nullptr);
+  rc::SwitchProcessor::Forget();
+}
+
+}  // namespace
+
+BENCHMARK(BM_TakesPerFrame)
+    ->ArgsProduct({{50, 150, 300, 400}, {10, 50}})
+    ->ArgNames({"takes", "perMessage"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
+// loaded and executed directly on the board library, one bank a frame, read back by xptStatus.
+// Under callgrind, collection is on around the measured frames only: the flood's instructions
+// per matrix switch over these give the routing engine's cost per take.
+namespace {
+
+void BM_TakesDirect(benchmark::State& state) {
+  const int offered = std::min(static_cast<int>(state.range(0)) * 2, static_cast<int>(bsp::kXptBankMaxTakes));
+  Board board;
+  rtos::SEM_ID sem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  bsp::xptInit(sem, bsp::POS_STATUS, 0, 0);
+  std::vector<bsp::XptTakeElement> takes(static_cast<std::size_t>(offered));
+  std::vector<bsp::XptTakeElement> buffer(4 * bsp::kXptBankMaxTakes + 1);
+  auto& hw = bsp::KxHardware::Instance();
+  std::uint16_t tag = 0;
+  std::uint64_t switched = 0;
+  CALLGRIND_TOGGLE_COLLECT;
+  for (auto _ : state) {
+    ++tag;
+    for (int k = 0; k < offered; ++k)
+      takes[k] = {{0, static_cast<std::uint16_t>(k / 2 % 16), static_cast<std::uint16_t>(k % 2),
+                   static_cast<std::uint16_t>(1 + tag % 8)}};
+    bsp::xptTake(takes.data(), offered, tag);
+    const std::uint64_t frame = hw.FrameCount();
+    hw.Field();
+    hw.Field();
+    rtos::semTake(sem, rtos::NO_WAIT);
+    int count = 0;
+    std::uint16_t first = 0, last = 0;
+    bsp::xptStatus(buffer.data(), &count, &first, &last);
+    for (std::uint64_t f = frame; f <= hw.FrameCount(); ++f) switched += hw.Matrix().SwitchCountInFrame(f);
+    hw.Matrix().Clear();
+  }
+  CALLGRIND_TOGGLE_COLLECT;
+  state.counters["busPerFrame"] = static_cast<double>(switched) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosecond);

@@ -308,13 +308,20 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
               dir);
 }
 
-TEST_F(Programs, RoutercontrolRefusesAFolderItCannotUse) {
+TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
   write(dir / "file", "x");
   expectCases("routercontrol",
               {
                   {{"--board", "DIR/file"}, 2, "", "not a folder"},
                   {{"--board", "DIR/file/b"}, 2, "", "cannot make the folder"},
                   {{}, 2, "", "--board DIR is required"},
+              },
+              dir);
+  expectCases("takeprobe",
+              {
+                  {{"--board", "DIR/file"}, 2, "", "not a folder"},
+                  {{}, 2, "", "--board DIR is required"},
+                  {{"--board", "DIR", "--shell-socket", "DIR/s"}, 2, "", "takeprobe does not take --shell-socket"},
               },
               dir);
 }

@@ -1,0 +1,276 @@
+// takeprobe: a board in virtual time with a probe router device in front of its routing
+// engine. Each line of standard input is a request of the device, a step of virtual time or a
+// line of the board's shell; every switch the simulated matrix records and every switch list
+// handed to the status observers is printed with its frame.
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/app/boardMain.h"
+#include "RouterControl/host/commandLine.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/router-control/actors/actorAccumulator.h"
+#include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/followResolver.h"
+#include "RouterControl/router-control/status/status.h"
+#include "cli/arguments.h"
+#include "cli/program.h"
+
+namespace {
+
+const cli::Program program(
+    "takeprobe",
+    "usage: takeprobe --board DIR [board options of routercontrol]\n"
+    "Starts the board of DIR in virtual time (as routercontrol --virtual-time) with a probe\n"
+    "router device, and reads lines from standard input:\n"
+    "  take L I O [CPID [PW]]        switch input I to output O of level L\n"
+    "  lock L O [CPID [PW]]          lock output O of level L (also unlock, protect, unprotect)\n"
+    "  end                           end of the message: its actors are scheduled\n"
+    "  frames N                      let N video frames pass (1 to 100000)\n"
+    "  event N HH:MM:SS:FF           define event N (1 to 255) at that time of day; the takes\n"
+    "                                of the message run then\n"
+    "  clear N                       clear event N (0: every event)\n"
+    "Any other line is a line of the board's shell. CPID is the requesting panel (default 1),\n"
+    "PW its password level (default 0). Every switch the matrix records is printed as\n"
+    "\"frame F: matrix level L output O input I\" and every list handed to the observers as\n"
+    "\"frame F: list answered\" with the list. A line that cannot be read is answered\n"
+    "\"takeprobe: line N: ...\" on standard error and skipped.\n"
+    "Exit code: 0 at the end of input, 1 when the board does not start, 2 usage.\n");
+
+std::uint64_t Frame() {
+  return bsp::KxHardware::Instance().FrameCount();
+}
+
+// Hears every list the status table notifies and prints it with its frame.
+class ListPrinter : public rc::StatusObserver {
+ public:
+  ListPrinter() : StatusObserver(ROUTINE) {}
+  void Action() override {
+    while (rc::RouterStatusList* list = GetList()) {
+      rtos::shellPrintf("frame %llu: list answered\n", static_cast<unsigned long long>(Frame()));
+      static_cast<rc::RCDataList*>(list)->Show();
+      list->DoneWithList();
+    }
+  }
+  std::uint32_t ExecutionCost() const override { return 45; }
+  bool ObserveAll() const override { return true; }
+  bool ObserveSpecific() const override { return false; }
+};
+
+// The probe router device: the deferred lists it watches come back to it.
+class ProbeDevice : public rc::ControlledDevice {
+ public:
+  void SwitchNotification(rc::RouterStatusList& list) override {
+    const auto& data = static_cast<rc::RCDataList&>(list);
+    rtos::shellPrintf("frame %llu: deferred list %d answered to the probe\n", static_cast<unsigned long long>(Frame()),
+                      data.GetIndex());
+  }
+};
+
+struct Fault {
+  std::string message;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::uint16_t Number(const std::string& text, const char* what, std::int64_t most) {
+  auto value = cli::parseInteger(text.c_str(), 0, most);
+  if (!value) {
+    throw Fault{std::string("bad ") + what + " \"" + text + "\" (0 to " + std::to_string(most) + ")"};
+  }
+  return static_cast<std::uint16_t>(*value);
+}
+
+// HH:MM:SS:FF as packed BCD, hours in the highest byte.
+std::uint32_t TimeOfDay(const std::string& text) {
+  unsigned h = 0, m = 0, s = 0, f = 0;
+  char end = 0;
+  if (text.size() != 11 || std::sscanf(text.c_str(), "%2u:%2u:%2u:%2u%c", &h, &m, &s, &f, &end) != 4 || h > 23 ||
+      m > 59 || s > 59 || f > 59) {
+    throw Fault{"bad time \"" + text + "\" (HH:MM:SS:FF)"};
+  }
+  auto bcd = [](unsigned v) { return ((v / 10) << 4) | (v % 10); };
+  return (bcd(h) << 24) | (bcd(m) << 16) | (bcd(s) << 8) | bcd(f);
+}
+
+class Probe {
+ public:
+  Probe() {
+    accumulator.SetObserver(&switchObserver);
+    // A router device's message holds at most 40 switches with tie lines and follow levels,
+    // 50 with tie lines alone.
+    accumulator.SetSwitchLimitSize(rc::PathManager::Instance()->HasPathData(), rc::FollowResolver::SetHasFollow());
+    if (rc::Status* status = rc::StatusFactory::GetStatus()) {
+      status->Attach(&switchObserver);
+      status->Attach(&printer);
+    }
+  }
+  ~Probe() {
+    if (rc::Status* status = rc::StatusFactory::GetStatus()) {
+      status->Detach(&printer);
+      status->Detach(&switchObserver);
+    }
+  }
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  void Serve(std::FILE* in) {
+    std::string line;
+    int number = 0;
+    seen = bsp::KxHardware::Instance().Matrix().Executed();
+    for (char buffer[4096]; std::fgets(buffer, sizeof buffer, in) != nullptr;) {
+      line = buffer;
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      ++number;
+      try {
+        Line(line);
+      } catch (const Fault& fault) {
+        std::fflush(stdout);
+        program.error("line " + std::to_string(number) + ": " + fault.message);
+      }
+      PrintSwitches();
+      std::fflush(stdout);
+    }
+  }
+
+ private:
+  void Line(const std::string& line) {
+    const auto w = Words(line);
+    if (w.empty() || w[0][0] == '#') {
+      return;
+    }
+    const std::string& verb = w[0];
+    if (verb == "take") {
+      Arguments(w, 4, 6, "take L I O [CPID [PW]]");
+      const auto request = Request(Number(w[1], "level", 23), Number(w[2], "input", 8191), Number(w[3], "output", 8191),
+                                   w, 4);
+      accumulator.AddLogicalSwitch(request, event);
+    } else if (verb == "lock" || verb == "unlock" || verb == "protect" || verb == "unprotect") {
+      Arguments(w, 3, 5, verb + " L O [CPID [PW]]");
+      const auto request = Request(Number(w[1], "level", 23), 0, Number(w[2], "output", 8191), w, 3);
+      if (verb == "lock") {
+        accumulator.AddLock(request, event);
+      } else if (verb == "unlock") {
+        accumulator.AddUnLock(request, event);
+      } else if (verb == "protect") {
+        accumulator.AddProtect(request, event);
+      } else {
+        accumulator.AddUnProtect(request, event);
+      }
+    } else if (verb == "end") {
+      Arguments(w, 1, 1, "end");
+      accumulator.ScheduleActors();
+      event = 0;
+      rtos::VirtualClock::settle();
+    } else if (verb == "frames") {
+      Arguments(w, 2, 2, "frames N");
+      auto n = cli::parseInteger(w[1].c_str(), 1, 100000);
+      if (!n) {
+        throw Fault{"bad frame count \"" + w[1] + "\" (1 to 100000)"};
+      }
+      Frames(static_cast<int>(*n));
+    } else if (verb == "event") {
+      Arguments(w, 3, 3, "event N HH:MM:SS:FF");
+      const auto id = Number(w[1], "event", 255);
+      const auto time = TimeOfDay(w[2]);
+      if (id == 0 || accumulator.CreateEvent(static_cast<std::uint8_t>(id), time) != 0) {
+        throw Fault{"event " + w[1] + " is already defined or not 1 to 255"};
+      }
+      event = static_cast<std::uint8_t>(id);
+    } else if (verb == "clear") {
+      Arguments(w, 2, 2, "clear N");
+      if (accumulator.ClearEvent(static_cast<std::uint8_t>(Number(w[1], "event", 255))) != 0) {
+        throw Fault{"event " + w[1] + " could not be taken back"};
+      }
+    } else {
+      rtos::Shell::instance().execute(line, stdout);
+      rtos::VirtualClock::settle();
+    }
+  }
+
+  static void Arguments(const std::vector<std::string>& w, std::size_t least, std::size_t most, const std::string& form) {
+    if (w.size() < least || w.size() > most) {
+      throw Fault{"expected " + form};
+    }
+  }
+
+  static rc::ActorAccumulator::SwitchList Request(std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                                                 const std::vector<std::string>& w, std::size_t at) {
+    const std::uint16_t cpid = w.size() > at ? Number(w[at], "panel", 0x1FFF) : 1;
+    const std::uint16_t password = w.size() > at + 1 ? Number(w[at + 1], "password", 99) : 0;
+    return {level, input, output, cpid, password, 0};
+  }
+
+  // Lets `n` frames pass one at a time, printing each frame's matrix switches.
+  void Frames(int n) {
+    const std::uint64_t target = Frame() + static_cast<std::uint64_t>(n);
+    while (Frame() < target) {
+      if (rtos::VirtualClock::advanceInterruptibly(1, [](std::uint64_t) {}) < 1) {
+        break;  // interrupted
+      }
+      rtos::VirtualClock::settle();
+      PrintSwitches();
+    }
+  }
+
+  void PrintSwitches() {
+    const auto& matrix = bsp::KxHardware::Instance().Matrix();
+    const std::uint64_t executed = matrix.Executed();
+    if (executed == seen) {
+      return;
+    }
+    for (const auto& s : matrix.LastSwitches(static_cast<std::size_t>(executed - seen))) {
+      std::printf("frame %llu: matrix level %u output %u input %u\n", static_cast<unsigned long long>(s.frame), s.level,
+                  s.output, s.input);
+    }
+    seen = executed;
+  }
+
+  ProbeDevice device;
+  rc::SwitchObserver switchObserver{&device};
+  ListPrinter printer;
+  rc::ActorAccumulator accumulator;
+  std::uint8_t event = 0;
+  std::uint64_t seen = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int code = 0;
+  if (program.answerStandardOption(argc, argv, &code)) {
+    return code;
+  }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args) {
+    if (a == "--shell-socket" || a.starts_with("--shell-socket=") || a == "--exit-on-eof" || a == "--virtual-time") {
+      return program.usageError("takeprobe does not take " + a);
+    }
+  }
+  args.push_back("--virtual-time");
+  args.push_back("--exit-on-eof");
+  std::string error;
+  auto options = rtos::CommandLine::parse(args, &error);
+  if (!options) {
+    return program.usageError(error);
+  }
+  rc::BoardProgram board;
+  board.name = "takeprobe";
+  board.serve = [](std::FILE* in, std::FILE*, bool) {
+    Probe probe;
+    probe.Serve(in);
+  };
+  return rc::runBoard(*options, board);
+}

@@ -1,0 +1,119 @@
+// End to end: takeprobe on a board made by scripts/two-router-board. A take goes from the probe
+// device through the routing engine into the simulated matrix, and the answered list comes back
+// with its frame; a take over tie lines is moved onto the tie line's input and lands five frames
+// later; a line it cannot read is reported with its number and skipped.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::pair<std::string, int> RunCommand(const std::string& command) {
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// Times of day and addresses differ from run to run: their values are masked. So is the frame
+// in which the observers' task prints an answered list: it runs at routine priority, in the
+// frame after the feedback pass or, on a loaded machine, one later.
+std::string Masked(const std::string& text) {
+  static const std::regex varying(R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)) = ).*)");
+  static const std::regex answered(R"(frame [0-9]+: list answered)");
+  return std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TakeProbe : public ::testing::Test {
+ protected:
+  fs::path parent = fs::path(::testing::TempDir()) / ("rc_takeprobe_" + std::to_string(::getpid()));
+  fs::path board = parent / "b1";
+  void SetUp() override {
+    fs::remove_all(parent);
+    auto [made, code] =
+        RunCommand(std::string(SOURCE_ROOT) + "/scripts/two-router-board " + board.string() + " " BUILD_ROOT " 2>&1");
+    ASSERT_EQ(code, 0) << made;
+  }
+  void TearDown() override { fs::remove_all(parent); }
+
+  // Standard output, or standard error with `errors`.
+  std::pair<std::string, int> Probe(const std::string& input, bool errors = false) {
+    const fs::path in = parent / "probe.in";
+    std::ofstream(in) << input;
+    const std::string streams = errors ? " 2>&1 >/dev/null" : " 2>/dev/null";
+    return RunCommand(std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " < " + in.string() + streams);
+  }
+};
+
+// The demonstration: input 5 to output 2 of level 0 (level 1 follows) is in the matrix in the
+// frame after the message, answered E_OK in the next, carried by the status table with the
+// probe's panel, and every list is home.
+TEST_F(TakeProbe, ATakeReachesTheMatrixTheStatusTableAndItsRequester) {
+  auto [out, code] = Probe("take 0 5 2\nend\nframes 6\nlogicalStatusShow 0,0,4,0\nswitchListStoreShow 0\n");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_TRUE(out.find("frame 2: list answered") != std::string::npos ||
+              out.find("frame 3: list answered") != std::string::npos)
+      << out;
+  EXPECT_EQ(Masked(out), Slurp(fs::path(SOURCE_ROOT) / "RouterControl/tools/test/takeprobe_take.golden"));
+}
+
+// A take of input 9 (reached over a tie line from board 2's level) to output 3 of level 0: the
+// source take on level 2 and the moved takes are passed on as not for this board, and the moved
+// takes land in the matrix five frames later on the tie line's input.
+TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
+  auto [out, code] = Probe("take 0 9 3\nend\nframes 9\nresolverShow\n");
+  EXPECT_EQ(code, 0) << out;
+  for (const char* line : {
+           "frame 1: matrix level 1 output 3 input 9\n",
+           "   0:     0     16     3     0    13     3     0 0400   0     0 0012 E_NOT_FOR_ME\n",
+           "   2:     2      9    16     2     9    13     0 0401  99  8191 0012 E_NOT_FOR_ME\n",
+           "frame 6: matrix level 0 output 3 input 13\n",
+           "frame 6: matrix level 6 output 3 input 13\n",
+           "   0:     0     16     3     0    13     3     0 2401   0     1 0000 \n",
+           "Level 0 is followed by levels -- 1, \n",
+           "TieLine Resolver",
+       }) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+}
+
+TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
+  auto [err, code] = Probe(
+      "take 0 5\ntake 0 5 9000\nframes 0\nevent 0 10:00:00:00\nevent 3 25:00:00:00\nlock 0\ntake 0 5 2\nend\n", true);
+  EXPECT_EQ(code, 0) << err;
+  for (const char* line : {"takeprobe: line 1: expected take L I O [CPID [PW]]",
+                           "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
+                           "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
+                           "takeprobe: line 4: event 0 is already defined or not 1 to 255",
+                           "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
+                           "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
+    EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
+  }
+  EXPECT_EQ(err.find("line 7"), std::string::npos) << err;
+  // Nothing of the bad lines was filed: the good take is the only list.
+  auto [out, outCode] = Probe("take 0 5 9000\ntake 0 5 2\nend\nframes 3\nswitchListStoreShow 0\n");
+  EXPECT_NE(out.find("         1 Total Switches"), std::string::npos) << out;
+  EXPECT_NE(out.find("frame 1: matrix level 0 output 2 input 5"), std::string::npos) << out;
+}
+
+}  // namespace

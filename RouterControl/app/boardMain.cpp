@@ -153,7 +153,8 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   rc::maintenanceCommandsAdd();
   rc::tftpCommandsAdd();
   rc::installNetworkBoardConfiguration();
-  startApplication();
+  // The shell socket is taken before the application starts, so a board refused it stops a
+  // host that runs none of the application's tasks yet.
   std::unique_ptr<rtos::ShellSocket> socketShell;
   if (!options.shellSocket.empty()) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);
@@ -163,6 +164,7 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
       return 1;
     }
   }
+  startApplication();
   bool exitOnEof = options.exitOnEof;
   bool interactive = isatty(STDIN_FILENO) != 0;
   static std::atomic<bool> inputEnded{false};

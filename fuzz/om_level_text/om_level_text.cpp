@@ -80,7 +80,8 @@ void Check(const RowPtr& row, int32_t level, const std::string& text, bool input
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Rows rows;
+  // Kept for the whole run: the Document is never torn down among the other statics at exit.
+  static Rows& rows = *new Rows;
   const std::string text(reinterpret_cast<const char*>(data), size);
   Check(rows.input, rows.level->Id(), text, true);
   Check(rows.output, rows.level->Id(), text, false);

@@ -1,6 +1,7 @@
 // The checks of a switcher's input and output tables across its levels.
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "Orin/TableModel/core/DescribedRow.h"
@@ -22,6 +23,35 @@ std::vector<RowPtr> LevelsOf(const TablePtr& table) {
   return switcher ? Levels(*switcher) : std::vector<RowPtr>();
 }
 
+// The table's rows with their logical ids and the Document's managers, read
+// once per check so that each entry costs one lookup.
+struct Entries {
+  std::vector<RowPtr> rows;
+  std::vector<int32_t> logical;
+  SwitcherInputManager* inputs = nullptr;
+  SwitcherOutputManager* outputs = nullptr;
+
+  explicit Entries(const ITable& table) : rows(table.Rows()) {
+    auto doc = table.GetDocument();
+    if (!doc || !(inputs = InputManagerOf(*doc)) || !(outputs = OutputManagerOf(*doc)))
+      throw std::runtime_error("The switcher table has no entry managers");
+    logical.reserve(rows.size());
+    for (const auto& row : rows) {
+      auto shown = LogicalRowOf(*row);
+      if (!shown)
+        throw std::runtime_error("Object variable not set");
+      logical.push_back(shown->Id());
+    }
+  }
+  // A physical input entry (no tie-line group) of row `i` on the level.
+  bool Physical(size_t i, int32_t level, InputEntry& entry) const {
+    return inputs->GetEntry(logical[i], level, entry) && !entry.tieLineGroup;
+  }
+  bool Output(size_t i, int32_t level, int16_t& number) const {
+    return outputs->GetEntry(logical[i], level, number);
+  }
+};
+
 int32_t Stored(const RowPtr& level, int32_t property) {
   auto described = std::dynamic_pointer_cast<DescribedRow>(level);
   return described ? described->Integer(property) : 0;
@@ -32,19 +62,18 @@ void MaxRule(const TablePtr& table, std::vector<ErrorInfo>& findings, bool outpu
   const char* noun = outputs ? "output" : "input";
   const char* column = outputs ? "#Out" : "#In";
   const ErrorTypes type = outputs ? ERROR_TYPE_MAXOUTPUTS : ERROR_TYPE_MAXINPUTS;
+  const Entries e(*table);
   for (const auto& level : LevelsOf(table)) {
     const int32_t limit = Stored(level, outputs ? SWITDESC_PROP_OUTPUTS : SWITDESC_PROP_INPUTS);
     const std::string levelName = ToText(level->GetValue(SWITDESC_PROP_LEVEL));
-    for (const auto& row : table->Rows()) {
+    for (size_t i = 0; i < e.rows.size(); ++i) {
       int16_t number = 0;
       if (outputs) {
-        int16_t output = 0;
-        if (!OutputEntryOf(*row, level->Id(), output))
+        if (!e.Output(i, level->Id(), number))
           continue;
-        number = output;
       } else {
         InputEntry entry;
-        if (!InputEntryOf(*row, level->Id(), entry) || entry.tieLineGroup)
+        if (!e.Physical(i, level->Id(), entry))
           continue;
         number = entry.physicalInput;
       }
@@ -71,17 +100,18 @@ void PathFindingConflicts(const TablePtr& table, std::vector<ErrorInfo>&) {
 }
 
 void IndirectsAndPrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  const Entries e(*table);
   for (const auto& level : LevelsOf(table)) {
     std::unordered_map<int16_t, bool> primaries;
     LevelUse indirects;
-    for (const auto& row : table->Rows()) {
+    for (size_t i = 0; i < e.rows.size(); ++i) {
       InputEntry entry;
-      if (!InputEntryOf(*row, level->Id(), entry) || entry.tieLineGroup)
+      if (!e.Physical(i, level->Id(), entry))
         continue;
       if (entry.primary)
         primaries[entry.physicalInput] = true;
       else if (entry.indirect)
-        indirects.Add(entry.physicalInput, row);
+        indirects.Add(entry.physicalInput, e.rows[i]);
     }
     for (int16_t number : indirects.numbers) {
       if (primaries.count(number))
@@ -94,16 +124,17 @@ void IndirectsAndPrimaries(const TablePtr& table, std::vector<ErrorInfo>& findin
 }
 
 void UniquePrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  const Entries e(*table);
   for (const auto& level : LevelsOf(table)) {
     // Counted by physical number: the same as counting the primary's level text.
     std::unordered_map<int16_t, int> seen;
     std::vector<std::pair<RowPtr, int16_t>> primaries;
-    for (const auto& row : table->Rows()) {
+    for (size_t i = 0; i < e.rows.size(); ++i) {
       InputEntry entry;
-      if (!InputEntryOf(*row, level->Id(), entry) || entry.tieLineGroup || !entry.primary)
+      if (!e.Physical(i, level->Id(), entry) || !entry.primary)
         continue;
       ++seen[entry.physicalInput];
-      primaries.emplace_back(row, entry.physicalInput);
+      primaries.emplace_back(e.rows[i], entry.physicalInput);
     }
     for (const auto& [row, number] : primaries) {
       if (seen[number] > 1)
@@ -157,20 +188,22 @@ void LevelUse::Add(int16_t number, const RowPtr& row) {
 
 LevelUse InputUseForLevel(const ITable& table, const IRow& level) {
   LevelUse use;
-  for (const auto& row : table.Rows()) {
+  const Entries e(table);
+  for (size_t i = 0; i < e.rows.size(); ++i) {
     InputEntry entry;
-    if (InputEntryOf(*row, level.Id(), entry) && !entry.tieLineGroup)
-      use.Add(entry.physicalInput, row);
+    if (e.Physical(i, level.Id(), entry))
+      use.Add(entry.physicalInput, e.rows[i]);
   }
   return use;
 }
 
 LevelUse OutputUseForLevel(const ITable& table, const IRow& level) {
   LevelUse use;
-  for (const auto& row : table.Rows()) {
+  const Entries e(table);
+  for (size_t i = 0; i < e.rows.size(); ++i) {
     int16_t number = 0;
-    if (OutputEntryOf(*row, level.Id(), number))
-      use.Add(number, row);
+    if (e.Output(i, level.Id(), number))
+      use.Add(number, e.rows[i]);
   }
   return use;
 }

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <stdexcept>
 
 #include "Orin/TableModel/core/DescribedRow.h"
@@ -65,9 +64,12 @@ std::string Upper(std::string_view text) {
 
 // At least three digits; a minus sign goes before them.
 std::string Padded(int16_t number) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%03d", std::abs(static_cast<int>(number)));
-  return (number < 0 ? "-" : "") + std::string(buffer);
+  char digits[8];
+  int n = 0;
+  for (int v = std::abs(static_cast<int>(number)); v > 0 || n < 3; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  std::string text = number < 0 ? "-" : "";
+  while (n > 0) text += digits[--n];
+  return text;
 }
 
 DescribedRow& Described(const IRow& row) {

@@ -302,7 +302,7 @@ RowHooks SwitcherRowHooks() {
       .onAdd = [](DescribedRow& row) { PushLogical(row, EVENTSOURCE_TABLEMODEL); },
       // The row announces itself; its logical row (and so every other switcher's
       // row of that name) follows, unless this update is such an echo.
-      .beforeUpdate =
+      .afterUpdate =
           [](DescribedRow& row, EventSources source) {
             if (!Pushing(row))
               PushLogical(row, source);

@@ -96,8 +96,8 @@ TEST_F(SwitcherRows, ANameSharedByTwoSwitchersIsOneLogicalInputThatLivesWhileARo
   second->Update(EVENTSOURCE_APPLICATION);
   EXPECT_EQ(first->Name(), "CAMERA 1");
   EXPECT_EQ(ToText(first->GetValue(SWITINP_PROP_NAME)), "CAMERA 1");
-  EXPECT_EQ(events.Take(), (std::vector<std::string>{"RowChanged CAMERA 1", "RowChanged CAMERA 1 TableModel",
-                                                     "RowChanged CAMERA 1"}));
+  EXPECT_EQ(events.Take(), (std::vector<std::string>{"RowChanged CAMERA 1", "RowChanged CAMERA 1",
+                                                     "RowChanged CAMERA 1 TableModel"}));
 
   Inputs("MCR")->DeleteRow(first, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(logicals->Count(), 1);

@@ -174,6 +174,22 @@ TEST_F(SwitcherRows, DeletingALevelDropsItsEntriesAndItsColumn) {
   EXPECT_EQ(Levels(*switcher), (std::vector<RowPtr>{audio}));
 }
 
+TEST_F(SwitcherRows, EntriesStayWithTheLogicalInputWhileAnotherSwitcherCarriesIt) {
+  auto video = Level("MCR", "VIDEO");
+  Level("STUDIO", "VIDEO");
+  auto first = Add(Inputs("MCR"), "CAM1", {{video, "7P"}});
+  Add(Inputs("STUDIO"), "CAM1");
+  Inputs("MCR")->DeleteRow(first, EVENTSOURCE_APPLICATION);
+  auto again = Add(Inputs("MCR"), "CAM1");
+  EXPECT_EQ(ToText(again->GetValue(video->Id())), "007P");
+  // A row without a name yet has no logical input: its level writes change nothing.
+  auto unnamed = Inputs("MCR")->CreateRow();
+  trace.Clear();
+  unnamed->SetValue(video->Id(), "5");
+  EXPECT_FALSE(trace.errors.empty());
+  EXPECT_EQ(doc->Table(TABLE_LOGICALINPUT)->Count(), 1);
+}
+
 TEST_F(SwitcherRows, OutputsShareTheirSecurityFieldsThroughTheLogicalOutput) {
   Level("MCR", "VIDEO");
   Level("STUDIO", "VIDEO");

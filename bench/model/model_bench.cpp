@@ -20,6 +20,8 @@
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherRows.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -143,6 +145,48 @@ void BM_ValidateLevels(benchmark::State& state) {
   doc->Shutdown(cancel);
 }
 BENCHMARK(BM_ValidateLevels)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The input and output tables of one switcher of 16 levels with N valid rows
+// each: time per row-level entry (inputs and outputs), against one plain entry
+// lookup in the managers for each of the same entries.
+void BM_ValidateSwitcherIO(benchmark::State& state) {
+  const int32_t rows = static_cast<int32_t>(state.range(0));
+  constexpr int32_t kLevels = 16;
+  auto doc = Document::Create();
+  FillSwitcherRows(*doc, rows, kLevels);
+  auto inputs = doc->Table(TABLE_SWITCHERINPUT, Value("SW1"));
+  auto outputs = doc->Table(TABLE_SWITCHEROUTPUT, Value("SW1"));
+  const auto levels = Levels(*SwitcherOf(inputs));
+  std::vector<int32_t> inputIds, outputIds, levelIds;
+  for (const auto& row : inputs->Rows()) inputIds.push_back(LogicalRowOf(*row)->Id());
+  for (const auto& row : outputs->Rows()) outputIds.push_back(LogicalRowOf(*row)->Id());
+  for (const auto& level : levels) levelIds.push_back(level->Id());
+  auto& inputManager = *InputManagerOf(*doc);
+  auto& outputManager = *OutputManagerOf(*doc);
+  const int64_t entries = 2LL * rows * kLevels;
+  const double lookup = NanosPer(3, [&] {
+    InputEntry entry;
+    int16_t output = 0;
+    for (int32_t level : levelIds) {
+      for (int32_t id : inputIds) benchmark::DoNotOptimize(inputManager.GetEntry(id, level, entry));
+      for (int32_t id : outputIds) benchmark::DoNotOptimize(outputManager.GetEntry(id, level, output));
+    }
+  }) / static_cast<double>(entries);
+  size_t findings = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) findings += inputs->Validate().size() + outputs->Validate().size();
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  if (findings != 0)
+    state.SkipWithError("the switcher-rows fixture should be valid");
+  state.SetItemsProcessed(state.iterations() * entries);
+  const double perEntry = spent.count() / static_cast<double>(state.iterations() * entries);
+  state.counters["nsPerEntry"] = perEntry;
+  state.counters["nsPerLookup"] = lookup;
+  Ratio(state, "vsLookup", perEntry, lookup);
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+BENCHMARK(BM_ValidateSwitcherIO)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Every Document builds its 51 enumeration maps and 633 default categories; the
 // baseline is the same catalog without them.

@@ -73,6 +73,8 @@ void DescribedRow::Update(EventSources eventSource) {
     base_.Update(eventSource);
     if (after)
       events_.OnUpdated.Emit();
+    if (description_->hooks.afterUpdate)
+      description_->hooks.afterUpdate(*this, eventSource);
   });
 }
 

@@ -205,6 +205,8 @@ struct RowHooks {
   std::function<void(DescribedRow&)> onAdd = nullptr;
   // Dependent edits before the row announces its change.
   std::function<void(DescribedRow&, EventSources)> beforeUpdate = nullptr;
+  // After the row has announced its change (for rows that pass it on to a row they show).
+  std::function<void(DescribedRow&, EventSources)> afterUpdate = nullptr;
   // After the row has told its referrers and dropped its table link.
   std::function<void(DescribedRow&)> afterDelete = nullptr;
   UpdateRaises updateRaises = UpdateRaises::OnChanged;

@@ -1,5 +1,8 @@
 #include "Orin/TableModel/tools/ModelText.h"
 
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+
 #include <array>
 #include <charconv>
 #include <sstream>
@@ -10,6 +13,8 @@
 #include "Orin/TableModel/core/DescribedTable.h"
 #include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
 namespace orin::model::tools {
 namespace {
@@ -205,6 +210,7 @@ std::string DescribeTable(const TableDescription& d) {
   hook(bool(d.hooks.name), "name");
   hook(bool(d.hooks.onAdd), "onAdd");
   hook(bool(d.hooks.beforeUpdate), "beforeUpdate");
+  hook(bool(d.hooks.afterUpdate), "afterUpdate");
   hook(bool(d.hooks.afterDelete), "afterDelete");
   hook(d.hooks.updateRaises == UpdateRaises::OnUpdated, "raisesOnUpdated");
   hook(bool(d.extra.read || d.extra.write), "extraProperties");
@@ -231,12 +237,26 @@ std::string ShowTable(const std::shared_ptr<ITable>& table) {
         out << "  " << c.name << "=" << CellText(c, table->GetValue(c.id)) << "\n";
     }
   }
+  // A switcher's input and output rows: their name and one cell per level of the switcher.
+  std::vector<RowPtr> levels;
+  const bool perLevel = d.type == TABLE_SWITCHERINPUT || d.type == TABLE_SWITCHEROUTPUT;
+  if (perLevel) {
+    if (auto switcher = SwitcherOf(table))
+      levels = Levels(*switcher);
+  }
   int32_t n = 0;
   for (const auto& row : table->Rows()) {
     out << "  " << ++n << ".";
     for (const auto& c : d.columns) {
       if (!c.hidden)
         out << " " << c.name << "=" << CellText(c, row->GetValue(c.id));
+    }
+    if (perLevel)
+      out << " Name=" << row->Name();
+    for (const auto& level : levels) {
+      const Value v = row->GetValue(level->Id());
+      out << " " << ToText(level->GetValue(SWITDESC_PROP_LEVEL)) << "="
+          << (v.IsRow() ? (v.Row() ? "group " + v.Row()->Name() : std::string()) : ToText(v));
     }
     out << "\n";
   }

@@ -19,6 +19,7 @@
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tools/ModelText.h"
@@ -41,7 +42,7 @@ constexpr const char* kUsage =
     "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
-    "  scenario NAME                              a scripted demonstration (boards, switchers)\n"
+    "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -376,6 +377,78 @@ int SwitchersScenario() {
   return 0;
 }
 
+void PrintInputs(Document& doc, const std::string& switcher) {
+  auto table = doc.Table(TABLE_SWITCHERINPUT, Value(switcher));
+  const auto levels = Levels(*SwitcherOf(table));
+  std::printf("  inputs of %s:", switcher.c_str());
+  for (const auto& level : levels) std::printf(" | %s", ToText(level->GetValue(SWITDESC_PROP_LEVEL)).c_str());
+  std::printf("\n");
+  for (const auto& row : table->Rows()) {
+    std::printf("    %-10s", row->Name().c_str());
+    for (const auto& level : levels) {
+      const Value v = row->GetValue(level->Id());
+      std::printf(" | %s", v.IsRow() ? ("group " + v.Row()->Name()).c_str() : ToText(v).c_str());
+    }
+    std::printf("\n");
+  }
+}
+
+void PrintLogicalInputs(Document& doc) {
+  std::printf("  logical inputs:");
+  for (const auto& row : doc.Table(TABLE_LOGICALINPUT)->Rows()) std::printf(" %s", row->Name().c_str());
+  std::printf("\n");
+}
+
+// Two switchers share CAM1: a rename through one shows in both, and the logical
+// input lives while a switcher row carries it.
+int SwitcherIOScenario() {
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
+  auto rv = boards->CreateRow();
+  rv->SetValue(NETDESC_PROP_NAME, "RV1");
+  rv->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_RV});
+  boards->AddRow(rv, EVENTSOURCE_APPLICATION);
+  auto video = fixtures::AddLevel(doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
+  auto key = fixtures::AddLevel(doc, "MCR", "KEY", rv, SWITDESC_DRIVER_BINARY, 2);
+  auto studio = fixtures::AddLevel(doc, "STUDIO", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 3);
+  for (const auto& level : {video, key, studio}) level->SetValue(SWITDESC_PROP_INPUTS, "16");
+  fixtures::EventLog events(doc, [](const std::string& e) {
+    if (e.rfind("Row", 0) == 0)
+      std::printf("  event: %s\n", e.c_str());
+  });
+  std::printf("add CAM1 and VTR1 to MCR, CAM1 to STUDIO\n");
+  auto cam1 = fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "MCR", "CAM1", {{video, " 7p "}, {key, "12i"}});
+  auto vtr1 = fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "MCR", "VTR1", {{video, "5"}, {key, "12P"}});
+  auto studioCam = fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "STUDIO", "CAM1", {{studio, "1234"}});
+  PrintInputs(doc, "MCR");
+  PrintInputs(doc, "STUDIO");
+  PrintLogicalInputs(doc);
+  std::printf("rename CAM1 to CAMERA 1 through STUDIO\n");
+  studioCam->SetValue(SWITINP_PROP_NAME, "CAMERA 1");
+  studioCam->Update(EVENTSOURCE_APPLICATION);
+  PrintInputs(doc, "MCR");
+  PrintInputs(doc, "STUDIO");
+  for (const auto& [row, what] : std::vector<std::pair<RowPtr, const char*>>{
+           {cam1, "CAMERA 1 from MCR"}, {vtr1, "VTR1 from MCR"}, {studioCam, "CAMERA 1 from STUDIO"}}) {
+    std::printf("delete %s\n", what);
+    row->GetTable()->DeleteRow(row, EVENTSOURCE_APPLICATION);
+    PrintLogicalInputs(doc);
+  }
+  std::printf("add CAM2 and CAM3 to MCR, both primary 3 on VIDEO\n");
+  fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "MCR", "CAM2", {{video, "3P"}});
+  fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "MCR", "CAM3", {{video, "3p"}});
+  PrintInputs(doc, "MCR");
+  std::printf("findings:\n");
+  size_t count = 0;
+  for (const auto& finding : doc.Table(TABLE_SWITCHERINPUT, Value("MCR"))->Validate()) {
+    std::printf("  %s\n", tools::FindingText(finding).c_str());
+    ++count;
+  }
+  std::printf("%zu finding(s)\n", count);
+  return 0;
+}
+
 int Scenario(const Options& o) {
   if (o.positional.size() != 1 || !o.values.empty() || o.events)
     return Usage("scenario needs a NAME and nothing else");
@@ -383,6 +456,8 @@ int Scenario(const Options& o) {
     return BoardsScenario();
   if (o.positional[0] == "switchers")
     return SwitchersScenario();
+  if (o.positional[0] == "switcher-io")
+    return SwitcherIOScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -10,9 +10,9 @@ namespace orin::model {
 namespace {
 
 template <class Map>
-void EraseIf(Map& map, bool level, int32_t id, int32_t (*logicalOf)(uint64_t), int32_t (*levelOf)(uint64_t)) {
+void EraseLevel(Map& map, int32_t id, int32_t (*levelOf)(uint64_t)) {
   for (auto it = map.begin(); it != map.end();) {
-    if ((level ? levelOf(it->first) : logicalOf(it->first)) == id)
+    if (levelOf(it->first) == id)
       it = map.erase(it);
     else
       ++it;
@@ -32,6 +32,31 @@ SwitcherEntryManager::~SwitcherEntryManager() = default;
 
 void SwitcherEntryManager::Shutdown() {
   links_.clear();
+  levelsOf_.clear();
+}
+
+void SwitcherEntryManager::Note(int32_t logicalId, int32_t levelId) {
+  auto& levels = levelsOf_[logicalId];
+  for (int32_t known : levels) {
+    if (known == levelId)
+      return;
+  }
+  levels.push_back(levelId);
+}
+
+const std::vector<int32_t>* SwitcherEntryManager::LevelsNoted(int32_t logicalId) const {
+  auto it = levelsOf_.find(logicalId);
+  return it == levelsOf_.end() ? nullptr : &it->second;
+}
+
+// Only the logical row's own entries are visited: deleting every logical row
+// stays linear in the number of entries.
+void SwitcherEntryManager::ForgetLogical(int32_t logicalId) {
+  auto it = levelsOf_.find(logicalId);
+  if (it == levelsOf_.end())
+    return;
+  for (int32_t level : it->second) EraseEntry(Key(logicalId, level));
+  levelsOf_.erase(it);
 }
 
 void SwitcherEntryManager::ClearEntry(int32_t logicalId, int32_t levelId) {
@@ -49,9 +74,9 @@ void SwitcherEntryManager::Follow(const RowPtr& row, bool added) {
       return;
     const auto type = table->TableType();
     if (type == TABLE_SWITCHERDESCRIPTION)
-      Forget(true, row->Id());
+      ForgetLevel(row->Id());
     else if (type == logicalTable_)
-      Forget(false, row->Id());
+      ForgetLogical(row->Id());
   });
 }
 
@@ -75,27 +100,31 @@ bool SwitcherInputManager::GetEntry(int32_t logicalId, int32_t levelId, InputEnt
 void SwitcherInputManager::SetPhysicalInputEntry(int32_t logicalId, int32_t levelId, int16_t physicalInput,
                                                  bool primary, bool indirect) {
   entries_[Key(logicalId, levelId)] = InputEntry{physicalInput, primary, indirect, nullptr};
+  Note(logicalId, levelId);
 }
 
 void SwitcherInputManager::SetTieLineGroupEntry(int32_t logicalId, int32_t levelId, const RowPtr& group) {
   entries_[Key(logicalId, levelId)] = InputEntry{0, false, false, group};
+  Note(logicalId, levelId);
 }
 
 bool SwitcherInputManager::DeleteTieLineGroup(int32_t logicalId, const RowPtr& group) {
   bool had = false;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (LogicalOf(it->first) == logicalId && group && it->second.tieLineGroup == group) {
-      it = entries_.erase(it);
+  const auto* levels = LevelsNoted(logicalId);
+  if (!group || !levels)
+    return false;
+  for (int32_t level : *levels) {
+    auto it = entries_.find(Key(logicalId, level));
+    if (it != entries_.end() && it->second.tieLineGroup == group) {
+      entries_.erase(it);
       had = true;
-    } else {
-      ++it;
     }
   }
   return had;
 }
 
-void SwitcherInputManager::Forget(bool level, int32_t id) {
-  EraseIf(entries_, level, id, LogicalOf, LevelOf);
+void SwitcherInputManager::ForgetLevel(int32_t levelId) {
+  EraseLevel(entries_, levelId, LevelOf);
 }
 
 ServiceEntry SwitcherOutputManager::Entry() {
@@ -117,10 +146,11 @@ bool SwitcherOutputManager::GetEntry(int32_t logicalId, int32_t levelId, int16_t
 
 void SwitcherOutputManager::SetEntry(int32_t logicalId, int32_t levelId, int16_t physicalOutput) {
   entries_[Key(logicalId, levelId)] = physicalOutput;
+  Note(logicalId, levelId);
 }
 
-void SwitcherOutputManager::Forget(bool level, int32_t id) {
-  EraseIf(entries_, level, id, LogicalOf, LevelOf);
+void SwitcherOutputManager::ForgetLevel(int32_t levelId) {
+  EraseLevel(entries_, levelId, LevelOf);
 }
 
 SwitcherInputManager* InputManagerOf(const Document& document) {

@@ -41,13 +41,19 @@ class SwitcherEntryManager : public DocumentService {
   }
   static int32_t LogicalOf(uint64_t key) { return static_cast<int32_t>(key >> 32); }
   static int32_t LevelOf(uint64_t key) { return static_cast<int32_t>(key & 0xFFFFFFFFu); }
-  // Drops every entry whose logical or level id matches.
-  virtual void Forget(bool level, int32_t id) = 0;
+  // Drops every entry of a level.
+  virtual void ForgetLevel(int32_t levelId) = 0;
   virtual void EraseEntry(uint64_t key) = 0;
+  // Remembers that the logical row has (had) an entry on the level, so that its
+  // deletion visits only its own entries.
+  void Note(int32_t logicalId, int32_t levelId);
+  const std::vector<int32_t>* LevelsNoted(int32_t logicalId) const;
 
  private:
   void Follow(const RowPtr& row, bool added);
+  void ForgetLogical(int32_t logicalId);
   TableTypes logicalTable_;
+  std::unordered_map<int32_t, std::vector<int32_t>> levelsOf_;
   std::vector<ScopedConnection> links_;
 };
 
@@ -66,7 +72,7 @@ class SwitcherInputManager final : public SwitcherEntryManager {
   bool DeleteTieLineGroup(int32_t logicalId, const RowPtr& group);
 
  private:
-  void Forget(bool level, int32_t id) override;
+  void ForgetLevel(int32_t levelId) override;
   void EraseEntry(uint64_t key) override { entries_.erase(key); }
   std::unordered_map<uint64_t, InputEntry> entries_;
 };
@@ -82,7 +88,7 @@ class SwitcherOutputManager final : public SwitcherEntryManager {
   void SetEntry(int32_t logicalId, int32_t levelId, int16_t physicalOutput);
 
  private:
-  void Forget(bool level, int32_t id) override;
+  void ForgetLevel(int32_t levelId) override;
   void EraseEntry(uint64_t key) override { entries_.erase(key); }
   std::unordered_map<uint64_t, int16_t> entries_;
 };

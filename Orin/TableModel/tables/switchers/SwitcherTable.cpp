@@ -11,6 +11,7 @@
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 
 namespace orin::model {
 namespace {
@@ -76,11 +77,15 @@ const TableDescription& SwitcherTableDescription() {
   return d;
 }
 
-// The input and output tables' rows arrive with their own columns and checks.
+// The rows show logical rows and the entry managers' per-level entries.
 const TableDescription& SwitcherInputTableDescription() {
   static const TableDescription d{.type = TABLE_SWITCHERINPUT,
                                   .tableClass = "SwitcherInputTable",
                                   .rowClass = "SwitcherInputRow",
+                                  .columns = SwitcherInputColumns(),
+                                  .steps = SwitcherInputSteps(),
+                                  .hooks = SwitcherRowHooks(),
+                                  .extra = SwitcherInputExtra(),
                                   .namedSet = Frame()};
   return d;
 }
@@ -89,6 +94,10 @@ const TableDescription& SwitcherOutputTableDescription() {
   static const TableDescription d{.type = TABLE_SWITCHEROUTPUT,
                                   .tableClass = "SwitcherOutputTable",
                                   .rowClass = "SwitcherOutputRow",
+                                  .columns = SwitcherOutputColumns(),
+                                  .steps = SwitcherOutputSteps(),
+                                  .hooks = SwitcherRowHooks(),
+                                  .extra = SwitcherOutputExtra(),
                                   .namedSet = Frame()};
   return d;
 }

@@ -1,0 +1,235 @@
+// The checks of a switcher's input and output tables across its levels.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/ErrorInfo.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherRows.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+
+namespace orin::model {
+namespace {
+
+// The levels of the table's switcher in table order; none while the table has no switcher.
+std::vector<RowPtr> LevelsOf(const TablePtr& table) {
+  auto switcher = SwitcherOf(table);
+  return switcher ? Levels(*switcher) : std::vector<RowPtr>();
+}
+
+// The table's rows with their logical ids and the Document's managers, read
+// once per check so that each entry costs one lookup.
+struct Entries {
+  std::vector<RowPtr> rows;
+  std::vector<int32_t> logical;
+  SwitcherInputManager* inputs = nullptr;
+  SwitcherOutputManager* outputs = nullptr;
+
+  explicit Entries(const ITable& table) : rows(table.Rows()) {
+    auto doc = table.GetDocument();
+    if (!doc || !(inputs = InputManagerOf(*doc)) || !(outputs = OutputManagerOf(*doc)))
+      throw std::runtime_error("The switcher table has no entry managers");
+    logical.reserve(rows.size());
+    for (const auto& row : rows) {
+      auto shown = LogicalRowOf(*row);
+      if (!shown)
+        throw std::runtime_error("Object variable not set");
+      logical.push_back(shown->Id());
+    }
+  }
+  // A physical input entry (no tie-line group) of row `i` on the level.
+  bool Physical(size_t i, int32_t level, InputEntry& entry) const {
+    return inputs->GetEntry(logical[i], level, entry) && !entry.tieLineGroup;
+  }
+  bool Output(size_t i, int32_t level, int16_t& number) const {
+    return outputs->GetEntry(logical[i], level, number);
+  }
+};
+
+int32_t Stored(const RowPtr& level, int32_t property) {
+  auto described = std::dynamic_pointer_cast<DescribedRow>(level);
+  return described ? described->Integer(property) : 0;
+}
+
+// The findings of the maximum inputs or outputs rule of one table.
+void MaxRule(const TablePtr& table, std::vector<ErrorInfo>& findings, bool outputs) {
+  const char* noun = outputs ? "output" : "input";
+  const char* column = outputs ? "#Out" : "#In";
+  const ErrorTypes type = outputs ? ERROR_TYPE_MAXOUTPUTS : ERROR_TYPE_MAXINPUTS;
+  const Entries e(*table);
+  for (const auto& level : LevelsOf(table)) {
+    const int32_t limit = Stored(level, outputs ? SWITDESC_PROP_OUTPUTS : SWITDESC_PROP_INPUTS);
+    const std::string levelName = ToText(level->GetValue(SWITDESC_PROP_LEVEL));
+    for (size_t i = 0; i < e.rows.size(); ++i) {
+      int16_t number = 0;
+      if (outputs) {
+        if (!e.Output(i, level->Id(), number))
+          continue;
+      } else {
+        InputEntry entry;
+        if (!e.Physical(i, level->Id(), entry))
+          continue;
+        number = entry.physicalInput;
+      }
+      const std::string head = std::string("The physical ") + noun + " " + OutputLevelText(number) + " on level \"" +
+                               levelName + "\"";
+      if (limit == 0)
+        findings.push_back(CreateErrorInfo(head + " is invalid. Number of " + noun + "s is 0. See " + column +
+                                               " in the Switcher Description table.",
+                                           table, nullptr, PROP_NONE, type));
+      else if (number > limit - 1)
+        findings.push_back(CreateErrorInfo(head + " must be less than " + std::to_string(limit) + ". See " +
+                                               column + " in the Switcher Description table.",
+                                           table, nullptr, PROP_NONE, type));
+    }
+  }
+}
+
+// Tie lines of the path-finding groups that use this table's numbers. The
+// path-finding table offers no use of its own yet, so nothing conflicts.
+void PathFindingConflicts(const TablePtr& table, std::vector<ErrorInfo>&) {
+  auto doc = table->GetDocument();
+  if (!doc || !doc->Catalog().Has(TABLE_PATHFINDINGSEQ))
+    return;
+}
+
+void IndirectsAndPrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  const Entries e(*table);
+  for (const auto& level : LevelsOf(table)) {
+    std::unordered_map<int16_t, bool> primaries;
+    LevelUse indirects;
+    for (size_t i = 0; i < e.rows.size(); ++i) {
+      InputEntry entry;
+      if (!e.Physical(i, level->Id(), entry))
+        continue;
+      if (entry.primary)
+        primaries[entry.physicalInput] = true;
+      else if (entry.indirect)
+        indirects.Add(entry.physicalInput, e.rows[i]);
+    }
+    for (int16_t number : indirects.numbers) {
+      if (primaries.count(number))
+        continue;
+      for (const auto& row : indirects.rows[number])
+        findings.push_back(CreateErrorInfo("There is no corresponding primary for this indirect.", table, row,
+                                           level->Id(), ERROR_TYPE_INDIRECTNOPRIMARY));
+    }
+  }
+}
+
+void UniquePrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  const Entries e(*table);
+  for (const auto& level : LevelsOf(table)) {
+    // Counted by physical number: the same as counting the primary's level text.
+    std::unordered_map<int16_t, int> seen;
+    std::vector<std::pair<RowPtr, int16_t>> primaries;
+    for (size_t i = 0; i < e.rows.size(); ++i) {
+      InputEntry entry;
+      if (!e.Physical(i, level->Id(), entry) || !entry.primary)
+        continue;
+      ++seen[entry.physicalInput];
+      primaries.emplace_back(e.rows[i], entry.physicalInput);
+    }
+    for (const auto& [row, number] : primaries) {
+      if (seen[number] > 1)
+        findings.push_back(CreateErrorInfo("A primary physical input's name must be unique within each level.",
+                                           table, row, level->Id(), ERROR_TYPE_UNIQUEPRIMARY));
+    }
+  }
+}
+
+void SecurityFields(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  static const std::string text = "Either the security board or the security type must be left blank.";
+  for (const auto& row : table->Rows()) {
+    if (!row->GetValue(SWITOUT_PROP_BOARD).Row() || CLong(row->GetValue(SWITOUT_PROP_SECURITYTYPE)) == NETDESC_TYPE_NONE)
+      continue;
+    findings.push_back(CreateErrorInfo(text, table, row, SWITOUT_PROP_BOARD, ERROR_TYPE_SECURITYFIELDS));
+    findings.push_back(CreateErrorInfo(text, table, row, SWITOUT_PROP_SECURITYTYPE, ERROR_TYPE_SECURITYFIELDS));
+  }
+}
+
+// Levels sharing physical level and board form one group; a physical output may
+// be used once across the group's level columns.
+void UniqueOutputs(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  std::vector<std::string> keys;
+  std::map<std::string, std::vector<int32_t>> groups;
+  for (const auto& level : LevelsOf(table)) {
+    auto board = std::dynamic_pointer_cast<DescribedRow>(level)->RowRef(SWITDESC_PROP_BOARD);
+    const std::string key =
+        std::to_string(Stored(level, SWITDESC_PROP_PHYSICALLEVEL)) + "+" + (board ? BoardName(*board) : std::string());
+    if (!groups.count(key))
+      keys.push_back(key);
+    groups[key].push_back(level->Id());
+  }
+  for (const auto& key : keys) {
+    auto rule = CreateUseCountAcrossPropertiesRule(
+        {ThisTable()}, groups[key], CRIT_NONE, 1, false,
+        "Physical outputs must be unique within a level. When 2 or more levels have the same Plvl and are connected "
+        "to the same board, physical outputs must be unique among the combined level columns.",
+        Value(std::string()));
+    rule.run(table, findings);
+  }
+}
+
+}  // namespace
+
+void LevelUse::Add(int16_t number, const RowPtr& row) {
+  auto& list = rows[number];
+  if (list.empty())
+    numbers.push_back(number);
+  list.push_back(row);
+}
+
+LevelUse InputUseForLevel(const ITable& table, const IRow& level) {
+  LevelUse use;
+  const Entries e(table);
+  for (size_t i = 0; i < e.rows.size(); ++i) {
+    InputEntry entry;
+    if (e.Physical(i, level.Id(), entry))
+      use.Add(entry.physicalInput, e.rows[i]);
+  }
+  return use;
+}
+
+LevelUse OutputUseForLevel(const ITable& table, const IRow& level) {
+  LevelUse use;
+  const Entries e(table);
+  for (size_t i = 0; i < e.rows.size(); ++i) {
+    int16_t number = 0;
+    if (e.Output(i, level.Id(), number))
+      use.Add(number, e.rows[i]);
+  }
+  return use;
+}
+
+std::vector<ValidationStep> SwitcherInputSteps() {
+  return {
+      CreateIllegalValueRule(SWITINP_PROP_NAME, Value(std::string()), "The input's name cannot be left blank."),
+      CreateUseCountRule(SWITINP_PROP_NAME, CRIT_NONE, 1, true,
+                         "There is another input in this table with the same name."),
+      {"ExecutePathFindingConflictRule", PathFindingConflicts},
+      {"ExecuteIndirectsAndPrimariesRule", IndirectsAndPrimaries},
+      {"ExecuteUniquePrimariesRule", UniquePrimaries},
+      {"ExecuteMaxInputsRule", [](const TablePtr& t, std::vector<ErrorInfo>& f) { MaxRule(t, f, false); }},
+  };
+}
+
+std::vector<ValidationStep> SwitcherOutputSteps() {
+  return {
+      CreateIllegalValueRule(SWITOUT_PROP_NAME, Value(std::string()), "The output's name cannot be left blank."),
+      CreateUseCountRule(SWITOUT_PROP_NAME, CRIT_NONE, 1, true,
+                         "There is another output in this table with the same name."),
+      {"ExecuteSecurityFieldsRule", SecurityFields},
+      {"ExecutePathFindingConflictRule", PathFindingConflicts},
+      {"ExecuteUniqueOutputRule", UniqueOutputs},
+      {"ExecuteMaxOutputsRule", [](const TablePtr& t, std::vector<ErrorInfo>& f) { MaxRule(t, f, true); }},
+  };
+}
+
+}  // namespace orin::model

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,7 +29,7 @@ std::string RunCommand(const std::string& command) {
 }
 
 TEST(TwoRouterSet, BoardOneStartsFromItWithSevenLevelsAndAFullPool) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "two-router-b1";
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("two-router-b1-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string made =
       RunCommand(std::string(CORVANE_SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " + BUILD_DIR);

@@ -28,7 +28,14 @@ constexpr auto kSettleReport = std::chrono::seconds(5);
 // How long a wait under virtual time spins before it sleeps.
 constexpr auto kSpinTime = std::chrono::microseconds(50);
 
-void relax() {
+// One step of a spin: mostly a processor pause, now and then the processor offered to
+// another thread, so that on a busy machine the spinner does not hold back the thread
+// it waits for.
+void relax(unsigned step) {
+  if (step % 8 == 0) {
+    sched_yield();
+    return;
+  }
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)
@@ -231,7 +238,7 @@ bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std
     if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
       break;
     }
-    relax();
+    relax(i);
   }
   // The thread that moved the counter still holds the lock: waiting for it here is
   // cheaper than sleeping on the lock and being woken.
@@ -240,7 +247,7 @@ bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std
       lock.lock();
       break;
     }
-    relax();
+    relax(i);
   }
   return moved;
 }

@@ -26,7 +26,7 @@ thread_local Current current;
 constexpr auto kSettleReport = std::chrono::seconds(5);
 
 // How long a wait under virtual time spins before it sleeps.
-constexpr auto kSpinTime = std::chrono::microseconds(50);
+constexpr auto kSpinTime = std::chrono::microseconds(150);
 
 // One step of a spin: mostly a processor pause, now and then the processor offered to
 // another thread, so that on a busy machine the spinner does not hold back the thread

@@ -21,9 +21,11 @@ struct VirtualClock::State {
 
 VirtualClock::VirtualClock(CalendarTime epoch) : state_(new State) {
   state_->epoch = epoch;
+  detail::Kernel::instance().setSpinningWaits(true);
 }
 
 VirtualClock::~VirtualClock() {
+  detail::Kernel::instance().setSpinningWaits(false);
   delete state_;
 }
 

@@ -25,6 +25,24 @@ thread_local Current current;
 // How long settle waits before it names the tasks that keep running.
 constexpr auto kSettleReport = std::chrono::seconds(5);
 
+// How long a wait under virtual time spins before it sleeps.
+constexpr auto kSpinTime = std::chrono::microseconds(150);
+
+// One step of a spin: mostly a processor pause, now and then the processor offered to
+// another thread, so that on a busy machine the spinner does not hold back the thread
+// it waits for.
+void relax(unsigned step) {
+  if (step % 8 == 0) {
+    sched_yield();
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 }  // namespace
 
 void WaitQueue::insert(Tcb* task) {
@@ -119,7 +137,8 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   lock.unlock();
   int depth = releaseIntLock();
   lock.lock();
-  task.cv.wait(lock, [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); });
+  spinThenWait(lock, task.cv, task.signals,
+               [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); });
   task.waiting = false;
   task.deadline = 0;
   if (task.queue != nullptr) {
@@ -143,6 +162,7 @@ void Kernel::wake(Tcb& task, WakeStatus status) {
     task.queue->remove(&task);
     task.queue = nullptr;
   }
+  task.signals.fetch_add(1, std::memory_order_release);
   task.cv.notify_all();
   changed();
 }
@@ -172,6 +192,7 @@ void Kernel::suspend(Tcb& task) {
 
 void Kernel::resume(Tcb& task) {
   task.suspended = false;
+  task.signals.fetch_add(1, std::memory_order_release);
   task.cv.notify_all();
   changed();
 }
@@ -182,6 +203,7 @@ void Kernel::requestDelete(Tcb& task) {
     task.queue->remove(&task);
     task.queue = nullptr;
   }
+  task.signals.fetch_add(1, std::memory_order_release);
   task.cv.notify_all();
   changed();
 }
@@ -202,6 +224,43 @@ bool Kernel::runnable(const Tcb& task, const Tcb* except) const {
     return false;
   }
   return !(task.waiting && task.wake == WakeStatus::None);
+}
+
+bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter,
+                       std::uint32_t seen, std::chrono::steady_clock::time_point until) {
+  lock.unlock();
+  bool moved = false;
+  for (unsigned i = 1;; ++i) {
+    if (counter.load(std::memory_order_acquire) != seen) {
+      moved = true;
+      break;
+    }
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+      break;
+    }
+    relax(i);
+  }
+  // The thread that moved the counter still holds the lock: waiting for it here is
+  // cheaper than sleeping on the lock and being woken.
+  for (unsigned i = 1; !lock.try_lock(); ++i) {
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+      lock.lock();
+      break;
+    }
+    relax(i);
+  }
+  return moved;
+}
+
+template <typename Ready>
+void Kernel::spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                          const std::atomic<std::uint32_t>& counter, Ready ready) {
+  if (spinning_.load(std::memory_order_relaxed) && !ready()) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (!ready() && spinWhile(lock, counter, counter.load(std::memory_order_acquire), until)) {
+    }
+  }
+  cv.wait(lock, ready);
 }
 
 void Kernel::announceTick() {
@@ -252,6 +311,11 @@ void Kernel::settle() {
   auto busy = [&] {
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) { return runnable(*entry.second, me); });
   };
+  if (spinning_.load(std::memory_order_relaxed) && busy()) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (busy() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
+    }
+  }
   if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
     std::string names;
     for (auto& [id, task] : tasks_) {

@@ -3,6 +3,7 @@
 // the kernel always knows which spawned tasks can run; the virtual clock's settle
 // waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -50,6 +51,7 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
   WaitQueue* queue = nullptr;
   std::condition_variable cv;
+  std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
   unsigned long thread = 0;  // pthread_t of a spawned task
   // Message hand-over while blocked in a queue.
   char* receiveBuffer = nullptr;
@@ -97,7 +99,16 @@ class Kernel {
   void resume(Tcb& task);
   void requestDelete(Tcb& task);
   void setPriority(Tcb& task, int priority);
-  void changed() { settled_.notify_all(); }
+  void changed() {
+    changes_.fetch_add(1, std::memory_order_release);
+    settled_.notify_all();
+  }
+
+  // Under virtual time a wait first spins a moment before it sleeps: the advance hands
+  // work to a task and waits for it to block again many thousand times a second, and a
+  // thread that is still on its processor takes such a hand-over far sooner than one the
+  // system must wake. Real time never spins.
+  void setSpinningWaits(bool on) { spinning_.store(on, std::memory_order_relaxed); }
 
   // The tick interrupt: counts, ends due waits, runs due watchdogs (after unlocking).
   void announceTick();
@@ -120,11 +131,20 @@ class Kernel {
 
  private:
   bool runnable(const Tcb& task, const Tcb* except) const;
+  // With the lock released, spins until `counter` moves from `seen` (true) or `until`
+  // passes (false); the caller then checks its condition again under the lock.
+  bool spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter, std::uint32_t seen,
+                 std::chrono::steady_clock::time_point until);
+  template <typename Ready>
+  void spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                    const std::atomic<std::uint32_t>& counter, Ready ready);
 
   std::map<int, std::shared_ptr<Tcb>> tasks_;
   std::unordered_set<const void*> objects_;
   std::vector<Watchdog*> armed_;
   std::condition_variable settled_;
+  std::atomic<std::uint32_t> changes_{0};
+  std::atomic<bool> spinning_{false};
   std::uint64_t ticks_ = 0;
   std::uint64_t watchdogOrder_ = 0;
   int nextId_ = 0x1000;

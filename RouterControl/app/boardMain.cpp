@@ -125,6 +125,16 @@ void stopApplication() {
   stopped.wait_for(std::chrono::seconds(10));
 }
 
+// Ends the process at once with `code`, the console flushed. Host tasks that a loaded machine
+// is still winding down must not meet the process's own teardown (static destructors, the host
+// clock going away under a running task).
+[[noreturn]] void endProcess(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  rtos::detail::BoardLog::close();
+  _exit(code);
+}
+
 }  // namespace
 
 int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
@@ -144,8 +154,7 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   rtos::addHostCommands();
   if (bsp::boardStart(options.host.board) != 0) {
     std::fprintf(stderr, "%s: the board does not start\n", program.name);
-    rtos::Host::stop();
-    return 1;
+    endProcess(1);
   }
   installBoardServices();
   addFrameworkCommands();
@@ -160,8 +169,7 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     socketShell = rtos::ShellSocket::open(options.shellSocket);
     if (!socketShell) {
       std::fprintf(stderr, "%s: cannot serve the shell on %s\n", program.name, options.shellSocket.c_str());
-      rtos::Host::stop();
-      return 1;
+      endProcess(1);
     }
   }
   startApplication();
@@ -198,11 +206,10 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   std::fflush(stdout);
   std::fflush(stderr);
   const int code = bySignal ? 128 + signal : 0;
-  if (!inputEnded) {
-    // The shell still waits on standard input, a read nothing interrupts: with the
-    // application stopped and the output flushed, the process ends here.
-    rtos::detail::BoardLog::close();
-    _exit(code);
+  if (bySignal || !inputEnded) {
+    // The application has stopped in order and the output is flushed: the process ends here.
+    // The shell may still wait on standard input, a read nothing interrupts.
+    endProcess(code);
   }
   rtos::Host::stop();
   return code;

@@ -108,7 +108,6 @@ void expectCases(const std::string& name, const std::vector<Case>& cases, const 
 TEST_F(Programs, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
   ASSERT_GE(programs().size(), 12u);
   for (const auto& [name, path] : programs()) {
-    if (name == "layercheck") continue;  // a build step, not a program of the system
     for (const char* option : {"--help", "-h"}) {
       const auto help = test::Run({path, option}, {}, dir);
       EXPECT_EQ(help.code, 0) << name << " " << option << "\n" << help.err;

@@ -111,7 +111,7 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
   }
   EXPECT_EQ(err.find("line 7"), std::string::npos) << err;
   // Nothing of the bad lines was filed: the good take is the only list.
-  auto [out, outCode] = Probe("take 0 5 9000\ntake 0 5 2\nend\nframes 3\nswitchListStoreShow 0\n");
+  auto [out, outCode] = Probe("take 0 5 9000\ntake 0 5 2\nend\nframes 6\nswitchListStoreShow 0\n");
   EXPECT_NE(out.find("         1 Total Switches"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 0 output 2 input 5"), std::string::npos) << out;
 }

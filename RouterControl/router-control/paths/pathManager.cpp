@@ -329,14 +329,8 @@ void PathManager::AppendTake(RCData& take) {
 
       const std::uint16_t sourceLevel = pathData->GetSourceLevel(group);
       RCData* added = &AppendEntry();
-      added->SetInput(source);
-      added->SetOutput(r.sourceOutput);
-      added->SetLevel(sourceLevel);
-      added->SetResponse(descriptionImage->GetMBoardNo(sourceLevel) == boardNumber ? E_OK : E_NOT_FOR_ME);
-      FillPhysical(*added);
-      added->SetResponseCpid(kAppendedCpid);
-      added->SetStatus(kTake | kPath);
-      added->SetPassword(kAppendedPassword);
+      SetAppended(*added, source, r.sourceOutput, sourceLevel,
+                  descriptionImage->GetMBoardNo(sourceLevel) == boardNumber ? E_OK : E_NOT_FOR_ME, kTake | kPath);
       if (lockedGroups)
         added = AppendSourceLocks(*added, group, t, output);
       AppendTakes(added, take);
@@ -347,6 +341,18 @@ void PathManager::AppendTake(RCData& take) {
   }
   ResetPath(take.GetLevel(), take.GetOutput());
   take.SetResponse(E_PATH_FULL);
+}
+
+void PathManager::SetAppended(RCData& entry, std::uint16_t input, std::uint16_t output, std::uint16_t level,
+                              std::uint16_t response, std::uint16_t status) const {
+  entry.SetInput(input);
+  entry.SetOutput(output);
+  entry.SetLevel(level);
+  entry.SetResponse(response);
+  FillPhysical(entry);
+  entry.SetResponseCpid(kAppendedCpid);
+  entry.SetPassword(kAppendedPassword);
+  entry.SetStatus(status);
 }
 
 void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
@@ -380,14 +386,7 @@ void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
     const std::uint16_t movedOutput = take->GetOutput();
     level = pathData->GetSourceLevel(group);
     RCData* added = &AppendEntry();
-    added->SetInput(source);
-    added->SetOutput(r.sourceOutput);
-    added->SetLevel(level);
-    added->SetResponse(E_OK);
-    FillPhysical(*added);
-    added->SetResponseCpid(kAppendedCpid);
-    added->SetPassword(kAppendedPassword);
-    added->SetStatus(kTake);
+    SetAppended(*added, source, r.sourceOutput, level, E_OK, kTake);
     if (lockedGroups)
       AppendSourceLocks(*added, group, t, movedOutput);
     take = added;
@@ -528,14 +527,7 @@ void PathManager::InputOnTieLineDestLocked(const RCData& take, std::uint16_t g, 
     if (companion == nullptr)
       companion = &AppendEntry();
     const TieLineRecord* r = Record(j, t);
-    companion->SetInput(r != nullptr ? r->destinationInput : kNone);
-    companion->SetOutput(out);
-    companion->SetLevel(level);
-    companion->SetResponse(E_OK);
-    FillPhysical(*companion);
-    companion->SetPassword(kAppendedPassword);
-    companion->SetResponseCpid(kAppendedCpid);
-    companion->SetStatus(kTake | kPath);
+    SetAppended(*companion, r != nullptr ? r->destinationInput : kNone, out, level, E_OK, kTake | kPath);
     AddOutput({j, t, out});
   }
 }
@@ -556,14 +548,7 @@ RCData* PathManager::AppendSourceLocks(RCData& take, std::uint16_t g, std::uint1
       return last;
     }
     RCData& added = AppendEntry();
-    added.SetInput(source);
-    added.SetOutput(r->sourceOutput);
-    added.SetLevel(pathData->GetSourceLevel(j));
-    added.SetResponse(E_OK);
-    FillPhysical(added);
-    added.SetResponseCpid(kAppendedCpid);
-    added.SetPassword(kAppendedPassword);
-    added.SetStatus(kTake | kPath);
+    SetAppended(added, source, r->sourceOutput, pathData->GetSourceLevel(j), E_OK, kTake | kPath);
     SetCurrentLogical({j, t, source});
     AddOutput({j, t, output});
     last = &added;
@@ -592,14 +577,7 @@ void PathManager::AppendDestLocks(const RCData& take, std::uint16_t g, std::uint
     if (companion == nullptr)
       companion = &AppendEntry();
     const TieLineRecord* r = Record(j, t);
-    companion->SetInput(r != nullptr ? r->destinationInput : kNone);
-    companion->SetOutput(out);
-    companion->SetLevel(level);
-    companion->SetResponse(kDeferred);
-    FillPhysical(*companion);
-    companion->SetResponseCpid(kAppendedCpid);
-    companion->SetPassword(kAppendedPassword);
-    companion->SetStatus(kTake | kPath);
+    SetAppended(*companion, r != nullptr ? r->destinationInput : kNone, out, level, kDeferred, kTake | kPath);
     SetCurrentLogical({j, t, source});
     AddOutput({j, t, out});
   }
@@ -645,14 +623,9 @@ void PathManager::FreeSwDestLocks(const RCData& take) {
     }
     if (!listed) {
       RCData& added = AppendEntry();
-      added.SetInput(take.GetInput());
-      added.SetOutput(take.GetOutput());
-      added.SetLevel(level);
-      added.SetResponse(E_OK);
-      FillPhysical(added);
+      SetAppended(added, take.GetInput(), take.GetOutput(), level, E_OK, kTake);
       added.SetResponseCpid(take.GetResponseCpid());
       added.SetPassword(take.GetPassword());
-      added.SetStatus(kTake);
     }
     DeleteOutput({j, t, take.GetOutput()});
   }
@@ -663,7 +636,7 @@ void PathManager::PathLockShow() const {
   for (std::uint16_t g = 0; g < groupCount; ++g) {
     const char* type = pathLock[g].lockType == SOURCE_LOCKED ? "Sour Locked"
                        : pathLock[g].lockType == DEST_LOCKED ? "Dest Locked"
-                                                              : "Not Locked";
+                                                             : "Not Locked";
     rtos::shellPrintf("%6d  %s  %d\n", g, type, pathLock[g].lockSet);
   }
 }

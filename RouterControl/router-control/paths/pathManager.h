@@ -107,12 +107,15 @@ class PathManager {
   PathManager();
   void BuildPathIOTable();
   TieLineRecord* Find(std::uint16_t group, std::uint16_t tieLine);
-  bool TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group,
-                        std::uint16_t& tieLine) const;
+  bool TieLineInputName(std::uint16_t level, std::uint16_t input, std::uint16_t& group, std::uint16_t& tieLine) const;
   bool HasRoom() const;
   void ListFull(std::source_location where = std::source_location::current()) const;
   RCData& AppendEntry();
   void FillPhysical(RCData& entry) const;
+  // Makes `entry` a take the path manager adds to the list: its logical switch and response,
+  // its physical numbers, and the path's own panel and password.
+  void SetAppended(RCData& entry, std::uint16_t input, std::uint16_t output, std::uint16_t level,
+                   std::uint16_t response, std::uint16_t status) const;
   bool SameSet(std::uint16_t group, std::uint16_t other, std::int32_t type) const;
   void BoundReached(const char* walk, std::uint16_t level, std::uint16_t output);
 

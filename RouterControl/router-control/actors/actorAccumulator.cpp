@@ -20,6 +20,16 @@ std::int32_t actorPeerDebug = 0;
 
 namespace {
 
+// The list's next entry, holding the request's switch.
+RCData& NextEntry(RCDataList& list, const ActorAccumulator::SwitchList& request) {
+  RCData& entry = list.rcData[list.listCount];
+  entry.SetMode(request.mode);
+  entry.SetInput(request.input);
+  entry.SetOutput(request.output);
+  entry.SetLevel(request.level);
+  return entry;
+}
+
 std::atomic<ActorAccumulator::ScheduleFunction> scheduleHook{nullptr};
 std::atomic<ActorAccumulator::RemoveFunction> removeHook{nullptr};
 
@@ -98,11 +108,7 @@ int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t e
     slot.list->listCount = 0;
   }
   RCDataList& list = *slot.list;
-  RCData& entry = list.rcData[list.listCount];
-  entry.SetMode(request.mode);
-  entry.SetInput(request.input);
-  entry.SetOutput(request.output);
-  entry.SetLevel(request.level);
+  NextEntry(list, request);
   if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
                         static_cast<std::uint32_t>(Component::AUTOMATION))) {
     exlogDebug("%s\nInput %d Output %d Level %d", {"AddLogicalSwitch", request.input, request.output, request.level});
@@ -160,11 +166,7 @@ int ActorAccumulator::AddSecurity(Slot which, SecurityActor::ACTION action, cons
     slot.list->listCount = 0;
   }
   RCDataList& list = *slot.list;
-  RCData& entry = list.rcData[list.listCount];
-  entry.SetMode(request.mode);
-  entry.SetInput(request.input);
-  entry.SetOutput(request.output);
-  entry.SetLevel(request.level);
+  RCData& entry = NextEntry(list, request);
   if (withPassword)
     entry.SetPassword(static_cast<std::uint8_t>(request.password));
   ++list.listCount;

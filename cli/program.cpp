@@ -1,6 +1,7 @@
 #include "cli/program.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace cli {
@@ -31,7 +32,20 @@ bool Program::answerStandardOption(std::span<char* const> arguments, int* exitCo
 }
 
 void Program::error(std::string_view message) const {
-  std::fprintf(stderr, "%s: %.*s\n", name_.c_str(), static_cast<int>(message.size()), message.data());
+  // Messages quote what the user gave (file contents, arguments): bytes that are not printable
+  // text are shown as \xNN, so a damaged file cannot garble or drive the terminal.
+  std::string shown;
+  shown.reserve(message.size());
+  for (const unsigned char c : message) {
+    if (c >= 0x20 && c < 0x7f) {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
+  }
+  std::fprintf(stderr, "%s: %s\n", name_.c_str(), shown.c_str());
 }
 
 int Program::fail(std::string_view message) const {

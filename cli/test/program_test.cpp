@@ -60,4 +60,13 @@ TEST(Program, ErrorsGoToStandardErrorWithTheName) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: cannot read x\ntool: no FILE\nusage: tool FILE\n");
 }
 
+// Bytes quoted from a damaged file reach the terminal as \xNN, never raw.
+TEST(Program, ErrorsShowBytesThatAreNotTextAsEscapes) {
+  const cli::Program program("tool", "usage: tool FILE\n");
+  testing::internal::CaptureStderr();
+  const char text[] = "line 1: \"A\x1b[2J\xff\"";
+  program.error(std::string(text, sizeof text - 1));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: line 1: \"A\\x1B[2J\\xFF\"\n");
+}
+
 }  // namespace

@@ -43,7 +43,8 @@ TEST(TwoRouterSet, BoardOneStartsFromItWithSevenLevelsAndAFullPool) {
         "yes    3    3 DATA     CONTROL", "yes    4    4 SERIAL", "yes    5    5 LAN", "yes    6    6 ADVISE"}) {
     EXPECT_NE(shown.find(row), std::string::npos) << row;
   }
-  EXPECT_NE(shown.find("300 lists available out of 300 total in SwitchListStore:"), std::string::npos);
+  // The refresher holds one refresh list at all times; every other list is in the pool.
+  EXPECT_NE(shown.find("299 lists available out of 300 total in SwitchListStore:"), std::string::npos) << shown;
   std::filesystem::remove_all(dir);
 }
 

@@ -2,9 +2,19 @@
 // level file per period after a change, SyncAll all 24, a level file that cannot be written or
 // read whole takes the fatal path and nothing is loaded from it; and the shell's views of the
 // table (printStatus, routerStatusDebug, statusShow of a level the board does not hold).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -166,6 +176,82 @@ TEST_F(PersistentStatusTest, TheShellShowsStatusWordsTheTraceMaskAndALevelTheBoa
   for (const char* part : {"\n== Status ====", "-- RouterControlBase ---", "-- PersistentStatus ---",
                            "Using device /ata1 for status persistence\n", "==== Status ==\n"}) {
     EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+  }
+}
+
+// Run only as the child of the crash test: saves generation after generation of the whole
+// table, every field of every entry holding the generation number, until it is killed.
+TEST_F(PersistentStatusTest, DISABLED_SavesGenerationsUntilKilled) {
+  if (std::getenv("RC_STATUS_SAVER") == nullptr)
+    GTEST_SKIP() << "the crash test's child";
+  for (std::uint16_t generation = 1;; ++generation) {
+    const Status::PhysicalStatusStruct entry{static_cast<std::int16_t>(generation), generation, generation,
+                                             generation, generation, static_cast<std::uint8_t>(generation),
+                                             generation};
+    for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+      for (std::uint32_t out = 0; out < Status::kOutputs; ++out) status->GetTable()[slot][out] = entry;
+    }
+    persistent->SyncAll();
+    if (generation == 1)
+      std::ofstream(dir_ / "saving");
+  }
+}
+
+// A board process killed at random moments while it saves restarts with every level file equal
+// to its last or its previous save, never a mix within a file or an entry.
+TEST(PersistentStatusCrash, AKilledSaveLeavesEveryLevelAtItsLastOrPreviousSave) {
+  std::mt19937 random(12345);
+  std::vector<std::string> environment = {"RC_STATUS_SAVER=1"};
+  for (char** e = ::environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=PersistentStatusTest.DISABLED_SavesGenerationsUntilKilled";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  for (int run = 0; run < 50; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const fs::path board = fs::temp_directory_path() /
+                           ("rcconfig_" + std::to_string(child) + "_DISABLED_SavesGenerationsUntilKilled") / "board";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(board / "saving") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+    ::kill(child, SIGKILL);
+    int waited = 0;
+    ::waitpid(child, &waited, 0);
+    ASSERT_TRUE(fs::exists(board / "saving")) << "the child never saved";
+    std::vector<std::uint16_t> generations;
+    for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+      char name[16];
+      std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
+      std::ifstream in(board / "ata1" / "status" / name, std::ios::binary);
+      std::vector<char> bytes(PersistentStatus::kLevelBytes);
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(bytes.size())) << name;
+      Status::PhysicalStatusStruct first;
+      std::memcpy(&first, bytes.data(), sizeof first);
+      const auto g = first.virtualInput;
+      EXPECT_TRUE(static_cast<std::uint16_t>(first.input) == g && first.status == g && first.cpid == g &&
+                  first.response == g && first.password == static_cast<std::uint8_t>(g) && first.logicalInput == g)
+          << name << " holds a mixed entry";
+      for (std::size_t at = 0; at < bytes.size(); at += sizeof first) {
+        if (std::memcmp(bytes.data() + at, bytes.data(), sizeof first) != 0) {
+          ADD_FAILURE() << name << " entry " << at / sizeof first << " differs from entry 0";
+          break;
+        }
+      }
+      generations.push_back(g);
+    }
+    const std::uint16_t last = *std::max_element(generations.begin(), generations.end());
+    for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+      EXPECT_TRUE(generations[slot] == last || generations[slot] + 1 == last)
+          << "slot " << slot << " holds generation " << generations[slot] << ", the last save is " << last;
+    }
+    fs::remove_all(board.parent_path());
   }
 }
 

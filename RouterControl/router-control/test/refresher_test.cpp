@@ -142,7 +142,7 @@ TEST_F(RefresherTest, RemoteLevelsAreNeverRefreshedAndTheModeCarriesOnlyReverseA
   ExpectListsHome();
 }
 
-TEST_F(RefresherTest, RefreshStopSendsNothingButStillKeepsTheWatchdogAlive) {
+TEST_F(RefresherTest, RefreshStopOrAStandbyBoardSendsNothingButStillKeepsTheWatchdogAlive) {
   Start(OneLevelSet(10));
   Take(2, 5);
   EXPECT_EQ(refreshStop(), 1);
@@ -160,6 +160,15 @@ TEST_F(RefresherTest, RefreshStopSendsNothingButStillKeepsTheWatchdogAlive) {
   driver().busy = false;
   refresher->PeriodicWork();
   EXPECT_EQ(driver().lists.size(), 1u);
+  // A board that gave up control of the frame re-sends nothing, and its scan stays.
+  driver().lists.clear();
+  bsp::kx7000AbdicateControl();
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  const std::string shown = test::Printed([&] { refresher->Show(0); });
+  EXPECT_NE(shown.find("Refresh is inhibited because this box is not active\n"), std::string::npos) << shown;
+  refresher->PeriodicWork();
+  EXPECT_TRUE(driver().lists.empty());
+  EXPECT_EQ(test::Printed([&] { refresher->Show(0); }), shown);
   // A refresher that stops running: the watchdog (111 units of 18 ms) expires and resets the board.
   Milliseconds(2100);
   EXPECT_EQ(resets, 1);

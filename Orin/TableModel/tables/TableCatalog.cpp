@@ -4,6 +4,9 @@
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
+#include "Orin/TableModel/tables/pathfinding/YLineTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/switchers/EntryMaps.h"
@@ -27,6 +30,11 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());
     c.Add(SwitcherOutputTableDescription());
+    // tie-line groups, their moved lines, exclusions and Y-lines
+    c.Add(PathFindingSeqTableDescription());
+    c.Add(PathFindingNonSeqTableDescription());
+    c.Add(ExclusionTableDescription());
+    c.Add(YLineTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

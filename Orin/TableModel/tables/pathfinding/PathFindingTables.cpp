@@ -442,16 +442,6 @@ LevelUse GroupOutputUseForLevel(const ITable& groups, const IRow& level) {
   return TieLines(*DocumentOf(groups)).OutputUse(level);
 }
 
-RowPtr NonSequentialRow(const ITable& lines, const IRow& group, int16_t line) {
-  for (const auto& row : lines.Rows()) {
-    const auto& described = Described(row);
-    if (described.RowRef(PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP).get() == &group &&
-        described.Integer(PATHFINDINGNONSEQ_PROP_LINENUMBER) == line)
-      return row;
-  }
-  return nullptr;
-}
-
 // --- descriptions -------------------------------------------------------------------
 
 const TableDescription& PathFindingSeqTableDescription() {

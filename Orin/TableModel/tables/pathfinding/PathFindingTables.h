@@ -71,8 +71,4 @@ class TieLines {
 LevelUse GroupInputUseForLevel(const ITable& groups, const IRow& level);
 LevelUse GroupOutputUseForLevel(const ITable& groups, const IRow& level);
 
-// The line of a group that a non-sequential row moves: the first row, in table
-// order, of that group and line; none when no row moves it.
-RowPtr NonSequentialRow(const ITable& lines, const IRow& group, int16_t line);
-
 }  // namespace orin::model

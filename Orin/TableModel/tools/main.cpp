@@ -407,11 +407,7 @@ void PrintLogicalInputs(Document& doc) {
 int SwitcherIOScenario() {
   Built built{Document::Create()};
   auto& doc = *built.document;
-  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
-  auto rv = boards->CreateRow();
-  rv->SetValue(NETDESC_PROP_NAME, "RV1");
-  rv->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_RV});
-  boards->AddRow(rv, EVENTSOURCE_APPLICATION);
+  auto rv = fixtures::AddBoard(doc, "RV1", NETDESC_TYPE_RV);
   auto video = fixtures::AddLevel(doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
   auto key = fixtures::AddLevel(doc, "MCR", "KEY", rv, SWITDESC_DRIVER_BINARY, 2);
   auto studio = fixtures::AddLevel(doc, "STUDIO", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 3);
@@ -471,17 +467,7 @@ size_t PrintFindings(const std::vector<TablePtr>& tables) {
 int PathFindingScenario() {
   Built built{Document::Create()};
   auto& doc = *built.document;
-  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
-  auto rv = boards->CreateRow();
-  rv->SetValue(NETDESC_PROP_NAME, "RV1");
-  rv->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_RV});
-  boards->AddRow(rv, EVENTSOURCE_APPLICATION);
-  auto mcr = fixtures::AddLevel(doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
-  auto studio = fixtures::AddLevel(doc, "STUDIO", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 2);
-  for (const auto& level : {mcr, studio}) {
-    level->SetValue(SWITDESC_PROP_INPUTS, "32");
-    level->SetValue(SWITDESC_PROP_OUTPUTS, "32");
-  }
+  const auto [mcr, studio] = fixtures::AddVideoLevels(doc, 32);
   std::printf("STUDIO inputs CAM1 on 001 and CAM3 on 012; MCR output PGM on 001\n");
   fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "STUDIO", "CAM1", {{studio, "1"}});
   fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "STUDIO", "CAM3", {{studio, "12"}});

@@ -40,10 +40,9 @@ Texts Listed(const std::vector<ErrorInfo>& findings) {
 class ExclusionsAndYLines : public ::testing::Test {
  protected:
   ExclusionsAndYLines() : doc(Document::Create()) {
-    auto rv = AddRow(doc->Table(TABLE_NETWORKDESCRIPTION),
-                     {{NETDESC_PROP_NAME, "RV1"}, {NETDESC_PROP_TYPE, NETDESC_TYPE_RV}});
-    mcr = AddLevel(*doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
-    studio = AddLevel(*doc, "STUDIO", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 2);
+    const auto levels = AddVideoLevels(*doc, 64);
+    mcr = levels.mcr;
+    studio = levels.studio;
     cam1 = LogicalRowOf(*AddSwitcherRow(*doc, TABLE_SWITCHERINPUT, "MCR", "CAM1"));
     camRow = AddSwitcherRow(*doc, TABLE_SWITCHERINPUT, "MCR", "CAM2");
     cam2 = LogicalRowOf(*camRow);

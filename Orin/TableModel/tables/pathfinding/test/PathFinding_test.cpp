@@ -33,14 +33,9 @@ Texts Listed(const std::vector<ErrorInfo>& findings) {
 class PathFinding : public ::testing::Test {
  protected:
   PathFinding() : doc(Document::Create()) {
-    auto rv = AddRow(doc->Table(TABLE_NETWORKDESCRIPTION),
-                     {{NETDESC_PROP_NAME, "RV1"}, {NETDESC_PROP_TYPE, NETDESC_TYPE_RV}});
-    mcr = AddLevel(*doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
-    studio = AddLevel(*doc, "STUDIO", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 2);
-    for (const auto& level : {mcr, studio}) {
-      level->SetValue(SWITDESC_PROP_INPUTS, "64");
-      level->SetValue(SWITDESC_PROP_OUTPUTS, "64");
-    }
+    const auto levels = AddVideoLevels(*doc, 64);
+    mcr = levels.mcr;
+    studio = levels.studio;
   }
   ~PathFinding() override {
     int16_t cancel = 0;

@@ -414,22 +414,12 @@ TieLines::TieLines(Document& doc) {
   }
 }
 
-LevelUse TieLines::InputUse(const IRow& level) const {
+LevelUse TieLines::Use(const IRow& level, bool inputs) const {
   LevelUse use;
   for (const auto& g : groups_) {
-    if (g.destination.get() != &level)
+    if ((inputs ? g.destination : g.source).get() != &level)
       continue;
-    for (int16_t n : g.inputs) use.Add(n, g.group);
-  }
-  return use;
-}
-
-LevelUse TieLines::OutputUse(const IRow& level) const {
-  LevelUse use;
-  for (const auto& g : groups_) {
-    if (g.source.get() != &level)
-      continue;
-    for (int16_t n : g.outputs) use.Add(n, g.group);
+    for (int16_t n : inputs ? g.inputs : g.outputs) use.Add(n, g.group);
   }
   return use;
 }

@@ -59,10 +59,11 @@ class TieLines {
   // Physical inputs of the groups arriving on `level` (outputs of those leaving
   // it): each number with one entry per line that lands there, groups in table
   // order, lines in ascending order; numbers in the order first met.
-  LevelUse InputUse(const IRow& level) const;
-  LevelUse OutputUse(const IRow& level) const;
+  LevelUse InputUse(const IRow& level) const { return Use(level, true); }
+  LevelUse OutputUse(const IRow& level) const { return Use(level, false); }
 
  private:
+  LevelUse Use(const IRow& level, bool inputs) const;
   std::vector<GroupLines> groups_;
 };
 

@@ -3,12 +3,10 @@
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ErrorInfo.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
-#include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
-#include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
-#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/test/VideoLevelSet.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
@@ -37,12 +35,9 @@ Texts Listed(const std::vector<ErrorInfo>& findings) {
 }
 
 // MCR has inputs CAM1 and CAM2 and output PGM; STUDIO has input CAM1 and output MON.
-class ExclusionsAndYLines : public ::testing::Test {
+class ExclusionsAndYLines : public test::VideoLevelSet {
  protected:
-  ExclusionsAndYLines() : doc(Document::Create()) {
-    const auto levels = AddVideoLevels(*doc, 64);
-    mcr = levels.mcr;
-    studio = levels.studio;
+  ExclusionsAndYLines() {
     cam1 = LogicalRowOf(*AddSwitcherRow(*doc, TABLE_SWITCHERINPUT, "MCR", "CAM1"));
     camRow = AddSwitcherRow(*doc, TABLE_SWITCHERINPUT, "MCR", "CAM2");
     cam2 = LogicalRowOf(*camRow);
@@ -50,14 +45,8 @@ class ExclusionsAndYLines : public ::testing::Test {
     AddSwitcherRow(*doc, TABLE_SWITCHERINPUT, "STUDIO", "CAM1");
     mon = LogicalRowOf(*AddSwitcherRow(*doc, TABLE_SWITCHEROUTPUT, "STUDIO", "MON"));
   }
-  ~ExclusionsAndYLines() override {
-    int16_t cancel = 0;
-    doc->Shutdown(cancel);
-  }
 
-  test::TraceRecorder trace;
-  std::shared_ptr<Document> doc;
-  RowPtr mcr, studio, cam1, cam2, camRow, pgm, mon;
+  RowPtr cam1, cam2, camRow, pgm, mon;
 };
 
 TEST_F(ExclusionsAndYLines, ExclusionsReportDuplicatesAndMissingReferences) {

@@ -5,12 +5,10 @@
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ErrorInfo.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
-#include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
-#include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
-#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/test/VideoLevelSet.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 
@@ -29,24 +27,10 @@ Texts Listed(const std::vector<ErrorInfo>& findings) {
   return texts;
 }
 
-// A set with levels VIDEO of MCR and of STUDIO on one board.
-class PathFinding : public ::testing::Test {
+class PathFinding : public test::VideoLevelSet {
  protected:
-  PathFinding() : doc(Document::Create()) {
-    const auto levels = AddVideoLevels(*doc, 64);
-    mcr = levels.mcr;
-    studio = levels.studio;
-  }
-  ~PathFinding() override {
-    int16_t cancel = 0;
-    doc->Shutdown(cancel);
-  }
   TablePtr Groups() { return doc->Table(TABLE_PATHFINDINGSEQ); }
   TablePtr Lines() { return doc->Table(TABLE_PATHFINDINGNONSEQ); }
-
-  test::TraceRecorder trace;
-  std::shared_ptr<Document> doc;
-  RowPtr mcr, studio;
 };
 
 TEST_F(PathFinding, LinesResolveThroughTheFirstMovedLineAndStayWithinSixteenBits) {

@@ -99,6 +99,17 @@ TEST_F(PathFinding, TheGroupRowTakesNumbersAndLevelsOnlyAndFollowsItsLevels) {
   group->SetValue(PATHFINDINGSEQ_PROP_COUNT, int32_t{32767});
   EXPECT_EQ(CLong(group->GetValue(PATHFINDINGSEQ_PROP_COUNT)), 32767);
   group->SetValue(PATHFINDINGSEQ_PROP_COUNT, "4");
+  // A moved line takes groups only, numbers only, and shows its group's name, read-only.
+  auto line = AddMovedLine(*doc, group, 1, 7, 7);
+  line->SetValue(PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP, Value(mcr));
+  line->SetValue(PATHFINDINGNONSEQ_PROP_LINENUMBER, "two");
+  line->SetValue(PATHFINDINGNONSEQ_PROP_PHYSICALOUTPUT, "012");
+  line->SetValue(PATHFINDINGNONSEQ_PROP_NAME, "OTHER");
+  EXPECT_EQ(line->GetValue(PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP).Row(), group);
+  EXPECT_EQ(CLong(line->GetValue(PATHFINDINGNONSEQ_PROP_LINENUMBER)), 1);
+  EXPECT_EQ(ToText(line->GetValue(PATHFINDINGNONSEQ_PROP_PHYSICALOUTPUT)), "012");
+  EXPECT_EQ(ToText(line->GetValue(PATHFINDINGNONSEQ_PROP_NAME)), "TIE");
+  EXPECT_TRUE(trace.Asserted("Read-only property"));
   // The switcher-input view offers a group in the column of its destination level only.
   EXPECT_TRUE(group->MeetsCriteria(PATHFINDINGSEQ_CRIT_NONE));
   EXPECT_TRUE(group->MeetsCriteria(studio->Id()));

@@ -98,7 +98,7 @@ const TableDescription& PartyLineLevelTableDescription() {
               {PARTYLINELEVEL_PROP_SWITCHERANDLEVEL, "SwitcherAndLevel", ColumnKind::Row, {},
                [](const Value& v) { return RowOfTypeOrNone(v, TABLE_SWITCHERDESCRIPTION, "a switcher description row"); },
                {.onDeleted = OnReferenceDeleted::Clear}, {}, false,
-               {.target = TABLE_SWITCHERDESCRIPTION}},
+               {.target = TABLE_SWITCHERDESCRIPTION, .blankAllowed = false}},
               {PARTYLINELEVEL_PROP_PARTYLINELEVELNUMBER, "PartyLineLevelNumber", ColumnKind::Integer, int16_t{0}},
           },
       .steps = {CreateIllegalValueRule(PARTYLINELEVEL_PROP_SWITCHERANDLEVEL, Value(Value::RowRef()),

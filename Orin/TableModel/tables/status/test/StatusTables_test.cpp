@@ -6,12 +6,16 @@
 #include <cctype>
 
 #include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/TableCatalog.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/status/KXVgaOptionTable.h"
 #include "Orin/TableModel/tables/status/VGAStatusDisplayTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
@@ -221,6 +225,56 @@ TEST_F(StatusDisplays, TheFiveDisplayOptionsAreFixedRowsSetByPosition) {
   third->SetValue(KXVGAOPTION_PROP_OPTIONBOOLEAN, int32_t{0});
   EXPECT_FALSE(ToBoolean(third->GetValue(KXVGAOPTION_PROP_OPTIONBOOLEAN)));
   EXPECT_TRUE(options->Validate().empty());
+}
+
+}  // namespace
+}  // namespace orin::model
+
+namespace orin::model {
+namespace {
+
+// What the set-file translators read of these tables' columns: the referenced
+// table, the naming property and criterion, blanks refused, and the maps.
+TEST(PartyLineAndStatusColumns, CarryTheReferenceAndMapFactsOfTheSetFiles) {
+  struct Case {
+    TableTypes table;
+    int32_t property;
+    TableTypes target;
+    int32_t naming, criterion, map;
+  };
+  const Case cases[] = {
+      {TABLE_PARTYLINEDESCRIPTION, PARTYLINEDESCRIPTION_PROP_BOARD, TABLE_NETWORKDESCRIPTION, NETDESC_PROP_NAME,
+       NETDESC_CRIT_IS_PL_LX, -1},
+      {TABLE_PARTYLINEDESCRIPTION, PARTYLINEDESCRIPTION_PROP_PROTOCOLTYPE, TABLE_NONE, PROP_NONE, 0,
+       ENUM_PLPROTOCOLTYPES},
+      {TABLE_PARTYLINEDESCRIPTION, PARTYLINEDESCRIPTION_PROP_POLLINGNUMBER, TABLE_NONE, PROP_NONE, 0, -1},
+      {TABLE_PARTYLINEDESCRIPTION, PARTYLINEDESCRIPTION_PROP_BAUDRATE, TABLE_NONE, PROP_NONE, 0,
+       ENUM_SERPROT_BAUDRATE},
+      {TABLE_PARTYLINEINPUT, PARTYLINEINPUT_PROP_SWITCHERINPUT, TABLE_LOGICALINPUT, LOGINP_PROP_NAME, 0, -1},
+      {TABLE_PARTYLINEOUTPUT, PARTYLINEOUTPUT_PROP_SWITCHEROUTPUT, TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME, 0, -1},
+      {TABLE_PARTYLINELEVELS, PARTYLINELEVEL_PROP_SWITCHERANDLEVEL, TABLE_SWITCHERDESCRIPTION, PROP_NONE, 0, -1},
+      {TABLE_STATUSDISPLAYHEADER, STATUSDISPLAY_PROP_HEADER, TABLE_NONE, PROP_NONE, 0, -1},
+      {TABLE_VGASTATUSDISPLAY, VGASTAT_PROP_BOARD, TABLE_NETWORKDESCRIPTION, NETDESC_PROP_NAME, 0, -1},
+      {TABLE_VGASTATUSDISPLAY, VGASTAT_PROP_PAGENAME, TABLE_NONE, PROP_NONE, 0, -1},
+      {TABLE_VGASTATUSDISPLAY, VGASTAT_PROP_VIDEOMODE, TABLE_NONE, PROP_NONE, 0, ENUM_VGASTAT_VIDMODE},
+      {TABLE_STATUSLEVEL, STATUSLEVEL_PROP_SWITCHERLEVEL, TABLE_SWITCHERDESCRIPTION, PROP_NONE, 0, -1},
+      {TABLE_STATUSOUTPUT, STATUSOUTPUT_PROP_SWITCHER, TABLE_SWITCHER, SWITCHER_PROP_NAME, 0, -1},
+      {TABLE_STATUSOUTPUT, STATUSOUTPUT_PROP_LOGICALOUTPUT, TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.table) + "/" + std::to_string(c.property));
+    const TableDescription* d = TableCatalog::Standard().Description(c.table);
+    ASSERT_NE(d, nullptr);
+    const Column* column = d->FindColumn(c.property);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->facts.target, c.target);
+    EXPECT_EQ(column->facts.enumerationMap, c.map);
+    if (c.target != TABLE_NONE) {
+      EXPECT_EQ(column->facts.namingProperty, c.naming);
+      EXPECT_EQ(column->facts.criterion, c.criterion);
+      EXPECT_FALSE(column->facts.blankAllowed);
+    }
+  }
 }
 
 }  // namespace

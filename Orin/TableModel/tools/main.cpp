@@ -25,6 +25,7 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/StatusScenario.h"
 
 using namespace orin::model;
 
@@ -45,7 +46,7 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             pathfinding)\n"
+    "                                             pathfinding, status)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -508,6 +509,8 @@ int Scenario(const Options& o) {
     return SwitcherIOScenario();
   if (o.positional[0] == "pathfinding")
     return PathFindingScenario();
+  if (o.positional[0] == "status")
+    return tools::StatusScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

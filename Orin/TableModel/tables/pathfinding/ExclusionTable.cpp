@@ -5,6 +5,7 @@
 #include "Orin/TableModel/core/DescribedRow.h"
 #include "Orin/TableModel/core/ObjectCasts.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/pathfinding/References.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 
@@ -12,8 +13,7 @@ namespace orin::model {
 namespace {
 
 std::string InputName(const DescribedRow& row) {
-  auto input = row.RowRef(EXCLUSION_PROP_SWITCHERINPUT);
-  return input ? input->Name() : std::string();
+  return NameOfReferenced(row, EXCLUSION_PROP_SWITCHERINPUT);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ const TableDescription& ExclusionTableDescription() {
                 CreateUniqueCombinationRule(EXCLUSION_PROP_SWITCHERINPUT, EXCLUSION_PROP_SWITCHEROUTPUT, CRIT_NONE,
                                             false, "There is another row with the same input and output.", false)},
       .hooks = {.name = InputName},
-      .extra = DerivedName<EXCLUSION_PROP_NAME, InputName>(),
+      .extra = ReadOnlyName(EXCLUSION_PROP_NAME),
   };
   return d;
 }

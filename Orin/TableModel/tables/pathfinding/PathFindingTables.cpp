@@ -13,6 +13,7 @@
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/pathfinding/References.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/NumberText.h"
@@ -282,8 +283,7 @@ void GroupDeleting(DescribedRow& group) {
 // --- the lines ----------------------------------------------------------------------
 
 std::string NameOfLine(const DescribedRow& line) {
-  auto group = line.RowRef(PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP);
-  return group ? group->Name() : std::string();
+  return NameOfReferenced(line, PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP);
 }
 
 void LineNumberRange(const TablePtr& table, std::vector<ErrorInfo>& findings) {
@@ -490,7 +490,7 @@ const TableDescription& PathFindingNonSeqTableDescription() {
                 {"ExecuteSwitcherInputConflictRule",
                  [](const TablePtr& t, std::vector<ErrorInfo>& f) { LineSwitcherConflicts(t, f, Side{true}); }}},
       .hooks = {.name = NameOfLine},
-      .extra = DerivedName<PATHFINDINGNONSEQ_PROP_NAME, NameOfLine>(),
+      .extra = ReadOnlyName(PATHFINDINGNONSEQ_PROP_NAME),
   };
   return d;
 }

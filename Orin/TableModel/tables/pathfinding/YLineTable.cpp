@@ -9,6 +9,7 @@
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/pathfinding/References.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -81,7 +82,7 @@ const TableDescription& YLineTableDescription() {
                                        "An output must be chosen."),
                 {"ExecuteSameLineRule", SameLine}},
       .hooks = {.name = SwitcherName},
-      .extra = DerivedName<YLINE_PROP_NAME, SwitcherName>(),
+      .extra = ReadOnlyName(YLINE_PROP_NAME),
   };
   return d;
 }

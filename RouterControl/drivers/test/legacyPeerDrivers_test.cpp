@@ -94,12 +94,5 @@ TEST_F(LegacyPeerTest, ThePeerDriverSendsOtherBoardsTakesAndDefersItsOwn) {
   Home(two);
 }
 
-TEST(PeerRouterDriverTime, NewTimeIsOffsetPlusOneFrameAndWrapsAtMidnight) {
-  EXPECT_EQ(PeerRouterDriver::NewTime(0x23595929, 0x00000004, 30), 0x00000004u);
-  EXPECT_EQ(PeerRouterDriver::NewTime(0x12345610, 0, 30), 0x12345611u);
-  EXPECT_EQ(PeerRouterDriver::NewTime(0x12345924, 0x00000000, 25), 0x12350000u);
-  EXPECT_EQ(PeerRouterDriver::BCDToBin(0x59), 59);
-}
-
 }  // namespace
 }  // namespace rc

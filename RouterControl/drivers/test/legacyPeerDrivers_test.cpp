@@ -16,22 +16,18 @@
 namespace rc {
 namespace {
 
-std::vector<Actor*> filed;
-std::uint32_t File(Actor* actor) {
-  filed.push_back(actor);
-  return 0;
-}
+using test::FiledActors;
+std::vector<Actor*>& filed = FiledActors::filed;
 
 class LegacyPeerTest : public test::BusTest {
  protected:
   void SetUp() override {
     BusTest::SetUp();
-    filed.clear();
-    PeerRouterDriver::SetScheduler(&File);
+    FiledActors::DeleteFiled();
+    PeerRouterDriver::SetScheduler(&FiledActors::File);
   }
   void TearDown() override {
-    for (Actor* actor : filed) delete actor;  // never ran: their lists go home
-    filed.clear();
+    FiledActors::DeleteFiled();
     Drain();
     PeerRouterDriver::SetScheduler(nullptr);
     BusTest::TearDown();

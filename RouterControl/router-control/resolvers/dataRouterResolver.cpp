@@ -80,8 +80,10 @@ int DataRouterResolver::GetMoreSwitches(RouterSwitchList& switches) {
                         entry.GetInput(), entry.GetOutput(), entry.GetResponse());
     if (entry.GetResponse() != E_OK || !DataRouterLevel(entry.GetLevel()))
       continue;
-    // Room for all a take may append, or the take is refused whole.
-    if (currentList->listCount + kMostAppended > RCDataList::kMaxEntries) {
+    // Room for all a take may append, or the take is refused whole: on an enforce level the
+    // freed ports and the reverse switch, elsewhere the reverse switch.
+    const int most = description->Enforce(entry.GetLevel()) ? (pathsConfigured ? kMostAppended : kMostAppended - 1) : 1;
+    if (currentList->listCount + most > RCDataList::kMaxEntries) {
       ListFull(entry);
       continue;
     }
@@ -347,17 +349,10 @@ void DataRouterResolver::Enforce() {
   if (paths->CheckPathForSafe(level, oldForwardOutput, dl, dout)) {
     if (enforceDebug != 0)
       rtos::shellPrintf("\nDataRouterResolver::Enforce(4) dl %d do %d", dl, dout);
-    RCData& far = currentList->rcData[currentList->listCount];
-    far = RCData{};
-    far.SetInput(safeInput);
-    far.SetOutput(dout);
-    far.SetLevel(dl);
+    RCData& far = Append(dl, safeInput, dout, PathManager::kAppendedCpid);
     far.SetPhysicalLevel(description->GetPhysLevel(dl));
     far.SetPhysicalOutput(outputs->GetPhysicalOutput(dout, dl));
     far.SetPhysicalInput(inputs->GetPhysicalInput(safeInput, dl));
-    far.SetResponse(E_OK);
-    far.SetResponseCpid(PathManager::kAppendedCpid);
-    ++currentList->listCount;
   } else {
     if (enforceDebug != 0)
       rtos::shellPrintf("\nDataRouterResolver::Enforce(5) dl %d do %d", dl, dout);
@@ -380,17 +375,22 @@ void DataRouterResolver::AppendSwitch(std::uint16_t level, std::uint16_t input, 
   if (drDebug != 0)
     rtos::shellPrintf("\nDataRouterResolver::AppendSwitch() ll %d li %d lo %d pInput %d pOutput %d", level, input,
                       output, physicalInput, physicalOutput);
-  RCData& entry = currentList->rcData[currentList->listCount];
-  entry = RCData{};
-  entry.SetInput(input);
-  entry.SetOutput(output);
-  entry.SetLevel(level);
-  entry.SetResponse(E_OK);
+  RCData& entry = Append(level, input, output, currentList->cpid);
   entry.SetPhysicalLevel(description->GetPhysLevel(currentEntry->GetLevel()));
   entry.SetPhysicalOutput(physicalOutput);
   entry.SetPhysicalInput(physicalInput);
-  entry.SetResponseCpid(currentList->cpid);
-  ++currentList->listCount;
+}
+
+RCData& DataRouterResolver::Append(std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                                   std::uint16_t responseCpid) {
+  RCData& entry = currentList->rcData[currentList->listCount++];
+  entry = RCData{};
+  entry.SetLevel(level);
+  entry.SetInput(input);
+  entry.SetOutput(output);
+  entry.SetResponse(E_OK);
+  entry.SetResponseCpid(responseCpid);
+  return entry;
 }
 
 void DataRouterResolver::ResolveLock(RouterSwitchList& list) {
@@ -442,14 +442,7 @@ void DataRouterResolver::ExtendToReversePorts(RouterSwitchList& switches, bool l
       ListFull(entry);
       continue;
     }
-    RCData& added = currentList->rcData[currentList->listCount];
-    added = RCData{};
-    added.SetLevel(level);
-    added.SetOutput(reverse);
-    added.SetInput(query.GetInput());
-    added.SetResponse(E_OK);
-    added.SetResponseCpid(entry.GetResponseCpid());
-    ++currentList->listCount;
+    Append(level, query.GetInput(), reverse, entry.GetResponseCpid());
   }
 }
 

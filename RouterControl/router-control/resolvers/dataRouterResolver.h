@@ -26,8 +26,8 @@ class SwitcherOutputImage;
 class DataRouterResolver : public PathResolver {
  public:
   static constexpr std::uint16_t kNone = 0xFFFF;
-  // The most switches one take may append: the current source's port, the new source's old
-  // partner (two behind a tie line) and the reverse switch.
+  // The most switches one take on an enforce level may append: the current source's port, the
+  // new source's old partner (two behind a tie line) and the reverse switch.
   static constexpr int kMostAppended = 4;
 
   DataRouterResolver();
@@ -59,6 +59,8 @@ class DataRouterResolver : public PathResolver {
   void Enforce();
   void AppendSwitch(std::uint16_t level, std::uint16_t input, std::uint16_t output, std::uint16_t physicalInput,
                     std::uint16_t physicalOutput);
+  // A new entry at the list's end: a take in logical terms, E_OK, answered to `responseCpid`.
+  RCData& Append(std::uint16_t level, std::uint16_t input, std::uint16_t output, std::uint16_t responseCpid);
   void FindSafeInput();
   // The status of logical `output` on `level` with tie lines followed, in `query`; true when
   // it was read and shows a take.

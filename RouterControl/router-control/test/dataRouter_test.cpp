@@ -23,13 +23,8 @@ namespace {
 
 using PSS = Status::PhysicalStatusStruct;
 
-std::vector<Actor*> filed;
-std::uint32_t answer = 0;
-std::uint32_t File(Actor* actor) {
-  if (answer == 0)
-    filed.push_back(actor);
-  return answer;
-}
+using test::FiledActors;
+std::vector<Actor*>& filed = FiledActors::filed;
 
 struct Take {
   std::uint16_t level, input, output;
@@ -57,15 +52,13 @@ class DataRouterTest : public test::RoutingTest {
   void SetUp() override {
     RoutingTest::SetUp();
     Start(test::TwoRouterText());
-    filed.clear();
-    answer = 0;
-    DeferredTake::SetScheduler(&File);
+    FiledActors::DeleteFiled();
+    DeferredTake::SetScheduler(&FiledActors::File);
   }
   void TearDown() override {
     if (list != nullptr)
       RouterControlBase::GetSwitchListStore()->Return(&list);
-    for (Actor* actor : filed) delete actor;
-    filed.clear();
+    FiledActors::DeleteFiled();
     DeferredTake::SetScheduler(nullptr);
     drDebug = enforceDebug = checkProtectDebug = 0;
     resolver.reset();
@@ -308,7 +301,7 @@ TEST_F(DataRouterTest, TheOffTimeBreaksBeforeItMakes) {
   // Refused by the storyboard: the take is lost and the output stays on the safe input.
   Start(test::TwoRouterText());
   Set({3, 2, 7});
-  answer = Schedule::ACTOR_REJECTED;
+  FiledActors::answer = Schedule::ACTOR_REJECTED;
   EXPECT_EQ(Resolve({{3, 5, 2}}).rcData[0].GetInput(), 0);
   EXPECT_TRUE(filed.empty()) << "the refused actor was destroyed, its list answered as rejected";
 }

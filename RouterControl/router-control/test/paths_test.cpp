@@ -451,11 +451,8 @@ TEST_F(VirtualTest, TheResolverSlavesOutputsAndRepeatsMastersOnTheirSlaves) {
 namespace rc {
 namespace {
 
-std::vector<Actor*> filed;
-std::uint32_t File(Actor* actor) {
-  filed.push_back(actor);
-  return 0;
-}
+using test::FiledActors;
+std::vector<Actor*>& filed = FiledActors::filed;
 
 // This board's levels only: group 0 brings L5 to L6 over output 15 of L5 and input 15 of L6;
 // group 1 L6 to L0 over outputs 10-13 of L6 and inputs 10-13 of L0; group 2 L2 (board 2) to L0
@@ -496,12 +493,11 @@ class PathStatusTest : public PathTest {
   void SetUp() override {
     PathTest::SetUp();
     Start(StatusSet());
-    filed.clear();
-    DeferredTake::SetScheduler(&File);
+    FiledActors::DeleteFiled();
+    DeferredTake::SetScheduler(&FiledActors::File);
   }
   void TearDown() override {
-    for (Actor* actor : filed) delete actor;  // never ran: their lists go home
-    filed.clear();
+    FiledActors::DeleteFiled();
     DeferredTake::SetScheduler(nullptr);
     pathIODebug = clearPathIO = 0;
     PathTest::TearDown();

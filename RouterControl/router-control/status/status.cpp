@@ -15,6 +15,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 
 namespace rc {
@@ -130,8 +131,7 @@ int Status::SetLogicalInputStatus(RCData& record) {
   return 0;
 }
 
-int Status::GetLogicalOutputStatus(RouterStatus& record,
-                                   bool /*follow: tie-line up-links come with the path manager*/) {
+int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   const std::uint16_t physicalOutput =
@@ -150,7 +150,11 @@ int Status::GetLogicalOutputStatus(RouterStatus& record,
   }
   record.SetPhysicalLevel(physicalLevel);
   record.SetPhysicalOutput(physicalOutput);
-  return GetStatus(record);
+  GetStatus(record);
+  // Asked to follow tie lines: a tie line's input shows the source the tie line carries.
+  if (follow && inputImage->TieLine(level, record.GetInput()))
+    PathManager::Instance()->FindPathUpLink(static_cast<RCData&>(record));
+  return 0;
 }
 
 int Status::Attach(StatusObserver* observer) {

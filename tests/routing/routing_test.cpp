@@ -3,10 +3,8 @@
 // loaded by the next unless the set or the program changed or a clear was asked for, and the
 // held takes are re-sent by the new process's refresher into its own matrix.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,26 +14,13 @@
 #include <sstream>
 #include <string>
 
+#include "RouterControl/core/testing/programRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::pair<std::string, int> RunCommand(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rc::test::RunCommand;
+using rc::test::Slurp;
 
 class Routing : public ::testing::Test {
  public:

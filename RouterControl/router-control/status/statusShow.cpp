@@ -239,33 +239,28 @@ int routerStatusDebug(unsigned mask) {
   return 0;
 }
 
-RouterControlImage* Image() {
-  TheStatus();
-  return RouterControlBase::IsConstructed() ? TheStatus()->GetRouterImage() : nullptr;
+// Runs `use` on the routing image; -1 with a message when there is none.
+template <typename Use>
+int WithImage(Use use) {
+  RouterControlImage* image = TheStatus()->GetRouterImage();
+  if (image == nullptr) {
+    rtos::shellPrintf("no routing image\n");
+    return -1;
+  }
+  use(*image);
+  return 0;
 }
 
 int buildLevelMap() {
-  RouterControlImage* image = Image();
-  if (image == nullptr) {
-    rtos::shellPrintf("no routing image\n");
-    return -1;
-  }
-  image->BuildLogLevelMap();
-  return 0;
+  return WithImage([](RouterControlImage& image) { image.BuildLogLevelMap(); });
 }
 
 int levelMapShow() {
-  RouterControlImage* image = Image();
-  if (image == nullptr) {
-    rtos::shellPrintf("no routing image\n");
-    return -1;
-  }
-  image->LogLevelMapShow();
-  return 0;
+  return WithImage([](const RouterControlImage& image) { image.LogLevelMapShow(); });
 }
 
 int testLevelMap(int physicalLevel, int physicalOutput) {
-  RouterControlImage* image = Image();
+  RouterControlImage* image = TheStatus()->GetRouterImage();
   const std::uint16_t logical =
       image != nullptr ? image->GetLogicalLevelMapped(static_cast<std::uint16_t>(physicalLevel),
                                                       static_cast<std::uint16_t>(physicalOutput))

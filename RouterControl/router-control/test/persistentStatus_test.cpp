@@ -208,7 +208,7 @@ TEST(PersistentStatusCrash, AKilledSaveLeavesEveryLevelAtItsLastOrPreviousSave) 
   envp.push_back(nullptr);
   std::string filter = "--gtest_filter=PersistentStatusTest.DISABLED_SavesGenerationsUntilKilled";
   std::string disabled = "--gtest_also_run_disabled_tests";
-  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string self = "/proc/self/exe";  // this test program, even if a build replaced its file
   char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
   for (int run = 0; run < 50; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));

@@ -191,6 +191,9 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   }
   nextSlot_ = 0;
   dirty_ = false;
+  // A table that could not be loaded is not the stored one: saving it would overwrite the
+  // files that are still good, so nothing is saved after a failed start.
+  loadFailed_ = failed;
   return failed ? -1 : 0;
 }
 
@@ -310,7 +313,7 @@ bool PersistentStatus::WriteCRC(std::uint32_t crc) {
 
 void PersistentStatus::Sync() {
   const int levels = RouterControlBase::NumberOfLevels();
-  if (!dirty_ && nextSlot_ == 0)
+  if (loadFailed_ || (!dirty_ && nextSlot_ == 0))
     return;
   dirty_ = false;
   if (levels <= 0) {
@@ -322,7 +325,7 @@ void PersistentStatus::Sync() {
 }
 
 void PersistentStatus::SyncAll() {
-  for (int slot = 0; slot < kSlots; ++slot) SaveStatusToFile(slot);
+  for (int slot = 0; slot < kSlots && !loadFailed_; ++slot) SaveStatusToFile(slot);
 }
 
 int PersistentStatus::ClearPersistence() {

@@ -13,7 +13,8 @@
 //
 // Any failure to create, open, reserve, read or write a status file or the directory is fatal:
 // code 23 (files) or 24 (directory) on the front panel, control given up to the standby,
-// event 23 or 24, then the assertion. Nothing is loaded from a file that failed.
+// event 23 or 24, then the assertion. Nothing is loaded from a file that failed, and after a
+// start that failed nothing is saved over the files.
 
 #include <cstddef>
 #include <cstdint>
@@ -91,6 +92,7 @@ class PersistentStatus {
   FileRecord fileList_[kSlots];
   int nextSlot_ = 0;
   bool dirty_ = false;
+  bool loadFailed_ = false;  // the start failed: the table is not saved over the files
   std::string statusDirectory_;
   std::string baseName_;
   std::string versionPath_;

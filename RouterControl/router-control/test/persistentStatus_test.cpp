@@ -128,7 +128,7 @@ TEST_F(PersistentStatusTest, ALevelFileThatCannotBeWrittenTakesTheFatalPath) {
       << sink_.events[0].Text();
 }
 
-TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoaded) {
+TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedOrSavedOver) {
   Change(6);
   persistent->SyncAll();
   fs::resize_file(LevelFile(2), 1000);
@@ -139,6 +139,12 @@ TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoaded)
   EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0) << "code 23 is on the diagnostic display";
   EXPECT_EQ(EventNumbers(), std::vector<int>{23});
   for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(status->GetTable()[slot][5].input, 0) << slot;
+  // The stop's save does not overwrite the files that are still good with the empty table.
+  PersistentStatus::Instance()->SetDirty();
+  PersistentStatus::Instance()->Sync();
+  PersistentStatus::Instance()->SyncAll();
+  EXPECT_EQ(StoredInput(0, 5), 6);
+  EXPECT_EQ(fs::file_size(LevelFile(2)), 1000u);
 }
 
 TEST_F(PersistentStatusTest, TheShellShowsStatusWordsTheTraceMaskAndALevelTheBoardDoesNotHold) {

@@ -21,6 +21,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
@@ -112,6 +113,7 @@ void addFrameworkCommands() {
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
+  LanRouterDriver::CommandsAdd();
   switchingCommandsAdd();
 }
 

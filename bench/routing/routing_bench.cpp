@@ -20,7 +20,7 @@
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"

@@ -21,7 +21,6 @@
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
@@ -31,12 +30,13 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/router-control/switching/switchProcessor.h"
+#include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/status.h"
-#include "RouterControl/router-control/switching/switchProcessor.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 
@@ -201,8 +201,7 @@ std::string WideSet() {
   std::string kept;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("output ", 0) != 0)
-      kept += line + "\n";
+    if (line.rfind("output ", 0) != 0) kept += line + "\n";
   }
   for (int n = 0; n < 8192; ++n) {
     const std::string k = std::to_string(n);
@@ -232,8 +231,7 @@ void ResolveLists(benchmark::State& state, std::uint16_t level) {
     resolver.GetMoreSwitches(list);
     CALLGRIND_TOGGLE_COLLECT;
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (list.listCount != 200)
-      state.SkipWithError("a safe switch was added");
+    if (list.listCount != 200) state.SkipWithError("a safe switch was added");
     ++resolvedLists;
   }
   state.counters["lists"] = static_cast<double>(state.iterations());
@@ -275,8 +273,7 @@ std::string PathBenchSet() {
     std::snprintf(line, sizeof line, "input name=SRC%d L0=0G L2=%d\n", t, t);
     sources += line;
   }
-  for (int t = 0; t < 50; ++t)
-    inputs += "input name=__G01_" + std::to_string(t) + " L6=" + std::to_string(100 + t) + "g\n";
+  for (int t = 0; t < 50; ++t) inputs += "input name=__G01_" + std::to_string(t) + " L6=" + std::to_string(100 + t) + "g\n";
   return text + inputs + sources + outputs +
          "tieline count=50 physical-input=100 logical-input=16 physical-output=100 logical-output=16 from=2 to=0\n"
          "tieline count=50 physical-input=100 logical-input=66 physical-output=100 logical-output=16 from=2 to=6\n";
@@ -302,8 +299,7 @@ void BM_PathTakes50Locked(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     resolver.GetMoreSwitches(list);
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (list.listCount < 100)
-      state.SkipWithError("no source takes were appended");
+    if (list.listCount < 100) state.SkipWithError("no source takes were appended");
   }
   rc::PathManager::Forget();
   state.counters["usPerTake"] = spent / static_cast<double>(state.iterations()) / 50 * 1e6;
@@ -325,8 +321,7 @@ void BM_FollowedTakes40(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     resolver.GetMoreSwitches(list);
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (list.listCount != 80)
-      state.SkipWithError("the followers were not added");
+    if (list.listCount != 80) state.SkipWithError("the followers were not added");
   }
   state.counters["usPerTake"] = spent / static_cast<double>(state.iterations()) / 40 * 1e6;
   state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
@@ -431,8 +426,8 @@ void BM_TakesPerFrame(benchmark::State& state) {
     counter.filedFrame = filed;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < offered; ++k) {
-      accumulator.AddLogicalSwitch(
-          {0, static_cast<std::uint16_t>(1 + input % 8), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0}, 0);
+      accumulator.AddLogicalSwitch({0, static_cast<std::uint16_t>(1 + input % 8), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0},
+                                   0);
       if ((k + 1) % perMessage == 0 || k + 1 == offered)
         accumulator.ScheduleActors();
     }

@@ -61,7 +61,7 @@ class LanRouterDriver : public RouterDriver {
   // The level's router is to be considered unconfirmed: its confirmed takes are marked so.
   void ResetConfirmStatus(std::uint16_t level);
   // One refreshing period of the refresher: polls a router every 21 calls, re-sends path takes.
-  void DoRefresh();
+  void DoRefresh() override;
   bool FindNextValidRemoteLevel(std::uint16_t start);
   bool FindNextValidLevel(std::uint16_t start);
   // True when takes were sent.

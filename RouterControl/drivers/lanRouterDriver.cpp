@@ -33,10 +33,6 @@ using PSS = Status::PhysicalStatusStruct;
 using Int = LanRouterDriverInt;
 constexpr std::uint16_t kNone = 0xFFFF;
 
-void SetBit(std::uint16_t& word, std::uint16_t bit, bool on) {
-  word = static_cast<std::uint16_t>(on ? (word | bit) : (word & ~bit));
-}
-
 }  // namespace
 
 LanRouterDriver* LanRouterDriver::Instance() {
@@ -107,7 +103,7 @@ void LanRouterDriver::DoSwitch(RCDataList& list) {
     control->AddTake({level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(), entry.GetPhysicalOutput()});
     ++takesSent;
     marked[level] = true;
-    SetBit(physical->status, Status::PATH, (entry.GetStatus() & Status::PATH) != 0);
+    physical->status = WithBit(physical->status, Status::PATH, (entry.GetStatus() & Status::PATH) != 0);
     if (physical->input != static_cast<std::int16_t>(entry.GetPhysicalInput()) ||
         (physical->status & Status::TAKE) == 0) {
       physical->status |= Status::TAKE | Status::PENDING | Status::UNCONFIRM;
@@ -272,7 +268,7 @@ void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
     }
     if (!confirmAll) {
       if (!confirmed != ((entry->status & Status::UNCONFIRM) != 0)) {
-        SetBit(entry->status, Status::UNCONFIRM, !confirmed);
+        entry->status = WithBit(entry->status, Status::UNCONFIRM, !confirmed);
         changed = true;
       }
     } else if ((entry->status & Status::UNCONFIRM) != 0) {

@@ -90,9 +90,9 @@ TEST_F(LanDriverTest, StatusReportsChangeTheTableAsTheRouterSays) {
     reports.reports.clear();
     lan->UpdateStatus(StatusOf(5, output, c.reportedInput, c.flags));
     const S::PhysicalStatusStruct& e = Entry(5, output);
-    EXPECT_EQ(e.input, c.inputAfter);
+    EXPECT_EQ(int{e.input}, c.inputAfter);
     EXPECT_EQ(e.status & ~S::CHANGED, c.statusAfter);
-    EXPECT_EQ(e.cpid, c.cpidAfter);
+    EXPECT_EQ(int{e.cpid}, c.cpidAfter);
     ASSERT_EQ(static_cast<int>(reports.reports.size()), c.reports);
     if (c.reports > 0) {
       EXPECT_EQ(reports.reports[0].cpid, 0xFC00);

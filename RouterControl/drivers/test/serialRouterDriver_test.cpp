@@ -29,9 +29,9 @@ TEST_F(SerialDriverTest, ATakeIsSentAndWrittenPendingThenBusyForFiveQuestions) {
   ASSERT_EQ(boundary.sent.size(), 1u);
   EXPECT_EQ(boundary.At(0), (RecordingBoundary::Take{4, 9, 2, 0x00}));
   const S::PhysicalStatusStruct& e = Entry(4, 2);
-  EXPECT_EQ(e.input, 9);
+  EXPECT_EQ(int{e.input}, 9);
   EXPECT_EQ(e.status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE | S::PENDING | S::UNCONFIRM);
-  EXPECT_EQ(e.cpid, 3);
+  EXPECT_EQ(int{e.cpid}, 3);
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(serial->IsTooBusyToRefresh()) << i;
   EXPECT_FALSE(serial->IsTooBusyToRefresh());
   list->Done(RCDataList::LIST_EXCEPTION);
@@ -70,9 +70,9 @@ TEST_F(SerialDriverTest, RepliesChangeTheStatusAsTheRouterReports) {
     reports.reports.clear();
     Answer(output, c.replyInput, c.replyFlags);
     const S::PhysicalStatusStruct& e = Entry(4, output);
-    EXPECT_EQ(e.input, c.inputAfter);
+    EXPECT_EQ(int{e.input}, c.inputAfter);
     EXPECT_EQ(e.status & ~S::CHANGED, c.statusAfter);
-    EXPECT_EQ(e.cpid, c.cpidAfter);
+    EXPECT_EQ(int{e.cpid}, c.cpidAfter);
     ASSERT_EQ(static_cast<int>(reports.reports.size()), c.reports);
     if (c.reports > 0) {
       EXPECT_EQ(reports.reports[0].cpid, c.reportCpid);
@@ -136,7 +136,7 @@ TEST_F(SerialDriverTest, AReplyOutsideTheBoardChangesNothingAndIsCounted) {
   serial->UpdateStatus({999, 1, 9000, 0});
   serial->UpdateStatus({4, 1, 9000, 0});
   EXPECT_EQ(serial->RepliesRefused(), 2u);
-  EXPECT_EQ(Entry(4, 1).status, before.status);
+  EXPECT_EQ(int{Entry(4, 1).status}, int{before.status});
   EXPECT_TRUE(reports.reports.empty());
   EXPECT_NE(ShellText("serialRouterShow 0").find("replies refused    2"), std::string::npos);
   // A take naming an output beyond the table is neither sent nor recorded.
@@ -157,7 +157,7 @@ TEST_F(SerialDriverTest, AFullQueueAnswersTheRestOfTheListFull) {
   EXPECT_EQ(list->rcData[0].GetResponse(), E_FULL);
   EXPECT_EQ(list->rcData[1].GetResponse(), E_OK) << "another driver's entry is switched";
   EXPECT_EQ(list->rcData[2].GetResponse(), E_FULL);
-  EXPECT_EQ(Entry(4, 1).status, 0) << "a refused take is not recorded";
+  EXPECT_EQ(int{Entry(4, 1).status}, 0) << "a refused take is not recorded";
   EXPECT_EQ(EventNumbers(), std::vector<int>{126});
   Drain(20);
   ASSERT_EQ(device.responses.size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(SerialDriverTest, ATakeWaitsForItsReplyAndIsAnsweredOnce) {
   Drain(5);
   EXPECT_EQ(device.lists, std::vector<int>{index});
   EXPECT_EQ(device.responses[0], E_OK);
-  EXPECT_EQ(Entry(4, 1).input, 3);
+  EXPECT_EQ(int{Entry(4, 1).input}, 3);
   EXPECT_EQ(Entry(4, 1).status & (S::TAKE | S::PENDING | S::UNCONFIRM), S::TAKE);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ProbelLevelTest, WithoutAPortTakesAreRecordedButNotSent) {
   RCDataList* list = List({{4, 2, 9}});
   serial->DoSwitch(*list);
   EXPECT_TRUE(boundary.sent.empty());
-  EXPECT_EQ(Entry(4, 2).input, 9);
+  EXPECT_EQ(int{Entry(4, 2).input}, 9);
   EXPECT_NE(Entry(4, 2).status & S::PENDING, 0);
   EXPECT_NE(ShellText("serialRouterShow 1").find("invalid port: 99 for level: 4"), std::string::npos);
   list->Done(RCDataList::LIST_EXCEPTION);
@@ -214,12 +214,12 @@ TEST_F(ProbelLevelTest, WithoutAPortTakesAreRecordedButNotSent) {
 TEST_F(ProbelLevelTest, AProtectReplyNeverMovesTheInput) {
   Set(4, 1, 3, S::TAKE);
   Answer(1, 7, 0x04);
-  EXPECT_EQ(Entry(4, 1).input, 3);
+  EXPECT_EQ(int{Entry(4, 1).input}, 3);
   EXPECT_NE(Entry(4, 1).status & S::PROT, 0);
   Answer(1, 7, 0x20);
-  EXPECT_EQ(Entry(4, 1).input, 3);
+  EXPECT_EQ(int{Entry(4, 1).input}, 3);
   Answer(1, 7, 0);
-  EXPECT_EQ(Entry(4, 1).input, 7) << "a plain reply does";
+  EXPECT_EQ(int{Entry(4, 1).input}, 7) << "a plain reply does";
 }
 
 // L4 speaks the protocol of letter 'N' on port 0: takes, but never security.

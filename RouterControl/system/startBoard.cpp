@@ -21,9 +21,11 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -114,6 +116,8 @@ void addFrameworkCommands() {
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
+  SerialRouterDriver::CommandsAdd();
+  LanRouterDriver::CommandsAdd();
   switchingCommandsAdd();
 }
 

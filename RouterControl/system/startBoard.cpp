@@ -24,6 +24,7 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -111,6 +112,7 @@ void addFrameworkCommands() {
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   switchingCommandsAdd();
+  RouterObserver::CommandsAdd();
 }
 
 }  // namespace rc

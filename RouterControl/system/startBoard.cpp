@@ -25,6 +25,7 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -111,6 +112,7 @@ void addFrameworkCommands() {
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
+  SerialRouterDriver::CommandsAdd();
   switchingCommandsAdd();
   RouterObserver::CommandsAdd();
 }

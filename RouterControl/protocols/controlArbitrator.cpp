@@ -9,6 +9,7 @@
 #include "RouterControl/config/images/serialProtocolImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 
@@ -70,6 +71,10 @@ ControlArbitrator::~ControlArbitrator() {
   if (m_deleteDevices) {
     DeleteRange(kEscpFirst, kEsLanFirst - 1);
     DeleteRange(0, kSerialPorts - 1);
+    for (SerialRouterControl*& control : routerControls_) {
+      delete control;
+      control = nullptr;
+    }
     DeleteRange(kEsLanFirst, kNpLanFirst - 1);
   }
 }
@@ -88,6 +93,7 @@ void ControlArbitrator::BuildSerial() {
   const unsigned long ports = protocols->GetPortCount(ConfigData::CURRENT_IMAGE);
   for (std::uint16_t p = 0; p < kSerialPorts; ++p) {
     translatorTable[p] = nullptr;
+    routerControls_[p] = nullptr;
     if (p >= ports) {
       continue;  // the board has no such port
     }
@@ -115,6 +121,9 @@ void ControlArbitrator::BuildSerial() {
             translatorTable[entry] = factory->MakeEs(channel_, p, panel, 3);
           }
         }
+        break;
+      case '2': case '3': case 'P': case 'R': case 'S': case 'U': case 'X': case 'Y': case 'Z': case '\\': case '^':
+        routerControls_[p] = new SerialRouterControl(*channel_, p);
         break;
       default:
         break;
@@ -171,7 +180,12 @@ int ControlArbitrator::ProcessMessage(BoundaryInt::BoundaryMessage* message, std
       index = message->port * 16 + kEscpFirst + message->index;
       break;
     case 0x40:
-      return -1;  // a port without a serial router control: dropped uncounted
+      // The router-control protocol of a serial port; a port without one: dropped uncounted.
+      if (message->port < kSerialPorts && routerControls_[message->port] != nullptr) {
+        routerControls_[message->port]->ParseMessage(*channel_, *message);
+        return 0;
+      }
+      return -1;
     default:
       index = message->port;
       break;

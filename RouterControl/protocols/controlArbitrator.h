@@ -20,6 +20,7 @@
 namespace rc {
 
 class ConfigData;
+class SerialRouterControl;
 
 // Shell switch: 1 prints the table offset of every TNP message.
 extern std::int32_t caDebug;
@@ -89,6 +90,7 @@ class ControlArbitrator : public Observer {
   DeviceType type_;
   bool serialArbitrator_;
   ConfigData* images_[5] = {};
+  SerialRouterControl* routerControls_[kSerialPorts] = {};  // ports that carry a router protocol
   std::uint32_t updateCount_ = 0;
   std::uint32_t badOffset_ = 0;
   std::uint32_t badDevice_ = 0;

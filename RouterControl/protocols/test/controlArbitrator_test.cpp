@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/protocols/test/recordingTranslator.h"
 #include "RouterControl/router-control/test/routingFixture.h"
 
@@ -115,6 +116,17 @@ TEST_F(ArbitratorTest, MessagesReachTheirEntryOrAreCountedAndDropped) {
       EXPECT_EQ(At(c.entry)->escpId, c.device);
     }
   }
+}
+
+TEST_F(ArbitratorTest, ARouterPortHasItsSerialRouterControl) {
+  SerialRouterControl* control = SerialRouterControl::ForPort(0);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(SerialRouterControl::ForPort(1), nullptr) << "an ES port has none";
+  // A reply too short for the router protocol reaches the control, which drops and counts it.
+  EXPECT_EQ(Route(*serial, Message(0x40, 0, 0, {1, 2})), 0);
+  EXPECT_EQ(control->ShortReplies(), 1);
+  EXPECT_EQ(Route(*serial, Message(0x40, 1, 0, {1, 2})), -1);
+  EXPECT_EQ(serial->BadDeviceMessages() + serial->BadOffsetMessages(), 0u);
 }
 
 TEST_F(ArbitratorTest, ABodyLongerThanTheBytesGivenIsRefusedUnread) {

@@ -22,6 +22,7 @@ std::int32_t routerObserverAddDebug = 0;
 namespace {
 
 RouterObserver* instance = nullptr;
+RouterObserver* registered = nullptr;  // a test's double, when one is registered
 
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr int kActive = 3;
@@ -41,6 +42,9 @@ bool AutomationDebug() {
 }  // namespace
 
 RouterObserver& RouterObserver::Instance() {
+  if (registered != nullptr) {
+    return *registered;
+  }
   if (instance == nullptr) {
     instance = new RouterObserver;
   }
@@ -48,7 +52,11 @@ RouterObserver& RouterObserver::Instance() {
 }
 
 RouterObserver* RouterObserver::GetInstance() {
-  return instance;
+  return registered != nullptr ? registered : instance;
+}
+
+void RouterObserver::Register(RouterObserver* observer) {
+  registered = observer;
 }
 
 void RouterObserver::Forget() {

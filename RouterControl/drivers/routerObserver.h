@@ -34,6 +34,9 @@ class RouterObserver : public StatusObserver {
   static RouterObserver* GetInstance();
   // Deletes the observer (a board restarted within one process, tests).
   static void Forget();
+  // Makes `observer` the one Instance returns (a test's double, which must outlive its use);
+  // null gives the board's own back.
+  static void Register(RouterObserver* observer);
 
   RouterObserver(const RouterObserver&) = delete;
   RouterObserver& operator=(const RouterObserver&) = delete;
@@ -56,9 +59,9 @@ class RouterObserver : public StatusObserver {
   // Hands every watched change of the list to its devices and closes them (active board only).
   void UpdateStatus(RouterStatusList& list);
   // One remote change; `takeLock` opens a batch by taking the mutex for the calling task.
-  void RemoteStatusUpdate(RouterStatus& status, bool takeLock);
+  virtual void RemoteStatusUpdate(RouterStatus& status, bool takeLock);
   // Closes the replies of a remote batch and gives back what this task's batch took.
-  void RemoteClose();
+  virtual void RemoteClose();
 
   // Take and give the observer mutex around a device command.
   void StartResponse();
@@ -74,6 +77,9 @@ class RouterObserver : public StatusObserver {
 
   static void CommandsAdd();
 
+ protected:
+  RouterObserver();
+
  private:
   struct Panel {
     ControlledDevice* device = nullptr;
@@ -87,7 +93,6 @@ class RouterObserver : public StatusObserver {
     std::vector<std::uint32_t> levelMasks;    // levelWords words per logical output
   };
 
-  RouterObserver();
   bool Watches(const Panel& panel, std::uint16_t level, std::uint16_t output) const;
   bool Distribute(RouterStatus& status);  // step 1 for one record; true when handed on
   void CloseDevices();

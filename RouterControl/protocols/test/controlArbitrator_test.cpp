@@ -125,6 +125,10 @@ TEST_F(ArbitratorTest, ARouterPortHasItsSerialRouterControl) {
   // A reply too short for the router protocol reaches the control, which drops and counts it.
   EXPECT_EQ(Route(*serial, Message(0x40, 0, 0, {1, 2})), 0);
   EXPECT_EQ(control->ShortReplies(), 1);
+  // A whole status reply goes on to the serial router driver, which may queue takes on the
+  // same port while it handles it (it once waited on the port's own lock for ever).
+  EXPECT_EQ(Route(*serial, Message(0x40, 0, 0, {0, 1, 0, 2, 0, 4, 0, 0})), 0);
+  EXPECT_EQ(control->ShortReplies(), 1);
   EXPECT_EQ(Route(*serial, Message(0x40, 1, 0, {1, 2})), -1);
   EXPECT_EQ(serial->BadDeviceMessages() + serial->BadOffsetMessages(), 0u);
 }

@@ -6,6 +6,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/logLib.h"
@@ -67,6 +68,10 @@ void RouterObserver::Forget() {
 RouterObserver::RouterObserver() : StatusObserver(ROUTINE) {
   SetName("RouterDevice");
   localPanels_ = Spec() != nullptr ? Spec()->GetNoLocalCps() : 0;
+  // The configuration's count until the first device registers its own.
+  if (SwitcherOutputImage* outputs = BoardConfig::Instance().GetSwitcherOutputImage()) {
+    logicalOutputs_ = static_cast<std::uint16_t>(outputs->GetLogicalOutputCount());
+  }
   panels_.resize(localPanels_);
   rmutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   if (LogicalStatus* status = StatusFactory::GetLogicalStatus()) {

@@ -294,4 +294,8 @@ void ControlArbitrator::Show(bool detailed) const {
   }
 }
 
+void ControlArbitrator::CommandsAdd() {
+  rtos::Shell::instance().addVariable("caDebug", &caDebug);
+}
+
 }  // namespace rc

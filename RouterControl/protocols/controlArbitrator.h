@@ -75,6 +75,8 @@ class ControlArbitrator : public Observer {
   void SendTranslatorMessage(void*) {}
 
   void Show(bool detailed) const;
+  // Registers the debug switch caDebug with the target shell.
+  static void CommandsAdd();
 
   std::uint32_t GoodMessages() const { return goodMessages_; }
   std::uint32_t BadOffsetMessages() const { return badOffset_; }

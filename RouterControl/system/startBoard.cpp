@@ -15,6 +15,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/system/routerControlSystem.h"
 #include "RouterControl/system/shellPrompt.h"
@@ -26,6 +27,7 @@
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
+#include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -115,6 +117,8 @@ void addFrameworkCommands() {
   SerialRouterDriver::CommandsAdd();
   switchingCommandsAdd();
   RouterObserver::CommandsAdd();
+  lanPortsCommandsAdd();
+  ControlArbitrator::CommandsAdd();
 }
 
 }  // namespace rc

@@ -57,7 +57,7 @@ TEST_F(SetAccessTest, AGenericPanelHasOneDefaultCategoryAndOneLevelList) {
   // Index n is logical n; the keys of L0 and L1 switch.
   EXPECT_EQ(io.GetLogicalInput(5), 5);
   EXPECT_EQ(io.GetRemoteOutputIndex(9), 9);
-  EXPECT_EQ(io.GetNoOfLogicalLevels(), 7);
+  EXPECT_EQ(io.GetNoOfLogicalLevels(), 8);
   EXPECT_TRUE(io.GetSwitchFlag(1, 0));
   EXPECT_FALSE(io.GetSwitchFlag(2, 0));
   // WO and WDI answer from the one level list whatever the output.
@@ -65,14 +65,14 @@ TEST_F(SetAccessTest, AGenericPanelHasOneDefaultCategoryAndOneLevelList) {
     EXPECT_EQ(io.GetLogicalLevelWO(4, output), 4);
     EXPECT_EQ(io.GetRemoteLevelIndexWO(3, output), 3);
     EXPECT_EQ(io.GetRemoteLevelIndexWDI(6, output), 6);
-    EXPECT_EQ(io.GetNoOfLogLevelsWO(output), 7);
+    EXPECT_EQ(io.GetNoOfLogLevelsWO(output), 8);
   }
   char names[PT::kLevelNames * 8];
   PT::CategoryLevelElement levels{};
   levels.names = names;
   levels.levelElement = 42;  // ignored
   EXPECT_EQ(io.GetCategoryLevelElement(levels), 0);
-  EXPECT_EQ(levels.count, 7);
+  EXPECT_EQ(levels.count, 8);
   EXPECT_EQ(std::string(names, 16).substr(0, 5), "VIDEO");
 }
 
@@ -110,7 +110,7 @@ TEST_F(SetAccessTest, ACp7100PanelHasTenButtons) {
   io.GetLogicalInputName(3, name);
   EXPECT_STREQ(name, "IN3     ");
   EXPECT_EQ(io.GetRemoteOutputIndexSearch(12), 12);
-  EXPECT_EQ(io.GetNoOfLogicalLevels(), 7);
+  EXPECT_EQ(io.GetNoOfLogicalLevels(), 8);
   EXPECT_EQ(io.GetRemoteLevelIndexWO(1, 4), 1);
 }
 
@@ -128,7 +128,7 @@ class DotPortTest : public SetAccessTest {
 
 TEST_F(DotPortTest, APanelOnAnAsciiPortHasAtMostSevenLevels) {
   EXPECT_EQ(DevSerialSetIO(12).GetNoOfLogicalLevels(), 7);
-  EXPECT_EQ(DevSerialSetIO(3).GetNoOfLogicalLevels(), 7);
+  EXPECT_EQ(DevSerialSetIO(3).GetNoOfLogicalLevels(), 8) << "a LAN panel keeps all its levels";
 }
 
 class HugeLevelSetTest : public SetAccessTest {

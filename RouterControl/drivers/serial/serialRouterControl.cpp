@@ -116,6 +116,7 @@ void SerialRouterControl::SendRemoteSwitches(SWITCH_MODE mode) {
 }
 
 void SerialRouterControl::ParseMessage(BoundaryInt& /*boundary*/, const BoundaryInt::BoundaryMessage& reply) {
+  SerialRouterDriverInt::TakeList status;
   {
     std::lock_guard lock(mutex);
     if (reply.length < kReplyBodyBytes) {
@@ -126,7 +127,6 @@ void SerialRouterControl::ParseMessage(BoundaryInt& /*boundary*/, const Boundary
       return;
     }
     const std::uint8_t* body = reply.body;
-    SerialRouterDriverInt::TakeList status;
     status.physicalInput = BigEndian(&body[0]);
     status.physicalOutput = BigEndian(&body[2]);
     status.physicalLevel = BigEndian(&body[4]);
@@ -135,8 +135,9 @@ void SerialRouterControl::ParseMessage(BoundaryInt& /*boundary*/, const Boundary
       rtos::logMsg("\nSerialRouterControl::ParseMessage()l %d i %d o %d con 0x%x", status.physicalLevel,
                    status.physicalInput, status.physicalOutput, status.status);
     }
-    SerialRouterDriverInt::Instance()->UpdateStatus(status);
   }
+  // Outside the queue's lock: the driver may queue takes on this port while it handles the status.
+  SerialRouterDriverInt::Instance()->UpdateStatus(status);
   SendRemoteSwitches(TAKE);
 }
 

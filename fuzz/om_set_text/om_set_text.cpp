@@ -64,8 +64,11 @@ void CheckKept(const RowPtr& row, int32_t property, const std::string& text) {
   }
   row->SetValue(property, text);
   const Value after = row->GetValue(property);
-  if (!converts)
-    fuzz::Require(ToText(after) == ToText(before) && after.IsRow() == before.IsRow(), "a refused text keeps the cell");
+  if (!converts) {
+    const bool same = after.IsRow() || before.IsRow() ? after.IsRow() == before.IsRow() && after.Row() == before.Row()
+                                                      : ToText(after) == ToText(before);
+    fuzz::Require(same, "a refused text keeps the cell");
+  }
 }
 
 }  // namespace

@@ -30,4 +30,8 @@ enum SeqSetTableCriteria : int32_t {
 
 const TableDescription& SequenceSetTableDescription();
 
+// The row class of sequence sets keeps its own spelling.
+class DescribedRow;
+using SequenceSEtRow = DescribedRow;
+
 }  // namespace orin::model

@@ -132,7 +132,7 @@ struct ColumnAccess {
   // The same for outside forms that depend on the row (its table's set type,
   // its Document); used instead of `read` / `write` when given.
   std::function<Value(const DescribedRow& row, const Value& stored)> readInRow = nullptr;
-  std::function<Value(const DescribedRow& row, const Value& given)> writeInRow = nullptr;
+  std::function<Value(DescribedRow& row, const Value& given)> writeInRow = nullptr;
 };
 
 // What translators and views read of a column; the engine itself ignores them.

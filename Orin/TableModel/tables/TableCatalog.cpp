@@ -3,6 +3,7 @@
 #include "Orin/TableModel/enums/Vocabularies.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/panelsets/InputSetTable.h"
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
@@ -41,6 +42,7 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(OutputSetTableDescription());
     c.Add(InputSet6350TableDescription());
     c.Add(OutputSet6350TableDescription());
+    c.Add(KPDDevicesTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

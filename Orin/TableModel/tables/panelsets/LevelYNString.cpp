@@ -65,7 +65,7 @@ ColumnAccess LevelYNAccess() {
             auto document = DocumentOf(row);
             return document ? Value(LevelString(*document, stored)) : Value(std::string());
           },
-          .writeInRow = [](const DescribedRow& row, const Value& given) -> Value {
+          .writeInRow = [](DescribedRow& row, const Value& given) -> Value {
             const std::string text = ToText(given);
             auto document = DocumentOf(row);
             // The whole selection is made before it replaces the old one, so a

@@ -89,7 +89,7 @@ Column AutoMnemonicNameColumn(int32_t id, int32_t logicalProperty, int32_t setTy
     std::string derived = logical->Name();
     return Value(derived.substr(0, static_cast<size_t>(std::max<int16_t>(width, 0))));
   };
-  c.access.writeInRow = [id](const DescribedRow& row, const Value& given) -> Value {
+  c.access.writeInRow = [id](DescribedRow& row, const Value& given) -> Value {
     const Value& stored = row.Cell(id);
     if (ToText(stored) == kAutoMnemonic)
       return stored;  // ignored while the mnemonic is automatic

@@ -23,6 +23,7 @@
 #include "Orin/TableModel/rules/BoardReader.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesRules.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/NumberText.h"
 
@@ -578,6 +579,8 @@ std::vector<ValidationStep> Steps() {
                                  KPDDEVICES_CRIT_MNF, NETDESC_CRIT_IS_MN),
       Range(KPDDEVICES_CRIT_IS_ES_RMTR, 65, 74, "An ES_RMTR device must have an address between 65 and 74.", 999),
       CreateKPDDevicesAddressRule(),
+      InputSetRuleStep(),
+      InPanelRuleStep(),
       CreateIllegalValueRule(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NONE}),
                              "You must choose a panel type."),
   };

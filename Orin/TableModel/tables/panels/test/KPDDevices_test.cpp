@@ -225,7 +225,75 @@ TEST_F(Devices, TheTableChecksEachDeviceAgainstItsModel) {
                    " 4 There is another device connected to the same board that has the same address.",
                    "WPE 6 There is another device connected to the same board that has the same address.",
                    "WPE 4 There is another device connected to the same board that has the same address.",
+                   " 8 A CP-6100 panel requires a 4-character mnemonic input set such as CP6100 and a category set "
+                   "which has a capacity of up to 20 categories.",
+                   "LAN 8 A device of this type requires a serial input set. The input set should have a <default> "
+                   "or serial category set.",
+                   "WPE 8 A WPE device requires a CP-6350 input set.",
                    "NOTYPE 1 You must choose a panel type."}));
+}
+
+TEST_F(Devices, TheInputSideSuitsTheModel) {
+  auto set = [&](const std::string& name, int32_t type, int32_t categoryType) {
+    auto cats = fixtures::AddPanelSet(*doc, TABLE_CATEGORYSET, name + "C", categoryType);
+    return fixtures::AddPanelSet(*doc, TABLE_INPUTSET, name, type, categoryType < 0 ? nullptr : cats);
+  };
+  auto s560 = set("S560", CPINPSETTYPE_560, CPCATSETTYPE_560_IN);
+  auto s560wide = set("S560W", CPINPSETTYPE_560, CPCATSETTYPE_ESXTND_IN);
+  auto noCats = set("NOCATS", CPINPSETTYPE_6100, -1);
+  auto esx20 = set("ESX20", CPINPSETTYPE_ESXTND, CPCATSETTYPE_7100_IN);
+  auto s7100 = set("S7100", CPINPSETTYPE_7100, CPCATSETTYPE_7100_IN);
+  auto serial20 = set("SER20", CPINPSETTYPE_SERIAL, CPCATSETTYPE_7100_IN);
+  auto serial1 = set("SER1", CPINPSETTYPE_SERIAL, CPCATSETTYPE_SERIAL_IN);
+  auto s7100wide = set("S7100W", CPINPSETTYPE_7100, CPCATSETTYPE_ESXTND_IN);
+  auto p6350 = fixtures::AddPanelSet(*doc, TABLE_INPUTSET6350, "P");
+  auto c7132 = Device("C7132", KPDDEVICES_TYPE_CP7132);
+  struct Case {
+    int32_t model;
+    Value input, inPanel;
+    std::string finding;  // empty: none
+  };
+  const std::string none;
+  for (const auto& c : std::vector<Case>{
+           {KPDDEVICES_TYPE_CP6100, Value(), Value(), "8 A CP-6100 panel requires a 4-character mnemonic input set"},
+           {KPDDEVICES_TYPE_CP6100, Value(s560), Value(), none},
+           {KPDDEVICES_TYPE_CP6100, Value(s560wide), Value(), "8 A CP-6100 panel requires"},
+           {KPDDEVICES_TYPE_CP6100, Value(noCats), Value(), "8 A CP-6100 panel requires"},
+           {KPDDEVICES_TYPE_CP63505, Value(p6350), Value(), none},
+           {KPDDEVICES_TYPE_CP63505, Value(s7100), Value(), "8 A CP-6350/5 panel requires a CP-6350 input set."},
+           {KPDDEVICES_TYPE_CPESXTND, Value(esx20), Value(), "8 A CPESXTND panel can either use no set"},
+           {KPDDEVICES_TYPE_CP5206B, Value(s7100), Value(), none},
+           {KPDDEVICES_TYPE_TKSUMD, Value(serial1), Value(), "8 A device of this type cannot use a serial or MC-6120L"},
+           {KPDDEVICES_TYPE_TKSUMD, Value(p6350), Value(), "8 A device of this type cannot use a serial or MC-6120L"},
+           {KPDDEVICES_TYPE_UMD7C, Value(s7100), Value(), "8 A UMD7C device can either have no set or a UMD7C input set."},
+           {KPDDEVICES_TYPE_UMD7C, Value(s7100wide), Value(), "8 A UMD7C device can either have no set or a UMD7C input "
+                                                              "set and a category set"},
+           {KPDDEVICES_TYPE_OSD, Value(), Value(), none},
+           {KPDDEVICES_TYPE_Serial, Value(serial20), Value(), "8 A Serial device requires a serial input set."},
+           {KPDDEVICES_TYPE_Serial, Value(serial1), Value(), none},
+           {KPDDEVICES_TYPE_CP570, Value(s7100), Value(), "8 A CP-570 panel does not use an input set."},
+           {KPDDEVICES_TYPE_CP7110, Value(), Value(), "12 A CP-7110 panel requires a CP-7108 panel"},
+           {KPDDEVICES_TYPE_CP7110L, Value(), Value(), none},
+           {KPDDEVICES_TYPE_CP7130, Value(), Value(c7132), "12 A CP-7130 panel can only use a CP-7130 panel."},
+           {KPDDEVICES_TYPE_CPESXTND, Value(), Value(c7132), "12 A CPESXTND panel can only use a CPESXTND panel."},
+           {KPDDEVICES_TYPE_CP6340X, Value(), Value(c7132), "12 A CP-6340/X panel does not use an In Panel."},
+       }) {
+    auto device = Device("D", c.model);
+    device->SetValue(KPDDEVICES_PROP_INPUTSETFIELD, c.input.IsEmpty() ? c.inPanel : c.input);
+    Texts found;
+    for (const auto& f : Table()->Validate()) {
+      if (f.Row() == device && (f.PropertyId() == KPDDEVICES_PROP_INPUTSETFIELDPART1 ||
+                                f.PropertyId() == KPDDEVICES_PROP_INPUTSETFIELDPART2))
+        found.push_back(std::to_string(f.PropertyId()) + " " + f.Description());
+    }
+    if (c.finding.empty()) {
+      EXPECT_EQ(found, Texts{}) << c.model;
+    } else {
+      ASSERT_FALSE(found.empty()) << c.model << " " << c.finding;
+      EXPECT_EQ(found.back().rfind(c.finding, 0), 0u) << found.back();
+    }
+    Table()->DeleteRow(device, EVENTSOURCE_APPLICATION);
+  }
 }
 
 }  // namespace

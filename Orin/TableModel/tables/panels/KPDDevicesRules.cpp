@@ -1,5 +1,6 @@
 #include "Orin/TableModel/tables/panels/KPDDevicesRules.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/global/SerialPortTypes.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
 
 namespace orin::model {
 namespace {
@@ -229,20 +233,283 @@ bool PanelFits(const RowPtr& panel, const std::vector<int32_t>& allowed) {
   return false;
 }
 
+void ExecutePanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings, const std::vector<PanelCase>& cases,
+                      int32_t property, ErrorTypes type, const std::string& unused);
+
 void ExecuteInPanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  ExecutePanelRule(table, findings, InPanelCases(), KPDDEVICES_PROP_INPUTSETFIELDPART2, ERROR_TYPE_KPD_INPANELS,
+                   " does not use an In Panel.");
+}
+
+
+// --- Output sets ---
+
+enum class Entry { Open, OneEntry, Set };
+
+struct OutputCase {
+  std::vector<int32_t> models;
+  Test test;
+  Entry entry;
+  int32_t setType;
+  int32_t categoryType;
+  // The case text, with "@" for the entry type's words where the text names them.
+  std::string text;
+  std::string formatText = {};
+  int expansion = -1;  // -1 any; 0 or 1: only for that expansion flag
+};
+
+bool IsOutputSetCompatible(const TablePtr& set, int32_t setType, int32_t categoryType) {
+  bool ok = true;
+  if (AsTable(set, TABLE_OUTPUTSET6120D) && setType != CPOUTSETTYPE_MC6120D)
+    ok = false;
+  if (AsTable(set, TABLE_OUTPUTSET6120L) && setType != CPOUTSETTYPE_MC6120L)
+    ok = false;
+  if (AsTable(set, TABLE_OUTPUTSET6350) && setType != CPOUTSETTYPE_6350)
+    ok = false;
+  if (!AsTable(set, TABLE_OUTPUTSET))
+    return ok;
+  const int32_t t = SetTypeOf(set);
+  if ((t == CPOUTSETTYPE_SERIAL) != (setType == CPOUTSETTYPE_SERIAL))
+    ok = false;
+  if (setType == CPOUTSETTYPE_MC6120D || setType == CPOUTSETTYPE_MC6120L || setType == CPOUTSETTYPE_6350)
+    ok = false;
+  if (GetOutputSetMnemonicLength(setType) != GetOutputSetMnemonicLength(t))
+    ok = false;
+  const int16_t capacity = GetCategoryLimit(categoryType);
+  if (capacity == 0)
+    return ok;
+  auto categories = set->GetValue(2).Table();
+  if (!categories)
+    return false;
+  const int16_t held = GetCategoryLimit(CLong(categories->GetValue(1)));
+  if (setType == CPOUTSETTYPE_ESXTND ? held != capacity : held > capacity)
+    ok = false;
+  return ok;
+}
+
+bool SingleOutputAllowed(int32_t entryType) {
+  return entryType == ENTRY_SINGLE_OUTPUT_OR_SET_WITH_ONE_OUTPUT || entryType == ENTRY_EITHER;
+}
+
+bool OutputSetRequired(const Value& held, int32_t entryType, int32_t setType, int32_t categoryType) {
+  if (held.IsRow())
+    return held.Row() != nullptr && SingleOutputAllowed(entryType);
+  const TablePtr set = held.Table();
+  if (!set)
+    return false;
+  if (entryType == ENTRY_SET || entryType == ENTRY_EITHER)
+    return IsOutputSetCompatible(set, setType, categoryType);
+  return IsOutputSetCompatible(set, setType, categoryType) && set->Count() == 1;
+}
+
+bool OutputSetOptional(const Value& held, int32_t entryType, int32_t setType, int32_t categoryType) {
+  if (held.IsRow())
+    return held.Row() == nullptr || SingleOutputAllowed(entryType);
+  const TablePtr set = held.Table();
+  if (!set)
+    return true;
+  if (!AsTable(set, TABLE_OUTPUTSET))
+    return false;
+  if (setType == CPOUTSETTYPE_NONE)
+    return SetTypeOf(set) != CPOUTSETTYPE_SERIAL;
+  return IsOutputSetCompatible(set, setType, categoryType);
+}
+
+const std::vector<OutputCase>& OutputCases() {
+  using enum PanelTypes;
+  static const std::string k4_20 = " with 4 character mnemonics such as CP6100, whose category set has a capacity of up to "
+                                   "20 categories.";
+  static const std::vector<OutputCase> cases = {
+      {{KPDDEVICES_TYPE_CP500, KPDDEVICES_TYPE_CP500S, KPDDEVICES_TYPE_CP6120}, Test::Required, Entry::OneEntry,
+       CPOUTSETTYPE_6100, CPCATSETTYPE_6100_OUT,
+       " requires @.  The output set must have a 4-character mnemonic output set such as CP6100 and a category set "
+       "with a capacity of up to 20 categories."},
+      {{KPDDEVICES_TYPE_CP540, KPDDEVICES_TYPE_CP540S, KPDDEVICES_TYPE_CP570_6}, Test::Required, Entry::Set,
+       CPOUTSETTYPE_540, CPCATSETTYPE_540_OUT,
+       " requires an output set with 4 character mnemonics such as CP 540, whose category set has a capacity of 1 "
+       "category."},
+      {{KPDDEVICES_TYPE_CP560, KPDDEVICES_TYPE_CP560S}, Test::Required, Entry::Set, CPOUTSETTYPE_560,
+       CPCATSETTYPE_560_OUT,
+       " requires an output set with 4 character mnemonics such as CP 560, whose category set has a capacity of up "
+       "to 16 categories."},
+      {{KPDDEVICES_TYPE_CP568, KPDDEVICES_TYPE_CP568S}, Test::Required, Entry::Set, CPOUTSETTYPE_568,
+       CPCATSETTYPE_568_OUT,
+       " requires an output set with 8 character mnemonics such as CP 568, whose category set has a capacity of up "
+       "to 16 categories."},
+      {{KPDDEVICES_TYPE_CP570, KPDDEVICES_TYPE_CP570S}, Test::Required, Entry::Set, CPOUTSETTYPE_6100,
+       CPCATSETTYPE_6100_OUT,
+       " with expansion requires a 4-character mnemonic output set such as CP6100, whose category set has a "
+       "capacity of up to 20 categories.",
+       {}, 1},
+      {{KPDDEVICES_TYPE_CP570, KPDDEVICES_TYPE_CP570S}, Test::Required, Entry::OneEntry, CPOUTSETTYPE_6100,
+       CPCATSETTYPE_6100_OUT,
+       " requires @.  The output set must have 4 character mnemonics such as CP6100 and a category set with a "
+       "capacity of up to 20 categories.",
+       {}, 0},
+      {{KPDDEVICES_TYPE_CP5206B, KPDDEVICES_TYPE_CP5206D}, Test::Optional, Entry::Open, CPOUTSETTYPE_5206B,
+       CPCATSETTYPE_5206B_OUT,
+       " can use @ with 8 character mnemonics such as CP5206B, whose category set has a capacity of up to 20 "
+       "categories."},
+      {{KPDDEVICES_TYPE_CP6100, KPDDEVICES_TYPE_CP6130, KPDDEVICES_TYPE_CP6360, KPDDEVICES_TYPE_VRK6496,
+        KPDDEVICES_TYPE_VRK6560},
+       Test::Required, Entry::Open, CPOUTSETTYPE_6100, CPCATSETTYPE_6100_OUT, " requires @" + k4_20},
+      {{KPDDEVICES_TYPE_CP6108}, Test::Required, Entry::Set, CPOUTSETTYPE_6108, CPCATSETTYPE_6108_OUT,
+       " requires an output set with 8 character mnemonics such as CP6108, whose category set has a capacity of up "
+       "to 20 categories."},
+      {{KPDDEVICES_TYPE_CP6300}, Test::Required, Entry::Set, CPOUTSETTYPE_6300, CPCATSETTYPE_6300_OUT,
+       " requires an output set with 8 character mnemonics such as CP6300, whose category set has a capacity of up "
+       "to 20 categories."},
+      {{KPDDEVICES_TYPE_CP63505, KPDDEVICES_TYPE_CP63508, KPDDEVICES_TYPE_CP6340X, KPDDEVICES_TYPE_CP7132S,
+        KPDDEVICES_TYPE_MESSUMD, KPDDEVICES_TYPE_WPE},
+       Test::Required, Entry::Set, CPOUTSETTYPE_6350, CPCATSETTYPE_6350_OUT, " requires a CP-6350 output set."},
+      {{KPDDEVICES_TYPE_CP7100, KPDDEVICES_TYPE_CP_ESLAN}, Test::Required, Entry::Set, CPOUTSETTYPE_7100,
+       CPCATSETTYPE_7100_OUT,
+       " requires an output set with 8 character mnemonics such as CP7100, whose category set has a capacity of up "
+       "to 20 categories."},
+      {{KPDDEVICES_TYPE_CP7108}, Test::Required, Entry::Open, CPOUTSETTYPE_7108, CPCATSETTYPE_7108_OUT,
+       " can use @ with 8 character mnemonics such as CP7108, whose category set has a capacity of up to 16 "
+       "categories."},
+      {{KPDDEVICES_TYPE_CP7110L, KPDDEVICES_TYPE_CP7132, KPDDEVICES_TYPE_CP7164}, Test::Optional, Entry::Open,
+       CPOUTSETTYPE_7132, CPCATSETTYPE_7132_OUT,
+       " can use @ with 8 character mnemonics such as CP7132, whose category set has a capacity of 1 category."},
+      {{KPDDEVICES_TYPE_CP7124}, Test::Required, Entry::Set, CPOUTSETTYPE_7124, CPCATSETTYPE_7124_OUT,
+       " requires an output set with 8 character mnemonics such as CP7124, whose category set has a capacity of up "
+       "to 15 categories."},
+      {{KPDDEVICES_TYPE_CP7130}, Test::Required, Entry::Open, CPOUTSETTYPE_7130, CPCATSETTYPE_7130_OUT,
+       " can use @ with 8 character mnemonics such as CP7130, whose category set has a capacity of up to 12 "
+       "categories."},
+      {{KPDDEVICES_TYPE_CP7130P}, Test::Required, Entry::Set, CPOUTSETTYPE_7130, CPCATSETTYPE_7130_OUT,
+       " requires an output set with 8 character mnemonics such as CP7130, whose category set has a capacity of up "
+       "to 12 categories."},
+      {{KPDDEVICES_TYPE_CP7132L, KPDDEVICES_TYPE_CP7164L}, Test::Required, Entry::Open, CPOUTSETTYPE_7132,
+       CPCATSETTYPE_7132_OUT,
+       " requires @ with 8 character mnemonics such as CP7132, whose category set has a capacity of 1 category."},
+      {{KPDDEVICES_TYPE_CP7132P, KPDDEVICES_TYPE_CP7164P}, Test::Required, Entry::OneEntry, CPOUTSETTYPE_7132,
+       CPCATSETTYPE_7132_OUT,
+       " requires @.  The output set must have 8 character mnemonics such as CP7132 and a category set with one "
+       "category."},
+      {{KPDDEVICES_TYPE_CPESXTND, KPDDEVICES_TYPE_CPES_SER}, Test::Optional, Entry::Set, CPOUTSETTYPE_ESXTND,
+       CPCATSETTYPE_ESXTND_OUT,
+       " can either use no set or an output set with 8 character mnemonics such as CPESXTND, whose category set has "
+       "a capacity of 98 categories."},
+      {{KPDDEVICES_TYPE_REZIDED, KPDDEVICES_TYPE_TWG740}, Test::Required, Entry::Set, CPOUTSETTYPE_ZUDE,
+       CPCATSETTYPE_ZUDE_OUT,
+       " requires an output set with 4 character mnemonics such as ZUDE, whose category set has a capacity of 1 "
+       "category."},
+      {{KPDDEVICES_TYPE_ESLAN, KPDDEVICES_TYPE_ESRMTR, KPDDEVICES_TYPE_ESTRIB, KPDDEVICES_TYPE_MNF,
+        KPDDEVICES_TYPE_NPL, KPDDEVICES_TYPE_Serial},
+       Test::Required, Entry::Set, CPOUTSETTYPE_SERIAL, CPCATSETTYPE_SERIAL_OUT,
+       " requires a serial output set. The output set should have a <default> or serial category set."},
+      {{KPDDEVICES_TYPE_VRK6476, KPDDEVICES_TYPE_VRK6477, KPDDEVICES_TYPE_VRK6563, KPDDEVICES_TYPE_MANAGER,
+        KPDDEVICES_TYPE_VCP6100},
+       Test::Required, Entry::Set, CPOUTSETTYPE_6100, CPCATSETTYPE_6100_OUT, " requires an output set" + k4_20},
+      {{KPDDEVICES_TYPE_TKSUMD}, Test::Optional, Entry::Set, CPOUTSETTYPE_NONE, CPCATSETTYPE_NONE,
+       " can only use an output set that is not type serial, MC6120L or MC6120D."},
+      {{KPDDEVICES_TYPE_MC6120D}, Test::Required, Entry::Set, CPOUTSETTYPE_MC6120D, CPCATSETTYPE_NONE,
+       " requires an MC-6120D output set."},
+      {{KPDDEVICES_TYPE_MC6120L}, Test::Required, Entry::Set, CPOUTSETTYPE_MC6120L, CPCATSETTYPE_NONE,
+       " requires an MC-6120L output set."},
+      {{KPDDEVICES_TYPE_OSD}, Test::Optional, Entry::Open, CPOUTSETTYPE_UMD7C, CPCATSETTYPE_UMD7C_OUT,
+       " requires an output set of type UMD7C, whose category set has a capacity of up to 20 categories.",
+       " requires an output set of type UMD7C."},
+      {{KPDDEVICES_TYPE_SD3x}, Test::Optional, Entry::Open, CPOUTSETTYPE_6100, CPCATSETTYPE_6100_OUT,
+       " can use @" + k4_20},
+      {{KPDDEVICES_TYPE_TALLY_EX}, Test::Required, Entry::Set, CPOUTSETTYPE_ESXTND, CPCATSETTYPE_ESXTND_OUT,
+       " requires a CPESXTND (8-character mnemonic) output set and a category set which has a capacity of up to 98 "
+       "categories."},
+      {{KPDDEVICES_TYPE_TSLUMD, KPDDEVICES_TYPE_UMD7C}, Test::Optional, Entry::Open, CPOUTSETTYPE_UMD7C,
+       CPCATSETTYPE_UMD7C_OUT,
+       " can use @ of type UMD7C, whose category set has a capacity of up to 20 categories.",
+       " can use @ of type UMD7C."},
+  };
+  return cases;
+}
+
+std::string WithWords(std::string text, const std::string& words) {
+  if (auto at = text.find('@'); at != std::string::npos)
+    text.replace(at, 1, words);
+  return text;
+}
+
+void ExecuteOutputSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
   for (const auto& row : table->Rows()) {
-    const RowPtr panel = row->GetValue(KPDDEVICES_PROP_INPUTSETFIELDPART2).Row();
-    const PanelCase* c = CaseOf(InPanelCases(), CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE)));
+    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
+    const bool expansion = ToBoolean(row->GetValue(KPDDEVICES_PROP_EXPANSION));
+    const Value held = row->GetValue(KPDDEVICES_PROP_OUTPUTSETFIELDPART1);
+    const bool anything = held.IsRow() ? held.Row() != nullptr : held.Table() != nullptr;
+    // On an SB board no panel may use a single output.
+    auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
+    const bool sb = board && BoardType(*board) == NETDESC_TYPE_SB;
+    const int32_t open = sb ? ENTRY_SET : ENTRY_EITHER;
+    const int32_t one = sb ? ENTRY_SET_WITH_ONE_OUTPUT : ENTRY_SINGLE_OUTPUT_OR_SET_WITH_ONE_OUTPUT;
+    const std::string openWords = sb ? "an output set" : "either a single output or an output set";
+    const std::string oneWords =
+        sb ? "an output set with only one entry" : "either a single output or an output set with only one entry";
+    const OutputCase* c = nullptr;
+    for (const auto& candidate : OutputCases()) {
+      if (candidate.expansion >= 0 && candidate.expansion != static_cast<int>(expansion))
+        continue;
+      if (std::find(candidate.models.begin(), candidate.models.end(), model) != candidate.models.end()) {
+        c = &candidate;
+        break;
+      }
+    }
+    std::string message;
+    if (!c) {
+      if (anything)
+        message = " does not use a single output or an output set.";
+    } else {
+      const int32_t entry = c->entry == Entry::Open ? open : c->entry == Entry::OneEntry ? one : ENTRY_SET;
+      const std::string& words = c->entry == Entry::OneEntry ? oneWords : openWords;
+      if (!c->formatText.empty() && held.IsTable() && AsTable(held.Table(), TABLE_OUTPUTSET)) {
+        const int32_t t = SetTypeOf(held.Table());
+        const bool allowsNone = model != KPDDEVICES_TYPE_OSD;
+        if (t != CPOUTSETTYPE_UMD7C && !(allowsNone && t == CPOUTSETTYPE_NONE))
+          message = WithWords(c->formatText, words);
+      }
+      const bool passes = c->test == Test::Required ? OutputSetRequired(held, entry, c->setType, c->categoryType)
+                                                    : OutputSetOptional(held, entry, c->setType, c->categoryType);
+      if (!passes)
+        message = WithWords(c->text, words);
+    }
+    if (!message.empty())
+      Report(findings, table, row, KPDDEVICES_PROP_OUTPUTSETFIELDPART1, ERROR_TYPE_KPD_OUTPUTSETS, message);
+  }
+}
+
+const std::vector<PanelCase>& OutPanelCases() {
+  using enum PanelTypes;
+  static const std::vector<PanelCase> cases = {
+      {{KPDDEVICES_TYPE_CP5206B, KPDDEVICES_TYPE_CP5206D}, false, {KPDDEVICES_TYPE_CP5206B, KPDDEVICES_TYPE_CP5206D},
+       " can only use a CP-5206B panel or a CP-5206D panel."},
+      {{KPDDEVICES_TYPE_CP7132, KPDDEVICES_TYPE_CP7164}, false, {KPDDEVICES_TYPE_CP7132, KPDDEVICES_TYPE_CP7164},
+       " can only use a CP-7132 panel or a CP-7164 panel."},
+      {{KPDDEVICES_TYPE_CPESXTND}, false, {KPDDEVICES_TYPE_CPESXTND}, " can only use a CPESXTND panel."},
+      {{KPDDEVICES_TYPE_CPES_SER}, false, {KPDDEVICES_TYPE_CPES_SER}, " can only use a CPES-SER panel."},
+  };
+  return cases;
+}
+
+void ExecutePanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings, const std::vector<PanelCase>& cases,
+                      int32_t property, ErrorTypes type, const std::string& unused) {
+  for (const auto& row : table->Rows()) {
+    const RowPtr panel = row->GetValue(property).Row();
+    const PanelCase* c = CaseOf(cases, CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE)));
     std::string message;
     if (!c) {
       if (panel)
-        message = " does not use an In Panel.";
+        message = unused;
     } else if (panel ? !PanelFits(panel, c->allowed) : c->required) {
       message = c->text;
     }
     if (!message.empty())
-      Report(findings, table, row, KPDDEVICES_PROP_INPUTSETFIELDPART2, ERROR_TYPE_KPD_INPANELS, message);
+      Report(findings, table, row, property, type, message);
   }
+}
+
+void ExecuteOutPanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  ExecutePanelRule(table, findings, OutPanelCases(), KPDDEVICES_PROP_OUTPUTSETFIELDPART2, ERROR_TYPE_KPD_OUTPANELS,
+                   " does not use an Out Panel.");
 }
 
 }  // namespace
@@ -253,6 +520,18 @@ ValidationStep InputSetRuleStep() {
 
 ValidationStep InPanelRuleStep() {
   return {"ExecuteInPanelRule", ExecuteInPanelRule};
+}
+
+}  // namespace orin::model
+
+namespace orin::model {
+
+ValidationStep OutputSetRuleStep() {
+  return {"ExecuteOutputSetRule", ExecuteOutputSetRule};
+}
+
+ValidationStep OutPanelRuleStep() {
+  return {"ExecuteOutPanelRule", ExecuteOutPanelRule};
 }
 
 }  // namespace orin::model

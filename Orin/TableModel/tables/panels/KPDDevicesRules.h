@@ -9,5 +9,7 @@ namespace orin::model {
 
 ValidationStep InputSetRuleStep();  // ExecuteInputSetRule
 ValidationStep InPanelRuleStep();   // ExecuteInPanelRule
+ValidationStep OutputSetRuleStep();  // ExecuteOutputSetRule
+ValidationStep OutPanelRuleStep();   // ExecuteOutPanelRule
 
 }  // namespace orin::model

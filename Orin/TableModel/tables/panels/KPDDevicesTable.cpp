@@ -581,6 +581,8 @@ std::vector<ValidationStep> Steps() {
       CreateKPDDevicesAddressRule(),
       InputSetRuleStep(),
       InPanelRuleStep(),
+      OutputSetRuleStep(),
+      OutPanelRuleStep(),
       CreateIllegalValueRule(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NONE}),
                              "You must choose a panel type."),
   };

@@ -12,6 +12,7 @@
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
 
 namespace orin::model {
 namespace {
@@ -230,6 +231,11 @@ TEST_F(Devices, TheTableChecksEachDeviceAgainstItsModel) {
                    "LAN 8 A device of this type requires a serial input set. The input set should have a <default> "
                    "or serial category set.",
                    "WPE 8 A WPE device requires a CP-6350 input set.",
+                   " 15 A CP-6100 panel requires either a single output or an output set with 4 character mnemonics "
+                   "such as CP6100, whose category set has a capacity of up to 20 categories.",
+                   "LAN 15 A device of this type requires a serial output set. The output set should have a <default> "
+                   "or serial category set.",
+                   "WPE 15 A WPE device requires a CP-6350 output set.",
                    "NOTYPE 1 You must choose a panel type."}));
 }
 
@@ -284,6 +290,70 @@ TEST_F(Devices, TheInputSideSuitsTheModel) {
     for (const auto& f : Table()->Validate()) {
       if (f.Row() == device && (f.PropertyId() == KPDDEVICES_PROP_INPUTSETFIELDPART1 ||
                                 f.PropertyId() == KPDDEVICES_PROP_INPUTSETFIELDPART2))
+        found.push_back(std::to_string(f.PropertyId()) + " " + f.Description());
+    }
+    if (c.finding.empty()) {
+      EXPECT_EQ(found, Texts{}) << c.model;
+    } else {
+      ASSERT_FALSE(found.empty()) << c.model << " " << c.finding;
+      EXPECT_EQ(found.back().rfind(c.finding, 0), 0u) << found.back();
+    }
+    Table()->DeleteRow(device, EVENTSOURCE_APPLICATION);
+  }
+}
+
+TEST_F(Devices, TheOutputSideSuitsTheModelAndItsBoard) {
+  auto sb = Board("SB1", NETDESC_TYPE_SB);
+  auto s1 = Board("S1", NETDESC_TYPE_S);
+  auto mon = fixtures::Output(*doc, "MON1");
+  auto c6100 = fixtures::AddPanelSet(*doc, TABLE_CATEGORYSET, "C", CPCATSETTYPE_6100_OUT);
+  auto two = fixtures::AddPanelSet(*doc, TABLE_OUTPUTSET, "TWO", CPOUTSETTYPE_6100, c6100);
+  AddRow(two, {{OUTPUTSET_PROP_NAME, "A"}});
+  AddRow(two, {{OUTPUTSET_PROP_NAME, "B"}});
+  auto one = fixtures::AddPanelSet(*doc, TABLE_OUTPUTSET, "ONE", CPOUTSETTYPE_6100, c6100);
+  AddRow(one, {{OUTPUTSET_PROP_NAME, "A"}});
+  auto noCats = fixtures::AddPanelSet(*doc, TABLE_OUTPUTSET, "NOCATS", CPOUTSETTYPE_6100);
+  auto c7132 = Device("C7132", KPDDEVICES_TYPE_CP7132);
+  auto c7130 = Device("C7130", KPDDEVICES_TYPE_CP7130);
+  struct Case {
+    int32_t model;
+    RowPtr board;
+    Value output;
+    bool expansion;
+    std::string finding;
+  };
+  const std::string none;
+  for (const auto& c : std::vector<Case>{
+           {KPDDEVICES_TYPE_CP6100, s1, Value(mon), false, none},
+           {KPDDEVICES_TYPE_CP6100, sb, Value(mon), false,
+            "15 A CP-6100 panel requires an output set with 4 character mnemonics such as CP6100, whose category set "
+            "has a capacity of up to 20 categories."},
+           {KPDDEVICES_TYPE_CP6100, s1, Value(noCats), false, "15 A CP-6100 panel requires either a single output"},
+           {KPDDEVICES_TYPE_CP500, s1, Value(two), false,
+            "15 A CP-500 panel requires either a single output or an output set with only one entry.  The output set "
+            "must have a 4-character mnemonic output set such as CP6100 and a category set with a capacity of up to "
+            "20 categories."},
+           {KPDDEVICES_TYPE_CP500, s1, Value(one), false, none},
+           {KPDDEVICES_TYPE_CP570, s1, Value(mon), true, "15 A CP-570 panel with expansion requires"},
+           {KPDDEVICES_TYPE_CP570, s1, Value(mon), false, none},
+           {KPDDEVICES_TYPE_CP7108, s1, Value(), false, "15 A CP-7108 panel can use either a single output"},
+           {KPDDEVICES_TYPE_CP7132, s1, Value(), false, none},
+           {KPDDEVICES_TYPE_TKSUMD, s1, Value(mon), false, "15 A device of this type can only use an output set"},
+           {KPDDEVICES_TYPE_UMD7C, s1, Value(two), false,
+            "15 A UMD7C device can use either a single output or an output set of type UMD7C, whose category set"},
+           {KPDDEVICES_TYPE_CP7109, s1, Value(mon), false,
+            "15 A CP-7109 panel does not use a single output or an output set."},
+           {KPDDEVICES_TYPE_CP7132, s1, Value(c7130), false,
+            "21 A CP-7132 panel can only use a CP-7132 panel or a CP-7164 panel."},
+           {KPDDEVICES_TYPE_CP7132, s1, Value(c7132), false, none},
+           {KPDDEVICES_TYPE_CP7109, s1, Value(c7132), false, "21 A CP-7109 panel does not use an Out Panel."},
+       }) {
+    auto device = Device("D", c.model, {{KPDDEVICES_PROP_BOARD, Value(c.board)}, {KPDDEVICES_PROP_EXPANSION, c.expansion},
+                                        {KPDDEVICES_PROP_OUTPUTSETFIELD, c.output}});
+    Texts found;
+    for (const auto& f : Table()->Validate()) {
+      if (f.Row() == device && (f.PropertyId() == KPDDEVICES_PROP_OUTPUTSETFIELDPART1 ||
+                                f.PropertyId() == KPDDEVICES_PROP_OUTPUTSETFIELDPART2))
         found.push_back(std::to_string(f.PropertyId()) + " " + f.Description());
     }
     if (c.finding.empty()) {

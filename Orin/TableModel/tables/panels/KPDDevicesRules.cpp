@@ -1,11 +1,15 @@
 #include "Orin/TableModel/tables/panels/KPDDevicesRules.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "Orin/TableModel/core/DescribedMultiTable.h"
+#include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ErrorInfo.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
@@ -14,6 +18,7 @@
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
+#include "Orin/TableModel/rules/BoardReader.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
@@ -512,6 +517,307 @@ void ExecuteOutPanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings
                    " does not use an Out Panel.");
 }
 
+
+// --- Level, override and sequence sets: the mnemonic width their model needs ---
+
+enum class SetCase { None, R4, R8, R8_6300, O4, O8, O8_6300, NoTest, Serial };
+
+struct SetKind {
+  int32_t property;
+  ErrorTypes type;
+  std::function<int16_t(int32_t)> width;
+  std::string noun;  // "a level set", "an override set", "a sequence set"
+};
+
+std::string SetText(SetCase c, const std::string& noun, bool requiresForO4) {
+  switch (c) {
+    case SetCase::R4:
+      return " requires " + noun + " with 4 character mnemonics such as CP6100.";
+    case SetCase::R8_6300:
+      return " requires " + noun + " with 8 character mnemonics such as CP6300.";
+    case SetCase::R8:
+      return " requires " + noun + " with 8 character mnemonics such as CP7100.";
+    case SetCase::O4:
+      return (requiresForO4 ? " requires " : " can only use ") + noun + " with 4 character mnemonics such as CP6100.";
+    case SetCase::O8_6300:
+      return " can only use " + noun + " with 8 character mnemonics such as CP6300.";
+    case SetCase::O8:
+      return " can only use " + noun + " with 8 character mnemonics such as CP7100.";
+    default:
+      return {};
+  }
+}
+
+struct SetRow {
+  std::vector<int32_t> models;
+  SetCase level, override_, sequence;
+};
+
+const std::vector<SetRow>& SetRows() {
+  using enum PanelTypes;
+  using enum SetCase;
+  static const std::vector<SetRow> rows = {
+      {{KPDDEVICES_TYPE_CP500, KPDDEVICES_TYPE_CP500S, KPDDEVICES_TYPE_CP540, KPDDEVICES_TYPE_CP540S,
+        KPDDEVICES_TYPE_CP570, KPDDEVICES_TYPE_CP570_6, KPDDEVICES_TYPE_CP570S, KPDDEVICES_TYPE_CP6120,
+        KPDDEVICES_TYPE_CP6130, KPDDEVICES_TYPE_CP6360, KPDDEVICES_TYPE_VRK6560},
+       R4, R4, None},
+      {{KPDDEVICES_TYPE_CP560, KPDDEVICES_TYPE_CP560S, KPDDEVICES_TYPE_CP568, KPDDEVICES_TYPE_CP568S,
+        KPDDEVICES_TYPE_CP63505, KPDDEVICES_TYPE_CP63508, KPDDEVICES_TYPE_CP6340X, KPDDEVICES_TYPE_CP7132S,
+        KPDDEVICES_TYPE_REZIDED, KPDDEVICES_TYPE_ESRMTR, KPDDEVICES_TYPE_ESTRIB, KPDDEVICES_TYPE_VRK6476,
+        KPDDEVICES_TYPE_VRK6477, KPDDEVICES_TYPE_VRK6563, KPDDEVICES_TYPE_TWG740, KPDDEVICES_TYPE_MANAGER,
+        KPDDEVICES_TYPE_MNF, KPDDEVICES_TYPE_WPE},
+       R4, None, None},
+      {{KPDDEVICES_TYPE_CP6100, KPDDEVICES_TYPE_CP6108, KPDDEVICES_TYPE_VCP6100}, R4, O4, O4},
+      {{KPDDEVICES_TYPE_VRK6496}, R4, O4, None},
+      {{KPDDEVICES_TYPE_ESLAN, KPDDEVICES_TYPE_NPL}, R4, None, O8},
+      {{KPDDEVICES_TYPE_Serial}, R4, None, Serial},
+      {{KPDDEVICES_TYPE_CP6300}, R8_6300, None, O8_6300},
+      {{KPDDEVICES_TYPE_CP7100, KPDDEVICES_TYPE_CP_ESLAN}, R8, O8, O8},
+      {{KPDDEVICES_TYPE_CP7124}, R8, O8, None},
+      {{KPDDEVICES_TYPE_CP7108, KPDDEVICES_TYPE_CP7110L, KPDDEVICES_TYPE_CP7130, KPDDEVICES_TYPE_CP7130P,
+        KPDDEVICES_TYPE_CP7132L, KPDDEVICES_TYPE_CP7132P, KPDDEVICES_TYPE_CP7164L, KPDDEVICES_TYPE_CP7164P,
+        KPDDEVICES_TYPE_MESSUMD, KPDDEVICES_TYPE_OSD},
+       R8, None, None},
+      {{KPDDEVICES_TYPE_CPESXTND, KPDDEVICES_TYPE_CPES_SER, KPDDEVICES_TYPE_TALLY_EX}, O8, O8, O8},
+      {{KPDDEVICES_TYPE_CP5206B, KPDDEVICES_TYPE_CP5206D, KPDDEVICES_TYPE_CP7132, KPDDEVICES_TYPE_CP7164}, O8, None,
+       None},
+      {{KPDDEVICES_TYPE_SD3x, KPDDEVICES_TYPE_TSLUMD, KPDDEVICES_TYPE_UMD7C}, O4, None, None},
+      {{KPDDEVICES_TYPE_TKSUMD}, NoTest, None, None},
+  };
+  return rows;
+}
+
+// Whether a set (or none) passes a case: required cases need a set, optional
+// ones take none; a set passes when its type's width is the case's width.
+bool SetPasses(SetCase c, const TablePtr& set, const std::function<int16_t(int32_t)>& width) {
+  const bool required = c == SetCase::R4 || c == SetCase::R8 || c == SetCase::R8_6300;
+  if (!set)
+    return !required;
+  const int16_t needed = c == SetCase::R4 || c == SetCase::O4 ? 4 : 8;
+  return width(CLong(set->GetValue(1))) == needed;
+}
+
+void ExecuteSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings, const SetKind& kind,
+                    SetCase SetRow::*column) {
+  for (const auto& row : table->Rows()) {
+    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
+    const TablePtr set = row->GetValue(kind.property).Table();
+    SetCase c = SetCase::None;
+    for (const auto& r : SetRows())
+      if (std::find(r.models.begin(), r.models.end(), model) != r.models.end())
+        c = r.*column;
+    std::string text;
+    switch (c) {
+      case SetCase::None:
+        if (set)
+          text = " does not use " + kind.noun + ".";
+        break;
+      case SetCase::NoTest:
+        break;
+      case SetCase::Serial: {
+        // A serial device: a sequence set is only wrong next to a protocol that has none.
+        auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
+        const std::string portText = ToText(row->GetValue(KPDDEVICES_PROP_PORT));
+        if (portText.empty() || !board || !set)
+          break;
+        const int32_t port = CLong(Value(portText));
+        const int32_t boardType = BoardType(*board);
+        if ((boardType == NETDESC_TYPE_RV || boardType == NETDESC_TYPE_SB) && port <= 8) {
+          auto serial = SerialRow(*board);
+          const int32_t protocol = serial && port >= 1 ? TableBoardReader().Protocol(*serial, static_cast<int16_t>(port))
+                                                       : SERPROT_PROTOCOL_NONE;
+          if (protocol == SERPROT_PROTOCOL_ASC || protocol == SERPROT_PROTOCOL_RPX) {
+            ErrorInfo e;
+            e.SetTable(table);
+            e.SetRow(row);
+            e.SetPropertyId(kind.property);
+            e.SetDescription("ASCII and RPX protocols do not use a sequence set.");
+            e.SetErrorType(kind.type);
+            findings.push_back(std::move(e));
+          }
+        } else {
+          ErrorInfo e;
+          e.SetTable(table);
+          e.SetRow(row);
+          e.SetPropertyId(kind.property);
+          e.SetDescription(BoardName(*board) + ": " + DeviceLabel(model) + " does not use a sequence set.");
+          e.SetErrorType(kind.type);
+          findings.push_back(std::move(e));
+        }
+        break;
+      }
+      default:
+        if (!SetPasses(c, set, kind.width))
+          text = SetText(c, kind.noun, kind.property == KPDDEVICES_PROP_SEQUENCESET);
+    }
+    if (!text.empty())
+      Report(findings, table, row, kind.property, kind.type, text);
+  }
+}
+
+void ExecuteLevelSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  ExecuteSetRule(table, findings,
+                 {KPDDEVICES_PROP_LEVELSET, ERROR_TYPE_KPD_LEVELSET, GetLevelSetMnemonicLength, "a level set"},
+                 &SetRow::level);
+}
+void ExecuteOverrideSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  ExecuteSetRule(table, findings,
+                 {KPDDEVICES_PROP_OVERRIDESET, ERROR_TYPE_KPD_OVERRIDESET, GetOverrideSetMnemonicLength,
+                  "an override set"},
+                 &SetRow::override_);
+}
+void ExecuteSequenceSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  ExecuteSetRule(table, findings,
+                 {KPDDEVICES_PROP_SEQUENCESET, ERROR_TYPE_KPD_SEQUENCESET, GetSequenceSetMnemonicLength,
+                  "a sequence set"},
+                 &SetRow::sequence);
+}
+
+// --- Where devices are connected ---
+
+bool ServesNoPanel(int32_t protocol) {
+  switch (protocol) {
+    case SERPROT_PROTOCOL_NONE:
+    case SERPROT_PROTOCOL_ALP:
+    case SERPROT_PROTOCOL_DTK:
+    case SERPROT_PROTOCOL_ESC:
+    case SERPROT_PROTOCOL_NV:
+    case SERPROT_PROTOCOL_LMB:
+    case SERPROT_PROTOCOL_PLM:
+    case SERPROT_PROTOCOL_U12:
+    case SERPROT_PROTOCOL_U96:
+    case SERPROT_PROTOCOL_WKN:
+    case SERPROT_PROTOCOL_WST:
+    case SERPROT_PROTOCOL_TNP:
+    case SERPROT_PROTOCOL_P8R:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every port of an RV board whose protocol serves a panel needs a serial device
+// entry. A serial protocol row without a board is passed over (the other rows
+// are still judged), and the ports are keyed by board and port number.
+void ExecuteMissingRavelinEntries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  auto document = table->GetDocument();
+  auto serialTable = document ? document->Table(TABLE_SERIALPROTOCOL) : nullptr;
+  if (!serialTable)
+    return;
+  struct Port {
+    RowPtr board;
+    int32_t port;
+    bool needed;
+  };
+  std::vector<Port> ports;  // in the order first stored
+  std::map<std::pair<const IRow*, int32_t>, size_t> at;
+  auto store = [&](const RowPtr& board, int32_t port, bool needed) {
+    const auto key = std::make_pair(board.get(), port);
+    if (auto it = at.find(key); it != at.end())
+      ports[it->second].needed = needed;
+    else {
+      at.emplace(key, ports.size());
+      ports.push_back({board, port, needed});
+    }
+  };
+  for (const auto& serial : serialTable->Rows()) {
+    auto board = serial->GetValue(SERPROT_PROP_BOARD).Row();
+    if (!board || BoardType(*board) != NETDESC_TYPE_RV)
+      continue;
+    for (int16_t port = 1; port <= 8; ++port) {
+      if (!ServesNoPanel(TableBoardReader().Protocol(*serial, port)))
+        store(board, port, true);
+    }
+  }
+  for (const auto& row : table->Rows()) {
+    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
+    if (model != KPDDEVICES_TYPE_Serial && model != KPDDEVICES_TYPE_ESTRIB && model != KPDDEVICES_TYPE_CPES_SER)
+      continue;
+    auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
+    const std::string portText = ToText(row->GetValue(KPDDEVICES_PROP_PORT));
+    if (!board || BoardType(*board) != NETDESC_TYPE_RV || portText.empty())
+      continue;
+    store(board, CLong(Value(portText)), false);
+  }
+  // Board by board in the order first met, ports in the order first stored.
+  std::vector<const IRow*> boards;
+  for (const auto& p : ports)
+    if (std::find(boards.begin(), boards.end(), p.board.get()) == boards.end())
+      boards.push_back(p.board.get());
+  for (const IRow* board : boards) {
+    for (const auto& p : ports) {
+      if (p.board.get() != board || !p.needed)
+        continue;
+      ErrorInfo e;
+      e.SetTable(table);
+      e.SetPropertyId(PROP_NONE);
+      e.SetDescription("The Ravelin board \"" + BoardName(*p.board) +
+                       "\" needs a Serial, CPES-SER, or ES-TRIB device entry for port " + std::to_string(p.port) + ".");
+      e.SetErrorType(ERROR_TYPE_MISSINGENTRY);
+      findings.push_back(std::move(e));
+    }
+  }
+}
+
+void ExecuteRavelinDeviceTypeAndProtocolRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  for (const auto& row : table->Rows()) {
+    auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
+    if (!board || BoardType(*board) != NETDESC_TYPE_RV)
+      continue;
+    const int32_t port = CLong(row->GetValue(KPDDEVICES_PROP_PORT));
+    auto serial = SerialRow(*board);
+    if (port < 1 || port > 8 || !serial)
+      continue;
+    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
+    std::string text;
+    switch (TableBoardReader().Protocol(*serial, static_cast<int16_t>(port))) {
+      case SERPROT_PROTOCOL_ASC:
+      case SERPROT_PROTOCOL_ESW:
+        if (model != KPDDEVICES_TYPE_Serial)
+          text = "Device Type must be Serial if connected to Ravelin port which has ASC or ESW protocol";
+        break;
+      case SERPROT_PROTOCOL_CET:
+        if (model != KPDDEVICES_TYPE_ESTRIB)
+          text = "Device Type must be ES-TRIB if connected to Ravelin port which has CET protocol";
+        break;
+      case SERPROT_PROTOCOL_ECP:
+        if (model != KPDDEVICES_TYPE_Serial && model != KPDDEVICES_TYPE_CPES_SER)
+          text = "Device Type must be Serial or CPES-SER if connected to Ravelin port which has ESCP protocol";
+        break;
+      default:
+        break;
+    }
+    if (text.empty())
+      continue;
+    ErrorInfo e;
+    e.SetTable(table);
+    e.SetRow(row);
+    e.SetPropertyId(KPDDEVICES_PROP_PANELTYPE);
+    e.SetDescription(text);
+    e.SetErrorType(ERROR_TYPE_CUSTOM);
+    findings.push_back(std::move(e));
+  }
+}
+
+void ExecuteMainPanelAndExpansionPanelOnSameBoardRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  for (const auto& row : table->Rows()) {
+    auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
+    for (const auto& [panelProperty, property] : {std::pair{KPDDEVICES_PROP_INPUTKPDDEVICE, KPDDEVICES_PROP_INPUTSETFIELDPART2},
+                                                  std::pair{KPDDEVICES_PROP_OUTPUTKPDDEVICE, KPDDEVICES_PROP_OUTPUTSETFIELDPART2}}) {
+      auto panel = row->GetValue(panelProperty).Row();
+      auto panelBoard = panel ? panel->GetValue(KPDDEVICES_PROP_BOARD).Row() : nullptr;
+      if (!panel || !board || !panelBoard || panelBoard == board)
+        continue;
+      ErrorInfo e;
+      e.SetTable(table);
+      e.SetRow(row);
+      e.SetPropertyId(property);
+      e.SetDescription(row->Name() + " and " + panel->Name() + " must both be connected to the same board.");
+      e.SetErrorType(ERROR_TYPE_KPD_PANELS_BOARDS_DIFFER);
+      findings.push_back(std::move(e));
+    }
+  }
+}
 }  // namespace
 
 ValidationStep InputSetRuleStep() {
@@ -532,6 +838,32 @@ ValidationStep OutputSetRuleStep() {
 
 ValidationStep OutPanelRuleStep() {
   return {"ExecuteOutPanelRule", ExecuteOutPanelRule};
+}
+
+}  // namespace orin::model
+
+namespace orin::model {
+
+std::vector<ValidationStep> SetTypeRuleSteps() {
+  return {{"ExecuteLevelSetRule", ExecuteLevelSetRule},
+          {"ExecuteOverrideSetRule", ExecuteOverrideSetRule},
+          {"ExecuteSequenceSetRule", ExecuteSequenceSetRule}};
+}
+
+}  // namespace orin::model
+
+namespace orin::model {
+
+ValidationStep MissingRavelinEntriesStep() {
+  return {"ExecuteMissingRavelinEntries", ExecuteMissingRavelinEntries};
+}
+
+ValidationStep RavelinDeviceTypeAndProtocolStep() {
+  return {"ExecuteRavelinDeviceTypeAndProtocolRule", ExecuteRavelinDeviceTypeAndProtocolRule};
+}
+
+ValidationStep SameBoardStep() {
+  return {"ExecuteMainPanelAndExpansionPanelOnSameBoardRule", ExecuteMainPanelAndExpansionPanelOnSameBoardRule};
 }
 
 }  // namespace orin::model

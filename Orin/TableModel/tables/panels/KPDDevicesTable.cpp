@@ -583,9 +583,18 @@ std::vector<ValidationStep> Steps() {
       InPanelRuleStep(),
       OutputSetRuleStep(),
       OutPanelRuleStep(),
-      CreateIllegalValueRule(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NONE}),
-                             "You must choose a panel type."),
   };
+}
+
+std::vector<ValidationStep> AllSteps() {
+  std::vector<ValidationStep> steps = Steps();
+  for (auto& step : SetTypeRuleSteps()) steps.push_back(std::move(step));
+  steps.push_back(MissingRavelinEntriesStep());
+  steps.push_back(CreateIllegalValueRule(KPDDEVICES_PROP_PANELTYPE, Value(int32_t{KPDDEVICES_TYPE_NONE}),
+                                         "You must choose a panel type."));
+  steps.push_back(RavelinDeviceTypeAndProtocolStep());
+  steps.push_back(SameBoardStep());
+  return steps;
 }
 
 class TableDeviceReaderImpl final : public DeviceReader {
@@ -801,7 +810,7 @@ const TableDescription& KPDDevicesTableDescription() {
            Reference(TargetOf(KPDDEVICES_PROP_SEQUENCESET), "SequenceSet"),
            {KPDDEVICES_HIDDEN_LASTPANELTYPE, "LastPanelType", ColumnKind::Long, {}, nullptr, {}, {}, true}},
       .criteria = Criteria(),
-      .steps = Steps(),
+      .steps = AllSteps(),
       .hooks = {.onAdd =
                     [](DescribedRow& r) {
                       if (IsMachineControlEntryRequired(Model(r)))

@@ -236,6 +236,10 @@ TEST_F(Devices, TheTableChecksEachDeviceAgainstItsModel) {
                    "LAN 15 A device of this type requires a serial output set. The output set should have a <default> "
                    "or serial category set.",
                    "WPE 15 A WPE device requires a CP-6350 output set.",
+                   " 23 A CP-6100 panel requires a level set with 4 character mnemonics such as CP6100.",
+                   "LAN 23 A device of this type requires a level set with 4 character mnemonics such as CP6100.",
+                   "WPE 23 A WPE device requires a level set with 4 character mnemonics such as CP6100.",
+                   "WPE 25 A WPE device does not use a sequence set.",
                    "NOTYPE 1 You must choose a panel type."}));
 }
 
@@ -364,6 +368,38 @@ TEST_F(Devices, TheOutputSideSuitsTheModelAndItsBoard) {
     }
     Table()->DeleteRow(device, EVENTSOURCE_APPLICATION);
   }
+}
+
+TEST_F(Devices, SetTypesAndPortsSuitTheModel) {
+  auto rv = Board("RV1", NETDESC_TYPE_RV);
+  auto s1 = Board("S1", NETDESC_TYPE_S);
+  SetProtocol(rv, 1, SERPROT_PROTOCOL_ASC);
+  SetProtocol(rv, 2, SERPROT_PROTOCOL_CET);
+  SetProtocol(rv, 3, SERPROT_PROTOCOL_ECP);
+  auto seq4 = fixtures::AddPanelSet(*doc, TABLE_SEQUENCESET, "SEQ4", CPSEQSETTYPE_6100);
+  auto lev8 = fixtures::AddPanelSet(*doc, TABLE_LEVELSET, "LEV8", CPLEVSETTYPE_7100);
+  Device("SER1", KPDDEVICES_TYPE_Serial, {{KPDDEVICES_PROP_BOARD, Value(rv)}, {KPDDEVICES_PROP_PORT, "1"},
+                                          {KPDDEVICES_PROP_SEQUENCESET, Value(seq4)}});
+  Device("PANEL", KPDDEVICES_TYPE_CP6100, {{KPDDEVICES_PROP_BOARD, Value(rv)}, {KPDDEVICES_PROP_PORT, "2"},
+                                           {KPDDEVICES_PROP_LEVELSET, Value(lev8)}});
+  auto expansion = Device("EXP", KPDDEVICES_TYPE_CP7130, {{KPDDEVICES_PROP_BOARD, Value(s1)}});
+  Device("MAIN", KPDDEVICES_TYPE_CP7110, {{KPDDEVICES_PROP_BOARD, Value(rv)}, {KPDDEVICES_PROP_INPUTKPDDEVICE, Value(expansion)}});
+  Texts found;
+  for (const auto& f : Table()->Validate()) {
+    const bool kept = f.ErrorType() == ERROR_TYPE_KPD_LEVELSET || f.ErrorType() == ERROR_TYPE_KPD_SEQUENCESET ||
+                      f.ErrorType() == ERROR_TYPE_MISSINGENTRY || f.ErrorType() == ERROR_TYPE_CUSTOM ||
+                      f.ErrorType() == ERROR_TYPE_KPD_PANELS_BOARDS_DIFFER;
+    if (kept)
+      found.push_back((f.Row() ? f.Row()->Name() : std::string("-")) + " " + f.Description());
+  }
+  EXPECT_EQ(found, (Texts{"SER1 A Serial device requires a level set with 4 character mnemonics such as CP6100.",
+                          "PANEL A CP-6100 panel requires a level set with 4 character mnemonics such as CP6100.",
+                          "EXP A CP-7130 panel requires a level set with 8 character mnemonics such as CP7100.",
+                          "SER1 ASCII and RPX protocols do not use a sequence set.",
+                          "- The Ravelin board \"RV1\" needs a Serial, CPES-SER, or ES-TRIB device entry for port 2.",
+                          "- The Ravelin board \"RV1\" needs a Serial, CPES-SER, or ES-TRIB device entry for port 3.",
+                          "PANEL Device Type must be ES-TRIB if connected to Ravelin port which has CET protocol",
+                          "MAIN MAIN and EXP must both be connected to the same board."}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IMultiTable.h"
+#include "Orin/TableModel/fixtures/PanelFixture.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
@@ -65,4 +66,19 @@ void BM_CopyInputSet(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyInputSet)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+
+
+// The 69 checks of the device table over N valid devices on 40 boards:
+// device-checks per second (devices × 69 per validation).
+void BM_ValidateDevices(benchmark::State& state) {
+  Built built;
+  fixtures::FillManyPanels(*built.doc, static_cast<int32_t>(state.range(0)), 40);
+  auto devices = built.doc->Table(TABLE_KPDDEVICES);
+  const size_t steps = devices->Count() > 0 ? 69 : 0;
+  for (auto _ : state) benchmark::DoNotOptimize(devices->Validate());
+  state.counters["device-checks/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) * static_cast<double>(steps),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ValidateDevices)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 }  // namespace

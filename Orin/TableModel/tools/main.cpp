@@ -23,6 +23,7 @@
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/PanelScenario.h"
 #include "Orin/TableModel/tools/PanelSetScenario.h"
 
 using namespace orin::model;
@@ -44,7 +45,7 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             panel-sets)\n"
+    "                                             panel-sets, panels)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -462,6 +463,8 @@ int Scenario(const Options& o) {
     return SwitcherIOScenario();
   if (o.positional[0] == "panel-sets")
     return tools::PanelSetsScenario();
+  if (o.positional[0] == "panels")
+    return tools::PanelsScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -41,6 +41,8 @@ void RouterControlSystem::Forget() {
   SerialChannelTask::Forget();
   LegacyTaskInt::Register(nullptr);
   SwitchProcessor::Forget();
+  Refresher::Forget();
+  StatusSync::Forget();
   DriverFactory::Forget();
   StatusFactory::Forget();
 }

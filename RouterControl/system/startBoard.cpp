@@ -26,6 +26,8 @@
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/status/refresher.h"
+#include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
@@ -106,6 +108,8 @@ void addFrameworkCommands() {
   timeCommandsAdd();
   serialCommandsAdd();
   switchListCommandsAdd();
+  statusCommandsAdd();
+  refresherCommandsAdd();
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();

@@ -11,8 +11,16 @@
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
+#include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
+#include "Orin/TableModel/tables/pathfinding/YLineTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/status/KXVgaOptionTable.h"
+#include "Orin/TableModel/tables/status/StatusTables.h"
+#include "Orin/TableModel/tables/status/VGAStatusDisplayTable.h"
 #include "Orin/TableModel/tables/switchers/EntryMaps.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -43,6 +51,21 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(InputSet6350TableDescription());
     c.Add(OutputSet6350TableDescription());
     c.Add(KPDDevicesTableDescription());
+    // tie-line groups, their moved lines, exclusions and Y-lines
+    c.Add(PathFindingSeqTableDescription());
+    c.Add(PathFindingNonSeqTableDescription());
+    c.Add(ExclusionTableDescription());
+    c.Add(YLineTableDescription());
+    // party lines and status displays
+    c.Add(PartyLineDescriptionTableDescription());
+    c.Add(PartyLineInputTableDescription());
+    c.Add(PartyLineOutputTableDescription());
+    c.Add(PartyLineLevelTableDescription());
+    c.Add(StatusDisplayHeaderTableDescription());
+    c.Add(VGAStatusDisplayTableDescription());
+    c.Add(StatusLevelTableDescription());
+    c.Add(StatusOutputTableDescription());
+    c.Add(KXVgaOptionTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -3,7 +3,14 @@
 #include "Orin/TableModel/enums/Vocabularies.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/panelsets/InputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -35,6 +42,15 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());
     c.Add(SwitcherOutputTableDescription());
+    // Panel sets
+    c.Add(LevelSetTableDescription());
+    c.Add(OverrideSetTableDescription());
+    c.Add(SequenceSetTableDescription());
+    c.Add(InputSetTableDescription());
+    c.Add(OutputSetTableDescription());
+    c.Add(InputSet6350TableDescription());
+    c.Add(OutputSet6350TableDescription());
+    c.Add(KPDDevicesTableDescription());
     // tie-line groups, their moved lines, exclusions and Y-lines
     c.Add(PathFindingSeqTableDescription());
     c.Add(PathFindingNonSeqTableDescription());

@@ -11,6 +11,9 @@
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -25,6 +28,8 @@
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+#include "Orin/TableModel/tables/time/TimeStandardTable.h"
+#include "Orin/TableModel/tables/time/VideoReferenceTable.h"
 
 namespace orin::model {
 
@@ -66,6 +71,12 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(StatusLevelTableDescription());
     c.Add(StatusOutputTableDescription());
     c.Add(KXVgaOptionTableDescription());
+    // time standard, video reference and the master-control channels with their delegation and panel defaults
+    c.Add(TimeStandardTableDescription());
+    c.Add(VideoReferenceTableDescription());
+    c.Add(MasterControlDescTableDescription());
+    c.Add(SystemDelegationTableDescription());
+    c.Add(ControlPanelDefaultTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

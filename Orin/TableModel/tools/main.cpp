@@ -27,6 +27,7 @@
 #include "Orin/TableModel/tools/ModelText.h"
 #include "Orin/TableModel/tools/PanelScenario.h"
 #include "Orin/TableModel/tools/PanelSetScenario.h"
+#include "Orin/TableModel/tools/MasterControlScenario.h"
 #include "Orin/TableModel/tools/StatusScenario.h"
 
 using namespace orin::model;
@@ -48,7 +49,7 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             panel-sets, panels, pathfinding, status)\n"
+    "                                             panel-sets, panels, pathfinding, status, mastercontrol)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -517,6 +518,8 @@ int Scenario(const Options& o) {
     return PathFindingScenario();
   if (o.positional[0] == "status")
     return tools::StatusScenario();
+  if (o.positional[0] == "mastercontrol")
+    return tools::MasterControlScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

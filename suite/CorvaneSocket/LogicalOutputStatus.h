@@ -14,8 +14,8 @@ namespace suite::socket {
 
 class LogicalOutputStatus {
  public:
-  static constexpr std::size_t kMaxSize = 630;
-  static constexpr std::size_t kMaxEntries = 51;
+  static constexpr std::size_t kMaxSize = formats::kLanEnvelopeSize + 620;
+  static constexpr std::size_t kMaxEntries = formats::legacy::kMaxResponseEntries;
 
   // Raises SocketException for a datagram it cannot hold or whose count does not fit it.
   explicit LogicalOutputStatus(std::span<const std::uint8_t> datagram);

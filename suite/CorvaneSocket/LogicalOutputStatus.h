@@ -5,6 +5,7 @@
 // its head, longer than 630 bytes, or whose count exceeds 51 or the entries it holds,
 // is refused. Not thread-safe.
 
+#include "formats/lanEnvelope.h"
 #include "suite/CorvaneSocket/StatusEntry.h"
 
 #include <cstdint>

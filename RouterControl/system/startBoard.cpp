@@ -22,6 +22,8 @@
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
@@ -109,6 +111,8 @@ void addFrameworkCommands() {
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
+  LegacyTask::CommandsAdd();
+  LegacyServer::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   switchingCommandsAdd();
 }

@@ -56,8 +56,7 @@ LegacyServer::~LegacyServer() {
 LegacyServer* LegacyServer::Instance() {
   if (LegacyServer* server = thisInstance.load())
     return server;
-  static LegacyServer* built = new LegacyServer();
-  return built;
+  return new LegacyServer();  // never destroyed: its task lives as long as the board
 }
 
 int LegacyServer::AddMessage(LegacyServerMessage* message) {

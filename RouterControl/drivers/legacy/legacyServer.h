@@ -42,6 +42,8 @@ class LegacyServer : public SporadicEventServer {
 
   // The one server; built on first use.
   static LegacyServer* Instance();
+  // Forgets the server without destroying it (a board restarted within one process).
+  static void Forget() { thisInstance = nullptr; }
 
   // Takes ownership of `message` and returns 0, or -1 when the queue is full (the caller
   // keeps and frees it). Does not trigger.

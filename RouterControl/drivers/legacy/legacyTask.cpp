@@ -144,6 +144,16 @@ LegacyTask* LegacyTask::Instance() {
   return task;
 }
 
+void LegacyTask::Forget() {
+  LegacyTask* task = thisInstance.exchange(nullptr);
+  if (task == nullptr)
+    return;
+  rtos::wdCancel(task->statusWatchdog);
+  if (task->observerAttached && task->logicalStatus != nullptr)
+    task->logicalStatus->Detach(&task->observer);
+  task->observerAttached = false;
+}
+
 void LegacyTask::SetScheduler(ScheduleFunction schedule) {
   scheduleHook = schedule;
 }

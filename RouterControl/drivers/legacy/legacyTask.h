@@ -106,6 +106,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
 
   // The one task the system built; asserts that there is one.
   static LegacyTask* Instance();
+  // Forgets the task without destroying it (a board restarted within one process): its
+  // observer leaves the status and its watchdog stops.
+  static void Forget();
 
   int DependInit() override;
   int WaitForEvent() override;

@@ -51,13 +51,13 @@ class LegacyTaskTest : public test::BusTest {
     });
     server = LegacyServer::Instance();
     while (server->QueueCount() > 0) server->SingleEventWork();
-    task = std::make_unique<LegacyTask>();
+    task = new LegacyTask;  // a task is never destroyed: its thread lives on
     task->Configure();
   }
   void TearDown() override {
     RunFiled();
     Drain();
-    task.reset();
+    LegacyTask::Forget();
     while (server->QueueCount() > 0) server->SingleEventWork();
     LegacyServer::SetSendHook(nullptr);
     LegacyTask::SetScheduler(nullptr);
@@ -103,7 +103,7 @@ class LegacyTaskTest : public test::BusTest {
   }
 
   LegacyServer* server = nullptr;
-  std::unique_ptr<LegacyTask> task;
+  LegacyTask* task = nullptr;
 };
 
 TEST_F(LegacyTaskTest, APcTakeIsSwitchedAndAnsweredToTheReplyGroup) {

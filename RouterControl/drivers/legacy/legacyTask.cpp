@@ -519,20 +519,23 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
   const BodyHeader header = *BodyHeader::decode(body);
   SwitchInfo& info = switchInfo[record];
   info = SwitchInfo{true, code, source, header.kind, header.subkind, {}};
-  auto* actor = new LogicalSwitchActor(Actor::ROUTINE, nullptr);
-  RCDataList* list = actor->GetListPtr();
   const auto at = [&](int i) { return SwitchEntry::decode(body.data() + kHeaderSize + i * kSwitchEntrySize); };
-  list->listCount = 0;
-  if (header.count > 0) {
-    list->cpid = at(0).panel;
-    list->password = static_cast<std::uint8_t>(at(0).password);
-  }
   if (scheduleSwitchDebug != 0)
     rtos::shellPrintf("\nScheduleSwitch: %d entries from 0x%04x", header.count, source);
+  // The actor (and with it a list of the pool) is only made when an entry is this board's.
+  LogicalSwitchActor* actor = nullptr;
+  RCDataList* list = nullptr;
   for (int i = 0; i < header.count; ++i) {
     const SwitchEntry e = at(i);
     if (description->GetMBoardNo(e.level) != equivalentBoard)
       continue;
+    if (actor == nullptr) {
+      actor = new LogicalSwitchActor(Actor::ROUTINE, nullptr);
+      list = actor->GetListPtr();
+      list->listCount = 0;
+      list->cpid = at(0).panel;
+      list->password = static_cast<std::uint8_t>(at(0).password);
+    }
     RCData& r = list->rcData[list->listCount];
     r.SetInput(e.input);
     r.SetOutput(e.output);
@@ -545,6 +548,10 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
       rtos::shellPrintf("\n ll %d li %d lo %d mode %d", e.level, e.input, e.output, e.mode);
   }
   LogSwitch(body.data(), true);
+  if (actor == nullptr) {
+    FreeRecord(true, record);
+    return;
+  }
   ScheduleActor(actor, list, true, record);
 }
 
@@ -611,6 +618,12 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
   const auto at = [&](int i) { return LockEntry::decode(body.data() + kHeaderSize + i * kLockEntrySize); };
   const std::uint16_t action = header.count > 0 ? at(0).action : 0;
   if (action < 1 || action > 5) {
+    FreeRecord(false, record);
+    return;
+  }
+  int ours = 0;
+  for (int i = 0; i < header.count; ++i) ours += cpSpec->CpOnBoard(at(i).panel, ConfigData::CURRENT_IMAGE) ? 0 : 1;
+  if (ours == 0) {  // nothing to do: no actor, no list of the pool
     FreeRecord(false, record);
     return;
   }

@@ -144,6 +144,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void EnableSwitchLog();
   void DisableSwitchLog() { switchLogOn = false; }
   LegacySwitchLogger& SwitchLogger() { return *logger; }
+  LegacySwitchObserver& Observer() { return observer; }
 
   int Show();
   int CardWatchShow();

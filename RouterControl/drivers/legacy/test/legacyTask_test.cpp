@@ -53,6 +53,7 @@ class LegacyTaskTest : public test::BusTest {
     while (server->QueueCount() > 0) server->SingleEventWork();
     task = new LegacyTask;  // a task is never destroyed: its thread lives on
     task->Configure();
+    LegacyTask::CommandsAdd();
   }
   void TearDown() override {
     RunFiled();
@@ -340,6 +341,74 @@ TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {
   EXPECT_EQ(info.timeSource, 6);
   EXPECT_EQ(info.upTime, 0x00012345u);
   EXPECT_STREQ(info.ipText, "127.0.0.1");
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+LegacyTask* watchingTask = nullptr;
+// Files the actor after the task's observer already watches its list, so the task's own
+// watch fails.
+std::uint32_t FileWatched(Actor* actor) {
+  watchingTask->Observer().WatchList(*static_cast<LogicalSwitchActor*>(actor)->GetListPtr());
+  return File(actor);
+}
+
+TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
+  watchingTask = task;
+  LegacyTask::SetScheduler(&FileWatched);
+  Receive(fx::pcTakeRequest());
+  EXPECT_EQ(task->Count().watchListUnavailable, 1u);
+  EXPECT_EQ(task->SwitchListsOutstanding(), 0) << "600 such requests would otherwise stop every request";
+  RunFiled();
+  EXPECT_EQ(Matrix().Input(0, 3), 7) << "the switch still runs";
+  EXPECT_TRUE(wire.empty()) << "but no response follows";
+}
+
+TEST_F(LegacyTaskTest, TheSwitchLogKeepsTheLast1999OldestFirst) {
+  LegacySwitchLogger& log = task->SwitchLogger();
+  task->EnableSwitchLog();
+  auto request = fx::boardSwitchRequest(1);
+  for (int i = 0; i < 2500; ++i) {
+    request[24] = static_cast<std::uint8_t>(i >> 8), request[25] = static_cast<std::uint8_t>(i);  // input
+    Receive(WithSource(request, 2));
+  }
+  const auto records = log.Snapshot();
+  ASSERT_EQ(records.size(), 1999u);
+  EXPECT_EQ(records.front().input, 2500 - 1999);
+  EXPECT_EQ(records.back().input, 2499);
+  EXPECT_EQ(records.back().device, 3);
+  EXPECT_EQ(records.back().response, 0) << "logged on the active board";
+  EXPECT_STREQ(LegacySwitchLogger::ConvertResponseCode(0xFFFE), "Standby");
+  EXPECT_STREQ(LegacySwitchLogger::ConvertResponseCode(10), "UNDEF");
+
+  test::ShellText("legacyClearLog");
+  EXPECT_TRUE(log.Snapshot().empty());
+  Receive(WithSource(request, 2));
+  EXPECT_EQ(log.Snapshot().size(), 1u) << "clearing leaves logging on";
+}
+
+TEST_F(LegacyTaskTest, TheDeviceFilterFindsMasterControlDevicesByName) {
+  LegacySwitchLogger& log = task->SwitchLogger();
+  std::vector<SwitchLogEntry> records;
+  for (std::uint16_t device : {64000, 64003, 3, 0x7777}) records.push_back({1, 2, 0, 0, 0x10000000, device, 0});
+  auto lines = [&](LegacySwitchLogger::DisplayMode mode, const char* name) {
+    return test::LinesWith(log.Render({mode, 0, 0, name}, records), ":").size() - 1;  // less the header
+  };
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_BY_DEVICE, "MCS"), 2u);
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_BY_DEVICE, "MCS 03  "), 1u);
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_ALL, ""), 4u);
+  EXPECT_NE(log.Render({LegacySwitchLogger::DISPLAY_ALL, 0, 0, ""}, records).find(" 7777    "), std::string::npos)
+      << "a device without a name prints as hex";
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_BY_TIME, ""), 0u);
+  EXPECT_EQ(log.Render({LegacySwitchLogger::DISPLAY_BY_TIME, 0x10000000, 0x09000000, ""}, records).find("OK"),
+            std::string::npos)
+      << "a start after the stop prints nothing";
+  std::string invalid = test::ShellText("legacyDisplayByDeviceName \"TOOLONGNAME\"");
+  EXPECT_NE(invalid.find("Invalid Name"), std::string::npos);
 }
 
 }  // namespace

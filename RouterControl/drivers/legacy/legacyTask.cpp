@@ -482,6 +482,13 @@ void LegacyTask::FreeRecord(bool isSwitch, int record) {
 
 template <class ActorT>
 void LegacyTask::ScheduleActor(ActorT* actor, RCDataList* list, bool isSwitch, int record) {
+  if (list == nullptr) {
+    // Every list of the pool is in use: the request is refused as the storyboard would.
+    ++counters.actorsRejected;
+    FreeRecord(isSwitch, record);
+    delete actor;
+    return;
+  }
   const std::int32_t index = list->GetIndex();
   if (list->listCount == 0 || index < 0 || index >= StatusObserver::kLists) {
     FreeRecord(isSwitch, record);
@@ -532,6 +539,8 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
     if (actor == nullptr) {
       actor = new LogicalSwitchActor(Actor::ROUTINE, nullptr);
       list = actor->GetListPtr();
+      if (list == nullptr)
+        break;
       list->listCount = 0;
       list->cpid = at(0).panel;
       list->password = static_cast<std::uint8_t>(at(0).password);
@@ -579,6 +588,8 @@ void LegacyTask::SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std:
     if (actor == nullptr) {
       actor = new PhysicalSwitchActor(Actor::ROUTINE, nullptr);
       list = actor->GetListPtr();
+      if (list == nullptr)
+        break;
       list->listCount = 0;
       list->cpid = e.panel;
       list->password = static_cast<std::uint8_t>(e.password);
@@ -633,8 +644,7 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
   auto* actor = new SecurityActor(kActions[action - 1], nullptr);
   RCDataList* list = actor->GetListPtr();
   if (list == nullptr) {
-    FreeRecord(false, record);
-    delete actor;
+    ScheduleActor(actor, list, false, record);
     return;
   }
   list->listCount = 0;

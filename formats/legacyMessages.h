@@ -29,16 +29,16 @@ inline constexpr std::uint8_t kKindInitStatusEnd = 0xEE;
 inline constexpr std::uint8_t kKindHallo = 0;
 inline constexpr std::uint8_t kKindOpto = 'q';
 // Sub-kinds.
-inline constexpr std::uint8_t kSubLogical = 1;        // switch request/response, lock request, status update
+inline constexpr std::uint8_t kSubLogical = 1;         // switch request/response, lock request, status update
 inline constexpr std::uint8_t kSubPhysicalSwitch = 2;  // physical switch request
 inline constexpr std::uint8_t kSubPhysicalStatus = 4;  // physical status request and response
 
 // Code words of the envelope.
-inline constexpr std::uint16_t kCodeSwitch = 25;          // switch requests (second), responses (first)
-inline constexpr std::uint16_t kCodeLock = 20;            // lock requests (second), responses (first)
+inline constexpr std::uint16_t kCodeSwitch = 25;            // switch requests (second), responses (first)
+inline constexpr std::uint16_t kCodeLock = 20;              // lock requests (second), responses (first)
 inline constexpr std::uint16_t kCodeBoardRequest = 0x1000;  // a board's requests: plus the take list's code
 inline constexpr std::uint16_t kCodePcRequest = 13;
-inline constexpr std::uint16_t kCodeStatusRefresh = 23;   // also the physical status response
+inline constexpr std::uint16_t kCodeStatusRefresh = 23;  // also the physical status response
 inline constexpr std::uint16_t kCodeStatusChanged = 24;
 inline constexpr std::uint16_t kCodeStatus = 49;
 inline constexpr std::uint16_t kCodeAllStatus = 47;

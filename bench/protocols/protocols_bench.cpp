@@ -58,7 +58,8 @@ rc::LegacyTaskInt::TakeListMessage TakeList() {
   rc::LegacyTaskInt::TakeListMessage takes{};
   takes.count = 200;
   takes.cpid = 3;
-  for (int i = 0; i < 200; ++i) takes.entries[i] = {2, static_cast<std::uint16_t>(i % 16), static_cast<std::uint16_t>(i % 16), 3, 0, 0};
+  for (int i = 0; i < 200; ++i)
+    takes.entries[i] = {2, static_cast<std::uint16_t>(i % 16), static_cast<std::uint16_t>(i % 16), 3, 0, 0};
   return takes;
 }
 

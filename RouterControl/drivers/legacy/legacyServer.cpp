@@ -76,10 +76,9 @@ void LegacyServer::LegacyServerTrigger() {
 int LegacyServer::SendMessage(LegacyServerMessage* message) {
   int result = HookSend(*message);
   if (result == -2) {
-    result = port != nullptr && port->IsOpen()
-                 ? port->LegacySend(message->body, message->length, message->code1, message->code2,
-                                    message->destination)
-                 : -1;
+    result = port != nullptr && port->IsOpen() ? port->LegacySend(message->body, message->length, message->code1,
+                                                                  message->code2, message->destination)
+                                               : -1;
   }
   delete message;
   ++sent;
@@ -134,8 +133,8 @@ int LegacyServer::EventsCarriedForward(int count) {
 }
 
 void LegacyServer::CommandsAdd() {
-  rtos::Shell::instance().addFunction("legacyServerShow", "the legacy link's send queue and its counters",
-                                      +[] { return Instance()->Show(); });
+  rtos::Shell::instance().addFunction(
+      "legacyServerShow", "the legacy link's send queue and its counters", +[] { return Instance()->Show(); });
 }
 
 }  // namespace rc

@@ -22,10 +22,10 @@ namespace {
 constexpr struct {
   std::uint16_t code;
   const char* text;
-} kResponses[] = {{0, "OK"},         {1, "Illegal"},    {2, "Tra_Rdy"},     {3, "TIMEOUT"},  {4, "Invalid"},
-                  {5, "NotAssign"},  {6, "On Air"},     {7, "Locked"},      {8, "Exclude"},  {9, "Password"},
-                  {11, "Follow"},    {12, "Mem Fail"},  {13, "No Conn"},    {18, "Not For Me"}, {19, "Protected"},
-                  {22, "U_Confirm"}, {24, "Chop"},      {25, "Path Full"},  {26, "Reserved"}, {0xFFFE, "Standby"},
+} kResponses[] = {{0, "OK"},         {1, "Illegal"},   {2, "Tra_Rdy"},    {3, "TIMEOUT"},     {4, "Invalid"},
+                  {5, "NotAssign"},  {6, "On Air"},    {7, "Locked"},     {8, "Exclude"},     {9, "Password"},
+                  {11, "Follow"},    {12, "Mem Fail"}, {13, "No Conn"},   {18, "Not For Me"}, {19, "Protected"},
+                  {22, "U_Confirm"}, {24, "Chop"},     {25, "Path Full"}, {26, "Reserved"},   {0xFFFE, "Standby"},
                   {0xFFFF, "UNDEF"}};
 
 constexpr std::uint16_t kStandbyResponse = 0xFFFE;
@@ -66,11 +66,12 @@ void LegacySwitchLogger::LogSwitch(const std::uint8_t* body, bool /*received*/) 
   std::tm local{};
   localtime_r(&now, &local);
   const std::uint32_t date = (static_cast<std::uint32_t>(local.tm_year & 0xFFF) << 16) |
-                             (static_cast<std::uint32_t>(local.tm_mon) << 8) | static_cast<std::uint32_t>(local.tm_mday);
-  const std::uint32_t time = bsp::syncIsTimecodeValid() != 0
-                                 ? bsp::timecodeRead()
-                                 : (std::uint32_t{toBcd(local.tm_hour)} << 24) | (std::uint32_t{toBcd(local.tm_min)} << 16) |
-                                       (std::uint32_t{toBcd(local.tm_sec)} << 8);
+                             (static_cast<std::uint32_t>(local.tm_mon) << 8) |
+                             static_cast<std::uint32_t>(local.tm_mday);
+  const std::uint32_t time = bsp::syncIsTimecodeValid() != 0 ? bsp::timecodeRead()
+                                                             : (std::uint32_t{toBcd(local.tm_hour)} << 24) |
+                                                                   (std::uint32_t{toBcd(local.tm_min)} << 16) |
+                                                                   (std::uint32_t{toBcd(local.tm_sec)} << 8);
   std::lock_guard lock(mutex);
   for (std::uint16_t i = 0; i < count; ++i) {
     const SwitchEntry e = SwitchEntry::decode(body + kHeaderSize + i * kSwitchEntrySize);

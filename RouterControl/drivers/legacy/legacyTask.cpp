@@ -374,8 +374,8 @@ void LegacyTask::UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t 
   for (std::uint16_t i = 0; i < header.count; ++i) {
     const StatusEntry e = StatusEntry::decode(body.data() + kHeaderSize + i * kStatusEntrySize);
     if (statusDebug >= 2)
-      rtos::shellPrintf("\n rc %d st 0x%x ll %d lo %d li %d cp %d", e.response, e.status, e.level, e.output,
-                        e.input, e.panel);
+      rtos::shellPrintf("\n rc %d st 0x%x ll %d lo %d li %d cp %d", e.response, e.status, e.level, e.output, e.input,
+                        e.panel);
     if ((description->GetMBoardNo(e.level) == myBoard && active) || (e.status & 0x0001) == 0)
       continue;
     RCData record;
@@ -564,8 +564,7 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
   ScheduleActor(actor, list, true, record);
 }
 
-void LegacyTask::SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std::uint16_t code,
-                                        std::uint16_t source) {
+void LegacyTask::SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source) {
   if (source == equivalentBoard)
     return;
   ++counters.switchRequestsReceived;
@@ -662,8 +661,7 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
   ScheduleActor(actor, list, false, record);
 }
 
-void LegacyTask::PhysicalStatusRequest(std::span<const std::uint8_t> body, std::uint16_t code,
-                                       std::uint16_t source) {
+void LegacyTask::PhysicalStatusRequest(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source) {
   if (!Active())
     return;
   const auto request = formats::legacy::PhysicalStatusRequest::decode(body);
@@ -677,9 +675,9 @@ void LegacyTask::PhysicalStatusRequest(std::span<const std::uint8_t> body, std::
   if (status == nullptr)
     return;
   Message* m = NewMessage(kCodeStatusRefresh, code, source);
-  encodePhysicalStatusResponse({0, status->status, level, physLevel, output, static_cast<std::uint16_t>(status->input),
-                                status->cpid},
-                               std::span<std::uint8_t, kPhysicalStatusResponseSize>(m->body, kPhysicalStatusResponseSize));
+  encodePhysicalStatusResponse(
+      {0, status->status, level, physLevel, output, static_cast<std::uint16_t>(status->input), status->cpid},
+      std::span<std::uint8_t, kPhysicalStatusResponseSize>(m->body, kPhysicalStatusResponseSize));
   m->length = kPhysicalStatusResponseSize;
   SendMessage(m);
 }
@@ -727,7 +725,7 @@ void LegacyTask::SendSwitchResponse(RCDataList& list, SwitchInfo& info) {
     if (m == nullptr)
       m = NewMessage(kCodeSwitch, info.code, info.requester);
     const std::uint16_t mode = slot < static_cast<int>(std::size(info.modes)) ? info.modes[slot] : 0;
-    const SwitchEntry e{r.GetResponse(), mode, r.GetLevel(), r.GetInput(), r.GetOutput(),
+    const SwitchEntry e{r.GetResponse(),     mode,         r.GetLevel(), r.GetInput(), r.GetOutput(),
                         r.GetResponseCpid(), list.password};
     if (sResponseDebug != 0)
       rtos::shellPrintf("\nresponse rc %d ll %d li %d lo %d cp %d", e.response, e.level, e.input, e.output, e.panel);
@@ -781,8 +779,8 @@ int LegacyTask::BuildSwitches(const TakeListMessage& message, std::int32_t* debu
   int built = 0;
   for (int first = 0; first < count; first += static_cast<int>(kMaxSwitchEntries)) {
     const auto n = static_cast<std::uint16_t>(std::min<int>(count - first, kMaxSwitchEntries));
-    Message* m = NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeSwitch,
-                            formats::kGroupRequests);
+    Message* m =
+        NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeSwitch, formats::kGroupRequests);
     BodyHeader{0, kKindSwitch, kSubLogical, 0, n}.encode(m->body);
     for (int i = 0; i < n; ++i) {
       const TakeListMessage::Entry& t = message.entries[first + i];
@@ -822,8 +820,8 @@ void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
   const int count = std::min<int>(message.count, TakeListMessage::kMaxEntries);
   for (int first = 0; first < count; first += static_cast<int>(kMaxLockEntries)) {
     const auto n = static_cast<std::uint16_t>(std::min<int>(count - first, kMaxLockEntries));
-    Message* m = NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeLock,
-                            formats::kGroupRequests);
+    Message* m =
+        NewMessage(static_cast<std::uint16_t>(kCodeBoardRequest + message.cpid), kCodeLock, formats::kGroupRequests);
     BodyHeader{0, kKindLock, kSubLogical, 0, n}.encode(m->body);
     for (int i = 0; i < n; ++i) {
       const TakeListMessage::Entry& t = message.entries[first + i];
@@ -844,10 +842,10 @@ void LegacyTask::SendLegacyLocks(const TakeListMessage& message) {
 int LegacyTask::SendMessage(LegacyServer::LegacyServerMessage* message) {
   int result = LegacyServer::HookSend(*message);
   if (result == -2) {
-    result = linkPort != nullptr && linkPort->IsOpen()
-                 ? linkPort->LegacySend(message->body, message->length, message->code1, message->code2,
-                                        message->destination)
-                 : -1;
+    result =
+        linkPort != nullptr && linkPort->IsOpen()
+            ? linkPort->LegacySend(message->body, message->length, message->code1, message->code2, message->destination)
+            : -1;
   }
   delete message;
   return result;
@@ -943,26 +941,31 @@ int LegacyTask::CardWatchShow() {
 
 void LegacyTask::CommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("legacyShow", "the legacy link's counters", +[] { return Instance()->Show(); });
-  shell.addFunction("cardWatchShow", "the other boards' start-up status", +[] { return Instance()->CardWatchShow(); });
-  shell.addFunction("legacyStatusShow", "the legacy status of level, first output, last output",
-                    +[](int level, int first, int last) {
-                      ShowLegacyStatus(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(first),
-                                       static_cast<std::uint16_t>(last));
-                      return 0;
-                    });
-  shell.addFunction("legacyEnableLog", "empty the legacy switch log and log switches", +[] {
-    Instance()->EnableSwitchLog();
-    return 0;
-  });
-  shell.addFunction("legacyClearLog", "empty the legacy switch log and log switches", +[] {
-    Instance()->EnableSwitchLog();
-    return 0;
-  });
-  shell.addFunction("legacyDisableLog", "stop logging legacy switches", +[] {
-    Instance()->DisableSwitchLog();
-    return 0;
-  });
+  shell.addFunction(
+      "legacyShow", "the legacy link's counters", +[] { return Instance()->Show(); });
+  shell.addFunction(
+      "cardWatchShow", "the other boards' start-up status", +[] { return Instance()->CardWatchShow(); });
+  shell.addFunction(
+      "legacyStatusShow", "the legacy status of level, first output, last output", +[](int level, int first, int last) {
+        ShowLegacyStatus(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(first),
+                         static_cast<std::uint16_t>(last));
+        return 0;
+      });
+  shell.addFunction(
+      "legacyEnableLog", "empty the legacy switch log and log switches", +[] {
+        Instance()->EnableSwitchLog();
+        return 0;
+      });
+  shell.addFunction(
+      "legacyClearLog", "empty the legacy switch log and log switches", +[] {
+        Instance()->EnableSwitchLog();
+        return 0;
+      });
+  shell.addFunction(
+      "legacyDisableLog", "stop logging legacy switches", +[] {
+        Instance()->DisableSwitchLog();
+        return 0;
+      });
   shell.addCommand("legacyDisplayLog", "display the legacy switch log", [](rtos::ShellCall& call) {
     Instance()->SwitchLogger().DisplayAll(call.out());
     return 0;

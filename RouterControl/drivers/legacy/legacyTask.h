@@ -54,8 +54,7 @@ class LegacySwitchObserver : public StatusObserver {
 
 // Debug switches, set from the shell.
 extern std::int32_t scheduleSwitchDebug, schedulePhysicalSwitchDebug, sResponseDebug, legacySwitchDebug,
-    peerSwitchDebug, legacyLockDebug, switchResponseBypass, legacyLanDebug, lanResponseDebug, statusDebug,
-    helloDebug;
+    peerSwitchDebug, legacyLockDebug, switchResponseBypass, legacyLanDebug, lanResponseDebug, statusDebug, helloDebug;
 extern std::uint32_t lanDebugCount;
 
 class LegacyTask : public EpisodicTask, public LegacyTaskInt {
@@ -96,9 +95,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   struct Counters {
     std::uint32_t switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
         securityResponsesSent, legacySwitchesSent, peerSwitchesSent, switchResponsesReceived, locksSent,
-        activeMBroadcasts, statusBroadcasts, initStatusEnds, activeSBroadcasts, allStatusRequests,
-        watchListUnavailable, actorsRejected, switchIndexErrors, securityIndexErrors, shortDropped, lengthDropped,
-        countDropped, unknownDropped;
+        activeMBroadcasts, statusBroadcasts, initStatusEnds, activeSBroadcasts, allStatusRequests, watchListUnavailable,
+        actorsRejected, switchIndexErrors, securityIndexErrors, shortDropped, lengthDropped, countDropped,
+        unknownDropped;
   };
 
   LegacyTask();

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include <cstring>
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 #include "RouterControl/router-control/actors/securityActor.h"
-#include <cstring>
 
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"

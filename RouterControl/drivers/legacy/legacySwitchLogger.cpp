@@ -111,13 +111,14 @@ int LegacySwitchLogger::ValidateName(const char* name, std::string& filter, std:
   return 0;
 }
 
-std::uint32_t LegacySwitchLogger::GetTime(const std::function<bool(std::string&)>& readLine, std::FILE* out) {
+std::optional<std::uint32_t> LegacySwitchLogger::GetTime(const std::function<bool(std::string&)>& readLine,
+                                                         std::FILE* out) {
   auto ask = [&](const char* prompt, int most, int& value) {
     for (;;) {
       std::fputs(prompt, out);
       std::fflush(out);
       std::string line;
-      if (!readLine || !readLine(line))
+      if (!readLine || !readLine(line) || line.find_first_not_of(" \t\r") == std::string::npos)
         return false;
       if (std::sscanf(line.c_str(), "%d", &value) == 1 && value >= 0 && value <= most)
         return true;
@@ -126,7 +127,7 @@ std::uint32_t LegacySwitchLogger::GetTime(const std::function<bool(std::string&)
   int h = 0, m = 0, s = 0;
   if (!ask("Enter Hours (0 - 23) : ", 23, h) || !ask("Enter Minutes (0 - 59) : ", 59, m) ||
       !ask("Enter Seconds (0 - 59) : ", 59, s)) {
-    return 0;
+    return std::nullopt;
   }
   return (std::uint32_t{toBcd(h)} << 24) | (std::uint32_t{toBcd(m)} << 16) | (std::uint32_t{toBcd(s)} << 8);
 }
@@ -241,13 +242,18 @@ int LegacySwitchLogger::DisplayByOutputName(const char* name, std::FILE* out) {
 int LegacySwitchLogger::DisplayByTime(const std::function<bool(std::string&)>& readLine, std::FILE* out) {
   Filter filter{DISPLAY_BY_TIME, 0, 0, {}};
   std::fputs("\nEnter start Time\n", out);
-  filter.start = GetTime(readLine, out);
+  const auto start = GetTime(readLine, out);
+  if (!start)
+    return -1;
   std::fputs("\nEnter stop Time\n", out);
-  filter.stop = GetTime(readLine, out);
-  const std::uint32_t start = filter.start, stop = filter.stop;
-  StartDisplay(std::move(filter), out);
-  std::fprintf(out, "\nstart time = 0x%lx", static_cast<unsigned long>(start));
-  std::fprintf(out, "\nstop time = 0x%lx\n", static_cast<unsigned long>(stop));
+  const auto stop = GetTime(readLine, out);
+  if (!stop)
+    return -1;
+  filter.start = *start;
+  filter.stop = *stop;
+  StartDisplay(filter, out);
+  std::fprintf(out, "\nstart time = 0x%lx", static_cast<unsigned long>(*start));
+  std::fprintf(out, "\nstop time = 0x%lx\n", static_cast<unsigned long>(*stop));
   return 0;
 }
 

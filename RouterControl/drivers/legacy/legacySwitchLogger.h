@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ class LegacySwitchLogger {
   // 0 and the filter name, or -1 ("Invalid Name") for a missing, empty or too long name.
   static int ValidateName(const char* name, std::string& filter, std::FILE* out);
   static const char* ConvertResponseCode(std::uint16_t code);
-  // The BCD time of day the operator enters; 0 when the input ends.
-  static std::uint32_t GetTime(const std::function<bool(std::string&)>& readLine, std::FILE* out);
+  // The BCD time of day the operator enters (a number out of range is asked again); nothing
+  // when the operator answers with an empty line or the input ends.
+  static std::optional<std::uint32_t> GetTime(const std::function<bool(std::string&)>& readLine, std::FILE* out);
   // The display text of `records` through `filter`.
   std::string Render(const Filter& filter, const std::vector<SwitchLogEntry>& records) const;
 

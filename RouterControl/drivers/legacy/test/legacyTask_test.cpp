@@ -413,3 +413,25 @@ TEST_F(LegacyTaskTest, TheDeviceFilterFindsMasterControlDevicesByName) {
 
 }  // namespace
 }  // namespace rc
+
+namespace rc {
+namespace {
+
+TEST_F(LegacyTaskTest, ADisplayByTimeAsksAgainOutOfRangeAndStopsAtAnEmptyAnswer) {
+  std::vector<std::string> answers = {"24", "23", "59", "59", "", "x"};
+  std::size_t next = 0;
+  auto readLine = [&](std::string& line) {
+    if (next == answers.size())
+      return false;
+    line = answers[next++];
+    return true;
+  };
+  std::FILE* out = std::tmpfile();
+  EXPECT_EQ(LegacySwitchLogger::GetTime(readLine, out), 0x23595900u);
+  EXPECT_EQ(LegacySwitchLogger::GetTime(readLine, out), std::nullopt);
+  EXPECT_EQ(task->SwitchLogger().DisplayByTime(readLine, out), -1);
+  std::fclose(out);
+}
+
+}  // namespace
+}  // namespace rc

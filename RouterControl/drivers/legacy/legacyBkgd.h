@@ -16,8 +16,8 @@ class LegacyBkgd : public IdlePeriodicTask {
 
   // The one task the system built; asserts that there is one.
   static LegacyBkgd* Instance();
-  // The task, or null before it is built.
-  static LegacyBkgd* Current() { return thisInstance.load(); }
+  // The task, or null before the system built it.
+  static LegacyBkgd* Find() { return thisInstance.load(); }
   // Restarts the status sweep from its beginning, so the whole status goes out again; the
   // sweep itself comes with the background's own issue.
   void SetFirstTime() { firstTime = true; }

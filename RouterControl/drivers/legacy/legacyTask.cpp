@@ -418,7 +418,7 @@ void LegacyTask::InitialStatusUpdate(std::uint16_t source) {
 void LegacyTask::AllStatusRequest(std::uint16_t source) {
   ++counters.allStatusRequests;
   if (source != myBoard && Active()) {
-    if (LegacyBkgd* background = LegacyBkgd::Current())
+    if (LegacyBkgd* background = LegacyBkgd::Find())
       background->SetFirstTime();
   }
 }

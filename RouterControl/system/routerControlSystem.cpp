@@ -43,6 +43,8 @@ void RouterControlSystem::Forget() {
   LegacyTask::Forget();
   LegacyServer::Forget();
   SwitchProcessor::Forget();
+  Refresher::Forget();
+  StatusSync::Forget();
   DriverFactory::Forget();
   StatusFactory::Forget();
 }

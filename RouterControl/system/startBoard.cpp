@@ -32,6 +32,8 @@
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/status/refresher.h"
+#include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
@@ -112,6 +114,8 @@ void addFrameworkCommands() {
   timeCommandsAdd();
   serialCommandsAdd();
   switchListCommandsAdd();
+  statusCommandsAdd();
+  refresherCommandsAdd();
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();

@@ -34,6 +34,8 @@
 #include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/status/persistentStatus.h"
+#include "RouterControl/router-control/status/refresher.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
@@ -589,3 +591,70 @@ void BM_TakesDirect(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The status table's saving, on the board's auxiliary disk folder: SyncAll (the stop sequence:
+// 24 level files, 2.5 MB) and one level's save (one step of the background save), each as a
+// share of the 500 ms saving period.
+void SaveShare(benchmark::State& state, double seconds) {
+  state.counters["shareOfSavePeriod"] = seconds / static_cast<double>(state.iterations()) / 0.5;
+}
+
+void BM_StatusSyncAll(benchmark::State& state) {
+  Board board;
+  rc::PersistentStatus* persistent = rc::PersistentStatus::Instance();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) persistent->SyncAll();
+  SaveShare(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 24 * rc::PersistentStatus::kLevelBytes);
+}
+BENCHMARK(BM_StatusSyncAll)->Unit(benchmark::kMillisecond);
+
+void BM_StatusSaveOneLevel(benchmark::State& state) {
+  Board board;
+  rc::PersistentStatus* persistent = rc::PersistentStatus::Instance();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    persistent->SetDirty();
+    persistent->Sync();
+  }
+  SaveShare(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+BENCHMARK(BM_StatusSaveOneLevel)->Unit(benchmark::kMicrosecond);
+
+// Takes refresh lists in place of the crosspoint-bus driver and sends them home at once, so
+// that the period measured is the refresher's own: the scan, the list and the hand-over.
+class HomeDriver : public rc::RouterDriver {
+ public:
+  static rc::RouterDriver* Make() { return new HomeDriver; }
+  void DoSwitch(rc::RCDataList&) override {}
+  void DoRefreshSwitch(rc::RCDataList& list) override { list.Done(rc::RCDataList::LIST_EXCEPTION); }
+  void GetStatus() override {}
+  void DoSecurity(rc::RouterSwitchList&, DriverSwitchModes) override {}
+};
+
+// One refresher period on a level of 8192 outputs that all carry a take (a full batch of 100
+// records every period), as a share of the 200 ms refresher period.
+void BM_RefresherPeriodOver8192Outputs(benchmark::State& state) {
+  Board board("set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+              "level switcher=S name=V board=1 physical=0 inputs=16 outputs=8192 driver=B\n");
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  for (std::uint16_t out = 0; out < 8192; ++out) {
+    status->GetStatus(0, out)->input = 1;
+    status->GetStatus(0, out)->status = rc::Status::TAKE;
+  }
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &HomeDriver::Make);
+  auto* refresher = new rc::Refresher;  // its task waits for an engage that never comes
+  refresher->DependInit();
+  refresher->PrePeriodWork();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) refresher->PeriodicWork();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["shareOfRefreshPeriod"] = seconds / static_cast<double>(state.iterations()) / 0.2;
+  bsp::kx7000WatchDogDisable();
+  rc::Refresher::Forget();
+}
+BENCHMARK(BM_RefresherPeriodOver8192Outputs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

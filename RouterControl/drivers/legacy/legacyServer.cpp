@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell.h"
 
@@ -101,7 +103,13 @@ int LegacyServer::Show() {
 
 int LegacyServer::DependInit() {
   port = std::make_unique<UdpPort>();
-  return port->OpenAbsolute(kSendPort) == 0 ? 0 : -1;
+  const auto wanted = static_cast<std::uint16_t>(legacySendPort);
+  if (port->OpenAbsolute(wanted) == 0)
+    return 0;
+  // Another program holds the port: the queue still sends, from a port the system picks,
+  // rather than keep every message until the queue is full.
+  rtos::logMsg("tLegServ: UDP port %d in use; queued legacy messages leave from another port\n", wanted);
+  return port->OpenAbsolute(0) == 0 ? 0 : -1;
 }
 
 int LegacyServer::WaitForEvent() {

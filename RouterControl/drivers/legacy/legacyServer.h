@@ -19,7 +19,6 @@ class LegacyServer : public SporadicEventServer {
  public:
   static const TaskParameters taskParams;
   static constexpr int kCapacity = 256;
-  static constexpr std::uint16_t kSendPort = 8192;
 
   // One message: the body (the first `length` bytes valid) and the envelope words in the
   // board's own byte order; the source and the wire order are added when it is sent.

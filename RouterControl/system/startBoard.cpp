@@ -24,6 +24,8 @@
 #include "RouterControl/host/shell.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/routerObserver.h"
@@ -118,6 +120,8 @@ void addFrameworkCommands() {
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
+  LegacyTask::CommandsAdd();
+  LegacyServer::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
   LanRouterDriver::CommandsAdd();

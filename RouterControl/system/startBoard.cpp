@@ -28,6 +28,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
+#include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -119,6 +120,7 @@ void addFrameworkCommands() {
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
   ControlArbitrator::CommandsAdd();
+  RouterDevice::CommandsAdd();
 }
 
 }  // namespace rc

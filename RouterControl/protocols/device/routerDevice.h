@@ -25,6 +25,7 @@ class LogicalStatus;
 extern std::int32_t commandDebug;
 extern std::int32_t finishDebug;
 extern std::int32_t passwordDebug;
+extern std::int32_t controlDebug;
 
 class RouterDevice : public ProtocolDevice {
  public:
@@ -52,6 +53,7 @@ class RouterDevice : public ProtocolDevice {
   const std::vector<std::uint32_t>& Bitmap(BITMAP which) const { return bitmaps[which]; }
   std::uint8_t EventId() const { return eventId; }
   DevIOInterface* SetAccess() const { return io.get(); }
+  std::size_t Exclusions(std::uint16_t level) const { return level < exclusions.size() ? exclusions[level].size() : 0; }
 
  private:
   using Operation = int (RouterDevice::*)();
@@ -64,6 +66,16 @@ class RouterDevice : public ProtocolDevice {
   int RouterSetPasswordLevel();
   int GangParametersRequest();
   int RouterSwitchBrakeawayRequest();
+  // Takes, locks, protects and the panel's exclusions.
+  int RouterControl();
+  int RouterSetExclusion();
+  int RouterClearExclusion();
+  void UnLockUnProtectOutputs();
+  int GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
+  int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
+  bool IsCommandLockProtect() const;
+  void Report(std::uint32_t code, std::uint16_t destination);
+  bool Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const;
 
   std::array<Operation, PT::PROTOCOL_COMMAND_COUNT> commandTable{};
   ActorAccumulator accumulator;
@@ -82,6 +94,10 @@ class RouterDevice : public ProtocolDevice {
   std::uint16_t passwordLevel = 0;
   std::uint32_t bitmapWords = 0;
   std::array<std::vector<std::uint32_t>, BITMAPS> bitmaps;
+  bool wildLevel = false, wildDestination = false, wildSource = false;
+  // Per switcher level the panel's own excluded (source index, destination index) pairs.
+  std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>> exclusions;
+  std::uint16_t exclusionCapacity = 0;
 };
 
 }  // namespace rc

@@ -21,7 +21,7 @@ struct ScriptedTranslator : PT {
   void SendParameterError() override { ++parameterErrors; }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
+  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override { codes.push_back(status->code); }
   void SetEscpId(unsigned short) override {}
   void Restart() override { ++restarts; }
   int CpLanType() override { return 2; }
@@ -33,6 +33,7 @@ struct ScriptedTranslator : PT {
     return 0;
   }
   std::deque<GenericDataType> records;
+  std::vector<std::uint32_t> codes;
   int parameterErrors = 0, restarts = 0;
 };
 
@@ -57,15 +58,30 @@ struct RecordingResponse : Response {
   int closes = 0;
 };
 
+// The storyboard's part: actors filed at the end of a message are kept, then dropped.
+std::vector<Actor*> filed;
+std::uint32_t File(Actor* actor) {
+  filed.push_back(actor);
+  return 0;
+}
+int TakeBack(Actor*) {
+  return 0;
+}
+
 class RouterDeviceTest : public test::RoutingTest {
  protected:
   void SetUp() override {
     RoutingTest::SetUp();
     StartTwoRouter();
+    filed.clear();
+    ActorAccumulator::SetScheduler(&File, &TakeBack);
     device = std::make_unique<RouterDevice>(&translator, &response, 3, 3);
   }
   void TearDown() override {
     device.reset();
+    for (Actor* actor : filed) delete actor;
+    filed.clear();
+    ActorAccumulator::SetScheduler(nullptr, nullptr);
     RouterObserver::Forget();
     RoutingTest::TearDown();
   }
@@ -134,6 +150,71 @@ TEST_F(RouterDeviceTest, AWrongPasswordChangesNothingAndStillSucceeds) {
     EXPECT_EQ(Run(PT::SET_PASSWORD_LEVEL), PT::SET_PASSWORD_LEVEL) << c.password;
     EXPECT_EQ(device->PasswordLevel(), c.after) << c.password;
   }
+}
+
+PT::GenericDataType Take(std::uint16_t matrix, std::uint16_t level, std::uint16_t source, std::uint16_t destination) {
+  PT::GenericDataType record{};
+  record.router = {0, matrix, level, source, destination};
+  return record;
+}
+
+TEST_F(RouterDeviceTest, ParametersThePanelsSetsDoNotMapAreRefusedWithCodeFour) {
+  struct Case {
+    PT::PROTOCOL_COMMAND command;
+    PT::GenericDataType record;
+    bool refused;
+    bool code4;
+  };
+  const Case cases[] = {
+      {PT::CONNECT, Take(2, 0, 7, 3), true, true},         // matrix 2
+      {PT::CONNECT, Take(0, 0, 7, 16), true, true},        // destination beyond the set
+      {PT::CONNECT, Take(0, 9, 7, 3), true, true},         // level beyond the set
+      {PT::CONNECT, Take(0, 0, 16, 3), true, true},        // source beyond the set
+      {PT::LOCK, Take(0, 0, 0xFFFF, 0xFFFF), true, false},  // a lock needs its destination
+      {PT::LOCK, Take(0, 0, 0xFFFF, 3), false, false},
+      {PT::CONNECT, Take(0xFF, 0, 7, 3), false, false},
+  };
+  for (const Case& c : cases) {
+    translator.codes.clear();
+    translator.records.push_back(c.record);
+    const PT::PROTOCOL_COMMAND ended = Run(c.command);
+    EXPECT_EQ(ended == PT::COMMAND_ERROR, c.refused) << c.record.router.matrix << " " << c.record.router.destination;
+    EXPECT_EQ(!translator.codes.empty() && translator.codes.back() == 4, c.code4);
+    Run(PT::COMMAND_ERROR);  // drops what the message collected
+  }
+}
+
+TEST_F(RouterDeviceTest, ATakeOnEveryLevelSwitchesOnlyTheSwitchFlaggedLevels) {
+  translator.records.push_back(Take(0, 0xFF, 7, 3));
+  EXPECT_EQ(Run(PT::CONNECT), PT::CONNECT);
+  // L0 and L1 carry the switch flag (no breakaway flag: 16, then the take's 0); the others are
+  // left out without a word.
+  EXPECT_EQ(translator.codes, (std::vector<std::uint32_t>{16, 0, 16, 0}));
+  Run(PT::END_OF_MESSAGE);
+  EXPECT_EQ(filed.size(), 1u) << "one switch list for the message";
+  EXPECT_EQ(response.replies, std::vector<PT::PROTOCOL_COMMAND>{PT::ACKNOWLEDGE});
+}
+
+TEST_F(RouterDeviceTest, ThePanelsOwnExclusionsRefuseASingleLevelTakeOnly) {
+  translator.records.push_back(Take(0, 0xFFFF, 0xFFFF, 3));
+  EXPECT_EQ(Run(PT::SET_EXCLUSION), PT::COMMAND_ERROR) << "every source cannot be excluded";
+  for (int twice = 0; twice < 2; ++twice) {
+    translator.records.push_back(Take(0, 0, 7, 3));
+    EXPECT_EQ(Run(PT::SET_EXCLUSION), PT::SET_EXCLUSION);
+  }
+  EXPECT_EQ(device->Exclusions(0), 1u);
+  translator.codes.clear();
+  translator.records.push_back(Take(0, 0, 7, 3));
+  EXPECT_EQ(Run(PT::CONNECT), PT::COMMAND_ERROR);
+  EXPECT_EQ(translator.codes, std::vector<std::uint32_t>{8});
+  translator.records.push_back(Take(0, 0xFF, 7, 3));
+  EXPECT_EQ(Run(PT::CONNECT), PT::CONNECT);
+  translator.records.push_back(Take(0, 0, 8, 3));
+  Run(PT::SET_EXCLUSION);
+  translator.records.push_back(Take(0, 0, 7, 0xFFFF));
+  EXPECT_EQ(Run(PT::CLEAR_EXCLUSION), PT::CLEAR_EXCLUSION);
+  EXPECT_EQ(device->Exclusions(0), 1u) << "the pair of source 8 stays";
+  Run(PT::COMMAND_ERROR);
 }
 
 TEST_F(RouterDeviceTest, AConfigurationMarksEveryDestinationChangedAndDropsSubscriptions) {

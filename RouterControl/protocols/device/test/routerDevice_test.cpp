@@ -217,6 +217,36 @@ TEST_F(RouterDeviceTest, ThePanelsOwnExclusionsRefuseASingleLevelTakeOnly) {
   Run(PT::COMMAND_ERROR);
 }
 
+TEST_F(RouterDeviceTest, ATakeOnALockedOutputIsReportedAndStillGoesOn) {
+  Status::PhysicalStatusStruct* entry = StatusFactory::GetStatus()->GetStatus(0, 3);
+  ASSERT_NE(entry, nullptr);
+  struct Case {
+    std::uint16_t status, holder;
+    std::uint32_t first;
+  };
+  // Locked by another panel: 7; protected by another: 13; protected by this panel: no violation
+  // (16 for the missing breakaway flag).
+  for (const Case& c : {Case{0x02, 4, 7}, Case{0x04, 4, 13}, Case{0x04, 3, 16}}) {
+    entry->status = c.status;
+    entry->cpid = c.holder;
+    translator.codes.clear();
+    translator.records.push_back(Take(0, 0, 7, 3));
+    EXPECT_EQ(Run(PT::CONNECT), PT::CONNECT);
+    ASSERT_FALSE(translator.codes.empty());
+    EXPECT_EQ(translator.codes.front(), c.first);
+    EXPECT_EQ(translator.codes.back(), 0u) << "the take's own report";
+    Run(PT::COMMAND_ERROR);
+  }
+  // A reset releases what this panel holds.
+  entry->status = 0x02;
+  entry->cpid = 3;
+  filed.clear();
+  EXPECT_EQ(Run(PT::RESET_DEVICE), PT::RESET_DEVICE);
+  Run(PT::END_OF_MESSAGE);
+  EXPECT_EQ(filed.size(), 1u) << "the unlock";
+  entry->status = 0;
+}
+
 TEST_F(RouterDeviceTest, AConfigurationMarksEveryDestinationChangedAndDropsSubscriptions) {
   EXPECT_EQ(device->BitmapWords(), 1u) << "16 outputs";
   EXPECT_EQ(device->Bitmap(RouterDevice::CHANGED)[0], 0xFFFFFFFFu);

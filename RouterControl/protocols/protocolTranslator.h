@@ -153,7 +153,7 @@ class ProtocolTranslator {
   struct CategoryOutputElement {
     std::uint16_t unused;
     std::uint16_t element;
-    std::uint16_t index;  // in
+    std::uint16_t index;     // in
     std::uint16_t levelSet;  // 0xFFFF: none
     std::uint16_t expansion;
     char name[9];
@@ -188,7 +188,7 @@ class ProtocolTranslator {
   };
   struct BoardInfoElement {
     std::uint16_t unused;
-    std::uint16_t board;  // in
+    std::uint16_t board;      // in
     std::uint32_t ipAddress;  // network order
     std::uint8_t ethernet[6];
     std::uint8_t typeCode;
@@ -212,7 +212,7 @@ class ProtocolTranslator {
   };
   struct ExpansionButton {
     std::uint16_t unused;
-    std::uint16_t index;  // in
+    std::uint16_t index;   // in
     std::uint16_t button;  // 0xFFFF: none
   };
 

@@ -34,13 +34,15 @@ constexpr std::uint16_t kLocked = 0x02;
 constexpr std::uint16_t kProtected = 0x04;
 
 void ErrorDebug(const char* text, int value) {
-  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::ERROR) | static_cast<std::uint32_t>(Component::AUTOMATION))) {
+  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::ERROR) |
+                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
     exlogDebug(text, {value});
   }
 }
 
 void Debug(const char* text, int value) {
-  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) | static_cast<std::uint32_t>(Component::AUTOMATION))) {
+  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
+                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
     exlogDebug(text, {value});
   }
 }
@@ -157,19 +159,22 @@ void RouterDevice::DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::Boundar
 
 void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message) {
   const bool trace = finishDebug != 0 && deviceNumber == 0;
-  if (trace) rtos::logMsg("\nFinishResponse(1)");
+  if (trace)
+    rtos::logMsg("\nFinishResponse(1)");
   eventId = 0;
   const std::uint32_t result = accumulator.ScheduleActors();
   const bool acknowledge = message != nullptr && message->acknowledge == 1;
   if ((result & kScheduleFailed) != 0) {
-    if (trace) rtos::logMsg("\nFinishResponse(2)");
+    if (trace)
+      rtos::logMsg("\nFinishResponse(2)");
     bsp::kx7000DiagDisplayPost(kDiagScheduling);
     logEvent(Severity::ERROR, Component::AUTOMATION, Effects::AIR, kEventScheduling, {result});
     if (acknowledge && !response->IfMessageOpen()) {
       response->AddResponse(PT::NEGATIVE_ACKNOWLEDGE, nullptr);
     }
   } else if (acknowledge && !response->IfMessageOpen()) {
-    if (trace) rtos::logMsg("\nFinishResponse(3)");
+    if (trace)
+      rtos::logMsg("\nFinishResponse(3)");
     response->AddResponse(PT::ACKNOWLEDGE, nullptr);
   }
   response->Close();
@@ -218,39 +223,51 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
     Report(4, params.destination);
     return -1;
   };
-  if (params.matrix != 0 && params.matrix != 0xFF) return fail("\nBad matrix remote idx = %d", params.matrix);
+  if (params.matrix != 0 && params.matrix != 0xFF)
+    return fail("\nBad matrix remote idx = %d", params.matrix);
   wildLevel = params.level == 0xFF || params.level == kNone;
   wildDestination = params.destination == kNone;
   wildSource = params.source == kNone;
   if (switches == nullptr) {
-    if (!wildDestination && params.destination >= logicalOutputs) return fail("Bad destination %d", params.destination);
-    if (!wildLevel && params.level >= io->GetNoOfLogLevelsWO(params.destination)) return fail("Bad level remote idx = %d", params.level);
-    if (!wildSource && params.source >= logicalInputs) return fail("Bad source value = %d", params.source);
+    if (!wildDestination && params.destination >= logicalOutputs)
+      return fail("Bad destination %d", params.destination);
+    if (!wildLevel && params.level >= io->GetNoOfLogLevelsWO(params.destination))
+      return fail("Bad level remote idx = %d", params.level);
+    if (!wildSource && params.source >= logicalInputs)
+      return fail("Bad source value = %d", params.source);
     return 0;
   }
   *switches = {kNone, kNone, kNone, logicalPanel, passwordLevel, 1};
   if (!wildDestination) {
-    if (params.destination >= logicalOutputs) return fail("\nBad destination %d", params.destination);
+    if (params.destination >= logicalOutputs)
+      return fail("\nBad destination %d", params.destination);
     switches->output = io->GetLogicalOutput(params.destination);
-    if (switches->output == kNone) return fail("\nBad destination remote idx = %d", params.destination);
+    if (switches->output == kNone)
+      return fail("\nBad destination remote idx = %d", params.destination);
   }
   if (!wildLevel) {
-    if (params.level >= io->GetNoOfLogLevelsWO(params.destination)) return fail("Bad level remote idx = %d", params.level);
+    if (params.level >= io->GetNoOfLogLevelsWO(params.destination))
+      return fail("Bad level remote idx = %d", params.level);
     switches->level = io->GetLogicalLevelWO(params.level, params.destination);
-    if (switches->level == kNone) return fail("Bad level remote idx = %d", params.level);
+    if (switches->level == kNone)
+      return fail("Bad level remote idx = %d", params.level);
   }
   if (!wildSource) {
-    if (params.source >= logicalInputs) return fail("Bad source remote idx = %d", params.source);
+    if (params.source >= logicalInputs)
+      return fail("Bad source remote idx = %d", params.source);
     switches->input = io->GetLogicalInput(params.source);
-    if (switches->input == kNone && !IsCommandLockProtect()) return fail("Bad source remote idx = %d", params.source);
+    if (switches->input == kNone && !IsCommandLockProtect())
+      return fail("Bad source remote idx = %d", params.source);
   }
   return 0;
 }
 
 bool RouterDevice::Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const {
-  if (level >= exclusions.size()) return false;
+  if (level >= exclusions.size())
+    return false;
   for (const auto& pair : exclusions[level]) {
-    if (pair.first == source && pair.second == destination) return true;
+    if (pair.first == source && pair.second == destination)
+      return true;
   }
   return false;
 }
@@ -298,14 +315,17 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
         Report(code, switches.output);
       } else {
         if (!io->GetSwitchFlag(switches.level, switches.output)) {
-          if (controlDebug != 0) rtos::logMsg("\nCheckForSwitchFlag failed. level %d", switches.level);
+          if (controlDebug != 0)
+            rtos::logMsg("\nCheckForSwitchFlag failed. level %d", switches.level);
           return 0;
         }
         if (io->CheckForExclusions(switches.input, switches.output)) {
-          if (controlDebug != 0) rtos::logMsg("\nCheckForCorvaneExclusions failed ll %d lo %d", switches.level, switches.output);
+          if (controlDebug != 0)
+            rtos::logMsg("\nCheckForCorvaneExclusions failed ll %d lo %d", switches.level, switches.output);
           return 0;
         }
-        if (!io->GetBreakawayFlag(switches.level, switches.output)) code = 16;
+        if (!io->GetBreakawayFlag(switches.level, switches.output))
+          code = 16;
       }
       Report(code, switches.output);
       result = accumulator.AddLogicalSwitch(switches, eventId);
@@ -314,7 +334,8 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
     default:
       return -1;
   }
-  if (result == -1) return -1;
+  if (result == -1)
+    return -1;
   Report(0, params.destination);
   return 0;
 }
@@ -323,10 +344,12 @@ int RouterDevice::RouterControl() {
   PT::RouterParameters params{};
   ActorAccumulator::SwitchList switches{};
   if (GetParameters(params, &switches) != 0) {
-    if (eventId != 0) accumulator.ClearEvent(eventId);
+    if (eventId != 0)
+      accumulator.ClearEvent(eventId);
     return -1;
   }
-  if (!wildLevel && !wildDestination) return AddActor(switches, params);
+  if (!wildLevel && !wildDestination)
+    return AddActor(switches, params);
   if (wildDestination && currentCommand != PT::CONNECT) {
     ErrorDebug("Not CONNECT or CONNECT_WITH_AUDIO_MODE command", 0);
     return -1;
@@ -337,12 +360,15 @@ int RouterDevice::RouterControl() {
     PT::RouterParameters one = params;
     one.destination = d;
     switches.output = io->GetLogicalOutput(d);
-    if (switches.output == kNone) continue;
+    if (switches.output == kNone)
+      continue;
     const std::uint16_t levels = wildLevel ? io->GetNoOfLogLevelsWO(d) : 1;
     for (std::uint16_t i = 0; i < levels; ++i) {
       switches.level = io->GetLogicalLevelWO(wildLevel ? i : params.level, d);
-      if (switches.level == kNone) continue;
-      if (AddActor(switches, one) != 0) return -1;
+      if (switches.level == kNone)
+        continue;
+      if (AddActor(switches, one) != 0)
+        return -1;
     }
   }
   return 0;
@@ -350,16 +376,20 @@ int RouterDevice::RouterControl() {
 
 int RouterDevice::RouterSetExclusion() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0) return -1;
+  if (GetParameters(params, nullptr) != 0)
+    return -1;
   if (wildSource) {
     ErrorDebug("Attempt to exclude all inputs", 0);
     return -1;
   }
   for (std::uint16_t level = 0; level < exclusions.size(); ++level) {
-    if (wildLevel ? level >= logicalLevels : level != params.level) continue;
+    if (wildLevel ? level >= logicalLevels : level != params.level)
+      continue;
     for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
-      if (!wildDestination && d != params.destination) continue;
-      if (Excluded(level, params.source, d)) continue;
+      if (!wildDestination && d != params.destination)
+        continue;
+      if (Excluded(level, params.source, d))
+        continue;
       if (exclusions[level].size() >= exclusionCapacity) {
         ErrorDebug("Exclusion list full", level);
         return -1;
@@ -372,13 +402,15 @@ int RouterDevice::RouterSetExclusion() {
 
 int RouterDevice::RouterClearExclusion() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0) return -1;
+  if (GetParameters(params, nullptr) != 0)
+    return -1;
   if (wildSource) {
     ErrorDebug("Attempt to clear all excluded inputs", 0);
     return -1;
   }
   for (std::uint16_t level = 0; level < exclusions.size(); ++level) {
-    if (!wildLevel && level != params.level) continue;
+    if (!wildLevel && level != params.level)
+      continue;
     auto& list = exclusions[level];
     std::erase_if(list, [&](const auto& pair) {
       return pair.first == params.source && (wildDestination || pair.second == params.destination);
@@ -390,15 +422,18 @@ int RouterDevice::RouterClearExclusion() {
 void RouterDevice::UnLockUnProtectOutputs() {
   for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
     const std::uint16_t output = io->GetLogicalOutput(d);
-    if (output == kNone) continue;
+    if (output == kNone)
+      continue;
     const std::uint16_t levels = io->GetNoOfLogLevelsWO(d);
     for (std::uint16_t i = 0; i < levels; ++i) {
       const std::uint16_t level = io->GetLogicalLevelWO(i, d);
-      if (level == kNone) continue;
+      if (level == kNone)
+        continue;
       RCData status;
       status.SetLevel(level);
       status.SetOutput(output);
-      if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0) return;
+      if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0)
+        return;
       const std::uint16_t word = status.GetStatus();
       if ((word & (kLocked | kProtected)) != 0 && status.GetResponseCpid() == logicalPanel) {
         ActorAccumulator::SwitchList release{level, kNone, output, logicalPanel, passwordLevel, 1};
@@ -414,7 +449,8 @@ void RouterDevice::UnLockUnProtectOutputs() {
 
 int RouterDevice::RouterDefineEvent() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0) return -1;
+  if (translator->GetParameters(&data) != 0)
+    return -1;
   if (data.event.event == 0) {
     Debug("Illegal event id %d", 0);
     return -1;
@@ -429,7 +465,8 @@ int RouterDevice::RouterDefineEvent() {
 
 int RouterDevice::RouterClearEvent() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0) return -1;
+  if (translator->GetParameters(&data) != 0)
+    return -1;
   if (accumulator.ClearEvent(data.event.event) != 0) {
     Debug("Cannot clear event %d", data.event.event);
     return -1;
@@ -439,7 +476,8 @@ int RouterDevice::RouterClearEvent() {
 
 int RouterDevice::RouterSetPasswordLevel() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0) return -1;
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
   PT::PasswordParameters configured{};
   configured.level = data.password.level;
   io->GetPassword(configured);
@@ -470,7 +508,8 @@ int RouterDevice::GangParametersRequest() {
 
 int RouterDevice::RouterSwitchBrakeawayRequest() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0) return -1;
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
   const std::uint16_t destination = data.breakaway.destination;
   const std::uint16_t levels = io->GetNoOfLogLevelsWO(destination);
   const std::uint16_t output = io->GetLogicalOutput(destination);

@@ -31,6 +31,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
+#include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -129,6 +130,7 @@ void addFrameworkCommands() {
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
   ControlArbitrator::CommandsAdd();
+  RouterDevice::CommandsAdd();
 }
 
 }  // namespace rc

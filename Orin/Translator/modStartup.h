@@ -23,7 +23,6 @@ class TraceSink {
   virtual void Message(std::string_view text, Icons icon, int32_t mask) = 0;
   // The assertion's own text, without the "Assertion Failed: " prefix.
   virtual void Assertion(std::string_view text, int32_t mask) = 0;
-  virtual void StepIn(std::string_view module, std::string_view routine, std::string_view arguments) = 0;
 };
 
 // Sets this thread's sink (nullptr for none); returns the previous one.

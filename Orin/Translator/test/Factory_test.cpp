@@ -14,7 +14,6 @@ class AssertionLog : public TraceSink {
  public:
   void Message(std::string_view, Icons, int32_t) override {}
   void Assertion(std::string_view text, int32_t) override { assertions.emplace_back(text); }
-  void StepIn(std::string_view, std::string_view, std::string_view) override {}
   std::vector<std::string> assertions;
 };
 

@@ -407,16 +407,5 @@ TEST(TranslationManagerSettingsTest, TheDefaultPasswordComesFromTheSettingsStore
   EXPECT_EQ(orin::model::ToText(rows[0]->GetValue(orin::model::PASSWORD_PROP_PASSWORD)), "654321");
 }
 
-// Collects every step-in line the trace filter would write.
-class StepLog : public TraceSink {
- public:
-  void Message(std::string_view text, Icons, int32_t) override { lines.emplace_back(text); }
-  void Assertion(std::string_view text, int32_t) override { lines.emplace_back(text); }
-  void StepIn(std::string_view m, std::string_view r, std::string_view a) override {
-    lines.push_back(std::string(m) + " " + std::string(r) + " " + std::string(a));
-  }
-  std::vector<std::string> lines;
-};
-
 }  // namespace
 }  // namespace orin::translator

@@ -67,11 +67,13 @@ struct Printer {
   orin::model::ProcessListener listener;
   int problems = 0;
   std::vector<orin::model::ScopedConnection> links;
-  explicit Printer(bool tasks) {
+  explicit Printer(bool tasks, bool information = true) {
     if (tasks)
       links.push_back(listener.OnCurrentTask.Connect([](const std::string& t) { std::cout << "task: " << t << "\n"; }));
     links.push_back(listener.OnMessage.Connect(
-        [this](const std::string& text, orin::model::Message_Types type, const orin::model::RowPtr&) {
+        [this, information](const std::string& text, orin::model::Message_Types type, const orin::model::RowPtr&) {
+          if (type == orin::model::Message_Information && !information)
+            return;
           std::cout << TypeText(type) << ": " << text << "\n";
           if (type != orin::model::Message_Information)
             ++problems;
@@ -180,7 +182,7 @@ std::string Compare(const fs::path& expected, const fs::path& actual, bool& same
 int Roundtrip(const fs::path& folder) {
   if (!CheckFolder(folder))
     return 1;
-  Printer printer(false);
+  Printer printer(false, false);
   bool ok = false;
   auto document = ImportSet(folder, printer, ok);
   char pattern[] = "/tmp/orin-translate-XXXXXX";
@@ -224,7 +226,8 @@ int Roundtrip(const fs::path& folder) {
   }
   if (fs::exists(out / "vga_opts.vga"))
     std::cout << "written: vga_opts.vga\n";
-  std::cout << "export: " << out.string() << "\n";
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
   return allSame && printer.problems == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sys/NameLookup.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace platform::sys {
@@ -38,6 +39,27 @@ std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_vie
   if (!best)
     return std::nullopt;
   return folder / *best;
+}
+
+std::vector<std::string> listNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec)
+    names.clear();
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> findIgnoringCase(const std::vector<std::string>& names, std::string_view name) {
+  if (std::binary_search(names.begin(), names.end(), name, std::less<>()))
+    return std::string(name);
+  for (const auto& entry : names) {
+    if (equalsIgnoringCase(entry, name))
+      return entry;
+  }
+  return std::nullopt;
 }
 
 fs::path resolveIgnoringCase(const fs::path& folder, std::string_view name) {

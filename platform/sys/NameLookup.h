@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::sys {
 
@@ -17,6 +19,15 @@ bool isPlainName(std::string_view name);
 // otherwise the first match in byte order of the names; nothing when there is none or
 // the folder cannot be read.
 std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& folder, std::string_view name);
+
+// The names of the entries of `folder` in byte order; empty when it cannot be read.
+// With findIgnoringCase over the listing, a caller that looks up many names lists
+// the folder once.
+std::vector<std::string> listNames(const std::filesystem::path& folder);
+
+// The name of `names` (in byte order) that equals `name` ignoring case: the exact
+// name when it is listed, otherwise the first match; nothing when there is none.
+std::optional<std::string> findIgnoringCase(const std::vector<std::string>& names, std::string_view name);
 
 // The existing entry of that name ignoring case, or folder / name as given.
 std::filesystem::path resolveIgnoringCase(const std::filesystem::path& folder, std::string_view name);

@@ -4,8 +4,13 @@
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
+#include "Orin/TableModel/tables/status/KXVgaOptionTable.h"
+#include "Orin/TableModel/tables/status/StatusTables.h"
+#include "Orin/TableModel/tables/status/VGAStatusDisplayTable.h"
 #include "Orin/TableModel/tables/switchers/EntryMaps.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -27,6 +32,16 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());
     c.Add(SwitcherOutputTableDescription());
+    // party lines and status displays
+    c.Add(PartyLineDescriptionTableDescription());
+    c.Add(PartyLineInputTableDescription());
+    c.Add(PartyLineOutputTableDescription());
+    c.Add(PartyLineLevelTableDescription());
+    c.Add(StatusDisplayHeaderTableDescription());
+    c.Add(VGAStatusDisplayTableDescription());
+    c.Add(StatusLevelTableDescription());
+    c.Add(StatusOutputTableDescription());
+    c.Add(KXVgaOptionTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -24,6 +24,7 @@
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/StatusScenario.h"
 #include "Orin/Translator/TranslationManager.h"
 
 using namespace orin::model;
@@ -45,7 +46,8 @@ constexpr const char* kUsage =
     "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
-    "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io)\n"
+    "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
+    "                                             status)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -502,6 +504,8 @@ int Scenario(const Options& o) {
     return SwitchersScenario();
   if (o.positional[0] == "switcher-io")
     return SwitcherIOScenario();
+  if (o.positional[0] == "status")
+    return tools::StatusScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

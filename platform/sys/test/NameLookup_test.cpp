@@ -43,6 +43,17 @@ TEST(NameLookup, FindsNamesIgnoringCaseExactFirstThenInByteOrder) {
     }
   }
   EXPECT_EQ(findIgnoringCase(dir.path() / "absent", "x"), std::nullopt) << "an unreadable folder finds nothing";
+  // The same answers from one listing of the folder.
+  const auto names = listNames(dir.path());
+  EXPECT_EQ(names, (std::vector<std::string>{"Active", "CONFIG", "Config", "sw_descr"}));
+  for (const auto& c : cases) {
+    auto found = findIgnoringCase(names, c.name);
+    if (c.expected)
+      EXPECT_EQ(found, std::optional<std::string>(c.expected)) << c.name;
+    else
+      EXPECT_EQ(found, std::nullopt) << c.name;
+  }
+  EXPECT_TRUE(listNames(dir.path() / "absent").empty());
 }
 
 }  // namespace

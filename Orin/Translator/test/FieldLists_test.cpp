@@ -9,7 +9,12 @@
 #include "Orin/ClassicSet/SetSchema.h"
 #include "Orin/ClassicSet/TableLayout.h"
 #include "Orin/ClassicSet/Text.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/TableCatalog.h"
+#include "Orin/TableModel/fixtures/StatusFixture.h"
+#include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/test/TestSupport.h"
 #include "platform/registry/test/TempRoot.h"
@@ -101,6 +106,134 @@ TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
     }
     EXPECT_NE(FieldsTranslator::Build(*d, *orin::model::Document::Create()), nullptr);
   }
+}
+
+using Fields = std::vector<std::pair<std::string, orin::classic::Value>>;
+
+// The set library's bytes of a table holding `records`.
+std::string Render(orin::classic::LegacyConfiguration& c, orin::classic::LegacyTable t,
+                   const std::vector<Fields>& records) {
+  for (const auto& r : records) {
+    auto record = c.table(t)->createRecord(0);
+    for (const auto& [field, value] : r)
+      record.setField(field, value);
+  }
+  std::string bytes;
+  EXPECT_TRUE(c.table(t)->render(bytes));
+  return bytes;
+}
+
+// One table's bytes imported into a Document whose referenced rows come from the status
+// fixture (boards PL1, LX1, RV1; switcher MCR; inputs CAM1, CAM2; outputs TX1, MON1), then
+// exported: the messages of the import, and the bytes of the export.
+struct Crossed {
+  std::vector<testing::Message> messages;
+  std::string exported;
+  int32_t rows = 0;
+};
+
+Crossed Cross(int32_t type, const std::string& bytes) {
+  const auto* d = describe::FindDescription(type);
+  EXPECT_NE(d, nullptr);
+  auto document = orin::model::Document::Create();
+  orin::model::fixtures::FillStatus(*document);
+  auto table = document->Table(d->table);
+  for (const auto& row : table->Rows())
+    table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
+  orin::classic::LegacyConfiguration in, out;
+  EXPECT_TRUE(in.table(d->legacy)->parse(bytes));
+  ListenerLog log;
+  bool cancel = false;
+  TranslationRun importing(document, in, log.listener, cancel);
+  EXPECT_TRUE(FieldsTranslator::Build(*d, *document)->Import(*document, in, importing));
+  Crossed result{log.messages, {}, table->Count()};
+  TranslationRun exporting(document, out, log.listener, cancel);
+  EXPECT_TRUE(FieldsTranslator::Build(*d, *document)->Export(out, *document, exporting));
+  EXPECT_TRUE(out.table(d->legacy)->render(result.exported));
+  int16_t veto = 0;
+  document->Shutdown(veto);
+  return result;
+}
+
+TEST(FieldListsTest, EachTableCrossesByteForByte) {
+  using orin::classic::LegacyTable;
+  struct Case {
+    int32_t type;
+    LegacyTable table;
+    std::vector<Fields> records;
+  };
+  const Case cases[] = {
+      {TRANSLATOR_PASSWORD, LegacyTable::Password,
+       {{{"Password", "123456"}, {"Level", 99}}, {{"Password", "654321"}, {"Level", 5}}}},
+      {TRANSLATOR_DELEGATIONGROUP, LegacyTable::DelegationGroup, {{{"Group name", "NEWS"}}, {{"Group name", "SPORT"}}}},
+      {TRANSLATOR_STATUSOUTPUT, LegacyTable::StatusOutput,
+       {{{"Switcher", "MCR"}, {"Output", "TX1"}}, {{"Switcher", "MCR"}, {"Output", "MON1"}}}},
+      {TRANSLATOR_PARTYLINEDESCRIPTION, LegacyTable::PartyLineDescription,
+       {{{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}},
+        {{"Board", "PL1"}, {"Type", "E"}, {"Polling number", 1}, {"Baud rate", "38.4"}}}},
+      {TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput,
+       {{{"Input", "CAM1"}, {"PLInput", 7}}, {{"Input", "CAM2"}, {"PLInput", 12}}}},
+      {TRANSLATOR_PARTYLINEOUTPUTS, LegacyTable::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 2}}}},
+      {TRANSLATOR_STATUSDISPLAYHEADER, LegacyTable::StatusDisplayHeader,
+       {{{"Header", "  STUDIO ROUTER"}}, {{"Header", "OUTPUTS"}}}},
+      {TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,
+       {{{"Board", "LX1"}, {"Page description", "PAGE1"}, {"Video mode", "VC8"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TranslatorName(c.type));
+    orin::classic::LegacyConfiguration source;
+    const std::string bytes = Render(source, c.table, c.records);
+    const auto crossed = Cross(c.type, bytes);
+    EXPECT_TRUE(crossed.messages.empty()) << crossed.messages.front().text;
+    EXPECT_EQ(crossed.rows, static_cast<int32_t>(c.records.size()));
+    EXPECT_EQ(crossed.exported, bytes);
+    const auto empty = Cross(c.type, "");
+    EXPECT_EQ(empty.rows, 0);
+    EXPECT_EQ(empty.exported, "") << "an empty table exports no record";
+  }
+}
+
+TEST(FieldListsTest, ValuesThatDoNotResolve) {
+  using orin::classic::LegacyTable;
+  using orin::model::Message_Warning;
+  struct Case {
+    const char* what;
+    int32_t type;
+    LegacyTable table;
+    Fields record;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a name that resolves to no row", TRANSLATOR_STATUSOUTPUT, LegacyTable::StatusOutput,
+       {{"Switcher", "NOPE"}, {"Output", "TX1"}},
+       "Status Output - Couldn't convert field \"Switcher\" with value: NOPE"},
+      {"a blank name", TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput, {{"Input", ""}, {"PLInput", 1}},
+       "Party Line Input - Couldn't convert field \"Input\" with value: "},
+      {"a board failing its criterion", TRANSLATOR_PARTYLINEDESCRIPTION, LegacyTable::PartyLineDescription,
+       {{"Board", "RV1"}, {"Type", "S"}, {"Polling number", 1}, {"Baud rate", "38.4"}},
+       "Party Line Description - Couldn't convert field \"Board\" with value: RV1"},
+      {"a video mode outside its map", TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,
+       {{"Board", "LX1"}, {"Page description", "PAGE1"}, {"Video mode", "VGA"}},
+       "VGA Status Display - Couldn't convert field \"Video mode\" with value: VGA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    orin::classic::LegacyConfiguration source;
+    const auto crossed = Cross(c.type, Render(source, c.table, {c.record}));
+    EXPECT_EQ(crossed.messages, (std::vector<testing::Message>{{c.message, Message_Warning, true}}));
+    EXPECT_EQ(crossed.rows, 1) << "the row is added all the same";
+  }
+}
+
+TEST(FieldListsTest, ThePartyLineSampleIsLeftAsANewRecordHasIt) {
+  using orin::classic::LegacyTable;
+  orin::classic::LegacyConfiguration source, fresh;
+  const Fields record = {{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}};
+  Fields withSample = record;
+  withSample.emplace_back("Sample", false);
+  const auto crossed = Cross(TRANSLATOR_PARTYLINEDESCRIPTION, Render(source, LegacyTable::PartyLineDescription,
+                                                                     {withSample}));
+  EXPECT_EQ(crossed.exported, Render(fresh, LegacyTable::PartyLineDescription, {record}));
 }
 
 }  // namespace

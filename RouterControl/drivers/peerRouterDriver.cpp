@@ -1,41 +1,23 @@
 #include "RouterControl/drivers/peerRouterDriver.h"
 
 #include <algorithm>
-#include <atomic>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
-#include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 
 namespace rc {
 
 PeerRouterDriver* PeerRouterDriver::thisInstance = nullptr;
 
-namespace {
-
-std::atomic<PeerRouterDriver::ScheduleFunction> scheduleHook{nullptr};
-
-std::uint32_t FileActor(Actor* actor) {
-  if (auto hook = scheduleHook.load())
-    return hook(actor);
-  return Storyboard::Instance()->AddToSchedule(actor);
-}
-
-std::uint32_t ToBcd(int value) {
-  return static_cast<std::uint32_t>((value / 10) << 4 | (value % 10));
-}
-
-}  // namespace
-
 void PeerRouterDriver::SetScheduler(ScheduleFunction schedule) {
-  scheduleHook = schedule;
+  DeferredTake::SetScheduler(schedule);
 }
 
 PeerRouterDriver::PeerRouterDriver() {
@@ -53,34 +35,12 @@ PeerRouterDriver::~PeerRouterDriver() {
     thisInstance = nullptr;
 }
 
-std::uint32_t PeerRouterDriver::NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate) {
-  const auto field = [](std::uint32_t t, int shift) { return BCDToBin(static_cast<std::uint8_t>(t >> shift)); };
-  const int fps = rate > 0 ? static_cast<int>(rate) : 30;
-  int frames = field(offset, 0) + field(now, 0) + 1;
-  int carry = frames / fps;
-  frames %= fps;
-  int seconds = carry + field(offset, 8) + field(now, 8);
-  carry = seconds / 60;
-  seconds %= 60;
-  int minutes = carry + field(offset, 16) + field(now, 16);
-  carry = minutes / 60;
-  minutes %= 60;
-  const int hours = (carry + field(offset, 24) + field(now, 24)) % 24;
-  return ToBcd(hours) << 24 | ToBcd(minutes) << 16 | ToBcd(seconds) << 8 | ToBcd(frames);
-}
-
-std::uint32_t PeerRouterDriver::NewTime(std::uint32_t offset) {
-  return NewTime(TimeKeeper::SmpteTime(), offset, bsp::syncFrameRateGet());
-}
-
 void PeerRouterDriver::ScheduleActor() {
   LogicalSwitchActor* actor = current;
   current = nullptr;
   if (debug)
     rtos::shellPrintf("PeerRouterDriver: schedule %d deferred takes\n", actor->GetListPtr()->listCount);
-  const std::uint32_t word = FileActor(actor);
-  if ((word & Schedule::ACTOR_REJECTED) != 0)
-    delete actor;  // its list is answered as rejected
+  DeferredTake::FileActor(actor);  // a refused actor is destroyed: its list is answered as rejected
 }
 
 void PeerRouterDriver::DoSwitch(RCDataList& list) {
@@ -104,7 +64,7 @@ void PeerRouterDriver::DoSwitch(RCDataList& list) {
     } else if (response == kDeferredTake) {
       entry.SetResponse(E_NOT_FOR_ME);
       if (current == nullptr) {
-        current = new LogicalSwitchActor(static_cast<unsigned long>(NewTime(4)), nullptr);
+        current = new LogicalSwitchActor(static_cast<unsigned long>(DeferredTake::NewTime(4)), nullptr);
         RCDataList* later = current->GetListPtr();
         later->cpid = list.cpid;
         later->password = list.password;

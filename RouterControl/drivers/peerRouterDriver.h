@@ -33,20 +33,14 @@ class PeerRouterDriver : public RouterDriver {
   void GetStatus() override {}
   void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
 
-  // The SMPTE time of day (packed BCD) `offset` plus one frame after `now`, at `rate` frames
-  // a second; hours wrap at midnight.
-  static std::uint32_t NewTime(std::uint32_t now, std::uint32_t offset, unsigned rate);
-  // The same from the video clock's time of day.
-  static std::uint32_t NewTime(std::uint32_t offset);
-  static int BCDToBin(std::uint8_t value) { return (value & 0x0F) + (value >> 4) * 10; }
-
   void DebugOn() { debug = true; }
   void DebugOff() { debug = false; }
   bool PeerDebug() const { return debug; }
   std::uint32_t TakesSent() const { return takesSent; }
   int Show() const;
   static void CommandsAdd();
-  // Replaces the storyboard (tests); null restores it.
+  // Replaces the storyboard (tests); null restores it. The hook is the deferred takes' own
+  // (DeferredTake::SetScheduler): it serves every maker of deferred takes.
   static void SetScheduler(ScheduleFunction schedule);
 
  private:

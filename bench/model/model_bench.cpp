@@ -13,10 +13,12 @@
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"
+#include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/RuleFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -187,6 +189,61 @@ void BM_ValidateSwitcherIO(benchmark::State& state) {
   doc->Shutdown(cancel);
 }
 BENCHMARK(BM_ValidateSwitcherIO)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// N tie-line groups of 32 lines over the 16 levels of one switcher with 100
+// named inputs and outputs, none conflicting: the tie-line conflict steps of
+// both sides (the groups' input and output conflicts, the switcher input and
+// output tables' path-finding conflicts), per line, against building the
+// groups' input and output use maps of every level once.
+void BM_TieLineConflicts(benchmark::State& state) {
+  const int32_t groups = static_cast<int32_t>(state.range(0));
+  constexpr int32_t kLines = 32, kLevels = 16;
+  auto doc = Document::Create();
+  FillTieLines(*doc, groups, kLines, kLevels, 100);
+  auto seq = doc->Table(TABLE_PATHFINDINGSEQ);
+  auto inputs = doc->Table(TABLE_SWITCHERINPUT, Value("SW1"));
+  auto outputs = doc->Table(TABLE_SWITCHEROUTPUT, Value("SW1"));
+  const auto levels = Levels(*SwitcherOf(inputs));
+  auto step = [](const TablePtr& table, const std::string& name) {
+    for (const auto& s : std::dynamic_pointer_cast<DescribedTable>(table)->Description().steps) {
+      if (s.name == name)
+        return s;
+    }
+    return ValidationStep{};
+  };
+  const std::pair<TablePtr, ValidationStep> steps[] = {
+      {seq, step(seq, "ExecuteSwitcherOutputConflictRule")},
+      {seq, step(seq, "ExecuteSwitcherInputConflictRule")},
+      {inputs, step(inputs, "ExecutePathFindingConflictRule")},
+      {outputs, step(outputs, "ExecutePathFindingConflictRule")},
+  };
+  const int64_t lines = static_cast<int64_t>(groups) * kLines;
+  const double maps = NanosPer(3, [&] {
+    const TieLines tieLines(*doc);
+    for (const auto& level : levels) {
+      benchmark::DoNotOptimize(tieLines.InputUse(*level));
+      benchmark::DoNotOptimize(tieLines.OutputUse(*level));
+    }
+  }) / static_cast<double>(lines);
+  size_t findings = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    std::vector<ErrorInfo> found;
+    for (const auto& [table, s] : steps) s.run(table, found);
+    findings += found.size();
+  }
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  if (findings != 0)
+    state.SkipWithError("the tie-lines fixture should have no conflicts");
+  state.SetItemsProcessed(state.iterations() * lines);
+  const double perLine = spent.count() / static_cast<double>(state.iterations() * lines);
+  state.counters["nsPerLine"] = perLine;
+  state.counters["nsPerLineMapsOnly"] = maps;
+  Ratio(state, "vsUseMaps", perLine, maps);
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+BENCHMARK(BM_TieLineConflicts)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // Every Document builds its 51 enumeration maps and 633 default categories; the
 // baseline is the same catalog without them.

@@ -330,6 +330,67 @@ void BM_FollowedTakes40(benchmark::State& state) {
 BENCHMARK(BM_PathTakes50Locked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FollowedTakes40)->Unit(benchmark::kMicrosecond);
 
+// The path tables rebuilt from a full status table: 8192 outputs of L0, each over one of the 64
+// tie lines of group 0 (L6 to L0), whose source outputs on L6 all carry a source. Counters: time
+// per rebuild, and per output. Under callgrind only the rebuilds are collected: instructions
+// per rebuild = Ir / rebuildsInProcess.
+namespace {
+
+constexpr int kTieLines = 64;
+
+std::string FullPathSet() {
+  std::string kept;
+  std::istringstream in(TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output ", 0) != 0 && line.rfind("tieline", 0) != 0 && line.rfind("input name=__G", 0) != 0)
+      kept += line + "\n";
+  }
+  for (int t = 0; t < kTieLines; ++t) {
+    const std::string k = std::to_string(t);
+    kept += "input name=__G00_" + k + " L0=" + std::to_string(100 + t) + "g\n";
+    kept += "output name=__G00_" + k + " L6=" + k + "\n";
+  }
+  for (int n = 0; n < 8192; ++n) kept += "output name=O" + std::to_string(n) + " L0=" + std::to_string(n) + "\n";
+  return kept + "tieline count=64 physical-input=100 logical-input=16 physical-output=0 logical-output=0 from=6 to=0\n";
+}
+
+long rebuilds = 0;
+
+void BM_UpdatePathIOFullStatus(benchmark::State& state) {
+  Board board(FullPathSet());
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  for (std::uint16_t o = 0; o < 8192; ++o) {
+    rc::Status::PhysicalStatusStruct* e = status->GetStatus(0, o);
+    const auto tie = static_cast<std::uint16_t>(16 + o % kTieLines);
+    e->status = rc::Status::TAKE | rc::Status::PATH, e->logicalInput = tie, e->input = static_cast<std::int16_t>(100 + o % kTieLines);
+  }
+  for (std::uint16_t t = 0; t < kTieLines; ++t) {
+    rc::Status::PhysicalStatusStruct* e = status->GetStatus(6, t);
+    e->status = rc::Status::TAKE, e->logicalInput = static_cast<std::uint16_t>(1 + t % 15), e->input = e->logicalInput;
+  }
+  rc::PathManager* manager = rc::PathManager::Instance();
+  rc::clearPathIO = 1;
+  double spent = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
+    manager->UpdatePathIO();
+    CALLGRIND_TOGGLE_COLLECT;
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++rebuilds;
+  }
+  if (manager->Record(0, 0)->outputCount != 8192 / kTieLines) state.SkipWithError("the tables do not hold the status");
+  rc::clearPathIO = 0;
+  rc::PathManager::Forget();
+  state.counters["msPerRebuild"] = spent / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["usPerOutput"] = spent / static_cast<double>(state.iterations()) / 8192 * 1e6;
+  state.counters["rebuildsInProcess"] = static_cast<double>(rebuilds);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdatePathIOFullStatus)->Unit(benchmark::kMillisecond);
+
 // The road of a take at load: probe router devices offer R takes a frame (50 to 400) in
 // messages of k, through their actor accumulators (actors run as soon as filed), the switch
 // processor and the crosspoint-bus driver, into the simulated matrix and back through the
@@ -338,7 +399,9 @@ BENCHMARK(BM_FollowedTakes40)->Unit(benchmark::kMicrosecond);
 // and refused a frame (level 1 follows level 0, so each take is at least two entries); frames from
 // request to matrix and to answer; rejected and unanswered lists; the pool's low switch
 // margin; and the CPU time per frame as a share of the frame period at 25, 30 and 60 frames a
-// second. Under callgrind, collection is on around the measured frames only.
+// second. The takes go to level 0 (plain) or, in the same run, to the data-router level L3
+// (without its off time: each take with its reverse switch and the safe input on the ports it
+// frees). Under callgrind, collection is on around the measured frames only.
 namespace {
 
 std::uint32_t FileAndRun(rc::Actor* actor) {
@@ -393,7 +456,11 @@ struct CountingObserver : rc::StatusObserver {
 void BM_TakesPerFrame(benchmark::State& state) {
   const int offered = static_cast<int>(state.range(0));
   const int perMessage = static_cast<int>(state.range(1));
-  Board board;
+  const auto level = static_cast<std::uint16_t>(state.range(2));
+  // Without L3's off time every data-router take is made at once, with its reverse switch.
+  std::string text = TwoRouterText();
+  text.erase(text.find(" offtime=16"), 11);
+  Board board(text);
   rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
   rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
   rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
@@ -424,8 +491,8 @@ void BM_TakesPerFrame(benchmark::State& state) {
     counter.filedFrame = filed;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < offered; ++k) {
-      accumulator.AddLogicalSwitch({0, static_cast<std::uint16_t>(1 + input % 8), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0},
-                                   0);
+      accumulator.AddLogicalSwitch(
+          {level, static_cast<std::uint16_t>(1 + input % 8), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0}, 0);
       if ((k + 1) % perMessage == 0 || k + 1 == offered)
         accumulator.ScheduleActors();
     }
@@ -478,8 +545,8 @@ void BM_TakesPerFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TakesPerFrame)
-    ->ArgsProduct({{50, 150, 300, 400}, {10, 50}})
-    ->ArgNames({"takes", "perMessage"})
+    ->ArgsProduct({{50, 150, 300, 400}, {10, 50}, {0, 3}})
+    ->ArgNames({"takes", "perMessage", "level"})
     ->Unit(benchmark::kMicrosecond);
 
 // The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)

@@ -1,7 +1,10 @@
 // Tie-line paths over a set whose groups, tie-line names and path inputs come from the input:
 // the path manager builds its tables from them, then takes and routed outputs from the input go
-// through path allocation, freeing and resetting. Every output set keeps its width and its count
-// of outputs, and every walk ends (a walk that did not would never return).
+// through path allocation, freeing and resetting, and statuses from the input (with their path
+// and unconfirmed bits) through the rebuild of the tables, the update from a reported status,
+// the confirmation walk, the up-link and the search for a real destination. Every output set
+// keeps its width and its count of outputs, and every walk ends (a walk that did not would
+// never return).
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -117,20 +120,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const unsigned inputs = nextInput + pathInputs;
   while (in.More()) {
-    const unsigned op = in.Next(4);
+    const unsigned op = in.Next(8);
     const std::uint16_t level = static_cast<std::uint16_t>(kLevels[in.Next(5)]);
     const std::uint16_t output = static_cast<std::uint16_t>(in.Next(4) == 0 ? in.Next(0x10000) : in.Next(nextOutput));
     const std::uint16_t input = static_cast<std::uint16_t>(in.Next(inputs));
     if (op == 0) {
       rc::Status::PhysicalStatusStruct* entry = status->GetStatus(level, output % 16);
       if (entry != nullptr) {
-        entry->status = rc::Status::TAKE, entry->logicalInput = input;
+        const unsigned bits = in.Next(4);
+        entry->status = static_cast<std::uint16_t>(rc::Status::TAKE | ((bits & 1) != 0 ? rc::Status::PATH : 0) |
+                                                   ((bits & 2) != 0 ? rc::Status::UNCONFIRM : 0));
+        entry->logicalInput = input;
         entry->input = static_cast<std::int16_t>(input);
       }
     } else if (op == 1) {
       manager.PathFree(level, output);
     } else if (op == 2) {
       manager.ResetPath(level, output);
+    } else if (op == 4) {
+      rc::clearPathIO = static_cast<int>(in.Next(2));
+      manager.UpdatePathIO();
+    } else if (op == 5 || op == 6) {
+      rc::RCData status;
+      status.SetLevel(level), status.SetInput(input), status.SetOutput(output);
+      if (op == 5) {
+        manager.UpdatePathTable(status);
+      } else {
+        const int answer = manager.CheckConfirmStatus(status);
+        fuzz::Require(answer == 0 || (status.GetStatus() & rc::Status::UNCONFIRM) != 0,
+                      "an unreadable hop marks the path unconfirmed");
+        manager.FindPathUpLink(status);
+      }
+    } else if (op == 7) {
+      std::uint16_t dl = 0, dout = 0;
+      manager.CheckPathForSafe(level, output, dl, dout);
     } else {
       rc::RCDataList* list = rc::RouterControlBase::GetDefaultList();
       const int takes = 1 + static_cast<int>(in.Next(3));
@@ -150,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckTables(manager);
   }
+  rc::clearPathIO = 0;
   rc::PathManager::Forget();
   return 0;
 }

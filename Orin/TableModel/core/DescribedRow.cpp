@@ -23,6 +23,8 @@ bool DescribedRow::MeetsCriteria(int32_t criteriaId) const {
       return true;
     if (const Criterion* c = description_->FindCriterion(criteriaId))
       return c->test(*this);
+    if (description_->otherCriteria)
+      return description_->otherCriteria(*this, criteriaId);
     trace::Assert(false, "Unidentified CriteriaId");
     return true;
   });
@@ -50,6 +52,8 @@ void DescribedRow::OnDelete() {
     deleted_ = true;
     auto keep = shared_from_this();
     events_.OnDelete.Emit();
+    if (description_->hooks.deleting)
+      description_->hooks.deleting(*this);
     base_.OnDelete();
     if (description_->hooks.afterDelete)
       description_->hooks.afterDelete(*this);

@@ -207,6 +207,8 @@ struct RowHooks {
   std::function<void(DescribedRow&, EventSources)> beforeUpdate = nullptr;
   // After the row has announced its change (for rows that pass it on to a row they show).
   std::function<void(DescribedRow&, EventSources)> afterUpdate = nullptr;
+  // After the row has told its referrers, while it still has its table and Document.
+  std::function<void(DescribedRow&)> deleting = nullptr;
   // After the row has told its referrers and dropped its table link.
   std::function<void(DescribedRow&)> afterDelete = nullptr;
   UpdateRaises updateRaises = UpdateRaises::OnChanged;
@@ -288,6 +290,8 @@ struct TableDescription {
   std::string_view rowClass = {};
   std::vector<Column> columns = {};
   std::vector<Criterion> criteria = {};    // CRIT_NONE is always met; unknown ids too (with an assertion)
+  // Answers the ids `criteria` does not name (a row's id used as a criterion), in place of the assertion.
+  std::function<bool(const DescribedRow&, int32_t criteriaId)> otherCriteria = nullptr;
   std::vector<ValidationStep> steps = {};  // run by Validate in this order
   RowHooks hooks = {};
   ExtraProperties extra = {};

@@ -4,6 +4,9 @@
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
+#include "Orin/TableModel/tables/pathfinding/YLineTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
@@ -32,6 +35,11 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());
     c.Add(SwitcherOutputTableDescription());
+    // tie-line groups, their moved lines, exclusions and Y-lines
+    c.Add(PathFindingSeqTableDescription());
+    c.Add(PathFindingNonSeqTableDescription());
+    c.Add(ExclusionTableDescription());
+    c.Add(YLineTableDescription());
     // party lines and status displays
     c.Add(PartyLineDescriptionTableDescription());
     c.Add(PartyLineInputTableDescription());

@@ -198,7 +198,9 @@ std::string DescribeTable(const TableDescription& d) {
   }
   out << "criteria:";
   for (const auto& c : d.criteria) out << " " << c.id;
-  out << (d.criteria.empty() ? " none\n" : "\n");
+  if (d.otherCriteria)
+    out << " (other ids: by the row's own test)";
+  out << (d.criteria.empty() && !d.otherCriteria ? " none\n" : "\n");
   out << "steps:" << (d.steps.empty() ? " none\n" : "\n");
   for (size_t i = 0; i < d.steps.size(); ++i)
     out << "  " << i + 1 << ". " << d.steps[i].name << (d.steps[i].when ? "  (conditional)" : "") << "\n";
@@ -211,6 +213,7 @@ std::string DescribeTable(const TableDescription& d) {
   hook(bool(d.hooks.onAdd), "onAdd");
   hook(bool(d.hooks.beforeUpdate), "beforeUpdate");
   hook(bool(d.hooks.afterUpdate), "afterUpdate");
+  hook(bool(d.hooks.deleting), "deleting");
   hook(bool(d.hooks.afterDelete), "afterDelete");
   hook(d.hooks.updateRaises == UpdateRaises::OnUpdated, "raisesOnUpdated");
   hook(bool(d.extra.read || d.extra.write), "extraProperties");

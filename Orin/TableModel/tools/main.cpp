@@ -23,6 +23,8 @@
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "Orin/TableModel/fixtures/PathFindingFixture.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tools/ModelText.h"
 #include "Orin/TableModel/tools/StatusScenario.h"
 #include "Orin/Translator/TranslationManager.h"
@@ -47,7 +49,7 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             status)\n"
+    "                                             pathfinding, status)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -450,11 +452,7 @@ void PrintLogicalInputs(Document& doc) {
 int SwitcherIOScenario() {
   Built built{Document::Create()};
   auto& doc = *built.document;
-  auto boards = doc.Table(TABLE_NETWORKDESCRIPTION);
-  auto rv = boards->CreateRow();
-  rv->SetValue(NETDESC_PROP_NAME, "RV1");
-  rv->SetValue(NETDESC_PROP_TYPE, int32_t{NETDESC_TYPE_RV});
-  boards->AddRow(rv, EVENTSOURCE_APPLICATION);
+  auto rv = fixtures::AddBoard(doc, "RV1", NETDESC_TYPE_RV);
   auto video = fixtures::AddLevel(doc, "MCR", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 1);
   auto key = fixtures::AddLevel(doc, "MCR", "KEY", rv, SWITDESC_DRIVER_BINARY, 2);
   auto studio = fixtures::AddLevel(doc, "STUDIO", "VIDEO", rv, SWITDESC_DRIVER_BINARY, 3);
@@ -495,6 +493,55 @@ int SwitcherIOScenario() {
   return 0;
 }
 
+// Prints the findings of the given tables; returns how many there were.
+size_t PrintFindings(const std::vector<TablePtr>& tables) {
+  size_t count = 0;
+  for (const auto& table : tables) {
+    for (const auto& finding : table->Validate()) {
+      std::printf("  %s\n", tools::FindingText(finding).c_str());
+      ++count;
+    }
+  }
+  std::printf("%zu finding(s)\n", count);
+  return count;
+}
+
+// A tie-line group whose third line lands on STUDIO's CAM3: both sides report it
+// until a moved line takes it elsewhere; deleting the group empties the entry of
+// the input that was fed by it.
+int PathFindingScenario() {
+  Built built{Document::Create()};
+  auto& doc = *built.document;
+  const auto [mcr, studio] = fixtures::AddVideoLevels(doc, 32);
+  std::printf("STUDIO inputs CAM1 on 001 and CAM3 on 012; MCR output PGM on 001\n");
+  fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "STUDIO", "CAM1", {{studio, "1"}});
+  fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "STUDIO", "CAM3", {{studio, "12"}});
+  fixtures::AddSwitcherRow(doc, TABLE_SWITCHEROUTPUT, "MCR", "PGM", {{mcr, "1"}});
+  std::printf("group TIE1: 4 lines from MCR VIDEO outputs 010-013 to STUDIO VIDEO inputs 010-013\n");
+  auto tie = fixtures::AddGroup(doc, "TIE1", mcr, 10, studio, 10, 4);
+  std::printf("STUDIO input MCR FEED takes its VIDEO from the group TIE1\n");
+  auto feed = fixtures::AddSwitcherRow(doc, TABLE_SWITCHERINPUT, "STUDIO", "MCR FEED");
+  feed->SetValue(studio->Id(), Value(tie));
+  PrintInputs(doc, "STUDIO");
+  const std::vector<TablePtr> tables = {doc.Table(TABLE_PATHFINDINGSEQ), doc.Table(TABLE_PATHFINDINGNONSEQ),
+                                        doc.Table(TABLE_SWITCHERINPUT, Value("STUDIO"))};
+  std::printf("findings:\n");
+  PrintFindings(tables);
+  std::printf("move line 2 of TIE1 to output 020 and input 020\n");
+  fixtures::AddMovedLine(doc, tie, 2, 20, 20);
+  std::printf("findings:\n");
+  PrintFindings(tables);
+  fixtures::EventLog events(doc, [](const std::string& e) {
+    if (e.rfind("Row", 0) == 0)
+      std::printf("  event: %s\n", e.c_str());
+  });
+  std::printf("delete the group TIE1\n");
+  doc.Table(TABLE_PATHFINDINGSEQ)->DeleteRow(tie, EVENTSOURCE_APPLICATION);
+  PrintInputs(doc, "STUDIO");
+  std::printf("moved lines left: %d\n", doc.Table(TABLE_PATHFINDINGNONSEQ)->Count());
+  return 0;
+}
+
 int Scenario(const Options& o) {
   if (o.positional.size() != 1 || !o.values.empty() || o.events)
     return Usage("scenario needs a NAME and nothing else");
@@ -504,6 +551,8 @@ int Scenario(const Options& o) {
     return SwitchersScenario();
   if (o.positional[0] == "switcher-io")
     return SwitcherIOScenario();
+  if (o.positional[0] == "pathfinding")
+    return PathFindingScenario();
   if (o.positional[0] == "status")
     return tools::StatusScenario();
   return Usage("no scenario " + o.positional[0]);

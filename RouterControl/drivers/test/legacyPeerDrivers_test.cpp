@@ -16,22 +16,18 @@
 namespace rc {
 namespace {
 
-std::vector<Actor*> filed;
-std::uint32_t File(Actor* actor) {
-  filed.push_back(actor);
-  return 0;
-}
+using test::FiledActors;
+std::vector<Actor*>& filed = FiledActors::filed;
 
 class LegacyPeerTest : public test::BusTest {
  protected:
   void SetUp() override {
     BusTest::SetUp();
-    filed.clear();
-    PeerRouterDriver::SetScheduler(&File);
+    FiledActors::DeleteFiled();
+    PeerRouterDriver::SetScheduler(&FiledActors::File);
   }
   void TearDown() override {
-    for (Actor* actor : filed) delete actor;  // never ran: their lists go home
-    filed.clear();
+    FiledActors::DeleteFiled();
     Drain();
     PeerRouterDriver::SetScheduler(nullptr);
     BusTest::TearDown();
@@ -92,13 +88,6 @@ TEST_F(LegacyPeerTest, ThePeerDriverSendsOtherBoardsTakesAndDefersItsOwn) {
   peer->DoSwitch(*two);
   EXPECT_EQ(filed.size(), 2u) << "200 deferred takes fill one actor, scheduled once";
   Home(two);
-}
-
-TEST(PeerRouterDriverTime, NewTimeIsOffsetPlusOneFrameAndWrapsAtMidnight) {
-  EXPECT_EQ(PeerRouterDriver::NewTime(0x23595929, 0x00000004, 30), 0x00000004u);
-  EXPECT_EQ(PeerRouterDriver::NewTime(0x12345610, 0, 30), 0x12345611u);
-  EXPECT_EQ(PeerRouterDriver::NewTime(0x12345924, 0x00000000, 25), 0x12350000u);
-  EXPECT_EQ(PeerRouterDriver::BCDToBin(0x59), 59);
 }
 
 }  // namespace

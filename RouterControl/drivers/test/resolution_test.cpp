@@ -174,10 +174,12 @@ TEST_F(ResolutionTest, TheSafeInputIsTheInputNamedSafeOrElseInputZero) {
 
 TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursItsBypasses) {
   SwitchProcessor* processor = SwitchProcessor::Instance();
-  ASSERT_EQ(processor->ResolverCount(), 2) << "the normal and tie-line resolvers";
+  ASSERT_EQ(processor->ResolverCount(), 3) << "the normal, tie-line and data-router resolvers";
   switchingCommandsAdd();
-  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 2\nNormal Resolver"), std::string::npos);
+  EXPECT_NE(test::ShellText("resolverShow").find("Number of resolvers = 3\nNormal Resolver"), std::string::npos);
   EXPECT_NE(test::ShellText("resolverShow").find("TieLine Resolver"), std::string::npos);
+  EXPECT_NE(test::ShellText("resolverShow").find("Data Router Resolver ---------------------\nSafe log input = 0\n"),
+            std::string::npos);
 
   bypassAll = 1;
   RCDataList* list = Run({{0, 4, 6}}, 4);
@@ -198,7 +200,7 @@ TEST_F(ResolutionTest, TheProcessorInstallsTheResolversTheSetAsksForAndHonoursIt
   // The two-router set's L1 follows L0: the follow resolver joins, before the tie-line resolver.
   SwitchProcessor::Forget();
   RestoreSet(test::TwoRouterText());
-  EXPECT_EQ(SwitchProcessor::Instance()->ResolverCount(), 3);
+  EXPECT_EQ(SwitchProcessor::Instance()->ResolverCount(), 4);
   EXPECT_NE(test::ShellText("resolverShow").find("Level 0 is followed by levels -- 1, "), std::string::npos);
   test::ExpectAllListsHome();
 }

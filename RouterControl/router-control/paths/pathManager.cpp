@@ -1,5 +1,6 @@
 #include "RouterControl/router-control/paths/pathManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -201,15 +202,33 @@ bool PathManager::TieLineInputName(std::uint16_t level, std::uint16_t input, std
   return TieLineOfName(name, group, tieLine);
 }
 
-int PathManager::ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record) const {
+bool PathManager::LocalLevel(std::uint16_t level) const {
+  return descriptionImage->GetMBoardNo(level) == boardNumber;
+}
+
+// The record starts empty: a status entry that does not exist leaves nothing of an earlier read.
+int PathManager::ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record, bool follow) const {
+  record = RCData{};
   record.SetLevel(level);
   record.SetOutput(output);
-  if (descriptionImage->GetMBoardNo(level) == boardNumber) {
+  if (LocalLevel(level)) {
     LogicalStatus* status = StatusFactory::GetLogicalStatus();
-    return status == nullptr ? -1 : status->GetLogicalOutputStatus(record, false);
+    return status == nullptr ? -1 : status->GetLogicalOutputStatus(record, follow);
   }
   LegacyTaskInt* link = LegacyTaskInt::Instance();
-  return link == nullptr ? -1 : link->GetLegacyStatus(record, false);
+  return link == nullptr ? -1 : link->GetLegacyStatus(record, follow);
+}
+
+bool PathManager::TieLineOutput(std::uint16_t output) const {
+  if (output == kNone)
+    return false;
+  char name[16] = {};
+  outputImage->GetLogicalOutputName(output, name);
+  return std::strncmp(name, "__G", 3) == 0;
+}
+
+std::uint16_t PathManager::LogicalOutputs() const {
+  return static_cast<std::uint16_t>(std::min<unsigned long>(outputImage->GetLogicalOutputCount(), kNone));
 }
 
 bool PathManager::HasRoom() const {
@@ -244,8 +263,13 @@ void PathManager::PathAllocate(RCDataList& list) {
   currentList = &list;
   const int n = list.listCount;
   std::lock_guard lock(mutex);
+  if (debug)
+    rtos::shellPrintf("\nPathManager::PathAllocate(1) listCount = %d", n);
   for (int i = 0; i < n; ++i) {
     RCData& entry = list.rcData[i];
+    if (debug)
+      rtos::shellPrintf("\nPathManager::PathAllocate(2)ll %d li %d lo %d r 0x%x s 0x%x", entry.GetLevel(),
+                        entry.GetInput(), entry.GetOutput(), entry.GetResponse(), entry.GetStatus());
     if (entry.GetResponse() != E_OK)
       continue;
     const std::uint16_t level = entry.GetLevel();
@@ -258,6 +282,9 @@ void PathManager::PathAllocate(RCDataList& list) {
     PathFree(level, entry.GetOutput());
     if (inputImage->TieLineInput(level, entry.GetInput())) {
       if (!PathPossible(entry)) {
+        if (debug)
+          rtos::shellPrintf("\nPathManager::PathAllocate(3) not possibel ll %d li %d lo %d r = %x s = %x", level,
+                            entry.GetInput(), entry.GetOutput(), entry.GetResponse(), entry.GetStatus());
         entry.SetResponse(E_PATH_FULL);
         ResetPath(level, entry.GetOutput());
       } else if (!InputOnTieLine(entry)) {
@@ -294,6 +321,9 @@ bool PathManager::InputOnTieLine(RCData& take) {
     const TieLineRecord& r = pathIO[group][t];
     if (r.currentInput != take.GetInput())
       continue;
+    if (debug)
+      rtos::shellPrintf("\nPathManager::InputOnTieLine input %d is already on a tie line g %d c %d", take.GetInput(),
+                        group, t);
     take.SetInput(r.destinationInput);
     take.SetPhysicalInput(inputImage->GetPhysicalInput(r.destinationInput, take.GetLevel()));
     take.SetStatus(take.GetStatus() | kPath);
@@ -313,6 +343,8 @@ void PathManager::AppendTake(RCData& take) {
   const std::uint16_t count = group < groupCount ? static_cast<std::uint16_t>(pathIO[group].size()) : 0;
   while (t < count && pathIO[group][t].outputCount != 0) ++t;
   if (t < count) {
+    if (debug)
+      rtos::shellPrintf("\nPathManager::AppendTake(2) Found free tie line %d", t);
     TieLineRecord& r = pathIO[group][t];
     const std::uint16_t source = take.GetInput();
     const std::uint16_t output = take.GetOutput();
@@ -325,12 +357,20 @@ void PathManager::AppendTake(RCData& take) {
       take.SetPhysicalInput(inputImage->GetPhysicalInput(r.destinationInput, take.GetLevel()));
       take.SetStatus(take.GetStatus() | kPath);
       SetCurrentLogical({group, t, source});
+      if (debug) {
+        rtos::shellPrintf("\nPathManager::AppendTake(3) local take ll %d li %d lo %d lc %d s 0x%x", take.GetLevel(),
+                          take.GetInput(), output, currentList->listCount, take.GetStatus());
+        rtos::shellPrintf("\nPathManager::AppendTake(4) add out %d to g %d c %d", output, group, t);
+      }
       AddOutput({group, t, output});
 
       const std::uint16_t sourceLevel = pathData->GetSourceLevel(group);
       RCData* added = &AppendEntry();
-      SetAppended(*added, source, r.sourceOutput, sourceLevel,
-                  descriptionImage->GetMBoardNo(sourceLevel) == boardNumber ? E_OK : E_NOT_FOR_ME, kTake | kPath);
+      SetAppended(*added, source, r.sourceOutput, sourceLevel, LocalLevel(sourceLevel) ? E_OK : E_NOT_FOR_ME,
+                  kTake | kPath);
+      if (debug)
+        rtos::shellPrintf("\nPathManager::AppendTake(5) append take ll %d li %d lo %d r 0x%x lc %d s %x", sourceLevel,
+                          source, r.sourceOutput, added->GetResponse(), currentList->listCount, added->GetStatus());
       if (lockedGroups)
         added = AppendSourceLocks(*added, group, t, output);
       AppendTakes(added, take);
@@ -358,6 +398,8 @@ void PathManager::SetAppended(RCData& entry, std::uint16_t input, std::uint16_t 
 void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
   std::uint16_t level = take->GetLevel();
   const std::uint16_t source = take->GetInput();
+  if (debug)
+    rtos::shellPrintf("\nPathManager::AppendTakes(1) src lev %d currentInput %d", level, source);
   for (int round = 0; round < kMaxGroupsOnPath - 1; ++round) {
     if (!inputImage->TieLineInput(level, source))
       return;
@@ -374,10 +416,18 @@ void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
         return;
     }
     TieLineRecord& r = lines[t];
+    if (debug)
+      rtos::shellPrintf("\nPathManager::AppendTakes(2) currentInput %d g %d c %d", source, group, t);
     SetCurrentLogical({group, t, source});
     take->SetInput(r.destinationInput);
     take->SetPhysicalInput(inputImage->GetPhysicalInput(r.destinationInput, level));
     take->SetStatus(kTake | kPath);
+    if (debug) {
+      rtos::shellPrintf("\nPathManager::AppendTakes(2) local take l %d i %d pi %d o %d lc %d s %x", level,
+                        take->GetInput(), take->GetPhysicalInput(), take->GetOutput(), currentList->listCount,
+                        take->GetStatus());
+      rtos::shellPrintf("\nPathManager::AppendTakes(3) add out %d to g %d c %d", take->GetOutput(), group, t);
+    }
     AddOutput({group, t, take->GetOutput()});
     if (!HasRoom()) {
       ListFull();
@@ -387,6 +437,9 @@ void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
     level = pathData->GetSourceLevel(group);
     RCData* added = &AppendEntry();
     SetAppended(*added, source, r.sourceOutput, level, E_OK, kTake);
+    if (debug)
+      rtos::shellPrintf("\nPathManager::AppendTakes(4) Adding take l %d i %d o %d r 0x%x", level, source,
+                        r.sourceOutput, added->GetResponse());
     if (lockedGroups)
       AppendSourceLocks(*added, group, t, movedOutput);
     take = added;
@@ -400,11 +453,26 @@ void PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
       BoundReached("PathFree", level, output);
       return;
     }
-    if (ReadStatus(level, output, record) != 0 || (record.GetStatus() & kTake) == 0)
+    if (debug)
+      rtos::shellPrintf("\nPathManager::PathFree(1) ll %d lo %d", level, output);
+    if (ReadStatus(level, output, record) != 0 || (record.GetStatus() & kTake) == 0) {
+      if (debug)
+        rtos::shellPrintf("\nPathManager::PathFree(2) No take l %d o %d", level, output);
       return;
+    }
+    if (debug)
+      rtos::shellPrintf("\nPathManager::PathFree(3) current input %d", record.GetInput());
     std::uint16_t g, t;
-    if (!TieLineInputName(level, record.GetInput(), g, t))
+    if (!TieLineInputName(level, record.GetInput(), g, t)) {
+      if (debug)
+        rtos::shellPrintf("\nPathManager::PathFree(4) in %d was not a tieline", record.GetInput());
       return;
+    }
+    if (debug) {
+      rtos::shellPrintf("\nPathManager::PathFree(5) input %d is a tieline", record.GetInput());
+      rtos::shellPrintf("\nPathManager::PathFree(6) freeing i %d on gp %d tl %d o = %d", record.GetInput(), g, t,
+                        output);
+    }
     DeleteOutput({g, t, output});
     if (lockedGroups) {
       FreeSourceLocks(g, t, output);
@@ -427,13 +495,22 @@ void PathManager::ResetPath(std::uint16_t level, std::uint16_t output) {
       BoundReached("ResetPath", level, output);
       return;
     }
+    if (debug)
+      rtos::shellPrintf("\nPathManager::ResetPath(1) l %d o %d)\n", level, output);
+    record = RCData{};
     record.SetLevel(level);
     record.SetOutput(output);
     if (status->GetLogicalOutputStatus(record, false) != 0 || (record.GetStatus() & kTake) == 0)
       return;
+    if (debug)
+      rtos::shellPrintf("\nPathManager::ResetPath(2) current input %d", record.GetInput());
     std::uint16_t g, t;
     if (!TieLineInputName(level, record.GetInput(), g, t))
       return;
+    if (debug) {
+      rtos::shellPrintf("\nPathManager::ResetPath(3) input %d is a tieline", record.GetInput());
+      rtos::shellPrintf("\nPathManager::ResetPath(4) input %d is on gp %d tl %d", record.GetInput(), g, t);
+    }
     AddOutput({g, t, output});
     if (lockedGroups) {
       RCData update;
@@ -492,12 +569,20 @@ void PathManager::UpdateLockedGroups(const RCData& record, std::uint16_t g, std:
   for (std::uint16_t j = 0; j < groupCount; ++j) {
     if (pathLock[j].lockSet != pathLock[g].lockSet)
       continue;
+    if (pathIODebug == 2) {
+      if (pathLock[g].lockType == SOURCE_LOCKED)
+        rtos::shellPrintf("\nUpdateLockedGroups(0),source lock add out %d", record.GetOutput());
+      else
+        rtos::shellPrintf("\nUpdateLockeGroups(1),dest lock add out %d", record.GetOutput());
+    }
     SetCurrentLogical({j, t, record.GetInput()});
     AddOutput({j, t, record.GetOutput()});
   }
 }
 
 void PathManager::InputOnTieLineSourceLocked(const RCData& take, std::uint16_t g, std::uint16_t t) {
+  if (debug)
+    rtos::shellPrintf("\nPathManager::InputOnTieLineSourceLocked(0)");
   if (pathLock[g].lockType != SOURCE_LOCKED)
     return;
   for (std::uint16_t j = 0; j < groupCount; ++j) {
@@ -507,6 +592,8 @@ void PathManager::InputOnTieLineSourceLocked(const RCData& take, std::uint16_t g
 }
 
 void PathManager::InputOnTieLineDestLocked(const RCData& take, std::uint16_t g, std::uint16_t t) {
+  if (debug)
+    rtos::shellPrintf("\nPathManager::InputOnTieLineDestLocked(0)");
   if (pathLock[g].lockType != DEST_LOCKED)
     return;
   const std::uint16_t out = take.GetOutput();
@@ -518,6 +605,9 @@ void PathManager::InputOnTieLineDestLocked(const RCData& take, std::uint16_t g, 
       return;
     }
     const std::uint16_t level = pathData->GetDestinationLevel(j);
+    if (debug)
+      rtos::shellPrintf("\nPathManager::InputOnTieLineDestLocked(1) added l %d i %d o %d g %d c %d", level,
+                        take.GetInput(), out, j, t);
     RCData* companion = nullptr;
     for (int k = currentList->listCount - 1; k >= 0 && companion == nullptr; --k) {
       RCData& e = currentList->rcData[k];
@@ -528,15 +618,24 @@ void PathManager::InputOnTieLineDestLocked(const RCData& take, std::uint16_t g, 
       companion = &AppendEntry();
     const TieLineRecord* r = Record(j, t);
     SetAppended(*companion, r != nullptr ? r->destinationInput : kNone, out, level, E_OK, kTake | kPath);
+    if (debug)
+      rtos::shellPrintf("\nPathManager::InputOnTieLineDestLocked(2) pi %d po %d pl %d g %d t %d",
+                        companion->GetPhysicalInput(), companion->GetPhysicalOutput(), companion->GetPhysicalLevel(),
+                        j, t);
     AddOutput({j, t, out});
   }
 }
 
 RCData* PathManager::AppendSourceLocks(RCData& take, std::uint16_t g, std::uint16_t t, std::uint16_t output) {
   RCData* last = &take;
+  if (debug)
+    rtos::shellPrintf("\nPathManager::AppendSourceLocks(0) gr %d tl %d", g, t);
   if (pathLock[g].lockType != SOURCE_LOCKED)
     return last;
   const std::uint16_t source = take.GetInput();
+  if (debug)
+    rtos::shellPrintf("\nPathManager::AppendSourceLocks(1) i = %d p = %d lk = %d", source, take.GetPhysicalInput(),
+                      pathLock[g].lockSet);
   for (std::uint16_t j = 0; j < groupCount; ++j) {
     if (!SameSet(g, j, SOURCE_LOCKED))
       continue;
@@ -549,6 +648,12 @@ RCData* PathManager::AppendSourceLocks(RCData& take, std::uint16_t g, std::uint1
     }
     RCData& added = AppendEntry();
     SetAppended(added, source, r->sourceOutput, pathData->GetSourceLevel(j), E_OK, kTake | kPath);
+    if (debug) {
+      rtos::shellPrintf("\nPathManager::AppendSourceLocks(2) Added i %d o %d l %d g %d t %d", source,
+                        r->sourceOutput, added.GetLevel(), j, t);
+      rtos::shellPrintf("\nPathManager::AppendSourceLocks(3) Added pi %d po %d pl %d g %d t %d",
+                        added.GetPhysicalInput(), added.GetPhysicalOutput(), added.GetPhysicalLevel(), j, t);
+    }
     SetCurrentLogical({j, t, source});
     AddOutput({j, t, output});
     last = &added;
@@ -557,6 +662,8 @@ RCData* PathManager::AppendSourceLocks(RCData& take, std::uint16_t g, std::uint1
 }
 
 void PathManager::AppendDestLocks(const RCData& take, std::uint16_t g, std::uint16_t t, std::uint16_t source) {
+  if (debug)
+    rtos::shellPrintf("\nPathManager::AppendDestLocks(1) gr %d tl %d", g, t);
   if (appendDestLockBypass != 0 || pathLock[g].lockType != DEST_LOCKED)
     return;
   const std::uint16_t out = take.GetOutput();
@@ -578,14 +685,25 @@ void PathManager::AppendDestLocks(const RCData& take, std::uint16_t g, std::uint
       companion = &AppendEntry();
     const TieLineRecord* r = Record(j, t);
     SetAppended(*companion, r != nullptr ? r->destinationInput : kNone, out, level, kDeferred, kTake | kPath);
+    if (debug) {
+      rtos::shellPrintf("\nPathManager::AppendDestLocks(2) Added i %d o%d l%d g %d t %d", companion->GetInput(), out,
+                        level, j, t);
+      rtos::shellPrintf("\nPathManager::AppendDestLocks(3) Added pi %d po %d pl %d g %d t %d",
+                        companion->GetPhysicalInput(), companion->GetPhysicalOutput(), companion->GetPhysicalLevel(),
+                        j, t);
+    }
     SetCurrentLogical({j, t, source});
     AddOutput({j, t, out});
   }
 }
 
 void PathManager::FreeSourceLocks(std::uint16_t g, std::uint16_t t, std::uint16_t output) {
-  if (pathLock[g].lockType != SOURCE_LOCKED)
+  if (debug)
+    rtos::shellPrintf("\nPathManager::FreeSourceLocks(0) g %d c %d o %d", g, t, output);
+  if (g >= groupCount || pathLock[g].lockType != SOURCE_LOCKED)
     return;
+  if (debug)
+    rtos::shellPrintf("\nPathManager::FreeSourceLocks(1) found source locked g %d c %d o %d", g, t, output);
   for (std::uint16_t j = 0; j < groupCount; ++j) {
     if (SameSet(g, j, SOURCE_LOCKED))
       DeleteOutput({j, t, output});
@@ -593,8 +711,12 @@ void PathManager::FreeSourceLocks(std::uint16_t g, std::uint16_t t, std::uint16_
 }
 
 void PathManager::FreeDestinationLocks(std::uint16_t g, std::uint16_t t, std::uint16_t output) {
-  if (pathLock[g].lockType != DEST_LOCKED)
+  if (debug)
+    rtos::shellPrintf("\nPathManager::FreeDestinationLocks(0) g %d c %d o %d", g, t, output);
+  if (g >= groupCount || pathLock[g].lockType != DEST_LOCKED)
     return;
+  if (debug)
+    rtos::shellPrintf("\nPathManager::FreeDestinationLocks(1) found source locked g %d", g);
   for (std::uint16_t j = 0; j < groupCount; ++j) {
     if (SameSet(g, j, DEST_LOCKED))
       DeleteOutput({j, t, output});
@@ -603,12 +725,16 @@ void PathManager::FreeDestinationLocks(std::uint16_t g, std::uint16_t t, std::ui
 
 // The companion takes get the take's panel and its password.
 void PathManager::FreeSwDestLocks(const RCData& take) {
+  if (debug)
+    rtos::shellPrintf("\nPathManager::FreeDestLocks(0)ls = %p", static_cast<const void*>(&take));
   RCData record;
   if (ReadStatus(take.GetLevel(), take.GetOutput(), record) != 0 || (record.GetStatus() & kTake) == 0)
     return;
   std::uint16_t g, t;
   if (!TieLineInputName(take.GetLevel(), record.GetInput(), g, t) || pathLock[g].lockType != DEST_LOCKED)
     return;
+  if (debug)
+    rtos::shellPrintf("\nPathManager::FreeDestLocks(1) g %d c %d", g, t);
   for (std::uint16_t j = 0; j < groupCount; ++j) {
     if (!SameSet(g, j, DEST_LOCKED))
       continue;
@@ -631,14 +757,20 @@ void PathManager::FreeSwDestLocks(const RCData& take) {
   }
 }
 
-void PathManager::PathLockShow() const {
-  rtos::shellPrintf("\n group  lock type    lockCount\n");
-  for (std::uint16_t g = 0; g < groupCount; ++g) {
-    const char* type = pathLock[g].lockType == SOURCE_LOCKED ? "Sour Locked"
-                       : pathLock[g].lockType == DEST_LOCKED ? "Dest Locked"
-                                                             : "Not Locked";
-    rtos::shellPrintf("%6d  %s  %d\n", g, type, pathLock[g].lockSet);
+int PathManager::PathLockShow() const {
+  rtos::shellPrintf("\nPath Lock Table ------------------------");
+  rtos::shellPrintf("\nGroup  Parameter     LockCount");
+  rtos::shellPrintf("\n----------------------------------------");
+  if (lockedGroups) {
+    for (std::uint16_t g = 0; g < groupCount; ++g) {
+      if (pathLock[g].lockType == NOT_LOCKED)
+        continue;
+      rtos::shellPrintf("\n%02d     %s   lockCount = %d", g,
+                        pathLock[g].lockType == SOURCE_LOCKED ? "Sour Locked" : "Dest Locked", pathLock[g].lockSet);
+    }
   }
+  rtos::shellPrintf("\n");
+  return 0;
 }
 
 }  // namespace rc

@@ -40,6 +40,22 @@ class PathManager {
     std::int32_t lockType = NOT_LOCKED;
     std::int32_t lockSet = -1;
   };
+  // One tie line's status for a protocol client: group and tieLine in; the rest out. `outputs`
+  // is the caller's buffer of SetWords() words, written only when the tie line has outputs.
+  struct PMTieLineStatus {
+    std::uint16_t group = 0, tieLine = 0;
+    std::uint16_t currentInput = 0, outputCount = 0, result = 0;
+    std::uint32_t* outputs = nullptr;
+  };
+  // A path command: 0 clears the tie line (its outputs go to the group's destination safe
+  // input, answered to `responseCpid`); any other command does nothing.
+  struct PMControlParameters {
+    std::uint16_t group = 0, tieLine = 0, responseCpid = 0;
+    std::uint32_t command = 0;
+  };
+  // The most entries one clearing list gets; a tie line with more outputs is cleared over
+  // several lists.
+  static constexpr int kClearListEntries = RCDataList::kMaxEntries;
 
   // The single manager, made from the current set on first use.
   static PathManager* Instance();
@@ -54,6 +70,28 @@ class PathManager {
   int CheckForProtectLock(RCData*) { return 0; }
   int CheckForProtectLockUpStream(RCData*) { return 0; }
   int CheckForProtectLockDownStream(RCData*) { return 0; }
+
+  // The tables from the status of every level, and status changes of other boards.
+  void UpdatePathIO();
+  std::uint16_t FindLogicalUplinkSource(std::uint16_t group, std::uint16_t tieLine);
+  void UpdatePathTable(const RCData& status);
+  // A status whose input is a tie line's destination input gets the source the tie line
+  // carries (when it carries one).
+  void FindPathUpLink(RCData& status) const;
+  // Collects the status words of every hop of a path up to its source into `status`; a hop
+  // unconfirmed or unreadable marks it unconfirmed (0x0080). 0, or -1 when a hop is unreadable.
+  int CheckConfirmStatus(RCData& status);
+  // Follows the tie line fed by `output` (a "__G" output) downstream, over at most five tie
+  // lines, to its first real destination; true with it in the two references.
+  bool CheckPathForSafe(std::uint16_t level, std::uint16_t output, std::uint16_t& destinationLevel,
+                        std::uint16_t& destinationOutput);
+
+  // Protocol clients and the shell.
+  int GetTieLineStatus(PMTieLineStatus& s) const;
+  int PMControl(const PMControlParameters& p);
+  int ClearTieLine(const PMControlParameters& p);
+  int Show() const;
+  int PathTraceShow(int group) const;
 
   // Records.
   void AddOutput(const PATH_IO_PARAMETERS& p);
@@ -91,7 +129,7 @@ class PathManager {
   void FreeSourceLocks(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output);
   void FreeDestinationLocks(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output);
   void FreeSwDestLocks(const RCData& take);
-  void PathLockShow() const;
+  int PathLockShow() const;
 
   // Steps of PathAllocate, open to tests.
   bool PathPossible(const RCData& take) const;
@@ -100,8 +138,12 @@ class PathManager {
   void AppendTakes(RCData* take, RCData& destinationTake);
 
   // The status of `output` on `level`: this board's status, or the legacy link's for another
-  // board's level. 0, or -1 when it cannot be read.
-  int ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record) const;
+  // board's level; with `follow` a tie line's input is replaced by the source it carries.
+  // 0, or -1 when it cannot be read.
+  int ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record, bool follow = false) const;
+  bool LocalLevel(std::uint16_t level) const;
+  // True when logical output `output` feeds a tie line (its name begins with "__G").
+  bool TieLineOutput(std::uint16_t output) const;
 
  private:
   PathManager();
@@ -118,6 +160,10 @@ class PathManager {
                    std::uint16_t response, std::uint16_t status) const;
   bool SameSet(std::uint16_t group, std::uint16_t other, std::int32_t type) const;
   void BoundReached(const char* walk, std::uint16_t level, std::uint16_t output);
+  // Adds `output` to the tie line's set with `source` as what it carries (and the locked
+  // groups' records with it).
+  void RecordRoute(std::uint16_t group, std::uint16_t tieLine, std::uint16_t output, std::uint16_t source);
+  std::uint16_t LogicalOutputs() const;
 
   bool debug = false;
   PathDataImage* pathData;
@@ -137,5 +183,15 @@ class PathManager {
 
 // Set while non-zero: no companion destination takes for a newly taken tie line.
 extern int appendDestLockBypass;
+// Trace switches of the path manager's status work (2 adds lines), and the rebuild's reset.
+extern int pathIODebug;
+extern int clearPathIO;
+extern int updateTableDebug;
+extern int pathUplinkDebug;
+extern int checkSafeDebug;
+extern int pathCommandDebug;
+
+// The path manager's shell commands and variables.
+void pathCommandsAdd();
 
 }  // namespace rc

@@ -14,6 +14,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 
 namespace rc {
@@ -120,8 +121,7 @@ int Status::SetLogicalInputStatus(RCData& record) {
   return 0;
 }
 
-int Status::GetLogicalOutputStatus(RouterStatus& record,
-                                   bool /*follow: tie-line up-links come with the path manager*/) {
+int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   const std::uint16_t physicalOutput =
@@ -132,7 +132,11 @@ int Status::GetLogicalOutputStatus(RouterStatus& record,
   }
   record.SetPhysicalLevel(physicalLevel);
   record.SetPhysicalOutput(physicalOutput);
-  return GetStatus(record);
+  GetStatus(record);
+  // Asked to follow tie lines: a tie line's input shows the source the tie line carries.
+  if (follow && inputImage->TieLine(level, record.GetInput()))
+    PathManager::Instance()->FindPathUpLink(static_cast<RCData&>(record));
+  return 0;
 }
 
 int Status::Attach(StatusObserver* observer) {

@@ -5,6 +5,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/dataRouterResolver.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
 #include "RouterControl/router-control/resolvers/virtualInputManager.h"
@@ -35,13 +36,16 @@ int SwitchProcessor::Initialize() {
 }
 
 // The set's resolvers: the normal resolver always; the follow resolver when a level of this
-// board follows another; the tie-line resolver when the set has tie-line groups.
+// board follows another; the tie-line resolver when the set has tie-line groups; last, the
+// data-router resolver when a level of this board is a data router.
 SwitchProcessor::SwitchProcessor() {
   InstallResolver(std::make_unique<NormalResolver>());
   if (FollowResolver::SetHasFollow())
     InstallResolver(std::make_unique<FollowResolver>());
   if (PathManager::Instance()->HasPathData())
     InstallResolver(std::make_unique<TieLineResolver>());
+  if (DataRouterResolver::SetHasDataRouter())
+    InstallResolver(std::make_unique<DataRouterResolver>());
 }
 
 bool SwitchProcessor::InstallResolver(std::unique_ptr<PathResolver> resolver) {
@@ -107,6 +111,8 @@ void switchingCommandsAdd() {
   shell.addVariable("bypassOrvel", &bypassOrvel);
   shell.addVariable("bypassAll", &bypassAll);
   shell.addVariable("appendDestLockBypass", &appendDestLockBypass);
+  pathCommandsAdd();
+  dataRouterCommandsAdd();
   virtualInputCommandsAdd();
 }
 

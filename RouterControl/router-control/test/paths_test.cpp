@@ -11,6 +11,8 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/router-control/actors/deferredTake.h"
+#include "RouterControl/router-control/actors/logicalSwitchActor.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/virtualInputManager.h"
@@ -440,6 +442,302 @@ TEST_F(VirtualTest, TheResolverSlavesOutputsAndRepeatsMastersOnTheirSlaves) {
   EXPECT_EQ(v.GetResponse(), E_VIRTUAL_ERR);
   EXPECT_FALSE(list->AllResponsesOk());
   RouterControlBase::GetSwitchListStore()->Return(&list);
+}
+
+}  // namespace
+}  // namespace rc
+
+// The path tables from status, up-links, confirmation, tie-line status and the clear command.
+namespace rc {
+namespace {
+
+using test::FiledActors;
+std::vector<Actor*>& filed = FiledActors::filed;
+
+// This board's levels only: group 0 brings L5 to L6 over output 15 of L5 and input 15 of L6;
+// group 1 L6 to L0 over outputs 10-13 of L6 and inputs 10-13 of L0; group 2 L2 (board 2) to L0
+// over output 15 of L2 and input 14 of L0. Outputs 10-15 of L5 and L6 are tie lines only.
+// Inputs: __G00_0 16, __G01_0-3 17-20, __G02_0 21, fillers 22-39, SRC 40, NEAR 41 (L0 over
+// group 1), FAR 42 (L0 over groups 1 and 0). Outputs: __G00_0 16, __G01_0-3 17-20, __G02_0 21,
+// then `outputs` more without a level.
+std::string StatusSet(int outputs = 20) {
+  std::string kept;
+  std::istringstream in(NoTieLines());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output name=OUT1", 0) == 0 && line.size() > 17 && line[16] != ' ') {
+      for (const char* level : {" L5=", " L6="}) {
+        const std::size_t at = line.find(level);
+        line.erase(at, line.find(' ', at + 1) - at);
+      }
+    }
+    kept += line + "\n";
+  }
+  kept +=
+      "input name=__G00_0 L6=15g\ninput name=__G01_0 L0=10g\ninput name=__G01_1 L0=11g\n"
+      "input name=__G01_2 L0=12g\ninput name=__G01_3 L0=13g\ninput name=__G02_0 L0=14g\n";
+  for (int i = 22; i < 40; ++i) kept += "input name=F" + std::to_string(i) + " L0=" + std::to_string(i % 10) + "\n";
+  kept += "input name=SRC L5=5 L6=5\ninput name=NEAR L0=1G L6=7\ninput name=FAR L0=1G L6=0G L5=8\n";
+  kept +=
+      "output name=__G00_0 L5=15\noutput name=__G01_0 L6=10\noutput name=__G01_1 L6=11\n"
+      "output name=__G01_2 L6=12\noutput name=__G01_3 L6=13\noutput name=__G02_0 L2=15\n";
+  for (int o = 0; o < outputs; ++o) kept += "output name=X" + std::to_string(o) + "\n";
+  return kept +
+         "tieline count=1 physical-input=15 logical-input=16 physical-output=15 logical-output=16 from=5 to=6\n"
+         "tieline count=4 physical-input=10 logical-input=17 physical-output=10 logical-output=17 from=6 to=0\n"
+         "tieline count=1 physical-input=14 logical-input=21 physical-output=15 logical-output=21 from=2 to=0\n";
+}
+constexpr std::uint16_t kSrc = 40, kNearS = 41, kFarS = 42;
+
+class PathStatusTest : public PathTest {
+ protected:
+  void SetUp() override {
+    PathTest::SetUp();
+    Start(StatusSet());
+    FiledActors::DeleteFiled();
+    DeferredTake::SetScheduler(&FiledActors::File);
+  }
+  void TearDown() override {
+    FiledActors::DeleteFiled();
+    DeferredTake::SetScheduler(nullptr);
+    pathIODebug = clearPathIO = 0;
+    PathTest::TearDown();
+  }
+  // Physical output `output` of `level` with `bits` and logical input `input`.
+  static void Hold(std::uint16_t level, std::uint16_t output, std::uint16_t input, std::uint16_t bits) {
+    PSS* e = StatusFactory::GetStatus()->GetStatus(level, output);
+    ASSERT_NE(e, nullptr);
+    e->status = bits, e->logicalInput = input, e->input = static_cast<std::int16_t>(input);
+  }
+  // Output 12 of L0 over tie line 3 of group 1 carrying SRC; output 5 over tie line 2 of
+  // group 1, fed over group 0 with SRC; output 6 over tie line 1 whose hop is unconfirmed;
+  // output 7 over group 2, whose hop on board 2 cannot be read.
+  static void Paths() {
+    const std::uint16_t TP = Status::TAKE | Status::PATH;
+    Hold(0, 12, 20, TP), Hold(6, 13, kSrc, Status::TAKE);
+    Hold(0, 5, 19, TP), Hold(6, 12, 16, TP), Hold(5, 15, kSrc, Status::TAKE);
+    Hold(0, 6, 18, TP), Hold(6, 11, kSrc, Status::TAKE | Status::UNCONFIRM);
+    Hold(0, 7, 21, TP);
+  }
+  std::vector<std::uint16_t> Outputs(std::uint16_t g, std::uint16_t t) const {
+    std::vector<std::uint16_t> found;
+    for (std::uint16_t o = 0; o < 32 * manager->SetWords(); ++o) {
+      if (manager->OutputInSet(g, t, o))
+        found.push_back(o);
+    }
+    return found;
+  }
+};
+
+TEST_F(PathStatusTest, TheTablesFollowTheStatusAndTheWalksReadIt) {
+  Paths();
+  manager->UpdatePathIO();
+  struct Tie {
+    std::uint16_t group, tieLine, current;
+    std::vector<std::uint16_t> outputs;
+    const char* name;
+  };
+  for (const Tie& row : std::vector<Tie>{
+           {1, 3, kSrc, {12}, "output 12 over tie line 3 of group 1"},
+           {1, 2, kSrc, {5}, "the lower tie line of a chain"},
+           {0, 0, kSrc, {19}, "the upper tie line of a chain: the intermediate tie-line output"},
+           {1, 1, kSrc, {6}, "an unconfirmed hop is still a route"},
+           {2, 0, PathManager::kNone, {7}, "a hop that cannot be read: no source"},
+           {1, 0, PathManager::kNone, {}, "a free tie line"},
+       }) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(manager->Record(row.group, row.tieLine)->currentInput, row.current);
+    EXPECT_EQ(Outputs(row.group, row.tieLine), row.outputs);
+  }
+
+  struct UpLink {
+    std::uint16_t input, shown;
+  };
+  for (const UpLink& row : std::vector<UpLink>{{20, kSrc}, {17, 17}, {21, 21}}) {
+    RCData status;
+    status.SetInput(row.input);
+    manager->FindPathUpLink(status);
+    EXPECT_EQ(status.GetInput(), row.shown) << "input " << row.input;
+  }
+  RCData followed;
+  followed.SetLevel(0), followed.SetOutput(12);
+  ASSERT_EQ(StatusFactory::GetLogicalStatus()->GetLogicalOutputStatus(followed, true), 0);
+  EXPECT_EQ(followed.GetInput(), kSrc) << "the status table follows the up-link when asked";
+
+  struct Confirm {
+    std::uint16_t output;
+    int answer;
+    std::uint16_t bits;
+  };
+  for (const Confirm& row : std::vector<Confirm>{{12, 0, 0x0401}, {5, 0, 0x0401}, {6, 0, 0x0481}, {7, -1, 0x0481},
+                                                 {3, 0, 0x0000}}) {
+    RCData status;
+    status.SetLevel(0), status.SetOutput(row.output);
+    EXPECT_EQ(manager->CheckConfirmStatus(status), row.answer) << "output " << row.output;
+    EXPECT_EQ(status.GetStatus(), row.bits) << "output " << row.output;
+  }
+  pathCommandsAdd();
+  EXPECT_NE(test::ShellText("checkConfirm 0,6").find("Status = 0x0481\n"), std::string::npos);
+
+  struct Safe {
+    std::uint16_t level, output;
+    bool found;
+    std::uint16_t dl, dout;
+  };
+  for (const Safe& row : std::vector<Safe>{{6, 20, true, 0, 12},
+                                           {5, 16, true, 0, 5},  // over the intermediate tie line
+                                           {0, 5, false, 0, 0},
+                                           {6, 17, false, 0, 0},
+                                           {6, PathManager::kNone, false, 0, 0}}) {
+    std::uint16_t dl = 0, dout = 0;
+    EXPECT_EQ(manager->CheckPathForSafe(row.level, row.output, dl, dout), row.found) << "output " << row.output;
+    if (row.found) {
+      EXPECT_EQ(dl, row.dl);
+      EXPECT_EQ(dout, row.dout);
+    }
+  }
+
+  // A status of output 0xFFFF changes nothing; an ordinary input on output 12 frees its route.
+  RCData report;
+  report.SetLevel(0), report.SetInput(3), report.SetOutput(PathManager::kNone);
+  manager->UpdatePathTable(report);
+  EXPECT_EQ(Outputs(1, 3), std::vector<std::uint16_t>{12});
+  report.SetOutput(12);
+  manager->UpdatePathTable(report);
+  EXPECT_TRUE(Outputs(1, 3).empty());
+  EXPECT_EQ(manager->Record(1, 3)->currentInput, PathManager::kNone);
+}
+
+TEST_F(PathStatusTest, TieLineOutputsAreNeverDestinationsOfTheRebuild) {
+  // Output 17 (__G01_0, physical 10 of L6) carries group 0's input: only an up-walk may add it.
+  Hold(6, 10, 16, Status::TAKE | Status::PATH);
+  Hold(5, 15, kSrc, Status::TAKE);
+  manager->UpdatePathIO();
+  EXPECT_TRUE(Outputs(0, 0).empty());
+  EXPECT_EQ(manager->Record(0, 0)->currentInput, PathManager::kNone);
+}
+
+// The tables the allocation keeps take for take are those the rebuild reads from the status.
+TEST_F(PathStatusTest, TheRebuildFromStatusMatchesTheTablesKeptTakeForTake) {
+  const std::uint16_t inputs[] = {kNearS, kFarS, 1, 2, kNearS, kFarS, 3};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (int round = 0; round < 300; ++round) {
+    Allocate({{0, inputs[next(7)], static_cast<std::uint16_t>(next(10))}});
+    // The switches land: every take of this board's levels as the drivers would make it.
+    for (int i = 0; i < list->listCount; ++i) {
+      const RCData& e = list->rcData[i];
+      if ((e.GetResponse() == E_OK || e.GetResponse() == PathManager::kDeferred) &&
+          manager->LocalLevel(e.GetLevel()))
+        Hold(e.GetLevel(), e.GetPhysicalOutput(), e.GetInput(), Status::TAKE | (e.GetStatus() & Status::PATH));
+    }
+  }
+  std::vector<PathManager::TieLineRecord> kept;
+  for (std::uint16_t g = 0; g < manager->GroupCount(); ++g) {
+    for (std::uint16_t t = 0; manager->Record(g, t) != nullptr; ++t) kept.push_back(*manager->Record(g, t));
+  }
+  clearPathIO = 1;
+  manager->UpdatePathIO();
+  std::size_t k = 0;
+  int used = 0;
+  for (std::uint16_t g = 0; g < manager->GroupCount(); ++g) {
+    for (std::uint16_t t = 0; manager->Record(g, t) != nullptr; ++t, ++k) {
+      SCOPED_TRACE("group " + std::to_string(g) + " tie line " + std::to_string(t));
+      const PathManager::TieLineRecord& rebuilt = *manager->Record(g, t);
+      EXPECT_EQ(rebuilt.outputs, kept[k].outputs);
+      EXPECT_EQ(rebuilt.outputCount, kept[k].outputCount);
+      if (rebuilt.outputCount != 0) {
+        EXPECT_EQ(rebuilt.currentInput, kept[k].currentInput);
+        ++used;
+      }
+    }
+  }
+  EXPECT_GE(used, 3) << "the run used tie lines of both groups";
+}
+
+TEST_F(PathStatusTest, TieLineStatusAndTheClearCommand) {
+  std::uint32_t buffer[2] = {0xAAAAAAAA, 0xAAAAAAAA};
+  PathManager::PMTieLineStatus s{1, 0, 7, 7, 7, buffer};
+  EXPECT_EQ(manager->GetTieLineStatus(s), 0);
+  EXPECT_EQ(s.result, 0);
+  EXPECT_EQ(s.currentInput, PathManager::kNone);
+  EXPECT_EQ(s.outputCount, 0);
+  EXPECT_EQ(buffer[0], 0xAAAAAAAAu) << "a free tie line leaves the caller's buffer alone";
+  for (std::uint16_t group : {3, 1}) {
+    PathManager::PMTieLineStatus outside{group, static_cast<std::uint16_t>(group == 1 ? 4 : 0), 7, 7, 7, buffer};
+    EXPECT_EQ(manager->GetTieLineStatus(outside), -1);
+    EXPECT_EQ(outside.currentInput, 7);
+  }
+
+  manager->SetCurrentLogical({1, 3, kSrc});
+  manager->AddOutput({1, 3, 3});
+  manager->AddOutput({1, 3, 40});
+  s.tieLine = 3;
+  EXPECT_EQ(manager->GetTieLineStatus(s), 0);
+  EXPECT_EQ(s.currentInput, kSrc);
+  EXPECT_EQ(s.outputCount, 2);
+  EXPECT_EQ(buffer[0], 1u << 3);
+  EXPECT_EQ(buffer[1], 1u << 8);
+
+  EXPECT_EQ(manager->PMControl({1, 3, 9, 1}), 0);
+  EXPECT_TRUE(filed.empty()) << "command 1 does nothing";
+  EXPECT_EQ(manager->PMControl({1, 0, 9, 0}), 0);
+  EXPECT_TRUE(filed.empty()) << "a free tie line: no actor";
+  EXPECT_EQ(manager->PMControl({1, 7, 9, 0}), -1) << "tie line 7 of a group of 4";
+  EXPECT_EQ(manager->PMControl({7, 0, 9, 0}), -1);
+
+  EXPECT_EQ(manager->PMControl({1, 3, 9, 0}), 0);
+  ASSERT_EQ(filed.size(), 1u);
+  const RCDataList& l = *static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+  EXPECT_EQ(l.cpid, 9);
+  EXPECT_EQ(l.password, 0);
+  Expect(l, {{0, 0, 3, E_OK, 1, 0, 0}, {0, 0, 40, E_OK, 1, 0, 0}});
+  EXPECT_EQ(manager->Record(1, 3)->outputCount, 2) << "the record follows the switches, not the command";
+}
+
+TEST_F(PathStatusTest, ATieLineWithMoreOutputsThanAListHoldsIsClearedOverTwoLists) {
+  Start(StatusSet(260));
+  for (std::uint16_t o = 0; o < 250; ++o) manager->AddOutput({1, 2, static_cast<std::uint16_t>(22 + o)});
+  EXPECT_EQ(manager->ClearTieLine({1, 2, 4, 0}), 0);
+  ASSERT_EQ(filed.size(), 2u);
+  const RCDataList& first = *static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+  const RCDataList& second = *static_cast<LogicalSwitchActor*>(filed[1])->GetListPtr();
+  EXPECT_EQ(first.listCount, 200);
+  EXPECT_EQ(second.listCount, 50);
+  EXPECT_EQ(second.rcData[49].GetOutput(), 22 + 249);
+  EXPECT_EQ(second.cpid, 4);
+}
+
+TEST_F(PathStatusTest, TheDumpsAndTraces) {
+  Paths();
+  manager->UpdatePathIO();
+  pathCommandsAdd();
+  const std::string trace = test::ShellText("pathTrace 1");
+  EXPECT_NE(trace.find("\nPath Trace ----------------------------------------------------\nGroup      1\n"
+                       "Tie line 0 Number of outputs = 0 \nTie line 1 Number of outputs = 1 Current Input = SRC"),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("\nOUT6"), std::string::npos) << trace;
+  EXPECT_EQ(test::ShellText("pathTrace 99"), "value = -1 = 0xffffffff\n");
+  const std::string shown = test::ShellText("pathShow");
+  EXPECT_NE(shown.find("\nGR--CT--SL----SO----DL----DI----CL----NO----\n00--00--0005--0016--0006--0016--0040--0001\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\n02--00--0002--0021--0000--0021--UNDF--0001\n"), std::string::npos) << shown;
+  EXPECT_EQ(test::ShellText("pathLockShow"),
+            "\nPath Lock Table ------------------------\nGroup  Parameter     LockCount\n"
+            "----------------------------------------\nvalue = 0 = 0x0\n");
+
+  clearPathIO = 1;
+  pathIODebug = 1;
+  const std::string traced = test::Printed([&] { manager->UpdatePathIO(); });
+  EXPECT_NE(traced.find("\nUpdatePathIO(0) found 'g' ll 0 li 19 lo 5 gp 1"), std::string::npos) << traced;
+  EXPECT_NE(traced.find("\nUpdatePathIO(1) Added Output gp 1 ct 2 lo 5 clinp 40"), std::string::npos);
+  EXPECT_NE(traced.find("\nUpdatePathIO(2) Added Output gp 0 ct 0 lo 19 clinp 40"), std::string::npos);
+  pathIODebug = 0;
+  EXPECT_EQ(test::Printed([&] { manager->UpdatePathIO(); }), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/testing/boardFixture.h"
+#include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"
 #include "RouterControl/router-control/lists/routingAssert.h"
@@ -99,6 +100,24 @@ inline void ExpectAllListsHome() {
   }
   EXPECT_EQ(away, 0);
 }
+
+// A storyboard that files what it is given and answers `answer` (0, or a refusal such as
+// Schedule::ACTOR_REJECTED, in which case it keeps nothing). DeleteFiled destroys the actors
+// that never ran: their lists go home.
+struct FiledActors {
+  static inline std::vector<Actor*> filed;
+  static inline std::uint32_t answer = 0;
+  static std::uint32_t File(Actor* actor) {
+    if (answer == 0)
+      filed.push_back(actor);
+    return answer;
+  }
+  static void DeleteFiled() {
+    for (Actor* actor : filed) delete actor;
+    filed.clear();
+    answer = 0;
+  }
+};
 
 class RoutingTest : public BoardFixture {
  protected:

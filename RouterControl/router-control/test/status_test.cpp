@@ -61,7 +61,7 @@ TEST_F(StatusTest, EntriesAreAddressedOnlyForThisBoardsLevelsAndOutputsBelow8192
   entry->input = 5;
   entry->status = Status::TAKE;
   entry->cpid = 3;
-  const std::pair<std::uint16_t, std::uint16_t> outside[] = {{0, 8192}, {2, 0}, {1000, 0}, {7, 0}, {0xFFFF, 0xFFFF}};
+  const std::pair<std::uint16_t, std::uint16_t> outside[] = {{0, 8192}, {2, 0}, {1000, 0}, {8, 0}, {0xFFFF, 0xFFFF}};
   for (const auto& [level, output] : outside) {
     EXPECT_EQ(Table().GetStatus(level, output), nullptr) << level << "," << output;
     RCData record;

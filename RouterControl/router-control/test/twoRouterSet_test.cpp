@@ -1,5 +1,5 @@
 // The two-router set every routing test runs on: the set builder writes it, board 1 starts
-// from it with its seven levels and a full pool, and its panels' password levels read back.
+// from it with its eight levels and a full pool, and its panels' password levels read back.
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,20 @@ std::string RunCommand(const std::string& command) {
   return text;
 }
 
-TEST(TwoRouterSet, BoardOneStartsFromItWithSevenLevelsAndAFullPool) {
+TEST(TwoRouterSet, BoardOneStartsFromItWithEightLevelsAndAFullPool) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("two-router-b1-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string made =
       RunCommand(std::string(CORVANE_SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " + BUILD_DIR);
-  EXPECT_NE(made.find("3 boards, 7 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
+  EXPECT_NE(made.find("3 boards, 8 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
   const std::string shown =
       RunCommand("printf 'tickAdvance 120\\nlogPrint\\nconfigShow 1,1\\nswitchListStoreShow 0\\n' | " +
                  std::string(ROUTERCONTROL) + " --board " + dir.string() + " --virtual-time --exit-on-eof");
   EXPECT_NE(shown.find("Configuration successfully loaded"), std::string::npos) << shown;
   for (const char* row :
        {"yes    0    0 MAIN     VIDEO", "yes    1    1 MAIN     AUDIO", "no     2    2 PEER",
-        "yes    3    3 DATA     CONTROL", "yes    4    4 SERIAL", "yes    5    5 LAN", "yes    6    6 ADVISE"}) {
+        "yes    3    3 DATA     CONTROL", "yes    4    4 SERIAL", "yes    5    5 LAN", "yes    6    6 ADVISE",
+        "yes    7    7 DATA     ADVISE"}) {
     EXPECT_NE(shown.find(row), std::string::npos) << row;
   }
   EXPECT_NE(shown.find("300 lists available out of 300 total in SwitchListStore:"), std::string::npos);
@@ -60,7 +61,7 @@ TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoa
   EXPECT_EQ(panels.GetCpPasswordLevel(3), 0) << "a panel beyond the table reads as none";
   EXPECT_EQ(panels.GetCpBoardNo(0xFFFE), 0);
   ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
-  EXPECT_EQ(RouterControlBase::NumberOfLevels(), 6);
+  EXPECT_EQ(RouterControlBase::NumberOfLevels(), 7);
   EXPECT_FALSE(RouterControlBase::RangeIsValid(2, 0));
   EXPECT_TRUE(RouterControlBase::RangeIsValid(6, 15));
   test::ExpectAllListsHome();

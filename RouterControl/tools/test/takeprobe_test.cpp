@@ -1,7 +1,8 @@
 // End to end: takeprobe on a board made by scripts/two-router-board. A take goes from the probe
 // device through the routing engine into the simulated matrix, and the answered list comes back
 // with its frame; a take over tie lines is moved onto the tie line's input and lands five frames
-// later; a line it cannot read is reported with its number and skipped.
+// later; a data-router take with an off time breaks before it makes; a line it cannot read is
+// reported with its number and skipped.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,28 @@ TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
        }) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
+}
+
+// The demonstration of the path trace and the data router: group 0's tie line 0 carries input 9
+// to output 3; on L3 (off time 0x10: ten frames) output 2 gets the safe input at once and input 5
+// eleven frames later, with its reverse switch (input 2 to output 5) and the reverse mark.
+TEST_F(TakeProbe, ADataRouterTakeBreaksBeforeItMakes) {
+  auto [out, code] =
+      Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
+  EXPECT_EQ(code, 0) << out;
+  for (const char* line : {
+           "frame 1: matrix level 3 output 2 input 0\n",
+           "   0:     3      0     2     3     0     2     0 2001   0     1 0000 \n",
+           "frame 12: matrix level 3 output 2 input 5\n",
+           "frame 12: matrix level 3 output 5 input 2\n",
+           "   0:     3      5     2     3     5     2     0 2801   0     1 0000 \n",
+           "   1:     3      2     5     3     2     5     0 2001   0     1 0000 \n",
+           "Tie line 0 Number of outputs = 1 Current Input = IN9     \nOUT3     \nTie line 1 Number of outputs = 0 \n",
+           "0x0801 0005 IN5      0002 OUT2 ",
+       }) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(out.find("frame 11: matrix level 3"), std::string::npos) << out;
 }
 
 TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {

@@ -4,6 +4,8 @@
 // text); a text that is blank, no number or out of the stored type's range
 // stores blank, silently.
 
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -28,6 +30,20 @@ ColumnAccess NumberAsText() {
               return N(-1);
             }
           }};
+}
+
+// A physical number as messages and the interface show it: at least three
+// digits, a minus sign before them (7 gives "007", -7 "-007", 1234 "1234").
+inline std::string ThreeDigits(int32_t number) {
+  std::string digits = std::to_string(std::llabs(static_cast<long long>(number)));
+  if (digits.size() < 3)
+    digits.insert(0, 3 - digits.size(), '0');
+  return number < 0 ? "-" + digits : digits;
+}
+
+// A 32-bit physical number read as ThreeDigits; written as a number or numeric text.
+inline ColumnAccess ThreeDigitNumber() {
+  return {.read = [](const Value& stored) { return Value(ThreeDigits(CLong(stored))); }};
 }
 
 }  // namespace orin::model

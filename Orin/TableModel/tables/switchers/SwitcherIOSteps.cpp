@@ -10,6 +10,7 @@
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
@@ -91,12 +92,29 @@ void MaxRule(const TablePtr& table, std::vector<ErrorInfo>& findings, bool outpu
   }
 }
 
-// Tie lines of the path-finding groups that use this table's numbers. The
-// path-finding table offers no use of its own yet, so nothing conflicts.
-void PathFindingConflicts(const TablePtr& table, std::vector<ErrorInfo>&) {
+// Named inputs (outputs) that a tie line of a path-finding group also uses on the
+// level; this table's use of a level is read only when some group uses it.
+void PathFindingConflicts(const TablePtr& table, std::vector<ErrorInfo>& findings, bool inputs) {
   auto doc = table->GetDocument();
   if (!doc || !doc->Catalog().Has(TABLE_PATHFINDINGSEQ))
     return;
+  const TieLines lines(*doc);
+  const std::string head = inputs ? "This physical input is also being used by the \""
+                                  : "This physical output is also being used by the \"";
+  for (const auto& level : LevelsOf(table)) {
+    const LevelUse groups = inputs ? lines.InputUse(*level) : lines.OutputUse(*level);
+    if (groups.numbers.empty())
+      continue;
+    const LevelUse named = inputs ? InputUseForLevel(*table, *level) : OutputUseForLevel(*table, *level);
+    for (int16_t number : named.numbers) {
+      auto found = groups.rows.find(number);
+      if (found == groups.rows.end())
+        continue;
+      const std::string text = head + found->second.front()->Name() + "\" path finding group.";
+      for (const auto& row : named.rows.at(number))
+        findings.push_back(CreateErrorInfo(text, table, row, level->Id(), ERROR_TYPE_PATHFINDINGCONFLICT));
+    }
+  }
 }
 
 void IndirectsAndPrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
@@ -213,7 +231,8 @@ std::vector<ValidationStep> SwitcherInputSteps() {
       CreateIllegalValueRule(SWITINP_PROP_NAME, Value(std::string()), "The input's name cannot be left blank."),
       CreateUseCountRule(SWITINP_PROP_NAME, CRIT_NONE, 1, true,
                          "There is another input in this table with the same name."),
-      {"ExecutePathFindingConflictRule", PathFindingConflicts},
+      {"ExecutePathFindingConflictRule",
+       [](const TablePtr& t, std::vector<ErrorInfo>& f) { PathFindingConflicts(t, f, true); }},
       {"ExecuteIndirectsAndPrimariesRule", IndirectsAndPrimaries},
       {"ExecuteUniquePrimariesRule", UniquePrimaries},
       {"ExecuteMaxInputsRule", [](const TablePtr& t, std::vector<ErrorInfo>& f) { MaxRule(t, f, false); }},
@@ -226,7 +245,8 @@ std::vector<ValidationStep> SwitcherOutputSteps() {
       CreateUseCountRule(SWITOUT_PROP_NAME, CRIT_NONE, 1, true,
                          "There is another output in this table with the same name."),
       {"ExecuteSecurityFieldsRule", SecurityFields},
-      {"ExecutePathFindingConflictRule", PathFindingConflicts},
+      {"ExecutePathFindingConflictRule",
+       [](const TablePtr& t, std::vector<ErrorInfo>& f) { PathFindingConflicts(t, f, false); }},
       {"ExecuteUniqueOutputRule", UniqueOutputs},
       {"ExecuteMaxOutputsRule", [](const TablePtr& t, std::vector<ErrorInfo>& f) { MaxRule(t, f, true); }},
   };

@@ -13,6 +13,7 @@
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/TableModel/tables/switchers/NumberText.h"
 
 namespace orin::model {
 namespace {
@@ -62,15 +63,6 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-// At least three digits; a minus sign goes before them.
-std::string Padded(int16_t number) {
-  char digits[8];
-  int n = 0;
-  for (int v = std::abs(static_cast<int>(number)); v > 0 || n < 3; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
-  std::string text = number < 0 ? "-" : "";
-  while (n > 0) text += digits[--n];
-  return text;
-}
 
 DescribedRow& Described(const IRow& row) {
   auto* described = dynamic_cast<const DescribedRow*>(&row);
@@ -231,11 +223,11 @@ std::optional<int16_t> ParseOutputLevelText(std::string_view text) {
 }
 
 std::string InputLevelText(const InputEntry& entry) {
-  return Padded(entry.physicalInput) + (entry.primary ? "P" : entry.indirect ? "I" : "");
+  return ThreeDigits(entry.physicalInput) + (entry.primary ? "P" : entry.indirect ? "I" : "");
 }
 
 std::string OutputLevelText(int16_t physicalOutput) {
-  return Padded(physicalOutput);
+  return ThreeDigits(physicalOutput);
 }
 
 std::vector<Column> SwitcherInputColumns() {

@@ -4,6 +4,7 @@
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
@@ -96,6 +97,18 @@ const Description& PartyLineOutputs() {
   return d;
 }
 
+const Description& Exclusions() {
+  static const Description d{
+      .type = TRANSLATOR_EXCLUSIONS,
+      .className = "CreateExclusionTranslator",
+      .legacy = LegacyTable::Exclusion,
+      .table = TABLE_EXCLUSION,
+      .fields = {{"Input", EXCLUSION_PROP_SWITCHERINPUT, RowBy(TABLE_LOGICALINPUT, LOGINP_PROP_NAME)},
+                 {"Output", EXCLUSION_PROP_SWITCHEROUTPUT, RowBy(TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME)}},
+  };
+  return d;
+}
+
 const Description& StatusDisplayHeader() {
   static const Description d{
       .type = TRANSLATOR_STATUSDISPLAYHEADER,
@@ -124,7 +137,7 @@ const Description& VGAStatusDisplay() {
 std::array<const Description*, TRANSLATOR_COUNT> Registry() {
   std::array<const Description*, TRANSLATOR_COUNT> r{};
   for (const Description* d : {&Passwords(), &DelegationGroups(), &StatusOutputs(), &PartyLineDescription(),
-                               &PartyLineInputs(), &PartyLineOutputs(), &StatusDisplayHeader(), &VGAStatusDisplay()})
+                               &PartyLineInputs(), &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
     r[static_cast<size_t>(d->type)] = d;
   return r;
 }

@@ -174,6 +174,8 @@ TEST(FieldListsTest, EachTableCrossesByteForByte) {
       {TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput,
        {{{"Input", "CAM1"}, {"PLInput", 7}}, {{"Input", "CAM2"}, {"PLInput", 12}}}},
       {TRANSLATOR_PARTYLINEOUTPUTS, LegacyTable::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 2}}}},
+      {TRANSLATOR_EXCLUSIONS, LegacyTable::Exclusion,
+       {{{"Input", "CAM1"}, {"Output", "TX1"}}, {{"Input", "CAM2"}, {"Output", "TX1"}}}},
       {TRANSLATOR_STATUSDISPLAYHEADER, LegacyTable::StatusDisplayHeader,
        {{{"Header", "  STUDIO ROUTER"}}, {{"Header", "OUTPUTS"}}}},
       {TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,

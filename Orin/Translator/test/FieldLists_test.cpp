@@ -108,6 +108,37 @@ TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
   }
 }
 
+// scripts/broken-set plants one fault per translator; its import reports each of them (the
+// lines of broken-set.messages whose table has a translator yet), in that order.
+TEST(FieldListsTest, TheBrokenSetReportsItsPlantedFaults) {
+  orin::classic::testing::TempFolder folder;
+  const std::string command =
+      (testing::SourceDir() / "scripts/broken-set").string() + " " + folder.path().string() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ListenerLog log;
+  auto document = orin::model::Document::Create();
+  bool cancel = false;
+  TranslationManager::Create()->Import(document, folder / "STUDIO", log.listener, cancel);
+  std::vector<std::string> reported;
+  for (const auto& m : log.Problems())
+    reported.push_back(std::string(TypeText(m.type)) + "\t" + m.text);
+  std::istringstream expected(ReadBytes(testing::SourceDir() / "Orin/Translator/test/broken-set.messages"));
+  auto at = reported.begin();
+  int checked = 0;
+  const auto descriptions = describe::Descriptions();
+  for (std::string line; std::getline(expected, line);) {
+    const bool built = std::any_of(descriptions.begin(), descriptions.end(), [&](auto* d) {
+      return line.find("\t" + std::string(orin::classic::singleTableSpec(d->legacy).name) + " - ") != std::string::npos;
+    });
+    if (!built)
+      continue;
+    at = std::find(at, reported.end(), line);
+    EXPECT_NE(at, reported.end()) << line;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 using Fields = std::vector<std::pair<std::string, orin::classic::Value>>;
 
 // The set library's bytes of a table holding `records`.

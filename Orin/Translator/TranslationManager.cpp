@@ -4,7 +4,7 @@
 
 #include "Orin/ClassicSet/SetChecks.h"
 #include "Orin/ClassicSet/Text.h"
-#include "Orin/Common/DefaultPassword.h"
+#include "Orin/Common/settings/DefaultPassword.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/Common/Secret.h"
 #include "Orin/TableModel/core/IRow.h"

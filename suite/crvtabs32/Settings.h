@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Orin/Common/DefaultPassword.h"
+#include "Orin/Common/settings/DefaultPassword.h"
 
 namespace suite::crvtabs {
 

@@ -1,4 +1,4 @@
-#include "Orin/Common/DefaultPassword.h"
+#include "Orin/Common/settings/DefaultPassword.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Orin/Common/DefaultPassword.h"
+#include "Orin/Common/settings/DefaultPassword.h"
 
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/RegistryError.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/frameProcessor.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/shell.h"
@@ -30,7 +31,16 @@ struct FailingConfiguration : BoardConfiguration {
 
 class StartBoard : public bsp::test::BoardFixture {
  protected:
+  // Tests run beside other boards: the legacy link sends from a port the system picks, so a
+  // board elsewhere on the machine holding the usual one changes nothing here.
+  void SetUp() override {
+    BoardFixture::SetUp();
+    savedSendPort_ = legacySendPort;
+    legacySendPort = 0;
+  }
+
   void TearDown() override {
+    legacySendPort = savedSendPort_;
     setBoardConfigurationFactory({});
     BoardFixture::TearDown();
     startBoardForget();
@@ -72,6 +82,7 @@ class StartBoard : public bsp::test::BoardFixture {
 
   int starter_ = 0;
   std::atomic<bool> started_{false};
+  std::int32_t savedSendPort_ = 0;
 };
 
 TEST_F(StartBoard, ShowsTheStartUpStepsAndEngages) {

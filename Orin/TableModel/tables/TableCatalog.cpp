@@ -5,8 +5,11 @@
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
+#include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -61,6 +64,10 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(MasterControlDescTableDescription());
     c.Add(SystemDelegationTableDescription());
     c.Add(ControlPanelDefaultTableDescription());
+    c.Add(DigitalAudioSetupTableDescription());
+    c.Add(VantorControlDefaultTableDescription());
+    c.Add(VantorTransTypeSetTableDescription());
+    c.Add(VantorTransTypeOrderTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -10,6 +10,7 @@
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -68,6 +69,7 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(VantorControlDefaultTableDescription());
     c.Add(VantorTransTypeSetTableDescription());
     c.Add(VantorTransTypeOrderTableDescription());
+    c.Add(VantorLevelSetTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -31,6 +31,12 @@ inline ExtraProperties ReadOnlyName(int32_t id, std::string_view refusal = "Read
           }};
 }
 
+// A 32-bit column coded by an enumeration map: `initial` on a new row; any value
+// of the width is stored as given.
+inline Column CodedColumn(int32_t id, std::string_view name, int32_t initial, int32_t map) {
+  return {id, name, ColumnKind::Long, initial, nullptr, {}, {}, false, {.enumerationMap = map}};
+}
+
 // The name of the row that column `property` refers to; empty without one.
 inline std::string NameOfReferenced(const DescribedRow& r, int32_t property) {
   auto target = r.RowRef(property);

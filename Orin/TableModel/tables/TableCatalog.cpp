@@ -12,8 +12,12 @@
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
+#include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -77,6 +81,11 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(MasterControlDescTableDescription());
     c.Add(SystemDelegationTableDescription());
     c.Add(ControlPanelDefaultTableDescription());
+    c.Add(DigitalAudioSetupTableDescription());
+    c.Add(VantorControlDefaultTableDescription());
+    c.Add(VantorTransTypeSetTableDescription());
+    c.Add(VantorTransTypeOrderTableDescription());
+    c.Add(VantorLevelSetTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -7,6 +7,7 @@
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 
@@ -45,9 +46,6 @@ Column Audio(int32_t id, std::string_view name) {
           BoardFacts(NETDESC_CRIT_ISAUDIOPROCESSOR)};
 }
 
-Column Coded(int32_t id, std::string_view name, int32_t initial, EnumerationMaps map) {
-  return {id, name, ColumnKind::Long, initial, nullptr, {}, {}, false, {.enumerationMap = map}};
-}
 
 Column Frames(int32_t id, std::string_view name, int16_t initial) {
   return {id, name, ColumnKind::Integer, initial};
@@ -120,16 +118,16 @@ const TableDescription& MasterControlDescTableDescription() {
               Audio(MASTERCONTROLDESC_PROP_AUDIO12, "Audio12"),
               Audio(MASTERCONTROLDESC_PROP_AUDIO34, "Audio34"),
               Audio(MASTERCONTROLDESC_PROP_AUDIO56, "Audio56"),
-              Coded(MASTERCONTROLDESC_PROP_ENDTRANSITION, "EndTransition", ENDTRANS_AUTOCANCEL, ENUM_END_TRANSITION),
+              CodedColumn(MASTERCONTROLDESC_PROP_ENDTRANSITION, "EndTransition", ENDTRANS_AUTOCANCEL, ENUM_END_TRANSITION),
               Frames(MASTERCONTROLDESC_PROP_TRANSITIONCUT, "TransitionCut", 0),
               Frames(MASTERCONTROLDESC_PROP_TRANSITIONFAST, "TransitionFast", 10),
               Frames(MASTERCONTROLDESC_PROP_TRANSITIONMED, "TransitionMed", 30),
               Frames(MASTERCONTROLDESC_PROP_TRANSITIONSLOW, "TransitionSlow", 60),
               Frames(MASTERCONTROLDESC_PROP_TRANSITIONSILENT, "TransitionSilent", 0),
-              Coded(MASTERCONTROLDESC_PROP_KEY1, "Key1", SHADOWBORDERSTYLE_2LRO, ENUM_SHADOW_BORDER_STYLE),
-              Coded(MASTERCONTROLDESC_PROP_KEY2, "Key2", SHADOWBORDERSTYLE_4LRO, ENUM_SHADOW_BORDER_STYLE),
-              Coded(MASTERCONTROLDESC_PROP_KEY3, "Key3", SHADOWBORDERSTYLE_6LRO, ENUM_SHADOW_BORDER_STYLE),
-              Coded(MASTERCONTROLDESC_PROP_AUDIOCONFIG, "AudioConfig", AUDIOCONFIGURATION_MODE3,
+              CodedColumn(MASTERCONTROLDESC_PROP_KEY1, "Key1", SHADOWBORDERSTYLE_2LRO, ENUM_SHADOW_BORDER_STYLE),
+              CodedColumn(MASTERCONTROLDESC_PROP_KEY2, "Key2", SHADOWBORDERSTYLE_4LRO, ENUM_SHADOW_BORDER_STYLE),
+              CodedColumn(MASTERCONTROLDESC_PROP_KEY3, "Key3", SHADOWBORDERSTYLE_6LRO, ENUM_SHADOW_BORDER_STYLE),
+              CodedColumn(MASTERCONTROLDESC_PROP_AUDIOCONFIG, "AudioConfig", AUDIOCONFIGURATION_MODE3,
                     ENUM_AUDIO_CONFIGURATION),
               {MASTERCONTROLDESC_PROP_PRESETSELECT, "PresetSelect", ColumnKind::Boolean, false},
               {MASTERCONTROLDESC_PROP_SAMEBKGDTRANS, "SameBkgdTrans", ColumnKind::Row, {}, TransitionTypeOnly, {}, {},

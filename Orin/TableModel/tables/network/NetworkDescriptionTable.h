@@ -71,10 +71,6 @@ enum NetDescRowCriteria : int32_t {
   NETDESC_CRIT_END = 33,
 };
 
-// Property id of the dependent row the smart edit writes whose table is not yet
-// described (the time standard and channel rows have their own headers).
-constexpr int32_t DIGITALAUDIOSETUP_PROP_DIGITALAUDIOPROCESSOR = 1;
-
 const TableDescription& NetworkDescriptionTableDescription();
 
 // The normaliser of a board column: a network description row, or none; anything

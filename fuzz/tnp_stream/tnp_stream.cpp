@@ -1,53 +1,24 @@
 // A TNP byte stream from a panel's connection: the first byte sets where the stream is cut
 // into reads, the rest is the stream. Each read goes through the connection's frame
-// reassembly, and every frame it hands on is parsed field by field as the translator does.
+// reassembly, and every frame it hands on is parsed as the translator parses commands.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "RouterControl/protocols/tnp/npCommandParser.h"
 #include "RouterControl/protocols/tnp/npFrameReader.h"
 #include "RouterControl/protocols/tnp/npProtocol.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {
 
-void parseFields(std::string_view frame) {
-  using rc::NpProtocol;
-  // The fields end where the checksum begins, as the translator terminates them.
-  std::string text(frame.substr(0, frame.size() - 3));
-  const char* p = text.c_str() + 5;
-  if (text.size() < 5)
-    return;
-  const int command = NpProtocol::FindCommand(text.c_str() + 3);
-  char name[NpProtocol::kMaxNameField + 1];
-  switch (command) {
-    case NpProtocol::BK:
-      NpProtocol::ParseParameter(NpProtocol::NpBKArgs, p);
-      break;
-    case NpProtocol::QN:
-      NpProtocol::ParseParameter(NpProtocol::NpQNArgs, p);
-      break;
-    case NpProtocol::SB:
-    case NpProtocol::UB:
-      NpProtocol::ParseParameter(NpProtocol::NpSBArgs, p);
-      break;
-    default:
-      break;
-  }
-  for (int i = 0; i < 40 && *p != '\0'; ++i) {
-    const char* before = p;
-    if (i % 2 == 0) {
-      if (NpProtocol::ParseName(name, NpProtocol::kMaxNameField, p) == 0)
-        fuzz::Require(std::strlen(name) <= NpProtocol::kMaxNameField, "a name is at most 9 characters");
-    } else {
-      NpProtocol::ParseNum(p);
-    }
-    fuzz::Require(p >= before && p <= text.c_str() + text.size(), "parsing stays inside the fields");
-  }
-}
+// Parses commands as the translator does; direct replies are only counted.
+struct Parser : rc::NpCommandParser {
+  int replies = 0;
+  void Reply(Request) override { ++replies; }
+};
 
 }  // namespace
 
@@ -58,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* stream = reinterpret_cast<const char*>(data + 1);
   const std::size_t length = size - 1;
   rc::NpFrameReader reader;
+  Parser parser;
   std::size_t in = 0, out = 0;
   for (std::size_t at = 0, i = 0; at < length; ++i) {
     const std::size_t cut = 1 + (seed * 7 + i * 13) % 97;
@@ -72,7 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (r == rc::NpFrameReader::Result::kFrame) {
         fuzz::Require(rc::NpProtocol::FrameLength(bytes.data(), bytes.size()) == static_cast<int>(bytes.size()),
                       "a frame handed on is a sound frame");
-        parseFields(bytes);
+        std::string frame(bytes);
+        const auto request = parser.ParseCommand(frame.data(), static_cast<int>(frame.size()));
+        fuzz::Require(parser.GetTakeByName().count <= rc::NpCommandParser::kMaxSources &&
+                          parser.GetTakeByIndex().count <= rc::NpCommandParser::kMaxSources,
+                      "at most 32 sources are handed on");
+        fuzz::Require(request != rc::NpCommandParser::kConnectByName || parser.GetTakeByName().count > 0,
+                      "a take by name hands on at least one source");
       }
     }
     fuzz::Require(reader.Pending() < rc::NpProtocol::kMaxFrame, "unfinished bytes stay within one frame");

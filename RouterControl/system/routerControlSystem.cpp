@@ -4,7 +4,7 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
-#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/protocols/osdUMD.h"
 #include "RouterControl/router-control/status/persistentStatus.h"

@@ -15,6 +15,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/system/routerControlSystem.h"
 #include "RouterControl/system/shellPrompt.h"
@@ -24,6 +25,9 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
+#include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -110,7 +114,11 @@ void addFrameworkCommands() {
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
+  SerialRouterDriver::CommandsAdd();
   switchingCommandsAdd();
+  RouterObserver::CommandsAdd();
+  lanPortsCommandsAdd();
+  ControlArbitrator::CommandsAdd();
 }
 
 }  // namespace rc

@@ -24,7 +24,7 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
-#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"

@@ -16,7 +16,7 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
-#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/virtualClock.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"

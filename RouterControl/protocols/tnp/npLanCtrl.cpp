@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "RouterControl/host/ioWait.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
 
 namespace rc {
 
@@ -43,12 +43,11 @@ void NpLanCtrl::DependInit(std::uint16_t cp, int fd) {
 
 int NpLanCtrl::WaitForEvent() {
   ssize_t n;
-  {
-    rtos::ExternalWait waiting;
-    do {
-      n = ::recv(socket, data, sizeof data, 0);
-    } while (n < 0 && errno == EINTR);
-  }
+  // A shutdown of the socket (a replacing connection, a new set) wakes the wait too.
+  rtos::waitReadable(socket, rtos::WAIT_FOREVER);
+  do {
+    n = ::recv(socket, data, sizeof data, MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
   if (n < 0) {
     ++receiveErrors;
     length = 0;

@@ -28,6 +28,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
+#include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
@@ -52,6 +53,7 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
+  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();
@@ -119,6 +121,7 @@ void addFrameworkCommands() {
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
   ControlArbitrator::CommandsAdd();
+  npLanCommandsAdd();
 }
 
 }  // namespace rc

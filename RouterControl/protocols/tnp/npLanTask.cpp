@@ -46,30 +46,41 @@ const RealtimeTask::TaskParameters NpLanTask::taskParams = {"tNpLan", 16, 0, 163
 
 NpLanTask::NpLanTask() : EpisodicTask(taskParams, SYSTEM_ENGAGED) {
   instance = this;
+  if (auto* spec = BoardConfig::Instance().GetSwitcherCpSpecImage())
+    spec->Attach(this);
   Release();
 }
 
 NpLanTask::~NpLanTask() {
-  if (server) server->Shutdown();
+  if (auto* spec = BoardConfig::Instance().GetSwitcherCpSpecImage())
+    spec->Detach(this);
+  if (server)
+    server->Shutdown();
   CloseSockets(table.CloseAll());
-  if (instance == this) instance = nullptr;
+  if (instance == this)
+    instance = nullptr;
 }
 
-NpLanTask* NpLanTask::Instance() { return instance; }
+NpLanTask* NpLanTask::Instance() {
+  return instance;
+}
 
 std::vector<NpConnectionTable::Panel> NpLanTask::ConfiguredPanels() {
   std::vector<NpConnectionTable::Panel> panels;
   const BoardConfig& config = BoardConfig::Instance();
   const SwitcherCpSpecImage* spec = config.GetSwitcherCpSpecImage();
   const NetworkDescriptionImage* network = config.GetNetworkDescriptionImage();
-  if (spec == nullptr || network == nullptr) return panels;
+  if (spec == nullptr || network == nullptr)
+    return panels;
   for (std::uint16_t n = 0; n < NpConnectionTable::kEntries; ++n) {
     const std::uint16_t panel = spec->GetCurLogCpNo(0xFFFF, 0xFFFF, n, kTnpLanModel);
-    if (panel == 0xFFFF) continue;
+    if (panel == 0xFFFF)
+      continue;
     char name[NpProtocol::kNameLength + 1] = {};
     spec->GetLogicalCpName(panel, name);
     const std::uint16_t board = network->GetBoardNoByName(name);
-    if (board == 0xFFFF) continue;
+    if (board == 0xFFFF)
+      continue;
     panels.push_back({panel, n, network->GetBoardIpAddress(board)});
   }
   return panels;
@@ -85,7 +96,20 @@ int NpLanTask::DependInit() {
   table.Configure(ConfiguredPanels());
   std::lock_guard lock(npMutex);
   arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::NP_LAN);
+  serving = true;
   return 0;
+}
+
+void NpLanTask::Update(void*) {
+  changed = true;
+}
+
+void NpLanTask::Action(void*) {
+  if (!changed)
+    return;
+  changed = false;
+  if (serving)
+    InitConfigNP();
 }
 
 void NpLanTask::InitConfigNP() {
@@ -104,6 +128,13 @@ int NpLanTask::WaitForEvent() {
   accepted = -1;
   if (swap) {
     rtos::taskDelay(1);
+    return 0;
+  }
+  if (table.Entries().empty()) {
+    // No TNP panel to admit: nothing listens until a set configures one.
+    server.reset();
+    port = 0;
+    rtos::taskDelay(rtos::sysClkRateGet());
     return 0;
   }
   if (!server || server->Port() == 0) {
@@ -125,11 +156,13 @@ int NpLanTask::WaitForEvent() {
 }
 
 int NpLanTask::EventWork() {
-  if (accepted < 0) return 0;
+  if (accepted < 0)
+    return 0;
   const int socket = accepted;
   accepted = -1;
   const std::uint32_t address = server->GetAddress(socket);
-  if (npLanDebug == 1) rtos::logMsg("\ntcp connect attempt fd %d ip = %s", socket, dotted(address).c_str());
+  if (npLanDebug == 1)
+    rtos::logMsg("\ntcp connect attempt fd %d ip = %s", socket, dotted(address).c_str());
   if (!table.ConnectionAllowed(address)) {
     rtos::logMsg("tNpLan: connection from %s closed: no TNP panel has this address\n", dotted(address).c_str());
     server->CloseConnection(socket);
@@ -146,7 +179,8 @@ int NpLanTask::EventWork() {
     return 0;
   }
   if (admission->replaced != 0) {
-    if (traced(3, admission->panel.panel)) rtos::logMsg("\nClosing connection fd %d", admission->replaced);
+    if (traced(3, admission->panel.panel))
+      rtos::logMsg("\nClosing connection fd %d", admission->replaced);
     CloseSockets({admission->replaced});
   }
   Restart();
@@ -163,7 +197,8 @@ int NpLanTask::NpHandler(rtos::Arg task, rtos::Arg socket, rtos::Arg panel, rtos
 }
 
 void NpLanTask::Serve(int socket, std::uint16_t panel) {
-  if (traced(1, panel)) rtos::logMsg("\nStarting NP Handler fd %d, lcp %d\n", socket, panel);
+  if (traced(1, panel))
+    rtos::logMsg("\nStarting NP Handler fd %d, lcp %d\n", socket, panel);
   {
     NpLanCtrl ctrl;
     ctrl.DependInit(panel, socket);
@@ -171,20 +206,22 @@ void NpLanTask::Serve(int socket, std::uint16_t panel) {
       for (;;) {
         ctrl.WaitForEvent();
         const auto index = table.GetConnectionIndex(socket, panel);
-        if (ctrl.EventWork(index.value_or(0xFFFF),
-                           [&](BoundaryMessage* m) { ProcessMessage(socket, panel, m); }) == -1)
+        if (ctrl.EventWork(index.value_or(0xFFFF), [&](BoundaryMessage* m) { ProcessMessage(socket, panel, m); }) == -1)
           break;
-        if (!index) break;  // replaced or dropped meanwhile
+        if (!index)
+          break;  // replaced or dropped meanwhile
       }
     }
     table.CloseConnection(socket);
   }
-  if (traced(3, panel)) rtos::logMsg("\nClosing connection fd %d", socket);
+  if (traced(3, panel))
+    rtos::logMsg("\nClosing connection fd %d", socket);
   ::close(socket);
 }
 
 void NpLanTask::ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage* message) {
-  if (gate != nullptr) rtos::semTake(gate, rtos::WAIT_FOREVER);
+  if (gate != nullptr)
+    rtos::semTake(gate, rtos::WAIT_FOREVER);
   {
     std::lock_guard lock(npMutex);
     const auto index = table.GetConnectionIndex(socket, panel);
@@ -193,17 +230,21 @@ void NpLanTask::ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage*
       arbitrator->ProcessMessage(message, kHeaderBytes + message->length);
     }
   }
-  if (gate != nullptr) rtos::semGive(gate);
+  if (gate != nullptr)
+    rtos::semGive(gate);
 }
 
 int NpLanTask::SendMessage(BoundaryMessage* message) {
   int result = -1;
   table.WithConnection(message->index, [&](NpLanCtrl& ctrl) { result = ctrl.SendMessage(message); });
-  if (npLanDebug == 4) rtos::logMsg("\nNpLanTask::SendMessage device %d result %d", message->index, result);
+  if (npLanDebug == 4)
+    rtos::logMsg("\nNpLanTask::SendMessage device %d result %d", message->index, result);
   return result;
 }
 
-void NpLanTask::Restart() { ControlArbitrator::Restart(); }
+void NpLanTask::Restart() {
+  ControlArbitrator::Restart();
+}
 
 void NpLanTask::Show(int n) {
   const auto entries = table.Entries();
@@ -223,7 +264,8 @@ void NpLanTask::Show(int n) {
     table.WithConnection(e.panel.index, [](NpLanCtrl& c) { c.Show(); });
   }
   std::lock_guard lock(npMutex);
-  if (arbitrator) arbitrator->Show(n != 0);
+  if (arbitrator)
+    arbitrator->Show(n != 0);
 }
 
 }  // namespace rc

@@ -1,5 +1,6 @@
 #pragma once
-// The tNpLan task: TNP over TCP. It listens on port npLanPort (12345), admits only
+// The tNpLan task: TNP over TCP. While the set configures a TNP panel served over the LAN
+// it listens on port npLanPort (12345); it admits only
 // connections from the addresses of the configured TNP panels and only on the active
 // board, and serves each in a work task of its own (NpHandler), which reads the panel's
 // frames and hands each to the TNP control arbitrator. Replies leave through SendMessage
@@ -18,6 +19,7 @@
 
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/core/tasks/episodicTask.h"
+#include "RouterControl/core/util/observer.h"
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/protocols/tnp/npConnectionTable.h"
 
@@ -30,7 +32,7 @@ class ControlArbitrator;
 extern std::int32_t npLanDebug;
 extern std::int32_t npLanDebugCp;
 
-class NpLanTask : public EpisodicTask, public BoundaryInt {
+class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
  public:
   static const TaskParameters taskParams;
   // The panel model of TNP panels served over the LAN.
@@ -45,6 +47,9 @@ class NpLanTask : public EpisodicTask, public BoundaryInt {
   int WaitForEvent() override;
   int EventWork() override;
   int SendMessage(BoundaryMessage* message) override;
+  // A new set of panels: once the task serves, InitConfigNP follows in Action.
+  void Update(void* subject) override;
+  void Action(void* subject) override;
 
   // A new configuration set: replaces the arbitrator and its TNP translators, and the
   // connection table (keeping the connections whose panel, index and address stay).
@@ -55,6 +60,9 @@ class NpLanTask : public EpisodicTask, public BoundaryInt {
   static void Restart();
   void Show(int n);
 
+  // The TNP LAN panels of the current set (at most 16) with the addresses of the
+  // network-description boards named like them.
+  static std::vector<NpConnectionTable::Panel> ConfiguredPanels();
   // The listening port; 0 before the server listens.
   std::uint16_t Port() const { return port; }
   NpConnectionTable& Connections() { return table; }
@@ -63,8 +71,6 @@ class NpLanTask : public EpisodicTask, public BoundaryInt {
   static int NpHandler(rtos::Arg task, rtos::Arg socket, rtos::Arg panel, rtos::Arg);
   void Serve(int socket, std::uint16_t panel);
   void ProcessMessage(int socket, std::uint16_t panel, BoundaryMessage* message);
-  // The TNP LAN panels of the current set with the addresses of their names.
-  static std::vector<NpConnectionTable::Panel> ConfiguredPanels();
   static void CloseSockets(const std::vector<int>& sockets);
 
   std::unique_ptr<TcpServer> server;
@@ -72,7 +78,9 @@ class NpLanTask : public EpisodicTask, public BoundaryInt {
   NpConnectionTable table;
   std::unique_ptr<ControlArbitrator> arbitrator;  // guarded by npMutex once serving
   std::atomic<bool> swap = false;
-  int accepted = -1;  // the connection WaitForEvent accepted, for EventWork
+  std::atomic<bool> serving = false;  // DependInit has run
+  bool changed = false;               // an Update awaits its Action
+  int accepted = -1;                  // the connection WaitForEvent accepted, for EventWork
   rtos::SEM_ID gate = nullptr;
   std::mutex npMutex;  // serialises the handling of received messages
 };

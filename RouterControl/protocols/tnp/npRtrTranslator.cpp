@@ -20,11 +20,14 @@ NpRtrTranslator::DeviceMaker& deviceMaker() {
 
 }  // namespace
 
-void NpRtrTranslator::SetDeviceMaker(DeviceMaker maker) { deviceMaker() = std::move(maker); }
+void NpRtrTranslator::SetDeviceMaker(DeviceMaker maker) {
+  deviceMaker() = std::move(maker);
+}
 
 NpRtrTranslator::NpRtrTranslator(BoundaryInt* channel, std::uint16_t index, std::uint16_t cp)
     : deviceIndex(index), panel(cp), response(*this, channel, index) {
-  if (deviceMaker()) device = deviceMaker()(*this, response, index, cp);
+  if (deviceMaker())
+    device = deviceMaker()(*this, response, index, cp);
   SetL4Echo(true);
   SetChanged(true);
 }
@@ -36,12 +39,15 @@ void NpRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
   std::size_t at = 0;
   while (at < message->length) {
     const int length = FrameLength(block + at, message->length - at);
-    if (length <= 0) break;  // a bad frame ends the block unanswered
+    if (length <= 0)
+      break;  // a bad frame ends the block unanswered
     char frame[kMaxFrame + 1];
     std::memcpy(frame, block + at, static_cast<std::size_t>(length));
     const Request request = ParseCommand(frame, length);
-    if (parseMDebug == 1) rtos::logMsg("\nParseMessage(0) command = %d", static_cast<int>(request));
-    if (request != kNone) Run(static_cast<PROTOCOL_COMMAND>(request), message);
+    if (parseMDebug == 1)
+      rtos::logMsg("\nParseMessage(0) command = %d", static_cast<int>(request));
+    if (request != kNone)
+      Run(static_cast<PROTOCOL_COMMAND>(request), message);
     // Every command gets its own acknowledgement, whatever the one before it answered.
     response.EndOfMessage();
     at += static_cast<std::size_t>(length);
@@ -49,13 +55,15 @@ void NpRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
 }
 
 void NpRtrTranslator::Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage* message) {
-  if (!device) return;
+  if (!device)
+    return;
   if (npRtrDebug == 1 && (npRtrDevice == -1 || npRtrDevice == deviceIndex))
     rtos::logMsg("\nNpRtrTranslator(%d) %s request %d\n", deviceIndex, CommandWord(), static_cast<int>(command));
   current = command;
   device->DoCommand(&command, message);
   // A command that is itself the finish step is finished once.
-  if (current == END_OF_MESSAGE) return;
+  if (current == END_OF_MESSAGE)
+    return;
   PROTOCOL_COMMAND end = END_OF_MESSAGE;
   device->DoCommand(&end, message);
 }
@@ -76,12 +84,14 @@ int NpRtrTranslator::GetParameters(GenericDataType* data) {
       data->router.destination = static_cast<std::uint16_t>(p.destination);
       return 0;
     }
-    default: return -1;
+    default:
+      return -1;
   }
 }
 
 void NpRtrTranslator::ConfigurationUpdate() {
-  if (device) device->InitializeConfiguration();
+  if (device)
+    device->InitializeConfiguration();
 }
 
 void NpRtrTranslator::SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) {
@@ -92,7 +102,8 @@ void NpRtrTranslator::SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) {
 void NpRtrTranslator::Restart() {
   response.SetRestartFlag();
   SetChanged(true);
-  if (restartDebug != 0) rtos::logMsg("\nNpRtrTranslator::Restart(0)");
+  if (restartDebug != 0)
+    rtos::logMsg("\nNpRtrTranslator::Restart(0)");
 }
 
 }  // namespace rc

@@ -38,7 +38,8 @@ struct Device : ProtocolDevice {
   }
   void DoCommand(ProtocolTranslator::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage*) override {
     if (*command == ProtocolTranslator::END_OF_MESSAGE) {
-      if (!response->IfMessageOpen()) response->AddResponse(ProtocolTranslator::ACKNOWLEDGE, nullptr);
+      if (!response->IfMessageOpen())
+        response->AddResponse(ProtocolTranslator::ACKNOWLEDGE, nullptr);
       return;
     }
     ProtocolTranslator::GenericDataType data{};

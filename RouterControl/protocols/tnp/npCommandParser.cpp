@@ -52,11 +52,11 @@ bool hasField(const char* text) {
 NpCommandParser::Request NpCommandParser::ParseCommand(char* frame, int length) {
   const int count = length - 3;
   if (count < 2)
-    return kNone;
+    return ProtocolTranslator::NO_COMMAND;
   frame[count] = '\0';  // the fields end where the checksum begins
   const int found = count >= 5 ? FindCommand(frame + 3) : -1;
   if (found < 0)
-    return kNone;
+    return ProtocolTranslator::NO_COMMAND;
   command = found;
   const char* text = frame + 5;
   return (this->*handlers[found])(text);
@@ -65,7 +65,7 @@ NpCommandParser::Request NpCommandParser::ParseCommand(char* frame, int length) 
 NpCommandParser::Request NpCommandParser::TakeA(const char*& text) {
   byName.count = 0;
   if (ParseName(byName.destination, kMaxNameField, text) != 0)
-    return kNone;
+    return ProtocolTranslator::NO_COMMAND;
   const std::int32_t declared = ParseNum(text);
   int stored = 0;
   for (std::int32_t i = 0; i < declared; ++i) {
@@ -79,25 +79,25 @@ NpCommandParser::Request NpCommandParser::TakeA(const char*& text) {
   }
   // Only the sources read are handed on, whatever count the command declared.
   byName.count = static_cast<std::uint16_t>(stored);
-  return stored > 0 ? kConnectByName : kNone;
+  return stored > 0 ? ProtocolTranslator::CONNECT_BY_NAME : ProtocolTranslator::NO_COMMAND;
 }
 
 NpCommandParser::Request NpCommandParser::TakeD(const char*& text) {
   byName.count = 0;
   if (ParseName(byName.destination, kMaxNameField, text) != 0)
-    return kNone;
+    return ProtocolTranslator::NO_COMMAND;
   if (ParseName(byName.sources[0].name, kMaxNameField, text) != 0)
-    return kNone;
+    return ProtocolTranslator::NO_COMMAND;
   byName.sources[0].mask = static_cast<std::uint32_t>(ParseNum(text));
   byName.count = 1;
-  return kConnectByName;
+  return ProtocolTranslator::CONNECT_BY_NAME;
 }
 
 NpCommandParser::Request NpCommandParser::TakeI(const char*& text) {
   index.destination = ParseNum(text);
   index.source = ParseNum(text);
   index.level = ParseNum(text);
-  return kConnect;
+  return ProtocolTranslator::CONNECT;
 }
 
 NpCommandParser::Request NpCommandParser::TakeJ(const char*& text) {
@@ -111,11 +111,12 @@ NpCommandParser::Request NpCommandParser::TakeJ(const char*& text) {
       byIndex.sources[stored++] = {static_cast<std::uint16_t>(source), static_cast<std::uint32_t>(mask)};
   }
   byIndex.count = static_cast<std::uint16_t>(stored);
-  return kConnectByIndex;
+  return ProtocolTranslator::CONNECT_BY_INDEX;
 }
 
 NpCommandParser::Request NpCommandParser::TakeS(const char*& text) {
-  return ParseName(salvo, kMaxNameField, text) == 0 ? kSalvoByName : kNone;
+  return ParseName(salvo, kMaxNameField, text) == 0 ? ProtocolTranslator::SEQUENCE_CONNECT_BY_NAME
+                                                    : ProtocolTranslator::NO_COMMAND;
 }
 
 bool NpCommandParser::NameAndMask(const char*& text) {
@@ -129,11 +130,11 @@ bool NpCommandParser::NameAndMask(const char*& text) {
 }
 
 NpCommandParser::Request NpCommandParser::ProtectDest(const char*& text) {
-  return NameAndMask(text) ? kProtectByName : kNone;
+  return NameAndMask(text) ? ProtocolTranslator::PROTECT_BY_NAME : ProtocolTranslator::NO_COMMAND;
 }
 
 NpCommandParser::Request NpCommandParser::UnProtectDest(const char*& text) {
-  return NameAndMask(text) ? kUnprotectByName : kNone;
+  return NameAndMask(text) ? ProtocolTranslator::UNPROTECT_BY_NAME : ProtocolTranslator::NO_COMMAND;
 }
 
 void NpCommandParser::IndexAndMask(const char*& text) {
@@ -144,12 +145,12 @@ void NpCommandParser::IndexAndMask(const char*& text) {
 
 NpCommandParser::Request NpCommandParser::ProtectByIndex(const char*& text) {
   IndexAndMask(text);
-  return kProtectByIndex;
+  return ProtocolTranslator::PROTECT_BY_INDEX;
 }
 
 NpCommandParser::Request NpCommandParser::UnProtectByIndex(const char*& text) {
   IndexAndMask(text);
-  return kUnprotectByIndex;
+  return ProtocolTranslator::UNPROTECT_BY_INDEX;
 }
 
 NpCommandParser::Request NpCommandParser::QueryDestName(const char*& text) {
@@ -158,27 +159,27 @@ NpCommandParser::Request NpCommandParser::QueryDestName(const char*& text) {
   if (!named)
     queryName[0] = '\0';
   argument = named ? 0 : -1;
-  return kStatusByName;
+  return ProtocolTranslator::STATUS_BY_NAME_REQUEST;
 }
 
 NpCommandParser::Request NpCommandParser::QueryJustIndex(const char*& text) {
   const std::int32_t d = ParseNum(text);
   argument = d;
   index = {-1, kNoIndex, d};
-  return kStatusByIndex;
+  return ProtocolTranslator::STATUS_BY_INDEX_REQUEST;
 }
 
 NpCommandParser::Request NpCommandParser::QueryDestI(const char*& text) {
   index.destination = ParseNum(text);
   index.level = ParseNum(text);
   index.source = kNoIndex;
-  return kStatusRequest;
+  return ProtocolTranslator::STATUS_REQUEST;
 }
 
 NpCommandParser::Request NpCommandParser::QueryErrorDefs(const char*& text) {
   errorCode = ParseNum(text);
-  Reply(kErrorDefinitions);
-  return kNone;
+  Reply(ProtocolTranslator::ERROR_DEFINITIONS);
+  return ProtocolTranslator::NO_COMMAND;
 }
 
 NpCommandParser::Request NpCommandParser::QueryNames(const char*& text) {
@@ -187,28 +188,28 @@ NpCommandParser::Request NpCommandParser::QueryNames(const char*& text) {
     case QnS:
     case QnIS:
     case QnXS:
-      return kSourceNames;
+      return ProtocolTranslator::SOURCE_NAME_ALL_REQUEST;
     case QnD:
     case QnID:
     case QnXD:
-      return kDestinationNames;
+      return ProtocolTranslator::DEST_NAME_ALL_REQUEST;
     case QnL:
     case QnXL:
-      return kLevelNames;
+      return ProtocolTranslator::LEVEL_NAME_ALL_REQUEST;
     case QnV:
-      return kSalvoNames;
+      return ProtocolTranslator::SEQUENCE_NAME_ALL_REQUEST;
     case QnR:
     case QnT:
-      Reply(kNotImplemented);
-      return kNone;
+      Reply(ProtocolTranslator::NOT_IMPLEMENTED);
+      return ProtocolTranslator::NO_COMMAND;
     default:
-      return kNone;
+      return ProtocolTranslator::NO_COMMAND;
   }
 }
 
 NpCommandParser::Request NpCommandParser::Background(const char*& text) {
   argument = ParseParameter(NpBKArgs, text);
-  Request result = kNone;
+  Request result = ProtocolTranslator::NO_COMMAND;
   switch (argument) {
     case BkF: {
       const std::int32_t v = ParseNum(text);
@@ -225,8 +226,8 @@ NpCommandParser::Request NpCommandParser::Background(const char*& text) {
     case BkA:
     case BkP:
       errorCode = 5;
-      Reply(kErrorDefinitions);
-      return kNone;
+      Reply(ProtocolTranslator::ERROR_DEFINITIONS);
+      return ProtocolTranslator::NO_COMMAND;
     case BkI: {
       const std::int32_t v = ParseNum(text);
       if (v >= 0)
@@ -241,20 +242,20 @@ NpCommandParser::Request NpCommandParser::Background(const char*& text) {
       } else if (read && std::strncmp(value, "OFF", 3) == 0) {
         echo = false;
       } else {
-        result = kCommandError;
+        result = ProtocolTranslator::COMMAND_ERROR;
       }
       break;
     }
     case Bkd:
-      return kPanelNameRequest;
+      return ProtocolTranslator::PANEL_NAME_REQUEST;
     case Bk2:
-      return kNone;
+      return ProtocolTranslator::NO_COMMAND;
     case kBkArgs:
-      return kEndOfMessage;
+      return ProtocolTranslator::END_OF_MESSAGE;
     default:
       break;
   }
-  Reply(kBackground);
+  Reply(ProtocolTranslator::BACKGROUND);
   return result;
 }
 
@@ -274,24 +275,24 @@ int NpCommandParser::SubscriptionFields(const char*& text) {
 NpCommandParser::Request NpCommandParser::Subscribe(const char*& text) {
   const int kind = SubscriptionFields(text);
   if (argument == SbDS)
-    return kSubscribeByName;
-  return kind == 1 ? kSubscribeByIndex : kCommandError;
+    return ProtocolTranslator::SUBSCRIBE_BY_NAME;
+  return kind == 1 ? ProtocolTranslator::SUBSCRIBE_BY_INDEX : ProtocolTranslator::COMMAND_ERROR;
 }
 
 NpCommandParser::Request NpCommandParser::UnSubscribe(const char*& text) {
   switch (SubscriptionFields(text)) {
     case 0:
-      return kUnsubscribeByName;
+      return ProtocolTranslator::UNSUBSCRIBE_BY_NAME;
     case 1:
-      return kUnsubscribeByIndex;
+      return ProtocolTranslator::UNSUBSCRIBE_BY_INDEX;
     default:
-      return kCommandError;
+      return ProtocolTranslator::COMMAND_ERROR;
   }
 }
 
 NpCommandParser::Request NpCommandParser::NotImplemented(const char*&) {
-  Reply(kNotImplemented);
-  return kNone;
+  Reply(ProtocolTranslator::NOT_IMPLEMENTED);
+  return ProtocolTranslator::NO_COMMAND;
 }
 
 }  // namespace rc

@@ -9,41 +9,15 @@
 
 #include <cstdint>
 
+#include "RouterControl/protocols/protocolTranslator.h"
 #include "RouterControl/protocols/tnp/npProtocol.h"
 
 namespace rc {
 
 class NpCommandParser : public NpProtocol {
  public:
-  // The protocol-independent commands a TNP command becomes (the router device's numbers).
-  enum Request : std::int32_t {
-    kNone = 0,
-    kEndOfMessage = 2,
-    kCommandError = 5,
-    kConnect = 6,
-    kStatusRequest = 23,
-    kPanelNameRequest = 35,
-    kBackground = 84,
-    kSourceNames = 85,
-    kDestinationNames = 86,
-    kLevelNames = 87,
-    kErrorDefinitions = 88,
-    kStatusByName = 89,
-    kStatusByIndex = 90,
-    kConnectByName = 91,
-    kConnectByIndex = 92,
-    kProtectByName = 93,
-    kUnprotectByName = 94,
-    kProtectByIndex = 95,
-    kUnprotectByIndex = 96,
-    kSubscribeByIndex = 97,
-    kUnsubscribeByIndex = 98,
-    kSubscribeByName = 101,
-    kUnsubscribeByName = 102,
-    kNotImplemented = 104,
-    kSalvoNames = 105,
-    kSalvoByName = 106,
-  };
+  // The protocol-independent command a TNP command becomes (NO_COMMAND: none).
+  using Request = ProtocolTranslator::PROTOCOL_COMMAND;
   static constexpr int kMaxSources = 32;
   static constexpr std::uint16_t kNoIndex = 0xFFFF;
 
@@ -74,7 +48,7 @@ class NpCommandParser : public NpProtocol {
   };
 
   // Handles one whole, sound frame (SOH through EOT, `length` bytes), which it may change:
-  // the request for the device, or kNone when the device has nothing to do (the command
+  // the request for the device, or NO_COMMAND when the device has nothing to do (the command
   // was answered directly, needs no answer, or failed to parse).
   Request ParseCommand(char* frame, int length);
 
@@ -106,8 +80,8 @@ class NpCommandParser : public NpProtocol {
   const char* GetSalvoName() const { return salvo; }
 
  protected:
-  // Answers the current command directly with the reply of `request` (kBackground,
-  // kErrorDefinitions, kNotImplemented).
+  // Answers the current command directly with the reply of `request` (BACKGROUND,
+  // ERROR_DEFINITIONS, NOT_IMPLEMENTED).
   virtual void Reply(Request request) = 0;
 
  private:

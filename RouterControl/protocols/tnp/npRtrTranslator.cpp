@@ -46,8 +46,8 @@ void NpRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
     const Request request = ParseCommand(frame, length);
     if (parseMDebug == 1)
       rtos::logMsg("\nParseMessage(0) command = %d", static_cast<int>(request));
-    if (request != kNone)
-      Run(static_cast<PROTOCOL_COMMAND>(request), message);
+    if (request != NO_COMMAND)
+      Run(request, message);
     // Every command gets its own acknowledgement, whatever the one before it answered.
     response.EndOfMessage();
     at += static_cast<std::size_t>(length);
@@ -69,7 +69,7 @@ void NpRtrTranslator::Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage
 }
 
 void NpRtrTranslator::Reply(Request request) {
-  response.AddResponse(static_cast<PROTOCOL_COMMAND>(request), nullptr);
+  response.AddResponse(request, nullptr);
 }
 
 int NpRtrTranslator::GetParameters(GenericDataType* data) {

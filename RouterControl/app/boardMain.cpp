@@ -19,10 +19,12 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
 #include "RouterControl/config/configCommands.h"
+#include "RouterControl/config/net/commandDeck.h"
 #include "RouterControl/config/net/networkBoardConfiguration.h"
 #include "RouterControl/config/net/tftpCommands.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/shell/maintenanceCommands.h"
+#include "RouterControl/router-control/status/persistentStatus.h"
 #include "RouterControl/system/startBoard.h"
 #include "RouterControl/host/boardClock.h"
 #include "RouterControl/host/clock.h"
@@ -162,6 +164,8 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   rc::maintenanceCommandsAdd();
   rc::tftpCommandsAdd();
   rc::installNetworkBoardConfiguration();
+  // The control center's clear of persistent memory clears the status table's files.
+  rc::CommandDeck::clearPersistence = [] { rc::clearPersistence(); };
   // The shell socket is taken before the application starts, so a board refused it stops a
   // host that runs none of the application's tasks yet.
   std::unique_ptr<rtos::ShellSocket> socketShell;

@@ -6,6 +6,7 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/core/log/exlogLib.h"
@@ -16,12 +17,6 @@ namespace rc {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Release identification printed by versionShow.
-constexpr const char* kRelease = "1.0";
-constexpr const char* kBuilder = "corvane";
-constexpr const char* kBuildHost = "build";
-constexpr const char* kSourceTag = "main";
 
 std::optional<fs::path> hostPath(const char* boardPath) {
   if (boardPath == nullptr) {
@@ -208,9 +203,9 @@ int versionStringShow(const char* file) {
 }
 
 int versionShow() {
-  rtos::shellPrintf("* Ravelin Firmware %s *\n", kRelease);
-  rtos::shellPrintf("Compiled: %s, By: %s, On: %s\n", __DATE__ " " __TIME__, kBuilder, kBuildHost);
-  rtos::shellPrintf("CVS tag: %s.\n", kSourceTag);
+  rtos::shellPrintf("* Ravelin Firmware %s *\n", prettyVersion);
+  rtos::shellPrintf("Compiled: %s, By: %s, On: %s\n", creationDate, creationAuthor, creationHost);
+  rtos::shellPrintf("CVS tag: %s.\n", cvsTagUsed);
   return 0;
 }
 

@@ -10,6 +10,11 @@
 
 namespace rc {
 
+// `word` with `bit` set (on) or cleared. By value: status entries are packed.
+inline std::uint16_t WithBit(std::uint16_t word, std::uint16_t bit, bool on) {
+  return static_cast<std::uint16_t>(on ? (word | bit) : (word & ~bit));
+}
+
 // The status record of `entry` as logical `level` and `output`, with panel `cpid` and E_OK.
 RCData RemoteStatusRecord(const Status::PhysicalStatusStruct& entry, std::uint16_t level, std::uint16_t output,
                           std::uint16_t cpid);

@@ -66,10 +66,6 @@ bool RefreshSkips(char letter) {
   return std::strchr("GNStPx", letter) != nullptr && letter != '\0';
 }
 
-void SetBit(std::uint16_t& word, std::uint16_t bit, bool on) {
-  word = static_cast<std::uint16_t>(on ? (word | bit) : (word & ~bit));
-}
-
 void QueueFull(std::uint16_t physicalLevel) {
   bsp::kx7000DiagDisplayPost(kQueueFullEvent);
   logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, kQueueFullEvent, {physicalLevel});
@@ -200,7 +196,7 @@ void SerialRouterDriver::DoSwitch(RCDataList& list) {
       physical->status |= Status::CHANGED;
     }
     physical->status |= Status::TAKE | Status::PENDING;
-    SetBit(physical->status, Status::UNCONFIRM, !confirmAll);
+    physical->status = WithBit(physical->status, Status::UNCONFIRM, !confirmAll);
     physical->input = static_cast<std::int16_t>(entry.GetPhysicalInput());
     physical->logicalInput = inputs->FindDirectInput(level, entry.GetInput());
     physical->virtualInput = entry.GetVirtualInput();
@@ -328,7 +324,7 @@ void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& rep
     if ((entry->status & Status::PENDING) == 0)
       changed = true;
     if (!securityReply) {
-      SetBit(entry->status, Status::UNCONFIRM, !confirmed);
+      entry->status = WithBit(entry->status, Status::UNCONFIRM, !confirmed);
       entry->status |= Status::CHANGED;
     }
   }

@@ -72,7 +72,7 @@ class SerialRouterDriver : public RouterDriver {
   bool FindNextValidLevel(std::uint16_t level);
   void Increment();
   // One refresher period: one call in six re-sends up to 4 held takes.
-  void DoRefresh();
+  void DoRefresh() override;
   // Takes a router reply into the status table.
   void UpdateStatus(const SerialRouterDriverInt::TakeList& reply);
   bool CheckForProtectLock(const SerialRouterDriverInt::TakeList& reply, Status::PhysicalStatusStruct& entry);

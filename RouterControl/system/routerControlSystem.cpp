@@ -1,6 +1,6 @@
 #include "RouterControl/system/routerControlSystem.h"
 
-#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
@@ -41,6 +41,8 @@ void RouterControlSystem::Forget() {
   SerialChannelTask::Forget();
   LegacyTaskInt::Register(nullptr);
   SwitchProcessor::Forget();
+  Refresher::Forget();
+  StatusSync::Forget();
   DriverFactory::Forget();
   StatusFactory::Forget();
 }

@@ -14,8 +14,8 @@
 #include "RouterControl/protocols/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
 #include "RouterControl/router-control/status/feedbackHandler.h"
-#include "RouterControl/router-control/refresher.h"
-#include "RouterControl/router-control/statusSync.h"
+#include "RouterControl/router-control/status/refresher.h"
+#include "RouterControl/router-control/status/statusSync.h"
 
 namespace rc {
 

@@ -22,6 +22,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
@@ -31,6 +32,8 @@
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/status/refresher.h"
+#include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"
 
 namespace rc {
@@ -112,11 +115,14 @@ void addFrameworkCommands() {
   timeCommandsAdd();
   serialCommandsAdd();
   switchListCommandsAdd();
+  statusCommandsAdd();
+  refresherCommandsAdd();
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
+  LanRouterDriver::CommandsAdd();
   switchingCommandsAdd();
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();

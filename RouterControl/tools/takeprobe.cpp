@@ -3,6 +3,7 @@
 // line of the board's shell; every switch the simulated matrix records and every switch list
 // handed to the status observers is printed with its frame.
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "RouterControl/app/boardMain.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/host/taskLib.h"
 #include "RouterControl/host/virtualClock.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
@@ -193,6 +195,19 @@ class Probe {
       Arguments(w, 2, 2, "clear N");
       if (accumulator.ClearEvent(static_cast<std::uint8_t>(Number(w[1], "event", 255))) != 0) {
         throw Fault{"event " + w[1] + " could not be taken back"};
+      }
+    } else if (verb == "stopBoard") {
+      // The orderly stop waits for the board's tasks at their next period: frames pass
+      // while it runs.
+      auto stopped = std::make_shared<std::atomic<bool>>(false);
+      rtos::taskSpawn("tProbeStop", 1, 0, 0, [line, stopped] {
+        rtos::Shell::instance().execute(line, stdout);
+        *stopped = true;
+      });
+      while (!*stopped) {
+        if (rtos::VirtualClock::advanceInterruptibly(1, [](std::uint64_t) {}) < 1)
+          break;  // interrupted
+        rtos::VirtualClock::settle();
       }
     } else {
       rtos::Shell::instance().execute(line, stdout);

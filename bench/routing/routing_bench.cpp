@@ -8,6 +8,7 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +21,11 @@
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
@@ -34,6 +36,8 @@
 #include "RouterControl/router-control/resolvers/followResolver.h"
 #include "RouterControl/router-control/resolvers/normalResolver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
+#include "RouterControl/router-control/status/persistentStatus.h"
+#include "RouterControl/router-control/status/refresher.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
@@ -589,3 +593,185 @@ void BM_TakesDirect(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The status table's saving, on the board's auxiliary disk folder: SyncAll (the stop sequence:
+// 24 level files, 2.5 MB) and one level's save (one step of the background save), each as a
+// share of the 500 ms saving period.
+void SaveShare(benchmark::State& state, double seconds) {
+  state.counters["shareOfSavePeriod"] = seconds / static_cast<double>(state.iterations()) / 0.5;
+}
+
+void BM_StatusSyncAll(benchmark::State& state) {
+  Board board;
+  rc::PersistentStatus* persistent = rc::PersistentStatus::Instance();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) persistent->SyncAll();
+  SaveShare(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 24 * rc::PersistentStatus::kLevelBytes);
+}
+BENCHMARK(BM_StatusSyncAll)->Unit(benchmark::kMillisecond);
+
+void BM_StatusSaveOneLevel(benchmark::State& state) {
+  Board board;
+  rc::PersistentStatus* persistent = rc::PersistentStatus::Instance();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    persistent->SetDirty();
+    persistent->Sync();
+  }
+  SaveShare(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+BENCHMARK(BM_StatusSaveOneLevel)->Unit(benchmark::kMicrosecond);
+
+// Takes refresh lists in place of the crosspoint-bus driver and sends them home at once, so
+// that the period measured is the refresher's own: the scan, the list and the hand-over.
+class HomeDriver : public rc::RouterDriver {
+ public:
+  static rc::RouterDriver* Make() { return new HomeDriver; }
+  void DoSwitch(rc::RCDataList&) override {}
+  void DoRefreshSwitch(rc::RCDataList& list) override { list.Done(rc::RCDataList::LIST_EXCEPTION); }
+  void GetStatus() override {}
+  void DoSecurity(rc::RouterSwitchList&, DriverSwitchModes) override {}
+};
+
+// One refresher period on a level of 8192 outputs that all carry a take (a full batch of 100
+// records every period), as a share of the 200 ms refresher period.
+void BM_RefresherPeriodOver8192Outputs(benchmark::State& state) {
+  Board board("set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+              "level switcher=S name=V board=1 physical=0 inputs=16 outputs=8192 driver=B\n");
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  for (std::uint16_t out = 0; out < 8192; ++out) {
+    status->GetStatus(0, out)->input = 1;
+    status->GetStatus(0, out)->status = rc::Status::TAKE;
+  }
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &HomeDriver::Make);
+  auto* refresher = new rc::Refresher;  // its task waits for an engage that never comes
+  refresher->DependInit();
+  refresher->PrePeriodWork();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) refresher->PeriodicWork();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["shareOfRefreshPeriod"] = seconds / static_cast<double>(state.iterations()) / 0.2;
+  bsp::kx7000WatchDogDisable();
+  rc::Refresher::Forget();
+}
+BENCHMARK(BM_RefresherPeriodOver8192Outputs)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+// The status reports of remote routers: a LAN router's status list of 200 elements through
+// LanRouterDriver::UpdateStatus, and 200 serial router replies through the serial router
+// control of port 0 into SerialRouterDriver, each element a new confirmed input. In the same
+// run the same 200 entries are written straight into the status table (the baseline). The
+// counters give each as a share of a 60 Hz frame period, and their ratio.
+namespace {
+
+constexpr int kRemoteElements = 200;
+
+// The two-router set with 256 outputs on L4 (serial, port 0) and L5 (LAN).
+std::string RemoteWideSet() {
+  std::string kept;
+  std::istringstream in(TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output ", 0) == 0)
+      continue;
+    for (const char* level : {"physical=4 inputs=16 outputs=16", "physical=5 inputs=16 outputs=16"}) {
+      const std::size_t at = line.find(level);
+      if (at != std::string::npos)
+        line.replace(at + std::string(level).size() - 2, 2, "256");
+    }
+    kept += line + "\n";
+  }
+  for (int n = 0; n < 256; ++n) {
+    const std::string k = std::to_string(n);
+    kept += "output name=O" + k + " L4=" + k + " L5=" + k + "\n";
+  }
+  return kept;
+}
+
+struct NullBoundary : rc::BoundaryInt {
+  int SendMessage(BoundaryMessage*) override { return 0; }
+};
+
+// Writes the 200 entries of physical level `level` straight into the table; seconds spent.
+double WriteDirect(rc::Status* status, std::uint16_t level, std::uint16_t input) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < kRemoteElements; ++k) {
+    rc::Status::PhysicalStatusStruct* e = status->GetStatus(level, static_cast<std::uint16_t>(k));
+    e->input = static_cast<std::int16_t>(input);
+    e->logicalInput = input;
+    e->status = static_cast<std::uint16_t>((e->status | rc::Status::TAKE) & ~rc::Status::UNCONFIRM);
+    e->cpid = 0xFC00;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RemoteShares(benchmark::State& state, double driver, double direct) {
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["share60"] = driver / iterations * 60;
+  state.counters["directShare60"] = direct / iterations * 60;
+  state.counters["vsDirect"] = direct > 0 ? driver / direct : 0;
+}
+
+void BM_LanStatusList200(benchmark::State& state) {
+  Board board(RemoteWideSet());
+  rc::LanRouterDriver* lan = rc::LanRouterDriver::Instance();
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  auto list = std::make_unique<rc::LanRouterDriverInt::StatusList>();
+  list->count = kRemoteElements;
+  std::uint16_t input = 0;
+  double spent = 0, direct = 0;
+  for (auto _ : state) {
+    input = static_cast<std::uint16_t>((input + 1) % 16);
+    for (int k = 0; k < kRemoteElements; ++k) list->element[k] = {0, 5, input, static_cast<std::uint16_t>(k), 0};
+    const auto start = std::chrono::steady_clock::now();
+    lan->UpdateStatus(*list);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    direct += WriteDirect(status, 5, static_cast<std::uint16_t>((input + 8) % 16));
+  }
+  RemoteShares(state, spent, direct);
+  delete lan;
+}
+BENCHMARK(BM_LanStatusList200)->Unit(benchmark::kMicrosecond);
+
+void BM_SerialReplies200(benchmark::State& state) {
+  Board board(RemoteWideSet());
+  NullBoundary boundary;
+  rc::SerialRouterControl control(boundary, 0);
+  rc::SerialRouterDriver* serial = rc::SerialRouterDriver::Instance();
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  std::vector<std::array<std::uint8_t, 16>> replies(kRemoteElements);
+  std::uint16_t input = 0;
+  double spent = 0, direct = 0;
+  for (auto _ : state) {
+    input = static_cast<std::uint16_t>((input + 1) % 16);
+    for (int k = 0; k < kRemoteElements; ++k)
+      replies[k] = {0x40,
+                    0,
+                    0,
+                    0,
+                    8,
+                    0,
+                    0,
+                    static_cast<std::uint8_t>(input),
+                    static_cast<std::uint8_t>(k >> 8),
+                    static_cast<std::uint8_t>(k),
+                    0,
+                    4,
+                    0,
+                    0,
+                    0,
+                    0};
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& reply : replies)
+      control.ParseMessage(boundary, *reinterpret_cast<const rc::BoundaryInt::BoundaryMessage*>(reply.data()));
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    direct += WriteDirect(status, 4, static_cast<std::uint16_t>((input + 8) % 16));
+  }
+  RemoteShares(state, spent, direct);
+  delete serial;
+}
+BENCHMARK(BM_SerialReplies200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -148,6 +148,16 @@ TEST_F(Lab, RebootCommandFromTheServerRestartsTheBoardAndOthersAreRefused) {
   EXPECT_EQ(Count(Console(2), "Reboot command received"), 0u);
 }
 
+// The control center's clear of persistent memory: the board marks its status table to be
+// started empty, reboots, and comes up with an empty table saying why.
+TEST_F(Lab, ClearPersistentMemoryCommandRestartsTheBoardWithAnEmptyStatusTable) {
+  auto sent = InServer(Tool() + " command 10.77.0.11 0x1e00 CLRPMM 02:00:00:00:10:01");
+  ASSERT_EQ(sent.code, 0) << sent.out;
+  ASSERT_TRUE(WaitFor(1, "Configuration successfully loaded", 2)) << Console(1);
+  EXPECT_TRUE(WaitFor(1, "Reinitializing status because persistent status clear was requested", 1)) << Console(1);
+  EXPECT_EQ(Count(Console(2), "Reinitializing status"), 0u);
+}
+
 TEST_F(Lab, BoardInformationForThreeFunctionsComesInOneReply) {
   auto r = InServer(Tool() + " info 10.77.0.11 0x1e01 generalBoardInfo memBoardInfo crcBoardInfo");
   ASSERT_EQ(r.code, 0) << r.out;

@@ -25,6 +25,9 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/PanelScenario.h"
+#include "Orin/TableModel/tools/PanelSetScenario.h"
+#include "Orin/TableModel/tools/MasterControlScenario.h"
 #include "Orin/TableModel/tools/StatusScenario.h"
 
 using namespace orin::model;
@@ -46,7 +49,7 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             pathfinding, status)\n"
+    "                                             panel-sets, panels, pathfinding, status, mastercontrol)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -507,10 +510,16 @@ int Scenario(const Options& o) {
     return SwitchersScenario();
   if (o.positional[0] == "switcher-io")
     return SwitcherIOScenario();
+  if (o.positional[0] == "panel-sets")
+    return tools::PanelSetsScenario();
+  if (o.positional[0] == "panels")
+    return tools::PanelsScenario();
   if (o.positional[0] == "pathfinding")
     return PathFindingScenario();
   if (o.positional[0] == "status")
     return tools::StatusScenario();
+  if (o.positional[0] == "mastercontrol")
+    return tools::MasterControlScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

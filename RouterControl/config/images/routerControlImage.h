@@ -76,6 +76,8 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   bool HasFollow(std::uint16_t level) const { return GetFollowLevel(level) != kNone; }
   std::uint16_t GetFollowLevel(std::uint16_t level) const;
   void LogLevelMapShow() const;
+  // Builds the map from physical level and output to logical level anew.
+  void BuildLogLevelMap();
 
  private:
   struct PhysicalIndexEntry {
@@ -85,7 +87,6 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
 
   bool IsLocal(std::uint16_t logicalLevel) const;
   bool IsCrosspointBus(std::uint16_t logicalLevel) const;
-  void BuildLogLevelMap();
 
   SwitcherDescriptionImage* description_;
   SwitcherInputImage* inputs_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
@@ -10,6 +11,7 @@
 #include "RouterControl/config/net/boardInformation.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/hostPath.h"
+#include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/disks.h"
 #include "RouterControl/host/tickLib.h"
@@ -17,9 +19,6 @@
 
 namespace rc {
 namespace {
-
-// The version tag of this build.
-constexpr const char* kBuildTag = "routercontrol-" __DATE__;
 
 std::uint16_t FileCrc(const char* boardPath) { return GetFileCrc16(HostPath(boardPath)); }
 
@@ -39,7 +38,10 @@ void generalBoardInfo(BoardInformation* reply) {
   ultohex4(rtos::tickGet(), d + 18);
   d[22] = 1;
   std::memset(d + 23, 0, 65);
-  std::memcpy(d + 23, kBuildTag, std::min<std::size_t>(std::strlen(kBuildTag), 64));
+  // The program's version and source revision (the build identity).
+  char tag[65];
+  std::snprintf(tag, sizeof tag, "routercontrol %s %s", prettyVersion, cvsTagUsed);
+  std::memcpy(d + 23, tag, std::strlen(tag));
 }
 
 void memBoardInfo(BoardInformation* reply) {

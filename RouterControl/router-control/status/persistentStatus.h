@@ -1,31 +1,107 @@
 #pragma once
-// The persistent status: the status of every level kept in files, so that it survives a
-// reboot. For now the table starts empty at every start: Initialize allocates the level
-// arrays and clears them. The stop writes the table out with SyncAll.
+// The persistent status: the status table kept on the auxiliary disk, in "status/" under its
+// mount point, so that after a restart the board knows what every output carries, who locked
+// or protected it and what to refresh. One file per level slot ("stat_idx.000" to
+// "stat_idx.023", 8192 entries of 13 bytes each), the "Version" file (the program's build
+// identity, or the clear request) and the "CRC" file (the switcher description's CRC). At start
+// the table is loaded when both still match, else it starts empty and event 21 says why. While
+// running, one level slot is written per period after a change; the stop writes all 24.
+//
+// A level file is never left half written: a save writes the whole slot, with one write, to a
+// full-size temporary file beside it and then renames that over the level file, so a process
+// killed while saving leaves the file's last or previous save.
+//
+// Any failure to create, open, reserve, read or write a status file or the directory is fatal:
+// code 23 (files) or 24 (directory) on the front panel, control given up to the standby,
+// event 23 or 24, then the assertion. Nothing is loaded from a file that failed, and after a
+// start that failed nothing is saved over the files.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace rc {
 
+class Status;
+
 class PersistentStatus {
  public:
+  static constexpr int kSlots = 24;
+  static constexpr std::size_t kEntryBytes = 13;
+  static constexpr std::uint32_t kEntries = 8192;
+  static constexpr std::size_t kLevelBytes = kEntries * kEntryBytes;  // 106,496
+  static constexpr std::size_t kVersionBytes = 256;
+  static constexpr const char* kClearRequest = "Cleared -- Reinitialize on next reboot";
+
+  // Makes the persistent status of `status` (a second one is an assertion failure).
+  static PersistentStatus* Instance(Status* status);
+  // The one made; an assertion failure when there is none.
   static PersistentStatus* Instance();
-  // Allocates the `levels` arrays of `outputs` entries of `entryBytes` bytes each into
-  // `table`, cleared; `crc` names the switcher description they belong to. 0 on success.
-  int Initialize(std::uint32_t crc, void** table, int levels, std::uint32_t outputs, std::size_t entryBytes);
-  // Frees what Initialize allocated.
-  void Release(void** table, int levels);
-  // Marks the table changed since it was last written.
+  // The one made, or null.
+  static PersistentStatus* Current();
+  // Frees the table and forgets the object (a board restarted within one process).
+  static void Forget();
+
+  // Allocates the table's 24 slots and loads them when the stored copy belongs to this program
+  // and to the switcher description of CRC `crc`; otherwise starts empty (event 21 with the
+  // reason) and writes the empty files. 0; -1 after a fatal failure.
+  int Initialize(std::uint32_t crc);
+  // One step of the background save: after a change, or while a pass is under way, writes the
+  // next level slot and moves on (back to 0 after the board's last level).
+  void Sync();
+  // Writes all 24 level files.
+  void SyncAll();
+  // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
+  // file cannot be written (code 23, control given up, event 23).
+  int ClearPersistence();
+  void Show() const;
+
+  // Marks the table changed (the feedback handler, when a switch list completes).
   void SetDirty() { dirty_ = true; }
   bool IsDirty() const { return dirty_; }
-  // Writes the status of every level to its file; 0 on success.
-  int SyncAll();
-  int Syncs() const { return syncs_; }
+  int NextSlot() const { return nextSlot_; }
+
+  // The version text of this program: "|version|date|author|host|revision|".
+  static std::string VersionText();
+  // The status directory on the auxiliary disk ("/ata1/status/").
+  static std::string Directory();
+  // Marks the status on the auxiliary disk for clearing without a status object (the board
+  // command may come before the table exists); 0 or -1 as ClearPersistence.
+  static int ClearPersistenceOnDisk();
 
  private:
-  int syncs_ = 0;
+  explicit PersistentStatus(Status* status);
+  ~PersistentStatus() = default;
+
+  bool CreateStatusDirectory(const std::uint8_t* version);
+  bool SaveStatusToFile(int slot);
+  bool LoadStatusFromFile(int slot);
+  bool WriteCRC(std::uint32_t crc);
+  std::uint32_t ReadCRC();
+  // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
+  static int CreateContiguousFile(const std::string& name, std::size_t size);
+  // The fatal path: code, control given up, event `event` with the path and errno, assertion.
+  static void Fatal(int event, const std::string& path, int error);
+  std::uint8_t* SlotBytes(int slot) const;
+
+  Status* status_;
+  struct FileRecord {
+    int fd = 0;
+    std::string name;
+  };
+  FileRecord fileList_[kSlots];
+  int nextSlot_ = 0;
   bool dirty_ = false;
-  std::uint32_t crc_ = 0;
+  bool loadFailed_ = false;  // the start failed: the table is not saved over the files
+  std::string statusDirectory_;
+  std::string baseName_;
+  std::string versionPath_;
+  std::string crcPath_;
 };
+
+// The shell command: marks the persistent status for clearing at the next start.
+int clearPersistence();
+// Registers clearPersistence with the shell.
+void persistentStatusCommandsAdd();
 
 }  // namespace rc

@@ -14,6 +14,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 
@@ -24,6 +25,10 @@ namespace {
 std::mutex statusMutex;
 std::atomic<Status*> theStatus{nullptr};
 constexpr std::uint16_t kNone = 0xFFFF;
+
+bool Tracing(std::uint32_t bits) {
+  return (statusObjDebug & bits) != 0;
+}
 
 std::uint32_t StoryboardSchedule(Actor* actor) {
   Storyboard* storyboard = Storyboard::Current();
@@ -49,13 +54,11 @@ Status::Status() {
   inputImage = config.GetSwitcherInputImage();
   outputImage = config.GetSwitcherOutputImage();
   cpSpecImage = config.GetSwitcherCpSpecImage();
-  PersistentStatus::Instance()->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0,
-                                           reinterpret_cast<void**>(physicalOutputStatus), MAX_LEVELS, kOutputs,
-                                           sizeof(PhysicalStatusStruct));
+  PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0);
 }
 
 Status::~Status() {
-  PersistentStatus::Instance()->Release(reinterpret_cast<void**>(physicalOutputStatus), MAX_LEVELS);
+  PersistentStatus::Forget();
 }
 
 int Status::Initialize() {
@@ -71,6 +74,9 @@ Status::PhysicalStatusStruct* Status::GetStatus(std::uint16_t physicalLevel, std
 
 int Status::GetStatus(RouterStatus& record) {
   const PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
+  if (Tracing(STATUS_TRACE_GET_STATUS))
+    rtos::logMsg("Status::GetStatus plvl %d pout %d: %s\n", record.GetPhysicalLevel(), record.GetPhysicalOutput(),
+                 entry != nullptr ? "found" : "not this board's");
   if (entry == nullptr)
     return 0;
   auto& data = static_cast<RCData&>(record);
@@ -104,6 +110,10 @@ int Status::SetLogicalOutputStatus(RCData& record) {
   PhysicalStatusStruct* entry = GetStatus(physicalLevel, physicalOutput);
   if (entry == nullptr)
     return 0;
+  if (Tracing(STATUS_TRACE_SET_LOGICAL))
+    rtos::logMsg("Status::SetLogicalOutputStatus llvl %d lout %d lin %d -> plvl %d pout %d pin %d status 0x%04X\n",
+                 level, record.GetOutput(), record.GetInput(), physicalLevel, physicalOutput, physicalInput,
+                 record.GetStatus());
   if (!inputImage->TieLineInput(level, record.GetInput())) {
     entry->input = static_cast<std::int16_t>(physicalInput);
     entry->logicalInput = record.GetInput();
@@ -126,6 +136,14 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   const std::uint16_t physicalOutput =
       physicalLevel == kNone ? kNone : outputImage->GetPhysicalOutput(record.GetOutput(), level);
+  if (Tracing(STATUS_TRACE_GET_LOGICAL1))
+    rtos::logMsg("Status::GetLogicalOutputStatus llvl %d lout %d\n", level, record.GetOutput());
+  if (Tracing(STATUS_TRACE_GET_LOGICAL2)) {
+    if (physicalLevel == kNone)
+      rtos::logMsg("\n Invalid physical level for logical level %d", level);
+    else if (physicalOutput == kNone)
+      rtos::logMsg("\n Invalid physical output for log level %d, log out %d", level, record.GetOutput());
+  }
   if (physicalLevel == kNone || physicalOutput == kNone) {
     record.SetResponse(E_INVALID);
     return -1;
@@ -179,10 +197,16 @@ void Status::ReportNotScheduled(StatusObserver* observer) {
 int Status::ProcessAllNotify(RCDataList& list) {
   PersistentStatus::Instance()->SetDirty();
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  if (Tracing(STATUS_TRACE_PROCESS_ALL_NOTIFY))
+    rtos::logMsg("Status::ProcessAllNotify list %d, %d entries, %d observers\n", list.GetIndex(), count,
+                 static_cast<int>(allObservers.size()));
   if (!allObservers.empty() && IsRefreshList(&list) && routerImage != nullptr) {
     for (int i = 0; i < count; ++i) {
-      if ((list.rcData[i].GetStatus() & CHANGED) != 0)
-        routerImage->TranslatePhysicalStatus(list.rcData[i]);
+      RCData& record = list.rcData[i];
+      if ((record.GetStatus() & CHANGED) != 0 && routerImage->TranslatePhysicalStatus(record) != 0 &&
+          Tracing(STATUS_TRACE_TRANSLATE))
+        rtos::logMsg("\nDid not translate physical status for refresh list index:%d, PLVL:%d POut:%d Pin:%d ", i,
+                     record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
     }
   }
   for (StatusObserver* observer : allObservers) {
@@ -208,6 +232,8 @@ int Status::Notify() {
   for (StatusObserver* observer : specificObservers) {
     RCDataList& watched = observer->OwnList();
     bool news = false;
+    if (Tracing(STATUS_TRACE_NOTIFY0))
+      rtos::logMsg("Status::Notify observer %s\n", observer->GetName());
     for (int i = 0; i < std::clamp(watched.listCount, 0, RCDataList::kMaxEntries); ++i) {
       RCData& record = watched.rcData[i];
       if (record.GetResponse() != E_OK)
@@ -219,9 +245,16 @@ int Status::Notify() {
         record.SetStatus(0);
         continue;
       }
+      if (Tracing(STATUS_TRACE_NOTIFY1))
+        rtos::logMsg("Status::Notify changed plvl %d pout %d status 0x%04X\n", record.GetPhysicalLevel(),
+                     record.GetPhysicalOutput(), entry->status);
       record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
-      if (routerImage == nullptr || routerImage->TranslatePhysicalStatus(record) != 0)
+      if (routerImage == nullptr || routerImage->TranslatePhysicalStatus(record) != 0) {
+        if (Tracing(STATUS_TRACE_TRANSLATE))
+          rtos::logMsg("\nDid not translate physical status for Notify list index:%d, PLVL:%d POut:%d Pin:%d ", i,
+                       record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
         continue;
+      }
       record.SetResponseCpid(entry->cpid);
       record.SetStatus(entry->status);
       record.SetResponse(entry->response);
@@ -231,6 +264,8 @@ int Status::Notify() {
       continue;
     if ((ScheduleObserver(observer) & Schedule::ACTOR_REJECTED) != 0)
       return -1;
+    if (Tracing(STATUS_TRACE_NOTIFY0))
+      rtos::logMsg("Status::Notify scheduled observer %s\n", observer->GetName());
     scheduled.push_back(observer);
   }
   for (StatusObserver* observer : scheduled) {
@@ -249,6 +284,9 @@ int Status::AllNotify() {
   for (StatusObserver* observer : allObservers) {
     const bool waiting = observer->GetSwitchCount() > 0;
     const std::uint32_t result = ScheduleObserver(observer);
+    if (!waiting && (result & Schedule::ACTOR_REJECTED) != 0 && Tracing(STATUS_TRACE_ALL_NOTIFY))
+      rtos::logMsg("\nStatus::AllNotify() ignored AddToSchedule(%p) status:0x%lx because switch count is zero.\n",
+                   static_cast<void*>(observer), static_cast<unsigned long>(result));
     if (waiting && (result & Schedule::ACTOR_REJECTED) != 0) {
       if (observer->RequiredQoS() != Actor::ROUTINE)
         ReportNotScheduled(observer);

@@ -119,6 +119,20 @@ class Status : public RouterControlBase, public LogicalStatus {
   void Protect(RouterSwitchList& list);
   void UnProtect(RouterSwitchList& list);
 
+  // The operator's views (statusShow, statusCheck, statusObserverShow): `count` outputs of a
+  // physical level from `output` on, every entry that is not empty, the observers (observer
+  // `n` in full). Show and CheckShow return 0, or -1 when something was found wrong.
+  using RouterControlBase::Show;
+  int Show(std::uint16_t level, std::uint32_t output, std::uint32_t count);
+  int CheckShow();
+  int ObserverShow(int n);
+
+  // The status legend: nine rows of 33 characters spelling the bit names downwards, one
+  // column of two characters per bit (NOP, then bits 0 to 14); `rows` gets 9.
+  static const char* const* GetTranslatedStatusHeader(int* rows);
+  // "|X| |X|..." for a status word: NOP, then bits 0 to 14. One shared buffer (not reentrant).
+  static const char* GetTranslatedStatus(std::uint16_t status);
+
   // Replaces the storyboard for scheduling observers (tests); null restores the storyboard.
   static void SetScheduler(ScheduleFunction function);
 
@@ -136,6 +150,26 @@ class Status : public RouterControlBase, public LogicalStatus {
   SwitcherDescriptionImage* descriptionImage = nullptr;
   static std::atomic<ScheduleFunction> scheduler;
 };
+
+// The status table's trace mask (routerStatusDebug); 0 at start.
+extern std::uint32_t statusObjDebug;
+enum : std::uint32_t {
+  STATUS_TRACE_NOTIFY0 = 0x00001,
+  STATUS_TRACE_NOTIFY1 = 0x00002,
+  STATUS_TRACE_SET_LOGICAL = 0x00010,
+  STATUS_TRACE_GET_STATUS = 0x00020,
+  STATUS_TRACE_GET_LOGICAL1 = 0x00100,
+  STATUS_TRACE_GET_LOGICAL2 = 0x00200,
+  STATUS_TRACE_PROCESS_ALL_NOTIFY = 0x01000,
+  STATUS_TRACE_ALL_NOTIFY = 0x02000,
+  STATUS_TRACE_TRANSLATE = 0x04000,
+  STATUS_TRACE_LOCK = 0x10000,
+};
+
+// The status table's shell commands: statusShow, printStatus, statusCheck,
+// statusObserverShow, routerStatusDebug, buildLevelMap, levelMapShow, testLevelMap and
+// clearPersistence.
+void statusCommandsAdd();
 
 class StatusFactory {
  public:

@@ -6,6 +6,7 @@
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/legacyTaskInt.h"
 #include "RouterControl/router-control/switching/routerDriver.h"
@@ -84,8 +85,13 @@ void Status::Secure(RouterSwitchList& switches, Security operation) {
     if (entry == nullptr)
       continue;
     record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
-    if (routerImage != nullptr)
-      routerImage->TranslatePhysicalStatus(record);
+    if (routerImage != nullptr && routerImage->TranslatePhysicalStatus(record) != 0 &&
+        (statusObjDebug & STATUS_TRACE_TRANSLATE) != 0) {
+      static const char* const kNames[] = {"Lock", "UnLock", "LockBreaker", "Protect", "UnProtect"};
+      rtos::logMsg("\nDid not translate physical status for %s list index:%d, PLVL:%d POut:%d Pin:%d ",
+                   kNames[static_cast<int>(operation)], i, record.GetPhysicalLevel(), record.GetPhysicalOutput(),
+                   record.GetPhysicalInput());
+    }
     record.SetInput(entry->logicalInput);
 
     const bool other = entry->cpid != list.cpid;
@@ -126,6 +132,10 @@ void Status::Secure(RouterSwitchList& switches, Security operation) {
         }
         break;
     }
+    if ((statusObjDebug & STATUS_TRACE_LOCK) != 0 && (operation == Security::LOCK || operation == Security::UNLOCK))
+      rtos::logMsg("Status::%s plvl %d pout %d cpid %d: %s\n", operation == Security::LOCK ? "Lock" : "UnLock",
+                   record.GetPhysicalLevel(), record.GetPhysicalOutput(), list.cpid,
+                   refusal == E_OK ? "granted" : "refused");
     if (refusal != E_OK) {
       entry->response = refusal;
       record.SetResponseCpid(entry->cpid);

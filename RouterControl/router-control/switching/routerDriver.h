@@ -34,6 +34,9 @@ class RouterDriver {
   virtual void DoSwitch(RCDataList& list) = 0;
   // Re-sends the crosspoint settings a refresh list names.
   virtual void DoRefreshSwitch(RCDataList& list) = 0;
+  // Has the driver's routers refresh themselves (the refresher calls it every period for
+  // the serial and LAN drivers); nothing by default.
+  virtual void DoRefresh() {}
   // Collects the status of earlier switches and completes the lists that wait for it.
   virtual void GetStatus() = 0;
   virtual void SetConfirmAll() { confirmAll = true; }

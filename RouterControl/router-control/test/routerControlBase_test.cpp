@@ -71,6 +71,8 @@ TEST_F(RouterControlBaseTest, TwentyFourLevelsAreAcceptedAndATwentyFifthIsFatal)
 
   levels.push_back(24);
   RestoreSet(LevelSet(levels));
+  // The stored status belongs to the first set: the table starts empty (event 21) first.
+  StatusFactory::GetStatus();
   failedAssertions.clear();
   setRoutingAssertHook([](const char* expression) { failedAssertions.emplace_back(expression); });
   bsp::kx7000DiagDisplayInit();

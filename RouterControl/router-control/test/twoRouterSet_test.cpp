@@ -44,7 +44,8 @@ TEST(TwoRouterSet, BoardOneStartsFromItWithEightLevelsAndAFullPool) {
         "yes    7    7 DATA     ADVISE"}) {
     EXPECT_NE(shown.find(row), std::string::npos) << row;
   }
-  EXPECT_NE(shown.find("300 lists available out of 300 total in SwitchListStore:"), std::string::npos);
+  // The refresher holds one refresh list at all times; every other list is in the pool.
+  EXPECT_NE(shown.find("299 lists available out of 300 total in SwitchListStore:"), std::string::npos) << shown;
   std::filesystem::remove_all(dir);
 }
 

@@ -11,19 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "RouterControl/core/testing/programRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::pair<std::string, int> RunCommand(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+using rc::test::RunCommand;
 
 class SerialCardBoard : public ::testing::Test {
  protected:

@@ -15,19 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "RouterControl/core/testing/programRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::pair<std::string, int> RunCommand(const std::string& command) {
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+using rc::test::RunCommand;
+using rc::test::Slurp;
 
 // Times of day and addresses differ from run to run: their values are masked. So is the frame
 // in which the observers' task prints an answered list: it runs at routine priority, in the
@@ -36,13 +30,6 @@ std::string Masked(const std::string& text) {
   static const std::regex varying(R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)) = ).*)");
   static const std::regex answered(R"(frame [0-9]+: list answered)");
   return std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class TakeProbe : public ::testing::Test {

@@ -32,6 +32,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -58,6 +59,7 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
+  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();
@@ -131,6 +133,7 @@ void addFrameworkCommands() {
   lanPortsCommandsAdd();
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
+  npLanCommandsAdd();
 }
 
 }  // namespace rc

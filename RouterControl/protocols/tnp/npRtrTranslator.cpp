@@ -1,0 +1,109 @@
+#include "RouterControl/protocols/tnp/npRtrTranslator.h"
+
+#include <cstring>
+
+#include "RouterControl/host/logLib.h"
+
+namespace rc {
+
+std::int32_t parseMDebug = 0;
+std::int32_t npRtrDebug = 0;
+std::int32_t npRtrDevice = -1;
+std::int32_t restartDebug = 0;
+
+namespace {
+
+NpRtrTranslator::DeviceMaker& deviceMaker() {
+  static NpRtrTranslator::DeviceMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void NpRtrTranslator::SetDeviceMaker(DeviceMaker maker) {
+  deviceMaker() = std::move(maker);
+}
+
+NpRtrTranslator::NpRtrTranslator(BoundaryInt* channel, std::uint16_t index, std::uint16_t cp)
+    : deviceIndex(index), panel(cp), response(*this, channel, index) {
+  if (deviceMaker())
+    device = deviceMaker()(*this, response, index, cp);
+  SetL4Echo(true);
+  SetChanged(true);
+}
+
+NpRtrTranslator::~NpRtrTranslator() = default;
+
+void NpRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
+  const char* block = reinterpret_cast<const char*>(message->body);
+  std::size_t at = 0;
+  while (at < message->length) {
+    const int length = FrameLength(block + at, message->length - at);
+    if (length <= 0)
+      break;  // a bad frame ends the block unanswered
+    char frame[kMaxFrame + 1];
+    std::memcpy(frame, block + at, static_cast<std::size_t>(length));
+    const Request request = ParseCommand(frame, length);
+    if (parseMDebug == 1)
+      rtos::logMsg("\nParseMessage(0) command = %d", static_cast<int>(request));
+    if (request != NO_COMMAND)
+      Run(request, message);
+    // Every command gets its own acknowledgement, whatever the one before it answered.
+    response.EndOfMessage();
+    at += static_cast<std::size_t>(length);
+  }
+}
+
+void NpRtrTranslator::Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage* message) {
+  if (!device)
+    return;
+  if (npRtrDebug == 1 && (npRtrDevice == -1 || npRtrDevice == deviceIndex))
+    rtos::logMsg("\nNpRtrTranslator(%d) %s request %d\n", deviceIndex, CommandWord(), static_cast<int>(command));
+  current = command;
+  device->DoCommand(&command, message);
+  // A command that is itself the finish step is finished once.
+  if (current == END_OF_MESSAGE)
+    return;
+  PROTOCOL_COMMAND end = END_OF_MESSAGE;
+  device->DoCommand(&end, message);
+}
+
+void NpRtrTranslator::Reply(Request request) {
+  response.AddResponse(request, nullptr);
+}
+
+int NpRtrTranslator::GetParameters(GenericDataType* data) {
+  switch (current) {
+    case CONNECT:
+    case STATUS_REQUEST:
+    case STATUS_BY_INDEX_REQUEST: {
+      const IndexParameters& p = GetIndexParameters();
+      data->router.matrix = 0;
+      data->router.level = static_cast<std::uint16_t>(p.level);
+      data->router.source = static_cast<std::uint16_t>(p.source);
+      data->router.destination = static_cast<std::uint16_t>(p.destination);
+      return 0;
+    }
+    default:
+      return -1;
+  }
+}
+
+void NpRtrTranslator::ConfigurationUpdate() {
+  if (device)
+    device->InitializeConfiguration();
+}
+
+void NpRtrTranslator::SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) {
+  lastErrorCode = status->code;
+  lastErrorDetail = status->destination;
+}
+
+void NpRtrTranslator::Restart() {
+  response.SetRestartFlag();
+  SetChanged(true);
+  if (restartDebug != 0)
+    rtos::logMsg("\nNpRtrTranslator::Restart(0)");
+}
+
+}  // namespace rc

@@ -6,6 +6,7 @@
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
+#include "RouterControl/drivers/serial/serialCardConfig.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/drivers/serial/showMetrics.h"
 #include "RouterControl/host/shell.h"
@@ -118,6 +119,7 @@ void serialMsgCommandsAdd() {
 void serialCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   serialMsgCommandsAdd();
+  serialCardConfigCommandsAdd();
   shell.addFunction("infoChannelShow", "the information channel task's counters and interface", &infoChannelShow);
   shell.addFunction("infoDpmShow", "the information channel's interface", &infoDpmShow);
   shell.addFunction("serialLog", "0 logs the cards' event texts, other values do not; the previous value", &serialLog);

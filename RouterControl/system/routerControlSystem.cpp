@@ -1,10 +1,10 @@
 #include "RouterControl/system/routerControlSystem.h"
 
-#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
-#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/protocols/osdUMD.h"
 #include "RouterControl/router-control/status/persistentStatus.h"

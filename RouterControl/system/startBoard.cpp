@@ -15,15 +15,20 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/system/routerControlSystem.h"
 #include "RouterControl/system/shellPrompt.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
+#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
+#include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -114,7 +119,12 @@ void addFrameworkCommands() {
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
+  SerialRouterDriver::CommandsAdd();
+  LanRouterDriver::CommandsAdd();
   switchingCommandsAdd();
+  RouterObserver::CommandsAdd();
+  lanPortsCommandsAdd();
+  ControlArbitrator::CommandsAdd();
 }
 
 }  // namespace rc

@@ -8,6 +8,7 @@
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,12 @@
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
-#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/drivers/serial/serialRouterControl.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
@@ -656,5 +658,120 @@ void BM_RefresherPeriodOver8192Outputs(benchmark::State& state) {
   rc::Refresher::Forget();
 }
 BENCHMARK(BM_RefresherPeriodOver8192Outputs)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+// The status reports of remote routers: a LAN router's status list of 200 elements through
+// LanRouterDriver::UpdateStatus, and 200 serial router replies through the serial router
+// control of port 0 into SerialRouterDriver, each element a new confirmed input. In the same
+// run the same 200 entries are written straight into the status table (the baseline). The
+// counters give each as a share of a 60 Hz frame period, and their ratio.
+namespace {
+
+constexpr int kRemoteElements = 200;
+
+// The two-router set with 256 outputs on L4 (serial, port 0) and L5 (LAN).
+std::string RemoteWideSet() {
+  std::string kept;
+  std::istringstream in(TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("output ", 0) == 0)
+      continue;
+    for (const char* level : {"physical=4 inputs=16 outputs=16", "physical=5 inputs=16 outputs=16"}) {
+      const std::size_t at = line.find(level);
+      if (at != std::string::npos)
+        line.replace(at + std::string(level).size() - 2, 2, "256");
+    }
+    kept += line + "\n";
+  }
+  for (int n = 0; n < 256; ++n) {
+    const std::string k = std::to_string(n);
+    kept += "output name=O" + k + " L4=" + k + " L5=" + k + "\n";
+  }
+  return kept;
+}
+
+struct NullBoundary : rc::BoundaryInt {
+  int SendMessage(BoundaryMessage*) override { return 0; }
+};
+
+// Writes the 200 entries of physical level `level` straight into the table; seconds spent.
+double WriteDirect(rc::Status* status, std::uint16_t level, std::uint16_t input) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < kRemoteElements; ++k) {
+    rc::Status::PhysicalStatusStruct* e = status->GetStatus(level, static_cast<std::uint16_t>(k));
+    e->input = static_cast<std::int16_t>(input);
+    e->logicalInput = input;
+    e->status = static_cast<std::uint16_t>((e->status | rc::Status::TAKE) & ~rc::Status::UNCONFIRM);
+    e->cpid = 0xFC00;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RemoteShares(benchmark::State& state, double driver, double direct) {
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["share60"] = driver / iterations * 60;
+  state.counters["directShare60"] = direct / iterations * 60;
+  state.counters["vsDirect"] = direct > 0 ? driver / direct : 0;
+}
+
+void BM_LanStatusList200(benchmark::State& state) {
+  Board board(RemoteWideSet());
+  rc::LanRouterDriver* lan = rc::LanRouterDriver::Instance();
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  auto list = std::make_unique<rc::LanRouterDriverInt::StatusList>();
+  list->count = kRemoteElements;
+  std::uint16_t input = 0;
+  double spent = 0, direct = 0;
+  for (auto _ : state) {
+    input = static_cast<std::uint16_t>((input + 1) % 16);
+    for (int k = 0; k < kRemoteElements; ++k) list->element[k] = {0, 5, input, static_cast<std::uint16_t>(k), 0};
+    const auto start = std::chrono::steady_clock::now();
+    lan->UpdateStatus(*list);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    direct += WriteDirect(status, 5, static_cast<std::uint16_t>((input + 8) % 16));
+  }
+  RemoteShares(state, spent, direct);
+  delete lan;
+}
+BENCHMARK(BM_LanStatusList200)->Unit(benchmark::kMicrosecond);
+
+void BM_SerialReplies200(benchmark::State& state) {
+  Board board(RemoteWideSet());
+  NullBoundary boundary;
+  rc::SerialRouterControl control(boundary, 0);
+  rc::SerialRouterDriver* serial = rc::SerialRouterDriver::Instance();
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  std::vector<std::array<std::uint8_t, 16>> replies(kRemoteElements);
+  std::uint16_t input = 0;
+  double spent = 0, direct = 0;
+  for (auto _ : state) {
+    input = static_cast<std::uint16_t>((input + 1) % 16);
+    for (int k = 0; k < kRemoteElements; ++k)
+      replies[k] = {0x40,
+                    0,
+                    0,
+                    0,
+                    8,
+                    0,
+                    0,
+                    static_cast<std::uint8_t>(input),
+                    static_cast<std::uint8_t>(k >> 8),
+                    static_cast<std::uint8_t>(k),
+                    0,
+                    4,
+                    0,
+                    0,
+                    0,
+                    0};
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& reply : replies)
+      control.ParseMessage(boundary, *reinterpret_cast<const rc::BoundaryInt::BoundaryMessage*>(reply.data()));
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    direct += WriteDirect(status, 4, static_cast<std::uint16_t>((input + 8) % 16));
+  }
+  RemoteShares(state, spent, direct);
+  delete serial;
+}
+BENCHMARK(BM_SerialReplies200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

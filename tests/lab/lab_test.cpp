@@ -176,3 +176,25 @@ TEST_F(Lab, ConfigurationVersionRequestGetsOneAnswerPerBoard) {
 }
 
 }  // namespace
+
+// The lab shell: one board on the two-router set, a shell in the peer namespace with the
+// board's address, port, directory and shell socket and the TNP LAN panel's address set; the
+// board answers on its shell socket and the panel's address takes a UDP echo.
+TEST(LabShell, OpensAPeerShellWithTheBoardAndTheSetsLanAddresses) {
+  if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
+  const std::string commands =
+      "echo \"B=$B P=$P IF=$IF A=$A\"\n"
+      "echo bootpShow | timeout 5 socat - UNIX-CONNECT:$S\n"
+      "socat UDP4-RECVFROM:7777,bind=$A,fork EXEC:cat & sleep 0.3\n"
+      "echo ping | socat -t1 - UDP4:$A:7777\n"
+      "kill %1\n";
+  const fs::path input = fs::temp_directory_path() / ("labshell-" + std::to_string(::getpid()));
+  std::ofstream(input) << commands;
+  const Result r = RunCommand(std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos) GTEST_SKIP() << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("B=10.77.0.11 P=7936 IF=br0 A=10.77.0.16"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("10.77.0.11"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ping\n"), std::string::npos) << r.out;
+}

@@ -4,8 +4,12 @@
 # interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
 # have no link to the host's own network.
 #
-#   labnet.sh up LABDIR BUILD_DIR BOARDS     builds the lab (BOARDS 1 or 2), starts dnsmasq and the boards
-#   labnet.sh down LABDIR                    stops what up started and removes the namespaces
+#   labnet.sh up LABDIR BUILD_DIR BOARDS [SET]   builds the lab (BOARDS 1 or 2) on a set description
+#                                                (default: the sample facility), starts dnsmasq and the boards
+#   labnet.sh down LABDIR                        stops what up started and removes the namespaces
+#
+# The set's boards 1 and 2 (Ethernet 02:00:00:00:00:0N) become lab boards; every address
+# 127.0.0.N (N 1 to 9) of the set becomes the lab address 10.77.0.1N.
 #
 # LABDIR holds everything: the names (lab.env), dnsmasq's config, pid and lease files,
 # the TFTP folder and the board folders with their logs.
@@ -20,7 +24,7 @@ mac_of() { printf '02:00:00:00:10:%02x' "$1"; }
 ip_of() { echo "$net.$((10 + $1))"; }
 
 up() {
-  local dir=$1 build=$2 boards=$3
+  local dir=$1 build=$2 boards=$3 set=${4:-$CORVANE_SOURCE_DIR/examples/sample-facility/facility.txt}
   mkdir -p "$dir/tftp/boot" "$dir/tftp/logdata"
   local id; id=$(printf '%x' $$)$RANDOM
   id=${id:0:8}
@@ -35,9 +39,9 @@ up() {
 
   # The set and the code the server offers.
   sed -e "s/^set name=SAMPLE/set name=LABSET/" \
-      -e "s/mac=02:00:00:00:00:01/mac=$(mac_of 1)/; s/ip=127.0.0.1/ip=$(ip_of 1)/" \
-      -e "s/mac=02:00:00:00:00:02/mac=$(mac_of 2)/; s/ip=127.0.0.2/ip=$(ip_of 2)/" \
-      "$CORVANE_SOURCE_DIR/examples/sample-facility/facility.txt" >"$dir/facility.txt"
+      -e "s/mac=02:00:00:00:00:01/mac=$(mac_of 1)/; s/mac=02:00:00:00:00:02/mac=$(mac_of 2)/" \
+      -e "s/ip=127\.0\.0\.\([1-9]\)\b/ip=$net.1\1/g" \
+      "$set" >"$dir/facility.txt"
   "$build/RouterControl/tools/cfgbuild" "$dir/facility.txt" "$dir/tftp/boot/CFG.DAT" >/dev/null
   printf 'routercontrol code image %s\n' "$id" >"$dir/tftp/boot/RC.SYS"
   printf 'set archive\n' >"$dir/tftp/boot/_Active.zip"
@@ -137,5 +141,5 @@ case "$cmd" in
   up) up "$@" ;;
   down) down "$@" ;;
   start-board) start_board "$@" ;;
-  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS | down LABDIR" >&2; exit 2 ;;
+  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] | down LABDIR" >&2; exit 2 ;;
 esac

@@ -100,6 +100,13 @@ class PanelSetImage : public ConfigImage<PanelSetCopy> {
   std::uint16_t GetExpansionButton(std::uint16_t cp, std::uint16_t entry) const;
   unsigned long GetNoOfLevelsMain(std::uint16_t cp) const;
   std::uint16_t GetLogicalLevelFromIndexMain(std::uint16_t cp, std::uint16_t level) const;
+  // The level set of an output entry / the panel's own level set (10-byte elements: an
+  // 8-character name, then the logical level); null when there is none.
+  const PanelButtonLevels* GetButtonLevels(std::uint16_t cp, std::uint16_t entry) const { return Button(cp, entry); }
+  const PanelButtonLevels* GetMainLevels(std::uint16_t cp) const {
+    const PanelSetElement* e = Element(cp);
+    return e ? &e->own : nullptr;
+  }
   // CRC-32 over the set, names and level CRCs, each low byte first.
   std::uint32_t GetCombinedOutputSetCrc(std::uint16_t cp) const;
 

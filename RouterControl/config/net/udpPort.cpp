@@ -16,6 +16,7 @@
 #include "RouterControl/config/images/ipImage.h"
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/host/ioWait.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
 
@@ -154,6 +155,9 @@ int UdpPort::LegacyReceive(lan_recv_msg* message) {
   m.msg_namelen = sizeof from;
   m.msg_iov = parts;
   m.msg_iovlen = 2;
+  if (!nonBlocking_) {
+    rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
+  }
   ssize_t n = ::recvmsg(socket_, &m, 0);
   if (n < 0) {
     Report(67, Effects::AIR, {port_, errno});
@@ -187,6 +191,9 @@ int UdpPort::GenericReceive(void* buffer, int length, int flags) {
   KX_ASSERT(open_);
   sockaddr_in from{};
   socklen_t size = sizeof from;
+  if (!nonBlocking_ && (flags & MSG_DONTWAIT) == 0) {
+    rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
+  }
   ssize_t n = ::recvfrom(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&from), &size);
   if (n < 0) {
     if (!nonBlocking_) {

@@ -14,7 +14,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/ioWait.h"
 
 namespace rc {
 
@@ -85,7 +85,8 @@ int TcpPort::Connect(short port) {
     return -1;
   }
   if (socket_ >= 0 || OpenSocket()) {
-    rtos::ExternalWait waiting;
+    // A connect is bounded work of the task (refused at once, or given up after the
+    // time-out), so the virtual clock waits for its outcome.
     const int result = connectWithTimeout_
                            ? connectWithin(socket_, address)
                            : ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -123,11 +124,8 @@ int TcpPort::ReceiveMessage(void* buffer, int& length) {
   if (socket_ < 0) {
     return -1;
   }
-  ssize_t received;
-  {
-    rtos::ExternalWait waiting;
-    received = ::recv(socket_, buffer, kReceiveBytes, 0);
-  }
+  rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
+  const ssize_t received = ::recv(socket_, buffer, kReceiveBytes, 0);
   if (received < 0) {
     ++receiveErrors_;
     return -1;

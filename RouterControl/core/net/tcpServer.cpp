@@ -10,6 +10,7 @@
 
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/host/ioWait.h"
 #include "RouterControl/host/taskLib.h"
 
 namespace rc {
@@ -79,11 +80,12 @@ void TcpServer::Shutdown() {
 int TcpServer::Accept() {
   socklen_t size = sizeof peerAddress_;
   int connection;
-  {
-    rtos::ExternalWait waiting;
-    connection = listenSocket_ < 0
-                     ? -1
-                     : ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peerAddress_), &size, SOCK_CLOEXEC);
+  if (listenSocket_ < 0) {
+    connection = -1;
+  } else {
+    // Shutdown wakes the wait too; the accept then fails.
+    rtos::waitReadable(listenSocket_, rtos::WAIT_FOREVER);
+    connection = ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peerAddress_), &size, SOCK_CLOEXEC);
   }
   if (connection < 0) {
     if (listenSocket_ < 0) {

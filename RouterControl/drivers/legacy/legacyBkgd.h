@@ -16,6 +16,8 @@ class LegacyBkgd : public IdlePeriodicTask {
 
   // The one task the system built; asserts that there is one.
   static LegacyBkgd* Instance();
+  // The task, or null before the system built it.
+  static LegacyBkgd* Find() { return thisInstance.load(); }
   // Queues a status-changed message for the other boards (on the active board, for an entry
   // not E_NOT_FOR_ME); the legacy link's messages come with its own issue.
   void SendRemoteStatusChanged(RouterStatus& /*entry*/) {}

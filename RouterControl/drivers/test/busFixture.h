@@ -7,16 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/crosspointMatrix.h"
 #include "RouterControl/KX7000_BSP/kx7000State.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
-#include "RouterControl/drivers/lan/lanRouterDriver.h"
+#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
-#include "RouterControl/drivers/serial/serialRouterDriver.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/virtualClock.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
@@ -60,7 +61,8 @@ class BusTest : public RoutingTest {
  protected:
   void SetUp() override {
     RoutingTest::SetUp();
-    StartTwoRouter();
+    RestoreSet(SetText());
+    ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
     DriverFactory::Register(DriverFactory::ORVEL, &OrvelRouterDriver::Make);
     DriverFactory::Register(DriverFactory::PEER, &PeerRouterDriver::Make);
     DriverFactory::Register(DriverFactory::LEGACY, &LegacyRouterDriver::Make);
@@ -85,6 +87,8 @@ class BusTest : public RoutingTest {
     Status::SetScheduler(nullptr);
     RoutingTest::TearDown();
   }
+  // The set the board runs; a test may change the two-router set.
+  virtual std::string SetText() { return TwoRouterText(); }
   // How the LAN driver is made; a test may put a recording driver in its place.
   virtual DriverFactory::Maker LanMaker() { return &LanRouterDriver::Make; }
   static bsp::CrosspointMatrix& Matrix() { return bsp::KxHardware::Instance().Matrix(); }

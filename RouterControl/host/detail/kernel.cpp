@@ -1,5 +1,6 @@
 #include "RouterControl/host/detail/kernel.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -316,16 +317,40 @@ void Kernel::settle() {
     while (busy() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
     }
   }
-  if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
-    std::string names;
-    for (auto& [id, task] : tasks_) {
-      if (runnable(*task, me)) {
-        names += " " + task->name;
+  do {
+    if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
+      std::string names;
+      for (auto& [id, task] : tasks_) {
+        if (runnable(*task, me)) {
+          names += " " + task->name;
+        }
       }
+      std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
+      settled_.wait(lock, [&] { return !busy(); });
     }
-    std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
-    settled_.wait(lock, [&] { return !busy(); });
+  } while (wakeReadable());
+}
+
+bool Kernel::wakeReadable() {
+  std::vector<pollfd> polled;
+  std::vector<Tcb*> waiters;
+  for (auto& [id, task] : tasks_) {
+    if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
+      polled.push_back({task->waitFd, POLLIN, 0});
+      waiters.push_back(task.get());
+    }
   }
+  if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) {
+    return false;
+  }
+  bool woke = false;
+  for (std::size_t i = 0; i < polled.size(); ++i) {
+    if (polled[i].revents != 0) {
+      wake(*waiters[i], WakeStatus::Ok);
+      woke = true;
+    }
+  }
+  return woke;
 }
 
 void Kernel::reset() {

@@ -50,6 +50,7 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   int external = 0;            // ExternalWait depth
   std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
   WaitQueue* queue = nullptr;
+  int waitFd = -1;  // the descriptor a waitReadable waits on; -1 for none
   std::condition_variable cv;
   std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
   unsigned long thread = 0;  // pthread_t of a spawned task
@@ -114,7 +115,8 @@ class Kernel {
   void announceTick();
   std::uint64_t ticks() const { return ticks_; }
 
-  // Until no spawned task other than the caller can run.
+  // Until no spawned task other than the caller can run and none waits for a
+  // descriptor that is readable (those are woken first).
   void settle();
 
   bool validObject(const void* object) const { return objects_.count(object) != 0; }
@@ -131,6 +133,8 @@ class Kernel {
 
  private:
   bool runnable(const Tcb& task, const Tcb* except) const;
+  // Wakes every task whose waitReadable descriptor is readable or closed; true when any.
+  bool wakeReadable();
   // With the lock released, spins until `counter` moves from `seen` (true) or `until`
   // passes (false); the caller then checks its condition again under the lock.
   bool spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter, std::uint32_t seen,

@@ -12,6 +12,7 @@
 
 #include "RouterControl/core/net/tcpPort.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
+#include "RouterControl/host/ioWait.h"
 #include "RouterControl/host/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
@@ -24,11 +25,8 @@ constexpr auto kBound = std::chrono::seconds(10);
 int EchoUpper(rtos::Arg connection, rtos::Arg, rtos::Arg server, rtos::Arg) {
   char buffer[600];
   for (;;) {
-    ssize_t got;
-    {
-      rtos::ExternalWait waiting;
-      got = ::recv(static_cast<int>(connection), buffer, sizeof buffer, 0);
-    }
+    rtos::waitReadable(static_cast<int>(connection), rtos::WAIT_FOREVER);
+    const ssize_t got = ::recv(static_cast<int>(connection), buffer, sizeof buffer, 0);
     if (got <= 0) {
       break;
     }
@@ -63,6 +61,7 @@ class TcpServerTest : public rtos::testing::VirtualHostTest {
 
   void TearDown() override {
     server_->Shutdown();
+    settle();
     {
       std::unique_lock lock(mutex_);
       EXPECT_TRUE(changed_.wait_for(lock, kBound, [&] { return !listening_; }));
@@ -74,6 +73,7 @@ class TcpServerTest : public rtos::testing::VirtualHostTest {
   std::unique_ptr<TcpPort> Client() {
     auto port = std::make_unique<TcpPort>("127.0.0.1");
     EXPECT_EQ(port->Connect(static_cast<short>(server_->Port())), 0);
+    settle();  // the server's tasks wait in virtual time: they accept before settle returns
     return port;
   }
 
@@ -85,6 +85,7 @@ class TcpServerTest : public rtos::testing::VirtualHostTest {
   // Sends `text` and collects the answer until it is as long (or the peer closed).
   static std::string Exchange(TcpPort& port, const std::string& text) {
     EXPECT_EQ(port.SendMessage(text.data(), static_cast<int>(text.size())), 0);
+    settle();
     std::string answer;
     char buffer[600];
     for (int length = 1; answer.size() < text.size() && length > 0;) {
@@ -123,6 +124,7 @@ TEST_F(TcpServerTest, ServesConnectionsConcurrentlyAndRefusesBeyondTheLimit) {
 
   // Once a peer leaves, its task ends and a new connection is served again.
   first.reset();
+  settle();
   for (auto until = std::chrono::steady_clock::now() + kBound;
        server_->WorkTasks() > 1 && std::chrono::steady_clock::now() < until;) {
     std::this_thread::yield();

@@ -1,0 +1,467 @@
+#include "RouterControl/drivers/lanRouterDriver.h"
+
+#include <algorithm>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/pathDataImage.h"
+#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/remoteStatusReport.h"
+#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+
+namespace rc {
+
+std::int32_t lanRefreshBypass = 0;
+std::int32_t lanRefreshPathBypass = 0;
+std::int32_t lanGetStatusDebug = 0;
+std::int32_t lanPollDebug = 0;
+std::int32_t resetConfirmDebug = 0;
+
+LanRouterDriver* LanRouterDriver::thisInstance = nullptr;
+
+namespace {
+
+using PSS = Status::PhysicalStatusStruct;
+using Int = LanRouterDriverInt;
+constexpr std::uint16_t kNone = 0xFFFF;
+
+}  // namespace
+
+LanRouterDriver* LanRouterDriver::Instance() {
+  if (thisInstance == nullptr)
+    new LanRouterDriver;
+  return thisInstance;
+}
+
+LanRouterDriver::LanRouterDriver() {
+  RTOS_ASSERT(thisInstance == (LanRouterDriver*)0);
+  thisInstance = this;
+  BoardConfig& config = BoardConfig::Instance();
+  description = config.GetSwitcherDescriptionImage();
+  outputs = config.GetSwitcherOutputImage();
+  inputs = config.GetSwitcherInputImage();
+  routerImage = config.GetRouterControlImage();
+  numberOfLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+  pathEntries = static_cast<std::uint16_t>(config.GetPathDataImage()->GetNumberOfGroups());
+  status = StatusFactory::GetStatus();
+  statusQueue = RouterControlBase::GetStatusQueue();
+  refreshOutputs = description->GetNoOfOutp(0);
+  InitLanDrivers();
+  RegisterOutputs();
+}
+
+LanRouterDriver::~LanRouterDriver() {
+  if (thisInstance == this)
+    thisInstance = nullptr;
+}
+
+bool LanRouterDriver::OwnLanLevel(std::uint16_t level) const {
+  return description->GetMBoardNo(level) == ConfigData::GetMyEquivalentBoardNumber() &&
+         description->RemoteLanDriver(level);
+}
+
+void LanRouterDriver::InitLanDrivers() {
+  levelControls.assign(numberOfLevels, nullptr);
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (OwnLanLevel(level) && levelControls[level] == nullptr)
+      levelControls[level] = LanRouterDriverInt::ForLetter(description->GetDriverType(level));
+  }
+}
+
+void LanRouterDriver::RegisterOutputs() {
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (levelControls[level] != nullptr)
+      levelControls[level]->AddOutput({level, kNone});
+  }
+}
+
+void LanRouterDriver::DoSwitch(RCDataList& list) {
+  std::vector<bool> marked(numberOfLevels, false);
+  std::lock_guard lock(mutex);
+  list.lanWaitCount = 0;
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    RCData& entry = list.rcData[i];
+    const std::uint16_t level = entry.GetLevel();
+    LanRouterDriverInt* control = LevelControl(level);
+    if (entry.GetResponse() != E_OK || control == nullptr)
+      continue;
+    PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+    if (physical == nullptr) {
+      // Not an output of this board's table: neither sent nor recorded.
+      entry.SetResponse(E_INVALID);
+      continue;
+    }
+    control->AddTake({level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(), entry.GetPhysicalOutput()});
+    ++takesSent;
+    marked[level] = true;
+    physical->status = WithBit(physical->status, Status::PATH, (entry.GetStatus() & Status::PATH) != 0);
+    if (physical->input != static_cast<std::int16_t>(entry.GetPhysicalInput()) ||
+        (physical->status & Status::TAKE) == 0) {
+      physical->status |= Status::TAKE | Status::PENDING | Status::UNCONFIRM;
+    }
+    physical->input = static_cast<std::int16_t>(entry.GetPhysicalInput());
+    physical->logicalInput = entry.GetInput();
+    physical->virtualInput = entry.GetVirtualInput();
+    physical->cpid = list.cpid;
+    physical->response = 0;
+    entry.SetResponseCpid(list.cpid);
+    if (debug) {
+      rtos::logMsg("LanRouterDriver::DoSwitch lvl %d out %d in %d\n", entry.GetPhysicalLevel(),
+                   entry.GetPhysicalOutput(), entry.GetPhysicalInput());
+    }
+  }
+  bool any = false;
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (marked[level]) {
+      levelControls[level]->SendTakes();
+      any = true;
+    }
+  }
+  if (any)
+    pathRefreshCountdown = kPathRefreshPolls;
+}
+
+bool LanRouterDriver::TranslateSecurity(LanRouterDriverInt::SecurityElement& element, DriverSwitchModes mode) const {
+  switch (mode) {
+    case LOCK:
+      element.type = Int::LOCK;
+      return false;
+    case UNLOCK:
+      element.type = Int::UNLOCK;
+      return false;
+    case PROTECT:
+      element.type = Int::PROTECT;
+      return false;
+    case UNPROTECT:
+      element.type = Int::UNPROTECT;
+      return false;
+    default:
+      return true;
+  }
+}
+
+void LanRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes mode) {
+  auto& list = static_cast<RCDataList&>(switches);
+  std::vector<bool> marked(numberOfLevels, false);
+  std::lock_guard lock(mutex);
+  bool any = false;
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    const RCData& entry = list.rcData[i];
+    const std::uint16_t level = entry.GetLevel();
+    LanRouterDriverInt* control = LevelControl(level);
+    if (entry.GetResponse() != E_OK || !description->RemoteLanDriver(level) || control == nullptr)
+      continue;
+    LanRouterDriverInt::SecurityElement element{level, entry.GetPhysicalLevel(), entry.GetPhysicalInput(),
+                                                entry.GetPhysicalOutput()};
+    if (TranslateSecurity(element, mode))
+      continue;
+    if (debug)
+      rtos::logMsg("LanRouterDriver::DoSecurity lvl %d out %d type %d\n", level, element.physicalOutput, element.type);
+    control->AddSecurity(element);
+    marked[level] = true;
+    any = true;
+  }
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (marked[level])
+      levelControls[level]->SendSecurity();
+  }
+  if (any)
+    pathRefreshCountdown = kPathRefreshPolls;
+}
+
+void LanRouterDriver::GetStatus() {
+  RCDataList* head = statusQueue != nullptr ? statusQueue->Current() : nullptr;
+  if (head == nullptr)
+    return;
+  bool waiting = false;
+  const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    RCData& entry = head->rcData[i];
+    if (entry.GetResponse() != E_OK || !description->RemoteLanDriver(entry.GetLevel()))
+      continue;
+    const PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+    if (physical == nullptr)
+      continue;
+    entry.SetResponseCpid(physical->cpid);
+    entry.SetResponse(physical->response);
+    entry.SetStatus(physical->status);
+    if ((physical->status & Status::PENDING) == 0) {
+      const auto input = static_cast<std::uint16_t>(physical->input);
+      entry.SetPhysicalInput(input);
+      entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
+    } else {
+      waiting = true;
+    }
+  }
+  head->lanWaitCount = waiting ? static_cast<std::uint16_t>(head->lanWaitCount + 1) : 0;
+  if (lanGetStatusDebug != 0)
+    rtos::logMsg("LanRouterDriver::GetStatus list %d waits %d\n", head->switchId, head->lanWaitCount);
+}
+
+bool LanRouterDriver::CheckForProtectLock(const LanRouterDriverInt::StatusElement& element, PSS& entry) {
+  if ((element.flags & Int::NOT_CONFIRMED) != 0)
+    return false;
+  if ((element.flags & Int::PROTECTED) != 0) {
+    if ((entry.status & (Status::PROT | Status::LOCK)) != 0)
+      return false;
+    entry.status |= Status::PROT | Status::CHANGED;
+    entry.cpid = kRemoteCp;
+    return true;
+  }
+  if ((element.flags & Int::LOCKED) != 0) {
+    if ((entry.status & Status::LOCK) != 0)
+      return false;
+    entry.status |= Status::LOCK | Status::CHANGED;
+    entry.cpid = kRemoteCp;
+    return true;
+  }
+  for (const std::uint16_t bit : {Status::PROT, Status::LOCK}) {
+    if ((entry.status & bit) != 0) {
+      entry.status = static_cast<std::uint16_t>((entry.status & ~bit) | Status::CHANGED);
+      return true;
+    }
+  }
+  return false;
+}
+
+void LanRouterDriver::Report(const PSS& entry, std::uint16_t level, std::uint16_t output) {
+  ReportRemoteStatus(entry, level, output, kRemoteCp);
+}
+
+void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
+  const int count = std::min<int>(list.count, LanRouterDriverInt::StatusList::kMaxElements);
+  for (int i = 0; i < count; ++i) {
+    const LanRouterDriverInt::StatusElement& element = list.element[i];
+    const std::uint16_t level = routerImage->GetLogicalLevelMapped(element.physicalLevel, element.physicalOutput);
+    const std::uint16_t output = level != kNone ? outputs->GetLogicalOutput(element.physicalOutput, level) : kNone;
+    PSS* entry = output != kNone ? status->GetStatus(element.physicalLevel, element.physicalOutput) : nullptr;
+    if (entry == nullptr) {
+      ++statusRefused;
+      continue;
+    }
+    if (!description->RemoteLanDriver(level))
+      continue;
+    bool changed = CheckForProtectLock(element, *entry);
+    const bool confirmed = (element.flags & Int::NOT_CONFIRMED) == 0;
+    if (!confirmed && (entry->status & Status::TAKE) == 0)
+      continue;
+    entry->status = static_cast<std::uint16_t>((entry->status & ~Status::PENDING) | Status::CHANGED);
+    bool reported = false;
+    if (confirmed &&
+        (entry->input != static_cast<std::int16_t>(element.physicalInput) || (entry->status & Status::TAKE) == 0)) {
+      entry->status |= Status::TAKE;
+      entry->input = static_cast<std::int16_t>(element.physicalInput);
+      entry->logicalInput = inputs->FindDirectInput(level, inputs->GetLogicalInput(element.physicalInput, level));
+      entry->cpid = kRemoteCp;
+      Report(*entry, level, output);
+      reported = true;
+    }
+    if (!confirmAll) {
+      if (!confirmed != ((entry->status & Status::UNCONFIRM) != 0)) {
+        entry->status = WithBit(entry->status, Status::UNCONFIRM, !confirmed);
+        changed = true;
+      }
+    } else if ((entry->status & Status::UNCONFIRM) != 0) {
+      entry->status &= static_cast<std::uint16_t>(~Status::UNCONFIRM);
+      changed = true;
+    }
+    if (changed) {
+      entry->status |= Status::CHANGED;
+      if (!reported)
+        Report(*entry, level, output);
+    }
+    if (debug) {
+      rtos::logMsg("LanRouterDriver::UpdateStatus lvl %d out %d in %d flags 0x%x stat 0x%x\n", element.physicalLevel,
+                   element.physicalOutput, element.physicalInput, element.flags, entry->status);
+    }
+  }
+}
+
+void LanRouterDriver::ResetConfirmStatus(std::uint16_t level) {
+  if (level >= numberOfLevels || !description->RemoteLanDriver(level))
+    return;
+  const std::uint16_t count = description->GetNoOfOutp(level);
+  const std::uint16_t physicalLevel = description->GetPhysLevel(level);
+  if (count == 0 || count == kNone || physicalLevel == kNone)
+    return;
+  RouterObserver& observer = RouterObserver::Instance();
+  bool first = true;
+  for (std::uint16_t output = 0; output < count; ++output) {
+    PSS* entry = status->GetStatus(physicalLevel, output);
+    if (entry == nullptr || (entry->status & Status::TAKE) == 0 || (entry->status & Status::UNCONFIRM) != 0)
+      continue;
+    entry->status |= Status::CHANGED | Status::UNCONFIRM;
+    if (resetConfirmDebug >= 2)
+      rtos::logMsg("LanRouterDriver::ResetConfirmStatus lvl %d out %d\n", level, output);
+    const std::uint16_t logicalOutput = outputs->GetLogicalOutput(output, level);
+    if (logicalOutput == kNone)
+      continue;
+    RCData record = RemoteStatusRecord(*entry, level, logicalOutput, kRemoteCp);
+    observer.RemoteStatusUpdate(record, first);
+    first = false;
+  }
+  if (resetConfirmDebug != 0)
+    rtos::logMsg("LanRouterDriver::ResetConfirmStatus lvl %d\n", level);
+  observer.RemoteClose();
+}
+
+void LanRouterDriver::DoRefresh() {
+  if (lanRefreshBypass != 0)
+    return;
+  std::lock_guard lock(mutex);
+  if (--pollCountdown < 0) {
+    if (FindNextValidRemoteLevel(pollLevel)) {
+      if (LanRouterDriverInt* control = LevelControl(pollLevel))
+        control->SendPoll();
+      if (lanPollDebug != 0)
+        rtos::logMsg("LanRouterDriver::DoRefresh poll lvl %d\n", pollLevel);
+      pollLevel = static_cast<std::uint16_t>((pollLevel + 1) % numberOfLevels);
+    }
+    pollCountdown = kPollPeriods;
+    --pathRefreshCountdown;
+  } else if (pathRefreshCountdown == 0) {
+    pathRefreshCountdown = kPathRefreshPolls;
+    if (pathEntries != 0)
+      RefreshPaths();
+  }
+}
+
+bool LanRouterDriver::FindNextValidRemoteLevel(std::uint16_t start) {
+  if (numberOfLevels == 0)
+    return false;
+  std::uint16_t level = static_cast<std::uint16_t>(start % numberOfLevels);
+  for (std::uint16_t step = 0; step < numberOfLevels; ++step) {
+    if (OwnLanLevel(level)) {
+      pollLevel = level;
+      return true;
+    }
+    level = static_cast<std::uint16_t>((level + 1) % numberOfLevels);
+  }
+  return false;
+}
+
+bool LanRouterDriver::FindNextValidLevel(std::uint16_t start) {
+  if (numberOfLevels == 0)
+    return false;
+  PathManager* paths = PathManager::Instance();
+  std::uint16_t level = static_cast<std::uint16_t>(start % numberOfLevels);
+  for (std::uint16_t step = 0; step < numberOfLevels; ++step) {
+    if (levelControls[level] != nullptr && paths->PathLevel(level)) {
+      if (level != refreshLevel) {
+        refreshLevel = level;
+        refreshOutputs = description->GetNoOfOutp(level);
+      }
+      return true;
+    }
+    level = static_cast<std::uint16_t>((level + 1) % numberOfLevels);
+  }
+  return false;
+}
+
+void LanRouterDriver::Increment() {
+  ++refreshOutput;
+  if (refreshOutputs == kNone || refreshOutput >= refreshOutputs) {
+    refreshOutput = 0;
+    refreshLevel = numberOfLevels != 0 ? static_cast<std::uint16_t>((refreshLevel + 1) % numberOfLevels) : 0;
+    refreshOutputs = description->GetNoOfOutp(refreshLevel);
+  }
+}
+
+bool LanRouterDriver::RefreshPaths() {
+  if (lanRefreshPathBypass != 0)
+    return false;
+  const std::uint16_t startLevel = refreshLevel, startOutput = refreshOutput;
+  std::vector<bool> marked(numberOfLevels, false);
+  int queued = 0;
+  for (int looked = 0; looked < kRefreshPositions && queued < kRefreshTakes;) {
+    if (!FindNextValidLevel(refreshLevel))
+      break;
+    const std::uint16_t physicalLevel = description->GetPhysLevel(refreshLevel);
+    if (physicalLevel == kNone)
+      return false;
+    const PSS* entry = status->GetStatus(physicalLevel, refreshOutput);
+    if (entry != nullptr && (entry->status & Status::TAKE) != 0 && (entry->status & Status::PATH) != 0) {
+      levelControls[refreshLevel]->AddTake(
+          {refreshLevel, physicalLevel, static_cast<std::uint16_t>(entry->input), refreshOutput});
+      ++refreshTakesSent;
+      ++queued;
+      marked[refreshLevel] = true;
+    }
+    Increment();
+    ++looked;
+    if (refreshLevel == startLevel && refreshOutput == startOutput)
+      break;
+  }
+  if (queued == 0)
+    return false;
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (marked[level])
+      levelControls[level]->SendTakes();
+  }
+  return true;
+}
+
+int LanRouterDriver::Show() {
+  rtos::shellPrintf("\n== LanRouterDriver ====================================");
+  rtos::shellPrintf("\ntakes sent         %lu\nrefresh takes sent %lu\n", static_cast<unsigned long>(takesSent),
+                    static_cast<unsigned long>(refreshTakesSent));
+  rtos::shellPrintf("status refused     %lu\n", static_cast<unsigned long>(statusRefused));
+  return 0;
+}
+
+namespace {
+
+int lanRouterShow() {
+  return LanRouterDriver::Instance()->Show();
+}
+
+int lanRouterDebugOn() {
+  LanRouterDriver::Instance()->LanDebugOn();
+  return 0;
+}
+
+int lanRouterDebugOff() {
+  LanRouterDriver::Instance()->LanDebugOff();
+  return 0;
+}
+
+int lanRouterConfirmAll(int on) {
+  LanRouterDriver* driver = LanRouterDriver::Instance();
+  if (on != 0) {
+    driver->SetConfirmAll();
+    rtos::shellPrintf("\nConfirm All is on for Lan Routers\n");
+  } else {
+    driver->ResetConfirmAll();
+    rtos::shellPrintf("\nConfirm All is off for Lan Routers\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+void LanRouterDriver::CommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("lanRouterShow", "the LAN router driver's counters", &lanRouterShow);
+  shell.addFunction("lanRouterDebugOn", "trace the LAN router driver", &lanRouterDebugOn);
+  shell.addFunction("lanRouterDebugOff", "stop tracing the LAN router driver", &lanRouterDebugOff);
+  shell.addFunction("lanRouterConfirmAll",
+                    "lanRouterConfirmAll on: LAN routers' takes count as confirmed (1) or not (0)",
+                    &lanRouterConfirmAll);
+  shell.addVariable("lanRefreshBypass", &lanRefreshBypass);
+  shell.addVariable("lanRefreshPathBypass", &lanRefreshPathBypass);
+  shell.addVariable("lanGetStatusDebug", &lanGetStatusDebug);
+  shell.addVariable("lanPollDebug", &lanPollDebug);
+  shell.addVariable("resetConfirmDebug", &resetConfirmDebug);
+}
+
+}  // namespace rc

@@ -1,0 +1,608 @@
+#include "RouterControl/drivers/serialRouterDriver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/networkDescriptionImage.h"
+#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/serialProtocolImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/remoteStatusReport.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/host/tickLib.h"
+
+namespace rc {
+
+std::int32_t serialRefreshBypass = 0;
+std::int32_t serialRefreshDebug = 0;
+std::int32_t serialGSDebug = 0;
+std::int32_t serialUpdateDebug = 0;
+std::int32_t GetProbelProtectsOnStartup = 0;
+std::uint32_t startTime = 0;
+std::uint32_t endTime = 0;
+
+SerialRouterDriver* SerialRouterDriver::thisInstance = nullptr;
+
+namespace {
+
+using PSS = Status::PhysicalStatusStruct;
+using Mode = SerialRouterControl::SWITCH_MODE;
+constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kQueueFullEvent = 126;
+
+// A serial driver letter: its protocol code, the name shown, whether the refresh covers it.
+struct Letter {
+  char letter;
+  char protocol;
+  const char* name;
+  bool refreshed;
+};
+constexpr Letter kLetters[] = {
+    {'A', 'X', "Alpha", true},    {'D', 'R', "DataTek", true},     {'E', '3', "SMPTE ES", true},
+    {'G', 'P', "Native", false},  {'H', 'Z', "Lumbard", true},     {'N', '\\', "Nvision", false},
+    {'P', '^', "SW-P-08", false}, {'U', 'S', "Utah", true},        {'u', 'S', "Utah", true},
+    {'X', 'U', "Welkin", true},   {'s', 'Y', "Welkin Star", true}, {'t', '2', "Pellam", false},
+};
+
+const Letter* FindLetter(char letter) {
+  for (const Letter& l : kLetters) {
+    if (l.letter == letter)
+      return &l;
+  }
+  return nullptr;
+}
+
+// Letters the periodic refresh skips.
+bool RefreshSkips(char letter) {
+  return std::strchr("GNStPx", letter) != nullptr && letter != '\0';
+}
+
+void QueueFull(std::uint16_t physicalLevel) {
+  bsp::kx7000DiagDisplayPost(kQueueFullEvent);
+  logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, kQueueFullEvent, {physicalLevel});
+}
+
+RCData Request(std::uint16_t input, std::uint16_t output, std::uint16_t level) {
+  RCData request;
+  request.SetPhysicalInput(input);
+  request.SetPhysicalOutput(output);
+  request.SetPhysicalLevel(level);
+  return request;
+}
+
+}  // namespace
+
+const char* decodeDriverType(char letter) {
+  const Letter* l = FindLetter(letter);
+  return l != nullptr ? l->name : "";
+}
+
+SerialRouterDriver* SerialRouterDriver::Instance() {
+  if (thisInstance == nullptr)
+    new SerialRouterDriver;
+  return thisInstance;
+}
+
+SerialRouterDriver::SerialRouterDriver() {
+  RTOS_ASSERT(thisInstance == (SerialRouterDriver*)0);
+  thisInstance = this;
+  BoardConfig& config = BoardConfig::Instance();
+  network = config.GetNetworkDescriptionImage();
+  description = config.GetSwitcherDescriptionImage();
+  protocols = config.GetSerialProtocolImage();
+  outputs = config.GetSwitcherOutputImage();
+  inputs = config.GetSwitcherInputImage();
+  routerImage = config.GetRouterControlImage();
+  boardNumber = ConfigData::GetMyEquivalentBoardNumber();
+  status = StatusFactory::GetStatus();
+  statusQueue = RouterControlBase::GetStatusQueue();
+  numberOfLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+  InitLevelPortTable();
+  refreshOutputs = description->GetNoOfOutp(0);
+  InitSerialDrivers();
+}
+
+SerialRouterDriver::~SerialRouterDriver() {
+  if (thisInstance == this)
+    thisInstance = nullptr;
+}
+
+char SerialRouterDriver::Letter(std::uint16_t level) const {
+  return level < numberOfLevels ? description->GetDriverType(level) : ' ';
+}
+
+char SerialRouterDriver::ConvertToProtocolType(std::uint16_t level) const {
+  const ::rc::Letter* l = FindLetter(Letter(level));
+  return l != nullptr ? l->protocol : static_cast<char>(SerialProtocolImage::kNoProtocol);
+}
+
+void SerialRouterDriver::InitLevelPortTable() {
+  levelPort.assign(numberOfLevels, kNoSerial);
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    const char code = ConvertToProtocolType(level);
+    if (code != static_cast<char>(SerialProtocolImage::kNoProtocol))
+      levelPort[level] = protocols->GetPortNoDrvType(static_cast<unsigned char>(code));
+  }
+}
+
+bool SerialRouterDriver::ServedLevel(std::uint16_t level) const {
+  return description->RemoteDriver(level) && !description->RemoteLanDriver(level);
+}
+
+bool SerialRouterDriver::Served(const RCData& entry) const {
+  return entry.GetResponse() == E_OK && ServedLevel(entry.GetLevel());
+}
+
+bool SerialRouterDriver::HandOn(std::uint16_t port, const RCData& entry, Mode mode, bool (&marked)[16]) {
+  SerialRouterControl* control = SerialRouterControl::ForPort(port);
+  if (control == nullptr)
+    return true;  // no control on the port (no card): nothing leaves
+  if (control->AddTake(entry, mode) != 0) {
+    QueueFull(entry.GetPhysicalLevel());
+    return false;
+  }
+  marked[port] = true;
+  return true;
+}
+
+void SerialRouterDriver::SendMarked(const bool (&marked)[16], Mode mode) {
+  for (int port = 0; port < SerialRouterControl::kPorts; ++port) {
+    if (!marked[port])
+      continue;
+    if (SerialRouterControl* control = SerialRouterControl::ForPort(port))
+      control->SendRemoteSwitches(mode);
+    busy = 0;
+  }
+}
+
+void SerialRouterDriver::DoSwitch(RCDataList& list) {
+  std::lock_guard lock(mutex);
+  list.serialWaitCount = 0;
+  bool marked[16] = {};
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    RCData& entry = list.rcData[i];
+    const std::uint16_t level = entry.GetLevel();
+    if (!Served(entry) || level >= numberOfLevels)
+      continue;
+    PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+    if (physical == nullptr) {
+      // Not an output of this board's table: neither sent nor recorded.
+      entry.SetResponse(E_INVALID);
+      continue;
+    }
+    const std::uint16_t port = levelPort[level];
+    if (port < SerialRouterControl::kPorts && !HandOn(port, entry, SerialRouterControl::TAKE, marked)) {
+      // The queue is full: this take and the rest of the port's work in this list are not
+      // made, and their requesters are told so. What was queued leaves with the next reply.
+      for (int k = i; k < count; ++k) {
+        if (Served(list.rcData[k]))
+          list.rcData[k].SetResponse(E_FULL);
+      }
+      return;
+    }
+    ++takesSent;
+    if (physical->input != static_cast<std::int16_t>(entry.GetPhysicalInput()) ||
+        (physical->status & Status::TAKE) == 0 || entry.GetInput() != physical->logicalInput) {
+      physical->status |= Status::CHANGED;
+    }
+    physical->status |= Status::TAKE | Status::PENDING;
+    physical->status = WithBit(physical->status, Status::UNCONFIRM, !confirmAll);
+    physical->input = static_cast<std::int16_t>(entry.GetPhysicalInput());
+    physical->logicalInput = inputs->FindDirectInput(level, entry.GetInput());
+    physical->virtualInput = entry.GetVirtualInput();
+    physical->cpid = list.cpid;
+    physical->response = 0;
+    entry.SetResponseCpid(list.cpid);
+    if (debug) {
+      rtos::logMsg("SerialRouterDriver::DoSwitch port %d lvl %d out %d in %d\n", port, entry.GetPhysicalLevel(),
+                   entry.GetPhysicalOutput(), entry.GetPhysicalInput());
+    }
+  }
+  SendMarked(marked, SerialRouterControl::TAKE);
+  busy = 0;
+  startTime = rtos::tickGet();
+}
+
+bool SerialRouterDriver::IsTooBusyToRefresh() {
+  if (busy < kBusyAnswers) {
+    ++busy;
+    return true;
+  }
+  return false;
+}
+
+void SerialRouterDriver::GetStatus() {
+  RCDataList* head = statusQueue != nullptr ? statusQueue->Current() : nullptr;
+  if (head == nullptr)
+    return;
+  bool waiting = false;
+  const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    RCData& entry = head->rcData[i];
+    if (!Served(entry))
+      continue;
+    PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+    if (physical == nullptr)
+      continue;
+    entry.SetResponseCpid(physical->cpid);
+    entry.SetResponse(physical->response);
+    entry.SetStatus(physical->status);
+    if ((physical->status & Status::PENDING) == 0) {
+      const auto input = static_cast<std::uint16_t>(physical->input);
+      entry.SetPhysicalInput(input);
+      entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
+    } else {
+      waiting = true;
+      if (head->serialWaitCount == kWaitPeriods)
+        physical->status &= static_cast<std::uint16_t>(~Status::PENDING);  // no reply came: stop waiting
+    }
+    if (serialGSDebug != 0) {
+      rtos::logMsg("SerialRouterDriver::GetStatus list %d lvl %d out %d stat 0x%x wait %d\n", head->switchId,
+                   entry.GetPhysicalLevel(), entry.GetPhysicalOutput(), physical->status, head->serialWaitCount);
+    }
+  }
+  head->serialWaitCount = waiting ? static_cast<std::uint16_t>(head->serialWaitCount + 1) : 0;
+}
+
+bool SerialRouterDriver::CheckForProtectLock(const SerialRouterDriverInt::TakeList& reply, PSS& entry) {
+  const bool confirmed = (reply.status & SerialRouterDriverInt::NOT_CONFIRMED) == 0;
+  if (confirmed && (reply.status & SerialRouterDriverInt::PROTECTED) != 0 &&
+      (entry.status & (Status::PROT | Status::LOCK)) == 0) {
+    entry.status |= Status::PROT | Status::CHANGED;
+    entry.cpid = kRemoteCp;
+    return true;
+  }
+  if (confirmed && (reply.status & SerialRouterDriverInt::UNPROTECTED) != 0 && (entry.status & Status::PROT) != 0 &&
+      entry.cpid == kRemoteCp) {
+    entry.status = static_cast<std::uint16_t>((entry.status & ~Status::PROT) | Status::CHANGED);
+    return true;
+  }
+  return false;
+}
+
+void SerialRouterDriver::Report(PSS& entry, std::uint16_t level, std::uint16_t output, std::uint16_t cpid) {
+  ReportRemoteStatus(entry, level, output, cpid);
+  entry.status &= static_cast<std::uint16_t>(~Status::CHANGED);
+}
+
+void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& reply) {
+  endTime = rtos::tickGet();
+  const std::uint16_t level = routerImage->GetLogicalLevelMapped(reply.physicalLevel, reply.physicalOutput);
+  const std::uint16_t output = level != kNone ? outputs->GetLogicalOutput(reply.physicalOutput, level) : kNone;
+  PSS* entry = output != kNone ? status->GetStatus(reply.physicalLevel, reply.physicalOutput) : nullptr;
+  if (entry == nullptr) {
+    ++repliesRefused;
+    if (serialUpdateDebug == 2) {
+      rtos::logMsg("SerialRouterDriver::UpdateStatus no output for lvl %d out %d\n", reply.physicalLevel,
+                   reply.physicalOutput);
+    }
+    return;
+  }
+  if (!ServedLevel(level))
+    return;
+  const std::uint16_t input = inputs->GetLogicalInput(reply.physicalInput, level);
+  const bool confirmed = (reply.status & SerialRouterDriverInt::NOT_CONFIRMED) == 0;
+  const bool securityReply =
+      (reply.status & (SerialRouterDriverInt::PROTECTED | SerialRouterDriverInt::UNPROTECTED)) != 0;
+  bool changed = CheckForProtectLock(reply, *entry);
+  bool reported = false;
+  if (confirmed &&
+      (entry->input != static_cast<std::int16_t>(reply.physicalInput) || (entry->status & Status::TAKE) == 0)) {
+    entry->status |= Status::TAKE;
+    // On an SW-P-08 level a protect or unprotect reply never moves the crosspoint.
+    if (!(Letter(level) == 'P' && securityReply)) {
+      const bool locked = (entry->status & Status::LOCK) != 0;
+      const bool foreignProtect = (entry->status & Status::PROT) != 0 && entry->cpid != kRemoteCp;
+      if (!locked && !foreignProtect) {
+        entry->input = static_cast<std::int16_t>(reply.physicalInput);
+        entry->logicalInput = inputs->FindDirectInput(level, input);
+        entry->cpid = kRemoteCp;
+        entry->status |= Status::CHANGED;
+      }
+    }
+    if ((entry->status & Status::CHANGED) != 0) {
+      Report(*entry, level, output, entry->cpid);
+      reported = true;
+    }
+  }
+  if (confirmAll) {
+    if ((entry->status & Status::UNCONFIRM) != 0) {
+      changed = true;
+      entry->status &= static_cast<std::uint16_t>(~Status::UNCONFIRM);
+    }
+  } else if (!confirmed != ((entry->status & Status::UNCONFIRM) != 0)) {
+    if ((entry->status & Status::PENDING) == 0)
+      changed = true;
+    if (!securityReply) {
+      entry->status = WithBit(entry->status, Status::UNCONFIRM, !confirmed);
+      entry->status |= Status::CHANGED;
+    }
+  }
+  entry->status &= static_cast<std::uint16_t>(~Status::PENDING);
+  if (changed && !reported) {
+    entry->status |= Status::CHANGED;
+    Report(*entry, level, output, static_cast<std::uint16_t>(kPortCpBase + LevelPort(level)));
+  }
+  if (serialUpdateDebug != 0) {
+    rtos::logMsg("SerialRouterDriver::UpdateStatus lvl %d out %d in %d flags 0x%x stat 0x%x\n", reply.physicalLevel,
+                 reply.physicalOutput, reply.physicalInput, reply.status, entry->status);
+  }
+}
+
+void SerialRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes mode) {
+  Mode serialMode;
+  switch (mode) {
+    case PROTECT:
+    case LOCK:
+      serialMode = SerialRouterControl::SECURE;
+      break;
+    case UNPROTECT:
+    case UNLOCK:
+      serialMode = SerialRouterControl::UNSECURE;
+      break;
+    default:
+      return;
+  }
+  auto& list = static_cast<RCDataList&>(switches);
+  std::lock_guard lock(mutex);
+  bool marked[16] = {};
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    const RCData& entry = list.rcData[i];
+    const std::uint16_t level = entry.GetLevel();
+    if (!Served(entry) || level >= numberOfLevels || Letter(level) == 'N')
+      continue;
+    const std::uint16_t port = levelPort[level];
+    if (port >= SerialRouterControl::kPorts)
+      continue;
+    if (!HandOn(port, entry, serialMode, marked))
+      return;
+  }
+  SendMarked(marked, serialMode);
+}
+
+bool SerialRouterDriver::FindNextValidLevel(std::uint16_t level) {
+  if (numberOfLevels == 0)
+    return false;
+  std::uint16_t candidate = static_cast<std::uint16_t>(level % numberOfLevels);
+  for (std::uint16_t step = 0; step < numberOfLevels; ++step) {
+    if (description->GetMBoardNo(candidate) == boardNumber && ServedLevel(candidate) &&
+        !RefreshSkips(Letter(candidate))) {
+      if (candidate != refreshLevel) {
+        refreshLevel = candidate;
+        refreshOutputs = description->GetNoOfOutp(candidate);
+      }
+      return true;
+    }
+    candidate = static_cast<std::uint16_t>((candidate + 1) % numberOfLevels);
+  }
+  return false;
+}
+
+void SerialRouterDriver::Increment() {
+  ++refreshOutput;
+  if (refreshOutputs == kNone || refreshOutput >= refreshOutputs) {
+    refreshOutput = 0;
+    refreshLevel = numberOfLevels != 0 ? static_cast<std::uint16_t>((refreshLevel + 1) % numberOfLevels) : 0;
+    refreshOutputs = description->GetNoOfOutp(refreshLevel);
+  }
+}
+
+void SerialRouterDriver::DoRefresh() {
+  if (serialRefreshBypass != 0)
+    return;
+  std::lock_guard lock(mutex);
+  if (refreshDivider < kRefreshDivider) {
+    ++refreshDivider;
+    return;
+  }
+  refreshDivider = 0;
+  if (serialRefreshDebug != 0)
+    rtos::logMsg("SerialRouterDriver::DoRefresh from lvl %d out %d\n", refreshLevel, refreshOutput);
+  const std::uint16_t startLevel = refreshLevel, startOutput = refreshOutput;
+  bool marked[16] = {};
+  int takes = 0;
+  for (int steps = 0; steps < kRefreshSteps && takes < kRefreshTakes;) {
+    if (!FindNextValidLevel(refreshLevel))
+      break;
+    const std::uint16_t physicalLevel = description->GetPhysLevel(refreshLevel);
+    if (physicalLevel == kNone || physicalLevel >= RouterControlBase::kLevelNumbers ||
+        RouterControlBase::LevelTranslate(physicalLevel) >= RouterControlBase::NumberOfLevels()) {
+      return;
+    }
+    const PSS* physical = status->GetStatus(physicalLevel, refreshOutput);
+    if (physical != nullptr && (physical->status & Status::TAKE) != 0) {
+      const std::uint16_t port = levelPort[refreshLevel];
+      if (port >= SerialRouterControl::kPorts)
+        return;
+      const RCData take = Request(static_cast<std::uint16_t>(physical->input), refreshOutput, physicalLevel);
+      if (!HandOn(port, take, SerialRouterControl::REFRESH, marked))
+        return;
+      ++takes;
+      ++refreshTakesSent;
+      if (serialRefreshDebug >= 2)
+        rtos::logMsg("SerialRouterDriver::DoRefresh lvl %d out %d in %d\n", physicalLevel, refreshOutput,
+                     physical->input);
+    }
+    Increment();
+    ++steps;
+    if (refreshLevel == startLevel && refreshOutput == startOutput)
+      break;
+  }
+  SendMarked(marked, SerialRouterControl::REFRESH);
+}
+
+void SerialRouterDriver::InitSerialDrivers() {
+  InitializePellam();
+  InitPorts();
+}
+
+void SerialRouterDriver::InitializePellam() {
+  bool marked[16] = {};
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (description->GetMBoardNo(level) != boardNumber || Letter(level) != 't' || levelPort[level] >= 16)
+      continue;
+    const std::uint16_t output =
+        std::strchr("LRA", description->GetAudioMode(level)) != nullptr && description->GetAudioMode(level) != '\0'
+            ? 0xFF11
+            : 0xFF00;
+    HandOn(levelPort[level], Request(kNone, output, description->GetPhysLevel(level)), SerialRouterControl::STARTUP,
+           marked);
+  }
+  SendMarked(marked, SerialRouterControl::STARTUP);
+}
+
+void SerialRouterDriver::InitPorts() {
+  bool marked[16] = {};
+  int probelLevels = 0;
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (description->GetMBoardNo(level) != boardNumber || !ServedLevel(level))
+      continue;
+    const char letter = Letter(level);
+    if (letter == 'P')
+      ++probelLevels;
+    if (letter == 't' || letter == 'P' || letter == 'E' || levelPort[level] >= 16)
+      continue;
+    HandOn(levelPort[level], Request(kNone, kNone, description->GetPhysLevel(level)), SerialRouterControl::STARTUP,
+           marked);
+  }
+  if (probelLevels > 0) {
+    int last = -1;
+    for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+      if (Letter(level) != 'P' || levelPort[level] >= 16)
+        continue;
+      HandOn(levelPort[level], Request(kNone, description->GetNoOfOutp(level), description->GetPhysLevel(level)),
+             SerialRouterControl::STARTUP, marked);
+      last = level;
+    }
+    if (last >= 0) {
+      const auto level = static_cast<std::uint16_t>(last);
+      const std::uint16_t physical = GetProbelProtectsOnStartup != 0 ? 1000 : description->GetPhysLevel(level);
+      HandOn(levelPort[level], Request(kNone, kNone, physical), SerialRouterControl::STARTUP, marked);
+    }
+  }
+  SendMarked(marked, SerialRouterControl::STARTUP);
+}
+
+int SerialRouterDriver::Show(int allBoards) {
+  char boardName[32] = {};
+  rtos::shellPrintf("== SerialRouterDriver ====================================\n");
+  if (allBoards == 0) {
+    network->GetBoardName(boardName);
+    rtos::shellPrintf("Board: %s\n", boardName);
+  }
+  rtos::shellPrintf(
+      "\ntakes sent         %lu\nrefresh takes sent %lu\nserial refresh count %d\nserial take busy count %d",
+      static_cast<unsigned long>(takesSent), static_cast<unsigned long>(refreshTakesSent), refreshDivider, busy);
+  if (confirmAll)
+    rtos::shellPrintf("\nConfirm All ON");
+  if (serialRefreshBypass != 0)
+    rtos::shellPrintf("\nRefresh Bypassed");
+  int shortReplies = 0;
+  for (int port = 0; port < SerialRouterControl::kPorts; ++port) {
+    if (const SerialRouterControl* control = SerialRouterControl::ForPort(port))
+      shortReplies += control->ShortReplies();
+  }
+  rtos::shellPrintf("\nreplies refused    %lu\nshort replies      %d", static_cast<unsigned long>(repliesRefused),
+                    shortReplies);
+  rtos::shellPrintf("\n");
+  bool header = false;
+  for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
+    if (!ServedLevel(level) || (allBoards == 0 && description->GetMBoardNo(level) != boardNumber))
+      continue;
+    const std::uint16_t port = levelPort[level];
+    if (port >= SerialRouterControl::kPorts) {
+      rtos::shellPrintf("invalid port: %d for level: %d\n", port, level);
+      continue;
+    }
+    if (!header) {
+      header = true;
+      rtos::shellPrintf(allBoards != 0 ? "\n  Board  Level Serial Port Physical Level Type\n-------- ----- ------ ---- "
+                                         "-------------- --------\n"
+                                       : "\nLevel Serial Port Physical Level Type\n----- ------ ---- -------------- "
+                                         "--------\n");
+    }
+    const std::uint16_t physical = description->GetPhysLevel(level);
+    if (allBoards != 0) {
+      network->GetBoardName(description->GetMBoardNo(level), boardName);
+      rtos::shellPrintf("%8s %5d %6d %-4d %4d           ", boardName, level, port + 1, port, physical);
+    } else {
+      rtos::shellPrintf("%5d %6d %-4d %4d           ", level, port + 1, port, physical);
+    }
+    const char letter = Letter(level);
+    if (letter == 't') {
+      rtos::shellPrintf("Pellam %s", description->IsPellamAudioMode(level) ? "Audio" : "Video");
+    } else {
+      rtos::shellPrintf("%s", decodeDriverType(letter));
+    }
+    rtos::shellPrintf(RefreshSkips(letter) ? " Not Refreshed\n" : "\n");
+  }
+  rtos::shellPrintf("==================================== SerialRouterDriver ==\n");
+  return 0;
+}
+
+namespace {
+
+int serialRouterShow(int allBoards) {
+  return SerialRouterDriver::Instance()->Show(allBoards);
+}
+
+int serialRouterDebugOn() {
+  SerialRouterDriver::Instance()->SerialDebugOn();
+  return 0;
+}
+
+int serialRouterDebugOff() {
+  SerialRouterDriver::Instance()->SerialDebugOff();
+  return 0;
+}
+
+int serialConfirmAll(int on) {
+  SerialRouterDriver* driver = SerialRouterDriver::Instance();
+  if (on != 0) {
+    driver->SetConfirmAll();
+    rtos::shellPrintf("\nConfirm All is on for Serial Routers\n");
+  } else {
+    driver->ResetConfirmAll();
+    rtos::shellPrintf("\nConfirm All is off for Serial Routers\n");
+  }
+  return 0;
+}
+
+int serialDoRefresh() {
+  SerialRouterDriver::Instance()->DoRefresh();
+  return 0;
+}
+
+}  // namespace
+
+void SerialRouterDriver::CommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("serialRouterShow", "serialRouterShow all: the serial router levels (0: this board's)",
+                    &serialRouterShow);
+  shell.addFunction("serialRouterDebugOn", "trace the serial router driver", &serialRouterDebugOn);
+  shell.addFunction("serialRouterDebugOff", "stop tracing the serial router driver", &serialRouterDebugOff);
+  shell.addFunction("serialConfirmAll", "serialConfirmAll on: serial routers' takes count as confirmed (1) or not (0)",
+                    &serialConfirmAll);
+  shell.addFunction("serialDoRefresh", "one refresh period of the serial router driver", &serialDoRefresh);
+  shell.addVariable("serialRefreshBypass", &serialRefreshBypass);
+  shell.addVariable("serialRefreshDebug", &serialRefreshDebug);
+  shell.addVariable("serialGSDebug", &serialGSDebug);
+  shell.addVariable("serialUpdateDebug", &serialUpdateDebug);
+  shell.addVariable("GetProbelProtectsOnStartup", &GetProbelProtectsOnStartup);
+  shell.addVariable("startTime", &startTime);
+  shell.addVariable("endTime", &endTime);
+  SerialRouterControl::CommandsAdd();
+}
+
+}  // namespace rc

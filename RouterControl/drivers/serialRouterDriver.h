@@ -1,0 +1,131 @@
+#pragma once
+// The serial router driver: routers on the serial ports of the serial-processor cards. It hands
+// the resolved entries of their levels to the serial router control of the level's port as
+// take records, writes the expected state into the status table at once, takes the routers'
+// replies back into the table and tells the observers and the other boards, re-sends held
+// takes a few at a time (refresh), forwards lock and protect changes, and queues the requests
+// with which each router reports its state at start.
+//
+// A reply naming a level or output that is not in this board's table changes nothing and is
+// counted (serialRouterShow). All callers run under the rendezvous semaphore; DoSwitch,
+// DoSecurity and DoRefresh also take the driver's mutex.
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "RouterControl/drivers/serial/serialRouterControl.h"
+#include "RouterControl/drivers/serialRouterDriverInt.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/router-control/switching/routerDriver.h"
+
+namespace rc {
+
+class SwitcherDescriptionImage;
+class SwitcherInputImage;
+class SwitcherOutputImage;
+class SerialProtocolImage;
+class NetworkDescriptionImage;
+class RouterControlImage;
+
+// Shell switches, 0 at start.
+extern std::int32_t serialRefreshBypass;
+extern std::int32_t serialRefreshDebug;
+extern std::int32_t serialGSDebug;
+extern std::int32_t serialUpdateDebug;
+extern std::int32_t GetProbelProtectsOnStartup;
+// Ticks when takes were last handed on and when the last reply arrived.
+extern std::uint32_t startTime;
+extern std::uint32_t endTime;
+
+// The name a driver letter shows ("" for a letter of no serial protocol).
+const char* decodeDriverType(char letter);
+
+class SerialRouterDriver : public RouterDriver {
+ public:
+  static constexpr std::uint16_t kNoPort = 99;
+  static constexpr std::uint16_t kNoSerial = 0xFFFF;
+  static constexpr std::uint16_t kRemoteCp = 0xFC00;
+  static constexpr std::uint16_t kPortCpBase = 0xF400;
+  static constexpr std::uint16_t kWaitPeriods = 15;
+  static constexpr int kBusyAnswers = 5;
+  static constexpr int kRefreshDivider = 5;
+  static constexpr int kRefreshTakes = 4;
+  static constexpr int kRefreshSteps = 64;
+
+  // The one driver, made on first use.
+  static SerialRouterDriver* Instance();
+  static RouterDriver* Make() { return Instance(); }
+  ~SerialRouterDriver() override;
+
+  bool IsTooBusyToRefresh() override;
+  void DoSwitch(RCDataList& list) override;
+  void DoRefreshSwitch(RCDataList&) override {}
+  void GetStatus() override;
+  void DoSecurity(RouterSwitchList& list, DriverSwitchModes mode) override;
+
+  // Queues the routers' start-up requests on their ports and sends them.
+  void InitSerialDrivers();
+  void InitLevelPortTable();
+  // The serial protocol code of a level's driver letter ('c': none).
+  char ConvertToProtocolType(std::uint16_t level) const;
+  bool FindNextValidLevel(std::uint16_t level);
+  void Increment();
+  // One refresher period: one call in six re-sends up to 4 held takes.
+  void DoRefresh() override;
+  // Takes a router reply into the status table.
+  void UpdateStatus(const SerialRouterDriverInt::TakeList& reply);
+  bool CheckForProtectLock(const SerialRouterDriverInt::TakeList& reply, Status::PhysicalStatusStruct& entry);
+  int Show(int allBoards);
+  void SerialDebugOn() { debug = true; }
+  void SerialDebugOff() { debug = false; }
+  bool DebugOn() const { return debug; }
+
+  // The serial port of a level: below 16 a port, 99 none carries its protocol, 0xFFFF no
+  // serial protocol.
+  std::uint16_t LevelPort(std::uint16_t level) const { return level < levelPort.size() ? levelPort[level] : kNoSerial; }
+  std::uint32_t TakesSent() const { return takesSent; }
+  std::uint32_t RefreshTakesSent() const { return refreshTakesSent; }
+  // Replies refused: a level or output outside this board's table.
+  std::uint32_t RepliesRefused() const { return repliesRefused; }
+
+  static void CommandsAdd();
+
+ private:
+  SerialRouterDriver();
+  bool Served(const RCData& entry) const;
+  bool ServedLevel(std::uint16_t level) const;
+  char Letter(std::uint16_t level) const;
+  // Hands `entry` to `port` with `mode` and marks the port; false when refused (reported).
+  bool HandOn(std::uint16_t port, const RCData& entry, SerialRouterControl::SWITCH_MODE mode, bool (&marked)[16]);
+  void SendMarked(const bool (&marked)[16], SerialRouterControl::SWITCH_MODE mode);
+  void Report(Status::PhysicalStatusStruct& entry, std::uint16_t level, std::uint16_t output, std::uint16_t cpid);
+  void InitializePellam();
+  void InitPorts();
+
+  static SerialRouterDriver* thisInstance;
+
+  Status* status = nullptr;
+  SwitchListQueue* statusQueue = nullptr;
+  bool debug = false;
+  std::mutex mutex;
+  NetworkDescriptionImage* network = nullptr;
+  SwitcherDescriptionImage* description = nullptr;
+  SerialProtocolImage* protocols = nullptr;
+  SwitcherOutputImage* outputs = nullptr;
+  SwitcherInputImage* inputs = nullptr;
+  RouterControlImage* routerImage = nullptr;
+  std::uint16_t boardNumber = 0;
+  std::uint16_t refreshLevel = 0;
+  std::uint16_t refreshOutput = 0;
+  std::uint16_t refreshOutputs = 0;
+  std::uint16_t refreshDivider = 0;
+  std::uint16_t numberOfLevels = 0;
+  std::uint32_t takesSent = 0;
+  std::uint32_t refreshTakesSent = 0;
+  std::uint32_t repliesRefused = 0;
+  std::vector<std::uint16_t> levelPort;
+  std::uint8_t busy = kBusyAnswers;
+};
+
+}  // namespace rc

@@ -1,0 +1,135 @@
+#include "RouterControl/host/ioWait.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "RouterControl/host/errnoLib.h"
+#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/testing/virtualHostTest.h"
+#include "RouterControl/host/tickLib.h"
+
+namespace rtos {
+namespace {
+
+// A socket bound to a free loopback port.
+struct Socket {
+  int fd;
+  sockaddr_in address{};
+  explicit Socket(int type) : fd(::socket(AF_INET, type | SOCK_CLOEXEC, 0)) {
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t size = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  }
+  ~Socket() { ::close(fd); }
+  sockaddr* to() { return reinterpret_cast<sockaddr*>(&address); }
+};
+
+class IoWait : public testing::VirtualHostTest {};
+
+TEST_F(IoWait, AQueuedDatagramIsHandledWhenSettleReturns) {
+  Socket board(SOCK_DGRAM);
+  std::atomic<int> handled{0};
+  std::string text;
+  taskSpawn("tReader", 100, 0, 0, [&] {
+    for (;;) {
+      if (waitReadable(board.fd, WAIT_FOREVER) != OK) return;
+      char buffer[64];
+      ssize_t n = ::recv(board.fd, buffer, sizeof buffer, 0);
+      text.assign(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+      ++handled;
+    }
+  });
+  settle();
+  EXPECT_EQ(handled, 0);  // blocked, and settle returned
+  Socket peer(SOCK_DGRAM);
+  ASSERT_EQ(::sendto(peer.fd, "take", 4, 0, board.to(), sizeof board.address), 4);
+  settle();
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(text, "take");
+  ::sendto(peer.fd, "lock", 4, 0, board.to(), sizeof board.address);
+  advance(1);  // an advance settles as well
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(text, "lock");
+}
+
+TEST_F(IoWait, AConnectionAndItsBytesAreHandledWhenSettleReturns) {
+  Socket server(SOCK_STREAM);
+  ASSERT_EQ(::listen(server.fd, 4), 0);
+  std::atomic<int> stage{0};
+  std::string text;
+  taskSpawn("tServer", 100, 0, 0, [&] {
+    if (waitReadable(server.fd, WAIT_FOREVER) != OK) return;
+    int connection = ::accept(server.fd, nullptr, nullptr);
+    stage = 1;
+    if (waitReadable(connection, WAIT_FOREVER) == OK) {
+      char buffer[16];
+      ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+      text.assign(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+      stage = 2;
+    }
+    // The peer's close wakes the wait too; the read then sees the end.
+    if (waitReadable(connection, WAIT_FOREVER) == OK && ::recv(connection, text.data(), 1, 0) == 0) {
+      stage = 3;
+    }
+    ::close(connection);
+  });
+  settle();
+  int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(client, server.to(), sizeof server.address), 0);
+  settle();
+  EXPECT_EQ(stage, 1);
+  ASSERT_EQ(::send(client, "hello", 5, 0), 5);
+  settle();
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(text, "hello");
+  ::close(client);
+  settle();
+  EXPECT_EQ(stage, 3);
+}
+
+TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {
+  Socket board(SOCK_DGRAM);
+  std::atomic<int> result{1};
+  std::atomic<std::uint32_t> at{0};
+  taskSpawn("tTimed", 100, 0, 0, [&] {
+    result = waitReadable(board.fd, 5);
+    at = tickGet();
+  });
+  advance(4);
+  EXPECT_EQ(result, 1);
+  advance(1);
+  EXPECT_EQ(result, ERROR);
+  EXPECT_EQ(at, 5u);
+}
+
+class IoWaitRealTime : public testing::VirtualHostTest {
+ protected:
+  HostOptions hostOptions() override {
+    HostOptions options = VirtualHostTest::hostOptions();
+    options.virtualTime = false;
+    return options;
+  }
+};
+
+TEST_F(IoWaitRealTime, ATimeOutOfTicksReturnsErrorAfterThoseTicks) {
+  Socket board(SOCK_DGRAM);
+  const std::uint64_t start = tick64Get();
+  EXPECT_EQ(waitReadable(board.fd, 6), ERROR);
+  EXPECT_EQ(errnoGet(), S_objLib_OBJ_TIMEOUT);
+  EXPECT_GE(tick64Get() - start, 6u);
+  EXPECT_EQ(waitReadable(board.fd, NO_WAIT), ERROR);
+  Socket peer(SOCK_DGRAM);
+  ::sendto(peer.fd, "x", 1, 0, board.to(), sizeof board.address);
+  EXPECT_EQ(waitReadable(board.fd, WAIT_FOREVER), OK);
+}
+
+}  // namespace
+}  // namespace rtos

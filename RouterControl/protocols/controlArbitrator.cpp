@@ -1,0 +1,301 @@
+#include "RouterControl/protocols/controlArbitrator.h"
+
+#include <cstring>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/cpLevelSetImage.h"
+#include "RouterControl/config/images/panelSetImage.h"
+#include "RouterControl/config/images/serialProtocolImage.h"
+#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/drivers/serial/serialRouterControl.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+
+namespace rc {
+
+std::int32_t caDebug = 0;
+
+ProtocolTranslator* ControlArbitrator::translatorTable[MAX_NUMBER_OF_DEVICES] = {};
+bool ControlArbitrator::m_deleteDevices = false;
+
+namespace {
+
+constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kTnpLanModel = 0xEEEC;
+constexpr int kDiagRouterControlDevice = 0x51;
+constexpr std::uint16_t kEventRouterControlDevice = 81;  // "Configuration error for router control device %d."
+constexpr std::uint32_t kWatchdogEvery = 100;
+
+ControlArbitrator::TranslatorFactory* factory = nullptr;
+
+bool AutomationDebug() {
+  return debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) | static_cast<std::uint32_t>(Component::AUTOMATION));
+}
+
+}  // namespace
+
+void ControlArbitrator::SetTranslatorFactory(TranslatorFactory* f) {
+  factory = f;
+}
+
+ControlArbitrator::ControlArbitrator(BoundaryInt* channel, DeviceType type)
+    : channel_(channel), type_(type), serialArbitrator_(type == SERIAL) {
+  BoardConfig& config = BoardConfig::Instance();
+  images_[0] = config.GetPanelSetImage(0);
+  images_[1] = config.GetPanelSetImage(1);
+  images_[2] = config.GetCpLevelSetImage();
+  images_[3] = config.GetPanelSetImage(4);
+  images_[4] = config.GetPanelSetImage(5);
+  for (ConfigData* image : images_) {
+    if (image != nullptr) image->Attach(this);
+  }
+  switch (type) {
+    case SERIAL:
+      BuildSerial();
+      break;
+    case ES_LAN:
+      BuildEsLan();
+      break;
+    case NP_LAN:
+      BuildNpLan();
+      break;
+  }
+}
+
+ControlArbitrator::~ControlArbitrator() {
+  for (ConfigData* image : images_) {
+    if (image != nullptr) image->Detach(this);
+  }
+  if (m_deleteDevices) {
+    DeleteRange(kEscpFirst, kEsLanFirst - 1);
+    DeleteRange(0, kSerialPorts - 1);
+    for (SerialRouterControl*& control : routerControls_) {
+      delete control;
+      control = nullptr;
+    }
+    DeleteRange(kEsLanFirst, kNpLanFirst - 1);
+  }
+}
+
+void ControlArbitrator::DeleteRange(int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    delete translatorTable[i];
+    translatorTable[i] = nullptr;
+  }
+}
+
+void ControlArbitrator::BuildSerial() {
+  BoardConfig& config = BoardConfig::Instance();
+  SerialProtocolImage* protocols = config.GetSerialProtocolImage();
+  SwitcherCpSpecImage* spec = config.GetSwitcherCpSpecImage();
+  const unsigned long ports = protocols->GetPortCount(ConfigData::CURRENT_IMAGE);
+  for (std::uint16_t p = 0; p < kSerialPorts; ++p) {
+    translatorTable[p] = nullptr;
+    routerControls_[p] = nullptr;
+    if (p >= ports) {
+      continue;  // the board has no such port
+    }
+    const unsigned char code = protocols->GetProtocolType(p, ConfigData::CURRENT_IMAGE);
+    switch (code) {
+      case ',':
+      case '-':
+      case '.':
+      case ']': {
+        const std::uint16_t panel = spec->GetLogCpNo(p, ConfigData::CURRENT_IMAGE);
+        if (panel == kNone) {
+          bsp::kx7000DiagDisplayPost(kDiagRouterControlDevice);
+          logEvent(Severity::ERROR, Component::AUTOMATION, Effects::AIR, kEventRouterControlDevice, {p});
+        } else if (factory != nullptr) {
+          translatorTable[p] = factory->MakeEs(channel_, p, panel, code == ',' ? 0 : 1);
+        }
+        break;
+      }
+      case 'W':
+        for (std::uint16_t a = 0; a < 16; ++a) {
+          const int entry = p * 16 + kEscpFirst + a;
+          translatorTable[entry] = nullptr;
+          const std::uint16_t panel = spec->GetLogCpNoForEscp(a + 1, p);
+          if (panel != kNone && factory != nullptr) {
+            translatorTable[entry] = factory->MakeEs(channel_, p, panel, 3);
+          }
+        }
+        break;
+      case '2': case '3': case 'P': case 'R': case 'S': case 'U': case 'X': case 'Y': case 'Z': case '\\': case '^':
+        routerControls_[p] = new SerialRouterControl(*channel_, p);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ControlArbitrator::BuildEsLan() {
+  SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  for (int j = 0; j < kEsLanDevices; ++j) {
+    translatorTable[kEsLanFirst + j] = nullptr;
+    const std::uint16_t panel = spec->GetLogCpNoForEslan(j + 1);
+    if (panel != kNone && factory != nullptr) {
+      translatorTable[kEsLanFirst + j] = factory->MakeEs(channel_, static_cast<std::uint16_t>(j + 1), panel, 2);
+    }
+  }
+}
+
+void ControlArbitrator::BuildNpLan() {
+  SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  for (std::uint16_t j = 0; j < kNpLanPanels; ++j) {
+    const std::uint16_t panel = spec->GetCurLogCpNo(kNone, kNone, j, kTnpLanModel);
+    if (panel != kNone && factory != nullptr) {
+      translatorTable[kNpLanFirst + j] = factory->MakeNp(channel_, j, panel);
+    }
+  }
+}
+
+int ControlArbitrator::ProcessMessage(BoundaryInt::BoundaryMessage* message, std::size_t bytes) {
+  if (message == nullptr || bytes < BoundaryInt::kHeaderBytes) {
+    return -1;
+  }
+  std::uint16_t length;
+  std::memcpy(&length, reinterpret_cast<const std::uint8_t*>(message) + 4, sizeof length);
+  if (length > bytes - BoundaryInt::kHeaderBytes) {
+    ++badOffset_;
+    rtos::logMsg("ControlArbitrator: message of %u body bytes with %zu given refused (type %u port %u device %u)\n",
+                 length, bytes - BoundaryInt::kHeaderBytes, message->type, message->port, message->index);
+    return -1;
+  }
+  if (AutomationDebug()) {
+    exlogDebug("%s port:%d type:%d device:%d", {"ProcessMessage", message->port, message->type, message->index});
+  }
+  int index;
+  switch (message->type) {
+    case 0x01:
+      index = kEsLanFirst + message->index;
+      break;
+    case 0x02:
+      index = kNpLanFirst + message->index;
+      if (caDebug != 0) rtos::logMsg("\nCA::ProcessMessage(0) offset = %d", index);
+      break;
+    case 0x30:
+      index = message->port * 16 + kEscpFirst + message->index;
+      break;
+    case 0x40:
+      // The router-control protocol of a serial port; a port without one: dropped uncounted.
+      if (message->port < kSerialPorts && routerControls_[message->port] != nullptr) {
+        routerControls_[message->port]->ParseMessage(*channel_, *message);
+        return 0;
+      }
+      return -1;
+    default:
+      index = message->port;
+      break;
+  }
+  if (index >= MAX_NUMBER_OF_DEVICES) {
+    ++badOffset_;
+    return -1;
+  }
+  ProtocolTranslator* translator = translatorTable[index];
+  if (translator == nullptr) {
+    ++badDevice_;
+    return -1;
+  }
+  ++goodMessages_;
+  if (++watchdogMessages_ > kWatchdogEvery) {
+    bsp::kx7000WatchDogRestart();
+    watchdogMessages_ = 0;
+  }
+  translator->SetEscpId(message->index);
+  translator->ParseMessage(message);
+  return 0;
+}
+
+int ControlArbitrator::ProcessArea(std::uint8_t* area, std::size_t bytes) {
+  int routed = 0;
+  std::size_t at = 0;
+  while (bytes - at >= BoundaryInt::kHeaderBytes) {
+    std::uint16_t length;
+    std::memcpy(&length, area + at + 4, sizeof length);
+    const std::size_t size = BoundaryInt::kHeaderBytes + length;
+    if (ProcessMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(area + at), bytes - at) == 0) {
+      ++routed;
+    }
+    if (size > bytes - at) {
+      break;  // cut short: refused above, nothing after it can be trusted
+    }
+    at += size;
+  }
+  return routed;
+}
+
+void ControlArbitrator::Update(void*) {
+  ++updateCount_;
+}
+
+void ControlArbitrator::Action(void*) {
+  if (updateCount_ == 0) {
+    return;
+  }
+  const int first = serialArbitrator_ ? 0 : kEsLanFirst;
+  const int last = serialArbitrator_ ? kEsLanFirst - 1 : MAX_NUMBER_OF_DEVICES - 1;
+  for (int i = first; i <= last; ++i) {
+    if (translatorTable[i] != nullptr) translatorTable[i]->ConfigurationUpdate();
+  }
+  updateCount_ = 0;
+}
+
+void ControlArbitrator::Restart() {
+  for (ProtocolTranslator* translator : translatorTable) {
+    if (translator != nullptr) translator->Restart();
+  }
+}
+
+void ControlArbitrator::RestartDevice(unsigned short type, unsigned short device) {
+  if (type == NP_LAN && device < kNpLanPanels && translatorTable[kNpLanFirst + device] != nullptr) {
+    translatorTable[kNpLanFirst + device]->Restart();
+  }
+}
+
+ProtocolTranslator* ControlArbitrator::SetTranslator(int index, ProtocolTranslator* translator) {
+  if (index < 0 || index >= MAX_NUMBER_OF_DEVICES) {
+    rtos::logMsg("ControlArbitrator::SetTranslator: index %d outside the table\n", index);
+    return nullptr;
+  }
+  ProtocolTranslator* previous = translatorTable[index];
+  translatorTable[index] = translator;
+  return previous;
+}
+
+ProtocolTranslator* ControlArbitrator::GetTranslator(int index) {
+  return index >= 0 && index < MAX_NUMBER_OF_DEVICES ? translatorTable[index] : nullptr;
+}
+
+void ControlArbitrator::DeleteDevices(bool deleteDevices) {
+  m_deleteDevices = deleteDevices;
+}
+
+void ControlArbitrator::Show(bool detailed) const {
+  rtos::shellPrintf("\nControl Arbitrator -----------------------");
+  rtos::shellPrintf("\ntranslatorTable = %p", static_cast<const void*>(translatorTable));
+  rtos::shellPrintf("\nGood messages = %lu", static_cast<unsigned long>(goodMessages_));
+  rtos::shellPrintf("\nBad offset messages                   %lu\nBad or not configured device numbers  %lu\n",
+                    static_cast<unsigned long>(badOffset_), static_cast<unsigned long>(badDevice_));
+  if (!detailed) {
+    return;
+  }
+  rtos::shellPrintf("\n\nControl Arbitrator Translator Table\n");
+  rtos::shellPrintf("-----------------------------------\n");
+  rtos::shellPrintf("\nSerial:\n");
+  for (int i = 0; i < MAX_NUMBER_OF_DEVICES; ++i) {
+    if (i == kEsLanFirst) rtos::shellPrintf("\nEs LAN:\n");
+    if (i == kNpLanFirst) rtos::shellPrintf("\nNp Lan:\n");
+    if (translatorTable[i] != nullptr) {
+      rtos::shellPrintf("translatorTable[%d] %p\n", i, static_cast<const void*>(translatorTable[i]));
+    }
+  }
+}
+
+void ControlArbitrator::CommandsAdd() {
+  rtos::Shell::instance().addVariable("caDebug", &caDebug);
+}
+
+}  // namespace rc

@@ -1,0 +1,144 @@
+#include "RouterControl/drivers/routerObserver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/router-control/test/routingFixture.h"
+
+namespace rc {
+namespace {
+
+struct Update {
+  std::uint16_t level, output, reportIndex;
+};
+
+struct RecordingDevice : ControlledDevice {
+  void SwitchNotification(RouterStatusList&) override {}
+  void UpdateStatus(RouterStatus& status, std::uint16_t reportIndex) override {
+    updates.push_back({status.GetLevel(), status.GetOutput(), reportIndex});
+  }
+  void CloseResponse() override { ++closes; }
+  std::vector<Update> updates;
+  int closes = 0;
+};
+
+class RouterObserverTest : public test::RoutingTest {
+ protected:
+  void SetUp() override {
+    RoutingTest::SetUp();
+    StartTwoRouter();
+    observer = &RouterObserver::Instance();
+    local = BoardConfig::Instance().GetSwitcherCpSpecImage()->GetLocalPanelNumber(3);
+    ASSERT_LT(local, observer->LocalPanels());
+    observer->RegisterDevice(&device, local, 7, 22);
+  }
+  void TearDown() override {
+    RouterObserver::Forget();
+    RoutingTest::TearDown();
+  }
+  void Distribute(std::vector<std::pair<std::uint16_t, std::uint16_t>> changes) {
+    RCDataList list;
+    list.listCount = static_cast<std::int32_t>(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      list.rcData[i].SetLevel(changes[i].first);
+      list.rcData[i].SetOutput(changes[i].second);
+    }
+    observer->UpdateStatus(list);
+  }
+
+  RouterObserver* observer = nullptr;
+  RecordingDevice device;
+  std::uint16_t local = 0;
+};
+
+TEST_F(RouterObserverTest, AChangeReachesOnlyThePanelsWatchingItsOutputAndLevel) {
+  EXPECT_EQ(observer->AddOutput(2, 5, local, 9), 0);
+  Distribute({{2, 5}, {3, 5}, {2, 6}, {0xFFFF, 5}});
+  ASSERT_EQ(device.updates.size(), 1u);
+  EXPECT_EQ(device.updates[0].level, 2);
+  EXPECT_EQ(device.updates[0].reportIndex, 9);
+  EXPECT_EQ(device.closes, 1);
+  Distribute({{3, 5}});
+  EXPECT_EQ(device.closes, 1) << "nothing handed on, nothing closed";
+  EXPECT_EQ(observer->AddOutput(2, 5, 0xFFFE, 9), -1);
+}
+
+TEST_F(RouterObserverTest, DeletingOneLevelClearsTheOutputForItsOtherLevelsToo) {
+  observer->AddOutput(1, 4, local, 0);
+  observer->AddOutput(2, 4, local, 0);
+  observer->DeleteOutput(1, 4, local);
+  Distribute({{2, 4}});
+  EXPECT_TRUE(device.updates.empty());
+  EXPECT_EQ(observer->WatchCount(local), 1);
+  observer->AddOutput(1, 4, local, 0);
+  Distribute({{2, 4}});
+  EXPECT_EQ(device.updates.size(), 1u);
+}
+
+TEST_F(RouterObserverTest, ANewRegistrationClearsSubscriptionsAndGrowsItsTables) {
+  observer->AddOutput(2, 5, local, 1);
+  observer->RegisterDevice(&device, local, 40, 300);  // a later set with more levels and outputs
+  Distribute({{2, 5}});
+  EXPECT_TRUE(device.updates.empty());
+  EXPECT_EQ(observer->WatchCount(local), 0);
+  // The far corners of the larger tables (checked by the address sanitizer).
+  observer->AddOutput(39, 299, local, 7);
+  Distribute({{39, 299}});
+  ASSERT_EQ(device.updates.size(), 1u);
+  EXPECT_EQ(device.updates[0].reportIndex, 7);
+}
+
+TEST_F(RouterObserverTest, ARemoteBatchIsClosedOnceAndReleasesOnlyWhatItTook) {
+  observer->AddOutput(0, 3, local, 2);
+  RCData status;
+  status.SetLevel(0);
+  status.SetOutput(3);
+  observer->RemoteStatusUpdate(status, true);
+  observer->RemoteStatusUpdate(status, false);
+  EXPECT_EQ(device.updates.size(), 2u);
+  EXPECT_EQ(device.closes, 0);
+  observer->RemoteClose();
+  EXPECT_EQ(device.closes, 1);
+
+  // A close by a task whose batch took nothing (it holds the mutex for a device command)
+  // leaves the mutex with it.
+  rtos::SEM_ID go = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  std::atomic<bool> otherIn{false};
+  rtos::taskSpawn("tHolder", 100, 0, 0, [&] {
+    observer->StartResponse();
+    observer->RemoteClose();
+    rtos::semTake(go, rtos::WAIT_FOREVER);
+    observer->StopResponse();
+  });
+  rtos::VirtualClock::settle();
+  rtos::taskSpawn("tOther", 100, 0, 0, [&] {
+    observer->StartResponse();
+    otherIn = true;
+    observer->StopResponse();
+  });
+  rtos::VirtualClock::settle();
+  EXPECT_FALSE(otherIn);
+  rtos::semGive(go);
+  rtos::VirtualClock::settle();
+  EXPECT_TRUE(otherIn);
+  rtos::semDelete(go);
+}
+
+TEST_F(RouterObserverTest, TheShowCountsPanelsAndOutputs) {
+  const std::string text = test::Printed([&] { observer->Show(0, 0); });
+  EXPECT_NE(text.find("noOfLocalCps 6"), std::string::npos) << text;
+  EXPECT_NE(text.find("noOfLogOutputs 22"), std::string::npos) << text;
+  EXPECT_NE(text.find("CP Name DESK3"), std::string::npos) << text;
+  EXPECT_EQ(test::Printed([&] { observer->SubscribeShow(0); }), "");
+}
+
+}  // namespace
+}  // namespace rc

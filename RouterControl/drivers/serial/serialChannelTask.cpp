@@ -1,5 +1,6 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "formats/littleEndian.h"
@@ -13,10 +14,15 @@ namespace rc {
 
 namespace {
 SerialChannelTask* thisInstance = nullptr;
+SerialChannelTask::HandlerFactory handlerFactory;
 }
 
-DataAreaWalk walkDataArea(const std::uint8_t* area, std::size_t length,
-                          const std::function<void(const BoundaryInt::BoundaryMessage&)>& each) {
+void SerialChannelTask::SetHandlerFactory(HandlerFactory factory) {
+  handlerFactory = std::move(factory);
+}
+
+DataAreaWalk walkDataArea(std::uint8_t* area, std::size_t length,
+                          const std::function<void(BoundaryInt::BoundaryMessage&)>& each) {
   DataAreaWalk walk;
   std::size_t at = 0;
   while (at < length) {
@@ -29,7 +35,7 @@ DataAreaWalk walkDataArea(const std::uint8_t* area, std::size_t length,
       walk.overrun = true;
       break;
     }
-    each(*reinterpret_cast<const BoundaryInt::BoundaryMessage*>(area + at));
+    each(*reinterpret_cast<BoundaryInt::BoundaryMessage*>(area + at));
     ++walk.messages;
     at += BoundaryInt::kHeaderBytes + body;
   }
@@ -67,10 +73,12 @@ int SerialChannelTask::DependInit() {
   targets.infoTask = &InfoChannelTask::SignalTask;
   serialInterruptTargetsSet(targets);
   dpm_ = new DpmInterface(SERIAL_CHANNEL);
-  for (int card = 0; card < ControlChannelInt::kCards; ++card) {
+  const int cards = std::min(bsp::serialNumOfCardsGet(), ControlChannelInt::kCards);
+  for (int card = 0; card < cards; ++card) {
     writers_[card] = new DpmInterface(SERIAL_CHANNEL);
     writers_[card]->SetWindow(bsp::serialDpramAddrsGet(card));
   }
+  if (handlerFactory) handler_ = handlerFactory(*this);
   controlChannel_ = new ControlChannelInt;
   return 0;
 }
@@ -99,13 +107,13 @@ void SerialChannelTask::TimeProcessing(std::int32_t ticks) {
   if (ticks > processMax_) processMax_ = ticks;
 }
 
-void SerialChannelTask::ProcessDataArea(const std::uint8_t* area, std::size_t length) {
+void SerialChannelTask::ProcessDataArea(std::uint8_t* area, std::size_t length) {
   if (length == 0) return;
-  const DataAreaWalk walk = walkDataArea(area, length, [this](const BoundaryMessage& message) {
+  const DataAreaWalk walk = walkDataArea(area, length, [this](BoundaryMessage& message) {
     if (swap_ || !handler_) return;  // read and dropped
     bsp::TimestampTag start, end;
     bsp::timestampLogTime(&start);
-    handler_(*this, message);
+    handler_(message);
     bsp::timestampLogTime(&end);
     TimeProcessing(bsp::timestampTickDelta(&end, &start));
   });

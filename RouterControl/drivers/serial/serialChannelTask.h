@@ -29,12 +29,17 @@ struct DataAreaWalk {
   int messages = 0;
   bool overrun = false;  // a header or body ran past the end
 };
-DataAreaWalk walkDataArea(const std::uint8_t* area, std::size_t length,
-                          const std::function<void(const BoundaryInt::BoundaryMessage&)>& each);
+DataAreaWalk walkDataArea(std::uint8_t* area, std::size_t length,
+                          const std::function<void(BoundaryInt::BoundaryMessage&)>& each);
 
 class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt {
  public:
-  using MessageHandler = std::function<void(BoundaryInt&, const BoundaryInt::BoundaryMessage&)>;
+  // Takes one whole message of the data channel (header and body).
+  using MessageHandler = std::function<void(BoundaryInt::BoundaryMessage&)>;
+  // Builds the handler of the serial ports for this boundary (the serial ports'
+  // arbitrator), at start-up; none registered: data messages are dropped.
+  using HandlerFactory = std::function<MessageHandler(BoundaryInt&)>;
+  static void SetHandlerFactory(HandlerFactory factory);
   static const TaskParameters taskParams;
   static constexpr int kWorkTimes = 20, kProcessTimes = 17;
 
@@ -56,7 +61,7 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt {
   // Where the data messages go (the serial ports' arbitrator).
   void SetMessageHandler(MessageHandler handler);
   // Hands one card's data area to the handler, as a data interrupt does.
-  void ProcessDataArea(const std::uint8_t* area, std::size_t length);
+  void ProcessDataArea(std::uint8_t* area, std::size_t length);
 
   void StartSwap() { swap_ = true; }
   void StopSwap() { swap_ = false; }

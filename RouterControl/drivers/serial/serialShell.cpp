@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
@@ -141,6 +142,7 @@ void serialCommandsAdd() {
           ControlChannelInt* channel = ControlChannelInt::Current();
           if (channel == nullptr) return -1;
           channel->Restart(card <= 0 ? ControlChannelInt::kCards : card - 1);
+          SerialRouterDriverInt::Instance()->InitSerialPortDrivers();  // the routers' start-up requests again
           return 0;
         });
       });

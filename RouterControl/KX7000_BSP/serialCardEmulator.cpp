@@ -76,6 +76,7 @@ struct Card {
   std::map<std::uint32_t, StoredFile> handles;
   std::uint32_t nextHandle = 1;
   std::uint16_t missing = 1;
+  int openStatus = -1;  // forced status of every port open, -1 none
   bool sendsReady = true;
   std::array<int, 13> commands{};
   std::array<Port, 8> ports{};
@@ -233,6 +234,8 @@ std::vector<std::uint8_t> answerControl(Card& c, const std::uint8_t* req, std::u
         const int port = need(119) ? req[118] : -1;
         if (port < 0 || port > 7) {
           status = 0xFF;
+        } else if (c.openStatus >= 0) {
+          status = static_cast<std::uint16_t>(c.openStatus);
         } else if (findFile(c, req + 4) == nullptr) {
           status = c.missing;
         } else if (c.ports[port].open) {
@@ -625,6 +628,17 @@ void SerialCardEmulator::ForgetFiles(int slot) {
 bool SerialCardEmulator::ApplicationRunning(int slot) const {
   std::lock_guard<std::mutex> guard(emu().lock);
   return emu().cards[slot].app;
+}
+
+void SerialCardEmulator::SetOpenStatus(int slot, int status) {
+  std::lock_guard<std::mutex> guard(emu().lock);
+  emu().cards[slot].openStatus = status;
+}
+
+EmulatedPortLine SerialCardEmulator::PortLine(int slot, int port) const {
+  std::lock_guard<std::mutex> guard(emu().lock);
+  const Port& p = emu().cards[slot].ports[port];
+  return {p.open, p.baud, p.first, p.second, p.name};
 }
 
 bool SerialCardEmulator::PortOpen(int slot, int port) const {

@@ -52,6 +52,14 @@ int serialCardsStart(const std::filesystem::path& file);
 void serialCardsStart(const std::vector<EmulatedCard>& cards);
 void serialCardsStop();
 
+// A port as the host last opened it: the open request's settings and protocol name.
+struct EmulatedPortLine {
+  bool open = false;
+  std::uint32_t baud = 0;
+  std::uint8_t first = 0, second = 0;  // request bytes 117 and 116
+  std::string protocol;
+};
+
 // Test and shell controls of the emulated cards, by slot.
 class SerialCardEmulator {
  public:
@@ -67,6 +75,9 @@ class SerialCardEmulator {
   void ForgetFiles(int slot);
   bool ApplicationRunning(int slot) const;
   bool PortOpen(int slot, int port) const;
+  EmulatedPortLine PortLine(int slot, int port) const;
+  // Every port open gets `status` (-1: answered as the card's files and ports say).
+  void SetOpenStatus(int slot, int status);
   // The card's watchdog expires: its application stops and it raises reason 0x100.
   void Expire(int slot);
   // The card queues an information message (id, type, bytes after the header as given).

@@ -1,11 +1,14 @@
 #include "RouterControl/system/routerControlSystem.h"
 
+#include <memory>
+
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/osdUMD.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 #include "RouterControl/router-control/switching/routerSwitcher.h"
@@ -22,6 +25,13 @@ RouterControlSystem::RouterControlSystem() {
   DriverFactory::Register(DriverFactory::SERIAL, &SerialRouterDriver::Make);
   DriverFactory::Register(DriverFactory::LAN, &LanRouterDriver::Make);
   LegacyTaskInt::Register(&legacyTask);
+  // The serial channel hands the cards' data messages to the serial ports' arbitrator.
+  SerialChannelTask::SetHandlerFactory([](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
+    auto arbitrator = std::make_shared<ControlArbitrator>(&boundary, ControlArbitrator::SERIAL);
+    return [arbitrator](BoundaryInt::BoundaryMessage& message) {
+      arbitrator->ProcessMessage(&message, BoundaryInt::kHeaderBytes + message.length);
+    };
+  });
   FRAME_STEP("RouterControlSystem constructed", 0);
 }
 

@@ -1,13 +1,45 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/timestamp.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
 
 namespace rc {
 
 namespace {
 SerialChannelTask* thisInstance = nullptr;
+SerialChannelTask::HandlerFactory handlerFactory;
+}
+
+void SerialChannelTask::SetHandlerFactory(HandlerFactory factory) {
+  handlerFactory = std::move(factory);
+}
+
+DataAreaWalk walkDataArea(std::uint8_t* area, std::size_t length,
+                          const std::function<void(BoundaryInt::BoundaryMessage&)>& each) {
+  DataAreaWalk walk;
+  std::size_t at = 0;
+  while (at < length) {
+    if (length - at < BoundaryInt::kHeaderBytes) {
+      walk.overrun = true;
+      break;
+    }
+    const std::size_t body = formats::readLittleEndian16(area + at + 4);
+    if (body > length - at - BoundaryInt::kHeaderBytes) {
+      walk.overrun = true;
+      break;
+    }
+    each(*reinterpret_cast<BoundaryInt::BoundaryMessage*>(area + at));
+    ++walk.messages;
+    at += BoundaryInt::kHeaderBytes + body;
+  }
+  return walk;
 }
 
 const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 10, 0, 16384, 500, 0};
@@ -25,6 +57,10 @@ SerialChannelTask* SerialChannelTask::Instance() {
   return thisInstance;
 }
 
+SerialChannelTask* SerialChannelTask::Existing() {
+  return thisInstance;
+}
+
 void SerialChannelTask::Forget() {
   thisInstance = nullptr;
   InfoChannelTask::Forget();
@@ -37,6 +73,12 @@ int SerialChannelTask::DependInit() {
   targets.infoTask = &InfoChannelTask::SignalTask;
   serialInterruptTargetsSet(targets);
   dpm_ = new DpmInterface(SERIAL_CHANNEL);
+  const int cards = std::min(bsp::serialNumOfCardsGet(), ControlChannelInt::kCards);
+  for (int card = 0; card < cards; ++card) {
+    writers_[card] = new DpmInterface(SERIAL_CHANNEL);
+    writers_[card]->SetWindow(bsp::serialDpramAddrsGet(card));
+  }
+  if (handlerFactory) handler_ = handlerFactory(*this);
   controlChannel_ = new ControlChannelInt;
   return 0;
 }
@@ -49,21 +91,118 @@ void SerialChannelTask::SignalTask(std::uint16_t reason, std::uint32_t window) {
     self->strays_.fetch_add(1);
   } else {
     self->pending_[card].fetch_or(reason);
-    if (self->dpm_ != nullptr) self->dpm_->SetWindow(window);
   }
   self->Post();
 }
 
+void SerialChannelTask::SetMessageHandler(MessageHandler handler) {
+  handler_ = std::move(handler);
+}
+
+void SerialChannelTask::TimeProcessing(std::int32_t ticks) {
+  processTimes_[processNext_] = ticks;
+  processNext_ = (processNext_ + 1) % kProcessTimes;
+  ++processCount_;
+  processTotal_ += ticks;
+  if (ticks > processMax_) processMax_ = ticks;
+}
+
+void SerialChannelTask::ProcessDataArea(std::uint8_t* area, std::size_t length) {
+  if (length == 0) return;
+  const DataAreaWalk walk = walkDataArea(area, length, [this](BoundaryMessage& message) {
+    if (swap_ || !handler_) return;  // read and dropped
+    bsp::TimestampTag start, end;
+    bsp::timestampLogTime(&start);
+    handler_(message);
+    bsp::timestampLogTime(&end);
+    TimeProcessing(bsp::timestampTickDelta(&end, &start));
+  });
+  if (walk.messages > 1) ++multiplePackets_;
+  if (walk.overrun) {
+    ++overruns_;
+    rtos::logMsg("tSerial: a data message runs past the end of its %u-byte area; the rest is dropped\n",
+                 static_cast<unsigned>(length));
+  }
+}
+
 int SerialChannelTask::EventWork() {
+  bsp::TimestampTag start, end;
+  bsp::timestampLogTime(&start);
   if (strays_.exchange(0) != 0) {
     rtos::logMsg("tSerial: a card interrupt from a window of no card; ignored\n");
   }
   for (int card = 0; card < ControlChannelInt::kCards; ++card) {
     const std::uint16_t reasons = pending_[card].exchange(0);
-    if (reasons == 0 || controlChannel_ == nullptr) continue;
+    if (reasons == 0) continue;
+    const std::uint32_t window = bsp::serialDpramAddrsGet(card);
+    if ((reasons & kReasonData) && dpm_ != nullptr) {
+      ++messagesReceived_;
+      dpm_->SetWindow(window);
+      std::uint8_t* area = nullptr;
+      std::uint16_t length = 0;
+      if (dpm_->ReadMessage(&area, &length) == 0) {
+        ProcessDataArea(area, length);
+        dpmRelease(window, SERIAL_CHANNEL);
+      }
+    }
+    if (controlChannel_ == nullptr) continue;
+    if ((reasons & kReasonWatchdog) && !swap_) controlChannel_->ProcessWatchdog(window);
     if (reasons & kReasonControl) controlChannel_->ProcessMessage();
-    if (reasons & kReasonWatchdog) controlChannel_->ProcessWatchdog(bsp::serialDpramAddrsGet(card));
   }
+  bsp::timestampLogTime(&end);
+  workTimes_[workNext_] = bsp::timestampTickDelta(&end, &start);
+  workNext_ = (workNext_ + 1) % kWorkTimes;
+  return 0;
+}
+
+int SerialChannelTask::SendMessage(BoundaryMessage* message) {
+  if (swap_ || message == nullptr) return -1;
+  const int card = ControlChannelInt::SYS_PORT_TO_CARD_NUM(message->port);
+  if (card >= ControlChannelInt::kCards || writers_[card] == nullptr) return -1;
+  writers_[card]->WriteMessage(static_cast<std::uint16_t>(message->length + BoundaryInt::kHeaderBytes),
+                               reinterpret_cast<const std::uint8_t*>(message));
+  return 0;
+}
+
+int SerialChannelTask::Stop() {
+  return ControlChannelInt::AllSerialReset();
+}
+
+int SerialChannelTask::Restart(int card) {
+  if (controlChannel_ == nullptr) return -1;
+  return controlChannel_->Restart(card < 0 ? ControlChannelInt::kCards : card);
+}
+
+int SerialChannelTask::Show(bool verbose) {
+  rtos::shellPrintf(
+      "\nSerialChannel Task -------------------------\n\nSerial Received Messages  %lu\nMultiple message packets  "
+      "%lu\nOverrun data areas        %lu\nSwap flag                 %s\n",
+      static_cast<unsigned long>(messagesReceived_), static_cast<unsigned long>(multiplePackets_),
+      static_cast<unsigned long>(overruns_), swap_ ? "set" : "clear");
+  if (dpm_ != nullptr) dpm_->Show();
+  if (controlChannel_ != nullptr && verbose) controlChannel_->Show();
+  return 0;
+}
+
+int SerialChannelTask::TickDeltaShow() {
+  const double perMicrosecond = bsp::timestampTicksPerMicrosecond();
+  const auto micro = [&](double ticks) { return perMicrosecond > 0 ? ticks / perMicrosecond : 0.0; };
+  rtos::shellPrintf("\nTick Delta Show --------------------------------\nDelta     Time\n-----------------------");
+  for (int i = 0; i < kWorkTimes; ++i) {
+    rtos::shellPrintf("\n%08d  %5.1f uS", workTimes_[i], micro(workTimes_[i]));
+    if (i == workNext_) rtos::shellPrintf("  < -------- dIndex");
+  }
+  rtos::shellPrintf(
+      "\ncontrolArbitrator->ProcessMessage Times ------------------------\nDelta     Time\n-----------------------");
+  for (int i = 0; i < kProcessTimes; ++i) {
+    rtos::shellPrintf("\n%08d  %5.1f uS", processTimes_[i], micro(processTimes_[i]));
+    if (i == processNext_) rtos::shellPrintf("  < -------- dI");
+  }
+  rtos::shellPrintf("\n%08d   < count", static_cast<int>(processCount_));
+  rtos::shellPrintf("\n%08d   < total", static_cast<int>(processTotal_));
+  rtos::shellPrintf("\n%08d %5.1f uS  < max", processMax_, micro(processMax_));
+  rtos::shellPrintf("\n         %5.1f uS  < average\n",
+                    processCount_ ? micro(static_cast<double>(processTotal_) / processCount_) : 0.0);
   return 0;
 }
 

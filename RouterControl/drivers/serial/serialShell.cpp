@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
+#include "RouterControl/drivers/serial/serialCardConfig.h"
+#include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/drivers/serial/showMetrics.h"
 #include "RouterControl/host/shell.h"
@@ -118,6 +121,7 @@ void serialMsgCommandsAdd() {
 void serialCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   serialMsgCommandsAdd();
+  serialCardConfigCommandsAdd();
   shell.addFunction("infoChannelShow", "the information channel task's counters and interface", &infoChannelShow);
   shell.addFunction("infoDpmShow", "the information channel's interface", &infoDpmShow);
   shell.addFunction("serialLog", "0 logs the cards' event texts, other values do not; the previous value", &serialLog);
@@ -132,12 +136,28 @@ void serialCommandsAdd() {
         });
       });
   shell.addFunction(
-      "serialChannelRestart", "boot a card again: serialChannelRestart card (3: every card)", +[](int card) {
+      "serialChannelRestart", "boot a card again: serialChannelRestart card (1-3; 0 or less: every card)",
+      +[](int card) {
         return serialShellWait([=] {
           ControlChannelInt* channel = ControlChannelInt::Current();
-          return channel ? channel->Restart(card) : -1;
+          if (channel == nullptr) return -1;
+          channel->Restart(card <= 0 ? ControlChannelInt::kCards : card - 1);
+          SerialRouterDriverInt::Instance()->InitSerialPortDrivers();  // the routers' start-up requests again
+          return 0;
         });
       });
+  shell.addFunction(
+      "serialChannelShow", "the serial channel task's counters and interfaces: serialChannelShow verbose",
+      +[](int verbose) {
+        return serialShellWait([=] {
+          SerialChannelTask* task = SerialChannelTask::Existing();
+          return task ? task->Show(verbose != 0) : -1;
+        });
+      });
+  shell.addFunction("tickDeltaShow", "the serial channel task's work and message handling times", +[] {
+    SerialChannelTask* task = SerialChannelTask::Existing();
+    return task ? task->TickDeltaShow() : -1;
+  });
   shell.addVariable("DpmAccessRetriesMax", &DpmAccessRetriesMax);
   shell.addVariable("DPM_w_timeout", &DPM_w_timeout);
   shell.addVariable("DPM_r_timeout", &DPM_r_timeout);

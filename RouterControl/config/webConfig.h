@@ -26,7 +26,8 @@ class WebConfig {
   // Forgets the object (tests).
   static void Reset();
 
-  // The panel's id, or 0 with LastLoginError set.
+  // The panel's id, marking the panel in use until ReleaseCpid; or 0 with LastLoginError
+  // set. Passwords are compared in constant time.
   std::uint16_t GetCpid(const char* name, const char* password);
   void ReleaseCpid(const char* name);
   void Show() const;
@@ -41,6 +42,7 @@ class WebConfig {
 
  private:
   WebConfig();
+  static bool SamePassword(const char* stored, const char* given);
 
   static WebConfig* thisInstance;
 

@@ -29,6 +29,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
+#include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -124,6 +125,7 @@ void addFrameworkCommands() {
   switchingCommandsAdd();
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
+  modularCommandsAdd();
   ControlArbitrator::CommandsAdd();
 }
 

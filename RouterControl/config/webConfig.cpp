@@ -94,6 +94,13 @@ std::uint16_t WebConfig::GetCpid(const char* name, const char* password) {
   return 0;
 }
 
+bool WebConfig::PasswordMatches(const char* name, const char* password) const {
+  for (const Panel& p : panels_) {
+    if (std::strncmp(p.name, name, 9) == 0) return SamePassword(p.password, password);
+  }
+  return false;
+}
+
 void WebConfig::ReleaseCpid(const char* name) {
   for (Panel& p : panels_) {
     if (std::strncmp(p.name, name, 9) == 0) {

@@ -30,6 +30,8 @@ class WebConfig {
   // set. Passwords are compared in constant time.
   std::uint16_t GetCpid(const char* name, const char* password);
   void ReleaseCpid(const char* name);
+  // Whether the panel of that name has that password (constant time); no mark changes.
+  bool PasswordMatches(const char* name, const char* password) const;
   void Show() const;
 
   const Panel& GetPanel(int index) const { return panels_[index]; }

@@ -1,12 +1,15 @@
 #include "Orin/ClassicSet/FieldArray.h"
 
+#include <algorithm>
+
 #include "Orin/ClassicSet/Trace.h"
 
 namespace orin::classic {
 
 std::int32_t FieldArray::add()
 {
-    if (values_.size() == values_.capacity()) values_.reserve(values_.capacity() + kGrowth);
+    // Whole blocks, at least doubling, so that filling a large table copies each value a few times only.
+    if (values_.size() == values_.capacity()) values_.reserve(values_.capacity() + std::max(kGrowth, values_.capacity()));
     values_.push_back(field_->defaultValue());
     return count();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The boundary between the serial-processor cards and the control-protocol side: a message
-// with a 6-byte header (type, port, index, a spare byte, the body's length in bytes, low byte
-// first) followed by its body. The card side implements SendMessage; the protocol side's
+// with a 6-byte header (type, port, index, the acknowledge byte, the body's length in bytes, low
+// byte first) followed by its body. The card side implements SendMessage; the protocol side's
 // arbitrator is built with it and sends through it.
 
 #include <cstddef>
@@ -16,7 +16,7 @@ class BoundaryInt {
     std::uint8_t type;
     std::uint8_t port;
     std::uint8_t index;
-    std::uint8_t spare;
+    std::uint8_t acknowledge;  // 1: an acknowledgement is expected; in replies the reply kind
     std::uint16_t length;  // of the body, in bytes
     std::uint8_t body[1];  // `length` bytes follow the header
   };

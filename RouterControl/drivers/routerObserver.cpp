@@ -37,7 +37,8 @@ SwitcherCpSpecImage* Spec() {
 }
 
 bool AutomationDebug() {
-  return debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) | static_cast<std::uint32_t>(Component::AUTOMATION));
+  return debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
+                           static_cast<std::uint32_t>(Component::AUTOMATION));
 }
 
 }  // namespace
@@ -173,15 +174,16 @@ bool RouterObserver::Distribute(RouterStatus& status) {
     return false;
   }
   if (routerObserverDebug >= 2) {
-    rtos::logMsg("\nRouterObserver::UpdateStatus(1) ll %d li %d lo %d cp %d r 0x%x s 0x%x", level, status.GetInput(), output,
-          status.GetResponseCpid(), status.GetResponse(), status.GetStatus());
+    rtos::logMsg("\nRouterObserver::UpdateStatus(1) ll %d li %d lo %d cp %d r 0x%x s 0x%x", level, status.GetInput(),
+                 output, status.GetResponseCpid(), status.GetResponse(), status.GetStatus());
   }
   bool handed = false;
   for (Panel& p : panels_) {
     if (Watches(p, level, output)) {
       if (routerObserverDebug >= 3) {
         rtos::logMsg("\nRouterObserver::UpdateStatus(3) level word 0x%x output word 0x%x",
-              p.levelMasks[static_cast<std::size_t>(output) * p.levelWords + level / 32], p.outputMask[output / 32]);
+                     p.levelMasks[static_cast<std::size_t>(output) * p.levelWords + level / 32],
+                     p.outputMask[output / 32]);
       }
       p.device->UpdateStatus(status, p.reportIndex[output]);
       p.pending = true;
@@ -213,8 +215,10 @@ void RouterObserver::UpdateStatus(RouterStatusList& list) {
   }
   auto& entries = static_cast<RCDataList&>(list);
   if (routerObserverDebug >= 1 || AutomationDebug()) {
-    if (routerObserverDebug >= 1) rtos::logMsg("\nRouterObserver::UpdateStatus list %d count %d", list.GetIndex(), entries.listCount);
-    if (AutomationDebug()) exlogDebug("RouterObserver::UpdateStatus list %d count %d", {list.GetIndex(), entries.listCount});
+    if (routerObserverDebug >= 1)
+      rtos::logMsg("\nRouterObserver::UpdateStatus list %d count %d", list.GetIndex(), entries.listCount);
+    if (AutomationDebug())
+      exlogDebug("RouterObserver::UpdateStatus list %d count %d", {list.GetIndex(), entries.listCount});
   }
   rtos::semTake(rmutex, rtos::WAIT_FOREVER);
   bool handed = false;
@@ -234,7 +238,7 @@ void RouterObserver::RemoteStatusUpdate(RouterStatus& status, bool takeLock) {
   }
   if (routerObserverDebug >= 1) {
     rtos::logMsg("\nRouterObserver::RemoteStatusUpdate ll %d li %d lo %d take %d", status.GetLevel(), status.GetInput(),
-          status.GetOutput(), takeLock ? 1 : 0);
+                 status.GetOutput(), takeLock ? 1 : 0);
   }
   if (takeLock) {
     rtos::semTake(rmutex, rtos::WAIT_FOREVER);
@@ -311,7 +315,8 @@ void RouterObserver::Show(std::uint16_t panelLine, int detail) {
     }
     const std::uint16_t line = PanelLine(k);
     char name[9] = {};
-    if (spec != nullptr && line != kNone) spec->GetLogicalCpName(line, name);
+    if (spec != nullptr && line != kNone)
+      spec->GetLogicalCpName(line, name);
     rtos::shellPrintf("\nLocal CP # %u KPD Device Line # %u CP Name %s es device # %ld ", k,
                       static_cast<unsigned>(line == kNone ? 0 : line + 1), name,
                       static_cast<long>(spec != nullptr && line != kNone ? spec->GetLogCPIdNo(line) : 0));
@@ -324,18 +329,21 @@ void RouterObserver::Show(std::uint16_t panelLine, int detail) {
     rtos::shellPrintf("\nOutputs / Levels Watched ------------------------------\n");
     for (std::size_t o = 0; o < p.reportIndex.size(); ++o) {
       const std::uint32_t* words = &p.levelMasks[o * p.levelWords];
-      if (std::none_of(words, words + p.levelWords, [](std::uint32_t w) { return w != 0; })) continue;
+      if (std::none_of(words, words + p.levelWords, [](std::uint32_t w) { return w != 0; }))
+        continue;
       rtos::shellPrintf("log out %03lu out index %02d levels ", static_cast<unsigned long>(o), p.reportIndex[o]);
       for (int w = 0; w < p.levelWords; ++w) {
         rtos::shellPrintf("%lx ", static_cast<unsigned long>(words[w]));
-        if (w % 4 == 3) rtos::shellPrintf("\n");
+        if (w % 4 == 3)
+          rtos::shellPrintf("\n");
       }
       rtos::shellPrintf("\n");
     }
     rtos::shellPrintf("\nOutputs Watched Bit Mapped--------------------\n");
     for (int w = 0; w < p.outputWords; ++w) {
       rtos::shellPrintf("%08lx ", static_cast<unsigned long>(p.outputMask[w]));
-      if (w % 4 == 3) rtos::shellPrintf("\n");
+      if (w % 4 == 3)
+        rtos::shellPrintf("\n");
     }
     rtos::shellPrintf("\n");
   }
@@ -365,7 +373,8 @@ int routerObserverSubscribeShow(int line) {
 void RouterObserver::CommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction("routerObserverShow", "panel line (0 all), detail: the panels' subscriptions", &routerObserverShow);
-  shell.addFunction("routerObserverSubscribeShow", "panel line: the panel's router device", &routerObserverSubscribeShow);
+  shell.addFunction("routerObserverSubscribeShow", "panel line: the panel's router device",
+                    &routerObserverSubscribeShow);
   shell.addVariable("routerObserverDebug", &routerObserverDebug);
   shell.addVariable("routerObserverAddDebug", &routerObserverAddDebug);
 }

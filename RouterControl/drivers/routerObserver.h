@@ -49,8 +49,7 @@ class RouterObserver : public StatusObserver {
 
   // A router device's registration at configuration: clears the panel's subscriptions and
   // sizes its tables for the counts given. The output count is kept whatever the panel.
-  void RegisterDevice(ControlledDevice* device, std::uint16_t localPanel, std::uint16_t levels,
-                      std::uint16_t outputs);
+  void RegisterDevice(ControlledDevice* device, std::uint16_t localPanel, std::uint16_t levels, std::uint16_t outputs);
   // 0, or -1 when the panel number is too large (nothing changes then).
   int AddOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel, std::uint16_t reportIndex);
   int DeleteOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel);
@@ -88,9 +87,9 @@ class RouterObserver : public StatusObserver {
     std::uint16_t levelWords = 0;
     std::uint16_t outputWords = 0;
     std::int32_t watchCount = 0;
-    std::vector<std::uint16_t> reportIndex;   // per logical output
-    std::vector<std::uint32_t> outputMask;    // outputWords words
-    std::vector<std::uint32_t> levelMasks;    // levelWords words per logical output
+    std::vector<std::uint16_t> reportIndex;  // per logical output
+    std::vector<std::uint32_t> outputMask;   // outputWords words
+    std::vector<std::uint32_t> levelMasks;   // levelWords words per logical output
   };
 
   bool Watches(const Panel& panel, std::uint16_t level, std::uint16_t output) const;

@@ -31,7 +31,8 @@ constexpr std::uint32_t kWatchdogEvery = 100;
 ControlArbitrator::TranslatorFactory* factory = nullptr;
 
 bool AutomationDebug() {
-  return debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) | static_cast<std::uint32_t>(Component::AUTOMATION));
+  return debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
+                           static_cast<std::uint32_t>(Component::AUTOMATION));
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ ControlArbitrator::ControlArbitrator(BoundaryInt* channel, DeviceType type)
   images_[3] = config.GetPanelSetImage(4);
   images_[4] = config.GetPanelSetImage(5);
   for (ConfigData* image : images_) {
-    if (image != nullptr) image->Attach(this);
+    if (image != nullptr)
+      image->Attach(this);
   }
   switch (type) {
     case SERIAL:
@@ -66,7 +68,8 @@ ControlArbitrator::ControlArbitrator(BoundaryInt* channel, DeviceType type)
 
 ControlArbitrator::~ControlArbitrator() {
   for (ConfigData* image : images_) {
-    if (image != nullptr) image->Detach(this);
+    if (image != nullptr)
+      image->Detach(this);
   }
   if (m_deleteDevices) {
     DeleteRange(kEscpFirst, kEsLanFirst - 1);
@@ -122,7 +125,17 @@ void ControlArbitrator::BuildSerial() {
           }
         }
         break;
-      case '2': case '3': case 'P': case 'R': case 'S': case 'U': case 'X': case 'Y': case 'Z': case '\\': case '^':
+      case '2':
+      case '3':
+      case 'P':
+      case 'R':
+      case 'S':
+      case 'U':
+      case 'X':
+      case 'Y':
+      case 'Z':
+      case '\\':
+      case '^':
         routerControls_[p] = new SerialRouterControl(*channel_, p);
         break;
       default:
@@ -174,7 +187,8 @@ int ControlArbitrator::ProcessMessage(BoundaryInt::BoundaryMessage* message, std
       break;
     case 0x02:
       index = kNpLanFirst + message->index;
-      if (caDebug != 0) rtos::logMsg("\nCA::ProcessMessage(0) offset = %d", index);
+      if (caDebug != 0)
+        rtos::logMsg("\nCA::ProcessMessage(0) offset = %d", index);
       break;
     case 0x30:
       index = message->port * 16 + kEscpFirst + message->index;
@@ -238,14 +252,16 @@ void ControlArbitrator::Action(void*) {
   const int first = serialArbitrator_ ? 0 : kEsLanFirst;
   const int last = serialArbitrator_ ? kEsLanFirst - 1 : MAX_NUMBER_OF_DEVICES - 1;
   for (int i = first; i <= last; ++i) {
-    if (translatorTable[i] != nullptr) translatorTable[i]->ConfigurationUpdate();
+    if (translatorTable[i] != nullptr)
+      translatorTable[i]->ConfigurationUpdate();
   }
   updateCount_ = 0;
 }
 
 void ControlArbitrator::Restart() {
   for (ProtocolTranslator* translator : translatorTable) {
-    if (translator != nullptr) translator->Restart();
+    if (translator != nullptr)
+      translator->Restart();
   }
 }
 
@@ -286,8 +302,10 @@ void ControlArbitrator::Show(bool detailed) const {
   rtos::shellPrintf("-----------------------------------\n");
   rtos::shellPrintf("\nSerial:\n");
   for (int i = 0; i < MAX_NUMBER_OF_DEVICES; ++i) {
-    if (i == kEsLanFirst) rtos::shellPrintf("\nEs LAN:\n");
-    if (i == kNpLanFirst) rtos::shellPrintf("\nNp Lan:\n");
+    if (i == kEsLanFirst)
+      rtos::shellPrintf("\nEs LAN:\n");
+    if (i == kNpLanFirst)
+      rtos::shellPrintf("\nNp Lan:\n");
     if (translatorTable[i] != nullptr) {
       rtos::shellPrintf("translatorTable[%d] %p\n", i, static_cast<const void*>(translatorTable[i]));
     }

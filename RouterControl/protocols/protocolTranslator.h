@@ -153,7 +153,7 @@ class ProtocolTranslator {
   struct CategoryOutputElement {
     std::uint16_t unused;
     std::uint16_t element;
-    std::uint16_t index;  // in
+    std::uint16_t index;     // in
     std::uint16_t levelSet;  // 0xFFFF: none
     std::uint16_t expansion;
     char name[9];
@@ -188,7 +188,7 @@ class ProtocolTranslator {
   };
   struct BoardInfoElement {
     std::uint16_t unused;
-    std::uint16_t board;  // in
+    std::uint16_t board;      // in
     std::uint32_t ipAddress;  // network order
     std::uint8_t ethernet[6];
     std::uint8_t typeCode;
@@ -212,8 +212,23 @@ class ProtocolTranslator {
   };
   struct ExpansionButton {
     std::uint16_t unused;
-    std::uint16_t index;  // in
+    std::uint16_t index;   // in
     std::uint16_t button;  // 0xFFFF: none
+  };
+
+  // DEFINE_EVENT and CLEAR_EVENT: the event (1..255; 0 clears every event) and its argument.
+  struct EventParameters {
+    std::uint16_t unused;
+    std::uint8_t event;
+    std::uint32_t argument;
+  };
+  // SWITCH_BREAKAWAY_REQUEST: the destination index (in), then per level of it a flag byte
+  // (bit 0 switch, bit 1 breakaway).
+  struct SwitchBreakawayParameters {
+    std::uint16_t unused;
+    std::uint16_t destination;
+    std::uint32_t levels;
+    const std::uint8_t* flags;
   };
 
   union GenericDataType {
@@ -231,6 +246,8 @@ class ProtocolTranslator {
     ButtonConfigElement buttonConfig;
     GangPanelParameters gangPanel;
     ExpansionButton expansion;
+    EventParameters event;
+    SwitchBreakawayParameters breakaway;
   };
 
   // The outcome of one command (codes: 0 accepted, 4 bad parameter, 7 locked, 8 excluded,

@@ -21,7 +21,8 @@ class Response {
 
   virtual ~Response() = default;
   // Adds the reply of `command` built from `data`; 0, or -1 when it does not fit.
-  virtual int AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command, const ProtocolTranslator::GenericDataType* data) = 0;
+  virtual int AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command,
+                          const ProtocolTranslator::GenericDataType* data) = 0;
   virtual int Close() = 0;
   virtual int AddError(const ErrorResponse* error) = 0;
   virtual bool IfMessageOpen() = 0;

@@ -40,6 +40,8 @@ void RouterControlSystem::Forget() {
   FrameProcessor::Forget();
   SerialChannelTask::Forget();
   LegacyTaskInt::Register(nullptr);
+  LegacyTask::Forget();
+  LegacyServer::Forget();
   SwitchProcessor::Forget();
   Refresher::Forget();
   StatusSync::Forget();

@@ -24,12 +24,15 @@
 #include "RouterControl/host/shell.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
+#include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -119,6 +122,8 @@ void addFrameworkCommands() {
   feedbackCommandsAdd();
   OrvelRouterDriver::CommandsAdd();
   LegacyRouterDriver::CommandsAdd();
+  LegacyTask::CommandsAdd();
+  LegacyServer::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
   LanRouterDriver::CommandsAdd();
@@ -127,6 +132,7 @@ void addFrameworkCommands() {
   lanPortsCommandsAdd();
   modularCommandsAdd();
   ControlArbitrator::CommandsAdd();
+  RouterDevice::CommandsAdd();
 }
 
 }  // namespace rc

@@ -17,6 +17,8 @@
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
 #include "RouterControl/host/virtualClock.h"
+#include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/response.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
 #include "RouterControl/router-control/paths/pathManager.h"
@@ -29,7 +31,7 @@ namespace {
 
 const cli::Program program(
     "takeprobe",
-    "usage: takeprobe --board DIR [board options of routercontrol]\n"
+    "usage: takeprobe --board DIR [--panel N] [board options of routercontrol]\n"
     "Starts the board of DIR in virtual time (as routercontrol --virtual-time) with a probe\n"
     "router device, and reads lines from standard input:\n"
     "  take L I O [CPID [PW]]        switch input I to output O of level L\n"
@@ -39,6 +41,12 @@ const cli::Program program(
     "  event N HH:MM:SS:FF           define event N (1 to 255) at that time of day; the takes\n"
     "                                of the message run then\n"
     "  clear N                       clear event N (0: every event)\n"
+    "With --panel N the lines also reach panel N's router device:\n"
+    "  cmd NAME [ARG...]             one command of the message (NAME from the command table,\n"
+    "                                such as CONNECT; ARGs fill its record's words in order:\n"
+    "                                for CONNECT, LOCK... matrix, level, source, destination)\n"
+    "  end                           then ends the device's message (acknowledge asked)\n"
+    "and every reply the device gives is printed as \"frame F: reply NAME\".\n"
     "Any other line is a line of the board's shell. CPID is the requesting panel (default 1),\n"
     "PW its password level (default 0). Every switch the matrix records is printed as\n"
     "\"frame F: matrix level L output O input I\" and every list handed to the observers as\n"
@@ -80,6 +88,61 @@ struct Fault {
   std::string message;
 };
 
+// The translator of --panel: the words of the current "cmd" line are its parameters.
+class LineTranslator : public rc::ProtocolTranslator {
+ public:
+  std::vector<std::uint16_t> words;
+  void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
+  int GetParameters(GenericDataType* data) override { return Fill(data); }
+  int GetExtendParameters(GenericDataType* data) override { return Fill(data); }
+  void SendParameterError() override {
+    rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
+  }
+  void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
+  void ConfigurationUpdate() override {}
+  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
+  void SetEscpId(unsigned short) override {}
+  void Restart() override {}
+  int CpLanType() override { return 0; }
+  void AutoUpdate(PROTOCOL_COMMAND) override {}
+
+ private:
+  // The record's 16-bit words after its leading word, in order.
+  int Fill(GenericDataType* data) {
+    *data = GenericDataType{};
+    auto* record = reinterpret_cast<std::uint16_t*>(data);
+    const std::size_t room = sizeof(GenericDataType) / sizeof(std::uint16_t) - 1;
+    for (std::size_t i = 0; i < words.size() && i < room; ++i) record[i + 1] = words[i];
+    return 0;
+  }
+};
+
+// The response of --panel: prints every reply.
+class PrintingResponse : public rc::Response {
+ public:
+  int AddResponse(rc::ProtocolTranslator::PROTOCOL_COMMAND command, const rc::ProtocolTranslator::GenericDataType*) override {
+    const char* name = rc::ProtocolTranslator::Command(command).name;
+    rtos::shellPrintf("frame %llu: reply %s\n", static_cast<unsigned long long>(Frame()), name ? name : "?");
+    open = true;
+    return 0;
+  }
+  int Close() override {
+    open = false;
+    return 0;
+  }
+  int AddError(const ErrorResponse* error) override {
+    rtos::shellPrintf("frame %llu: error %u\n", static_cast<unsigned long long>(Frame()), error->code);
+    return 0;
+  }
+  bool IfMessageOpen() override { return open; }
+  void SetEscpId(unsigned short) override {}
+  int Open() override { return 0; }
+  int Send() override { return 0; }
+
+ private:
+  bool open = false;
+};
+
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
@@ -109,7 +172,11 @@ std::uint32_t TimeOfDay(const std::string& text) {
 
 class Probe {
  public:
-  Probe() {
+  explicit Probe(int panel) {
+    if (panel >= 0) {
+      device = std::make_unique<rc::RouterDevice>(&translator, &response, static_cast<std::uint16_t>(panel),
+                                                  static_cast<std::uint16_t>(panel));
+    }
     accumulator.SetObserver(&switchObserver);
     // A router device's message holds at most 40 switches with tie lines and follow levels,
     // 50 with tie lines alone.
@@ -171,8 +238,29 @@ class Probe {
       } else {
         accumulator.AddUnProtect(request, event);
       }
+    } else if (verb == "cmd") {
+      if (!device) {
+        throw Fault{"cmd needs --panel"};
+      }
+      if (w.size() < 2) {
+        throw Fault{"expected cmd NAME [ARG...]"};
+      }
+      auto command = rc::ProtocolTranslator::CommandByName(w[1].c_str());
+      if (command == rc::ProtocolTranslator::PROTOCOL_COMMAND_COUNT) {
+        throw Fault{"no command \"" + w[1] + "\""};
+      }
+      translator.words.clear();
+      for (std::size_t i = 2; i < w.size(); ++i) translator.words.push_back(Number(w[i], "argument", 0xFFFF));
+      std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
+      device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+      rtos::VirtualClock::settle();
     } else if (verb == "end") {
       Arguments(w, 1, 1, "end");
+      if (device) {
+        auto command = rc::ProtocolTranslator::END_OF_MESSAGE;
+        std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
+        device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+      }
       accumulator.ScheduleActors();
       event = 0;
       rtos::VirtualClock::settle();
@@ -253,8 +341,11 @@ class Probe {
     seen = executed;
   }
 
-  ProbeDevice device;
-  rc::SwitchObserver switchObserver{&device};
+  ProbeDevice probeDevice;
+  rc::SwitchObserver switchObserver{&probeDevice};
+  LineTranslator translator;
+  PrintingResponse response;
+  std::unique_ptr<rc::RouterDevice> device;
   ListPrinter printer;
   rc::ActorAccumulator accumulator;
   std::uint8_t event = 0;
@@ -268,7 +359,20 @@ int main(int argc, char** argv) {
   if (program.answerStandardOption(argc, argv, &code)) {
     return code;
   }
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  int panel = -1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--panel") {
+      auto value = i + 1 < argc ? cli::parseInteger(argv[i + 1], 0, 0xFFFE) : std::nullopt;
+      if (!value) {
+        return program.usageError("--panel needs a panel number (0 to 65534)");
+      }
+      panel = static_cast<int>(*value);
+      ++i;
+    } else {
+      args.emplace_back(argv[i]);
+    }
+  }
   for (const auto& a : args) {
     if (a == "--shell-socket" || a.starts_with("--shell-socket=") || a == "--exit-on-eof" || a == "--virtual-time") {
       return program.usageError("takeprobe does not take " + a);
@@ -283,8 +387,8 @@ int main(int argc, char** argv) {
   }
   rc::BoardProgram board;
   board.name = "takeprobe";
-  board.serve = [](std::FILE* in, std::FILE*, bool) {
-    Probe probe;
+  board.serve = [panel](std::FILE* in, std::FILE*, bool) {
+    Probe probe(panel);
     probe.Serve(in);
   };
   return rc::runBoard(*options, board);

@@ -1,6 +1,7 @@
 #include "suite/CorvaneSocket/LogicalOutputStatus.h"
 
 #include "formats/lanEnvelope.h"
+#include "formats/legacyMessages.h"
 #include "suite/CorvaneSocket/SocketError.h"
 
 #include <string>
@@ -8,8 +9,9 @@
 namespace suite::socket {
 
 namespace {
-constexpr std::size_t kCountOffset = 16;
-constexpr std::size_t kEntriesOffset = 18;
+// The count word of the body header, then the entries, counted from the datagram's start.
+constexpr std::size_t kCountOffset = formats::kLanEnvelopeSize + 6;
+constexpr std::size_t kEntriesOffset = formats::kLanEnvelopeSize + formats::legacy::kHeaderSize;
 }  // namespace
 
 LogicalOutputStatus::LogicalOutputStatus(std::span<const std::uint8_t> datagram) : data_(datagram) {

@@ -5,6 +5,7 @@
 // its head, longer than 630 bytes, or whose count exceeds 51 or the entries it holds,
 // is refused. Not thread-safe.
 
+#include "formats/lanEnvelope.h"
 #include "suite/CorvaneSocket/StatusEntry.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ namespace suite::socket {
 
 class LogicalOutputStatus {
  public:
-  static constexpr std::size_t kMaxSize = 630;
-  static constexpr std::size_t kMaxEntries = 51;
+  static constexpr std::size_t kMaxSize = formats::kLanEnvelopeSize + 620;
+  static constexpr std::size_t kMaxEntries = formats::legacy::kMaxResponseEntries;
 
   // Raises SocketException for a datagram it cannot hold or whose count does not fit it.
   explicit LogicalOutputStatus(std::span<const std::uint8_t> datagram);

@@ -1,6 +1,7 @@
 #include "suite/CorvaneSocket/LogicalSwitch.h"
 
 #include "formats/lanAddress.h"
+#include "formats/legacyMessages.h"
 #include "suite/CorvaneSocket/SocketError.h"
 
 #include <cstring>
@@ -9,7 +10,7 @@ namespace suite::socket {
 
 namespace {
 constexpr MessageLayout kLayout{270, 13, formats::kGroupRouterReplies, 25, formats::kGroupRequests, 49, 1};
-constexpr std::size_t kEntrySize = 14;
+constexpr std::size_t kEntrySize = formats::legacy::kSwitchEntrySize;
 }  // namespace
 
 LogicalSwitch::LogicalSwitch(std::uint16_t panel, std::uint16_t passwordLevel, std::span<const std::uint16_t> levels,
@@ -32,14 +33,14 @@ void LogicalSwitch::Build(const Entries& e, const char* tooMany) {
   PutEntryCount(n);
   std::memset(At(kEntriesOffset), 0xFF, kMaxEntries * kEntrySize);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t at = kEntriesOffset + kEntrySize * i;
-    PutU16(at, 0);
-    PutU16(at + 2, e.modes ? (*e.modes)[i] : 1);
-    PutU16(at + 4, e.levels[i]);
-    PutU16(at + 6, e.inputs[i]);
-    PutU16(at + 8, e.outputs[i]);
-    PutU16(at + 10, e.onePanel ? e.panels[0] : e.panels[i]);
-    PutU16(at + 12, e.passwordLevel);
+    formats::legacy::SwitchEntry{0,
+                                 e.modes ? (*e.modes)[i] : std::uint16_t{1},
+                                 e.levels[i],
+                                 e.inputs[i],
+                                 e.outputs[i],
+                                 e.onePanel ? e.panels[0] : e.panels[i],
+                                 e.passwordLevel}
+        .encode(At(kEntriesOffset + kEntrySize * i));
   }
 }
 

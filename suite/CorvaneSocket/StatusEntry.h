@@ -1,16 +1,22 @@
 #pragma once
 // The twelve-byte entry of status requests and replies: response code, status flag,
 // logical level, logical output, logical input, control panel, each a big-endian word.
+// The offsets are those of the legacy link's status entry.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "formats/legacyMessages.h"
+
 namespace suite::socket {
 
 struct StatusEntry {
-  static constexpr std::size_t kSize = 12;
+  using Layout = formats::legacy::StatusEntry;
+  static constexpr std::size_t kSize = formats::legacy::kStatusEntrySize;
   // Word offsets within the entry.
-  static constexpr std::size_t kResponseCode = 0, kStatusFlag = 2, kLevel = 4, kOutput = 6, kInput = 8, kPanel = 10;
+  static constexpr std::size_t kResponseCode = Layout::kResponse, kStatusFlag = Layout::kStatus,
+                               kLevel = Layout::kLevel, kOutput = Layout::kOutput, kInput = Layout::kInput,
+                               kPanel = Layout::kPanel;
 
   std::uint16_t responseCode = 0;
   std::uint16_t statusFlag = 0;

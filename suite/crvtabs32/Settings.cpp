@@ -1,8 +1,6 @@
 #include "suite/crvtabs32/Settings.h"
 
 #include "platform/registry/InstallationRoot.h"
-#include "platform/registry/RegistryError.h"
-#include "platform/registry/SettingsStore.h"
 #include "platform/sys/NameLookup.h"
 
 namespace suite::crvtabs {
@@ -20,17 +18,7 @@ std::filesystem::path Settings::InstallRoot() const {
 }
 
 std::string Settings::DefaultPassword() const {
-  using platform::registry::SettingsStore;
-  try {
-    const SettingsStore store(InstallRoot(), SettingsStore::Mode::ReadOnly);
-    if (auto password = store.text(platform::registry::Hive::LocalMachine, kProductKey, kDefaultPasswordValue);
-        password && !password->empty()) {
-      return *password;
-    }
-  } catch (const platform::registry::RegistryError&) {
-    // An unreadable store leaves the shipped default; the password itself is never reported.
-  }
-  return std::string(kShippedDefaultPassword);
+  return orin::common::DefaultPassword(InstallRoot());
 }
 
 const Settings& Settings::Current() {

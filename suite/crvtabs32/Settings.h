@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "Orin/Common/settings/DefaultPassword.h"
+
 namespace suite::crvtabs {
 
 class Settings {
@@ -16,9 +18,9 @@ class Settings {
 
   // The key of the product's machine-wide settings, and the text value under it that
   // holds the default password.
-  static constexpr std::string_view kProductKey = "Software\\Tarnwood\\Corvane";
-  static constexpr std::string_view kDefaultPasswordValue = "Default Password";
-  static constexpr std::string_view kShippedDefaultPassword = "462051";
+  static constexpr std::string_view kProductKey = orin::common::kProductKey;
+  static constexpr std::string_view kDefaultPasswordValue = orin::common::kDefaultPasswordValue;
+  static constexpr std::string_view kShippedDefaultPassword = orin::common::kShippedDefaultPassword;
 
   // The installation root: CORVANE_ROOT, else ~/.local/share/corvane.
   virtual std::filesystem::path InstallRoot() const;

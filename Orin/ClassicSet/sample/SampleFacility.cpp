@@ -38,6 +38,7 @@ void routerSystem(LegacyConfiguration& c)
         {{"Board", "PANELS"}, {"Type", "CP"}, {"Address", "10.10.1.41"}},
         {{"Board", "MCRVID"}, {"Type", "DV"}, {"Address", "10.10.1.51"}},
         {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "10.10.1.100"}},
+        {{"Board", "PLBOARD"}, {"Type", "LX"}, {"Address", "10.10.1.61"}},
     });
     add(c, T::SerialProtocol, {
         {{"Name", "CTRLA"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
@@ -84,22 +85,26 @@ void devices(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     add(c, T::MachineControl, {{{"Device Name", "VTR1"}, {"Device Type", "Sony Mch"}, {"Board", "CTRLA"}, {"Port", 3},
-                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "5"}}});
+                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "5"}},
+                               {{"Device Name", "DXCPNL1"}, {"Device Type", "DXC1-MI"}, {"Board", "CTRLA"}, {"Port", 4},
+                                {"Address", "1"}, {"I/O", "In"}}});
     add(c, T::KPDDevice, {{{"Device Name", "PANEL1"}, {"Device Type", "CP-7100"}, {"Exp", false}, {"Password", 1},
                            {"Logical mode", true}, {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "1"},
                            {"Input set", "STUDIO"}, {"Output set", "STUDIO"}, {"Level set", "ALL"},
                            {"Override set", "OVR1"}, {"Sequence set", "SEQ1"}},
                           {{"Device Name", "PANEL2"}, {"Device Type", "CP6350/8"}, {"Logical mode", true},
                            {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "2"}, {"Input set", "PNL6350"},
-                           {"Output set", "PNL6350"}}});
+                           {"Output set", "PNL6350"}},
+                          {{"Device Name", "CAM1TAL"}, {"Device Type", "TALLY_EX"}, {"Board", "KELVOR1"}, {"Port", 2},
+                           {"Address", "3"}}});
     add(c, T::KXVgaOption, {{{"Name", "Show clock"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "top right"}},
                             {{"Name", "Title"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "Studio router"}}});
     add(c, T::StatusDisplayHeader, {{{"Header", "  STUDIO ROUTER - OUTPUT STATUS"}}});
     add(c, T::StatusLevel, {{{"Name", "VID"}, {"Level", "VIDEO"}}, {{"Name", "AUD"}, {"Level", "AUDIOL"}}});
     add(c, T::StatusOutput, {{{"Switcher", "STUDIO"}, {"Output", "TX1"}}, {{"Switcher", "STUDIO"}, {"Output", "MON1"}}});
-    add(c, T::VGAStatusDisplay, {{{"Board", "CTRLA"}, {"Page description", "OUTPUTS"}, {"Video mode", "VGA"}}});
-    add(c, T::PartyLineDescription, {{{"Board", "CTRLA"}, {"Type", "M"}, {"Sample", true}, {"Polling number", 1},
-                                      {"Baud rate", "9600"}}});
+    add(c, T::VGAStatusDisplay, {{{"Board", "CTRLA"}, {"Page description", "OUTPUTS"}, {"Video mode", "VC8"}}});
+    add(c, T::PartyLineDescription, {{{"Board", "PLBOARD"}, {"Type", "S"}, {"Sample", true}, {"Polling number", 1},
+                                      {"Baud rate", "38.4"}}});
     add(c, T::PartyLineInput, {{{"Input", "CAM1"}, {"PLInput", 1}}, {{"Input", "CAM2"}, {"PLInput", 2}}});
     add(c, T::PartyLineLevel, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"PLevel", 1}}});
     add(c, T::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 1}}});

@@ -76,7 +76,7 @@ std::shared_ptr<ITable> DescribedMultiTable::Copy(const std::string& name, int32
       if (categoryColumn)
         copy->properties_.Set(*categoryColumn, Value(categorySet), copy->Self());
       else
-        trace::Assert(false, "This table has no CategorySet property");
+        trace::Assert(false, recipe.noCategorySet);
     }
     int32_t setType = 0;
     if (const Column* c = properties_.Find(Set().setTypeProperty)) {
@@ -110,7 +110,8 @@ void DescribedMultiTable::CopyRows(DescribedMultiTable& copy, int32_t setType, c
     if (!source || !target)
       continue;
     target->CopyCells(*source);
-    if (length > 0 && recipe.mnemonicProperty != PROP_NONE)
+    const bool cut = length > 0 || (recipe.zeroLengthEmpties && length == 0);
+    if (cut && recipe.mnemonicProperty != PROP_NONE && !(recipe.keepsMnemonic && recipe.keepsMnemonic(*source)))
       target->SetCell(recipe.mnemonicProperty, ToText(source->GetValue(recipe.mnemonicProperty)).substr(0, length));
     if (recipe.categoryProperty != PROP_NONE && recipe.moveCategory)
       target->SetCell(recipe.categoryProperty,

@@ -85,7 +85,8 @@ void DescribedRow::Update(EventSources eventSource) {
 Value DescribedRow::GetValue(int32_t property) const {
   return trace::Guard(Module(), "Property (Get) IRow_Value", Value(), [&] {
     if (const Column* column = cells_.FindVisible(property))
-      return cells_.ReadOutside(*column);
+      return column->access.readInRow ? column->access.readInRow(*this, cells_.Get(*column))
+                                      : cells_.ReadOutside(*column);
     if (description_->extra.read) {
       if (auto v = description_->extra.read(*this, property))
         return *v;
@@ -97,8 +98,11 @@ Value DescribedRow::GetValue(int32_t property) const {
 
 void DescribedRow::SetValue(int32_t property, const Value& value) {
   trace::Guard(Module(), "Property (Let) IRow_Value", [&] {
-    if (const Column* column = cells_.FindVisible(property))
+    if (const Column* column = cells_.FindVisible(property)) {
+      if (column->access.writeInRow)
+        return cells_.Set(*column, column->access.writeInRow(*this, value), Self());
       return cells_.WriteOutside(*column, value, Self());
+    }
     if (description_->extra.write && description_->extra.write(*this, property, value))
       return;
     trace::Assert(false, "Non-existent property");

@@ -55,4 +55,12 @@ Value RowOfTypeOrNone(const Value& given, TableTypes type, std::string_view expe
   return given;
 }
 
+Value TableOfTypeOrNone(const Value& given, TableTypes type, std::string_view expected) {
+  if (given.IsEmpty() || (given.IsTable() && !given.Table()) || (given.IsRow() && !given.Row()))
+    return Value::TableRef();
+  if (!given.IsTable() || !AsTable(given.Table(), type))
+    throw ConversionError("Type mismatch: " + std::string(expected) + " is expected");
+  return given;
+}
+
 }  // namespace orin::model

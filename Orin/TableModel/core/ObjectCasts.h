@@ -26,6 +26,8 @@ std::shared_ptr<DescribedTable> AsTable(const std::shared_ptr<ITable>& table, Ta
 // type, the empty reference for none; anything else throws ConversionError
 // "Type mismatch: <expected> is expected" (the cell keeps its value).
 Value RowOfTypeOrNone(const Value& given, TableTypes type, std::string_view expected);
+// The same for table reference columns: a set of that table type, or none.
+Value TableOfTypeOrNone(const Value& given, TableTypes type, std::string_view expected);
 
 int32_t ITableToLong(const std::shared_ptr<ITable>& table);
 // 0 for no row, otherwise the row's Id.

@@ -6,6 +6,7 @@
 // called afterwards, and a slot connected during a dispatch is first called by
 // the next Emit(). Single-threaded, as is the whole object model.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -93,10 +94,16 @@ class Signal {
     Slot slot;
     std::shared_ptr<bool> alive;
   };
+  // Drops disconnected entries once the list has doubled since the last pass, so that a
+  // signal with many listeners (a row referred to by many rows) connects in constant time.
   void Prune() {
+    if (entries_.size() < pruneAt_)
+      return;
     std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !*e->alive; });
+    pruneAt_ = std::max<size_t>(16, entries_.size() * 2);
   }
   std::vector<std::shared_ptr<Entry>> entries_;
+  size_t pruneAt_ = 16;
 };
 
 }  // namespace orin::model

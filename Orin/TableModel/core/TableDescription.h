@@ -129,6 +129,10 @@ using Normaliser = std::function<Value(const Value&)>;
 struct ColumnAccess {
   std::function<Value(const Value& stored)> read = nullptr;
   std::function<Value(const Value& given)> write = nullptr;
+  // The same for outside forms that depend on the row (its table's set type,
+  // its Document); used instead of `read` / `write` when given.
+  std::function<Value(const DescribedRow& row, const Value& stored)> readInRow = nullptr;
+  std::function<Value(DescribedRow& row, const Value& given)> writeInRow = nullptr;
 };
 
 // What translators and views read of a column; the engine itself ignores them.
@@ -237,6 +241,10 @@ struct CopyRecipe {
   // The mnemonic column, cut to the length for the new set type.
   int32_t mnemonicProperty = PROP_NONE;
   std::function<int16_t(int32_t setType)> mnemonicLength = nullptr;
+  // A length of 0 empties the mnemonic (otherwise it keeps it whole).
+  bool zeroLengthEmpties = false;
+  // Rows whose stored mnemonic is copied as it is, whatever the length.
+  std::function<bool(const DescribedRow& source)> keepsMnemonic = nullptr;
   // A row column holding a category, moved to the new category set.
   int32_t categoryProperty = PROP_NONE;
   std::function<std::shared_ptr<IRow>(const std::shared_ptr<IRow>& category, const std::shared_ptr<ITable>& from,
@@ -246,6 +254,8 @@ struct CopyRecipe {
   // source, then rows whose mnemonic is `fillMnemonic`; 0 copies every row.
   std::function<int16_t(int32_t setType)> rowLimit = nullptr;
   std::string_view fillMnemonic = " ";
+  // Recorded when a category set is passed to a kind without one.
+  std::string_view noCategorySet = "This table has no CategorySet property";
 };
 
 // The named-set part of the multi-table kinds. Table property 0 is the set's name.

@@ -35,6 +35,8 @@ class DeviceReader {
 // Reads the rows of the network description and serial protocol tables; a row
 // of any other kind cannot be read (the rule's step fails).
 const BoardReader& TableBoardReader();
+// Reads the rows of the control-panel device table; a row of another kind cannot be read.
+const DeviceReader& TableDeviceReader();
 
 // The readers the rules use. Stand-in rows (the fixtures) install their own;
 // boards are otherwise read by TableBoardReader. Without a device reader, the

@@ -359,7 +359,7 @@ ValidationStep CreateKPDDevicesAddressRule() {
   return Step("KPDDevicesAddressRule", [](const TablePtr& table, std::vector<ErrorInfo>& errors) {
     const DeviceReader* devices = InstalledDeviceReader();
     if (!devices)
-      throw std::runtime_error("No device reader is installed");
+      devices = &TableDeviceReader();
     auto key = [&](const RowPtr& row) {
       const std::string address = devices->Address(*row);
       auto board = devices->Board(*row);

@@ -3,7 +3,17 @@
 #include "Orin/TableModel/enums/Vocabularies.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/panelsets/InputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -18,6 +28,8 @@
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+#include "Orin/TableModel/tables/time/TimeStandardTable.h"
+#include "Orin/TableModel/tables/time/VideoReferenceTable.h"
 
 namespace orin::model {
 
@@ -35,6 +47,15 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(SwitcherDescriptionTableDescription());
     c.Add(SwitcherInputTableDescription());
     c.Add(SwitcherOutputTableDescription());
+    // Panel sets
+    c.Add(LevelSetTableDescription());
+    c.Add(OverrideSetTableDescription());
+    c.Add(SequenceSetTableDescription());
+    c.Add(InputSetTableDescription());
+    c.Add(OutputSetTableDescription());
+    c.Add(InputSet6350TableDescription());
+    c.Add(OutputSet6350TableDescription());
+    c.Add(KPDDevicesTableDescription());
     // tie-line groups, their moved lines, exclusions and Y-lines
     c.Add(PathFindingSeqTableDescription());
     c.Add(PathFindingNonSeqTableDescription());
@@ -50,6 +71,12 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(StatusLevelTableDescription());
     c.Add(StatusOutputTableDescription());
     c.Add(KXVgaOptionTableDescription());
+    // time standard, video reference and the master-control channels with their delegation and panel defaults
+    c.Add(TimeStandardTableDescription());
+    c.Add(VideoReferenceTableDescription());
+    c.Add(MasterControlDescTableDescription());
+    c.Add(SystemDelegationTableDescription());
+    c.Add(ControlPanelDefaultTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

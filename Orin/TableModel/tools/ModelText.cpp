@@ -126,7 +126,7 @@ std::string ColumnText(const Column& c) {
   out << "  " << c.id << "  " << c.name << "  " << KindText(c.kind);
   if (c.hidden)
     out << "  hidden";
-  if (c.access.read || c.access.write)
+  if (c.access.read || c.access.write || c.access.readInRow || c.access.writeInRow)
     out << "  accessor";
   if (c.normalise)
     out << "  normalised";

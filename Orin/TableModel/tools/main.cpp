@@ -2,6 +2,7 @@
 // configuration object model from the command line.
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -25,7 +26,11 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/PanelScenario.h"
+#include "Orin/TableModel/tools/PanelSetScenario.h"
+#include "Orin/TableModel/tools/MasterControlScenario.h"
 #include "Orin/TableModel/tools/StatusScenario.h"
+#include "Orin/Translator/TranslationManager.h"
 
 using namespace orin::model;
 
@@ -40,13 +45,14 @@ constexpr const char* kUsage =
     "  fixtures                                   the named documents that show and validate use\n"
     "  show --fixture NAME [--table TYPE]         the rows of a fixture's tables\n"
     "  validate --fixture NAME [--events] [--table TYPE] [--rows N]\n"
+    "  validate --set FOLDER [--table TYPE]       the same for a set folder imported through the translators\n"
     "                                             the findings of a fixture's tables (exit 1 with findings);\n"
     "                                             --events prints every Document event while it is built\n"
     "  maps [--id N]                              the enumeration maps: items in order (value, table text,\n"
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             pathfinding, status)\n"
+    "                                             panel-sets, panels, pathfinding, status, mastercontrol)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -68,7 +74,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     const std::string a = argv[i];
     if (a == "--events") {
       o.events = true;
-    } else if (a == "--fixture" || a == "--table" || a == "--rows" || a == "--id" || a == "--in" || a == "--out") {
+    } else if (a == "--fixture" || a == "--set" || a == "--table" || a == "--rows" || a == "--id" || a == "--in" || a == "--out") {
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return std::nullopt;
@@ -149,12 +155,53 @@ struct Built {
   }
 };
 
+// The rows or the findings of the tables of a set folder imported through the translators.
+int ShowOrValidateSet(const Options& o, const std::string& folder, bool validate) {
+  TableTypes only = TABLE_NONE;
+  if (auto t = o.values.find("--table"); t != o.values.end()) {
+    only = tools::ParseTableType(t->second);
+    if (only == TABLE_NONE)
+      return Usage("no table " + t->second);
+  }
+  if (!std::filesystem::is_directory(folder)) {
+    std::cerr << kProgram << ": no such folder: " << folder << "\n";
+    return 1;
+  }
+  Built built{Document::Create()};
+  orin::model::ProcessListener listener;
+  auto printed = listener.OnMessage.Connect([](const std::string& text, Message_Types type, const RowPtr&) {
+    if (type != Message_Information)
+      std::cout << (type == Message_Error ? "import error: " : "import warning: ") << text << "\n";
+  });
+  bool cancel = false;
+  const bool imported = orin::translator::TranslationManager::Create()->Import(built.document, folder, listener, cancel);
+  if (!validate) {
+    for (const auto& table : TablesOf(*built.document, only)) std::cout << tools::ShowTable(table);
+    return imported ? 0 : 1;
+  }
+  size_t count = 0;
+  std::cout << "findings:\n";
+  for (const auto& table : TablesOf(*built.document, only)) {
+    for (const auto& finding : table->Validate()) {
+      std::cout << "  " << tools::FindingText(finding) << "\n";
+      ++count;
+    }
+  }
+  std::cout << count << " finding(s)\n";
+  return imported && count == 0 ? 0 : 1;
+}
+
 int ShowOrValidate(const Options& o, bool validate) {
   if (!o.positional.empty())
     return Usage("unexpected argument " + o.positional[0]);
+  if (auto set = o.values.find("--set"); set != o.values.end()) {
+    if (o.values.contains("--fixture"))
+      return Usage("--set and --fixture exclude each other");
+    return ShowOrValidateSet(o, set->second, validate);
+  }
   auto name = o.values.find("--fixture");
   if (name == o.values.end())
-    return Usage("--fixture NAME is required");
+    return Usage("--fixture NAME or --set FOLDER is required");
   const fixtures::Fixture* fixture = fixtures::Find(name->second);
   if (!fixture)
     return Usage("no fixture " + name->second);
@@ -507,10 +554,16 @@ int Scenario(const Options& o) {
     return SwitchersScenario();
   if (o.positional[0] == "switcher-io")
     return SwitcherIOScenario();
+  if (o.positional[0] == "panel-sets")
+    return tools::PanelSetsScenario();
+  if (o.positional[0] == "panels")
+    return tools::PanelsScenario();
   if (o.positional[0] == "pathfinding")
     return PathFindingScenario();
   if (o.positional[0] == "status")
     return tools::StatusScenario();
+  if (o.positional[0] == "mastercontrol")
+    return tools::MasterControlScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

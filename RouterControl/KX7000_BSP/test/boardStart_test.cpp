@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "RouterControl/KX7000_BSP/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/test/boardProcess.h"
@@ -23,7 +25,17 @@ TEST(BoardStart, FrameFileIsSharedByBoardsSideBySide) {
 TEST(BoardStart, StarvedWatchdogRestartsTheBoardProcess) {
   auto dir = testDir();
   BoardProcess board(dir / "b1", false, {}, false);
-  std::string shown = board.Shell("kx7000WatchDogSet 5");  // 90 ms
+  // The refresher arms the watchdog with its own time-out when it starts; shorten it only after
+  // that, or a slow start would put the refresher's longer time-out back.
+  std::string shown;
+  for (int tries = 0; tries < 150; ++tries) {
+    shown = board.Shell("kx7000WatchDogRestart");
+    if (shown.find("no time-out yet") == std::string::npos) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  shown += board.Shell("kx7000WatchDogSet 5");  // 90 ms, shorter than the refresher's period
   shown += board.Shell("kx7000WatchDogEnable");
   shown += board.Shell("kx7000WatchDogRestart");
   board.CloseInput();  // nothing kicks the watchdog any more

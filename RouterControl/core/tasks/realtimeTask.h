@@ -95,6 +95,7 @@ class RealtimeTask {
     rtos::SEM_ID gate = MeetRendezvous(condition);
     if (gate != nullptr && init() != 0) {
       RemoveFromScheduler(this);
+      rtos::semGive(gate);  // a task that ends at start must not hold up the board's stop
       return nullptr;
     }
     return gate;

@@ -1,13 +1,53 @@
 #include "RouterControl/drivers/legacy/legacyServer.h"
 
+#include <mutex>
+
+#include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/shell.h"
 
 namespace rc {
 
 const RealtimeTask::TaskParameters LegacyServer::taskParams = {"tLegServ", 0, 0, 4096, 150, 5};
+std::atomic<LegacyServer*> LegacyServer::thisInstance{nullptr};
+
+namespace {
+std::mutex hookMutex;
+LegacyServer::SendHook& hookSlot() {
+  static LegacyServer::SendHook hook;
+  return hook;
+}
+
+// The queue mutex of the server, taken around each enqueue and dequeue.
+class QueueLock {
+ public:
+  explicit QueueLock(rtos::SEM_ID sem) : sem(sem) { rtos::semTake(sem, rtos::WAIT_FOREVER); }
+  ~QueueLock() { rtos::semGive(sem); }
+  QueueLock(const QueueLock&) = delete;
+  QueueLock& operator=(const QueueLock&) = delete;
+
+ private:
+  rtos::SEM_ID sem;
+};
+}  // namespace
+
+void LegacyServer::SetSendHook(SendHook hook) {
+  std::lock_guard lock(hookMutex);
+  hookSlot() = std::move(hook);
+}
+
+int LegacyServer::HookSend(const LegacyServerMessage& message) {
+  std::lock_guard lock(hookMutex);
+  return hookSlot() ? hookSlot()(message) : -2;
+}
 
 LegacyServer::LegacyServer()
-    : SporadicEventServer(taskParams, SYSTEM_ENGAGED), events_(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY)) {
+    : SporadicEventServer(taskParams, SYSTEM_ENGAGED),
+      trigger(rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY)),
+      queueMutex(rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE)) {
+  LegacyServer* none = nullptr;
+  RTOS_ASSERT(thisInstance.compare_exchange_strong(none, this));
   Release();
 }
 
@@ -15,21 +55,94 @@ LegacyServer::~LegacyServer() {
   RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
 }
 
-void LegacyServer::Post() {
-  ++pending_;
-  rtos::semGive(events_);
+LegacyServer* LegacyServer::Instance() {
+  if (LegacyServer* server = thisInstance.load())
+    return server;
+  return new LegacyServer();  // never destroyed: its task lives as long as the board
+}
+
+int LegacyServer::AddMessage(LegacyServerMessage* message) {
+  QueueLock lock(queueMutex);
+  if (queue.Enqueue(message) != 0) {
+    ++queueFull;
+    return -1;
+  }
+  ++entered;
+  return 0;
+}
+
+void LegacyServer::LegacyServerTrigger() {
+  rtos::semGive(trigger);
+}
+
+int LegacyServer::SendMessage(LegacyServerMessage* message) {
+  int result = HookSend(*message);
+  if (result == -2) {
+    result = port != nullptr && port->IsOpen() ? port->LegacySend(message->body, message->length, message->code1,
+                                                                  message->code2, message->destination)
+                                               : -1;
+  }
+  delete message;
+  ++sent;
+  return result;
+}
+
+int LegacyServer::QueueCount() {
+  QueueLock lock(queueMutex);
+  return queue.Count();
+}
+
+int LegacyServer::Show() {
+  rtos::shellPrintf(
+      "\n------------------------------------\nNumber in queue = %d\n\nNumber of messages entered %d\nNumber of "
+      "message extracted %d\nNumber sent %d\nNumber carriedForward %d\nNumber of times queue full %d\n",
+      QueueCount(), static_cast<int>(entered), static_cast<int>(extracted), static_cast<int>(sent),
+      static_cast<int>(carriedForward), static_cast<int>(queueFull));
+  return 0;
+}
+
+int LegacyServer::DependInit() {
+  port = std::make_unique<UdpPort>();
+  const auto wanted = static_cast<std::uint16_t>(legacySendPort);
+  if (port->OpenAbsolute(wanted) == 0)
+    return 0;
+  // Another program holds the port: the queue still sends, from a port the system picks,
+  // rather than keep every message until the queue is full.
+  rtos::logMsg("tLegServ: UDP port %d in use; queued legacy messages leave from another port\n", wanted);
+  return port->OpenAbsolute(0) == 0 ? 0 : -1;
 }
 
 int LegacyServer::WaitForEvent() {
-  while (pending_ == 0) {
-    rtos::semTake(events_, rtos::WAIT_FOREVER);
+  rtos::semTake(trigger, rtos::WAIT_FOREVER);
+  return 0;
+}
+
+int LegacyServer::NumberOfEventsPending() {
+  return QueueCount();
+}
+
+int LegacyServer::SingleEventWork() {
+  LegacyServerMessage* message = nullptr;
+  {
+    QueueLock lock(queueMutex);
+    message = queue.Dequeue();
+  }
+  if (message != nullptr) {
+    ++extracted;
+    SendMessage(message);
   }
   return 0;
 }
 
-int LegacyServer::SingleEventWork() {
-  --pending_;
+int LegacyServer::EventsCarriedForward(int count) {
+  LegacyServerTrigger();
+  carriedForward += static_cast<std::uint32_t>(count);
   return 0;
+}
+
+void LegacyServer::CommandsAdd() {
+  rtos::Shell::instance().addFunction(
+      "legacyServerShow", "the legacy link's send queue and its counters", +[] { return Instance()->Show(); });
 }
 
 }  // namespace rc

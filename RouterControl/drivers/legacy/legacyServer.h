@@ -1,32 +1,79 @@
 #pragma once
-// The tLegServ task: serves the legacy link's send queue, at most five messages per
-// activation.
+// The tLegServ task: the legacy link's send queue. Producers (the link task's switch and lock
+// sends, the background task's hallo and status broadcasts) queue finished messages and
+// trigger the server; it sends at most five per 150 ms period from UDP port 8192 and
+// re-triggers itself while messages remain, so bursts are spread over time.
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/tasks/sporadicEventServer.h"
+#include "RouterControl/core/util/queue.h"
 
 namespace rc {
 
 class LegacyServer : public SporadicEventServer {
  public:
   static const TaskParameters taskParams;
+  static constexpr int kCapacity = 256;
+
+  // One message: the body (the first `length` bytes valid) and the envelope words in the
+  // board's own byte order; the source and the wire order are added when it is sent.
+  struct LegacyServerMessage {
+    std::uint8_t body[1024];
+    std::uint16_t length;
+    std::uint16_t code1;
+    std::uint16_t code2;
+    std::uint16_t destination;
+  };
+  // Where sent messages go instead of a port (tests and benchmarks); the hook's result is
+  // the send's.
+  using SendHook = std::function<int(const LegacyServerMessage&)>;
+  static void SetSendHook(SendHook hook);
+  // The hook's send of `message`, or -2 when there is no hook.
+  static int HookSend(const LegacyServerMessage& message);
+
   LegacyServer();
   ~LegacyServer() override;
 
-  // Queues one message for sending.
-  void Post();
-  int Pending() const { return pending_; }
+  // The one server; built on first use.
+  static LegacyServer* Instance();
+  // Forgets the server without destroying it (a board restarted within one process).
+  static void Forget() { thisInstance = nullptr; }
 
-  int DependInit() override { return 0; }
+  // Takes ownership of `message` and returns 0, or -1 when the queue is full (the caller
+  // keeps and frees it). Does not trigger.
+  int AddMessage(LegacyServerMessage* message);
+  void LegacyServerTrigger();
+  // Sends the message on the send port, frees it and counts it sent.
+  int SendMessage(LegacyServerMessage* message);
+  int Show();
+  int QueueCount();
+
+  int DependInit() override;
   int WaitForEvent() override;
-  int NumberOfEventsPending() override { return pending_; }
+  int NumberOfEventsPending() override;
   int SingleEventWork() override;
-  int EventsCarriedForward(int) override { return 0; }
+  int EventsCarriedForward(int count) override;
+
+  std::uint32_t Entered() const { return entered; }
+  std::uint32_t Extracted() const { return extracted; }
+  std::uint32_t Sent() const { return sent; }
+  std::uint32_t CarriedForward() const { return carriedForward; }
+  std::uint32_t TimesQueueFull() const { return queueFull; }
+
+  static void CommandsAdd();
 
  private:
-  rtos::SEM_ID events_ = nullptr;
-  std::atomic<int> pending_{0};
+  static std::atomic<LegacyServer*> thisInstance;
+  Queue<LegacyServerMessage> queue{kCapacity};
+  rtos::SEM_ID trigger = nullptr;
+  rtos::SEM_ID queueMutex = nullptr;
+  std::unique_ptr<UdpPort> port;
+  std::atomic<std::uint32_t> entered{0}, extracted{0}, sent{0}, carriedForward{0}, queueFull{0};
 };
 
 }  // namespace rc

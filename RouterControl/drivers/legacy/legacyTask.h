@@ -1,37 +1,242 @@
 #pragma once
-// The tLegacy task: the legacy inter-board link. It carries the takes and security changes of
-// other boards' outputs to them (the routing engine's legacy link). The link's messages come
-// with the legacy link's own issue; until then the sends do nothing.
+// The tLegacy task: the board's end of the legacy inter-board link. It receives every legacy
+// message for this board or the groups it joins, dispatches it by destination, kind and
+// sub-kind, keeps the other boards' hallo information and start-up status progress, stores
+// their status in the legacy status, schedules the switch and security requests it receives
+// and answers them once the routing engine has run them, answers physical status requests,
+// and sends this board's switches and locks for other boards' levels.
+//
+// Received datagrams are checked before any handler reads them: one shorter than its
+// envelope and body header, with an envelope length of 0 or one that disagrees with the bytes
+// received, whose entry count goes beyond the bytes or its kind's limit, or of an unknown
+// kind, is dropped, counted and logged; nothing of it is applied.
+//
+// Requests are taken from any host on the groups: the PC suite sends them from its own
+// addresses, so the control network must be kept apart from other traffic.
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
 
-#include "RouterControl/core/tasks/idleEpisodicTask.h"
+#include "RouterControl/config/net/udpPort.h"
+#include "RouterControl/core/tasks/episodicTask.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
+#include "RouterControl/drivers/legacy/legacySwitchLogger.h"
+#include "RouterControl/host/wdLib.h"
+#include "RouterControl/router-control/observers/statusObserver.h"
 #include "RouterControl/router-control/switching/legacyTaskInt.h"
 
 namespace rc {
 
-class LegacyTask : public IdleEpisodicTask, public LegacyTaskInt {
+class LegacyTask;
+class LogicalStatus;
+class SwitcherDescriptionImage;
+class SwitcherCpSpecImage;
+class SwitcherInputImage;
+class SwitcherOutputImage;
+class NetworkDescriptionImage;
+
+// Hands the lists the routing engine has finished to the task, which answers their requests.
+class LegacySwitchObserver : public StatusObserver {
+ public:
+  explicit LegacySwitchObserver(LegacyTask& task);
+  void Action() override;
+  std::uint32_t ExecutionCost() const override { return 200; }
+  bool ObserveAll() const override { return true; }
+  bool ObserveSpecific() const override { return true; }
+
+ private:
+  LegacyTask& task;
+};
+
+// Debug switches, set from the shell.
+extern std::int32_t scheduleSwitchDebug, schedulePhysicalSwitchDebug, sResponseDebug, legacySwitchDebug,
+    peerSwitchDebug, legacyLockDebug, switchResponseBypass, legacyLanDebug, lanResponseDebug, statusDebug, helloDebug;
+extern std::uint32_t lanDebugCount;
+
+class LegacyTask : public EpisodicTask, public LegacyTaskInt {
  public:
   static const TaskParameters taskParams;
+  static constexpr int kRecords = 600;
+  static constexpr int kWatchdogTicks = 600;  // 10 s at 60 Hz
+
+  // What a board's last hallo said.
+  struct BoardInfo {
+    std::uint16_t activeState = 0;
+    std::uint16_t timeSource = 0;
+    std::uint32_t upTime = 0;
+    std::uint32_t last = 0;
+    std::uint32_t ipAddress = 0;  // as received (network order)
+    char ipText[20] = {};
+  };
+  enum StatusState : std::uint32_t { NO_STATUS = 0, SOME_STATUS = 1, ALL_STATUS = 2 };
+
+  // A switch request in progress: its code, requester, kind and the mode codes of the
+  // entries taken into its list.
+  struct SwitchInfo {
+    bool inUse = false;
+    std::uint16_t code = 0;
+    std::uint16_t requester = 0;
+    std::uint8_t kind = 0, subkind = 0;
+    std::uint16_t modes[18] = {};
+  };
+  struct SecurityInfo {
+    bool inUse = false;
+    std::uint16_t code = 0;
+    std::uint16_t requester = 0;
+    std::uint8_t kind = 0, subkind = 0;
+    std::uint16_t action = 0;
+  };
+
+  // Every counter legacyShow prints, the Part's first and the dropped messages last.
+  struct Counters {
+    std::uint32_t switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
+        securityResponsesSent, legacySwitchesSent, peerSwitchesSent, switchResponsesReceived, locksSent,
+        activeMBroadcasts, statusBroadcasts, initStatusEnds, activeSBroadcasts, allStatusRequests, watchListUnavailable,
+        actorsRejected, switchIndexErrors, securityIndexErrors, shortDropped, lengthDropped, countDropped,
+        unknownDropped;
+  };
+
   LegacyTask();
   ~LegacyTask() override;
 
   // The one task the system built; asserts that there is one.
   static LegacyTask* Instance();
+  // Forgets the task without destroying it (a board restarted within one process): its
+  // observer leaves the status and its watchdog stops.
+  static void Forget();
 
+  int DependInit() override;
+  int WaitForEvent() override;
+  int EventWork() override;
+
+  // The configuration, tables and observer DependInit sets up, without the link port
+  // (tests and the fuzz target feed datagrams through HandleDatagram).
+  void Configure();
+  // One received datagram (envelope and body) from `fromIp` (network order).
+  void HandleDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
+
+  // Senders (the routing engine and the drivers call them).
   void SendLegacySwitches(const TakeListMessage& message) override;
   void SendPeerSwitches(const TakeListMessage& message) override;
   void SendLegacyLocks(const TakeListMessage& message) override;
+  void SendLegacyChops(const TakeListMessage&) {}
+  // Sends at once through the link port and frees the message.
+  int SendMessage(LegacyServer::LegacyServerMessage* message);
   int GetLegacyStatus(RouterSwitch& entry, bool follow) override;
 
-  // Suspend and resume the task's work during a configuration change.
+  // The answers of finished lists (the observer calls them).
+  void FinishedList(RouterStatusList& list);
+
+  void GetBoardInfo(std::uint16_t board, BoardInfo& info) const;
+  void SetBoardInfo(std::uint16_t board, const BoardInfo& info);
+  StatusState GetStatusState(std::uint16_t board) const;
+  std::uint16_t NumberOfBoards() const { return numberOfBoards; }
+
   void StartSwap() { swapping = true; }
   void StopSwap() { swapping = false; }
   bool IsSwapping() const { return swapping; }
 
+  void EnableSwitchLog();
+  void DisableSwitchLog() { switchLogOn = false; }
+  LegacySwitchLogger& SwitchLogger() { return *logger; }
+  LegacySwitchObserver& Observer() { return observer; }
+
+  int Show();
+  int CardWatchShow();
+  const Counters& Count() const { return counters; }
+  int SwitchListsOutstanding() const;
+  int SecurityListsOutstanding() const;
+  std::uint32_t RestartCount() const { return restartCount; }
+  bool StatusTimedOut() const { return statusTimeout; }
+
+  // What restarting the protocol translators does (after every board's initial status, or
+  // when the status watchdog ran out); the control protocols register it.
+  using RestartHook = void (*)();
+  static void SetRestartHook(RestartHook hook);
+  // The status watchdog's routine: only sets a flag.
+  static void InitStatusWDogInt(rtos::Arg task);
+  void SetStatusDogTimedOut() { statusDogExpired = true; }
+
+  // Where the task files its actors instead of the storyboard (tests); null: the storyboard.
+  using ScheduleFunction = std::uint32_t (*)(Actor* actor);
+  static void SetScheduler(ScheduleFunction schedule);
+
+  static void CommandsAdd();
+
  private:
+  void Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t fromIp);
+  bool CheckBody(std::span<const std::uint8_t> body, std::uint16_t source);
+  void Dropped(std::uint32_t& counter, const char* why, std::uint16_t source);
+  void ProcessHelloMsg(std::span<const std::uint8_t> body, std::uint16_t source, std::uint32_t fromIp);
+  void UpdateStatus(std::span<const std::uint8_t> body, std::uint16_t source);
+  void InitialStatusUpdate(std::uint16_t source);
+  void AllStatusRequest(std::uint16_t source);
+  void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
+  void DoOptoSwitch(std::span<const std::uint8_t> body);
+  void ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
+  void SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
+  void ScheduleSecurity(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
+  void PhysicalStatusRequest(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
+  void SendSwitchResponse(RCDataList& list, SwitchInfo& info);
+  void SendSecurityResponse(RCDataList& list, SecurityInfo& info);
+  void RestartTranslators();
+  bool Active() const;
+  int FindNextSwitchInfoIndex();
+  int FindNextSecurityInfoIndex();
+  // Schedules `actor` whose list refers to record `record` of `kind`; frees the record and
+  // deletes the actor when nothing is scheduled.
+  template <class ActorT>
+  void ScheduleActor(ActorT* actor, RCDataList* list, bool isSwitch, int record);
+  void FreeRecord(bool isSwitch, int record);
+  // Builds the board's switch requests of `message` and hands each to `deliver`.
+  template <class Deliver>
+  int BuildSwitches(const TakeListMessage& message, std::int32_t* debug, Deliver deliver);
+  void LogSwitch(const std::uint8_t* body, bool received);
+
   static std::atomic<LegacyTask*> thisInstance;
+
+  UdpPort::lan_recv_msg lanReceiveBuffer{};
+  std::unique_ptr<UdpPort> linkPort;
+  LogicalStatus* logicalStatus = nullptr;
+  LegacySwitchObserver observer{*this};
+  bool observerAttached = false;
+  SwitcherCpSpecImage* cpSpec = nullptr;
+  SwitcherDescriptionImage* description = nullptr;
+  NetworkDescriptionImage* network = nullptr;
+  SwitcherInputImage* inputs = nullptr;
+  SwitcherOutputImage* outputs = nullptr;
+  std::vector<SwitchInfo> switchInfo = std::vector<SwitchInfo>(kRecords);
+  std::vector<SecurityInfo> securityInfo = std::vector<SecurityInfo>(kRecords);
+  // The record each pool list refers to while it runs: kind 0 none, '1' switch, '6' security.
+  struct Attachment {
+    std::uint8_t kind = 0;
+    int record = -1;
+  };
+  std::array<Attachment, StatusObserver::kLists> attached{};
+  std::atomic<bool> switchLogOn{false};
+  std::unique_ptr<LegacySwitchLogger> logger;
+  bool pathData = false;
+  Counters counters{};
+  std::uint32_t messageCount = 0;
+  std::uint16_t equivalentBoard = 0;
+  std::uint16_t myBoard = 0;
+  std::uint16_t numberOfBoards = 0;
+  std::vector<BoardInfo> boardInfo;
+  struct BoardState {
+    std::uint16_t partner = 0;
+    std::uint32_t state = NO_STATUS;
+  };
+  std::vector<BoardState> boardState;
+  rtos::WDOG_ID statusWatchdog = nullptr;
+  std::atomic<bool> statusDogExpired{false};
   std::atomic<bool> swapping{false};
+  std::uint32_t restartCount = 0;
+  bool statusTimeout = false;
+  int lastReceive = -1;
 };
 
 }  // namespace rc

@@ -37,7 +37,8 @@ std::uint16_t DevCp8SetIO::GetNoOfLogicalLevels() {
 std::uint16_t DevCp8SetIO::GetRemoteLevelIndex(std::uint16_t level) {
   const std::uint16_t count = GetNoOfLogicalLevels();
   for (std::uint16_t i = 0; i < count; ++i) {
-    if (outputSets->GetLogicalLevelFromIndexMain(panel, i) == level) return i;
+    if (outputSets->GetLogicalLevelFromIndexMain(panel, i) == level)
+      return i;
   }
   return kNone;
 }
@@ -59,7 +60,8 @@ std::uint16_t DevCp8SetIO::GetRemoteOutputIndex(std::uint16_t output) {
 std::uint16_t DevCp8SetIO::GetRemoteOutputIndexSearch(std::uint16_t output) {
   const std::uint16_t count = GetNoOfLogicalOutputs();
   for (std::uint16_t i = 0; i < count; ++i) {
-    if (outputSets->GetLogOutputFromIndex(panel, i) == output) return i;
+    if (outputSets->GetLogOutputFromIndex(panel, i) == output)
+      return i;
   }
   return kNone;
 }
@@ -142,8 +144,7 @@ void DevCp8SetIO::GetOutputCategory(PT::CategoryElement& record) {
 }
 
 int DevCp8SetIO::GetCategoryInputElement(PT::CategoryIOElement& record) {
-  if (inputSets->GetInputElement(panel, record.index, record.element) != 0 ||
-      record.index >= GetNoOfLogicalInputs()) {
+  if (inputSets->GetInputElement(panel, record.index, record.element) != 0 || record.index >= GetNoOfLogicalInputs()) {
     return -1;
   }
   GetLogicalInputName(GetLogicalInput(record.index), record.name);
@@ -156,7 +157,8 @@ int DevCp8SetIO::GetCategoryOutputElement(PT::CategoryOutputElement& record) {
     return -1;
   }
   const PanelButtonLevels* levels = outputSets->GetButtonLevels(panel, record.index);
-  record.levelSet = levels != nullptr && levels->levels != nullptr ? outputSets->GetLevelSetIndex(panel, record.index) : kNone;
+  record.levelSet =
+      levels != nullptr && levels->levels != nullptr ? outputSets->GetLevelSetIndex(panel, record.index) : kNone;
   record.expansion = outputSets->GetExpansionButton(panel, record.index);
   outputSets->GetOutputNameByIndex(panel, record.index, record.name);
   return 0;
@@ -184,7 +186,8 @@ std::uint16_t DevCp8SetIO::GetLogicalLevelWO(std::uint16_t levelIndex, std::uint
 std::uint16_t DevCp8SetIO::GetRemoteLevelIndexWDI(std::uint16_t level, std::uint16_t outputIndex) {
   const std::uint16_t count = GetNoOfLogLevelsWO(outputIndex);
   for (std::uint16_t i = 0; i < count; ++i) {
-    if (outputSets->GetLogLevelFromIndexWO(panel, i, outputIndex) == level) return i;
+    if (outputSets->GetLogLevelFromIndexWO(panel, i, outputIndex) == level)
+      return i;
   }
   return kNone;
 }

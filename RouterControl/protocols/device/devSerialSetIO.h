@@ -41,9 +41,15 @@ class DevSerialSetIO : public DevIOInterface {
   void GetNoOfLevelElements(unsigned long& count) override { count = 1; }
   int GetCategoryLevelElement(PT::CategoryLevelElement& record) override;
   // The one level list serves every output: the output arguments are ignored.
-  std::uint16_t GetLogicalLevelWO(std::uint16_t levelIndex, std::uint16_t) override { return GetLogicalLevel(levelIndex); }
-  std::uint16_t GetRemoteLevelIndexWO(std::uint16_t level, std::uint16_t) override { return GetRemoteLevelIndex(level); }
-  std::uint16_t GetRemoteLevelIndexWDI(std::uint16_t level, std::uint16_t) override { return GetRemoteLevelIndex(level); }
+  std::uint16_t GetLogicalLevelWO(std::uint16_t levelIndex, std::uint16_t) override {
+    return GetLogicalLevel(levelIndex);
+  }
+  std::uint16_t GetRemoteLevelIndexWO(std::uint16_t level, std::uint16_t) override {
+    return GetRemoteLevelIndex(level);
+  }
+  std::uint16_t GetRemoteLevelIndexWDI(std::uint16_t level, std::uint16_t) override {
+    return GetRemoteLevelIndex(level);
+  }
   std::uint16_t GetNoOfLogLevelsWO(std::uint16_t) override { return GetNoOfLogicalLevels(); }
   bool GetSwitchFlag(std::uint16_t level, std::uint16_t output) override;
   bool GetBreakawayFlag(std::uint16_t level, std::uint16_t output) override;

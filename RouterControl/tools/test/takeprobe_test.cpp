@@ -45,11 +45,12 @@ class TakeProbe : public ::testing::Test {
   void TearDown() override { fs::remove_all(parent); }
 
   // Standard output, or standard error with `errors`.
-  std::pair<std::string, int> Probe(const std::string& input, bool errors = false) {
+  std::pair<std::string, int> Probe(const std::string& input, bool errors = false, const std::string& options = "") {
     const fs::path in = parent / "probe.in";
     std::ofstream(in) << input;
     const std::string streams = errors ? " 2>&1 >/dev/null" : " 2>/dev/null";
-    return RunCommand(std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " < " + in.string() + streams);
+    return RunCommand(std::string(TAKEPROBE_BINARY) + " --board " + board.string() + options + " < " + in.string() +
+                      streams);
   }
 };
 
@@ -124,6 +125,20 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
   auto [out, outCode] = Probe("take 0 5 9000\ntake 0 5 2\nend\nframes 6\nswitchListStoreShow 0\n");
   EXPECT_NE(out.find("         1 Total Switches"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 0 output 2 input 5"), std::string::npos) << out;
+}
+
+// Through panel 3's router device: one acknowledgement for the message, input 7 on output 3 of
+// the switch-flagged levels in the next frame, and the status carries panel 3.
+TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
+  auto [out, code] = Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false,
+                           " --panel 3");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("frame 0: reply ACKNOWLEDGE"), std::string::npos) << out;
+  EXPECT_NE(out.find("frame 1: matrix level 0 output 3 input 7"), std::string::npos) << out;
+  EXPECT_NE(out.find("frame 1: matrix level 1 output 3 input 7"), std::string::npos) << out;
+  EXPECT_NE(out.find("0x0001 0007 IN7      0003 OUT3     0003 DESK3"), std::string::npos) << out;
+  auto [errors, ignored] = Probe("cmd CONNECT 2 0 7 3\ncmd NO_SUCH\n", true, " --panel 3");
+  EXPECT_NE(errors.find("no command \"NO_SUCH\""), std::string::npos) << errors;
 }
 
 }  // namespace

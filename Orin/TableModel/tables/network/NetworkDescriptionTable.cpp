@@ -16,6 +16,8 @@
 #include "Orin/TableModel/rules/BoardReader.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/time/TimeStandardTable.h"
 
 namespace orin::model {
 namespace {

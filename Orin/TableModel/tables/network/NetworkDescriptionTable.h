@@ -71,10 +71,8 @@ enum NetDescRowCriteria : int32_t {
   NETDESC_CRIT_END = 33,
 };
 
-// Property ids of the dependent rows the smart edit writes.
-constexpr int32_t TIMESTANDARD_PROP_BOARD = 0;
-constexpr int32_t MASTERCONTROLDESC_PROP_NAME = 0;
-constexpr int32_t MASTERCONTROLDESC_PROP_VIDEOPROCESSOR = 3;
+// Property id of the dependent row the smart edit writes whose table is not yet
+// described (the time standard and channel rows have their own headers).
 constexpr int32_t DIGITALAUDIOSETUP_PROP_DIGITALAUDIOPROCESSOR = 1;
 
 const TableDescription& NetworkDescriptionTableDescription();

@@ -12,6 +12,8 @@
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/time/TimeStandardTable.h"
 
 namespace orin::model {
 namespace {

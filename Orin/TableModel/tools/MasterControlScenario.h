@@ -1,0 +1,10 @@
+#pragma once
+
+namespace orin::model::tools {
+
+// The `mastercontrol` scenario of orin-model: boards bring their time standard,
+// video reference and channel rows; a panel is delegated to both channels, one
+// channel is deleted; two panels that reach one channel disagree on a button.
+int MasterControlScenario();
+
+}  // namespace orin::model::tools

@@ -1,0 +1,180 @@
+#include "Orin/Translator/FieldsTranslator.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "Orin/Common/Procedure.h"
+#include "Orin/Common/Secret.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/Translator/RowConverter.h"
+#include "Orin/Translator/SimpleConverter.h"
+#include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/ValueBridge.h"
+#include "Orin/Translator/modConverters.h"
+#include "Orin/Translator/modStartup.h"
+
+namespace orin::translator {
+
+using orin::model::EVENTSOURCE_TRANSLATOR;
+using orin::model::RowPtr;
+
+namespace {
+
+ConverterPtr MakeConverter(const describe::ConverterSpec& spec, const orin::model::Document& document) {
+  using describe::ConverterRule;
+  switch (spec.rule) {
+    case ConverterRule::FromColumn:
+    case ConverterRule::Plain:
+      return std::make_shared<SimpleConverter>();
+    case ConverterRule::Enumeration:
+      return CreateEnumerationConverter(document, spec.map, spec.caseSensitive);
+    case ConverterRule::Row: {
+      // The referenced table is taken for granted; without it no name resolves and each
+      // record gets the field's warning.
+      auto target = const_cast<orin::model::Document&>(document).Table(spec.target);
+      auto converter = target ? std::make_shared<RowConverter>(spec.namingProperty, spec.allowBlanks, *target,
+                                                               spec.criterion)
+                              : std::make_shared<RowConverter>(spec.namingProperty, spec.allowBlanks);
+      return converter;
+    }
+    case ConverterRule::Custom:
+      return spec.make ? spec.make(document) : nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<size_t> Ordered(const std::vector<describe::FieldSpec>& fields, bool import) {
+  std::vector<size_t> order(fields.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  auto key = [&](size_t i) {
+    const int o = import ? fields[i].importOrder : fields[i].exportOrder;
+    return o < 0 ? static_cast<int>(i) : o;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+  return order;
+}
+
+}  // namespace
+
+std::unique_ptr<FieldsTranslator> FieldsTranslator::Build(const describe::Description& description,
+                                                          const orin::model::Document& document) {
+  orin::common::Procedure proc(TraceFilter(), "TranslatorFactory", description.className);
+  return proc.guarded(
+      [&]() -> std::unique_ptr<FieldsTranslator> {
+        std::unique_ptr<FieldsTranslator> t(new FieldsTranslator(description));
+        const auto* table = document.Catalog().Description(description.table);
+        for (const auto& f : description.fields) {
+          const auto* column = table ? table->FindColumn(f.column) : nullptr;
+          auto converter = MakeConverter(describe::EffectiveConverter(f, column), document);
+          if (!converter) {
+            TraceAssert(false, "No converter for field " + std::string(f.field));
+            return nullptr;
+          }
+          t->fields_.push_back(CreateFieldConverter(std::string(f.field), f.column, std::move(converter)));
+        }
+        t->importOrder_ = Ordered(description.fields, true);
+        t->exportOrder_ = Ordered(description.fields, false);
+        return t;
+      },
+      nullptr);
+}
+
+void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::classic::Record& record,
+                                   const std::string& table, TranslationRun& run) const {
+  const auto& spec = description_.fields[i];
+  const auto& field = fields_[i];
+  const orin::classic::Value legacy = record.field(field.FieldName);
+  bool error = false;
+  const Value converted = field.ValueConverter->Import(FromLegacy(legacy), error);
+  auto warn = [&] {
+    const std::string shown =
+        run.IsSecret(*row, field.PropertyId) ? std::string(orin::common::Secret::kMask) : LegacyText(legacy);
+    run.Message(table + " - Couldn't convert field \"" + field.FieldName + "\" with value: " + shown, spec.messageType,
+                spec.warningCarriesRow ? row : nullptr);
+  };
+  const bool blankText = legacy.isEmpty() || (legacy.isText() && legacy.asText().empty());
+  if (error && (spec.warn == describe::WarnWhen::Always || !blankText))
+    warn();
+  // The field guard: a value the row refuses is the same warning, the field keeps what it had.
+  if (!run.Store(row, field.PropertyId, converted) && !error)
+    warn();
+}
+
+void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, const RowPtr& row) const {
+  const auto& spec = description_.fields[i];
+  const auto& field = fields_[i];
+  bool error = false;
+  const Value out = field.ValueConverter->Export(row->GetValue(field.PropertyId), error);
+  if (spec.writeOnlyWhenSet && IsBlank(out))
+    return;
+  record.setField(field.FieldName, ToLegacy(out));
+}
+
+bool FieldsTranslator::Import(orin::model::Document& document, orin::classic::LegacyConfiguration& legacy,
+                              TranslationRun& run) {
+  orin::common::Procedure proc(TraceFilter(), ClassName(), "ITranslator_Import");
+  return proc.guarded(
+      [&] {
+        auto* source = legacy.table(description_.legacy);
+        auto target = document.Table(description_.table);
+        if (!source || !target) {
+          run.Message(std::string(description_.className) + " - the table " +
+                          (source ? "of the object model" : "of the set files") + " is missing.",
+                      Message_Error);
+          return false;
+        }
+        if (description_.beforeWalk && !description_.beforeWalk(run))
+          return false;
+        const std::string name = source->name();
+        for (const auto& record : source->records()) {
+          RowPtr row;
+          bool existing = false;
+          if (description_.matching == describe::Matching::FirstRow && target->Count() > 0) {
+            row = target->Rows().front();
+            existing = true;
+          }
+          if (!row)
+            row = target->CreateRow();
+          for (size_t i : importOrder_)
+            ImportField(i, row, record, name, run);
+          if (existing)
+            row->Update(EVENTSOURCE_TRANSLATOR);
+          else
+            target->AddRow(row, EVENTSOURCE_TRANSLATOR);
+          if (description_.afterRecord)
+            description_.afterRecord(run, record, row);
+          if (description_.checkpoints == describe::Checkpoints::AfterEachRecord && run.Checkpoint())
+            return true;
+        }
+        return description_.afterWalk ? description_.afterWalk(run) : true;
+      },
+      false);
+}
+
+bool FieldsTranslator::Export(orin::classic::LegacyConfiguration& legacy, orin::model::Document& document,
+                              TranslationRun& run) {
+  orin::common::Procedure proc(TraceFilter(), ClassName(), "ITranslator_Export");
+  return proc.guarded(
+      [&] {
+        auto source = document.Table(description_.table);
+        auto* target = legacy.table(description_.legacy);
+        if (!source || !target) {
+          run.Message(std::string(description_.className) + " - the table " +
+                          (target ? "of the object model" : "of the set files") + " is missing.",
+                      Message_Error);
+          return false;
+        }
+        for (const auto& row : source->Rows()) {
+          auto record = target->createRecord(0);
+          for (size_t i : exportOrder_)
+            ExportField(i, record, row);
+          if (description_.checkpoints == describe::Checkpoints::AfterEachRecord && run.Checkpoint())
+            return true;
+        }
+        return true;
+      },
+      false);
+}
+
+}  // namespace orin::translator

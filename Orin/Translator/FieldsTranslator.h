@@ -1,0 +1,41 @@
+#pragma once
+// The engine's single-table translator: one set-file table, one model table, a list of
+// field converters built from a description when the translator is made (so that its row
+// converters see the rows the lower types have imported).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orin/Translator/FieldConverter.h"
+#include "Orin/Translator/ITranslator.h"
+#include "Orin/Translator/describe/Description.h"
+
+namespace orin::translator {
+
+class FieldsTranslator final : public ITranslator {
+ public:
+  // Builds the converters from `document`; nullptr (traced) when one cannot be built.
+  static std::unique_ptr<FieldsTranslator> Build(const describe::Description& description,
+                                                 const orin::model::Document& document);
+
+  bool Export(orin::classic::LegacyConfiguration& legacy, orin::model::Document& document,
+              TranslationRun& run) override;
+  bool Import(orin::model::Document& document, orin::classic::LegacyConfiguration& legacy,
+              TranslationRun& run) override;
+  std::string ClassName() const override { return std::string(description_.className); }
+
+  const std::vector<FieldConverter>& Fields() const { return fields_; }
+
+ private:
+  explicit FieldsTranslator(const describe::Description& description) : description_(description) {}
+  void ImportField(size_t field, const orin::model::RowPtr& row, const orin::classic::Record& record,
+                   const std::string& table, TranslationRun& run) const;
+  void ExportField(size_t field, orin::classic::Record& record, const orin::model::RowPtr& row) const;
+
+  const describe::Description& description_;
+  std::vector<FieldConverter> fields_;  // in the description's order
+  std::vector<size_t> importOrder_, exportOrder_;
+};
+
+}  // namespace orin::translator

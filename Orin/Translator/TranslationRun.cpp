@@ -1,0 +1,63 @@
+#include "Orin/Translator/TranslationRun.h"
+
+#include "Orin/TableModel/core/CellStore.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+
+namespace orin::translator {
+
+namespace {
+
+const orin::model::Column* ColumnOf(const orin::model::Document& document, const orin::model::IRow& row,
+                                    int32_t property) {
+  auto table = row.GetTable();
+  if (!table)
+    return nullptr;
+  const auto* description = document.Catalog().Description(table->TableType());
+  return description ? description->FindColumn(property) : nullptr;
+}
+
+}  // namespace
+
+TranslationRun::TranslationRun(std::shared_ptr<orin::model::Document> document,
+                               orin::classic::LegacyConfiguration& legacy, orin::model::ProcessListener& listener,
+                               bool& cancel, Yield yield)
+    : document_(std::move(document)), legacy_(legacy), listener_(listener), cancel_(cancel), yield_(std::move(yield)) {}
+
+bool TranslationRun::Checkpoint() {
+  if (yield_)
+    yield_();
+  return cancel_;
+}
+
+void TranslationRun::Message(const std::string& text, Message_Types type, const orin::model::RowPtr& row) const {
+  listener_.Message(text, type, row);
+}
+
+bool TranslationRun::Store(const orin::model::RowPtr& row, int32_t property, const orin::model::Value& value,
+                           std::string* reason) const {
+  if (!row) {
+    if (reason)
+      *reason = "no row";
+    return false;
+  }
+  // The column's own conversion is tried first, so that a refused value is a warning on
+  // this record and field and never an error report of the object model.
+  if (const auto* column = ColumnOf(*document_, *row, property); column && !column->hidden) {
+    try {
+      (void)orin::model::ConvertForColumn(*column, column->access.write ? column->access.write(value) : value);
+    } catch (const orin::model::ConversionError& e) {
+      if (reason)
+        *reason = e.what();
+      return false;
+    }
+  }
+  row->SetValue(property, value);
+  return true;
+}
+
+bool TranslationRun::IsSecret(const orin::model::IRow& row, int32_t property) const {
+  const auto* column = ColumnOf(*document_, row, property);
+  return column && column->facts.secret;
+}
+
+}  // namespace orin::translator

@@ -1,0 +1,23 @@
+#include "Orin/Translator/TranslatorFactory.h"
+
+#include "Orin/Translator/FieldsTranslator.h"
+#include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/modStartup.h"
+
+namespace orin::translator {
+
+std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin::model::Document& document) {
+  if (type < 0 || type >= TRANSLATOR_COUNT) {
+    TraceAssert(false, "Invalid TranslatorType", 0);
+    return nullptr;
+  }
+  if (const auto* description = describe::FindDescription(type))
+    return FieldsTranslator::Build(*description, document);
+  return nullptr;
+}
+
+bool TranslatorFactory::IsBuilt(int32_t type) const {
+  return describe::FindDescription(type) != nullptr;
+}
+
+}  // namespace orin::translator

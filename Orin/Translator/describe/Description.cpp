@@ -1,0 +1,105 @@
+#include "Orin/Translator/describe/Description.h"
+
+#include <sstream>
+
+#include "Orin/ClassicSet/SetSchema.h"
+#include "Orin/Translator/TranslatorTypes.h"
+#include "Orin/Translator/modConverters.h"
+
+namespace orin::translator::describe {
+
+ConverterSpec Plain() {
+  return {.rule = ConverterRule::Plain};
+}
+
+ConverterSpec Enumeration(int32_t map, bool caseSensitive) {
+  return {.rule = ConverterRule::Enumeration, .map = map, .caseSensitive = caseSensitive};
+}
+
+ConverterSpec RowBy(orin::model::TableTypes target, int32_t namingProperty, int32_t criterion, bool allowBlanks,
+                    std::string_view criterionName) {
+  return {.rule = ConverterRule::Row,
+          .target = target,
+          .namingProperty = namingProperty,
+          .criterion = criterion,
+          .allowBlanks = allowBlanks,
+          .label = criterionName};
+}
+
+ConverterSpec ConverterFromFacts(const orin::model::Column& column) {
+  const auto& facts = column.facts;
+  if (facts.enumerationMap >= 0)
+    return Enumeration(facts.enumerationMap, facts.caseSensitiveCodes);
+  if (facts.target != orin::model::TABLE_NONE)
+    return RowBy(facts.target, facts.namingProperty, facts.criterion, facts.blankAllowed);
+  return Plain();
+}
+
+ConverterSpec EffectiveConverter(const FieldSpec& field, const orin::model::Column* column) {
+  if (field.converter && field.converter->rule != ConverterRule::FromColumn)
+    return *field.converter;
+  return column ? ConverterFromFacts(*column) : Plain();
+}
+
+namespace {
+
+std::string ConverterText(const ConverterSpec& spec, const orin::model::TableCatalog& catalog) {
+  switch (spec.rule) {
+    case ConverterRule::FromColumn:
+    case ConverterRule::Plain:
+      return "plain";
+    case ConverterRule::Enumeration:
+      return "enumeration " + EnumerationMapName(spec.map) + (spec.caseSensitive ? ", case-sensitive" : "");
+    case ConverterRule::Row: {
+      std::string text = "row of " + catalog.TableClass(spec.target);
+      if (const auto* d = catalog.Description(spec.target))
+        if (const auto* c = d->FindColumn(spec.namingProperty))
+          text += " by \"" + std::string(c->name) + "\"";
+      if (spec.criterion != orin::model::CRIT_NONE)
+        text += ", criterion " + (spec.label.empty() ? std::to_string(spec.criterion)
+                                                     : std::string(spec.label) + " (" +
+                                                           std::to_string(spec.criterion) + ")");
+      text += spec.allowBlanks ? ", blanks allowed" : ", no blanks";
+      return text;
+    }
+    case ConverterRule::Custom:
+      return spec.label.empty() ? std::string("own converter") : std::string(spec.label);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string DescribeText(const Description& d, const orin::model::TableCatalog& catalog) {
+  std::ostringstream out;
+  const auto& spec = orin::classic::singleTableSpec(d.legacy);
+  out << d.type << " \"" << TranslatorName(d.type) << "\" (" << d.className << ")\n";
+  out << "  set file:  \"" << spec.name << "\" (file " << spec.file << ")\n";
+  out << "  model:     " << catalog.TableClass(d.table) << " (table type " << d.table << ")\n";
+  out << "  matching:  "
+      << (d.matching == Matching::Append ? "append one row per record" : "fill the first row (made when empty)")
+      << "\n";
+  out << "  yields:    " << (d.checkpoints == Checkpoints::AfterEachRecord ? "after each record" : "never") << "\n";
+  const auto* table = catalog.Description(d.table);
+  out << "  fields (import order, export order):\n";
+  for (size_t i = 0; i < d.fields.size(); ++i) {
+    const auto& f = d.fields[i];
+    const auto* column = table ? table->FindColumn(f.column) : nullptr;
+    const int in = f.importOrder < 0 ? static_cast<int>(i) : f.importOrder;
+    const int ex = f.exportOrder < 0 ? static_cast<int>(i) : f.exportOrder;
+    out << "    \"" << f.field << "\" -> " << (column ? std::string(column->name) : "property " + std::to_string(f.column))
+        << " (" << f.column << "): " << ConverterText(EffectiveConverter(f, column), catalog)
+        << (f.converter ? "" : " (from the column)") << "; orders " << in << ", " << ex;
+    if (f.writeOnlyWhenSet)
+      out << "; written only when set";
+    if (f.warn == WarnWhen::NonEmptyText)
+      out << "; warns only for a non-empty text";
+    out << "\n";
+  }
+  if (d.beforeWalk || d.afterWalk || d.afterRecord)
+    out << "  code:      " << (d.beforeWalk ? "before the walk " : "") << (d.afterRecord ? "after each record " : "")
+        << (d.afterWalk ? "after the walk" : "") << "\n";
+  return out.str();
+}
+
+}  // namespace orin::translator::describe

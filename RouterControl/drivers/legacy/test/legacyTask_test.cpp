@@ -1,0 +1,437 @@
+// The legacy link task on board 1 of the two-router set in virtual time: received datagrams
+// are checked and dispatched, requests become actors and are answered once they have run,
+// this board's switches and locks leave for the other boards, and the send queue spreads its
+// messages over its periods. Every test ends with all lists home.
+
+#include "RouterControl/drivers/legacy/legacyTask.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <cstring>
+#include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/router-control/actors/logicalSwitchActor.h"
+#include "RouterControl/router-control/actors/securityActor.h"
+
+#include "formats/lanAddress.h"
+#include "formats/lanEnvelope.h"
+#include "formats/legacyMessages.h"
+#include "formats/test/legacyMessageFixtures.h"
+
+namespace rc {
+namespace {
+
+using namespace formats::legacy;
+namespace fx = formats::fixtures;
+namespace lg = formats::legacy;
+using Message = LegacyServer::LegacyServerMessage;
+
+std::vector<Actor*> filed;
+std::uint32_t File(Actor* actor) {
+  filed.push_back(actor);
+  return 0;
+}
+std::vector<Message> wire;
+int restarts = 0;
+
+class LegacyTaskTest : public test::BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    filed.clear();
+    wire.clear();
+    restarts = 0;
+    LegacyTask::SetScheduler(&File);
+    LegacyTask::SetRestartHook([] { ++restarts; });
+    LegacyServer::SetSendHook([](const Message& m) {
+      wire.push_back(m);
+      return 0;
+    });
+    server = LegacyServer::Instance();
+    while (server->QueueCount() > 0) server->SingleEventWork();
+    task = new LegacyTask;  // a task is never destroyed: its thread lives on
+    task->Configure();
+    LegacyTask::CommandsAdd();
+  }
+  void TearDown() override {
+    RunFiled();
+    Drain();
+    LegacyTask::Forget();
+    while (server->QueueCount() > 0) server->SingleEventWork();
+    LegacyServer::SetSendHook(nullptr);
+    LegacyTask::SetScheduler(nullptr);
+    LegacyTask::SetRestartHook(nullptr);
+    test::ExpectAllListsHome();
+    BusTest::TearDown();
+  }
+  // The storyboard's part: every filed actor runs and is destroyed; then the frames that
+  // bring the lists home and their answers out.
+  void RunFiled() {
+    for (Actor* actor : filed) {
+      actor->QualifyAction();
+      actor->Action();
+      delete actor;
+    }
+    filed.clear();
+    Drain();
+  }
+  void Receive(const std::vector<std::uint8_t>& datagram) { task->HandleDatagram(datagram, 0x0100007F); }
+  static std::vector<std::uint8_t> WithDestination(std::vector<std::uint8_t> d, std::uint16_t destination) {
+    d[8] = static_cast<std::uint8_t>(destination >> 8), d[9] = static_cast<std::uint8_t>(destination);
+    return d;
+  }
+  static std::vector<std::uint8_t> WithSource(std::vector<std::uint8_t> d, std::uint16_t source) {
+    d[6] = static_cast<std::uint8_t>(source >> 8), d[7] = static_cast<std::uint8_t>(source);
+    return d;
+  }
+  // A PC's logical switch request of the given (level, input, output) entries for panel 5.
+  static std::vector<std::uint8_t> PcTakes(const std::vector<std::array<std::uint16_t, 3>>& takes) {
+    std::vector<std::uint8_t> d(10 + switchBodyLength(takes.size()));
+    formats::LanEnvelope{static_cast<std::uint16_t>(d.size() - 10), 13, 25, 0x8051, 0x8020}.encode(
+        std::span(d).first<10>());
+    BodyHeader{0, kKindSwitch, kSubLogical, 0, static_cast<std::uint16_t>(takes.size())}.encode(&d[10]);
+    for (std::size_t i = 0; i < takes.size(); ++i)
+      lg::SwitchEntry{0, 1, takes[i][0], takes[i][1], takes[i][2], 5, 0}.encode(&d[18 + 14 * i]);
+    return d;
+  }
+  static std::vector<lg::SwitchEntry> SwitchEntries(const Message& m) {
+    std::vector<lg::SwitchEntry> entries;
+    for (int i = 0; i < formats::readBigEndian16(m.body + 6); ++i)
+      entries.push_back(lg::SwitchEntry::decode(m.body + kHeaderSize + i * kSwitchEntrySize));
+    return entries;
+  }
+
+  LegacyServer* server = nullptr;
+  LegacyTask* task = nullptr;
+};
+
+TEST_F(LegacyTaskTest, APcTakeIsSwitchedAndAnsweredToTheReplyGroup) {
+  Receive(fx::pcTakeRequest());
+  ASSERT_EQ(filed.size(), 1u);
+  RCDataList* list = static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+  ASSERT_EQ(list->listCount, 1);
+  EXPECT_EQ(list->rcData[0].GetInput(), 7);
+  EXPECT_EQ(list->rcData[0].GetOutput(), 3);
+  EXPECT_EQ(list->rcData[0].GetStatus(), 0x0001) << "mode code 1 is a plain take";
+  EXPECT_EQ(task->SwitchListsOutstanding(), 1);
+  RunFiled();
+  EXPECT_EQ(Matrix().Input(0, 3), 7);
+  ASSERT_EQ(wire.size(), 1u);
+  EXPECT_EQ(wire[0].code1, 25);
+  EXPECT_EQ(wire[0].code2, 13);
+  EXPECT_EQ(wire[0].destination, formats::kGroupRouterReplies);
+  EXPECT_EQ(formats::groupAddressToIp(wire[0].destination), 0xE1000051u) << "225.0.0.81";
+  EXPECT_EQ(wire[0].body[0], kResponseFlag);
+  // The take and the level that follows level 0.
+  const auto entries = SwitchEntries(wire[0]);
+  EXPECT_EQ(wire[0].length, switchBodyLength(entries.size()));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0], (lg::SwitchEntry{0, 1, 0, 7, 3, 5, 0}));
+  EXPECT_EQ(entries[1].level, 1);
+  EXPECT_EQ(task->SwitchListsOutstanding(), 0);
+  EXPECT_EQ(task->Count().switchRequestsReceived, 1u);
+  EXPECT_EQ(task->Count().switchRequestsScheduled, 1u);
+  EXPECT_EQ(task->Count().switchResponsesSent, 1u);
+}
+
+TEST_F(LegacyTaskTest, OtherBoardsEntriesAreLeftOutOfTheListAndTheResponse) {
+  Receive(PcTakes({{3, 1, 1}, {2, 1, 2}, {3, 2, 4}}));  // level 2 belongs to board 2
+  ASSERT_EQ(filed.size(), 1u);
+  EXPECT_EQ(static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr()->listCount, 2);
+  RunFiled();
+  ASSERT_EQ(wire.size(), 1u);
+  EXPECT_EQ(wire[0].length, switchBodyLength(2));
+  const auto entries = SwitchEntries(wire[0]);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].output, 4);
+}
+
+TEST_F(LegacyTaskTest, RequestsFromThisBoardItselfAreIgnoredButItsLocksAreNot) {
+  Receive(WithSource(fx::pcTakeRequest(), 1));
+  EXPECT_TRUE(filed.empty());
+  EXPECT_EQ(task->Count().switchRequestsReceived, 0u);
+  Receive(WithSource(fx::pcLockRequest(), 1));
+  EXPECT_EQ(task->Count().securityRequestsReceived, 1u);
+  ASSERT_EQ(filed.size(), 1u);
+  RunFiled();
+  ASSERT_EQ(wire.size(), 1u);
+  EXPECT_EQ(wire[0].code1, kCodeLock);
+  EXPECT_EQ(wire[0].destination, 1);
+  EXPECT_EQ(LockEntry::decode(wire[0].body + kHeaderSize).action, 1);
+  EXPECT_EQ(task->SecurityListsOutstanding(), 0);
+}
+
+TEST_F(LegacyTaskTest, ALockRequestWithAnUnknownActionDoesNothing) {
+  auto request = fx::pcLockRequest();
+  request[21] = 7;
+  Receive(request);
+  EXPECT_TRUE(filed.empty());
+  EXPECT_EQ(task->SecurityListsOutstanding(), 0);
+  EXPECT_TRUE(wire.empty());
+}
+
+TEST_F(LegacyTaskTest, DispatchByDestinationKindAndSubKind) {
+  struct Case {
+    std::vector<std::uint8_t> datagram;
+    std::uint32_t LegacyTask::Counters::*counter;
+  };
+  auto kindOf = [](std::vector<std::uint8_t> d, std::uint8_t kind, std::uint8_t sub) {
+    d[12] = kind, d[13] = sub;
+    return d;
+  };
+  auto response = fx::pcTakeRequest();  // a switch response addressed to this board
+  response[10] = kResponseFlag;
+  const Case cases[] = {
+      {kindOf(fx::physicalStatusRequest(), '2', 2), &LegacyTask::Counters::unknownDropped},
+      {fx::optoMainB(), &LegacyTask::Counters::activeSBroadcasts},
+      {fx::initStatusEndOfBoard2(), &LegacyTask::Counters::initStatusEnds},
+      {fx::statusUpdateOfBoard2(), &LegacyTask::Counters::statusBroadcasts},
+      {WithDestination(response, 1), &LegacyTask::Counters::switchResponsesReceived},
+      {kindOf(fx::statusUpdateOfBoard2(), 'x', 1), &LegacyTask::Counters::unknownDropped},
+      {kindOf(WithDestination(fx::pcTakeRequest(), 0x8006), '1', 1), &LegacyTask::Counters::unknownDropped},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::uint32_t before = task->Count().*cases[i].counter;
+    Receive(cases[i].datagram);
+    EXPECT_EQ(task->Count().*cases[i].counter, before + 1) << "case " << i;
+  }
+  const std::uint32_t debugCount = lanDebugCount;
+  const LegacyTask::Counters before = task->Count();
+  Receive(WithDestination(fx::pcTakeRequest(), formats::kGroupRouterReplies));
+  EXPECT_EQ(lanDebugCount, debugCount + 1) << "the reply group's traffic ends here";
+  EXPECT_EQ(std::memcmp(&before, &task->Count(), sizeof before), 0);
+  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(wire.empty());
+}
+
+TEST_F(LegacyTaskTest, BadDatagramsAreDroppedAndCountedWithNothingApplied) {
+  auto withCount = [](std::vector<std::uint8_t> d, std::uint16_t n) {
+    d[16] = static_cast<std::uint8_t>(n >> 8), d[17] = static_cast<std::uint8_t>(n);
+    return d;
+  };
+  auto withLength = [](std::vector<std::uint8_t> d, std::uint16_t n) {
+    d[0] = static_cast<std::uint8_t>(n >> 8), d[1] = static_cast<std::uint8_t>(n);
+    return d;
+  };
+  std::vector<std::uint8_t> pc260 = fx::pcTakeRequest();
+  pc260.resize(270, 0xFF);
+  pc260 = withLength(pc260, 260);
+  const auto take = fx::pcTakeRequest();
+  struct Case {
+    std::vector<std::uint8_t> datagram;
+    std::uint32_t LegacyTask::Counters::*counter;
+  };
+  const Case cases[] = {
+      {std::vector<std::uint8_t>(take.begin(), take.begin() + 12), &LegacyTask::Counters::shortDropped},
+      {std::vector<std::uint8_t>(take.begin(), take.begin() + 20), &LegacyTask::Counters::lengthDropped},
+      {withLength(take, 0), &LegacyTask::Counters::lengthDropped},
+      {withCount(take, 2), &LegacyTask::Counters::countDropped},
+      {withCount(pc260, 19), &LegacyTask::Counters::countDropped},
+      {withCount(fx::pcLockRequest(), 22), &LegacyTask::Counters::countDropped},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::uint32_t before = task->Count().*cases[i].counter;
+    Receive(cases[i].datagram);
+    EXPECT_EQ(task->Count().*cases[i].counter, before + 1) << "case " << i;
+  }
+  EXPECT_TRUE(filed.empty());
+  EXPECT_EQ(task->Count().switchRequestsReceived, 0u);
+  EXPECT_EQ(task->Count().securityRequestsReceived, 0u);
+  const std::string shown = test::Printed([this] { task->Show(); });
+  EXPECT_NE(shown.find("Count Errors Dropped"), std::string::npos);
+
+  Receive(withCount(pc260, 1));  // the PC's padded 260 bytes with one counted entry
+  EXPECT_EQ(filed.size(), 1u);
+}
+
+TEST_F(LegacyTaskTest, SwitchesForOtherBoardsLeaveThroughTheQueueEighteenAMessage) {
+  LegacyTaskInt::TakeListMessage takes{};
+  takes.count = 40;
+  takes.cpid = 3;
+  for (int i = 0; i < 40; ++i) takes.entries[i] = {2, 1, static_cast<std::uint16_t>(i % 16), 3, 0, 0};
+  const std::uint32_t entered = server->Entered();
+  task->SendLegacySwitches(takes);
+  ASSERT_EQ(server->Entered() - entered, 3u);
+  while (server->QueueCount() > 0) server->SingleEventWork();
+  ASSERT_EQ(wire.size(), 3u);
+  EXPECT_EQ(wire[0].length, 260);
+  EXPECT_EQ(wire[1].length, 260);
+  EXPECT_EQ(wire[2].length, 64);
+  EXPECT_EQ(wire[0].code1, 0x1003);
+  EXPECT_EQ(wire[0].code2, 25);
+  EXPECT_EQ(wire[0].destination, formats::kGroupRequests);
+  EXPECT_EQ(task->Count().legacySwitchesSent, 40u);
+
+  wire.clear();
+  task->SendPeerSwitches(takes);
+  EXPECT_EQ(wire.size(), 3u) << "peer switches leave at once";
+  EXPECT_EQ(task->Count().peerSwitchesSent, 40u);
+}
+
+TEST_F(LegacyTaskTest, LockFlagsBecomeActionCodes) {
+  LegacyTaskInt::TakeListMessage locks{};
+  const std::uint16_t flags[] = {0x02, 0x20, 0x04, 0x10, 0x40, 0x08};
+  locks.count = 6;
+  for (int i = 0; i < 6; ++i) locks.entries[i] = {2, 0, static_cast<std::uint16_t>(i), 3, flags[i], 40};
+  task->SendLegacyLocks(locks);
+  while (server->QueueCount() > 0) server->SingleEventWork();
+  ASSERT_EQ(wire.size(), 1u);
+  EXPECT_EQ(wire[0].length, lockBodyLength(6));
+  EXPECT_EQ(wire[0].code2, kCodeLock);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(LockEntry::decode(wire[0].body + kHeaderSize + i * kLockEntrySize).action, i < 5 ? i + 1 : 0) << i;
+}
+
+TEST_F(LegacyTaskTest, TheQueueRefusesBeyond256AndSendsFiveAPeriod) {
+  const std::uint32_t full = server->TimesQueueFull();
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    auto* m = new Message{};
+    m->length = 8;
+    if (server->AddMessage(m) != 0) {
+      delete m;
+      ++refused;
+    }
+  }
+  EXPECT_EQ(refused, 44);
+  EXPECT_EQ(server->TimesQueueFull() - full, 44u);
+  while (server->QueueCount() > 0) server->SingleEventWork();
+
+  for (int i = 0; i < 7; ++i) server->AddMessage(new Message{});
+  const std::uint32_t carried = server->CarriedForward();
+  // One activation: what the sporadic server's loop does with its limit of five.
+  auto activation = [this] {
+    const int pending = server->NumberOfEventsPending();
+    for (int served = 0; served < pending; ++served) {
+      if (served == LegacyServer::taskParams.budget) {
+        server->EventsCarriedForward(pending - served);
+        break;
+      }
+      server->SingleEventWork();
+    }
+  };
+  wire.clear();
+  activation();
+  EXPECT_EQ(wire.size(), 5u);
+  EXPECT_EQ(server->CarriedForward() - carried, 2u);
+  activation();
+  EXPECT_EQ(wire.size(), 7u);
+}
+
+TEST_F(LegacyTaskTest, ASilentBoardRestartsTheTranslatorsAfterTenSeconds) {
+  Receive(fx::initStatusEndOfBoard2());
+  EXPECT_EQ(restarts, 0) << "board 5 has not reported";
+  static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::seconds(11));
+  EXPECT_EQ(restarts, 0) << "the watchdog only sets a flag";
+  Receive(fx::hallo(true));
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(task->RestartCount(), 1u);
+  const std::string shown = test::Printed([this] { task->CardWatchShow(); });
+  EXPECT_NE(shown.find("Status Timeout = True"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Board 2 = ALL_STATUS"), std::string::npos) << shown;
+}
+
+TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {
+  Receive(fx::hallo(false));
+  LegacyTask::BoardInfo info;
+  task->GetBoardInfo(2, info);
+  EXPECT_EQ(info.activeState, 0x0101);
+  EXPECT_EQ(info.timeSource, 6);
+  EXPECT_EQ(info.upTime, 0x00012345u);
+  EXPECT_STREQ(info.ipText, "127.0.0.1");
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+LegacyTask* watchingTask = nullptr;
+// Files the actor after the task's observer already watches its list, so the task's own
+// watch fails.
+std::uint32_t FileWatched(Actor* actor) {
+  watchingTask->Observer().WatchList(*static_cast<LogicalSwitchActor*>(actor)->GetListPtr());
+  return File(actor);
+}
+
+TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
+  watchingTask = task;
+  LegacyTask::SetScheduler(&FileWatched);
+  Receive(fx::pcTakeRequest());
+  EXPECT_EQ(task->Count().watchListUnavailable, 1u);
+  EXPECT_EQ(task->SwitchListsOutstanding(), 0) << "600 such requests would otherwise stop every request";
+  RunFiled();
+  EXPECT_EQ(Matrix().Input(0, 3), 7) << "the switch still runs";
+  EXPECT_TRUE(wire.empty()) << "but no response follows";
+}
+
+TEST_F(LegacyTaskTest, TheSwitchLogKeepsTheLast1999OldestFirst) {
+  LegacySwitchLogger& log = task->SwitchLogger();
+  task->EnableSwitchLog();
+  auto request = fx::boardSwitchRequest(1);
+  for (int i = 0; i < 2500; ++i) {
+    request[24] = static_cast<std::uint8_t>(i >> 8), request[25] = static_cast<std::uint8_t>(i);  // input
+    Receive(WithSource(request, 2));
+  }
+  const auto records = log.Snapshot();
+  ASSERT_EQ(records.size(), 1999u);
+  EXPECT_EQ(records.front().input, 2500 - 1999);
+  EXPECT_EQ(records.back().input, 2499);
+  EXPECT_EQ(records.back().device, 3);
+  EXPECT_EQ(records.back().response, 0) << "logged on the active board";
+  EXPECT_STREQ(LegacySwitchLogger::ConvertResponseCode(0xFFFE), "Standby");
+  EXPECT_STREQ(LegacySwitchLogger::ConvertResponseCode(10), "UNDEF");
+
+  test::ShellText("legacyClearLog");
+  EXPECT_TRUE(log.Snapshot().empty());
+  Receive(WithSource(request, 2));
+  EXPECT_EQ(log.Snapshot().size(), 1u) << "clearing leaves logging on";
+}
+
+TEST_F(LegacyTaskTest, TheDeviceFilterFindsMasterControlDevicesByName) {
+  LegacySwitchLogger& log = task->SwitchLogger();
+  std::vector<SwitchLogEntry> records;
+  for (std::uint16_t device : {64000, 64003, 3, 0x7777}) records.push_back({1, 2, 0, 0, 0x10000000, device, 0});
+  auto lines = [&](LegacySwitchLogger::DisplayMode mode, const char* name) {
+    return test::LinesWith(log.Render({mode, 0, 0, name}, records), ":").size() - 1;  // less the header
+  };
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_BY_DEVICE, "MCS"), 2u);
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_BY_DEVICE, "MCS 03  "), 1u);
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_ALL, ""), 4u);
+  EXPECT_NE(log.Render({LegacySwitchLogger::DISPLAY_ALL, 0, 0, ""}, records).find(" 7777    "), std::string::npos)
+      << "a device without a name prints as hex";
+  EXPECT_EQ(lines(LegacySwitchLogger::DISPLAY_BY_TIME, ""), 0u);
+  EXPECT_EQ(log.Render({LegacySwitchLogger::DISPLAY_BY_TIME, 0x10000000, 0x09000000, ""}, records).find("OK"),
+            std::string::npos)
+      << "a start after the stop prints nothing";
+  std::string invalid = test::ShellText("legacyDisplayByDeviceName \"TOOLONGNAME\"");
+  EXPECT_NE(invalid.find("Invalid Name"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+TEST_F(LegacyTaskTest, ADisplayByTimeAsksAgainOutOfRangeAndStopsAtAnEmptyAnswer) {
+  std::vector<std::string> answers = {"24", "23", "59", "59", "", "x"};
+  std::size_t next = 0;
+  auto readLine = [&](std::string& line) {
+    if (next == answers.size())
+      return false;
+    line = answers[next++];
+    return true;
+  };
+  std::FILE* out = std::tmpfile();
+  EXPECT_EQ(LegacySwitchLogger::GetTime(readLine, out), 0x23595900u);
+  EXPECT_EQ(LegacySwitchLogger::GetTime(readLine, out), std::nullopt);
+  EXPECT_EQ(task->SwitchLogger().DisplayByTime(readLine, out), -1);
+  std::fclose(out);
+}
+
+}  // namespace
+}  // namespace rc

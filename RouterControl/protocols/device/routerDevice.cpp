@@ -1,0 +1,544 @@
+#include "RouterControl/protocols/device/routerDevice.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/pathDataImage.h"
+#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/records/rcData.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/status/status.h"
+
+namespace rc {
+
+std::int32_t commandDebug = 0;
+std::int32_t finishDebug = 0;
+std::int32_t passwordDebug = 0;
+std::int32_t controlDebug = 0;
+
+namespace {
+
+constexpr int kDiagScheduling = 0x50;
+constexpr std::uint16_t kEventScheduling = 80;  // "Error 0x %x scheduling actors for the router control device."
+constexpr std::uint32_t kScheduleFailed = 0x800;
+constexpr std::uint16_t kNoFollow = 0xFFFF;
+constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kLocked = 0x02;
+constexpr std::uint16_t kProtected = 0x04;
+
+void ErrorDebug(const char* text, int value) {
+  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::ERROR) |
+                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
+    exlogDebug(text, {value});
+  }
+}
+
+void Debug(const char* text, int value) {
+  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
+                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
+    exlogDebug(text, {value});
+  }
+}
+
+// Equal in the first `n` characters, in a time that does not depend on where they differ.
+bool SameSecret(const char* a, const char* b, std::size_t n) {
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < n; ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
+}
+
+}  // namespace
+
+RouterDevice::RouterDevice(ProtocolTranslator* translator_, Response* response_, std::uint16_t number,
+                           std::uint16_t panel)
+    : logicalPanel(panel), observer(&RouterObserver::Instance()) {
+  translator = translator_;
+  response = response_;
+  deviceNumber = number;
+  InitializeConfiguration();
+  logicalStatus = StatusFactory::GetLogicalStatus();
+  switchObserver = std::make_unique<SwitchObserver>(this);
+  char name[StatusObserver::kNameLength];
+  std::snprintf(name, sizeof name, "Switch Observer Dev %02d", deviceNumber);
+  switchObserver->SetName(name);
+  accumulator.SetObserver(switchObserver.get());
+  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
+  InitParser();
+}
+
+RouterDevice::~RouterDevice() {
+  rtos::semDelete(mutex);
+  if (localPanel < observer->LocalPanels()) {
+    observer->RegisterDevice(nullptr, localPanel, 0, observer->LogicalOutputs());
+  }
+}
+
+void RouterDevice::InitParser() {
+  commandTable.fill(nullptr);
+  commandTable[PT::RESET_DEVICE] = &RouterDevice::RouterResetDevice;
+  commandTable[PT::DEFINE_EVENT] = &RouterDevice::RouterDefineEvent;
+  commandTable[PT::CLEAR_EVENT] = &RouterDevice::RouterClearEvent;
+  commandTable[PT::SET_PASSWORD_LEVEL] = &RouterDevice::RouterSetPasswordLevel;
+  commandTable[PT::GANG_PARAMETERS_REQUEST] = &RouterDevice::GangParametersRequest;
+  commandTable[PT::SWITCH_BREAKAWAY_REQUEST] = &RouterDevice::RouterSwitchBrakeawayRequest;
+  for (auto command : {PT::CONNECT, PT::LOCK, PT::UNLOCK, PT::PROTECT, PT::UNPROTECT}) {
+    commandTable[command] = &RouterDevice::RouterControl;
+  }
+  commandTable[PT::SET_EXCLUSION] = &RouterDevice::RouterSetExclusion;
+  commandTable[PT::CLEAR_EXCLUSION] = &RouterDevice::RouterClearExclusion;
+}
+
+int RouterDevice::InitializeConfiguration() {
+  BoardConfig& config = BoardConfig::Instance();
+  SwitcherCpSpecImage* spec = config.GetSwitcherCpSpecImage();
+  SwitcherDescriptionImage* description = config.GetSwitcherDescriptionImage();
+  io = DevIOInterface::Create(logicalPanel);
+  passwordLevel = spec->GetCpPasswordLevel(logicalPanel);
+  switcherLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+  logicalLevels = io->GetNoOfLogicalLevels();
+  logicalOutputs = io->GetNoOfLogicalOutputs();
+  logicalInputs = io->GetNoOfLogicalInputs();
+  bool follow = false;
+  for (std::uint16_t level = 0; level < switcherLevels; ++level) {
+    follow = follow || description->GetFollowLevel(level) != kNoFollow;
+  }
+  exclusionCapacity = std::max(logicalInputs, logicalOutputs);
+  exclusions.assign(switcherLevels, {});
+  localPanel = spec->GetLocalPanelNumber(logicalPanel);
+  observer->RegisterDevice(this, localPanel, switcherLevels,
+                           static_cast<std::uint16_t>(config.GetSwitcherOutputImage()->GetLogicalOutputCount()));
+  audioPairCount = 0;
+  bitmapWords = logicalOutputs / 32u + 1u;
+  for (int b = 0; b < BITMAPS; ++b) {
+    bitmaps[b].assign(bitmapWords, b == CHANGED ? 0xFFFFFFFFu : 0u);
+  }
+  accumulator.SetSwitchLimitSize(config.GetPathDataImage()->GetNumberOfGroups() != 0, follow);
+  if (translator != nullptr) {
+    translator->Restart();
+  }
+  return 0;
+}
+
+void RouterDevice::DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage* message) {
+  currentCommand = *command;
+  observer->StartResponse();
+  rtos::semTake(mutex, rtos::WAIT_FOREVER);
+  if (commandDebug == 1) {
+    rtos::logMsg("\nDoCommand(0) command = %d", static_cast<int>(*command));
+  }
+  int result = 0;
+  if (*command < PT::PROTOCOL_COMMAND_COUNT) {
+    if (Operation operation = commandTable[*command]) {
+      result = (this->*operation)();
+    } else if (*command == PT::END_OF_MESSAGE) {
+      FinishResponse(message);
+    } else if (*command == PT::COMMAND_ERROR) {
+      accumulator.ResetActors();
+      result = -1;
+    } else {
+      result = -1;
+    }
+  }
+  if (result != 0) {
+    response->Close();
+    *command = PT::COMMAND_ERROR;
+    eventId = 0;
+    translator->SendParameterError();
+    response->Close();
+  }
+  rtos::semGive(mutex);
+  observer->StopResponse();
+}
+
+void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message) {
+  const bool trace = finishDebug != 0 && deviceNumber == 0;
+  if (trace)
+    rtos::logMsg("\nFinishResponse(1)");
+  eventId = 0;
+  const std::uint32_t result = accumulator.ScheduleActors();
+  const bool acknowledge = message != nullptr && message->acknowledge == 1;
+  if ((result & kScheduleFailed) != 0) {
+    if (trace)
+      rtos::logMsg("\nFinishResponse(2)");
+    bsp::kx7000DiagDisplayPost(kDiagScheduling);
+    logEvent(Severity::ERROR, Component::AUTOMATION, Effects::AIR, kEventScheduling, {result});
+    if (acknowledge && !response->IfMessageOpen()) {
+      response->AddResponse(PT::NEGATIVE_ACKNOWLEDGE, nullptr);
+    }
+  } else if (acknowledge && !response->IfMessageOpen()) {
+    if (trace)
+      rtos::logMsg("\nFinishResponse(3)");
+    response->AddResponse(PT::ACKNOWLEDGE, nullptr);
+  }
+  response->Close();
+}
+
+void RouterDevice::SwitchNotification(RouterStatusList& list) {
+  accumulator.EventNotification(list);
+}
+
+void RouterDevice::CloseResponse() {
+  response->Close();
+}
+
+int RouterDevice::RouterResetDevice() {
+  if (accumulator.ClearEvent(0) != 0) {
+    Debug("Cannot clear event %d", 0);
+    return -1;
+  }
+  observer->DeleteAllOutputs(localPanel);
+  for (std::size_t level = 0; level < logicalLevels && level < exclusions.size(); ++level) {
+    exclusions[level].clear();
+  }
+  UnLockUnProtectOutputs();
+  return 0;
+}
+
+bool RouterDevice::IsCommandLockProtect() const {
+  return currentCommand == PT::LOCK || currentCommand == PT::UNLOCK || currentCommand == PT::PROTECT ||
+         currentCommand == PT::UNPROTECT;
+}
+
+void RouterDevice::Report(std::uint32_t code, std::uint16_t destination) {
+  PT::COMMAND_ERROR_PARAMETERS status{0, code, destination};
+  translator->SetLastErrorStatus(&status);
+}
+
+int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches) {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0) {
+    ErrorDebug("Error getting parameters from the translator", 0);
+    return -1;
+  }
+  params = data.router;
+  auto fail = [&](const char* text, int value) {
+    ErrorDebug(text, value);
+    Report(4, params.destination);
+    return -1;
+  };
+  if (params.matrix != 0 && params.matrix != 0xFF)
+    return fail("\nBad matrix remote idx = %d", params.matrix);
+  wildLevel = params.level == 0xFF || params.level == kNone;
+  wildDestination = params.destination == kNone;
+  wildSource = params.source == kNone;
+  if (switches == nullptr) {
+    if (!wildDestination && params.destination >= logicalOutputs)
+      return fail("Bad destination %d", params.destination);
+    if (!wildLevel && params.level >= io->GetNoOfLogLevelsWO(params.destination))
+      return fail("Bad level remote idx = %d", params.level);
+    if (!wildSource && params.source >= logicalInputs)
+      return fail("Bad source value = %d", params.source);
+    return 0;
+  }
+  *switches = {kNone, kNone, kNone, logicalPanel, passwordLevel, 1};
+  if (!wildDestination) {
+    if (params.destination >= logicalOutputs)
+      return fail("\nBad destination %d", params.destination);
+    switches->output = io->GetLogicalOutput(params.destination);
+    if (switches->output == kNone)
+      return fail("\nBad destination remote idx = %d", params.destination);
+  }
+  if (!wildLevel) {
+    if (params.level >= io->GetNoOfLogLevelsWO(params.destination))
+      return fail("Bad level remote idx = %d", params.level);
+    switches->level = io->GetLogicalLevelWO(params.level, params.destination);
+    if (switches->level == kNone)
+      return fail("Bad level remote idx = %d", params.level);
+  }
+  if (!wildSource) {
+    if (params.source >= logicalInputs)
+      return fail("Bad source remote idx = %d", params.source);
+    switches->input = io->GetLogicalInput(params.source);
+    if (switches->input == kNone && !IsCommandLockProtect())
+      return fail("Bad source remote idx = %d", params.source);
+  }
+  return 0;
+}
+
+bool RouterDevice::Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const {
+  if (level >= exclusions.size())
+    return false;
+  for (const auto& pair : exclusions[level]) {
+    if (pair.first == source && pair.second == destination)
+      return true;
+  }
+  return false;
+}
+
+int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params) {
+  int result;
+  switch (currentCommand) {
+    case PT::LOCK:
+      result = accumulator.AddLock(switches, eventId);
+      break;
+    case PT::UNLOCK:
+      result = accumulator.AddUnLock(switches, eventId);
+      break;
+    case PT::PROTECT:
+      result = accumulator.AddProtect(switches, eventId);
+      break;
+    case PT::UNPROTECT:
+      result = accumulator.AddUnProtect(switches, eventId);
+      break;
+    case PT::CONNECT:
+    case PT::CONNECT_WITH_AUDIO_MODE: {
+      if (Excluded(params.level, params.source, params.destination)) {
+        ErrorDebug("Take is excluded R lev = %d", params.level);
+        Report(8, params.destination);
+        return -1;
+      }
+      std::uint32_t code = 0;
+      RCData status;
+      status.SetLevel(switches.level);
+      status.SetOutput(switches.output);
+      bool secure = true;
+      if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0) {
+        ErrorDebug("Error Getting Logical STATUS", 0);
+        secure = false;
+      } else if ((status.GetStatus() & kLocked) != 0) {
+        code = 7;
+        secure = false;
+      } else if ((status.GetStatus() & kProtected) != 0 && status.GetResponseCpid() != logicalPanel) {
+        code = 13;
+        secure = false;
+      }
+      if (!secure) {
+        // Reported, and the take still goes on: the resolver enforces locks and protects.
+        ErrorDebug("Security Violation = %d", static_cast<int>(code));
+        Report(code, switches.output);
+      } else {
+        if (!io->GetSwitchFlag(switches.level, switches.output)) {
+          if (controlDebug != 0)
+            rtos::logMsg("\nCheckForSwitchFlag failed. level %d", switches.level);
+          return 0;
+        }
+        if (io->CheckForExclusions(switches.input, switches.output)) {
+          if (controlDebug != 0)
+            rtos::logMsg("\nCheckForCorvaneExclusions failed ll %d lo %d", switches.level, switches.output);
+          return 0;
+        }
+        if (!io->GetBreakawayFlag(switches.level, switches.output))
+          code = 16;
+      }
+      Report(code, switches.output);
+      result = accumulator.AddLogicalSwitch(switches, eventId);
+      break;
+    }
+    default:
+      return -1;
+  }
+  if (result == -1)
+    return -1;
+  Report(0, params.destination);
+  return 0;
+}
+
+int RouterDevice::RouterControl() {
+  PT::RouterParameters params{};
+  ActorAccumulator::SwitchList switches{};
+  if (GetParameters(params, &switches) != 0) {
+    if (eventId != 0)
+      accumulator.ClearEvent(eventId);
+    return -1;
+  }
+  if (!wildLevel && !wildDestination)
+    return AddActor(switches, params);
+  if (wildDestination && currentCommand != PT::CONNECT) {
+    ErrorDebug("Not CONNECT or CONNECT_WITH_AUDIO_MODE command", 0);
+    return -1;
+  }
+  const std::uint16_t first = wildDestination ? 0 : params.destination;
+  const std::uint16_t last = wildDestination ? logicalOutputs : static_cast<std::uint16_t>(params.destination + 1);
+  for (std::uint16_t d = first; d < last; ++d) {
+    PT::RouterParameters one = params;
+    one.destination = d;
+    switches.output = io->GetLogicalOutput(d);
+    if (switches.output == kNone)
+      continue;
+    const std::uint16_t levels = wildLevel ? io->GetNoOfLogLevelsWO(d) : 1;
+    for (std::uint16_t i = 0; i < levels; ++i) {
+      switches.level = io->GetLogicalLevelWO(wildLevel ? i : params.level, d);
+      if (switches.level == kNone)
+        continue;
+      if (AddActor(switches, one) != 0)
+        return -1;
+    }
+  }
+  return 0;
+}
+
+int RouterDevice::RouterSetExclusion() {
+  PT::RouterParameters params{};
+  if (GetParameters(params, nullptr) != 0)
+    return -1;
+  if (wildSource) {
+    ErrorDebug("Attempt to exclude all inputs", 0);
+    return -1;
+  }
+  for (std::uint16_t level = 0; level < exclusions.size(); ++level) {
+    if (wildLevel ? level >= logicalLevels : level != params.level)
+      continue;
+    for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
+      if (!wildDestination && d != params.destination)
+        continue;
+      if (Excluded(level, params.source, d))
+        continue;
+      if (exclusions[level].size() >= exclusionCapacity) {
+        ErrorDebug("Exclusion list full", level);
+        return -1;
+      }
+      exclusions[level].emplace_back(params.source, d);
+    }
+  }
+  return 0;
+}
+
+int RouterDevice::RouterClearExclusion() {
+  PT::RouterParameters params{};
+  if (GetParameters(params, nullptr) != 0)
+    return -1;
+  if (wildSource) {
+    ErrorDebug("Attempt to clear all excluded inputs", 0);
+    return -1;
+  }
+  for (std::uint16_t level = 0; level < exclusions.size(); ++level) {
+    if (!wildLevel && level != params.level)
+      continue;
+    auto& list = exclusions[level];
+    std::erase_if(list, [&](const auto& pair) {
+      return pair.first == params.source && (wildDestination || pair.second == params.destination);
+    });
+  }
+  return 0;
+}
+
+void RouterDevice::UnLockUnProtectOutputs() {
+  for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
+    const std::uint16_t output = io->GetLogicalOutput(d);
+    if (output == kNone)
+      continue;
+    const std::uint16_t levels = io->GetNoOfLogLevelsWO(d);
+    for (std::uint16_t i = 0; i < levels; ++i) {
+      const std::uint16_t level = io->GetLogicalLevelWO(i, d);
+      if (level == kNone)
+        continue;
+      RCData status;
+      status.SetLevel(level);
+      status.SetOutput(output);
+      if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0)
+        return;
+      const std::uint16_t word = status.GetStatus();
+      if ((word & (kLocked | kProtected)) != 0 && status.GetResponseCpid() == logicalPanel) {
+        ActorAccumulator::SwitchList release{level, kNone, output, logicalPanel, passwordLevel, 1};
+        if ((word & kLocked) != 0) {
+          accumulator.AddUnLock(release, 0);
+        } else {
+          accumulator.AddUnProtect(release, 0);
+        }
+      }
+    }
+  }
+}
+
+int RouterDevice::RouterDefineEvent() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  if (data.event.event == 0) {
+    Debug("Illegal event id %d", 0);
+    return -1;
+  }
+  if (accumulator.CreateEvent(data.event.event, data.event.argument) != 0) {
+    Debug("Cannot create event %d", data.event.event);
+    return -1;
+  }
+  eventId = data.event.event;
+  return 0;
+}
+
+int RouterDevice::RouterClearEvent() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  if (accumulator.ClearEvent(data.event.event) != 0) {
+    Debug("Cannot clear event %d", data.event.event);
+    return -1;
+  }
+  return 0;
+}
+
+int RouterDevice::RouterSetPasswordLevel() {
+  PT::GenericDataType data{};
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
+  PT::PasswordParameters configured{};
+  configured.level = data.password.level;
+  io->GetPassword(configured);
+  if (passwordDebug != 0) {
+    rtos::logMsg("\nRouterSetPassword Level(0)\nrequested password level %d", data.password.level);
+  }
+  // A level without a configured password is granted to no one (an empty password would
+  // otherwise match it).
+  const bool configuredAny = configured.password[0] != '\0';
+  if (configuredAny && SameSecret(configured.password, data.password.password, 6)) {
+    if (passwordDebug != 0) {
+      rtos::logMsg("\nRouterSetPassword Level reseting pass lev from %d to %d", passwordLevel, data.password.level);
+    }
+    passwordLevel = data.password.level;
+  } else {
+    // Answered as a success, as panels expect; the refusal is logged, never the passwords.
+    rtos::logMsg("RouterDevice %d: password level %d refused: wrong password\n", deviceNumber, data.password.level);
+  }
+  return 0;
+}
+
+int RouterDevice::GangParametersRequest() {
+  PT::GenericDataType data{};
+  io->GetGangParameters(data.gangPanel);
+  response->AddResponse(PT::GANG_PARAMETERS_REQUEST, &data);
+  return 0;
+}
+
+int RouterDevice::RouterSwitchBrakeawayRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
+  const std::uint16_t destination = data.breakaway.destination;
+  const std::uint16_t levels = io->GetNoOfLogLevelsWO(destination);
+  const std::uint16_t output = io->GetLogicalOutput(destination);
+  std::vector<std::uint8_t> flags(levels);
+  for (std::uint16_t i = 0; i < levels; ++i) {
+    const std::uint16_t level = io->GetLogicalLevelWO(i, destination);
+    flags[i] = static_cast<std::uint8_t>((io->GetSwitchFlag(level, output) ? 1 : 0) |
+                                         (io->GetBreakawayFlag(level, output) ? 2 : 0));
+  }
+  data.breakaway.levels = levels;
+  data.breakaway.flags = flags.data();
+  response->AddResponse(PT::SWITCH_BREAKAWAY_REQUEST, &data);
+  return 0;
+}
+
+void RouterDevice::Show() {
+  rtos::shellPrintf("\nRouterDevice::SubcribeShow(), dev # %d", deviceNumber);
+  rtos::shellPrintf("\nSubscribe By Index  ------------------- \n");
+  for (std::uint32_t word : bitmaps[SUBSCRIBED_INDEX]) rtos::shellPrintf("%08x ", word);
+  rtos::shellPrintf("\nSubscribe By Name  ------------------- \n");
+  for (std::uint32_t word : bitmaps[SUBSCRIBED_NAME]) rtos::shellPrintf("%08x ", word);
+}
+
+void RouterDevice::CommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addVariable("commandDebug", &commandDebug);
+  shell.addVariable("finishDebug", &finishDebug);
+  shell.addVariable("passwordDebug", &passwordDebug);
+  shell.addVariable("controlDebug", &controlDebug);
+}
+
+}  // namespace rc

@@ -1,0 +1,170 @@
+#pragma once
+// The bodies of the legacy inter-board link behind the LAN envelope: the 8-byte body header
+// (flag, 0, kind, sub-kind, a word, the entry count) and the switch, lock, status and physical
+// status entries, the hallo, opto, initial-status-end and all-status bodies. Every word is
+// big-endian. The control processor builds and reads them here and the PC socket library
+// reads the same layouts.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "formats/bigEndian.h"
+
+namespace formats::legacy {
+
+inline constexpr std::size_t kHeaderSize = 8;
+inline constexpr std::size_t kMaxBody = 1024;  // body bytes a board receives at most
+
+// Flag byte: responses, status updates, hallo and opto messages; requests carry 0.
+inline constexpr std::uint8_t kResponseFlag = 0x80;
+
+// Message kinds (byte 2 of the body).
+inline constexpr std::uint8_t kKindSwitch = '1';
+inline constexpr std::uint8_t kKindStatus = '2';
+inline constexpr std::uint8_t kKindLock = '6';
+inline constexpr std::uint8_t kKindAllStatus = '7';
+inline constexpr std::uint8_t kKindInitStatusEnd = 0xEE;
+inline constexpr std::uint8_t kKindHallo = 0;
+inline constexpr std::uint8_t kKindOpto = 'q';
+// Sub-kinds.
+inline constexpr std::uint8_t kSubLogical = 1;         // switch request/response, lock request, status update
+inline constexpr std::uint8_t kSubPhysicalSwitch = 2;  // physical switch request
+inline constexpr std::uint8_t kSubPhysicalStatus = 4;  // physical status request and response
+
+// Code words of the envelope.
+inline constexpr std::uint16_t kCodeSwitch = 25;            // switch requests (second), responses (first)
+inline constexpr std::uint16_t kCodeLock = 20;              // lock requests (second), responses (first)
+inline constexpr std::uint16_t kCodeBoardRequest = 0x1000;  // a board's requests: plus the take list's code
+inline constexpr std::uint16_t kCodePcRequest = 13;
+inline constexpr std::uint16_t kCodeStatusRefresh = 23;  // also the physical status response
+inline constexpr std::uint16_t kCodeStatusChanged = 24;
+inline constexpr std::uint16_t kCodeStatus = 49;
+inline constexpr std::uint16_t kCodeAllStatus = 47;
+inline constexpr std::uint16_t kCodeHallo = 121;
+inline constexpr std::uint16_t kCodeHalloSecond = 176;
+inline constexpr std::uint16_t kCodeOpto = 51;
+
+// Entry sizes and the most entries one message carries.
+inline constexpr std::size_t kSwitchEntrySize = 14;
+inline constexpr std::size_t kLockEntrySize = 12;
+inline constexpr std::size_t kStatusEntrySize = 12;
+inline constexpr std::size_t kPhysicalStatusEntrySize = 16;
+inline constexpr std::size_t kMaxSwitchEntries = 18;    // requests and responses: 260 bytes
+inline constexpr std::size_t kMaxLockEntries = 21;      // requests: 260 bytes
+inline constexpr std::size_t kMaxResponseEntries = 51;  // security responses and status updates: 620 bytes
+
+inline constexpr std::size_t kHalloSize = 16;
+inline constexpr std::size_t kOptoSize = 10;
+inline constexpr std::size_t kInitStatusEndSize = 20;
+inline constexpr std::size_t kAllStatusSize = 12;
+inline constexpr std::size_t kPhysicalStatusRequestSize = 10;
+inline constexpr std::size_t kPhysicalStatusResponseSize = 60;
+
+constexpr std::size_t switchBodyLength(std::size_t n) {
+  return kHeaderSize + n * kSwitchEntrySize;
+}
+constexpr std::size_t lockBodyLength(std::size_t n) {
+  return kHeaderSize + n * kLockEntrySize;
+}
+constexpr std::size_t statusBodyLength(std::size_t n) {
+  return kHeaderSize + n * kStatusEntrySize;
+}
+
+// The routing engine's mode word of a switch entry's mode code: 1 plain take, 5 and 6 the
+// mode bits 0x0100 and 0x0200, anything else none.
+constexpr std::uint16_t modeWord(std::uint16_t modeCode) {
+  return modeCode == 1 ? 0x0001 : modeCode == 5 ? 0x0100 : modeCode == 6 ? 0x0200 : 0;
+}
+
+struct BodyHeader {
+  std::uint8_t flag = 0;
+  std::uint8_t kind = 0;
+  std::uint8_t subkind = 0;
+  std::uint16_t word = 0;   // 0; a hallo's active-state word
+  std::uint16_t count = 0;  // entries; a hallo's time source
+
+  friend bool operator==(const BodyHeader&, const BodyHeader&) = default;
+  void encode(std::uint8_t* out) const noexcept;
+  // Nothing when the body holds fewer than 8 bytes.
+  static std::optional<BodyHeader> decode(std::span<const std::uint8_t> body) noexcept;
+};
+
+struct SwitchEntry {
+  static constexpr std::size_t kResponse = 0, kMode = 2, kLevel = 4, kInput = 6, kOutput = 8, kPanel = 10,
+                               kPassword = 12;
+  std::uint16_t response = 0, mode = 0, level = 0, input = 0, output = 0, panel = 0, password = 0;
+
+  friend bool operator==(const SwitchEntry&, const SwitchEntry&) = default;
+  void encode(std::uint8_t* out) const noexcept;
+  static SwitchEntry decode(const std::uint8_t* in) noexcept;
+};
+
+struct LockEntry {
+  static constexpr std::size_t kResponse = 0, kAction = 2, kLevel = 4, kOutput = 6, kPanel = 8, kPassword = 10;
+  std::uint16_t response = 0, action = 0, level = 0, output = 0, panel = 0, password = 0;
+
+  friend bool operator==(const LockEntry&, const LockEntry&) = default;
+  void encode(std::uint8_t* out) const noexcept;
+  static LockEntry decode(const std::uint8_t* in) noexcept;
+};
+
+struct StatusEntry {
+  static constexpr std::size_t kResponse = 0, kStatus = 2, kLevel = 4, kOutput = 6, kInput = 8, kPanel = 10;
+  std::uint16_t response = 0, status = 0, level = 0, output = 0, input = 0, panel = 0;
+
+  friend bool operator==(const StatusEntry&, const StatusEntry&) = default;
+  // The status word goes out with bits 12 to 15 cleared.
+  void encode(std::uint8_t* out) const noexcept;
+  static StatusEntry decode(const std::uint8_t* in) noexcept;
+};
+
+struct PhysicalStatusEntry {
+  std::uint16_t response = 0, status = 0, level = 0, physicalLevel = 0, output = 0, input = 0, panel = 0;
+  void encode(std::uint8_t* out) const noexcept;  // the eighth word is 0xFFFF
+};
+
+// The physical status request: the switcher level at 6 and the physical output at 8.
+struct PhysicalStatusRequest {
+  std::uint16_t level = 0, output = 0;
+  static std::optional<PhysicalStatusRequest> decode(std::span<const std::uint8_t> body) noexcept;
+};
+
+// The 60-byte physical status response with its one entry; every byte not named is 0.
+void encodePhysicalStatusResponse(const PhysicalStatusEntry& entry, std::span<std::uint8_t, 60> out) noexcept;
+
+struct Hallo {
+  static constexpr std::uint16_t kActive = 0x1001, kStandby = 0x0101, kTimeSource = 6;
+  std::uint16_t activeState = 0, timeSource = kTimeSource;
+  std::uint32_t ticks = 0, last = 0;
+
+  void encode(std::span<std::uint8_t, kHalloSize> out) const noexcept;
+  static std::optional<Hallo> decode(std::span<const std::uint8_t> body) noexcept;
+};
+
+struct Opto {
+  std::uint8_t panel = 0;
+  std::uint8_t bus = 0;  // bit 0 main A on air, bit 1 main B (bit 0 wins)
+  void encode(std::span<std::uint8_t, kOptoSize> out) const noexcept;
+  static std::optional<Opto> decode(std::span<const std::uint8_t> body) noexcept;
+};
+
+// The initial-status-end (20 bytes) and all-status request (12 bytes) bodies, zero-filled.
+void encodeInitStatusEnd(std::span<std::uint8_t, kInitStatusEndSize> out) noexcept;
+void encodeAllStatusRequest(std::span<std::uint8_t, kAllStatusSize> out) noexcept;
+
+// Why a received body cannot be read. Counted entries must lie inside the bytes received
+// and within the limit of their kind; the other kinds must hold their fixed fields.
+enum class BodyFault { kNone, kShort, kCountBeyondBytes, kCountBeyondLimit };
+BodyFault checkBody(std::span<const std::uint8_t> body) noexcept;
+const char* faultText(BodyFault fault) noexcept;
+
+// The entry size and the limit of a kind that carries counted entries; nothing for the others.
+struct EntryShape {
+  std::size_t size;
+  std::size_t limit;
+};
+std::optional<EntryShape> entryShape(const BodyHeader& header) noexcept;
+
+}  // namespace formats::legacy

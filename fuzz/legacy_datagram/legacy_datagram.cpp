@@ -1,0 +1,84 @@
+// Datagrams of any bytes through the legacy link task's check and dispatch, on board 1 of the
+// two-router set: the first byte chooses the board's state (odd: the partner takes control,
+// and the board stays standby from then on), the rest is the datagram. Actors the requests
+// make are refused at once, so every record must be free again after each datagram, and the
+// counters of dropped messages only grow.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "fuzz/fuzzBoard.h"
+
+namespace {
+
+std::uint32_t Refuse(rc::Actor*) {
+  return rc::Schedule::ACTOR_REJECTED;
+}
+
+rc::LegacyTask& Task() {
+  static rc::LegacyTask* task = [] {
+    const auto& board = fuzz::Board();
+    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
+    fuzz::Require(set.has_value(), "the two-router set parses");
+    fuzz::WriteFile(board / "ata0" / "CONFIG.DAT", rc::setbuilder::SetWriter::Write(*set));
+    rc::BoardConfig::Reset();
+    fuzz::Require(rc::BoardConfig::Instance().Restore(rc::configName(), true) == rc::BoardConfig::RESTORED,
+                  "the set restores");
+    fuzz::Require(rc::StatusFactory::GetStatus()->Initialize() == 0, "the status starts");
+    rc::LegacyTask::SetScheduler(&Refuse);
+    rc::LegacyServer::SetSendHook([](const rc::LegacyServer::LegacyServerMessage& m) {
+      fuzz::Require(m.length > 0 && m.length <= sizeof m.body, "a sent body fits its buffer");
+      return 0;
+    });
+    auto* t = new rc::LegacyTask;  // never destroyed, as on the board
+    t->Configure();
+    return t;
+  }();
+  return *task;
+}
+
+void BecomeStandby() {
+  static std::unique_ptr<bsp::FrameArbiter> partner;
+  if (partner != nullptr)
+    return;
+  partner = std::make_unique<bsp::FrameArbiter>(fuzz::ProcessFolder() / "frame", 1);
+  partner->WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
+  bsp::KxHardware::Instance().PollFrame();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  rc::LegacyTask& task = Task();
+  if (size == 0)
+    return 0;
+  if (data[0] & 1)
+    BecomeStandby();
+  const auto before = task.Count();
+  task.HandleDatagram(std::span(data + 1, size - 1), 0x0100007F);
+  const auto& after = task.Count();
+  fuzz::Require(task.SwitchListsOutstanding() == 0 && task.SecurityListsOutstanding() == 0,
+                "a refused request leaves no record in use");
+  fuzz::Require(after.shortDropped >= before.shortDropped && after.lengthDropped >= before.lengthDropped &&
+                    after.countDropped >= before.countDropped,
+                "dropped messages are counted");
+  return 0;
+}

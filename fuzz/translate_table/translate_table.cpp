@@ -1,0 +1,71 @@
+// One table of a set crossing to the object model and back. The input is a table's file
+// name on its first line, then that table's file: the bytes replace the table in an
+// in-memory copy of the sample set, the lower translator types import the rest of the
+// sample, then the table's translator imports and exports. It must end with messages or a
+// reported failure, never a crash or a read outside the input.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/Text.h"
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/TranslatorFactory.h"
+#include "Orin/Translator/describe/Description.h"
+#include "fuzz/fuzzCheck.h"
+
+namespace {
+
+using namespace orin::translator;
+
+const orin::classic::LegacyConfiguration& Sample() {
+  static const auto sample = [] {
+    auto c = std::make_unique<orin::classic::LegacyConfiguration>();
+    fuzz::Require(static_cast<bool>(c->load(std::string(CORVANE_SOURCE_ROOT) + "/examples/sets/STUDIO")),
+                  "the sample set loads");
+    return c;
+  }();
+  return *sample;
+}
+
+void Translate(const describe::Description& d, std::string_view bytes) {
+  orin::classic::LegacyConfiguration input;
+  if (!input.table(d.legacy)->parse(bytes))
+    return;
+  auto document = orin::model::Document::Create();
+  orin::model::ProcessListener listener;
+  bool cancel = false;
+  TranslatorFactory factory;
+  auto& sample = const_cast<orin::classic::LegacyConfiguration&>(Sample());
+  TranslationRun lower(document, sample, listener, cancel);
+  for (int32_t t = 0; t < d.type; ++t)
+    if (auto translator = factory.Create(t, *document))
+      translator->Import(*document, sample, lower);
+  TranslationRun run(document, input, listener, cancel);
+  auto translator = factory.Create(d.type, *document);
+  fuzz::Require(translator != nullptr, "a registered description builds");
+  translator->Import(*document, input, run);
+  orin::classic::LegacyConfiguration output;
+  TranslationRun back(document, output, listener, cancel);
+  translator->Export(output, *document, back);
+  std::string rendered;
+  (void)output.table(d.legacy)->render(rendered);
+  int16_t veto = 0;
+  document->Shutdown(veto);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const auto end = input.find('\n');
+  if (end == std::string_view::npos)
+    return 0;
+  const std::string_view name = input.substr(0, end);
+  for (const auto* d : describe::Descriptions())
+    if (orin::classic::txt::equalsIgnoringCase(orin::classic::singleTableSpec(d->legacy).file, name))
+      Translate(*d, input.substr(end + 1));
+  return 0;
+}

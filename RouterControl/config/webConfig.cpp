@@ -63,22 +63,42 @@ WebConfig::WebConfig() {
   }
 }
 
+bool WebConfig::SamePassword(const char* stored, const char* given) {
+  // The given text is read up to its NUL (at most nine characters) and padded with NULs,
+  // then all nine characters are compared, so the time taken does not tell how many match.
+  char padded[9] = {};
+  for (std::size_t i = 0; i < sizeof padded && given[i] != '\0'; ++i) padded[i] = given[i];
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < sizeof padded; ++i) {
+    difference |= static_cast<unsigned char>(stored[i] ^ padded[i]);
+  }
+  return difference == 0;
+}
+
 std::uint16_t WebConfig::GetCpid(const char* name, const char* password) {
-  for (const Panel& p : panels_) {
+  for (Panel& p : panels_) {
     if (std::strncmp(p.name, name, 9) != 0) continue;
     if (p.inUse) {
       lastLoginError_ = "Control panel is in use";
       return 0;
     }
-    if (std::strncmp(p.password, password, 9) != 0) {
+    if (!SamePassword(p.password, password)) {
       lastLoginError_ = "Wrong password";
       return 0;
     }
+    p.inUse = true;
     lastLoginError_ = nullptr;
     return p.cpid;
   }
   lastLoginError_ = "Can't find control panel name";
   return 0;
+}
+
+bool WebConfig::PasswordMatches(const char* name, const char* password) const {
+  for (const Panel& p : panels_) {
+    if (std::strncmp(p.name, name, 9) == 0) return SamePassword(p.password, password);
+  }
+  return false;
 }
 
 void WebConfig::ReleaseCpid(const char* name) {

@@ -26,9 +26,12 @@ class WebConfig {
   // Forgets the object (tests).
   static void Reset();
 
-  // The panel's id, or 0 with LastLoginError set.
+  // The panel's id, marking the panel in use until ReleaseCpid; or 0 with LastLoginError
+  // set. Passwords are compared in constant time.
   std::uint16_t GetCpid(const char* name, const char* password);
   void ReleaseCpid(const char* name);
+  // Whether the panel of that name has that password (constant time); no mark changes.
+  bool PasswordMatches(const char* name, const char* password) const;
   void Show() const;
 
   const Panel& GetPanel(int index) const { return panels_[index]; }
@@ -41,6 +44,7 @@ class WebConfig {
 
  private:
   WebConfig();
+  static bool SamePassword(const char* stored, const char* given);
 
   static WebConfig* thisInstance;
 

@@ -31,6 +31,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
+#include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
@@ -131,6 +132,7 @@ void addFrameworkCommands() {
   switchingCommandsAdd();
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
+  modularCommandsAdd();
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();

@@ -119,12 +119,17 @@ int TcpPort::SendMessage(const void* buffer, int length) {
   return 0;
 }
 
-int TcpPort::ReceiveMessage(void* buffer, int& length) {
+int TcpPort::ReceiveMessage(void* buffer, int& length) { return ReceiveMessage(buffer, length, rtos::WAIT_FOREVER); }
+
+int TcpPort::ReceiveMessage(void* buffer, int& length, int ticks) {
   length = 0;
   if (socket_ < 0) {
     return -1;
   }
-  rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
+  if (rtos::waitReadable(socket_, ticks) != rtos::OK) {
+    ++receiveErrors_;
+    return -1;
+  }
   const ssize_t received = ::recv(socket_, buffer, kReceiveBytes, 0);
   if (received < 0) {
     ++receiveErrors_;

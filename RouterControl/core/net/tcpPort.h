@@ -31,6 +31,8 @@ class TcpPort {
   // Receives what has arrived, at most kReceiveBytes whatever the buffer's size; `length`
   // gets the byte count (0 when the peer closed). -1 with `length` 0 on failure.
   int ReceiveMessage(void* buffer, int& length);
+  // The same, waiting at most `ticks` system ticks for the first byte; -1 when none came.
+  int ReceiveMessage(void* buffer, int& length, int ticks);
 
   void SetNoDelayOption(bool on);
   void SetConnectTimeout(bool on);  // connects then give up after one second

@@ -276,8 +276,10 @@ TEST_F(SampleSetTest, WebPanelsLogInWithTheirNameAndPasswordAndAreReleased) {
   };
   const Case cases[] = {
       {"CP01", "WRONG1", 0, "Wrong password"},
+      {"CP01", good.substr(0, 5), 0, "Wrong password"},  // a prefix of the password
+      {"CP01", good + "X", 0, "Wrong password"},
       {"CP01", good, 101, nullptr},
-      {"CP01\0XYZ", good, 101, nullptr},  // compared over nine characters
+      {"CP01\0XYZ", good, 0, "Control panel is in use"},  // names compared over nine characters
       {"CP1", good, 0, "Can't find control panel name"},
       {"CP02", good, 0, "Wrong password"},  // another panel's password
   };
@@ -289,9 +291,12 @@ TEST_F(SampleSetTest, WebPanelsLogInWithTheirNameAndPasswordAndAreReleased) {
       EXPECT_EQ(web.LastLoginError(), nullptr) << c.name;
     }
   }
+  EXPECT_TRUE(web.GetPanel(1).inUse);
   web.ReleaseCpid("NOSUCH");
+  EXPECT_TRUE(web.GetPanel(1).inUse);
   web.ReleaseCpid("CP01");
   EXPECT_FALSE(web.GetPanel(1).inUse);
+  EXPECT_EQ(web.GetCpid("CP01", good.c_str()), 101);
   EXPECT_EQ(web.Level(), 0);
   EXPECT_EQ(web.InputCount(), 6);
   EXPECT_EQ(web.OutputName(1), "MON1    ");

@@ -126,9 +126,11 @@ TEST_F(Routing, TheStatusTableSurvivesARestartUnlessTheSetOrTheProgramChangedOrA
 }
 
 // Takes on level 0 (level 1 follows), over a tie line of group 0 and on level 3, and a lock; the
-// board stops in order. A second process on the same folder loads the status, and within the
-// refresher's first periods its new matrix holds every take of every bus level that the status
-// table holds; every list but the one the refresher keeps is in the pool.
+// board stops in order. A second process on the same folder loads the status, and once the
+// drivers are no longer busy (the serial router of level 4 answers its start-up request through
+// the emulated card first) its new matrix holds every take of every bus level that the status
+// table holds; every list but the one the refresher keeps is in the pool (read between two
+// refresh periods, so that no refresh list is out with the drivers).
 TEST_F(Routing, AnotherProcessLoadsTheStatusAndResendsTheHeldTakesIntoItsMatrix) {
   const std::string first =
       Probe("take 0 5 2\ntake 0 9 3\ntake 3 4 6\nlock 0 7\nend\nframes 12\nstatusShow 0,7,1\nstopBoard\n");
@@ -137,7 +139,7 @@ TEST_F(Routing, AnotherProcessLoadsTheStatusAndResendsTheHeldTakesIntoItsMatrix)
   EXPECT_NE(first.find("RouterControlSystem stopped"), std::string::npos) << first;
 
   const std::string second =
-      Probe("frames 15\nstatusShow 0,0,16\nstatusShow 1,0,16\nstatusShow 3,0,16\nstatusShow 6,0,16\n"
+      Probe("frames 63\nstatusShow 0,0,16\nstatusShow 1,0,16\nstatusShow 3,0,16\nstatusShow 6,0,16\n"
             "switchListStoreShow 0\n");
   std::map<std::pair<int, int>, int> matrix;
   static const std::regex switched(R"(frame [0-9]+: matrix level ([0-9]+) output ([0-9]+) input ([0-9]+))");

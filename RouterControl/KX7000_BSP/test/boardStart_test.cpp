@@ -29,8 +29,8 @@ TEST(BoardStart, StarvedWatchdogRestartsTheBoardProcess) {
   // that, or a slow start would put the refresher's longer time-out back.
   std::string shown;
   for (int tries = 0; tries < 150; ++tries) {
-    shown = board.Shell("kx7000WatchDogRestart");
-    if (shown.find("no time-out yet") == std::string::npos) {
+    shown = board.Shell("kx7000WatchDogRestart");  // -1 until the watchdog is armed
+    if (shown.find("value = 0 ") != std::string::npos) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -53,7 +53,7 @@ LanRouterDriver::LanRouterDriver() {
   pathEntries = static_cast<std::uint16_t>(config.GetPathDataImage()->GetNumberOfGroups());
   status = StatusFactory::GetStatus();
   statusQueue = RouterControlBase::GetStatusQueue();
-  refreshOutputs = description->GetNoOfOutp(0);
+  scan.outputs = description->GetNoOfOutp(0);
   InitLanDrivers();
   RegisterOutputs();
 }
@@ -351,55 +351,37 @@ bool LanRouterDriver::FindNextValidRemoteLevel(std::uint16_t start) {
 }
 
 bool LanRouterDriver::FindNextValidLevel(std::uint16_t start) {
-  if (numberOfLevels == 0)
-    return false;
   PathManager* paths = PathManager::Instance();
-  std::uint16_t level = static_cast<std::uint16_t>(start % numberOfLevels);
-  for (std::uint16_t step = 0; step < numberOfLevels; ++step) {
-    if (levelControls[level] != nullptr && paths->PathLevel(level)) {
-      if (level != refreshLevel) {
-        refreshLevel = level;
-        refreshOutputs = description->GetNoOfOutp(level);
-      }
-      return true;
-    }
-    level = static_cast<std::uint16_t>((level + 1) % numberOfLevels);
-  }
-  return false;
+  return scan.FindLevel(start, numberOfLevels, *description, [&](std::uint16_t level) {
+    return levelControls[level] != nullptr && paths->PathLevel(level);
+  });
 }
 
-void LanRouterDriver::Increment() {
-  ++refreshOutput;
-  if (refreshOutputs == kNone || refreshOutput >= refreshOutputs) {
-    refreshOutput = 0;
-    refreshLevel = numberOfLevels != 0 ? static_cast<std::uint16_t>((refreshLevel + 1) % numberOfLevels) : 0;
-    refreshOutputs = description->GetNoOfOutp(refreshLevel);
-  }
-}
+void LanRouterDriver::Increment() { scan.Increment(numberOfLevels, *description); }
 
 bool LanRouterDriver::RefreshPaths() {
   if (lanRefreshPathBypass != 0)
     return false;
-  const std::uint16_t startLevel = refreshLevel, startOutput = refreshOutput;
+  const std::uint16_t startLevel = scan.level, startOutput = scan.output;
   std::vector<bool> marked(numberOfLevels, false);
   int queued = 0;
   for (int looked = 0; looked < kRefreshPositions && queued < kRefreshTakes;) {
-    if (!FindNextValidLevel(refreshLevel))
+    if (!FindNextValidLevel(scan.level))
       break;
-    const std::uint16_t physicalLevel = description->GetPhysLevel(refreshLevel);
+    const std::uint16_t physicalLevel = description->GetPhysLevel(scan.level);
     if (physicalLevel == kNone)
       return false;
-    const PSS* entry = status->GetStatus(physicalLevel, refreshOutput);
+    const PSS* entry = status->GetStatus(physicalLevel, scan.output);
     if (entry != nullptr && (entry->status & Status::TAKE) != 0 && (entry->status & Status::PATH) != 0) {
-      levelControls[refreshLevel]->AddTake(
-          {refreshLevel, physicalLevel, static_cast<std::uint16_t>(entry->input), refreshOutput});
+      levelControls[scan.level]->AddTake(
+          {scan.level, physicalLevel, static_cast<std::uint16_t>(entry->input), scan.output});
       ++refreshTakesSent;
       ++queued;
-      marked[refreshLevel] = true;
+      marked[scan.level] = true;
     }
     Increment();
     ++looked;
-    if (refreshLevel == startLevel && refreshOutput == startOutput)
+    if (scan.level == startLevel && scan.output == startOutput)
       break;
   }
   if (queued == 0)

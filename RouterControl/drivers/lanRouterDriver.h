@@ -16,6 +16,7 @@
 
 #include "RouterControl/drivers/lan/lanRouterDriverInt.h"
 #include "RouterControl/router-control/status/status.h"
+#include "RouterControl/drivers/refreshScan.h"
 #include "RouterControl/router-control/switching/routerDriver.h"
 
 namespace rc {
@@ -102,9 +103,7 @@ class LanRouterDriver : public RouterDriver {
   std::uint16_t pathEntries = 0;
   std::uint16_t numberOfLevels = 0;
   std::uint16_t pollLevel = 0;
-  std::uint16_t refreshLevel = 0;
-  std::uint16_t refreshOutput = 0;
-  std::uint16_t refreshOutputs = 0;
+  RefreshScan scan;
   std::int32_t pollCountdown = kPollPeriods;
   std::int32_t pathRefreshCountdown = kPathRefreshPolls;
   std::uint32_t takesSent = 0;

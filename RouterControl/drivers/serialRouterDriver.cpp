@@ -107,7 +107,7 @@ SerialRouterDriver::SerialRouterDriver() {
   statusQueue = RouterControlBase::GetStatusQueue();
   numberOfLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
   InitLevelPortTable();
-  refreshOutputs = description->GetNoOfOutp(0);
+  scan.outputs = description->GetNoOfOutp(0);
   InitSerialDrivers();
 }
 
@@ -372,31 +372,13 @@ void SerialRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchMode
 }
 
 bool SerialRouterDriver::FindNextValidLevel(std::uint16_t level) {
-  if (numberOfLevels == 0)
-    return false;
-  std::uint16_t candidate = static_cast<std::uint16_t>(level % numberOfLevels);
-  for (std::uint16_t step = 0; step < numberOfLevels; ++step) {
-    if (description->GetMBoardNo(candidate) == boardNumber && ServedLevel(candidate) &&
-        !RefreshSkips(Letter(candidate))) {
-      if (candidate != refreshLevel) {
-        refreshLevel = candidate;
-        refreshOutputs = description->GetNoOfOutp(candidate);
-      }
-      return true;
-    }
-    candidate = static_cast<std::uint16_t>((candidate + 1) % numberOfLevels);
-  }
-  return false;
+  return scan.FindLevel(level, numberOfLevels, *description, [&](std::uint16_t candidate) {
+    return description->GetMBoardNo(candidate) == boardNumber && ServedLevel(candidate) &&
+           !RefreshSkips(Letter(candidate));
+  });
 }
 
-void SerialRouterDriver::Increment() {
-  ++refreshOutput;
-  if (refreshOutputs == kNone || refreshOutput >= refreshOutputs) {
-    refreshOutput = 0;
-    refreshLevel = numberOfLevels != 0 ? static_cast<std::uint16_t>((refreshLevel + 1) % numberOfLevels) : 0;
-    refreshOutputs = description->GetNoOfOutp(refreshLevel);
-  }
-}
+void SerialRouterDriver::Increment() { scan.Increment(numberOfLevels, *description); }
 
 void SerialRouterDriver::DoRefresh() {
   if (serialRefreshBypass != 0)
@@ -408,35 +390,35 @@ void SerialRouterDriver::DoRefresh() {
   }
   refreshDivider = 0;
   if (serialRefreshDebug != 0)
-    rtos::logMsg("SerialRouterDriver::DoRefresh from lvl %d out %d\n", refreshLevel, refreshOutput);
-  const std::uint16_t startLevel = refreshLevel, startOutput = refreshOutput;
+    rtos::logMsg("SerialRouterDriver::DoRefresh from lvl %d out %d\n", scan.level, scan.output);
+  const std::uint16_t startLevel = scan.level, startOutput = scan.output;
   bool marked[16] = {};
   int takes = 0;
   for (int steps = 0; steps < kRefreshSteps && takes < kRefreshTakes;) {
-    if (!FindNextValidLevel(refreshLevel))
+    if (!FindNextValidLevel(scan.level))
       break;
-    const std::uint16_t physicalLevel = description->GetPhysLevel(refreshLevel);
+    const std::uint16_t physicalLevel = description->GetPhysLevel(scan.level);
     if (physicalLevel == kNone || physicalLevel >= RouterControlBase::kLevelNumbers ||
         RouterControlBase::LevelTranslate(physicalLevel) >= RouterControlBase::NumberOfLevels()) {
       return;
     }
-    const PSS* physical = status->GetStatus(physicalLevel, refreshOutput);
+    const PSS* physical = status->GetStatus(physicalLevel, scan.output);
     if (physical != nullptr && (physical->status & Status::TAKE) != 0) {
-      const std::uint16_t port = levelPort[refreshLevel];
+      const std::uint16_t port = levelPort[scan.level];
       if (port >= SerialRouterControl::kPorts)
         return;
-      const RCData take = Request(static_cast<std::uint16_t>(physical->input), refreshOutput, physicalLevel);
+      const RCData take = Request(static_cast<std::uint16_t>(physical->input), scan.output, physicalLevel);
       if (!HandOn(port, take, SerialRouterControl::REFRESH, marked))
         return;
       ++takes;
       ++refreshTakesSent;
       if (serialRefreshDebug >= 2)
-        rtos::logMsg("SerialRouterDriver::DoRefresh lvl %d out %d in %d\n", physicalLevel, refreshOutput,
+        rtos::logMsg("SerialRouterDriver::DoRefresh lvl %d out %d in %d\n", physicalLevel, scan.output,
                      physical->input);
     }
     Increment();
     ++steps;
-    if (refreshLevel == startLevel && refreshOutput == startOutput)
+    if (scan.level == startLevel && scan.output == startOutput)
       break;
   }
   SendMarked(marked, SerialRouterControl::REFRESH);

@@ -17,6 +17,7 @@
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/router-control/status/status.h"
+#include "RouterControl/drivers/refreshScan.h"
 #include "RouterControl/router-control/switching/routerDriver.h"
 
 namespace rc {
@@ -116,9 +117,7 @@ class SerialRouterDriver : public RouterDriver {
   SwitcherInputImage* inputs = nullptr;
   RouterControlImage* routerImage = nullptr;
   std::uint16_t boardNumber = 0;
-  std::uint16_t refreshLevel = 0;
-  std::uint16_t refreshOutput = 0;
-  std::uint16_t refreshOutputs = 0;
+  RefreshScan scan;
   std::uint16_t refreshDivider = 0;
   std::uint16_t numberOfLevels = 0;
   std::uint32_t takesSent = 0;

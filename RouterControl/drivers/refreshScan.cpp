@@ -1,0 +1,38 @@
+#include "RouterControl/drivers/refreshScan.h"
+
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+
+namespace rc {
+
+namespace {
+constexpr std::uint16_t kNone = 0xFFFF;
+}
+
+bool RefreshScan::FindLevel(std::uint16_t start, std::uint16_t levels, const SwitcherDescriptionImage& description,
+                            const std::function<bool(std::uint16_t)>& serves) {
+  if (levels == 0)
+    return false;
+  std::uint16_t candidate = static_cast<std::uint16_t>(start % levels);
+  for (std::uint16_t step = 0; step < levels; ++step) {
+    if (serves(candidate)) {
+      if (candidate != level) {
+        level = candidate;
+        outputs = description.GetNoOfOutp(candidate);
+      }
+      return true;
+    }
+    candidate = static_cast<std::uint16_t>((candidate + 1) % levels);
+  }
+  return false;
+}
+
+void RefreshScan::Increment(std::uint16_t levels, const SwitcherDescriptionImage& description) {
+  ++output;
+  if (outputs == kNone || output >= outputs) {
+    output = 0;
+    level = levels != 0 ? static_cast<std::uint16_t>((level + 1) % levels) : 0;
+    outputs = description.GetNoOfOutp(level);
+  }
+}
+
+}  // namespace rc

@@ -4,19 +4,15 @@
 // is a buffer of exactly the bytes given, so a read past them is caught by the sanitizer.
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/test/recordingTranslator.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
 #include "fuzz/fuzzBoard.h"
+#include "fuzz/twoRouterSet.h"
 
 namespace {
 
@@ -32,17 +28,7 @@ struct Arbitrators {
 
 Arbitrators& Built() {
   static Arbitrators* built = [] {
-    const auto& board = fuzz::Board();
-    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
-    fuzz::Require(set.has_value(), "the two-router set parses");
-    fuzz::WriteFile(board / "ata0" / "CONFIG.DAT", rc::setbuilder::SetWriter::Write(*set));
-    rc::BoardConfig::Reset();
-    fuzz::Require(rc::BoardConfig::Instance().Restore(rc::configName(), true) == rc::BoardConfig::RESTORED,
-                  "the two-router set restores");
+    fuzz::RestoreTwoRouterSet();
     auto* a = new Arbitrators;
     rc::ControlArbitrator::SetTranslatorFactory(&a->factory);
     a->serial = std::make_unique<rc::ControlArbitrator>(&a->channel, rc::ControlArbitrator::SERIAL);

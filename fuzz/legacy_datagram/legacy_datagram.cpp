@@ -4,11 +4,8 @@
 // make are refused at once, so every record must be free again after each datagram, and the
 // counters of dropped messages only grow.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
 
 #include "RouterControl/KX7000_BSP/frameArbiter.h"
@@ -19,9 +16,8 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/router-control/status/status.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
 #include "fuzz/fuzzBoard.h"
+#include "fuzz/twoRouterSet.h"
 
 namespace {
 
@@ -31,17 +27,7 @@ std::uint32_t Refuse(rc::Actor*) {
 
 rc::LegacyTask& Task() {
   static rc::LegacyTask* task = [] {
-    const auto& board = fuzz::Board();
-    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
-    fuzz::Require(set.has_value(), "the two-router set parses");
-    fuzz::WriteFile(board / "ata0" / "CONFIG.DAT", rc::setbuilder::SetWriter::Write(*set));
-    rc::BoardConfig::Reset();
-    fuzz::Require(rc::BoardConfig::Instance().Restore(rc::configName(), true) == rc::BoardConfig::RESTORED,
-                  "the set restores");
+    fuzz::RestoreTwoRouterSet();
     fuzz::Require(rc::StatusFactory::GetStatus()->Initialize() == 0, "the status starts");
     rc::LegacyTask::SetScheduler(&Refuse);
     rc::LegacyServer::SetSendHook([](const rc::LegacyServer::LegacyServerMessage& m) {

@@ -1,8 +1,8 @@
 #pragma once
 // The TCP links to the modular frames: one connection per frame (at most 104), shared by
 // every user of that frame, and the exchange of protocol texts over it. A frame is known
-// by its frame index, its position among the modular-frame panels of the panel
-// specification.
+// by its frame index, its position among the modular-frame panels of the configuration's
+// panel table.
 //
 // A reply is awaited at most `modularReplyTicks` system ticks (a board setting), so a frame
 // that accepts the connection and never answers costs the waiting task only that bound;

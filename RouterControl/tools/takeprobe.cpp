@@ -13,6 +13,7 @@
 
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
+#include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/commandLine.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
@@ -385,6 +386,10 @@ int main(int argc, char** argv) {
   if (!options) {
     return program.usageError(error);
   }
+  // A probe board shares the machine with other boards and programs: its TNP server and its
+  // legacy sends use ports the system picks rather than the fixed ones a board listens on.
+  rc::npLanPort = 0;
+  rc::legacySendPort = 0;
   rc::BoardProgram board;
   board.name = "takeprobe";
   board.serve = [panel](std::FILE* in, std::FILE*, bool) {

@@ -232,6 +232,8 @@ struct FixedRows {
   std::vector<std::vector<std::pair<int32_t, Value>>> rows = {};
   std::string_view createRefusal = {};  // non-empty: CreateRow is refused
   std::string_view deleteRefusal = {};  // non-empty: DeleteRow is refused
+  // Above 0: Count records "Count=<n>" as an assertion while more rows than this are held.
+  int32_t expectedCount = 0;
 };
 
 // How a named set is copied. Without a recipe every row is copied as it is.

@@ -18,6 +18,8 @@
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorFillKeySetTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -86,6 +88,8 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(VantorTransTypeSetTableDescription());
     c.Add(VantorTransTypeOrderTableDescription());
     c.Add(VantorLevelSetTableDescription());
+    c.Add(VantorInputSetTableDescription());
+    c.Add(VantorFillKeySetTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -77,6 +77,13 @@ TEST_F(TransitionTypes, ASetHoldsOneFixedRowPerBoardAndChecksItsRows) {
   ASSERT_EQ(copy->Count(), 4);
   EXPECT_EQ(copy->Item(Value(int32_t{2}))->Name(), "Audio 1/2");
   EXPECT_EQ(CLong(copy->Item(Value(int32_t{2}))->GetValue(VANTORTRANSTYPESET_PROP_PERCENT)), 101);
+
+  // A fifth row is taken, but counting it is recorded; a copy still takes four.
+  EXPECT_FALSE(trace.Asserted("Count=4"));
+  set->AddRow(set->CreateRow(), EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(set->Count(), 5);
+  EXPECT_TRUE(trace.Asserted("Count=5"));
+  EXPECT_EQ(std::dynamic_pointer_cast<IMultiTable>(set)->Copy("FIVE", 0, nullptr)->Count(), 4);
 }
 
 TEST_F(TransitionTypes, OrderEntriesAreCheckedAndFollowTheirSet) {

@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             panel-sets, panels, pathfinding, status, mastercontrol)\n"
+    "                                             panel-sets, panels, pathfinding, status, mastercontrol,\n"
+    "                                             mc-sets)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -564,6 +565,8 @@ int Scenario(const Options& o) {
     return tools::StatusScenario();
   if (o.positional[0] == "mastercontrol")
     return tools::MasterControlScenario();
+  if (o.positional[0] == "mc-sets")
+    return tools::MasterControlSetsScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -91,7 +91,7 @@ std::shared_ptr<ITable> DescribedMultiTable::Copy(const std::string& name, int32
     if (categorySet) {
       if (categoryColumn)
         copy->properties_.Set(*categoryColumn, Value(categorySet), copy->Self());
-      else
+      else if (!recipe.noCategorySet.empty())
         trace::Assert(false, recipe.noCategorySet);
     }
     int32_t setType = 0;

@@ -256,7 +256,7 @@ struct CopyRecipe {
   // source, then rows whose mnemonic is `fillMnemonic`; 0 copies every row.
   std::function<int16_t(int32_t setType)> rowLimit = nullptr;
   std::string_view fillMnemonic = " ";
-  // Recorded when a category set is passed to a kind without one.
+  // Recorded when a category set is passed to a kind without one (empty: nothing is recorded).
   std::string_view noCategorySet = "This table has no CategorySet property";
 };
 

@@ -21,7 +21,7 @@ namespace orin::model {
 namespace {
 
 constexpr std::string_view kModule = "VantorInputSetTable";
-constexpr int16_t kNoEffect = -1;
+constexpr int16_t kNoEffect = -1;  // the effect's blank
 constexpr int32_t kLevels = 7;
 
 std::string Trimmed(const std::string& text) {
@@ -78,24 +78,6 @@ Column Level(int32_t property, std::string_view name) {
 
 Column Mark(int32_t property, std::string_view name) {
   return {MarkOf(property), name, ColumnKind::Boolean, false, nullptr, {}, {}, true};
-}
-
-// The effect is a number kept as text: blank, or anything that is no 16-bit
-// number, is none (-1).
-Value ReadEffect(const Value& stored) {
-  const int32_t effect = CLong(stored);
-  return effect == kNoEffect ? std::string() : std::to_string(effect);
-}
-
-Value WriteEffect(const Value& given) {
-  const std::string text = Trimmed(ToText(given));
-  if (text.empty())
-    return int16_t{kNoEffect};
-  try {
-    return ToInteger(Value(text));
-  } catch (const ConversionError&) {
-    return int16_t{kNoEffect};
-  }
 }
 
 std::string EntryName(const DescribedRow& r) {
@@ -189,7 +171,7 @@ const TableDescription& VantorInputSetTableDescription() {
                int16_t{kNoEffect},
                nullptr,
                {},
-               {.read = ReadEffect, .write = WriteEffect}},
+               BlankableNumberText()},
               Mark(VANTORINPUTSET_PROP_VIDEO, "VideoInternal"),
               Mark(VANTORINPUTSET_PROP_AUDIO1, "Audio1Internal"),
               Mark(VANTORINPUTSET_PROP_AUDIO2, "Audio2Internal"),

@@ -54,7 +54,10 @@ class MasterControl : public ::testing::Test {
       catalog.Add(OwnedStandIn(TABLE_VANTORSYSTEM, "SystemStandInTable", "SYStandInRow"));
       doc = Document::Create(catalog);
     } else {
-      doc = Document::Create();
+      // Without the system table, so a channel has to skip its system row.
+      catalog = TableCatalog::Standard();
+      catalog.Add(TABLE_VANTORSYSTEM, "VantorSystemTable", nullptr);
+      doc = Document::Create(catalog);
     }
     events.emplace(*doc);
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Orin/TableModel/core/CodeStrings.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
@@ -10,10 +11,15 @@
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/mastercontrol/QuickPickSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VanMachControlSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorFillKeySetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorSystemTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorUMDTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
@@ -91,6 +97,55 @@ int MasterControlSetsScenario() {
   std::printf("%zu finding(s)\n", count);
   std::printf("delete NEWS IN\n");
   doc->DeleteTable(TABLE_VANTORINPUTSET, Value("NEWS IN"), EVENTSOURCE_APPLICATION);
+  return 0;
+}
+
+int MasterControlSystemScenario() {
+  auto doc = Document::Create();
+  ShutDown shutDown{*doc};
+  std::printf("add board HD1 (HD): its channel CHAN01 gets a system row\n");
+  auto hd = fixtures::AddBoard(*doc, "HD1", NETDESC_TYPE_HD);
+  auto channel = doc->Table(TABLE_MASTERCONTROLDESC)->Item(Value(int32_t{1}));
+  auto system = SystemRowOf(*channel);
+  std::printf(
+      "add a level set, an input set, an output set, a machine-control set and a quick pick set, "
+      "and name them in CHAN01's system row\n");
+  const std::pair<int32_t, TableTypes> kinds[] = {{VANTORSYSTEM_PROP_VANLEVEL, TABLE_VANTORLEVELSET},
+                                                  {VANTORSYSTEM_PROP_VANINPUT, TABLE_VANTORINPUTSET},
+                                                  {VANTORSYSTEM_PROP_VANOUTPUT, TABLE_VANTOROUTPUTSET},
+                                                  {VANTORSYSTEM_PROP_VANMACHINE, TABLE_VANMACHCONTROLSET},
+                                                  {VANTORSYSTEM_PROP_VANQUICK, TABLE_QUICKPICKSET}};
+  TablePtr output;
+  for (const auto& [property, type] : kinds) {
+    auto set = AddSet(*doc, type, "CHAN01 " + TableTypeString(type));
+    system->SetValue(property, Value(set));
+    if (type == TABLE_VANTOROUTPUTSET)
+      output = set;
+  }
+  system->Update(EVENTSOURCE_APPLICATION);
+  Show(*doc, TABLE_VANTORSYSTEM);
+  std::printf("the output set's rows:");
+  for (const auto& row : output->Rows()) std::printf(" \"%s\"", row->Name().c_str());
+  std::printf("\n");
+  auto outputSet = std::dynamic_pointer_cast<IMultiTable>(output);
+  std::printf("is the output set used? %s\n", doc->IsUsed(outputSet) ? "yes" : "no");
+  std::printf("delete CHAN01\n");
+  doc->Table(TABLE_MASTERCONTROLDESC)->DeleteRow(channel, EVENTSOURCE_APPLICATION);
+  Show(*doc, TABLE_VANTORSYSTEM);
+  std::printf("is the output set used? %s\n", doc->IsUsed(outputSet) ? "yes" : "no");
+
+  std::printf("an under-monitor display that follows the console CP1 but has no display devices:\n");
+  auto cp1 = fixtures::AddBoard(*doc, "CP1", NETDESC_TYPE_CP);
+  auto umds = doc->Table(TABLE_VANTORUMD);
+  fixtures::AddRow(umds, {{VANTORUMD_PROP_DEVICEFIELD, cp1}});
+  Show(*doc, TABLE_VANTORUMD);
+  size_t count = 0;
+  for (const auto& finding : umds->Validate()) {
+    std::printf("  %s\n", FindingText(finding).c_str());
+    ++count;
+  }
+  std::printf("%zu finding(s)\n", count);
+  (void)hd;
   return 0;
 }
 

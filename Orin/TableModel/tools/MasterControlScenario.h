@@ -9,5 +9,8 @@ int MasterControlScenario();
 // The `mc-sets` scenario: a channel's audio setup and control defaults, a
 // level set and an input set whose fill/key set follows its name.
 int MasterControlSetsScenario();
+// The `mc-system` scenario: a channel's system row names its five sets, which
+// stay in use until the channel goes; an under-monitor display without devices.
+int MasterControlSystemScenario();
 
 }  // namespace orin::model::tools

@@ -331,3 +331,32 @@ TEST_F(SystemSets, MachineControlSetsCheckTheirMachines) {
 
 }  // namespace
 }  // namespace orin::model
+
+namespace orin::model {
+namespace {
+
+// Every coded column of every built table names a map the Document has, so
+// translators and views can convert it; table properties included.
+TEST(TableDescriptions, CodedColumnsNameMapsTheDocumentHas) {
+  auto doc = Document::Create();
+  for (int32_t type = TABLE_NONE + 1; type < TABLE_END; ++type) {
+    const TableDescription* d = TableCatalog::Standard().Description(type);
+    if (!d)
+      continue;
+    std::vector<const Column*> columns;
+    for (const auto& c : d->columns) columns.push_back(&c);
+    if (d->namedSet) {
+      for (const auto& c : d->namedSet->properties) columns.push_back(&c);
+    }
+    for (const Column* c : columns) {
+      if (c->facts.enumerationMap >= 0) {
+        EXPECT_NE(doc->EnumerationMap(c->facts.enumerationMap), nullptr) << d->tableClass << "." << c->name;
+      }
+    }
+  }
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+
+}  // namespace
+}  // namespace orin::model

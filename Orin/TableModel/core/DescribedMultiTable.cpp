@@ -35,6 +35,8 @@ void DescribedMultiTable::SetValue(int32_t property, const Value& value) {
       trace::Assert(false, "Read-only property");
       return;
     }
+    if (Set().beforeWrite)
+      Set().beforeWrite(*this, property, value);
     properties_.Write(property, value, Self());
   });
 }

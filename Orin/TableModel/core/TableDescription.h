@@ -267,6 +267,9 @@ struct NamedSetDescription {
   int32_t categorySetProperty = PROP_NONE;  // the category set, where the kind has one
   bool alwaysUsed = false;                  // IsUsed answers true whatever refers to it
   std::function<bool(const DescribedTable&, int32_t criteriaId)> meetsCriteria = nullptr;  // default: always true
+  // Run before ITable::Value writes a table property (may record assertions, or
+  // throw ConversionError to refuse the value).
+  std::function<void(const DescribedMultiTable&, int32_t property, const Value& given)> beforeWrite = nullptr;
   // A derived set name; default: table property 0.
   std::function<std::string(const DescribedMultiTable&)> name = nullptr;
   CopyRecipe copy = {};

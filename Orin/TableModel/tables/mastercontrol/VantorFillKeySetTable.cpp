@@ -112,6 +112,13 @@ const TableDescription& VantorFillKeySetTableDescription() {
                               {},
                               false,
                               {.target = TABLE_VANTORINPUTSET, .namingProperty = 0}}},
+              // The input set is given once; a second one replaces it, but is recorded.
+              .beforeWrite =
+                  [](const DescribedMultiTable& set, int32_t property, const Value&) {
+                    if (property == VANTORFILLKEYSET_TPROP_VANTORINPUTSET)
+                      trace::Assert(!set.Property(VANTORFILLKEYSET_TPROP_VANTORINPUTSET).Table(),
+                                    "Cannot change VantorInputSetTable");
+                  },
               .name = SetName,
               .copy = {.refuse = [](const DescribedMultiTable&, int32_t) { return std::string("Cannot copy table."); }},
           },

@@ -80,6 +80,9 @@ TEST_F(InputSets, AnAddedSetBringsItsFillKeySetWhichFollowsItsNameAndDeletion) {
   EXPECT_EQ(fillKey->TableType(), TABLE_VANTORFILLKEYSET);
   EXPECT_EQ(doc->Table(TABLE_VANTORFILLKEYSET, Value("NEWS IN")), fillKey);
   EXPECT_EQ(fillKey->GetValue(VANTORFILLKEYSET_TPROP_VANTORINPUTSET).Table(), set);
+  EXPECT_FALSE(trace.Asserted("Cannot change VantorInputSetTable"));
+  fillKey->SetValue(VANTORFILLKEYSET_TPROP_VANTORINPUTSET, set);
+  EXPECT_TRUE(trace.Asserted("Cannot change VantorInputSetTable"));
 
   set->SetValue(VANTORINPUTSET_TPROP_NAME, "SPORTS IN");
   EXPECT_EQ(Multi(fillKey)->Name(), "SPORTS IN");

@@ -36,7 +36,7 @@ class InputSets : public ::testing::Test {
   ~InputSets() override {
     int16_t cancel = 0;
     doc->Shutdown(cancel);
-    EXPECT_TRUE(doc->CheckForUnReleasedObjects().empty());
+    for (const auto& s : doc->CheckForUnReleasedObjects()) ADD_FAILURE() << s;
   }
   TablePtr Add(TableTypes type, const std::string& name) {
     auto set = doc->CreateTable(type);

@@ -26,6 +26,7 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/MachineScenario.h"
 #include "Orin/TableModel/tools/PanelScenario.h"
 #include "Orin/TableModel/tools/PanelSetScenario.h"
 #include "Orin/TableModel/tools/MasterControlScenario.h"
@@ -53,7 +54,7 @@ constexpr const char* kUsage =
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
     "                                             panel-sets, panels, pathfinding, status, mastercontrol,\n"
-    "                                             mc-sets, mc-system)\n"
+    "                                             machines, mc-sets, mc-system)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -565,6 +566,8 @@ int Scenario(const Options& o) {
     return tools::StatusScenario();
   if (o.positional[0] == "mastercontrol")
     return tools::MasterControlScenario();
+  if (o.positional[0] == "machines")
+    return tools::MachinesScenario();
   if (o.positional[0] == "mc-sets")
     return tools::MasterControlSetsScenario();
   if (o.positional[0] == "mc-system")

@@ -6,6 +6,8 @@
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/global/DeviceTypes.h"
+#include "Orin/TableModel/tables/machines/MachinesTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/QuickPickSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VanMachControlSetTable.h"
@@ -33,28 +35,9 @@ std::shared_ptr<IMultiTable> Multi(const TablePtr& t) {
   return std::dynamic_pointer_cast<IMultiTable>(t);
 }
 
-// A machine-control table where the catalog has none of its own: rows named by column 0.
-const TableDescription& MachineControlStandIn() {
-  static const TableDescription d{.type = TABLE_MACHINECONTROL,
-                                  .tableClass = "MachineControlTable",
-                                  .rowClass = "MachineControlRow",
-                                  .columns = {{0, "Name", ColumnKind::Text}}};
-  return d;
-}
-
-const TableCatalog& Catalog() {
-  static const TableCatalog catalog = [] {
-    TableCatalog c = TableCatalog::Standard();
-    if (!c.Has(TABLE_MACHINECONTROL))
-      c.Add(MachineControlStandIn());
-    return c;
-  }();
-  return catalog;
-}
-
 class SystemSets : public ::testing::Test {
  protected:
-  SystemSets() : doc(Document::Create(Catalog())), events(*doc) {}
+  SystemSets() : doc(Document::Create()), events(*doc) {}
   ~SystemSets() override {
     int16_t cancel = 0;
     doc->Shutdown(cancel);
@@ -296,8 +279,15 @@ TEST_F(SystemSets, UnderMonitorDisplays) {
 }
 
 TEST_F(SystemSets, MachineControlSetsCheckTheirMachines) {
-  auto vtr1 = Named(TABLE_MACHINECONTROL, "VTR1");
-  auto vtr2 = Named(TABLE_MACHINECONTROL, "VTR2");
+  // A machine brings its machine-control entry, named after it.
+  auto machine = [&](const char* name) {
+    return AddRow(doc->Table(TABLE_MACHINE),
+                  {{MACHINES_PROP_NAME, name}, {MACHINES_PROP_DEVICETYPE, int32_t{MACHINE_TYPE_SONY_MCH}}});
+  };
+  auto deck2 = machine("VTR2");
+  auto vtr1 = MachineControlRowOf(machine("VTR1"));
+  auto vtr2 = MachineControlRowOf(deck2);
+  ASSERT_TRUE(vtr1 && vtr2);
   auto set = Add(TABLE_VANMACHCONTROLSET, "MACH");
   auto other = Add(TABLE_VANMACHCONTROLSET, "MACH 2");
   EXPECT_TRUE(set->Validate().empty());
@@ -323,7 +313,7 @@ TEST_F(SystemSets, MachineControlSetsCheckTheirMachines) {
   EXPECT_EQ(copy->Item(Value(int32_t{1}))->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW).Row(), vtr2);
   copy->Shutdown();
 
-  doc->Table(TABLE_MACHINECONTROL)->DeleteRow(vtr2, EVENTSOURCE_APPLICATION);
+  doc->Table(TABLE_MACHINE)->DeleteRow(deck2, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(second->Name(), "");
   EXPECT_TRUE(ToBoolean(second->GetValue(VANMACHCONTROLSET_PROP_ABORTSTOPPREROLL)));
   EXPECT_EQ(Texts(other->Validate()), std::vector<std::string>{"/2: The Machine field cannot be left blank."});

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Orin/TableModel/core/CodeStrings.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/IMultiTable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/global/DeviceTypes.h"
 #include "Orin/TableModel/tables/machines/MachinesTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
@@ -346,6 +348,25 @@ TEST(TableDescriptions, CodedColumnsNameMapsTheDocumentHas) {
   }
   int16_t cancel = 0;
   doc->Shutdown(cancel);
+}
+
+// Every table type is built, and the facility fixture gives each of them rows
+// that a shut-down leaves nothing of.
+TEST(TableDescriptions, TheFacilityFillsEveryTableTypeAndShutsDownClean) {
+  auto doc = fixtures::Build(*fixtures::Find("facility"), {.rows = 50});
+  for (int32_t type = TABLE_NONE + 1; type < TABLE_END; ++type) {
+    ASSERT_TRUE(doc->Catalog().Has(type)) << type;
+    int32_t rows = 0;
+    if (auto* sets = doc->MultiTableCollection(type)) {
+      for (const auto& set : *sets) rows += set->Count();
+    } else {
+      rows = doc->Table(type)->Count();
+    }
+    EXPECT_GT(rows, 0) << TableTypeString(type);
+  }
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+  EXPECT_EQ(doc->CheckForUnReleasedObjects(), std::vector<std::string>{});
 }
 
 }  // namespace

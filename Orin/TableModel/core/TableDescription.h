@@ -143,6 +143,10 @@ struct ColumnFacts {
   TableTypes target = TABLE_NONE;
   int32_t namingProperty = PROP_NONE;  // the referenced rows' property that names them
   int32_t criterion = CRIT_NONE;       // what a referenced row must meet
+  // A union column that may name a row of a second table instead: a name is
+  // looked up in `target` first, then here.
+  TableTypes otherTarget = TABLE_NONE;
+  int32_t otherCriterion = CRIT_NONE;
   bool blankAllowed = true;
   // Greatest text length: fixed, or taken from the table's set type; 0 for no limit.
   int16_t maxLength = 0;

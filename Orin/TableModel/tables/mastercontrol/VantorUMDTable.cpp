@@ -104,6 +104,8 @@ const TableDescription& VantorUMDTableDescription() {
                false,
                {.target = TABLE_MASTERCONTROLDESC,
                 .namingProperty = MASTERCONTROLDESC_PROP_NAME,
+                .otherTarget = TABLE_NETWORKDESCRIPTION,
+                .otherCriterion = NETDESC_CRIT_ISVANTORCP,
                 .blankAllowed = false}},
               Display(VANTORUMD_PROP_PRESET, "Preset"),
               Display(VANTORUMD_PROP_PROGRAM, "Program"),

@@ -280,7 +280,7 @@ int RouterDevice::RouterPasswordLevelRequest() {
 int RouterDevice::RouterBoardInfoRequest() {
   const NetworkDescriptionImage* network = BoardConfig::Instance().GetNetworkDescriptionImage();
   const auto boards = static_cast<std::uint16_t>(network->GetNumberOfBoards());
-  LegacyTask* legacy = LegacyTask::Instance();
+  auto* legacy = dynamic_cast<LegacyTask*>(LegacyTaskInt::Instance());
   for (std::uint16_t b = 0; b < boards; ++b) {
     PT::GenericDataType reply{};
     PT::BoardInfoElement& info = reply.boardInfo;

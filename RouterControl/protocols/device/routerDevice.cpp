@@ -291,7 +291,7 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
   if (switches == nullptr) {
     if (!wildDestination && params.destination >= logicalOutputs)
       return fail("Bad destination %d", params.destination);
-    if (!wildLevel && params.level >= io->GetNoOfLogLevelsWO(params.destination))
+    if (!wildLevel && params.level >= LevelsOf(params.destination))
       return fail("Bad level remote idx = %d", params.level);
     if (!wildSource && params.source >= logicalInputs)
       return fail("Bad source value = %d", params.source);
@@ -306,11 +306,14 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
       return fail("\nBad destination remote idx = %d", params.destination);
   }
   if (!wildLevel) {
-    if (params.level >= io->GetNoOfLogLevelsWO(params.destination))
+    if (params.level >= LevelsOf(params.destination))
       return fail("Bad level remote idx = %d", params.level);
-    switches->level = io->GetLogicalLevelWO(params.level, params.destination);
-    if (switches->level == kNone)
-      return fail("Bad level remote idx = %d", params.level);
+    // With every destination the level is mapped per destination as the take walks them.
+    if (!wildDestination) {
+      switches->level = io->GetLogicalLevelWO(params.level, params.destination);
+      if (switches->level == kNone)
+        return fail("Bad level remote idx = %d", params.level);
+    }
   }
   if (!wildSource) {
     if (params.source >= logicalInputs)
@@ -320,6 +323,12 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
       return fail("Bad source remote idx = %d", params.source);
   }
   return 0;
+}
+
+std::uint16_t RouterDevice::LevelsOf(std::uint16_t destination) {
+  // Every destination: a level is checked against the panel's level list, as no single
+  // destination's list applies.
+  return destination == kNone ? logicalLevels : io->GetNoOfLogLevelsWO(destination);
 }
 
 bool RouterDevice::Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const {

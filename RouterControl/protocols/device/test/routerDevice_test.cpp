@@ -54,6 +54,14 @@ TEST_F(RouterDeviceTest, AMessagesTakeReachesTheMatrixOnTheSwitchFlaggedLevelsWi
   EXPECT_TRUE(response.replies.empty()) << "no acknowledgement asked";
 }
 
+TEST_F(RouterDeviceTest, ATakeToEveryDestinationOfOneLevelSwitchesThemAll) {
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 0xFFFF)), PT::CONNECT);
+  const Switches made = Finish();
+  for (unsigned d = 0; d < 16; ++d) EXPECT_TRUE(Has(made, 0, d, 7)) << d;
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 8, 7, 0xFFFF)), PT::COMMAND_ERROR) << "a level beyond the panel's list";
+  Run(PT::COMMAND_ERROR);
+}
+
 TEST_F(RouterDeviceTest, ACodeWithoutAnOperationEndsTheMessageWithAParameterError) {
   for (auto code : {static_cast<PT::PROTOCOL_COMMAND>(15), PT::COMMAND_ERROR}) {
     EXPECT_EQ(Run(code), PT::COMMAND_ERROR);

@@ -57,22 +57,28 @@ RouterDevice::RouterDevice(ProtocolTranslator* translator_, Response* response_,
   translator = translator_;
   response = response_;
   deviceNumber = number;
-  InitializeConfiguration();
+  // The mutex and the status table come first: once configured, the device is registered
+  // with the router observer, whose task may hand it updates at once.
+  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   logicalStatus = StatusFactory::GetLogicalStatus();
+  InitializeConfiguration();
   switchObserver = std::make_unique<SwitchObserver>(this);
   char name[StatusObserver::kNameLength];
   std::snprintf(name, sizeof name, "Switch Observer Dev %02d", deviceNumber);
   switchObserver->SetName(name);
   accumulator.SetObserver(switchObserver.get());
-  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   InitParser();
 }
 
 RouterDevice::~RouterDevice() {
-  rtos::semDelete(mutex);
+  // Leave the router observer under its mutex, so no batch is still handing this device an
+  // update, before the device's own mutex goes.
+  observer->StartResponse();
   if (localPanel < observer->LocalPanels()) {
     observer->RegisterDevice(nullptr, localPanel, 0, observer->LogicalOutputs());
   }
+  observer->StopResponse();
+  rtos::semDelete(mutex);
 }
 
 void RouterDevice::InitParser() {

@@ -15,6 +15,7 @@
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/protocols/device/controlInterface.h"
@@ -918,6 +919,10 @@ void RouterDevice::CommandsAdd() {
   shell.addVariable("finishDebug", &finishDebug);
   shell.addVariable("passwordDebug", &passwordDebug);
   shell.addVariable("controlDebug", &controlDebug);
+  shell.addVariable("observerDebug", &observerDebug);
+  shell.addVariable("subscribeDebug", &subscribeDebug);
+  shell.addVariable("notifyDebug", &notifyDebug);
+  shell.addVariable("legacyStatusDebug", &legacyStatusDebug);
 }
 
 }  // namespace rc

@@ -47,7 +47,7 @@ TEST_F(RouterDeviceTest, AMessagesTakeReachesTheMatrixOnTheSwitchFlaggedLevelsWi
   EXPECT_TRUE(Has(made, 1, 3, 7));
   EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& s) { return s.level <= 1; }))
       << "only L0 and L1 (which also follows L0) carry the switch flag";
-  EXPECT_EQ(Entry(0, 3)->cpid, 3);
+  EXPECT_EQ(static_cast<int>(Entry(0, 3)->cpid), 3);
   response.replies.clear();
   Run(PT::CONNECT, Take(0, 0, 8, 3));
   EXPECT_TRUE(Has(Finish(0), 0, 3, 8));

@@ -127,6 +127,7 @@ void addFrameworkCommands() {
   LegacyRouterDriver::CommandsAdd();
   LegacyTask::CommandsAdd();
   LegacyServer::CommandsAdd();
+  LegacyBkgd::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
   LanRouterDriver::CommandsAdd();

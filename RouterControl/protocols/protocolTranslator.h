@@ -571,7 +571,9 @@ class ProtocolTranslator {
   virtual void SetArgument(int) {}
   virtual bool ChangeOverride() { return false; }
   virtual bool Native() { return false; }
-  virtual void AutoUpdate(PROTOCOL_COMMAND command) = 0;
+  // Whether the panel wants unsolicited replies of `command` (STATUS_REPLY,
+  // STATUS_LOCK_PROTECT_REQUEST, LOCKED_DEST_REQUEST, PROTECTED_DEST_REQUEST).
+  virtual bool AutoUpdate(PROTOCOL_COMMAND command) = 0;
   virtual PROTOCOL_COMMAND GetCurrentCommand() { return NO_COMMAND; }
 };
 

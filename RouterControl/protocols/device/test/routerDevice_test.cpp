@@ -25,7 +25,7 @@ struct ScriptedTranslator : PT {
   void SetEscpId(unsigned short) override {}
   void Restart() override { ++restarts; }
   int CpLanType() override { return 2; }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
+  bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
   int Next(GenericDataType* data) {
     if (records.empty()) return -1;
     *data = records.front();

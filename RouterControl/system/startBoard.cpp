@@ -34,6 +34,8 @@
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+#include "RouterControl/system/translatorFactory.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -60,7 +62,8 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
-  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
+  ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
+  esTranslatorCommandsAdd();
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();

@@ -11,6 +11,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/boardClock.h"
 #include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 
 namespace rc {
@@ -34,6 +35,12 @@ bool OwnClock() {
 }
 
 }  // namespace
+
+void esTranslatorCommandsAdd() {
+  auto& shell = rtos::Shell::instance();
+  shell.addVariable("esRtrDebug", &esRtrDebug);
+  shell.addVariable("esResponseDebug", &esResponseDebug);
+}
 
 EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel,
                                  ES_PANEL_TYPE panelType)

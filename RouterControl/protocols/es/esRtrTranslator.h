@@ -26,6 +26,8 @@ namespace rc {
 
 // Shell switch: 1 traces each command found, 2 also each handler and body start.
 extern std::int32_t esRtrDebug;
+// Registers the ES translator's and response builder's debug switches with the shell.
+void esTranslatorCommandsAdd();
 
 class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
  public:

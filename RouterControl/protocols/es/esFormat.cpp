@@ -280,10 +280,14 @@ std::span<const std::uint8_t> Header(Group group) {
 }
 
 const Item* FindItem(ProtocolTranslator::PROTOCOL_COMMAND command) {
-  for (const auto& i : kItems)
-    if (i.command == command)
-      return &i;
-  return nullptr;
+  // Every status change of every panel looks its item up: by command, not by search.
+  static const auto byCommand = [] {
+    std::array<const Item*, PT::PROTOCOL_COMMAND_COUNT> table{};
+    for (const auto& i : kItems)
+      table[i.command] = &i;
+    return table;
+  }();
+  return command < byCommand.size() ? byCommand[command] : nullptr;
 }
 
 std::span<const Item> Items() {

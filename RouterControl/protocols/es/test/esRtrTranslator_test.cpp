@@ -137,6 +137,37 @@ TEST_F(EsTranslatorTest, BodiesAndTheirReplies) {
   }
 }
 
+// Reads the router device answers: a read block resumes after each of them.
+TEST_F(EsTranslatorTest, ReadBlocksResumeAfterTheRouterDevice) {
+  EsRtrTranslator& t = Make();
+  // Destination 2 on level 0 (the pointers), then the name of source 0: one message.
+  auto replies = Send(t, {0x60, 0x01, 0x44, 0x00, 0x02, 0x02, 0x22, 0x01, 0x47, 0x4E, 0x02});
+  ASSERT_EQ(replies.size(), 1u);
+  const Bytes& body = replies[0].body;
+  EXPECT_EQ(replies[0].kind, 8);
+  ASSERT_GE(body.size(), 2u + 7 + 15 + 1);
+  EXPECT_EQ(Bytes(body.begin(), body.begin() + 7), (Bytes{0x23, 0x01, 0x47, 0x00, 0x00, 0x00, 0x02}));
+  const std::size_t snam = body[8] == 1 ? 11 : 9;
+  EXPECT_EQ(Bytes(body.begin() + snam, body.begin() + snam + 7), (Bytes{0x4E, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x08}));
+  EXPECT_EQ(body.size(), snam + 15 + 1);
+  EXPECT_EQ(body.back(), 0x02);
+  // A resumed block that ends without its 0x02: the status first, then the code 5 message.
+  replies = Send(t, {0x22, 0x01, 0x47});
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0].kind, 8);
+  EXPECT_EQ(replies[0].body[2], 0x47);
+  EXPECT_EQ(replies[1], (Channel::Sent{4, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}}));
+  // The matrix size, and every level's configuration when the level pointer says all.
+  replies = Send(t, {0x60, 0x42, 0xFF, 0x22, 0x01, 0x5C, 0x4A, 0x02});
+  ASSERT_EQ(replies.size(), 1u);
+  const Bytes& sizes = replies[0].body;
+  ASSERT_GE(sizes.size(), 11u);
+  EXPECT_EQ(sizes[2], 0x5C);
+  const std::size_t levels = static_cast<std::size_t>(sizes[5] << 8 | sizes[6]);
+  EXPECT_EQ(sizes.size(), 2 + 9 + 12 * levels + 1);
+  for (std::size_t l = 0; l < levels; ++l) EXPECT_EQ(sizes[11 + 12 * l], 0x4A);
+}
+
 TEST_F(EsTranslatorTest, ATakeIsCollectedAndAcknowledged) {
   EsRtrTranslator& t = Make();
   EXPECT_EQ(Send(t, {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03}), (std::vector<Channel::Sent>{{2, kAck}}));

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/storyboard/cast.h"
+#include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/boardClock.h"
@@ -195,6 +198,42 @@ TEST_F(EsTranslatorTest, PointerReportsFollowTheirSubscriptions) {
   EXPECT_EQ(t.GetPointers().destination, 0);
   EXPECT_EQ(Send(t, {0x60, 0x44, 0x00, 0x09}), (std::vector<Channel::Sent>{{2, kAck}}));
   EXPECT_TRUE(t.AutoUpdate(PT::STATUS_REPLY) == false);
+}
+
+TEST_F(EsTranslatorTest, CyclesRepeatTheirItemsUntilMuted) {
+  Cast urgent, routine;
+  Schedule schedule;
+  schedule.Engage(&urgent, &routine, 0, 48, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
+  CycleHandler::SetSchedule(&schedule);
+  {
+    // Every second (BCD on a LAN panel) the equipment kind and the machine state.
+    EsRtrTranslator& t = Make();
+    Send(t, {0x3F, 0x08, 0x00, 0x00, 0x01, 0x00, 0x01, 0x21, 0x27, 0x02});
+    CycleHandler::CYCLE_PARAMETERS first = t.Cycles().Slot(0), second = t.Cycles().Slot(1);
+    EXPECT_EQ(first.cycleTime, 0x00000100u);
+    EXPECT_EQ(first.interfaceCode, 0x21);
+    EXPECT_EQ(second.interfaceCode, 0x27);
+    EXPECT_EQ(first.state, CycleHandler::SCHEDULED);
+    // A due cycle adds its item; the handler's close sends it.
+    channel.sent.clear();
+    t.UpdateCycles(&first);
+    t.CloseCycleReply();
+    EXPECT_EQ(channel.sent, (std::vector<Channel::Sent>{{8, {0x23, 0x01, 0x21, 0x05, 0x02}}}));
+    // A specific mute ends one cycle, the mute every one.
+    Send(t, {0x46, 0x21});
+    EXPECT_EQ(t.Cycles().GetCycleIfIndex(0x21), CycleHandler::kNoSlot);
+    EXPECT_NE(t.Cycles().GetCycleIfIndex(0x27), CycleHandler::kNoSlot);
+    Send(t, {0x3F, 0x09});
+    EXPECT_EQ(t.Cycles().GetCycleIfIndex(0x27), CycleHandler::kNoSlot);
+    // A binary cycle time above 60 is refused.
+    EsRtrTranslator& s = Make(es::ES_SWITCH_PORT);
+    const auto replies = Send(s, {0x3F, 0x08, 0x00, 0x00, 0x3D, 0x00, 0x21});
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[1].body[1], 5);
+    EXPECT_EQ(s.Cycles().GetCycleIfIndex(0x21), CycleHandler::kNoSlot);
+    translators.clear();
+  }
+  CycleHandler::SetSchedule(nullptr);
 }
 
 TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {

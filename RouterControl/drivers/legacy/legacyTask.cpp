@@ -152,6 +152,7 @@ void LegacyTask::Forget() {
   if (task->observerAttached && task->logicalStatus != nullptr)
     task->logicalStatus->Detach(&task->observer);
   task->observerAttached = false;
+  LegacyStatus::Forget();
 }
 
 std::uint32_t LegacyTask::FileOptoActor(Actor* actor) {
@@ -179,6 +180,7 @@ int LegacyTask::DependInit() {
     if (linkPort->JoinLegacyMulticastGroup(group) != 0)
       return -1;
   }
+  LegacyStatus::Create();
   Configure();
   return 0;
 }

@@ -49,7 +49,7 @@ struct StandIn : ProtocolTranslator {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 2; }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
+  bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
   BoundaryInt* channel;
   std::uint16_t device;

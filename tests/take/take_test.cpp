@@ -112,6 +112,38 @@ class Take : public ::testing::Test {
   int panel = -1;
 };
 
+TEST_F(Take, AnEsLanTakeFromAPanelIsSwitchedWithinTwoFramesAndAnswered) {
+  // The frame now: the sync has run one field per tick, two fields a frame.
+  std::smatch fields;
+  const std::string sync = Shell(socket, "syncShow");
+  ASSERT_TRUE(std::regex_search(sync, fields, std::regex(R"(Sync was present for ([0-9]+) intervals)"))) << sync;
+  const unsigned long now = std::stoul(fields[1]) / 2;
+  // Panel 3's device asks for input 7 on output 3 (matrix 0, level 0), sequence 7.
+  Send({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x07, 0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03});
+  // Time stands still until the shell moves it: one tick (half a frame) at a time until the
+  // crosspoint is made.
+  static const std::regex made(R"(\n +3 +7 ([0-9]+)\n)");
+  std::smatch switched;
+  int ticks = 0;
+  std::string matrix;
+  while (ticks < 8) {
+    Shell(socket, "tickAdvance 1");
+    ++ticks;
+    matrix = Shell(socket, "matrixShow 0,3,1");
+    if (std::regex_search(matrix, switched, made))
+      break;
+  }
+  ASSERT_FALSE(switched.empty()) << matrix;
+  // Handled at the first tick; the storyboard's lead puts the take two frames on.
+  EXPECT_EQ(ticks, 3) << "handled at the first tick, switched at the third";
+  EXPECT_EQ(std::stoul(switched[1]), now + 2) << "the storyboard's lead: the second frame after the datagram";
+  EXPECT_EQ(Replies(), std::vector<Bytes>{Bytes({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00})})
+      << "one header-only acknowledgement";
+  Shell(socket, "tickAdvance 30");
+  const std::string status = Shell(socket, "logicalStatusShow 0,3,4,0");
+  EXPECT_TRUE(std::regex_search(status, std::regex(R"(\n0x0001 0007 IN7 +0003 OUT3 +0003 DESK3)"))) << status;
+}
+
 TEST_F(Take, TheSystemLayerAnswersAndCountsWhatItDrops) {
   Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x01, 0x00});  // acknowledgement request
   Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x06, 0x03, 0x0B, 0x00, 0x05});  // associate 5

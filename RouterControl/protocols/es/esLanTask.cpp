@@ -12,6 +12,7 @@
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
 #include "RouterControl/protocols/controlArbitrator.h"
+#include "RouterControl/protocols/device/controlInterface.h"
 
 namespace rc {
 
@@ -67,8 +68,10 @@ EsLanTask::~EsLanTask() {
 void EsLanTask::Forget() {
   if (auto* spec = BoardConfig::Instance().GetSwitcherCpSpecImage())
     spec->Detach(this);
-  if (instance == this)
+  if (instance == this) {
     instance = nullptr;
+    ControlInterface::Instance().SetSink(nullptr);
+  }
   std::lock_guard lock(esMutex);
   arbitrator.reset();
   serving = false;
@@ -84,6 +87,8 @@ int EsLanTask::DependInit() {
     system.Configure();
     arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::ES_LAN);
   }
+  // Gang commands of every panel reach their gang panel through this task.
+  ControlInterface::Instance().SetSink([this](const ProtocolTranslator::GangMessage& m) { SendGangedMessage(m); });
   if (esLanPort < 0 || esLanPort > 0xFFFF || udp.OpenAbsolute(static_cast<std::uint16_t>(esLanPort)) != 0)
     return -1;
   // The group is joined on the board's own interface; no route through another host.

@@ -129,6 +129,18 @@ start_board() {
     </dev/null >"$dir/b$i/console.log" 2>&1 &
 }
 
+# Waits (at most 5 s) until namespace $1 holds no process, then kills what is left, so that the
+# lab folder is no longer written when it is removed.
+drain() {
+  local t pids
+  for ((t = 0; t < 50; t++)); do
+    pids=$(ip netns pids "$1" 2>/dev/null || true)
+    [[ -z "$pids" ]] && return 0
+    sleep 0.1
+  done
+  kill -9 $pids 2>/dev/null || true
+}
+
 # Stops every process in the lab's namespaces (only ours: the namespaces are new).
 down() {
   local dir=$1
@@ -143,10 +155,12 @@ down() {
     pids=$(ip netns pids "$ns" 2>/dev/null || true)
     # The supervisor runs in the board's namespace too: stop it before its board.
     [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+    drain "$ns"
     ip netns del "$ns" 2>/dev/null || true
   done
   pids=$(ip netns pids "${srv:-none}" 2>/dev/null || true)
   [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+  drain "${srv:-none}"
   ip netns del "${srv:-none}" 2>/dev/null || true
 }
 

@@ -221,3 +221,40 @@ TEST(TwoBoards, ATakeOnTheOtherBoardsLevelIsSwitchedThereAndItsStatusComesBack) 
 }
 
 }  // namespace
+
+namespace {
+
+// socat in the lab's peer namespace is an ES panel on the LAN of a board on the two-router set
+// (real time): a read, an association, a take with its acknowledgement and the crosspoint it
+// made, and a cycle of TTIM items until it is muted.
+TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const fs::path input = fs::temp_directory_path() / ("eslanlab-" + std::to_string(::getpid()));
+  std::ofstream(input)
+      << "send() { printf \"$1\" | socat -t1 - UDP4:$B:420 | xxd -p; }\n"
+         "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x22\\x41'\n"
+         "send '\\x01\\x00\\x03\\x00\\x09\\x00\\x00\\x00\\x00\\x07\\x03\\x0b\\x00\\x05'\n"
+         "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x42\\x00\\x00\\x00\\x07\\x00\\x03'\n"
+         "sleep 0.5; echo 'matrixShow 0,3,1' | timeout 5 socat - UNIX-CONNECT:$S\n"
+         "(printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x3f\\x08\\x00\\x00\\x01\\x00\\x24'; sleep "
+         "2.5;"
+         " printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x3f\\x09') | socat -t1 - UDP4:$B:420 | xxd "
+         "-p"
+         " | tr -d '\\n' | grep -o '23012407' | wc -l | sed 's/^/ttim items /'\n";
+  const Result r =
+      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\n01000300030000000007052301410002\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n01000900030000000007090c0002010003000502\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n0100030003000000000700\n"), std::string::npos) << "a header-only acknowledgement\n" << r.out;
+  EXPECT_NE(r.out.find("\n      3     7 "), std::string::npos) << r.out;
+  const auto items = r.out.find("ttim items ");
+  ASSERT_NE(items, std::string::npos) << r.out;
+  EXPECT_GE(std::stoi(r.out.substr(items + 11)), 2) << "one TTIM item a second until the mute\n" << r.out;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
@@ -91,9 +92,14 @@ int EsLanTask::DependInit() {
   ControlInterface::Instance().SetSink([this](const ProtocolTranslator::GangMessage& m) { SendGangedMessage(m); });
   if (esLanPort < 0 || esLanPort > 0xFFFF || udp.OpenAbsolute(static_cast<std::uint16_t>(esLanPort)) != 0)
     return -1;
-  // The group is joined on the board's own interface; no route through another host.
-  if (udp.JoinStandardMulticastGroup(broadCastAddress) != 0)
+  // The group is joined on the board's own interface; no route through another host. A board
+  // without an address of its own has no such interface: it serves what is sent to its port.
+  in_addr board{};
+  if (inet_pton(AF_INET, BootpInfo::Instance().BoardIpText(), &board) != 1 || board.s_addr == INADDR_ANY) {
+    rtos::logMsg("tEsLan: the board has no address of its own; the group %s is not joined\n", broadCastAddress);
+  } else if (udp.JoinStandardMulticastGroup(broadCastAddress) != 0) {
     return -1;
+  }
   serving = true;
   return 0;
 }

@@ -176,11 +176,18 @@ int EsLanTask::SendMessage(BoundaryMessage* message) {
   const std::uint16_t device = message->index;
   const bool counted = device >= 1 && device <= SystemLayer::kLastDevice;
   const auto failed = [&](const char* why) {
-    rtos::logMsg("tEsLan: a reply to device %u is not sent: %s\n", device, why);
-    std::lock_guard lock(countMutex);
-    ++counters.sendErrors;
-    if (counted)
-      ++metrics[device].sendErrors;
+    std::uint32_t errors;
+    {
+      std::lock_guard lock(countMutex);
+      errors = ++counters.sendErrors;
+      if (counted)
+        ++metrics[device].sendErrors;
+    }
+    // The first few and then every thousandth reach the log, so a panel that stays away
+    // cannot flood it.
+    if (errors <= 10 || errors % 1000 == 0)
+      rtos::logMsg("tEsLan: a reply to device %u is not sent: %s (%lu send errors)\n", device, why,
+                   static_cast<unsigned long>(errors));
     return -1;
   };
   if (message->length > SystemLayer::kMaxData)

@@ -35,7 +35,8 @@ std::string Masked(const std::string& text) {
   static const std::regex row(R"(( {20,})[0-9]+(   [0-9]+ [0-9] [A-Z] \|))");
   const std::string masked =
       std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
-  return std::regex_replace(masked, row, "$1*$2");
+  static const std::regex storeRow(R"((\n  0 +)[0-9]+(   0 0 R))");
+  return std::regex_replace(std::regex_replace(masked, row, "$1*$2"), storeRow, "$1*$2");
 }
 
 class TakeProbe : public ::testing::Test {

@@ -33,7 +33,11 @@
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+#include "RouterControl/system/translatorFactory.h"
+#include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -60,7 +64,13 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
-  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
+  ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
+  esTranslatorCommandsAdd();
+  // Each TNP panel of the board drives the routing engine through its own router device.
+  NpRtrTranslator::SetDeviceMaker([](NpRtrTranslator& translator, Response& response, std::uint16_t index,
+                                     std::uint16_t panel) -> std::unique_ptr<ProtocolDevice> {
+    return std::make_unique<RouterDevice>(&translator, &response, index, panel);
+  });
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();
@@ -126,6 +136,7 @@ void addFrameworkCommands() {
   LegacyRouterDriver::CommandsAdd();
   LegacyTask::CommandsAdd();
   LegacyServer::CommandsAdd();
+  LegacyBkgd::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
   LanRouterDriver::CommandsAdd();
@@ -136,6 +147,7 @@ void addFrameworkCommands() {
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();
+  EsLanTask::CommandsAdd();
 }
 
 }  // namespace rc

@@ -28,6 +28,21 @@ constexpr std::uint8_t kAudioStatusKeyword = 0x6D;         // 0x7E reads the poi
 constexpr std::uint8_t kEventTimeMark = 0x24;
 constexpr std::uint8_t kPasswordLength = 6;
 
+// Holds the router observer's mutex, which every router-device command and every status
+// report to the panels also holds: the translator's own items and the cycles' items then
+// never meet those in the one reply message being built. The cycle handler is never called
+// with it held, so the cycles' order (their mutex, then this one) cannot deadlock.
+class ReplyLock {
+ public:
+  ReplyLock() : observer(RouterObserver::Instance()) { observer.StartResponse(); }
+  ~ReplyLock() { observer.StopResponse(); }
+  ReplyLock(const ReplyLock&) = delete;
+  ReplyLock& operator=(const ReplyLock&) = delete;
+
+ private:
+  RouterObserver& observer;
+};
+
 // The board runs on its own clock: no time keeper yet, or one whose source is the clock chip.
 bool OwnClock() {
   const TimeKeeper* keeper = TimeKeeper::Instance();
@@ -176,6 +191,7 @@ void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
 }
 
 void EsRtrTranslator::RunUpdates() {
+  ReplyLock lock;
   for (std::uint8_t k = 0; k < updates.size(); ++k) {
     if (updates[k] != kPending)
       continue;
@@ -216,8 +232,7 @@ EsRtrTranslator::Command EsRtrTranslator::CReset() {
 }
 
 EsRtrTranslator::Command EsRtrTranslator::Read() {
-  RouterObserver& observer = RouterObserver::Instance();
-  observer.StartResponse();
+  ReplyLock lock;
   Command result = kContinue;
   while (position < end) {
     const std::uint8_t sub = body[position++];
@@ -264,7 +279,6 @@ EsRtrTranslator::Command EsRtrTranslator::Read() {
     if (result != kContinue || parseState != READ_BLOCK)
       break;
   }
-  observer.StopResponse();
   return result;
 }
 
@@ -475,6 +489,7 @@ EsRtrTranslator::Command EsRtrTranslator::SpecificMute() {
 }
 
 EsRtrTranslator::Command EsRtrTranslator::SiRead() {
+  ReplyLock lock;
   response->AddResponse(SRDR, nullptr);
   return Read();
 }
@@ -503,6 +518,7 @@ EsRtrTranslator::Command EsRtrTranslator::Poll(bool function) {
     if (function ? es::FunctionAnswered(b) : es::FieldAnswered(b))
       list.keywords[list.count++] = b;
   }
+  ReplyLock lock;
   response->AddResponse(function ? FNRE : FDRE, &data);
   return kContinue;
 }
@@ -664,6 +680,7 @@ int EsRtrTranslator::GetExtendParameters(GenericDataType* data) {
 }
 
 void EsRtrTranslator::SendMessageError(std::uint8_t code) {
+  ReplyLock lock;
   errorRecord.code = code;
   const std::size_t length = currentMessage != nullptr ? currentMessage->length : 0;
   errorRecord.length = static_cast<std::uint8_t>(length);
@@ -698,6 +715,7 @@ void EsRtrTranslator::SendSecurityError(SECURITY_ERROR error, GenericDataType* d
 void EsRtrTranslator::ConfigurationUpdate() {
   device->InitializeConfiguration();
   if (IsTypeSerial()) {
+    ReplyLock lock;
     response->AddResponse(STUR, nullptr);
     response->Close();
   }
@@ -727,8 +745,15 @@ bool EsRtrTranslator::AutoUpdate(PROTOCOL_COMMAND command) {
 
 void EsRtrTranslator::UpdateCycles(CycleHandler::CYCLE_PARAMETERS* cycle) {
   const PROTOCOL_COMMAND item = es::CycleItem(cycle->interfaceCode);
-  if (item != NO_COMMAND)
+  if (item != NO_COMMAND) {
+    ReplyLock lock;
     response->AddResponse(item, nullptr);
+  }
+}
+
+int EsRtrTranslator::CloseCycleReply() {
+  ReplyLock lock;
+  return response->Close();
 }
 
 }  // namespace rc

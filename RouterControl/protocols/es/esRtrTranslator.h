@@ -8,7 +8,10 @@
 // replies (cycles). It owns its response builder, router device and cycle handler.
 //
 // Bodies are parsed in the task that received them; the router device serialises the
-// commands, and cycle replies are built under the cycle handler's mutex. No lock of its own.
+// commands. Whatever the translator itself adds to the reply (its own items, errors, cycle
+// items from the storyboard's director) is added under the router observer's mutex, the
+// lock the device's commands and the status reports hold; the cycle handler is called only
+// without it.
 
 #include <array>
 #include <cstddef>
@@ -61,7 +64,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
 
   // CycleHandler::Owner: the item of a due cycle, and the close that sends it.
   void UpdateCycles(CycleHandler::CYCLE_PARAMETERS* cycle) override;
-  int CloseCycleReply() override { return response->Close(); }
+  int CloseCycleReply() override;
 
   bool IsTypeSerial() const { return es::SerialType(type); }
   void CloseResponse() { response->Close(); }

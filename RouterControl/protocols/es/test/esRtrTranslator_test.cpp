@@ -236,6 +236,30 @@ TEST_F(EsTranslatorTest, CyclesRepeatTheirItemsUntilMuted) {
   CycleHandler::SetSchedule(nullptr);
 }
 
+TEST_F(EsTranslatorTest, SecurityErrorsAndTheStartupReport) {
+  EsRtrTranslator& t = Make(es::ES_SERIAL_PORT);
+  PT::GenericDataType refused{};
+  refused.router = {0, 0, 3, 7, 12};
+  channel.sent.clear();
+  t.SendSecurityError(0, &refused);
+  t.CloseResponse();
+  t.SendSecurityError(1, &refused);
+  t.CloseResponse();
+  const std::string text = "OUTPUT:  0012 LEVEL:  03 IS PROTECTED";
+  Bytes protectedItem = {0x29, 0xFF, static_cast<std::uint8_t>(text.size())};
+  protectedItem.insert(protectedItem.end(), text.begin(), text.end());
+  EXPECT_EQ(channel.sent,
+            (std::vector<Channel::Sent>{
+                {4, protectedItem}, {8, {0x23, 0x01, 0x51, 0x00, 0x03, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x07, 0x02}}}));
+  // Serial panels report their start after a configuration update; LAN panels do not.
+  channel.sent.clear();
+  t.ConfigurationUpdate();
+  EXPECT_EQ(channel.sent, (std::vector<Channel::Sent>{{8, {0x40, 0x00}}}));
+  channel.sent.clear();
+  Make(es::ES_LAN_DEVICE).ConfigurationUpdate();
+  EXPECT_TRUE(channel.sent.empty());
+}
+
 TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {
   struct Case {
     es::ES_PANEL_TYPE type;

@@ -149,7 +149,9 @@ bool EsRtrResponse::Begin(const es::Item& item, std::size_t size) {
   }
   if (esResponseDebug >= 1)
     rtos::logMsg("EsRtrResponse: %s device %u", item.name, number);
-  message[3] = es::REPLY_DATA;
+  // A message that carries an error item goes out as an error reply, whatever follows it.
+  if (message[3] != es::REPLY_ERROR)
+    message[3] = es::REPLY_DATA;
   if (!header && item.group != es::Group::None) {
     for (std::uint8_t b : es::Header(item.group)) Put(b);
     header = true;

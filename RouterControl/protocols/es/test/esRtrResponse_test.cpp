@@ -439,7 +439,13 @@ TEST_F(EsRtrResponseTest, ErrorItems) {
   // Alone: no header, no closing byte.
   r.AddError(&error);
   r.Close();
-  ASSERT_EQ(channel.sent.size(), 2u);
+  // Items after an error leave the message an error reply.
+  r.AddError(&error);
+  Add(r, PT::MATRIX_POINTER, [](auto&) {});
+  r.Close();
+  ASSERT_EQ(channel.sent.size(), 3u);
+  EXPECT_EQ(channel.sent[2].kind, 4);
+  EXPECT_EQ(channel.sent[2].body, (Bytes{0x29, 0x05, 0x03, 0x22, 0x01, 0x47, 0x23, 0x01, 0x41, 0x00, 0x02}));
   EXPECT_EQ(channel.sent[0].kind, 4);
   EXPECT_EQ(channel.sent[0].body,
             Concat({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}, kEnd}));

@@ -171,6 +171,12 @@ TEST_F(EsTranslatorTest, ReadBlocksResumeAfterTheRouterDevice) {
   for (std::size_t l = 0; l < levels; ++l) EXPECT_EQ(sizes[11 + 12 * l], 0x4A);
 }
 
+TEST_F(EsTranslatorTest, ControlPanelAddressesGetFramedReplies) {
+  EsRtrTranslator& t = Make(es::ES_CONTROL_PANEL);
+  EXPECT_EQ(Send(t, {0x22, 0x41}), (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
+  EXPECT_EQ(Send(t, {}), (std::vector<Channel::Sent>{{8, {0x02, 0x00, 0x00}}}));
+}
+
 TEST_F(EsTranslatorTest, ATakeIsCollectedAndAcknowledged) {
   EsRtrTranslator& t = Make();
   EXPECT_EQ(Send(t, {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03}), (std::vector<Channel::Sent>{{2, kAck}}));

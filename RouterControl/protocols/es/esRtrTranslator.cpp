@@ -43,6 +43,11 @@ class ReplyLock {
   RouterObserver& observer;
 };
 
+EsRtrTranslator::DeviceMaker& deviceMaker() {
+  static EsRtrTranslator::DeviceMaker maker;
+  return maker;
+}
+
 // The board runs on its own clock: no time keeper yet, or one whose source is the clock chip.
 bool OwnClock() {
   const TimeKeeper* keeper = TimeKeeper::Instance();
@@ -57,11 +62,18 @@ void esTranslatorCommandsAdd() {
   shell.addVariable("esResponseDebug", &esResponseDebug);
 }
 
+void EsRtrTranslator::SetDeviceMaker(DeviceMaker maker) {
+  deviceMaker() = std::move(maker);
+}
+
 EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel,
                                  ES_PANEL_TYPE panelType)
     : type(panelType),
       response(std::make_unique<EsRtrResponse>(channel, static_cast<std::uint8_t>(number), panelType)) {
-  device = std::make_unique<RouterDevice>(this, response.get(), static_cast<std::uint16_t>(number), panel);
+  if (deviceMaker())
+    device = deviceMaker()(*this, *response, static_cast<std::uint16_t>(number), panel);
+  else
+    device = std::make_unique<RouterDevice>(this, response.get(), static_cast<std::uint16_t>(number), panel);
   cycles = std::make_unique<CycleHandler>(this);
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "RouterControl/drivers/boundaryInt.h"
@@ -40,6 +41,12 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   static constexpr ES_PANEL_TYPE ES_LAN_DEVICE = es::ES_LAN_DEVICE;
   static constexpr ES_PANEL_TYPE ES_CONTROL_PANEL = es::ES_CONTROL_PANEL;
   static const char OUTPUT_PROTECTED[];
+
+  // Builds the panel's device for a translator and its response; by default a RouterDevice.
+  using DeviceMaker = std::function<std::unique_ptr<ProtocolDevice>(EsRtrTranslator& translator, Response& response,
+                                                                    std::uint16_t number, std::uint16_t panel)>;
+  // The maker every new translator uses (tests put a recording device here); empty: the default.
+  static void SetDeviceMaker(DeviceMaker maker);
 
   // `number` is the serial port (0-15) for the serial and control-panel types, the ES LAN
   // device number (1-75) for LAN panels; `panel` the logical panel the device serves.

@@ -231,6 +231,14 @@ class ProtocolTranslator {
     const std::uint8_t* flags;
   };
 
+  // MODX: a modular-frame record for the panel; the reply carries the low byte of `type`,
+  // then `length` bytes of `data` (owned by the sender until the reply is closed).
+  struct ModularRecord {
+    std::uint16_t type;
+    std::uint32_t length;
+    const std::uint8_t* data;
+  };
+
   union GenericDataType {
     std::uint16_t unused;
     RouterParameters router;
@@ -248,6 +256,7 @@ class ProtocolTranslator {
     ExpansionButton expansion;
     EventParameters event;
     SwitchBreakawayParameters breakaway;
+    ModularRecord modular;
   };
 
   // The outcome of one command (codes: 0 accepted, 4 bad parameter, 7 locked, 8 excluded,

@@ -320,6 +320,9 @@ int EsRtrResponse::AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDa
     case PT::SWITCH_BREAKAWAY_REQUEST:
       SBFGResponse(d.breakaway);
       break;
+    case PT::MODX:
+      MODXResponse(d.modular);
+      break;
     default:
       break;
   }
@@ -822,6 +825,18 @@ void EsRtrResponse::SBFGResponse(const PT::SwitchBreakawayParameters& s) {
   Put16(s.destination);
   Put(static_cast<std::uint8_t>(n));
   PutBytes(s.flags, n);
+}
+
+// A modular-frame record: 0xFF 0x50, its type and its data, without header. A record too
+// long for one reply is not sent (Begin logs it).
+void EsRtrResponse::MODXResponse(const PT::ModularRecord& m) {
+  const std::size_t n = m.data != nullptr ? m.length : 0;
+  if (!Begin(PT::MODX, 3 + n))
+    return;
+  Put(0xFF);
+  Put(es::kModularExtension);
+  Put(Low(m.type));
+  PutBytes(m.data, n);
 }
 
 }  // namespace rc

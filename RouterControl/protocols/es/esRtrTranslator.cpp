@@ -13,6 +13,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/modular/modularDevice.h"
 
 namespace rc {
 
@@ -74,23 +75,35 @@ EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std
     device = deviceMaker()(*this, *response, static_cast<std::uint16_t>(number), panel);
   else
     device = std::make_unique<RouterDevice>(this, response.get(), static_cast<std::uint16_t>(number), panel);
+  if (type == ES_LAN_DEVICE)
+    modular = std::make_unique<ModularDevice>(this, response.get(), static_cast<std::uint16_t>(number));
   cycles = std::make_unique<CycleHandler>(this);
 }
 
 EsRtrTranslator::~EsRtrTranslator() {
   // The cycles go first: a due cycle adds to the response the device's replies also use.
   cycles.reset();
+  modular.reset();
   device.reset();
   response.reset();
 }
 
 void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
   PROTOCOL_COMMAND command;
+  modularAnswered = false;
   do {
     command = static_cast<PROTOCOL_COMMAND>(FindNextCommand(message));
     if (esRtrDebug >= 1)
       rtos::logMsg("EsRtrTranslator Found Command %u", static_cast<unsigned>(command));
-    device->DoCommand(&command, message);
+    if (modularAnswered && command == END_OF_MESSAGE) {
+      // The modular device has answered the body (with its acknowledgement when one was
+      // asked): the router device only schedules what the body collected before it.
+      BoundaryInt::BoundaryMessage answered = *message;
+      answered.acknowledge = 0;
+      device->DoCommand(&command, &answered);
+    } else {
+      device->DoCommand(&command, message);
+    }
   } while (command != END_OF_MESSAGE && command != COMMAND_ERROR);
   newBody = true;
 }
@@ -539,9 +552,18 @@ EsRtrTranslator::Command EsRtrTranslator::Extend() {
   if (position >= end)
     return kContinue;
   const std::uint8_t x = body[position++];
+  if (x == es::kModularExtension) {
+    // LAN panels hand the rest of the body to their modular device, which answers and
+    // closes the reply; on other panels the keyword is skipped.
+    if (modular == nullptr)
+      return kContinue;
+    const std::size_t from = position;
+    position = end;
+    modularAnswered = true;
+    return static_cast<Command>(modular->DoCommand(body + from, end - from, currentMessage));
+  }
   const es::Extension* extension = es::FindExtension(x);
-  // The modular-frame extension has no device here yet: skipped like an unknown keyword.
-  if (extension == nullptr || x == es::kModularExtension)
+  if (extension == nullptr)
     return kContinue;
   currentKeyword = x;
   return extension->command;

@@ -5,7 +5,8 @@
 // of the current command from the body (every read bounded by the bytes received), answers
 // the protocol's own reads (pointers, time, equipment identity) through its response builder
 // and keeps what ES adds: the preset pointers, the update subscriptions and the repeating
-// replies (cycles). It owns its response builder, router device and cycle handler.
+// replies (cycles) and, for LAN panels, the modular-frame extension. It owns its response
+// builder, router device, cycle handler and modular device.
 //
 // Bodies are parsed in the task that received them; the router device serialises the
 // commands. Whatever the translator itself adds to the reply (its own items, errors, cycle
@@ -27,6 +28,8 @@
 #include "RouterControl/protocols/protocolTranslator.h"
 
 namespace rc {
+
+class ModularDevice;
 
 // Shell switch: 1 traces each command found, 2 also each handler and body start.
 extern std::int32_t esRtrDebug;
@@ -131,6 +134,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   const std::uint8_t* body = nullptr;
   std::size_t position = 0, end = 0;
   bool newBody = true;
+  bool modularAnswered = false;  // the modular device answered the current body
   ES_PANEL_TYPE type;
   COMMAND_ERROR_PARAMETERS lastError{};
   std::uint8_t currentKeyword = 0;
@@ -140,6 +144,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   std::uint16_t matrixPointer = 0, levelPointer = 0, destinationPointer = 0, sourcePointer = 0, sequencePointer = 0;
   Response::ErrorResponse errorRecord{};
   std::unique_ptr<CycleHandler> cycles;
+  std::unique_ptr<ModularDevice> modular;  // ES LAN panels only
   std::array<std::uint32_t, 0x80> updates{};
 };
 

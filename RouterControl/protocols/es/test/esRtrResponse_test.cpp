@@ -74,6 +74,7 @@ std::vector<Golden> GoldenRows() {
   static const std::uint16_t users[] = {3, 0xFFFF};
   static const std::uint8_t flags[] = {1, 3, 0};
   static const char names[] = "AAAAAAAABBBBBBBBCCCCCCCC";
+  static const std::uint8_t modular[] = {1, 2, 3};
   return {
       {"VTYP", PT::VTYP, [](auto&) {}, Concat({kNormal, {0x21, 0x05}, kEnd})},
       {"VMST", PT::VMST, [](auto&) {}, Concat({kNormal, {0x27, 0x02}, kEnd})},
@@ -298,6 +299,12 @@ std::vector<Golden> GoldenRows() {
        },
        Concat({{0x3F, 0x06, 0x01, 0x41, 0x5C}, kEnd})},
       {"STUR", PT::STUR, [](auto&) {}, {0x40, 0x00}},
+      {"MODX",
+       PT::MODX,
+       [](auto& d) {
+         d.modular = {0x0122, 3, modular};
+       },
+       {0xFF, 0x50, 0x22, 0x01, 0x02, 0x03}},
       {"SRDR", PT::SRDR, [](auto&) {}, Concat({{0x11, 0x01}, kEnd})},
   };
 }

@@ -128,7 +128,7 @@ TEST_F(EsTranslatorTest, BodiesAndTheirReplies) {
       {"preset cut short",
        {0x60, 0x44, 0x00},
        {{4, {0x29, 0x01, 0x03, 0x60, 0x44, 0x00}}, {4, {0x29, 0x05, 0x03, 0x60, 0x44, 0x00}}}},
-      {"modular extension without its device", {0xFF, 0x50, 0x22, 0x41}, {{8, {0x23, 0x01, 0x41, 0x00, 0x02}}}},
+      {"modular extension: the rest is the modular device's, acknowledged once", {0xFF, 0x50, 0x22, 0x41}, {{2, kAck}}},
       {"reset keeps the destination pointer",
        {0x60, 0x01, 0x44, 0x00, 0x05, 0x41, 0x00, 0x02, 0x21, 0x22, 0x44},
        {{8, {0x23, 0x01, 0x44, 0x00, 0x05, 0x02}}}},
@@ -177,6 +177,9 @@ TEST_F(EsTranslatorTest, ControlPanelAddressesGetFramedReplies) {
   EsRtrTranslator& t = Make(es::ES_CONTROL_PANEL);
   EXPECT_EQ(Send(t, {0x22, 0x41}), (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
   EXPECT_EQ(Send(t, {}), (std::vector<Channel::Sent>{{8, {0x02, 0x00, 0x00}}}));
+  // Panels other than LAN panels skip the modular extension and read on.
+  EXPECT_EQ(Send(t, {0xFF, 0x50, 0x22, 0x41}),
+            (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
 }
 
 TEST_F(EsTranslatorTest, ATakeIsCollectedAndAcknowledged) {
@@ -468,7 +471,7 @@ TEST(EsParameters, EachCommandReadsItsFieldsFromTheBodyOrThePointers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EsRtrTranslator t(&channel, 3, 3, es::ES_LAN_DEVICE);
+    EsRtrTranslator t(&channel, 3, 3, es::ES_SERIAL_PORT);
     ASSERT_NE(device, nullptr);
     std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + c.body.size() + 1);
     auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());

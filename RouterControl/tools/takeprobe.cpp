@@ -105,7 +105,7 @@ class LineTranslator : public rc::ProtocolTranslator {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 0; }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
+  bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
  private:
   // The record's 16-bit words after its leading word, in order.

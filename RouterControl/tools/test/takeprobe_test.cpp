@@ -25,16 +25,17 @@ using rc::test::Slurp;
 
 // Times of day and addresses differ from run to run: their values are masked. So is the frame
 // in which the observers' task prints an answered list: it runs at routine priority, in the
-// frame after the feedback pass or, on a loaded machine, one later.
-// The switch ids count every list the board's panels took before the probe's, so they are
-// masked too.
+// frame after the feedback pass or, on a loaded machine, one later. Switch ids count every
+// list taken since the board started (the refresher's too, as many as the start-up's frames
+// give it): they are masked as well.
 std::string Masked(const std::string& text) {
   static const std::regex varying(
       R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)|switchId|Last Switch Id) = ).*)");
   static const std::regex answered(R"(frame [0-9]+: list answered)");
-  static const std::regex storeRow(R"((\n  0 +)[0-9]+(   0 0 R))");
-  const std::string masked = std::regex_replace(std::regex_replace(text, varying, "$1*"), storeRow, "$1*$2");
-  return std::regex_replace(masked, answered, "frame *: list answered");
+  static const std::regex row(R"(( {20,})[0-9]+(   [0-9]+ [0-9] [A-Z] \|))");
+  const std::string masked =
+      std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
+  return std::regex_replace(masked, row, "$1*$2");
 }
 
 class TakeProbe : public ::testing::Test {
@@ -95,8 +96,7 @@ TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
 // to output 3; on L3 (off time 0x10: ten frames) output 2 gets the safe input at once and input 5
 // eleven frames later, with its reverse switch (input 2 to output 5) and the reverse mark.
 TEST_F(TakeProbe, ADataRouterTakeBreaksBeforeItMakes) {
-  auto [out, code] =
-      Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
+  auto [out, code] = Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
   EXPECT_EQ(code, 0) << out;
   for (const char* line : {
            "frame 1: matrix level 3 output 2 input 0\n",
@@ -117,12 +117,12 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
   auto [err, code] = Probe(
       "take 0 5\ntake 0 5 9000\nframes 0\nevent 0 10:00:00:00\nevent 3 25:00:00:00\nlock 0\ntake 0 5 2\nend\n", true);
   EXPECT_EQ(code, 0) << err;
-  for (const char* line : {"takeprobe: line 1: expected take L I O [CPID [PW]]",
-                           "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
-                           "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
-                           "takeprobe: line 4: event 0 is already defined or not 1 to 255",
-                           "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
-                           "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
+  for (const char* line :
+       {"takeprobe: line 1: expected take L I O [CPID [PW]]", "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
+        "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
+        "takeprobe: line 4: event 0 is already defined or not 1 to 255",
+        "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
+        "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
     EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
   }
   EXPECT_EQ(err.find("line 7"), std::string::npos) << err;
@@ -135,8 +135,8 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
 // Through panel 3's router device: one acknowledgement for the message, input 7 on output 3 of
 // the switch-flagged levels in the next frame, and the status carries panel 3.
 TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
-  auto [out, code] = Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false,
-                           " --panel 3");
+  auto [out, code] =
+      Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false, " --panel 3");
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("frame 0: reply ACKNOWLEDGE"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 0 output 3 input 7"), std::string::npos) << out;

@@ -125,5 +125,37 @@ TEST_F(OsdTest, AChangeOnAnyLevelRefreshesEveryDeviceOnTheOutput) {
   EXPECT_TRUE(frame_.Messages().empty());
 }
 
+// 201 OSD devices, each on its own (output, level) pair: the 201st is kept and polled but
+// sends no first captions.
+TEST_F(OsdTest, The201stObservedPairSendsNoFirstCaptions) {
+  std::string text =
+      "set name=OSDS date=\"Thu Dec 17 00:00:00 2026\"\n"
+      "board number=1 name=ROUTER1 mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n"
+      "level switcher=MAIN name=VIDEO board=1 physical=0 inputs=2 outputs=128\n"
+      "level switcher=MAIN name=AUDIO board=1 physical=1 inputs=2 outputs=128\n"
+      "input name=SAFE L0=0 L1=0\ninput name=IN1 L0=1 L1=1\n"
+      "level-set name=K0 long=yes keys=VIDEO:0\nlevel-set name=K1 long=yes keys=AUDIO:1\n"
+      "set-list name=OSDINS format=8 buttons=SAFE:0,IN1:1\n";
+  for (int o = 0; o < 128; ++o) {
+    text += "output name=O" + std::to_string(o) + " L0=" + std::to_string(o) + " L1=" + std::to_string(o) + "\n";
+  }
+  for (int p = 0; p < 201; ++p) {
+    const std::string n = std::to_string(p);
+    const std::string o = std::to_string(p % 128);
+    text += "set-list name=S" + n + " format=8 buttons=O" + o + ":" + o + "\nbutton-levels set=S" + n + " levels=-\n";
+    text += "panel number=" + n + " name=P" + n + " board=1 model=28694 input=OSDINS output=S" + n + " levels=K" +
+            std::to_string(p / 128) + "\n";
+  }
+  RestoreSet(text);
+  ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
+  osd_ = OsdUMD::Instance();
+  EXPECT_EQ(osd_->NumberOfOsds(), 201);
+  EXPECT_EQ(osd_->ObservedOutputs(), 200);
+  osd_->SendInitialCaptions();
+  EXPECT_EQ(osd_->MessagesSent(), 200u) << "a blank caption for each of the first 200 pairs";
+  EXPECT_EQ(osd_->Entry(200).output, 72);
+  EXPECT_EQ(osd_->Entry(200).level, 1);
+}
+
 }  // namespace
 }  // namespace rc

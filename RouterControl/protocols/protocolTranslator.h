@@ -495,6 +495,14 @@ class ProtocolTranslator {
     std::uint16_t destination;
   };
 
+  // MODX: a modular-frame record for the panel; the reply carries the low byte of `type`,
+  // then `length` bytes of `data` (owned by the sender until the reply is closed).
+  struct ModularRecord {
+    std::uint16_t type;
+    std::uint32_t length;
+    const std::uint8_t* data;
+  };
+
   union GenericDataType {
     std::uint16_t unused;
     RouterParameters router;
@@ -532,6 +540,7 @@ class ProtocolTranslator {
     DestinationStatus destinationStatus;
     KeywordList keywords;
     ErrorStatus errorStatus;
+    ModularRecord modular;
   };
 
   // The outcome of one command (codes: 0 accepted, 4 bad parameter, 7 locked, 8 excluded,

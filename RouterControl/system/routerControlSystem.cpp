@@ -9,7 +9,11 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/protocols/controlArbitrator.h"
-#include "RouterControl/protocols/osdUMD.h"
+#include "RouterControl/protocols/modular/modularFrame.h"
+#include "RouterControl/protocols/modular/modularTask.h"
+#include "RouterControl/protocols/modular/osdUMD.h"
+#include "RouterControl/protocols/panels/cellCp.h"
+#include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 #include "RouterControl/router-control/switching/routerSwitcher.h"
 #include "RouterControl/router-control/status/status.h"
@@ -57,6 +61,11 @@ void RouterControlSystem::Forget() {
   StatusSync::Forget();
   DriverFactory::Forget();
   StatusFactory::Forget();
+  OsdUMD::Forget();
+  ModularTask::Forget();
+  ModularFrame::Reset();
+  CellCp::Forget();
+  WebCp::Reset();
 }
 
 void RouterControlSystem::Engage() {

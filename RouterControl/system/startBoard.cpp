@@ -32,6 +32,8 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
+#include "RouterControl/protocols/panels/cellCp.h"
+#include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
@@ -144,6 +146,8 @@ void addFrameworkCommands() {
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
   modularCommandsAdd();
+  cellCommandsAdd();
+  webCommandsAdd();
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();

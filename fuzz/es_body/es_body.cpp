@@ -15,6 +15,9 @@
 #include "RouterControl/protocols/es/cycleHandler.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
+#include "RouterControl/router-control/lists/routerControlBase.h"
+#include "RouterControl/router-control/lists/switchListQueue.h"
+#include "RouterControl/router-control/lists/switchListStore.h"
 #include "RouterControl/router-control/status/status.h"
 #include "fuzz/fuzzBoard.h"
 #include "fuzz/twoRouterSet.h"
@@ -94,5 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (rc::Actor* actor : filed) delete actor;
   filed.clear();
+  // The lists of the dropped actors wait for the status tasks, which the fuzzing board does
+  // not run: they go home here.
+  using Base = rc::RouterControlBase;
+  for (rc::SwitchListQueue* queue : {Base::GetStatusQueue(), Base::GetNotifyQueue(), Base::GetPendingQueue()}) {
+    while (rc::RCDataList* list = queue->Current()) {
+      queue->Next();
+      Base::GetSwitchListStore()->Return(&list);
+    }
+  }
   return 0;
 }

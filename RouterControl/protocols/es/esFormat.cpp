@@ -283,8 +283,7 @@ const Item* FindItem(ProtocolTranslator::PROTOCOL_COMMAND command) {
   // Every status change of every panel looks its item up: by command, not by search.
   static const auto byCommand = [] {
     std::array<const Item*, PT::PROTOCOL_COMMAND_COUNT> table{};
-    for (const auto& i : kItems)
-      table[i.command] = &i;
+    for (const auto& i : kItems) table[i.command] = &i;
     return table;
   }();
   return command < byCommand.size() ? byCommand[command] : nullptr;

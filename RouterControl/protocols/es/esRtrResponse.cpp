@@ -149,7 +149,9 @@ bool EsRtrResponse::Begin(const es::Item& item, std::size_t size) {
   }
   if (esResponseDebug >= 1)
     rtos::logMsg("EsRtrResponse: %s device %u", item.name, number);
-  message[3] = es::REPLY_DATA;
+  // A message that carries an error item goes out as an error reply, whatever follows it.
+  if (message[3] != es::REPLY_ERROR)
+    message[3] = es::REPLY_DATA;
   if (!header && item.group != es::Group::None) {
     for (std::uint8_t b : es::Header(item.group)) Put(b);
     header = true;
@@ -317,6 +319,9 @@ int EsRtrResponse::AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDa
       break;
     case PT::SWITCH_BREAKAWAY_REQUEST:
       SBFGResponse(d.breakaway);
+      break;
+    case PT::MODX:
+      MODXResponse(d.modular);
       break;
     default:
       break;
@@ -820,6 +825,18 @@ void EsRtrResponse::SBFGResponse(const PT::SwitchBreakawayParameters& s) {
   Put16(s.destination);
   Put(static_cast<std::uint8_t>(n));
   PutBytes(s.flags, n);
+}
+
+// A modular-frame record: 0xFF 0x50, its type and its data, without header. A record too
+// long for one reply is not sent (Begin logs it).
+void EsRtrResponse::MODXResponse(const PT::ModularRecord& m) {
+  const std::size_t n = m.data != nullptr ? m.length : 0;
+  if (!Begin(PT::MODX, 3 + n))
+    return;
+  Put(0xFF);
+  Put(es::kModularExtension);
+  Put(Low(m.type));
+  PutBytes(m.data, n);
 }
 
 }  // namespace rc

@@ -118,6 +118,7 @@ class EsRtrResponse : public Response {
   void GPARResponse(const PT::GangPanelParameters& g);
   void EXPNResponse(const PT::ExpansionButton& e);
   void SBFGResponse(const PT::SwitchBreakawayParameters& s);
+  void MODXResponse(const PT::ModularRecord& m);
 
   BoundaryInt* channel;
   es::ES_PANEL_TYPE type;

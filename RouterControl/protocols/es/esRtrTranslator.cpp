@@ -13,6 +13,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/modular/modularDevice.h"
 
 namespace rc {
 
@@ -28,6 +29,26 @@ constexpr std::uint8_t kAudioStatusKeyword = 0x6D;         // 0x7E reads the poi
 constexpr std::uint8_t kEventTimeMark = 0x24;
 constexpr std::uint8_t kPasswordLength = 6;
 
+// Holds the router observer's mutex, which every router-device command and every status
+// report to the panels also holds: the translator's own items and the cycles' items then
+// never meet those in the one reply message being built. The cycle handler is never called
+// with it held, so the cycles' order (their mutex, then this one) cannot deadlock.
+class ReplyLock {
+ public:
+  ReplyLock() : observer(RouterObserver::Instance()) { observer.StartResponse(); }
+  ~ReplyLock() { observer.StopResponse(); }
+  ReplyLock(const ReplyLock&) = delete;
+  ReplyLock& operator=(const ReplyLock&) = delete;
+
+ private:
+  RouterObserver& observer;
+};
+
+EsRtrTranslator::DeviceMaker& deviceMaker() {
+  static EsRtrTranslator::DeviceMaker maker;
+  return maker;
+}
+
 // The board runs on its own clock: no time keeper yet, or one whose source is the clock chip.
 bool OwnClock() {
   const TimeKeeper* keeper = TimeKeeper::Instance();
@@ -42,28 +63,47 @@ void esTranslatorCommandsAdd() {
   shell.addVariable("esResponseDebug", &esResponseDebug);
 }
 
+void EsRtrTranslator::SetDeviceMaker(DeviceMaker maker) {
+  deviceMaker() = std::move(maker);
+}
+
 EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel,
                                  ES_PANEL_TYPE panelType)
     : type(panelType),
       response(std::make_unique<EsRtrResponse>(channel, static_cast<std::uint8_t>(number), panelType)) {
-  device = std::make_unique<RouterDevice>(this, response.get(), static_cast<std::uint16_t>(number), panel);
+  if (deviceMaker())
+    device = deviceMaker()(*this, *response, static_cast<std::uint16_t>(number), panel);
+  else
+    device = std::make_unique<RouterDevice>(this, response.get(), static_cast<std::uint16_t>(number), panel);
+  if (type == ES_LAN_DEVICE)
+    modular = std::make_unique<ModularDevice>(this, response.get(), static_cast<std::uint16_t>(number));
   cycles = std::make_unique<CycleHandler>(this);
 }
 
 EsRtrTranslator::~EsRtrTranslator() {
   // The cycles go first: a due cycle adds to the response the device's replies also use.
   cycles.reset();
+  modular.reset();
   device.reset();
   response.reset();
 }
 
 void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
   PROTOCOL_COMMAND command;
+  modularAnswered = false;
   do {
     command = static_cast<PROTOCOL_COMMAND>(FindNextCommand(message));
     if (esRtrDebug >= 1)
       rtos::logMsg("EsRtrTranslator Found Command %u", static_cast<unsigned>(command));
-    device->DoCommand(&command, message);
+    if (modularAnswered && command == END_OF_MESSAGE) {
+      // The modular device has answered the body (with its acknowledgement when one was
+      // asked): the router device only schedules what the body collected before it.
+      BoundaryInt::BoundaryMessage answered = *message;
+      answered.acknowledge = 0;
+      device->DoCommand(&command, &answered);
+    } else {
+      device->DoCommand(&command, message);
+    }
   } while (command != END_OF_MESSAGE && command != COMMAND_ERROR);
   newBody = true;
 }
@@ -176,6 +216,7 @@ void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
 }
 
 void EsRtrTranslator::RunUpdates() {
+  ReplyLock lock;
   for (std::uint8_t k = 0; k < updates.size(); ++k) {
     if (updates[k] != kPending)
       continue;
@@ -216,8 +257,7 @@ EsRtrTranslator::Command EsRtrTranslator::CReset() {
 }
 
 EsRtrTranslator::Command EsRtrTranslator::Read() {
-  RouterObserver& observer = RouterObserver::Instance();
-  observer.StartResponse();
+  ReplyLock lock;
   Command result = kContinue;
   while (position < end) {
     const std::uint8_t sub = body[position++];
@@ -264,7 +304,6 @@ EsRtrTranslator::Command EsRtrTranslator::Read() {
     if (result != kContinue || parseState != READ_BLOCK)
       break;
   }
-  observer.StopResponse();
   return result;
 }
 
@@ -475,6 +514,7 @@ EsRtrTranslator::Command EsRtrTranslator::SpecificMute() {
 }
 
 EsRtrTranslator::Command EsRtrTranslator::SiRead() {
+  ReplyLock lock;
   response->AddResponse(SRDR, nullptr);
   return Read();
 }
@@ -503,6 +543,7 @@ EsRtrTranslator::Command EsRtrTranslator::Poll(bool function) {
     if (function ? es::FunctionAnswered(b) : es::FieldAnswered(b))
       list.keywords[list.count++] = b;
   }
+  ReplyLock lock;
   response->AddResponse(function ? FNRE : FDRE, &data);
   return kContinue;
 }
@@ -511,9 +552,18 @@ EsRtrTranslator::Command EsRtrTranslator::Extend() {
   if (position >= end)
     return kContinue;
   const std::uint8_t x = body[position++];
+  if (x == es::kModularExtension) {
+    // LAN panels hand the rest of the body to their modular device, which answers and
+    // closes the reply; on other panels the keyword is skipped.
+    if (modular == nullptr)
+      return kContinue;
+    const std::size_t from = position;
+    position = end;
+    modularAnswered = true;
+    return static_cast<Command>(modular->DoCommand(body + from, end - from, currentMessage));
+  }
   const es::Extension* extension = es::FindExtension(x);
-  // The modular-frame extension has no device here yet: skipped like an unknown keyword.
-  if (extension == nullptr || x == es::kModularExtension)
+  if (extension == nullptr)
     return kContinue;
   currentKeyword = x;
   return extension->command;
@@ -664,6 +714,7 @@ int EsRtrTranslator::GetExtendParameters(GenericDataType* data) {
 }
 
 void EsRtrTranslator::SendMessageError(std::uint8_t code) {
+  ReplyLock lock;
   errorRecord.code = code;
   const std::size_t length = currentMessage != nullptr ? currentMessage->length : 0;
   errorRecord.length = static_cast<std::uint8_t>(length);
@@ -698,6 +749,7 @@ void EsRtrTranslator::SendSecurityError(SECURITY_ERROR error, GenericDataType* d
 void EsRtrTranslator::ConfigurationUpdate() {
   device->InitializeConfiguration();
   if (IsTypeSerial()) {
+    ReplyLock lock;
     response->AddResponse(STUR, nullptr);
     response->Close();
   }
@@ -727,8 +779,15 @@ bool EsRtrTranslator::AutoUpdate(PROTOCOL_COMMAND command) {
 
 void EsRtrTranslator::UpdateCycles(CycleHandler::CYCLE_PARAMETERS* cycle) {
   const PROTOCOL_COMMAND item = es::CycleItem(cycle->interfaceCode);
-  if (item != NO_COMMAND)
+  if (item != NO_COMMAND) {
+    ReplyLock lock;
     response->AddResponse(item, nullptr);
+  }
+}
+
+int EsRtrTranslator::CloseCycleReply() {
+  ReplyLock lock;
+  return response->Close();
 }
 
 }  // namespace rc

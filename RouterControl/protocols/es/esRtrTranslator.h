@@ -5,14 +5,19 @@
 // of the current command from the body (every read bounded by the bytes received), answers
 // the protocol's own reads (pointers, time, equipment identity) through its response builder
 // and keeps what ES adds: the preset pointers, the update subscriptions and the repeating
-// replies (cycles). It owns its response builder, router device and cycle handler.
+// replies (cycles) and, for LAN panels, the modular-frame extension. It owns its response
+// builder, router device, cycle handler and modular device.
 //
 // Bodies are parsed in the task that received them; the router device serialises the
-// commands, and cycle replies are built under the cycle handler's mutex. No lock of its own.
+// commands. Whatever the translator itself adds to the reply (its own items, errors, cycle
+// items from the storyboard's director) is added under the router observer's mutex, the
+// lock the device's commands and the status reports hold; the cycle handler is called only
+// without it.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "RouterControl/drivers/boundaryInt.h"
@@ -23,6 +28,8 @@
 #include "RouterControl/protocols/protocolTranslator.h"
 
 namespace rc {
+
+class ModularDevice;
 
 // Shell switch: 1 traces each command found, 2 also each handler and body start.
 extern std::int32_t esRtrDebug;
@@ -37,6 +44,12 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   static constexpr ES_PANEL_TYPE ES_LAN_DEVICE = es::ES_LAN_DEVICE;
   static constexpr ES_PANEL_TYPE ES_CONTROL_PANEL = es::ES_CONTROL_PANEL;
   static const char OUTPUT_PROTECTED[];
+
+  // Builds the panel's device for a translator and its response; by default a RouterDevice.
+  using DeviceMaker = std::function<std::unique_ptr<ProtocolDevice>(EsRtrTranslator& translator, Response& response,
+                                                                    std::uint16_t number, std::uint16_t panel)>;
+  // The maker every new translator uses (tests put a recording device here); empty: the default.
+  static void SetDeviceMaker(DeviceMaker maker);
 
   // `number` is the serial port (0-15) for the serial and control-panel types, the ES LAN
   // device number (1-75) for LAN panels; `panel` the logical panel the device serves.
@@ -61,7 +74,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
 
   // CycleHandler::Owner: the item of a due cycle, and the close that sends it.
   void UpdateCycles(CycleHandler::CYCLE_PARAMETERS* cycle) override;
-  int CloseCycleReply() override { return response->Close(); }
+  int CloseCycleReply() override;
 
   bool IsTypeSerial() const { return es::SerialType(type); }
   void CloseResponse() { response->Close(); }
@@ -121,6 +134,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   const std::uint8_t* body = nullptr;
   std::size_t position = 0, end = 0;
   bool newBody = true;
+  bool modularAnswered = false;  // the modular device answered the current body
   ES_PANEL_TYPE type;
   COMMAND_ERROR_PARAMETERS lastError{};
   std::uint8_t currentKeyword = 0;
@@ -130,6 +144,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   std::uint16_t matrixPointer = 0, levelPointer = 0, destinationPointer = 0, sourcePointer = 0, sequencePointer = 0;
   Response::ErrorResponse errorRecord{};
   std::unique_ptr<CycleHandler> cycles;
+  std::unique_ptr<ModularDevice> modular;  // ES LAN panels only
   std::array<std::uint32_t, 0x80> updates{};
 };
 

@@ -46,9 +46,9 @@ class QueryTest : public test::DeviceTest {
            "\nset-list name=OUTS40 format=serial values=" + Values(40, 16) + "\nlevel-set name=KEYS40 keys=" + keys +
            "\nset-list name=ONEIN format=serial values=18\nlevel-set name=KEYS2 keys=VID:0,ADV:6\n" +
            Overrides("OV70", 70) + Overrides("OV200", 200) + sequences +
-           "panel number=12 name=BIG board=1 model=61167 id=12 input=BIGINS output=OUTS40 levels=KEYS40 "
+           "panel number=15 name=BIG board=1 model=61167 id=12 input=BIGINS output=OUTS40 levels=KEYS40 "
            "overrides=OV70 sequences=SQ40\n"
-           "panel number=13 name=ONE board=1 model=61167 id=13 input=ONEIN output=OUTS levels=KEYS2 overrides=OV200\n";
+           "panel number=16 name=ONE board=1 model=61167 id=13 input=ONEIN output=OUTS levels=KEYS2 overrides=OV200\n";
   }
   // The records of the replies of `command`, in order.
   std::vector<PT::GenericDataType> Records(PT::PROTOCOL_COMMAND command) const {
@@ -80,10 +80,10 @@ TEST_F(QueryTest, NameListsComeInSlicesWithTheirFirstIndexAndTheMappedTotal) {
     std::uint16_t total;
   };
   const Case cases[] = {
-      {12, PT::SOURCE_NAME_ALL_REQUEST, {128, 128, 44}, {0, 128, 256}, 300},
+      {15, PT::SOURCE_NAME_ALL_REQUEST, {128, 128, 44}, {0, 128, 256}, 300},
       {3, PT::SOURCE_NAME_ALL_REQUEST, {15}, {0}, 15},  // index 15 maps to no input
-      {12, PT::LEVEL_NAME_ALL_REQUEST, {32, 8}, {0, 32}, 40},
-      {12, PT::DEST_NAME_ALL_REQUEST, {40}, {0}, 40},
+      {15, PT::LEVEL_NAME_ALL_REQUEST, {32, 8}, {0, 32}, 40},
+      {15, PT::DEST_NAME_ALL_REQUEST, {40}, {0}, 40},
   };
   for (const Case& c : cases) {
     response.replies.clear();
@@ -98,7 +98,7 @@ TEST_F(QueryTest, NameListsComeInSlicesWithTheirFirstIndexAndTheMappedTotal) {
     EXPECT_EQ(counts, c.counts) << c.panel << " " << c.command;
     EXPECT_EQ(firsts, c.firsts) << c.panel << " " << c.command;
   }
-  auto one = Panel(13);
+  auto one = Panel(16);
   RunOn(*one, PT::SOURCE_NAME_ALL_REQUEST);
   ASSERT_EQ(Records(PT::SOURCE_NAME_ALL_REQUEST).back().nameList.count, 1);
   EXPECT_EQ(Records(PT::SOURCE_NAME_ALL_REQUEST).back().nameList.elements[0].levelMask, 2u)
@@ -146,10 +146,10 @@ TEST_F(QueryTest, SingleNamesAndTheConfigurationAnswerWhatIsMappedAndRefuseTheRe
 TEST_F(QueryTest, BoardInformationHasOneRecordPerBoardWithZeroLegacyValuesUntilTheLinkHearsIt) {
   Run(PT::BOARD_INFO_REQUEST);
   const auto boards = Records(PT::BOARD_INFO_REQUEST);
-  ASSERT_EQ(boards.size(), 7u) << "the network description is indexed by board number, 0 to 6";
+  ASSERT_EQ(boards.size(), 8u) << "the network description is indexed by board number, 0 to 7";
   for (std::size_t b = 0; b < boards.size(); ++b) {
     EXPECT_EQ(boards[b].boardInfo.board, b);
-    EXPECT_EQ(boards[b].boardInfo.boards, 7);
+    EXPECT_EQ(boards[b].boardInfo.boards, 8);
     EXPECT_EQ(boards[b].boardInfo.legacy, 0);
     EXPECT_EQ(boards[b].boardInfo.ticks, 0u);
   }
@@ -224,7 +224,7 @@ TEST_F(QueryTest, StatusByNameAfterAChangeOverrideReportsAndClearsTheChangedMark
 }
 
 TEST_F(QueryTest, PacedCategoriesSendFourteenToASerialPanelAndAllToALanPanel) {
-  auto big = Panel(12);
+  auto big = Panel(15);
   struct Case {
     int lan;
     std::uint16_t offset;
@@ -250,10 +250,10 @@ TEST_F(QueryTest, OverridesAndSequencesComeInSlicesOfThirtyTwo) {
     std::vector<std::uint16_t> counts, firsts;
   };
   const Case cases[] = {
-      {12, PT::OVERRIDE_ELEMENT_REQUEST, {32, 32, 6}, {0, 32, 64}},
-      {13, PT::OVERRIDE_ELEMENT_REQUEST, {32, 32, 32, 32}, {0, 32, 64, 96}},
+      {15, PT::OVERRIDE_ELEMENT_REQUEST, {32, 32, 6}, {0, 32, 64}},
+      {16, PT::OVERRIDE_ELEMENT_REQUEST, {32, 32, 32, 32}, {0, 32, 64, 96}},
       {3, PT::OVERRIDE_ELEMENT_REQUEST, {0}, {0}},
-      {12, PT::SEQUENCE_NAME_ALL_REQUEST, {32, 8}, {0, 32}},
+      {15, PT::SEQUENCE_NAME_ALL_REQUEST, {32, 8}, {0, 32}},
       {3, PT::SEQUENCE_NAME_ALL_REQUEST, {}, {}},
   };
   for (const Case& c : cases) {
@@ -269,7 +269,7 @@ TEST_F(QueryTest, OverridesAndSequencesComeInSlicesOfThirtyTwo) {
     EXPECT_EQ(firsts, c.firsts) << c.panel << " " << c.command;
   }
   response.replies.clear();
-  auto big = Panel(12);
+  auto big = Panel(15);
   RunOn(*big, PT::OVERRIDE_ELEMENT_REQUEST);
   EXPECT_EQ(response.replies[2].names.substr(0, 4), "OV64");
   EXPECT_EQ(response.replies[0].record.overrides.total, 70);

@@ -332,13 +332,13 @@ class BitmapTest : public test::DeviceTest {
     values33 = values32 + ",0";
     return "set-list name=OUTS32 format=serial values=" + values32 +
            "\nset-list name=OUTS33 format=serial values=" + values33 +
-           "\npanel number=12 name=WIDE32 board=1 model=61167 id=12 input=INS output=OUTS32 levels=KEYS\n"
-           "panel number=13 name=WIDE33 board=1 model=61167 id=13 input=INS output=OUTS33 levels=KEYS\n";
+           "\npanel number=15 name=WIDE32 board=1 model=61167 id=12 input=INS output=OUTS32 levels=KEYS\n"
+           "panel number=16 name=WIDE33 board=1 model=61167 id=13 input=INS output=OUTS33 levels=KEYS\n";
   }
 };
 
 TEST_F(BitmapTest, ThirtyTwoAndThirtyThreeOutputsBothTakeTwoWords) {
-  for (std::uint16_t panel : {12, 13}) {
+  for (std::uint16_t panel : {15, 16}) {
     RouterDevice wide(&translator, &response, panel, panel);
     EXPECT_EQ(wide.BitmapWords(), 2u) << panel;
   }
@@ -401,13 +401,13 @@ class AudioPairTest : public test::DeviceTest {
     for (int level : {4, 5, 7, 12, 13, 14, 15, 18, 19})
       text += "audio-mode level=" + std::to_string(level) + " mode=R\n";
     return text + "level-set name=AUDKEYS keys=" + keys +
-           "\npanel number=12 name=PAIRS board=1 model=61167 id=12 input=INS output=OUTS levels=AUDKEYS\n";
+           "\npanel number=15 name=PAIRS board=1 model=61167 id=12 input=INS output=OUTS levels=AUDKEYS\n";
   }
 };
 
 TEST_F(AudioPairTest, MoreThanEightAudioPairsKeepEightAndLogTheRest) {
   ::testing::internal::CaptureStderr();
-  RouterDevice pairs(&translator, &response, 12, 12);
+  RouterDevice pairs(&translator, &response, 15, 15);
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(pairs.AudioPairCount(), 8);
   EXPECT_EQ(pairs.AudioPair(0), (std::pair<std::uint16_t, std::uint16_t>{0, 3})) << "level 0 with level 4";

@@ -74,6 +74,7 @@ std::vector<Golden> GoldenRows() {
   static const std::uint16_t users[] = {3, 0xFFFF};
   static const std::uint8_t flags[] = {1, 3, 0};
   static const char names[] = "AAAAAAAABBBBBBBBCCCCCCCC";
+  static const std::uint8_t modular[] = {1, 2, 3};
   return {
       {"VTYP", PT::VTYP, [](auto&) {}, Concat({kNormal, {0x21, 0x05}, kEnd})},
       {"VMST", PT::VMST, [](auto&) {}, Concat({kNormal, {0x27, 0x02}, kEnd})},
@@ -298,6 +299,12 @@ std::vector<Golden> GoldenRows() {
        },
        Concat({{0x3F, 0x06, 0x01, 0x41, 0x5C}, kEnd})},
       {"STUR", PT::STUR, [](auto&) {}, {0x40, 0x00}},
+      {"MODX",
+       PT::MODX,
+       [](auto& d) {
+         d.modular = {0x0122, 3, modular};
+       },
+       {0xFF, 0x50, 0x22, 0x01, 0x02, 0x03}},
       {"SRDR", PT::SRDR, [](auto&) {}, Concat({{0x11, 0x01}, kEnd})},
   };
 }
@@ -439,7 +446,13 @@ TEST_F(EsRtrResponseTest, ErrorItems) {
   // Alone: no header, no closing byte.
   r.AddError(&error);
   r.Close();
-  ASSERT_EQ(channel.sent.size(), 2u);
+  // Items after an error leave the message an error reply.
+  r.AddError(&error);
+  Add(r, PT::MATRIX_POINTER, [](auto&) {});
+  r.Close();
+  ASSERT_EQ(channel.sent.size(), 3u);
+  EXPECT_EQ(channel.sent[2].kind, 4);
+  EXPECT_EQ(channel.sent[2].body, (Bytes{0x29, 0x05, 0x03, 0x22, 0x01, 0x47, 0x23, 0x01, 0x41, 0x00, 0x02}));
   EXPECT_EQ(channel.sent[0].kind, 4);
   EXPECT_EQ(channel.sent[0].body,
             Concat({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}, kEnd}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,7 +128,7 @@ TEST_F(EsTranslatorTest, BodiesAndTheirReplies) {
       {"preset cut short",
        {0x60, 0x44, 0x00},
        {{4, {0x29, 0x01, 0x03, 0x60, 0x44, 0x00}}, {4, {0x29, 0x05, 0x03, 0x60, 0x44, 0x00}}}},
-      {"modular extension without its device", {0xFF, 0x50, 0x22, 0x41}, {{8, {0x23, 0x01, 0x41, 0x00, 0x02}}}},
+      {"modular extension: the rest is the modular device's, acknowledged once", {0xFF, 0x50, 0x22, 0x41}, {{2, kAck}}},
       {"reset keeps the destination pointer",
        {0x60, 0x01, 0x44, 0x00, 0x05, 0x41, 0x00, 0x02, 0x21, 0x22, 0x44},
        {{8, {0x23, 0x01, 0x44, 0x00, 0x05, 0x02}}}},
@@ -169,6 +171,15 @@ TEST_F(EsTranslatorTest, ReadBlocksResumeAfterTheRouterDevice) {
   const std::size_t levels = static_cast<std::size_t>(sizes[5] << 8 | sizes[6]);
   EXPECT_EQ(sizes.size(), 2 + 9 + 12 * levels + 1);
   for (std::size_t l = 0; l < levels; ++l) EXPECT_EQ(sizes[11 + 12 * l], 0x4A);
+}
+
+TEST_F(EsTranslatorTest, ControlPanelAddressesGetFramedReplies) {
+  EsRtrTranslator& t = Make(es::ES_CONTROL_PANEL);
+  EXPECT_EQ(Send(t, {0x22, 0x41}), (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
+  EXPECT_EQ(Send(t, {}), (std::vector<Channel::Sent>{{8, {0x02, 0x00, 0x00}}}));
+  // Panels other than LAN panels skip the modular extension and read on.
+  EXPECT_EQ(Send(t, {0xFF, 0x50, 0x22, 0x41}),
+            (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
 }
 
 TEST_F(EsTranslatorTest, ATakeIsCollectedAndAcknowledged) {
@@ -236,6 +247,30 @@ TEST_F(EsTranslatorTest, CyclesRepeatTheirItemsUntilMuted) {
   CycleHandler::SetSchedule(nullptr);
 }
 
+TEST_F(EsTranslatorTest, SecurityErrorsAndTheStartupReport) {
+  EsRtrTranslator& t = Make(es::ES_SERIAL_PORT);
+  PT::GenericDataType refused{};
+  refused.router = {0, 0, 3, 7, 12};
+  channel.sent.clear();
+  t.SendSecurityError(0, &refused);
+  t.CloseResponse();
+  t.SendSecurityError(1, &refused);
+  t.CloseResponse();
+  const std::string text = "OUTPUT:  0012 LEVEL:  03 IS PROTECTED";
+  Bytes protectedItem = {0x29, 0xFF, static_cast<std::uint8_t>(text.size())};
+  protectedItem.insert(protectedItem.end(), text.begin(), text.end());
+  EXPECT_EQ(channel.sent,
+            (std::vector<Channel::Sent>{
+                {4, protectedItem}, {8, {0x23, 0x01, 0x51, 0x00, 0x03, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x07, 0x02}}}));
+  // Serial panels report their start after a configuration update; LAN panels do not.
+  channel.sent.clear();
+  t.ConfigurationUpdate();
+  EXPECT_EQ(channel.sent, (std::vector<Channel::Sent>{{8, {0x40, 0x00}}}));
+  channel.sent.clear();
+  Make(es::ES_LAN_DEVICE).ConfigurationUpdate();
+  EXPECT_TRUE(channel.sent.empty());
+}
+
 TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {
   struct Case {
     es::ES_PANEL_TYPE type;
@@ -265,6 +300,194 @@ TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {
     EXPECT_EQ(replies[0].body[2 + 1 + body.size() + 1], 1);
     translators.clear();
   }
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+// Reads the parameters of each command as the router device would and keeps them.
+struct RecordingDevice : ProtocolDevice {
+  RecordingDevice(ProtocolTranslator& t, Response& r) {
+    translator = &t;
+    response = &r;
+  }
+  void DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage*) override {
+    if (*command == PT::END_OF_MESSAGE || *command == PT::COMMAND_ERROR) {
+      response->Close();
+      return;
+    }
+    PT::GenericDataType data{};
+    const bool extended = std::find(std::begin(kExtended), std::end(kExtended), *command) != std::end(kExtended);
+    const int result = extended ? translator->GetExtendParameters(&data) : translator->GetParameters(&data);
+    seen.push_back({*command, result, data});
+    if (result != 0)
+      *command = PT::COMMAND_ERROR;
+  }
+  void SwitchNotification(RouterStatusList&) override {}
+
+  static constexpr PT::PROTOCOL_COMMAND kExtended[] = {PT::CATEGORY_INPUT_ELEMENT_REQUEST,
+                                                       PT::CATEGORY_OUTPUT_ELEMENT_REQUEST,
+                                                       PT::LOCKED_BY_PANEL_NAME_REQUEST,
+                                                       PT::STATUS_LOCK_PROTECT_REQUEST,
+                                                       PT::OVERRIDE_CONNECT,
+                                                       PT::SET_PASSWORD_LEVEL,
+                                                       PT::PATH_STATUS_REQUEST,
+                                                       PT::PATH_MANAGE_COMMAND,
+                                                       PT::GANG_COMMAND,
+                                                       PT::CATEGORY_INPUT_PACED_REQUEST,
+                                                       PT::CATEGORY_OUTPUT_PACED_REQUEST,
+                                                       PT::EXPANSION_BUTTON_REQUEST,
+                                                       PT::SWITCH_BREAKAWAY_REQUEST};
+  struct Seen {
+    PT::PROTOCOL_COMMAND command;
+    int result;
+    PT::GenericDataType data;
+  };
+  std::vector<Seen> seen;
+};
+
+TEST(EsParameters, EachCommandReadsItsFieldsFromTheBodyOrThePointers) {
+  Channel channel;
+  RecordingDevice* device = nullptr;
+  EsRtrTranslator::SetDeviceMaker([&](EsRtrTranslator& t, Response& r, std::uint16_t, std::uint16_t) {
+    auto d = std::make_unique<RecordingDevice>(t, r);
+    device = d.get();
+    return d;
+  });
+  using Check = std::function<void(const PT::GenericDataType&)>;
+  struct Case {
+    const char* name;
+    Bytes body;
+    PT::PROTOCOL_COMMAND command;
+    int result;
+    Check check;
+  };
+  auto router = [](std::uint16_t m, std::uint16_t l, std::uint16_t s, std::uint16_t d) -> Check {
+    return [=](const PT::GenericDataType& g) {
+      EXPECT_EQ(g.router.matrix, m);
+      EXPECT_EQ(g.router.level, l);
+      EXPECT_EQ(g.router.source, s);
+      EXPECT_EQ(g.router.destination, d);
+    };
+  };
+  auto words = [](std::uint16_t a, std::uint16_t b, std::uint16_t c) -> Check {
+    return [=](const PT::GenericDataType& g) {
+      EXPECT_EQ(g.index.first, a);
+      EXPECT_EQ(g.index.second, b);
+      EXPECT_EQ(g.index.third, c);
+    };
+  };
+  const Check none = [](const PT::GenericDataType&) {};
+  const Case cases[] = {
+      {"take", {0x42, 0x00, 0x01, 0x00, 0x07, 0x00, 0x03}, PT::CONNECT, 0, router(0, 1, 7, 3)},
+      {"protect every level", {0x7B, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x05}, PT::PROTECT, 0, router(0, 0xFF, 0, 5)},
+      {"event",
+       {0x27, 0x09, 0x24, 0x10, 0x20, 0x30, 0x05},
+       PT::DEFINE_EVENT,
+       0,
+       [](const PT::GenericDataType& g) {
+         EXPECT_EQ(g.event.event, 9);
+         EXPECT_EQ(g.event.argument, 0x10203005u);
+       }},
+      {"event without its time mark", {0x27, 0x09, 0x23, 0x10, 0x20, 0x30, 0x05}, PT::DEFINE_EVENT, -1, none},
+      {"clear event",
+       {0x28, 0x07},
+       PT::CLEAR_EVENT,
+       0,
+       [](const PT::GenericDataType& g) { EXPECT_EQ(g.event.event, 7); }},
+      {"sequence", {0x62, 0x01, 0x02}, PT::SEQUENCE_CONNECT, 0, words(0x0102, 0, 0)},
+      {"sequence cut short", {0x62, 0x01}, PT::SEQUENCE_CONNECT, -1, none},
+      {"audio mode take",
+       {0x7E, 0x03, 0x00, 0x01, 0x00, 0x02, 0x00, 0x07, 0x00, 0x03},
+       PT::CONNECT_WITH_AUDIO_MODE,
+       0,
+       [](const PT::GenericDataType& g) {
+         const auto& a = g.audioMode;
+         EXPECT_EQ(a.audioMode, 3u);
+         EXPECT_EQ(a.leftLevel, 1);
+         EXPECT_EQ(a.rightLevel, 2);
+         EXPECT_EQ(a.source, 7);
+         EXPECT_EQ(a.destination, 3);
+       }},
+      {"audio mode above 4",
+       {0x7E, 0x05, 0x00, 0x01, 0x00, 0x02, 0x00, 0x07, 0x00, 0x03},
+       PT::CONNECT_WITH_AUDIO_MODE,
+       -1,
+       none},
+      {"category elements", {0xFF, 0x55, 0x00, 0x04}, PT::CATEGORY_INPUT_ELEMENT_REQUEST, 0, words(4, 0, 0)},
+      {"override take", {0xFF, 0x5B, 0x00, 0x02, 0x00, 0x09}, PT::OVERRIDE_CONNECT, 0, words(2, 9, 0)},
+      {"password",
+       {0xFF, 0x5C, 0x03, 0x06, 'A', 'B', 'C', 'D', 'E', 'F'},
+       PT::SET_PASSWORD_LEVEL,
+       0,
+       [](const PT::GenericDataType& g) {
+         EXPECT_EQ(g.password.level, 3);
+         EXPECT_EQ(g.password.length, 6);
+         EXPECT_STREQ(g.password.password, "ABCDEF");
+       }},
+      {"password of another length",
+       {0xFF, 0x5C, 0x03, 0x05, 'A', 'B', 'C', 'D', 'E'},
+       PT::SET_PASSWORD_LEVEL,
+       -1,
+       none},
+      {"path command", {0xFF, 0x65, 0x00, 0x01, 0x00, 0x02, 0x00, 0x01}, PT::PATH_MANAGE_COMMAND, 0, words(1, 2, 1)},
+      {"gang",
+       {0xFF, 0x6A, 0x02, 0x00, 0x02, 0x00, 0x05, 0x00, 0x06},
+       PT::GANG_COMMAND,
+       0,
+       [](const PT::GenericDataType& g) {
+         EXPECT_EQ(g.gang.commandType, 2u);
+         EXPECT_EQ(g.gang.count, 2);
+         EXPECT_EQ(g.gang.destinations[0], 5);
+         EXPECT_EQ(g.gang.destinations[1], 6);
+       }},
+      {"gang of 20 words", {0xFF, 0x6A, 0x02, 0x00, 0x14}, PT::GANG_COMMAND, -1, none},
+      {"gang words cut short", {0xFF, 0x6A, 0x02, 0x00, 0x02, 0x00, 0x05}, PT::GANG_COMMAND, -1, none},
+      {"paced category", {0xFF, 0x6C, 0x00, 0x01, 0x00, 0x1C}, PT::CATEGORY_INPUT_PACED_REQUEST, 0, words(1, 28, 0)},
+      {"expansion button",
+       {0xFF, 0x6E, 0x00, 0x05},
+       PT::EXPANSION_BUTTON_REQUEST,
+       0,
+       [](const PT::GenericDataType& g) { EXPECT_EQ(g.expansion.index, 5); }},
+      {"switch and breakaway",
+       {0xFF, 0x6F, 0x00, 0x05},
+       PT::SWITCH_BREAKAWAY_REQUEST,
+       0,
+       [](const PT::GenericDataType& g) { EXPECT_EQ(g.breakaway.destination, 5); }},
+      {"lock and protect status at the pointers",
+       {0x60, 0x01, 0x42, 0x02, 0x43, 0x00, 0x07, 0x44, 0x00, 0x03, 0x02, 0xFF, 0x68},
+       PT::STATUS_LOCK_PROTECT_REQUEST,
+       0,
+       router(0, 2, 7, 3)},
+      {"sequence name at its pointer",
+       {0x60, 0x45, 0x00, 0x04, 0x22, 0x61},
+       PT::SEQUENCE_NAME_REQUEST,
+       0,
+       words(4, 0, 0)},
+      {"path status update", {0x3F, 0x07, 0x64, 0x00, 0x02}, PT::PATH_STATUS_REQUEST, 0, words(2, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EsRtrTranslator t(&channel, 3, 3, es::ES_SERIAL_PORT);
+    ASSERT_NE(device, nullptr);
+    std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + c.body.size() + 1);
+    auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());
+    m->type = es::kLanChannel;
+    m->acknowledge = 1;
+    m->length = static_cast<std::uint16_t>(c.body.size());
+    std::copy(c.body.begin(), c.body.end(), m->body);
+    t.ParseMessage(m);
+    ASSERT_EQ(device->seen.size(), 1u);
+    EXPECT_EQ(device->seen[0].command, c.command);
+    EXPECT_EQ(device->seen[0].result, c.result);
+    if (c.result == 0)
+      c.check(device->seen[0].data);
+    device = nullptr;
+  }
+  EsRtrTranslator::SetDeviceMaker({});
 }
 
 }  // namespace

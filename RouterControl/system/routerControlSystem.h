@@ -19,7 +19,7 @@
 
 namespace rc {
 
-class RouterControlSystem : public FrameProcessor {
+class RouterControlSystem : public FrameProcessor, private SerialChannelTask::ChangePartners {
  public:
   RouterControlSystem();
   ~RouterControlSystem() override;
@@ -32,6 +32,11 @@ class RouterControlSystem : public FrameProcessor {
   static void Forget();
 
  private:
+  // A rebuild of the serial side suspends, reconfigures and resumes the LAN and legacy tasks.
+  void StartSwap() override;
+  void InitConfig() override;
+  void StopSwap() override;
+
   LegacyTask legacyTask;
   LegacyBkgd legacyBkgd;
   LegacyServer legacyServer;

@@ -142,3 +142,36 @@ TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Input 3 to output 1 of L4, the level of the serial router on card 0's port 0: the list is
+// answered once the emulated router replied, carrying its status; a router that never
+// replies has the list released unconfirmed after 15 refresh periods, later than the other.
+TEST_F(TakeProbe, ATakeOnASerialRoutersLevelIsAnsweredAfterTheRoutersReply) {
+  static const std::regex answered(R"(frame ([0-9]+): list answered)");
+  struct Case {
+    const char* cards;
+    const char* row;  // the list's row: level, input, output, physical ones, status
+    const char* status;
+  } cases[] = {
+      {"0 router unused pty\n", "   0:     4      3     1     4     3     1     0 2001", "0x0001 0003 IN3      0001 OUT1"},
+      {"0 router:never unused pty\n", "   0:     4      3     1     4     3     1     0 3081", nullptr},
+  };
+  int frames[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    std::ofstream(board / "serial-cards") << cases[i].cards;
+    auto [out, code] = Probe("tickAdvance 300\ntake 4 3 1\nend\nframes 40\nlogicalStatusShow 4,0,4,0\n");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find(cases[i].row), std::string::npos) << cases[i].cards << out;
+    if (cases[i].status) {
+      EXPECT_NE(out.find(cases[i].status), std::string::npos) << out;
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, answered)) << out;
+    frames[i] = std::stoi(m[1]);
+  }
+  EXPECT_GE(frames[1] - frames[0], 10) << "the silent router's list waits out its periods";
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "RouterControl/core/frameProcessor.h"
 #include "RouterControl/core/log/switchLogger.h"
 #include "RouterControl/drivers/lan/esLanControlTask.h"
+#include "RouterControl/drivers/lan/lawoLanControlTask.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
@@ -49,6 +50,7 @@ class RouterControlSystem : public FrameProcessor, private SerialChannelTask::Ch
   FeedbackHandler feedbackHandler;
   EsLanControlTask esLanControlTask;
   NpLanControlTask npLanControlTask;
+  LawoLanControlTask lawoLanControlTask;
 };
 
 }  // namespace rc

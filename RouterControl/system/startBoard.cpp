@@ -33,6 +33,7 @@
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/drivers/lan/esLanControlTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
@@ -118,6 +119,7 @@ void addFrameworkCommands() {
   switchLogCommandsAdd();
   timeCommandsAdd();
   serialCommandsAdd();
+  escCommandsAdd();
   switchListCommandsAdd();
   statusCommandsAdd();
   refresherCommandsAdd();

@@ -390,6 +390,7 @@ int main(int argc, char** argv) {
   // legacy sends use ports the system picks rather than the fixed ones a board listens on.
   rc::npLanPort = 0;
   rc::legacySendPort = 0;
+  rc::esLanClientPort = 0;
   rc::BoardProgram board;
   board.name = "takeprobe";
   board.serve = [panel](std::FILE* in, std::FILE*, bool) {

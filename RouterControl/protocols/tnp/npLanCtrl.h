@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "RouterControl/drivers/boundaryInt.h"
-#include "RouterControl/protocols/tnp/npFrameReader.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npFrameReader.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 

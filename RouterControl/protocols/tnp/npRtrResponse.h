@@ -16,7 +16,7 @@
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/protocols/response.h"
 #include "RouterControl/protocols/tnp/npCommandParser.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 

@@ -34,6 +34,7 @@
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/drivers/lan/esLanControlTask.h"
+#include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
@@ -120,6 +121,7 @@ void addFrameworkCommands() {
   timeCommandsAdd();
   serialCommandsAdd();
   escCommandsAdd();
+  npcCommandsAdd();
   switchListCommandsAdd();
   statusCommandsAdd();
   refresherCommandsAdd();

@@ -18,6 +18,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/host/taskLib.h"
 
 namespace rc {
 
@@ -102,6 +103,9 @@ EsLanControlTask::EsLanControlTask() : EpisodicTask(taskParams, SYSTEM_ENGAGED) 
 }
 
 EsLanControlTask::~EsLanControlTask() {
+  // The task must not run on into a destroyed object (a test's client, a restarted board).
+  if (TaskId() > 0)
+    rtos::taskDelete(TaskId());
   EsLanControlTask* self = this;
   if (thisInstance.compare_exchange_strong(self, nullptr))
     LanRouterDriverInt::Register('e', nullptr);

@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/lan/lawoLanControlTask.h"
 
 #include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/taskLib.h"
 
 namespace rc {
 
@@ -15,6 +16,9 @@ LawoLanControlTask::LawoLanControlTask() : IdleEpisodicTask(taskParams, SYSTEM_E
 }
 
 LawoLanControlTask::~LawoLanControlTask() {
+  // The task must not run on into a destroyed object (a test's client, a restarted board).
+  if (TaskId() > 0)
+    rtos::taskDelete(TaskId());
   LawoLanControlTask* self = this;
   if (thisInstance.compare_exchange_strong(self, nullptr))
     LanRouterDriverInt::Register('l', nullptr);

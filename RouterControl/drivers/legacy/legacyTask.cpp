@@ -152,6 +152,7 @@ void LegacyTask::Forget() {
   if (task->observerAttached && task->logicalStatus != nullptr)
     task->logicalStatus->Detach(&task->observer);
   task->observerAttached = false;
+  LegacyStatus::Forget();
 }
 
 void LegacyTask::SetScheduler(ScheduleFunction schedule) {
@@ -175,6 +176,7 @@ int LegacyTask::DependInit() {
     if (linkPort->JoinLegacyMulticastGroup(group) != 0)
       return -1;
   }
+  LegacyStatus::Create();
   Configure();
   return 0;
 }

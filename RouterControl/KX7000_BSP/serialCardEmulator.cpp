@@ -372,8 +372,12 @@ void answerData(Card& c, const std::uint8_t* area, std::uint16_t count) {
     if (at + 6 + body > count) break;
     const int port = m[1] % 8;
     const EmulatedPort& role = c.spec.ports[port];
-    if (m[0] == 0x10 && c.ports[port].open && role.role == EmulatedPort::Role::Pty && c.lines[port].master >= 0) {
-      const std::vector<std::uint8_t> frames = escpEncodeReply(m + 6, body);
+    if ((m[0] == 0x10 || m[0] == 0x30) && c.ports[port].open && role.role == EmulatedPort::Role::Pty &&
+        c.lines[port].master >= 0) {
+      // An ES control panel's reply (0x30) comes framed for its line already; a plain ES
+      // body (0x10) is framed here.
+      const std::vector<std::uint8_t> frames =
+          m[0] == 0x30 ? std::vector<std::uint8_t>(m + 6, m + 6 + body) : escpEncodeReply(m + 6, body);
       // A line nobody reads drops what does not fit; the card never waits for a panel.
       if (::write(c.lines[port].master, frames.data(), frames.size()) < 0 && errno != EAGAIN) {
         rtos::logMsg("card emulator: %s: %s\n", c.lines[port].name.c_str(), std::strerror(errno));

@@ -20,8 +20,9 @@
 // opens at start and links at DIR/port<n> (n the system port, card number x 8 + port):
 // once the port is open, each frame a panel writes there (escpLine.h) reaches the host as a
 // data-channel message of type 0x30 (ES control panel) with the port's system number, the
-// panel's address - 1 as its device byte and the acknowledge byte 1; each message of type
-// 0x10 the host sends to the port goes to the line as reply frames of its body. The line is
+// panel's address - 1 as its device byte and the acknowledge byte 1; a message of type 0x30
+// the host sends to the port carries a panel's reply already framed and goes to the line as
+// it is, one of type 0x10 goes as reply frames of its body. The line is
 // read through the host's readable wait, so a panel is served in virtual time too. '#'
 // starts a comment.
 //

@@ -228,6 +228,17 @@ TEST_F(DataChannelTest, APanelOnAPseudoTerminalReachesItsPortAndHearsItsReplies)
       heard.insert(heard.end(), buffer, buffer + n);
   }
   EXPECT_EQ(heard, (Bytes{0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}));
+  // A control panel's reply comes framed already: it goes to the line as it is.
+  Bytes framed = {0x30, 2, 3, 8, 8, 0, 0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
+  EXPECT_EQ(boundary_->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(framed.data())), 0);
+  heard.clear();
+  for (int i = 0; i < 20 && heard.size() < 8; ++i) {
+    rtos::VirtualClock::advance(1);
+    std::uint8_t buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) heard.insert(heard.end(), buffer, buffer + n);
+  }
+  EXPECT_EQ(heard, Bytes(framed.begin() + 6, framed.end()));
   ::close(fd);
 }
 

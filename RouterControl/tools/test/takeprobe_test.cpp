@@ -95,8 +95,7 @@ TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
 // to output 3; on L3 (off time 0x10: ten frames) output 2 gets the safe input at once and input 5
 // eleven frames later, with its reverse switch (input 2 to output 5) and the reverse mark.
 TEST_F(TakeProbe, ADataRouterTakeBreaksBeforeItMakes) {
-  auto [out, code] =
-      Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
+  auto [out, code] = Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
   EXPECT_EQ(code, 0) << out;
   for (const char* line : {
            "frame 1: matrix level 3 output 2 input 0\n",
@@ -117,12 +116,12 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
   auto [err, code] = Probe(
       "take 0 5\ntake 0 5 9000\nframes 0\nevent 0 10:00:00:00\nevent 3 25:00:00:00\nlock 0\ntake 0 5 2\nend\n", true);
   EXPECT_EQ(code, 0) << err;
-  for (const char* line : {"takeprobe: line 1: expected take L I O [CPID [PW]]",
-                           "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
-                           "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
-                           "takeprobe: line 4: event 0 is already defined or not 1 to 255",
-                           "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
-                           "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
+  for (const char* line :
+       {"takeprobe: line 1: expected take L I O [CPID [PW]]", "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
+        "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
+        "takeprobe: line 4: event 0 is already defined or not 1 to 255",
+        "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
+        "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
     EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
   }
   EXPECT_EQ(err.find("line 7"), std::string::npos) << err;
@@ -135,8 +134,8 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
 // Through panel 3's router device: one acknowledgement for the message, input 7 on output 3 of
 // the switch-flagged levels in the next frame, and the status carries panel 3.
 TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
-  auto [out, code] = Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false,
-                           " --panel 3");
+  auto [out, code] =
+      Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false, " --panel 3");
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("frame 0: reply ACKNOWLEDGE"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 0 output 3 input 7"), std::string::npos) << out;
@@ -160,7 +159,8 @@ TEST_F(TakeProbe, ATakeOnASerialRoutersLevelIsAnsweredAfterTheRoutersReply) {
     const char* row;  // the list's row: level, input, output, physical ones, status
     const char* status;
   } cases[] = {
-      {"0 router unused pty\n", "   0:     4      3     1     4     3     1     0 2001", "0x0001 0003 IN3      0001 OUT1"},
+      {"0 router unused pty\n", "   0:     4      3     1     4     3     1     0 2001",
+       "0x0001 0003 IN3      0001 OUT1"},
       {"0 router:never unused pty\n", "   0:     4      3     1     4     3     1     0 3081", nullptr},
   };
   int frames[2] = {};
@@ -177,6 +177,32 @@ TEST_F(TakeProbe, ATakeOnASerialRoutersLevelIsAnsweredAfterTheRoutersReply) {
     frames[i] = std::stoi(m[1]);
   }
   EXPECT_GE(frames[1] - frames[0], 10) << "the silent router's list waits out its periods";
+}
+
+}  // namespace
+
+namespace {
+
+// The two-router set's TNP panel TNPDESK (panel 11) through its TNP translator and router
+// device: its name, an error definition, a TI that switches the crosspoint with its one
+// ER 00, the source names split five to a message, and an unknown word answered 80.
+TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
+  auto [out, code] = Probe("tnp BK d\ntnp QE 8E\ntnp TI 0003 0007 0000\nframes 3\ntnp QN S\ntnp qd\n", false,
+                           " --panel 11 --reply tnp");
+  EXPECT_EQ(code, 0) << out;
+  for (const char* line : {
+           "frame 0: tnp ^AN0KB^Id^ITNPDESK^I5D^D\n",
+           "frame 0: tnp ^AN0EQ^I008E^IChecksum error^I77^D\n",
+           "frame 0: tnp ^AN0ER^I00^ITI^ID3^D\n",
+           "frame 1: matrix level 0 output 3 input 7\n",
+           "tnp ^AN1NQ^IS^I05^ISAFE^IN^I000000FF^IIN1^I",
+           "tnp ^AN0NQ^IS^I01^IIN15^IN^I000000FF^I02^D\n",
+           "tnp ^AN0EQ^I0080^IUnknown command^I1A^D\n",
+       }) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  auto [errors, ignored] = Probe("tnp TI 3\n", true, " --panel 11");
+  EXPECT_NE(errors.find("tnp needs --panel N --reply tnp"), std::string::npos) << errors;
 }
 
 }  // namespace

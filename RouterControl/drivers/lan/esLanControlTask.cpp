@@ -23,6 +23,7 @@
 namespace rc {
 
 std::int32_t escPollDebug = 0;
+std::int32_t escRouterPort = 420;
 
 namespace {
 
@@ -177,7 +178,7 @@ void EsLanControlTask::InitControllers() {
       auto c = std::make_unique<EsController>();
       c->master = route.address;
       c->standby = (route.address & 0xFFFFFF00u) | ((route.address + 1) & 0xFFu);
-      c->port = static_cast<std::uint16_t>(esLanPort);
+      c->port = static_cast<std::uint16_t>(escRouterPort);
       c->device = route.device;
       controllers[next++] = std::move(c);
     }
@@ -204,6 +205,7 @@ void EsLanControlTask::SendDatagram(int index) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(c.useMaster ? c.master : c.standby);
+  c.port = static_cast<std::uint16_t>(escRouterPort);
   to.sin_port = htons(c.port);
   const ssize_t n =
       ::sendto(socket, c.buffer, static_cast<std::size_t>(c.length), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
@@ -751,6 +753,7 @@ void escCommandsAdd() {
         return t ? t->CheckTakesPending() : -1;
       });
   shell.addVariable("escPollDebug", &escPollDebug);
+  shell.addVariable("escRouterPort", &escRouterPort);
 }
 
 }  // namespace rc

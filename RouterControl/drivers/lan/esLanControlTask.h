@@ -1,7 +1,7 @@
 #pragma once
 // The tEsCont task: the ES client of the LAN routers (driver letter 'e'). It sends takes,
 // locks and protects as ES bodies in UDP datagrams from local port esLanClientPort (53) to
-// port esLanPort (420) of each controller, polls every controller's board state, switches a
+// port escRouterPort (420) of each controller, polls every controller's board state, switches a
 // controller that stops answering to its standby address with its levels unconfirmed,
 // subscribes to the watched outputs, and hands the status items that come back to the LAN
 // router driver as status elements.
@@ -25,8 +25,10 @@
 
 namespace rc {
 
-// Shell switch: non-zero traces the poll pass.
+// Shell switch: non-zero traces the poll pass. Shell variable escRouterPort: the
+// controllers' UDP port (420), read at each send.
 extern std::int32_t escPollDebug;
+extern std::int32_t escRouterPort;
 
 class EsLanControlTask : public EpisodicTask, public LanRouterDriverInt {
  public:

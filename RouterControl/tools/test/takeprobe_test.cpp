@@ -3,9 +3,15 @@
 // with its frame; a take over tie lines is moved onto the tie line's input and lands five frames
 // later; a data-router take with an off time breaks before it makes; a line it cannot read is
 // reported with its number and skipped.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <array>
 #include <cstdio>
@@ -203,6 +209,65 @@ TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
   }
   auto [errors, ignored] = Probe("tnp TI 3\n", true, " --panel 11");
   EXPECT_NE(errors.find("tnp needs --panel N --reply tnp"), std::string::npos) << errors;
+}
+
+}  // namespace
+
+namespace {
+
+// A take on L5 goes out as an ES take datagram to its router (board LAN, 127.0.0.7), played by
+// this test on a port of its own; the router's STOD reply confirms the output in the status
+// table, and the list is answered once.
+TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
+  // The two-router set with the board of L5's switcher: the ES router LAN at 127.0.0.7.
+  const fs::path facility = parent / "facility.txt";
+  std::ofstream(facility) << Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt")
+                          << "board number=7 name=LAN type=E ip=127.0.0.7\n";
+  auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
+                                     " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
+  ASSERT_EQ(madeCode, 0) << made;
+  const int router = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(0x7F000007);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(router, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(router, reinterpret_cast<sockaddr*>(&address), &size);
+  std::vector<std::vector<std::uint8_t>> takes;
+  std::thread player([&] {
+    // Datagrams until the take: registration and polls are answered with nothing.
+    for (;;) {
+      pollfd p{router, POLLIN, 0};
+      if (::poll(&p, 1, 30000) <= 0)
+        return;
+      std::uint8_t d[1500];
+      sockaddr_in from{};
+      socklen_t n = sizeof from;
+      const ssize_t got = ::recvfrom(router, d, sizeof d, 0, reinterpret_cast<sockaddr*>(&from), &n);
+      if (got < 13 || d[11] != 0x01 || d[12] != 0x42)
+        continue;
+      takes.emplace_back(d, d + got);
+      // STOD: matrix 0, ES level 5, destination 4, source 3.
+      std::vector<std::uint8_t> reply = {1,    d[3], d[4], d[1], d[2], d[5], d[6], d[7], d[8], 0, 11,  0x23,
+                                         0x01, 0x47, 0x00, 5,    0,    4,    0,    1,    0,    3, 0x02};
+      ::sendto(router, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
+      return;
+    }
+  });
+  auto [out, code] = Probe("escRouterPort = " + std::to_string(ntohs(address.sin_port)) +
+                           "\ntickAdvance 30\ntake 5 3 4\nend\nframes 30\nlogicalStatusShow 5,0,5,0\n");
+  player.join();
+  ::close(router);
+  EXPECT_EQ(code, 0) << out;
+  ASSERT_EQ(takes.size(), 1u) << out;
+  EXPECT_EQ(std::vector<std::uint8_t>(takes[0].begin() + 10, takes[0].end()),
+            (std::vector<std::uint8_t>{9, 0x01, 0x42, 0x00, 5, 0, 3, 0, 4, 0x02}))
+      << "body length 9, then the take of ES level 5";
+  EXPECT_NE(out.find("0x0001 0003 IN3      0004 OUT4"), std::string::npos) << out;
+  std::size_t answered = 0;
+  for (std::size_t at = out.find("list answered"); at != std::string::npos; at = out.find("list answered", at + 1))
+    ++answered;
+  EXPECT_EQ(answered, 1u) << out;
 }
 
 }  // namespace

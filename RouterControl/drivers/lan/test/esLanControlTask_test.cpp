@@ -69,9 +69,9 @@ class EsClientTest : public BoardTest {
     BoardTest::SetUp();
     master_ = std::make_unique<FakeController>(kMaster, 0);
     standby_ = std::make_unique<FakeController>(kStandby, master_->Port());
-    savedPort_ = esLanPort;
+    savedPort_ = escRouterPort;
     savedClientPort_ = esLanClientPort;
-    esLanPort = master_->Port();
+    escRouterPort = master_->Port();
     esLanClientPort = 0;
     // L5 and L6 on the same controller (physical levels 205 and 206), L7 on a name of no board.
     EsLanControlTask::SetRouteSource([] {
@@ -94,7 +94,7 @@ class EsClientTest : public BoardTest {
     client_.reset();
     EsLanControlTask::SetRouteSource({});
     EsLanControlTask::SetFeedback({});
-    esLanPort = savedPort_;
+    escRouterPort = savedPort_;
     esLanClientPort = savedClientPort_;
     BoardTest::TearDown();
   }

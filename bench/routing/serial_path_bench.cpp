@@ -6,6 +6,8 @@
 // the status table; the take counts once the table shows its input. BM_RawAreaRoundTrip sends
 // the same take message straight through tSerial to the card and waits for the reply in its
 // data area, in the same run. Items are takes; wall time includes the virtual-time steps.
+// BM_HeadOfLineFrames keeps a take outstanding on port 1, whose router never answers, and
+// counts the system ticks (one a frame) until a take on port 0 is in the status table.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -57,6 +59,8 @@ struct SerialPath {
     bsp::EmulatedCard card;
     card.ports[0].role = bsp::EmulatedPort::Role::Router;
     card.ports[0].fields = 0;
+    card.ports[1].role = bsp::EmulatedPort::Role::Router;  // a router that never answers
+    card.ports[1].reply = bsp::EmulatedPort::Reply::Never;
     bsp::serialCardsStart(std::vector<bsp::EmulatedCard>{card});
     rc::SerialChannelTask::SetHandlerFactory([](rc::BoundaryInt& boundary) -> rc::SerialChannelTask::MessageHandler {
       return [&boundary](rc::BoundaryInt::BoundaryMessage& m) {
@@ -106,6 +110,35 @@ void BM_SerialTakePath(benchmark::State& state) {
   state.SetItemsProcessed(confirmed);
 }
 BENCHMARK(BM_SerialTakePath);
+
+void BM_HeadOfLineFrames(benchmark::State& state) {
+  SerialPath& path = Shared();
+  rc::SerialRouterControl answering(*path.task, 0), silent(*path.task, 1);
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  std::uint16_t n = 0;
+  std::int64_t ticks = 0, confirmed = 0;
+  for (auto _ : state) {
+    n = static_cast<std::uint16_t>(n + 1);
+    const std::uint16_t input = n % 16, output = (n / 16) % 16;
+    rc::RCData held, take;
+    held.SetPhysicalLevel(4);
+    held.SetPhysicalInput(input);
+    held.SetPhysicalOutput(output);
+    silent.AddTake(held, rc::SerialRouterControl::TAKE);
+    silent.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
+    take = held;
+    answering.AddTake(take, rc::SerialRouterControl::TAKE);
+    answering.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
+    int i = 0;
+    for (; i < 600 && status->GetStatus(4, output)->input != static_cast<std::int16_t>(input); ++i)
+      rtos::VirtualClock::advance(1);
+    ticks += i;
+    confirmed += status->GetStatus(4, output)->input == static_cast<std::int16_t>(input);
+  }
+  state.counters["frames"] = confirmed > 0 ? static_cast<double>(ticks) / static_cast<double>(confirmed) : -1;
+  state.SetItemsProcessed(confirmed);
+}
+BENCHMARK(BM_HeadOfLineFrames)->Iterations(150);
 
 void BM_RawAreaRoundTrip(benchmark::State& state) {
   SerialPath& path = Shared();

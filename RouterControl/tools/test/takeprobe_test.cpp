@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -268,6 +269,76 @@ TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
   for (std::size_t at = out.find("list answered"); at != std::string::npos; at = out.find("list answered", at + 1))
     ++answered;
   EXPECT_EQ(answered, 1u) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Two levels of a TNP router (board TNPRTR at 127.0.0.8, physical levels 100 and 102: level
+// numbers 0 and 2), added to the two-router set as L8 and L9; this test plays the router on a
+// port of its own. The client connects, initialises it (UB DJ, BK D, QJ, SB DJ), and a take of
+// input 7 to output 3 on both levels leaves as one TJ with level mask 00000005.
+TEST_F(TakeProbe, TakesOnATnpRoutersLevelsLeaveAsOneTjFrame) {
+  std::istringstream in(Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt"));
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(" L7=");
+    if ((line.rfind("input name=", 0) == 0 || line.rfind("output name=", 0) == 0) && at != std::string::npos) {
+      const std::string value = line.substr(
+          at + 4, line.find(' ', at + 1) == std::string::npos ? std::string::npos : line.find(' ', at + 1) - at - 4);
+      line += " L8=" + value + " L9=" + value;
+    }
+    text += line + "\n";
+    if (line.rfind("level switcher=DATA name=ADVISE", 0) == 0) {
+      text += "level switcher=TNPRTR name=VIDEO board=1 physical=100 inputs=16 outputs=16 driver=f\n";
+      text += "level switcher=TNPRTR name=AUDIO board=1 physical=102 inputs=16 outputs=16 driver=f\n";
+    }
+  }
+  text += "board number=8 name=TNPRTR type=f ip=127.0.0.8\n";
+  const fs::path facility = parent / "facility.txt";
+  std::ofstream(facility) << text;
+  auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
+                                     " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
+  ASSERT_EQ(madeCode, 0) << made;
+
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(0x7F000008);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  ASSERT_EQ(::listen(listener, 2), 0);
+  std::string heard;
+  std::atomic<bool> done{false};
+  std::thread router([&] {
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 30000) <= 0)
+      return;
+    const int fd = ::accept(listener, nullptr, nullptr);
+    while (!done) {
+      pollfd q{fd, POLLIN, 0};
+      if (::poll(&q, 1, 100) <= 0)
+        continue;
+      char buffer[512];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0)
+        break;
+      heard.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+  });
+  auto [out, code] = Probe("npcRouterPort = " + std::to_string(ntohs(address.sin_port)) +
+                           "\ntickAdvance 1200\ntake 8 7 3\ntake 9 7 3\nend\nframes 10\ntickAdvance 60\n");
+  done = true;
+  router.join();
+  ::close(listener);
+  EXPECT_EQ(code, 0) << out;
+  for (const std::string frame : {"\x01N0UB\tDJ54\x04", "\x01N0BK\tDA8\x04", "\x01N0QJE7\x04", "\x01N0SB\tDJ56\x04",
+                                  "\x01N0TJ\t0003\t01\t0007\t00000005\t47\x04"}) {
+    EXPECT_NE(heard.find(frame), std::string::npos) << frame << "\n" << heard;
+  }
 }
 
 }  // namespace

@@ -195,10 +195,18 @@ void SerialChannelTask::SerialChannelChange() {
   refreshStart();
 }
 
+void SerialChannelTask::RequestProtocolChange() {
+  portChangePending_ = true;
+  Post();
+}
+
 int SerialChannelTask::EventWork() {
   if (changePending_.exchange(false)) {
+    portChangePending_ = false;  // the rebuild reopens every port
     SerialChannelChange();
     rtos::taskDelay(1);
+  } else if (portChangePending_.exchange(false) && controlChannel_ != nullptr) {
+    controlChannel_->SerialProtocolChange();
   }
   bsp::TimestampTag start, end;
   bsp::timestampLogTime(&start);

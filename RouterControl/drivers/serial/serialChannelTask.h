@@ -101,6 +101,9 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
   void Action(void*) override {}
   // Rebuilds the serial side for the current set (see the top of this file).
   void SerialChannelChange();
+  // The serial ports' settings changed: the control channel reopens the ports in this task's
+  // next work (nothing more when a rebuild is pending).
+  void RequestProtocolChange();
 
   void StartSwap() { swap_ = true; }
   void StopSwap() { swap_ = false; }
@@ -131,6 +134,7 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
   std::atomic<std::uint32_t> strays_{0};
   std::atomic<bool> swap_{false};
   std::atomic<bool> changePending_{false};
+  std::atomic<bool> portChangePending_{false};
   std::atomic<std::uint32_t> imageUpdates_{0};
   Subject* panelSpec_ = nullptr;  // the image observed
   std::uint32_t messagesReceived_ = 0, multiplePackets_ = 0, overruns_ = 0;

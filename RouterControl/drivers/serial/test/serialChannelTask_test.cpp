@@ -193,9 +193,19 @@ TEST_F(DataChannelTest, ANewSetRebuildsTheSerialSide) {
   EXPECT_EQ(Cards().Commands(1, CMD_START_APPLICATION), starts + 2) << "every card restarted, the new program loaded";
   EXPECT_TRUE(Cards().HasFile(1, "SERAPP2"));
 
-  // The data channel carries on with the new handler.
+  // A change of the ports' settings alone: the ports are reopened in the task, not in the
+  // notifying one (which would wait for the cards there).
+  settings_.bauds[1] = 9600;
+  task_->ControlChannel()->Update(nullptr);
+  EXPECT_EQ(Cards().PortLine(0, 1).baud, 38400u) << "not yet: the task does it";
+  for (int i = 0; i < 400 && Cards().PortLine(0, 1).baud != 9600; ++i) rtos::VirtualClock::advance(1);
+  EXPECT_EQ(Cards().PortLine(0, 1).baud, 9600u);
+  EXPECT_EQ(handlersBuilt_, 2) << "no rebuild for a port change";
+
+  // The data channel carries on with the new handler (once every port has been reopened).
   handled_.clear();
   CardSends(0, Message(0x21, 1, 2), 8);
+  for (int i = 0; i < 400 && handled_.empty(); ++i) rtos::VirtualClock::advance(1);
   EXPECT_EQ(handled_.size(), 1u);
 }
 

@@ -115,6 +115,18 @@ start_board() {
 }
 
 # Stops every process in the lab's namespaces (only ours: the namespaces are new).
+# Waits (at most five seconds) until the processes given have ended: a board stopping in
+# order still writes its status files, which the caller then removes.
+wait_gone() {
+  local tries p alive
+  for ((tries = 0; tries < 50; tries++)); do
+    alive=0
+    for p in "$@"; do kill -0 "$p" 2>/dev/null && alive=1; done
+    [[ $alive == 0 ]] && return 0
+    sleep 0.1
+  done
+}
+
 down() {
   local dir=$1
   [[ -f "$dir/lab.env" ]] || return 0
@@ -128,10 +140,14 @@ down() {
     pids=$(ip netns pids "$ns" 2>/dev/null || true)
     # The supervisor runs in the board's namespace too: stop it before its board.
     [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+    # shellcheck disable=SC2086
+    [[ -n "$pids" ]] && wait_gone $pids
     ip netns del "$ns" 2>/dev/null || true
   done
   pids=$(ip netns pids "${srv:-none}" 2>/dev/null || true)
   [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+  # shellcheck disable=SC2086
+  [[ -n "$pids" ]] && wait_gone $pids
   ip netns del "${srv:-none}" 2>/dev/null || true
 }
 

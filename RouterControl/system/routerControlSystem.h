@@ -12,7 +12,7 @@
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/drivers/serial/serialChannelTask.h"
-#include "RouterControl/protocols/esLanTask.h"
+#include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
 #include "RouterControl/router-control/status/feedbackHandler.h"
 #include "RouterControl/router-control/status/refresher.h"

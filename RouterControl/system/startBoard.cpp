@@ -35,6 +35,7 @@
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/drivers/lan/esLanControlTask.h"
 #include "RouterControl/drivers/lan/npLanControlTask.h"
+#include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/system/translatorFactory.h"
@@ -139,6 +140,7 @@ void addFrameworkCommands() {
   LegacyRouterDriver::CommandsAdd();
   LegacyTask::CommandsAdd();
   LegacyServer::CommandsAdd();
+  LegacyBkgd::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
   LanRouterDriver::CommandsAdd();
@@ -149,6 +151,7 @@ void addFrameworkCommands() {
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();
+  EsLanTask::CommandsAdd();
 }
 
 }  // namespace rc

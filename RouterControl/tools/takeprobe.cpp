@@ -487,9 +487,11 @@ int main(int argc, char** argv) {
   if (!options) {
     return program.usageError(error);
   }
-  // A probe board shares the machine with other boards and programs: its TNP server and its
-  // legacy sends use ports the system picks rather than the fixed ones a board listens on.
+  // A probe board shares the machine with other boards and programs: its TNP server, its ES LAN
+  // task and its legacy sends use ports the system picks rather than the fixed ones a board
+  // listens on.
   rc::npLanPort = 0;
+  rc::esLanPort = 0;
   rc::legacySendPort = 0;
   rc::esLanClientPort = 0;
   rc::BoardProgram board;

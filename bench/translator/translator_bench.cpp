@@ -13,10 +13,11 @@
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
 #include "Orin/Translator/FieldsTranslator.h"
-#include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslationManager.h"
+#include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/describe/Description.h"
 
 namespace fs = std::filesystem;
@@ -43,9 +44,14 @@ orin::classic::Value FieldValue(std::string_view field, int32_t i) {
     return orin::classic::Value("S");
   if (field == "Baud rate")
     return orin::classic::Value("38.4");
+  if (field == "Name")
+    return orin::classic::Value("CAM1TAL");
+  if (field == "Device")
+    return orin::classic::Value(i % 2 ? "DXCPNL1" : "MCX");
   if (field == "Video mode")
     return orin::classic::Value("VC8");
-  if (field == "Level" || field == "PLInput" || field == "PLOutput" || field == "Polling number")
+  if (field == "Level" || field == "PLInput" || field == "Relay" || field == "Code" || field == "PLOutput" ||
+      field == "Polling number")
     return orin::classic::Value(int32_t{i % 99 + 1});
   char text[16];
   std::snprintf(text, sizeof text, "%06d", i % 1000000);
@@ -59,20 +65,18 @@ void BuildSet(const fs::path& root, int32_t records) {
   const fs::path set = root / "BIG";
   fs::create_directories(set);
   fs::create_directories(root / "common");
-  for (const char* f : {"networkd", "sb_portp", "sw_descr"})
-    fs::copy_file(sample / f, set / f);
+  for (const char* f : {"networkd", "sb_portp", "sw_descr"}) fs::copy_file(sample / f, set / f);
   orin::classic::LegacyConfiguration legacy;
   const auto tables = describe::Descriptions();
   for (int32_t i = 0; i < records; ++i) {
     const auto* d = tables[static_cast<size_t>(i) % tables.size()];
     auto record = legacy.table(d->legacy)->createRecord(0);
-    for (const auto& f : d->fields)
-      record.setField(f.field, FieldValue(f.field, i));
+    for (const auto& f : d->fields) record.setField(f.field, FieldValue(f.field, i));
   }
   for (const auto* d : tables) {
     const auto& spec = orin::classic::singleTableSpec(d->legacy);
-    const fs::path file = d->legacy == orin::classic::LegacyTable::Password ? root / "common" / "password"
-                                                                            : set / std::string(spec.file);
+    const fs::path file =
+        d->legacy == orin::classic::LegacyTable::Password ? root / "common" / "password" : set / std::string(spec.file);
     if (!legacy.table(d->legacy)->save(file))
       std::fprintf(stderr, "bench_translator: cannot write %s\n", file.c_str());
   }
@@ -100,10 +104,10 @@ void BM_ImportExport(benchmark::State& state) {
     // The Document already holds the rows the records name; only the field lists run.
     auto document = orin::model::Document::Create();
     orin::model::fixtures::FillStatus(*document);
+    orin::model::fixtures::FillNamedDevices(*document);
     for (const auto* d : describe::Descriptions()) {
       auto table = document->Table(d->table);
-      for (const auto& row : table->Rows())
-        table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
+      for (const auto& row : table->Rows()) table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
     }
     orin::model::ProcessListener listener;
     int64_t messages = 0;

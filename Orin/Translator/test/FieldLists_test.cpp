@@ -12,10 +12,11 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/TableCatalog.h"
+#include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
+#include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorTypes.h"
-#include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/test/TestSupport.h"
 #include "platform/registry/test/TempRoot.h"
 
@@ -60,8 +61,7 @@ TEST(FieldListsTest, GoldenSets) {
     bool cancel = false;
     TranslationManager::Create()->Import(document, set, log.listener, cancel);
     std::string messages;
-    for (const auto& m : log.Problems())
-      messages += std::string(TypeText(m.type)) + "\t" + m.text + "\n";
+    for (const auto& m : log.Problems()) messages += std::string(TypeText(m.type)) + "\t" + m.text + "\n";
     EXPECT_EQ(messages, ReadBytes(dir / "messages.txt"));
 
     orin::classic::testing::TempFolder scratch;
@@ -94,9 +94,9 @@ TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
     const auto* model = catalog.Description(d->table);
     ASSERT_NE(model, nullptr) << "the model table is built";
     for (const auto& f : d->fields) {
-      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
-                              [&](const std::string& n) { return orin::classic::txt::equalsIgnoringCase(n, f.field); }))
-          << f.field;
+      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const std::string& n) {
+        return orin::classic::txt::equalsIgnoringCase(n, f.field);
+      })) << f.field;
       const auto* column = model->FindColumn(f.column);
       ASSERT_NE(column, nullptr) << f.field;
       if (f.converter && f.converter->rule != describe::ConverterRule::Custom &&
@@ -120,8 +120,7 @@ TEST(FieldListsTest, TheBrokenSetReportsItsPlantedFaults) {
   bool cancel = false;
   TranslationManager::Create()->Import(document, folder / "STUDIO", log.listener, cancel);
   std::vector<std::string> reported;
-  for (const auto& m : log.Problems())
-    reported.push_back(std::string(TypeText(m.type)) + "\t" + m.text);
+  for (const auto& m : log.Problems()) reported.push_back(std::string(TypeText(m.type)) + "\t" + m.text);
   std::istringstream expected(ReadBytes(testing::SourceDir() / "Orin/Translator/test/broken-set.messages"));
   auto at = reported.begin();
   int checked = 0;
@@ -146,8 +145,7 @@ std::string Render(orin::classic::LegacyConfiguration& c, orin::classic::LegacyT
                    const std::vector<Fields>& records) {
   for (const auto& r : records) {
     auto record = c.table(t)->createRecord(0);
-    for (const auto& [field, value] : r)
-      record.setField(field, value);
+    for (const auto& [field, value] : r) record.setField(field, value);
   }
   std::string bytes;
   EXPECT_TRUE(c.table(t)->render(bytes));
@@ -155,7 +153,8 @@ std::string Render(orin::classic::LegacyConfiguration& c, orin::classic::LegacyT
 }
 
 // One table's bytes imported into a Document whose referenced rows come from the status
-// fixture (boards PL1, LX1, RV1; switcher MCR; inputs CAM1, CAM2; outputs TX1, MON1), then
+// fixture (boards PL1, LX1, RV1; switcher MCR; inputs CAM1, CAM2; outputs TX1, MON1) and
+// the named devices (CAM1TAL, DXCPNL1, MC1 by the mnemonic MCX), then
 // exported: the messages of the import, and the bytes of the export.
 struct Crossed {
   std::vector<testing::Message> messages;
@@ -168,9 +167,9 @@ Crossed Cross(int32_t type, const std::string& bytes) {
   EXPECT_NE(d, nullptr);
   auto document = orin::model::Document::Create();
   orin::model::fixtures::FillStatus(*document);
+  orin::model::fixtures::FillNamedDevices(*document);
   auto table = document->Table(d->table);
-  for (const auto& row : table->Rows())
-    table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
+  for (const auto& row : table->Rows()) table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
   orin::classic::LegacyConfiguration in, out;
   EXPECT_TRUE(in.table(d->legacy)->parse(bytes));
   ListenerLog log;
@@ -194,22 +193,36 @@ TEST(FieldListsTest, EachTableCrossesByteForByte) {
     std::vector<Fields> records;
   };
   const Case cases[] = {
-      {TRANSLATOR_PASSWORD, LegacyTable::Password,
+      {TRANSLATOR_PASSWORD,
+       LegacyTable::Password,
        {{{"Password", "123456"}, {"Level", 99}}, {{"Password", "654321"}, {"Level", 5}}}},
       {TRANSLATOR_DELEGATIONGROUP, LegacyTable::DelegationGroup, {{{"Group name", "NEWS"}}, {{"Group name", "SPORT"}}}},
-      {TRANSLATOR_STATUSOUTPUT, LegacyTable::StatusOutput,
+      {TRANSLATOR_STATUSOUTPUT,
+       LegacyTable::StatusOutput,
        {{{"Switcher", "MCR"}, {"Output", "TX1"}}, {{"Switcher", "MCR"}, {"Output", "MON1"}}}},
-      {TRANSLATOR_PARTYLINEDESCRIPTION, LegacyTable::PartyLineDescription,
+      {TRANSLATOR_DXC1DEVICECODES,
+       LegacyTable::DXC1DeviceCode,
+       {{{"Device", "DXCPNL1"}, {"Code", 12}}, {{"Device", "MCX"}, {"Code", 5}}}},
+      {TRANSLATOR_TALLYRELAYS,
+       LegacyTable::TallyRelay,
+       {{{"Name", "CAM1TAL"}, {"Relay", 1}, {"Input", "CAM1"}},
+        {{"Name", "CAM1TAL"}, {"Relay", 3}, {"Input", "CAM2"}}}},
+      {TRANSLATOR_PARTYLINEDESCRIPTION,
+       LegacyTable::PartyLineDescription,
        {{{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}},
         {{"Board", "PL1"}, {"Type", "E"}, {"Polling number", 1}, {"Baud rate", "38.4"}}}},
-      {TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput,
+      {TRANSLATOR_PARTYLINEINPUTS,
+       LegacyTable::PartyLineInput,
        {{{"Input", "CAM1"}, {"PLInput", 7}}, {{"Input", "CAM2"}, {"PLInput", 12}}}},
       {TRANSLATOR_PARTYLINEOUTPUTS, LegacyTable::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 2}}}},
-      {TRANSLATOR_EXCLUSIONS, LegacyTable::Exclusion,
+      {TRANSLATOR_EXCLUSIONS,
+       LegacyTable::Exclusion,
        {{{"Input", "CAM1"}, {"Output", "TX1"}}, {{"Input", "CAM2"}, {"Output", "TX1"}}}},
-      {TRANSLATOR_STATUSDISPLAYHEADER, LegacyTable::StatusDisplayHeader,
+      {TRANSLATOR_STATUSDISPLAYHEADER,
+       LegacyTable::StatusDisplayHeader,
        {{{"Header", "  STUDIO ROUTER"}}, {{"Header", "OUTPUTS"}}}},
-      {TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,
+      {TRANSLATOR_VGASTATUSDISPLAY,
+       LegacyTable::VGAStatusDisplay,
        {{{"Board", "LX1"}, {"Page description", "PAGE1"}, {"Video mode", "VC8"}}}},
   };
   for (const auto& c : cases) {
@@ -237,15 +250,34 @@ TEST(FieldListsTest, ValuesThatDoNotResolve) {
     std::string message;
   };
   const Case cases[] = {
-      {"a name that resolves to no row", TRANSLATOR_STATUSOUTPUT, LegacyTable::StatusOutput,
+      {"a name that resolves to no row",
+       TRANSLATOR_STATUSOUTPUT,
+       LegacyTable::StatusOutput,
        {{"Switcher", "NOPE"}, {"Output", "TX1"}},
        "Status Output - Couldn't convert field \"Switcher\" with value: NOPE"},
-      {"a blank name", TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput, {{"Input", ""}, {"PLInput", 1}},
+      {"a tally relay naming no panel device",
+       TRANSLATOR_TALLYRELAYS,
+       LegacyTable::TallyRelay,
+       {{"Name", "NOTALLY"}, {"Relay", 1}, {"Input", "CAM1"}},
+       "Tally Relay - Couldn't convert field \"Name\" with value: NOTALLY"},
+      {"a device code naming the entry by its device's name",
+       TRANSLATOR_DXC1DEVICECODES,
+       LegacyTable::DXC1DeviceCode,
+       {{"Device", "MC1"}, {"Code", 7}},
+       "DXC1 Device Codes - Couldn't convert field \"Device\" with value: MC1"},
+      {"a blank name",
+       TRANSLATOR_PARTYLINEINPUTS,
+       LegacyTable::PartyLineInput,
+       {{"Input", ""}, {"PLInput", 1}},
        "Party Line Input - Couldn't convert field \"Input\" with value: "},
-      {"a board failing its criterion", TRANSLATOR_PARTYLINEDESCRIPTION, LegacyTable::PartyLineDescription,
+      {"a board failing its criterion",
+       TRANSLATOR_PARTYLINEDESCRIPTION,
+       LegacyTable::PartyLineDescription,
        {{"Board", "RV1"}, {"Type", "S"}, {"Polling number", 1}, {"Baud rate", "38.4"}},
        "Party Line Description - Couldn't convert field \"Board\" with value: RV1"},
-      {"a video mode outside its map", TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,
+      {"a video mode outside its map",
+       TRANSLATOR_VGASTATUSDISPLAY,
+       LegacyTable::VGAStatusDisplay,
        {{"Board", "LX1"}, {"Page description", "PAGE1"}, {"Video mode", "VGA"}},
        "VGA Status Display - Couldn't convert field \"Video mode\" with value: VGA"},
   };
@@ -264,8 +296,8 @@ TEST(FieldListsTest, ThePartyLineSampleIsLeftAsANewRecordHasIt) {
   const Fields record = {{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}};
   Fields withSample = record;
   withSample.emplace_back("Sample", false);
-  const auto crossed = Cross(TRANSLATOR_PARTYLINEDESCRIPTION, Render(source, LegacyTable::PartyLineDescription,
-                                                                     {withSample}));
+  const auto crossed =
+      Cross(TRANSLATOR_PARTYLINEDESCRIPTION, Render(source, LegacyTable::PartyLineDescription, {withSample}));
   EXPECT_EQ(crossed.exported, Render(fresh, LegacyTable::PartyLineDescription, {record}));
 }
 

@@ -15,6 +15,7 @@
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/protocols/device/controlInterface.h"
@@ -57,22 +58,28 @@ RouterDevice::RouterDevice(ProtocolTranslator* translator_, Response* response_,
   translator = translator_;
   response = response_;
   deviceNumber = number;
-  InitializeConfiguration();
+  // The mutex and the status table come first: once configured, the device is registered
+  // with the router observer, whose task may hand it updates at once.
+  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   logicalStatus = StatusFactory::GetLogicalStatus();
+  InitializeConfiguration();
   switchObserver = std::make_unique<SwitchObserver>(this);
   char name[StatusObserver::kNameLength];
   std::snprintf(name, sizeof name, "Switch Observer Dev %02d", deviceNumber);
   switchObserver->SetName(name);
   accumulator.SetObserver(switchObserver.get());
-  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   InitParser();
 }
 
 RouterDevice::~RouterDevice() {
-  rtos::semDelete(mutex);
+  // Leave the router observer under its mutex, so no batch is still handing this device an
+  // update, before the device's own mutex goes.
+  observer->StartResponse();
   if (localPanel < observer->LocalPanels()) {
     observer->RegisterDevice(nullptr, localPanel, 0, observer->LogicalOutputs());
   }
+  observer->StopResponse();
+  rtos::semDelete(mutex);
 }
 
 void RouterDevice::InitParser() {
@@ -291,7 +298,7 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
   if (switches == nullptr) {
     if (!wildDestination && params.destination >= logicalOutputs)
       return fail("Bad destination %d", params.destination);
-    if (!wildLevel && params.level >= io->GetNoOfLogLevelsWO(params.destination))
+    if (!wildLevel && params.level >= LevelsOf(params.destination))
       return fail("Bad level remote idx = %d", params.level);
     if (!wildSource && params.source >= logicalInputs)
       return fail("Bad source value = %d", params.source);
@@ -306,11 +313,14 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
       return fail("\nBad destination remote idx = %d", params.destination);
   }
   if (!wildLevel) {
-    if (params.level >= io->GetNoOfLogLevelsWO(params.destination))
+    if (params.level >= LevelsOf(params.destination))
       return fail("Bad level remote idx = %d", params.level);
-    switches->level = io->GetLogicalLevelWO(params.level, params.destination);
-    if (switches->level == kNone)
-      return fail("Bad level remote idx = %d", params.level);
+    // With every destination the level is mapped per destination as the take walks them.
+    if (!wildDestination) {
+      switches->level = io->GetLogicalLevelWO(params.level, params.destination);
+      if (switches->level == kNone)
+        return fail("Bad level remote idx = %d", params.level);
+    }
   }
   if (!wildSource) {
     if (params.source >= logicalInputs)
@@ -320,6 +330,12 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
       return fail("Bad source remote idx = %d", params.source);
   }
   return 0;
+}
+
+std::uint16_t RouterDevice::LevelsOf(std::uint16_t destination) {
+  // Every destination: a level is checked against the panel's level list, as no single
+  // destination's list applies.
+  return destination == kNone ? logicalLevels : io->GetNoOfLogLevelsWO(destination);
 }
 
 bool RouterDevice::Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const {
@@ -903,6 +919,10 @@ void RouterDevice::CommandsAdd() {
   shell.addVariable("finishDebug", &finishDebug);
   shell.addVariable("passwordDebug", &passwordDebug);
   shell.addVariable("controlDebug", &controlDebug);
+  shell.addVariable("observerDebug", &observerDebug);
+  shell.addVariable("subscribeDebug", &subscribeDebug);
+  shell.addVariable("notifyDebug", &notifyDebug);
+  shell.addVariable("legacyStatusDebug", &legacyStatusDebug);
 }
 
 }  // namespace rc

@@ -95,6 +95,7 @@ class RouterDevice : public ProtocolDevice {
   int GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
   int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
   bool IsCommandLockProtect() const;
+  std::uint16_t LevelsOf(std::uint16_t destination);
   void Report(std::uint32_t code, std::uint16_t destination);
   bool Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const;
   int RouterReadExclusions();

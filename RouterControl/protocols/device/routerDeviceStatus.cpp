@@ -72,7 +72,8 @@ int RouterDevice::AddStatusResponse(PT::RouterParameters& params, bool update) {
     Debug("Error Getting Logical STATUS", output);
   if (PathManager* paths = PathManager::Instance())
     paths->CheckConfirmStatus(record);
-  PT::GenericDataType data{};
+  PT::GenericDataType data;  // only its status record is used, so only that is cleared
+  data.status = PT::RouterStatus{};
   PT::RouterStatus& reply = data.status;
   reply.matrix = params.matrix;
   reply.level = params.level;
@@ -87,8 +88,8 @@ int RouterDevice::AddStatusResponse(PT::RouterParameters& params, bool update) {
     response->AddResponse(PT::STATUS_REPLY, &data);
   } else {
     if (translator->AutoUpdate(PT::STATUS_LOCK_PROTECT_REQUEST)) {
-      PT::GenericDataType copy = data;
-      SendRouterStatusUpdate(copy.status, 0);
+      PT::RouterStatus copy = data.status;
+      SendRouterStatusUpdate(copy, 0);
     }
     if (translator->AutoUpdate(PT::STATUS_REPLY))
       response->AddResponse(PT::STATUS_REPLY, &data);
@@ -117,7 +118,8 @@ void RouterDevice::SendRouterStatusUpdate(PT::RouterStatus& reply, std::uint16_t
     reply.status &= static_cast<std::uint16_t>(~kNoConnectionBit);
   }
   reply.status &= 0x179F;
-  PT::GenericDataType data{};
+  PT::GenericDataType data;  // only its status record is used, so only that is cleared
+  data.status = PT::RouterStatus{};
   data.status = reply;
   response->AddResponse(PT::STATUS_LOCK_PROTECT_REQUEST, &data);
 }
@@ -142,7 +144,8 @@ void RouterDevice::UpdateStatus(RouterStatus& status, std::uint16_t destinationI
   }
   bool sentLockProtect = false;
   auto build = [&](std::uint16_t levelIndex) {
-    PT::GenericDataType data{};
+    PT::GenericDataType data;  // only its status record is used, so only that is cleared
+    data.status = PT::RouterStatus{};
     PT::RouterStatus& reply = data.status;
     reply.level = levelIndex;
     reply.source = responseCode == kNoConnection ? io->GetRemoteOutputIndexSearch(status.GetInput())
@@ -168,7 +171,8 @@ void RouterDevice::UpdateStatus(RouterStatus& status, std::uint16_t destinationI
       PT::GenericDataType data = build(levelIndex);
       SendRouterStatusUpdate(data.status, responseCode);
     }
-    PT::GenericDataType data{};
+    PT::GenericDataType data;  // only its status record is used, so only that is cleared
+    data.status = PT::RouterStatus{};
     data.status.level = levelIndex;
     data.status.source = io->GetRemoteInputIndex(status.GetInput());
     data.status.destination = destinationIndex;

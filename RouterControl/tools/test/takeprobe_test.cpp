@@ -32,16 +32,18 @@ using rc::test::Slurp;
 
 // Times of day and addresses differ from run to run: their values are masked. So is the frame
 // in which the observers' task prints an answered list: it runs at routine priority, in the
-// frame after the feedback pass or, on a loaded machine, one later.
-// The switch ids count every list the board's panels took before the probe's, so they are
-// masked too.
+// frame after the feedback pass or, on a loaded machine, one later. Switch ids count every
+// list taken since the board started (the refresher's too, as many as the start-up's frames
+// give it): they are masked as well.
 std::string Masked(const std::string& text) {
   static const std::regex varying(
       R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)|switchId|Last Switch Id) = ).*)");
   static const std::regex answered(R"(frame [0-9]+: list answered)");
+  static const std::regex row(R"(( {20,})[0-9]+(   [0-9]+ [0-9] [A-Z] \|))");
+  const std::string masked =
+      std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
   static const std::regex storeRow(R"((\n  0 +)[0-9]+(   0 0 R))");
-  const std::string masked = std::regex_replace(std::regex_replace(text, varying, "$1*"), storeRow, "$1*$2");
-  return std::regex_replace(masked, answered, "frame *: list answered");
+  return std::regex_replace(std::regex_replace(masked, row, "$1*$2"), storeRow, "$1*$2");
 }
 
 class TakeProbe : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RouterControl/protocols/device/test/deviceFixture.h"
+#include "RouterControl/router-control/paths/pathManager.h"
 
 namespace rc {
 namespace {
@@ -311,6 +312,50 @@ TEST_F(NoTieLineTest, APathConfigurationWithoutGroupsIsOneEmptyRecord) {
   EXPECT_EQ(p.groups, 0);
   EXPECT_EQ(p.sourceLevel, 0xFFFF);
   EXPECT_EQ(Run(PT::PATH_STATUS_REQUEST, Words(0)), PT::COMMAND_ERROR);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+// 250 more outputs (on the data router of L7), each fed by tie line 0 of group 0 and none in
+// panel 3's set; one of them named like a gateway output.
+class BusyTieLineTest : public test::DeviceTest {
+ protected:
+  std::string SetText() override {
+    std::string text = DeviceTest::SetText();
+    const std::string level = "physical=7 inputs=16 outputs=16";
+    text.replace(text.find(level), level.size(), "physical=7 inputs=16 outputs=300");
+    for (int n = 0; n < 250; ++n) {
+      const std::string name = n == 0 ? "__G05X07" : "M" + std::to_string(n);
+      text += "output name=" + name + " L7=" + std::to_string(16 + n) + "\n";
+    }
+    return text;
+  }
+};
+
+TEST_F(BusyTieLineTest, ATieLineWithManyUsersIsReportedInSlicesOfAHundred) {
+  PathManager* paths = PathManager::Instance();
+  for (std::uint16_t o = 20; o < 270; ++o) paths->AddOutput({0, 0, o});
+  EXPECT_EQ(Run(PT::PATH_STATUS_REQUEST, Words(0)), PT::PATH_STATUS_REQUEST);
+  std::vector<std::uint16_t> counts, sent;
+  std::vector<std::uint16_t> first;
+  for (const auto& r : response.replies) {
+    if (r.record.pathStatus.tieLine != 0)
+      continue;
+    counts.push_back(r.record.pathStatus.count);
+    sent.push_back(r.record.pathStatus.sent);
+    EXPECT_EQ(r.record.pathStatus.users, 250);
+    if (first.empty())
+      first = r.words;
+  }
+  EXPECT_EQ(counts, (std::vector<std::uint16_t>{100, 100, 50}));
+  EXPECT_EQ(sent, (std::vector<std::uint16_t>{0, 100, 200}));
+  ASSERT_EQ(first.size(), 100u);
+  EXPECT_EQ(first[0], 0x8000 + 5 * 256 + 7) << "a gateway output: group and tie line from its name";
+  EXPECT_EQ(first[1], 0xFFFF) << "an output the panel does not have";
 }
 
 }  // namespace

@@ -47,11 +47,19 @@ TEST_F(RouterDeviceTest, AMessagesTakeReachesTheMatrixOnTheSwitchFlaggedLevelsWi
   EXPECT_TRUE(Has(made, 1, 3, 7));
   EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& s) { return s.level <= 1; }))
       << "only L0 and L1 (which also follows L0) carry the switch flag";
-  EXPECT_EQ(Entry(0, 3)->cpid, 3);
+  EXPECT_EQ(static_cast<int>(Entry(0, 3)->cpid), 3);
   response.replies.clear();
   Run(PT::CONNECT, Take(0, 0, 8, 3));
   EXPECT_TRUE(Has(Finish(0), 0, 3, 8));
   EXPECT_TRUE(response.replies.empty()) << "no acknowledgement asked";
+}
+
+TEST_F(RouterDeviceTest, ATakeToEveryDestinationOfOneLevelSwitchesThemAll) {
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 0xFFFF)), PT::CONNECT);
+  const Switches made = Finish();
+  for (unsigned d = 0; d < 16; ++d) EXPECT_TRUE(Has(made, 0, d, 7)) << d;
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 8, 7, 0xFFFF)), PT::COMMAND_ERROR) << "a level beyond the panel's list";
+  Run(PT::COMMAND_ERROR);
 }
 
 TEST_F(RouterDeviceTest, ACodeWithoutAnOperationEndsTheMessageWithAParameterError) {
@@ -368,6 +376,49 @@ TEST_F(RouterDeviceTest, BreakawayFlagsAnswerOneByteForEachLevelOfTheDestination
   ASSERT_EQ(response.Commands().back(), PT::SWITCH_BREAKAWAY_REQUEST);
   EXPECT_EQ(response.replies.back().record.breakaway.levels, 8u);
   EXPECT_EQ(Run(PT::GANG_PARAMETERS_REQUEST), PT::GANG_PARAMETERS_REQUEST);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+// Nine left/right audio pairs on this board (left level physical p, right p + 4): three among
+// the set's levels, six on twelve levels more, all in the level list of panel 12.
+class AudioPairTest : public test::DeviceTest {
+ protected:
+  std::string ExtraSet() override {
+    std::string text;
+    const int physicals[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21};
+    for (int physical : physicals) {
+      text += "level switcher=AUDIO" + std::to_string(physical) + " name=A" + std::to_string(physical) +
+              " board=1 physical=" + std::to_string(physical) + " inputs=2 outputs=2 driver=B\n";
+    }
+    std::string keys = "K0:0,K1:1,K3:3";
+    for (int level = 4; level < 20; ++level) keys += ",K" + std::to_string(level) + ":" + std::to_string(level);
+    for (int level : {0, 1, 3, 8, 9, 10, 11, 16, 17}) text += "audio-mode level=" + std::to_string(level) + " mode=L\n";
+    for (int level : {4, 5, 7, 12, 13, 14, 15, 18, 19})
+      text += "audio-mode level=" + std::to_string(level) + " mode=R\n";
+    return text + "level-set name=AUDKEYS keys=" + keys +
+           "\npanel number=12 name=PAIRS board=1 model=61167 id=12 input=INS output=OUTS levels=AUDKEYS\n";
+  }
+};
+
+TEST_F(AudioPairTest, MoreThanEightAudioPairsKeepEightAndLogTheRest) {
+  ::testing::internal::CaptureStderr();
+  RouterDevice pairs(&translator, &response, 12, 12);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pairs.AudioPairCount(), 8);
+  EXPECT_EQ(pairs.AudioPair(0), (std::pair<std::uint16_t, std::uint16_t>{0, 3})) << "level 0 with level 4";
+  EXPECT_NE(log.find("audio pair of levels 17 and 19 left out"), std::string::npos) << log;
+  PT::PROTOCOL_COMMAND command = PT::AUDIO_PAIRS_REQUEST;
+  std::uint8_t header[8] = {0x01, 0, 2, 0, 0, 0};
+  pairs.DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(header));
+  ASSERT_EQ(response.Commands().back(), PT::AUDIO_PAIRS_REQUEST);
+  EXPECT_EQ(response.replies.back().record.audioPairs.count, 8);
+  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][0], 15);
+  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][1], 17);
 }
 
 }  // namespace

@@ -30,13 +30,41 @@ RouterControlSystem::RouterControlSystem() {
   DriverFactory::Register(DriverFactory::LAN, &LanRouterDriver::Make);
   LegacyTaskInt::Register(&legacyTask);
   // The serial channel hands the cards' data messages to the serial ports' arbitrator.
+  // A replaced arbitrator goes with the translators and serial router controls it built.
   SerialChannelTask::SetHandlerFactory([](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
-    auto arbitrator = std::make_shared<ControlArbitrator>(&boundary, ControlArbitrator::SERIAL);
+    std::shared_ptr<ControlArbitrator> arbitrator(new ControlArbitrator(&boundary, ControlArbitrator::SERIAL),
+                                                  [](ControlArbitrator* replaced) {
+                                                    ControlArbitrator::DeleteDevices(true);
+                                                    delete replaced;
+                                                    ControlArbitrator::DeleteDevices(false);
+                                                  });
     return [arbitrator](BoundaryInt::BoundaryMessage& message) {
       arbitrator->ProcessMessage(&message, BoundaryInt::kHeaderBytes + message.length);
     };
   });
+  SerialChannelTask::SetTranslatorTable({&ControlArbitrator::GetTranslator, &ControlArbitrator::SetTranslator});
+  SerialChannelTask::SetChangePartners(this);
   FRAME_STEP("RouterControlSystem constructed", 0);
+}
+
+void RouterControlSystem::StartSwap() {
+  esLanTask.StartSwap();
+  legacyTask.StartSwap();
+  esLanControlTask.StartSwap();
+  npLanTask.StartSwap();
+}
+
+void RouterControlSystem::InitConfig() {
+  esLanTask.InitConfigES();
+  if (npLanTask.Serving())
+    npLanTask.InitConfigNP();
+}
+
+void RouterControlSystem::StopSwap() {
+  esLanTask.StopSwap();
+  legacyTask.StopSwap();
+  esLanControlTask.StopSwap();
+  npLanTask.StopSwap();
 }
 
 RouterControlSystem::~RouterControlSystem() {
@@ -53,6 +81,7 @@ RouterControlSystem* RouterControlSystem::Instance() {
 void RouterControlSystem::Forget() {
   FrameProcessor::Forget();
   SerialChannelTask::Forget();
+  SerialChannelTask::SetChangePartners(nullptr);
   LegacyTaskInt::Register(nullptr);
   LegacyTask::Forget();
   LegacyServer::Forget();

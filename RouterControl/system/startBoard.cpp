@@ -35,6 +35,8 @@
 #include "RouterControl/protocols/panels/cellCp.h"
 #include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/drivers/lan/esLanControlTask.h"
+#include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
@@ -130,6 +132,8 @@ void addFrameworkCommands() {
   switchLogCommandsAdd();
   timeCommandsAdd();
   serialCommandsAdd();
+  escCommandsAdd();
+  npcCommandsAdd();
   switchListCommandsAdd();
   statusCommandsAdd();
   refresherCommandsAdd();

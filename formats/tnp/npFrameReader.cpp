@@ -1,8 +1,8 @@
-#include "RouterControl/protocols/tnp/npFrameReader.h"
+#include "formats/tnp/npFrameReader.h"
 
 #include <cstring>
 
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 

@@ -480,6 +480,21 @@ class ProtocolTranslator {
       char panelName[9];
     } entry[kStatusEntries];
   };
+
+  static constexpr int kMaxPollKeywords = 64;
+  // FNRE, FDRE: the keywords of a function or field poll that the router answers.
+  struct KeywordList {
+    std::uint16_t unused;
+    std::uint16_t count;
+    std::uint8_t keywords[kMaxPollKeywords];
+  };
+  // CEST: the last error status of a panel (code 0: none) and the destination it concerns.
+  struct ErrorStatus {
+    std::uint16_t unused;
+    std::uint32_t code;
+    std::uint16_t destination;
+  };
+
   // MODX: a modular-frame record for the panel; the reply carries the low byte of `type`,
   // then `length` bytes of `data` (owned by the sender until the reply is closed).
   struct ModularRecord {
@@ -523,6 +538,8 @@ class ProtocolTranslator {
     OverrideNames overrides;
     PathStatus pathStatus;
     DestinationStatus destinationStatus;
+    KeywordList keywords;
+    ErrorStatus errorStatus;
     ModularRecord modular;
   };
 

@@ -36,6 +36,8 @@
 #include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+#include "RouterControl/system/translatorFactory.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
@@ -63,7 +65,8 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
-  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
+  ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
+  esTranslatorCommandsAdd();
   // Each TNP panel of the board drives the routing engine through its own router device.
   NpRtrTranslator::SetDeviceMaker([](NpRtrTranslator& translator, Response& response, std::uint16_t index,
                                      std::uint16_t panel) -> std::unique_ptr<ProtocolDevice> {

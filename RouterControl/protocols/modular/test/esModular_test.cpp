@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -79,6 +80,16 @@ TEST_F(EsModularTest, AnEsLanPanelReadsACaptionThroughItsTranslator) {
   ASSERT_EQ(channel_.sent.size(), 1u) << "one reply: the record, no separate acknowledgement";
   const Bytes& reply = channel_.sent[0];
   EXPECT_NE(std::search(reply.begin(), reply.end(), record.begin(), record.end()), reply.end());
+  // A caption longer than one ES reply item holds is cut so that its record still goes out.
+  channel_.sent.clear();
+  answer = frame_.AnswerNext(R"(<r parm="17" mod="2" instance="1" txt[)" + std::string(280, 'x') + "]>");
+  Send({0xFF, 0x50, 0x22, 0x00, 0x05});
+  answer.join();
+  ASSERT_EQ(channel_.sent.size(), 1u);
+  Bytes cut{0xFF, 0x50, 0x22, 0x00, 0x05, 0, 0, 0, 1, 1, 2, 1, 237};
+  cut.insert(cut.end(), 237, 'x');
+  EXPECT_NE(std::search(channel_.sent[0].begin(), channel_.sent[0].end(), cut.begin(), cut.end()),
+            channel_.sent[0].end());
   // tModTask polls the frames of ES LAN device 3 (device number 1 finds no device 3).
   ModularTask::Instance().PollEsDevices();
   EXPECT_TRUE(frame_.Messages().empty()) << "address 3 is not device number 3";

@@ -481,6 +481,20 @@ class ProtocolTranslator {
     } entry[kStatusEntries];
   };
 
+  static constexpr int kMaxPollKeywords = 64;
+  // FNRE, FDRE: the keywords of a function or field poll that the router answers.
+  struct KeywordList {
+    std::uint16_t unused;
+    std::uint16_t count;
+    std::uint8_t keywords[kMaxPollKeywords];
+  };
+  // CEST: the last error status of a panel (code 0: none) and the destination it concerns.
+  struct ErrorStatus {
+    std::uint16_t unused;
+    std::uint32_t code;
+    std::uint16_t destination;
+  };
+
   union GenericDataType {
     std::uint16_t unused;
     RouterParameters router;
@@ -516,6 +530,8 @@ class ProtocolTranslator {
     OverrideNames overrides;
     PathStatus pathStatus;
     DestinationStatus destinationStatus;
+    KeywordList keywords;
+    ErrorStatus errorStatus;
   };
 
   // The outcome of one command (codes: 0 accepted, 4 bad parameter, 7 locked, 8 excluded,

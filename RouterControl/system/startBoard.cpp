@@ -34,6 +34,8 @@
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+#include "RouterControl/system/translatorFactory.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
@@ -61,7 +63,8 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
-  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
+  ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
+  esTranslatorCommandsAdd();
   // Each TNP panel of the board drives the routing engine through its own router device.
   NpRtrTranslator::SetDeviceMaker([](NpRtrTranslator& translator, Response& response, std::uint16_t index,
                                      std::uint16_t panel) -> std::unique_ptr<ProtocolDevice> {

@@ -19,6 +19,7 @@
 #include "RouterControl/host/taskLib.h"
 #include "RouterControl/host/virtualClock.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/es/esRtrResponse.h"
 #include "RouterControl/protocols/response.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
@@ -32,7 +33,7 @@ namespace {
 
 const cli::Program program(
     "takeprobe",
-    "usage: takeprobe --board DIR [--panel N] [board options of routercontrol]\n"
+    "usage: takeprobe --board DIR [--panel N [--reply es]] [board options of routercontrol]\n"
     "Starts the board of DIR in virtual time (as routercontrol --virtual-time) with a probe\n"
     "router device, and reads lines from standard input:\n"
     "  take L I O [CPID [PW]]        switch input I to output O of level L\n"
@@ -47,7 +48,9 @@ const cli::Program program(
     "                                such as CONNECT; ARGs fill its record's words in order:\n"
     "                                for CONNECT, LOCK... matrix, level, source, destination)\n"
     "  end                           then ends the device's message (acknowledge asked)\n"
-    "and every reply the device gives is printed as \"frame F: reply NAME\".\n"
+    "and every reply the device gives is printed as \"frame F: reply NAME\"; with --reply es\n"
+    "each reply message is printed as the bytes an ES LAN panel would receive:\n"
+    "\"frame F: es kind K: BYTES\" (K the reply kind: 8 data, 4 error, 2 acknowledgement).\n"
     "Any other line is a line of the board's shell. CPID is the requesting panel (default 1),\n"
     "PW its password level (default 0). Every switch the matrix records is printed as\n"
     "\"frame F: matrix level L output O input I\" and every list handed to the observers as\n"
@@ -93,10 +96,17 @@ struct Fault {
 class LineTranslator : public rc::ProtocolTranslator {
  public:
   std::vector<std::uint16_t> words;
+  rc::EsRtrResponse* esResponse = nullptr;  // --reply es
   void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
   int GetParameters(GenericDataType* data) override { return Fill(data); }
   int GetExtendParameters(GenericDataType* data) override { return Fill(data); }
   void SendParameterError() override {
+    if (esResponse != nullptr) {
+      // The ES parameter error item; a probe's command has no received body to copy.
+      const rc::Response::ErrorResponse error{5, 0, {}};
+      esResponse->AddError(&error);
+      return;
+    }
     rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
   }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
@@ -114,6 +124,22 @@ class LineTranslator : public rc::ProtocolTranslator {
     auto* record = reinterpret_cast<std::uint16_t*>(data);
     const std::size_t room = sizeof(GenericDataType) / sizeof(std::uint16_t) - 1;
     for (std::size_t i = 0; i < words.size() && i < room; ++i) record[i + 1] = words[i];
+    return 0;
+  }
+};
+
+// The channel of --reply es: prints each reply message's kind and bytes.
+class PrintingChannel : public rc::BoundaryInt {
+ public:
+  int SendMessage(BoundaryMessage* message) override {
+    std::string text;
+    char hex[4];
+    for (std::uint16_t i = 0; i < message->length; ++i) {
+      std::snprintf(hex, sizeof hex, " %02X", message->body[i]);
+      text += hex;
+    }
+    rtos::shellPrintf("frame %llu: es kind %u:%s\n", static_cast<unsigned long long>(Frame()), message->acknowledge,
+                      text.c_str());
     return 0;
   }
 };
@@ -173,9 +199,16 @@ std::uint32_t TimeOfDay(const std::string& text) {
 
 class Probe {
  public:
-  explicit Probe(int panel) {
+  Probe(int panel, bool es) {
     if (panel >= 0) {
-      device = std::make_unique<rc::RouterDevice>(&translator, &response, static_cast<std::uint16_t>(panel),
+      rc::Response* reply = &response;
+      if (es) {
+        const auto number = static_cast<std::uint8_t>(panel);
+        esResponse = std::make_unique<rc::EsRtrResponse>(&esChannel, number, rc::es::ES_LAN_DEVICE);
+        reply = esResponse.get();
+        translator.esResponse = esResponse.get();
+      }
+      device = std::make_unique<rc::RouterDevice>(&translator, reply, static_cast<std::uint16_t>(panel),
                                                   static_cast<std::uint16_t>(panel));
     }
     accumulator.SetObserver(&switchObserver);
@@ -346,6 +379,8 @@ class Probe {
   rc::SwitchObserver switchObserver{&probeDevice};
   LineTranslator translator;
   PrintingResponse response;
+  PrintingChannel esChannel;
+  std::unique_ptr<rc::EsRtrResponse> esResponse;
   std::unique_ptr<rc::RouterDevice> device;
   ListPrinter printer;
   rc::ActorAccumulator accumulator;
@@ -362,8 +397,15 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args;
   int panel = -1;
+  bool es = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--panel") {
+    if (std::string(argv[i]) == "--reply") {
+      if (i + 1 >= argc || std::string(argv[i + 1]) != "es") {
+        return program.usageError("--reply needs the protocol es");
+      }
+      es = true;
+      ++i;
+    } else if (std::string(argv[i]) == "--panel") {
       auto value = i + 1 < argc ? cli::parseInteger(argv[i + 1], 0, 0xFFFE) : std::nullopt;
       if (!value) {
         return program.usageError("--panel needs a panel number (0 to 65534)");
@@ -373,6 +415,9 @@ int main(int argc, char** argv) {
     } else {
       args.emplace_back(argv[i]);
     }
+  }
+  if (es && panel < 0) {
+    return program.usageError("--reply es needs --panel");
   }
   for (const auto& a : args) {
     if (a == "--shell-socket" || a.starts_with("--shell-socket=") || a == "--exit-on-eof" || a == "--virtual-time") {
@@ -392,8 +437,8 @@ int main(int argc, char** argv) {
   rc::legacySendPort = 0;
   rc::BoardProgram board;
   board.name = "takeprobe";
-  board.serve = [panel](std::FILE* in, std::FILE*, bool) {
-    Probe probe(panel);
+  board.serve = [panel, es](std::FILE* in, std::FILE*, bool) {
+    Probe probe(panel, es);
     probe.Serve(in);
   };
   return rc::runBoard(*options, board);

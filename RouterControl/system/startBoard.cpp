@@ -34,6 +34,7 @@
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/system/translatorFactory.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
@@ -104,6 +105,7 @@ int activeBoard() {
 }
 
 void startBoardForget() {
+  TWGLanTask::Forget();
   RouterControlSystem::Forget();
   rebootInProgress = false;
 }
@@ -145,6 +147,7 @@ void addFrameworkCommands() {
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();
+  TWGLanTask::CommandsAdd();
 }
 
 }  // namespace rc

@@ -359,7 +359,7 @@ TEST_F(BridgeTest, APrivateEsPanelReadsTheSizeAndNamesAndTakes) {
   EXPECT_EQ(std::string(m.sourceTable[7].name).substr(0, 3), "IN7");
   EXPECT_EQ(std::string(m.levelTable[0].name).substr(0, 5), "VIDEO");
 
-  const std::string take = MakeFrame("TI\t0003\t0007\t0000");
+  const std::string take = MakeFrame("TI\t0003\t0007");
   EXPECT_EQ(router.ParseCmd(take.data(), take.size()), 0);
   RunFiled();
   EXPECT_EQ(Matrix().Input(0, 3), 7);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/protocols/twg/esDevice.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
@@ -371,6 +372,41 @@ TEST_F(BridgeTest, APrivateEsPanelReadsTheSizeAndNamesAndTakes) {
   router.ParseCmd(query.data(), query.size());
   ASSERT_FALSE(client.sent.empty());
   EXPECT_NE(client.sent[0].find("JQ\t0003\t01\tN\tN\t0007"), std::string::npos) << ReplyFields(client.sent[0]);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+// ESDevice with its indexed name setters, which it leaves to a subclass.
+struct NamedDevice : ESDevice {
+  void SetLevelName(const char*, int, int) override {}
+  void SetOutputName(const char*, int, int) override {}
+  void SetInputName(const char*, int, int) override {}
+};
+
+TEST(EsDevice, KeepsStatusBitsWithinItsTable) {
+  auto device = std::make_unique<NamedDevice>();
+  device->MatrixSize(200, 10, 5000);
+  EXPECT_EQ(device->Levels(), 96);
+  EXPECT_EQ(device->Outputs(), 4096);
+  EXPECT_EQ(device->Status(2, 7, 3, 1), 0);
+  EXPECT_TRUE(device->GetConfirmStatus(7, 2));
+  EXPECT_EQ(device->GetInput(7, 2), 3);
+  EXPECT_EQ(device->ProtectDest(7, 2), 0);
+  EXPECT_EQ(device->GetProtectStatus(7, 2), 1);
+  EXPECT_EQ(device->LockStatus(7, 3, 2, 1), 0);
+  EXPECT_EQ(device->GetLockStatus(7, 2), 1);
+  EXPECT_EQ(device->Unprotect(7, 2), 0);
+  EXPECT_EQ(device->GetProtectStatus(7, 2), 0);
+  EXPECT_EQ(device->Status(96, 7, 3, 1), -1);
+  EXPECT_EQ(device->Connect(4096, 1, 0), -1);
+  EXPECT_EQ(device->Connect(1, 10, 0), -1);
+  EXPECT_EQ(device->Chop(1, 2, 3, 0), 1);
+  device->SystemStatus(1, 0);
+  EXPECT_EQ(device->Active(), 1);
 }
 
 }  // namespace

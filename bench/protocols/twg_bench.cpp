@@ -34,7 +34,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/virtualClock.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 #include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/status/feedbackPass.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 #include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/protocols/twg/twgRouter.h"
 #include "fuzz/fuzzCheck.h"

@@ -18,7 +18,7 @@
 
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/boundaryInt.h"
-#include "RouterControl/protocols/tnp/npFrameReader.h"
+#include "formats/tnp/npFrameReader.h"
 
 namespace rc {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 

@@ -19,7 +19,7 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 namespace {

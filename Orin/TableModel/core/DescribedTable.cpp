@@ -135,6 +135,24 @@ void DescribedTable::SetValue(int32_t, const Value&) {
   trace::Guard(Module(), "Property (Let) ITable_Value", [&] { trace::Assert(false, "Non-existent property"); });
 }
 
+RowPtr DescribedTable::NamedRow(const std::string& name) const {
+  return trace::Guard(Module(), "Function NamedRow", RowPtr(), [&]() -> RowPtr {
+    if (!description_->hooks.name)
+      return base_.Named(name);
+    // A name made by a hook may follow anything: ask each row.
+    for (const auto& row : base_.Rows()) {
+      if (row->Name() == name)
+        return row;
+    }
+    return nullptr;
+  });
+}
+
+void DescribedTable::NameWritten(const RowPtr& row) {
+  if (!description_->hooks.name)
+    base_.Renamed(row);
+}
+
 void DescribedTable::MoveToBottom(const RowPtr& row) {
   trace::Guard(Module(), "Sub MoveToBottom", [&] { base_.MoveToBottom(row); });
 }

@@ -6,6 +6,7 @@
 // reported through the trace and the member returns its empty result.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,11 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
 
   ReferableEvents& Events() override { return events_; }
 
+  // The first row in table order whose name is `name`, or none; found by an
+  // index unless the description names its rows with a hook.
+  RowPtr NamedRow(const std::string& name) const;
+  // A row tells its table that its naming cell was written.
+  void NameWritten(const RowPtr& row);
   // Moves a row to the end of the table order; no announcement.
   void MoveToBottom(const RowPtr& row);
   const TableDescription& Description() const { return *description_; }

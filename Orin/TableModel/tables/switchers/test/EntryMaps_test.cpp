@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,46 @@
 
 namespace orin::model {
 namespace {
+
+// The keyed store under the managers, against an ordinary map through growth,
+// erases inside probe runs (a small table keeps the runs long) and erasing a level.
+TEST(EntryMaps, TheEntryTableAgreesWithAMapThroughGrowthAndErases) {
+  detail::EntryTable<int16_t> table;
+  std::map<uint64_t, int16_t> expected;
+  auto key = [](uint64_t logical, uint64_t level) { return logical << 32 | level; };
+  auto agrees = [&] {
+    for (uint64_t logical = 1; logical <= 300; ++logical) {
+      for (uint64_t level = 1; level <= 3; ++level) {
+        auto it = expected.find(key(logical, level));
+        const int16_t* found = table.Find(key(logical, level));
+        if ((it == expected.end()) != (found == nullptr) || (found && *found != it->second))
+          return false;
+      }
+    }
+    return true;
+  };
+  for (uint64_t logical = 1; logical <= 300; ++logical) {
+    for (uint64_t level = 1; level <= 3; ++level) {
+      table[key(logical, level)] = static_cast<int16_t>(logical * level);
+      expected[key(logical, level)] = static_cast<int16_t>(logical * level);
+    }
+  }
+  EXPECT_TRUE(agrees());
+  for (uint64_t logical = 1; logical <= 300; logical += 3) {
+    EXPECT_TRUE(table.Erase(key(logical, 2)));
+    expected.erase(key(logical, 2));
+  }
+  EXPECT_FALSE(table.Erase(key(1, 2)));
+  EXPECT_TRUE(agrees());
+  table.EraseIf([](uint64_t k) { return (k & 0xFFFFFFFFu) == 3; });
+  std::erase_if(expected, [](const auto& e) { return (e.first & 0xFFFFFFFFu) == 3; });
+  EXPECT_TRUE(agrees());
+  table[key(7, 3)] = -4;
+  expected[key(7, 3)] = -4;
+  EXPECT_TRUE(agrees());
+  table.Clear();
+  EXPECT_EQ(table.Find(key(7, 3)), nullptr);
+}
 
 TEST(EntryMaps, EntriesFollowTheirLevelsAndLogicalRows) {
   auto doc = Document::Create();

@@ -137,9 +137,9 @@ void DescribedTable::SetValue(int32_t, const Value&) {
 
 RowPtr DescribedTable::NamedRow(const std::string& name) const {
   return trace::Guard(Module(), "Function NamedRow", RowPtr(), [&]() -> RowPtr {
-    if (!description_->hooks.name)
+    if (NamesFromText())
       return base_.Named(name);
-    // A name made by a hook may follow anything: ask each row.
+    // A name made by a hook or read through a reference may follow anything: ask each row.
     for (const auto& row : base_.Rows()) {
       if (row->Name() == name)
         return row;
@@ -149,8 +149,13 @@ RowPtr DescribedTable::NamedRow(const std::string& name) const {
 }
 
 void DescribedTable::NameWritten(const RowPtr& row) {
-  if (!description_->hooks.name)
+  if (NamesFromText())
     base_.Renamed(row);
+}
+
+bool DescribedTable::NamesFromText() const {
+  const auto& columns = description_->columns;
+  return !description_->hooks.name && !columns.empty() && columns.front().kind == ColumnKind::Text;
 }
 
 void DescribedTable::MoveToBottom(const RowPtr& row) {

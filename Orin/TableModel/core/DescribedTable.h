@@ -46,7 +46,7 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   ReferableEvents& Events() override { return events_; }
 
   // The first row in table order whose name is `name`, or none; found by an
-  // index unless the description names its rows with a hook.
+  // index when the name is the text of the row's first cell.
   RowPtr NamedRow(const std::string& name) const;
   // A row tells its table that its naming cell was written.
   void NameWritten(const RowPtr& row);
@@ -62,6 +62,8 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   std::string_view Module() const { return description_->tableClass; }
   // Adds a row without the fixed-row refusals (the fixed rows themselves).
   RowPtr MakeRow();
+  // Whether a row's name is its first cell's own text (no hook, no reference).
+  bool NamesFromText() const;
   // Called by Shutdown before the rows are detached.
   virtual void BeforeShutdown() {}
 

@@ -218,21 +218,21 @@ TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
 
 namespace {
 
-// A take on L5 goes out as an ES take datagram to its router (board LAN, 127.0.0.7), played by
+// A take on L5 goes out as an ES take datagram to its router (board LAN, 127.0.0.8), played by
 // this test on a port of its own; the router's STOD reply confirms the output in the status
 // table, and the list is answered once.
 TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
-  // The two-router set with the board of L5's switcher: the ES router LAN at 127.0.0.7.
+  // The two-router set with the board of L5's switcher: the ES router LAN at 127.0.0.8.
   const fs::path facility = parent / "facility.txt";
   std::ofstream(facility) << Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt")
-                          << "board number=7 name=LAN type=E ip=127.0.0.7\n";
+                          << "board number=8 name=LAN type=E ip=127.0.0.8\n";
   auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
                                      " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
   ASSERT_EQ(madeCode, 0) << made;
   const int router = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(0x7F000007);
+  address.sin_addr.s_addr = htonl(0x7F000008);
   socklen_t size = sizeof address;
   ASSERT_EQ(::bind(router, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::getsockname(router, reinterpret_cast<sockaddr*>(&address), &size);

@@ -3,6 +3,7 @@
 #include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/describe/Description.h"
 #include "Orin/Translator/modStartup.h"
+#include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator {
 
@@ -13,11 +14,11 @@ std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin:
   }
   if (const auto* description = describe::FindDescription(type))
     return FieldsTranslator::Build(*description, document);
-  return nullptr;
+  return router::CreateSwitcherListTranslator(type);
 }
 
 bool TranslatorFactory::IsBuilt(int32_t type) const {
-  return describe::FindDescription(type) != nullptr;
+  return describe::FindDescription(type) != nullptr || router::IsSwitcherListType(type);
 }
 
 }  // namespace orin::translator

@@ -1,6 +1,8 @@
 #include "Orin/ClassicSet/sample/SampleFacility.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace orin::classic {
@@ -31,22 +33,40 @@ void routerSystem(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     add(c, T::NetworkDescription, {
-        {{"Board", "CTRLA"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.11"}},
-        {{"Board", "CTRLB"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.12"}},
+        {{"Board", "CTRLA"}, {"Type", "RV"}, {"Address", "10.10.1.11"}},
+        {{"Board", "CTRLA"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.13"}},
+        {{"Board", "CTRLB"}, {"Type", "RV"}, {"Address", "10.10.1.12"}},
         {{"Board", "KELVOR1"}, {"Type", "SB"}, {"Address", "10.10.1.21"}},
-        {{"Board", "ESLAN1"}, {"Type", "ES"}, {"Address", "10.10.1.31"}},
+        {{"Board", "ESLAN1"}, {"Type", "ES"}, {"Address", "00000A0A011F"}},
         {{"Board", "PANELS"}, {"Type", "CP"}, {"Address", "10.10.1.41"}},
         {{"Board", "MCRVID"}, {"Type", "DV"}, {"Address", "10.10.1.51"}},
-        {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "10.10.1.100"}},
+        {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "00000A0A0164"}},
         {{"Board", "PLBOARD"}, {"Type", "LX"}, {"Address", "10.10.1.61"}},
     });
-    add(c, T::SerialProtocol, {
-        {{"Name", "CTRLA"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
-         {"Baud 1/2", "38.4"}, {"Baud 3/4", "38.4"}, {"Baud 5/6", "9600"}, {"Baud 7/8", "UND"}},
-        {{"Name", "CTRLB"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
-         {"Baud 1/2", "38.4"}, {"Baud 3/4", "38.4"}, {"Baud 5/6", "9600"}, {"Baud 7/8", "UND"}},
-        {{"Name", "KELVOR1"}, {"Protocol 1/2", "KPD"}, {"Protocol 3/4", "TSL"}, {"Baud 1/2", "9600"}, {"Baud 3/4", "19.2"}},
-    });
+    // One record per board with serial ports, in network order, every pair written.
+    const auto ports = [](const char* board, std::initializer_list<std::pair<const char*, const char*>> pairs) {
+        std::vector<std::pair<std::string, Value>> fields{{"Name", board}};
+        int n = 1;
+        for (const auto& [baud, protocol] : pairs) {
+            const std::string suffix = " " + std::to_string(2 * n - 1) + "/" + std::to_string(2 * n);
+            fields.emplace_back("Baud" + suffix, baud);
+            fields.emplace_back("Protocol" + suffix, protocol);
+            ++n;
+        }
+        for (; n <= 8; ++n) {
+            const std::string suffix = " " + std::to_string(2 * n - 1) + "/" + std::to_string(2 * n);
+            fields.emplace_back("Baud" + suffix, "UND");
+            fields.emplace_back("Protocol" + suffix, "UND");
+        }
+        return fields;
+    };
+    for (const auto& fields : {ports("CTRLA", {{"38.4", "ES"}, {"38.4", "SNY"}, {"9600", "TNP"}}),
+                               ports("CTRLB", {{"38.4", "ES"}, {"38.4", "SNY"}, {"9600", "TNP"}}),
+                               ports("KELVOR1", {{"9600", "KPD"}, {"19.2", "TSL"}}),
+                               ports("MCRVID", {}), ports("CONSOLE", {}), ports("PLBOARD", {})}) {
+        Record r = c.table(T::SerialProtocol)->createRecord();
+        for (const auto& [field, value] : fields) r.setField(field, value);
+    }
     add(c, T::SwitcherDescription, {
         {{"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Vertical interval", true}, {"M Board", "CTRLA"},
          {"Inputs", 64}, {"Outputs", 32}, {"Physical level", 1}, {"Driver", "E"}, {"Option", "A"}},
@@ -61,7 +81,7 @@ void routerSystem(LegacyConfiguration& c)
     });
     add(c, T::DelegationGroup, {{{"Group name", "NEWS"}}, {{"Group name", "SPORT"}}});
     add(c, T::Exclusion, {{{"Input", "BARS"}, {"Output", "TX1"}}});
-    add(c, T::PathFindingName, {{{"Name", "TIELINE"}}});
+    add(c, T::PathFindingName, {{{"Name", "TIELINE"}}, {{"Name", "TIEAUDIO"}}});
     add(c, T::PathFinding, {
         {{"Source switcher", "STUDIO"}, {"Source level", "VIDEO"}, {"Physical output", 29},
          {"Destination switcher", "MCR"}, {"Destination level", "VIDEO"}, {"Physical input", 25}, {"Count", 4}},
@@ -71,10 +91,13 @@ void routerSystem(LegacyConfiguration& c)
     add(c, T::NonSequentialPathFinding, {{{"Group", 1}, {"Line", 1}, {"Physical output", 29}, {"Physical input", 25}}});
     add(c, T::DXC1DeviceCode, {{{"Device", "DXCPNL1"}, {"Code", 12}}});
     add(c, T::TimeStandard, {{{"Board", "CTRLA"}, {"NTP Host", "ntp1.studio.example"}, {"NTP Address", "10.10.1.2"},
-                              {"TCR Host", "ltc-reader"}, {"TCR Address", "10.10.1.3"}, {"Time zone", "EST"},
-                              {"GMT offset", "-5"}, {"DST start month", "MAR"}, {"DST start day", "8"},
+                              {"TCR Host", "CTRLB"}, {"TCR Address", "10.10.1.3"}, {"Time zone", "EST"},
+                              {"GMT offset", "-05:00"}, {"DST start month", "MAR"}, {"DST start day", "8"},
                               {"DST start hour", "2AM"}, {"DST end month", "NOV"}, {"DST end day", "1"},
-                              {"DST end hour", "2AM"}}});
+                              {"DST end hour", "2AM"}},
+                             {{"Board", "CTRLB"}, {"NTP Host", "ntp1.studio.example"}, {"NTP Address", "10.10.1.2"},
+                              {"Time zone", "EST"}, {"GMT offset", "-05:00"}},
+                             {{"Board", "KELVOR1"}, {"Time zone", "GMT"}, {"GMT offset", "+00:00"}}});
     add(c, T::VideoReference, {{{"Sync standard", "1080i 59.94Hz"}, {"Horizontal", "10 (6.0 PAL)"}}});
     add(c, T::YLine, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"Input", "CAM1"}, {"Output", "MON1"}}});
     add(c, T::Password, {{{"Password", "OPER"}, {"Level", 1}}, {{"Password", "SUPER"}, {"Level", 8}},
@@ -97,10 +120,14 @@ void devices(LegacyConfiguration& c)
                            {"Output set", "PNL6350"}},
                           {{"Device Name", "CAM1TAL"}, {"Device Type", "TALLY_EX"}, {"Board", "KELVOR1"}, {"Port", 2},
                            {"Address", "3"}}});
-    add(c, T::KXVgaOption, {{{"Name", "Show clock"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "top right"}},
-                            {{"Name", "Title"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "Studio router"}}});
+    add(c, T::KXVgaOption, {{{"Name", "Configuration Swapping"}, {"Option Enabled/Disabled", true}},
+                            {{"Name", "PMEM Clear"}, {"Option Enabled/Disabled", false}},
+                            {{"Name", "Local Reboot"}, {"Option Enabled/Disabled", true}},
+                            {{"Name", "Global Reboot"}, {"Option Enabled/Disabled", false}},
+                            {{"Name", "User-Defined Options"}, {"Option Enabled/Disabled", true},
+                             {"Option Text Value", "Studio router"}}});
     add(c, T::StatusDisplayHeader, {{{"Header", "  STUDIO ROUTER - OUTPUT STATUS"}}});
-    add(c, T::StatusLevel, {{{"Name", "VID"}, {"Level", "VIDEO"}}, {{"Name", "AUD"}, {"Level", "AUDIOL"}}});
+    add(c, T::StatusLevel, {{{"Name", "STUDIO"}, {"Level", "VIDEO"}}, {{"Name", "STUDIO"}, {"Level", "AUDIOL"}}});
     add(c, T::StatusOutput, {{{"Switcher", "STUDIO"}, {"Output", "TX1"}}, {{"Switcher", "STUDIO"}, {"Output", "MON1"}}});
     add(c, T::VGAStatusDisplay, {{{"Board", "CTRLA"}, {"Page description", "OUTPUTS"}, {"Video mode", "VC8"}}});
     add(c, T::PartyLineDescription, {{{"Board", "PLBOARD"}, {"Type", "S"}, {"Sample", true}, {"Polling number", 1},
@@ -111,6 +138,13 @@ void devices(LegacyConfiguration& c)
     add(c, T::TallyRelay, {{{"Name", "CAM1TAL"}, {"Relay", 1}, {"Input", "CAM1"}}});
     add(c, T::TallyDependency, {{{"Opto tally", "TX1TAL"}, {"Opto", 1}, {"Switcher", "STUDIO"},
                                  {"Dependent tally", "CAM1TAL"}, {"Relay", 1}}});
+}
+
+// A level cell as the export writes it: three digits.
+std::string number(int n)
+{
+    std::string text = std::to_string(n);
+    return std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
 }
 
 void switcherLists(LegacyConfiguration& c)
@@ -137,7 +171,7 @@ void switcherLists(LegacyConfiguration& c)
             Record r = in.createRecord();
             r.setField("Name", input);
             ++n;
-            for (const char* level : router.levels) r.setField(level, std::to_string(n));
+            for (const char* level : router.levels) r.setField(level, number(n));
         }
         n = 0;
         for (const char* output : router.outputs) {
@@ -147,7 +181,7 @@ void switcherLists(LegacyConfiguration& c)
             r.setField("Board type", "-");
             r.setField("Password level", 1);
             ++n;
-            for (const char* level : router.levels) r.setField(level, std::to_string(n));
+            for (const char* level : router.levels) r.setField(level, number(n));
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator::describe {
 
@@ -138,6 +139,8 @@ std::array<const Description*, TRANSLATOR_COUNT> Registry() {
   std::array<const Description*, TRANSLATOR_COUNT> r{};
   for (const Description* d : {&Passwords(), &DelegationGroups(), &StatusOutputs(), &PartyLineDescription(),
                                &PartyLineInputs(), &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
+    r[static_cast<size_t>(d->type)] = d;
+  for (const Description* d : router::RouterDescriptions())
     r[static_cast<size_t>(d->type)] = d;
   return r;
 }

@@ -13,9 +13,9 @@
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/TableCatalog.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
+#include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorTypes.h"
-#include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/test/TestSupport.h"
 #include "platform/registry/test/TempRoot.h"
 
@@ -30,14 +30,6 @@ const char* TypeText(orin::model::Message_Types t) {
   return t == orin::model::Message_Warning ? "warning" : t == orin::model::Message_Error ? "error" : "information";
 }
 
-// The files the built translators write: the single tables of the registered descriptions.
-std::set<std::string> TranslatedFiles() {
-  std::set<std::string> files;
-  for (const auto* d : describe::Descriptions())
-    files.insert(orin::classic::txt::upper(orin::classic::singleTableSpec(d->legacy).file));
-  return files;
-}
-
 // Each golden case: in/ holds a set folder and its common folder, messages.txt the
 // warnings and errors of the import (type TAB text, in order), and out/, where the export
 // differs from the input, the expected files. Import, compare the messages, export and
@@ -45,7 +37,6 @@ std::set<std::string> TranslatedFiles() {
 TEST(FieldListsTest, GoldenSets) {
   platform::registry::testing::TempRoot root;  // the shipped default password
   const fs::path golden = testing::SourceDir() / "Orin/Translator/test/golden";
-  const auto translated = TranslatedFiles();
   int cases = 0;
   for (const auto& entry : fs::directory_iterator(golden)) {
     const fs::path dir = entry.path();
@@ -60,8 +51,7 @@ TEST(FieldListsTest, GoldenSets) {
     bool cancel = false;
     TranslationManager::Create()->Import(document, set, log.listener, cancel);
     std::string messages;
-    for (const auto& m : log.Problems())
-      messages += std::string(TypeText(m.type)) + "\t" + m.text + "\n";
+    for (const auto& m : log.Problems()) messages += std::string(TypeText(m.type)) + "\t" + m.text + "\n";
     EXPECT_EQ(messages, ReadBytes(dir / "messages.txt"));
 
     orin::classic::testing::TempFolder scratch;
@@ -73,7 +63,7 @@ TEST(FieldListsTest, GoldenSets) {
         continue;
       const auto relative = fs::relative(e.path(), expected);
       const bool common = orin::classic::txt::upper(relative.begin()->string()) == "COMMON";
-      if (!common && !translated.contains(orin::classic::txt::upper(e.path().filename().string())))
+      if (!common && !describe::IsTranslatedFile(e.path().filename().string()))
         continue;
       const fs::path actual = common ? scratch.path() / relative : out / relative.filename();
       EXPECT_EQ(ReadBytes(actual), ReadBytes(e.path())) << relative;
@@ -94,10 +84,13 @@ TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
     const auto* model = catalog.Description(d->table);
     ASSERT_NE(model, nullptr) << "the model table is built";
     for (const auto& f : d->fields) {
-      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
-                              [&](const std::string& n) { return orin::classic::txt::equalsIgnoringCase(n, f.field); }))
-          << f.field;
+      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const std::string& n) {
+        return orin::classic::txt::equalsIgnoringCase(n, f.field);
+      })) << f.field;
       const auto* column = model->FindColumn(f.column);
+      // A property the row answers in code (a switcher level's switcher) has no column.
+      if (!column && model->extra.read)
+        continue;
       ASSERT_NE(column, nullptr) << f.field;
       if (f.converter && f.converter->rule != describe::ConverterRule::Custom &&
           describe::ConverterFromFacts(*column).rule != describe::ConverterRule::Plain) {
@@ -120,14 +113,16 @@ TEST(FieldListsTest, TheBrokenSetReportsItsPlantedFaults) {
   bool cancel = false;
   TranslationManager::Create()->Import(document, folder / "STUDIO", log.listener, cancel);
   std::vector<std::string> reported;
-  for (const auto& m : log.Problems())
-    reported.push_back(std::string(TypeText(m.type)) + "\t" + m.text);
+  for (const auto& m : log.Problems()) reported.push_back(std::string(TypeText(m.type)) + "\t" + m.text);
   std::istringstream expected(ReadBytes(testing::SourceDir() / "Orin/Translator/test/broken-set.messages"));
   auto at = reported.begin();
   int checked = 0;
   const auto descriptions = describe::Descriptions();
   for (std::string line; std::getline(expected, line);) {
-    const bool built = std::any_of(descriptions.begin(), descriptions.end(), [&](auto* d) {
+    // A line in the field lists' style ("Table - ...") counts once its table has a translator;
+    // every other line belongs to a translator that is built.
+    const bool fieldListStyle = line.find(" - Couldn't convert field") != std::string::npos;
+    const bool built = !fieldListStyle || std::any_of(descriptions.begin(), descriptions.end(), [&](auto* d) {
       return line.find("\t" + std::string(orin::classic::singleTableSpec(d->legacy).name) + " - ") != std::string::npos;
     });
     if (!built)
@@ -146,8 +141,7 @@ std::string Render(orin::classic::LegacyConfiguration& c, orin::classic::LegacyT
                    const std::vector<Fields>& records) {
   for (const auto& r : records) {
     auto record = c.table(t)->createRecord(0);
-    for (const auto& [field, value] : r)
-      record.setField(field, value);
+    for (const auto& [field, value] : r) record.setField(field, value);
   }
   std::string bytes;
   EXPECT_TRUE(c.table(t)->render(bytes));
@@ -169,8 +163,7 @@ Crossed Cross(int32_t type, const std::string& bytes) {
   auto document = orin::model::Document::Create();
   orin::model::fixtures::FillStatus(*document);
   auto table = document->Table(d->table);
-  for (const auto& row : table->Rows())
-    table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
+  for (const auto& row : table->Rows()) table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
   orin::classic::LegacyConfiguration in, out;
   EXPECT_TRUE(in.table(d->legacy)->parse(bytes));
   ListenerLog log;
@@ -194,22 +187,29 @@ TEST(FieldListsTest, EachTableCrossesByteForByte) {
     std::vector<Fields> records;
   };
   const Case cases[] = {
-      {TRANSLATOR_PASSWORD, LegacyTable::Password,
+      {TRANSLATOR_PASSWORD,
+       LegacyTable::Password,
        {{{"Password", "123456"}, {"Level", 99}}, {{"Password", "654321"}, {"Level", 5}}}},
       {TRANSLATOR_DELEGATIONGROUP, LegacyTable::DelegationGroup, {{{"Group name", "NEWS"}}, {{"Group name", "SPORT"}}}},
-      {TRANSLATOR_STATUSOUTPUT, LegacyTable::StatusOutput,
+      {TRANSLATOR_STATUSOUTPUT,
+       LegacyTable::StatusOutput,
        {{{"Switcher", "MCR"}, {"Output", "TX1"}}, {{"Switcher", "MCR"}, {"Output", "MON1"}}}},
-      {TRANSLATOR_PARTYLINEDESCRIPTION, LegacyTable::PartyLineDescription,
+      {TRANSLATOR_PARTYLINEDESCRIPTION,
+       LegacyTable::PartyLineDescription,
        {{{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}},
         {{"Board", "PL1"}, {"Type", "E"}, {"Polling number", 1}, {"Baud rate", "38.4"}}}},
-      {TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput,
+      {TRANSLATOR_PARTYLINEINPUTS,
+       LegacyTable::PartyLineInput,
        {{{"Input", "CAM1"}, {"PLInput", 7}}, {{"Input", "CAM2"}, {"PLInput", 12}}}},
       {TRANSLATOR_PARTYLINEOUTPUTS, LegacyTable::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 2}}}},
-      {TRANSLATOR_EXCLUSIONS, LegacyTable::Exclusion,
+      {TRANSLATOR_EXCLUSIONS,
+       LegacyTable::Exclusion,
        {{{"Input", "CAM1"}, {"Output", "TX1"}}, {{"Input", "CAM2"}, {"Output", "TX1"}}}},
-      {TRANSLATOR_STATUSDISPLAYHEADER, LegacyTable::StatusDisplayHeader,
+      {TRANSLATOR_STATUSDISPLAYHEADER,
+       LegacyTable::StatusDisplayHeader,
        {{{"Header", "  STUDIO ROUTER"}}, {{"Header", "OUTPUTS"}}}},
-      {TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,
+      {TRANSLATOR_VGASTATUSDISPLAY,
+       LegacyTable::VGAStatusDisplay,
        {{{"Board", "LX1"}, {"Page description", "PAGE1"}, {"Video mode", "VC8"}}}},
   };
   for (const auto& c : cases) {
@@ -237,15 +237,24 @@ TEST(FieldListsTest, ValuesThatDoNotResolve) {
     std::string message;
   };
   const Case cases[] = {
-      {"a name that resolves to no row", TRANSLATOR_STATUSOUTPUT, LegacyTable::StatusOutput,
+      {"a name that resolves to no row",
+       TRANSLATOR_STATUSOUTPUT,
+       LegacyTable::StatusOutput,
        {{"Switcher", "NOPE"}, {"Output", "TX1"}},
        "Status Output - Couldn't convert field \"Switcher\" with value: NOPE"},
-      {"a blank name", TRANSLATOR_PARTYLINEINPUTS, LegacyTable::PartyLineInput, {{"Input", ""}, {"PLInput", 1}},
+      {"a blank name",
+       TRANSLATOR_PARTYLINEINPUTS,
+       LegacyTable::PartyLineInput,
+       {{"Input", ""}, {"PLInput", 1}},
        "Party Line Input - Couldn't convert field \"Input\" with value: "},
-      {"a board failing its criterion", TRANSLATOR_PARTYLINEDESCRIPTION, LegacyTable::PartyLineDescription,
+      {"a board failing its criterion",
+       TRANSLATOR_PARTYLINEDESCRIPTION,
+       LegacyTable::PartyLineDescription,
        {{"Board", "RV1"}, {"Type", "S"}, {"Polling number", 1}, {"Baud rate", "38.4"}},
        "Party Line Description - Couldn't convert field \"Board\" with value: RV1"},
-      {"a video mode outside its map", TRANSLATOR_VGASTATUSDISPLAY, LegacyTable::VGAStatusDisplay,
+      {"a video mode outside its map",
+       TRANSLATOR_VGASTATUSDISPLAY,
+       LegacyTable::VGAStatusDisplay,
        {{"Board", "LX1"}, {"Page description", "PAGE1"}, {"Video mode", "VGA"}},
        "VGA Status Display - Couldn't convert field \"Video mode\" with value: VGA"},
   };
@@ -264,8 +273,8 @@ TEST(FieldListsTest, ThePartyLineSampleIsLeftAsANewRecordHasIt) {
   const Fields record = {{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}};
   Fields withSample = record;
   withSample.emplace_back("Sample", false);
-  const auto crossed = Cross(TRANSLATOR_PARTYLINEDESCRIPTION, Render(source, LegacyTable::PartyLineDescription,
-                                                                     {withSample}));
+  const auto crossed =
+      Cross(TRANSLATOR_PARTYLINEDESCRIPTION, Render(source, LegacyTable::PartyLineDescription, {withSample}));
   EXPECT_EQ(crossed.exported, Render(fresh, LegacyTable::PartyLineDescription, {record}));
 }
 

@@ -200,9 +200,6 @@ int Roundtrip(const fs::path& folder) {
        }) && ok;
   Shut(*document);
   bool allSame = ok;
-  std::map<std::string, bool> translated;
-  for (const auto* d : describe::Descriptions())
-    translated[orin::classic::txt::upper(orin::classic::singleTableSpec(d->legacy).file)] = true;
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(folder))
     if (e.is_regular_file())
@@ -210,7 +207,7 @@ int Roundtrip(const fs::path& folder) {
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     const std::string name = file.filename().string();
-    if (!translated.contains(orin::classic::txt::upper(name))) {
+    if (!describe::IsTranslatedFile(name)) {
       std::cout << name << ": not translated yet\n";
       continue;
     }

@@ -128,8 +128,10 @@ class PathFindingHooks final : public describe::Hooks {
       return true;
     }
     for (size_t i = 0; i < records.size() && i < imported.size(); ++i) {
+      // A name of blanks only is no name.
       std::string name = FieldText(records[i], "Name");
-      Name(imported[i].second, name.empty() ? AutoGroupName() : name);
+      const bool blank = name.find_first_not_of(' ') == std::string::npos;
+      Name(imported[i].second, blank ? AutoGroupName() : name);
     }
     return true;
   }

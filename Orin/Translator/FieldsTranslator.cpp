@@ -131,6 +131,15 @@ void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, cons
   record.setField(field.FieldName, ToLegacy(out));
 }
 
+void FieldsTranslator::ImportRecord(const RowPtr& row, const orin::classic::Record& record, const std::string& table,
+                                    TranslationRun& run) const {
+  for (size_t i : importOrder_) ImportField(i, row, record, table, run);
+}
+
+void FieldsTranslator::ExportRow(orin::classic::Record& record, const RowPtr& row, TranslationRun& run) const {
+  for (size_t i : exportOrder_) ExportField(i, record, row, run);
+}
+
 RowPtr FieldsTranslator::RowFor(orin::model::ITable& target, const orin::classic::Record& record, size_t position,
                                 TranslationRun& run, bool& made) const {
   using describe::Matching;

@@ -27,6 +27,13 @@ class FieldsTranslator final : public ITranslator {
 
   const std::vector<FieldConverter>& Fields() const { return fields_; }
 
+  // One record into one row, field by field in the import order; `table` names the set-file
+  // table in warnings. The row itself is neither added nor updated.
+  void ImportRecord(const orin::model::RowPtr& row, const orin::classic::Record& record, const std::string& table,
+                    TranslationRun& run) const;
+  // One row into one record, field by field in the export order.
+  void ExportRow(orin::classic::Record& record, const orin::model::RowPtr& row, TranslationRun& run) const;
+
  private:
   explicit FieldsTranslator(const describe::Description& description) : description_(description) {}
   void ImportField(size_t field, const orin::model::RowPtr& row, const orin::classic::Record& record,

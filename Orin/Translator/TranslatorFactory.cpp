@@ -2,6 +2,7 @@
 
 #include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/modStartup.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
 
@@ -14,11 +15,14 @@ std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin:
   }
   if (const auto* description = describe::FindDescription(type))
     return FieldsTranslator::Build(*description, document);
+  if (const auto* family = describe::FindFamilyDescription(type))
+    return describe::BuildFamilyTranslator(*family, document);
   return router::CreateSwitcherListTranslator(type);
 }
 
 bool TranslatorFactory::IsBuilt(int32_t type) const {
-  return describe::FindDescription(type) != nullptr || router::IsSwitcherListType(type);
+  return describe::FindDescription(type) != nullptr || describe::FindFamilyDescription(type) != nullptr ||
+         router::IsSwitcherListType(type);
 }
 
 }  // namespace orin::translator

@@ -191,10 +191,19 @@ void panelSets(LegacyConfiguration& c)
     using F = LegacyTables;
     Table& sources = set(c, F::CategorySets, "SOURCES", "cp6100");
     sources.setTrait("InOut", "I");
-    add(sources, {{{"Mnemonic", "CAM"}}, {{"Mnemonic", "VTR"}}, {{"Mnemonic", ""}}, {{"Mnemonic", "TEST"}}});
+    // A cp6100 category set holds 20 categories; an empty one is written as two blanks.
+    const auto categories = [](Table& t, std::initializer_list<const char*> names) {
+        int n = 0;
+        for (const char* name : names) {
+            t.createRecord().setField("Mnemonic", name);
+            ++n;
+        }
+        for (; n < 20; ++n) t.createRecord().setField("Mnemonic", "  ");
+    };
+    categories(sources, {"CAM", "VTR", "  ", "TEST"});
     Table& dests = set(c, F::CategorySets, "DESTS", "cp6100");
     dests.setTrait("InOut", "O");
-    add(dests, {{{"Mnemonic", "MON"}}, {{"Mnemonic", "TX"}}});
+    categories(dests, {"MON", "TX"});
 
     Table& inputs = set(c, F::InputSets, "STUDIO", "cp6100");
     inputs.setTrait("Category set", "SOURCES");

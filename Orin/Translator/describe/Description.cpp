@@ -5,6 +5,7 @@
 #include "Orin/ClassicSet/SetSchema.h"
 #include "Orin/ClassicSet/Text.h"
 #include "Orin/Translator/TranslatorTypes.h"
+#include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
 
@@ -91,6 +92,9 @@ bool IsTranslatedFile(const std::string& fileName) {
       {orin::classic::LegacyTables::SwitcherOutputs, TRANSLATOR_SWITCHEROUTPUTS}};
   for (const auto& [family, type] : families)
     if (txt::upper(orin::classic::familySpec(family).extension) == extension && router::IsSwitcherListType(type))
+      return true;
+  for (const auto* family : FamilyDescriptions())
+    if (txt::upper(orin::classic::familySpec(family->family).extension) == extension)
       return true;
   return false;
 }

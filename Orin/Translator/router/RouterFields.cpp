@@ -1,5 +1,7 @@
 #include "Orin/Translator/router/RouterFields.h"
 
+#include "Orin/ClassicSet/Table.h"
+#include "Orin/ClassicSet/Text.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
@@ -65,7 +67,7 @@ class LevelPairCode final : public describe::CodeField {
     if (RowPtr found = levels_.Find(FieldText(record, pair_.switcherField), level))
       run.Store(row, pair_.property, Value(found));
     else
-      run.Message(std::string(pair_.warning) + "\"" + level + "\" couldn't be found in the Switcher Description Table.",
+      run.Message(Prefix(record) + "\"" + level + "\" couldn't be found in the Switcher Description Table.",
                   Message_Warning);
   }
 
@@ -85,6 +87,12 @@ class LevelPairCode final : public describe::CodeField {
   }
 
  private:
+  std::string Prefix(const orin::classic::Record& record) const {
+    if (!pair_.namesSet || !record.table())
+      return std::string(pair_.warning);
+    return std::string(pair_.warning) + orin::classic::txt::upper(record.table()->name()) + ":  Level ";
+  }
+
   LevelPair pair_;
   LevelLookup levels_;
 };

@@ -54,6 +54,7 @@ struct LevelPair {
   int32_t property;
   std::string_view warning;  // the text before the quoted level
   bool levelFirst = false;   // export writes the level field first
+  bool namesSet = false;     // the warning names the set (upper case) after `warning`, then ":  Level "
 };
 std::function<std::shared_ptr<describe::CodeField>(const orin::model::Document&)> LevelPairField(LevelPair pair);
 

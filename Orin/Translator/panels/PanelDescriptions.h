@@ -1,0 +1,16 @@
+#pragma once
+// The control panels' tables: the set families on the engine.
+
+#include <vector>
+
+#include "Orin/Translator/describe/FamilyDescription.h"
+
+namespace orin::translator::panels {
+
+const describe::FamilyDescription& CategorySetTranslator();
+const describe::FamilyDescription& LevelSetTranslator();
+
+// Every family description above.
+std::vector<const describe::FamilyDescription*> PanelFamilies();
+
+}  // namespace orin::translator::panels

@@ -1,0 +1,149 @@
+// The category and level sets through their family translators.
+#include "Orin/Translator/panels/PanelDescriptions.h"
+
+#include <gtest/gtest.h>
+
+#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/TranslatorFactory.h"
+#include "Orin/Translator/test/TestSupport.h"
+
+namespace orin::translator::panels {
+namespace {
+
+using namespace orin::model;
+using orin::classic::LegacyConfiguration;
+using orin::classic::LegacyTable;
+using orin::classic::LegacyTables;
+using Fields = std::vector<std::pair<std::string, orin::classic::Value>>;
+
+class PanelSetsTest : public ::testing::Test {
+ protected:
+  orin::classic::Table& Set(LegacyTables family, const std::string& name,
+                            const std::vector<std::pair<const char*, const char*>>& traits,
+                            const std::vector<Fields>& records) {
+    auto* t = in_.tables(family)->createTable(name);
+    for (const auto& [trait, value] : traits) t->setTrait(trait, value);
+    for (const auto& fields : records) {
+      auto r = t->createRecord(0);
+      for (const auto& [field, value] : fields) r.setField(field, value);
+    }
+    return *t;
+  }
+  void Import(std::initializer_list<int32_t> types) {
+    TranslationRun run(document_, in_, log_.listener, cancel_);
+    for (int32_t type : types) ASSERT_TRUE(factory_.Create(type, *document_)->Import(*document_, in_, run));
+  }
+  bool Export(int32_t type) {
+    TranslationRun run(document_, out_, log_.listener, cancel_);
+    return factory_.Create(type, *document_)->Export(out_, *document_, run);
+  }
+  std::vector<std::string> Problems() const {
+    std::vector<std::string> out;
+    for (const auto& m : log_.Problems())
+      out.push_back(std::string(m.type == Message_Error ? "error: " : "warning: ") + m.text);
+    return out;
+  }
+  std::vector<std::string> Names(const TablePtr& set, int32_t property) {
+    std::vector<std::string> out;
+    for (const auto& row : set->Rows()) out.push_back(ToText(row->GetValue(property)));
+    return out;
+  }
+
+  std::shared_ptr<Document> document_ = Document::Create();
+  LegacyConfiguration in_, out_;
+  TranslatorFactory factory_;
+  testing::ListenerLog log_;
+  bool cancel_ = false;
+};
+
+Fields Mnemonic(const char* m) {
+  return {{"Mnemonic", m}};
+}
+
+TEST_F(PanelSetsTest, CategorySetsHoldTheirTypesNumberOfCategories) {
+  Set(LegacyTables::CategorySets, "IN6100", {{"InOut", "i"}, {"Set type", "CP6100"}}, {Mnemonic("CAM")});
+  Set(LegacyTables::CategorySets, "NOINOUT", {{"Set type", "cp6100"}}, {Mnemonic("X")});
+  std::vector<Fields> twenty;
+  for (int i = 0; i < 20; ++i) twenty.push_back(Mnemonic(("C" + std::to_string(i)).c_str()));
+  Set(LegacyTables::CategorySets, "BIG7108", {{"InOut", "I"}, {"Set type", "cp7108"}}, twenty);
+  Set(LegacyTables::CategorySets, "FEW7108", {{"InOut", "I"}, {"Set type", "cp7108"}},
+      {Mnemonic("A"), Mnemonic("B"), Mnemonic("C"), Mnemonic("D"), Mnemonic("E")});
+  Set(LegacyTables::CategorySets, "OUT6350", {{"InOut", "O"}, {"Set type", "cp6350"}}, {Mnemonic("A")});
+  Set(LegacyTables::CategorySets, "OUT540", {{"InOut", "O"}, {"Set type", "cp540"}}, {Mnemonic("")});
+  Import({TRANSLATOR_CATEGORYSETS});
+  EXPECT_EQ(Problems(), (std::vector<std::string>{"warning: Category Set \"NOINOUT\" does not have a valid set type "
+                                                  "and will not be imported."}));
+  auto in6100 = document_->Table(TABLE_CATEGORYSET, Value("IN6100"));
+  ASSERT_NE(in6100, nullptr);
+  EXPECT_EQ(CLong(in6100->GetValue(CATEGORYSET_TPROP_CPSETTYPE)), CPCATSETTYPE_6100_IN);
+  EXPECT_EQ(in6100->Count(), 20);
+  auto big = Names(document_->Table(TABLE_CATEGORYSET, Value("BIG7108")), CATEGORYSET_PROP_NAME);
+  ASSERT_EQ(big.size(), 16u);
+  EXPECT_EQ(big.back(), "C15");
+  auto few = document_->Table(TABLE_CATEGORYSET, Value("FEW7108"));
+  EXPECT_EQ(few->Count(), 16);
+  EXPECT_EQ(document_->Table(TABLE_CATEGORYSET, Value("OUT6350"))->Count(), 0);
+
+  // A 6300 set has no text in the map: written without a set type, with a warning.
+  auto set6300 = document_->CreateTable(TABLE_CATEGORYSET);
+  set6300->SetValue(CATEGORYSET_TPROP_NAME, Value("P6300"));
+  set6300->SetValue(CATEGORYSET_TPROP_CPSETTYPE, Value(int32_t{CPCATSETTYPE_6300_IN}));
+  document_->AddTable(set6300, EVENTSOURCE_APPLICATION);
+  log_.messages.clear();
+  ASSERT_TRUE(Export(TRANSLATOR_CATEGORYSETS));
+  EXPECT_EQ(Problems(), (std::vector<std::string>{"warning: Category Sets: the set \"P6300\" has a set type that the "
+                                                  "set files cannot name. It is written without one, and the next "
+                                                  "load will skip it."}));
+  auto* family = out_.tables(LegacyTables::CategorySets);
+  auto* out540 = family->table("OUT540");
+  EXPECT_EQ(out540->trait("Set type").toText(), "cp540");
+  EXPECT_EQ(out540->trait("InOut").toText(), "O");
+  EXPECT_EQ(out540->records().at(0).field("Mnemonic").toText(), "  ");
+  EXPECT_EQ(family->table("FEW7108")->records().at(15).field("Mnemonic").toText(), "  ");
+  EXPECT_EQ(family->table("P6300")->trait("Set type").toText(), "");
+}
+
+TEST_F(PanelSetsTest, LevelSets) {
+  auto& levels = *in_.table(LegacyTable::SwitcherDescription);
+  for (const char* level : {"VIDEO", "VIDEO", "AUDIO"}) {
+    auto r = levels.createRecord(0);
+    r.setField("Switcher", "S");
+    r.setField("Name", level);
+  }
+  Set(LegacyTables::LevelSets, "all", {{"Set type", "CP7100"}},
+      {{{"Mnemonic", "V"}, {"Switcher", "S"}, {"Name", "VIDEO"}, {"Break", true}},
+       {{"Mnemonic", "A"}, {"Switcher", "S"}, {"Name", "audio"}, {"Switch", true}}});
+  Set(LegacyTables::LevelSets, "OTHER", {{"Set type", "cp6108"}}, {});
+  Import({TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_SWITCHERDESCRIPTION, TRANSLATOR_LEVELSETS});
+  EXPECT_EQ(Problems(),
+            (std::vector<std::string>{
+                "warning: Level Set ALL:  Level \"audio\" couldn't be found in the Switcher Description Table.",
+                "warning: Level Set \"OTHER\" doesn't have a valid set type, so it won't be imported."}));
+  auto set = document_->Table(TABLE_LEVELSET, Value("all"));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(CLong(set->GetValue(LEVELSET_TPROP_CPSETTYPE)), CPLEVSETTYPE_7100);
+  const auto rows = set->Rows();
+  EXPECT_EQ(rows[0]->GetValue(LEVELSET_PROP_SWITCHERDESCRIPTION).Row(),
+            document_->Table(TABLE_SWITCHERDESCRIPTION)->Rows().front());  // the first of two equal levels
+  EXPECT_TRUE(ToBoolean(rows[0]->GetValue(LEVELSET_PROP_BREAK)));
+  EXPECT_FALSE(rows[1]->GetValue(LEVELSET_PROP_SWITCHERDESCRIPTION).Row());
+
+  ASSERT_TRUE(Export(TRANSLATOR_LEVELSETS));
+  auto* out = out_.tables(LegacyTables::LevelSets)->table("all");
+  EXPECT_EQ(out->trait("Set type").toText(), "cp7100");
+  const auto records = out->records();
+  EXPECT_EQ(records[0].field("Name").toText(), "VIDEO");
+  EXPECT_EQ(records[1].field("Switcher").toText(), "");
+  EXPECT_TRUE(records[1].field("Switch").asBool());
+}
+
+}  // namespace
+}  // namespace orin::translator::panels

@@ -1,6 +1,12 @@
 #include "Orin/TableModel/core/TableCatalog.h"
 
 #include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/machines/DXC1DeviceCodesTable.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/machines/MachinesTable.h"
+#include "Orin/TableModel/tables/machines/ProtoDependDevicesTable.h"
+#include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
+#include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
@@ -9,6 +15,7 @@
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
 #include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/PanelSets6120.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
@@ -60,6 +67,16 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(InputSet6350TableDescription());
     c.Add(OutputSet6350TableDescription());
     c.Add(KPDDevicesTableDescription());
+    // machines, devices, their machine-control entries, device codes and tallies; the MC-6120 panel sets
+    c.Add(MachineControlTableDescription());
+    c.Add(MachinesTableDescription());
+    c.Add(ProtoDependDevicesTableDescription());
+    c.Add(DXC1DeviceCodesTableDescription());
+    c.Add(TallyRelayTableDescription());
+    c.Add(TallyDependencyTableDescription());
+    c.Add(InputSet6120LTableDescription());
+    c.Add(OutputSet6120DTableDescription());
+    c.Add(OutputSet6120LTableDescription());
     // tie-line groups, their moved lines, exclusions and Y-lines
     c.Add(PathFindingSeqTableDescription());
     c.Add(PathFindingNonSeqTableDescription());

@@ -26,6 +26,7 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/TableModel/tools/MachineScenario.h"
 #include "Orin/TableModel/tools/PanelScenario.h"
 #include "Orin/TableModel/tools/PanelSetScenario.h"
 #include "Orin/TableModel/tools/MasterControlScenario.h"
@@ -52,7 +53,8 @@ constexpr const char* kUsage =
     "                                             export text) and the defaults\n"
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
-    "                                             panel-sets, panels, pathfinding, status, mastercontrol)\n"
+    "                                             panel-sets, panels, pathfinding, status, mastercontrol,\n"
+    "                                             machines)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -564,6 +566,8 @@ int Scenario(const Options& o) {
     return tools::StatusScenario();
   if (o.positional[0] == "mastercontrol")
     return tools::MasterControlScenario();
+  if (o.positional[0] == "machines")
+    return tools::MachinesScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -22,6 +22,9 @@
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/rules/BoardReader.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/machines/MachinesTable.h"
+#include "Orin/TableModel/tables/machines/ProtoDependDevicesTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesRules.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
@@ -325,23 +328,44 @@ ExtraProperties Fields() {
 
 // --- The machine-control entry ---
 
-// A device of a model that needs a machine-control entry gets one. The entry
-// lives in the machine-control table; a Document without that table records it
-// (Document::Table's assertion) and the device gets none.
+// A device of a model that needs a machine-control entry gets one at the end of
+// the machine-control table; the MI-6140 interfaces start as inputs with no
+// preroll. A device without a Document (or a Document without that table) gets
+// none, and the failure is reported.
 void AddMachineControlRow(DescribedRow& r) {
   auto document = r.GetDocument();
-  if (!document || !document->Table(TABLE_MACHINECONTROL))
-    return;
-  trace::Assert(false, "The machine-control table cannot make an entry for " + r.Name());
+  if (!document)
+    throw std::runtime_error("Object variable not set: the device has no Document");
+  auto table = document->Table(TABLE_MACHINECONTROL);
+  if (!table)
+    throw std::runtime_error("Object variable not set: the Document has no machine-control table");
+  auto entry = table->CreateRow();
+  entry->SetValue(MACHINECONTROL_PROP_KPDDEVICE, Value(RowPtr(r.shared_from_this())));
+  const int32_t model = Model(r);
+  if (model == KPDDEVICES_TYPE_MI61402 || model == KPDDEVICES_TYPE_MI61404 || model == KPDDEVICES_TYPE_MI61408) {
+    entry->SetValue(MACHINECONTROL_PROP_INOUT, Value(int32_t{MCINOUT_IN}));
+    entry->SetValue(MACHINECONTROL_PROP_PREROLL, Value(std::string("0")));
+  }
+  table->AddRow(entry, EVENTSOURCE_TABLEMODEL);
 }
 
+// A device changed to a model that needs an entry, from one that did not, gets
+// one unless an entry already refers to it.
 void AddMachineControlRowIfNecessary(DescribedRow& r) {
   const int32_t last = CLong(r.Cell(KPDDEVICES_HIDDEN_LASTPANELTYPE));
   const int32_t model = Model(r);
   if (model == last)
     return;
-  if (IsMachineControl(model, ToBoolean(r.Cell(KPDDEVICES_PROP_EXPANSION))) && IsMachineControlEntryRequired(model) &&
-      !IsMachineControlEntryRequired(last))
+  if (!IsMachineControl(model, ToBoolean(r.Cell(KPDDEVICES_PROP_EXPANSION))) ||
+      !IsMachineControlEntryRequired(model) || IsMachineControlEntryRequired(last))
+    return;
+  auto document = r.GetDocument();
+  if (!document)
+    throw std::runtime_error("Object variable not set: the device has no Document");
+  auto table = document->Table(TABLE_MACHINECONTROL);
+  if (!table)
+    throw std::runtime_error("Object variable not set: the Document has no machine-control table");
+  if (!IsKPDDeviceUsed(*table, r.shared_from_this()))
     AddMachineControlRow(r);
 }
 
@@ -449,7 +473,9 @@ std::vector<ValidationStep> Steps() {
   return {
       CreateIllegalValueRule(KPDDEVICES_PROP_NAME, Value(blank), "The device's name cannot be left blank."),
       // Names are unique across the devices, machines and protocol-dependent devices.
-      CreateUseCountAcrossPropertiesRule({ThisTable()}, {KPDDEVICES_PROP_NAME}, CRIT_NONE, 1, true,
+      CreateUseCountAcrossPropertiesRule({ThisTable(), TableOf(TABLE_MACHINE), TableOf(TABLE_PROTODEPENDDEVICES)},
+                                         {KPDDEVICES_PROP_NAME, MACHINES_PROP_NAME, PROTODEPENDDEVICES_PROP_NAME},
+                                         CRIT_NONE, 1, true,
                                          "There is another device in this table, the Machines table, or the Protocol "
                                          "Dependent Devices table with the same name."),
       Custom("ExecuteExpansionStateRule", ExecuteExpansionStateRule),

@@ -103,7 +103,8 @@ void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::clas
     const std::string shown =
         run.IsSecret(*row, field.PropertyId) ? std::string(orin::common::Secret::kMask) : LegacyText(legacy);
     const auto* own = spec.warning ? &*spec.warning : nullptr;
-    run.Message(own ? std::string(own->before) + "\"" + shown + "\"" + std::string(own->after)
+    const std::string set = own && !own->set.empty() ? std::string(own->set) + "\"" + table + "\"" : std::string();
+    run.Message(own ? set + std::string(own->before) + "\"" + shown + "\"" + std::string(own->after)
                     : table + " - Couldn't convert field \"" + field.FieldName + "\" with value: " + shown,
                 spec.messageType, spec.warningCarriesRow ? row : nullptr);
   };

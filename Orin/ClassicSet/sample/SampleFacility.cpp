@@ -225,11 +225,12 @@ void panelSets(LegacyConfiguration& c)
     add(levels, {{{"Mnemonic", "VID"}, {"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Break", true}, {"Switch", true}},
                  {{"Mnemonic", "AUD L"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"Switch", true}},
                  {{"Mnemonic", "AUD R"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"Switch", true}}});
+    // "Levels": one Y or N per switcher level, in the order of the switcher description.
     Table& overrides = set(c, F::OverrideSets, "OVR1", "cp6100");
-    add(overrides, {{{"Mnemonic", "VO"}, {"Input", "BLACK"}, {"Edit", true}, {"Levels", "VIDEO AUDIOL AUDIOR"}}});
+    add(overrides, {{{"Mnemonic", "VO"}, {"Input", "BLACK"}, {"Edit", true}, {"Levels", "YYYNN"}}});
     Table& sequences = set(c, F::SequenceSets, "SEQ1", "cp6100");
-    add(sequences, {{{"Mnemonic", "OPEN"}, {"Input", "CAM1"}, {"Output", "TX1"}, {"Levels", "VIDEO AUDIOL"}},
-                    {{"Mnemonic", "CLOSE"}, {"Input", "BLACK"}, {"Output", "TX1"}, {"Levels", "VIDEO"}}});
+    add(sequences, {{{"Mnemonic", "OPEN"}, {"Input", "CAM1"}, {"Output", "TX1"}, {"Levels", "YYNNN"}},
+                    {{"Mnemonic", "CLOSE"}, {"Input", "BLACK"}, {"Output", "TX1"}, {"Levels", "YNNNN"}}});
 }
 
 void masterControl(LegacyConfiguration& c)

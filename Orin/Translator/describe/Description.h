@@ -106,10 +106,12 @@ enum class WarnWhen {
   Never,         // the table reports it in its own way, or not at all
 };
 
-// A warning of the table's own: `before`, the field's text in double quotes, `after`.
+// A warning of the table's own: `before`, the field's text in double quotes, `after`. With
+// `set`, the warning begins with `set` and the set-file table's name in double quotes.
 struct WarningText {
   std::string_view before;
   std::string_view after;
+  std::string_view set = {};
 };
 
 struct FieldSpec {

@@ -9,6 +9,8 @@ namespace orin::translator::panels {
 
 const describe::FamilyDescription& CategorySetTranslator();
 const describe::FamilyDescription& LevelSetTranslator();
+const describe::FamilyDescription& OverrideSetTranslator();
+const describe::FamilyDescription& SequenceSetTranslator();
 
 // Every family description above.
 std::vector<const describe::FamilyDescription*> PanelFamilies();

@@ -6,6 +6,9 @@
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/panels/PanelDescriptions.h"
@@ -82,8 +85,81 @@ const FamilyDescription& LevelSetTranslator() {
   return d;
 }
 
+namespace {
+
+describe::FieldSpec Reference(std::string_view field, int32_t column, TableTypes target, int32_t naming,
+                              std::string_view set, std::string_view before, std::string_view after, int order) {
+  return {.field = field,
+          .column = column,
+          .converter = describe::RowBy(target, naming),
+          .importOrder = order,
+          .warn = describe::WarnWhen::NonEmptyText,
+          .warningCarriesRow = false,
+          .warning = describe::WarningText{before, after, set}};
+}
+
+}  // namespace
+
+// "Levels" crosses unchanged: the row's column reads it as one Y or N per switcher level.
+const FamilyDescription& OverrideSetTranslator() {
+  static const FamilyDescription d{
+      .rows = {.type = TRANSLATOR_OVERRIDESETS,
+               .className = "OverrideSetTranslator",
+               .table = TABLE_OVERRIDESET,
+               .fields = {{.field = "Mnemonic",
+                           .column = OVERRIDESET_PROP_NAME,
+                           .converter = describe::Plain(),
+                           .importOrder = 2},
+                          {.field = "Edit",
+                           .column = OVERRIDESET_PROP_EDIT,
+                           .converter = describe::Plain(),
+                           .importOrder = 0},
+                          {.field = "Levels",
+                           .column = OVERRIDESET_PROP_LEVELS,
+                           .converter = describe::Plain(),
+                           .importOrder = 1},
+                          Reference("Input", OVERRIDESET_PROP_LOGICALINPUT, TABLE_LOGICALINPUT, LOGINP_PROP_NAME,
+                                    "Override Set ", ": The Input ", " could not be found in any Switcher Input table.",
+                                    3)}},
+      .family = LegacyTables::OverrideSets,
+      .nameProperty = OVERRIDESET_TPROP_NAME,
+      .typeProperty = OVERRIDESET_TPROP_CPSETTYPE,
+      .typeMap = ENUM_OVERSET_CPTYPES,
+      .skipped = {"Override Set \"", "\" doesn't have a valid set type, so it won't be imported."},
+  };
+  return d;
+}
+
+const FamilyDescription& SequenceSetTranslator() {
+  static const FamilyDescription d{
+      .rows = {.type = TRANSLATOR_SEQUENCESETS,
+               .className = "SequenceSetTranslator",
+               .table = TABLE_SEQUENCESET,
+               .fields = {{.field = "Mnemonic",
+                           .column = SEQUENCESET_PROP_NAME,
+                           .converter = describe::Plain(),
+                           .importOrder = 2},
+                          Reference("Output", SEQUENCESET_PROP_LOGICALOUTPUT, TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME,
+                                    "Sequence Set ", ": The Output ",
+                                    " could not be found in any Switcher Output table.", 0),
+                          {.field = "Levels",
+                           .column = SEQUENCESET_PROP_LEVELS,
+                           .converter = describe::Plain(),
+                           .importOrder = 1},
+                          Reference("Input", SEQUENCESET_PROP_LOGICALINPUT, TABLE_LOGICALINPUT, LOGINP_PROP_NAME,
+                                    "Sequence Set ", ": The Input ", " could not be found in any Switcher Input table.",
+                                    3)}},
+      .family = LegacyTables::SequenceSets,
+      .nameProperty = SEQUENCESET_TPROP_NAME,
+      .typeProperty = SEQUENCESET_TPROP_CPSETTYPE,
+      .typeMap = ENUM_SEQSET_CPTYPES,
+      .skipped = {"Sequence Set \"", "\" doesn't have a valid set type, so it won't be imported."},
+  };
+  return d;
+}
+
 std::vector<const FamilyDescription*> PanelFamilies() {
-  return {&CategorySetTranslator(), &LevelSetTranslator()};
+  return {&CategorySetTranslator(), &LevelSetTranslator(), &OverrideSetTranslator(), &SequenceSetTranslator()};
 }
 
 }  // namespace orin::translator::panels

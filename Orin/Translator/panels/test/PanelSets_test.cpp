@@ -11,6 +11,8 @@
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/test/TestSupport.h"
@@ -143,6 +145,51 @@ TEST_F(PanelSetsTest, LevelSets) {
   EXPECT_EQ(records[0].field("Name").toText(), "VIDEO");
   EXPECT_EQ(records[1].field("Switcher").toText(), "");
   EXPECT_TRUE(records[1].field("Switch").asBool());
+}
+
+TEST_F(PanelSetsTest, OverrideAndSequenceSets) {
+  auto& levels = *in_.table(LegacyTable::SwitcherDescription);
+  for (const char* level : {"L1", "L2", "L3", "L4", "L5"}) {
+    auto r = levels.createRecord(0);
+    r.setField("Switcher", "S");
+    r.setField("Name", level);
+  }
+  auto* inputs = in_.tables(LegacyTables::SwitcherInputs)->createTable("S");
+  inputs->createRecord(0).setField("Name", "CAM");
+  Set(LegacyTables::OverrideSets, "O1", {{"Set type", "CP7100"}},
+      {{{"Mnemonic", "A"}, {"Input", "CAM"}, {"Edit", true}, {"Levels", "YNY"}},
+       {{"Mnemonic", "B"}, {"Input", "cam"}, {"Levels", "Y"}},
+       {{"Mnemonic", "C"}, {"Levels", "yy"}}});
+  Set(LegacyTables::OverrideSets, "O2", {{"Set type", "cpvantr"}}, {});
+  Set(LegacyTables::SequenceSets, "Q1", {{"Set type", "cpvantr"}},
+      {{{"Mnemonic", "S"}, {"Output", "NOWHERE"}, {"Levels", "NNNNY"}}});
+  Import({TRANSLATOR_SWITCHERDESCRIPTION, TRANSLATOR_SWITCHERINPUTS, TRANSLATOR_SWITCHEROUTPUTS,
+          TRANSLATOR_OVERRIDESETS, TRANSLATOR_SEQUENCESETS});
+  EXPECT_EQ(Problems(),
+            (std::vector<std::string>{
+                "warning: Override Set \"O1\": The Input \"cam\" could not be found in any Switcher Input table.",
+                "warning: Override Set \"O2\" doesn't have a valid set type, so it won't be imported.",
+                "warning: Sequence Set \"Q1\": The Output \"NOWHERE\" could not be found in any Switcher Output "
+                "table."}));
+  auto o1 = document_->Table(TABLE_OVERRIDESET, Value("O1"));
+  ASSERT_NE(o1, nullptr);
+  EXPECT_EQ(CLong(o1->GetValue(OVERRIDESET_TPROP_CPSETTYPE)), CPOVERSETTYPE_7100);
+  EXPECT_EQ(CLong(document_->Table(TABLE_SEQUENCESET, Value("Q1"))->GetValue(SEQUENCESET_TPROP_CPSETTYPE)),
+            CPSEQSETTYPE_VANTOR);
+
+  ASSERT_TRUE(Export(TRANSLATOR_OVERRIDESETS));
+  ASSERT_TRUE(Export(TRANSLATOR_SEQUENCESETS));
+  auto* o = out_.tables(LegacyTables::OverrideSets)->table("O1");
+  EXPECT_EQ(o->trait("Category set").toText(), "");
+  const auto records = o->records();
+  EXPECT_TRUE(records[0].field("Edit").asBool());
+  EXPECT_EQ(records[0].field("Levels").toText(), "YNYNN");
+  EXPECT_EQ(records[1].field("Levels").toText(), "YNNNN");
+  EXPECT_EQ(records[1].field("Input").toText(), "");
+  EXPECT_EQ(records[2].field("Levels").toText(), "NNNNN");
+  const auto q = out_.tables(LegacyTables::SequenceSets)->table("Q1")->records();
+  EXPECT_EQ(q[0].field("Output").toText(), "");
+  EXPECT_EQ(q[0].field("Levels").toText(), "NNNNY");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/panels/PanelDescriptions.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator::describe {
@@ -142,6 +143,10 @@ std::array<const Description*, TRANSLATOR_COUNT> Registry() {
         &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
     r[static_cast<size_t>(d->type)] = d;
   for (const Description* d : router::RouterDescriptions()) r[static_cast<size_t>(d->type)] = d;
+  // The tally dependencies wait for the panel devices and tally relays they name.
+  for (const Description* d : panels::PanelTables())
+    if (d->type != TRANSLATOR_TALLYDEPENDENCIES)
+      r[static_cast<size_t>(d->type)] = d;
   return r;
 }
 

@@ -12,6 +12,10 @@ const describe::FamilyDescription& LevelSetTranslator();
 const describe::FamilyDescription& OverrideSetTranslator();
 const describe::FamilyDescription& SequenceSetTranslator();
 
+const describe::Description& TallyDependencyTranslator();
+// The single-table descriptions above.
+std::vector<const describe::Description*> PanelTables();
+
 // Every family description above.
 std::vector<const describe::FamilyDescription*> PanelFamilies();
 

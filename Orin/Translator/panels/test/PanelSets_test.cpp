@@ -8,11 +8,17 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
+#include "Orin/TableModel/tables/machines/TallyRelayTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/test/TestSupport.h"
@@ -190,6 +196,64 @@ TEST_F(PanelSetsTest, OverrideAndSequenceSets) {
   const auto q = out_.tables(LegacyTables::SequenceSets)->table("Q1")->records();
   EXPECT_EQ(q[0].field("Output").toText(), "");
   EXPECT_EQ(q[0].field("Levels").toText(), "NNNNY");
+}
+
+// The devices and relays are put into the Document directly: their own translators are not
+// part of this test.
+TEST_F(PanelSetsTest, TallyDependencies) {
+  using orin::model::fixtures::AddRow;
+  auto panel = [&](const char* name, int32_t model) {
+    return AddRow(document_->Table(TABLE_KPDDEVICES),
+                  {{KPDDEVICES_PROP_NAME, name}, {KPDDEVICES_PROP_PANELTYPE, model}});
+  };
+  auto opto = panel("OPTO", KPDDEVICES_TYPE_MI6140T);
+  auto tally = panel("TEX", KPDDEVICES_TYPE_TALLY_EX);
+  auto relay = AddRow(document_->Table(TABLE_TALLYRELAY),
+                      {{TALLYRELAY_PROP_TALLYDEVICE, Value(tally)}, {TALLYRELAY_PROP_RELAYNUMBER, int16_t{2}}});
+  auto bare = AddRow(document_->Table(TABLE_TALLYRELAY), {{TALLYRELAY_PROP_RELAYNUMBER, int16_t{3}}});
+  std::string name = "TX1";
+  auto output = LogicalOutput(document_->Table(TABLE_LOGICALOUTPUT), name, true);
+  const auto& d = TallyDependencyTranslator();
+  auto& t = *in_.table(LegacyTable::TallyDependency);
+  const std::vector<Fields> records = {
+      {{"Opto tally", "OPTO"}, {"Opto", 5}, {"Switcher", "TX1"}, {"Dependent tally", "TEX"}, {"Relay", 2}},
+      {{"Opto tally", "opto"}, {"Switcher", "TX9"}},
+      {{"Dependent tally", "TEX"}},
+      {{"Relay", 3}},
+  };
+  for (const auto& fields : records) {
+    auto r = t.createRecord(0);
+    for (const auto& [field, value] : fields) r.setField(field, value);
+  }
+  {
+    TranslationRun run(document_, in_, log_.listener, cancel_);
+    ASSERT_TRUE(FieldsTranslator::Build(d, *document_)->Import(*document_, in_, run));
+  }
+  EXPECT_EQ(Problems(),
+            (std::vector<std::string>{
+                "warning: Tally Dependency: The Switcher \"TX9\" could not be located in any Switcher Output table.",
+                "warning: Tally Dependency: The Opto Device \"opto\" could not be located in the KPD Devices table.",
+                "warning: Tally Dependency: The Tally Relay \"TEX / \" could not be located in the Tally Relay "
+                "table."}));
+  const auto rows = document_->Table(TABLE_TALLYDEPENDENCY)->Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]->GetValue(TALLYDEPENDENCY_PROP_OPTODEVICE).Row(), opto);
+  EXPECT_EQ(ToText(rows[0]->GetValue(TALLYDEPENDENCY_PROP_OPTONUMBER)), "5");
+  EXPECT_EQ(rows[0]->GetValue(TALLYDEPENDENCY_PROP_LOGICALOUTPUT).Row(), output);
+  EXPECT_EQ(rows[0]->GetValue(TALLYDEPENDENCY_PROP_TALLYRELAY).Row(), relay);
+  EXPECT_EQ(ToText(rows[1]->GetValue(TALLYDEPENDENCY_PROP_OPTONUMBER)), "");
+  EXPECT_EQ(rows[3]->GetValue(TALLYDEPENDENCY_PROP_TALLYRELAY).Row(), bare);  // " / 3"
+
+  TranslationRun run(document_, out_, log_.listener, cancel_);
+  ASSERT_TRUE(FieldsTranslator::Build(d, *document_)->Export(out_, *document_, run));
+  const auto out = out_.table(LegacyTable::TallyDependency)->records();
+  EXPECT_EQ(out[0].field("Dependent tally").toText(), "TEX");
+  EXPECT_EQ(out[0].field("Relay").toNumber(), 2);
+  EXPECT_EQ(out[0].field("Opto").toNumber(), 5);
+  EXPECT_EQ(out[0].field("Switcher").toText(), "TX1");
+  EXPECT_TRUE(out[1].field("Opto").isEmpty());
+  EXPECT_EQ(out[2].field("Dependent tally").toText(), "");
+  EXPECT_TRUE(out[2].field("Relay").isEmpty());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
-#include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/status/StatusTables.h"
@@ -138,9 +138,8 @@ const Description& VGAStatusDisplay() {
 
 std::array<const Description*, TRANSLATOR_COUNT> Registry() {
   std::array<const Description*, TRANSLATOR_COUNT> r{};
-  for (const Description* d :
-       {&Passwords(), &DelegationGroups(), &StatusOutputs(), &PartyLineDescription(), &PartyLineInputs(),
-        &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
+  for (const Description* d : {&Passwords(), &DelegationGroups(), &StatusOutputs(), &PartyLineDescription(),
+                               &PartyLineInputs(), &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
     r[static_cast<size_t>(d->type)] = d;
   for (const Description* d : router::RouterDescriptions()) r[static_cast<size_t>(d->type)] = d;
   // The tally dependencies wait for the panel devices and tally relays they name.

@@ -40,6 +40,18 @@ struct FamilyDescription {
   // The rows a set of a type always holds (made empty, then named by the records in
   // order); none: one row per record.
   std::function<std::optional<int32_t>(int32_t type)> fixedRows = nullptr;
+  // A set type that another kind of the same family fills: its empty table is made here
+  // (named, nothing else) and filled by that kind's translator later in the same import.
+  std::function<std::optional<orin::model::TableTypes>(int32_t type)> otherKind = nullptr;
+  // A kind that takes only the sets of one type, in the tables its family's first
+  // translator made; its sets are written with this set-type text.
+  int32_t ownType = 0;
+  std::string_view ownTypeText = {};
+  bool yieldBeforeEachSet = false;  // a yield before each set-file table is looked at
+  // After a set is made on import (its traits beyond the set type), and before its rows
+  // are written on export.
+  std::function<void(TranslationRun&, orin::classic::Table&, const orin::model::TablePtr&)> afterSetMade = nullptr;
+  std::function<void(TranslationRun&, orin::classic::Table&, const orin::model::TablePtr&)> beforeRowsWritten = nullptr;
 };
 
 // Every registered family description, by type; nullptr for a type without one.

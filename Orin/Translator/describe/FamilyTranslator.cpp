@@ -39,19 +39,43 @@ class FamilyTranslator final : public ITranslator {
           const bool eachRow = d_.rows.checkpoints == Checkpoints::AfterEachRecord;
           for (const auto& member : family->members()) {
             auto& source = *member;
+            if (d_.yieldBeforeEachSet)
+              run.Checkpoint();
             const std::string text = d_.typeText ? d_.typeText(source) : source.trait("Set type").toText();
             bool error = false;
             const int32_t type = orin::model::CLong(types_->Import(Value(text), error));
-            if (type == 0) {
-              run.Message(std::string(d_.skipped.before) + source.name() + std::string(d_.skipped.after),
-                          Message_Warning);
-              continue;
+            orin::model::TablePtr set;
+            if (d_.ownType != 0) {
+              // A kind of its own: only its sets, in the tables the family's first translator made.
+              if (type != d_.ownType)
+                continue;
+              set = document.Table(d_.rows.table, Value(source.name()));
+              if (!set) {
+                run.Message(std::string(TranslatorName(d_.rows.type)) + ": the set \"" + source.name() +
+                                "\" was not made by the translator of its family; its rows were not read.",
+                            Message_Error);
+                continue;
+              }
+            } else {
+              if (type == 0) {
+                run.Message(std::string(d_.skipped.before) + source.name() + std::string(d_.skipped.after),
+                            Message_Warning);
+                continue;
+              }
+              if (const auto other = d_.otherKind ? d_.otherKind(type) : std::nullopt) {
+                auto empty = document.CreateTable(*other);
+                empty->SetValue(0, Value(source.name()));
+                document.AddTable(empty, EVENTSOURCE_TRANSLATOR);
+                continue;
+              }
+              set = document.CreateTable(d_.rows.table);
+              set->SetValue(d_.typeProperty, Value(type));
+              set->SetValue(d_.nameProperty, Value(source.name()));
+              document.AddTable(set, EVENTSOURCE_TRANSLATOR);
+              set = document.Table(d_.rows.table, Value(source.name()));
+              if (d_.afterSetMade)
+                d_.afterSetMade(run, source, set);
             }
-            auto set = document.CreateTable(d_.rows.table);
-            set->SetValue(d_.typeProperty, Value(type));
-            set->SetValue(d_.nameProperty, Value(source.name()));
-            document.AddTable(set, EVENTSOURCE_TRANSLATOR);
-            set = document.Table(d_.rows.table, Value(source.name()));
             const auto records = source.records();
             if (const auto fixed = d_.fixedRows ? d_.fixedRows(type) : std::nullopt) {
               for (int32_t k = 0; k < *fixed; ++k) {
@@ -90,10 +114,12 @@ class FamilyTranslator final : public ITranslator {
             auto set = document.Table(d_.rows.table, Value(name));
             if (!set)
               continue;
-            const int32_t type = orin::model::CLong(set->GetValue(d_.typeProperty));
+            const bool own = d_.ownType != 0;
+            const int32_t type = own ? d_.ownType : orin::model::CLong(set->GetValue(d_.typeProperty));
             bool error = false;
-            const std::string text =
-                type == 0 ? std::string() : orin::model::ToText(types_->Export(Value(type), error));
+            const std::string text = own         ? std::string(d_.ownTypeText)
+                                     : type == 0 ? std::string()
+                                                 : orin::model::ToText(types_->Export(Value(type), error));
             auto* out =
                 family->hasVariations() ? family->createTable(name, std::string_view(text)) : family->createTable(name);
             if (!out) {
@@ -114,6 +140,8 @@ class FamilyTranslator final : public ITranslator {
               else
                 out->setTrait("Set type", text);
             }
+            if (d_.beforeRowsWritten)
+              d_.beforeRowsWritten(run, *out, set);
             for (const auto& row : set->Rows()) {
               auto record = out->createRecord(0);
               rows_->ExportRow(record, row, run);

@@ -11,6 +11,13 @@ const describe::FamilyDescription& CategorySetTranslator();
 const describe::FamilyDescription& LevelSetTranslator();
 const describe::FamilyDescription& OverrideSetTranslator();
 const describe::FamilyDescription& SequenceSetTranslator();
+const describe::FamilyDescription& InputSetTranslator();
+const describe::FamilyDescription& OutputSetTranslator();
+const describe::FamilyDescription& InputSet6350Translator();
+const describe::FamilyDescription& OutputSet6350Translator();
+const describe::FamilyDescription& InputSet6120LTranslator();
+const describe::FamilyDescription& OutputSet6120DTranslator();
+const describe::FamilyDescription& OutputSet6120LTranslator();
 
 const describe::Description& TallyDependencyTranslator();
 // The single-table descriptions above.

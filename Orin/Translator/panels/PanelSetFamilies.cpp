@@ -159,7 +159,10 @@ const FamilyDescription& SequenceSetTranslator() {
 }
 
 std::vector<const FamilyDescription*> PanelFamilies() {
-  return {&CategorySetTranslator(), &LevelSetTranslator(), &OverrideSetTranslator(), &SequenceSetTranslator()};
+  return {&CategorySetTranslator(),    &LevelSetTranslator(),      &OverrideSetTranslator(),
+          &SequenceSetTranslator(),    &InputSetTranslator(),      &OutputSetTranslator(),
+          &InputSet6350Translator(),   &OutputSet6350Translator(), &InputSet6120LTranslator(),
+          &OutputSet6120DTranslator(), &OutputSet6120LTranslator()};
 }
 
 }  // namespace orin::translator::panels

@@ -14,8 +14,11 @@
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/panelsets/InputSetTable.h"
 #include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
 #include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/Translator/FieldsTranslator.h"
@@ -37,7 +40,13 @@ class PanelSetsTest : public ::testing::Test {
   orin::classic::Table& Set(LegacyTables family, const std::string& name,
                             const std::vector<std::pair<const char*, const char*>>& traits,
                             const std::vector<Fields>& records) {
-    auto* t = in_.tables(family)->createTable(name);
+    // A family of several layouts picks one by the set type.
+    std::string type = "standard";
+    for (const auto& [trait, value] : traits)
+      if (std::string_view(trait) == "Set type")
+        type = value;
+    auto* f = in_.tables(family);
+    auto* t = f->hasVariations() ? f->createTable(name, std::string_view(type)) : f->createTable(name);
     for (const auto& [trait, value] : traits) t->setTrait(trait, value);
     for (const auto& fields : records) {
       auto r = t->createRecord(0);
@@ -196,6 +205,81 @@ TEST_F(PanelSetsTest, OverrideAndSequenceSets) {
   const auto q = out_.tables(LegacyTables::SequenceSets)->table("Q1")->records();
   EXPECT_EQ(q[0].field("Output").toText(), "");
   EXPECT_EQ(q[0].field("Levels").toText(), "NNNNY");
+}
+
+TEST_F(PanelSetsTest, InputAndOutputSetsByKind) {
+  auto& levels = *in_.table(LegacyTable::SwitcherDescription);
+  auto level = levels.createRecord(0);
+  level.setField("Switcher", "S");
+  level.setField("Name", "V");
+  auto* inputs = in_.tables(LegacyTables::SwitcherInputs)->createTable("S");
+  for (const char* name : {"CAM", "#"}) inputs->createRecord(0).setField("Name", name);
+  auto* outputs = in_.tables(LegacyTables::SwitcherOutputs)->createTable("S");
+  outputs->createRecord(0).setField("Name", "MON");
+  Set(LegacyTables::CategorySets, "CATS", {{"InOut", "I"}, {"Set type", "cp6100"}},
+      {Mnemonic("A"), Mnemonic("B"), Mnemonic("C")});
+  Set(LegacyTables::LevelSets, "ALL", {{"Set type", "cp6100"}}, {});
+  Set(LegacyTables::InputSets, "STD", {{"Set type", "CP6100"}, {"Category set", "cats"}},
+      {{{"Mnemonic", "M1"}, {"Input", "CAM"}},
+       {{"Mnemonic", "set="}, {"Input", "cam"}, {"Category", 2}, {"Entry", 7}},
+       {{"Mnemonic", "M3"}, {"Category", 25}, {"Entry", 40000}}});
+  Set(LegacyTables::InputSets, "DEF", {{"Set type", "cp6100"}, {"Category set", "NOSUCH"}}, {});
+  Set(LegacyTables::InputSets, "BAD", {{"Set type", "cp9999"}}, {});
+  // The 6350 layout, chosen by its set type.
+  auto* p6350 = in_.tables(LegacyTables::InputSets)->createTable("P6350", std::string_view("cp6350"));
+  p6350->setTrait("Set type", "CP6350");
+  for (const char* input : {"#", "CAM", "", "XX"}) p6350->createRecord(0).setField("Input", input);
+  Set(LegacyTables::OutputSets, "OUT", {{"Set type", "cp6100"}},
+      {{{"Mnemonic", "O1"}, {"Output", "MON"}, {"Level set", "all"}, {"Button", 3}},
+       {{"Mnemonic", "O2"}, {"Output", "NONE"}, {"Level set", "NONE"}}});
+  Import({TRANSLATOR_SWITCHERDESCRIPTION, TRANSLATOR_SWITCHERINPUTS, TRANSLATOR_SWITCHEROUTPUTS,
+          TRANSLATOR_CATEGORYSETS, TRANSLATOR_INPUTSETS, TRANSLATOR_LEVELSETS, TRANSLATOR_OUTPUTSETS,
+          TRANSLATOR_OUTPUTSETS6350, TRANSLATOR_INPUTSETS6350});
+  EXPECT_EQ(Problems(),
+            (std::vector<std::string>{
+                "warning: No valid record found for InputSet \"STD\" Input \"cam\" in Switcher Input table",
+                "warning: STD - Couldn't convert field \"Entry\" with value: 40000",
+                "warning: Input Set \"DEF\" was using a bad Category Set. It will be assigned the Default Cat Set.",
+                "warning: Input Set \"BAD\" doesn't have a valid set type, so it won't be imported.",
+                "warning: No valid record found for Output Set \"OUT\" Output \"NONE\" in Switcher Output table",
+                "warning: No valid record found for Output Set \"OUT\" Level Set \"NONE\" in Level Set table",
+                "warning: Input Set \"P6350\": The input \"XX\" is not recognized as a special command and does not "
+                "exist in any Switcher Input table."}));
+  auto std = document_->Table(TABLE_INPUTSET, Value("STD"));
+  ASSERT_NE(std, nullptr);
+  auto cats = document_->Table(TABLE_CATEGORYSET, Value("CATS"));
+  EXPECT_EQ(std->GetValue(INPUTSET_TPROP_CATEGORYSET).Table(), cats);
+  const auto rows = std->Rows();
+  EXPECT_EQ(rows[0]->GetValue(INPUTSET_PROP_CATEGORY).Row(), cats->Rows()[0]);  // blank: the first
+  EXPECT_EQ(rows[1]->GetValue(INPUTSET_PROP_CATEGORY).Row(), cats->Rows()[2]);
+  EXPECT_FALSE(rows[2]->GetValue(INPUTSET_PROP_CATEGORY).Row());  // past the end: none
+  EXPECT_EQ(CLong(rows[2]->GetValue(INPUTSET_PROP_ENTRY)), 0);    // refused, kept 0
+  auto def = document_->Table(TABLE_INPUTSET, Value("DEF"));
+  EXPECT_EQ(def->GetValue(INPUTSET_TPROP_CATEGORYSET).Table(), document_->DefaultInputCategorySet(CPINPSETTYPE_6100));
+  const auto pounds = document_->Table(TABLE_INPUTSET6350, Value("P6350"))->Rows();
+  ASSERT_EQ(pounds.size(), 4u);
+  EXPECT_EQ(CLong(pounds[0]->GetValue(INPUTSET6350_PROP_INPUT)), 1);  // "#" is the command, not the input "#"
+  EXPECT_TRUE(pounds[1]->GetValue(INPUTSET6350_PROP_INPUT).IsRow());
+
+  for (int32_t type : {TRANSLATOR_INPUTSETS, TRANSLATOR_OUTPUTSETS, TRANSLATOR_INPUTSETS6350})
+    ASSERT_TRUE(Export(type));
+  auto* std_out = out_.tables(LegacyTables::InputSets)->table("STD");
+  EXPECT_EQ(std_out->trait("Category set").toText(), "CATS");
+  EXPECT_EQ(std_out->trait("Set type").toText(), "cp6100");
+  const auto records = std_out->records();
+  EXPECT_EQ(records[1].field("Mnemonic").toText(), "set=");
+  EXPECT_EQ(records[1].field("Category").toNumber(), 2);
+  EXPECT_EQ(records[1].field("Input").toText(), "");
+  EXPECT_TRUE(records[2].field("Category").isEmpty());
+  EXPECT_EQ(out_.tables(LegacyTables::InputSets)->table("DEF")->trait("Category set").toText(), "");
+  const auto p = out_.tables(LegacyTables::InputSets)->table("P6350");
+  EXPECT_EQ(p->trait("Set type").toText(), "cp6350");
+  EXPECT_EQ(p->records()[0].field("Input").toText(), "#");
+  EXPECT_EQ(p->records()[3].field("Input").toText(), "");
+  const auto o = out_.tables(LegacyTables::OutputSets)->table("OUT")->records();
+  EXPECT_EQ(o[0].field("Level set").toText(), "ALL");
+  EXPECT_EQ(o[0].field("Button").toNumber(), 3);
+  EXPECT_EQ(o[1].field("Level set").toText(), "");
 }
 
 // The devices and relays are put into the Document directly: their own translators are not

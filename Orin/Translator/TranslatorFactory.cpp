@@ -4,6 +4,7 @@
 #include "Orin/Translator/describe/Description.h"
 #include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/modStartup.h"
+#include "Orin/Translator/panels/PanelDescriptions.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator {
@@ -17,12 +18,14 @@ std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin:
     return FieldsTranslator::Build(*description, document);
   if (const auto* family = describe::FindFamilyDescription(type))
     return describe::BuildFamilyTranslator(*family, document);
+  if (auto panel = panels::CreatePanelTranslator(type))
+    return panel;
   return router::CreateSwitcherListTranslator(type);
 }
 
 bool TranslatorFactory::IsBuilt(int32_t type) const {
   return describe::FindDescription(type) != nullptr || describe::FindFamilyDescription(type) != nullptr ||
-         router::IsSwitcherListType(type);
+         router::IsSwitcherListType(type) || panels::IsPanelTranslatorType(type);
 }
 
 }  // namespace orin::translator

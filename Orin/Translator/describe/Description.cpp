@@ -7,6 +7,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/modConverters.h"
+#include "Orin/Translator/panels/PanelDescriptions.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator::describe {
@@ -83,6 +84,9 @@ bool IsTranslatedFile(const std::string& fileName) {
       if (txt::upper(orin::classic::singleTableSpec(companion).file) == upper)
         return true;
   }
+  if (panels::IsPanelTranslatorType(TRANSLATOR_KPDDEVICES) &&
+      txt::upper(orin::classic::singleTableSpec(orin::classic::LegacyTable::KPDDevice).file) == upper)
+    return true;
   const auto dot = upper.rfind('.');
   if (dot == std::string::npos)
     return false;

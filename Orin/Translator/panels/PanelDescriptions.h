@@ -1,7 +1,11 @@
 #pragma once
 // The control panels' tables: the set families on the engine.
 
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "Orin/Translator/ITranslator.h"
 
 #include "Orin/Translator/describe/FamilyDescription.h"
 
@@ -22,6 +26,10 @@ const describe::FamilyDescription& OutputSet6120LTranslator();
 const describe::Description& TallyDependencyTranslator();
 // The single-table descriptions above.
 std::vector<const describe::Description*> PanelTables();
+
+// The panel devices, plain code on the engine; nullptr for any other type.
+std::unique_ptr<ITranslator> CreatePanelTranslator(int32_t type);
+bool IsPanelTranslatorType(int32_t type);
 
 // Every family description above.
 std::vector<const describe::FamilyDescription*> PanelFamilies();

@@ -282,6 +282,67 @@ TEST_F(PanelSetsTest, InputAndOutputSetsByKind) {
   EXPECT_EQ(o[1].field("Level set").toText(), "");
 }
 
+TEST_F(PanelSetsTest, PanelDevicesAndTheirSets) {
+  auto& boards = *in_.table(LegacyTable::NetworkDescription);
+  for (const auto& [name, type] : {std::pair{"SB1", "SB"}, std::pair{"CP1", "CP"}}) {
+    auto r = boards.createRecord(0);
+    r.setField("Board", name);
+    r.setField("Type", type);
+  }
+  auto level = in_.table(LegacyTable::SwitcherDescription)->createRecord(0);
+  level.setField("Switcher", "S");
+  level.setField("Name", "V");
+  in_.tables(LegacyTables::SwitcherOutputs)->createTable("S")->createRecord(0).setField("Name", "PANELB");
+  Set(LegacyTables::InputSets, "SHARED", {{"Set type", "cp6100"}}, {});
+  Set(LegacyTables::LevelSets, "LV", {{"Set type", "cp6100"}}, {});
+  auto& devices = *in_.table(LegacyTable::KPDDevice);
+  const std::vector<Fields> records = {
+      {{"Device Name", "PANELA"},
+       {"Device Type", "cp-7100"},
+       {"Board", "SB1"},
+       {"Port", 1},
+       {"Address", "1"},
+       {"Input set", "shared"},
+       {"Output set", "PANELB"},
+       {"Level set", "lv"},
+       {"Password", 3}},
+      {{"Device Name", "PANELB"},
+       {"Device Type", "CP-7100"},
+       {"Board", "CP1"},
+       {"Input set", "panela"},
+       {"Sequence set", "NONE"}},
+      {{"Device Name", "MC"}, {"Device Type", "CP-VANTR"}},
+      {{"Device Name", "ODD"}, {"Device Type", "XYZ"}},
+  };
+  for (const auto& fields : records) {
+    auto r = devices.createRecord(0);
+    for (const auto& [field, value] : fields) r.setField(field, value);
+  }
+  Import({TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_SWITCHERDESCRIPTION, TRANSLATOR_SWITCHEROUTPUTS,
+          TRANSLATOR_INPUTSETS, TRANSLATOR_LEVELSETS, TRANSLATOR_KPDDEVICES});
+  EXPECT_EQ(Problems(),
+            (std::vector<std::string>{
+                "warning: KPD Devices: The board \"CP1\" was not found in the Network Description Table.",
+                "error: KPD Devices: The device \"ODD\" has an unrecognized type \"XYZ\".",
+                "warning: KPD Devices: The input set field \"panela\" could not be understood for device \"PANELB\".",
+                "warning: KPD Devices: The sequence set field \"NONE\" could not be understood for device "
+                "\"PANELB\"."}));
+  const auto rows = document_->Table(TABLE_KPDDEVICES)->Rows();
+  ASSERT_EQ(rows.size(), 2u);  // no row for CP-VANTR nor for the unknown type
+  EXPECT_EQ(rows[0]->GetValue(KPDDEVICES_PROP_INPUTSET).Table(), document_->Table(TABLE_INPUTSET, Value("SHARED")));
+  EXPECT_EQ(rows[0]->GetValue(KPDDEVICES_PROP_OUTPUTKPDDEVICE).Row(), rows[1]);  // a device before a logical output
+  EXPECT_FALSE(rows[1]->GetValue(KPDDEVICES_PROP_BOARD).Row());
+
+  ASSERT_TRUE(Export(TRANSLATOR_KPDDEVICES));
+  const auto out = out_.table(LegacyTable::KPDDevice)->records();
+  EXPECT_EQ(out[0].field("Device Type").toText(), "CP-7100");
+  EXPECT_EQ(out[0].field("Input set").toText(), "SHARED");
+  EXPECT_EQ(out[0].field("Output set").toText(), "PANELB");
+  EXPECT_EQ(out[0].field("Level set").toText(), "LV");
+  EXPECT_EQ(out[0].field("Password").toNumber(), 3);
+  EXPECT_EQ(out[1].field("Board").toText(), "");
+}
+
 // The devices and relays are put into the Document directly: their own translators are not
 // part of this test.
 TEST_F(PanelSetsTest, TallyDependencies) {

@@ -108,7 +108,7 @@ void devices(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     add(c, T::MachineControl, {{{"Device Name", "VTR1"}, {"Device Type", "Sony Mch"}, {"Board", "CTRLA"}, {"Port", 3},
-                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "5"}},
+                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "05:00"}},
                                {{"Device Name", "DXCPNL1"}, {"Device Type", "DXC1-MI"}, {"Board", "CTRLA"}, {"Port", 4},
                                 {"Address", "1"}, {"I/O", "In"}}});
     add(c, T::KPDDevice, {{{"Device Name", "PANEL1"}, {"Device Type", "CP-7100"}, {"Exp", false}, {"Password", 1},

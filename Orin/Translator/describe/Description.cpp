@@ -84,9 +84,10 @@ bool IsTranslatedFile(const std::string& fileName) {
       if (txt::upper(orin::classic::singleTableSpec(companion).file) == upper)
         return true;
   }
-  if (panels::IsPanelTranslatorType(TRANSLATOR_KPDDEVICES) &&
-      txt::upper(orin::classic::singleTableSpec(orin::classic::LegacyTable::KPDDevice).file) == upper)
-    return true;
+  for (auto [table, type] : {std::pair{orin::classic::LegacyTable::KPDDevice, TRANSLATOR_KPDDEVICES},
+                             std::pair{orin::classic::LegacyTable::MachineControl, TRANSLATOR_MACHINECONTROL}})
+    if (panels::IsPanelTranslatorType(type) && txt::upper(orin::classic::singleTableSpec(table).file) == upper)
+      return true;
   const auto dot = upper.rfind('.');
   if (dot == std::string::npos)
     return false;

@@ -223,11 +223,13 @@ class KPDDevicesTranslator final : public ITranslator {
 std::unique_ptr<ITranslator> CreatePanelTranslator(int32_t type) {
   if (type == TRANSLATOR_KPDDEVICES)
     return std::make_unique<KPDDevicesTranslator>();
+  if (type == TRANSLATOR_MACHINECONTROL)
+    return CreateMachineControlTranslator();
   return nullptr;
 }
 
 bool IsPanelTranslatorType(int32_t type) {
-  return type == TRANSLATOR_KPDDEVICES;
+  return type == TRANSLATOR_KPDDEVICES || type == TRANSLATOR_MACHINECONTROL;
 }
 
 }  // namespace orin::translator::panels

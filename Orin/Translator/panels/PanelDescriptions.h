@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Orin/Translator/ITranslator.h"
@@ -30,6 +31,11 @@ std::vector<const describe::Description*> PanelTables();
 // The panel devices, plain code on the engine; nullptr for any other type.
 std::unique_ptr<ITranslator> CreatePanelTranslator(int32_t type);
 bool IsPanelTranslatorType(int32_t type);
+
+std::unique_ptr<ITranslator> CreateMachineControlTranslator();
+// The match key and the address rule of the machine-control records.
+std::string BoardPortAddressKey(const orin::model::RowPtr& board, const std::string& port, const std::string& address);
+std::string ShortenAddress(const std::string& address, int16_t maxLength, bool& error);
 
 // Every family description above.
 std::vector<const describe::FamilyDescription*> PanelFamilies();

@@ -10,6 +10,8 @@
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/machines/MachinesTable.h"
 #include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
@@ -341,6 +343,117 @@ TEST_F(PanelSetsTest, PanelDevicesAndTheirSets) {
   EXPECT_EQ(out[0].field("Level set").toText(), "LV");
   EXPECT_EQ(out[0].field("Password").toNumber(), 3);
   EXPECT_EQ(out[1].field("Board").toText(), "");
+}
+
+TEST(MachineControlKeyTest, KeysAndAddresses) {
+  struct Key {
+    const char* address;
+    const char* key;
+  };
+  const Key keys[] = {{"1F", "Port3Addr1F"},
+                      {"001f", "Port3Addr1F"},
+                      {"", "Port3Addr0"},
+                      {"FFFFFFFF", "Port3AddrFFFFFFFF"},
+                      {"0FFFFFF", "Port3AddrFFFFFF"},
+                      {"123456789ABCDEF0", "Port3Addr123456789ABCDEF0"}};
+  for (const auto& k : keys) EXPECT_EQ(BoardPortAddressKey(nullptr, " 3 ", k.address), k.key) << k.address;
+  struct Short {
+    const char* address;
+    const char* kept;
+    bool error;
+  };
+  const Short shorts[] = {{"12", "12", false}, {"00012", "0012", false}, {"12345", "", true}, {"0012345", "", true}};
+  for (const auto& c : shorts) {
+    bool error = false;
+    EXPECT_EQ(ShortenAddress(c.address, 4, error), c.kept) << c.address;
+    EXPECT_EQ(error, c.error) << c.address;
+  }
+}
+
+TEST_F(PanelSetsTest, MachineControlEntries) {
+  auto board = in_.table(LegacyTable::NetworkDescription)->createRecord(0);
+  board.setField("Board", "SB1");
+  board.setField("Type", "SB");
+  auto level = in_.table(LegacyTable::SwitcherDescription)->createRecord(0);
+  level.setField("Switcher", "S");
+  level.setField("Name", "V");
+  in_.tables(LegacyTables::SwitcherInputs)->createTable("S")->createRecord(0).setField("Name", "VTR");
+  const std::vector<Fields> panels = {
+      {{"Device Name", "MI1"}, {"Device Type", "MI6140/4"}, {"Board", "SB1"}, {"Port", 3}, {"Address", "1F"}},
+      {{"Device Name", "MI2"}, {"Device Type", "MI6140/4"}, {"Board", "SB1"}, {"Port", 3}, {"Address", "01F"}},
+      {{"Device Name", "MI3"}, {"Device Type", "MI6140/4"}, {"Board", "SB1"}, {"Port", 4}, {"Address", "2"}},
+  };
+  for (const auto& fields : panels) {
+    auto r = in_.table(LegacyTable::KPDDevice)->createRecord(0);
+    for (const auto& [field, value] : fields) r.setField(field, value);
+  }
+  const std::vector<Fields> records = {
+      {{"Device Name", "DECK"},
+       {"Device Type", "Sony Mch"},
+       {"Board", "SB1"},
+       {"Port", 2},
+       {"Address", "00012"},
+       {"I/O", "in"},
+       {"Associated name", "VTR"},
+       {"Preroll", "05:00"}},
+      {{"Device Name", "DECK2"}, {"Device Type", "Sony Mch"}, {"Board", "SB1"}, {"Address", "12345"}, {"I/O", "In"}},
+      {{"Device Name", "FIRST"},
+       {"Device Type", "MI6140/4"},
+       {"Board", "SB1"},
+       {"Port", 3},
+       {"Address", "001F"},
+       {"I/O", "Def"},
+       {"Associated name", "DECK"}},
+      {{"Device Name", "AGAIN"},
+       {"Device Type", "MI6140/4"},
+       {"Board", "SB1"},
+       {"Port", 3},
+       {"Address", "1F"},
+       {"I/O", "sideways"},
+       {"Preroll", ""}},
+      {{"Device Name", "NOPANEL"}, {"Device Type", "MI6140/4"}, {"Board", "SB1"}, {"Port", 9}, {"Address", "1"}},
+      {{"Device Name", "MCS1"}, {"Device Type", "Vantor"}, {"Board", "NOBOARD"}},
+  };
+  for (const auto& fields : records) {
+    auto r = in_.table(LegacyTable::MachineControl)->createRecord(0);
+    for (const auto& [field, value] : fields) r.setField(field, value);
+  }
+  Import({TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_SWITCHERDESCRIPTION, TRANSLATOR_SWITCHERINPUTS,
+          TRANSLATOR_KPDDEVICES, TRANSLATOR_MACHINECONTROL});
+  EXPECT_EQ(Problems(),
+            (std::vector<std::string>{
+                "warning: KPD Devices: More than one entry have the same board, port and address.  This could cause "
+                "problems importing the Machine Control table.",
+                "warning: Machine Control: The In/Out property for the machine \"DECK\" will be changed to \"In\".",
+                "warning: Machine Control: The address for device \"DECK2\" is too long and has been ignored.",
+                "warning: Machine Control: The In/Out field for the device \"AGAIN\" could not be understood.",
+                "error: Machine Control: There is no device in the KPD Devices table that has the same board, port and "
+                "address as \"NOPANEL\".",
+                "warning: Machine Control: The board \"NOBOARD\" was not found in the Network Description table.",
+                "warning: Machine Control: Expected to find an entry for the MI-6140/4 panel called \"MI2\".",
+                "warning: Machine Control: Expected to find an entry for the MI-6140/4 panel called \"MI3\"."}));
+  const auto machines = document_->Table(TABLE_MACHINE)->Rows();
+  ASSERT_EQ(machines.size(), 2u);
+  EXPECT_EQ(ToText(machines[0]->GetValue(MACHINES_PROP_ADDRESS)), "0012");
+  EXPECT_EQ(ToText(machines[1]->GetValue(MACHINES_PROP_ADDRESS)), "");
+  // Entries: the machines', the two records of MI1 (its own entry, then a new one), then the
+  // automatic entries no record matched.
+  std::vector<std::string> mnemonics;
+  for (const auto& e : document_->Table(TABLE_MACHINECONTROL)->Rows())
+    mnemonics.push_back(ToText(e->GetValue(MACHINECONTROL_PROP_MNEMONIC)));
+  EXPECT_EQ(mnemonics, (std::vector<std::string>{"DECK", "DECK2", "FIRST", "AGAIN", "MI2", "MI3"}));
+  const auto first = document_->Table(TABLE_MACHINECONTROL)->Rows()[2];
+  EXPECT_EQ(first->GetValue(MACHINECONTROL_PROP_ASSOCMACHINE).Row(), machines[0]);
+  EXPECT_EQ(ToText(document_->Table(TABLE_MACHINECONTROL)->Rows()[3]->GetValue(MACHINECONTROL_PROP_PREROLL)),
+            ToText(first->GetValue(MACHINECONTROL_PROP_PREROLL)));  // MI-6140/4: a blank preroll reads "0"
+
+  ASSERT_TRUE(Export(TRANSLATOR_MACHINECONTROL));
+  const auto out = out_.table(LegacyTable::MachineControl)->records();
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[0].field("Address").toText(), "0012");
+  EXPECT_EQ(out[0].field("Associated name").toText(), "VTR");
+  EXPECT_EQ(out[2].field("Associated name").toText(), "DECK");
+  EXPECT_EQ(out[2].field("Board").toText(), "SB1");
 }
 
 // The devices and relays are put into the Document directly: their own translators are not

@@ -14,6 +14,7 @@
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
 #include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/TranslationManager.h"
@@ -56,9 +57,14 @@ orin::classic::Value FieldValue(std::string_view field, int32_t i) {
     return orin::classic::Value("S");
   if (field == "Baud rate")
     return orin::classic::Value("38.4");
+  if (field == "Name")
+    return orin::classic::Value("CAM1TAL");
+  if (field == "Device")
+    return orin::classic::Value(i % 2 ? "DXCPNL1" : "MCX");
   if (field == "Video mode")
     return orin::classic::Value("VC8");
-  if (field == "Level" || field == "PLInput" || field == "PLOutput" || field == "Polling number")
+  if (field == "Level" || field == "PLInput" || field == "Relay" || field == "Code" || field == "PLOutput" ||
+      field == "Polling number")
     return orin::classic::Value(int32_t{i % 99 + 1});
   char text[16];
   std::snprintf(text, sizeof text, "%06d", i % 1000000);
@@ -111,6 +117,7 @@ void BM_ImportExport(benchmark::State& state) {
     // The Document already holds the rows the records name; only the field lists run.
     auto document = orin::model::Document::Create();
     orin::model::fixtures::FillStatus(*document);
+    orin::model::fixtures::FillNamedDevices(*document);
     for (const auto* d : FieldLists()) {
       auto table = document->Table(d->table);
       for (const auto& row : table->Rows()) table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);

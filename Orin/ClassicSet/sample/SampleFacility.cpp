@@ -119,7 +119,9 @@ void devices(LegacyConfiguration& c)
                            {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "2"}, {"Input set", "PNL6350"},
                            {"Output set", "PNL6350"}},
                           {{"Device Name", "CAM1TAL"}, {"Device Type", "TALLY_EX"}, {"Board", "KELVOR1"}, {"Port", 2},
-                           {"Address", "3"}}});
+                           {"Address", "3"}},
+                          {{"Device Name", "TX1TAL"}, {"Device Type", "MI6140/T"}, {"Board", "KELVOR1"}, {"Port", 2},
+                           {"Address", "4"}}});
     add(c, T::KXVgaOption, {{{"Name", "Configuration Swapping"}, {"Option Enabled/Disabled", true}},
                             {{"Name", "PMEM Clear"}, {"Option Enabled/Disabled", false}},
                             {{"Name", "Local Reboot"}, {"Option Enabled/Disabled", true}},
@@ -136,7 +138,7 @@ void devices(LegacyConfiguration& c)
     add(c, T::PartyLineLevel, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"PLevel", 1}}});
     add(c, T::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 1}}});
     add(c, T::TallyRelay, {{{"Name", "CAM1TAL"}, {"Relay", 1}, {"Input", "CAM1"}}});
-    add(c, T::TallyDependency, {{{"Opto tally", "TX1TAL"}, {"Opto", 1}, {"Switcher", "STUDIO"},
+    add(c, T::TallyDependency, {{{"Opto tally", "TX1TAL"}, {"Opto", 1}, {"Switcher", "TX1"},
                                  {"Dependent tally", "CAM1TAL"}, {"Relay", 1}}});
 }
 

@@ -2,10 +2,14 @@
 #include <array>
 
 #include "Orin/TableModel/enums/EnumerationMaps.h"
+#include "Orin/TableModel/tables/machines/DXC1DeviceCodesTable.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
-#include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineTables.h"
+#include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/TableModel/tables/status/StatusTables.h"
@@ -54,6 +58,34 @@ const Description& StatusOutputs() {
       .table = TABLE_STATUSOUTPUT,
       .fields = {{"Switcher", STATUSOUTPUT_PROP_SWITCHER, RowBy(TABLE_SWITCHER, SWITCHER_PROP_NAME)},
                  {"Output", STATUSOUTPUT_PROP_LOGICALOUTPUT, RowBy(TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME)}},
+  };
+  return d;
+}
+
+// The device is named by its entry's mnemonic, not by the entry's (device's) name.
+const Description& DeviceCodes() {
+  static const Description d{
+      .type = TRANSLATOR_DXC1DEVICECODES,
+      .className = "CreateDXC1DeviceCodeTranslator",
+      .legacy = LegacyTable::DXC1DeviceCode,
+      .table = TABLE_DXC1DEVICECODES,
+      .fields = {{"Device", DXC1DEVICECODES_PROP_MACHINECONTROL,
+                  RowBy(TABLE_MACHINECONTROL, MACHINECONTROL_PROP_MNEMONIC)},
+                 {"Code", DXC1DEVICECODES_PROP_CODE, Plain()}},
+  };
+  return d;
+}
+
+// "Name" is the name of the panel device that carries the relay.
+const Description& TallyRelays() {
+  static const Description d{
+      .type = TRANSLATOR_TALLYRELAYS,
+      .className = "CreateTallyRelayTranslator",
+      .legacy = LegacyTable::TallyRelay,
+      .table = TABLE_TALLYRELAY,
+      .fields = {{"Name", TALLYRELAY_PROP_TALLYDEVICE, RowBy(TABLE_KPDDEVICES, KPDDEVICES_PROP_NAME)},
+                 {"Input", TALLYRELAY_PROP_LOGICALINPUT, RowBy(TABLE_LOGICALINPUT, LOGINP_PROP_NAME)},
+                 {"Relay", TALLYRELAY_PROP_RELAYNUMBER, Plain()}},
   };
   return d;
 }
@@ -138,14 +170,12 @@ const Description& VGAStatusDisplay() {
 
 std::array<const Description*, TRANSLATOR_COUNT> Registry() {
   std::array<const Description*, TRANSLATOR_COUNT> r{};
-  for (const Description* d : {&Passwords(), &DelegationGroups(), &StatusOutputs(), &PartyLineDescription(),
-                               &PartyLineInputs(), &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
+  for (const Description* d :
+       {&Passwords(), &DelegationGroups(), &StatusOutputs(), &DeviceCodes(), &TallyRelays(), &PartyLineDescription(),
+        &PartyLineInputs(), &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
     r[static_cast<size_t>(d->type)] = d;
   for (const Description* d : router::RouterDescriptions()) r[static_cast<size_t>(d->type)] = d;
-  // The tally dependencies wait for the panel devices and tally relays they name.
-  for (const Description* d : panels::PanelTables())
-    if (d->type != TRANSLATOR_TALLYDEPENDENCIES)
-      r[static_cast<size_t>(d->type)] = d;
+  for (const Description* d : panels::PanelTables()) r[static_cast<size_t>(d->type)] = d;
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/TableCatalog.h"
+#include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
 #include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslationRun.h"
@@ -149,7 +150,8 @@ std::string Render(orin::classic::LegacyConfiguration& c, orin::classic::LegacyT
 }
 
 // One table's bytes imported into a Document whose referenced rows come from the status
-// fixture (boards PL1, LX1, RV1; switcher MCR; inputs CAM1, CAM2; outputs TX1, MON1), then
+// fixture (boards PL1, LX1, RV1; switcher MCR; inputs CAM1, CAM2; outputs TX1, MON1) and
+// the named devices (CAM1TAL, DXCPNL1, MC1 by the mnemonic MCX), then
 // exported: the messages of the import, and the bytes of the export.
 struct Crossed {
   std::vector<testing::Message> messages;
@@ -162,6 +164,7 @@ Crossed Cross(int32_t type, const std::string& bytes) {
   EXPECT_NE(d, nullptr);
   auto document = orin::model::Document::Create();
   orin::model::fixtures::FillStatus(*document);
+  orin::model::fixtures::FillNamedDevices(*document);
   auto table = document->Table(d->table);
   for (const auto& row : table->Rows()) table->DeleteRow(row, orin::model::EVENTSOURCE_APPLICATION);
   orin::classic::LegacyConfiguration in, out;
@@ -194,6 +197,13 @@ TEST(FieldListsTest, EachTableCrossesByteForByte) {
       {TRANSLATOR_STATUSOUTPUT,
        LegacyTable::StatusOutput,
        {{{"Switcher", "MCR"}, {"Output", "TX1"}}, {{"Switcher", "MCR"}, {"Output", "MON1"}}}},
+      {TRANSLATOR_DXC1DEVICECODES,
+       LegacyTable::DXC1DeviceCode,
+       {{{"Device", "DXCPNL1"}, {"Code", 12}}, {{"Device", "MCX"}, {"Code", 5}}}},
+      {TRANSLATOR_TALLYRELAYS,
+       LegacyTable::TallyRelay,
+       {{{"Name", "CAM1TAL"}, {"Relay", 1}, {"Input", "CAM1"}},
+        {{"Name", "CAM1TAL"}, {"Relay", 3}, {"Input", "CAM2"}}}},
       {TRANSLATOR_PARTYLINEDESCRIPTION,
        LegacyTable::PartyLineDescription,
        {{{"Board", "LX1"}, {"Type", "S"}, {"Polling number", 3}, {"Baud rate", "38.4"}},
@@ -242,6 +252,16 @@ TEST(FieldListsTest, ValuesThatDoNotResolve) {
        LegacyTable::StatusOutput,
        {{"Switcher", "NOPE"}, {"Output", "TX1"}},
        "Status Output - Couldn't convert field \"Switcher\" with value: NOPE"},
+      {"a tally relay naming no panel device",
+       TRANSLATOR_TALLYRELAYS,
+       LegacyTable::TallyRelay,
+       {{"Name", "NOTALLY"}, {"Relay", 1}, {"Input", "CAM1"}},
+       "Tally Relay - Couldn't convert field \"Name\" with value: NOTALLY"},
+      {"a device code naming the entry by its device's name",
+       TRANSLATOR_DXC1DEVICECODES,
+       LegacyTable::DXC1DeviceCode,
+       {{"Device", "MC1"}, {"Code", 7}},
+       "DXC1 Device Codes - Couldn't convert field \"Device\" with value: MC1"},
       {"a blank name",
        TRANSLATOR_PARTYLINEINPUTS,
        LegacyTable::PartyLineInput,

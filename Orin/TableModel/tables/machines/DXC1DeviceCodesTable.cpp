@@ -27,10 +27,8 @@ const TableDescription& DXC1DeviceCodesTableDescription() {
              .recheck = RecheckOutcome::ClearAndAnnounce},
             {},
             false,
-            {.target = TABLE_MACHINECONTROL,
-             .namingProperty = MACHINECONTROL_PROP_MNEMONIC,
-             .criterion = MACHINECONTROL_CRIT_INDEVICE,
-             .blankAllowed = false}},
+            // Set files name the device by its entry's mnemonic (the editor offers In entries only).
+            {.target = TABLE_MACHINECONTROL, .namingProperty = MACHINECONTROL_PROP_MNEMONIC, .blankAllowed = false}},
            {DXC1DEVICECODES_PROP_CODE, "Code", ColumnKind::Integer}},
       // Every id other than 0 is traced and met.
       .otherCriteria =

@@ -28,20 +28,21 @@ struct Target {
   int32_t id;
   TableTypes type;
   std::string_view className;
+  std::string_view property;
 };
 
 // In the order the field reads them: the first one held is the field's value.
 constexpr Target kDevices[] = {
-    {MACHINECONTROL_PROP_KPDDEVICE, TABLE_KPDDEVICES, "KPDDevicesRow"},
-    {MACHINECONTROL_PROP_MACHINE, TABLE_MACHINE, "MachinesRow"},
-    {MACHINECONTROL_PROP_MCS, TABLE_MASTERCONTROLDESC, "MasterControlDescRow"},
-    {MACHINECONTROL_PROP_PROTODEPENDDEVICE, TABLE_PROTODEPENDDEVICES, "ProtoDependDevicesRow"},
+    {MACHINECONTROL_PROP_KPDDEVICE, TABLE_KPDDEVICES, "KPDDevicesRow", "KPDDevice"},
+    {MACHINECONTROL_PROP_MACHINE, TABLE_MACHINE, "MachinesRow", "Machine"},
+    {MACHINECONTROL_PROP_MCS, TABLE_MASTERCONTROLDESC, "MasterControlDescRow", "MCS"},
+    {MACHINECONTROL_PROP_PROTODEPENDDEVICE, TABLE_PROTODEPENDDEVICES, "ProtoDependDevicesRow", "ProtoDependDevice"},
 };
 constexpr Target kAssociations[] = {
-    {MACHINECONTROL_PROP_ASSOCLOGICALINPUT, TABLE_LOGICALINPUT, "LogicalInputRow"},
-    {MACHINECONTROL_PROP_ASSOCLOGICALOutput, TABLE_LOGICALOUTPUT, "LogicalOutputRow"},
-    {MACHINECONTROL_PROP_ASSOCMACHINE, TABLE_MACHINE, "MachinesRow"},
-    {MACHINECONTROL_PROP_ASSOCKPDDEVICE, TABLE_KPDDEVICES, "KPDDevicesRow"},
+    {MACHINECONTROL_PROP_ASSOCLOGICALINPUT, TABLE_LOGICALINPUT, "LogicalInputRow", "AssocLogicalInput"},
+    {MACHINECONTROL_PROP_ASSOCLOGICALOutput, TABLE_LOGICALOUTPUT, "LogicalOutputRow", "AssocLogicalOutput"},
+    {MACHINECONTROL_PROP_ASSOCMACHINE, TABLE_MACHINE, "MachinesRow", "AssocMachine"},
+    {MACHINECONTROL_PROP_ASSOCKPDDEVICE, TABLE_KPDDEVICES, "KPDDevicesRow", "AssocKPDDevice"},
 };
 
 template <size_t N>
@@ -205,15 +206,15 @@ void DeviceChanged(ReferenceOwner& owner, const Column&) {
 }
 
 Column DeviceColumn(const Target& t, ReferencePolicy policy) {
-  return {t.id, t.className, ColumnKind::Row,
-          {},   nullptr,     policy,
-          {},   true,        {.target = t.type, .namingProperty = 0, .readOnly = false}};
+  return {t.id, t.property, ColumnKind::Row,
+          {},   nullptr,    policy,
+          {},   true,       {.target = t.type, .namingProperty = 0, .readOnly = false}};
 }
 
 Column AssociationColumn(const Target& t) {
-  return {t.id, t.className, ColumnKind::Row,
-          {},   nullptr,     {.onDeleted = OnReferenceDeleted::Clear},
-          {},   true,        {.target = t.type, .namingProperty = 0}};
+  return {t.id, t.property, ColumnKind::Row,
+          {},   nullptr,    {.onDeleted = OnReferenceDeleted::Clear},
+          {},   true,       {.target = t.type, .namingProperty = 0}};
 }
 
 Value NormalisePreroll(const Value& given) {

@@ -32,6 +32,8 @@ class Machines : public ::testing::Test {
   ~Machines() override {
     int16_t cancel = 0;
     doc->Shutdown(cancel);
+    // Entries and their devices refer to each other; a shutdown leaves none of them alive.
+    for (const auto& m : trace.messages) EXPECT_EQ(m.rfind("Outstanding", 0), std::string::npos) << m;
   }
   TablePtr T(TableTypes type) { return doc->Table(type); }
   RowPtr Board(const std::string& name, int32_t type) {

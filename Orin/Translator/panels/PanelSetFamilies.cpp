@@ -87,11 +87,11 @@ const FamilyDescription& LevelSetTranslator() {
 
 namespace {
 
-describe::FieldSpec Reference(std::string_view field, int32_t column, TableTypes target, int32_t naming,
-                              std::string_view set, std::string_view before, std::string_view after, int order) {
+// A logical row by its exact name, through the converter the column's facts give.
+describe::FieldSpec Reference(std::string_view field, int32_t column, std::string_view set, std::string_view before,
+                              std::string_view after, int order) {
   return {.field = field,
           .column = column,
-          .converter = describe::RowBy(target, naming),
           .importOrder = order,
           .warn = describe::WarnWhen::NonEmptyText,
           .warningCarriesRow = false,
@@ -118,9 +118,8 @@ const FamilyDescription& OverrideSetTranslator() {
                            .column = OVERRIDESET_PROP_LEVELS,
                            .converter = describe::Plain(),
                            .importOrder = 1},
-                          Reference("Input", OVERRIDESET_PROP_LOGICALINPUT, TABLE_LOGICALINPUT, LOGINP_PROP_NAME,
-                                    "Override Set ", ": The Input ", " could not be found in any Switcher Input table.",
-                                    3)}},
+                          Reference("Input", OVERRIDESET_PROP_LOGICALINPUT, "Override Set ", ": The Input ",
+                                    " could not be found in any Switcher Input table.", 3)}},
       .family = LegacyTables::OverrideSets,
       .nameProperty = OVERRIDESET_TPROP_NAME,
       .typeProperty = OVERRIDESET_TPROP_CPSETTYPE,
@@ -139,16 +138,14 @@ const FamilyDescription& SequenceSetTranslator() {
                            .column = SEQUENCESET_PROP_NAME,
                            .converter = describe::Plain(),
                            .importOrder = 2},
-                          Reference("Output", SEQUENCESET_PROP_LOGICALOUTPUT, TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME,
-                                    "Sequence Set ", ": The Output ",
+                          Reference("Output", SEQUENCESET_PROP_LOGICALOUTPUT, "Sequence Set ", ": The Output ",
                                     " could not be found in any Switcher Output table.", 0),
                           {.field = "Levels",
                            .column = SEQUENCESET_PROP_LEVELS,
                            .converter = describe::Plain(),
                            .importOrder = 1},
-                          Reference("Input", SEQUENCESET_PROP_LOGICALINPUT, TABLE_LOGICALINPUT, LOGINP_PROP_NAME,
-                                    "Sequence Set ", ": The Input ", " could not be found in any Switcher Input table.",
-                                    3)}},
+                          Reference("Input", SEQUENCESET_PROP_LOGICALINPUT, "Sequence Set ", ": The Input ",
+                                    " could not be found in any Switcher Input table.", 3)}},
       .family = LegacyTables::SequenceSets,
       .nameProperty = SEQUENCESET_TPROP_NAME,
       .typeProperty = SEQUENCESET_TPROP_CPSETTYPE,

@@ -14,6 +14,7 @@
 #include "Orin/TableModel/tables/panelsets/PanelSets6120.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/Translator/RowConverter.h"
 #include "Orin/Translator/RowLookup.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
@@ -205,11 +206,23 @@ class CommandOrRowField final : public describe::CodeField {
   RowLookup rows_;
 };
 
+// The machine-control entries by their mnemonic, every entry a candidate (the column's own
+// facts name entries otherwise).
+describe::ConverterSpec ByMnemonic() {
+  return {.rule = describe::ConverterRule::Custom,
+          .make = [](const Document& document) -> ConverterPtr {
+            auto entries = const_cast<Document&>(document).Table(TABLE_MACHINECONTROL);
+            return entries ? std::make_shared<RowConverter>(MACHINECONTROL_PROP_MNEMONIC, false, *entries)
+                           : std::make_shared<RowConverter>(MACHINECONTROL_PROP_MNEMONIC, false);
+          },
+          .label = "row of MachineControlTable by \"Mnemonic\", no blanks"};
+}
+
 FieldSpec Machine(std::string_view field, int32_t column, std::string_view set, std::string_view before,
                   std::string_view after) {
   return {.field = field,
           .column = column,
-          .converter = describe::RowBy(TABLE_MACHINECONTROL, MACHINECONTROL_PROP_MNEMONIC),
+          .converter = ByMnemonic(),
           .warn = WarnWhen::NonEmptyText,
           .warningCarriesRow = false,
           .warning = WarningText{before, after, set}};
@@ -245,7 +258,6 @@ const FamilyDescription& InputSetTranslator() {
                            .exportOrder = 0},
                           {.field = "Input",
                            .column = INPUTSET_PROP_LOGICALINPUT,
-                           .converter = describe::RowBy(TABLE_LOGICALINPUT, LOGINP_PROP_NAME),
                            .importOrder = 2,
                            .exportOrder = 2,
                            .warn = WarnWhen::NonEmptyText,
@@ -301,7 +313,6 @@ const FamilyDescription& OutputSetTranslator() {
                            .exportOrder = 0},
                           {.field = "Output",
                            .column = OUTPUTSET_PROP_LOGICALOUTPUT,
-                           .converter = describe::RowBy(TABLE_LOGICALOUTPUT, LOGOUT_PROP_NAME),
                            .importOrder = 3,
                            .exportOrder = 3,
                            .warn = WarnWhen::NonEmptyText,

@@ -17,6 +17,7 @@
 #include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorTypes.h"
+#include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/test/TestSupport.h"
 #include "platform/registry/test/TempRoot.h"
 
@@ -73,32 +74,48 @@ TEST(FieldListsTest, GoldenSets) {
   EXPECT_GT(cases, 0);
 }
 
-// Every description names fields of its set-file table and columns of its model table, and
-// a converter it names agrees with the one the column's facts give.
-TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
+// The fields of a description name fields of the set-file layout and columns of its model
+// table, and a converter they name agrees with the one the column's facts give.
+void CheckFields(const std::vector<describe::FieldSpec>& specs, const orin::classic::TableLayout& layout,
+                 orin::model::TableTypes type) {
   const auto& catalog = orin::model::TableCatalog::Standard();
+  auto table = orin::classic::buildTable(layout, "check");
+  const auto fields = table->fields();
+  const auto* model = catalog.Description(type);
+  ASSERT_NE(model, nullptr) << "the model table is built";
+  for (const auto& f : specs) {
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const std::string& n) {
+      return orin::classic::txt::equalsIgnoringCase(n, f.field);
+    })) << f.field;
+    const auto* column = model->FindColumn(f.column);
+    // A property the row answers in code (a switcher level's switcher) has no column.
+    if (!column && model->extra.read)
+      continue;
+    ASSERT_NE(column, nullptr) << f.field;
+    if (f.converter && f.converter->rule != describe::ConverterRule::Custom &&
+        describe::ConverterFromFacts(*column).rule != describe::ConverterRule::Plain) {
+      EXPECT_EQ(*f.converter, describe::ConverterFromFacts(*column)) << f.field;
+    }
+  }
+}
+
+// Every description agrees with the set library's layout and its model table, and builds.
+TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
   for (const auto* d : describe::Descriptions()) {
     SCOPED_TRACE(d->className);
-    const auto& layout = orin::classic::singleTableSpec(d->legacy).layout;
-    auto table = orin::classic::buildTable(layout, "check");
-    const auto fields = table->fields();
-    const auto* model = catalog.Description(d->table);
-    ASSERT_NE(model, nullptr) << "the model table is built";
-    for (const auto& f : d->fields) {
-      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const std::string& n) {
-        return orin::classic::txt::equalsIgnoringCase(n, f.field);
-      })) << f.field;
-      const auto* column = model->FindColumn(f.column);
-      // A property the row answers in code (a switcher level's switcher) has no column.
-      if (!column && model->extra.read)
-        continue;
-      ASSERT_NE(column, nullptr) << f.field;
-      if (f.converter && f.converter->rule != describe::ConverterRule::Custom &&
-          describe::ConverterFromFacts(*column).rule != describe::ConverterRule::Plain) {
-        EXPECT_EQ(*f.converter, describe::ConverterFromFacts(*column)) << f.field;
-      }
-    }
+    CheckFields(d->fields, orin::classic::singleTableSpec(d->legacy).layout, d->table);
     EXPECT_NE(FieldsTranslator::Build(*d, *orin::model::Document::Create()), nullptr);
+  }
+  // The families: the layout of the kind's own set type, else the family's default one.
+  for (const auto* d : describe::FamilyDescriptions()) {
+    SCOPED_TRACE(d->rows.className);
+    const auto& spec = orin::classic::familySpec(d->family);
+    const orin::classic::TableLayout* layout = &spec.layouts.front().layout;
+    for (const auto& variant : spec.layouts)
+      if (!d->ownTypeText.empty() && orin::classic::txt::equalsIgnoringCase(variant.setType, d->ownTypeText))
+        layout = &variant.layout;
+    CheckFields(d->rows.fields, *layout, d->rows.table);
+    EXPECT_NE(describe::BuildFamilyTranslator(*d, *orin::model::Document::Create()), nullptr);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/describe/Description.h"
 #include "Orin/Translator/describe/FamilyDescription.h"
+#include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
 #include "Orin/Translator/modStartup.h"
 #include "Orin/Translator/panels/PanelDescriptions.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
@@ -20,12 +21,15 @@ std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin:
     return describe::BuildFamilyTranslator(*family, document);
   if (auto panel = panels::CreatePanelTranslator(type))
     return panel;
+  if (auto mc = mastercontrol::CreateMasterControlTranslator(type))
+    return mc;
   return router::CreateSwitcherListTranslator(type);
 }
 
 bool TranslatorFactory::IsBuilt(int32_t type) const {
   return describe::FindDescription(type) != nullptr || describe::FindFamilyDescription(type) != nullptr ||
-         router::IsSwitcherListType(type) || panels::IsPanelTranslatorType(type);
+         router::IsSwitcherListType(type) || panels::IsPanelTranslatorType(type) ||
+         mastercontrol::IsMasterControlTranslatorType(type);
 }
 
 }  // namespace orin::translator

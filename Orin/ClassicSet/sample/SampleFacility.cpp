@@ -252,7 +252,7 @@ void masterControl(LegacyConfiguration& c)
     add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "VTR1"}}});
     add(c, T::VantorSystemDelegation, {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}}});
     add(c, T::VantorUMD, {{{"Channel", "MCS1"}, {"Preset", "UMD1"}, {"Program", "UMD2"}, {"Air", "UMD3"}}});
-    add(c, T::VantorTransitionTypeOrder, {{{"Transition", "CUT"}, {"Entry", 1}}, {{"Transition", "MIX"}, {"Entry", 2}}});
+    add(c, T::VantorTransitionTypeOrder, {{{"Transition", "TT1"}, {"Entry", 1}}});
     add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "VIDEO"}, {"In resolution", "24"},
                                    {"V-bit enable", true}, {"Rate convert", "ON"}, {"Out resolution", "24"},
                                    {"VU meter reference", "-20"}, {"PPM meter reference", "-18"}}});
@@ -271,8 +271,17 @@ void masterControl(LegacyConfiguration& c)
     Table& picks = set(c, F::VantorQuickPickSets, "QP1", "mc6120L");
     picks.setTrait("Category set", "SOURCES");
     add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}});
-    add(set(c, F::VantorTransitionTypeSets, "TT1"), {{{"Vantor board", "MCRVID"}, {"Percent", 50}, {"Delay", "0:00"},
-                                                     {"Type", "MIX"}, {"Rate", "0:20"}, {"Black duration", "0:05"}}});
+    // One record per bus, in the maps' texts.
+    Table& transitions = set(c, F::VantorTransitionTypeSets, "TT1");
+    transitions.setTrait("Set type", "cpvantr");
+    add(transitions, {{{"Vantor board", "Video"}, {"Black duration", "0:05"}, {"Delay", "0:00"}, {"Percent", " "},
+                       {"Predecessor", " "}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
+                      {{"Vantor board", "Audio 1/2"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
+                       {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
+                      {{"Vantor board", "Audio 3/4"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
+                       {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
+                      {{"Vantor board", "Audio 5/6"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
+                       {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}}});
     add(set(c, F::MachineControlSets, "MCH1"), {{{"Machine name", "VTR1"}, {"Abort stop preroll", "Y"},
                                                  {"Roll on hot take", "Y"}}});
     add(set(c, F::VantorFillKeySets, "FK1"), {{{"Fill category", 1}, {"Fill entry", 1}, {"Fill", " LOGO"},

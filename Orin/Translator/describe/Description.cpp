@@ -6,6 +6,7 @@
 #include "Orin/ClassicSet/Text.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/describe/FamilyDescription.h"
+#include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/panels/PanelDescriptions.h"
 #include "Orin/Translator/router/RouterDescriptions.h"
@@ -94,9 +95,11 @@ bool IsTranslatedFile(const std::string& fileName) {
   const std::string extension = upper.substr(dot + 1);
   const std::pair<orin::classic::LegacyTables, int32_t> families[] = {
       {orin::classic::LegacyTables::SwitcherInputs, TRANSLATOR_SWITCHERINPUTS},
-      {orin::classic::LegacyTables::SwitcherOutputs, TRANSLATOR_SWITCHEROUTPUTS}};
+      {orin::classic::LegacyTables::SwitcherOutputs, TRANSLATOR_SWITCHEROUTPUTS},
+      {orin::classic::LegacyTables::VantorTransitionTypeSets, TRANSLATOR_VANTORTRANSTYPESET}};
   for (const auto& [family, type] : families)
-    if (txt::upper(orin::classic::familySpec(family).extension) == extension && router::IsSwitcherListType(type))
+    if (txt::upper(orin::classic::familySpec(family).extension) == extension &&
+        (router::IsSwitcherListType(type) || mastercontrol::IsMasterControlTranslatorType(type)))
       return true;
   for (const auto* family : FamilyDescriptions())
     if (txt::upper(orin::classic::familySpec(family->family).extension) == extension)

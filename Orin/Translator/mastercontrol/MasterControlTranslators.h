@@ -1,0 +1,21 @@
+#pragma once
+// The master-control tables.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Orin/Translator/ITranslator.h"
+#include "Orin/Translator/describe/Description.h"
+
+namespace orin::translator::mastercontrol {
+
+const describe::Description& TranTypeOrderTranslator();
+// The single-table descriptions above.
+std::vector<const describe::Description*> MasterControlTables();
+
+// The transition-type sets, plain code on the engine; nullptr for any other type.
+std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type);
+bool IsMasterControlTranslatorType(int32_t type);
+
+}  // namespace orin::translator::mastercontrol

@@ -1,0 +1,96 @@
+// The transition-type sets and their order through their translators.
+#include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+
+#include <gtest/gtest.h>
+
+#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
+#include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/TranslatorFactory.h"
+#include "Orin/Translator/test/TestSupport.h"
+
+namespace orin::translator::mastercontrol {
+namespace {
+
+using namespace orin::model;
+using orin::classic::LegacyTable;
+using orin::classic::LegacyTables;
+
+TEST(TransitionTypesTest, SetsAndTheirOrder) {
+  orin::classic::LegacyConfiguration in, out;
+  auto* set = in.tables(LegacyTables::VantorTransitionTypeSets)->createTable("TT1");
+  struct Record {
+    const char* board;
+    const char* black;
+    const char* rate;
+    const char* percent;
+  };
+  const Record records[] = {{"Video", "1:15", "fast", " "},
+                            {"audio 1/2", "01:15", "1:15", "50"},
+                            {"Audio 3/4", "45", "01:15", "101"},
+                            {"Audio 5/6", "12:00", "", "0"},
+                            {"", "0:01", "CUT", "1"},
+                            {"Audio 5/6", "0:02", "SLOW", "2"}};
+  for (const auto& r : records) {
+    auto record = set->createRecord(0);
+    record.setField("Vantor board", r.board);
+    record.setField("Black duration", r.black);
+    record.setField("Rate", r.rate);
+    record.setField("Percent", r.percent);
+    record.setField("Predecessor", "Video");
+  }
+  auto& order = *in.table(LegacyTable::VantorTransitionTypeOrder);
+  for (const auto& [transition, entry] : {std::pair{"tt1", 1}, std::pair{"NONE", 2}, std::pair{"", 3}}) {
+    auto record = order.createRecord(0);
+    record.setField("Transition", transition);
+    if (entry != 3)
+      record.setField("Entry", entry);
+  }
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  {
+    TranslationRun run(document, in, log.listener, cancel);
+    for (int32_t type : {TRANSLATOR_VANTORTRANSTYPESET, TRANSLATOR_VANTORTRANSTYPEORDER})
+      ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run));
+  }
+  ASSERT_EQ(log.Problems().size(), 1u);
+  EXPECT_EQ(log.Problems()[0].text,
+            "Vantor System: The Tran Type Set \"NONE\" could not be located. This data will be ignored.");
+  const auto rows = document->Table(TABLE_VANTORTRANSTYPESET, Value("TT1"))->Rows();
+  ASSERT_EQ(rows.size(), 4u);
+  auto number = [&](size_t row, int32_t property) { return CLong(rows[row]->GetValue(property)); };
+  EXPECT_EQ(number(0, VANTORTRANSTYPESET_PROP_BLKDUR), 45);
+  EXPECT_EQ(number(0, VANTORTRANSTYPESET_PROP_RATE), TRANSITION_FAST);
+  EXPECT_EQ(number(1, VANTORTRANSTYPESET_PROP_BLKDUR), 45);  // "audio 1/2": case ignored
+  EXPECT_EQ(number(1, VANTORTRANSTYPESET_PROP_RATE), 45);
+  EXPECT_EQ(number(1, VANTORTRANSTYPESET_PROP_PERCENT), 50);
+  EXPECT_EQ(number(2, VANTORTRANSTYPESET_PROP_RATE), 45);     // through the parser
+  EXPECT_EQ(number(2, VANTORTRANSTYPESET_PROP_PERCENT), -1);  // 101: no text of the map
+  EXPECT_EQ(number(3, VANTORTRANSTYPESET_PROP_BLKDUR), 2);    // the later record of the bus
+  EXPECT_EQ(number(3, VANTORTRANSTYPESET_PROP_RATE), TRANSITION_SLOW);
+  const auto orders = document->Table(TABLE_VANTORTRANSTYPEORDER)->Rows();
+  ASSERT_EQ(orders.size(), 3u);
+  EXPECT_TRUE(orders[0]->GetValue(VANTORTRANSTYPEORDER_PROP_VANTORTRANSTYPESET).IsTable());
+  EXPECT_EQ(CLong(orders[2]->GetValue(VANTORTRANSTYPEORDER_PROP_ENTRY)), 0);
+
+  TranslationRun run(document, out, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_VANTORTRANSTYPESET, TRANSLATOR_VANTORTRANSTYPEORDER})
+    ASSERT_TRUE(factory.Create(type, *document)->Export(out, *document, run));
+  auto* written = out.tables(LegacyTables::VantorTransitionTypeSets)->table("TT1");
+  const auto records_out = written->records();
+  EXPECT_EQ(records_out[0].field("Black duration").toText(), "1:15");
+  EXPECT_EQ(records_out[0].field("Rate").toText(), "FAST");
+  EXPECT_EQ(records_out[3].field("Rate").toText(), "SLOW");
+  const auto order_out = out.table(LegacyTable::VantorTransitionTypeOrder)->records();
+  EXPECT_EQ(order_out[0].field("Transition").toText(), "TT1");
+  EXPECT_EQ(order_out[1].field("Transition").toText(), "");
+}
+
+}  // namespace
+}  // namespace orin::translator::mastercontrol

@@ -456,6 +456,34 @@ TEST_F(PanelSetsTest, MachineControlEntries) {
   EXPECT_EQ(out[2].field("Board").toText(), "SB1");
 }
 
+TEST_F(PanelSetsTest, CancelDuringTheSecondOutputSet) {
+  for (const char* name : {"A", "B"})
+    Set(LegacyTables::OutputSets, name, {{"Set type", "cp6100"}}, {{{"Mnemonic", "1"}}, {{"Mnemonic", "2"}}});
+  int yields = 0;
+  TranslationRun run(document_, in_, log_.listener, cancel_, [&] {
+    if (++yields == 6)  // before A, A's two rows, after A, before B, B's first row
+      cancel_ = true;
+  });
+  EXPECT_TRUE(factory_.Create(TRANSLATOR_OUTPUTSETS, *document_)->Import(*document_, in_, run));
+  EXPECT_EQ(document_->Table(TABLE_OUTPUTSET, Value("A"))->Count(), 2);
+  EXPECT_EQ(document_->Table(TABLE_OUTPUTSET, Value("B"))->Count(), 1);
+}
+
+// Two kinds of one family cannot hold names that differ only in letter case: the second
+// export fails naming the set, and the manager saves nothing.
+TEST_F(PanelSetsTest, ASetNamedLikeAnotherKindsSetCannotBeWritten) {
+  Set(LegacyTables::InputSets, "ABC", {{"Set type", "cp6100"}}, {});
+  Set(LegacyTables::InputSets, "abc6350", {{"Set type", "cp6350"}}, {});
+  Import({TRANSLATOR_INPUTSETS, TRANSLATOR_INPUTSETS6350});
+  auto renamed = document_->Table(TABLE_INPUTSET6350, Value("abc6350"));
+  renamed->SetValue(INPUTSET6350_TPROP_NAME, Value("abc"));
+  ASSERT_TRUE(Export(TRANSLATOR_INPUTSETS));
+  EXPECT_FALSE(Export(TRANSLATOR_INPUTSETS6350));
+  EXPECT_EQ(Problems().back(),
+            "error: Input Sets 6350: the set \"abc\" cannot be written: another set of its family "
+            "has that name in other letter case, or it is no plain set name.");
+}
+
 // The devices and relays are put into the Document directly: their own translators are not
 // part of this test.
 TEST_F(PanelSetsTest, TallyDependencies) {

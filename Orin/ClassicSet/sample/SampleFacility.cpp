@@ -42,6 +42,7 @@ void routerSystem(LegacyConfiguration& c)
         {{"Board", "MCRVID"}, {"Type", "DV"}, {"Address", "10.10.1.51"}},
         {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "00000A0A0164"}},
         {{"Board", "PLBOARD"}, {"Type", "LX"}, {"Address", "10.10.1.61"}},
+        {{"Board", "DAP1"}, {"Type", "DA"}, {"Address", "10.10.1.71"}},
     });
     // One record per board with serial ports, in network order, every pair written.
     const auto ports = [](const char* board, std::initializer_list<std::pair<const char*, const char*>> pairs) {
@@ -253,9 +254,9 @@ void masterControl(LegacyConfiguration& c)
     add(c, T::VantorSystemDelegation, {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}}});
     add(c, T::VantorUMD, {{{"Channel", "MCS1"}, {"Preset", "UMD1"}, {"Program", "UMD2"}, {"Air", "UMD3"}}});
     add(c, T::VantorTransitionTypeOrder, {{{"Transition", "TT1"}, {"Entry", 1}}});
-    add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "VIDEO"}, {"In resolution", "24"},
-                                   {"V-bit enable", true}, {"Rate convert", "ON"}, {"Out resolution", "24"},
-                                   {"VU meter reference", "-20"}, {"PPM meter reference", "-18"}}});
+    add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "48K AES"}, {"In resolution", "Auto 24"},
+                                   {"V-bit enable", true}, {"Rate convert", "Auto"}, {"Out resolution", "20sig/20sent"},
+                                   {"VU meter reference", "-20 dB"}, {"PPM meter reference", "-20 dB"}}});
 
     Table& in = set(c, F::VantorInputSets, "CH1IN", "mc6120L");
     in.setTrait("Category set", "SOURCES");

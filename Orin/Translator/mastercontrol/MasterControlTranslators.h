@@ -11,6 +11,7 @@
 namespace orin::translator::mastercontrol {
 
 const describe::Description& TranTypeOrderTranslator();
+const describe::Description& DigAudSetupTranslator();
 // The single-table descriptions above.
 std::vector<const describe::Description*> MasterControlTables();
 

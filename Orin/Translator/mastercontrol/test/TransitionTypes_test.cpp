@@ -8,6 +8,7 @@
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
@@ -90,6 +91,60 @@ TEST(TransitionTypesTest, SetsAndTheirOrder) {
   const auto order_out = out.table(LegacyTable::VantorTransitionTypeOrder)->records();
   EXPECT_EQ(order_out[0].field("Transition").toText(), "TT1");
   EXPECT_EQ(order_out[1].field("Transition").toText(), "");
+}
+
+TEST(DigitalAudioSetupTest, RecordsFillTheirBoardsRows) {
+  orin::classic::LegacyConfiguration in, out;
+  for (const auto& [name, type] : {std::pair{"DAP1", "DA"}, std::pair{"DAP2", "DA"}}) {
+    auto r = in.table(LegacyTable::NetworkDescription)->createRecord(0);
+    r.setField("Board", name);
+    r.setField("Type", type);
+  }
+  struct Record {
+    const char* dap;
+    const char* reference;
+    const char* rate;
+    const char* out;
+    const char* vbit;
+  };
+  const Record records[] = {{"DAP1", "48k aes", "nonsense", "bad", "enable"},
+                            {"dap2", "48K AES", "Auto", "", "Y"},
+                            {"DAP2", "", "Auto", "20sig/20sent", "Disable"}};
+  for (const auto& r : records) {
+    auto record = in.table(LegacyTable::DigitalAudioSetup)->createRecord(0);
+    record.setField("DAP", r.dap);
+    record.setField("Reference mode", r.reference);
+    record.setField("Rate convert", r.rate);
+    record.setField("Out resolution", r.out);
+    record.setField("V-bit enable", std::string(r.vbit) == "enable" || std::string(r.vbit) == "Enable");
+  }
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  TranslationRun run(document, in, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_DIGITALAUDIOSETUP})
+    ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run));
+  std::vector<std::string> problems;
+  for (const auto& m : log.Problems()) problems.push_back(m.text);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "Digital Audio Setup: The Out Resolution \"bad\" was not found. It will be set to the default value.",
+                "Digital Audio Setup: The board \"dap2\" is not a digital audio processor of the Network Description "
+                "Table. Its setup was not read."}));
+  const auto rows = document->Table(TABLE_DIGITALAUDIOSETUP)->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(ToBoolean(rows[0]->GetValue(DIGITALAUDIOSETUP_PROP_VBITENABLE)));
+  EXPECT_EQ(CLong(rows[0]->GetValue(DIGITALAUDIOSETUP_PROP_RATECONVERT)), DAP_RATECONVERT_AUTO_SENSE);
+  EXPECT_EQ(CLong(rows[0]->GetValue(DIGITALAUDIOSETUP_PROP_OUTRESOLUTION)), DAP_OUTRESOLUTION_20SIG_20SENT);
+
+  TranslationRun back(document, out, log.listener, cancel);
+  ASSERT_TRUE(factory.Create(TRANSLATOR_DIGITALAUDIOSETUP, *document)->Export(out, *document, back));
+  const auto written = out.table(LegacyTable::DigitalAudioSetup)->records();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].field("DAP").toText(), "DAP1");
+  EXPECT_EQ(written[0].field("Reference mode").toText(), "48K AES");
+  EXPECT_EQ(written[1].field("Reference mode").toText(), "");  // blank: the value paired with the empty text
 }
 
 }  // namespace

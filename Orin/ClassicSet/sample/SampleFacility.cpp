@@ -240,9 +240,12 @@ void masterControl(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     using F = LegacyTables;
-    add(c, T::MasterControlDescription, {{{"MCS Name", "MCS1"}, {"Video", "MCR"}, {"Audio 1/2", "MCR"},
-                                          {"End Transition", "CUT"}, {"Cut", "0:00"}, {"Fast", "0:10"},
-                                          {"Medium", "0:20"}, {"Slow", "1:00"}, {"Key 1", "2LRO"},
+    // The channel is keyed by its video processor board; times are "ss:ff".
+    add(c, T::MasterControlDescription, {{{"MCS Name", "MCS1"}, {"Video", "MCRVID"}, {"Audio 1/2", "UND"},
+                                          {"Audio 3/4", "UND"}, {"Audio 5/6", "UND"}, {"End Transition", "A/C"},
+                                          {"Cut", "00:00"}, {"Fast", "00:10"}, {"Medium", "00:20"}, {"Slow", "01:00"},
+                                          {"Silent", "00:00"}, {"Key 1", "2LRO"}, {"ISO 1", "ADD"}, {"ISO 2", "ADD"},
+                                          {"ISO 3", "ADD"}, {"ISO 4", "ADD"}, {"Preset select", "NR_PST"},
                                           {"Same bkgnd trans", 1}, {"Same background play", true}}});
     add(c, T::VantorSystem, {{{"MCS Name", "MCS1"}, {"Video table", "MCR"}, {"Audio table", "MCR"},
                               {"Machine table", "MCH1"}, {"Vantor input set", "CH1IN"}, {"Vantor output set", "CH1OUT"},

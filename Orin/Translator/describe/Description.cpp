@@ -89,6 +89,9 @@ bool IsTranslatedFile(const std::string& fileName) {
                              std::pair{orin::classic::LegacyTable::MachineControl, TRANSLATOR_MACHINECONTROL}})
     if (panels::IsPanelTranslatorType(type) && txt::upper(orin::classic::singleTableSpec(table).file) == upper)
       return true;
+  if (mastercontrol::IsMasterControlTranslatorType(TRANSLATOR_MASTERCONTROLDESC) &&
+      txt::upper(orin::classic::singleTableSpec(orin::classic::LegacyTable::MasterControlDescription).file) == upper)
+    return true;
   const auto dot = upper.rfind('.');
   if (dot == std::string::npos)
     return false;

@@ -15,7 +15,9 @@ const describe::Description& DigAudSetupTranslator();
 // The single-table descriptions above.
 std::vector<const describe::Description*> MasterControlTables();
 
-// The transition-type sets, plain code on the engine; nullptr for any other type.
+std::unique_ptr<ITranslator> CreateMasterControlDescTranslator();
+// The transition-type sets and the channels, plain code on the engine; nullptr for any
+// other type.
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type);
 bool IsMasterControlTranslatorType(int32_t type);
 

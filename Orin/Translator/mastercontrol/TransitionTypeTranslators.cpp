@@ -201,11 +201,15 @@ std::vector<const describe::Description*> MasterControlTables() {
 }
 
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {
-  return type == TRANSLATOR_VANTORTRANSTYPESET ? std::make_unique<TranTypeSetTranslator>() : nullptr;
+  if (type == TRANSLATOR_VANTORTRANSTYPESET)
+    return std::make_unique<TranTypeSetTranslator>();
+  if (type == TRANSLATOR_MASTERCONTROLDESC)
+    return CreateMasterControlDescTranslator();
+  return nullptr;
 }
 
 bool IsMasterControlTranslatorType(int32_t type) {
-  return type == TRANSLATOR_VANTORTRANSTYPESET;
+  return type == TRANSLATOR_VANTORTRANSTYPESET || type == TRANSLATOR_MASTERCONTROLDESC;
 }
 
 }  // namespace orin::translator::mastercontrol

@@ -9,6 +9,7 @@
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
@@ -145,6 +146,91 @@ TEST(DigitalAudioSetupTest, RecordsFillTheirBoardsRows) {
   EXPECT_EQ(written[0].field("DAP").toText(), "DAP1");
   EXPECT_EQ(written[0].field("Reference mode").toText(), "48K AES");
   EXPECT_EQ(written[1].field("Reference mode").toText(), "");  // blank: the value paired with the empty text
+}
+
+TEST(MasterControlDescTest, ChannelsAndTheirMachineControlLines) {
+  orin::classic::LegacyConfiguration in, out;
+  auto add = [](orin::classic::Table& t, std::initializer_list<std::pair<const char*, orin::classic::Value>> fields) {
+    auto r = t.createRecord(0);
+    for (const auto& [field, value] : fields) r.setField(field, value);
+  };
+  for (const auto& [name, type] : {std::pair{"DV1", "DV"}, std::pair{"DV2", "DV"}, std::pair{"SB1", "SB"}})
+    add(*in.table(LegacyTable::NetworkDescription), {{"Board", name}, {"Type", type}});
+  add(*in.table(LegacyTable::DelegationGroup), {{"Group name", "NEWS"}});
+  auto& desc = *in.table(LegacyTable::MasterControlDescription);
+  add(desc, {{"MCS Name", "A"},
+             {"Video", "DV1"},
+             {"Audio 1/2", "UND"},
+             {"Audio 3/4", "und"},
+             {"Fast", "1:15"},
+             {"Slow", "400"},
+             {"Preset select", "r_pst"},
+             {"Same bkgnd trans", 0}});
+  add(desc, {{"MCS Name", "B"}, {"Video", "DV2"}, {"Preset select", "R_PST"}});
+  add(desc, {{"MCS Name", "AGAIN"}, {"Video", "DV1"}});
+  add(desc, {{"MCS Name", "NONE"}, {"Video", "NOPE"}});
+  auto& machines = *in.table(LegacyTable::MachineControl);
+  add(machines, {{"Device Name", "M1"},
+                 {"Device Type", "Sony Mch"},
+                 {"Board", "SB1"},
+                 {"Port", 1},
+                 {"Address", "1"},
+                 {"I/O", "In"}});
+  add(machines,
+      {{"Device Name", "A"}, {"Device Type", "Vantor"}, {"Board", "DV1"}, {"Address", "10"}, {"Group", "NEWS"}});
+  add(machines, {{"Device Name", "M2"},
+                 {"Device Type", "Sony Mch"},
+                 {"Board", "SB1"},
+                 {"Port", 2},
+                 {"Address", "2"},
+                 {"I/O", "In"}});
+  add(machines,
+      {{"Device Name", "B"}, {"Device Type", "Vantor"}, {"Board", "DV2"}, {"Address", "20"}, {"Group", "SPORT"}});
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  {
+    TranslationRun run(document, in, log.listener, cancel);
+    for (int32_t type = 0; type <= TRANSLATOR_MASTERCONTROLDESC; ++type) {
+      if (factory.IsBuilt(type)) {
+        ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run)) << type;
+      }
+    }
+  }
+  std::vector<std::string> problems;
+  for (const auto& m : log.Problems()) problems.push_back(m.text);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                // The machine-control import reports a channel record's group too, then skips it.
+                "Machine Control: The delegation group \"SPORT\" was not found in the Delegation Groups table.",
+                "Master Control Description: The Audio processor \"und\" could not be found in the Network "
+                "Description table.",
+                "Master Control Description: The video processor \"DV1\" for channel \"AGAIN\" does not exist.",
+                "Master Control Description: The video processor \"NOPE\" for channel \"NONE\" does not exist.",
+                "Machine Control: The delegation group \"SPORT\" was not found in the Delegation Groups table."}));
+  const auto channels = document->Table(TABLE_MASTERCONTROLDESC)->Rows();
+  ASSERT_EQ(channels.size(), 2u);
+  EXPECT_EQ(ToText(channels[0]->GetValue(MASTERCONTROLDESC_PROP_NAME)), "A");
+  EXPECT_EQ(CLong(channels[0]->GetValue(MASTERCONTROLDESC_PROP_TRANSITIONFAST)), 45);
+  EXPECT_EQ(CLong(channels[0]->GetValue(MASTERCONTROLDESC_PROP_TRANSITIONSLOW)), 299);
+  EXPECT_FALSE(ToBoolean(channels[0]->GetValue(MASTERCONTROLDESC_PROP_PRESETSELECT)));
+  EXPECT_TRUE(ToBoolean(channels[1]->GetValue(MASTERCONTROLDESC_PROP_PRESETSELECT)));
+
+  // The channels' records return to lines 2 and 4, between the machines' records.
+  TranslationRun back(document, out, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_MACHINECONTROL, TRANSLATOR_MASTERCONTROLDESC})
+    ASSERT_TRUE(factory.Create(type, *document)->Export(out, *document, back));
+  std::vector<std::string> names;
+  for (const auto& r : out.table(LegacyTable::MachineControl)->records())
+    names.push_back(r.field("Device Name").toText());
+  EXPECT_EQ(names, (std::vector<std::string>{"M1", "A", "M2", "B"}));
+  const auto written = out.table(LegacyTable::MasterControlDescription)->records();
+  EXPECT_EQ(written[0].field("Audio 1/2").toText(), "UND");
+  EXPECT_EQ(written[0].field("Fast").toText(), "01:15");
+  EXPECT_EQ(written[0].field("Same bkgnd trans").toNumber(), 0);
+  EXPECT_EQ(written[0].field("ISO 3").toText(), "ADD");
+  EXPECT_EQ(written[1].field("Preset select").toText(), "R_PST");
 }
 
 }  // namespace

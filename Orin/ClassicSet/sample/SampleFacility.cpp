@@ -43,6 +43,7 @@ void routerSystem(LegacyConfiguration& c)
         {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "00000A0A0164"}},
         {{"Board", "PLBOARD"}, {"Type", "LX"}, {"Address", "10.10.1.61"}},
         {{"Board", "DAP1"}, {"Type", "DA"}, {"Address", "10.10.1.71"}},
+        {{"Board", "MCPANEL"}, {"Type", "CP"}, {"Address", "10.10.1.81"}},
     });
     // One record per board with serial ports, in network order, every pair written.
     const auto ports = [](const char* board, std::initializer_list<std::pair<const char*, const char*>> pairs) {
@@ -253,7 +254,9 @@ void masterControl(LegacyConfiguration& c)
     add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080i 59.94Hz"},
                                             {"Off air level", "-20"}, {"Dim level", "-10"}, {"Over ratio", "4"},
                                             {"Audio balance", "0"}, {"Audio level", "0"}, {"Audio meter gain", "6"}}});
-    add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "VTR1"}}});
+    add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "Play"}, {"M/C 2", "Stop"},
+                                     {"M/C 3", "UND"}, {"M/C 4", "UND"}, {"M/C 5", "UND"}, {"M/C 6", "UND"},
+                                     {"M/C 7", "UND"}, {"M/C 8", "UND"}}});
     add(c, T::VantorSystemDelegation, {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}}});
     add(c, T::VantorUMD, {{{"Channel", "MCS1"}, {"Preset", "UMD1"}, {"Program", "UMD2"}, {"Air", "UMD3"}}});
     add(c, T::VantorTransitionTypeOrder, {{{"Transition", "TT1"}, {"Entry", 1}}});

@@ -12,6 +12,7 @@ namespace orin::translator::mastercontrol {
 
 const describe::Description& TranTypeOrderTranslator();
 const describe::Description& DigAudSetupTranslator();
+const describe::Description& CPDefaultsTranslator();
 // The single-table descriptions above.
 std::vector<const describe::Description*> MasterControlTables();
 

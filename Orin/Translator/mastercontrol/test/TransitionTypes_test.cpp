@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/ClassicSet/TableFamily.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
@@ -231,6 +234,47 @@ TEST(MasterControlDescTest, ChannelsAndTheirMachineControlLines) {
   EXPECT_EQ(written[0].field("Same bkgnd trans").toNumber(), 0);
   EXPECT_EQ(written[0].field("ISO 3").toText(), "ADD");
   EXPECT_EQ(written[1].field("Preset select").toText(), "R_PST");
+}
+
+TEST(CPDefaultsTest, PanelsChannelsAndButtons) {
+  orin::classic::LegacyConfiguration in, out;
+  for (const auto& [name, type] : {std::pair{"DV1", "DV"}, std::pair{"MCP", "CP"}}) {
+    auto r = in.table(LegacyTable::NetworkDescription)->createRecord(0);
+    r.setField("Board", name);
+    r.setField("Type", type);
+  }
+  auto desc = in.table(LegacyTable::MasterControlDescription)->createRecord(0);
+  desc.setField("MCS Name", "CH");
+  desc.setField("Video", "DV1");
+  for (const auto& [panel, channel, button] :
+       {std::tuple{"MCP", "CH", "play"}, std::tuple{"mcp", "", "Rewind"}, std::tuple{"", "NOCH", ""}}) {
+    auto r = in.table(LegacyTable::ControlPanelDefault)->createRecord(0);
+    r.setField("CP Name", panel);
+    r.setField("MCS Name", channel);
+    r.setField("M/C 3", button);
+  }
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  TranslationRun run(document, in, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_MASTERCONTROLDESC, TRANSLATOR_CONTROLPANELDEFAULT})
+    ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run));
+  std::vector<std::string> problems;
+  for (const auto& m : log.Problems()) problems.push_back(m.text);
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "CP Defaults: The Vantor Panel \"mcp\" was not found in the Network Description Table.",
+                          "CP Defaults: The Channel \"NOCH\" was not found in the Master Control Desc Table."}));
+  const auto rows = document->Table(TABLE_CONTROLPANELDEFAULT)->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(CLong(rows[0]->GetValue(CONTROLPANELDEFAULT_PROP_MACHINECONTROL + 2)), MCFUNCTION_PLAY);
+  EXPECT_EQ(CLong(rows[1]->GetValue(CONTROLPANELDEFAULT_PROP_MACHINECONTROL + 2)), MCFUNCTION_NONE);
+  TranslationRun back(document, out, log.listener, cancel);
+  ASSERT_TRUE(factory.Create(TRANSLATOR_CONTROLPANELDEFAULT, *document)->Export(out, *document, back));
+  const auto written = out.table(LegacyTable::ControlPanelDefault)->records();
+  EXPECT_EQ(written[0].field("M/C 3").toText(), "Play");
+  EXPECT_EQ(written[1].field("M/C 3").toText(), "UND");
+  EXPECT_EQ(written[1].field("CP Name").toText(), "");
 }
 
 }  // namespace

@@ -251,9 +251,10 @@ void masterControl(LegacyConfiguration& c)
     add(c, T::VantorSystem, {{{"MCS Name", "MCS1"}, {"Video table", "MCR"}, {"Audio table", "MCR"},
                               {"Machine table", "MCH1"}, {"Vantor input set", "CH1IN"}, {"Vantor output set", "CH1OUT"},
                               {"Vantor level set", "CH1LVL"}, {"Quick pick set", "QP1"}}});
-    add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080i 59.94Hz"},
-                                            {"Off air level", "-20"}, {"Dim level", "-10"}, {"Over ratio", "4"},
-                                            {"Audio balance", "0"}, {"Audio level", "0"}, {"Audio meter gain", "6"}}});
+    add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080I@59.94 (16x9, 1.5 Gbits)"},
+                                            {"Off air level", "-60 dB"}, {"Dim level", "-40 dB"}, {"Over ratio", "+12 dB"},
+                                            {"Audio balance", "00 dB C"}, {"Audio level", "+0 dB"},
+                                            {"Audio meter gain", "+4 dBu"}}});
     add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "Play"}, {"M/C 2", "Stop"},
                                      {"M/C 3", "UND"}, {"M/C 4", "UND"}, {"M/C 5", "UND"}, {"M/C 6", "UND"},
                                      {"M/C 7", "UND"}, {"M/C 8", "UND"}}});

@@ -13,6 +13,7 @@ namespace orin::translator::mastercontrol {
 const describe::Description& TranTypeOrderTranslator();
 const describe::Description& DigAudSetupTranslator();
 const describe::Description& CPDefaultsTranslator();
+const describe::Description& VanCntlDefaultTranslator();
 // The single-table descriptions above.
 std::vector<const describe::Description*> MasterControlTables();
 

@@ -197,7 +197,7 @@ const describe::Description& TranTypeOrderTranslator() {
 }
 
 std::vector<const describe::Description*> MasterControlTables() {
-  return {&TranTypeOrderTranslator(), &DigAudSetupTranslator(), &CPDefaultsTranslator()};
+  return {&TranTypeOrderTranslator(), &DigAudSetupTranslator(), &CPDefaultsTranslator(), &VanCntlDefaultTranslator()};
 }
 
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {

@@ -14,6 +14,7 @@
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/test/TestSupport.h"
@@ -275,6 +276,53 @@ TEST(CPDefaultsTest, PanelsChannelsAndButtons) {
   EXPECT_EQ(written[0].field("M/C 3").toText(), "Play");
   EXPECT_EQ(written[1].field("M/C 3").toText(), "UND");
   EXPECT_EQ(written[1].field("CP Name").toText(), "");
+}
+
+// A file of the earlier layout is read, its video standards rewritten, and written back in
+// the later layout.
+TEST(VanCntlDefaultTest, TheEarlierLayoutIsReadAndTheLaterWritten) {
+  orin::classic::LegacyConfiguration in, out;
+  for (const char* name : {"DV1", "DV2"}) {
+    auto r = in.table(LegacyTable::NetworkDescription)->createRecord(0);
+    r.setField("Board", name);
+    r.setField("Type", "DV");
+  }
+  for (const auto& [name, video] : {std::pair{"A", "DV1"}, std::pair{"B", "DV2"}}) {
+    auto r = in.table(LegacyTable::MasterControlDescription)->createRecord(0);
+    r.setField("MCS Name", name);
+    r.setField("Video", video);
+  }
+  for (const auto& [channel, standard] :
+       {std::pair{"A", "525      Componen"}, std::pair{"B", "525 Componen"}, std::pair{"a", ""}}) {
+    auto r = in.table(LegacyTable::VantorControlDefaultPre61)->createRecord(0);
+    r.setField("MCS Name", channel);
+    r.setField("Video standard", standard);
+  }
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  TranslationRun run(document, in, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_MASTERCONTROLDESC, TRANSLATOR_VANTORCONTROLDEFAULT})
+    ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run));
+  std::vector<std::string> problems;
+  for (const auto& m : log.Problems()) problems.push_back(m.text);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "Vantor Control Defaults: The Video Standard \"525 Componen\" is not valid in this version of Corvane. "
+                "This field will be set to it's default value.",
+                "A matching record for Van Control Default \"a\" was not found in the Master Control Description "
+                "table."}));
+  const auto rows = document->Table(TABLE_VANTORCONTROLDEFAULTS)->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(CLong(rows[0]->GetValue(VANTORCONTROLDEFAULT_PROP_VIDEOSTANDARD)), 0);
+  EXPECT_EQ(CLong(rows[1]->GetValue(VANTORCONTROLDEFAULT_PROP_VIDEOSTANDARD)), 0);
+  TranslationRun back(document, out, log.listener, cancel);
+  ASSERT_TRUE(factory.Create(TRANSLATOR_VANTORCONTROLDEFAULT, *document)->Export(out, *document, back));
+  EXPECT_EQ(out.table(LegacyTable::VantorControlDefaultPre61)->count(), 0);
+  const auto written = out.table(LegacyTable::VantorControlDefaultPost61)->records();
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].field("Video standard").toText(), "480I@59.94 (4x3, 270 Mbits)");
 }
 
 }  // namespace

@@ -258,7 +258,12 @@ void masterControl(LegacyConfiguration& c)
     add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "Play"}, {"M/C 2", "Stop"},
                                      {"M/C 3", "UND"}, {"M/C 4", "UND"}, {"M/C 5", "UND"}, {"M/C 6", "UND"},
                                      {"M/C 7", "UND"}, {"M/C 8", "UND"}}});
-    add(c, T::VantorSystemDelegation, {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}}});
+    // Fifteen channel positions: a channel or a code ("UND" for an unused position).
+    add(c, T::VantorSystemDelegation,
+        {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}, {"Channel 2", "OFF"}, {"Channel 3", "UND"}, {"Channel 4", "UND"},
+          {"Channel 5", "UND"}, {"Channel 6", "UND"}, {"Channel 7", "UND"}, {"Channel 8", "UND"}, {"Channel 9", "UND"},
+          {"Channel 10", "UND"}, {"Channel 11", "UND"}, {"Channel 12", "UND"}, {"Channel 13", "UND"},
+          {"Channel 14", "UND"}, {"Channel 15", "UND"}}});
     add(c, T::VantorUMD, {{{"Channel", "MCS1"}, {"Preset", "UMD1"}, {"Program", "UMD2"}, {"Air", "UMD3"}}});
     add(c, T::VantorTransitionTypeOrder, {{{"Transition", "TT1"}, {"Entry", 1}}});
     add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "48K AES"}, {"In resolution", "Auto 24"},

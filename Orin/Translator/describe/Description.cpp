@@ -89,9 +89,12 @@ bool IsTranslatedFile(const std::string& fileName) {
                              std::pair{orin::classic::LegacyTable::MachineControl, TRANSLATOR_MACHINECONTROL}})
     if (panels::IsPanelTranslatorType(type) && txt::upper(orin::classic::singleTableSpec(table).file) == upper)
       return true;
-  if (mastercontrol::IsMasterControlTranslatorType(TRANSLATOR_MASTERCONTROLDESC) &&
-      txt::upper(orin::classic::singleTableSpec(orin::classic::LegacyTable::MasterControlDescription).file) == upper)
-    return true;
+  for (auto [table, type] :
+       {std::pair{orin::classic::LegacyTable::MasterControlDescription, TRANSLATOR_MASTERCONTROLDESC},
+        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, TRANSLATOR_SYSTEMDELEGATION}})
+    if (mastercontrol::IsMasterControlTranslatorType(type) &&
+        txt::upper(orin::classic::singleTableSpec(table).file) == upper)
+      return true;
   const auto dot = upper.rfind('.');
   if (dot == std::string::npos)
     return false;

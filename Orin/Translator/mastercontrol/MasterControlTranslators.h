@@ -18,6 +18,7 @@ const describe::Description& VanCntlDefaultTranslator();
 std::vector<const describe::Description*> MasterControlTables();
 
 std::unique_ptr<ITranslator> CreateMasterControlDescTranslator();
+std::unique_ptr<ITranslator> CreateSystemDelegationTranslator();
 // The transition-type sets and the channels, plain code on the engine; nullptr for any
 // other type.
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type);

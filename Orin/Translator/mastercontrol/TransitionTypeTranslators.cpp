@@ -205,11 +205,14 @@ std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {
     return std::make_unique<TranTypeSetTranslator>();
   if (type == TRANSLATOR_MASTERCONTROLDESC)
     return CreateMasterControlDescTranslator();
+  if (type == TRANSLATOR_SYSTEMDELEGATION)
+    return CreateSystemDelegationTranslator();
   return nullptr;
 }
 
 bool IsMasterControlTranslatorType(int32_t type) {
-  return type == TRANSLATOR_VANTORTRANSTYPESET || type == TRANSLATOR_MASTERCONTROLDESC;
+  return type == TRANSLATOR_VANTORTRANSTYPESET || type == TRANSLATOR_MASTERCONTROLDESC ||
+         type == TRANSLATOR_SYSTEMDELEGATION;
 }
 
 }  // namespace orin::translator::mastercontrol

@@ -13,6 +13,7 @@
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
 #include "Orin/Translator/TranslationRun.h"
@@ -323,6 +324,65 @@ TEST(VanCntlDefaultTest, TheEarlierLayoutIsReadAndTheLaterWritten) {
   const auto written = out.table(LegacyTable::VantorControlDefaultPost61)->records();
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[0].field("Video standard").toText(), "480I@59.94 (4x3, 270 Mbits)");
+}
+
+TEST(SystemDelegationTest, PanelsChannelsAndTheirDeviceLines) {
+  orin::classic::LegacyConfiguration in, out;
+  auto add = [](orin::classic::Table& t, std::initializer_list<std::pair<const char*, orin::classic::Value>> fields) {
+    auto r = t.createRecord(0);
+    for (const auto& [field, value] : fields) r.setField(field, value);
+  };
+  for (const auto& [name, type] : {std::pair{"DV1", "DV"}, std::pair{"MCP", "CP"}, std::pair{"SB1", "SB"}})
+    add(*in.table(LegacyTable::NetworkDescription), {{"Board", name}, {"Type", type}});
+  add(*in.table(LegacyTable::MasterControlDescription), {{"MCS Name", "OFF"}, {"Video", "DV1"}});
+  add(*in.table(LegacyTable::VantorSystemDelegation),
+      {{"CP Name", "MCP"}, {"Channel 1", "OFF"}, {"Channel 2", "off"}, {"Channel 3", "what"}});
+  add(*in.table(LegacyTable::VantorSystemDelegation), {{"CP Name", "SB1"}});
+  auto& devices = *in.table(LegacyTable::KPDDevice);
+  add(devices, {{"Device Name", "P1"}, {"Device Type", "CP-7100"}, {"Board", "SB1"}, {"Port", 1}, {"Address", "1"}});
+  add(devices, {{"Device Name", "MCP"},
+                {"Device Type", "cp-vantr"},
+                {"Board", "DV1"},
+                {"Address", "7"},
+                {"Password", 4},
+                {"Sequence set", "NOSEQ"}});
+  add(devices, {{"Device Name", "P2"}, {"Device Type", "CP-7100"}, {"Board", "SB1"}, {"Port", 1}, {"Address", "2"}});
+  add(devices, {{"Device Name", "GHOST"}, {"Device Type", "CP-VANTR"}});
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  {
+    TranslationRun run(document, in, log.listener, cancel);
+    for (int32_t type : {TRANSLATOR_NETWORKDESCRIPTION, TRANSLATOR_KPDDEVICES, TRANSLATOR_MASTERCONTROLDESC,
+                         TRANSLATOR_SYSTEMDELEGATION})
+      ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run));
+  }
+  std::vector<std::string> problems;
+  for (const auto& m : log.Problems()) problems.push_back(m.text);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "System Delegation: The Vantor panel \"SB1\" could not be found in the Network Description table.",
+                "KPD Devices: The sequence set \"NOSEQ\" associated with the Vantor control panel \"MCP\" does not "
+                "exist or is not the correct type.",
+                "KPD Devices / System Delegation: The Vantor panel \"GHOST\" appears in the KPD Devices table but not "
+                "in the System Delegation table."}));
+  const auto rows = document->Table(TABLE_SYSTEMDELEGATION)->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0]->GetValue(SYSTEMDELEGATION_PROP_CHANNELFIELD).IsRow());  // the channel named "OFF" first
+  EXPECT_EQ(CLong(rows[0]->GetValue(SYSTEMDELEGATION_PROP_CHANNELFIELD + 1)), UNUSEDCHANNEL_OFF);
+  EXPECT_EQ(CLong(rows[0]->GetValue(SYSTEMDELEGATION_PROP_CHANNELFIELD + 2)), UNUSEDCHANNEL_UND);
+
+  TranslationRun back(document, out, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_KPDDEVICES, TRANSLATOR_SYSTEMDELEGATION})
+    ASSERT_TRUE(factory.Create(type, *document)->Export(out, *document, back));
+  std::vector<std::string> names;
+  for (const auto& r : out.table(LegacyTable::KPDDevice)->records()) names.push_back(r.field("Device Name").toText());
+  EXPECT_EQ(names, (std::vector<std::string>{"P1", "MCP", "P2"}));
+  const auto delegation = out.table(LegacyTable::VantorSystemDelegation)->records();
+  EXPECT_EQ(delegation[0].field("Channel 1").toText(), "OFF");
+  EXPECT_EQ(delegation[0].field("Channel 2").toText(), "OFF");
+  EXPECT_EQ(delegation[0].field("Channel 15").toText(), "UND");
 }
 
 }  // namespace

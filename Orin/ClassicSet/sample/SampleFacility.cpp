@@ -278,9 +278,12 @@ void masterControl(LegacyConfiguration& c)
     Table& out = set(c, F::VantorOutputSets, "CH1OUT");
     out.setTrait("Level set", "CH1LVL");
     add(out, {{{"Mnemonic", "AIR"}, {"Video", "AIR"}, {"Audio 1", "AIR"}}});
-    add(set(c, F::VantorLevelSets, "CH1LVL"), {{{"Mnemonic", "VID"}, {"External switcher", "MCR"},
-                                                {"External level", "VIDEO"}, {"Internal switcher", "MCS1"},
-                                                {"Internal level", "VIDEO"}}});
+    // Seven fixed levels, each with its external (and here no internal) switcher level.
+    add(set(c, F::VantorLevelSets, "CH1LVL"),
+        {{{"Mnemonic", "Video"}, {"External switcher", "MCR"}, {"External level", "VIDEO"}},
+         {{"Mnemonic", "Audio 1"}, {"External switcher", "MCR"}, {"External level", "AUDIO"}},
+         {{"Mnemonic", "Audio 2"}}, {{"Mnemonic", "Audio 3"}}, {{"Mnemonic", "Audio 4"}}, {{"Mnemonic", "Audio 5"}},
+         {{"Mnemonic", "Audio 6"}}});
     Table& picks = set(c, F::VantorQuickPickSets, "QP1", "mc6120L");
     picks.setTrait("Category set", "SOURCES");
     add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}});

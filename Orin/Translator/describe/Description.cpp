@@ -102,7 +102,8 @@ bool IsTranslatedFile(const std::string& fileName) {
   const std::pair<orin::classic::LegacyTables, int32_t> families[] = {
       {orin::classic::LegacyTables::SwitcherInputs, TRANSLATOR_SWITCHERINPUTS},
       {orin::classic::LegacyTables::SwitcherOutputs, TRANSLATOR_SWITCHEROUTPUTS},
-      {orin::classic::LegacyTables::VantorTransitionTypeSets, TRANSLATOR_VANTORTRANSTYPESET}};
+      {orin::classic::LegacyTables::VantorTransitionTypeSets, TRANSLATOR_VANTORTRANSTYPESET},
+      {orin::classic::LegacyTables::VantorLevelSets, TRANSLATOR_VANTORLEVELSET}};
   for (const auto& [family, type] : families)
     if (txt::upper(orin::classic::familySpec(family).extension) == extension &&
         (router::IsSwitcherListType(type) || mastercontrol::IsMasterControlTranslatorType(type)))

@@ -19,6 +19,7 @@ std::vector<const describe::Description*> MasterControlTables();
 
 std::unique_ptr<ITranslator> CreateMasterControlDescTranslator();
 std::unique_ptr<ITranslator> CreateSystemDelegationTranslator();
+std::unique_ptr<ITranslator> CreateVanLevelSetTranslator();
 // The transition-type sets and the channels, plain code on the engine; nullptr for any
 // other type.
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type);

@@ -207,12 +207,14 @@ std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {
     return CreateMasterControlDescTranslator();
   if (type == TRANSLATOR_SYSTEMDELEGATION)
     return CreateSystemDelegationTranslator();
+  if (type == TRANSLATOR_VANTORLEVELSET)
+    return CreateVanLevelSetTranslator();
   return nullptr;
 }
 
 bool IsMasterControlTranslatorType(int32_t type) {
   return type == TRANSLATOR_VANTORTRANSTYPESET || type == TRANSLATOR_MASTERCONTROLDESC ||
-         type == TRANSLATOR_SYSTEMDELEGATION;
+         type == TRANSLATOR_SYSTEMDELEGATION || type == TRANSLATOR_VANTORLEVELSET;
 }
 
 }  // namespace orin::translator::mastercontrol

@@ -16,6 +16,7 @@
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/test/TestSupport.h"
@@ -383,6 +384,61 @@ TEST(SystemDelegationTest, PanelsChannelsAndTheirDeviceLines) {
   EXPECT_EQ(delegation[0].field("Channel 1").toText(), "OFF");
   EXPECT_EQ(delegation[0].field("Channel 2").toText(), "OFF");
   EXPECT_EQ(delegation[0].field("Channel 15").toText(), "UND");
+}
+
+TEST(VanLevelSetTest, SevenRowsByExactName) {
+  orin::classic::LegacyConfiguration in, out;
+  for (const char* level : {"VIDEO", "VIDEO", "AUDIO"}) {
+    auto r = in.table(LegacyTable::SwitcherDescription)->createRecord(0);
+    r.setField("Switcher", "MCR");
+    r.setField("Name", level);
+  }
+  auto* set = in.tables(LegacyTables::VantorLevelSets)->createTable("lv1");
+  struct Record {
+    const char* mnemonic;
+    const char* extSwitcher;
+    const char* extLevel;
+    const char* intSwitcher;
+    const char* intLevel;
+  };
+  const Record records[] = {{"Video", "MCR", "VIDEO", "MCR", "NOPE"},
+                            {"video", "MCR", "AUDIO", "", ""},
+                            {"Audio 1", "MCR", "AUDIO", "", ""},
+                            {"Audio 1", "MCR", "GONE", "", ""}};
+  for (const auto& r : records) {
+    auto record = set->createRecord(0);
+    record.setField("Mnemonic", r.mnemonic);
+    record.setField("External switcher", r.extSwitcher);
+    record.setField("External level", r.extLevel);
+    record.setField("Internal switcher", r.intSwitcher);
+    record.setField("Internal level", r.intLevel);
+  }
+  auto document = Document::Create();
+  testing::ListenerLog log;
+  bool cancel = false;
+  TranslatorFactory factory;
+  TranslationRun run(document, in, log.listener, cancel);
+  for (int32_t type : {TRANSLATOR_SWITCHERDESCRIPTION, TRANSLATOR_VANTORLEVELSET})
+    ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run));
+  std::vector<std::string> problems;
+  for (const auto& m : log.Problems()) problems.push_back(m.text);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "Vnator Level Set LV1:  Level \"NOPE\" couldn't be found in the Switcher Description Table.",
+                "Vnator Level Set LV1:  Level \"GONE\" couldn't be found in the Switcher Description Table."}));
+  const auto levels = document->Table(TABLE_SWITCHERDESCRIPTION)->Rows();
+  const auto rows = document->Table(TABLE_VANTORLEVELSET, Value("lv1"))->Rows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[0]->GetValue(VANTORLEVELSET_PROP_EXTLEVEL).Row(), levels[0]);  // the first of two equal levels
+  EXPECT_FALSE(rows[0]->GetValue(VANTORLEVELSET_PROP_INTLEVEL).Row());
+  EXPECT_EQ(rows[1]->GetValue(VANTORLEVELSET_PROP_EXTLEVEL).Row(), levels[2]);  // kept by the later record
+  TranslationRun back(document, out, log.listener, cancel);
+  ASSERT_TRUE(factory.Create(TRANSLATOR_VANTORLEVELSET, *document)->Export(out, *document, back));
+  const auto written = out.tables(LegacyTables::VantorLevelSets)->table("lv1")->records();
+  ASSERT_EQ(written.size(), 7u);
+  EXPECT_EQ(written[0].field("External level").toText(), "VIDEO");
+  EXPECT_EQ(written[0].field("Internal switcher").toText(), "");
+  EXPECT_EQ(written[6].field("Mnemonic").toText(), "Audio 6");
 }
 
 }  // namespace

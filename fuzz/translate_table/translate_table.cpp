@@ -69,8 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (orin::classic::txt::equalsIgnoringCase(orin::classic::singleTableSpec(d->legacy).file, name))
       Translate(d->type, d->legacy, input.substr(end + 1));
   // The single tables whose translators are plain code.
-  for (auto [table, type] : {std::pair{orin::classic::LegacyTable::KPDDevice, int32_t{TRANSLATOR_KPDDEVICES}},
-                             std::pair{orin::classic::LegacyTable::MachineControl, int32_t{TRANSLATOR_MACHINECONTROL}}})
+  for (auto [table, type] :
+       {std::pair{orin::classic::LegacyTable::KPDDevice, int32_t{TRANSLATOR_KPDDEVICES}},
+        std::pair{orin::classic::LegacyTable::MachineControl, int32_t{TRANSLATOR_MACHINECONTROL}},
+        std::pair{orin::classic::LegacyTable::MasterControlDescription, int32_t{TRANSLATOR_MASTERCONTROLDESC}},
+        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, int32_t{TRANSLATOR_SYSTEMDELEGATION}}})
     if (orin::classic::txt::equalsIgnoringCase(orin::classic::singleTableSpec(table).file, name))
       Translate(type, table, input.substr(end + 1));
   return 0;

@@ -33,9 +33,9 @@ ConverterPtr MakeConverter(const describe::ConverterSpec& spec, const orin::mode
       // The referenced table is taken for granted; without it no name resolves and each
       // record gets the field's warning.
       auto target = const_cast<orin::model::Document&>(document).Table(spec.target);
-      auto converter = target ? std::make_shared<RowConverter>(spec.namingProperty, spec.allowBlanks, *target,
-                                                               spec.criterion)
-                              : std::make_shared<RowConverter>(spec.namingProperty, spec.allowBlanks);
+      auto converter =
+          target ? std::make_shared<RowConverter>(spec.namingProperty, spec.allowBlanks, *target, spec.criterion)
+                 : std::make_shared<RowConverter>(spec.namingProperty, spec.allowBlanks);
       return converter;
     }
     case ConverterRule::Custom:
@@ -64,7 +64,15 @@ std::unique_ptr<FieldsTranslator> FieldsTranslator::Build(const describe::Descri
       [&]() -> std::unique_ptr<FieldsTranslator> {
         std::unique_ptr<FieldsTranslator> t(new FieldsTranslator(description));
         const auto* table = document.Catalog().Description(description.table);
+        if (description.hooks)
+          t->hooks_ = description.hooks(document);
         for (const auto& f : description.fields) {
+          t->code_.push_back(f.code ? f.code(document) : nullptr);
+          if (f.code) {
+            t->fields_.push_back(
+                CreateFieldConverter(std::string(f.field), f.column, std::make_shared<SimpleConverter>()));
+            continue;
+          }
           const auto* column = table ? table->FindColumn(f.column) : nullptr;
           auto converter = MakeConverter(describe::EffectiveConverter(f, column), document);
           if (!converter) {
@@ -84,31 +92,74 @@ void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::clas
                                    const std::string& table, TranslationRun& run) const {
   const auto& spec = description_.fields[i];
   const auto& field = fields_[i];
+  if (code_[i]) {
+    code_[i]->Import(run, record, row);
+    return;
+  }
   const orin::classic::Value legacy = record.field(field.FieldName);
   bool error = false;
   const Value converted = field.ValueConverter->Import(FromLegacy(legacy), error);
   auto warn = [&] {
     const std::string shown =
         run.IsSecret(*row, field.PropertyId) ? std::string(orin::common::Secret::kMask) : LegacyText(legacy);
-    run.Message(table + " - Couldn't convert field \"" + field.FieldName + "\" with value: " + shown, spec.messageType,
-                spec.warningCarriesRow ? row : nullptr);
+    const auto* own = spec.warning ? &*spec.warning : nullptr;
+    const std::string set = own && !own->set.empty() ? std::string(own->set) + "\"" + table + "\"" : std::string();
+    run.Message(own ? set + std::string(own->before) + "\"" + shown + "\"" + std::string(own->after)
+                    : table + " - Couldn't convert field \"" + field.FieldName + "\" with value: " + shown,
+                spec.messageType, spec.warningCarriesRow ? row : nullptr);
   };
   const bool blankText = legacy.isEmpty() || (legacy.isText() && legacy.asText().empty());
-  if (error && (spec.warn == describe::WarnWhen::Always || !blankText))
+  if (error &&
+      (spec.warn == describe::WarnWhen::Always || (spec.warn == describe::WarnWhen::NonEmptyText && !blankText)))
     warn();
   // The field guard: a value the row refuses is the same warning, the field keeps what it had.
   if (!run.Store(row, field.PropertyId, converted) && !error)
     warn();
 }
 
-void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, const RowPtr& row) const {
+void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, const RowPtr& row,
+                                   TranslationRun& run) const {
   const auto& spec = description_.fields[i];
   const auto& field = fields_[i];
+  if (code_[i]) {
+    code_[i]->Export(run, record, row);
+    return;
+  }
   bool error = false;
   const Value out = field.ValueConverter->Export(row->GetValue(field.PropertyId), error);
   if (spec.writeOnlyWhenSet && IsBlank(out))
     return;
   record.setField(field.FieldName, ToLegacy(out));
+}
+
+void FieldsTranslator::ImportRecord(const RowPtr& row, const orin::classic::Record& record, const std::string& table,
+                                    TranslationRun& run) const {
+  for (size_t i : importOrder_) ImportField(i, row, record, table, run);
+}
+
+void FieldsTranslator::ExportRow(orin::classic::Record& record, const RowPtr& row, TranslationRun& run) const {
+  for (size_t i : exportOrder_) ExportField(i, record, row, run);
+}
+
+RowPtr FieldsTranslator::RowFor(orin::model::ITable& target, const orin::classic::Record& record, size_t position,
+                                TranslationRun& run, bool& made) const {
+  using describe::Matching;
+  switch (description_.matching) {
+    case Matching::FirstRow:
+      if (target.Count() > 0)
+        return target.Rows().front();
+      break;
+    case Matching::ByKey:
+      return hooks_ ? hooks_->FindRow(run, record) : nullptr;
+    case Matching::ByPosition: {
+      const auto rows = target.Rows();
+      return position < rows.size() ? rows[position] : nullptr;
+    }
+    case Matching::Append:
+      break;
+  }
+  made = true;
+  return target.CreateRow();
 }
 
 bool FieldsTranslator::Import(orin::model::Document& document, orin::classic::LegacyConfiguration& legacy,
@@ -127,26 +178,36 @@ bool FieldsTranslator::Import(orin::model::Document& document, orin::classic::Le
         if (description_.beforeWalk && !description_.beforeWalk(run))
           return false;
         const std::string name = source->name();
+        describe::Hooks::Imported imported;
+        size_t position = 0;
         for (const auto& record : source->records()) {
-          RowPtr row;
-          bool existing = false;
-          if (description_.matching == describe::Matching::FirstRow && target->Count() > 0) {
-            row = target->Rows().front();
-            existing = true;
+          if (description_.recordLimit > 0 && position >= static_cast<size_t>(description_.recordLimit))
+            break;
+          if (hooks_ && !hooks_->TakesRecord(record))
+            continue;
+          bool made = false;
+          RowPtr row = RowFor(*target, record, position++, run, made);
+          if (!row) {
+            if (description_.matching == describe::Matching::ByPosition)
+              break;
+            continue;
           }
-          if (!row)
-            row = target->CreateRow();
-          for (size_t i : importOrder_)
-            ImportField(i, row, record, name, run);
-          if (existing)
-            row->Update(EVENTSOURCE_TRANSLATOR);
-          else
+          for (size_t i : importOrder_) ImportField(i, row, record, name, run);
+          if (made)
             target->AddRow(row, EVENTSOURCE_TRANSLATOR);
+          else if (description_.updateFoundRow)
+            row->Update(EVENTSOURCE_TRANSLATOR);
           if (description_.afterRecord)
             description_.afterRecord(run, record, row);
+          if (hooks_) {
+            hooks_->AfterRecord(run, record, row);
+            imported.emplace_back(record, row);
+          }
           if (description_.checkpoints == describe::Checkpoints::AfterEachRecord && run.Checkpoint())
             return true;
         }
+        if (hooks_ && !hooks_->AfterImport(run, imported))
+          return false;
         return description_.afterWalk ? description_.afterWalk(run) : true;
       },
       false);
@@ -165,14 +226,18 @@ bool FieldsTranslator::Export(orin::classic::LegacyConfiguration& legacy, orin::
                       Message_Error);
           return false;
         }
+        size_t written = 0;
         for (const auto& row : source->Rows()) {
+          if (description_.recordLimit > 0 && written++ >= static_cast<size_t>(description_.recordLimit))
+            break;
           auto record = target->createRecord(0);
-          for (size_t i : exportOrder_)
-            ExportField(i, record, row);
+          for (size_t i : exportOrder_) ExportField(i, record, row, run);
+          if (hooks_)
+            hooks_->AfterExportRow(run, record, row);
           if (description_.checkpoints == describe::Checkpoints::AfterEachRecord && run.Checkpoint())
             return true;
         }
-        return true;
+        return hooks_ ? hooks_->AfterExport(run) : true;
       },
       false);
 }

@@ -27,14 +27,27 @@ class FieldsTranslator final : public ITranslator {
 
   const std::vector<FieldConverter>& Fields() const { return fields_; }
 
+  // One record into one row, field by field in the import order; `table` names the set-file
+  // table in warnings. The row itself is neither added nor updated.
+  void ImportRecord(const orin::model::RowPtr& row, const orin::classic::Record& record, const std::string& table,
+                    TranslationRun& run) const;
+  // One row into one record, field by field in the export order.
+  void ExportRow(orin::classic::Record& record, const orin::model::RowPtr& row, TranslationRun& run) const;
+
  private:
   explicit FieldsTranslator(const describe::Description& description) : description_(description) {}
   void ImportField(size_t field, const orin::model::RowPtr& row, const orin::classic::Record& record,
                    const std::string& table, TranslationRun& run) const;
-  void ExportField(size_t field, orin::classic::Record& record, const orin::model::RowPtr& row) const;
+  void ExportField(size_t field, orin::classic::Record& record, const orin::model::RowPtr& row,
+                   TranslationRun& run) const;
+  // The row a record fills, or nullptr to skip it; `made` tells a new row.
+  orin::model::RowPtr RowFor(orin::model::ITable& target, const orin::classic::Record& record, size_t position,
+                             TranslationRun& run, bool& made) const;
 
   const describe::Description& description_;
-  std::vector<FieldConverter> fields_;  // in the description's order
+  std::vector<FieldConverter> fields_;                      // in the description's order
+  std::vector<std::shared_ptr<describe::CodeField>> code_;  // per field; nullptr for a converted one
+  std::shared_ptr<describe::Hooks> hooks_;
   std::vector<size_t> importOrder_, exportOrder_;
 };
 

@@ -2,7 +2,11 @@
 
 #include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/describe/FamilyDescription.h"
+#include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
 #include "Orin/Translator/modStartup.h"
+#include "Orin/Translator/panels/PanelDescriptions.h"
+#include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator {
 
@@ -13,11 +17,19 @@ std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin:
   }
   if (const auto* description = describe::FindDescription(type))
     return FieldsTranslator::Build(*description, document);
-  return nullptr;
+  if (const auto* family = describe::FindFamilyDescription(type))
+    return describe::BuildFamilyTranslator(*family, document);
+  if (auto panel = panels::CreatePanelTranslator(type))
+    return panel;
+  if (auto mc = mastercontrol::CreateMasterControlTranslator(type))
+    return mc;
+  return router::CreateSwitcherListTranslator(type);
 }
 
 bool TranslatorFactory::IsBuilt(int32_t type) const {
-  return describe::FindDescription(type) != nullptr;
+  return describe::FindDescription(type) != nullptr || describe::FindFamilyDescription(type) != nullptr ||
+         router::IsSwitcherListType(type) || panels::IsPanelTranslatorType(type) ||
+         mastercontrol::IsMasterControlTranslatorType(type);
 }
 
 }  // namespace orin::translator

@@ -1,6 +1,7 @@
 #include "Orin/Translator/modConverters.h"
 
 #include "Orin/TableModel/enums/EnumerationMap.h"
+#include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 
 namespace orin::translator {
@@ -42,8 +43,10 @@ std::string EnumerationMapName(int32_t mapId) {
       return "ENUM_SERPROT_BAUDRATE";
     case ENUM_VGASTAT_VIDMODE:
       return "ENUM_VGASTAT_VIDMODE";
-    default:
-      return "map " + std::to_string(mapId);
+    default: {
+      const auto name = orin::model::EnumerationMapName(mapId);
+      return name.empty() ? "map " + std::to_string(mapId) : std::string(name);
+    }
   }
 }
 

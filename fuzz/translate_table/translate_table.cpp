@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/ClassicSet/Text.h"
@@ -30,9 +31,9 @@ const orin::classic::LegacyConfiguration& Sample() {
   return *sample;
 }
 
-void Translate(const describe::Description& d, std::string_view bytes) {
+void Translate(int32_t type, orin::classic::LegacyTable table, std::string_view bytes) {
   orin::classic::LegacyConfiguration input;
-  if (!input.table(d.legacy)->parse(bytes))
+  if (!input.table(table)->parse(bytes))
     return;
   auto document = orin::model::Document::Create();
   orin::model::ProcessListener listener;
@@ -40,18 +41,18 @@ void Translate(const describe::Description& d, std::string_view bytes) {
   TranslatorFactory factory;
   auto& sample = const_cast<orin::classic::LegacyConfiguration&>(Sample());
   TranslationRun lower(document, sample, listener, cancel);
-  for (int32_t t = 0; t < d.type; ++t)
+  for (int32_t t = 0; t < type; ++t)
     if (auto translator = factory.Create(t, *document))
       translator->Import(*document, sample, lower);
   TranslationRun run(document, input, listener, cancel);
-  auto translator = factory.Create(d.type, *document);
-  fuzz::Require(translator != nullptr, "a registered description builds");
+  auto translator = factory.Create(type, *document);
+  fuzz::Require(translator != nullptr, "a built translator is made");
   translator->Import(*document, input, run);
   orin::classic::LegacyConfiguration output;
   TranslationRun back(document, output, listener, cancel);
   translator->Export(output, *document, back);
   std::string rendered;
-  (void)output.table(d.legacy)->render(rendered);
+  (void)output.table(table)->render(rendered);
   int16_t veto = 0;
   document->Shutdown(veto);
 }
@@ -66,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view name = input.substr(0, end);
   for (const auto* d : describe::Descriptions())
     if (orin::classic::txt::equalsIgnoringCase(orin::classic::singleTableSpec(d->legacy).file, name))
-      Translate(*d, input.substr(end + 1));
+      Translate(d->type, d->legacy, input.substr(end + 1));
+  // The single tables whose translators are plain code.
+  for (auto [table, type] :
+       {std::pair{orin::classic::LegacyTable::KPDDevice, int32_t{TRANSLATOR_KPDDEVICES}},
+        std::pair{orin::classic::LegacyTable::MachineControl, int32_t{TRANSLATOR_MACHINECONTROL}},
+        std::pair{orin::classic::LegacyTable::MasterControlDescription, int32_t{TRANSLATOR_MASTERCONTROLDESC}},
+        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, int32_t{TRANSLATOR_SYSTEMDELEGATION}}})
+    if (orin::classic::txt::equalsIgnoringCase(orin::classic::singleTableSpec(table).file, name))
+      Translate(type, table, input.substr(end + 1));
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "Orin/ClassicSet/sample/SampleFacility.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 #include <utility>
 
 namespace orin::classic {
@@ -31,22 +33,42 @@ void routerSystem(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     add(c, T::NetworkDescription, {
-        {{"Board", "CTRLA"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.11"}},
-        {{"Board", "CTRLB"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.12"}},
+        {{"Board", "CTRLA"}, {"Type", "RV"}, {"Address", "10.10.1.11"}},
+        {{"Board", "CTRLA"}, {"Redundant", true}, {"Type", "RV"}, {"Address", "10.10.1.13"}},
+        {{"Board", "CTRLB"}, {"Type", "RV"}, {"Address", "10.10.1.12"}},
         {{"Board", "KELVOR1"}, {"Type", "SB"}, {"Address", "10.10.1.21"}},
-        {{"Board", "ESLAN1"}, {"Type", "ES"}, {"Address", "10.10.1.31"}},
+        {{"Board", "ESLAN1"}, {"Type", "ES"}, {"Address", "00000A0A011F"}},
         {{"Board", "PANELS"}, {"Type", "CP"}, {"Address", "10.10.1.41"}},
         {{"Board", "MCRVID"}, {"Type", "DV"}, {"Address", "10.10.1.51"}},
-        {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "10.10.1.100"}},
+        {{"Board", "CONSOLE"}, {"Type", "PC"}, {"Address", "00000A0A0164"}},
         {{"Board", "PLBOARD"}, {"Type", "LX"}, {"Address", "10.10.1.61"}},
+        {{"Board", "DAP1"}, {"Type", "DA"}, {"Address", "10.10.1.71"}},
+        {{"Board", "MCPANEL"}, {"Type", "CP"}, {"Address", "10.10.1.81"}},
     });
-    add(c, T::SerialProtocol, {
-        {{"Name", "CTRLA"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
-         {"Baud 1/2", "38.4"}, {"Baud 3/4", "38.4"}, {"Baud 5/6", "9600"}, {"Baud 7/8", "UND"}},
-        {{"Name", "CTRLB"}, {"Protocol 1/2", "ES"}, {"Protocol 3/4", "SNY"}, {"Protocol 5/6", "TNP"}, {"Protocol 7/8", "UND"},
-         {"Baud 1/2", "38.4"}, {"Baud 3/4", "38.4"}, {"Baud 5/6", "9600"}, {"Baud 7/8", "UND"}},
-        {{"Name", "KELVOR1"}, {"Protocol 1/2", "KPD"}, {"Protocol 3/4", "TSL"}, {"Baud 1/2", "9600"}, {"Baud 3/4", "19.2"}},
-    });
+    // One record per board with serial ports, in network order, every pair written.
+    const auto ports = [](const char* board, std::initializer_list<std::pair<const char*, const char*>> pairs) {
+        std::vector<std::pair<std::string, Value>> fields{{"Name", board}};
+        int n = 1;
+        for (const auto& [baud, protocol] : pairs) {
+            const std::string suffix = " " + std::to_string(2 * n - 1) + "/" + std::to_string(2 * n);
+            fields.emplace_back("Baud" + suffix, baud);
+            fields.emplace_back("Protocol" + suffix, protocol);
+            ++n;
+        }
+        for (; n <= 8; ++n) {
+            const std::string suffix = " " + std::to_string(2 * n - 1) + "/" + std::to_string(2 * n);
+            fields.emplace_back("Baud" + suffix, "UND");
+            fields.emplace_back("Protocol" + suffix, "UND");
+        }
+        return fields;
+    };
+    for (const auto& fields : {ports("CTRLA", {{"38.4", "ES"}, {"38.4", "SNY"}, {"9600", "TNP"}}),
+                               ports("CTRLB", {{"38.4", "ES"}, {"38.4", "SNY"}, {"9600", "TNP"}}),
+                               ports("KELVOR1", {{"9600", "KPD"}, {"19.2", "TSL"}}),
+                               ports("MCRVID", {}), ports("CONSOLE", {}), ports("PLBOARD", {})}) {
+        Record r = c.table(T::SerialProtocol)->createRecord();
+        for (const auto& [field, value] : fields) r.setField(field, value);
+    }
     add(c, T::SwitcherDescription, {
         {{"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Vertical interval", true}, {"M Board", "CTRLA"},
          {"Inputs", 64}, {"Outputs", 32}, {"Physical level", 1}, {"Driver", "E"}, {"Option", "A"}},
@@ -61,7 +83,7 @@ void routerSystem(LegacyConfiguration& c)
     });
     add(c, T::DelegationGroup, {{{"Group name", "NEWS"}}, {{"Group name", "SPORT"}}});
     add(c, T::Exclusion, {{{"Input", "BARS"}, {"Output", "TX1"}}});
-    add(c, T::PathFindingName, {{{"Name", "TIELINE"}}});
+    add(c, T::PathFindingName, {{{"Name", "TIELINE"}}, {{"Name", "TIEAUDIO"}}});
     add(c, T::PathFinding, {
         {{"Source switcher", "STUDIO"}, {"Source level", "VIDEO"}, {"Physical output", 29},
          {"Destination switcher", "MCR"}, {"Destination level", "VIDEO"}, {"Physical input", 25}, {"Count", 4}},
@@ -71,10 +93,13 @@ void routerSystem(LegacyConfiguration& c)
     add(c, T::NonSequentialPathFinding, {{{"Group", 1}, {"Line", 1}, {"Physical output", 29}, {"Physical input", 25}}});
     add(c, T::DXC1DeviceCode, {{{"Device", "DXCPNL1"}, {"Code", 12}}});
     add(c, T::TimeStandard, {{{"Board", "CTRLA"}, {"NTP Host", "ntp1.studio.example"}, {"NTP Address", "10.10.1.2"},
-                              {"TCR Host", "ltc-reader"}, {"TCR Address", "10.10.1.3"}, {"Time zone", "EST"},
-                              {"GMT offset", "-5"}, {"DST start month", "MAR"}, {"DST start day", "8"},
+                              {"TCR Host", "CTRLB"}, {"TCR Address", "10.10.1.3"}, {"Time zone", "EST"},
+                              {"GMT offset", "-05:00"}, {"DST start month", "MAR"}, {"DST start day", "8"},
                               {"DST start hour", "2AM"}, {"DST end month", "NOV"}, {"DST end day", "1"},
-                              {"DST end hour", "2AM"}}});
+                              {"DST end hour", "2AM"}},
+                             {{"Board", "CTRLB"}, {"NTP Host", "ntp1.studio.example"}, {"NTP Address", "10.10.1.2"},
+                              {"Time zone", "EST"}, {"GMT offset", "-05:00"}},
+                             {{"Board", "KELVOR1"}, {"Time zone", "GMT"}, {"GMT offset", "+00:00"}}});
     add(c, T::VideoReference, {{{"Sync standard", "1080i 59.94Hz"}, {"Horizontal", "10 (6.0 PAL)"}}});
     add(c, T::YLine, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"Input", "CAM1"}, {"Output", "MON1"}}});
     add(c, T::Password, {{{"Password", "OPER"}, {"Level", 1}}, {{"Password", "SUPER"}, {"Level", 8}},
@@ -85,7 +110,7 @@ void devices(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     add(c, T::MachineControl, {{{"Device Name", "VTR1"}, {"Device Type", "Sony Mch"}, {"Board", "CTRLA"}, {"Port", 3},
-                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "5"}},
+                                {"Address", "1"}, {"I/O", "In"}, {"Associated name", "VTR1"}, {"Preroll", "05:00"}},
                                {{"Device Name", "DXCPNL1"}, {"Device Type", "DXC1-MI"}, {"Board", "CTRLA"}, {"Port", 4},
                                 {"Address", "1"}, {"I/O", "In"}}});
     add(c, T::KPDDevice, {{{"Device Name", "PANEL1"}, {"Device Type", "CP-7100"}, {"Exp", false}, {"Password", 1},
@@ -96,11 +121,17 @@ void devices(LegacyConfiguration& c)
                            {"Board", "KELVOR1"}, {"Port", 1}, {"Address", "2"}, {"Input set", "PNL6350"},
                            {"Output set", "PNL6350"}},
                           {{"Device Name", "CAM1TAL"}, {"Device Type", "TALLY_EX"}, {"Board", "KELVOR1"}, {"Port", 2},
-                           {"Address", "3"}}});
-    add(c, T::KXVgaOption, {{{"Name", "Show clock"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "top right"}},
-                            {{"Name", "Title"}, {"Option Enabled/Disabled", true}, {"Option Text Value", "Studio router"}}});
+                           {"Address", "3"}},
+                          {{"Device Name", "TX1TAL"}, {"Device Type", "MI6140/T"}, {"Board", "KELVOR1"}, {"Port", 2},
+                           {"Address", "4"}}});
+    add(c, T::KXVgaOption, {{{"Name", "Configuration Swapping"}, {"Option Enabled/Disabled", true}},
+                            {{"Name", "PMEM Clear"}, {"Option Enabled/Disabled", false}},
+                            {{"Name", "Local Reboot"}, {"Option Enabled/Disabled", true}},
+                            {{"Name", "Global Reboot"}, {"Option Enabled/Disabled", false}},
+                            {{"Name", "User-Defined Options"}, {"Option Enabled/Disabled", true},
+                             {"Option Text Value", "Studio router"}}});
     add(c, T::StatusDisplayHeader, {{{"Header", "  STUDIO ROUTER - OUTPUT STATUS"}}});
-    add(c, T::StatusLevel, {{{"Name", "VID"}, {"Level", "VIDEO"}}, {{"Name", "AUD"}, {"Level", "AUDIOL"}}});
+    add(c, T::StatusLevel, {{{"Name", "STUDIO"}, {"Level", "VIDEO"}}, {{"Name", "STUDIO"}, {"Level", "AUDIOL"}}});
     add(c, T::StatusOutput, {{{"Switcher", "STUDIO"}, {"Output", "TX1"}}, {{"Switcher", "STUDIO"}, {"Output", "MON1"}}});
     add(c, T::VGAStatusDisplay, {{{"Board", "CTRLA"}, {"Page description", "OUTPUTS"}, {"Video mode", "VC8"}}});
     add(c, T::PartyLineDescription, {{{"Board", "PLBOARD"}, {"Type", "S"}, {"Sample", true}, {"Polling number", 1},
@@ -109,8 +140,15 @@ void devices(LegacyConfiguration& c)
     add(c, T::PartyLineLevel, {{{"Switcher", "STUDIO"}, {"Level", "VIDEO"}, {"PLevel", 1}}});
     add(c, T::PartyLineOutput, {{{"Output", "MON1"}, {"PLOutput", 1}}});
     add(c, T::TallyRelay, {{{"Name", "CAM1TAL"}, {"Relay", 1}, {"Input", "CAM1"}}});
-    add(c, T::TallyDependency, {{{"Opto tally", "TX1TAL"}, {"Opto", 1}, {"Switcher", "STUDIO"},
+    add(c, T::TallyDependency, {{{"Opto tally", "TX1TAL"}, {"Opto", 1}, {"Switcher", "TX1"},
                                  {"Dependent tally", "CAM1TAL"}, {"Relay", 1}}});
+}
+
+// A level cell as the export writes it: three digits.
+std::string number(int n)
+{
+    std::string text = std::to_string(n);
+    return std::string(text.size() < 3 ? 3 - text.size() : 0, '0') + text;
 }
 
 void switcherLists(LegacyConfiguration& c)
@@ -137,7 +175,7 @@ void switcherLists(LegacyConfiguration& c)
             Record r = in.createRecord();
             r.setField("Name", input);
             ++n;
-            for (const char* level : router.levels) r.setField(level, std::to_string(n));
+            for (const char* level : router.levels) r.setField(level, number(n));
         }
         n = 0;
         for (const char* output : router.outputs) {
@@ -147,7 +185,7 @@ void switcherLists(LegacyConfiguration& c)
             r.setField("Board type", "-");
             r.setField("Password level", 1);
             ++n;
-            for (const char* level : router.levels) r.setField(level, std::to_string(n));
+            for (const char* level : router.levels) r.setField(level, number(n));
         }
     }
 }
@@ -157,10 +195,19 @@ void panelSets(LegacyConfiguration& c)
     using F = LegacyTables;
     Table& sources = set(c, F::CategorySets, "SOURCES", "cp6100");
     sources.setTrait("InOut", "I");
-    add(sources, {{{"Mnemonic", "CAM"}}, {{"Mnemonic", "VTR"}}, {{"Mnemonic", ""}}, {{"Mnemonic", "TEST"}}});
+    // A cp6100 category set holds 20 categories; an empty one is written as two blanks.
+    const auto categories = [](Table& t, std::initializer_list<const char*> names) {
+        int n = 0;
+        for (const char* name : names) {
+            t.createRecord().setField("Mnemonic", name);
+            ++n;
+        }
+        for (; n < 20; ++n) t.createRecord().setField("Mnemonic", "  ");
+    };
+    categories(sources, {"CAM", "VTR", "  ", "TEST"});
     Table& dests = set(c, F::CategorySets, "DESTS", "cp6100");
     dests.setTrait("InOut", "O");
-    add(dests, {{{"Mnemonic", "MON"}}, {{"Mnemonic", "TX"}}});
+    categories(dests, {"MON", "TX"});
 
     Table& inputs = set(c, F::InputSets, "STUDIO", "cp6100");
     inputs.setTrait("Category set", "SOURCES");
@@ -182,34 +229,46 @@ void panelSets(LegacyConfiguration& c)
     add(levels, {{{"Mnemonic", "VID"}, {"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Break", true}, {"Switch", true}},
                  {{"Mnemonic", "AUD L"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"Switch", true}},
                  {{"Mnemonic", "AUD R"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"Switch", true}}});
+    // "Levels": one Y or N per switcher level, in the order of the switcher description.
     Table& overrides = set(c, F::OverrideSets, "OVR1", "cp6100");
-    add(overrides, {{{"Mnemonic", "VO"}, {"Input", "BLACK"}, {"Edit", true}, {"Levels", "VIDEO AUDIOL AUDIOR"}}});
+    add(overrides, {{{"Mnemonic", "VO"}, {"Input", "BLACK"}, {"Edit", true}, {"Levels", "YYYNN"}}});
     Table& sequences = set(c, F::SequenceSets, "SEQ1", "cp6100");
-    add(sequences, {{{"Mnemonic", "OPEN"}, {"Input", "CAM1"}, {"Output", "TX1"}, {"Levels", "VIDEO AUDIOL"}},
-                    {{"Mnemonic", "CLOSE"}, {"Input", "BLACK"}, {"Output", "TX1"}, {"Levels", "VIDEO"}}});
+    add(sequences, {{{"Mnemonic", "OPEN"}, {"Input", "CAM1"}, {"Output", "TX1"}, {"Levels", "YYNNN"}},
+                    {{"Mnemonic", "CLOSE"}, {"Input", "BLACK"}, {"Output", "TX1"}, {"Levels", "YNNNN"}}});
 }
 
 void masterControl(LegacyConfiguration& c)
 {
     using T = LegacyTable;
     using F = LegacyTables;
-    add(c, T::MasterControlDescription, {{{"MCS Name", "MCS1"}, {"Video", "MCR"}, {"Audio 1/2", "MCR"},
-                                          {"End Transition", "CUT"}, {"Cut", "0:00"}, {"Fast", "0:10"},
-                                          {"Medium", "0:20"}, {"Slow", "1:00"}, {"Key 1", "2LRO"},
+    // The channel is keyed by its video processor board; times are "ss:ff".
+    add(c, T::MasterControlDescription, {{{"MCS Name", "MCS1"}, {"Video", "MCRVID"}, {"Audio 1/2", "UND"},
+                                          {"Audio 3/4", "UND"}, {"Audio 5/6", "UND"}, {"End Transition", "A/C"},
+                                          {"Cut", "00:00"}, {"Fast", "00:10"}, {"Medium", "00:20"}, {"Slow", "01:00"},
+                                          {"Silent", "00:00"}, {"Key 1", "2LRO"}, {"ISO 1", "ADD"}, {"ISO 2", "ADD"},
+                                          {"ISO 3", "ADD"}, {"ISO 4", "ADD"}, {"Preset select", "NR_PST"},
                                           {"Same bkgnd trans", 1}, {"Same background play", true}}});
     add(c, T::VantorSystem, {{{"MCS Name", "MCS1"}, {"Video table", "MCR"}, {"Audio table", "MCR"},
                               {"Machine table", "MCH1"}, {"Vantor input set", "CH1IN"}, {"Vantor output set", "CH1OUT"},
                               {"Vantor level set", "CH1LVL"}, {"Quick pick set", "QP1"}}});
-    add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080i 59.94Hz"},
-                                            {"Off air level", "-20"}, {"Dim level", "-10"}, {"Over ratio", "4"},
-                                            {"Audio balance", "0"}, {"Audio level", "0"}, {"Audio meter gain", "6"}}});
-    add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "VTR1"}}});
-    add(c, T::VantorSystemDelegation, {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}}});
+    add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080I@59.94 (16x9, 1.5 Gbits)"},
+                                            {"Off air level", "-60 dB"}, {"Dim level", "-40 dB"}, {"Over ratio", "+12 dB"},
+                                            {"Audio balance", "00 dB C"}, {"Audio level", "+0 dB"},
+                                            {"Audio meter gain", "+4 dBu"}}});
+    add(c, T::ControlPanelDefault, {{{"CP Name", "MCPANEL"}, {"MCS Name", "MCS1"}, {"M/C 1", "Play"}, {"M/C 2", "Stop"},
+                                     {"M/C 3", "UND"}, {"M/C 4", "UND"}, {"M/C 5", "UND"}, {"M/C 6", "UND"},
+                                     {"M/C 7", "UND"}, {"M/C 8", "UND"}}});
+    // Fifteen channel positions: a channel or a code ("UND" for an unused position).
+    add(c, T::VantorSystemDelegation,
+        {{{"CP Name", "MCPANEL"}, {"Channel 1", "MCS1"}, {"Channel 2", "OFF"}, {"Channel 3", "UND"}, {"Channel 4", "UND"},
+          {"Channel 5", "UND"}, {"Channel 6", "UND"}, {"Channel 7", "UND"}, {"Channel 8", "UND"}, {"Channel 9", "UND"},
+          {"Channel 10", "UND"}, {"Channel 11", "UND"}, {"Channel 12", "UND"}, {"Channel 13", "UND"},
+          {"Channel 14", "UND"}, {"Channel 15", "UND"}}});
     add(c, T::VantorUMD, {{{"Channel", "MCS1"}, {"Preset", "UMD1"}, {"Program", "UMD2"}, {"Air", "UMD3"}}});
-    add(c, T::VantorTransitionTypeOrder, {{{"Transition", "CUT"}, {"Entry", 1}}, {{"Transition", "MIX"}, {"Entry", 2}}});
-    add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "VIDEO"}, {"In resolution", "24"},
-                                   {"V-bit enable", true}, {"Rate convert", "ON"}, {"Out resolution", "24"},
-                                   {"VU meter reference", "-20"}, {"PPM meter reference", "-18"}}});
+    add(c, T::VantorTransitionTypeOrder, {{{"Transition", "TT1"}, {"Entry", 1}}});
+    add(c, T::DigitalAudioSetup, {{{"DAP", "DAP1"}, {"Reference mode", "48K AES"}, {"In resolution", "Auto 24"},
+                                   {"V-bit enable", true}, {"Rate convert", "Auto"}, {"Out resolution", "20sig/20sent"},
+                                   {"VU meter reference", "-20 dB"}, {"PPM meter reference", "-20 dB"}}});
 
     Table& in = set(c, F::VantorInputSets, "CH1IN", "mc6120L");
     in.setTrait("Category set", "SOURCES");
@@ -219,14 +278,26 @@ void masterControl(LegacyConfiguration& c)
     Table& out = set(c, F::VantorOutputSets, "CH1OUT");
     out.setTrait("Level set", "CH1LVL");
     add(out, {{{"Mnemonic", "AIR"}, {"Video", "AIR"}, {"Audio 1", "AIR"}}});
-    add(set(c, F::VantorLevelSets, "CH1LVL"), {{{"Mnemonic", "VID"}, {"External switcher", "MCR"},
-                                                {"External level", "VIDEO"}, {"Internal switcher", "MCS1"},
-                                                {"Internal level", "VIDEO"}}});
+    // Seven fixed levels, each with its external (and here no internal) switcher level.
+    add(set(c, F::VantorLevelSets, "CH1LVL"),
+        {{{"Mnemonic", "Video"}, {"External switcher", "MCR"}, {"External level", "VIDEO"}},
+         {{"Mnemonic", "Audio 1"}, {"External switcher", "MCR"}, {"External level", "AUDIO"}},
+         {{"Mnemonic", "Audio 2"}}, {{"Mnemonic", "Audio 3"}}, {{"Mnemonic", "Audio 4"}}, {{"Mnemonic", "Audio 5"}},
+         {{"Mnemonic", "Audio 6"}}});
     Table& picks = set(c, F::VantorQuickPickSets, "QP1", "mc6120L");
     picks.setTrait("Category set", "SOURCES");
     add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}});
-    add(set(c, F::VantorTransitionTypeSets, "TT1"), {{{"Vantor board", "MCRVID"}, {"Percent", 50}, {"Delay", "0:00"},
-                                                     {"Type", "MIX"}, {"Rate", "0:20"}, {"Black duration", "0:05"}}});
+    // One record per bus, in the maps' texts.
+    Table& transitions = set(c, F::VantorTransitionTypeSets, "TT1");
+    transitions.setTrait("Set type", "cpvantr");
+    add(transitions, {{{"Vantor board", "Video"}, {"Black duration", "0:05"}, {"Delay", "0:00"}, {"Percent", " "},
+                       {"Predecessor", " "}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
+                      {{"Vantor board", "Audio 1/2"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
+                       {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
+                      {{"Vantor board", "Audio 3/4"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
+                       {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
+                      {{"Vantor board", "Audio 5/6"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
+                       {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}}});
     add(set(c, F::MachineControlSets, "MCH1"), {{{"Machine name", "VTR1"}, {"Abort stop preroll", "Y"},
                                                  {"Roll on hot take", "Y"}}});
     add(set(c, F::VantorFillKeySets, "FK1"), {{{"Fill category", 1}, {"Fill entry", 1}, {"Fill", " LOGO"},

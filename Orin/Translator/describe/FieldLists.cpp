@@ -18,6 +18,9 @@
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/panels/PanelDescriptions.h"
+#include "Orin/Translator/router/RouterDescriptions.h"
 
 namespace orin::translator::describe {
 
@@ -172,6 +175,9 @@ std::array<const Description*, TRANSLATOR_COUNT> Registry() {
        {&Passwords(), &DelegationGroups(), &StatusOutputs(), &DeviceCodes(), &TallyRelays(), &PartyLineDescription(),
         &PartyLineInputs(), &PartyLineOutputs(), &Exclusions(), &StatusDisplayHeader(), &VGAStatusDisplay()})
     r[static_cast<size_t>(d->type)] = d;
+  for (const Description* d : router::RouterDescriptions()) r[static_cast<size_t>(d->type)] = d;
+  for (const Description* d : panels::PanelTables()) r[static_cast<size_t>(d->type)] = d;
+  for (const Description* d : mastercontrol::MasterControlTables()) r[static_cast<size_t>(d->type)] = d;
   return r;
 }
 

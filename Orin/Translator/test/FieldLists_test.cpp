@@ -17,6 +17,7 @@
 #include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorTypes.h"
+#include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/test/TestSupport.h"
 #include "platform/registry/test/TempRoot.h"
 
@@ -31,14 +32,6 @@ const char* TypeText(orin::model::Message_Types t) {
   return t == orin::model::Message_Warning ? "warning" : t == orin::model::Message_Error ? "error" : "information";
 }
 
-// The files the built translators write: the single tables of the registered descriptions.
-std::set<std::string> TranslatedFiles() {
-  std::set<std::string> files;
-  for (const auto* d : describe::Descriptions())
-    files.insert(orin::classic::txt::upper(orin::classic::singleTableSpec(d->legacy).file));
-  return files;
-}
-
 // Each golden case: in/ holds a set folder and its common folder, messages.txt the
 // warnings and errors of the import (type TAB text, in order), and out/, where the export
 // differs from the input, the expected files. Import, compare the messages, export and
@@ -46,7 +39,6 @@ std::set<std::string> TranslatedFiles() {
 TEST(FieldListsTest, GoldenSets) {
   platform::registry::testing::TempRoot root;  // the shipped default password
   const fs::path golden = testing::SourceDir() / "Orin/Translator/test/golden";
-  const auto translated = TranslatedFiles();
   int cases = 0;
   for (const auto& entry : fs::directory_iterator(golden)) {
     const fs::path dir = entry.path();
@@ -73,7 +65,7 @@ TEST(FieldListsTest, GoldenSets) {
         continue;
       const auto relative = fs::relative(e.path(), expected);
       const bool common = orin::classic::txt::upper(relative.begin()->string()) == "COMMON";
-      if (!common && !translated.contains(orin::classic::txt::upper(e.path().filename().string())))
+      if (!common && !describe::IsTranslatedFile(e.path().filename().string()))
         continue;
       const fs::path actual = common ? scratch.path() / relative : out / relative.filename();
       EXPECT_EQ(ReadBytes(actual), ReadBytes(e.path())) << relative;
@@ -82,29 +74,48 @@ TEST(FieldListsTest, GoldenSets) {
   EXPECT_GT(cases, 0);
 }
 
-// Every description names fields of its set-file table and columns of its model table, and
-// a converter it names agrees with the one the column's facts give.
-TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
+// The fields of a description name fields of the set-file layout and columns of its model
+// table, and a converter they name agrees with the one the column's facts give.
+void CheckFields(const std::vector<describe::FieldSpec>& specs, const orin::classic::TableLayout& layout,
+                 orin::model::TableTypes type) {
   const auto& catalog = orin::model::TableCatalog::Standard();
+  auto table = orin::classic::buildTable(layout, "check");
+  const auto fields = table->fields();
+  const auto* model = catalog.Description(type);
+  ASSERT_NE(model, nullptr) << "the model table is built";
+  for (const auto& f : specs) {
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const std::string& n) {
+      return orin::classic::txt::equalsIgnoringCase(n, f.field);
+    })) << f.field;
+    const auto* column = model->FindColumn(f.column);
+    // A property the row answers in code (a switcher level's switcher) has no column.
+    if (!column && model->extra.read)
+      continue;
+    ASSERT_NE(column, nullptr) << f.field;
+    if (f.converter && f.converter->rule != describe::ConverterRule::Custom &&
+        describe::ConverterFromFacts(*column).rule != describe::ConverterRule::Plain) {
+      EXPECT_EQ(*f.converter, describe::ConverterFromFacts(*column)) << f.field;
+    }
+  }
+}
+
+// Every description agrees with the set library's layout and its model table, and builds.
+TEST(FieldListsTest, DescriptionsAgreeWithTheLayoutsAndTheTables) {
   for (const auto* d : describe::Descriptions()) {
     SCOPED_TRACE(d->className);
-    const auto& layout = orin::classic::singleTableSpec(d->legacy).layout;
-    auto table = orin::classic::buildTable(layout, "check");
-    const auto fields = table->fields();
-    const auto* model = catalog.Description(d->table);
-    ASSERT_NE(model, nullptr) << "the model table is built";
-    for (const auto& f : d->fields) {
-      EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const std::string& n) {
-        return orin::classic::txt::equalsIgnoringCase(n, f.field);
-      })) << f.field;
-      const auto* column = model->FindColumn(f.column);
-      ASSERT_NE(column, nullptr) << f.field;
-      if (f.converter && f.converter->rule != describe::ConverterRule::Custom &&
-          describe::ConverterFromFacts(*column).rule != describe::ConverterRule::Plain) {
-        EXPECT_EQ(*f.converter, describe::ConverterFromFacts(*column)) << f.field;
-      }
-    }
+    CheckFields(d->fields, orin::classic::singleTableSpec(d->legacy).layout, d->table);
     EXPECT_NE(FieldsTranslator::Build(*d, *orin::model::Document::Create()), nullptr);
+  }
+  // The families: the layout of the kind's own set type, else the family's default one.
+  for (const auto* d : describe::FamilyDescriptions()) {
+    SCOPED_TRACE(d->rows.className);
+    const auto& spec = orin::classic::familySpec(d->family);
+    const orin::classic::TableLayout* layout = &spec.layouts.front().layout;
+    for (const auto& variant : spec.layouts)
+      if (!d->ownTypeText.empty() && orin::classic::txt::equalsIgnoringCase(variant.setType, d->ownTypeText))
+        layout = &variant.layout;
+    CheckFields(d->rows.fields, *layout, d->rows.table);
+    EXPECT_NE(describe::BuildFamilyTranslator(*d, *orin::model::Document::Create()), nullptr);
   }
 }
 
@@ -126,7 +137,10 @@ TEST(FieldListsTest, TheBrokenSetReportsItsPlantedFaults) {
   int checked = 0;
   const auto descriptions = describe::Descriptions();
   for (std::string line; std::getline(expected, line);) {
-    const bool built = std::any_of(descriptions.begin(), descriptions.end(), [&](auto* d) {
+    // A line in the field lists' style ("Table - ...") counts once its table has a translator;
+    // every other line belongs to a translator that is built.
+    const bool fieldListStyle = line.find(" - Couldn't convert field") != std::string::npos;
+    const bool built = !fieldListStyle || std::any_of(descriptions.begin(), descriptions.end(), [&](auto* d) {
       return line.find("\t" + std::string(orin::classic::singleTableSpec(d->legacy).name) + " - ") != std::string::npos;
     });
     if (!built)

@@ -24,6 +24,7 @@
 #include "Orin/Translator/TranslationManager.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/describe/FamilyDescription.h"
 #include "cli/program.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,10 @@ int Describe(const std::string& text) {
   const auto type = ParseType(text);
   if (!type)
     return kProgram.usageError("no translator type \"" + text + "\"");
+  if (const auto* family = describe::FindFamilyDescription(*type)) {
+    std::cout << describe::DescribeFamilyText(*family, orin::model::TableCatalog::Standard());
+    return 0;
+  }
   const auto* d = describe::FindDescription(*type);
   if (!d)
     return kProgram.fail("\"" + std::string(TranslatorName(*type)) + "\" is not built yet");
@@ -200,22 +205,26 @@ int Roundtrip(const fs::path& folder) {
        }) && ok;
   Shut(*document);
   bool allSame = ok;
-  std::map<std::string, bool> translated;
-  for (const auto* d : describe::Descriptions())
-    translated[orin::classic::txt::upper(orin::classic::singleTableSpec(d->legacy).file)] = true;
+  // The files of the set folder, and those of the sets that are folders of their own
+  // (shown as "SET.ext/file").
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(folder))
+  for (const auto& e : fs::directory_iterator(folder)) {
     if (e.is_regular_file())
-      files.push_back(e.path());
+      files.push_back(fs::relative(e.path(), folder));
+    else if (e.is_directory())
+      for (const auto& inner : fs::directory_iterator(e.path()))
+        if (inner.is_regular_file())
+          files.push_back(fs::relative(inner.path(), folder));
+  }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    const std::string name = file.filename().string();
-    if (!translated.contains(orin::classic::txt::upper(name))) {
+    const std::string name = file.generic_string();
+    if (!describe::IsTranslatedFile(file.begin()->string())) {
       std::cout << name << ": not translated yet\n";
       continue;
     }
     bool same = false;
-    std::cout << name << ": " << Compare(file, out / name, same) << "\n";
+    std::cout << name << ": " << Compare(folder / file, out / file, same) << "\n";
     allSame = allSame && same;
   }
   const fs::path commonIn = folder.parent_path() / "common" / "password";

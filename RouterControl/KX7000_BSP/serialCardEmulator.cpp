@@ -11,13 +11,21 @@
 #include <mutex>
 #include <sstream>
 
-#include "formats/littleEndian.h"
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "RouterControl/KX7000_BSP/escpLine.h"
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
+#include "RouterControl/host/ioWait.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/semLib.h"
 #include "RouterControl/host/taskLib.h"
+#include "formats/littleEndian.h"
 
 namespace bsp {
 namespace {
@@ -66,8 +74,18 @@ struct Reply {
   std::vector<std::uint8_t> bytes;
 };
 
+// A panel line on a pseudo-terminal (a "pty" port).
+struct PtyLine {
+  int master = -1;
+  std::string name;            // the slave side
+  std::filesystem::path link;  // DIR/port<n>, removed at stop
+  rtos::TASK_ID reader = 0;
+  std::uint32_t badFrames = 0;  // under the emulator's lock
+};
+
 struct Card {
   bool emulated = false;
+  std::array<PtyLine, 8> lines{};
   std::deque<Reply> replies;  // router answers waiting for their field
   EmulatedCard spec;
   bool loader = false, app = false;
@@ -354,6 +372,17 @@ void answerData(Card& c, const std::uint8_t* area, std::uint16_t count) {
     if (at + 6 + body > count) break;
     const int port = m[1] % 8;
     const EmulatedPort& role = c.spec.ports[port];
+    if ((m[0] == 0x10 || m[0] == 0x30) && c.ports[port].open && role.role == EmulatedPort::Role::Pty &&
+        c.lines[port].master >= 0) {
+      // An ES control panel's reply (0x30) comes framed for its line already; a plain ES
+      // body (0x10) is framed here.
+      const std::vector<std::uint8_t> frames =
+          m[0] == 0x30 ? std::vector<std::uint8_t>(m + 6, m + 6 + body) : escpEncodeReply(m + 6, body);
+      // A line nobody reads drops what does not fit; the card never waits for a panel.
+      if (::write(c.lines[port].master, frames.data(), frames.size()) < 0 && errno != EAGAIN) {
+        rtos::logMsg("card emulator: %s: %s\n", c.lines[port].name.c_str(), std::strerror(errno));
+      }
+    }
     if (m[0] == 0x10 && body >= 6 && c.ports[port].open && role.role == EmulatedPort::Role::Router &&
         role.reply != EmulatedPort::Reply::Never) {
       std::vector<std::uint8_t> reply(14, 0);
@@ -464,6 +493,77 @@ void run() {
   }
 }
 
+// Reads a panel line: each whole frame becomes a data-channel message of the card once
+// the port is open (dropped before). With no panel on the line the read fails; it looks
+// again a little later.
+void readLine(int slot, int port, int fd) {
+  Emulator& e = emu();
+  EscpReader reader;
+  std::uint8_t buffer[512];
+  while (!e.stopping) {
+    if (rtos::waitReadable(fd, rtos::WAIT_FOREVER) != rtos::OK)
+      continue;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      if (n < 0 && errno == EAGAIN)
+        continue;
+      rtos::taskDelay(6);  // no panel has the line open
+      continue;
+    }
+    const std::vector<EscpFrame> frames = reader.Feed(buffer, static_cast<std::size_t>(n));
+    {
+      std::lock_guard<std::mutex> guard(e.lock);
+      Card& c = e.cards[slot];
+      c.lines[port].badFrames = reader.BadFrames();
+      for (const EscpFrame& frame : frames) {
+        if (!c.app || !c.ports[port].open)
+          continue;
+        std::vector<std::uint8_t> m(6 + frame.body.size());
+        m[0] = 0x30;
+        m[1] = static_cast<std::uint8_t>(cardNumber(slot) * 8 + port);
+        m[2] = static_cast<std::uint8_t>(frame.address - 1);
+        m[3] = 1;
+        formats::writeLittleEndian16(m.data() + 4, static_cast<std::uint16_t>(frame.body.size()));
+        std::copy(frame.body.begin(), frame.body.end(), m.begin() + 6);
+        c.out.push_back({2, m, static_cast<std::uint16_t>(m.size()), 1});
+      }
+    }
+    if (!frames.empty())
+      rtos::semGive(e.wake);
+  }
+}
+
+// Opens the pseudo-terminal of a "pty" port, raw, and links it at linkDir/port<n>.
+bool openLine(PtyLine& line, int systemPort, const std::filesystem::path& linkDir) {
+  const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0) {
+    rtos::logMsg("card emulator: no pseudo-terminal for port %d: %s\n", systemPort, std::strerror(errno));
+    if (fd >= 0)
+      ::close(fd);
+    return false;
+  }
+  termios mode{};
+  if (::tcgetattr(fd, &mode) == 0) {
+    ::cfmakeraw(&mode);
+    ::tcsetattr(fd, TCSANOW, &mode);
+  }
+  char name[128] = {};
+  ::ptsname_r(fd, name, sizeof name);
+  line.master = fd;
+  line.name = name;
+  if (!linkDir.empty()) {
+    line.link = linkDir / ("port" + std::to_string(systemPort));
+    std::error_code ec;
+    std::filesystem::remove(line.link, ec);
+    std::filesystem::create_symlink(line.name, line.link, ec);
+    if (ec) {
+      rtos::logMsg("card emulator: %s not linked: %s\n", line.link.c_str(), ec.message().c_str());
+      line.link.clear();
+    }
+  }
+  return true;
+}
+
 bool parseRole(const std::string& word, EmulatedPort& port) {
   std::vector<std::string> parts;
   std::stringstream in(word);
@@ -471,6 +571,11 @@ bool parseRole(const std::string& word, EmulatedPort& port) {
   if (parts.empty() || parts.size() > 3) return false;
   if (parts[0] == "unused" || parts[0] == "-") {
     port = EmulatedPort{};
+    return parts.size() == 1;
+  }
+  if (parts[0] == "pty") {
+    port = EmulatedPort{};
+    port.role = EmulatedPort::Role::Pty;
     return parts.size() == 1;
   }
   if (parts[0] != "router") return false;
@@ -526,7 +631,7 @@ std::optional<std::vector<EmulatedCard>> serialCardsParse(const std::string& tex
   return cards;
 }
 
-void serialCardsStart(const std::vector<EmulatedCard>& cards) {
+void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesystem::path& linkDir) {
   serialCardsStop();
   Emulator& e = emu();
   {
@@ -562,6 +667,18 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards) {
     });
   }
   e.task = rtos::taskSpawn("tCardEmu", 5, 0, 16384, [] { run(); });
+  for (const EmulatedCard& spec : cards) {
+    for (int port = 0; port < 8; ++port) {
+      if (spec.ports[port].role != EmulatedPort::Role::Pty)
+        continue;
+      const int slot = spec.slot;
+      PtyLine& line = e.cards[slot].lines[port];
+      if (!openLine(line, cardNumber(slot) * 8 + port, linkDir))
+        continue;
+      const int fd = line.master;
+      line.reader = rtos::taskSpawn("tCardPty", 6, 0, 16384, [slot, port, fd] { readLine(slot, port, fd); });
+    }
+  }
 }
 
 int serialCardsStart(const std::filesystem::path& file) {
@@ -581,7 +698,7 @@ int serialCardsStart(const std::filesystem::path& file) {
     serialCardsStart(std::vector<EmulatedCard>{});
     return -1;
   }
-  serialCardsStart(*cards);
+  serialCardsStart(*cards, file.parent_path());
   return 0;
 }
 
@@ -593,6 +710,18 @@ void serialCardsStop() {
   rtos::semGive(e.wake);
   rtos::taskDelete(e.task);
   e.task = 0;
+  for (Card& c : e.cards) {
+    for (PtyLine& line : c.lines) {
+      if (line.reader != 0)
+        rtos::taskDelete(line.reader);
+      if (line.master >= 0)
+        ::close(line.master);
+      std::error_code ec;
+      if (!line.link.empty())
+        std::filesystem::remove(line.link, ec);
+      line = PtyLine{};
+    }
+  }
 }
 
 SerialCardEmulator& SerialCardEmulator::Instance() {
@@ -677,6 +806,16 @@ void SerialCardEmulator::WriteRaw(int slot, int channel, const std::vector<std::
 std::vector<std::pair<std::uint32_t, std::string>> SerialCardEmulator::InfoReceived(int slot) const {
   std::lock_guard<std::mutex> guard(emu().lock);
   return emu().cards[slot].infoReceived;
+}
+
+std::string SerialCardEmulator::PtyName(int slot, int port) const {
+  std::lock_guard<std::mutex> guard(emu().lock);
+  return emu().cards[slot].lines[port].name;
+}
+
+std::uint32_t SerialCardEmulator::PtyBadFrames(int slot, int port) const {
+  std::lock_guard<std::mutex> guard(emu().lock);
+  return emu().cards[slot].lines[port].badFrames;
 }
 
 std::vector<std::vector<std::uint8_t>> SerialCardEmulator::ControlResponses(int slot) const {

@@ -16,7 +16,15 @@
 // after how many video fields (2 unless given) it answers a take. Once the port is open,
 // each take (data-channel message 0x10) gets a 0x40 reply with the take's input, output
 // and level and the status word 0, 0x80 (not confirmed) or 0x04 (protected); "never"
-// does not answer. '#' starts a comment.
+// does not answer. A "pty" port is a panel line on a pseudo-terminal that the emulator
+// opens at start and links at DIR/port<n> (n the system port, card number x 8 + port):
+// once the port is open, each frame a panel writes there (escpLine.h) reaches the host as a
+// data-channel message of type 0x30 (ES control panel) with the port's system number, the
+// panel's address - 1 as its device byte and the acknowledge byte 1; a message of type 0x30
+// the host sends to the port carries a panel's reply already framed and goes to the line as
+// it is, one of type 0x10 goes as reply frames of its body. The line is
+// read through the host's readable wait, so a panel is served in virtual time too. '#'
+// starts a comment.
 //
 // The emulator runs as a host task woken by the cards' host interrupts and reset lines,
 // never a thread of its own, so virtual time waits for its answers.
@@ -31,7 +39,7 @@
 namespace bsp {
 
 struct EmulatedPort {
-  enum class Role { Unused, Router } role = Role::Unused;
+  enum class Role { Unused, Router, Pty } role = Role::Unused;
   enum class Reply { Confirmed, Unconfirmed, Protected, Never } reply = Reply::Confirmed;
   int fields = 2;
 };
@@ -48,8 +56,9 @@ std::optional<std::vector<EmulatedCard>> serialCardsParse(const std::string& tex
 // Inserts the cards of `file` and starts emulating them: 0 (no file: no card), -1 when
 // the file cannot be read or is not understood (logged; no card).
 int serialCardsStart(const std::filesystem::path& file);
-// Inserts `cards` and starts emulating them.
-void serialCardsStart(const std::vector<EmulatedCard>& cards);
+// Inserts `cards` and starts emulating them; the pseudo-terminals of "pty" ports are linked
+// in `linkDir` (none linked when it is empty).
+void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesystem::path& linkDir = {});
 void serialCardsStop();
 
 // A port as the host last opened it: the open request's settings and protocol name.
@@ -88,6 +97,10 @@ class SerialCardEmulator {
                 std::uint16_t reason);
   // Information messages the host sent the card: {type, text}.
   std::vector<std::pair<std::uint32_t, std::string>> InfoReceived(int slot) const;
+  // The pseudo-terminal (slave side) of a "pty" port; empty for another port.
+  std::string PtyName(int slot, int port) const;
+  // Frames refused on a "pty" port's line (bad checksum or address).
+  std::uint32_t PtyBadFrames(int slot, int port) const;
   // Control requests the host sent the card, as written (for the fuzz corpus).
   std::vector<std::vector<std::uint8_t>> ControlResponses(int slot) const;
 };

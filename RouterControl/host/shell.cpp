@@ -1,6 +1,9 @@
 #include "RouterControl/host/shell.h"
 
+#include <poll.h>
+
 #include <cstdarg>
+#include <cstdlib>
 #include <mutex>
 
 #include "RouterControl/host/taskLib.h"
@@ -9,6 +12,7 @@ namespace rtos {
 
 namespace {
 thread_local std::FILE* sessionOutput = nullptr;
+thread_local std::FILE* sessionInput = nullptr;  // the stream serve() reads on this thread
 }
 
 std::int64_t ShellValue::number() const {
@@ -176,6 +180,12 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
     return true;
   };
   std::string line;
+  std::FILE* outerInput = sessionInput;
+  sessionInput = in;
+  struct Restore {
+    std::FILE* input;
+    ~Restore() { sessionInput = input; }
+  } restore{outerInput};
   for (;;) {
     if (prompt) {
       std::fputs(shellPrompt().c_str(), out);
@@ -187,6 +197,26 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
     execute(line, out, readLine);
     std::fflush(out);
   }
+}
+
+bool shellKeyTyped() {
+  std::FILE* in = sessionInput;
+  if (in == nullptr)
+    return false;
+  // What the stream already buffered counts as typed, then what waits on its descriptor.
+  bool typed = in->_IO_read_ptr < in->_IO_read_end;
+  if (!typed) {
+    pollfd p{::fileno(in), POLLIN, 0};
+    typed = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+  }
+  if (typed) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    if (::getline(&buffer, &size, in) < 0)
+      std::clearerr(in);
+    std::free(buffer);
+  }
+  return typed;
 }
 
 namespace {

@@ -171,6 +171,10 @@ struct ShellLine {
 // (standard output outside a command).
 int shellPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Whether the operator typed something on the input of the shell session that runs the
+// calling thread's command; the line typed is consumed. False outside a session.
+bool shellKeyTyped();
+
 // The prompt the shell prints before each line when prompting ("-> " at start); the
 // text is copied. shellPrompt returns a copy of the current one.
 void shellPromptSet(const char* prompt);

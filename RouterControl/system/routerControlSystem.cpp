@@ -9,7 +9,11 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/protocols/controlArbitrator.h"
-#include "RouterControl/protocols/osdUMD.h"
+#include "RouterControl/protocols/modular/modularFrame.h"
+#include "RouterControl/protocols/modular/modularTask.h"
+#include "RouterControl/protocols/modular/osdUMD.h"
+#include "RouterControl/protocols/panels/cellCp.h"
+#include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 #include "RouterControl/router-control/switching/routerSwitcher.h"
 #include "RouterControl/router-control/status/status.h"
@@ -26,13 +30,41 @@ RouterControlSystem::RouterControlSystem() {
   DriverFactory::Register(DriverFactory::LAN, &LanRouterDriver::Make);
   LegacyTaskInt::Register(&legacyTask);
   // The serial channel hands the cards' data messages to the serial ports' arbitrator.
+  // A replaced arbitrator goes with the translators and serial router controls it built.
   SerialChannelTask::SetHandlerFactory([](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
-    auto arbitrator = std::make_shared<ControlArbitrator>(&boundary, ControlArbitrator::SERIAL);
+    std::shared_ptr<ControlArbitrator> arbitrator(new ControlArbitrator(&boundary, ControlArbitrator::SERIAL),
+                                                  [](ControlArbitrator* replaced) {
+                                                    ControlArbitrator::DeleteDevices(true);
+                                                    delete replaced;
+                                                    ControlArbitrator::DeleteDevices(false);
+                                                  });
     return [arbitrator](BoundaryInt::BoundaryMessage& message) {
       arbitrator->ProcessMessage(&message, BoundaryInt::kHeaderBytes + message.length);
     };
   });
+  SerialChannelTask::SetTranslatorTable({&ControlArbitrator::GetTranslator, &ControlArbitrator::SetTranslator});
+  SerialChannelTask::SetChangePartners(this);
   FRAME_STEP("RouterControlSystem constructed", 0);
+}
+
+void RouterControlSystem::StartSwap() {
+  esLanTask.StartSwap();
+  legacyTask.StartSwap();
+  esLanControlTask.StartSwap();
+  npLanTask.StartSwap();
+}
+
+void RouterControlSystem::InitConfig() {
+  esLanTask.InitConfigES();
+  if (npLanTask.Serving())
+    npLanTask.InitConfigNP();
+}
+
+void RouterControlSystem::StopSwap() {
+  esLanTask.StopSwap();
+  legacyTask.StopSwap();
+  esLanControlTask.StopSwap();
+  npLanTask.StopSwap();
 }
 
 RouterControlSystem::~RouterControlSystem() {
@@ -49,6 +81,7 @@ RouterControlSystem* RouterControlSystem::Instance() {
 void RouterControlSystem::Forget() {
   FrameProcessor::Forget();
   SerialChannelTask::Forget();
+  SerialChannelTask::SetChangePartners(nullptr);
   LegacyTaskInt::Register(nullptr);
   LegacyTask::Forget();
   LegacyServer::Forget();
@@ -57,6 +90,11 @@ void RouterControlSystem::Forget() {
   StatusSync::Forget();
   DriverFactory::Forget();
   StatusFactory::Forget();
+  OsdUMD::Forget();
+  ModularTask::Forget();
+  ModularFrame::Reset();
+  CellCp::Forget();
+  WebCp::Reset();
 }
 
 void RouterControlSystem::Engage() {

@@ -6,12 +6,13 @@
 #include "RouterControl/core/frameProcessor.h"
 #include "RouterControl/core/log/switchLogger.h"
 #include "RouterControl/drivers/lan/esLanControlTask.h"
+#include "RouterControl/drivers/lan/lawoLanControlTask.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/drivers/serial/serialChannelTask.h"
-#include "RouterControl/protocols/esLanTask.h"
+#include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
 #include "RouterControl/router-control/status/feedbackHandler.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -19,7 +20,7 @@
 
 namespace rc {
 
-class RouterControlSystem : public FrameProcessor {
+class RouterControlSystem : public FrameProcessor, private SerialChannelTask::ChangePartners {
  public:
   RouterControlSystem();
   ~RouterControlSystem() override;
@@ -32,6 +33,11 @@ class RouterControlSystem : public FrameProcessor {
   static void Forget();
 
  private:
+  // A rebuild of the serial side suspends, reconfigures and resumes the LAN and legacy tasks.
+  void StartSwap() override;
+  void InitConfig() override;
+  void StopSwap() override;
+
   LegacyTask legacyTask;
   LegacyBkgd legacyBkgd;
   LegacyServer legacyServer;
@@ -44,6 +50,7 @@ class RouterControlSystem : public FrameProcessor {
   FeedbackHandler feedbackHandler;
   EsLanControlTask esLanControlTask;
   NpLanControlTask npLanControlTask;
+  LawoLanControlTask lawoLanControlTask;
 };
 
 }  // namespace rc

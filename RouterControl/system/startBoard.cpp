@@ -32,8 +32,16 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
+#include "RouterControl/protocols/panels/cellCp.h"
+#include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/drivers/lan/esLanControlTask.h"
+#include "RouterControl/drivers/lan/npLanControlTask.h"
+#include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+#include "RouterControl/system/translatorFactory.h"
+#include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "RouterControl/router-control/lists/switchListShow.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/status/refresher.h"
@@ -60,7 +68,13 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 
 int startBoard() {
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
-  ControlArbitrator::SetTranslatorFactory(&NpTranslatorFactory::Instance());
+  ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
+  esTranslatorCommandsAdd();
+  // Each TNP panel of the board drives the routing engine through its own router device.
+  NpRtrTranslator::SetDeviceMaker([](NpRtrTranslator& translator, Response& response, std::uint16_t index,
+                                     std::uint16_t panel) -> std::unique_ptr<ProtocolDevice> {
+    return std::make_unique<RouterDevice>(&translator, &response, index, panel);
+  });
   RouterControlSystem* system = RouterControlSystem::Instance();
   system->Engage();
   FrameProcessor::DisplayDone();
@@ -118,6 +132,8 @@ void addFrameworkCommands() {
   switchLogCommandsAdd();
   timeCommandsAdd();
   serialCommandsAdd();
+  escCommandsAdd();
+  npcCommandsAdd();
   switchListCommandsAdd();
   statusCommandsAdd();
   refresherCommandsAdd();
@@ -126,6 +142,7 @@ void addFrameworkCommands() {
   LegacyRouterDriver::CommandsAdd();
   LegacyTask::CommandsAdd();
   LegacyServer::CommandsAdd();
+  LegacyBkgd::CommandsAdd();
   PeerRouterDriver::CommandsAdd();
   SerialRouterDriver::CommandsAdd();
   LanRouterDriver::CommandsAdd();
@@ -133,9 +150,12 @@ void addFrameworkCommands() {
   RouterObserver::CommandsAdd();
   lanPortsCommandsAdd();
   modularCommandsAdd();
+  cellCommandsAdd();
+  webCommandsAdd();
   ControlArbitrator::CommandsAdd();
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();
+  EsLanTask::CommandsAdd();
 }
 
 }  // namespace rc

@@ -19,7 +19,9 @@
 #include "RouterControl/host/taskLib.h"
 #include "RouterControl/host/virtualClock.h"
 #include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/es/esRtrResponse.h"
 #include "RouterControl/protocols/response.h"
+#include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
 #include "RouterControl/router-control/paths/pathManager.h"
@@ -27,12 +29,13 @@
 #include "RouterControl/router-control/status/status.h"
 #include "cli/arguments.h"
 #include "cli/program.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace {
 
 const cli::Program program(
     "takeprobe",
-    "usage: takeprobe --board DIR [--panel N] [board options of routercontrol]\n"
+    "usage: takeprobe --board DIR [--panel N [--reply es|tnp]] [board options of routercontrol]\n"
     "Starts the board of DIR in virtual time (as routercontrol --virtual-time) with a probe\n"
     "router device, and reads lines from standard input:\n"
     "  take L I O [CPID [PW]]        switch input I to output O of level L\n"
@@ -47,7 +50,13 @@ const cli::Program program(
     "                                such as CONNECT; ARGs fill its record's words in order:\n"
     "                                for CONNECT, LOCK... matrix, level, source, destination)\n"
     "  end                           then ends the device's message (acknowledge asked)\n"
-    "and every reply the device gives is printed as \"frame F: reply NAME\".\n"
+    "and every reply the device gives is printed as \"frame F: reply NAME\"; with --reply es\n"
+    "each reply message is printed as the bytes an ES LAN panel would receive:\n"
+    "\"frame F: es kind K: BYTES\" (K the reply kind: 8 data, 4 error, 2 acknowledgement).\n"
+    "With --reply tnp panel N is also a TNP panel, and a line\n"
+    "  tnp WORD [FIELD...]           is a TNP command of that panel (fields after TABs; the probe\n"
+    "                                frames it), handled by its TNP translator and router device;\n"
+    "every TNP reply is printed as \"frame F: tnp FRAME\" with control characters as ^A, ^I, ^D.\n"
     "Any other line is a line of the board's shell. CPID is the requesting panel (default 1),\n"
     "PW its password level (default 0). Every switch the matrix records is printed as\n"
     "\"frame F: matrix level L output O input I\" and every list handed to the observers as\n"
@@ -93,10 +102,17 @@ struct Fault {
 class LineTranslator : public rc::ProtocolTranslator {
  public:
   std::vector<std::uint16_t> words;
+  rc::EsRtrResponse* esResponse = nullptr;  // --reply es
   void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
   int GetParameters(GenericDataType* data) override { return Fill(data); }
   int GetExtendParameters(GenericDataType* data) override { return Fill(data); }
   void SendParameterError() override {
+    if (esResponse != nullptr) {
+      // The ES parameter error item; a probe's command has no received body to copy.
+      const rc::Response::ErrorResponse error{5, 0, {}};
+      esResponse->AddError(&error);
+      return;
+    }
     rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
   }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
@@ -105,7 +121,7 @@ class LineTranslator : public rc::ProtocolTranslator {
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 0; }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
+  bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
  private:
   // The record's 16-bit words after its leading word, in order.
@@ -118,10 +134,46 @@ class LineTranslator : public rc::ProtocolTranslator {
   }
 };
 
+// The channel of --reply es: prints each reply message's kind and bytes.
+class PrintingChannel : public rc::BoundaryInt {
+ public:
+  int SendMessage(BoundaryMessage* message) override {
+    std::string text;
+    char hex[4];
+    for (std::uint16_t i = 0; i < message->length; ++i) {
+      std::snprintf(hex, sizeof hex, " %02X", message->body[i]);
+      text += hex;
+    }
+    rtos::shellPrintf("frame %llu: es kind %u:%s\n", static_cast<unsigned long long>(Frame()), message->acknowledge,
+                      text.c_str());
+    return 0;
+  }
+};
+
+// The channel of --reply tnp: prints each reply frame as cat -v shows it.
+class TnpPrintingChannel : public rc::BoundaryInt {
+ public:
+  int SendMessage(BoundaryMessage* message) override {
+    std::string text;
+    for (std::uint16_t i = 0; i < message->length; ++i) {
+      const auto c = static_cast<unsigned char>(message->body[i]);
+      if (c < 0x20) {
+        text += '^';
+        text += static_cast<char>(c + '@');
+      } else {
+        text += static_cast<char>(c);
+      }
+    }
+    rtos::shellPrintf("frame %llu: tnp %s\n", static_cast<unsigned long long>(Frame()), text.c_str());
+    return 0;
+  }
+};
+
 // The response of --panel: prints every reply.
 class PrintingResponse : public rc::Response {
  public:
-  int AddResponse(rc::ProtocolTranslator::PROTOCOL_COMMAND command, const rc::ProtocolTranslator::GenericDataType*) override {
+  int AddResponse(rc::ProtocolTranslator::PROTOCOL_COMMAND command,
+                  const rc::ProtocolTranslator::GenericDataType*) override {
     const char* name = rc::ProtocolTranslator::Command(command).name;
     rtos::shellPrintf("frame %llu: reply %s\n", static_cast<unsigned long long>(Frame()), name ? name : "?");
     open = true;
@@ -173,9 +225,19 @@ std::uint32_t TimeOfDay(const std::string& text) {
 
 class Probe {
  public:
-  explicit Probe(int panel) {
+  Probe(int panel, bool es, bool tnp) {
+    if (panel >= 0 && tnp) {
+      tnpTranslator = std::make_unique<rc::NpRtrTranslator>(&tnpChannel, 0, static_cast<std::uint16_t>(panel));
+    }
     if (panel >= 0) {
-      device = std::make_unique<rc::RouterDevice>(&translator, &response, static_cast<std::uint16_t>(panel),
+      rc::Response* reply = &response;
+      if (es) {
+        const auto number = static_cast<std::uint8_t>(panel);
+        esResponse = std::make_unique<rc::EsRtrResponse>(&esChannel, number, rc::es::ES_LAN_DEVICE);
+        reply = esResponse.get();
+        translator.esResponse = esResponse.get();
+      }
+      device = std::make_unique<rc::RouterDevice>(&translator, reply, static_cast<std::uint16_t>(panel),
                                                   static_cast<std::uint16_t>(panel));
     }
     accumulator.SetObserver(&switchObserver);
@@ -224,8 +286,8 @@ class Probe {
     const std::string& verb = w[0];
     if (verb == "take") {
       Arguments(w, 4, 6, "take L I O [CPID [PW]]");
-      const auto request = Request(Number(w[1], "level", 23), Number(w[2], "input", 8191), Number(w[3], "output", 8191),
-                                   w, 4);
+      const auto request =
+          Request(Number(w[1], "level", 23), Number(w[2], "input", 8191), Number(w[3], "output", 8191), w, 4);
       accumulator.AddLogicalSwitch(request, event);
     } else if (verb == "lock" || verb == "unlock" || verb == "protect" || verb == "unprotect") {
       Arguments(w, 3, 5, verb + " L O [CPID [PW]]");
@@ -239,6 +301,29 @@ class Probe {
       } else {
         accumulator.AddUnProtect(request, event);
       }
+    } else if (verb == "tnp") {
+      if (!tnpTranslator) {
+        throw Fault{"tnp needs --panel N --reply tnp"};
+      }
+      if (w.size() < 2 || w[1].size() != 2) {
+        throw Fault{"expected tnp WORD [FIELD...]"};
+      }
+      std::string frame = "\x01N0" + w[1];
+      for (std::size_t i = 2; i < w.size(); ++i) frame += "\t" + w[i];
+      if (frame.size() + 3 > static_cast<std::size_t>(rc::NpProtocol::kMaxFrame)) {
+        throw Fault{"the frame is longer than a TNP frame may be"};
+      }
+      const int count = static_cast<int>(frame.size());
+      frame.resize(frame.size() + 3);
+      rc::NpProtocol::BuildCkSum(frame.data(), count);
+      std::vector<std::uint8_t> message(rc::BoundaryInt::kHeaderBytes + frame.size());
+      auto* m = reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message.data());
+      m->type = 2;
+      m->acknowledge = 1;
+      m->length = static_cast<std::uint16_t>(frame.size());
+      std::copy(frame.begin(), frame.end(), message.begin() + rc::BoundaryInt::kHeaderBytes);
+      tnpTranslator->ParseMessage(m);
+      rtos::VirtualClock::settle();
     } else if (verb == "cmd") {
       if (!device) {
         throw Fault{"cmd needs --panel"};
@@ -304,14 +389,15 @@ class Probe {
     }
   }
 
-  static void Arguments(const std::vector<std::string>& w, std::size_t least, std::size_t most, const std::string& form) {
+  static void Arguments(const std::vector<std::string>& w, std::size_t least, std::size_t most,
+                        const std::string& form) {
     if (w.size() < least || w.size() > most) {
       throw Fault{"expected " + form};
     }
   }
 
   static rc::ActorAccumulator::SwitchList Request(std::uint16_t level, std::uint16_t input, std::uint16_t output,
-                                                 const std::vector<std::string>& w, std::size_t at) {
+                                                  const std::vector<std::string>& w, std::size_t at) {
     const std::uint16_t cpid = w.size() > at ? Number(w[at], "panel", 0x1FFF) : 1;
     const std::uint16_t password = w.size() > at + 1 ? Number(w[at + 1], "password", 99) : 0;
     return {level, input, output, cpid, password, 0};
@@ -346,6 +432,10 @@ class Probe {
   rc::SwitchObserver switchObserver{&probeDevice};
   LineTranslator translator;
   PrintingResponse response;
+  PrintingChannel esChannel;
+  std::unique_ptr<rc::EsRtrResponse> esResponse;
+  TnpPrintingChannel tnpChannel;
+  std::unique_ptr<rc::NpRtrTranslator> tnpTranslator;  // --reply tnp
   std::unique_ptr<rc::RouterDevice> device;
   ListPrinter printer;
   rc::ActorAccumulator accumulator;
@@ -362,8 +452,16 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args;
   int panel = -1;
+  bool es = false, tnp = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--panel") {
+    if (std::string(argv[i]) == "--reply") {
+      const std::string protocol = i + 1 < argc ? argv[i + 1] : "";
+      if (protocol != "es" && protocol != "tnp") {
+        return program.usageError("--reply needs the protocol es or tnp");
+      }
+      (protocol == "es" ? es : tnp) = true;
+      ++i;
+    } else if (std::string(argv[i]) == "--panel") {
       auto value = i + 1 < argc ? cli::parseInteger(argv[i + 1], 0, 0xFFFE) : std::nullopt;
       if (!value) {
         return program.usageError("--panel needs a panel number (0 to 65534)");
@@ -373,6 +471,9 @@ int main(int argc, char** argv) {
     } else {
       args.emplace_back(argv[i]);
     }
+  }
+  if ((es || tnp) && panel < 0) {
+    return program.usageError(std::string("--reply ") + (es ? "es" : "tnp") + " needs --panel");
   }
   for (const auto& a : args) {
     if (a == "--shell-socket" || a.starts_with("--shell-socket=") || a == "--exit-on-eof" || a == "--virtual-time") {
@@ -386,14 +487,17 @@ int main(int argc, char** argv) {
   if (!options) {
     return program.usageError(error);
   }
-  // A probe board shares the machine with other boards and programs: its TNP server and its
-  // legacy sends use ports the system picks rather than the fixed ones a board listens on.
+  // A probe board shares the machine with other boards and programs: its TNP server, its ES LAN
+  // task and its legacy sends use ports the system picks rather than the fixed ones a board
+  // listens on.
   rc::npLanPort = 0;
+  rc::esLanPort = 0;
   rc::legacySendPort = 0;
+  rc::esLanClientPort = 0;
   rc::BoardProgram board;
   board.name = "takeprobe";
-  board.serve = [panel](std::FILE* in, std::FILE*, bool) {
-    Probe probe(panel);
+  board.serve = [panel, es, tnp](std::FILE* in, std::FILE*, bool) {
+    Probe probe(panel, es, tnp);
     probe.Serve(in);
   };
   return rc::runBoard(*options, board);

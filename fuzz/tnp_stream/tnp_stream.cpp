@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "RouterControl/protocols/tnp/npFrameReader.h"
+#include "formats/tnp/npFrameReader.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
 #include "fuzz/fuzzCheck.h"
 

@@ -68,11 +68,13 @@ class Board : public ::testing::Test {
 };
 
 TEST_F(Board, EveryCommandAnswersBadArgumentsWithoutStopping) {
-  // Commands that end the board, wait on the network or on the operator's answers, or
-  // rewrite its disks are tried elsewhere.
+  // Commands that end the board, wait on the network, on the operator's answers or on the
+  // routing engine (cellTake waits for a status change, and virtual time stands still here),
+  // or rewrite its disks are tried elsewhere.
   const std::set<std::string> apart = {"reboot",  "doReboot", "rebootBoard", "stopBoard", "reset",    "clockSet",
                                        "sntpTimeGet", "download", "upload",   "hdFormat",  "ataMkBoot", "diskPart",
-                                       "diskPart40",  "copyboot", "setClock", "more",      "help",     "tickAdvance"};
+                                       "diskPart40",  "copyboot", "setClock", "more",      "help",     "tickAdvance",
+                                       "cellTake"};
   const std::vector<std::string> arguments = {"", "-1", "500", "4294967296", "\"abc\"", "0x7fffffff",
                                               "\"/etc/passwd\"", "1, 2, 3, 4"};
   test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--assert", "abort"}));

@@ -24,7 +24,8 @@ struct Result {
 Result RunCommand(const std::string& command) {
   Result r;
   std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return r;
+  if (p == nullptr)
+    return r;
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, p) != nullptr) r.out += buffer;
   int status = ::pclose(p);
@@ -48,7 +49,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 class Lab : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
+    if (::geteuid() != 0)
+      GTEST_SKIP() << "network namespaces need root";
     dir_ = fs::temp_directory_path() / ("rclab-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -68,8 +70,10 @@ class Lab : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (up_) RunCommand(std::string(LABNET) + " down " + dir_.string());
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (up_)
+      RunCommand(std::string(LABNET) + " down " + dir_.string());
+    if (!dir_.empty())
+      fs::remove_all(dir_);
   }
 
   std::string Console(int board) const { return ReadFile(dir_ / ("b" + std::to_string(board)) / "console.log"); }
@@ -78,23 +82,24 @@ class Lab : public ::testing::Test {
   bool WaitFor(int board, const std::string& text, std::size_t times) const {
     auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < bound) {
-      if (Count(Console(board), text) >= times) return true;
+      if (Count(Console(board), text) >= times)
+        return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
 
-  Result InServer(const std::string& command) const {
-    return RunCommand("ip netns exec " + server_ + " " + command);
-  }
+  Result InServer(const std::string& command) const { return RunCommand("ip netns exec " + server_ + " " + command); }
   Result InBoard(int board, const std::string& command) const {
     std::string env = ReadFile(dir_ / "lab.env");
     std::string key = "board" + std::to_string(board) + "=";
     auto at = env.find(key);
-    return RunCommand("ip netns exec " + env.substr(at + key.size(), env.find('\n', at) - at - key.size()) + " " + command);
+    return RunCommand("ip netns exec " + env.substr(at + key.size(), env.find('\n', at) - at - key.size()) + " " +
+                      command);
   }
   std::string Shell(int board, const std::string& line) const {
-    return RunCommand("echo '" + line + "' | timeout 5 socat - UNIX-CONNECT:" + (dir_ / ("b" + std::to_string(board)) / "shell").string())
+    return RunCommand("echo '" + line +
+                      "' | timeout 5 socat - UNIX-CONNECT:" + (dir_ / ("b" + std::to_string(board)) / "shell").string())
         .out;
   }
   static std::string Tool() { return std::string(LAB_BUILD_DIR) + "/RouterControl/tools/rccommand"; }
@@ -108,15 +113,10 @@ TEST_F(Lab, BoardsBootByBootpAndDownloadTheirCodeAndConfiguration) {
   for (int i = 1; i <= 2; ++i) {
     const std::string log = Console(i);
     // The first start finds no code: it downloads it and reboots; the second downloads the set.
-    const char* const order[] = {"Bootp succeeded from server 10.77.0.1",
-                                 "Checking CRC of /ata1/RC.SYS",
-                                 "Downloading file boot/RC.SYS",
-                                 "Downloaded /ata1/DNLOAD.SYS",
-                                 "reboot (start type 0x4)",
-                                 "/ata1/RC.SYS is up to date",
-                                 "Downloading file boot/CFG.DAT",
-                                 "Downloaded /ata1/DNLOAD.CFG",
-                                 "Configuration successfully loaded"};
+    const char* const order[] = {
+        "Bootp succeeded from server 10.77.0.1", "Checking CRC of /ata1/RC.SYS", "Downloading file boot/RC.SYS",
+        "Downloaded /ata1/DNLOAD.SYS",           "reboot (start type 0x4)",      "/ata1/RC.SYS is up to date",
+        "Downloading file boot/CFG.DAT",         "Downloaded /ata1/DNLOAD.CFG",  "Configuration successfully loaded"};
     std::size_t at = 0;
     for (const char* event : order) {
       at = log.find(event, at);
@@ -181,7 +181,8 @@ TEST_F(Lab, ConfigurationVersionRequestGetsOneAnswerPerBoard) {
 // board's address, port, directory and shell socket and the TNP LAN panel's address set; the
 // board answers on its shell socket and the panel's address takes a UDP echo.
 TEST(LabShell, OpensAPeerShellWithTheBoardAndTheSetsLanAddresses) {
-  if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
   const std::string commands =
       "echo \"B=$B P=$P IF=$IF A=$A\"\n"
       "echo bootpShow | timeout 5 socat - UNIX-CONNECT:$S\n"
@@ -192,9 +193,68 @@ TEST(LabShell, OpensAPeerShellWithTheBoardAndTheSetsLanAddresses) {
   std::ofstream(input) << commands;
   const Result r = RunCommand(std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
   fs::remove(input);
-  if (r.code != 0 && r.out.find("netns") != std::string::npos) GTEST_SKIP() << r.out;
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << r.out;
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("B=10.77.0.11 P=7936 IF=br0 A=10.77.0.16"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("10.77.0.11"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("ping\n"), std::string::npos) << r.out;
 }
+
+namespace {
+
+// Boards 1 and 2 of the two-router set, each a frame of its own: a take on level 2 (board 2's)
+// asked of board 1 over ES on the LAN goes over the legacy link, is switched on board 2, and its
+// status comes back to board 1 in board 2's broadcast; board 2's first sweep after a restart
+// sends it again.
+TEST(TwoBoards, ATakeOnTheOtherBoardsLevelIsSwitchedThereAndItsStatusComesBack) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const Result r = RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " two-boards");
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("00000000: 0100 0300 0300 0000 0007 00"), std::string::npos) << "acknowledged\n" << r.out;
+  EXPECT_NE(r.out.find("level 2: output input frame\n      3     7 "), std::string::npos) << r.out;
+  EXPECT_EQ(Count(r.out, "0x0001 0007 IN7      0003 OUT3     0003 DESK3"), 2u) << r.out;
+  EXPECT_NE(r.out.find("Logical Refreshes sent ----------------------"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// socat in the lab's peer namespace is an ES panel on the LAN of a board on the two-router set
+// (real time): a read, an association, a take with its acknowledgement and the crosspoint it
+// made, and a cycle of TTIM items until it is muted.
+TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const fs::path input = fs::temp_directory_path() / ("eslanlab-" + std::to_string(::getpid()));
+  std::ofstream(input)
+      << "send() { printf \"$1\" | socat -t1 - UDP4:$B:420 | xxd -p; }\n"
+         "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x22\\x41'\n"
+         "send '\\x01\\x00\\x03\\x00\\x09\\x00\\x00\\x00\\x00\\x07\\x03\\x0b\\x00\\x05'\n"
+         "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x42\\x00\\x00\\x00\\x07\\x00\\x03'\n"
+         "sleep 0.5; echo 'matrixShow 0,3,1' | timeout 5 socat - UNIX-CONNECT:$S\n"
+         "(printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x3f\\x08\\x00\\x00\\x01\\x00\\x24'; sleep "
+         "2.5;"
+         " printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x3f\\x09') | socat -t1 - UDP4:$B:420 | xxd "
+         "-p"
+         " | tr -d '\\n' | grep -o '23012407' | wc -l | sed 's/^/ttim items /'\n";
+  const Result r =
+      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\n01000300030000000007052301410002\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n01000900030000000007090c0002010003000502\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n0100030003000000000700\n"), std::string::npos) << "a header-only acknowledgement\n" << r.out;
+  EXPECT_NE(r.out.find("\n      3     7 "), std::string::npos) << r.out;
+  const auto items = r.out.find("ttim items ");
+  ASSERT_NE(items, std::string::npos) << r.out;
+  EXPECT_GE(std::stoi(r.out.substr(items + 11)), 2) << "one TTIM item a second until the mute\n" << r.out;
+}
+
+}  // namespace

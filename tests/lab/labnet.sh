@@ -5,7 +5,9 @@
 # have no link to the host's own network.
 #
 #   labnet.sh up LABDIR BUILD_DIR BOARDS [SET]   builds the lab (BOARDS 1 or 2) on a set description
-#                                                (default: the sample facility), starts dnsmasq and the boards
+#                                                (default: the sample facility), starts dnsmasq and the boards;
+#                                                with LAB_FRAMES=separate each board is a frame of its own
+#                                                (else boards 1 and 2 share one frame, a redundant pair)
 #   labnet.sh down LABDIR                        stops what up started and removes the namespaces
 #
 # The set's boards 1 and 2 (Ethernet 02:00:00:00:00:0N) become lab boards; every address
@@ -31,9 +33,12 @@ up() {
   local srv=rcl$id-s
   echo "srv=$srv" >"$dir/lab.env"
   echo "boards=$boards" >>"$dir/lab.env"
+  echo "frames=${LAB_FRAMES:-shared}" >>"$dir/lab.env"
   ip netns add "$srv"
   ip -n "$srv" link set lo up
-  ip -n "$srv" link add br0 type bridge
+  # Every board hears every group: the bridge floods multicast rather than forwarding only to
+  # the ports whose membership reports it happened to see.
+  ip -n "$srv" link add br0 type bridge mcast_snooping 0
   ip -n "$srv" addr add "$server_ip/24" dev br0
   ip -n "$srv" link set br0 up
 
@@ -96,7 +101,15 @@ CONF
     ip -n "$ns" link set fei0 up
     ip link set "rcl$id-p$i" netns "$srv"
     ip -n "$srv" link set "rcl$id-p$i" master br0 up
-    mkdir -p "$dir/b$i/ata0" "$dir/b$i/ata1"
+    local board="$dir/b$i"
+    if [[ "${LAB_FRAMES:-shared}" == separate ]]; then
+      # Boards whose folders share a parent share a frame: each gets a parent of its own,
+      # reached by the usual name.
+      board="$dir/f$i/b$i"
+      mkdir -p "$dir/f$i"
+      ln -sfn "f$i/b$i" "$dir/b$i"
+    fi
+    mkdir -p "$board/ata0" "$board/ata1"
     start_board "$dir" "$build" "$i"
   done
 }
@@ -109,9 +122,23 @@ start_board() {
   local ns_var=board$i
   local ns=${!ns_var}
   local bootline="fei(0,0)bootHost:RC.SYS e=$(ip_of "$i"):ffffff00 h=$server_ip tn=board$i"
+  local board="$dir/b$i"
+  [[ "${frames:-shared}" == separate ]] && board="$dir/f$i/b$i"
   ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
-    --board "$dir/b$i" --mac "$(mac_of "$i")" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
+    --board "$board" --mac "$(mac_of "$i")" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
     </dev/null >"$dir/b$i/console.log" 2>&1 &
+}
+
+# Waits (at most 5 s) until namespace $1 holds no process, then kills what is left, so that the
+# lab folder is no longer written when it is removed.
+drain() {
+  local t pids
+  for ((t = 0; t < 50; t++)); do
+    pids=$(ip netns pids "$1" 2>/dev/null || true)
+    [[ -z "$pids" ]] && return 0
+    sleep 0.1
+  done
+  kill -9 $pids 2>/dev/null || true
 }
 
 # Stops every process in the lab's namespaces (only ours: the namespaces are new).
@@ -128,10 +155,12 @@ down() {
     pids=$(ip netns pids "$ns" 2>/dev/null || true)
     # The supervisor runs in the board's namespace too: stop it before its board.
     [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+    drain "$ns"
     ip netns del "$ns" 2>/dev/null || true
   done
   pids=$(ip netns pids "${srv:-none}" 2>/dev/null || true)
   [[ -n "$pids" ]] && kill $pids 2>/dev/null || true
+  drain "${srv:-none}"
   ip netns del "${srv:-none}" 2>/dev/null || true
 }
 

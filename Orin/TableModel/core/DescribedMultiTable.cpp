@@ -20,11 +20,25 @@ std::weak_ptr<ReferenceOwner> DescribedMultiTable::Self() {
 }
 
 Value DescribedMultiTable::GetValue(int32_t property) const {
-  return trace::Guard(Module(), "Property (Get) ITable_Value", Value(), [&] { return properties_.Read(property); });
+  return trace::Guard(Module(), "Property (Get) ITable_Value", Value(), [&] {
+    // A read-only name of a set whose name is derived reads that name.
+    const Column* column = properties_.FindVisible(property);
+    if (column && column->facts.readOnly && property == 0 && Set().name)
+      return Value(Name());
+    return properties_.Read(property);
+  });
 }
 
 void DescribedMultiTable::SetValue(int32_t property, const Value& value) {
-  trace::Guard(Module(), "Property (Let) ITable_Value", [&] { properties_.Write(property, value, Self()); });
+  trace::Guard(Module(), "Property (Let) ITable_Value", [&] {
+    if (const Column* column = properties_.FindVisible(property); column && column->facts.readOnly) {
+      trace::Assert(false, "Read-only property");
+      return;
+    }
+    if (Set().beforeWrite)
+      Set().beforeWrite(*this, property, value);
+    properties_.Write(property, value, Self());
+  });
 }
 
 const Value& DescribedMultiTable::Property(int32_t property) const {
@@ -68,14 +82,18 @@ std::shared_ptr<ITable> DescribedMultiTable::Copy(const std::string& name, int32
     // The copy has the source's Document before its first row, so every copied
     // row is announced, although the set joins the Document's collection later.
     copy->SetDocument(GetDocument());
-    for (const auto& column : Set().properties) copy->properties_.Set(column, properties_.Get(column), copy->Self());
+    // Hidden properties belong to the set object itself (its companions) and stay behind.
+    for (const auto& column : Set().properties) {
+      if (!column.hidden)
+        copy->properties_.Set(column, properties_.Get(column), copy->Self());
+    }
     if (const Column* c = properties_.Find(0))
       copy->properties_.Set(*c, name, copy->Self());
     const Column* categoryColumn = properties_.Find(Set().categorySetProperty);
     if (categorySet) {
       if (categoryColumn)
         copy->properties_.Set(*categoryColumn, Value(categorySet), copy->Self());
-      else
+      else if (!recipe.noCategorySet.empty())
         trace::Assert(false, recipe.noCategorySet);
     }
     int32_t setType = 0;

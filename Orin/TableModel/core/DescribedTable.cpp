@@ -54,7 +54,12 @@ RowPtr DescribedTable::Item(const Value& key) const {
 }
 
 int32_t DescribedTable::Count() const {
-  return trace::Guard(Module(), "Property (Get) ITable_Count", 0, [&] { return base_.Count(); });
+  return trace::Guard(Module(), "Property (Get) ITable_Count", 0, [&] {
+    const int32_t count = base_.Count();
+    if (description_->fixedRows && description_->fixedRows->expectedCount > 0)
+      trace::Assert(count <= description_->fixedRows->expectedCount, "Count=" + std::to_string(count));
+    return count;
+  });
 }
 
 void DescribedTable::AddRow(const RowPtr& row, EventSources eventSource, const RowPtr& before, const RowPtr& after) {

@@ -143,6 +143,10 @@ struct ColumnFacts {
   TableTypes target = TABLE_NONE;
   int32_t namingProperty = PROP_NONE;  // the referenced rows' property that names them
   int32_t criterion = CRIT_NONE;       // what a referenced row must meet
+  // A union column that may name a row of a second table instead: a name is
+  // looked up in `target` first, then here.
+  TableTypes otherTarget = TABLE_NONE;
+  int32_t otherCriterion = CRIT_NONE;
   bool blankAllowed = true;
   // Greatest text length: fixed, or taken from the table's set type; 0 for no limit.
   int16_t maxLength = 0;
@@ -232,6 +236,8 @@ struct FixedRows {
   std::vector<std::vector<std::pair<int32_t, Value>>> rows = {};
   std::string_view createRefusal = {};  // non-empty: CreateRow is refused
   std::string_view deleteRefusal = {};  // non-empty: DeleteRow is refused
+  // Above 0: Count records "Count=<n>" as an assertion while more rows than this are held.
+  int32_t expectedCount = 0;
 };
 
 // How a named set is copied. Without a recipe every row is copied as it is.
@@ -254,7 +260,7 @@ struct CopyRecipe {
   // source, then rows whose mnemonic is `fillMnemonic`; 0 copies every row.
   std::function<int16_t(int32_t setType)> rowLimit = nullptr;
   std::string_view fillMnemonic = " ";
-  // Recorded when a category set is passed to a kind without one.
+  // Recorded when a category set is passed to a kind without one (empty: nothing is recorded).
   std::string_view noCategorySet = "This table has no CategorySet property";
 };
 
@@ -265,6 +271,9 @@ struct NamedSetDescription {
   int32_t categorySetProperty = PROP_NONE;  // the category set, where the kind has one
   bool alwaysUsed = false;                  // IsUsed answers true whatever refers to it
   std::function<bool(const DescribedTable&, int32_t criteriaId)> meetsCriteria = nullptr;  // default: always true
+  // Run before ITable::Value writes a table property (may record assertions, or
+  // throw ConversionError to refuse the value).
+  std::function<void(const DescribedMultiTable&, int32_t property, const Value& given)> beforeWrite = nullptr;
   // A derived set name; default: table property 0.
   std::function<std::string(const DescribedMultiTable&)> name = nullptr;
   CopyRecipe copy = {};

@@ -23,12 +23,13 @@ inline ExtraProperties ReadOnlyName(int32_t id, std::string_view refusal = "Read
               return std::nullopt;
             return Value(r.Name());
           },
-          .write = [id, refusal](DescribedRow&, int32_t property, const Value&) {
-            if (property != id)
-              return false;
-            trace::Assert(false, refusal);
-            return true;
-          }};
+          .write =
+              [id, refusal](DescribedRow&, int32_t property, const Value&) {
+                if (property != id)
+                  return false;
+                trace::Assert(false, refusal);
+                return true;
+              }};
 }
 
 // A 32-bit column coded by an enumeration map: `initial` on a new row; any value
@@ -36,6 +37,10 @@ inline ExtraProperties ReadOnlyName(int32_t id, std::string_view refusal = "Read
 inline Column CodedColumn(int32_t id, std::string_view name, int32_t initial, int32_t map) {
   return {id, name, ColumnKind::Long, initial, nullptr, {}, {}, false, {.enumerationMap = map}};
 }
+
+// A 16-bit number shown as text where -1 stands for blank: blank text, a text
+// that is no number, or one beyond 16 bits, is stored as -1 without complaint.
+ColumnAccess BlankableNumberText();
 
 // The name of the row that column `property` refers to; empty without one.
 inline std::string NameOfReferenced(const DescribedRow& r, int32_t property) {

@@ -25,6 +25,13 @@
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorFillKeySetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/QuickPickSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VanMachControlSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorSystemTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorUMDTable.h"
 #include "Orin/TableModel/tables/pathfinding/ExclusionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/pathfinding/YLineTable.h"
@@ -103,6 +110,13 @@ const TableCatalog& TableCatalog::Standard() {
     c.Add(VantorTransTypeSetTableDescription());
     c.Add(VantorTransTypeOrderTableDescription());
     c.Add(VantorLevelSetTableDescription());
+    c.Add(VantorInputSetTableDescription());
+    c.Add(VantorFillKeySetTableDescription());
+    c.Add(VantorOutputSetTableDescription());
+    c.Add(VanMachControlSetTableDescription());
+    c.Add(QuickPickSetTableDescription());
+    c.Add(VantorUMDTableDescription());
+    c.Add(VantorSystemTableDescription());
     c.AddService(SwitcherInputManager::Entry());
     c.AddService(SwitcherOutputManager::Entry());
     c.AddService(Vocabularies::Entry());

@@ -137,6 +137,11 @@ std::string ColumnText(const Column& c) {
     out << "  names " << TableTypeString(f.target) << " by property " << f.namingProperty;
     if (f.criterion != CRIT_NONE)
       out << " meeting criterion " << f.criterion;
+    if (f.otherTarget != TABLE_NONE) {
+      out << ", else " << TableTypeString(f.otherTarget) << " by property " << f.namingProperty;
+      if (f.otherCriterion != CRIT_NONE)
+        out << " meeting criterion " << f.otherCriterion;
+    }
     out << (f.blankAllowed ? ", blank allowed" : ", blank not allowed");
   }
   if (f.maxLength > 0)

@@ -54,7 +54,7 @@ constexpr const char* kUsage =
     "  defaults --in|--out TYPE                   the default category set of a panel input or output set type\n"
     "  scenario NAME                              a scripted demonstration (boards, switchers, switcher-io,\n"
     "                                             panel-sets, panels, pathfinding, status, mastercontrol,\n"
-    "                                             machines)\n"
+    "                                             machines, mc-sets, mc-system)\n"
     "  --help, -h                                 this text\n"
     "  --version                                  the program's version\n"
     "TYPE is a table type's number or name (12, DelegationGroups).\n";
@@ -568,6 +568,10 @@ int Scenario(const Options& o) {
     return tools::MasterControlScenario();
   if (o.positional[0] == "machines")
     return tools::MachinesScenario();
+  if (o.positional[0] == "mc-sets")
+    return tools::MasterControlSetsScenario();
+  if (o.positional[0] == "mc-system")
+    return tools::MasterControlSystemScenario();
   return Usage("no scenario " + o.positional[0]);
 }
 

@@ -157,7 +157,15 @@ std::size_t PanelSetImage::HeaderSize(std::uint16_t model) const {
 
 bool PanelSetImage::ServedHere(std::uint16_t cp) const {
   switch (format_.family) {
-    case PanelSetFormat::SERIAL: return spec_->CpModelSerial(cp, ALTERNATE_IMAGE);
+    case PanelSetFormat::SERIAL: {
+      if (spec_->CpModelSerial(cp, ALTERNATE_IMAGE)) return true;
+      // A modular frame (model 0xEEED) of this board maps its channels through the serial
+      // input and output sets of its panel entry.
+      if (spec_->GetModel(cp, ALTERNATE_IMAGE) != 0xEEED) return false;
+      char name[16] = {};
+      spec_->GetAltOutputSetName(cp, name);
+      return name[0] != '\0';
+    }
     case PanelSetFormat::EIGHT: return spec_->CpModel8Set(cp, ALTERNATE_IMAGE);
     case PanelSetFormat::CP7100: return spec_->CpModel7100Set(cp, ALTERNATE_IMAGE);
   }

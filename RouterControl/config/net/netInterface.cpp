@@ -1,6 +1,7 @@
 #include "RouterControl/config/net/netInterface.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <net/if.h>
 #include <net/route.h>
 #include <sys/ioctl.h>
@@ -46,6 +47,34 @@ int Interface(const char* name, unsigned long request, in_addr value) {
   return Request(request, &ifr);
 }
 
+// The name of the interface whose address the host would send to `gateway` from.
+bool InterfaceTowards(in_addr gateway, char (&name)[IFNAMSIZ]) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr = gateway;
+  to.sin_port = htons(9);
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+                     ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) == 0;
+  ::close(fd);
+  if (!known) return false;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* i = list; i != nullptr && !found; i = i->ifa_next) {
+    if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET &&
+        reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr == local.sin_addr.s_addr) {
+      std::strncpy(name, i->ifa_name, IFNAMSIZ - 1);
+      found = true;
+    }
+  }
+  ::freeifaddrs(list);
+  return found;
+}
+
 int Route(unsigned long request, const char* destination, const char* gateway) {
   in_addr to{}, via{};
   if (!Address(destination, to) || !Address(gateway, via)) {
@@ -53,6 +82,21 @@ int Route(unsigned long request, const char* destination, const char* gateway) {
     return -1;
   }
   rtentry route{};
+  char device[IFNAMSIZ] = {};
+  if (IN_MULTICAST(ntohl(to.s_addr)) && InterfaceTowards(via, device)) {
+    // A group is reached on the gateway's network, not through the gateway: the board's own
+    // stack sent group datagrams to the group's link address on that interface, and a route
+    // through the gateway would send them to the gateway alone.
+    auto* sin = reinterpret_cast<sockaddr_in*>(&route.rt_dst);
+    sin->sin_family = AF_INET;
+    sin->sin_addr = to;
+    sin = reinterpret_cast<sockaddr_in*>(&route.rt_genmask);
+    sin->sin_family = AF_INET;
+    sin->sin_addr.s_addr = INADDR_BROADCAST;
+    route.rt_flags = RTF_UP | RTF_HOST;
+    route.rt_dev = device;
+    return Request(request, &route);
+  }
   auto set = [](sockaddr& field, in_addr a) {
     auto* sin = reinterpret_cast<sockaddr_in*>(&field);
     sin->sin_family = AF_INET;

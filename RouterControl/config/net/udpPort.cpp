@@ -105,6 +105,11 @@ int UdpPort::OpenAbsolute(std::uint16_t port) {
       return -1;
     }
   }
+  if (port == 0) {
+    socklen_t size = sizeof local;
+    if (::getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &size) == 0)
+      port = ntohs(local.sin_port);
+  }
   port_ = port;
   peer_ = {};
   peer_.sin_family = AF_INET;
@@ -179,6 +184,17 @@ int UdpPort::GenericSend(const void* buffer, int length, const char* destination
     return -1;
   }
   if (::sendto(socket_, buffer, static_cast<std::size_t>(length), flags, reinterpret_cast<sockaddr*>(&to), sizeof to) <
+      0) {
+    return SendFailed(errno, to.sin_addr);
+  }
+  return 0;
+}
+
+int UdpPort::SendTo(const void* buffer, int length, const sockaddr_in& to) {
+  KX_ASSERT(open_);
+  KX_ASSERT(buffer != nullptr);
+  KX_ASSERT(length > 0 && length <= MAX_UDP_PKT_LENGTH);
+  if (::sendto(socket_, buffer, static_cast<std::size_t>(length), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) <
       0) {
     return SendFailed(errno, to.sin_addr);
   }

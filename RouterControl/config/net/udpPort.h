@@ -36,7 +36,8 @@ class UdpPort {
 
   // 0, or -1 (event 63) when the port would be the other standard port.
   int OpenRelative(std::uint16_t logicalPort, BASEPORT base);
-  // 0 (at once when already open), or -1 with event 60, 64 or 65.
+  // 0 (at once when already open), or -1 with event 60, 64 or 65. Port 0 lets the system pick
+  // one, which Port then gives.
   int OpenAbsolute(std::uint16_t port);
 
   int LegacySend(const void* body, std::uint16_t length, std::uint16_t code1, std::uint16_t code2,
@@ -45,6 +46,9 @@ class UdpPort {
   // `destination` null: the peer; else a dotted address or a name of the host table.
   // `port` 0: this port's own number. 0 or -1.
   int GenericSend(const void* buffer, int length, const char* destination, std::uint16_t port, int flags);
+  // Sends to `to` without touching the peer, so that other tasks may reply on a port its owner
+  // receives on. 0 or -1.
+  int SendTo(const void* buffer, int length, const sockaddr_in& to);
   // 0 or -1; the sender becomes the peer and ReceivedLength the datagram's length.
   int GenericReceive(void* buffer, int length, int flags);
   int SetNonBlocking();

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "RouterControl/host/shell.h"
+
 namespace rc {
 
 namespace {
@@ -18,6 +20,24 @@ int Slot(char letter) {
 }
 
 }  // namespace
+
+LanRouterDriverInt::LanRouterDriverInt()
+    : takeList(std::make_unique<TakeList>()),
+      statusList(std::make_unique<StatusList>()),
+      watchList(std::make_unique<WatchList>()),
+      securityList(std::make_unique<SecurityList>()) {}
+
+int LanRouterDriverInt::WatchListShow() const {
+  for (int i = 0; i < watchList->count; ++i) {
+    const WatchElement& w = watchList->element[i];
+    if (w.output == 0xFFFF) {
+      rtos::shellPrintf("Logical Level = %d Physical Output = ALL_OUTPUTS\n", w.level);
+    } else {
+      rtos::shellPrintf("Logical Level = %d Physical Output = %d\n", w.level, w.output);
+    }
+  }
+  return 0;
+}
 
 LanRouterDriverInt* LanRouterDriverInt::ForLetter(char letter) {
   const int slot = Slot(letter);

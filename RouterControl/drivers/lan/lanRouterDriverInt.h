@@ -3,8 +3,13 @@
 // queue takes, watched outputs and security requests, send them, poll the router's status.
 // Each control task registers its part under the driver letters it serves ('e', 'f', 'l');
 // the driver finds them there when it is made.
+//
+// It holds the four fixed lists of 200 elements (takes, received status, watched outputs,
+// security requests), allocated with the object; a full list refuses an element with -1.
+// The lists are used under the global work lock only.
 
 #include <cstdint>
+#include <memory>
 
 namespace rc {
 
@@ -41,26 +46,54 @@ class LanRouterDriverInt {
     std::uint16_t flags = 0;
   };
   enum : std::uint16_t { LOCKED = 0x0002, PROTECTED = 0x0004, NOT_CONFIRMED = 0x0080 };
-  // A received status list: `count` elements (at most kMaxElements are read).
-  struct StatusList {
-    static constexpr int kMaxElements = 512;
+  static constexpr int kListElements = 200;
+  // A count and room for kListElements elements.
+  template <typename Element>
+  struct ElementList {
+    static constexpr int kMaxElements = kListElements;
     std::uint16_t count = 0;
-    StatusElement element[kMaxElements];
+    Element element[kMaxElements];
+    // False (nothing added) when the list is full.
+    bool Add(const Element& e) {
+      if (count >= kMaxElements)
+        return false;
+      element[count++] = e;
+      return true;
+    }
+    bool Full() const { return count >= kMaxElements; }
   };
+  // A received status list: `count` elements.
+  using StatusList = ElementList<StatusElement>;
+  using TakeList = ElementList<TakeElement>;
+  using WatchList = ElementList<WatchElement>;
+  using SecurityList = ElementList<SecurityElement>;
 
+  LanRouterDriverInt();
   virtual ~LanRouterDriverInt() = default;
-  virtual void AddTake(const TakeElement& take) = 0;
-  virtual void SendTakes() = 0;
-  virtual void AddOutput(const WatchElement& watch) = 0;
-  virtual void AddSecurity(const SecurityElement& request) = 0;
-  virtual void SendSecurity() = 0;
-  virtual void SendPoll() = 0;
-  virtual void Show() = 0;
+  LanRouterDriverInt(const LanRouterDriverInt&) = delete;
+  LanRouterDriverInt& operator=(const LanRouterDriverInt&) = delete;
+  // -1 when the list is full (or, for the security types, the request unknown), else 0.
+  virtual int AddTake(const TakeElement& take) = 0;
+  virtual int SendTakes() = 0;
+  virtual int AddOutput(const WatchElement& watch) = 0;
+  virtual int AddSecurity(const SecurityElement& request) = 0;
+  virtual int SendSecurity() = 0;
+  virtual int SendPoll() = 0;
+  virtual int Show() = 0;
+
+  // One line per watched output; the output 0xFFFF as "Physical Output = ALL_OUTPUTS".
+  int WatchListShow() const;
 
   // The control registered for driver letter 'e', 'f' or 'l'; null when none is.
   static LanRouterDriverInt* ForLetter(char letter);
   // Registers `control` for `letter` (null: none); it must outlive its registration.
   static void Register(char letter, LanRouterDriverInt* control);
+
+ protected:
+  std::unique_ptr<TakeList> takeList;
+  std::unique_ptr<StatusList> statusList;
+  std::unique_ptr<WatchList> watchList;
+  std::unique_ptr<SecurityList> securityList;
 };
 
 }  // namespace rc

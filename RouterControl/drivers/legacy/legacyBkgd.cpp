@@ -1,16 +1,41 @@
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 
+#include <cstring>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/records/rcData.h"
+#include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/host/tickLib.h"
+#include "RouterControl/router-control/status/status.h"
+#include "formats/lanAddress.h"
+#include "formats/legacyMessages.h"
 
 namespace rc {
+
+std::int32_t statusChangedBypass = 0;
+std::int32_t doPathStatus = 1;
+std::int32_t bkgdDebug = 0;
+std::int32_t statusChangedDebug = 0;
+
+namespace lg = formats::legacy;
 
 std::atomic<LegacyBkgd*> LegacyBkgd::thisInstance{nullptr};
 
 const RealtimeTask::TaskParameters LegacyBkgd::taskParams = {"tLegBkgd", 254, 0, 2048, 2000, 0};
 
-LegacyBkgd::LegacyBkgd() : IdlePeriodicTask(taskParams, SYSTEM_ENGAGED) {
+LegacyBkgd::LegacyBkgd(bool start) : PeriodicTask(taskParams, SYSTEM_ENGAGED), observer(*this) {
   thisInstance = this;
-  Release();
+  if (start)
+    Release();
 }
 
 LegacyBkgd::~LegacyBkgd() {
@@ -22,6 +47,318 @@ LegacyBkgd* LegacyBkgd::Instance() {
   LegacyBkgd* task = thisInstance.load();
   RTOS_ASSERT(task != nullptr);
   return task;
+}
+
+void LegacyBkgd::Forget() {
+  LegacyBkgd* task = thisInstance.exchange(nullptr);
+  if (task != nullptr && task->observerAttached && task->status != nullptr)
+    task->status->Detach(&task->observer);
+}
+
+bool LegacyBkgd::Active() {
+  return bsp::kx7000RedundancyState() == 3;
+}
+
+int LegacyBkgd::DependInit() {
+  const BoardConfig& config = BoardConfig::Instance();
+  description = config.GetSwitcherDescriptionImage();
+  inputs = config.GetSwitcherInputImage();
+  outputs = config.GetSwitcherOutputImage();
+  network = config.GetNetworkDescriptionImage();
+  equivalentBoard = ConfigData::GetMyEquivalentBoardNumber();
+  status = StatusFactory::GetLogicalStatus();
+  if (status == nullptr || description == nullptr || inputs == nullptr || outputs == nullptr)
+    return -1;
+  if (!observerAttached)
+    observerAttached = status->Attach(&observer) == 0;
+  server = LegacyServer::Instance();
+  allStatusRequest = true;
+  return 0;
+}
+
+int LegacyBkgd::PeriodicWork() {
+  SendHello();
+  ++pacing;
+  if (allStatusRequest) {
+    SendAllStatusRequest();
+    allStatusRequest = false;
+  }
+  if (!Active())
+    firstTime = false;
+  if (!firstTime) {
+    if (pacing > kSlowPeriods) {
+      pacing = 0;
+      SendBkgdRefresh();
+    }
+  } else {
+    for (int i = 0; i < kFirstSweepMessages && firstTime; ++i) SendBkgdRefresh();
+    if (!firstTime && Active())
+      SendInitStatEnd();
+  }
+  server->LegacyServerTrigger();
+  return 0;
+}
+
+void LegacyBkgd::SetFirstTime() {
+  outputIndex = 0;
+  levelIndex = 0;
+  firstTime = true;
+}
+
+std::uint16_t LegacyBkgd::GetTimeSource() {
+  (void)TimeKeeper::Instance();
+  return lg::Hallo::kTimeSource;
+}
+
+LegacyBkgd::Message* LegacyBkgd::AllocateMessage() const {
+  auto* m = new Message;
+  std::memset(m->body, 0, sizeof m->body);
+  lg::BodyHeader{lg::kResponseFlag, lg::kKindStatus, lg::kSubLogical, 0, 0}.encode(m->body);
+  m->length = 0;
+  m->code1 = lg::kCodeStatusChanged;
+  m->code2 = lg::kCodeStatus;
+  m->destination = formats::kGroupRouterStatus;
+  return m;
+}
+
+bool LegacyBkgd::Enqueue(Message* message) {
+  if (server->AddMessage(message) != 0) {
+    delete message;  // a full queue: the next refresh or change carries on
+    ++counters.discarded;
+    return false;
+  }
+  return true;
+}
+
+bool LegacyBkgd::Queue(Message* message, std::uint16_t& count, std::uint16_t code1) {
+  message->code1 = code1;
+  message->length = static_cast<std::uint16_t>(lg::statusBodyLength(count));
+  message->body[6] = static_cast<std::uint8_t>(count >> 8);
+  message->body[7] = static_cast<std::uint8_t>(count);
+  count = 0;
+  return Enqueue(message);
+}
+
+void LegacyBkgd::SendHello() {
+  auto* m = new Message;
+  std::memset(m->body, 0, sizeof m->body);
+  lg::Hallo hallo;
+  hallo.activeState = Active() ? lg::Hallo::kActive : lg::Hallo::kStandby;
+  hallo.timeSource = GetTimeSource();
+  hallo.ticks = static_cast<std::uint32_t>(rtos::tickGet());
+  hallo.last = 0;
+  hallo.encode(std::span<std::uint8_t, lg::kHalloSize>(m->body, lg::kHalloSize));
+  m->length = lg::kHalloSize;
+  m->code1 = lg::kCodeHallo;
+  m->code2 = lg::kCodeHalloSecond;
+  m->destination = formats::kGroupBoardStatus;
+  if (Enqueue(m))
+    ++counters.hallos;
+}
+
+void LegacyBkgd::SendAllStatusRequest() {
+  auto* m = new Message;
+  std::memset(m->body, 0, sizeof m->body);
+  lg::encodeAllStatusRequest(std::span<std::uint8_t, lg::kAllStatusSize>(m->body, lg::kAllStatusSize));
+  m->length = lg::kAllStatusSize;
+  m->code1 = lg::kCodeStatus;
+  m->code2 = lg::kCodeAllStatus;
+  m->destination = formats::kGroupRequests;
+  Enqueue(m);
+}
+
+void LegacyBkgd::SendInitStatEnd() {
+  auto* m = new Message;
+  std::memset(m->body, 0, sizeof m->body);
+  lg::encodeInitStatusEnd(std::span<std::uint8_t, lg::kInitStatusEndSize>(m->body, lg::kInitStatusEndSize));
+  m->length = lg::kInitStatusEndSize;
+  m->code1 = lg::kCodeAllStatus;
+  m->code2 = lg::kCodeStatus;
+  m->destination = formats::kGroupRouterStatus;
+  Enqueue(m);
+}
+
+bool LegacyBkgd::FindNextValidLevel(std::uint32_t startLevel) {
+  const std::uint32_t levels = description->GetNoSystemLevels();
+  if (levels == 0) {
+    // Nothing to sweep: the first sweep ends at once rather than searching for ever.
+    firstTime = false;
+    return false;
+  }
+  if (levelIndex >= levels) {
+    levelIndex = 0;
+    outputIndex = 0;
+  }
+  for (;;) {
+    if (description->GetMBoardNo(static_cast<std::uint16_t>(levelIndex)) == equivalentBoard)
+      return true;
+    if (++levelIndex >= levels) {
+      levelIndex = 0;
+      firstTime = false;
+    }
+    if (levelIndex == startLevel)
+      return false;
+  }
+}
+
+void LegacyBkgd::AddEntry(Message& message, std::uint16_t& count, const RouterStatus& s, std::uint16_t input) {
+  lg::StatusEntry{s.GetResponse(), static_cast<std::uint16_t>(s.GetStatus() & 0x0FFF),
+                  s.GetLevel(),    s.GetOutput(),
+                  input,           s.GetResponseCpid()}
+      .encode(message.body + lg::kHeaderSize + count * lg::kStatusEntrySize);
+  ++count;
+}
+
+void LegacyBkgd::AddToMessage(Message& message) {
+  RCData record;
+  record.SetLevel(static_cast<std::uint16_t>(levelIndex));
+  record.SetOutput(static_cast<std::uint16_t>(outputIndex));
+  if (status->GetLogicalOutputStatus(record, !firstTime) != 0 || (record.GetStatus() & 0x0001) == 0)
+    return;
+  record.SetResponse(0);
+  if (bkgdDebug != 0)
+    rtos::shellPrintf("\nLegacyBkgd::AddToMessage AddToMessage(2) l %d i %d o %lu s = 0x%x", record.GetLevel(),
+                      record.GetInput(), static_cast<unsigned long>(outputIndex), record.GetStatus());
+  AddEntry(message, entries, record, record.GetInput());
+}
+
+void LegacyBkgd::Increment() {
+  if (++outputIndex >= outputs->GetLogicalOutputCount()) {
+    outputIndex = 0;
+    if (++levelIndex >= description->GetNoSystemLevels()) {
+      levelIndex = 0;
+      firstTime = false;
+    }
+  }
+}
+
+void LegacyBkgd::SendBkgdRefresh() {
+  if (!Active())
+    return;
+  Message* m = AllocateMessage();
+  entries = 0;
+  if (outputIndex >= outputs->GetLogicalOutputCount())
+    outputIndex = 0;
+  const std::uint32_t startOutput = outputIndex, startLevel = levelIndex;
+  // Every position is visited at most once per message, whatever the tables hold.
+  const std::uint64_t positions =
+      (static_cast<std::uint64_t>(outputs->GetLogicalOutputCount()) + 1) * (description->GetNoSystemLevels() + 1);
+  for (std::uint64_t step = 0; step <= positions; ++step) {
+    if (!FindNextValidLevel(startLevel))
+      break;
+    AddToMessage(*m);
+    Increment();
+    if (entries >= kMaxEntries || (outputIndex == startOutput && levelIndex == startLevel))
+      break;
+  }
+  if (entries == 0) {
+    delete m;
+    return;
+  }
+  if (Queue(m, entries, lg::kCodeStatusRefresh))
+    ++counters.refreshes;
+}
+
+void LegacyBkgd::SendStatusChanged(RouterStatusList& list) {
+  if (!Active() || statusChangedBypass != 0 || server == nullptr)
+    return;
+  auto& records = static_cast<RCDataList&>(list);
+  const int count = std::clamp<int>(records.listCount, 0, RCDataList::kMaxEntries);
+  if (statusChangedDebug != 0)
+    rtos::shellPrintf("\nLegacyBkgd::SendStatusChanged list %d count %d", list.GetIndex(), count);
+  Message* m = AllocateMessage();
+  std::uint16_t n = 0;
+  bool queued = false;
+  for (int i = 0; i < count; ++i) {
+    RCData& r = records.rcData[i];
+    if (r.GetResponse() == E_NOT_FOR_ME)
+      continue;
+    if (statusChangedDebug == 2)
+      rtos::shellPrintf("\n  ll %d li %d lo %d s 0x%x", r.GetLevel(), r.GetInput(), r.GetOutput(), r.GetStatus());
+    AddEntry(*m, n, r, (r.GetStatus() & 0x0001) != 0 ? r.GetInput() : 0xFFFF);
+    if (doPathStatus != 0 && inputs->TieLine(r.GetLevel(), r.GetInput())) {
+      // A tie-line's change also carries the source at its far end.
+      RCData source;
+      source.SetLevel(r.GetLevel());
+      source.SetOutput(r.GetOutput());
+      if (status->GetLogicalOutputStatus(source, true) == 0) {
+        source.SetResponse(r.GetResponse());
+        source.SetResponseCpid(r.GetResponseCpid());
+        if (statusChangedDebug != 0)
+          rtos::shellPrintf("\n  tie-line ll %d lo %d source %d", source.GetLevel(), source.GetOutput(),
+                            source.GetInput());
+        AddEntry(*m, n, source, source.GetInput());
+      }
+    }
+    if (n > kMaxEntries - 2) {
+      queued = Queue(m, n, lg::kCodeStatusChanged) || queued;
+      ++counters.statusChanged;
+      m = AllocateMessage();
+    }
+  }
+  if (n > 0) {
+    queued = Queue(m, n, lg::kCodeStatusChanged) || queued;
+    ++counters.statusChanged;
+  } else {
+    delete m;
+  }
+  if (queued)
+    server->LegacyServerTrigger();
+}
+
+void LegacyBkgd::SendRemoteStatusChanged(RouterStatus& entry) {
+  if (!Active() || entry.GetResponse() == E_NOT_FOR_ME || server == nullptr)
+    return;
+  Message* m = AllocateMessage();
+  std::uint16_t n = 0;
+  AddEntry(*m, n, entry, entry.GetInput());
+  if (Queue(m, n, lg::kCodeStatusChanged)) {
+    ++counters.statusChanged;
+    server->LegacyServerTrigger();
+  }
+}
+
+int LegacyBkgd::Show() {
+  rtos::shellPrintf("LegacyBkgd ---------------------------------------------\n\n");
+  rtos::shellPrintf("Hallo messages sent -------------------------%d\n", static_cast<int>(counters.hallos));
+  rtos::shellPrintf("Logical Refreshes sent ----------------------%d\n", static_cast<int>(counters.refreshes));
+  rtos::shellPrintf("Status Changed sent -------------------------%d\n", static_cast<int>(counters.statusChanged));
+  const unsigned long levels = description != nullptr ? description->GetNoSystemLevels() : 0;
+  rtos::shellPrintf("Number of system levels %lu\n", levels);
+  rtos::shellPrintf("Eqivalent board no = %d\n", equivalentBoard);
+  rtos::shellPrintf("Board no for lev 10 = %d\n", description != nullptr ? description->GetMBoardNo(10) : 0xFFFF);
+  rtos::shellPrintf("Messages discarded (send queue full) %d\n", static_cast<int>(counters.discarded));
+  return 0;
+}
+
+namespace {
+
+int legacyBkgdShow() {
+  LegacyBkgd* task = LegacyBkgd::Find();
+  if (task == nullptr) {
+    rtos::shellPrintf("legacyBkgdShow: the legacy background task is not running\n");
+    return -1;
+  }
+  return task->Show();
+}
+
+int setFirstTime() {
+  if (LegacyBkgd* task = LegacyBkgd::Find())
+    task->SetFirstTime();
+  return 0;
+}
+
+}  // namespace
+
+void LegacyBkgd::CommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("legacyBkgdShow", "the legacy background: hallos, refreshes and status changes sent",
+                    &legacyBkgdShow);
+  shell.addFunction("setFirstTime", "send the whole status again from its beginning", &setFirstTime);
+  shell.addVariable("statusChangedBypass", &statusChangedBypass);
+  shell.addVariable("doPathStatus", &doPathStatus);
+  shell.addVariable("bkgdDebug", &bkgdDebug);
+  shell.addVariable("statusChangedDebug", &statusChangedDebug);
 }
 
 }  // namespace rc

@@ -1,34 +1,122 @@
 #pragma once
-// The tLegBkgd task: the legacy link's status broadcasts and hello messages.
+// The tLegBkgd task: the periodic side of the legacy link. Every two seconds it sends the
+// board's hallo to the board-status group; on the active board it sweeps the status of every
+// output of the levels this board owns to the router-status group, fast once after start or on
+// request (up to six messages a period, then the initial-status-end message), then one message
+// every fifth period; through its observer it broadcasts every finished list of status changes,
+// and it broadcasts the changes remote routers report. Everything leaves through the send queue.
+//
+// A standby board sends hallos and the start-up all-status request only. A board that owns no
+// level ends its first sweep at once.
+//
+// Thread-safety: PeriodicWork, the observer's Action, SendRemoteStatusChanged and SetFirstTime
+// all run under the global work lock, so the sweep position and flags need no lock of their own.
 
 #include <atomic>
+#include <cstdint>
 
 #include "RouterControl/core/records/routerStatus.h"
-#include "RouterControl/core/tasks/idlePeriodicTask.h"
+#include "RouterControl/core/records/routerStatusList.h"
+#include "RouterControl/core/tasks/periodicTask.h"
+#include "RouterControl/drivers/legacy/legacyObserver.h"
+#include "RouterControl/drivers/legacy/legacyServer.h"
 
 namespace rc {
 
-class LegacyBkgd : public IdlePeriodicTask {
+class LogicalStatus;
+class NetworkDescriptionImage;
+class SwitcherDescriptionImage;
+class SwitcherInputImage;
+class SwitcherOutputImage;
+
+// Shell switches: statusChangedBypass (not 0: no status-changed message), doPathStatus (1: a
+// tie-line input's change also carries its source), bkgdDebug (each refresh entry),
+// statusChangedDebug (each list's count and tie-line entry; 2 also every record).
+extern std::int32_t statusChangedBypass;
+extern std::int32_t doPathStatus;
+extern std::int32_t bkgdDebug;
+extern std::int32_t statusChangedDebug;
+
+class LegacyBkgd : public PeriodicTask {
  public:
   static const TaskParameters taskParams;
-  LegacyBkgd();
+  static constexpr int kMaxEntries = 51;         // a status message holds at most 51 entries
+  static constexpr int kFirstSweepMessages = 6;  // refreshes per period during the first sweep
+  static constexpr int kSlowPeriods = 4;         // a slow refresh when the pacing counter exceeds it
+
+  // `start`: the task's loop begins once the system engages (tests drive the periods).
+  explicit LegacyBkgd(bool start = true);
   ~LegacyBkgd() override;
 
   // The one task the system built; asserts that there is one.
   static LegacyBkgd* Instance();
   // The task, or null before the system built it.
   static LegacyBkgd* Find() { return thisInstance.load(); }
-  // Restarts the status sweep from its beginning, so the whole status goes out again; the
-  // sweep itself comes with the background's own issue.
-  void SetFirstTime() { firstTime = true; }
+  // Forgets the task without destroying it (tests, where tasks live on).
+  static void Forget();
+
+  // Takes the images and the status, attaches the observer; 0, or -1 without a status table.
+  int DependInit() override;
+  int PrePeriodWork() override { return 0; }
+  int PeriodicWork() override;
+
+  // Restarts the fast sweep from (output 0, level 0).
+  void SetFirstTime();
   bool FirstTime() const { return firstTime; }
-  // Queues a status-changed message for the other boards (on the active board, for an entry
-  // not E_NOT_FOR_ME); the legacy link's messages come with its own issue.
-  void SendRemoteStatusChanged(RouterStatus& /*entry*/) {}
+  // Broadcasts the changes of a finished list (active board, statusChangedBypass 0).
+  void SendStatusChanged(RouterStatusList& list);
+  // Broadcasts one status a remote router reported (active board, not E_NOT_FOR_ME).
+  void SendRemoteStatusChanged(RouterStatus& entry);
+  std::uint16_t GetTimeSource();
+  int Show();
+  static void CommandsAdd();
+
+  struct Counters {
+    std::uint32_t hallos = 0;
+    std::uint32_t refreshes = 0;
+    std::uint32_t statusChanged = 0;  // status-changed messages queued
+    std::uint32_t discarded = 0;      // messages the full send queue refused
+  };
+  Counters Count() const { return counters; }
+  std::uint32_t SweepOutput() const { return outputIndex; }
+  std::uint32_t SweepLevel() const { return levelIndex; }
 
  private:
+  using Message = LegacyServer::LegacyServerMessage;
+
+  static bool Active();
+  void SendHello();
+  void SendBkgdRefresh();
+  bool FindNextValidLevel(std::uint32_t startLevel);
+  void AddToMessage(Message& message);
+  void Increment();
+  void SendInitStatEnd();
+  void SendAllStatusRequest();
+  Message* AllocateMessage() const;
+  void AddEntry(Message& message, std::uint16_t& count, const RouterStatus& status, std::uint16_t input);
+  // Finishes a status message of `count` entries and queues it (a full queue discards it);
+  // false when discarded. `count` starts again at 0.
+  bool Queue(Message* message, std::uint16_t& count, std::uint16_t code1);
+  bool Enqueue(Message* message);
+
   static std::atomic<LegacyBkgd*> thisInstance;
-  std::atomic<bool> firstTime{true};
+
+  SwitcherDescriptionImage* description = nullptr;
+  SwitcherInputImage* inputs = nullptr;
+  SwitcherOutputImage* outputs = nullptr;
+  NetworkDescriptionImage* network = nullptr;
+  LogicalStatus* status = nullptr;
+  LegacyServer* server = nullptr;
+  LegacyObserver observer;
+  bool observerAttached = false;
+  std::uint32_t outputIndex = 0;
+  std::uint32_t levelIndex = 0;
+  std::uint32_t pacing = 0;
+  std::uint16_t entries = 0;  // of the refresh being built
+  std::uint16_t equivalentBoard = 0;
+  bool firstTime = true;
+  bool allStatusRequest = false;
+  Counters counters;
 };
 
 }  // namespace rc

@@ -152,6 +152,11 @@ void LegacyTask::Forget() {
   if (task->observerAttached && task->logicalStatus != nullptr)
     task->logicalStatus->Detach(&task->observer);
   task->observerAttached = false;
+  LegacyStatus::Forget();
+}
+
+std::uint32_t LegacyTask::FileOptoActor(Actor* actor) {
+  return FileActor(actor);
 }
 
 void LegacyTask::SetScheduler(ScheduleFunction schedule) {
@@ -175,6 +180,7 @@ int LegacyTask::DependInit() {
     if (linkPort->JoinLegacyMulticastGroup(group) != 0)
       return -1;
   }
+  LegacyStatus::Create();
   Configure();
   return 0;
 }
@@ -196,6 +202,7 @@ void LegacyTask::Configure() {
   PathDataImage* paths = config.GetPathDataImage();
   pathData = paths != nullptr && paths->GetNumberOfGroups() > 0;
   equivalentBoard = ConfigData::GetMyEquivalentBoardNumber();
+  ConfigOptoSwitch();
   myBoard = static_cast<std::uint16_t>(getMyBoardNo());
   numberOfBoards = static_cast<std::uint16_t>(network->GetNumberOfBoards());
   boardInfo.assign(numberOfBoards, BoardInfo{});
@@ -444,15 +451,6 @@ void LegacyTask::ProcessLanResponseMsg(std::span<const std::uint8_t> body) {
   }
   if (!first)
     CloseBatch();
-}
-
-void LegacyTask::DoOptoSwitch(std::span<const std::uint8_t> body) {
-  // The master-control opto switches come with the background issue; until then the
-  // messages are counted.
-  if (legacyLanDebug != 0) {
-    rtos::shellPrintf("\nRec'd kpd opto msg lcp %d bytes = 0x%x 0x%x 0x%x 0x%x 0x%x \n", body[4], body[5], body[6],
-                      body[7], body[8], body[9]);
-  }
 }
 
 // ---- requests ---------------------------------------------------------------------------
@@ -940,6 +938,7 @@ int LegacyTask::CardWatchShow() {
 }
 
 void LegacyTask::CommandsAdd() {
+  legacyOptoCommandsAdd();
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction(
       "legacyShow", "the legacy link's counters", +[] { return Instance()->Show(); });

@@ -161,6 +161,32 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   static void InitStatusWDogInt(rtos::Arg task);
   void SetStatusDogTimedOut() { statusDogExpired = true; }
 
+  // Master-control opto follow: pass-through outputs take the input of main A or main B,
+  // whichever bus the last opto message of a keypad put on air.
+  struct VANTOR_PHYSICAL_IO {
+    std::uint16_t level = 0xFFFF, output = 0xFFFF;  // physical; 0xFFFF: the pair is not in use
+  };
+  struct VANTOR_LOGICAL_IO {
+    std::uint16_t level = 0xFFFF, output = 0xFFFF;  // logical
+  };
+  static constexpr int kOptoPairs = 6;
+  using PhysicalOptoTable = std::array<VANTOR_PHYSICAL_IO, kOptoPairs>;
+  using LogicalOptoTable = std::array<VANTOR_LOGICAL_IO, kOptoPairs>;
+  // Builds the main A, main B and pass-through tables from videopl, mainapo, mainbpo, passtpl
+  // and passtpo (pair 0 of each; the others out of use).
+  void ConfigOptoSwitch();
+  void ConvertPhyToLogOptoIO(const PhysicalOptoTable& physical, LogicalOptoTable& logical) const;
+  // Handles one opto message body: the bus it selects is followed; a body selecting no bus
+  // is counted and changes nothing.
+  void DoOptoSwitch(std::span<const std::uint8_t> body);
+  void ProcessOpto();
+  // Sends an opto message (bus 0 main A, other main B) to the keypad group; 0 or -1.
+  int SendOptoMsg(int bus, int panel);
+  void OptoShow();
+  std::uint32_t BadOptoMessages() const { return badOptoMessages; }
+  std::uint16_t OptoBus() const { return optoBus; }
+  const LogicalOptoTable& LogicalOpto(int table) const { return logicalOpto[table]; }
+
   // Where the task files its actors instead of the storyboard (tests); null: the storyboard.
   using ScheduleFunction = std::uint32_t (*)(Actor* actor);
   static void SetScheduler(ScheduleFunction schedule);
@@ -176,7 +202,9 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void InitialStatusUpdate(std::uint16_t source);
   void AllStatusRequest(std::uint16_t source);
   void ProcessLanResponseMsg(std::span<const std::uint8_t> body);
-  void DoOptoSwitch(std::span<const std::uint8_t> body);
+  void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
+  void SendOptoSwitch();
+  static std::uint32_t FileOptoActor(Actor* actor);
   void ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
   void SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
   void ScheduleSecurity(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
@@ -237,6 +265,20 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   std::uint32_t restartCount = 0;
   bool statusTimeout = false;
   int lastReceive = -1;
+  // Opto follow: main A, main B and pass-through tables; the bus on air (1 A, 2 B); the
+  // panel of the last message; the actor being built.
+  std::array<PhysicalOptoTable, 3> physicalOpto{};
+  std::array<LogicalOptoTable, 3> logicalOpto{};
+  std::uint16_t optoBus = 1;
+  std::uint16_t optoPanel = 0;
+  class LogicalSwitchActor* optoActor = nullptr;
+  std::uint32_t badOptoMessages = 0;
 };
+
+// Shell variables of the opto follow: the physical level and outputs of main A and main B
+// (videopl 7, mainapo 0, mainbpo 1) and of the pass-through (passtpl 101, passtpo 0); optoDebug
+// prints each pass-through switch.
+extern std::int32_t videopl, mainapo, mainbpo, passtpl, passtpo, optoDebug;
+void legacyOptoCommandsAdd();
 
 }  // namespace rc

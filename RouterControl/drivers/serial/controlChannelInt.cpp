@@ -1,5 +1,7 @@
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 
+#include "RouterControl/drivers/serial/serialChannelTask.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -61,6 +63,12 @@ ControlChannelInt::~ControlChannelInt() {
 }
 
 void ControlChannelInt::Update(void*) {
+  // With the serial channel task the ports are reopened in its task, not in the one that
+  // swaps the set (which would wait there for the cards' answers).
+  if (SerialChannelTask* task = SerialChannelTask::Existing()) {
+    task->RequestProtocolChange();
+    return;
+  }
   SerialProtocolChange();
 }
 

@@ -515,6 +515,8 @@ int monitorMetrics(int card, int port, int seconds) {
     for (int tick = 0; tick < rtos::sysClkRateGet(); ++tick) serialTick();
     if (int r = read(block); r != 0) return r;
     int lines = printMetricsDelta(reference, block, port);
+    if (rtos::shellKeyTyped())
+      break;  // the operator stops the display
     if (second + 1 < seconds) {
       while (lines > 0) {
         const int up = lines > 9 ? 9 : lines;

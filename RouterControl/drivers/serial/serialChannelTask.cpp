@@ -3,18 +3,41 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
+#include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/host/taskLib.h"
+#include "RouterControl/router-control/status/refresher.h"
+#include "formats/littleEndian.h"
 
 namespace rc {
 
 namespace {
 SerialChannelTask* thisInstance = nullptr;
 SerialChannelTask::HandlerFactory handlerFactory;
+SerialChannelTask::ChangePartners* changePartners = nullptr;
+SerialChannelTask::TranslatorTable translatorTable;
+
+Subject* panelSpecImage() {
+  return BoardConfig::Instance().GetSwitcherCpSpecImage();
+}
+}  // namespace
+
+void SerialChannelTask::SetChangePartners(ChangePartners* partners) {
+  changePartners = partners;
+}
+
+void SerialChannelTask::SetTranslatorTable(TranslatorTable table) {
+  translatorTable = table;
+}
+
+const SerialChannelTask::TranslatorTable& SerialChannelTask::Translators() {
+  return translatorTable;
 }
 
 void SerialChannelTask::SetHandlerFactory(HandlerFactory factory) {
@@ -47,6 +70,9 @@ const RealtimeTask::TaskParameters SerialChannelTask::taskParams = {"tSerial", 1
 SerialChannelTask::SerialChannelTask() : IdleEpisodicTask(taskParams, SYSTEM_ENGAGED) {
   thisInstance = this;
   InfoChannelTask::Instance();
+  panelSpec_ = panelSpecImage();
+  if (panelSpec_ != nullptr)
+    panelSpec_->Attach(this);
   Release();
 }
 
@@ -62,6 +88,10 @@ SerialChannelTask* SerialChannelTask::Existing() {
 }
 
 void SerialChannelTask::Forget() {
+  if (thisInstance != nullptr && thisInstance->panelSpec_ != nullptr) {
+    thisInstance->panelSpec_->Detach(thisInstance);
+    thisInstance->panelSpec_ = nullptr;
+  }
   thisInstance = nullptr;
   InfoChannelTask::Forget();
   DpmInterface::Reset();
@@ -125,7 +155,59 @@ void SerialChannelTask::ProcessDataArea(std::uint8_t* area, std::size_t length) 
   }
 }
 
+ProtocolTranslator* SerialChannelTask::SetTranslator(int port, ProtocolTranslator* translator) {
+  return translatorTable.set ? translatorTable.set(port, translator) : nullptr;
+}
+
+void SerialChannelTask::Update(void*) {
+  ++imageUpdates_;
+  swap_ = true;
+  changePending_ = true;
+  Post();
+}
+
+void SerialChannelTask::SerialChannelChange() {
+  InfoChannelTask* info = InfoChannelTask::Instance();
+  info->StartSwap();
+  if (changePartners != nullptr)
+    changePartners->StartSwap();
+  refreshStop();
+  // The serial ports' arbitrator of the new set (the old one goes with its devices).
+  handler_ = nullptr;
+  if (handlerFactory)
+    handler_ = handlerFactory(*this);
+  if (changePartners != nullptr)
+    changePartners->InitConfig();
+  swap_ = false;
+  if (changePartners != nullptr)
+    changePartners->StopSwap();
+  // Every card reset, booted and started again with the new set.
+  delete controlChannel_;
+  controlChannel_ = new ControlChannelInt;
+  info->StopSwap();
+  // What the cards raised while the side was rebuilt is history.
+  for (int card = 0; card < ControlChannelInt::kCards; ++card) {
+    pending_[card] = 0;
+    if (writers_[card] != nullptr)
+      dpmRelease(bsp::serialDpramAddrsGet(card), SERIAL_CHANNEL);
+  }
+  SerialRouterDriverInt::Instance()->InitSerialPortDrivers();
+  refreshStart();
+}
+
+void SerialChannelTask::RequestProtocolChange() {
+  portChangePending_ = true;
+  Post();
+}
+
 int SerialChannelTask::EventWork() {
+  if (changePending_.exchange(false)) {
+    portChangePending_ = false;  // the rebuild reopens every port
+    SerialChannelChange();
+    rtos::taskDelay(1);
+  } else if (portChangePending_.exchange(false) && controlChannel_ != nullptr) {
+    controlChannel_->SerialProtocolChange();
+  }
   bsp::TimestampTag start, end;
   bsp::timestampLogTime(&start);
   if (strays_.exchange(0) != 0) {
@@ -176,9 +258,9 @@ int SerialChannelTask::Restart(int card) {
 int SerialChannelTask::Show(bool verbose) {
   rtos::shellPrintf(
       "\nSerialChannel Task -------------------------\n\nSerial Received Messages  %lu\nMultiple message packets  "
-      "%lu\nOverrun data areas        %lu\nSwap flag                 %s\n",
+      "%lu\nImage updates %lu\nOverrun data areas        %lu\nSwap flag                 %s\n",
       static_cast<unsigned long>(messagesReceived_), static_cast<unsigned long>(multiplePackets_),
-      static_cast<unsigned long>(overruns_), swap_ ? "set" : "clear");
+      static_cast<unsigned long>(imageUpdates_.load()), static_cast<unsigned long>(overruns_), swap_ ? "set" : "clear");
   if (dpm_ != nullptr) dpm_->Show();
   if (controlChannel_ != nullptr && verbose) controlChannel_->Show();
   return 0;

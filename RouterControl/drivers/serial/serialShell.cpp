@@ -154,6 +154,22 @@ void serialCommandsAdd() {
           return task ? task->Show(verbose != 0) : -1;
         });
       });
+  shell.addFunction(
+      "addSerialPortHandler",
+      "serve a serial port by the translator of an arbitrator entry: addSerialPortHandler port (0-7), entry",
+      +[](int port, int entry) {
+        SerialChannelTask* task = SerialChannelTask::Existing();
+        if (port < 0 || port > 7 || task == nullptr)
+          return 0;  // no such port: nothing registered
+        const SerialChannelTask::TranslatorTable& table = SerialChannelTask::Translators();
+        ProtocolTranslator* translator = table.get ? table.get(entry) : nullptr;
+        if (translator == nullptr) {
+          rtos::shellPrintf("addSerialPortHandler: no translator at entry %d\n", entry);
+          return -1;
+        }
+        // 1 when the port had a translator, which the new one replaces.
+        return task->SetTranslator(port, translator) != nullptr ? 1 : 0;
+      });
   shell.addFunction("tickDeltaShow", "the serial channel task's work and message handling times", +[] {
     SerialChannelTask* task = SerialChannelTask::Existing();
     return task ? task->TickDeltaShow() : -1;

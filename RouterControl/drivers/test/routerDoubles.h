@@ -71,20 +71,31 @@ class RecordingBoundary : public BoundaryInt {
 
 class FakeLanControl : public LanRouterDriverInt {
  public:
-  void AddTake(const TakeElement& take) override { queued.push_back(take); }
-  void SendTakes() override {
+  int AddTake(const TakeElement& take) override {
+    queued.push_back(take);
+    return 0;
+  }
+  int SendTakes() override {
     takes.insert(takes.end(), queued.begin(), queued.end());
     queued.clear();
     ++takeSends;
+    return 0;
   }
-  void AddOutput(const WatchElement& watch) override { watched.push_back(watch); }
-  void AddSecurity(const SecurityElement& request) override { securityQueued.push_back(request); }
-  void SendSecurity() override {
+  int AddOutput(const WatchElement& watch) override {
+    watched.push_back(watch);
+    return 0;
+  }
+  int AddSecurity(const SecurityElement& request) override {
+    securityQueued.push_back(request);
+    return 0;
+  }
+  int SendSecurity() override {
     security.insert(security.end(), securityQueued.begin(), securityQueued.end());
     securityQueued.clear();
+    return 0;
   }
-  void SendPoll() override { ++polls; }
-  void Show() override {}
+  int SendPoll() override { return ++polls, 0; }
+  int Show() override { return 0; }
 
   std::vector<TakeElement> queued, takes;
   std::vector<WatchElement> watched;

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/images/pathDataImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/protocols/device/controlInterface.h"
+#include "RouterControl/protocols/device/deviceDebug.h"
+#include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/status/status.h"
 
 namespace rc {
@@ -22,6 +29,9 @@ std::int32_t commandDebug = 0;
 std::int32_t finishDebug = 0;
 std::int32_t passwordDebug = 0;
 std::int32_t controlDebug = 0;
+
+using device::Debug;
+using device::ErrorDebug;
 
 namespace {
 
@@ -32,20 +42,6 @@ constexpr std::uint16_t kNoFollow = 0xFFFF;
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr std::uint16_t kLocked = 0x02;
 constexpr std::uint16_t kProtected = 0x04;
-
-void ErrorDebug(const char* text, int value) {
-  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::ERROR) |
-                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
-    exlogDebug(text, {value});
-  }
-}
-
-void Debug(const char* text, int value) {
-  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
-                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
-    exlogDebug(text, {value});
-  }
-}
 
 // Equal in the first `n` characters, in a time that does not depend on where they differ.
 bool SameSecret(const char* a, const char* b, std::size_t n) {
@@ -62,22 +58,28 @@ RouterDevice::RouterDevice(ProtocolTranslator* translator_, Response* response_,
   translator = translator_;
   response = response_;
   deviceNumber = number;
-  InitializeConfiguration();
+  // The mutex and the status table come first: once configured, the device is registered
+  // with the router observer, whose task may hand it updates at once.
+  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   logicalStatus = StatusFactory::GetLogicalStatus();
+  InitializeConfiguration();
   switchObserver = std::make_unique<SwitchObserver>(this);
   char name[StatusObserver::kNameLength];
   std::snprintf(name, sizeof name, "Switch Observer Dev %02d", deviceNumber);
   switchObserver->SetName(name);
   accumulator.SetObserver(switchObserver.get());
-  mutex = rtos::semMCreate(rtos::SEM_Q_PRIORITY | rtos::SEM_DELETE_SAFE | rtos::SEM_INVERSION_SAFE);
   InitParser();
 }
 
 RouterDevice::~RouterDevice() {
-  rtos::semDelete(mutex);
+  // Leave the router observer under its mutex, so no batch is still handing this device an
+  // update, before the device's own mutex goes.
+  observer->StartResponse();
   if (localPanel < observer->LocalPanels()) {
     observer->RegisterDevice(nullptr, localPanel, 0, observer->LogicalOutputs());
   }
+  observer->StopResponse();
+  rtos::semDelete(mutex);
 }
 
 void RouterDevice::InitParser() {
@@ -93,12 +95,75 @@ void RouterDevice::InitParser() {
   }
   commandTable[PT::SET_EXCLUSION] = &RouterDevice::RouterSetExclusion;
   commandTable[PT::CLEAR_EXCLUSION] = &RouterDevice::RouterClearExclusion;
+  commandTable[PT::READ_EXCLUSIONS] = &RouterDevice::RouterReadExclusions;
+  commandTable[PT::CONNECT_WITH_AUDIO_MODE] = &RouterDevice::RouterConnectWithAudioMode;
+  for (auto command : {PT::CONNECT_BY_NAME, PT::PROTECT_BY_NAME, PT::UNPROTECT_BY_NAME}) {
+    commandTable[command] = &RouterDevice::RouterControlByNameRequest;
+  }
+  for (auto command : {PT::CONNECT_BY_INDEX, PT::PROTECT_BY_INDEX, PT::UNPROTECT_BY_INDEX}) {
+    commandTable[command] = &RouterDevice::RouterControlByIndexRequest;
+  }
+  commandTable[PT::SEQUENCE_CONNECT] = &RouterDevice::RouterSequenceConnect;
+  commandTable[PT::SEQUENCE_CONNECT_BY_NAME] = &RouterDevice::RouterSequenceConnectByName;
+  commandTable[PT::OVERRIDE_CONNECT] = &RouterDevice::RouterOverrideConnect;
+  commandTable[PT::PATH_MANAGE_COMMAND] = &RouterDevice::RouterPathManageCommand;
+  commandTable[PT::GANG_COMMAND] = &RouterDevice::GangCommandMessage;
+  commandTable[PT::OBSERVER_REQUEST] = &RouterDevice::RouterObserverRequest;
+  commandTable[PT::OBSERVER_DELETE] = &RouterDevice::RouterObserverDelete;
+  commandTable[PT::OBSERVER_DELETE_ALL] = &RouterDevice::RouterObserverDeleteAll;
+  commandTable[PT::SUBSCRIBE_BY_INDEX] = &RouterDevice::RouterSubscribeByIndex;
+  commandTable[PT::UNSUBSCRIBE_BY_INDEX] = &RouterDevice::RouterUnSubscribeByIndex;
+  commandTable[PT::SUBSCRIBE_BY_NAME] = &RouterDevice::RouterSubscribeByName;
+  commandTable[PT::UNSUBSCRIBE_BY_NAME] = &RouterDevice::RouterUnSubscribeByName;
+  // Queries.
+  commandTable[PT::SOURCE_NAME_REQUEST] = &RouterDevice::RouterSourceNameRequest;
+  commandTable[PT::DEST_NAME_REQUEST] = &RouterDevice::RouterDestNameRequest;
+  commandTable[PT::LEVEL_NAME_REQUEST] = &RouterDevice::RouterLevelNameRequest;
+  commandTable[PT::PANEL_NAME_REQUEST] = &RouterDevice::RouterPanelNameRequest;
+  commandTable[PT::SOURCE_NAME_ALL_REQUEST] = &RouterDevice::RouterSourceNameAllRequest;
+  commandTable[PT::DEST_NAME_ALL_REQUEST] = &RouterDevice::RouterDestNameAllRequest;
+  commandTable[PT::LEVEL_NAME_ALL_REQUEST] = &RouterDevice::RouterLevelNameAllRequest;
+  commandTable[PT::CONFIGURATION_REQUEST] = &RouterDevice::RouterConfigurationRequest;
+  commandTable[PT::MATRIX_SIZE_REQUEST] = &RouterDevice::RouterMatrixSizeRequest;
+  commandTable[PT::AUDIO_PAIRS_REQUEST] = &RouterDevice::RouterAudioPairsRequest;
+  commandTable[PT::PASSWORD_LEVEL_REQUEST] = &RouterDevice::RouterPasswordLevelRequest;
+  commandTable[PT::BOARD_INFO_REQUEST] = &RouterDevice::RouterBoardInfoRequest;
+  commandTable[PT::BUTTON_CONFIG_REQUEST] = &RouterDevice::RouterButtonConfigRequest;
+  commandTable[PT::EXPANSION_BUTTON_REQUEST] = &RouterDevice::RouterExpansionButtonRequest;
+  commandTable[PT::CONFIG_PARAMETERS_REQUEST] = &RouterDevice::RouterConfigParametersRequest;
+  commandTable[PT::LOCKED_DEST_REQUEST] = &RouterDevice::RouterLockedDestRequest;
+  commandTable[PT::LOCKED_BY_PANEL_REQUEST] = &RouterDevice::RouterLockedByPanelRequest;
+  commandTable[PT::PROTECTED_DEST_REQUEST] = &RouterDevice::RouterProtectedDestRequest;
+  commandTable[PT::LOCKED_BY_PANEL_NAME_REQUEST] = &RouterDevice::RouterLockedByPanelNameRequest;
+  commandTable[PT::STATUS_LOCK_PROTECT_REQUEST] = &RouterDevice::RouterStatusLPRequest;
+  commandTable[PT::STATUS_REQUEST] = &RouterDevice::RouterStatusRequest;
+  commandTable[PT::CHANGED_STATUS_REQUEST] = &RouterDevice::RouterStatusRequest;
+  commandTable[PT::STATUS_WITH_AUDIO_MODES] = &RouterDevice::RouterStatusWithAudioModes;
+  commandTable[PT::STATUS_BY_NAME_REQUEST] = &RouterDevice::RouterStatusRequestByName;
+  commandTable[PT::STATUS_BY_INDEX_REQUEST] = &RouterDevice::RouterStatusRequestByIndex;
+  commandTable[PT::CATEGORY_SIZE_REQUEST] = &RouterDevice::RouterCategorySizeRequest;
+  commandTable[PT::CATEGORY_INPUT_REQUEST] = &RouterDevice::RouterCategoryInputRequest;
+  commandTable[PT::CATEGORY_OUTPUT_REQUEST] = &RouterDevice::RouterCategoryOutputRequest;
+  commandTable[PT::CATEGORY_INPUT_ELEMENT_REQUEST] = &RouterDevice::RouterCategoryInputElementRequest;
+  commandTable[PT::CATEGORY_OUTPUT_ELEMENT_REQUEST] = &RouterDevice::RouterCategoryOutputElementRequest;
+  commandTable[PT::CATEGORY_INPUT_PACED_REQUEST] = &RouterDevice::RouterCatInputPacedRequest;
+  commandTable[PT::CATEGORY_OUTPUT_PACED_REQUEST] = &RouterDevice::RouterCatOutputPacedRequest;
+  commandTable[PT::CATEGORY_LEVEL_ELEMENT_REQUEST] = &RouterDevice::RouterCategoryLevelElementRequest;
+  commandTable[PT::OVERRIDE_ELEMENT_REQUEST] = &RouterDevice::RouterOverrideElementRequest;
+  commandTable[PT::SEQUENCE_INFO_REQUEST] = &RouterDevice::RouterSequenceInfoRequest;
+  commandTable[PT::SEQUENCE_NAME_REQUEST] = &RouterDevice::RouterSequenceNameRequest;
+  commandTable[PT::SEQUENCE_NAME_ALL_REQUEST] = &RouterDevice::RouterSequenceNameAllRequest;
+  commandTable[PT::PATH_CONFIG_REQUEST] = &RouterDevice::RouterPathConfigRequest;
+  commandTable[PT::PATH_STATUS_REQUEST] = &RouterDevice::RouterPathStatusRequest;
 }
 
 int RouterDevice::InitializeConfiguration() {
   BoardConfig& config = BoardConfig::Instance();
   SwitcherCpSpecImage* spec = config.GetSwitcherCpSpecImage();
-  SwitcherDescriptionImage* description = config.GetSwitcherDescriptionImage();
+  description = config.GetSwitcherDescriptionImage();
+  switcherOutputs = config.GetSwitcherOutputImage();
+  switcherInputs = config.GetSwitcherInputImage();
+  equivalentBoard = ConfigData::GetMyEquivalentBoardNumber();
   io = DevIOInterface::Create(logicalPanel);
   passwordLevel = spec->GetCpPasswordLevel(logicalPanel);
   switcherLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
@@ -111,14 +176,17 @@ int RouterDevice::InitializeConfiguration() {
   }
   exclusionCapacity = std::max(logicalInputs, logicalOutputs);
   exclusions.assign(switcherLevels, {});
+  exclusionReply.assign(exclusionCapacity, 0);
   localPanel = spec->GetLocalPanelNumber(logicalPanel);
   observer->RegisterDevice(this, localPanel, switcherLevels,
                            static_cast<std::uint16_t>(config.GetSwitcherOutputImage()->GetLogicalOutputCount()));
-  audioPairCount = 0;
+  AudioPairInit();
   bitmapWords = logicalOutputs / 32u + 1u;
   for (int b = 0; b < BITMAPS; ++b) {
     bitmaps[b].assign(bitmapWords, b == CHANGED ? 0xFFFFFFFFu : 0u);
   }
+  if (translator != nullptr && translator->Native())
+    RegisterAllOutputs();
   accumulator.SetSwitchLimitSize(config.GetPathDataImage()->GetNumberOfGroups() != 0, follow);
   if (translator != nullptr) {
     translator->Restart();
@@ -184,16 +252,15 @@ void RouterDevice::SwitchNotification(RouterStatusList& list) {
   accumulator.EventNotification(list);
 }
 
-void RouterDevice::CloseResponse() {
-  response->Close();
-}
-
 int RouterDevice::RouterResetDevice() {
   if (accumulator.ClearEvent(0) != 0) {
     Debug("Cannot clear event %d", 0);
     return -1;
   }
-  observer->DeleteAllOutputs(localPanel);
+  if (RouterObserverDeleteAll() != 0) {
+    Debug("Cannot clear event %d", 0);
+    return -1;
+  }
   for (std::size_t level = 0; level < logicalLevels && level < exclusions.size(); ++level) {
     exclusions[level].clear();
   }
@@ -231,7 +298,7 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
   if (switches == nullptr) {
     if (!wildDestination && params.destination >= logicalOutputs)
       return fail("Bad destination %d", params.destination);
-    if (!wildLevel && params.level >= io->GetNoOfLogLevelsWO(params.destination))
+    if (!wildLevel && params.level >= LevelsOf(params.destination))
       return fail("Bad level remote idx = %d", params.level);
     if (!wildSource && params.source >= logicalInputs)
       return fail("Bad source value = %d", params.source);
@@ -246,11 +313,14 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
       return fail("\nBad destination remote idx = %d", params.destination);
   }
   if (!wildLevel) {
-    if (params.level >= io->GetNoOfLogLevelsWO(params.destination))
+    if (params.level >= LevelsOf(params.destination))
       return fail("Bad level remote idx = %d", params.level);
-    switches->level = io->GetLogicalLevelWO(params.level, params.destination);
-    if (switches->level == kNone)
-      return fail("Bad level remote idx = %d", params.level);
+    // With every destination the level is mapped per destination as the take walks them.
+    if (!wildDestination) {
+      switches->level = io->GetLogicalLevelWO(params.level, params.destination);
+      if (switches->level == kNone)
+        return fail("Bad level remote idx = %d", params.level);
+    }
   }
   if (!wildSource) {
     if (params.source >= logicalInputs)
@@ -260,6 +330,12 @@ int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::
       return fail("Bad source remote idx = %d", params.source);
   }
   return 0;
+}
+
+std::uint16_t RouterDevice::LevelsOf(std::uint16_t destination) {
+  // Every destination: a level is checked against the panel's level list, as no single
+  // destination's list applies.
+  return destination == kNone ? logicalLevels : io->GetNoOfLogLevelsWO(destination);
 }
 
 bool RouterDevice::Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const {
@@ -525,6 +601,310 @@ int RouterDevice::RouterSwitchBrakeawayRequest() {
   return 0;
 }
 
+void RouterDevice::AudioPairInit() {
+  audioPairCount = 0;
+  const std::uint16_t levels = switcherLevels;
+  for (std::uint16_t left = 0; left < levels; ++left) {
+    if (description->GetMBoardNo(left) != equivalentBoard || description->GetAudioMode(left) != 'L')
+      continue;
+    for (std::uint16_t right = 0; right < levels; ++right) {
+      if (description->GetMBoardNo(right) != equivalentBoard || description->GetAudioMode(right) != 'R' ||
+          description->GetPhysLevel(right) != description->GetPhysLevel(left) + 4) {
+        continue;
+      }
+      const std::uint16_t l = io->GetRemoteLevelIndex(left);
+      const std::uint16_t r = io->GetRemoteLevelIndex(right);
+      if (l != kNone && r != kNone) {
+        if (audioPairCount < kAudioPairs) {
+          audioPairs[audioPairCount++] = {l, r};
+        } else {
+          // The panel's table holds eight pairs; further ones are left out, said once each.
+          rtos::logMsg("RouterDevice %d: audio pair of levels %d and %d left out: only %d pairs are kept\n",
+                       deviceNumber, left, right, kAudioPairs);
+        }
+      }
+      break;
+    }
+  }
+}
+
+int RouterDevice::GangCommandMessage() {
+  PT::GenericDataType data{};
+  data.gang.device = deviceNumber;
+  data.gang.panel = logicalPanel;
+  if (translator->GetExtendParameters(&data) == 0) {
+    data.gang.device = deviceNumber;
+    data.gang.panel = logicalPanel;
+    ControlInterface& gang = ControlInterface::Instance();
+    gang.SetMessage(data.gang);
+    gang.DisperseMessage();
+  }
+  return 0;
+}
+
+int RouterDevice::RouterReadExclusions() {
+  PT::RouterParameters params{};
+  if (GetParameters(params, nullptr) != 0)
+    return -1;
+  if (wildLevel || wildDestination || wildSource) {
+    ErrorDebug("Attempt to read exclusion with wild cards", 0);
+    return -1;
+  }
+  PT::GenericDataType data{};
+  data.exclusions.matrix = params.matrix;
+  data.exclusions.level = params.level;
+  data.exclusions.destination = params.destination;
+  std::uint16_t count = 0;
+  if (params.level < exclusions.size()) {
+    for (const auto& pair : exclusions[params.level]) {
+      if (pair.second == params.destination && count < exclusionReply.size())
+        exclusionReply[count++] = pair.first;
+    }
+  }
+  data.exclusions.count = count;
+  data.exclusions.sources = exclusionReply.data();
+  response->AddResponse(PT::READ_EXCLUSIONS, &data);
+  return 0;
+}
+
+int RouterDevice::RouterConnectWithAudioMode() {
+  PT::GenericDataType data{};
+  const char* const noRecord = "Error getting audio parameters from the translator";
+  if (translator->GetParameters(&data) != 0) {
+    ErrorDebug(noRecord, 0);
+    return -1;
+  }
+  const PT::AudioModeParameters a = data.audioMode;
+  if (a.leftMatrix != 0 || a.leftLevel == 0xFF) {
+    ErrorDebug("Error Audio Mode left matrix %d / left level illegal", a.leftMatrix);
+    return -1;
+  }
+  if (a.rightMatrix != 0) {
+    ErrorDebug("Error Audio Mode right matrix %d illegal", a.rightMatrix);
+    return -1;
+  }
+  if (a.leftLevel >= logicalLevels) {
+    ErrorDebug("Bad audio left level remote idx = %d", a.leftLevel);
+    return -1;
+  }
+  const std::uint16_t left = io->GetLogicalLevelWO(a.leftLevel, a.destination);
+  if (left == kNone) {
+    ErrorDebug("Bad level remote idx = %d", a.leftLevel);
+    return -1;
+  }
+  if (a.rightLevel >= logicalLevels) {
+    ErrorDebug("Bad audio right level remote idx = %d", a.rightLevel);
+    return -1;
+  }
+  const std::uint16_t right = io->GetLogicalLevelWO(a.rightLevel, a.destination);
+  if (right == kNone) {
+    ErrorDebug("Bad level remote idx = %d", a.rightLevel);
+    return -1;
+  }
+  const std::uint16_t output = a.destination < logicalOutputs ? io->GetLogicalOutput(a.destination) : kNone;
+  if (output == kNone) {
+    ErrorDebug("\nBad destination remote idx = %d", a.destination);
+    return -1;
+  }
+  const std::uint16_t input = a.source < logicalInputs ? io->GetLogicalInput(a.source) : kNone;
+  if (input == kNone) {
+    ErrorDebug("Bad source remote idx = %d", a.source);
+    return -1;
+  }
+  static constexpr std::uint16_t kModes[5][2] = {
+      {0x0001, 0x0001}, {0x0001, 0x0100}, {0x0100, 0x0001}, {0x0200, 0x0200}, {0x0100, 0x0100}};
+  if (a.audioMode > 4) {
+    ErrorDebug(noRecord, 0);
+    return -1;
+  }
+  ActorAccumulator::SwitchList leftSwitch{left, input, output, logicalPanel, passwordLevel, kModes[a.audioMode][0]};
+  PT::RouterParameters leftParams{0, a.leftMatrix, a.leftLevel, a.source, a.destination};
+  if (AddActor(leftSwitch, leftParams) == -1)
+    return -1;
+  ActorAccumulator::SwitchList rightSwitch{right, input, output, logicalPanel, passwordLevel, kModes[a.audioMode][1]};
+  PT::RouterParameters rightParams{0, a.rightMatrix, a.rightLevel, a.source, a.destination};
+  return AddActor(rightSwitch, rightParams);
+}
+
+std::uint16_t RouterDevice::DestinationByName(const char* name) {
+  const std::size_t length = strnlen(name, 8);
+  for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
+    const std::uint16_t output = io->GetLogicalOutput(d);
+    if (output == kNone)
+      continue;
+    char configured[9] = {};
+    io->GetLogicalOutputName(output, configured);
+    if (std::strncmp(configured, name, length) == 0)
+      return d;
+  }
+  return kNone;
+}
+
+std::uint16_t RouterDevice::SourceByName(const char* name) {
+  const std::size_t length = strnlen(name, 8);
+  for (std::uint16_t s = 0; s < logicalInputs; ++s) {
+    const std::uint16_t input = io->GetLogicalInput(s);
+    if (input == kNone)
+      continue;
+    char configured[9] = {};
+    io->GetLogicalInputName(input, configured);
+    if (std::strncmp(configured, name, length) == 0)
+      return s;
+  }
+  return kNone;
+}
+
+int RouterDevice::RouterControlByNameRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  PT::ByNameParameters& p = data.byName;
+  p.destination[8] = '\0';
+  const std::uint16_t d = DestinationByName(p.destination);
+  if (d == kNone)
+    return 0;
+  // The record holds at most kMaxTakeSources sources, whatever its count says.
+  const int count = std::min<int>(p.count, PT::kMaxTakeSources);
+  if (currentCommand == PT::CONNECT_BY_NAME) {
+    for (int i = 0; i < count; ++i) {
+      p.sources[i].name[8] = '\0';
+      const std::uint16_t s = SourceByName(p.sources[i].name);
+      if (s != kNone)
+        ControlByIndexCmd(s, d, p.sources[i].levelMask);
+    }
+  } else if (count > 0) {
+    ControlByIndexCmd(p.sources[0].index, d, p.sources[0].levelMask);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterControlByIndexRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  const PT::ByIndexParameters& p = data.byIndex;
+  if (p.destination >= logicalOutputs || p.count == 0)
+    return 0;
+  const int count = std::min<int>(p.count, PT::kMaxTakeSources);
+  for (int i = 0; i < count; ++i) {
+    if (p.sources[i].index < logicalInputs)
+      ControlByIndexCmd(p.sources[i].index, p.destination, p.sources[i].levelMask);
+  }
+  return 0;
+}
+
+void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destination, std::uint32_t levelMask) {
+  ActorAccumulator::SwitchList switches{
+      kNone, io->GetLogicalInput(source), io->GetLogicalOutput(destination), logicalPanel, passwordLevel, 1};
+  for (std::uint16_t i = 0; i < 32 && i < logicalLevels; ++i) {
+    if ((levelMask & (1u << i)) == 0)
+      continue;
+    switches.level = io->GetLogicalLevel(i);
+    int result;
+    switch (currentCommand) {
+      case PT::PROTECT_BY_NAME:
+      case PT::PROTECT_BY_INDEX:
+        result = accumulator.AddProtect(switches, 0);
+        break;
+      case PT::UNPROTECT_BY_NAME:
+      case PT::UNPROTECT_BY_INDEX:
+        result = accumulator.AddUnProtect(switches, 0);
+        break;
+      default:
+        result = accumulator.AddLogicalSwitch(switches, 0);
+        break;
+    }
+    if (result != 0) {
+      // The message's switch limit was reached and its actors could not be scheduled (or the
+      // request is not one the engine takes): say so rather than lose the take unseen.
+      rtos::logMsg("RouterDevice %d: command %d for destination %d level %d refused by the accumulator\n", deviceNumber,
+                   static_cast<int>(currentCommand), destination, i);
+    }
+  }
+}
+
+void RouterDevice::SequenceConnect(std::uint16_t sequence) {
+  const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  const std::uint16_t takes = spec->GetNoSeqTakes(logicalPanel, sequence);
+  for (std::uint16_t t = 0; t < takes; ++t) {
+    const std::uint16_t source = spec->GetSeqSource(logicalPanel, sequence, t);
+    const std::uint16_t destination = spec->GetSeqDest(logicalPanel, sequence, t);
+    if (source == kNone || destination == kNone)
+      continue;
+    for (std::uint16_t l = 0; l < switcherLevels; ++l) {
+      if (spec->CheckSeqLevel(logicalPanel, sequence, t, l))
+        accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, 1}, 0);
+    }
+  }
+}
+
+int RouterDevice::RouterSequenceConnect() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  SequenceConnect(data.index.first);
+  return 0;
+}
+
+int RouterDevice::RouterSequenceConnectByName() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  data.name.name[8] = '\0';
+  const std::size_t length = std::strlen(data.name.name);
+  const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  const std::uint16_t sequences = spec->GetNoOfSequences(logicalPanel);
+  for (std::uint16_t q = 0; q < sequences; ++q) {
+    char name[16] = {};
+    spec->GetSequenceName(logicalPanel, q, name);
+    if (std::strncmp(name, data.name.name, length) == 0) {
+      SequenceConnect(q);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int RouterDevice::RouterOverrideConnect() {
+  PT::GenericDataType data{};
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
+  const std::uint16_t override = data.index.first;
+  const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  const std::uint16_t source = spec->GetOverrideSource(logicalPanel, override);
+  const std::uint16_t output = io->GetLogicalOutput(data.index.second);
+  if (source == kNone || output == kNone)
+    return -1;
+  for (std::uint16_t l = 0; l < switcherLevels; ++l) {
+    if (spec->CheckOverrideLevel(logicalPanel, override, l))
+      accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, 1}, 0);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterPathManageCommand() {
+  PT::GenericDataType data{};
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
+  const PathDataImage* paths = BoardConfig::Instance().GetPathDataImage();
+  const std::uint16_t group = data.index.first;
+  const std::uint16_t connection = data.index.second;
+  if (group >= paths->GetNumberOfGroups() || connection >= paths->GetGroupCount(group))
+    return -1;
+  std::uint32_t action;
+  if (data.index.third == 1) {
+    action = 0;
+  } else if (data.index.third == 2) {
+    action = 1;
+  } else {
+    return -1;
+  }
+  PathManager* manager = PathManager::Instance();
+  if (manager == nullptr)
+    return -1;
+  return manager->PMControl({group, connection, logicalPanel, action});
+}
+
 void RouterDevice::Show() {
   rtos::shellPrintf("\nRouterDevice::SubcribeShow(), dev # %d", deviceNumber);
   rtos::shellPrintf("\nSubscribe By Index  ------------------- \n");
@@ -539,6 +919,10 @@ void RouterDevice::CommandsAdd() {
   shell.addVariable("finishDebug", &finishDebug);
   shell.addVariable("passwordDebug", &passwordDebug);
   shell.addVariable("controlDebug", &controlDebug);
+  shell.addVariable("observerDebug", &observerDebug);
+  shell.addVariable("subscribeDebug", &subscribeDebug);
+  shell.addVariable("notifyDebug", &notifyDebug);
+  shell.addVariable("legacyStatusDebug", &legacyStatusDebug);
 }
 
 }  // namespace rc

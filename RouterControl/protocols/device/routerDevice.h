@@ -20,12 +20,19 @@
 namespace rc {
 
 class LogicalStatus;
+class RCData;
+class SwitcherDescriptionImage;
+class SwitcherOutputImage;
+class SwitcherInputImage;
 
 // Shell switches of the device's trace lines.
 extern std::int32_t commandDebug;
 extern std::int32_t finishDebug;
 extern std::int32_t passwordDebug;
 extern std::int32_t controlDebug;
+extern std::int32_t observerDebug;
+extern std::int32_t subscribeDebug;
+extern std::int32_t notifyDebug;
 
 class RouterDevice : public ProtocolDevice {
  public:
@@ -42,6 +49,10 @@ class RouterDevice : public ProtocolDevice {
   void DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage* message) override;
   void SwitchNotification(RouterStatusList& list) override;
   int InitializeConfiguration() override;
+  // A watched output changed (the router observer, under its mutex): unsolicited replies
+  // and the destination marked changed.
+  void UpdateStatus(RouterStatus& status, std::uint16_t destinationIndex) override;
+  // Ends a batch: a native translator's subscription updates, then the reply is closed.
   void CloseResponse() override;
   void Show() override;
   // Registers the debug switches with the target shell.
@@ -54,6 +65,14 @@ class RouterDevice : public ProtocolDevice {
   std::uint8_t EventId() const { return eventId; }
   DevIOInterface* SetAccess() const { return io.get(); }
   std::size_t Exclusions(std::uint16_t level) const { return level < exclusions.size() ? exclusions[level].size() : 0; }
+  std::uint16_t AudioPairCount() const { return audioPairCount; }
+  std::pair<std::uint16_t, std::uint16_t> AudioPair(int i) const { return audioPairs[static_cast<std::size_t>(i)]; }
+
+  // Destination bitmaps (indexes beyond them are ignored).
+  void SetDestChanged(std::uint16_t destination);
+  void ClrDestChanged(std::uint16_t destination);
+  bool TstDestChanged(std::uint16_t destination) const;
+  void SetAllDestChanged();
 
  private:
   using Operation = int (RouterDevice::*)();
@@ -66,6 +85,8 @@ class RouterDevice : public ProtocolDevice {
   int RouterSetPasswordLevel();
   int GangParametersRequest();
   int RouterSwitchBrakeawayRequest();
+  int GangCommandMessage();
+  void AudioPairInit();
   // Takes, locks, protects and the panel's exclusions.
   int RouterControl();
   int RouterSetExclusion();
@@ -74,8 +95,90 @@ class RouterDevice : public ProtocolDevice {
   int GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
   int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
   bool IsCommandLockProtect() const;
+  std::uint16_t LevelsOf(std::uint16_t destination);
   void Report(std::uint32_t code, std::uint16_t destination);
   bool Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const;
+  int RouterReadExclusions();
+  int RouterConnectWithAudioMode();
+  int RouterControlByNameRequest();
+  int RouterControlByIndexRequest();
+  void ControlByIndexCmd(std::uint16_t source, std::uint16_t destination, std::uint32_t levelMask);
+  int RouterSequenceConnect();
+  int RouterSequenceConnectByName();
+  void SequenceConnect(std::uint16_t sequence);
+  int RouterOverrideConnect();
+  int RouterPathManageCommand();
+  // The first destination (source) index with a mapped output (input) whose name starts with
+  // `name`; kNone when none.
+  std::uint16_t DestinationByName(const char* name);
+  std::uint16_t SourceByName(const char* name);
+
+  // Status updates, observers and subscriptions.
+  int LookUp(RCData& record);
+  int AddStatusResponse(PT::RouterParameters& params, bool update);
+  void SendRouterStatusUpdate(PT::RouterStatus& reply, std::uint16_t responseCode);
+  int AddObserver(std::uint16_t level, std::uint16_t output, std::uint16_t destination);
+  int DeleteObserver(std::uint16_t level, std::uint16_t output);
+  bool Watchable(std::uint16_t level, std::uint16_t output) const;
+  int RouterObserverRequest();
+  int RouterObserverDelete();
+  int RouterObserverDeleteAll();
+  void RegisterAllOutputs();
+  int RouterSubscribeByIndex();
+  int RouterUnSubscribeByIndex();
+  int SubscribeByIndex(bool set);
+  int RouterSubscribeByName();
+  int RouterUnSubscribeByName();
+  int SubscribeByName(bool set);
+  void SubscribeNotify();
+  void Notify(bool byName);
+
+  // Queries of names, sizes, configuration, locks, status, categories, sequences, overrides
+  // and tie lines.
+  int RouterSourceNameRequest();
+  int RouterDestNameRequest();
+  int RouterLevelNameRequest();
+  int RouterPanelNameRequest();
+  int NameAll(bool sources);
+  int RouterSourceNameAllRequest();
+  int RouterDestNameAllRequest();
+  int RouterLevelNameAllRequest();
+  std::uint32_t SetSourceLevelBits(std::uint16_t input);
+  std::uint32_t SetDestLevelBits(std::uint16_t destination);
+  int RouterConfigurationRequest();
+  int RouterMatrixSizeRequest();
+  int RouterAudioPairsRequest();
+  int RouterPasswordLevelRequest();
+  int RouterBoardInfoRequest();
+  int RouterButtonConfigRequest();
+  int RouterExpansionButtonRequest();
+  int RouterConfigParametersRequest();
+  int LockProtectFamily();
+  int RouterLockedDestRequest() { return LockProtectFamily(); }
+  int RouterLockedByPanelRequest() { return LockProtectFamily(); }
+  int RouterProtectedDestRequest() { return LockProtectFamily(); }
+  int RouterLockedByPanelNameRequest();
+  int RouterStatusLPRequest();
+  int RouterStatusRequest();
+  int RouterStatusWithAudioModes();
+  int RouterStatusRequestByName();
+  int RouterStatusRequestByIndex();
+  int RouterCategorySizeRequest();
+  int RouterCategoryInputRequest();
+  int RouterCategoryOutputRequest();
+  int CategoryElements(bool inputs, bool paced);
+  int RouterCategoryInputElementRequest() { return CategoryElements(true, false); }
+  int RouterCategoryOutputElementRequest() { return CategoryElements(false, false); }
+  int RouterCatInputPacedRequest() { return CategoryElements(true, true); }
+  int RouterCatOutputPacedRequest() { return CategoryElements(false, true); }
+  int RouterCategoryLevelElementRequest();
+  int RouterOverrideElementRequest();
+  int RouterSequenceInfoRequest();
+  int RouterSequenceNameRequest();
+  int RouterSequenceNameAllRequest();
+  int RouterPathConfigRequest();
+  int RouterPathStatusRequest();
+  void ExtendError(std::uint16_t destination);
 
   std::array<Operation, PT::PROTOCOL_COMMAND_COUNT> commandTable{};
   ActorAccumulator accumulator;
@@ -86,6 +189,10 @@ class RouterDevice : public ProtocolDevice {
   std::uint16_t logicalLevels = 0, logicalOutputs = 0, logicalInputs = 0, switcherLevels = 0;
   std::uint16_t logicalPanel;
   std::uint16_t localPanel = 0xFFFF;
+  std::uint16_t equivalentBoard = 0;
+  SwitcherDescriptionImage* description = nullptr;
+  SwitcherOutputImage* switcherOutputs = nullptr;
+  SwitcherInputImage* switcherInputs = nullptr;
   RouterObserver* observer;
   std::uint8_t eventId = 0;
   PT::PROTOCOL_COMMAND currentCommand = PT::NO_COMMAND;
@@ -98,6 +205,7 @@ class RouterDevice : public ProtocolDevice {
   // Per switcher level the panel's own excluded (source index, destination index) pairs.
   std::vector<std::vector<std::pair<std::uint16_t, std::uint16_t>>> exclusions;
   std::uint16_t exclusionCapacity = 0;
+  std::vector<std::uint16_t> exclusionReply;
 };
 
 }  // namespace rc

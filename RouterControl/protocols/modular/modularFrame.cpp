@@ -1,11 +1,14 @@
 #include "RouterControl/protocols/modular/modularFrame.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/shell.h"
+#include "RouterControl/protocols/modular/modularDevice.h"
+#include "RouterControl/protocols/modular/osdUMD.h"
 
 namespace rc {
 
@@ -17,7 +20,8 @@ std::int32_t mdDebug = 0;
 }  // namespace
 
 ModularFrame& ModularFrame::Instance() {
-  if (thisInstance == nullptr) thisInstance = new ModularFrame();
+  if (thisInstance == nullptr)
+    thisInstance = new ModularFrame();
   return *thisInstance;
 }
 
@@ -29,61 +33,127 @@ void ModularFrame::Reset() {
 void ModularFrame::CreateTcpPort(std::uint16_t board, int frame) {
   char address[18] = {};
   const auto* network = BoardConfig::Instance().GetNetworkDescriptionImage();
-  if (network == nullptr || network->GetBoardIpAddress(board, address) != 0) return;
+  if (network == nullptr || network->GetBoardIpAddress(board, address) != 0)
+    return;
   CreateTcpPort(address, frame);
 }
 
 void ModularFrame::CreateTcpPort(const char* address, int frame) {
-  if (frame < 0 || frame >= kFrames || ports_[frame]) return;
+  if (frame < 0 || frame >= kFrames || address == nullptr)
+    return;
+  std::lock_guard exchange(exchange_);
+  std::lock_guard lock(mutex_);
+  if (ports_[frame])
+    return;
   ports_[frame] = std::make_unique<TcpPort>(address);
   ports_[frame]->SetConnectTimeout(true);
-  if (ports_[frame]->Connect(static_cast<short>(modularFramePort)) != 0) {
-    rtos::shellPrintf("\nUnable to connect to address %s\n", address);
+  address_[frame] = address;
+  pending_[frame] = true;
+}
+
+void ModularFrame::ConnectPending() {
+  // While a frame is pending no other task touches its port, so the connect (up to a second
+  // for an unreachable frame) holds no lock that a sender waits for.
+  for (int frame = 0; frame < kFrames; ++frame) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!ports_[frame] || !pending_[frame])
+        continue;
+    }
+    const bool connected = ports_[frame]->Connect(static_cast<short>(modularFramePort)) == 0;
+    std::lock_guard lock(mutex_);
+    if (connected) {
+      pending_[frame] = false;
+    } else if (!std::exchange(reported_[frame], true)) {
+      rtos::shellPrintf("\nUnable to connect to address %s\n", address_[frame].c_str());
+    }
   }
 }
 
-bool ModularFrame::HasPort(int frame) const { return frame >= 0 && frame < kFrames && ports_[frame]; }
+bool ModularFrame::HasPort(int frame) const {
+  return frame >= 0 && frame < kFrames && ports_[frame];
+}
 
 void ModularFrame::SendMessage(std::string_view text, int frame) {
+  std::lock_guard exchange(exchange_);
+  Drain(frame);
+  Send(text, frame);
+}
+
+void ModularFrame::Drain(int frame) {
+  if (!HasPort(frame))
+    return;
+  {
+    std::lock_guard lock(mutex_);
+    if (pending_[frame])
+      return;
+  }
+  char buffer[modular::kMaxReply + 1];
+  // Bounded: a frame that streams without end cannot hold the sender here.
+  for (int reads = 0; reads < 64; ++reads) {
+    int length = 0;
+    if (ports_[frame]->ReceiveMessage(buffer, length, 0) != 0 || length <= 0)
+      return;
+  }
+}
+
+void ModularFrame::Send(std::string_view text, int frame) {
   std::lock_guard lock(mutex_);
   if (!HasPort(frame)) {
-    if (mdDebug) rtos::shellPrintf("\n Undefined Frame");
+    if (mdDebug)
+      rtos::shellPrintf("\n Undefined Frame");
     return;
   }
-  TcpPort& port = *ports_[frame];
-  if (port.SendMessage(text.data(), static_cast<int>(text.size())) != 0) {
-    // The message is lost; the connection is made again for the next one.
-    if (port.Connect(static_cast<short>(modularFramePort)) != 0 && mdDebug) rtos::shellPrintf("\nCan't connect");
+  if (pending_[frame]) {
+    if (mdDebug)
+      rtos::shellPrintf("\nCan't connect");
+    return;
+  }
+  if (ports_[frame]->SendMessage(text.data(), static_cast<int>(text.size())) != 0) {
+    // The message is lost; tModTask connects the frame again.
+    pending_[frame] = true;
+    reported_[frame] = false;
   }
 }
 
 int ModularFrame::ReceiveMessage(std::string& reply, int frame) {
   reply.clear();
-  if (!HasPort(frame)) return -1;
+  if (!HasPort(frame))
+    return -1;
+  {
+    std::lock_guard lock(mutex_);
+    if (pending_[frame])
+      return -1;
+  }
   // One byte more than a reply may hold tells an over-long reply from a full one.
   char buffer[modular::kMaxReply + 1];
   int length = 0;
-  if (ports_[frame]->ReceiveMessage(buffer, length, modularReplyTicks) != 0 || length <= 0) return -1;
+  if (ports_[frame]->ReceiveMessage(buffer, length, modularReplyTicks) != 0 || length <= 0)
+    return -1;
   reply.assign(buffer, static_cast<std::size_t>(length));
   return 0;
 }
 
 int ModularFrame::Exchange(std::string_view text, int frame, std::string& reply) {
-  SendMessage(text, frame);
+  std::lock_guard exchange(exchange_);
+  Drain(frame);
+  Send(text, frame);
   return ReceiveMessage(reply, frame);
 }
 
-int ModularFrame::Request(std::string_view text, int frame, int parm, int mod, int instance,
-                          modular::Reply& reply) {
+int ModularFrame::Request(std::string_view text, int frame, int parm, int mod, int instance, modular::Reply& reply,
+                          std::string* rawText) {
   std::string raw;
-  if (Exchange(text, frame, raw) != 0) return -1;
+  const int read = Exchange(text, frame, raw);
+  if (rawText != nullptr)
+    *rawText = raw.substr(0, modular::kMaxReply);
+  if (read != 0)
+    return -1;
   reply = modular::ReadReply(raw);
-  const std::size_t end = raw.find_last_not_of(" \t\r\n");
-  const bool complete = end != std::string::npos && raw[end] == '>';
-  if (raw.size() > modular::kMaxReply || !complete || !reply.hasParm || !reply.hasMod || !reply.hasInstance ||
-      reply.parm != parm || reply.mod != mod || reply.instance != instance) {
+  if (!modular::Answers(raw, reply, parm, mod, instance)) {
     ++droppedReplies_;
-    if (mdDebug) rtos::shellPrintf("\nModular frame %d: reply dropped", frame);
+    if (mdDebug)
+      rtos::shellPrintf("\nModular frame %d: reply dropped", frame);
     return -1;
   }
   return 0;
@@ -92,7 +162,8 @@ int ModularFrame::Request(std::string_view text, int frame, int parm, int mod, i
 void ModularFrame::Show(int frame) const {
   rtos::shellPrintf("\n--------------------------Modular Frame Show");
   for (int f = 0; f < kFrames; ++f) {
-    if ((frame == -1 || frame == f) && ports_[f]) ports_[f]->Show();
+    if ((frame == -1 || frame == f) && ports_[f])
+      ports_[f]->Show();
   }
   rtos::shellPrintf("\n");
 }
@@ -106,7 +177,10 @@ void modularCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction("mdFrameShow", "mdFrameShow frame: the modular frame's connection (-1 all)", &mdFrameShow);
   shell.addVariable("modularReplyTicks", &modularReplyTicks);
+  shell.addVariable("modularPort", &modularFramePort);
   shell.addVariable("mdDebug", &mdDebug);
+  modularDeviceCommandsAdd();
+  osdCommandsAdd();
 }
 
 }  // namespace rc

@@ -6,13 +6,21 @@
 
 namespace rc::modular {
 
-const char* DisplayWord(std::uint8_t code) { return code == 0 ? "off" : "on"; }
-const char* ColorWord(std::uint8_t code) { return code == 0 ? "black" : "white"; }
-const char* SizeWord(std::uint8_t code) { return code == 0 ? "single" : "double"; }
+const char* DisplayWord(std::uint8_t code) {
+  return code == 0 ? "off" : "on";
+}
+const char* ColorWord(std::uint8_t code) {
+  return code == 0 ? "black" : "white";
+}
+const char* SizeWord(std::uint8_t code) {
+  return code == 0 ? "single" : "double";
+}
 const char* BackgroundWord(std::uint8_t code) {
   return code == 1 ? "keyline" : code == 2 ? "nokeyline" : "solid";
 }
-const char* EffectWord(std::uint8_t code) { return code == 0 ? "normal" : "flash"; }
+const char* EffectWord(std::uint8_t code) {
+  return code == 0 ? "normal" : "flash";
+}
 
 namespace {
 
@@ -24,14 +32,17 @@ std::string Format(const char* format, Args... args) {
   return out;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The decimal number that starts at `at` (its leading digits); 0 when none.
 int NumberAt(std::string_view s, std::size_t at) {
   long value = 0;
   for (; at < s.size() && IsDigit(s[at]); ++at) {
     value = value * 10 + (s[at] - '0');
-    if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
+    if (value > 0x7FFFFFFF)
+      value = 0x7FFFFFFF;
   }
   return static_cast<int>(value);
 }
@@ -42,13 +53,17 @@ int NumberAt(std::string_view s, std::size_t at) {
 // attribute that follows.
 std::size_t NextField(std::string_view s, std::size_t at, char mark, bool withinAttribute = false) {
   while (at < s.size() && s[at] != mark && s[at] != ']') ++at;
-  if (withinAttribute && (at >= s.size() || s[at] == ']')) return std::string_view::npos;
-  if (at < s.size()) ++at;
+  if (withinAttribute && (at >= s.size() || s[at] == ']'))
+    return std::string_view::npos;
+  if (at < s.size())
+    ++at;
   while (at < s.size() && !IsDigit(s[at]) && s[at] != ']') ++at;
   return at < s.size() && IsDigit(s[at]) ? at : std::string_view::npos;
 }
 
-bool Contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view what) {
+  return s.find(what) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -61,36 +76,41 @@ std::string GetCommand(int mod, int parm, int instance) {
   return Format(R"(<get mod="%d" parm="%d" instance="%d" >)", mod, parm, instance);
 }
 
-std::string StatusPoll() { return GetCommand(1, kStatusParm, 0); }
+std::string StatusPoll() {
+  return GetCommand(1, kStatusParm, 0);
+}
 
 std::string SafeCaption(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == ']' || c == '"' || c == '<' || c == '>' || u < 0x20 || u == 0x7F) c = ' ';
+    if (c == ']' || c == '"' || c == '<' || c == '>' || u < 0x20 || u == 0x7F)
+      c = ' ';
   }
   return out;
 }
 
 std::string CaptionValue(const Attributes& a, std::string_view text) {
   const std::string safe = SafeCaption(text);
-  return Format("osd[%s] txt[%s] pos[%d,%d] color[%s] size[%s] background[%s] effect[%s]",
-                DisplayWord(a.display), safe.c_str(), a.row, a.line, ColorWord(a.color), SizeWord(a.size),
-                BackgroundWord(a.background), EffectWord(a.effect));
+  return Format("osd[%s] txt[%s] pos[%d,%d] color[%s] size[%s] background[%s] effect[%s]", DisplayWord(a.display),
+                safe.c_str(), a.row, a.line, ColorWord(a.color), SizeWord(a.size), BackgroundWord(a.background),
+                EffectWord(a.effect));
 }
 
-std::string TimeDateValue(const Attributes& a, int hours, int minutes, int seconds, int day, int month,
-                          int year) {
+std::string TimeDateValue(const Attributes& a, int hours, int minutes, int seconds, int day, int month, int year) {
   const std::string date = Format("%02d:%02d:%02d %02d/%02d/%04d", hours, minutes, seconds, day, month, year);
-  return Format("osd[%s] date[%s] pos[%d,%d] color[%s] size[%s] background[%s] effect[%s]",
-                DisplayWord(a.display), date.c_str(), a.row, a.line, ColorWord(a.color), SizeWord(a.size),
-                BackgroundWord(a.background), EffectWord(a.effect));
+  return Format("osd[%s] date[%s] pos[%d,%d] color[%s] size[%s] background[%s] effect[%s]", DisplayWord(a.display),
+                date.c_str(), a.row, a.line, ColorWord(a.color), SizeWord(a.size), BackgroundWord(a.background),
+                EffectWord(a.effect));
 }
 
-std::string DisplayValue(bool on) { return Format("osd[%s]", on ? "on" : "off"); }
+std::string DisplayValue(bool on) {
+  return Format("osd[%s]", on ? "on" : "off");
+}
 
 Reply ReadReply(std::string_view reply) {
-  if (const auto nul = reply.find('\0'); nul != std::string_view::npos) reply = reply.substr(0, nul);
+  if (const auto nul = reply.find('\0'); nul != std::string_view::npos)
+    reply = reply.substr(0, nul);
   Reply r;
   const auto number = [reply](std::string_view name, int& value, bool& present) {
     const auto at = reply.find(name);
@@ -141,9 +161,17 @@ Reply ReadReply(std::string_view reply) {
       r.month = NumberAt(reply, p);
       p = NextField(reply, p, '/', true);
     }
-    if (p != std::string_view::npos) r.year = static_cast<std::uint16_t>(NumberAt(reply, p));
+    if (p != std::string_view::npos)
+      r.year = static_cast<std::uint16_t>(NumberAt(reply, p));
   }
   return r;
+}
+
+bool Answers(std::string_view raw, const Reply& reply, int parm, int mod, int instance) {
+  const std::size_t end = raw.find_last_not_of(" \t\r\n");
+  const bool complete = end != std::string_view::npos && raw[end] == '>';
+  return raw.size() <= kMaxReply && complete && reply.hasParm && reply.hasMod && reply.hasInstance &&
+         reply.parm == parm && reply.mod == mod && reply.instance == instance;
 }
 
 }  // namespace rc::modular

@@ -43,8 +43,7 @@ std::string StatusPoll();
 // safe for the attribute list first (see SafeCaption).
 std::string CaptionValue(const Attributes& a, std::string_view text);
 // osd[..] date[hh:mm:ss dd/mm/yyyy] pos[r,l] color[..] ...
-std::string TimeDateValue(const Attributes& a, int hours, int minutes, int seconds, int day, int month,
-                          int year);
+std::string TimeDateValue(const Attributes& a, int hours, int minutes, int seconds, int day, int month, int year);
 // osd[on] or osd[off].
 std::string DisplayValue(bool on);
 // A caption text as it may stand inside txt[...] within value="...": "]", '"', "<", ">"
@@ -63,5 +62,8 @@ struct Reply {
 
 // Reads a reply; bytes after a NUL are not part of it.
 Reply ReadReply(std::string_view reply);
+// Whether a reply read from `raw` answers a message of that parameter, module and instance:
+// not longer than one read, ending in ">", and carrying all three numbers as expected.
+bool Answers(std::string_view raw, const Reply& reply, int parm, int mod, int instance);
 
 }  // namespace rc::modular

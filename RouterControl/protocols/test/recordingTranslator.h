@@ -28,7 +28,7 @@ struct RecordingTranslator : ProtocolTranslator {
   void SetEscpId(unsigned short id) override { escpId = id; }
   void Restart() override { ++restarts; }
   int CpLanType() override { return type; }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
+  bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
 
   std::uint16_t device, panel;
   int type;

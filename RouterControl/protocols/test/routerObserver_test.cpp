@@ -134,7 +134,7 @@ TEST_F(RouterObserverTest, ARemoteBatchIsClosedOnceAndReleasesOnlyWhatItTook) {
 
 TEST_F(RouterObserverTest, TheShowCountsPanelsAndOutputs) {
   const std::string text = test::Printed([&] { observer->Show(0, 0); });
-  EXPECT_NE(text.find("noOfLocalCps 6"), std::string::npos) << text;
+  EXPECT_NE(text.find("noOfLocalCps 9"), std::string::npos) << text;
   EXPECT_NE(text.find("noOfLogOutputs 22"), std::string::npos) << text;
   EXPECT_NE(text.find("CP Name DESK3"), std::string::npos) << text;
   EXPECT_EQ(test::Printed([&] { observer->SubscribeShow(0); }), "");

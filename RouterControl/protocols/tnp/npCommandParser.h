@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "RouterControl/protocols/protocolTranslator.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 

@@ -1,5 +1,7 @@
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 
+#include "RouterControl/protocols/tnp/npReplyWriter.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +72,7 @@ int NpLanCtrl::EventWork(std::uint16_t deviceIndex, const Handler& handle) {
     if (r == NpFrameReader::Result::kRejected) {
       ++receiveErrors;
       rtos::logMsg("TNP panel %d: bad frame dropped: %s\n", panel, printable(bytes).c_str());
+      ReplyBadFrame(bytes);
       continue;
     }
     if (r == NpFrameReader::Result::kSkipped)
@@ -84,6 +87,23 @@ int NpLanCtrl::EventWork(std::uint16_t deviceIndex, const Handler& handle) {
     handle(&m);
   }
   return 0;
+}
+
+void NpLanCtrl::ReplyBadFrame(std::string_view bytes) {
+  // Only a TNP frame is answered: one that ended within its bound failed its checksum, one
+  // that did not was left incomplete.
+  if (bytes.size() < 2 || bytes[1] != NpProtocol::ProtocolID)
+    return;
+  const std::int32_t code =
+      bytes.find(static_cast<char>(NpProtocol::EOT)) != std::string_view::npos ? kChecksumError : kIncompletePacket;
+  NpReplyWriter replies([this](std::string_view m) {
+    if (::send(socket, m.data(), m.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(m.size())) {
+      ++sent;
+    } else {
+      ++sendErrors;
+    }
+  });
+  replies.ErrorDefinitions(code);
 }
 
 int NpLanCtrl::SendMessage(BoundaryMessage* message) {

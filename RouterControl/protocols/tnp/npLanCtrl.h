@@ -1,7 +1,9 @@
 #pragma once
 // One TNP connection of a panel: it reads what the panel sends, reassembles whole frames
 // and hands each on as one boundary message (type 2, the panel's device index, an answer
-// wanted), and writes the panel's replies to the socket. It counts what it receives and
+// wanted), and writes the panel's replies to the socket. A bad TNP frame is answered with
+// the error definition of what was wrong with it (8E "Checksum error", or 85 "Incomplete
+// command packet" when no EOT came within the frame bound). It counts what it receives and
 // sends.
 //
 // Read by its connection task only; SendMessage is called by any task, under the server's
@@ -10,10 +12,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "RouterControl/drivers/boundaryInt.h"
-#include "RouterControl/protocols/tnp/npFrameReader.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npFrameReader.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 
@@ -52,6 +55,9 @@ class NpLanCtrl : public BoundaryInt {
   void ShowMetrics() const;
 
  private:
+  static constexpr std::int32_t kChecksumError = 0x8E, kIncompletePacket = 0x85;
+  void ReplyBadFrame(std::string_view bytes);
+
   int socket = -1;
   std::uint16_t panel = 0xFFFF;
   std::atomic<bool> messageSent = false;

@@ -63,6 +63,8 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   // The TNP LAN panels of the current set (at most 16) with the addresses of the
   // network-description boards named like them.
   static std::vector<NpConnectionTable::Panel> ConfiguredPanels();
+  // DependInit has run: the task serves its panels.
+  bool Serving() const { return serving; }
   // The listening port; 0 before the server listens.
   std::uint16_t Port() const { return port; }
   NpConnectionTable& Connections() { return table; }

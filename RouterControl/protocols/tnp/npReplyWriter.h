@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 

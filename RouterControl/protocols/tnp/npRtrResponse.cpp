@@ -1,5 +1,6 @@
 #include "RouterControl/protocols/tnp/npRtrResponse.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -42,7 +43,7 @@ void NpRtrResponse::SendMsg(std::string_view message, bool answer) {
 }
 
 int NpRtrResponse::AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command,
-                               const ProtocolTranslator::GenericDataType*) {
+                               const ProtocolTranslator::GenericDataType* data) {
   if (npResponseDebug == 2)
     rtos::logMsg("\nNpRtrResponse::AddResponse(0) com = %d", static_cast<int>(command));
   current = command;
@@ -62,10 +63,112 @@ int NpRtrResponse::AddResponse(ProtocolTranslator::PROTOCOL_COMMAND command,
     case ProtocolTranslator::BACKGROUND:
       Background();
       break;
+    case ProtocolTranslator::PANEL_NAME_REQUEST:
+      if (data != nullptr)
+        replies.Background('d', NpReplyWriter::Trimmed(Name(data->nameElement.name)));
+      break;
+    case ProtocolTranslator::SOURCE_NAME_ALL_REQUEST:
+    case ProtocolTranslator::DEST_NAME_ALL_REQUEST:
+    case ProtocolTranslator::LEVEL_NAME_ALL_REQUEST:
+      if (data != nullptr)
+        NameList(data->nameList);
+      break;
+    case ProtocolTranslator::SEQUENCE_NAME_ALL_REQUEST:
+      if (data != nullptr)
+        SequenceNames(data->sequenceNames);
+      break;
+    case ProtocolTranslator::STATUS_REPLY:
+      if (data != nullptr)
+        StatusOnLevel(data->status);
+      break;
+    case ProtocolTranslator::STATUS_BY_NAME_REQUEST:
+    case ProtocolTranslator::STATUS_UPDATE_BY_NAME:
+    case ProtocolTranslator::STATUS_BY_INDEX_REQUEST:
+    case ProtocolTranslator::STATUS_UPDATE_BY_INDEX:
+      if (data != nullptr)
+        DestinationStatus(command, data->destinationStatus);
+      break;
     default:
       break;
   }
   return 0;
+}
+
+std::string_view NpRtrResponse::Name(const char (&name)[9]) {
+  return std::string_view(name, strnlen(name, 8));
+}
+
+void NpRtrResponse::NameList(const ProtocolTranslator::NameList& list) {
+  const std::size_t count = std::min<std::size_t>(list.count, ProtocolTranslator::kNameListElements);
+  std::vector<NpReplyWriter::NameItem> items;
+  items.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& e = list.elements[i];
+    items.push_back({e.index, e.levelMask, Name(e.name)});
+  }
+  // Level items carry their running list index.
+  if (translator.GetArgument() == QnL || translator.GetArgument() == QnXL) {
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].index = static_cast<std::uint16_t>(list.first + i);
+  }
+  NpReplyWriter replies([this](std::string_view m) { SendMsg(m, true); });
+  replies.NameList(translator.GetArgument(), items, list.total > list.first ? list.total - list.first : 0);
+}
+
+void NpRtrResponse::SequenceNames(const ProtocolTranslator::SequenceNameList& list) {
+  const std::size_t count = std::min<std::size_t>(list.count, ProtocolTranslator::kNameSlice);
+  std::vector<NpReplyWriter::NameItem> items;
+  for (std::size_t i = 0; i < count; ++i)
+    items.push_back({static_cast<std::uint16_t>(list.first + i), 0, Name(list.names[i])});
+  NpReplyWriter replies([this](std::string_view m) { SendMsg(m, true); });
+  replies.NameList(QnV, items, list.total > list.first ? list.total - list.first : 0);
+}
+
+void NpRtrResponse::StatusOnLevel(const ProtocolTranslator::RouterStatus& status) {
+  NpReplyWriter replies([this](std::string_view m) { SendMsg(m, true); });
+  const std::uint16_t word = static_cast<std::uint16_t>(
+      status.confirmed ? status.status & ~NpReplyWriter::kNotConfirmed : status.status | NpReplyWriter::kNotConfirmed);
+  replies.StatusOnLevel(translator.CommandWord(), status.destination, status.level, {word, 0, status.source, {}, {}});
+}
+
+void NpRtrResponse::DestinationStatus(ProtocolTranslator::PROTOCOL_COMMAND command,
+                                      const ProtocolTranslator::DestinationStatus& d) {
+  const bool byName =
+      command == ProtocolTranslator::STATUS_BY_NAME_REQUEST || command == ProtocolTranslator::STATUS_UPDATE_BY_NAME;
+  const bool update =
+      command == ProtocolTranslator::STATUS_UPDATE_BY_NAME || command == ProtocolTranslator::STATUS_UPDATE_BY_INDEX;
+  const char* word = translator.CommandWord();
+  const bool all = translator.GetArgument() == -1;
+  const bool last = d.destination + 1 >= d.destinations;
+  // The query's final acknowledgement: the name forms end every all-destination answer
+  // with it, the index forms only Qj.
+  const bool endAck =
+      byName ? (std::strcmp(word, "QC") == 0 || std::strcmp(word, "QD") == 0 || std::strcmp(word, "Qd") == 0)
+             : std::strcmp(word, "Qj") == 0;
+  // An update is no answer: it leaves the answered flag of the command being handled alone.
+  NpReplyWriter replies([this, update](std::string_view m) { SendMsg(m, !update); });
+  if (!translator.ChangeOverride() && d.changed == 0 && all) {
+    if (last && endAck)
+      replies.Error(0, word);
+    return;
+  }
+  const int remaining = d.changedCount > 0 ? d.changedCount - 1 : 0;
+  std::vector<NpReplyWriter::StatusEntry> entries;
+  for (int i = 0; i < ProtocolTranslator::kStatusEntries && entries.size() < d.entries; ++i) {
+    const auto& e = d.entry[i];
+    if (e.source == 0xFFFF)
+      continue;
+    entries.push_back({e.status, e.levelMask, e.source, Name(e.sourceName), Name(e.panelName)});
+  }
+  const bool final = last || remaining == 0;
+  if (byName) {
+    replies.StatusByName(word, update, NpReplyWriter::Trimmed(Name(d.name)), d.levelMask, entries, final);
+  } else {
+    replies.StatusByIndex(word, update, d.destination, entries, final);
+  }
+  if (all && translator.L4Echo() && last)
+    replies.Error(0, word);
+  if (translator.ChangeOverride() && last)
+    translator.SetChanged(false);
 }
 
 void NpRtrResponse::Background() {
@@ -106,6 +209,11 @@ void NpRtrResponse::Background() {
     default:
       break;
   }
+}
+
+void NpRtrResponse::ProtocolError(std::int32_t code) {
+  NpReplyWriter replies([this](std::string_view m) { SendMsg(m, true); });
+  replies.ErrorDefinitions(code);
 }
 
 int NpRtrResponse::AddError(const ErrorResponse*) {

@@ -16,7 +16,7 @@
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/protocols/response.h"
 #include "RouterControl/protocols/tnp/npCommandParser.h"
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace rc {
 
@@ -36,6 +36,8 @@ class NpRtrResponse : public Response, public NpProtocol {
   int Open() override;
   int Send() override;
 
+  // The error definition of `code` (EQ), for a message the panel got wrong.
+  void ProtocolError(std::int32_t code);
   // Forgets that the current message was answered or left open: the end of a received
   // message's handling, so the next command gets its own acknowledgement.
   void EndOfMessage() {
@@ -48,6 +50,13 @@ class NpRtrResponse : public Response, public NpProtocol {
   // Sends one finished TNP message through the channel.
   void SendMsg(std::string_view message, bool answer);
   void Background();
+  void NameList(const ProtocolTranslator::NameList& list);
+  void SequenceNames(const ProtocolTranslator::SequenceNameList& list);
+  void StatusOnLevel(const ProtocolTranslator::RouterStatus& status);
+  // A destination's status by name or index, as a query's answer or a subscription's update.
+  void DestinationStatus(ProtocolTranslator::PROTOCOL_COMMAND command, const ProtocolTranslator::DestinationStatus& d);
+  // A configured name: at most 8 characters, up to its terminator.
+  static std::string_view Name(const char (&name)[9]);
 
   NpCommandParser& translator;
   BoundaryInt* channel;

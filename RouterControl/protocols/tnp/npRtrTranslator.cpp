@@ -13,6 +13,8 @@ std::int32_t restartDebug = 0;
 
 namespace {
 
+constexpr std::int32_t kUnknownCommand = 0x80;
+
 NpRtrTranslator::DeviceMaker& deviceMaker() {
   static NpRtrTranslator::DeviceMaker maker;
   return maker;
@@ -43,6 +45,13 @@ void NpRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
       break;  // a bad frame ends the block unanswered
     char frame[kMaxFrame + 1];
     std::memcpy(frame, block + at, static_cast<std::size_t>(length));
+    // A command word the protocol does not have is answered 80 "Unknown command".
+    if (length < 8 || FindCommand(frame + 3) < 0) {
+      response.ProtocolError(kUnknownCommand);
+      response.EndOfMessage();
+      at += static_cast<std::size_t>(length);
+      continue;
+    }
     const Request request = ParseCommand(frame, length);
     if (parseMDebug == 1)
       rtos::logMsg("\nParseMessage(0) command = %d", static_cast<int>(request));

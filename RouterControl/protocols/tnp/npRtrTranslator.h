@@ -49,7 +49,7 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   int GetArgument() override { return NpCommandParser::GetArgument(); }
   void SetArgument(int value) override { NpCommandParser::SetArgument(value); }
   bool ChangeOverride() override { return NpCommandParser::ChangeOverride(); }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
+  bool AutoUpdate(PROTOCOL_COMMAND) override { return false; }
   PROTOCOL_COMMAND GetCurrentCommand() override { return current; }
 
   std::uint16_t DeviceIndex() const { return deviceIndex; }

@@ -33,7 +33,7 @@ TEST(TwoRouterSet, BoardOneStartsFromItWithEightLevelsAndAFullPool) {
   std::filesystem::remove_all(dir);
   const std::string made =
       RunCommand(std::string(CORVANE_SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " + BUILD_DIR);
-  EXPECT_NE(made.find("4 boards, 8 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
+  EXPECT_NE(made.find("5 boards, 8 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
   const std::string shown =
       RunCommand("printf 'tickAdvance 120\\nlogPrint\\nconfigShow 1,1\\nswitchListStoreShow 0\\n' | " +
                  std::string(ROUTERCONTROL) + " --board " + dir.string() + " --virtual-time --exit-on-eof");
@@ -59,7 +59,7 @@ TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoa
   EXPECT_EQ(panels.GetCpPasswordLevel(3), 90);
   EXPECT_EQ(panels.GetCpPasswordLevel(4), 40);
   EXPECT_EQ(panels.GetCpPasswordLevel(7), 0);
-  EXPECT_EQ(panels.GetCpPasswordLevel(12), 0) << "a panel beyond the table reads as none";
+  EXPECT_EQ(panels.GetCpPasswordLevel(15), 0) << "a panel beyond the table reads as none";
   EXPECT_EQ(panels.GetCpBoardNo(0xFFFE), 0);
   ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
   EXPECT_EQ(RouterControlBase::NumberOfLevels(), 7);
@@ -73,7 +73,7 @@ TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoa
 TEST_F(TwoRouterSetTest, EachBoardIsFoundAtItsOwnNumber) {
   RestoreSet(test::TwoRouterText());
   const NetworkDescriptionImage& boards = *Config().GetNetworkDescriptionImage();
-  EXPECT_EQ(boards.GetNumberOfBoards(), 7);
+  EXPECT_EQ(boards.GetNumberOfBoards(), 8);
   EXPECT_EQ(boards.GetBoardNo(), 1);
   EXPECT_EQ(boards.GetBoardType(std::uint16_t{2}), 'W');
   EXPECT_EQ(boards.GetBoardType(std::uint16_t{5}), 'L');

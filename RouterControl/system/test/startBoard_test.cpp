@@ -31,16 +31,20 @@ struct FailingConfiguration : BoardConfiguration {
 
 class StartBoard : public bsp::test::BoardFixture {
  protected:
-  // Tests run beside other boards: the legacy link sends from a port the system picks, so a
-  // board elsewhere on the machine holding the usual one changes nothing here.
+  // Tests run beside other boards: the legacy link sends from, and ES over the LAN listens on,
+  // ports the system picks, so a board elsewhere on the machine holding the usual ones changes
+  // nothing here.
   void SetUp() override {
     BoardFixture::SetUp();
     savedSendPort_ = legacySendPort;
     legacySendPort = 0;
+    savedEsLanPort_ = esLanPort;
+    esLanPort = 0;
   }
 
   void TearDown() override {
     legacySendPort = savedSendPort_;
+    esLanPort = savedEsLanPort_;
     setBoardConfigurationFactory({});
     BoardFixture::TearDown();
     startBoardForget();
@@ -83,6 +87,7 @@ class StartBoard : public bsp::test::BoardFixture {
   int starter_ = 0;
   std::atomic<bool> started_{false};
   std::int32_t savedSendPort_ = 0;
+  std::int32_t savedEsLanPort_ = 0;
 };
 
 TEST_F(StartBoard, ShowsTheStartUpStepsAndEngages) {

@@ -3,11 +3,18 @@
 // with its frame; a take over tie lines is moved onto the tie line's input and lands five frames
 // later; a data-router take with an off time breaks before it makes; a line it cannot read is
 // reported with its number and skipped.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,11 +32,18 @@ using rc::test::Slurp;
 
 // Times of day and addresses differ from run to run: their values are masked. So is the frame
 // in which the observers' task prints an answered list: it runs at routine priority, in the
-// frame after the feedback pass or, on a loaded machine, one later.
+// frame after the feedback pass or, on a loaded machine, one later. Switch ids count every
+// list taken since the board started (the refresher's too, as many as the start-up's frames
+// give it): they are masked as well.
 std::string Masked(const std::string& text) {
-  static const std::regex varying(R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)) = ).*)");
+  static const std::regex varying(
+      R"(((time|task id|routerSwitch|routerStatus|&\(rcData\[0\]\)|switchId|Last Switch Id) = ).*)");
   static const std::regex answered(R"(frame [0-9]+: list answered)");
-  return std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
+  static const std::regex row(R"(( {20,})[0-9]+(   [0-9]+ [0-9] [A-Z] \|))");
+  const std::string masked =
+      std::regex_replace(std::regex_replace(text, varying, "$1*"), answered, "frame *: list answered");
+  static const std::regex storeRow(R"((\n  0 +)[0-9]+(   0 0 R))");
+  return std::regex_replace(std::regex_replace(masked, row, "$1*$2"), storeRow, "$1*$2");
 }
 
 class TakeProbe : public ::testing::Test {
@@ -90,8 +104,7 @@ TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
 // to output 3; on L3 (off time 0x10: ten frames) output 2 gets the safe input at once and input 5
 // eleven frames later, with its reverse switch (input 2 to output 5) and the reverse mark.
 TEST_F(TakeProbe, ADataRouterTakeBreaksBeforeItMakes) {
-  auto [out, code] =
-      Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
+  auto [out, code] = Probe("take 0 9 3\nend\ntake 3 5 2\nend\nframes 20\npathTrace 0\nlogicalStatusShow 3,0,8,0\n");
   EXPECT_EQ(code, 0) << out;
   for (const char* line : {
            "frame 1: matrix level 3 output 2 input 0\n",
@@ -112,12 +125,12 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
   auto [err, code] = Probe(
       "take 0 5\ntake 0 5 9000\nframes 0\nevent 0 10:00:00:00\nevent 3 25:00:00:00\nlock 0\ntake 0 5 2\nend\n", true);
   EXPECT_EQ(code, 0) << err;
-  for (const char* line : {"takeprobe: line 1: expected take L I O [CPID [PW]]",
-                           "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
-                           "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
-                           "takeprobe: line 4: event 0 is already defined or not 1 to 255",
-                           "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
-                           "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
+  for (const char* line :
+       {"takeprobe: line 1: expected take L I O [CPID [PW]]", "takeprobe: line 2: bad output \"9000\" (0 to 8191)",
+        "takeprobe: line 3: bad frame count \"0\" (1 to 100000)",
+        "takeprobe: line 4: event 0 is already defined or not 1 to 255",
+        "takeprobe: line 5: bad time \"25:00:00:00\" (HH:MM:SS:FF)",
+        "takeprobe: line 6: expected lock L O [CPID [PW]]"}) {
     EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
   }
   EXPECT_EQ(err.find("line 7"), std::string::npos) << err;
@@ -130,8 +143,8 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
 // Through panel 3's router device: one acknowledgement for the message, input 7 on output 3 of
 // the switch-flagged levels in the next frame, and the status carries panel 3.
 TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
-  auto [out, code] = Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false,
-                           " --panel 3");
+  auto [out, code] =
+      Probe("cmd CONNECT 0 255 7 3\nend\nframes 4\nlogicalStatusShow 0,0,4,0\ncmd NO_SUCH\n", false, " --panel 3");
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("frame 0: reply ACKNOWLEDGE"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 0 output 3 input 7"), std::string::npos) << out;
@@ -139,6 +152,195 @@ TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
   EXPECT_NE(out.find("0x0001 0007 IN7      0003 OUT3     0003 DESK3"), std::string::npos) << out;
   auto [errors, ignored] = Probe("cmd CONNECT 2 0 7 3\ncmd NO_SUCH\n", true, " --panel 3");
   EXPECT_NE(errors.find("no command \"NO_SUCH\""), std::string::npos) << errors;
+}
+
+}  // namespace
+
+namespace {
+
+// Input 3 to output 1 of L4, the level of the serial router on card 0's port 0: the list is
+// answered once the emulated router replied, carrying its status; a router that never
+// replies has the list released unconfirmed after 15 refresh periods, later than the other.
+TEST_F(TakeProbe, ATakeOnASerialRoutersLevelIsAnsweredAfterTheRoutersReply) {
+  static const std::regex answered(R"(frame ([0-9]+): list answered)");
+  struct Case {
+    const char* cards;
+    const char* row;  // the list's row: level, input, output, physical ones, status
+    const char* status;
+  } cases[] = {
+      {"0 router unused pty\n", "   0:     4      3     1     4     3     1     0 2001",
+       "0x0001 0003 IN3      0001 OUT1"},
+      {"0 router:never unused pty\n", "   0:     4      3     1     4     3     1     0 3081", nullptr},
+  };
+  int frames[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    std::ofstream(board / "serial-cards") << cases[i].cards;
+    auto [out, code] = Probe("tickAdvance 300\ntake 4 3 1\nend\nframes 40\nlogicalStatusShow 4,0,4,0\n");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find(cases[i].row), std::string::npos) << cases[i].cards << out;
+    if (cases[i].status) {
+      EXPECT_NE(out.find(cases[i].status), std::string::npos) << out;
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, answered)) << out;
+    frames[i] = std::stoi(m[1]);
+  }
+  EXPECT_GE(frames[1] - frames[0], 10) << "the silent router's list waits out its periods";
+}
+
+}  // namespace
+
+namespace {
+
+// The two-router set's TNP panel TNPDESK (panel 11) through its TNP translator and router
+// device: its name, an error definition, a TI that switches the crosspoint with its one
+// ER 00, the source names split five to a message, and an unknown word answered 80.
+TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
+  auto [out, code] = Probe("tnp BK d\ntnp QE 8E\ntnp TI 0003 0007 0000\nframes 3\ntnp QN S\ntnp qd\n", false,
+                           " --panel 11 --reply tnp");
+  EXPECT_EQ(code, 0) << out;
+  for (const char* line : {
+           "frame 0: tnp ^AN0KB^Id^ITNPDESK^I5D^D\n",
+           "frame 0: tnp ^AN0EQ^I008E^IChecksum error^I77^D\n",
+           "frame 0: tnp ^AN0ER^I00^ITI^ID3^D\n",
+           "frame 1: matrix level 0 output 3 input 7\n",
+           "tnp ^AN1NQ^IS^I05^ISAFE^IN^I000000FF^IIN1^I",
+           "tnp ^AN0NQ^IS^I01^IIN15^IN^I000000FF^I02^D\n",
+           "tnp ^AN0EQ^I0080^IUnknown command^I1A^D\n",
+       }) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  auto [errors, ignored] = Probe("tnp TI 3\n", true, " --panel 11");
+  EXPECT_NE(errors.find("tnp needs --panel N --reply tnp"), std::string::npos) << errors;
+}
+
+}  // namespace
+
+namespace {
+
+// A take on L5 goes out as an ES take datagram to its router (board LAN, 127.0.0.7), played by
+// this test on a port of its own; the router's STOD reply confirms the output in the status
+// table, and the list is answered once.
+TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
+  // The two-router set with the board of L5's switcher: the ES router LAN at 127.0.0.7.
+  const fs::path facility = parent / "facility.txt";
+  std::ofstream(facility) << Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt")
+                          << "board number=7 name=LAN type=E ip=127.0.0.7\n";
+  auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
+                                     " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
+  ASSERT_EQ(madeCode, 0) << made;
+  const int router = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(0x7F000007);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(router, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(router, reinterpret_cast<sockaddr*>(&address), &size);
+  std::vector<std::vector<std::uint8_t>> takes;
+  std::thread player([&] {
+    // Datagrams until the take: registration and polls are answered with nothing.
+    for (;;) {
+      pollfd p{router, POLLIN, 0};
+      if (::poll(&p, 1, 30000) <= 0)
+        return;
+      std::uint8_t d[1500];
+      sockaddr_in from{};
+      socklen_t n = sizeof from;
+      const ssize_t got = ::recvfrom(router, d, sizeof d, 0, reinterpret_cast<sockaddr*>(&from), &n);
+      if (got < 13 || d[11] != 0x01 || d[12] != 0x42)
+        continue;
+      takes.emplace_back(d, d + got);
+      // STOD: matrix 0, ES level 5, destination 4, source 3.
+      std::vector<std::uint8_t> reply = {1,    d[3], d[4], d[1], d[2], d[5], d[6], d[7], d[8], 0, 11,  0x23,
+                                         0x01, 0x47, 0x00, 5,    0,    4,    0,    1,    0,    3, 0x02};
+      ::sendto(router, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
+      return;
+    }
+  });
+  auto [out, code] = Probe("escRouterPort = " + std::to_string(ntohs(address.sin_port)) +
+                           "\ntickAdvance 30\ntake 5 3 4\nend\nframes 30\nlogicalStatusShow 5,0,5,0\n");
+  player.join();
+  ::close(router);
+  EXPECT_EQ(code, 0) << out;
+  ASSERT_EQ(takes.size(), 1u) << out;
+  EXPECT_EQ(std::vector<std::uint8_t>(takes[0].begin() + 10, takes[0].end()),
+            (std::vector<std::uint8_t>{9, 0x01, 0x42, 0x00, 5, 0, 3, 0, 4, 0x02}))
+      << "body length 9, then the take of ES level 5";
+  EXPECT_NE(out.find("0x0001 0003 IN3      0004 OUT4"), std::string::npos) << out;
+  std::size_t answered = 0;
+  for (std::size_t at = out.find("list answered"); at != std::string::npos; at = out.find("list answered", at + 1))
+    ++answered;
+  EXPECT_EQ(answered, 1u) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Two levels of a TNP router (board TNPRTR at 127.0.0.8, physical levels 100 and 102: level
+// numbers 0 and 2), added to the two-router set as L8 and L9; this test plays the router on a
+// port of its own. The client connects, initialises it (UB DJ, BK D, QJ, SB DJ), and a take of
+// input 7 to output 3 on both levels leaves as one TJ with level mask 00000005.
+TEST_F(TakeProbe, TakesOnATnpRoutersLevelsLeaveAsOneTjFrame) {
+  std::istringstream in(Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt"));
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(" L7=");
+    if ((line.rfind("input name=", 0) == 0 || line.rfind("output name=", 0) == 0) && at != std::string::npos) {
+      const std::string value = line.substr(
+          at + 4, line.find(' ', at + 1) == std::string::npos ? std::string::npos : line.find(' ', at + 1) - at - 4);
+      line += " L8=" + value + " L9=" + value;
+    }
+    text += line + "\n";
+    if (line.rfind("level switcher=DATA name=ADVISE", 0) == 0) {
+      text += "level switcher=TNPRTR name=VIDEO board=1 physical=100 inputs=16 outputs=16 driver=f\n";
+      text += "level switcher=TNPRTR name=AUDIO board=1 physical=102 inputs=16 outputs=16 driver=f\n";
+    }
+  }
+  text += "board number=8 name=TNPRTR type=f ip=127.0.0.8\n";
+  const fs::path facility = parent / "facility.txt";
+  std::ofstream(facility) << text;
+  auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
+                                     " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
+  ASSERT_EQ(madeCode, 0) << made;
+
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(0x7F000008);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+  ASSERT_EQ(::listen(listener, 2), 0);
+  std::string heard;
+  std::atomic<bool> done{false};
+  std::thread router([&] {
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 30000) <= 0)
+      return;
+    const int fd = ::accept(listener, nullptr, nullptr);
+    while (!done) {
+      pollfd q{fd, POLLIN, 0};
+      if (::poll(&q, 1, 100) <= 0)
+        continue;
+      char buffer[512];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0)
+        break;
+      heard.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+  });
+  auto [out, code] = Probe("npcRouterPort = " + std::to_string(ntohs(address.sin_port)) +
+                           "\ntickAdvance 1200\ntake 8 7 3\ntake 9 7 3\nend\nframes 10\ntickAdvance 60\n");
+  done = true;
+  router.join();
+  ::close(listener);
+  EXPECT_EQ(code, 0) << out;
+  for (const std::string frame : {"\x01N0UB\tDJ54\x04", "\x01N0BK\tDA8\x04", "\x01N0QJE7\x04", "\x01N0SB\tDJ56\x04",
+                                  "\x01N0TJ\t0003\t01\t0007\t00000005\t47\x04"}) {
+    EXPECT_NE(heard.find(frame), std::string::npos) << frame << "\n" << heard;
+  }
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ const TableDescription& VantorTransTypeSetTableDescription() {
       .fixedRows = FixedRows{.rows = {{{VANTORTRANSTYPESET_HIDDEN_NAME, int32_t{VANOUTSET_TYPE_VIDEO}}},
                                       {{VANTORTRANSTYPESET_HIDDEN_NAME, int32_t{VANOUTSET_TYPE_AUDIO12}}},
                                       {{VANTORTRANSTYPESET_HIDDEN_NAME, int32_t{VANOUTSET_TYPE_AUDIO34}}},
-                                      {{VANTORTRANSTYPESET_HIDDEN_NAME, int32_t{VANOUTSET_TYPE_AUDIO56}}}}},
+                                      {{VANTORTRANSTYPESET_HIDDEN_NAME, int32_t{VANOUTSET_TYPE_AUDIO56}}}},
+                             .expectedCount = 4},
       .namedSet =
           NamedSetDescription{
               .properties = {{VANTORTRANSTYPESET_TPROP_NAME, "Name", ColumnKind::Text}},

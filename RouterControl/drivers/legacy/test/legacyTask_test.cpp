@@ -435,3 +435,88 @@ TEST_F(LegacyTaskTest, ADisplayByTimeAsksAgainOutOfRangeAndStopsAtAnEmptyAnswer)
 
 }  // namespace
 }  // namespace rc
+
+namespace rc {
+namespace {
+
+// Main A and main B on outputs 1 and 2 of physical level 6, the pass-through on output 5 of
+// physical level 0; main A carries input 4, main B input 8.
+class OptoTest : public LegacyTaskTest {
+ protected:
+  void SetUp() override {
+    LegacyTaskTest::SetUp();
+    test::ShellText("setvio 6,1,2");
+    passtpl = 0, passtpo = 5;
+    test::ShellText("configOpto");
+    for (auto [output, input] : {std::pair{1, 4}, std::pair{2, 8}}) {
+      RCData r;
+      r.SetLevel(6), r.SetOutput(static_cast<std::uint16_t>(output)), r.SetInput(static_cast<std::uint16_t>(input));
+      r.SetStatus(0x0001);
+      StatusFactory::GetStatus()->SetLogicalOutputStatus(r);
+    }
+  }
+  void TearDown() override {
+    videopl = 7, mainapo = 0, mainbpo = 1, passtpl = 101, passtpo = 0;
+    LegacyTaskTest::TearDown();
+  }
+  static std::vector<std::uint8_t> Opto(std::uint8_t panel, std::uint8_t selector) {
+    auto d = fx::optoMainB();
+    d[14] = panel, d[16] = selector;
+    return d;
+  }
+};
+
+TEST_F(OptoTest, ThePassThroughFollowsTheBusOnAir) {
+  struct Case {
+    const char* what;
+    std::uint8_t panel, selector;
+    int input;  // on the pass-through; -1: nothing switched
+    std::uint16_t cpid;
+    std::uint32_t bad;
+  };
+  const Case cases[] = {
+      {"main B", 3, 2, 8, 3, 0},
+      {"both bits: main A wins", 3, 3, 4, 3, 0},
+      {"no bus: counted, nothing switched", 3, 0, -1, 0, 1},
+      {"panel 200 of the set's panels is panel 0", 200, 2, 8, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Matrix().Clear();
+    Receive(Opto(c.panel, c.selector));
+    EXPECT_EQ(task->BadOptoMessages(), c.bad);
+    if (c.input < 0) {
+      EXPECT_TRUE(filed.empty());
+      continue;
+    }
+    ASSERT_EQ(filed.size(), 1u);
+    const RCDataList* list = static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+    EXPECT_EQ(list->cpid, c.cpid);
+    ASSERT_EQ(list->listCount, 1);
+    EXPECT_EQ(list->rcData[0].GetLevel(), 0);
+    EXPECT_EQ(list->rcData[0].GetOutput(), 5);
+    RunFiled();
+    EXPECT_EQ(Matrix().Input(0, 5), c.input);
+  }
+}
+
+TEST_F(OptoTest, TheTablesComeFromTheSettingsAndOnlyTheirFirstPairIsUsed) {
+  EXPECT_EQ(task->LogicalOpto(0)[0].level, 6);
+  EXPECT_EQ(task->LogicalOpto(1)[0].output, 2);
+  EXPECT_EQ(task->LogicalOpto(2)[0].output, 5);
+  for (int t = 0; t < 3; ++t)
+    for (int i = 1; i < LegacyTask::kOptoPairs; ++i) EXPECT_EQ(task->LogicalOpto(t)[i].level, 0xFFFF);
+  test::ShellText("setvio 0,5,6");
+  EXPECT_EQ(mainapo, 1) << "level 0 changes nothing";
+  // The start values name physical level 101, which this set lacks: nothing follows.
+  videopl = 7, mainapo = 0, mainbpo = 1, passtpl = 101, passtpo = 0;
+  test::ShellText("configOpto");
+  EXPECT_EQ(task->LogicalOpto(2)[0].level, 0xFFFF);
+  Receive(Opto(3, 2));
+  EXPECT_TRUE(filed.empty());
+  const std::string shown = test::Printed([&] { task->OptoShow(); });
+  EXPECT_NE(shown.find("a0 =     7,0      7,1    101,0\n"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace rc

@@ -208,6 +208,23 @@ TEST_F(CardConfigTest, MetricsDeltaShowsTheTrafficOfEachSecond) {
   EXPECT_NE(text.find("  No assigned serial ports.\n"), std::string::npos);
   EXPECT_NE(text.find(" Active\n"), std::string::npos);
   EXPECT_NE(Run("monitorMetrics 0, 0, 2").find("value = 0"), std::string::npos);
+
+  // A line typed while the display runs stops it after the second shown; the line is used up.
+  const auto displays = [](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("No assigned"); at != std::string::npos; at = text.find("No assigned", at + 1)) ++n;
+    return n;
+  };
+  for (const auto& [input, shown] : {std::pair{"monitorMetrics 0, 0, 4\n", 4u}, {"monitorMetrics 0, 0, 4\nq\n", 1u}}) {
+    std::string script = input;
+    std::FILE* in = fmemopen(script.data(), script.size(), "r");
+    CapturedOutput out;
+    rtos::Shell::instance().serve(in, out.File(), false);
+    std::fclose(in);
+    const std::string text = out.Text();
+    EXPECT_EQ(displays(text), shown) << text;
+    EXPECT_EQ(text.find("undefined symbol"), std::string::npos) << "the typed line is no command";
+  }
 }
 
 }  // namespace

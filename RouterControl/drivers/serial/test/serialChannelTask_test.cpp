@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <utility>
 
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/drivers/serial/test/serialCardFixture.h"
+#include "RouterControl/router-control/status/refresher.h"
 
 namespace rc::test {
 namespace {
@@ -25,17 +30,26 @@ class DataChannelTest : public SerialCardTest {
   }
   // Boots emulated cards 0 and 1 (port 0 of each a router) under a running tSerial task whose
   // handler records every message it is given.
-  void Boot() {
+  // With `panelLine` port 2 of card 0 is an ES panel line on a pseudo-terminal.
+  void Boot(bool panelLine = false) {
     settings_.protocols[0] = MakeImage("PROTOCOL", "RTR", 10);
     settings_.protocols[8] = MakeImage("PROTOCOL", "RTR", 10);
+    if (panelLine)
+      settings_.protocols[2] = MakeImage("PROTOCOL", "ESCP", 10);
     SerialChannelTask::SetHandlerFactory([this](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
       boundary_ = &boundary;
+      ++handlersBuilt_;
       return [this](BoundaryInt::BoundaryMessage& m) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&m);
         handled_.emplace_back(bytes, bytes + BoundaryInt::kHeaderBytes + m.length);
       };
     });
-    StartCards({0, 1}, false);
+    std::vector<bsp::EmulatedCard> cards(2);
+    cards[1].slot = 1;
+    for (auto& card : cards) card.ports[0].role = bsp::EmulatedPort::Role::Router;
+    if (panelLine)
+      cards[0].ports[2].role = bsp::EmulatedPort::Role::Pty;
+    StartEmulated(cards, false);
     task_ = new SerialChannelTask;
     Rendezvous::Instance()->ConditionSignal(SYSTEM_ENGAGED);
     for (int i = 0; i < 2000 && (task_->ControlChannel() == nullptr || !task_->ControlChannel()->ProtocolsStarted());
@@ -58,6 +72,7 @@ class DataChannelTest : public SerialCardTest {
 
   SerialChannelTask* task_ = nullptr;
   BoundaryInt* boundary_ = nullptr;
+  int handlersBuilt_ = 0;
   std::vector<Bytes> handled_;
 };
 
@@ -135,6 +150,135 @@ TEST_F(DataChannelTest, RestartBootsTheNamedCardOrEvery) {
   EXPECT_EQ(Cards().Commands(0, CMD_START_APPLICATION), starts0 + 1);
   EXPECT_EQ(Cards().Commands(1, CMD_START_APPLICATION), starts1 + 2);
   EXPECT_NE(Shell("tickDeltaShow").find("< average"), std::string::npos);
+}
+
+// Records what a rebuild of the serial side asks of the LAN and legacy tasks, with the
+// task's swap flag and the refresher's state at that moment.
+struct RecordingPartners : SerialChannelTask::ChangePartners {
+  SerialChannelTask* task = nullptr;
+  std::vector<std::string> calls;
+  void Note(const char* what) {
+    calls.push_back(std::string(what) + (task->Swapped() ? " swapped" : "") +
+                    (Refresher::dontRefresh ? " refresh-off" : ""));
+  }
+  void StartSwap() override { Note("start"); }
+  void InitConfig() override { Note("init"); }
+  void StopSwap() override { Note("stop"); }
+};
+
+TEST_F(DataChannelTest, ANewSetRebuildsTheSerialSide) {
+  Boot();
+  RecordingPartners partners;
+  partners.task = task_;
+  SerialChannelTask::SetChangePartners(&partners);
+  const int opens = Cards().Commands(0, CMD_OPEN_SERIAL_PORT), starts = Cards().Commands(1, CMD_START_APPLICATION);
+  // The new set has another protocol on port 1 and a new application program.
+  settings_.protocols[1] = MakeImage("PROTOCOL", "ESW", 12, 9);
+  settings_.app = MakeImage("APP", "SERAPP2", 5000, 3);
+  task_->Update(nullptr);
+  EXPECT_TRUE(task_->Swapped()) << "set by the notification itself";
+  for (int i = 0; i < 4000 && (task_->Swapped() || !task_->ControlChannel()->ProtocolsStarted()); ++i) {
+    rtos::VirtualClock::advance(1);
+  }
+  SerialChannelTask::SetChangePartners(nullptr);
+  EXPECT_EQ(partners.calls,
+            (std::vector<std::string>{"start swapped", "init swapped refresh-off", "stop refresh-off"}));
+  EXPECT_FALSE(task_->Swapped());
+  EXPECT_FALSE(Refresher::dontRefresh) << "the refresher runs again";
+  EXPECT_EQ(handlersBuilt_, 2) << "a new arbitrator of the serial ports";
+  EXPECT_EQ(task_->ImageUpdates(), 1u);
+  ASSERT_TRUE(task_->ControlChannel()->ProtocolsStarted());
+  EXPECT_GE(Cards().Commands(0, CMD_OPEN_SERIAL_PORT), opens + 2) << "ports 0 and 1 opened again";
+  EXPECT_EQ(Cards().PortLine(0, 1).protocol, "ESW");
+  EXPECT_EQ(Cards().Commands(1, CMD_START_APPLICATION), starts + 2) << "every card restarted, the new program loaded";
+  EXPECT_TRUE(Cards().HasFile(1, "SERAPP2"));
+
+  // A change of the ports' settings alone: the ports are reopened in the task, not in the
+  // notifying one (which would wait for the cards there).
+  settings_.bauds[1] = 9600;
+  task_->ControlChannel()->Update(nullptr);
+  EXPECT_EQ(Cards().PortLine(0, 1).baud, 38400u) << "not yet: the task does it";
+  for (int i = 0; i < 400 && Cards().PortLine(0, 1).baud != 9600; ++i) rtos::VirtualClock::advance(1);
+  EXPECT_EQ(Cards().PortLine(0, 1).baud, 9600u);
+  EXPECT_EQ(handlersBuilt_, 2) << "no rebuild for a port change";
+
+  // The data channel carries on with the new handler (once every port has been reopened).
+  handled_.clear();
+  CardSends(0, Message(0x21, 1, 2), 8);
+  for (int i = 0; i < 400 && handled_.empty(); ++i) rtos::VirtualClock::advance(1);
+  EXPECT_EQ(handled_.size(), 1u);
+}
+
+TEST_F(DataChannelTest, APanelOnAPseudoTerminalReachesItsPortAndHearsItsReplies) {
+  Boot(true);
+  const std::string line = Cards().PtyName(0, 2);
+  ASSERT_FALSE(line.empty());
+  const int fd = ::open(line.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  // Body 22 41 from the panel at address 4, written in two pieces, then a frame with a bad checksum.
+  const Bytes frame = {0x02, 0x04, 0x02, 0x22, 0x41, 0x97}, bad = {0x02, 0x04, 0x00, 0x00};
+  ASSERT_EQ(::write(fd, frame.data(), 3), 3);
+  rtos::VirtualClock::advance(2);
+  ASSERT_EQ(::write(fd, frame.data() + 3, 3), 3);
+  ASSERT_EQ(::write(fd, bad.data(), bad.size()), 4);
+  for (int i = 0; i < 20 && handled_.empty(); ++i) rtos::VirtualClock::advance(1);
+  ASSERT_EQ(handled_.size(), 1u);
+  EXPECT_EQ(handled_[0], (Bytes{0x30, 2, 3, 1, 2, 0, 0x22, 0x41})) << "ESCP, port 2, address 4, body 22 41";
+  EXPECT_EQ(Cards().PtyBadFrames(0, 2), 1u);
+
+  // The reply of the port's translator goes to the line as one frame.
+  Bytes reply = {0x10, 2, 3, 0, 5, 0, 0x23, 0x01, 0x41, 0x00, 0x02};
+  EXPECT_EQ(boundary_->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(reply.data())), 0);
+  Bytes heard;
+  for (int i = 0; i < 20 && heard.size() < 8; ++i) {
+    rtos::VirtualClock::advance(1);
+    std::uint8_t buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0)
+      heard.insert(heard.end(), buffer, buffer + n);
+  }
+  EXPECT_EQ(heard, (Bytes{0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}));
+  // A control panel's reply comes framed already: it goes to the line as it is.
+  Bytes framed = {0x30, 2, 3, 8, 8, 0, 0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94};
+  EXPECT_EQ(boundary_->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(framed.data())), 0);
+  heard.clear();
+  for (int i = 0; i < 20 && heard.size() < 8; ++i) {
+    rtos::VirtualClock::advance(1);
+    std::uint8_t buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) heard.insert(heard.end(), buffer, buffer + n);
+  }
+  EXPECT_EQ(heard, Bytes(framed.begin() + 6, framed.end()));
+  ::close(fd);
+}
+
+// A table of translators standing in for the arbitrators' (entry 20 holds one).
+ProtocolTranslator* tableEntries[32];
+ProtocolTranslator* const kTranslator = reinterpret_cast<ProtocolTranslator*>(&tableEntries[31]);
+
+TEST_F(DataChannelTest, AddSerialPortHandlerServesPortsZeroToSevenOnly) {
+  Boot();
+  std::fill(std::begin(tableEntries), std::end(tableEntries), nullptr);
+  tableEntries[20] = kTranslator;
+  SerialChannelTask::SetTranslatorTable(
+      {[](int i) { return i >= 0 && i < 32 ? tableEntries[i] : nullptr; },
+       [](int i, ProtocolTranslator* t) { return std::exchange(tableEntries[i], t); }});
+  struct Case {
+    const char* line;
+    const char* value;
+    int port;  // the entry that must now hold the translator, -1 none
+  } cases[] = {
+      {"addSerialPortHandler 8, 20", "value = 0 ", -1},
+      {"addSerialPortHandler -1, 20", "value = 0 ", -1},
+      {"addSerialPortHandler 3, 5", "value = -1 ", -1},  // no translator at entry 5
+      {"addSerialPortHandler 3, 20", "value = 0 ", 3},
+      {"addSerialPortHandler 3, 20", "value = 1 ", 3},  // replaces the one it had
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(Shell(c.line).find(c.value), std::string::npos) << c.line;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(tableEntries[i], i == c.port ? kTranslator : nullptr) << c.line << " " << i;
+  }
+  SerialChannelTask::SetTranslatorTable({});
 }
 
 TEST(DataAreaWalk, StopsAtTheAreasEnd) {

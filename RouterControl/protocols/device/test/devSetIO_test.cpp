@@ -121,13 +121,13 @@ class DotPortTest : public SetAccessTest {
     extra =
         "serial board=1 port=3 protocol=. baud=9600\n"
         "level-set name=NINE keys=A:0:S,B:1,C:2,D:3,E:4,F:5,G:6,H:0,I:1\n"
-        "panel number=12 name=ASCII board=1 port=3 model=61166 input=INS output=OUTS levels=NINE\n";
+        "panel number=15 name=ASCII board=1 port=3 model=61166 input=INS output=OUTS levels=NINE\n";
     SetAccessTest::SetUp();
   }
 };
 
 TEST_F(DotPortTest, APanelOnAnAsciiPortHasAtMostSevenLevels) {
-  EXPECT_EQ(DevSerialSetIO(12).GetNoOfLogicalLevels(), 7);
+  EXPECT_EQ(DevSerialSetIO(15).GetNoOfLogicalLevels(), 7);
   EXPECT_EQ(DevSerialSetIO(3).GetNoOfLogicalLevels(), 8) << "a LAN panel keeps all its levels";
 }
 
@@ -137,13 +137,13 @@ class HugeLevelSetTest : public SetAccessTest {
     std::string keys;
     for (int k = 0; k < 97; ++k) keys += (k ? "," : "") + std::string("K") + std::to_string(k) + ":" + std::to_string(k % 7);
     extra = "level-set name=HUGE long=yes keys=" + keys +
-            "\npanel number=12 name=HUGE board=1 model=61167 id=9 input=INS output=OUTS levels=HUGE\n";
+            "\npanel number=15 name=HUGE board=1 model=61167 id=9 input=INS output=OUTS levels=HUGE\n";
     SetAccessTest::SetUp();
   }
 };
 
 TEST_F(HugeLevelSetTest, MoreLevelNamesThanAReplyHoldsAreRefused) {
-  DevSerialSetIO io(12);
+  DevSerialSetIO io(15);
   ASSERT_GT(io.GetNoOfLogicalLevels(), PT::kLevelNames);
   std::vector<char> names(PT::kLevelNames * 8 + 8, '#');
   PT::CategoryLevelElement levels{};

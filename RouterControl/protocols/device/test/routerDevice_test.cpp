@@ -1,109 +1,65 @@
+// The router device on the two-router set: takes, locks and protects through the real routing
+// engine into the simulated matrix, the panel's exclusions, events, password level, status
+// updates and subscriptions, and gang commands.
 #include "RouterControl/protocols/device/routerDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/core/records/rcData.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/drivers/legacy/legacyStatus.h"
+#include "RouterControl/protocols/device/controlInterface.h"
+#include "RouterControl/protocols/device/test/deviceFixture.h"
 
 namespace rc {
 namespace {
 
 using PT = ProtocolTranslator;
+using test::Name;
+using test::Take;
+using test::Words;
+using Switches = std::vector<bsp::CrosspointMatrix::Switch>;
 
-// Hands the device the records a test queued and counts the errors it reports.
-struct ScriptedTranslator : PT {
-  void ParseMessage(BoundaryInt::BoundaryMessage*) override {}
-  int GetParameters(GenericDataType* data) override { return Next(data); }
-  int GetExtendParameters(GenericDataType* data) override { return Next(data); }
-  void SendParameterError() override { ++parameterErrors; }
-  void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
-  void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override { codes.push_back(status->code); }
-  void SetEscpId(unsigned short) override {}
-  void Restart() override { ++restarts; }
-  int CpLanType() override { return 2; }
-  void AutoUpdate(PROTOCOL_COMMAND) override {}
-  int Next(GenericDataType* data) {
-    if (records.empty()) return -1;
-    *data = records.front();
-    records.pop_front();
-    return 0;
-  }
-  std::deque<GenericDataType> records;
-  std::vector<std::uint32_t> codes;
-  int parameterErrors = 0, restarts = 0;
-};
-
-struct RecordingResponse : Response {
-  int AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDataType*) override {
-    replies.push_back(command);
-    open = true;
-    return 0;
-  }
-  int Close() override {
-    open = false;
-    ++closes;
-    return 0;
-  }
-  int AddError(const ErrorResponse*) override { return 0; }
-  bool IfMessageOpen() override { return open; }
-  void SetEscpId(unsigned short) override {}
-  int Open() override { return 0; }
-  int Send() override { return 0; }
-  std::vector<PT::PROTOCOL_COMMAND> replies;
-  bool open = false;
-  int closes = 0;
-};
-
-// The storyboard's part: actors filed at the end of a message are kept, then dropped.
-std::vector<Actor*> filed;
-std::uint32_t File(Actor* actor) {
-  filed.push_back(actor);
-  return 0;
-}
-int TakeBack(Actor*) {
-  return 0;
+bool Has(const Switches& made, unsigned level, unsigned output, unsigned input) {
+  return std::any_of(made.begin(), made.end(),
+                     [&](const auto& s) { return s.level == level && s.output == output && s.input == input; });
 }
 
-class RouterDeviceTest : public test::RoutingTest {
+class RouterDeviceTest : public test::DeviceTest {
  protected:
-  void SetUp() override {
-    RoutingTest::SetUp();
-    StartTwoRouter();
-    filed.clear();
-    ActorAccumulator::SetScheduler(&File, &TakeBack);
-    device = std::make_unique<RouterDevice>(&translator, &response, 3, 3);
+  Status::PhysicalStatusStruct* Entry(std::uint16_t level, std::uint16_t output) {
+    return StatusFactory::GetStatus()->GetStatus(level, output);
   }
-  void TearDown() override {
-    device.reset();
-    for (Actor* actor : filed) delete actor;
-    filed.clear();
-    ActorAccumulator::SetScheduler(nullptr, nullptr);
-    RouterObserver::Forget();
-    RoutingTest::TearDown();
-  }
-  // Runs one command of a message whose acknowledge byte is `acknowledge`; the code it ends with.
-  PT::PROTOCOL_COMMAND Run(PT::PROTOCOL_COMMAND command, std::uint8_t acknowledge = 1) {
-    std::uint8_t bytes[8] = {0x01, 0, 2, acknowledge, 0, 0};
-    device->DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
-    return command;
-  }
-
-  ScriptedTranslator translator;
-  RecordingResponse response;
-  std::unique_ptr<RouterDevice> device;
 };
 
-TEST_F(RouterDeviceTest, TheEndOfAMessageEarnsOneAcknowledgementWhereOneIsAsked) {
+TEST_F(RouterDeviceTest, AMessagesTakeReachesTheMatrixOnTheSwitchFlaggedLevelsWithOneAcknowledgement) {
   EXPECT_EQ(translator.restarts, 1) << "configuring restarts the translator";
-  EXPECT_EQ(Run(PT::END_OF_MESSAGE, 1), PT::END_OF_MESSAGE);
-  EXPECT_EQ(response.replies, std::vector<PT::PROTOCOL_COMMAND>{PT::ACKNOWLEDGE});
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 0xFF, 7, 3)), PT::CONNECT);
+  const Switches made = Finish(1);
+  EXPECT_EQ(response.Commands(), std::vector<PT::PROTOCOL_COMMAND>{PT::ACKNOWLEDGE});
+  EXPECT_TRUE(Has(made, 0, 3, 7));
+  EXPECT_TRUE(Has(made, 1, 3, 7));
+  EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& s) { return s.level <= 1; }))
+      << "only L0 and L1 (which also follows L0) carry the switch flag";
+  EXPECT_EQ(static_cast<int>(Entry(0, 3)->cpid), 3);
   response.replies.clear();
-  Run(PT::END_OF_MESSAGE, 0);
-  EXPECT_TRUE(response.replies.empty());
+  Run(PT::CONNECT, Take(0, 0, 8, 3));
+  EXPECT_TRUE(Has(Finish(0), 0, 3, 8));
+  EXPECT_TRUE(response.replies.empty()) << "no acknowledgement asked";
+}
+
+TEST_F(RouterDeviceTest, ATakeToEveryDestinationOfOneLevelSwitchesThemAll) {
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 0xFFFF)), PT::CONNECT);
+  const Switches made = Finish();
+  for (unsigned d = 0; d < 16; ++d) EXPECT_TRUE(Has(made, 0, d, 7)) << d;
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 8, 7, 0xFFFF)), PT::COMMAND_ERROR) << "a level beyond the panel's list";
+  Run(PT::COMMAND_ERROR);
 }
 
 TEST_F(RouterDeviceTest, ACodeWithoutAnOperationEndsTheMessageWithAParameterError) {
@@ -114,21 +70,90 @@ TEST_F(RouterDeviceTest, ACodeWithoutAnOperationEndsTheMessageWithAParameterErro
   EXPECT_EQ(Run(static_cast<PT::PROTOCOL_COMMAND>(200)), 200) << "beyond the table: nothing";
 }
 
+TEST_F(RouterDeviceTest, ParametersThePanelsSetsDoNotMapAreRefusedWithCodeFourAndNothingIsTaken) {
+  struct Case {
+    const char* what;
+    PT::PROTOCOL_COMMAND command;
+    PT::GenericDataType record;
+    bool refused;
+    bool code4;
+  };
+  const Case cases[] = {
+      {"matrix 2", PT::CONNECT, Take(2, 0, 7, 3), true, true},
+      {"destination beyond the set", PT::CONNECT, Take(0, 0, 7, 16), true, true},
+      {"level beyond the set", PT::CONNECT, Take(0, 9, 7, 3), true, true},
+      {"unmapped source", PT::CONNECT, Take(0, 0, 15, 3), true, true},
+      {"lock of an unmapped source", PT::LOCK, Take(0, 0, 15, 3), false, false},
+      {"lock of every destination", PT::LOCK, Take(0, 0, 0xFFFF, 0xFFFF), true, false},
+      {"matrix 0xFF", PT::CONNECT, Take(0xFF, 0, 7, 3), false, false},
+  };
+  for (const Case& c : cases) {
+    translator.codes.clear();
+    EXPECT_EQ(Run(c.command, c.record) == PT::COMMAND_ERROR, c.refused) << c.what;
+    EXPECT_EQ(!translator.codes.empty() && translator.codes.back() == 4, c.code4) << c.what;
+    if (c.refused) {
+      Run(PT::COMMAND_ERROR);  // the translator ends the message: what it collected is dropped
+      EXPECT_TRUE(Finish().empty()) << c.what;
+    } else {
+      Run(PT::COMMAND_ERROR);
+    }
+  }
+}
+
+TEST_F(RouterDeviceTest, ThePanelsOwnExclusionsRefuseASingleLevelTakeOnlyAndKeepTheirOrder) {
+  EXPECT_EQ(Run(PT::SET_EXCLUSION, Take(0, 0xFFFF, 0xFFFF, 3)), PT::COMMAND_ERROR) << "every source";
+  for (std::uint16_t source : {7, 7, 8, 9}) EXPECT_EQ(Run(PT::SET_EXCLUSION, Take(0, 0, source, 3)), PT::SET_EXCLUSION);
+  EXPECT_EQ(device->Exclusions(0), 3u) << "a pair set twice is kept once";
+  translator.codes.clear();
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 3)), PT::COMMAND_ERROR);
+  EXPECT_EQ(translator.codes, std::vector<std::uint32_t>{8});
+  Run(PT::COMMAND_ERROR);
+  EXPECT_EQ(Run(PT::CONNECT, Take(0, 0xFF, 7, 3)), PT::CONNECT) << "every level meets no list";
+  EXPECT_TRUE(Has(Finish(), 0, 3, 7));
+  EXPECT_EQ(Run(PT::CLEAR_EXCLUSION, Take(0, 0, 8, 3)), PT::CLEAR_EXCLUSION);
+  EXPECT_EQ(Run(PT::READ_EXCLUSIONS, Take(0, 0, 0, 3)), PT::READ_EXCLUSIONS);
+  ASSERT_EQ(response.replies.back().command, PT::READ_EXCLUSIONS);
+  EXPECT_EQ(response.replies.back().words, (std::vector<std::uint16_t>{7, 9})) << "the gap closed in order";
+  EXPECT_EQ(Run(PT::READ_EXCLUSIONS, Take(0, 0xFF, 0, 3)), PT::COMMAND_ERROR) << "no wild cards";
+}
+
+TEST_F(RouterDeviceTest, ATakeOnAnOutputLockedByAnotherPanelIsReportedAndGoesToTheEngineWhichRefusesIt) {
+  struct Case {
+    std::uint16_t status, holder;
+    std::uint32_t first;
+    bool switched;
+  };
+  // Locked by another panel: 7; protected by another: 13 (the engine keeps the output as it
+  // is); protected by this panel: no violation (16 for the missing breakaway flag).
+  for (const Case& c : {Case{0x03, 4, 7, false}, Case{0x05, 4, 13, false}, Case{0x05, 3, 16, true}}) {
+    Entry(0, 3)->status = c.status;
+    Entry(0, 3)->cpid = c.holder;
+    translator.codes.clear();
+    EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 3)), PT::CONNECT);
+    ASSERT_FALSE(translator.codes.empty());
+    EXPECT_EQ(translator.codes.front(), c.first);
+    EXPECT_EQ(translator.codes.back(), 0u) << "the take's own report";
+    EXPECT_EQ(Has(Finish(), 0, 3, 7), c.switched) << c.first;
+  }
+  // A reset releases what this panel holds.
+  Entry(0, 3)->status = 0x03;
+  Entry(0, 3)->cpid = 3;
+  EXPECT_EQ(Run(PT::RESET_DEVICE), PT::RESET_DEVICE);
+  Finish();
+  EXPECT_EQ(Entry(0, 3)->status & 0x02, 0);
+}
+
 TEST_F(RouterDeviceTest, EventsNeedAnIdAndAreDefinedOnce) {
   PT::GenericDataType event{};
   event.event.event = 0;
-  translator.records.push_back(event);
-  EXPECT_EQ(Run(PT::DEFINE_EVENT), PT::COMMAND_ERROR);
+  EXPECT_EQ(Run(PT::DEFINE_EVENT, event), PT::COMMAND_ERROR);
   event.event.event = 9;
-  event.event.argument = 100;
-  translator.records.push_back(event);
-  EXPECT_EQ(Run(PT::DEFINE_EVENT), PT::DEFINE_EVENT);
+  event.event.argument = 0x23000000;
+  EXPECT_EQ(Run(PT::DEFINE_EVENT, event), PT::DEFINE_EVENT);
   EXPECT_EQ(device->EventId(), 9);
-  translator.records.push_back(event);
-  EXPECT_EQ(Run(PT::DEFINE_EVENT), PT::COMMAND_ERROR);
+  EXPECT_EQ(Run(PT::DEFINE_EVENT, event), PT::COMMAND_ERROR);
   EXPECT_EQ(device->EventId(), 0) << "a failed command drops the message's event";
-  translator.records.push_back(event);
-  EXPECT_EQ(Run(PT::CLEAR_EVENT), PT::CLEAR_EVENT);
+  EXPECT_EQ(Run(PT::CLEAR_EVENT, event), PT::CLEAR_EVENT);
 }
 
 TEST_F(RouterDeviceTest, AWrongPasswordChangesNothingAndStillSucceeds) {
@@ -140,125 +165,260 @@ TEST_F(RouterDeviceTest, AWrongPasswordChangesNothingAndStillSucceeds) {
   };
   // Passwords shorter than six characters are padded with NULs; a level without a password
   // (50) is granted to no one, not even with an empty password.
-  const Case cases[] = {{"WRONG\0", 89, 90}, {"\0\0\0\0\0\0", 50, 90}, {"SUPER\0", 89, 89},
-                        {"OPER\0\0", 89, 89}, {"OPER\0\0", 41, 41}};
+  const Case cases[] = {
+      {"WRONG\0", 89, 90}, {"\0\0\0\0\0\0", 50, 90}, {"SUPER\0", 89, 89}, {"OPER\0\0", 89, 89}, {"OPER\0\0", 41, 41}};
   for (const Case& c : cases) {
     PT::GenericDataType record{};
     record.password.level = c.level;
     std::memcpy(record.password.password, c.password, 6);
-    translator.records.push_back(record);
-    EXPECT_EQ(Run(PT::SET_PASSWORD_LEVEL), PT::SET_PASSWORD_LEVEL) << c.password;
+    EXPECT_EQ(Run(PT::SET_PASSWORD_LEVEL, record), PT::SET_PASSWORD_LEVEL) << c.password;
     EXPECT_EQ(device->PasswordLevel(), c.after) << c.password;
   }
 }
 
-PT::GenericDataType Take(std::uint16_t matrix, std::uint16_t level, std::uint16_t source, std::uint16_t destination) {
-  PT::GenericDataType record{};
-  record.router = {0, matrix, level, source, destination};
-  return record;
-}
+// --- Takes by name and index, sequences ---
 
-TEST_F(RouterDeviceTest, ParametersThePanelsSetsDoNotMapAreRefusedWithCodeFour) {
-  struct Case {
-    PT::PROTOCOL_COMMAND command;
-    PT::GenericDataType record;
-    bool refused;
-    bool code4;
-  };
-  const Case cases[] = {
-      {PT::CONNECT, Take(2, 0, 7, 3), true, true},         // matrix 2
-      {PT::CONNECT, Take(0, 0, 7, 16), true, true},        // destination beyond the set
-      {PT::CONNECT, Take(0, 9, 7, 3), true, true},         // level beyond the set
-      {PT::CONNECT, Take(0, 0, 16, 3), true, true},        // source beyond the set
-      {PT::LOCK, Take(0, 0, 0xFFFF, 0xFFFF), true, false},  // a lock needs its destination
-      {PT::LOCK, Take(0, 0, 0xFFFF, 3), false, false},
-      {PT::CONNECT, Take(0xFF, 0, 7, 3), false, false},
-  };
-  for (const Case& c : cases) {
-    translator.codes.clear();
-    translator.records.push_back(c.record);
-    const PT::PROTOCOL_COMMAND ended = Run(c.command);
-    EXPECT_EQ(ended == PT::COMMAND_ERROR, c.refused) << c.record.router.matrix << " " << c.record.router.destination;
-    EXPECT_EQ(!translator.codes.empty() && translator.codes.back() == 4, c.code4);
-    Run(PT::COMMAND_ERROR);  // drops what the message collected
+TEST_F(RouterDeviceTest, TakesByNameAndIndexSkipTheChecksAndReadNoMoreSourcesThanTheRecordHolds) {
+  Entry(0, 5)->status = 0x03;  // locked by another panel: the device does not look
+  Entry(0, 5)->cpid = 4;
+  PT::GenericDataType byName{};
+  std::strcpy(byName.byName.destination, "OUT4");
+  byName.byName.count = 0xFFFF;  // more than the record holds
+  for (int i = 0; i < PT::kMaxTakeSources; ++i) {
+    std::snprintf(byName.byName.sources[i].name, 9, "IN%d", i % 14 + 1);
+    byName.byName.sources[i].levelMask = 0x1;
   }
+  EXPECT_EQ(Run(PT::CONNECT_BY_NAME, byName), PT::CONNECT_BY_NAME);
+  Switches made = Finish();
+  EXPECT_TRUE(Has(made, 0, 4, 31 % 14 + 1)) << "the last entry the record holds is taken";
+  PT::GenericDataType byIndex{};
+  byIndex.byIndex.destination = 5;
+  byIndex.byIndex.count = 40;
+  byIndex.byIndex.sources[0] = {9, 0x3};
+  byIndex.byIndex.sources[1] = {16, 0x1};  // beyond the set: skipped
+  EXPECT_EQ(Run(PT::CONNECT_BY_INDEX, byIndex), PT::CONNECT_BY_INDEX);
+  EXPECT_TRUE(translator.codes.empty()) << "nothing reported";
+  made = Finish();
+  EXPECT_TRUE(Has(made, 1, 5, 9)) << "L1 has no lock";
+  std::strcpy(byName.byName.destination, "NOSUCH");
+  EXPECT_EQ(Run(PT::CONNECT_BY_NAME, byName), PT::CONNECT_BY_NAME) << "no destination: nothing, and success";
+  EXPECT_TRUE(Finish().empty());
 }
 
-TEST_F(RouterDeviceTest, ATakeOnEveryLevelSwitchesOnlyTheSwitchFlaggedLevels) {
-  translator.records.push_back(Take(0, 0xFF, 7, 3));
-  EXPECT_EQ(Run(PT::CONNECT), PT::CONNECT);
-  // L0 and L1 carry the switch flag (no breakaway flag: 16, then the take's 0); the others are
-  // left out without a word.
-  EXPECT_EQ(translator.codes, (std::vector<std::uint32_t>{16, 0, 16, 0}));
-  Run(PT::END_OF_MESSAGE);
-  EXPECT_EQ(filed.size(), 1u) << "one switch list for the message";
-  EXPECT_EQ(response.replies, std::vector<PT::PROTOCOL_COMMAND>{PT::ACKNOWLEDGE});
-}
-
-TEST_F(RouterDeviceTest, ThePanelsOwnExclusionsRefuseASingleLevelTakeOnly) {
-  translator.records.push_back(Take(0, 0xFFFF, 0xFFFF, 3));
-  EXPECT_EQ(Run(PT::SET_EXCLUSION), PT::COMMAND_ERROR) << "every source cannot be excluded";
-  for (int twice = 0; twice < 2; ++twice) {
-    translator.records.push_back(Take(0, 0, 7, 3));
-    EXPECT_EQ(Run(PT::SET_EXCLUSION), PT::SET_EXCLUSION);
-  }
-  EXPECT_EQ(device->Exclusions(0), 1u);
-  translator.codes.clear();
-  translator.records.push_back(Take(0, 0, 7, 3));
-  EXPECT_EQ(Run(PT::CONNECT), PT::COMMAND_ERROR);
-  EXPECT_EQ(translator.codes, std::vector<std::uint32_t>{8});
-  translator.records.push_back(Take(0, 0xFF, 7, 3));
-  EXPECT_EQ(Run(PT::CONNECT), PT::CONNECT);
-  translator.records.push_back(Take(0, 0, 8, 3));
-  Run(PT::SET_EXCLUSION);
-  translator.records.push_back(Take(0, 0, 7, 0xFFFF));
-  EXPECT_EQ(Run(PT::CLEAR_EXCLUSION), PT::CLEAR_EXCLUSION);
-  EXPECT_EQ(device->Exclusions(0), 1u) << "the pair of source 8 stays";
+TEST_F(RouterDeviceTest, AByIndexTakeTheAccumulatorRefusesIsLogged) {
+  test::deviceAnswer = Schedule::ACTOR_REJECTED;
+  PT::GenericDataType byIndex{};
+  byIndex.byIndex.destination = 2;
+  byIndex.byIndex.count = PT::kMaxTakeSources;
+  for (auto& s : byIndex.byIndex.sources) s = {1, 0xFF};  // 32 x 8 switches: past the 200 limit
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(PT::CONNECT_BY_INDEX, byIndex), PT::CONNECT_BY_INDEX);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("refused by the accumulator"), std::string::npos) << log;
   Run(PT::COMMAND_ERROR);
+  test::deviceAnswer = 0;
 }
 
-TEST_F(RouterDeviceTest, ATakeOnALockedOutputIsReportedAndStillGoesOn) {
-  Status::PhysicalStatusStruct* entry = StatusFactory::GetStatus()->GetStatus(0, 3);
-  ASSERT_NE(entry, nullptr);
-  struct Case {
-    std::uint16_t status, holder;
-    std::uint32_t first;
-  };
-  // Locked by another panel: 7; protected by another: 13; protected by this panel: no violation
-  // (16 for the missing breakaway flag).
-  for (const Case& c : {Case{0x02, 4, 7}, Case{0x04, 4, 13}, Case{0x04, 3, 16}}) {
-    entry->status = c.status;
-    entry->cpid = c.holder;
-    translator.codes.clear();
-    translator.records.push_back(Take(0, 0, 7, 3));
-    EXPECT_EQ(Run(PT::CONNECT), PT::CONNECT);
-    ASSERT_FALSE(translator.codes.empty());
-    EXPECT_EQ(translator.codes.front(), c.first);
-    EXPECT_EQ(translator.codes.back(), 0u) << "the take's own report";
-    Run(PT::COMMAND_ERROR);
+TEST_F(RouterDeviceTest, ASequenceByNameThatMatchesNothingIsAParameterError) {
+  EXPECT_EQ(Run(PT::SEQUENCE_CONNECT_BY_NAME, Name("NOSEQ")), PT::COMMAND_ERROR);
+  EXPECT_EQ(Run(PT::SEQUENCE_CONNECT, Words(40)), PT::SEQUENCE_CONNECT) << "an unknown sequence takes nothing";
+  EXPECT_TRUE(Finish().empty());
+}
+
+// --- Status updates and subscriptions ---
+
+class StatusUpdateTest : public RouterDeviceTest {
+ protected:
+  // Output `output` of `level` carries `input` with `status` (level 2 is the peer's: its
+  // status comes over the legacy link).
+  void Carry(std::uint16_t level, std::uint16_t output, std::uint16_t input, std::uint16_t status) {
+    if (level == 2) {
+      RCData record;
+      record.SetLevel(level);
+      record.SetOutput(output);
+      record.SetInput(input);
+      record.SetStatus(status);
+      record.SetResponseCpid(0xFFFF);
+      LegacyStatus::SaveStatus(record, true);
+      LegacyStatus::Close();
+      return;
+    }
+    Entry(level, output)->input = static_cast<std::int16_t>(input);
+    Entry(level, output)->logicalInput = input;
+    Entry(level, output)->status = status;
   }
-  // A reset releases what this panel holds.
-  entry->status = 0x02;
-  entry->cpid = 3;
-  filed.clear();
-  EXPECT_EQ(Run(PT::RESET_DEVICE), PT::RESET_DEVICE);
-  Run(PT::END_OF_MESSAGE);
-  EXPECT_EQ(filed.size(), 1u) << "the unlock";
-  entry->status = 0;
+  void Change(std::uint16_t level, std::uint16_t output, std::uint16_t response = 0) {
+    RCData record;
+    record.SetLevel(level);
+    record.SetOutput(output);
+    record.SetStatus(0x2001);
+    record.SetResponse(response);
+    device->UpdateStatus(record, output);
+  }
+};
+
+TEST_F(StatusUpdateTest, ASubscribedDestinationGetsOneUpdateOfEachKindWithItsSourcesGroupedByLevel) {
+  for (bool native : {true, false}) {
+    translator.native = native;
+    response.replies.clear();
+    Carry(0, 3, 7, 0x0001);
+    Carry(2, 3, 7, 0x0001);
+    Carry(5, 3, 7, 0x0001);
+    Carry(1, 3, 9, 0x0001);
+    Carry(6, 3, 4, 0x0081);  // unconfirmed: left out
+    EXPECT_EQ(Run(PT::SUBSCRIBE_BY_INDEX, Words(3, 0xFFFF)), PT::SUBSCRIBE_BY_INDEX);
+    EXPECT_EQ(Run(PT::SUBSCRIBE_BY_NAME, Name("OUT3")), PT::SUBSCRIBE_BY_NAME);
+    response.replies.clear();
+    Change(0, 3);
+    Change(1, 3);
+    device->CloseResponse();
+    if (!native) {
+      EXPECT_TRUE(response.replies.empty()) << "an ES panel gets no subscription updates";
+      continue;
+    }
+    ASSERT_EQ(response.Commands(),
+              (std::vector<PT::PROTOCOL_COMMAND>{PT::STATUS_UPDATE_BY_INDEX, PT::STATUS_UPDATE_BY_NAME}));
+    for (const auto& reply : response.replies) {
+      const PT::DestinationStatus& r = reply.record.destinationStatus;
+      EXPECT_EQ(r.destination, 3);
+      ASSERT_EQ(r.entries, 2);
+      EXPECT_EQ(r.entry[0].source, 7);
+      EXPECT_EQ(r.entry[0].levelMask, 0x25u);
+      EXPECT_EQ(r.entry[1].source, 9);
+      EXPECT_EQ(r.entry[1].levelMask, 0x02u);
+    }
+    EXPECT_STREQ(response.replies[1].record.destinationStatus.entry[0].sourceName, "IN7     ");
+    response.replies.clear();
+    device->CloseResponse();
+    EXPECT_TRUE(response.replies.empty()) << "nothing pending any more";
+  }
+  EXPECT_EQ(Run(PT::UNSUBSCRIBE_BY_NAME, Name("NOSUCH")), PT::COMMAND_ERROR);
+  EXPECT_EQ(Run(PT::SUBSCRIBE_BY_INDEX, Words(7, 3)), PT::SUBSCRIBE_BY_INDEX) << "first after last: nothing";
+  device->InitializeConfiguration();
+  EXPECT_EQ(device->Bitmap(RouterDevice::SUBSCRIBED_INDEX)[0], 0u) << "a new set drops subscriptions";
+  EXPECT_EQ(device->Bitmap(RouterDevice::SUBSCRIBED_NAME)[0], 0u);
+  EXPECT_EQ(device->Bitmap(RouterDevice::CHANGED)[0], 0xFFFFFFFFu) << "and marks every destination changed";
 }
 
-TEST_F(RouterDeviceTest, AConfigurationMarksEveryDestinationChangedAndDropsSubscriptions) {
-  EXPECT_EQ(device->BitmapWords(), 1u) << "16 outputs";
-  EXPECT_EQ(device->Bitmap(RouterDevice::CHANGED)[0], 0xFFFFFFFFu);
-  EXPECT_EQ(device->Bitmap(RouterDevice::SUBSCRIBED_INDEX)[0], 0u);
+TEST_F(StatusUpdateTest, APathFullAnswerReachesAPanelThatWantsLockAndProtectUpdatesWithBit0x1000) {
+  translator.autoUpdates = {PT::STATUS_LOCK_PROTECT_REQUEST, PT::STATUS_REPLY};
+  Carry(0, 3, 7, 0x0001);
+  Change(0, 3, 25);
+  ASSERT_EQ(response.Commands(),
+            (std::vector<PT::PROTOCOL_COMMAND>{PT::STATUS_REPLY, PT::STATUS_LOCK_PROTECT_REQUEST}));
+  EXPECT_EQ(response.replies[1].record.status.status & 0x1000, 0x1000);
+  EXPECT_EQ(response.replies[1].record.status.source, 7);
+  EXPECT_TRUE(device->TstDestChanged(3));
+}
+
+TEST_F(StatusUpdateTest, ObservingAnOutputAnswersItsStatusAndAnOutputWithoutAPhysicalOneIsSkipped) {
+  translator.autoUpdates = {PT::STATUS_REPLY};
+  Carry(0, 4, 6, 0x0001);
+  EXPECT_EQ(Run(PT::OBSERVER_REQUEST, Take(0, 0, 0, 4)), PT::OBSERVER_REQUEST);
+  ASSERT_EQ(response.Commands(), std::vector<PT::PROTOCOL_COMMAND>{PT::STATUS_REPLY});
+  EXPECT_EQ(response.replies[0].record.status.source, 6);
+  EXPECT_EQ(response.replies[0].record.status.confirmed, 1);
+  EXPECT_EQ(
+      RouterObserver::Instance().WatchCount(BoardConfig::Instance().GetSwitcherCpSpecImage()->GetLocalPanelNumber(3)),
+      1);
+  EXPECT_EQ(Run(PT::OBSERVER_DELETE_ALL), PT::OBSERVER_DELETE_ALL);
+}
+
+class BitmapTest : public test::DeviceTest {
+ protected:
+  std::string ExtraSet() override {
+    std::string values32, values33;
+    for (int i = 0; i < 32; ++i) values32 += (i ? "," : "") + std::to_string(i % 16);
+    values33 = values32 + ",0";
+    return "set-list name=OUTS32 format=serial values=" + values32 +
+           "\nset-list name=OUTS33 format=serial values=" + values33 +
+           "\npanel number=15 name=WIDE32 board=1 model=61167 id=12 input=INS output=OUTS32 levels=KEYS\n"
+           "panel number=16 name=WIDE33 board=1 model=61167 id=13 input=INS output=OUTS33 levels=KEYS\n";
+  }
+};
+
+TEST_F(BitmapTest, ThirtyTwoAndThirtyThreeOutputsBothTakeTwoWords) {
+  for (std::uint16_t panel : {15, 16}) {
+    RouterDevice wide(&translator, &response, panel, panel);
+    EXPECT_EQ(wide.BitmapWords(), 2u) << panel;
+  }
+}
+
+// --- Gang commands ---
+
+TEST_F(RouterDeviceTest, AGangCommandGoesToTheSinkAndKeepsItsWordsWhenItCarriesTooMany) {
+  std::vector<PT::GangMessage> sent;
+  ControlInterface::Instance().SetSink([&](const PT::GangMessage& m) { sent.push_back(m); });
   PT::GenericDataType gang{};
-  EXPECT_EQ(Run(PT::GANG_PARAMETERS_REQUEST), PT::GANG_PARAMETERS_REQUEST);
-  (void)gang;
+  gang.gang.commandType = 0;
+  gang.gang.count = 2;
+  gang.gang.destinations[0] = 11;
+  gang.gang.destinations[1] = 12;
+  EXPECT_EQ(Run(PT::GANG_COMMAND, gang), PT::GANG_COMMAND);
+  gang.gang.count = 20;
+  gang.gang.destinations[0] = 99;
+  EXPECT_EQ(Run(PT::GANG_COMMAND, gang), PT::GANG_COMMAND);
+  gang.gang.commandType = 2;
+  EXPECT_EQ(Run(PT::GANG_COMMAND, gang), PT::GANG_COMMAND) << "gang code 2 is not repeated";
+  ControlInterface::Instance().SetSink(nullptr);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].gangDestination, 0) << "a panel without a gang entry";
+  EXPECT_EQ(sent[0].device, 3);
+  EXPECT_EQ(sent[0].panel, 3);
+  EXPECT_EQ(sent[1].count, 20);
+  EXPECT_EQ(sent[1].destinations[0], 11) << "20 words keep the previous ones";
+}
+
+TEST_F(RouterDeviceTest, BreakawayFlagsAnswerOneByteForEachLevelOfTheDestination) {
   PT::GenericDataType breakaway{};
   breakaway.breakaway.destination = 3;
-  translator.records.push_back(breakaway);
-  EXPECT_EQ(Run(PT::SWITCH_BREAKAWAY_REQUEST), PT::SWITCH_BREAKAWAY_REQUEST);
-  EXPECT_EQ(response.replies.back(), PT::SWITCH_BREAKAWAY_REQUEST);
+  EXPECT_EQ(Run(PT::SWITCH_BREAKAWAY_REQUEST, breakaway), PT::SWITCH_BREAKAWAY_REQUEST);
+  ASSERT_EQ(response.Commands().back(), PT::SWITCH_BREAKAWAY_REQUEST);
+  EXPECT_EQ(response.replies.back().record.breakaway.levels, 8u);
+  EXPECT_EQ(Run(PT::GANG_PARAMETERS_REQUEST), PT::GANG_PARAMETERS_REQUEST);
+}
+
+}  // namespace
+}  // namespace rc
+
+namespace rc {
+namespace {
+
+// Nine left/right audio pairs on this board (left level physical p, right p + 4): three among
+// the set's levels, six on twelve levels more, all in the level list of panel 12.
+class AudioPairTest : public test::DeviceTest {
+ protected:
+  std::string ExtraSet() override {
+    std::string text;
+    const int physicals[] = {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21};
+    for (int physical : physicals) {
+      text += "level switcher=AUDIO" + std::to_string(physical) + " name=A" + std::to_string(physical) +
+              " board=1 physical=" + std::to_string(physical) + " inputs=2 outputs=2 driver=B\n";
+    }
+    std::string keys = "K0:0,K1:1,K3:3";
+    for (int level = 4; level < 20; ++level) keys += ",K" + std::to_string(level) + ":" + std::to_string(level);
+    for (int level : {0, 1, 3, 8, 9, 10, 11, 16, 17}) text += "audio-mode level=" + std::to_string(level) + " mode=L\n";
+    for (int level : {4, 5, 7, 12, 13, 14, 15, 18, 19})
+      text += "audio-mode level=" + std::to_string(level) + " mode=R\n";
+    return text + "level-set name=AUDKEYS keys=" + keys +
+           "\npanel number=15 name=PAIRS board=1 model=61167 id=12 input=INS output=OUTS levels=AUDKEYS\n";
+  }
+};
+
+TEST_F(AudioPairTest, MoreThanEightAudioPairsKeepEightAndLogTheRest) {
+  ::testing::internal::CaptureStderr();
+  RouterDevice pairs(&translator, &response, 15, 15);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pairs.AudioPairCount(), 8);
+  EXPECT_EQ(pairs.AudioPair(0), (std::pair<std::uint16_t, std::uint16_t>{0, 3})) << "level 0 with level 4";
+  EXPECT_NE(log.find("audio pair of levels 17 and 19 left out"), std::string::npos) << log;
+  PT::PROTOCOL_COMMAND command = PT::AUDIO_PAIRS_REQUEST;
+  std::uint8_t header[8] = {0x01, 0, 2, 0, 0, 0};
+  pairs.DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(header));
+  ASSERT_EQ(response.Commands().back(), PT::AUDIO_PAIRS_REQUEST);
+  EXPECT_EQ(response.replies.back().record.audioPairs.count, 8);
+  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][0], 15);
+  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][1], 17);
 }
 
 }  // namespace

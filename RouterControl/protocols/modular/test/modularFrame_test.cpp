@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/modularText.h"
+#include "RouterControl/protocols/modular/test/loopbackFrame.h"
 
 namespace {
 
 using rc::modular::ReadReply;
 using rc::modular::Reply;
+using rc::test::LoopbackFrame;
 
 TEST(ModularText, RepliesAreReadByTheirMarks) {
   struct Case {
@@ -55,12 +59,14 @@ TEST(ModularText, RepliesAreReadByTheirMarks) {
 
 TEST(ModularText, MessagesFollowTheTemplatesAndCaptionsCannotBreakThem) {
   rc::modular::Attributes a{1, 1, 0, 2, 0, 12, 4};
-  EXPECT_EQ(rc::modular::SetCommand(1, 17, 0, rc::modular::CaptionValue(a, "CAM 1")),
-            R"(<set mod="1" parm="17" instance="0" value="osd[on] txt[CAM 1] pos[12,4] color[white] size[single] background[nokeyline] effect[normal]" >)");
+  EXPECT_EQ(
+      rc::modular::SetCommand(1, 17, 0, rc::modular::CaptionValue(a, "CAM 1")),
+      R"(<set mod="1" parm="17" instance="0" value="osd[on] txt[CAM 1] pos[12,4] color[white] size[single] background[nokeyline] effect[normal]" >)");
   EXPECT_EQ(rc::modular::StatusPoll(), R"(<get mod="1" parm="51" instance="0" >)");
   EXPECT_EQ(rc::modular::DisplayValue(false), "osd[off]");
-  EXPECT_EQ(rc::modular::CaptionValue(a, "a]\"<>\n\x7f"
-                                         "b")
+  EXPECT_EQ(rc::modular::CaptionValue(a,
+                                      "a]\"<>\n\x7f"
+                                      "b")
                 .substr(0, 20),
             "osd[on] txt[a      b");
   a.display = 7;
@@ -68,32 +74,6 @@ TEST(ModularText, MessagesFollowTheTemplatesAndCaptionsCannotBreakThem) {
   EXPECT_EQ(rc::modular::TimeDateValue(a, 5, 0, 0, 17, 11, 2004),
             "osd[on] date[05:00:00 17/11/2004] pos[12,4] color[white] size[single] background[solid] effect[normal]");
 }
-
-// A loopback frame: accepts connections on a free port, and answers as told.
-class LoopbackFrame {
- public:
-  LoopbackFrame() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    ::listen(listener_, 4);
-    socklen_t size = sizeof at;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size);
-    port_ = ntohs(at.sin_port);
-  }
-  ~LoopbackFrame() {
-    if (peer_ >= 0) ::close(peer_);
-    ::close(listener_);
-  }
-  int Port() const { return port_; }
-  void Accept() { peer_ = ::accept(listener_, nullptr, nullptr); }
-  void Answer(const std::string& text) { ASSERT_EQ(::send(peer_, text.data(), text.size(), 0), ssize_t(text.size())); }
-
- private:
-  int listener_ = -1, peer_ = -1, port_ = 0;
-};
 
 class ModularFrameTest : public ::testing::Test {
  protected:
@@ -132,6 +112,7 @@ TEST_F(ModularFrameTest, ASilentFrameCostsOnlyTheBoundAndBadRepliesAreDropped) {
   rc::modularReplyTicks = 3;
   rc::ModularFrame& frames = rc::ModularFrame::Instance();
   frames.CreateTcpPort("127.0.0.1", 0);
+  frames.ConnectPending();
   frame.Accept();
   Reply reply;
   EXPECT_EQ(frames.Request(rc::modular::StatusPoll(), 0, 51, 1, 0, reply), -1);  // never answered
@@ -142,24 +123,27 @@ TEST_F(ModularFrameTest, ASilentFrameCostsOnlyTheBoundAndBadRepliesAreDropped) {
   };
   const Case cases[] = {
       {R"(<r parm="17" mod="2" instance="1" txt[CAM]>)", 0},
-      {R"(<r parm="17" mod="2" instance="3" txt[CAM]>)", -1},  // another channel
-      {R"(<r parm="17" instance="1" txt[CAM]>)", -1},          // no module
-      {R"(<r parm="17" mod="2" instance="1" txt[CA)", -1},      // cut short
+      {R"(<r parm="17" mod="2" instance="3" txt[CAM]>)", -1},                            // another channel
+      {R"(<r parm="17" instance="1" txt[CAM]>)", -1},                                    // no module
+      {R"(<r parm="17" mod="2" instance="1" txt[CA)", -1},                               // cut short
       {R"(<r parm="17" mod="2" instance="1" txt[)" + std::string(480, 'x') + "]>", -1},  // over one read
   };
   std::uint32_t dropped = frames.DroppedReplies();
   for (const Case& c : cases) {
-    frame.Answer(c.answer);
+    std::thread answer = frame.AnswerNext(c.answer);
     EXPECT_EQ(frames.Request("<get>", 0, 17, 2, 1, reply), c.result) << c.answer;
+    answer.join();
     if (c.result != 0) {
       EXPECT_EQ(frames.DroppedReplies(), ++dropped) << c.answer;
     }
-    std::string rest;
-    while (frames.ReceiveMessage(rest, 0) == 0) {
-    }
   }
-  frame.Answer(R"(<r parm="17" mod="2" instance="1" txt[CAM]>)");
+  // A reply nobody waited for (a late one, or one to a message sent without waiting) is
+  // dropped before the next exchange, so it is never taken for the next reply.
+  frame.Answer(R"(<r parm="17" mod="2" instance="1" txt[OLD]>)");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // on its way over loopback
+  std::thread answer = frame.AnswerNext(R"(<r parm="17" mod="2" instance="1" txt[CAM]>)");
   ASSERT_EQ(frames.Request("<get>", 0, 17, 2, 1, reply), 0);
+  answer.join();
   EXPECT_EQ(reply.text, "CAM");
 }
 

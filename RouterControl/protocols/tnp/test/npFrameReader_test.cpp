@@ -1,4 +1,4 @@
-#include "RouterControl/protocols/tnp/npFrameReader.h"
+#include "formats/tnp/npFrameReader.h"
 
 #include <gtest/gtest.h>
 

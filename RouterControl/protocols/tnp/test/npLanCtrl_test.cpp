@@ -54,6 +54,30 @@ TEST_F(Connection, WholeFramesAreHandedOnOneByOne) {
   EXPECT_EQ(ctrl.EventWork(3, [](BoundaryInt::BoundaryMessage*) {}), -1);
 }
 
+// A bad TNP frame is answered with what was wrong with it; bytes of no TNP frame are not.
+TEST_F(Connection, BadFramesAreAnsweredWithTheirErrorDefinition) {
+  struct Case {
+    std::string bytes;
+    std::string reply;
+    std::size_t handed;  // frames handed on
+  } cases[] = {
+      {"\x01N0BK\tN9F\x04"s, "\x01N0EQ\t008E\tChecksum error\t77\x04"s, 0},
+      // The good frame after the incomplete one is handed on.
+      {"\x01N0QE\t" + std::string(130, '1') + "\x01N0BK\tN9E\x04"s, "\x01N0EQ\t0085\tIncomplete command packet\t"s, 1},
+      {"\x01X0BK\tN9E\x04"s, "", 0},
+  };
+  for (const Case& c : cases) {
+    frames.clear();
+    Panel(c.bytes);
+    char got[256];
+    const ssize_t n = ::recv(fds[1], got, sizeof got, MSG_DONTWAIT);
+    const std::string reply = n > 0 ? std::string(got, static_cast<std::size_t>(n)) : "";
+    EXPECT_EQ(reply.substr(0, c.reply.size()), c.reply) << c.bytes;
+    EXPECT_EQ(reply.empty(), c.reply.empty()) << c.bytes;
+    EXPECT_EQ(frames.size(), c.handed) << c.bytes;
+  }
+}
+
 TEST_F(Connection, RepliesAreWrittenWhole) {
   const std::string reply = "\x01N0ER\t00\tBK\tE3\x04"s;
   std::vector<std::uint8_t> message(BoundaryInt::kHeaderBytes + reply.size());

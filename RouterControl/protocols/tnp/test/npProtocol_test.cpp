@@ -1,4 +1,4 @@
-#include "RouterControl/protocols/tnp/npProtocol.h"
+#include "formats/tnp/npProtocol.h"
 
 #include <gtest/gtest.h>
 

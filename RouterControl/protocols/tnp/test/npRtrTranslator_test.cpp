@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,11 @@ struct Device : ProtocolDevice {
     ProtocolTranslator::GenericDataType data{};
     translator->GetParameters(&data);
     requests.push_back({static_cast<int>(*command), data.router.destination, data.router.source, data.router.level});
+    if (answer)
+      answer(*command, *response);
   }
+  // What the device answers a request with, as the router device's queries would.
+  std::function<void(ProtocolTranslator::PROTOCOL_COMMAND, Response&)> answer;
   void SwitchNotification(RouterStatusList&) override {}
 
   struct Request {
@@ -105,8 +111,72 @@ TEST_F(TranslatorTest, EachCommandGetsItsOneAnswer) {
       {frame("BK\tE\tOFF") + frame("BK\tf\t1"), {frame("KB\tE\tOFF\t")}},  // f with echo off: nothing
       {frame("BK\tE\tON") + frame("BK\tf\t1"), {frame("KB\tE\tON\t"), frame("ER\t00\tBK\t")}},
       {frame("BK\tF\t12"), {frame("KB\tF\t0012\t")}},
+      // A word the protocol does not have, or none: 80 "Unknown command", and the next command goes on.
+      {frame("qd") + frame("TI\t0003\t0007\t0000"), {frame("EQ\t0080\tUnknown command\t"), erTi}},
+      {frame("Q"), {frame("EQ\t0080\tUnknown command\t")}},
   };
   for (const auto& c : cases) EXPECT_EQ(Send(c.block), c.replies) << c.block;
+}
+
+// The continuation digit and the item count of each NQ, DQ or ER reply.
+std::vector<std::string> Shapes(const std::vector<std::string>& replies) {
+  std::vector<std::string> shapes;
+  for (const std::string& r : replies) {
+    const std::size_t tab = r.find('\t', 6);  // after the keyword echo
+    shapes.push_back(r.substr(2, 3) + (r.compare(3, 2, "NQ") == 0 ? r.substr(tab + 1, 2) : ""));
+  }
+  return shapes;
+}
+
+TEST_F(TranslatorTest, NameListsAreSplitByTheirKeywordsItemCount) {
+  const int names = 12;
+  device->answer = [&](ProtocolTranslator::PROTOCOL_COMMAND command, Response& r) {
+    if (command != ProtocolTranslator::SOURCE_NAME_ALL_REQUEST)
+      return;
+    auto data = std::make_unique<ProtocolTranslator::GenericDataType>();
+    ProtocolTranslator::NameList& list = data->nameList;
+    list.total = list.count = names;
+    for (int i = 0; i < names; ++i) {
+      list.elements[i].index = static_cast<std::uint16_t>(i);
+      list.elements[i].levelMask = 5;
+      std::snprintf(list.elements[i].name, sizeof list.elements[i].name, i == 3 ? "" : "IN%d", i);
+    }
+    r.AddResponse(command, data.get());
+  };
+  const auto replies = Send(frame("QN\tS"));
+  EXPECT_EQ(Shapes(replies), (std::vector<std::string>{"1NQ05", "1NQ05", "0NQ02"})) << "no extra acknowledgement";
+  ASSERT_FALSE(replies.empty());
+  EXPECT_EQ(replies[0].rfind("\x01N1NQ\tS\t05\tIN0\tN\t00000005\tIN1\tN\t00000005\tIN2\t", 0), 0u) << replies[0];
+  EXPECT_NE(replies[0].find("\tNoSrc\tN\t00000005"), std::string::npos) << "an unnamed source";
+  EXPECT_EQ(Shapes(Send(frame("QN\tIS"))), (std::vector<std::string>{"1NQ04", "1NQ04", "0NQ04"}));
+}
+
+TEST_F(TranslatorTest, AnAllDestinationQueryReportsTheChangedOnesAndEndsWithOneAcknowledgement) {
+  // Ten destinations, only destination 3 changed (three entries: two messages).
+  device->answer = [&](ProtocolTranslator::PROTOCOL_COMMAND command, Response& r) {
+    if (command != ProtocolTranslator::STATUS_BY_NAME_REQUEST)
+      return;
+    for (std::uint16_t d = 0; d < 10; ++d) {
+      auto data = std::make_unique<ProtocolTranslator::GenericDataType>();
+      ProtocolTranslator::DestinationStatus& s = data->destinationStatus;
+      s.destination = d;
+      s.destinations = 10;
+      s.changed = d == 3;
+      s.changedCount = d <= 3 ? 1 : 0;
+      std::snprintf(s.name, sizeof s.name, "OUT%d", d);
+      s.entries = d == 3 ? 3 : 0;
+      for (int e = 0; e < s.entries; ++e) {
+        s.entry[e] = {static_cast<std::uint16_t>(e == 2 ? 0x80 : 0), static_cast<std::uint16_t>(e), 1u << e, "IN", ""};
+      }
+      r.AddResponse(command, data.get());
+    }
+  };
+  translator->SetChanged(false);
+  const auto replies = Send(frame("QD"));
+  EXPECT_EQ(Shapes(replies), (std::vector<std::string>{"1DQ", "0DQ", "0ER"}));
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[0].rfind("\x01N1DQ\tOUT3\t02\tN\tN\tIN\t00000001\t", 0), 0u) << replies[0];
+  EXPECT_EQ(replies[2], frame("ER\t00\tQD\t"));
 }
 
 TEST_F(TranslatorTest, ABadFrameEndsTheBlock) {

@@ -78,7 +78,9 @@ TEST_F(ChannelDefaults, AChannelsControlDefaultRowComesAndGoesWithIt) {
   Table(TABLE_MASTERCONTROLDESC)->DeleteRow(channel, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(defaults->Count(), 0);
   EXPECT_EQ(row->Id(), 0);
-  EXPECT_EQ(events.Take(), (std::vector<std::string>{"RowDeleted MAIN", "RowDeleted  TableModel"}));
+  // The system row goes first, then the defaults row; both have lost their channel by then.
+  EXPECT_EQ(events.Take(),
+            (std::vector<std::string>{"RowDeleted MAIN", "RowDeleted  TableModel", "RowDeleted  TableModel"}));
 }
 
 TEST_F(ChannelDefaults, ADaBoardsSetupRowComesAndGoesWithItsType) {

@@ -43,8 +43,8 @@ TEST_F(LevelSets, SevenFixedRowsThatCanBeNeitherMadeNorDeleted) {
   auto set = Set("MC1");
   std::vector<std::string> names;
   for (const auto& row : set->Rows()) names.push_back(row->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Video", "Audio 1", "Audio 2", "Audio 3", "Audio 4", "Audio 5",
-                                             "Audio 6"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Video", "Audio 1", "Audio 2", "Audio 3", "Audio 4", "Audio 5", "Audio 6"}));
   EXPECT_EQ(events.Take(), std::vector<std::string>{});
   EXPECT_EQ(set->CreateRow(), nullptr);
   set->DeleteRow(set->Item(Value(int32_t{1})), EVENTSOURCE_APPLICATION);
@@ -53,9 +53,9 @@ TEST_F(LevelSets, SevenFixedRowsThatCanBeNeitherMadeNorDeleted) {
   EXPECT_TRUE(set->Validate().empty());
 
   auto row = set->Item(Value(int32_t{2}));
-  const std::pair<const char*, const char*> names2[] = {
-      {"Audio3", "Audio 3"}, {"Audio 4", "Audio 4"}, {"Audio-5", "Audio 5"}, {"video", "Audio 5"},
-      {"Audio7", "Audio 5"}, {"Video", "Video"}};
+  const std::pair<const char*, const char*> names2[] = {{"Audio3", "Audio 3"},  {"Audio 4", "Audio 4"},
+                                                        {"Audio-5", "Audio 5"}, {"video", "Audio 5"},
+                                                        {"Audio7", "Audio 5"},  {"Video", "Video"}};
   for (const auto& [written, read] : names2) {
     row->SetValue(VANTORLEVELSET_PROP_NAME, written);
     EXPECT_EQ(row->Name(), read) << written;
@@ -86,6 +86,7 @@ TEST_F(LevelSets, LevelsFollowTheirBoardsAndProcessorsAreChecked) {
   ASSERT_EQ(copy->Count(), 7);
   EXPECT_EQ(copy->Item(Value(int32_t{1}))->GetValue(VANTORLEVELSET_PROP_INTLEVEL).Row(), internal);
   EXPECT_EQ(copy->Item(Value(int32_t{7}))->Name(), "Audio 6");
+  copy->Shutdown();  // never added to the Document
 
   // The external level moves onto a processor board: dropped; the internal one moves off: dropped.
   external->SetValue(SWITDESC_PROP_BOARD, hd);

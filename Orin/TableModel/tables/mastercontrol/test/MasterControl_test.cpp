@@ -54,7 +54,10 @@ class MasterControl : public ::testing::Test {
       catalog.Add(OwnedStandIn(TABLE_VANTORSYSTEM, "SystemStandInTable", "SYStandInRow"));
       doc = Document::Create(catalog);
     } else {
-      doc = Document::Create();
+      // Without the system table, so a channel has to skip its system row.
+      catalog = TableCatalog::Standard();
+      catalog.Add(TABLE_VANTORSYSTEM, "VantorSystemTable", nullptr);
+      doc = Document::Create(catalog);
     }
     events.emplace(*doc);
   }
@@ -124,15 +127,14 @@ TEST_F(MasterControl, ANewChannelHoldsItsDefaultsAndSkipsAnOwnedRowWithoutItsTab
 TEST_F(OwnedRows, AChannelMakesItsTwoRowsBeforeItIsAnnouncedAndDeletesThemAfterItsReferrers) {
   events->Take();
   auto channel = Channel("CHAN01");
-  EXPECT_EQ(events->Take(), (std::vector<std::string>{"RowAdded CD CHAN01 TableModel",
-                                                       "RowAdded SY CHAN01 TableModel",
-                                                       "RowAdded CHAN01"}));
+  EXPECT_EQ(events->Take(), (std::vector<std::string>{"RowAdded CD CHAN01 TableModel", "RowAdded SY CHAN01 TableModel",
+                                                      "RowAdded CHAN01"}));
   EXPECT_EQ(ControlDefaultRowOf(*channel)->GetValue(1).Row(), channel);
   EXPECT_EQ(SystemRowOf(*channel)->GetValue(1).Row(), channel);
 
   Delete(channel);
   EXPECT_EQ(events->Take(), (std::vector<std::string>{"RowDeleted CHAN01", "RowDeleted SY - TableModel",
-                                                       "RowDeleted CD - TableModel"}));
+                                                      "RowDeleted CD - TableModel"}));
   EXPECT_EQ(Table(TABLE_VANTORSYSTEM)->Count(), 0);
   EXPECT_EQ(Table(TABLE_VANTORCONTROLDEFAULTS)->Count(), 0);
 
@@ -141,8 +143,7 @@ TEST_F(OwnedRows, AChannelMakesItsTwoRowsBeforeItIsAnnouncedAndDeletesThemAfterI
   Delete(SystemRowOf(*second));
   events->Take();
   Delete(second);
-  EXPECT_EQ(events->Take(),
-            (std::vector<std::string>{"RowDeleted CHAN02", "RowDeleted CD - TableModel"}));
+  EXPECT_EQ(events->Take(), (std::vector<std::string>{"RowDeleted CHAN02", "RowDeleted CD - TableModel"}));
 }
 
 TEST_F(MasterControl, TheBoardSmartEditNamesChannelsByTheFirstFreeNumber) {
@@ -195,13 +196,12 @@ TEST_F(MasterControl, ChannelChecksFindBlankAndSharedNamesSharedAudioAndBlankKey
   a->SetValue(MASTERCONTROLDESC_PROP_AUDIO12, aa);
   b->SetValue(MASTERCONTROLDESC_PROP_AUDIO56, aa);
   blank->SetValue(MASTERCONTROLDESC_PROP_KEY2, 0);
-  EXPECT_EQ(Texts(Table(TABLE_MASTERCONTROLDESC)->Validate()),
-            (std::vector<std::string>{"/0: The Channel Name field cannot be left blank.",
-                                      "Chan1/0: Their is another channel using the same name.",
-                                      "CHAN1/0: Their is another channel using the same name.",
-                                      "Chan1/4: This device is already being used.",
-                                      "CHAN1/6: This device is already being used.",
-                                      "/14: The Key 2 field cannot be left blank."}));
+  EXPECT_EQ(
+      Texts(Table(TABLE_MASTERCONTROLDESC)->Validate()),
+      (std::vector<std::string>{
+          "/0: The Channel Name field cannot be left blank.", "Chan1/0: Their is another channel using the same name.",
+          "CHAN1/0: Their is another channel using the same name.", "Chan1/4: This device is already being used.",
+          "CHAN1/6: This device is already being used.", "/14: The Key 2 field cannot be left blank."}));
 }
 
 TEST_F(MasterControl, DelegationButtonsHoldAChannelOrACodeAndEmptyWhenTheChannelGoes) {
@@ -245,8 +245,8 @@ TEST_F(MasterControl, DelegationPasswordsAndBoardsFollowTheirRules) {
   auto cp = Board("CP1", NETDESC_TYPE_CP);
   auto hd = Board("HD1", NETDESC_TYPE_HD);
   auto row = Delegation(cp, {});
-  const std::pair<Value, std::string> passwords[] = {{"x", ""}, {" 42 ", "42"}, {"-1", ""}, {"", ""},
-                                                     {"99999999999", ""}, {7, "7"}};
+  const std::pair<Value, std::string> passwords[] = {{"x", ""}, {" 42 ", "42"},      {"-1", ""},
+                                                     {"", ""},  {"99999999999", ""}, {7, "7"}};
   for (const auto& [given, read] : passwords) {
     row->SetValue(SYSTEMDELEGATION_PROP_PASSWORD, given);
     EXPECT_EQ(ToText(row->GetValue(SYSTEMDELEGATION_PROP_PASSWORD)), read) << ToText(given);

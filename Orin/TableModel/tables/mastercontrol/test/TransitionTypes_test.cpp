@@ -63,12 +63,11 @@ TEST_F(TransitionTypes, ASetHoldsOneFixedRowPerBoardAndChecksItsRows) {
   set->Item(Value(int32_t{3}))->SetValue(VANTORTRANSTYPESET_PROP_PERCENT, -2);
   set->Item(Value(int32_t{4}))->SetValue(VANTORTRANSTYPESET_PROP_PERCENT, 100);
   EXPECT_EQ(Texts(set->Validate()),
-            (std::vector<std::string>{
-                "Audio 1/2/1: The Predecessor field cannot specify itself.",
-                "Audio 1/2/2: If specified, the Percent field must be between 0 - 100.",
-                "Audio 3/4/2: If specified, the Percent field must be between 0 - 100.",
-                "Video/1: If a Predecessor is chosen, the Percent field must contain a value.",
-                "Video/2: If a Predecessor is chosen, the Percent field must contain a value."}));
+            (std::vector<std::string>{"Audio 1/2/1: The Predecessor field cannot specify itself.",
+                                      "Audio 1/2/2: If specified, the Percent field must be between 0 - 100.",
+                                      "Audio 3/4/2: If specified, the Percent field must be between 0 - 100.",
+                                      "Video/1: If a Predecessor is chosen, the Percent field must contain a value.",
+                                      "Video/2: If a Predecessor is chosen, the Percent field must contain a value."}));
   EXPECT_FALSE(doc->IsUsed(std::dynamic_pointer_cast<IMultiTable>(set)));
 
   // A copy takes the four rows by position.
@@ -77,6 +76,17 @@ TEST_F(TransitionTypes, ASetHoldsOneFixedRowPerBoardAndChecksItsRows) {
   ASSERT_EQ(copy->Count(), 4);
   EXPECT_EQ(copy->Item(Value(int32_t{2}))->Name(), "Audio 1/2");
   EXPECT_EQ(CLong(copy->Item(Value(int32_t{2}))->GetValue(VANTORTRANSTYPESET_PROP_PERCENT)), 101);
+
+  // A fifth row is taken, but counting it is recorded; a copy still takes four.
+  EXPECT_FALSE(trace.Asserted("Count=4"));
+  set->AddRow(set->CreateRow(), EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(set->Count(), 5);
+  EXPECT_TRUE(trace.Asserted("Count=5"));
+  auto five = std::dynamic_pointer_cast<IMultiTable>(set)->Copy("FIVE", 0, nullptr);
+  EXPECT_EQ(five->Count(), 4);
+  // Copies never added to the Document are shut down here, or they would outlive it.
+  five->Shutdown();
+  copy->Shutdown();
 }
 
 TEST_F(TransitionTypes, OrderEntriesAreCheckedAndFollowTheirSet) {
@@ -94,11 +104,10 @@ TEST_F(TransitionTypes, OrderEntriesAreCheckedAndFollowTheirSet) {
   auto c = Order(mixes, 150);
   EXPECT_EQ(c->Name(), "0");
   EXPECT_EQ(Texts(doc->Table(TABLE_VANTORTRANSTYPEORDER)->Validate()),
-            (std::vector<std::string>{"7/1: This Transition is already being used.",
-                                      "7/1: This Transition is already being used.",
-                                      "0/2: The Entry field must be a number between 1 - 99.",
-                                      "7/2: This Entry number is already being used.",
-                                      "7/2: This Entry number is already being used."}));
+            (std::vector<std::string>{
+                "7/1: This Transition is already being used.", "7/1: This Transition is already being used.",
+                "0/2: The Entry field must be a number between 1 - 99.",
+                "7/2: This Entry number is already being used.", "7/2: This Entry number is already being used."}));
 
   // A channel's same-background transition goes with its order row.
   auto channel = AddRow(doc->Table(TABLE_MASTERCONTROLDESC), {{MASTERCONTROLDESC_PROP_NAME, "CHAN01"}});

@@ -1,0 +1,167 @@
+#include "RouterControl/drivers/lan/npRLanCtrl.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+
+namespace rc {
+
+namespace {
+
+std::string Dotted(std::uint32_t address) {
+  char text[INET_ADDRSTRLEN] = {};
+  const in_addr a{htonl(address)};
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+NpRLanCtrl::NpRLanCtrl(int c, std::uint32_t m, std::uint32_t s, std::uint16_t p)
+    : controller(c), master(m), standby(s), port(p) {}
+
+NpRLanCtrl::~NpRLanCtrl() {
+  std::lock_guard guard(lock);
+  CloseLocked();
+}
+
+void NpRLanCtrl::CloseLocked() {
+  if (socket >= 0)
+    ::close(socket);
+  socket = -1;
+  reader.Clear();
+}
+
+bool NpRLanCtrl::Connected() const {
+  std::lock_guard guard(lock);
+  return socket >= 0;
+}
+
+int NpRLanCtrl::Connect() {
+  std::uint32_t address;
+  {
+    std::lock_guard guard(lock);
+    if (reconnect) {
+      CloseLocked();
+      reconnect = false;
+    }
+    if (socket >= 0)
+      return 0;
+    address = useMaster || standby == 0 ? master : standby;
+  }
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(address);
+  to.sin_port = htons(port);
+  bool ok = fd >= 0;
+  if (ok && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    // At most one second for the connection to complete.
+    pollfd p{fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t size = sizeof error;
+    ok = errno == EINPROGRESS && ::poll(&p, 1, 1000) == 1 &&
+         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+  }
+  if (!ok) {
+    if (fd >= 0)
+      ::close(fd);
+    ++waitErrors;
+    return -1;
+  }
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  std::lock_guard guard(lock);
+  socket = fd;
+  reader.Clear();
+  return 0;
+}
+
+int NpRLanCtrl::Receive(int ticks, std::string& frames) {
+  frames.clear();
+  int fd;
+  {
+    std::lock_guard guard(lock);
+    fd = socket;
+  }
+  if (fd < 0)
+    return -1;
+  if (rtos::waitReadable(fd, ticks) != rtos::OK)
+    return 0;  // nothing yet
+  char buffer[kReceiveBytes];
+  const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+    return 0;
+  std::lock_guard guard(lock);
+  if (n <= 0 || socket != fd) {
+    ++waitErrors;
+    if (socket == fd)
+      CloseLocked();
+    return -1;
+  }
+  ++received;
+  reader.Append(buffer, static_cast<std::size_t>(n));
+  std::string_view item;
+  for (NpFrameReader::Result r; (r = reader.Next(item)) != NpFrameReader::Result::kNone;) {
+    if (r == NpFrameReader::Result::kFrame) {
+      frames.append(item);
+    } else if (r == NpFrameReader::Result::kRejected) {
+      ++badFrames;
+      rtos::logMsg("tTcpRCtl%02d: a bad frame from the controller dropped\n", controller);
+    }
+  }
+  return 0;
+}
+
+int NpRLanCtrl::SendMessage(std::string_view frame) {
+  std::lock_guard guard(lock);
+  if (socket < 0) {
+    ++sendErrors;
+    return -1;
+  }
+  const ssize_t n = ::send(socket, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (n != static_cast<ssize_t>(frame.size())) {
+    ++sendErrors;
+    reconnect = true;  // the connection task connects again
+    return -1;
+  }
+  ++sent;
+  return 0;
+}
+
+void NpRLanCtrl::SetMasterFlag(bool flag) {
+  std::lock_guard guard(lock);
+  useMaster = flag;
+  reconnect = true;
+}
+
+void NpRLanCtrl::ShowMetrics() const {
+  rtos::shellPrintf("packets rec %08lu packets sent %08lu", static_cast<unsigned long>(received),
+                    static_cast<unsigned long>(sent));
+}
+
+void NpRLanCtrl::Show() const {
+  std::lock_guard guard(lock);
+  rtos::shellPrintf("Connected  = %s\n", socket >= 0 ? "True" : "False");
+  rtos::shellPrintf("packets received %lu packets sent %lu send errors %lu wait errors %lu bad frames %lu\n",
+                    static_cast<unsigned long>(received), static_cast<unsigned long>(sent),
+                    static_cast<unsigned long>(sendErrors), static_cast<unsigned long>(waitErrors),
+                    static_cast<unsigned long>(badFrames));
+  rtos::shellPrintf("Master Flag = %s\n", useMaster ? "True" : "False");
+  if (standby != 0) {
+    rtos::shellPrintf("Stand By ip address = %s\n", Dotted(standby).c_str());
+  } else {
+    rtos::shellPrintf("Standby Ip = %d\n", 0);
+  }
+}
+
+}  // namespace rc

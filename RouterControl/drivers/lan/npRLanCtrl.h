@@ -1,0 +1,63 @@
+#pragma once
+// One TCP connection of the TNP LAN router client to a controller: connects to the master
+// or the standby address, receives blocks and reassembles whole frames (a frame split over
+// two reads is kept until its end arrives; a bad frame is counted and reading resumes at
+// the next SOH), and sends whole frames.
+//
+// Receive, Connect and Close are called by the connection's own task only; SendMessage
+// and SetMasterFlag by the client's task. The socket is guarded by a lock; the receive waits
+// outside it.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "formats/tnp/npFrameReader.h"
+
+namespace rc {
+
+class NpRLanCtrl {
+ public:
+  static constexpr int kReceiveBytes = 500;
+
+  // Addresses in host order; standby 0: none.
+  NpRLanCtrl(int controller, std::uint32_t master, std::uint32_t standby, std::uint16_t port);
+  ~NpRLanCtrl();
+  NpRLanCtrl(const NpRLanCtrl&) = delete;
+  NpRLanCtrl& operator=(const NpRLanCtrl&) = delete;
+
+  // Connects to the current address when not connected; 0, or -1 (counted as a wait error).
+  int Connect();
+  // Waits at most `ticks` for the controller's bytes and reads up to kReceiveBytes; the
+  // whole frames they complete, back to back, go to `frames`. 0 when something was read,
+  // -1 when the read failed or the controller closed (the socket is closed, counted).
+  int Receive(int ticks, std::string& frames);
+  // Writes one whole frame; 0, or -1 when not connected or the write failed (counted; a
+  // failed write closes the socket, the connection task connects again).
+  int SendMessage(std::string_view frame);
+  // Chooses the master (true) or standby address; the connection is closed so that the
+  // connection task connects to it.
+  void SetMasterFlag(bool master);
+
+  bool Connected() const;
+  int GetControlIndex() const { return controller; }
+  std::uint32_t BadFrames() const { return badFrames; }
+  void Show() const;
+  void ShowMetrics() const;
+
+ private:
+  void CloseLocked();
+
+  const int controller;
+  const std::uint32_t master, standby;
+  const std::uint16_t port;
+  mutable std::mutex lock;
+  int socket = -1;         // guarded by lock; written only by the connection task
+  bool useMaster = true;   // guarded by lock
+  bool reconnect = false;  // guarded by lock: SetMasterFlag asked for another address
+  NpFrameReader reader;
+  std::uint32_t received = 0, sent = 0, sendErrors = 0, waitErrors = 0, badFrames = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,231 @@
+#include "RouterControl/drivers/lan/npLanControlTask.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/testing/boardTest.h"
+#include "RouterControl/host/ioWait.h"
+#include "formats/tnp/npProtocol.h"
+
+namespace rc::test {
+namespace {
+
+using namespace std::string_literals;
+constexpr std::uint32_t kRouter = 0x7F000007, kStandby = 0x7F000008;
+
+// A reply frame: SOH N 0, the text, checksum and EOT.
+std::string Frame(const std::string& text) {
+  std::string f = "\x01N0" + text + "xx\x04";
+  NpProtocol::BuildCkSum(f.data(), static_cast<int>(f.size()) - 3);
+  return f;
+}
+
+class NpClientTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    startBypass = 0;
+    // Logical levels 1 and 3 on physical levels 100 and 102 (level numbers 0 and 2); levels 8
+    // to 39 on physical levels 100 to 131 of a second router.
+    NpLanControlTask::SetRouteSource([] {
+      NpLanControlTask::Routes r;
+      r.controllers = 2;
+      r.levels = 40;
+      r.served = {{1, true, kRouter, kStandby, 100}, {3, true, kRouter, kStandby, 102}};
+      for (std::uint16_t l = 8; l < 40; ++l)
+        r.served.push_back({l, true, 0x7F000009, 0, static_cast<std::uint16_t>(92 + l)});
+      return r;
+    });
+    NpLanControlTask::SetFeedback(
+        {[this](const LanRouterDriverInt::StatusList& l) {
+           lists_.push_back(l.count);
+           statuses_.insert(statuses_.end(), l.element, l.element + l.count);
+         },
+         [this](std::uint16_t level) { lost_.push_back(level); },
+         [this](int controller, std::string_view frame) { sent_[controller].emplace_back(frame); }});
+    for (int i = 0; i < 200 && bsp::kx7000RedundancyState() != 3; ++i) Advance(std::chrono::milliseconds(50));
+    ASSERT_EQ(bsp::kx7000RedundancyState(), 3);
+    client_ = std::make_unique<NpLanControlTask>();
+    ASSERT_EQ(client_->DependInit(), 0);
+    client_->SendPoll();  // the first pass finds the controllers
+    ASSERT_EQ(client_->Controllers(), 2);
+    ASSERT_TRUE(sent_[0].empty());
+  }
+  void TearDown() override {
+    client_.reset();
+    NpLanControlTask::SetRouteSource({});
+    NpLanControlTask::SetFeedback({});
+    BoardTest::TearDown();
+  }
+  std::vector<std::string> Sent(int controller) { return std::exchange(sent_[controller], {}); }
+  // A reply handled, and its status handed on, as the task's work does.
+  void Answer(int controller, const std::string& text) {
+    client_->HandleBlock(controller, Frame(text));
+    client_->EventWork();
+  }
+
+  std::unique_ptr<NpLanControlTask> client_;
+  std::vector<std::string> sent_[2];
+  std::vector<LanRouterDriverInt::StatusElement> statuses_;
+  std::vector<int> lists_;
+  std::vector<std::uint16_t> lost_;
+};
+
+TEST_F(NpClientTest, TakesAreGroupedByDestinationWithLevelMasks) {
+  struct Case {
+    std::vector<LanRouterDriverInt::TakeElement> takes;
+    std::vector<std::string> frames;
+  } cases[] = {
+      {{{1, 100, 7, 3}, {3, 102, 7, 3}}, {"\x01N0TJ\t0003\t01\t0007\t00000005\t47\x04"s}},
+      {{{1, 100, 7, 3}, {3, 102, 8, 3}}, {Frame("TJ\t0003\t02\t0007\t00000001\t0008\t00000004\t")}},
+      {{{1, 100, 7, 3}, {1, 100, 7, 4}},
+       {Frame("TJ\t0003\t01\t0007\t00000001\t"), Frame("TJ\t0004\t01\t0007\t00000001\t")}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& t : c.takes) EXPECT_EQ(client_->AddTake(t), 0);
+    client_->SendTakes();
+    EXPECT_EQ(Sent(0), c.frames);
+  }
+  for (std::uint16_t d = 0; d < 32; ++d) ASSERT_EQ(client_->AddTake({1, 100, 1, d}), 0);
+  EXPECT_EQ(client_->AddTake({1, 100, 1, 32}), -1) << "a 33rd destination";
+  EXPECT_EQ(client_->AddTake({1, 100, 2, 5}), 0) << "a known destination takes another source";
+  EXPECT_EQ(client_->AddTake({5, 105, 1, 1}), -1) << "a level without a controller";
+}
+
+TEST_F(NpClientTest, PollsInitialiseAControllerAndSwitchALostOneToItsStandby) {
+  client_->SendPoll();
+  EXPECT_EQ(Sent(0), (std::vector<std::string>{"\x01N0UB\tDJ54\x04"s, "\x01N0BK\tDA8\x04"s, "\x01N0QJE7\x04"s,
+                                               "\x01N0SB\tDJ56\x04"s}));
+  for (int i = 0; i < 3; ++i) {
+    client_->SendPoll();
+    EXPECT_EQ(Sent(0), (std::vector<std::string>{Frame("BK\tF")}));
+  }
+  EXPECT_TRUE(lost_.empty());
+  Sent(1);
+  client_->SendPoll();  // three polls unanswered
+  EXPECT_EQ(lost_, (std::vector<std::uint16_t>{1, 3}));
+  EXPECT_FALSE(client_->Controller(0)->useMaster);
+  EXPECT_TRUE(Sent(0).empty());
+  EXPECT_TRUE(Sent(1).empty()) << "the pass ends at the switch";
+  client_->SendPoll();
+  EXPECT_EQ(Sent(0).size(), 4u) << "initialised again";
+
+  // KB F: restart-type bits set the restart flag; the flags are cleared but those.
+  struct Case {
+    const char* flags;
+    std::string clear;
+    bool restart;
+  } cases[] = {{"0014", Frame("BK\tf\tFFFF\t"), true},
+               {"0114", Frame("BK\tf\tFEFF\t"), true},
+               {"0100", Frame("BK\tf\tFEFF\t"), false}};
+  for (const Case& c : cases) {
+    client_->Controller(0)->restart = false;
+    Answer(0, "KB\tF\t"s + c.flags);
+    EXPECT_EQ(Sent(0), (std::vector<std::string>{c.clear})) << c.flags;
+    EXPECT_EQ(client_->Controller(0)->restart, c.restart) << c.flags;
+    EXPECT_TRUE(client_->Controller(0)->active);
+  }
+  startBypass = 1;
+  client_->SendPoll();
+  startBypass = 0;
+  EXPECT_TRUE(Sent(0).empty());
+}
+
+TEST_F(NpClientTest, StatusAfterTakesIsQueriedUntilTheSubscriptionIsAcknowledged) {
+  Answer(0, "KB\tF\t0000");
+  Sent(0);
+  client_->AddTake({1, 100, 7, 3});
+  client_->SendTakes();
+  Sent(0);
+  EXPECT_EQ(client_->QueryDue(), 12);
+  Advance(std::chrono::milliseconds(250));
+  client_->EventWork();
+  EXPECT_EQ(Sent(0), (std::vector<std::string>{"\x01N0QJE7\x04"s}));
+  EXPECT_EQ(client_->QueryDue(), 120) << "again every 120 ticks while subscribed without acknowledgement";
+  Answer(0, "ER\t00\tSB\t");
+  client_->QueryForStatus();
+  EXPECT_EQ(client_->QueryDue(), -1);
+  client_->AddTake({1, 100, 7, 3});
+  client_->SendTakes();
+  EXPECT_EQ(client_->QueryDue(), -1) << "no query once the subscription is acknowledged";
+}
+
+TEST_F(NpClientTest, StatusRepliesBecomeElementsPerLevelOfTheirMask) {
+  Answer(0, "JQ\t0003\t02\tN\tN\t0007\t00000005\t\t\tP\tN\tFFFB\t00000002\t\t");
+  ASSERT_EQ(statuses_.size(), 2u) << "level number 1 maps to no level";
+  EXPECT_EQ((std::vector<std::uint16_t>{statuses_[0].physicalLevel, statuses_[0].physicalInput,
+                                        statuses_[0].physicalOutput, statuses_[0].flags}),
+            (std::vector<std::uint16_t>{100, 7, 3, 0}));
+  EXPECT_EQ(statuses_[1].physicalLevel, 102);
+  statuses_.clear();
+  Answer(0, "NY\tDJ\t0004\t01\tP\tN\tFFFB\t00000001\tDESK\t\t");
+  ASSERT_EQ(statuses_.size(), 1u);
+  EXPECT_EQ(statuses_[0].flags, LanRouterDriverInt::NOT_CONFIRMED | LanRouterDriverInt::PROTECTED);
+  const std::uint32_t errors = client_->ParseErrors();
+  Answer(0, "NY\tDS\tOUT1\t01");
+  Answer(0, "JQ\t0004\t01\tN\tN");  // cut short
+  EXPECT_EQ(client_->ParseErrors() - errors, 2u);
+
+  // Four NY DJ frames of two entries on 32 levels: 256 elements, handed on as 200 and 56.
+  statuses_.clear();
+  lists_.clear();
+  std::string block;
+  for (int i = 0; i < 4; ++i)
+    block += Frame("NY\tDJ\t000" + std::to_string(i) + "\t02\tN\tN\t0001\tFFFFFFFF\t\t\tN\tN\t0002\tFFFFFFFF\t\t");
+  client_->HandleBlock(1, block);
+  client_->EventWork();
+  EXPECT_EQ(lists_, (std::vector<int>{200, 56}));
+}
+
+// The connection to a controller: a frame written in two pieces comes out whole once.
+TEST(NpRLanCtrl, FramesSplitOverReadsAreReassembled) {
+  const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t n = sizeof a;
+  ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &n);
+  ASSERT_EQ(::listen(server, 1), 0);
+  NpRLanCtrl connection(0, INADDR_LOOPBACK, 0, ntohs(a.sin_port));
+  EXPECT_EQ(connection.SendMessage("x"), -1) << "not connected";
+  ASSERT_EQ(connection.Connect(), 0);
+  const int peer = ::accept(server, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  const std::string kb = Frame("KB\tF\t0000"), bad = "\x01N0KB\tF00\x04"s;
+  std::string frames, all;
+  const auto read = [&] {
+    pollfd p{peer, POLLOUT, 0};
+    ::poll(&p, 1, 100);
+    for (int i = 0; i < 20; ++i) {
+      if (connection.Receive(rtos::NO_WAIT, frames) == 0)
+        all += frames;
+      ::usleep(2000);
+    }
+  };
+  ASSERT_EQ(::write(peer, kb.data(), 6), 6);
+  read();
+  EXPECT_TRUE(all.empty());
+  const std::string rest = kb.substr(6) + bad + kb;
+  ASSERT_EQ(::write(peer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  read();
+  EXPECT_EQ(all, kb + kb);
+  EXPECT_EQ(connection.BadFrames(), 1u);
+  EXPECT_EQ(connection.SendMessage(kb), 0);
+  char got[64] = {};
+  EXPECT_EQ(::read(peer, got, sizeof got), static_cast<ssize_t>(kb.size()));
+  ::close(peer);
+  read();
+  EXPECT_FALSE(connection.Connected()) << "the controller closed";
+  ::close(server);
+}
+
+}  // namespace
+}  // namespace rc::test

@@ -1,0 +1,331 @@
+// The legacy background on board 1 in virtual time: hallos, the status sweep with its first
+// fast pass and its slow refresh, and the status-changed broadcasts, read back with the
+// legacy message decoders from what the send queue would put on the wire.
+#include "RouterControl/drivers/legacy/legacyBkgd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
+#include "RouterControl/drivers/test/busFixture.h"
+#include "formats/lanAddress.h"
+#include "formats/legacyMessages.h"
+#include "formats/test/legacyMessageFixtures.h"
+
+namespace rc {
+namespace {
+
+using namespace formats::legacy;
+using Message = LegacyServer::LegacyServerMessage;
+
+std::vector<Actor*> filed;
+std::uint32_t File(Actor* actor) {
+  filed.push_back(actor);
+  return 0;
+}
+std::vector<Message> wire;
+
+// The entries of a status message.
+std::vector<StatusEntry> Entries(const Message& m) {
+  std::vector<StatusEntry> entries;
+  const auto header = BodyHeader::decode({m.body, m.length});
+  for (int i = 0; header && i < header->count; ++i)
+    entries.push_back(StatusEntry::decode(m.body + kHeaderSize + i * kStatusEntrySize));
+  return entries;
+}
+
+class BkgdTest : public test::BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    filed.clear();
+    wire.clear();
+    LegacyTask::SetScheduler(&File);
+    LegacyServer::SetSendHook([](const Message& m) {
+      wire.push_back(m);
+      return 0;
+    });
+    server = LegacyServer::Instance();
+    Flush();
+    background = new LegacyBkgd(false);  // a task is never destroyed: its thread lives on
+    ASSERT_EQ(background->DependInit(), 0);
+    LegacyBkgd::CommandsAdd();
+  }
+  void TearDown() override {
+    for (Actor* actor : filed) {
+      actor->QualifyAction();
+      actor->Action();
+      delete actor;
+    }
+    filed.clear();
+    Drain();
+    LegacyBkgd::Forget();
+    LegacyTask::Forget();
+    Flush();
+    statusChangedBypass = 0;
+    doPathStatus = 1;
+    LegacyServer::SetSendHook(nullptr);
+    LegacyTask::SetScheduler(nullptr);
+    test::ExpectAllListsHome();
+    BusTest::TearDown();
+  }
+  void Flush() {
+    while (server->QueueCount() > 0) server->SingleEventWork();
+  }
+  // One period of the task: what it sent.
+  std::vector<Message> Period() {
+    wire.clear();
+    background->PeriodicWork();
+    Flush();
+    return wire;
+  }
+  static int Count(const std::vector<Message>& sent, std::uint16_t code1, std::uint16_t destination) {
+    int n = 0;
+    for (const Message& m : sent) n += m.code1 == code1 && m.destination == destination;
+    return n;
+  }
+
+  LegacyServer* server = nullptr;
+  LegacyBkgd* background = nullptr;
+};
+
+TEST_F(BkgdTest, EveryPeriodAHalloAndFirstAnAllStatusRequest) {
+  struct Case {
+    const char* what;
+    bool active;
+    std::uint16_t state;
+  };
+  const Case cases[] = {{"active", true, Hallo::kActive}, {"standby", false, Hallo::kStandby}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.active)
+      bsp::kx7000AbdicateControl();
+    ASSERT_EQ(bsp::kx7000RedundancyState() == 3, c.active);
+    const auto sent = Period();
+    ASSERT_GE(sent.size(), 1u);
+    const Message& hallo = sent[0];
+    EXPECT_EQ(hallo.code1, kCodeHallo);
+    EXPECT_EQ(hallo.code2, kCodeHalloSecond);
+    EXPECT_EQ(hallo.destination, formats::kGroupBoardStatus);
+    ASSERT_EQ(hallo.length, kHalloSize);
+    const auto decoded = Hallo::decode({hallo.body, hallo.length});
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->activeState, c.state);
+    EXPECT_EQ(decoded->timeSource, 6);
+    // The all-status request goes out in the first period after start only.
+    EXPECT_EQ(Count(sent, kCodeStatus, formats::kGroupRequests), c.active ? 1 : 0);
+    if (!c.active) {
+      EXPECT_EQ(sent.size(), 1u) << "a standby board sends its hallo and nothing more";
+      EXPECT_EQ(Count(sent, kCodeAllStatus, formats::kGroupRouterStatus), 0) << "no initial-status-end";
+    }
+  }
+  EXPECT_EQ(background->Count().hallos, 2u);
+}
+
+TEST_F(BkgdTest, AFinishedTakeIsBroadcastAsItsStatusChange) {
+  LegacyTask* task = new LegacyTask;
+  task->Configure();
+  Period();  // the first sweep is done
+  wire.clear();
+  task->HandleDatagram(formats::fixtures::pcTakeRequest(), 0x0100007F);  // input 7 to output 3 of L0
+  for (Actor* actor : filed) {
+    actor->QualifyAction();
+    actor->Action();
+    delete actor;
+  }
+  filed.clear();
+  Drain();
+  Flush();
+  std::vector<StatusEntry> changed;
+  for (const Message& m : wire)
+    if (m.code1 == kCodeStatusChanged && m.destination == formats::kGroupRouterStatus)
+      for (const StatusEntry& e : Entries(m)) changed.push_back(e);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(changed[0].level, 0);
+  EXPECT_EQ(changed[0].output, 3);
+  EXPECT_EQ(changed[0].input, 7);
+  EXPECT_EQ(changed[0].status & 0x0001, 1);
+  EXPECT_EQ(changed[0].panel, 5);
+}
+
+// A list of changed outputs as the status table hands them to its observers.
+std::unique_ptr<RCDataList> ChangedList(int valid, int notForMe, std::uint16_t status = 0x0001,
+                                        std::uint16_t input = 5) {
+  auto made = std::make_unique<RCDataList>();
+  RCDataList& list = *made;
+  list.listCount = valid + notForMe;
+  for (int i = 0; i < list.listCount; ++i) {
+    RCData& r = list.rcData[i];
+    r.SetLevel(0), r.SetOutput(static_cast<std::uint16_t>(i % 16)), r.SetInput(input), r.SetStatus(status);
+    r.SetResponseCpid(3);
+    r.SetResponse(i < notForMe ? E_NOT_FOR_ME : E_OK);
+  }
+  return made;
+}
+
+TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
+  struct Case {
+    const char* what;
+    int valid, notForMe;
+    std::uint16_t status, input;
+    bool bypass, standby;
+    std::vector<std::size_t> messages;  // entries per message
+    std::uint16_t firstStatus, firstInput;
+  };
+  const Case cases[] = {
+      {"50 of 60", 50, 10, 0x0001, 5, false, false, {50}, 0x0001, 5},
+      {"52 of 62", 52, 10, 0x0001, 5, false, false, {50, 2}, 0x0001, 5},
+      {"bits 12 to 15 cleared", 1, 0, 0xF001, 5, false, false, {1}, 0x0001, 5},
+      {"an invalid status has no input", 1, 0, 0x0000, 5, false, false, {1}, 0x0000, 0xFFFF},
+      {"a tie-line input also sends its source", 1, 0, 0x0001, 16, false, false, {2}, 0x0001, 16},
+      {"bypassed", 5, 0, 0x0001, 5, true, false, {}, 0, 0},
+      {"standby", 5, 0, 0x0001, 5, false, true, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    statusChangedBypass = c.bypass ? 1 : 0;
+    if (c.standby)
+      bsp::kx7000AbdicateControl();
+    wire.clear();
+    background->SendStatusChanged(*ChangedList(c.valid, c.notForMe, c.status, c.input));
+    Flush();
+    std::vector<std::size_t> sizes;
+    for (const Message& m : wire) {
+      EXPECT_EQ(m.code1, kCodeStatusChanged);
+      EXPECT_EQ(m.code2, kCodeStatus);
+      EXPECT_EQ(m.destination, formats::kGroupRouterStatus);
+      EXPECT_EQ(m.length, statusBodyLength(Entries(m).size()));
+      sizes.push_back(Entries(m).size());
+    }
+    EXPECT_EQ(sizes, c.messages);
+    if (!wire.empty()) {
+      const StatusEntry first = Entries(wire[0])[0];
+      EXPECT_EQ(first.status, c.firstStatus);
+      EXPECT_EQ(first.input, c.firstInput);
+      EXPECT_EQ(first.panel, 3);
+    }
+  }
+}
+
+TEST_F(BkgdTest, ARemoteRoutersReportIsOneMessageOfOneEntry) {
+  RCData record;
+  record.SetLevel(5), record.SetOutput(2), record.SetInput(9), record.SetStatus(0x0001), record.SetResponseCpid(4);
+  record.SetResponse(E_OK);
+  background->SendRemoteStatusChanged(record);
+  record.SetResponse(E_NOT_FOR_ME);
+  background->SendRemoteStatusChanged(record);
+  Flush();
+  ASSERT_EQ(wire.size(), 1u);
+  EXPECT_EQ(wire[0].length, 20);
+  EXPECT_EQ(Entries(wire[0]), (std::vector<StatusEntry>{{0, 0x0001, 5, 2, 9, 4}}));
+}
+
+// Three levels of 100 outputs; this board owns levels 0 and 2, board 2 level 1.
+std::string SweepSet(bool levels = true) {
+  std::ostringstream text;
+  text << "set name=SWEEP date=\"Thu Dec 17 00:00:00 2026\"\n"
+          "board number=1 name=ROUTER1 mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n"
+          "board number=2 name=ROUTER2 mac=02:00:00:00:00:02 type=W ip=127.0.0.2\n";
+  if (!levels)
+    return text.str();
+  text << "level switcher=A name=VIDEO board=1 physical=0 inputs=16 outputs=100 driver=B\n"
+          "level switcher=B name=VIDEO board=2 physical=1 inputs=16 outputs=100 driver=B\n"
+          "level switcher=C name=VIDEO board=1 physical=2 inputs=16 outputs=100 driver=B\n";
+  for (int i = 0; i < 16; ++i) text << "input name=IN" << i << " L0=" << i << " L1=" << i << " L2=" << i << "\n";
+  for (int o = 0; o < 100; ++o) text << "output name=O" << o << " L0=" << o << " L1=" << o << " L2=" << o << "\n";
+  return text.str();
+}
+
+class SweepTest : public BkgdTest {
+ protected:
+  std::string SetText() override { return SweepSet(); }
+  void SetUp() override {
+    BkgdTest::SetUp();
+    Status* status = StatusFactory::GetStatus();
+    for (std::uint16_t level : {0, 2}) {
+      for (std::uint16_t output = 0; output < 100; ++output) {
+        RCData r;
+        r.SetLevel(level), r.SetOutput(output), r.SetInput(output % 16), r.SetStatus(0x0001);
+        status->SetLogicalOutputStatus(r);
+      }
+    }
+  }
+  // The refresh messages of `sent`, as (level, output) of each entry.
+  static std::vector<std::vector<std::pair<int, int>>> Refreshes(const std::vector<Message>& sent) {
+    std::vector<std::vector<std::pair<int, int>>> all;
+    for (const Message& m : sent) {
+      if (m.code1 != kCodeStatusRefresh || m.destination != formats::kGroupRouterStatus)
+        continue;
+      std::vector<std::pair<int, int>> at;
+      for (const StatusEntry& e : Entries(m)) at.emplace_back(e.level, e.output);
+      all.push_back(at);
+    }
+    return all;
+  }
+};
+
+TEST_F(SweepTest, TheFirstSweepSendsEveryOwnedOutputThenOneMessageEveryTenSeconds) {
+  auto sent = Period();
+  auto refreshes = Refreshes(sent);
+  ASSERT_EQ(refreshes.size(), 4u);
+  for (const auto& r : refreshes) EXPECT_EQ(r.size(), 51u);
+  EXPECT_EQ(refreshes[0].front(), std::make_pair(0, 0));
+  EXPECT_EQ(refreshes[1].back(), std::make_pair(2, 1)) << "level 1 belongs to board 2";
+  // The fourth runs into the next pass: outputs 0 to 3 of level 0.
+  EXPECT_EQ(refreshes[3][46], std::make_pair(2, 99));
+  EXPECT_EQ(refreshes[3][47], std::make_pair(0, 0));
+  EXPECT_EQ(refreshes[3].back(), std::make_pair(0, 3));
+  ASSERT_EQ(Count(sent, kCodeAllStatus, formats::kGroupRouterStatus), 1) << "the initial-status-end message";
+  EXPECT_EQ(sent.back().code1, kCodeAllStatus);
+  EXPECT_EQ(sent.back().length, kInitStatusEndSize);
+  EXPECT_EQ(sent.back().body[2], kKindInitStatusEnd);
+  EXPECT_FALSE(background->FirstTime());
+
+  // Afterwards one message of 51 in every fifth period, carrying on where the sweep stopped.
+  std::vector<int> perPeriod;
+  std::pair<int, int> next{};
+  for (int period = 0; period < 10; ++period) {
+    refreshes = Refreshes(Period());
+    perPeriod.push_back(static_cast<int>(refreshes.size()));
+    if (!refreshes.empty() && next == std::pair<int, int>{})
+      next = refreshes[0].front();
+  }
+  EXPECT_EQ(perPeriod, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(next, std::make_pair(0, 4));
+
+  // setFirstTime starts again from output 0 of level 0.
+  EXPECT_NE(test::ShellText("setFirstTime").find("value = 0"), std::string::npos);
+  refreshes = Refreshes(Period());
+  ASSERT_EQ(refreshes.size(), 4u);
+  EXPECT_EQ(refreshes[0].front(), std::make_pair(0, 0));
+}
+
+TEST_F(SweepTest, BecomingStandbyDuringTheFirstSweepEndsItWithoutItsEndMessage) {
+  bsp::kx7000AbdicateControl();
+  const auto sent = Period();
+  EXPECT_TRUE(Refreshes(sent).empty());
+  EXPECT_EQ(Count(sent, kCodeAllStatus, formats::kGroupRouterStatus), 0);
+  EXPECT_FALSE(background->FirstTime());
+}
+
+class NoLevelTest : public BkgdTest {
+ protected:
+  std::string SetText() override { return SweepSet(false); }
+};
+
+TEST_F(NoLevelTest, ABoardWithoutLevelsEndsItsFirstSweepAtOnce) {
+  const auto sent = Period();
+  EXPECT_EQ(Count(sent, kCodeStatusRefresh, formats::kGroupRouterStatus), 0);
+  EXPECT_EQ(Count(sent, kCodeAllStatus, formats::kGroupRouterStatus), 1) << "its initial-status-end message";
+  EXPECT_FALSE(background->FirstTime());
+  const std::string shown = test::ShellText("legacyBkgdShow");
+  EXPECT_NE(shown.find("Number of system levels 0\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Board no for lev 10 = 65535\n"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace rc

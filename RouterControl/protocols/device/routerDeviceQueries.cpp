@@ -1,0 +1,952 @@
+// The router device's queries: names, sizes, configuration, board and button information,
+// locks, protects and status, categories, sequences, overrides and tie-line paths. They read
+// the panel's sets and the status and change nothing; long answers go out as several
+// records, each a slice the protocol can pace.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/networkDescriptionImage.h"
+#include "RouterControl/config/images/pathDataImage.h"
+#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcherInputImage.h"
+#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/core/records/rcData.h"
+#include "RouterControl/drivers/legacy/legacyTask.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/protocols/device/deviceDebug.h"
+#include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/status/status.h"
+
+namespace rc {
+
+using device::Debug;
+
+namespace {
+constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kValid = 0x0001;
+constexpr std::uint16_t kLocked = 0x0002;
+constexpr std::uint16_t kProtected = 0x0004;
+constexpr std::uint16_t kUnconfirmed = 0x0080;
+constexpr int kMaxLevel = 96;
+constexpr std::uint16_t kSerialPacedLimit = 14;
+constexpr std::uint16_t kLanPacedLimit = 260;
+
+bool Wild(std::uint16_t level) {
+  return level == 0xFF || level == kNone;
+}
+}  // namespace
+
+void RouterDevice::ExtendError(std::uint16_t destination) {
+  PT::COMMAND_ERROR_PARAMETERS status{0, 4, destination};
+  translator->SetLastErrorStatus(&status);
+}
+
+// --- Names ---
+
+int RouterDevice::RouterSourceNameRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  const std::uint16_t asked = data.router.source;
+  auto send = [&](std::uint16_t index, std::uint16_t input) {
+    PT::GenericDataType reply{};
+    reply.nameElement = {0, 0xFF, 0xFF, index, {}};
+    io->GetLogicalInputName(input, reply.nameElement.name);
+    reply.nameElement.name[8] = '\0';
+    response->AddResponse(PT::SOURCE_NAME_REQUEST, &reply);
+  };
+  if (asked == kNone) {
+    for (std::uint16_t i = 0; i < logicalInputs; ++i) {
+      const std::uint16_t input = io->GetLogicalInput(i);
+      if (input != kNone)
+        send(i, input);
+    }
+    return 0;
+  }
+  const std::uint16_t input = asked < logicalInputs ? io->GetLogicalInput(asked) : kNone;
+  if (input == kNone) {
+    Debug("Bad source from remote idx = %d", asked);
+    return -1;
+  }
+  send(asked, input);
+  return 0;
+}
+
+int RouterDevice::RouterDestNameRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  const std::uint16_t asked = data.router.destination;
+  auto send = [&](std::uint16_t index, std::uint16_t output) {
+    PT::GenericDataType reply{};
+    reply.nameElement = {0, 0xFF, 0xFF, index, {}};
+    io->GetLogicalOutputName(output, reply.nameElement.name);
+    reply.nameElement.name[8] = '\0';
+    response->AddResponse(PT::DEST_NAME_REQUEST, &reply);
+  };
+  if (asked == kNone) {
+    for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
+      const std::uint16_t output = io->GetLogicalOutput(d);
+      if (output != kNone)
+        send(d, output);
+    }
+    return 0;
+  }
+  const std::uint16_t output = asked < logicalOutputs ? io->GetLogicalOutput(asked) : kNone;
+  if (output == kNone) {
+    Debug("Bad destination remote idx = %d", asked);
+    return -1;
+  }
+  send(asked, output);
+  return 0;
+}
+
+int RouterDevice::RouterLevelNameRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  const std::uint16_t asked = data.router.level;
+  const std::uint16_t level = asked < logicalLevels ? io->GetLogicalLevel(asked) : kNone;
+  if (level == kNone) {
+    Debug("Bad level from remote idx = %d", asked);
+    return -1;
+  }
+  PT::GenericDataType reply{};
+  reply.nameElement = {0, 0xFF, asked, 0, {}};
+  io->GetLogicalLevelName(level, reply.nameElement.name);
+  reply.nameElement.name[8] = '\0';
+  response->AddResponse(PT::LEVEL_NAME_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterPanelNameRequest() {
+  PT::GenericDataType reply{};
+  io->GetLogicalCpName(reply.nameElement.name);
+  reply.nameElement.name[8] = '\0';
+  response->AddResponse(PT::PANEL_NAME_REQUEST, &reply);
+  return 0;
+}
+
+std::uint32_t RouterDevice::SetSourceLevelBits(std::uint16_t input) {
+  std::uint32_t mask = 0;
+  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, 32);
+  for (std::uint16_t i = 0; i < levels; ++i) {
+    const std::uint16_t level = io->GetLogicalLevel(i);
+    if (level < kMaxLevel && switcherInputs->GetPhysicalInput(input, level) != kNone)
+      mask |= 1u << i;
+  }
+  return mask;
+}
+
+std::uint32_t RouterDevice::SetDestLevelBits(std::uint16_t destination) {
+  std::uint32_t mask = 0;
+  const std::uint16_t output = io->GetLogicalOutput(destination);
+  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, 32);
+  for (std::uint16_t i = 0; i < levels; ++i) {
+    const std::uint16_t level = io->GetLogicalLevelWO(i, destination);
+    if (level < kMaxLevel && switcherOutputs->GetPhysicalOutput(output, level) != kNone)
+      mask |= 1u << i;
+  }
+  return mask;
+}
+
+int RouterDevice::NameAll(bool sources) {
+  const PT::PROTOCOL_COMMAND command = sources ? PT::SOURCE_NAME_ALL_REQUEST : PT::DEST_NAME_ALL_REQUEST;
+  const std::uint16_t size = sources ? logicalInputs : logicalOutputs;
+  PT::GenericDataType data{};
+  PT::NameList& list = data.nameList;
+  std::uint16_t total = size;
+  for (std::uint16_t i = 0; i < size; ++i) {
+    const std::uint16_t logical = sources ? io->GetLogicalInput(i) : io->GetLogicalOutput(i);
+    if (logical == kNone) {
+      if (total > 0)
+        --total;
+      continue;
+    }
+    PT::NameList::Element& e = list.elements[list.count++];
+    e.index = i;
+    e.levelMask = sources ? SetSourceLevelBits(logical) : SetDestLevelBits(i);
+    if (sources) {
+      io->GetLogicalInputName(logical, e.name);
+    } else {
+      io->GetLogicalOutputName(logical, e.name);
+    }
+    e.name[8] = '\0';
+    if (list.count == PT::kNameListElements) {
+      list.total = total;
+      response->AddResponse(command, &data);
+      const std::uint16_t next = static_cast<std::uint16_t>(list.first + PT::kNameListElements);
+      list = PT::NameList{};
+      list.first = next;
+    }
+  }
+  if (list.count > 0) {
+    list.total = total;
+    response->AddResponse(command, &data);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterSourceNameAllRequest() {
+  return NameAll(true);
+}
+
+int RouterDevice::RouterDestNameAllRequest() {
+  return NameAll(false);
+}
+
+int RouterDevice::RouterLevelNameAllRequest() {
+  PT::GenericDataType data{};
+  PT::NameList& list = data.nameList;
+  for (std::uint16_t i = 0; i < logicalLevels; ++i) {
+    PT::NameList::Element& e = list.elements[list.count++];
+    e.index = i;
+    const std::uint16_t level = io->GetLogicalLevel(i);
+    if (level != kNone)
+      io->GetLogicalLevelName(level, e.name);
+    e.name[8] = '\0';
+    if (list.count == PT::kLevelNameListElements) {
+      list.total = logicalLevels;
+      response->AddResponse(PT::LEVEL_NAME_ALL_REQUEST, &data);
+      const std::uint16_t next = static_cast<std::uint16_t>(i + 1);
+      list = PT::NameList{};
+      list.first = next;
+    }
+  }
+  if (list.count > 0) {
+    list.total = logicalLevels;
+    response->AddResponse(PT::LEVEL_NAME_ALL_REQUEST, &data);
+  }
+  return 0;
+}
+
+// --- Sizes and configuration ---
+
+int RouterDevice::RouterConfigurationRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  const std::uint16_t asked = data.router.level;
+  if (!Wild(asked) && asked >= logicalLevels) {
+    Debug("Bad level from remote idx = %d", asked);
+    return -1;
+  }
+  const std::uint16_t first = Wild(asked) ? 0 : asked;
+  const std::uint16_t last = Wild(asked) ? logicalLevels : static_cast<std::uint16_t>(asked + 1);
+  for (std::uint16_t i = first; i < last; ++i) {
+    const std::uint16_t level = io->GetLogicalLevel(i);
+    PT::GenericDataType reply{};
+    reply.configuration.level = i;
+    reply.configuration.lastInput = static_cast<std::uint16_t>(description->GetNoOfInp(level) - 1);
+    reply.configuration.lastOutput = static_cast<std::uint16_t>(description->GetNoOfOutp(level) - 1);
+    response->AddResponse(PT::CONFIGURATION_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterMatrixSizeRequest() {
+  PT::GenericDataType reply{};
+  reply.matrixSize.levels = logicalLevels;
+  reply.matrixSize.inputs = logicalInputs;
+  reply.matrixSize.outputs = logicalOutputs;
+  response->AddResponse(PT::MATRIX_SIZE_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterAudioPairsRequest() {
+  PT::GenericDataType reply{};
+  reply.audioPairs.count = static_cast<std::uint8_t>(audioPairCount);
+  for (std::uint16_t i = 0; i < audioPairCount; ++i) {
+    reply.audioPairs.pairs[i][0] = static_cast<std::uint8_t>(audioPairs[i].first);
+    reply.audioPairs.pairs[i][1] = static_cast<std::uint8_t>(audioPairs[i].second);
+  }
+  response->AddResponse(PT::AUDIO_PAIRS_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterPasswordLevelRequest() {
+  PT::GenericDataType reply{};
+  reply.password.level = static_cast<std::uint8_t>(passwordLevel);
+  response->AddResponse(PT::PASSWORD_LEVEL_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterBoardInfoRequest() {
+  const NetworkDescriptionImage* network = BoardConfig::Instance().GetNetworkDescriptionImage();
+  const auto boards = static_cast<std::uint16_t>(network->GetNumberOfBoards());
+  auto* legacy = dynamic_cast<LegacyTask*>(LegacyTaskInt::Instance());
+  for (std::uint16_t b = 0; b < boards; ++b) {
+    PT::GenericDataType reply{};
+    PT::BoardInfoElement& info = reply.boardInfo;
+    // A board without an entry in the legacy link's table (none before the link has heard
+    // it) reports flag and tick count 0.
+    if (legacy != nullptr && b < legacy->NumberOfBoards()) {
+      LegacyTask::BoardInfo heard;
+      legacy->GetBoardInfo(b, heard);
+      info.legacy = static_cast<std::uint8_t>((heard.activeState >> 12) & 1);
+      info.ticks = heard.upTime;
+    }
+    info.boards = boards;
+    info.board = b;
+    info.equivalent = network->GetEquivalentBoardNo(b);
+    io->GetBoardInfo(info);
+    response->AddResponse(PT::BOARD_INFO_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterButtonConfigRequest() {
+  std::uint16_t buttons = 0;
+  io->GetNumberOfButtons(buttons);
+  for (std::uint16_t b = 0; b < buttons; ++b) {
+    PT::GenericDataType reply{};
+    reply.buttonConfig.button = b;
+    io->GetButtonConfig(reply.buttonConfig);
+    response->AddResponse(PT::BUTTON_CONFIG_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterExpansionButtonRequest() {
+  PT::GenericDataType data{};
+  data.expansion.index = kNone;
+  if (translator->GetExtendParameters(&data) == 0) {
+    io->GetExpansionButton(data.expansion);
+    response->AddResponse(PT::EXPANSION_BUTTON_REQUEST, &data);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterConfigParametersRequest() {
+  PT::GenericDataType reply{};
+  io->GetConfigParameters(reply.configSet);
+  response->AddResponse(PT::CONFIG_PARAMETERS_REQUEST, &reply);
+  return 0;
+}
+
+// --- Locks, protects and status ---
+
+int RouterDevice::LockProtectFamily() {
+  PT::RouterParameters params{};
+  if (GetParameters(params, nullptr) != 0)
+    return -1;
+  const std::uint16_t levels = wildLevel ? logicalLevels : 1;
+  const std::uint16_t destinations = wildDestination ? logicalOutputs : 1;
+  for (std::uint16_t li = 0; li < levels; ++li) {
+    const std::uint16_t levelIndex = wildLevel ? li : params.level;
+    for (std::uint16_t di = 0; di < destinations; ++di) {
+      const std::uint16_t d = wildDestination ? di : params.destination;
+      const std::uint16_t level = io->GetLogicalLevelWO(levelIndex, d);
+      if (level == kNone) {
+        if (!wildLevel)
+          return -1;
+        continue;
+      }
+      const std::uint16_t output = io->GetLogicalOutput(d);
+      if (output == kNone) {
+        if (!wildDestination)
+          return -1;
+        continue;
+      }
+      RCData record;
+      record.SetLevel(level);
+      record.SetOutput(output);
+      record.SetInput(kNone);
+      record.SetResponseCpid(kNone);
+      if (LookUp(record) != 0)
+        Debug("Error geting logical output status", output);
+      const std::uint16_t word = record.GetStatus();
+      const bool mine = record.GetResponseCpid() == logicalPanel;
+      PT::GenericDataType reply{};
+      PT::RouterStatus& r = reply.status;
+      r.matrix = params.matrix;
+      r.level = levelIndex;
+      r.source = io->GetRemoteInputIndex(record.GetInput());
+      r.destination = d;
+      switch (currentCommand) {
+        case PT::LOCKED_DEST_REQUEST:
+          r.confirmed = (word & kLocked) != 0 ? 1 : 0;
+          break;
+        case PT::PROTECTED_DEST_REQUEST:
+          r.confirmed = (word & kProtected) != 0 ? 1 : 0;
+          break;
+        default:
+          r.confirmed = (word & kLocked) != 0 ? (mine ? 2 : 1) : 0;
+          r.status = (word & kProtected) != 0 ? (mine ? 2 : 1) : 0;
+          break;
+      }
+      response->AddResponse(currentCommand, &reply);
+    }
+  }
+  return 0;
+}
+
+int RouterDevice::RouterLockedByPanelNameRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
+  const PT::RouterParameters params = data.router;
+  const bool allLevels = params.level == 0xFF;
+  const std::uint16_t d = params.destination;
+  if (d == kNone || d >= logicalOutputs || io->GetLogicalOutput(d) == kNone) {
+    ExtendError(d);
+    return -1;
+  }
+  const std::uint16_t output = io->GetLogicalOutput(d);
+  const std::uint16_t count = allLevels ? io->GetNoOfLogLevelsWO(d) : 1;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    // A single level answers as the level asked.
+    const std::uint16_t levelIndex = allLevels ? i : params.level;
+    const std::uint16_t level = io->GetLogicalLevelWO(levelIndex, d);
+    if (level == kNone) {
+      if (!allLevels) {
+        ExtendError(d);
+        return -1;
+      }
+      continue;
+    }
+    RCData record;
+    record.SetLevel(level);
+    record.SetOutput(output);
+    record.SetInput(kNone);
+    record.SetResponseCpid(kNone);
+    if (LookUp(record) != 0)
+      Debug("Error Getting Logical STATUS", output);
+    const std::uint16_t word = record.GetStatus();
+    PT::GenericDataType reply{};
+    PT::RouterStatus& r = reply.status;
+    r.matrix = params.matrix;
+    r.level = levelIndex;
+    r.source = io->GetRemoteInputIndex(record.GetInput());
+    r.destination = d;
+    r.confirmed = (word & kLocked) != 0 ? 1 : (word & kProtected) != 0 ? 2 : 0;
+    r.holder = record.GetResponseCpid();
+    io->GetCpName(r.holder, r.holderName);
+    r.holderName[8] = '\0';
+    response->AddResponse(PT::LOCKED_BY_PANEL_NAME_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterStatusLPRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetExtendParameters(&data) != 0)
+    return -1;
+  const PT::RouterParameters params = data.router;
+  const bool allDestinations = params.destination == kNone;
+  const bool allLevels = params.level == 0xFF;
+  const std::uint16_t first = allDestinations ? 0 : params.destination;
+  const std::uint16_t last = allDestinations ? logicalOutputs : static_cast<std::uint16_t>(params.destination + 1);
+  for (std::uint16_t d = first; d < last; ++d) {
+    const std::uint16_t output = d < logicalOutputs ? io->GetLogicalOutput(d) : kNone;
+    if (output == kNone) {
+      if (!allDestinations) {
+        ExtendError(d);
+        return -1;
+      }
+      continue;
+    }
+    const std::uint16_t levels = allLevels ? io->GetNoOfLogLevelsWO(d) : 1;
+    for (std::uint16_t i = 0; i < levels; ++i) {
+      const std::uint16_t levelIndex = allLevels ? i : params.level;
+      const std::uint16_t level = io->GetLogicalLevelWO(levelIndex, d);
+      if (level == kNone) {
+        if (!allLevels) {
+          ExtendError(d);
+          return -1;
+        }
+        continue;
+      }
+      RCData record;
+      record.SetLevel(level);
+      record.SetOutput(output);
+      if (LookUp(record) != 0)
+        continue;
+      const std::uint16_t word = record.GetStatus();
+      PT::GenericDataType reply{};
+      PT::RouterStatus& r = reply.status;
+      r.matrix = params.matrix;
+      r.level = levelIndex;
+      r.source = io->GetRemoteInputIndex(record.GetInput());
+      r.destination = d;
+      r.status = word & 0x78F;
+      r.indicator = (word & (kLocked | kProtected)) != 0 ? 2 : (word & kValid) != 0 ? 1 : 0;
+      r.holder = record.GetResponseCpid();
+      if (r.indicator == 2) {
+        io->GetCpName(r.holder, r.holderName);
+        r.holderName[8] = '\0';
+      }
+      response->AddResponse(PT::STATUS_LOCK_PROTECT_REQUEST, &reply);
+    }
+  }
+  return 0;
+}
+
+int RouterDevice::RouterStatusRequest() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  PT::RouterParameters params = data.router;
+  const bool allLevels = Wild(params.level);
+  const bool allDestinations = params.destination == kNone;
+  if (!allLevels && !allDestinations)
+    return AddStatusResponse(params, false);
+  if (!allLevels) {
+    for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
+      params.destination = d;
+      if (AddStatusResponse(params, false) != 0)
+        return -1;
+    }
+    return 0;
+  }
+  const std::uint16_t first = allDestinations ? 0 : params.destination;
+  const std::uint16_t last = allDestinations ? logicalOutputs : static_cast<std::uint16_t>(params.destination + 1);
+  for (std::uint16_t d = first; d < last; ++d) {
+    const std::uint16_t levels = io->GetNoOfLogLevelsWO(d);
+    for (std::uint16_t i = 0; i < levels; ++i) {
+      params.level = i;
+      params.destination = d;
+      AddStatusResponse(params, false);
+    }
+  }
+  return 0;
+}
+
+int RouterDevice::RouterStatusWithAudioModes() {
+  PT::RouterParameters params{};
+  if (GetParameters(params, nullptr) != 0 || wildLevel || wildDestination)
+    return -1;
+  const std::uint16_t level = io->GetLogicalLevelWO(params.level, params.destination);
+  const std::uint16_t output = io->GetLogicalOutput(params.destination);
+  if (level == kNone || output == kNone)
+    return -1;
+  RCData record;
+  record.SetLevel(level);
+  record.SetOutput(output);
+  if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(record, true) != 0)
+    return -1;
+  const std::uint16_t word = record.GetStatus();
+  PT::GenericDataType reply{};
+  PT::RouterStatus& r = reply.status;
+  r.matrix = params.matrix;
+  r.level = params.level;
+  r.source = io->GetRemoteInputIndex(record.GetInput());
+  r.destination = params.destination;
+  r.confirmed = (word & kUnconfirmed) == 0 ? 1 : 0;
+  r.status = word;
+  r.audioMode = (word & 0x0100) != 0 ? 4 : (word & 0x0200) != 0 ? 3 : 0;
+  response->AddResponse(PT::SDAM, &reply);
+  return 0;
+}
+
+namespace {
+// The answer range of a status-by-name or -by-index query, and its changed counts.
+struct StatusRange {
+  std::uint16_t first, last, destinations, changedCount;
+  bool all;
+};
+}  // namespace
+
+int RouterDevice::RouterStatusRequestByName() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  data.name.name[8] = '\0';
+  const std::int32_t selector = data.name.levelSelector;
+  const bool all = data.name.name[0] == '\0';
+  std::uint16_t first = 0, last = logicalOutputs;
+  if (!all) {
+    first = DestinationByName(data.name.name);
+    if (first == kNone)
+      return -1;
+    last = static_cast<std::uint16_t>(first + 1);
+  }
+  std::uint16_t destinations = 1, changedCount = 1;
+  if (all) {
+    if (translator->ChangeOverride())
+      SetAllDestChanged();
+    destinations = logicalOutputs;
+    changedCount = 0;
+    for (std::uint16_t d = 0; d < logicalOutputs; ++d) changedCount += TstDestChanged(d) ? 1 : 0;
+  }
+  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
+  PT::GenericDataType reply{};
+  PT::DestinationStatus& r = reply.destinationStatus;
+  for (std::uint16_t d = first; d < last; ++d) {
+    r = PT::DestinationStatus{};
+    r.destination = d;
+    r.destinations = destinations;
+    r.changedCount = changedCount;
+    r.changed = all ? (TstDestChanged(d) ? 1 : 0) : 1;
+    if (all)
+      ClrDestChanged(d);
+    const std::uint16_t output = io->GetLogicalOutput(d);
+    if (output != kNone)
+      io->GetLogicalOutputName(output, r.name);
+    r.name[8] = '\0';
+    for (auto& e : r.entry) e.source = kNone;
+    r.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
+    for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
+      if (selector != -1 && selector != l)
+        continue;
+      const std::uint16_t level = io->GetLogicalLevel(l);
+      if (level == kNone)
+        continue;
+      RCData record;
+      record.SetLevel(level);
+      record.SetOutput(output);
+      if (LookUp(record) != 0)
+        continue;
+      const std::uint16_t word = record.GetStatus();
+      if ((word & kValid) == 0)
+        continue;
+      const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
+      PT::DestinationStatus::Entry* entry = nullptr;
+      for (std::uint16_t e = 0; e < r.entries; ++e) {
+        if (r.entry[e].source == source)
+          entry = &r.entry[e];
+      }
+      if (entry == nullptr) {
+        entry = &r.entry[r.entries++];
+        entry->status = word;
+        entry->source = source;
+        io->GetLogicalInputName(record.GetInput(), entry->sourceName);
+        entry->sourceName[8] = '\0';
+      }
+      entry->levelMask |= 1u << l;
+      if ((word & kProtected) != 0) {
+        io->GetCpName(record.GetResponseCpid(), entry->panelName);
+        entry->panelName[8] = '\0';
+      }
+    }
+    response->AddResponse(PT::STATUS_BY_NAME_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterStatusRequestByIndex() {
+  PT::GenericDataType data{};
+  if (translator->GetParameters(&data) != 0)
+    return -1;
+  const std::uint16_t askedLevel = data.router.level;
+  const std::uint16_t asked = data.router.destination;
+  const bool all = asked == kNone;
+  if (!all && asked >= logicalOutputs)
+    return -1;
+  const std::uint16_t first = all ? 0 : asked;
+  const std::uint16_t last = all ? logicalOutputs : static_cast<std::uint16_t>(asked + 1);
+  std::uint16_t destinations = 1, changedCount = 1;
+  if (all) {
+    if (translator->ChangeOverride())
+      SetAllDestChanged();
+    destinations = logicalOutputs;
+    changedCount = 0;
+    for (std::uint16_t d = 0; d < logicalOutputs; ++d) changedCount += TstDestChanged(d) ? 1 : 0;
+  }
+  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
+  PT::GenericDataType reply{};
+  PT::DestinationStatus& r = reply.destinationStatus;
+  for (std::uint16_t d = first; d < last; ++d) {
+    r = PT::DestinationStatus{};
+    r.destination = d;
+    r.destinations = destinations;
+    r.changedCount = changedCount;
+    r.changed = all ? (TstDestChanged(d) ? 1 : 0) : 1;
+    if (all)
+      ClrDestChanged(d);
+    for (auto& e : r.entry) e.source = kNone;
+    const std::uint16_t output = io->GetLogicalOutput(d);
+    for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
+      if (askedLevel != kNone && askedLevel != l)
+        continue;
+      const std::uint16_t level = io->GetLogicalLevel(l);
+      if (level == kNone)
+        continue;
+      RCData record;
+      record.SetLevel(level);
+      record.SetOutput(output);
+      if (LookUp(record) != 0)
+        continue;
+      const std::uint16_t word = record.GetStatus();
+      if ((word & kValid) == 0 || (word & kUnconfirmed) != 0)
+        continue;
+      const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
+      PT::DestinationStatus::Entry* entry = nullptr;
+      for (std::uint16_t e = 0; e < r.entries; ++e) {
+        if (r.entry[e].source == source)
+          entry = &r.entry[e];
+      }
+      if (entry == nullptr) {
+        entry = &r.entry[r.entries++];
+        entry->status = word;
+        entry->source = source;
+      }
+      entry->levelMask |= 1u << l;
+    }
+    response->AddResponse(PT::STATUS_BY_INDEX_REQUEST, &reply);
+  }
+  return 0;
+}
+
+// --- Categories ---
+
+int RouterDevice::RouterCategorySizeRequest() {
+  PT::GenericDataType reply{};
+  io->GetNoOfCategories(reply.categorySize);
+  response->AddResponse(PT::CATEGORY_SIZE_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterCategoryInputRequest() {
+  PT::CategorySizeParameters size{};
+  io->GetNoOfCategories(size);
+  for (std::uint16_t c = 0; c < size.inputCategories; ++c) {
+    PT::GenericDataType reply{};
+    reply.category.category = c;
+    io->GetInputCategory(reply.category);
+    response->AddResponse(PT::CATEGORY_INPUT_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterCategoryOutputRequest() {
+  PT::CategorySizeParameters size{};
+  io->GetNoOfCategories(size);
+  for (std::uint16_t c = 0; c < size.outputCategories; ++c) {
+    PT::GenericDataType reply{};
+    reply.category.category = c;
+    io->GetOutputCategory(reply.category);
+    response->AddResponse(PT::CATEGORY_OUTPUT_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::CategoryElements(bool inputs, bool paced) {
+  PT::GenericDataType data{};
+  translator->GetExtendParameters(&data);
+  const std::uint16_t category = data.index.first;
+  const std::uint16_t offset = paced ? data.index.second : 0;
+  PT::CategorySizeParameters size{};
+  io->GetNoOfCategories(size);
+  if (category >= (inputs ? size.inputCategories : size.outputCategories))
+    return 0;
+  PT::CategoryElement record{};
+  record.category = category;
+  if (inputs) {
+    io->GetInputCategory(record);
+  } else {
+    io->GetOutputCategory(record);
+  }
+  const std::uint32_t limit = !paced ? record.count : translator->CpLanType() ? kLanPacedLimit : kSerialPacedLimit;
+  std::uint32_t tried = 0;
+  for (std::uint32_t k = offset; k < record.count && tried < limit; ++k, ++tried) {
+    PT::GenericDataType reply{};
+    const auto index = static_cast<std::uint16_t>(record.first + k);
+    if (inputs) {
+      reply.categoryIO.index = index;
+      if (io->GetCategoryInputElement(reply.categoryIO) == 0)
+        response->AddResponse(PT::CATEGORY_INPUT_ELEMENT_REQUEST, &reply);
+    } else {
+      reply.categoryOutput.index = index;
+      if (io->GetCategoryOutputElement(reply.categoryOutput) == 0)
+        response->AddResponse(PT::CATEGORY_OUTPUT_ELEMENT_REQUEST, &reply);
+    }
+  }
+  return 0;
+}
+
+int RouterDevice::RouterCategoryLevelElementRequest() {
+  unsigned long elements = 0;
+  io->GetNoOfLevelElements(elements);
+  std::vector<char> names(static_cast<std::size_t>(PT::kLevelNames) * 8);
+  for (unsigned long i = 0; i < elements; ++i) {
+    PT::CategoryLevelElement record{};
+    record.levelElement = static_cast<std::uint16_t>(i);
+    record.names = names.data();
+    if (io->GetCategoryLevelElement(record) != 0)
+      continue;
+    const std::uint16_t count = std::min<std::uint16_t>(record.count, PT::kLevelNames);
+    for (std::uint16_t sent = 0; sent < count;) {
+      const auto slice = std::min<std::uint16_t>(PT::kNameSlice, static_cast<std::uint16_t>(count - sent));
+      PT::GenericDataType reply{};
+      reply.categoryLevel = record;
+      reply.categoryLevel.count = count;
+      reply.categoryLevel.carried = slice;
+      reply.categoryLevel.first = sent;
+      reply.categoryLevel.names = names.data() + 8 * sent;
+      response->AddResponse(PT::CATEGORY_LEVEL_ELEMENT_REQUEST, &reply);
+      sent = static_cast<std::uint16_t>(sent + slice);
+    }
+  }
+  return 0;
+}
+
+// --- Overrides and sequences ---
+
+int RouterDevice::RouterOverrideElementRequest() {
+  const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  const std::uint16_t overrides = spec->GetNoOfOverrides(logicalPanel);
+  PT::GenericDataType reply{};
+  if (overrides == 0) {
+    response->AddResponse(PT::OVERRIDE_ELEMENT_REQUEST, &reply);
+    return 0;
+  }
+  // The image copies every name it holds: room for all of them, of which 128 at most go out.
+  std::vector<char> names(static_cast<std::size_t>(overrides) * 8 + 8);
+  spec->GetOverrideNames(logicalPanel, 0, names.data());
+  const std::uint16_t total = std::min<std::uint16_t>(overrides, PT::kMaxOverrideNames);
+  for (std::uint16_t sent = 0; sent < total;) {
+    const auto slice = std::min<std::uint16_t>(PT::kNameSlice, static_cast<std::uint16_t>(total - sent));
+    reply.overrides = {0, total, slice, sent, names.data() + 8 * sent};
+    response->AddResponse(PT::OVERRIDE_ELEMENT_REQUEST, &reply);
+    sent = static_cast<std::uint16_t>(sent + slice);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterSequenceInfoRequest() {
+  PT::GenericDataType reply{};
+  reply.index.first = BoardConfig::Instance().GetSwitcherCpSpecImage()->GetNoOfSequences(logicalPanel);
+  response->AddResponse(PT::SEQUENCE_INFO_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterSequenceNameRequest() {
+  PT::GenericDataType data{};
+  translator->GetParameters(&data);
+  const std::uint16_t sequence = data.index.first;
+  PT::GenericDataType reply{};
+  reply.sequence.index = sequence;
+  const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  if (sequence < spec->GetNoOfSequences(logicalPanel)) {
+    char name[16] = {};
+    spec->GetSequenceName(logicalPanel, sequence, name);
+    std::memcpy(reply.sequence.name, name, 8);
+  }
+  response->AddResponse(PT::SEQUENCE_NAME_REQUEST, &reply);
+  return 0;
+}
+
+int RouterDevice::RouterSequenceNameAllRequest() {
+  const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
+  const std::uint16_t sequences = spec->GetNoOfSequences(logicalPanel);
+  PT::GenericDataType reply{};
+  PT::SequenceNameList& list = reply.sequenceNames;
+  for (std::uint16_t q = 0; q < sequences; ++q) {
+    char name[16] = {};
+    spec->GetSequenceName(logicalPanel, q, name);
+    std::memcpy(list.names[list.count++], name, 8);
+    if (list.count == PT::kNameSlice) {
+      list.total = sequences;
+      response->AddResponse(PT::SEQUENCE_NAME_ALL_REQUEST, &reply);
+      list = PT::SequenceNameList{};
+      list.first = static_cast<std::uint16_t>(q + 1);
+    }
+  }
+  if (list.count > 0) {
+    list.total = sequences;
+    response->AddResponse(PT::SEQUENCE_NAME_ALL_REQUEST, &reply);
+  }
+  return 0;
+}
+
+// --- Tie-line paths ---
+
+int RouterDevice::RouterPathConfigRequest() {
+  const PathDataImage* paths = BoardConfig::Instance().GetPathDataImage();
+  const auto groups = static_cast<std::uint16_t>(paths->GetNumberOfGroups());
+  PT::GenericDataType reply{};
+  PT::PathDataParameters& p = reply.pathData;
+  if (groups == 0) {
+    p.sourceLevel = p.destinationLevel = kNone;
+    response->AddResponse(PT::PATH_CONFIG_REQUEST, &reply);
+    return 0;
+  }
+  for (std::uint16_t g = 0; g < groups; ++g) {
+    p = PT::PathDataParameters{};
+    p.groups = groups;
+    p.group = g;
+    p.tieLines = paths->GetGroupCount(g);
+    const std::uint16_t sourceLevel = paths->GetSourceLevel(g);
+    const std::uint16_t destinationLevel = paths->GetDestinationLevel(g);
+    p.sourceLevel = io->GetRemoteLevelIndex(sourceLevel);
+    p.destinationLevel = io->GetRemoteLevelIndex(destinationLevel);
+    io->GetGroupName(p);
+    io->GetSwitcherName(sourceLevel, p.sourceSwitcher);
+    p.sourceSwitcher[8] = '\0';
+    io->GetSwitcherName(destinationLevel, p.destinationSwitcher);
+    p.destinationSwitcher[8] = '\0';
+    response->AddResponse(PT::PATH_CONFIG_REQUEST, &reply);
+  }
+  return 0;
+}
+
+int RouterDevice::RouterPathStatusRequest() {
+  PT::GenericDataType data{};
+  translator->GetExtendParameters(&data);
+  const std::uint16_t group = data.index.first;
+  const PathDataImage* paths = BoardConfig::Instance().GetPathDataImage();
+  PathManager* manager = PathManager::Instance();
+  if (manager == nullptr || paths->GetNumberOfGroups() == 0 || group >= paths->GetNumberOfGroups())
+    return -1;
+  std::vector<std::uint32_t> mask(manager->SetWords());
+  std::vector<std::uint16_t> values(PT::kPathStatusSlice);
+  const std::uint16_t tieLines = paths->GetGroupCount(group);
+  for (std::uint16_t t = 0; t < tieLines; ++t) {
+    std::fill(mask.begin(), mask.end(), 0u);
+    PathManager::PMTieLineStatus s;
+    s.group = group;
+    s.tieLine = t;
+    s.outputs = mask.data();
+    if (manager->GetTieLineStatus(s) != 0)
+      continue;
+    PT::GenericDataType reply{};
+    PT::PathStatus& r = reply.pathStatus;
+    r.group = group;
+    r.tieLine = t;
+    r.users = s.outputCount;
+    r.status = s.result;
+    r.source = io->GetRemoteInputIndex(s.currentInput);
+    r.outputs = values.data();
+    if (s.outputCount == 0) {
+      response->AddResponse(PT::PATH_STATUS_REQUEST, &reply);
+      continue;
+    }
+    for (std::size_t w = 0; w < mask.size(); ++w) {
+      for (std::uint32_t b = 0; b < 32; ++b) {
+        if ((mask[w] & (1u << b)) == 0)
+          continue;
+        const auto output = static_cast<std::uint16_t>(w * 32 + b);
+        std::uint16_t value = io->GetRemoteOutputIndex(output);
+        if (value == kNone) {
+          char name[16] = {};
+          switcherOutputs->GetLogicalOutputName(output, name);
+          if (std::strncmp(name, "__G", 3) == 0) {
+            // A gateway output: its group from the name's fourth character on, its tie line
+            // from the seventh.
+            const int g = std::atoi(name + 3);
+            const int line = std::strlen(name) > 6 ? std::atoi(name + 6) : 0;
+            value = static_cast<std::uint16_t>(0x8000 + (g & 0x3F) * 256 + (line & 0xFF));
+          }
+        }
+        values[r.count++] = value;
+        if (r.count == PT::kPathStatusSlice) {
+          response->AddResponse(PT::PATH_STATUS_REQUEST, &reply);
+          r.sent = static_cast<std::uint16_t>(r.sent + PT::kPathStatusSlice);
+          r.count = 0;
+        }
+      }
+    }
+    if (r.count > 0)
+      response->AddResponse(PT::PATH_STATUS_REQUEST, &reply);
+  }
+  return 0;
+}
+
+}  // namespace rc

@@ -1,0 +1,793 @@
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/time/localTime.h"
+#include "RouterControl/core/time/realTimeClock.h"
+#include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/host/boardClock.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/protocols/modular/modularDevice.h"
+
+namespace rc {
+
+std::int32_t esRtrDebug = 0;
+
+const char EsRtrTranslator::OUTPUT_PROTECTED[] = "OUTPUT:  %04d LEVEL:  %02d IS PROTECTED";
+
+namespace {
+
+constexpr std::uint32_t kOff = 0, kSubscribed = 1, kPending = 2;
+constexpr std::uint8_t kLevelConfigurationKeyword = 0x6C;  // 0x4A reads the pointers through it
+constexpr std::uint8_t kAudioStatusKeyword = 0x6D;         // 0x7E reads the pointers through it
+constexpr std::uint8_t kEventTimeMark = 0x24;
+constexpr std::uint8_t kPasswordLength = 6;
+
+// Holds the router observer's mutex, which every router-device command and every status
+// report to the panels also holds: the translator's own items and the cycles' items then
+// never meet those in the one reply message being built. The cycle handler is never called
+// with it held, so the cycles' order (their mutex, then this one) cannot deadlock.
+class ReplyLock {
+ public:
+  ReplyLock() : observer(RouterObserver::Instance()) { observer.StartResponse(); }
+  ~ReplyLock() { observer.StopResponse(); }
+  ReplyLock(const ReplyLock&) = delete;
+  ReplyLock& operator=(const ReplyLock&) = delete;
+
+ private:
+  RouterObserver& observer;
+};
+
+EsRtrTranslator::DeviceMaker& deviceMaker() {
+  static EsRtrTranslator::DeviceMaker maker;
+  return maker;
+}
+
+// The board runs on its own clock: no time keeper yet, or one whose source is the clock chip.
+bool OwnClock() {
+  const TimeKeeper* keeper = TimeKeeper::Instance();
+  return keeper == nullptr || keeper->CurrentTimeSource() == TimeSource::RTC_CHIP;
+}
+
+}  // namespace
+
+void esTranslatorCommandsAdd() {
+  auto& shell = rtos::Shell::instance();
+  shell.addVariable("esRtrDebug", &esRtrDebug);
+  shell.addVariable("esResponseDebug", &esResponseDebug);
+}
+
+void EsRtrTranslator::SetDeviceMaker(DeviceMaker maker) {
+  deviceMaker() = std::move(maker);
+}
+
+EsRtrTranslator::EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel,
+                                 ES_PANEL_TYPE panelType)
+    : type(panelType),
+      response(std::make_unique<EsRtrResponse>(channel, static_cast<std::uint8_t>(number), panelType)) {
+  if (deviceMaker())
+    device = deviceMaker()(*this, *response, static_cast<std::uint16_t>(number), panel);
+  else
+    device = std::make_unique<RouterDevice>(this, response.get(), static_cast<std::uint16_t>(number), panel);
+  if (type == ES_LAN_DEVICE)
+    modular = std::make_unique<ModularDevice>(this, response.get(), static_cast<std::uint16_t>(number));
+  cycles = std::make_unique<CycleHandler>(this);
+}
+
+EsRtrTranslator::~EsRtrTranslator() {
+  // The cycles go first: a due cycle adds to the response the device's replies also use.
+  cycles.reset();
+  modular.reset();
+  device.reset();
+  response.reset();
+}
+
+void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
+  PROTOCOL_COMMAND command;
+  modularAnswered = false;
+  do {
+    command = static_cast<PROTOCOL_COMMAND>(FindNextCommand(message));
+    if (esRtrDebug >= 1)
+      rtos::logMsg("EsRtrTranslator Found Command %u", static_cast<unsigned>(command));
+    if (modularAnswered && command == END_OF_MESSAGE) {
+      // The modular device has answered the body (with its acknowledgement when one was
+      // asked): the router device only schedules what the body collected before it.
+      BoundaryInt::BoundaryMessage answered = *message;
+      answered.acknowledge = 0;
+      device->DoCommand(&command, &answered);
+    } else {
+      device->DoCommand(&command, message);
+    }
+  } while (command != END_OF_MESSAGE && command != COMMAND_ERROR);
+  newBody = true;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::FindNextCommand(BoundaryInt::BoundaryMessage* message) {
+  if (newBody) {
+    body = message->body;
+    end = message->length;
+    position = 0;
+    currentMessage = message;
+    parseState = SCANNING;
+    extendedState = 0;
+    newBody = false;
+    if (esRtrDebug >= 2)
+      rtos::logMsg("EsRtrTranslator new body: %zu bytes", end);
+  }
+  Command result = kContinue;
+  // A block resumed after a router-device command: a failure brings no error item of its
+  // own, the device's failure path sends code 5.
+  if (parseState == READ_BLOCK) {
+    result = Read();
+  } else if (parseState == EXTENDED) {
+    result = CommandExtend();
+  } else {
+    result = kEnd;
+    while (position < end) {
+      const std::uint8_t keyword = body[position++];
+      currentKeyword = keyword;
+      const es::Keyword& entry = es::CommandKeyword(keyword);
+      Command code = kContinue;
+      switch (entry.action) {
+        case es::Action::Skip:
+          continue;
+        case es::Action::End:
+          code = kEnd;
+          break;
+        case es::Action::Command:
+          code = entry.command;
+          break;
+        case es::Action::Refused:
+          code = kFailed;
+          break;
+        case es::Action::Handler:
+        case es::Action::Unknown:
+          code = IfCommandExecute(keyword);
+          break;
+      }
+      if (code == kNoHandler) {
+        SendMessageError(es::ERROR_UNKNOWN);
+        code = kFailed;
+      } else if (code == kFailed) {
+        SendMessageError(es::ERROR_REFUSED);
+      }
+      if (code != kContinue) {
+        result = code;
+        break;
+      }
+    }
+  }
+  if (result == kEnd || result == kFailed)
+    newBody = true;
+  return result;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::IfCommandExecute(std::uint8_t keyword) {
+  switch (keyword) {
+    case 0x21:
+      return CReset();
+    case 0x22:
+      return Read();
+    case 0x3F:
+      return CommandExtend();
+    case 0x46:
+      return SpecificMute();
+    case 0x60:
+      return Preset();
+    case 0xFF:
+      return Extend();
+    default:
+      return kNoHandler;
+  }
+}
+
+bool EsRtrTranslator::Take8(std::uint16_t& value) {
+  if (Left() < 1)
+    return false;
+  value = body[position++];
+  return true;
+}
+
+bool EsRtrTranslator::Take16(std::uint16_t& value) {
+  if (Left() < 2)
+    return false;
+  value = static_cast<std::uint16_t>(body[position] << 8 | body[position + 1]);
+  position += 2;
+  return true;
+}
+
+bool EsRtrTranslator::TakeTime(std::uint32_t& bcdTime) {
+  if (Left() < 4 || !es::GetTime(body + position, es::BinaryTime(type), bcdTime))
+    return false;
+  position += 4;
+  return true;
+}
+
+void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
+  GenericDataType data{};
+  data.index.first = value;
+  response->AddResponse(command, &data);
+}
+
+void EsRtrTranslator::RunUpdates() {
+  ReplyLock lock;
+  for (std::uint8_t k = 0; k < updates.size(); ++k) {
+    if (updates[k] != kPending)
+      continue;
+    switch (k) {
+      case 0x40: {
+        GenericDataType data{};
+        data.errorStatus.code = lastError.code;
+        data.errorStatus.destination = lastError.destination;
+        response->AddResponse(CEST, &data);
+        break;
+      }
+      case 0x41:
+        AddWord(MATRIX_POINTER, matrixPointer);
+        break;
+      case 0x42:
+        AddWord(LEVEL_POINTER, levelPointer);
+        break;
+      case 0x43:
+        AddWord(SOURCE_POINTER, sourcePointer);
+        break;
+      case 0x44:
+        AddWord(DESTINATION_POINTER, destinationPointer);
+        break;
+      default:
+        break;
+    }
+    updates[k] = kSubscribed;
+  }
+}
+
+EsRtrTranslator::Command EsRtrTranslator::CReset() {
+  lastError.code = 0;
+  lastError.destination = 0;
+  matrixPointer = levelPointer = sourcePointer = sequencePointer = 0;
+  cycles->ClearAllCycles();
+  updates.fill(kOff);
+  return RESET_DEVICE;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Read() {
+  ReplyLock lock;
+  Command result = kContinue;
+  while (position < end) {
+    const std::uint8_t sub = body[position++];
+    switch (sub) {
+      case es::kBlockStart:
+        parseState = READ_BLOCK;
+        break;
+      case es::kEnd:
+        result = kEnd;
+        break;
+      case 0x40: {
+        GenericDataType data{};
+        data.errorStatus.code = lastError.code;
+        data.errorStatus.destination = lastError.destination;
+        response->AddResponse(CEST, &data);
+        break;
+      }
+      case 0x41:
+        AddWord(MATRIX_POINTER, matrixPointer);
+        break;
+      case 0x42:
+        AddWord(LEVEL_POINTER, levelPointer);
+        break;
+      case 0x43:
+        AddWord(SOURCE_POINTER, sourcePointer);
+        break;
+      case 0x44:
+        AddWord(DESTINATION_POINTER, destinationPointer);
+        break;
+      case 0x45:
+        AddWord(SEQP, sequencePointer);
+        break;
+      default:
+        if (const es::ReadField* field = es::FindRead(sub)) {
+          if (field->device) {
+            currentKeyword = sub == 0x4A ? kLevelConfigurationKeyword : sub == 0x7E ? kAudioStatusKeyword : sub;
+            result = field->command;
+          } else {
+            response->AddResponse(field->command, nullptr);
+          }
+        }
+        break;
+    }
+    if (result != kContinue || parseState != READ_BLOCK)
+      break;
+  }
+  return result;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::CommandExtend() {
+  if (extendedState == 1)
+    return Update(true);
+  if (extendedState != 0 || position >= end)
+    return kFailed;
+  switch (body[position++]) {
+    case es::EXT_FUNCTION_POLL:
+      return FunctionPoll();
+    case es::EXT_FIELD_POLL:
+      return FieldPoll();
+    case es::EXT_UPDATE:
+      return Update(false);
+    case es::EXT_CYCLE:
+      return Cycle();
+    case es::EXT_MUTE:
+      return Mute();
+    case es::EXT_STATUS_READ:
+      return SiRead();
+    case es::EXT_EXTENSION:
+      return Extend();
+    default:
+      return kFailed;
+  }
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Update(bool resumed) {
+  bool block = resumed;
+  Command result = kContinue;
+  while (position < end && result == kContinue) {
+    const std::uint8_t sub = body[position++];
+    switch (sub) {
+      case es::kBlockStart:
+        block = true;
+        break;
+      case es::kEnd:
+        block = false;
+        result = kEnd;
+        break;
+      case 0x3F:
+      case 0xFF:
+        break;
+      default: {
+        const es::UpdateField* field = es::FindUpdate(sub);
+        if (field == nullptr) {
+          result = kFailed;
+          break;
+        }
+        updates[sub] = kPending;
+        if (field->command == NO_COMMAND) {
+          RunUpdates();
+        } else {
+          currentKeyword = sub;
+          result = field->command;
+        }
+        break;
+      }
+    }
+  }
+  if (block) {
+    parseState = EXTENDED;
+    extendedState = 1;
+  } else {
+    parseState = SCANNING;
+    extendedState = 0;
+  }
+  return result;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Preset() {
+  bool block = false;
+  do {
+    if (position >= end)
+      break;
+    const std::uint8_t sub = body[position++];
+    std::uint16_t value = 0;
+    std::uint16_t* pointer = nullptr;
+    switch (sub) {
+      case es::kBlockStart:
+        block = true;
+        continue;
+      case es::kEnd:
+        block = false;
+        continue;
+      case es::kPresetTime:
+        if (const Command result = SetTime(); result != kContinue)
+          return result;
+        continue;
+      case 0x41:
+        pointer = &matrixPointer;
+        break;
+      case 0x42:
+        pointer = &levelPointer;
+        break;
+      case 0x43:
+        pointer = &sourcePointer;
+        break;
+      case 0x44:
+        pointer = &destinationPointer;
+        break;
+      case 0x45:
+        pointer = &sequencePointer;
+        break;
+      default:
+        return kFailed;
+    }
+    // A pointer cut short by the end of the body is refused; the pointer keeps its value.
+    if (!(es::PresetDataBytes(sub) == 1 ? Take8(value) : Take16(value)))
+      return kFailed;
+    *pointer = value;
+    if (updates[sub] != kOff)
+      updates[sub] = kPending;
+  } while (block);
+  RunUpdates();
+  return kContinue;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::SetTime() {
+  if (!OwnClock()) {
+    SendMessageError(es::ERROR_REFUSED);
+    return kFailed;
+  }
+  if (Left() <= 3) {
+    SendMessageError(es::ERROR_PARAMETER);
+    return kFailed;
+  }
+  std::uint8_t field[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::uint8_t b = body[position + static_cast<std::size_t>(i)];
+    if (es::BinaryTime(type) && b > es::kMaxBinaryTimeByte) {
+      SendMessageError(es::ERROR_PARAMETER);
+      return kFailed;
+    }
+    field[i] = es::BinaryTime(type) ? b : es::BcdToBin(b);
+  }
+  position += 4;  // the frames are not used
+  std::tm local = LocalTime::Broken(rtos::BoardClock::seconds());
+  local.tm_hour = field[0];
+  local.tm_min = field[1];
+  local.tm_sec = field[2];
+  local.tm_isdst = -1;
+  const std::time_t when = LocalTime::Make(local);
+  const std::tm set = LocalTime::Broken(when);
+  // The board's clock and its battery clock; the host's clock is never touched.
+  RealTimeClock::Instance()->SetClock(&set);
+  rtos::BoardClock::set(std::chrono::system_clock::from_time_t(when));
+  if (bsp::syncIsInitialized() != 0)
+    bsp::syncVideoTimeCalibrate();
+  return kContinue;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Cycle() {
+  std::uint32_t cycleTime = 0;
+  if (!TakeTime(cycleTime))
+    return kFailed;
+  bool block = false;
+  do {
+    if (position >= end)
+      break;
+    const std::uint8_t sub = body[position++];
+    if (sub == es::kBlockStart) {
+      block = true;
+    } else if (sub == es::kEnd) {
+      block = false;
+    } else if (es::CycleItem(sub) != NO_COMMAND) {
+      CycleHandler::CYCLE_PARAMETERS cycle{};
+      cycle.cycleTime = cycleTime;
+      cycle.interfaceCode = sub;
+      cycles->AddCycle(&cycle);
+    }
+  } while (block);
+  cycles->AddCyclesToSchedule();
+  return kContinue;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Mute() {
+  cycles->ClearAllCycles();
+  updates.fill(kOff);
+  return OBSERVER_DELETE_ALL;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::SpecificMute() {
+  if (position >= end)
+    return kFailed;
+  const std::uint8_t k = body[position++];
+  if (k >= 0x80)
+    return kFailed;
+  updates[k] = kOff;
+  cycles->ClearCycle(k);
+  switch (k) {
+    case 0x41:
+    case 0x42:
+      matrixPointer = levelPointer = 0;
+      return kContinue;
+    case 0x43:
+      levelPointer = 0;  // the source pointer keeps its value, as panels have always seen it
+      return kContinue;
+    case 0x44:
+      destinationPointer = 0;
+      return OBSERVER_DELETE_ALL;
+    case 0x47:
+      return OBSERVER_DELETE;
+    default:
+      return kContinue;
+  }
+}
+
+EsRtrTranslator::Command EsRtrTranslator::SiRead() {
+  ReplyLock lock;
+  response->AddResponse(SRDR, nullptr);
+  return Read();
+}
+
+EsRtrTranslator::Command EsRtrTranslator::FunctionPoll() {
+  return Poll(true);
+}
+EsRtrTranslator::Command EsRtrTranslator::FieldPoll() {
+  return Poll(false);
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Poll(bool function) {
+  if (position >= end || body[position] != es::kBlockStart)
+    return kFailed;
+  ++position;
+  GenericDataType data{};
+  KeywordList& list = data.keywords;
+  // Up to the closing 0x02, which is left to end the body, or the first 64 keywords.
+  while (list.count < es::kMaxPolled) {
+    if (position >= end)
+      return kFailed;
+    const std::uint8_t b = body[position];
+    if (b == es::kEnd)
+      break;
+    ++position;
+    if (function ? es::FunctionAnswered(b) : es::FieldAnswered(b))
+      list.keywords[list.count++] = b;
+  }
+  ReplyLock lock;
+  response->AddResponse(function ? FNRE : FDRE, &data);
+  return kContinue;
+}
+
+EsRtrTranslator::Command EsRtrTranslator::Extend() {
+  if (position >= end)
+    return kContinue;
+  const std::uint8_t x = body[position++];
+  if (x == es::kModularExtension) {
+    // LAN panels hand the rest of the body to their modular device, which answers and
+    // closes the reply; on other panels the keyword is skipped.
+    if (modular == nullptr)
+      return kContinue;
+    const std::size_t from = position;
+    position = end;
+    modularAnswered = true;
+    return static_cast<Command>(modular->DoCommand(body + from, end - from, currentMessage));
+  }
+  const es::Extension* extension = es::FindExtension(x);
+  if (extension == nullptr)
+    return kContinue;
+  currentKeyword = x;
+  return extension->command;
+}
+
+void EsRtrTranslator::PointerParameters(GenericDataType* data) const {
+  RouterParameters& p = data->router;
+  p.unused = 0;
+  p.matrix = matrixPointer;
+  p.level = levelPointer;
+  p.source = sourcePointer;
+  p.destination = destinationPointer;
+}
+
+int EsRtrTranslator::GetParameters(GenericDataType* data) {
+  switch (currentKeyword) {
+    case 0x42:
+    case 0x44:
+    case 0x45:
+    case 0x4A:
+    case 0x4B:
+    case 0x7B:
+    case 0x7C: {
+      if (Left() < 6)
+        return -1;
+      RouterParameters& p = data->router;
+      Take8(p.matrix);
+      Take8(p.level);
+      Take16(p.source);
+      Take16(p.destination);
+      return 0;
+    }
+    case 0x46:
+    case 0x47:
+    case 0x48:
+    case 0x4E:
+    case 0x4F:
+    case 0x51:
+    case 0x53:
+    case 0x54:
+    case 0x5C:
+    case 0x5D:
+    case 0x68:
+    case kLevelConfigurationKeyword:
+    case kAudioStatusKeyword:
+    case 0x7D:
+      PointerParameters(data);
+      return 0;
+    case 0x61:
+      data->index.first = sequencePointer;
+      return 0;
+    case 0x62:
+      return Take16(data->index.first) ? 0 : -1;
+    case 0x27: {
+      std::uint16_t event = 0, mark = 0;
+      std::uint32_t when = 0;
+      if (Left() < 6 || !Take8(event) || !Take8(mark) || mark != kEventTimeMark || !TakeTime(when))
+        return -1;
+      data->event.event = static_cast<std::uint8_t>(event);
+      data->event.argument = when;
+      return 0;
+    }
+    case 0x28: {
+      std::uint16_t event = 0;
+      if (!Take8(event))
+        return -1;
+      data->event.event = static_cast<std::uint8_t>(event);
+      return 0;
+    }
+    case 0x7E: {
+      if (Left() < 9 || body[position] > 4)
+        return -1;
+      AudioModeParameters& a = data->audioMode;
+      std::uint16_t mode = 0;
+      Take8(mode);
+      a.audioMode = mode;
+      Take8(a.leftMatrix);
+      Take8(a.leftLevel);
+      Take8(a.rightMatrix);
+      Take8(a.rightLevel);
+      Take16(a.source);
+      Take16(a.destination);
+      return 0;
+    }
+    default:
+      return -1;
+  }
+}
+
+int EsRtrTranslator::GetExtendParameters(GenericDataType* data) {
+  switch (currentKeyword) {
+    case 0x55:
+    case 0x56:
+    case 0x64:
+      return Take16(data->index.first) ? 0 : -1;
+    case 0x58:
+    case 0x68:
+      PointerParameters(data);
+      return 0;
+    case 0x5B:
+      if (Left() < 4)
+        return -1;
+      Take16(data->index.first);
+      Take16(data->index.second);
+      return 0;
+    case 0x65:
+      if (Left() < 6)
+        return -1;
+      Take16(data->index.first);
+      Take16(data->index.second);
+      Take16(data->index.third);
+      return 0;
+    case 0x6C:
+    case 0x6D:
+      if (Left() < 4)
+        return -1;
+      Take16(data->index.first);
+      Take16(data->index.second);
+      return 0;
+    case 0x5C: {
+      if (Left() < 2 + kPasswordLength || body[position + 1] != kPasswordLength)
+        return -1;
+      PasswordParameters& p = data->password;
+      p.level = body[position];
+      p.length = body[position + 1];
+      std::memcpy(p.password, body + position + 2, kPasswordLength);
+      p.password[kPasswordLength] = '\0';
+      position += 2 + kPasswordLength;
+      return 0;
+    }
+    case 0x6A: {
+      std::uint16_t code = 0, count = 0;
+      if (Left() < 3 || !Take8(code) || !Take16(count) || count >= kMaxGangWords || Left() < 2u * count)
+        return -1;
+      GangMessage& g = data->gang;
+      g.commandType = code <= 1 ? 0 : code == 2 ? 2 : 3;
+      g.count = count;
+      for (std::uint16_t i = 0; i < count; ++i) Take16(g.destinations[i]);
+      return 0;
+    }
+    case 0x6E:
+      return Take16(data->expansion.index) ? 0 : -1;
+    case 0x6F:
+      return Take16(data->breakaway.destination) ? 0 : -1;
+    default:
+      return -1;
+  }
+}
+
+void EsRtrTranslator::SendMessageError(std::uint8_t code) {
+  ReplyLock lock;
+  errorRecord.code = code;
+  const std::size_t length = currentMessage != nullptr ? currentMessage->length : 0;
+  errorRecord.length = static_cast<std::uint8_t>(length);
+  if (errorRecord.length > 0)
+    std::memcpy(errorRecord.data, currentMessage->body, errorRecord.length);
+  response->AddError(&errorRecord);
+}
+
+void EsRtrTranslator::SendParameterError() {
+  SendMessageError(es::ERROR_PARAMETER);
+}
+
+void EsRtrTranslator::SendSecurityError(SECURITY_ERROR error, GenericDataType* data) {
+  if (data == nullptr)
+    return;
+  const RouterParameters& p = data->router;
+  if (error == 0) {
+    errorRecord.code = es::ERROR_PROTECTED;
+    errorRecord.length = static_cast<std::uint8_t>(es::ProtectedText(p.destination, p.level, errorRecord.data));
+    response->AddError(&errorRecord);
+  } else if (error == 1) {
+    GenericDataType locked{};
+    locked.status.matrix = p.matrix;
+    locked.status.level = p.level;
+    locked.status.source = p.source;
+    locked.status.destination = p.destination;
+    locked.status.confirmed = 1;
+    response->AddResponse(LOCKED_DEST_REQUEST, &locked);
+  }
+}
+
+void EsRtrTranslator::ConfigurationUpdate() {
+  device->InitializeConfiguration();
+  if (IsTypeSerial()) {
+    ReplyLock lock;
+    response->AddResponse(STUR, nullptr);
+    response->Close();
+  }
+}
+
+void EsRtrTranslator::SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) {
+  lastError.code = status->code;
+  lastError.destination = status->destination;
+  if (status->code != 0 && updates[0x40] != kOff)
+    updates[0x40] = kPending;
+}
+
+bool EsRtrTranslator::AutoUpdate(PROTOCOL_COMMAND command) {
+  switch (command) {
+    case STATUS_REPLY:
+      return updates[0x47] != kOff;
+    case LOCKED_DEST_REQUEST:
+      return updates[0x51] != kOff;
+    case PROTECTED_DEST_REQUEST:
+      return updates[0x7D] != kOff;
+    case STATUS_LOCK_PROTECT_REQUEST:
+      return updates[0x68] != kOff;
+    default:
+      return false;
+  }
+}
+
+void EsRtrTranslator::UpdateCycles(CycleHandler::CYCLE_PARAMETERS* cycle) {
+  const PROTOCOL_COMMAND item = es::CycleItem(cycle->interfaceCode);
+  if (item != NO_COMMAND) {
+    ReplyLock lock;
+    response->AddResponse(item, nullptr);
+  }
+}
+
+int EsRtrTranslator::CloseCycleReply() {
+  ReplyLock lock;
+  return response->Close();
+}
+
+}  // namespace rc

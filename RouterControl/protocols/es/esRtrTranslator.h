@@ -1,0 +1,151 @@
+#pragma once
+// The translator of one ES panel: one serial port with an ES-family protocol, one address of
+// an ES control panel port, or one ES LAN device. It walks each received body keyword by
+// keyword, hands the commands to the panel's router device, gives the device the parameters
+// of the current command from the body (every read bounded by the bytes received), answers
+// the protocol's own reads (pointers, time, equipment identity) through its response builder
+// and keeps what ES adds: the preset pointers, the update subscriptions and the repeating
+// replies (cycles) and, for LAN panels, the modular-frame extension. It owns its response
+// builder, router device, cycle handler and modular device.
+//
+// Bodies are parsed in the task that received them; the router device serialises the
+// commands. Whatever the translator itself adds to the reply (its own items, errors, cycle
+// items from the storyboard's director) is added under the router observer's mutex, the
+// lock the device's commands and the status reports hold; the cycle handler is called only
+// without it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/protocols/es/cycleHandler.h"
+#include "RouterControl/protocols/es/esFormat.h"
+#include "RouterControl/protocols/es/esRtrResponse.h"
+#include "RouterControl/protocols/protocolDevice.h"
+#include "RouterControl/protocols/protocolTranslator.h"
+
+namespace rc {
+
+class ModularDevice;
+
+// Shell switch: 1 traces each command found, 2 also each handler and body start.
+extern std::int32_t esRtrDebug;
+// Registers the ES translator's and response builder's debug switches with the shell.
+void esTranslatorCommandsAdd();
+
+class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
+ public:
+  using ES_PANEL_TYPE = es::ES_PANEL_TYPE;
+  static constexpr ES_PANEL_TYPE ES_SWITCH_PORT = es::ES_SWITCH_PORT;
+  static constexpr ES_PANEL_TYPE ES_SERIAL_PORT = es::ES_SERIAL_PORT;
+  static constexpr ES_PANEL_TYPE ES_LAN_DEVICE = es::ES_LAN_DEVICE;
+  static constexpr ES_PANEL_TYPE ES_CONTROL_PANEL = es::ES_CONTROL_PANEL;
+  static const char OUTPUT_PROTECTED[];
+
+  // Builds the panel's device for a translator and its response; by default a RouterDevice.
+  using DeviceMaker = std::function<std::unique_ptr<ProtocolDevice>(EsRtrTranslator& translator, Response& response,
+                                                                    std::uint16_t number, std::uint16_t panel)>;
+  // The maker every new translator uses (tests put a recording device here); empty: the default.
+  static void SetDeviceMaker(DeviceMaker maker);
+
+  // `number` is the serial port (0-15) for the serial and control-panel types, the ES LAN
+  // device number (1-75) for LAN panels; `panel` the logical panel the device serves.
+  EsRtrTranslator(BoundaryInt* channel, std::uint32_t number, std::uint16_t panel, ES_PANEL_TYPE type);
+  ~EsRtrTranslator() override;
+  EsRtrTranslator(const EsRtrTranslator&) = delete;
+  EsRtrTranslator& operator=(const EsRtrTranslator&) = delete;
+
+  void ParseMessage(BoundaryInt::BoundaryMessage* message) override;
+  // The parameters of the current command from the body or the pointers: 0, or -1 when the
+  // keyword takes none, the body ends inside them, or a field is out of its range.
+  int GetParameters(GenericDataType* data) override;
+  int GetExtendParameters(GenericDataType* data) override;
+  void SendParameterError() override;
+  void SendSecurityError(SECURITY_ERROR error, GenericDataType* data) override;
+  void ConfigurationUpdate() override;
+  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override;
+  void SetEscpId(unsigned short id) override { response->SetEscpId(id); }
+  void Restart() override { response->SetRestartFlag(); }
+  int CpLanType() override { return type == ES_LAN_DEVICE ? 1 : 0; }
+  bool AutoUpdate(PROTOCOL_COMMAND command) override;
+
+  // CycleHandler::Owner: the item of a due cycle, and the close that sends it.
+  void UpdateCycles(CycleHandler::CYCLE_PARAMETERS* cycle) override;
+  int CloseCycleReply() override;
+
+  bool IsTypeSerial() const { return es::SerialType(type); }
+  void CloseResponse() { response->Close(); }
+  static std::uint8_t BCDToBIN(std::uint8_t b) { return es::BcdToBin(b); }
+  static bool SupportedIF(std::uint8_t keyword) { return es::FieldAnswered(keyword); }
+
+  ES_PANEL_TYPE PanelType() const { return type; }
+  EsRtrResponse& GetResponse() { return *response; }
+  ProtocolDevice* Device() { return device.get(); }
+  CycleHandler& Cycles() { return *cycles; }
+  // The preset pointers and update entries, for shows and tests.
+  struct Pointers {
+    std::uint16_t matrix, level, source, destination, sequence;
+  };
+  Pointers GetPointers() const {
+    return {matrixPointer, levelPointer, sourcePointer, destinationPointer, sequencePointer};
+  }
+  std::uint32_t UpdateEntry(std::uint8_t keyword) const { return keyword < 0x80 ? updates[keyword] : 0; }
+
+ private:
+  using Command = std::uint32_t;  // a PROTOCOL_COMMAND, or 0 (continue), 2 (end), 5 (failed)
+  static constexpr Command kNoHandler = PROTOCOL_COMMAND_COUNT;
+  static constexpr Command kContinue = 0;
+  static constexpr Command kEnd = END_OF_MESSAGE;
+  static constexpr Command kFailed = COMMAND_ERROR;
+
+  Command FindNextCommand(BoundaryInt::BoundaryMessage* message);
+  Command IfCommandExecute(std::uint8_t keyword);
+  Command CReset();
+  Command Read();
+  Command CommandExtend();
+  Command SpecificMute();
+  Command Preset();
+  Command Extend();
+  Command FunctionPoll();
+  Command FieldPoll();
+  Command Poll(bool function);
+  Command Update(bool resumed);
+  Command Cycle();
+  Command Mute();
+  Command SiRead();
+  Command SetTime();
+  void RunUpdates();
+  void SendMessageError(std::uint8_t code);
+  void AddWord(PROTOCOL_COMMAND command, std::uint16_t value);
+
+  // Bounded reads of the body: false (nothing taken) when fewer than the bytes asked remain.
+  std::size_t Left() const { return end - position; }
+  bool Take8(std::uint16_t& value);
+  bool Take16(std::uint16_t& value);
+  bool TakeTime(std::uint32_t& bcdTime);
+  void PointerParameters(GenericDataType* data) const;
+
+  enum ParseState : std::uint32_t { SCANNING = 0, READ_BLOCK = 1, EXTENDED = 2 };
+  ParseState parseState = SCANNING;
+  std::uint32_t extendedState = 0;  // 1: inside an update block
+  const std::uint8_t* body = nullptr;
+  std::size_t position = 0, end = 0;
+  bool newBody = true;
+  bool modularAnswered = false;  // the modular device answered the current body
+  ES_PANEL_TYPE type;
+  COMMAND_ERROR_PARAMETERS lastError{};
+  std::uint8_t currentKeyword = 0;
+  BoundaryInt::BoundaryMessage* currentMessage = nullptr;
+  std::unique_ptr<EsRtrResponse> response;
+  std::unique_ptr<ProtocolDevice> device;
+  std::uint16_t matrixPointer = 0, levelPointer = 0, destinationPointer = 0, sourcePointer = 0, sequencePointer = 0;
+  Response::ErrorResponse errorRecord{};
+  std::unique_ptr<CycleHandler> cycles;
+  std::unique_ptr<ModularDevice> modular;  // ES LAN panels only
+  std::array<std::uint32_t, 0x80> updates{};
+};
+
+}  // namespace rc

@@ -1,0 +1,138 @@
+#include "RouterControl/protocols/panels/cellCp.h"
+
+#include "RouterControl/config/webConfig.h"
+#include "RouterControl/core/records/rcData.h"
+#include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell.h"
+#include "RouterControl/router-control/actors/deferredTake.h"
+#include "RouterControl/router-control/actors/logicalSwitchActor.h"
+#include "RouterControl/router-control/observers/logicalStatus.h"
+#include "RouterControl/router-control/status/status.h"
+
+namespace rc {
+
+std::int32_t cellTakeTicks = 600;
+
+namespace {
+CellCp* thisInstance = nullptr;
+std::mutex instanceMutex;
+constexpr std::uint16_t kNoLevel = 0xFFFF;
+}  // namespace
+
+CellCp& CellCp::Instance() {
+  std::lock_guard lock(instanceMutex);
+  if (thisInstance == nullptr)
+    thisInstance = new CellCp();
+  return *thisInstance;
+}
+
+void CellCp::Forget() {
+  std::lock_guard lock(instanceMutex);
+  thisInstance = nullptr;
+}
+
+CellCp::CellCp() : StatusObserver(ROUTINE) {
+  SetName("Cell");
+  takeSem_ = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
+  if (takeSem_ == nullptr)
+    rtos::shellPrintf("\nERROR: Cannot create semaphore\n");
+  if (LogicalStatus* status = StatusFactory::GetLogicalStatus())
+    status->Attach(this);
+}
+
+CellCp::~CellCp() {
+  if (LogicalStatus* status = StatusFactory::GetLogicalStatus())
+    status->Detach(this);
+  if (takeSem_ != nullptr)
+    rtos::semDelete(takeSem_);
+}
+
+int CellCp::Refuse(const char* why) {
+  {
+    std::lock_guard lock(errorMutex_);
+    lastError_ = why;
+  }
+  rtos::logMsg("\nCellCp: %s", why);
+  return -1;
+}
+
+std::string CellCp::LastError() const {
+  std::lock_guard lock(errorMutex_);
+  return lastError_;
+}
+
+int CellCp::Take(std::uint16_t input, std::uint16_t output) {
+  WebConfig& web = WebConfig::Instance();
+  if (web.Level() == kNoLevel)
+    return Refuse("No web level in the configuration");
+  if (input >= web.InputCount())
+    return Refuse("Input outside the web configuration");
+  if (output >= web.OutputCount())
+    return Refuse("Output outside the web configuration");
+  auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
+  RCDataList& list = *actor->GetListPtr();
+  list.cpid = kPanelId;
+  list.password = 0;
+  list.listCount = 1;
+  RCData& entry = list.rcData[0];
+  entry = RCData{};
+  entry.SetLevel(web.Level());
+  entry.SetInput(input);
+  entry.SetOutput(output);
+  // A refused actor is destroyed by the filing (its list goes home answered as rejected).
+  if ((DeferredTake::FileActor(actor) & Schedule::ACTOR_REJECTED) != 0) {
+    return Refuse("The take was refused by the storyboard");
+  }
+  WatchList(list);
+  if (takeSem_ != nullptr && rtos::semTake(takeSem_, cellTakeTicks) != rtos::OK) {
+    // The take stays scheduled; only the wait for its notification ends.
+    rtos::logMsg("\nCellCp: no status notification within %d ticks of the take of input %d to output %d",
+                 static_cast<int>(cellTakeTicks), input, output);
+  }
+  return 0;
+}
+
+int CellCp::Status(std::uint16_t output) {
+  WebConfig& web = WebConfig::Instance();
+  if (web.Level() == kNoLevel)
+    return Refuse("No web level in the configuration");
+  if (output >= web.OutputCount())
+    return Refuse("Output outside the web configuration");
+  RCData query;
+  query.SetLevel(web.Level());
+  query.SetOutput(output);
+  LogicalStatus* status = StatusFactory::GetLogicalStatus();
+  if (status == nullptr || status->GetLogicalOutputStatus(query, true) != 0)
+    return 0;
+  return query.GetInput();
+}
+
+void CellCp::Action() {
+  while (RouterStatusList* list = GetList()) list->DoneWithList();
+  if (takeSem_ != nullptr)
+    rtos::semGive(takeSem_);
+}
+
+namespace {
+// An index no configuration has: refused with the web configuration's check.
+std::uint16_t Index(int value) {
+  return value < 0 || value > 0xFFFF ? 0xFFFF : static_cast<std::uint16_t>(value);
+}
+int cellTake(int input, int output) {
+  return CellCp::Instance().Take(Index(input), Index(output));
+}
+int cellStatus(int output) {
+  return CellCp::Instance().Status(Index(output));
+}
+}  // namespace
+
+void cellCommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("cellTake", "cellTake input,output: take on the web level and wait for the status", &cellTake);
+  shell.addFunction("cellStatus", "cellStatus output: the input on the output of the web level", &cellStatus);
+  shell.addVariable("cellTakeTicks", &cellTakeTicks);
+}
+
+}  // namespace rc

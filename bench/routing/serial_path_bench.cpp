@@ -1,0 +1,160 @@
+// Takes on the serial router's level L4 of the two-router set, on board 1 in virtual time
+// with its emulated card (port 0 a router that answers at once): BM_SerialTakePath queues a
+// take at the serial router control of port 0, which sends it as a data-channel message
+// through the tSerial task to the card; the emulated router's reply comes back through the
+// card's data area and tSerial to the control, and the serial router driver writes it into
+// the status table; the take counts once the table shows its input. BM_RawAreaRoundTrip sends
+// the same take message straight through tSerial to the card and waits for the reply in its
+// data area, in the same run. Items are takes; wall time includes the virtual-time steps.
+// BM_HeadOfLineFrames keeps a take outstanding on port 1, whose router never answers, and
+// counts the system ticks (one a frame) until a take on port 0 is in the status table.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/serialCardEmulator.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/core/records/rcData.h"
+#include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/drivers/serial/serialChannelTask.h"
+#include "RouterControl/drivers/serial/serialRouterControl.h"
+#include "RouterControl/drivers/serialRouterDriver.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "RouterControl/tools/setbuilder/setWriter.h"
+
+namespace {
+
+std::atomic<int> rawReplies{0};
+
+struct SerialPath {
+  SerialPath() {
+    dir = std::filesystem::temp_directory_path() / ("serial_path_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "ata0");
+    std::filesystem::create_directories(dir / "ata1");
+    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto bytes = rc::setbuilder::SetWriter::Write(*rc::setbuilder::SetDescription::Parse(text.str(), &error));
+    std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    rtos::HostOptions options;
+    options.virtualTime = true;
+    options.board.dir = dir;
+    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
+    options.identity.mac = {0x02, 0, 0, 0, 0, 0x01};
+    rtos::Host::start(options);
+    bsp::boardStart(options.board);
+    rc::BoardConfig::Instance().Restore(rc::configName(), true);
+    rc::StatusFactory::GetStatus()->Initialize();
+    bsp::EmulatedCard card;
+    card.ports[0].role = bsp::EmulatedPort::Role::Router;
+    card.ports[0].fields = 0;
+    card.ports[1].role = bsp::EmulatedPort::Role::Router;  // a router that never answers
+    card.ports[1].reply = bsp::EmulatedPort::Reply::Never;
+    bsp::serialCardsStart(std::vector<bsp::EmulatedCard>{card});
+    rc::SerialChannelTask::SetHandlerFactory([](rc::BoundaryInt& boundary) -> rc::SerialChannelTask::MessageHandler {
+      return [&boundary](rc::BoundaryInt::BoundaryMessage& m) {
+        if (m.type != rc::SerialRouterControl::kReplyMessage)
+          return;
+        if (rc::SerialRouterControl* control = rc::SerialRouterControl::ForPort(m.port)) {
+          control->ParseMessage(boundary, m);
+        } else {
+          ++rawReplies;
+        }
+      };
+    });
+    task = new rc::SerialChannelTask;  // never destroyed, as on the board
+    rc::Rendezvous::Instance()->ConditionSignal(rc::SYSTEM_ENGAGED);
+    for (int i = 0; i < 3000 && (task->ControlChannel() == nullptr || !task->ControlChannel()->ProtocolsStarted()); ++i)
+      rtos::VirtualClock::advance(1);
+    rc::SerialRouterDriver::Instance();
+  }
+  std::filesystem::path dir;
+  rc::SerialChannelTask* task = nullptr;
+};
+
+SerialPath& Shared() {
+  static SerialPath* path = new SerialPath;
+  return *path;
+}
+
+void BM_SerialTakePath(benchmark::State& state) {
+  SerialPath& path = Shared();
+  rc::SerialRouterControl control(*path.task, 0);
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  std::uint16_t n = 0;
+  std::int64_t confirmed = 0;
+  for (auto _ : state) {
+    n = static_cast<std::uint16_t>(n + 1);
+    const std::uint16_t input = n % 16, output = (n / 16) % 16;
+    rc::RCData take;
+    take.SetPhysicalLevel(4);
+    take.SetPhysicalInput(input);
+    take.SetPhysicalOutput(output);
+    control.AddTake(take, rc::SerialRouterControl::TAKE);
+    control.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
+    for (int i = 0; i < 50 && status->GetStatus(4, output)->input != static_cast<std::int16_t>(input); ++i)
+      rtos::VirtualClock::advance(1);
+    confirmed += status->GetStatus(4, output)->input == static_cast<std::int16_t>(input);
+  }
+  state.SetItemsProcessed(confirmed);
+}
+BENCHMARK(BM_SerialTakePath);
+
+void BM_HeadOfLineFrames(benchmark::State& state) {
+  SerialPath& path = Shared();
+  rc::SerialRouterControl answering(*path.task, 0), silent(*path.task, 1);
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  std::uint16_t n = 0;
+  std::int64_t ticks = 0, confirmed = 0;
+  for (auto _ : state) {
+    n = static_cast<std::uint16_t>(n + 1);
+    const std::uint16_t input = n % 16, output = (n / 16) % 16;
+    rc::RCData held, take;
+    held.SetPhysicalLevel(4);
+    held.SetPhysicalInput(input);
+    held.SetPhysicalOutput(output);
+    silent.AddTake(held, rc::SerialRouterControl::TAKE);
+    silent.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
+    take = held;
+    answering.AddTake(take, rc::SerialRouterControl::TAKE);
+    answering.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
+    int i = 0;
+    for (; i < 600 && status->GetStatus(4, output)->input != static_cast<std::int16_t>(input); ++i)
+      rtos::VirtualClock::advance(1);
+    ticks += i;
+    confirmed += status->GetStatus(4, output)->input == static_cast<std::int16_t>(input);
+  }
+  state.counters["frames"] = confirmed > 0 ? static_cast<double>(ticks) / static_cast<double>(confirmed) : -1;
+  state.SetItemsProcessed(confirmed);
+}
+BENCHMARK(BM_HeadOfLineFrames)->Iterations(150);
+
+void BM_RawAreaRoundTrip(benchmark::State& state) {
+  SerialPath& path = Shared();
+  // No control is registered for port 0 here: the replies are only counted.
+  std::uint8_t message[rc::SerialRouterControl::kMessageBytes];
+  rc::SerialRouterControl::BuildMessage(message, 0, {4, 3, 1, 0}, true);
+  message[1] = 0;
+  std::int64_t answered = 0;
+  for (auto _ : state) {
+    const int before = rawReplies;
+    path.task->SendMessage(reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message));
+    for (int i = 0; i < 50 && rawReplies == before; ++i) rtos::VirtualClock::advance(1);
+    answered += rawReplies != before;
+  }
+  state.SetItemsProcessed(answered);
+}
+BENCHMARK(BM_RawAreaRoundTrip);
+
+}  // namespace

@@ -1,0 +1,110 @@
+// ES bodies of any bytes, each handed to an ES translator of every panel type (switch port,
+// serial port, LAN device, control panel address) with the router device of panel 3 of the
+// two-router set behind it. The body sits in a buffer of exactly its bytes, so a read past
+// them is caught by the sanitizer; every reply message must hold at most 253 bytes before
+// its closing 0x02 (framed: plus the frame's 3 bytes).
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/bootNames.h"
+#include "RouterControl/core/storyboard/cast.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/protocols/es/cycleHandler.h"
+#include "RouterControl/protocols/es/esRtrTranslator.h"
+#include "RouterControl/router-control/actors/actorAccumulator.h"
+#include "RouterControl/router-control/lists/routerControlBase.h"
+#include "RouterControl/router-control/lists/switchListQueue.h"
+#include "RouterControl/router-control/lists/switchListStore.h"
+#include "RouterControl/router-control/status/status.h"
+#include "fuzz/fuzzBoard.h"
+#include "fuzz/twoRouterSet.h"
+
+namespace {
+
+// Checks every reply against the size limit.
+struct Checked : rc::BoundaryInt {
+  int SendMessage(BoundaryMessage* m) override {
+    std::size_t limit = rc::es::kMaxReplyBody + 1;
+    if (m->type == rc::es::kControlPanelChannel)
+      limit += rc::es::kFrameOverhead;
+    fuzz::Require(m->length <= limit, "a reply holds at most 253 bytes before its closing 0x02");
+    return 0;
+  }
+};
+
+// Actors a body collects are kept until the input is done, then dropped; an event cleared
+// takes its actors back (and deletes them itself).
+std::vector<rc::Actor*> filed;
+std::uint32_t File(rc::Actor* actor) {
+  filed.push_back(actor);
+  return 0;
+}
+int TakeBack(rc::Actor* actor) {
+  std::erase(filed, actor);
+  return 0;
+}
+
+void Parse(rc::EsRtrTranslator& translator, const std::uint8_t* data, std::size_t length) {
+  std::unique_ptr<std::uint8_t[]> message(new std::uint8_t[rc::BoundaryInt::kHeaderBytes + length]);
+  auto* m = reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message.get());
+  m->type = translator.PanelType() == rc::es::ES_CONTROL_PANEL ? rc::es::kControlPanelChannel : rc::es::kLanChannel;
+  m->port = 0;
+  m->index = 2;
+  m->acknowledge = 1;
+  m->length = static_cast<std::uint16_t>(length);
+  if (length != 0)
+    std::memcpy(message.get() + rc::BoundaryInt::kHeaderBytes, data, length);
+  translator.SetEscpId(2);
+  translator.ParseMessage(m);
+}
+
+struct Panels {
+  Checked channel;
+  rc::Cast urgent, routine;
+  rc::Schedule schedule;
+  std::vector<std::unique_ptr<rc::EsRtrTranslator>> translators;
+};
+
+Panels& Built() {
+  static Panels* built = [] {
+    fuzz::RestoreTwoRouterSet();
+    fuzz::Require(rc::StatusFactory::GetStatus()->Initialize() == 0, "the status store starts");
+    rc::ActorAccumulator::SetScheduler(&File, &TakeBack);
+    auto* p = new Panels;
+    // Cycles are filed on a schedule of their own whose frames never run.
+    p->schedule.Engage(&p->urgent, &p->routine, 0, 48, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
+    rc::CycleHandler::SetSchedule(&p->schedule);
+    for (auto type : {rc::es::ES_SWITCH_PORT, rc::es::ES_SERIAL_PORT, rc::es::ES_LAN_DEVICE, rc::es::ES_CONTROL_PANEL})
+      p->translators.push_back(std::make_unique<rc::EsRtrTranslator>(&p->channel, 3, 3, type));
+    return p;
+  }();
+  return *built;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Panels& p = Built();
+  // A LAN body is at most 255 bytes; serial bodies may be longer.
+  const std::size_t length = size > 0xFFFF ? 0xFFFF : size;
+  static const std::uint8_t clearEvents[] = {0x28, 0x00};
+  for (auto& translator : p.translators) {
+    Parse(*translator, data, length);
+    Parse(*translator, clearEvents, sizeof clearEvents);
+  }
+  for (rc::Actor* actor : filed) delete actor;
+  filed.clear();
+  // The lists of the dropped actors wait for the status tasks, which the fuzzing board does
+  // not run: they go home here.
+  using Base = rc::RouterControlBase;
+  for (rc::SwitchListQueue* queue : {Base::GetStatusQueue(), Base::GetNotifyQueue(), Base::GetPendingQueue()}) {
+    while (rc::RCDataList* list = queue->Current()) {
+      queue->Next();
+      Base::GetSwitchListStore()->Return(&list);
+    }
+  }
+  return 0;
+}

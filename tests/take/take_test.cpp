@@ -1,0 +1,162 @@
+// A take from an ES panel on the LAN to the crosspoint, end to end: a routercontrol board on the
+// two-router set runs in a network namespace that the test makes for itself (only loopback,
+// with the multicast routes the board's group needs), under virtual time, with its shell on a
+// Unix socket. The test speaks UDP to the board's port 420 as panel 3's device, moves time on
+// with tickAdvance and reads the simulated matrix and the logical status through the shell.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// One shell session on the board's socket: the line in, everything the board printed out.
+std::string Shell(const fs::path& socket, const std::string& line) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+  std::string text;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    const std::string input = line + "\n";
+    if (::write(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size())) {
+      ::shutdown(fd, SHUT_WR);
+      char chunk[4096];
+      pollfd p{fd, POLLIN, 0};
+      while (::poll(&p, 1, 20000) == 1) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+          break;
+        text.append(chunk, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+class Take : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0)
+      GTEST_SKIP() << "network namespaces need root";
+    // This test process is the only user of its namespace: the board's port 420 is free.
+    if (::unshare(CLONE_NEWNET) != 0)
+      GTEST_SKIP() << "no network namespace can be made here: " << std::strerror(errno);
+    ASSERT_EQ(std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo"), 0);
+    root = fs::path(::testing::TempDir()) / ("take_e2e_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string made =
+        std::string(SOURCE_ROOT) + "/scripts/two-router-board " + (root / "b").string() + " " BUILD_ROOT " >/dev/null";
+    ASSERT_EQ(std::system(made.c_str()), 0);
+    socket = root / "shell.sock";
+    board = std::make_unique<test::Program>(std::vector<std::string>{
+        ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--shell-socket", socket.string()});
+    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(socket)) << board->err();
+    // The board engages and opens the ES LAN port within its first ten seconds.
+    Shell(socket, "tickAdvance 600");
+    ASSERT_NE(Shell(socket, "esLanShow 0").find("Port                  420"), std::string::npos);
+    panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(panel, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  }
+  void TearDown() override {
+    if (panel >= 0)
+      ::close(panel);
+    board.reset();
+    if (!root.empty())
+      fs::remove_all(root);
+  }
+  void Send(const Bytes& datagram) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(420);
+    ASSERT_EQ(::sendto(panel, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(datagram.size()));
+  }
+  // The datagrams the board has sent the panel so far.
+  std::vector<Bytes> Replies() {
+    std::vector<Bytes> got;
+    pollfd p{panel, POLLIN, 0};
+    while (::poll(&p, 1, 100) == 1) {
+      Bytes b(1500);
+      b.resize(static_cast<std::size_t>(::recv(panel, b.data(), b.size(), 0)));
+      got.push_back(b);
+    }
+    return got;
+  }
+
+  fs::path root, socket;
+  std::unique_ptr<test::Program> board;
+  int panel = -1;
+};
+
+TEST_F(Take, AnEsLanTakeFromAPanelIsSwitchedWithinTwoFramesAndAnswered) {
+  // The frame now: the sync has run one field per tick, two fields a frame.
+  std::smatch fields;
+  const std::string sync = Shell(socket, "syncShow");
+  ASSERT_TRUE(std::regex_search(sync, fields, std::regex(R"(Sync was present for ([0-9]+) intervals)"))) << sync;
+  const unsigned long now = std::stoul(fields[1]) / 2;
+  // Panel 3's device asks for input 7 on output 3 (matrix 0, level 0), sequence 7.
+  Send({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x07, 0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03});
+  // Time stands still until the shell moves it: one tick (half a frame) at a time until the
+  // crosspoint is made.
+  static const std::regex made(R"(\n +3 +7 ([0-9]+)\n)");
+  std::smatch switched;
+  int ticks = 0;
+  std::string matrix;
+  while (ticks < 8) {
+    Shell(socket, "tickAdvance 1");
+    ++ticks;
+    matrix = Shell(socket, "matrixShow 0,3,1");
+    if (std::regex_search(matrix, switched, made))
+      break;
+  }
+  ASSERT_FALSE(switched.empty()) << matrix;
+  // Handled at the first tick; the storyboard's lead puts the take two frames on.
+  EXPECT_EQ(ticks, 3) << "handled at the first tick, switched at the third";
+  EXPECT_EQ(std::stoul(switched[1]), now + 2) << "the storyboard's lead: the second frame after the datagram";
+  EXPECT_EQ(Replies(), std::vector<Bytes>{Bytes({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00})})
+      << "one header-only acknowledgement";
+  Shell(socket, "tickAdvance 30");
+  const std::string status = Shell(socket, "logicalStatusShow 0,3,4,0");
+  EXPECT_TRUE(std::regex_search(status, std::regex(R"(\n0x0001 0007 IN7 +0003 OUT3 +0003 DESK3)"))) << status;
+}
+
+TEST_F(Take, TheSystemLayerAnswersAndCountsWhatItDrops) {
+  Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x01, 0x00});  // acknowledgement request
+  Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x06, 0x03, 0x0B, 0x00, 0x05});  // associate 5
+  Send({0x01, 0x00, 0x03, 0x00, 0x03});                                                        // cut short
+  Shell(socket, "tickAdvance 2");
+  EXPECT_EQ(Replies(), (std::vector<Bytes>{
+                           {0x01, 0x00, 0x09, 0x00, 0x03, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x00},
+                           {0x01, 0x00, 0x09, 0x00, 0x03, 0xAA, 0xBB, 0xCC, 0xDD, 0x06,
+                            0x09, 0x0C, 0x00, 0x02, 0x01, 0x00, 0x03, 0x00, 0x05, 0x02},
+                       }));
+  const std::string show = Shell(socket, "esLanShow 0");
+  EXPECT_NE(show.find("Short datagrams 1"), std::string::npos) << show;
+  EXPECT_NE(show.find("\n    05 127.0.0.1"), std::string::npos) << show;
+}
+
+}  // namespace

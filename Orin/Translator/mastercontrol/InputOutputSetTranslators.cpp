@@ -155,8 +155,9 @@ class VanInSetTranslator final : public ITranslator {
               const int32_t entry = record.field("Entry").toNumber().value_or(0);
               run.Store(row, VANTORINPUTSET_PROP_MNEMONIC, Value(mnemonic));
               run.Store(row, VANTORINPUTSET_PROP_ENTRY, Value(entry));
+              // A level is written as text: the row finds the logical input of that name.
               for (int32_t level = 0; level < 7; ++level)
-                run.Store(row, VANTORINPUTSET_PROP_VIDEO + level, Value(record.field(kLevelFields[level]).toText()));
+                row->SetValue(VANTORINPUTSET_PROP_VIDEO + level, Value(record.field(kLevelFields[level]).toText()));
               const auto effect = effectOf.find({category, entry, mnemonic});
               run.Store(row, VANTORINPUTSET_PROP_EFFECT,
                         Value(effect == effectOf.end() ? std::string() : effect->second));

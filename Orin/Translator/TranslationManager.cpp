@@ -4,9 +4,9 @@
 
 #include "Orin/ClassicSet/SetChecks.h"
 #include "Orin/ClassicSet/Text.h"
-#include "Orin/Common/settings/DefaultPassword.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/Common/Secret.h"
+#include "Orin/Common/settings/DefaultPassword.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
@@ -154,10 +154,6 @@ bool TranslationManager::Import(const std::shared_ptr<orin::model::Document>& do
           }
           if (cancel)
             break;
-          if (!factory->IsBuilt(i)) {
-            listener.Message("\"" + name + "\" is not built yet: its tables were not loaded.", Message_Information);
-            continue;
-          }
           auto translator = factory->Create(i, *document);
           filter.StartTimer("ITranslator.Import", 1);
           const bool finished = translator && translator->Import(*document, legacy, run);
@@ -242,10 +238,6 @@ bool TranslationManager::Export(const std::shared_ptr<orin::model::Document>& do
           }
           if (cancel)
             break;
-          if (!factory->IsBuilt(i)) {
-            listener.Message("\"" + name + "\" is not built yet: its tables were not saved.", Message_Information);
-            continue;
-          }
           auto translator = factory->Create(i, *document);
           filter.StartTimer("ITranslator.Export", 1);
           const bool finished = translator && translator->Export(legacy, *document, run);

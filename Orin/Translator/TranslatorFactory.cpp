@@ -26,10 +26,4 @@ std::unique_ptr<ITranslator> TranslatorFactory::Create(int32_t type, const orin:
   return router::CreateSwitcherListTranslator(type);
 }
 
-bool TranslatorFactory::IsBuilt(int32_t type) const {
-  return describe::FindDescription(type) != nullptr || describe::FindFamilyDescription(type) != nullptr ||
-         router::IsSwitcherListType(type) || panels::IsPanelTranslatorType(type) ||
-         mastercontrol::IsMasterControlTranslatorType(type);
-}
-
 }  // namespace orin::translator

@@ -16,11 +16,8 @@ class TranslatorFactory {
  public:
   virtual ~TranslatorFactory() = default;
   // A new translator of `type`, built over `document`. Outside 0..52: nullptr and the
-  // assertion "Invalid TranslatorType". A type not built yet, or whose builder failed:
-  // nullptr.
+  // assertion "Invalid TranslatorType". A type whose builder failed: nullptr.
   virtual std::unique_ptr<ITranslator> Create(int32_t type, const orin::model::Document& document);
-  // Whether the type has a translator yet.
-  virtual bool IsBuilt(int32_t type) const;
   static std::string GetTranslatorName(int32_t type) { return std::string(TranslatorName(type)); }
 };
 

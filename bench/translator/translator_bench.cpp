@@ -462,11 +462,9 @@ void BM_PanelTables(benchmark::State& state) {
       TranslationRun importing(document, in, listener, cancel);
       TranslationRun exporting(document, out, listener, cancel);
       for (int32_t type = 0; type <= TRANSLATOR_TALLYDEPENDENCIES; ++type)
-        if (factory.IsBuilt(type))
-          factory.Create(type, *document)->Import(*document, in, importing);
+        factory.Create(type, *document)->Import(*document, in, importing);
       for (int32_t type = 0; type <= TRANSLATOR_TALLYDEPENDENCIES; ++type)
-        if (factory.IsBuilt(type))
-          factory.Create(type, *document)->Export(out, *document, exporting);
+        factory.Create(type, *document)->Export(out, *document, exporting);
       (void)out.save(folder / "OUT");
     });
     if (messages != 0)

@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        {std::pair{orin::classic::LegacyTable::KPDDevice, int32_t{TRANSLATOR_KPDDEVICES}},
         std::pair{orin::classic::LegacyTable::MachineControl, int32_t{TRANSLATOR_MACHINECONTROL}},
         std::pair{orin::classic::LegacyTable::MasterControlDescription, int32_t{TRANSLATOR_MASTERCONTROLDESC}},
-        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, int32_t{TRANSLATOR_SYSTEMDELEGATION}}})
+        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, int32_t{TRANSLATOR_SYSTEMDELEGATION}},
+        std::pair{orin::classic::LegacyTable::VantorSystem, int32_t{TRANSLATOR_VANTORSYSTEM}},
+        std::pair{orin::classic::LegacyTable::VantorUMD, int32_t{TRANSLATOR_VANTORUMD}}})
     if (orin::classic::txt::equalsIgnoringCase(orin::classic::singleTableSpec(table).file, name))
       Translate(type, table, input.substr(end + 1));
   return 0;

@@ -123,7 +123,14 @@ void devices(LegacyConfiguration& c)
                           {{"Device Name", "CAM1TAL"}, {"Device Type", "TALLY_EX"}, {"Board", "KELVOR1"}, {"Port", 2},
                            {"Address", "3"}},
                           {{"Device Name", "TX1TAL"}, {"Device Type", "MI6140/T"}, {"Board", "KELVOR1"}, {"Port", 2},
-                           {"Address", "4"}}});
+                           {"Address", "4"}},
+                          // The channel's under-monitor displays: display panels without sets.
+                          {{"Device Name", "UMD1"}, {"Device Type", "UMD7C"}, {"Board", "KELVOR1"}, {"Port", 3},
+                           {"Address", "1"}},
+                          {{"Device Name", "UMD2"}, {"Device Type", "UMD7C"}, {"Board", "KELVOR1"}, {"Port", 3},
+                           {"Address", "2"}},
+                          {{"Device Name", "UMD3"}, {"Device Type", "TSL-UMD"}, {"Board", "KELVOR1"}, {"Port", 3},
+                           {"Address", "3"}}});
     add(c, T::KXVgaOption, {{{"Name", "Configuration Swapping"}, {"Option Enabled/Disabled", true}},
                             {{"Name", "PMEM Clear"}, {"Option Enabled/Disabled", false}},
                             {{"Name", "Local Reboot"}, {"Option Enabled/Disabled", true}},
@@ -248,7 +255,7 @@ void masterControl(LegacyConfiguration& c)
                                           {"Silent", "00:00"}, {"Key 1", "2LRO"}, {"ISO 1", "ADD"}, {"ISO 2", "ADD"},
                                           {"ISO 3", "ADD"}, {"ISO 4", "ADD"}, {"Preset select", "NR_PST"},
                                           {"Same bkgnd trans", 1}, {"Same background play", true}}});
-    add(c, T::VantorSystem, {{{"MCS Name", "MCS1"}, {"Video table", "MCR"}, {"Audio table", "MCR"},
+    add(c, T::VantorSystem, {{{"MCS Name", "MCS1"}, {"Video table", "UND"}, {"Audio table", "UND"},
                               {"Machine table", "MCH1"}, {"Vantor input set", "CH1IN"}, {"Vantor output set", "CH1OUT"},
                               {"Vantor level set", "CH1LVL"}, {"Quick pick set", "QP1"}}});
     add(c, T::VantorControlDefaultPost61, {{{"MCS Name", "MCS1"}, {"Video standard", "1080I@59.94 (16x9, 1.5 Gbits)"},
@@ -270,23 +277,33 @@ void masterControl(LegacyConfiguration& c)
                                    {"V-bit enable", true}, {"Rate convert", "Auto"}, {"Out resolution", "20sig/20sent"},
                                    {"VU meter reference", "-20 dB"}, {"PPM meter reference", "-20 dB"}}});
 
-    Table& in = set(c, F::VantorInputSets, "CH1IN", "mc6120L");
+    Table& in = set(c, F::VantorInputSets, "CH1IN", "cpvantr");
     in.setTrait("Category set", "SOURCES");
     in.setTrait("Level set", "CH1LVL");
     add(in, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "STUDIO 1"}, {"Video", "STUDIO1"}, {"Audio 1", "STUDIO1"}},
              {{"Category", 1}, {"Entry", 2}, {"Mnemonic", " NET"}, {"Video", "NETFEED"}, {"Audio 1", "NETFEED"}}});
     Table& out = set(c, F::VantorOutputSets, "CH1OUT");
     out.setTrait("Level set", "CH1LVL");
-    add(out, {{{"Mnemonic", "AIR"}, {"Video", "AIR"}, {"Audio 1", "AIR"}}});
+    // Seven outputs by role; the ISO outputs carry no audio.
+    add(out, {{{"Mnemonic", "Main A"}, {"Video", "AIR"}, {"Audio 1", "AIR"}},
+              {{"Mnemonic", "Main B"}, {"Video", "PREVIEW"}, {"Audio 1", "PREVIEW"}},
+              {{"Mnemonic", "Key/Mix1"}},
+              {{"Mnemonic", "Key/Mix2"}},
+              {{"Mnemonic", "Bypass"}},
+              {{"Mnemonic", "ISO 1"}, {"Audio 1", "N/A"}, {"Audio 2", "N/A"}, {"Audio 3", "N/A"}, {"Audio 4", "N/A"},
+               {"Audio 5", "N/A"}, {"Audio 6", "N/A"}},
+              {{"Mnemonic", "ISO 2"}, {"Audio 1", "N/A"}, {"Audio 2", "N/A"}, {"Audio 3", "N/A"}, {"Audio 4", "N/A"},
+               {"Audio 5", "N/A"}, {"Audio 6", "N/A"}}});
     // Seven fixed levels, each with its external (and here no internal) switcher level.
     add(set(c, F::VantorLevelSets, "CH1LVL"),
         {{{"Mnemonic", "Video"}, {"External switcher", "MCR"}, {"External level", "VIDEO"}},
          {{"Mnemonic", "Audio 1"}, {"External switcher", "MCR"}, {"External level", "AUDIO"}},
          {{"Mnemonic", "Audio 2"}}, {{"Mnemonic", "Audio 3"}}, {{"Mnemonic", "Audio 4"}}, {{"Mnemonic", "Audio 5"}},
          {{"Mnemonic", "Audio 6"}}});
-    Table& picks = set(c, F::VantorQuickPickSets, "QP1", "mc6120L");
+    Table& picks = set(c, F::VantorQuickPickSets, "QP1", "cpvantr");
     picks.setTrait("Category set", "SOURCES");
-    add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}});
+    // Eight picks; an empty one is written with blank fields.
+    add(picks, {{{"Category", 1}, {"Entry", 1}}, {}, {{"Category", 1}, {"Entry", 2}}, {}, {}, {}, {}, {}});
     // One record per bus, in the maps' texts.
     Table& transitions = set(c, F::VantorTransitionTypeSets, "TT1");
     transitions.setTrait("Set type", "cpvantr");
@@ -298,11 +315,15 @@ void masterControl(LegacyConfiguration& c)
                        {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}},
                       {{"Vantor board", "Audio 5/6"}, {"Black duration", " "}, {"Delay", " "}, {"Percent", "50"},
                        {"Predecessor", "Video"}, {"Rate", "0:20"}, {"Type", "Cross-fade"}}});
-    add(set(c, F::MachineControlSets, "MCH1"), {{{"Machine name", "VTR1"}, {"Abort stop preroll", "Y"},
-                                                 {"Roll on hot take", "Y"}}});
-    add(set(c, F::VantorFillKeySets, "FK1"), {{{"Fill category", 1}, {"Fill entry", 1}, {"Fill", " LOGO"},
-                                               {"Key Category", 1}, {"Key Entry", 2}, {"Key", "LOGOKEY"}}});
-    add(set(c, F::VantorDVESets, "DVE1"), {{{"Category", 1}, {"Entry", 1}, {"Input", "STUDIO1"}, {"Effect", 3}}});
+    add(set(c, F::MachineControlSets, "MCH1"), {{{"Machine name", "VTR1"}, {"Abort stop preroll", "S-Abort"},
+                                                 {"Roll on hot take", "NR-Take"}}});
+    // The fill/key and effects tables are named like their input set; a fill or key is a
+    // source's mnemonic or a fixed type.
+    add(set(c, F::VantorFillKeySets, "CH1IN"),
+        {{{"Fill category", 1}, {"Fill entry", 1}, {"Fill", "STUDIO 1"}, {"Key", "ISO1_DIR"}},
+         {{"Fill category", 1}, {"Fill entry", 2}, {"Fill", " NET"}, {"Key", "ISO2_DIR"}},
+         {{"Fill", "KEY1_DIR"}, {"Key Category", 1}, {"Key Entry", 1}, {"Key", "STUDIO 1"}}});
+    add(set(c, F::VantorDVESets, "CH1IN"), {{{"Category", 1}, {"Entry", 1}, {"Input", "STUDIO 1"}, {"Effect", 3}}});
 }
 
 }  // namespace

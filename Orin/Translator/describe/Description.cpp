@@ -91,7 +91,9 @@ bool IsTranslatedFile(const std::string& fileName) {
       return true;
   for (auto [table, type] :
        {std::pair{orin::classic::LegacyTable::MasterControlDescription, TRANSLATOR_MASTERCONTROLDESC},
-        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, TRANSLATOR_SYSTEMDELEGATION}})
+        std::pair{orin::classic::LegacyTable::VantorSystemDelegation, TRANSLATOR_SYSTEMDELEGATION},
+        std::pair{orin::classic::LegacyTable::VantorSystem, TRANSLATOR_VANTORSYSTEM},
+        std::pair{orin::classic::LegacyTable::VantorUMD, TRANSLATOR_VANTORUMD}})
     if (mastercontrol::IsMasterControlTranslatorType(type) &&
         txt::upper(orin::classic::singleTableSpec(table).file) == upper)
       return true;
@@ -103,7 +105,13 @@ bool IsTranslatedFile(const std::string& fileName) {
       {orin::classic::LegacyTables::SwitcherInputs, TRANSLATOR_SWITCHERINPUTS},
       {orin::classic::LegacyTables::SwitcherOutputs, TRANSLATOR_SWITCHEROUTPUTS},
       {orin::classic::LegacyTables::VantorTransitionTypeSets, TRANSLATOR_VANTORTRANSTYPESET},
-      {orin::classic::LegacyTables::VantorLevelSets, TRANSLATOR_VANTORLEVELSET}};
+      {orin::classic::LegacyTables::VantorLevelSets, TRANSLATOR_VANTORLEVELSET},
+      {orin::classic::LegacyTables::VantorInputSets, TRANSLATOR_VANTORINPUTSET},
+      {orin::classic::LegacyTables::VantorDVESets, TRANSLATOR_VANTORINPUTSET},
+      {orin::classic::LegacyTables::VantorOutputSets, TRANSLATOR_VANTOROUTPUTSET},
+      {orin::classic::LegacyTables::VantorFillKeySets, TRANSLATOR_VANTORFILLKEYSET},
+      {orin::classic::LegacyTables::VantorQuickPickSets, TRANSLATOR_QUICKPICKSET},
+      {orin::classic::LegacyTables::MachineControlSets, TRANSLATOR_MACHINECONTROLSET}};
   for (const auto& [family, type] : families)
     if (txt::upper(orin::classic::familySpec(family).extension) == extension &&
         (router::IsSwitcherListType(type) || mastercontrol::IsMasterControlTranslatorType(type)))

@@ -20,7 +20,14 @@ std::vector<const describe::Description*> MasterControlTables();
 std::unique_ptr<ITranslator> CreateMasterControlDescTranslator();
 std::unique_ptr<ITranslator> CreateSystemDelegationTranslator();
 std::unique_ptr<ITranslator> CreateVanLevelSetTranslator();
-// The transition-type sets and the channels, plain code on the engine; nullptr for any
+std::unique_ptr<ITranslator> CreateVanInSetTranslator();
+std::unique_ptr<ITranslator> CreateVanOutSetTranslator();
+std::unique_ptr<ITranslator> CreateVanFillKeySetTranslator();
+std::unique_ptr<ITranslator> CreateQuickPickTranslator();
+std::unique_ptr<ITranslator> CreateVanMachCntlTranslator();
+std::unique_ptr<ITranslator> CreateVanSystemTranslator();
+std::unique_ptr<ITranslator> CreateVantorUMDTranslator();
+// The master-control translators written as plain code on the engine; nullptr for any
 // other type.
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type);
 bool IsMasterControlTranslatorType(int32_t type);

@@ -201,20 +201,51 @@ std::vector<const describe::Description*> MasterControlTables() {
 }
 
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {
-  if (type == TRANSLATOR_VANTORTRANSTYPESET)
-    return std::make_unique<TranTypeSetTranslator>();
-  if (type == TRANSLATOR_MASTERCONTROLDESC)
-    return CreateMasterControlDescTranslator();
-  if (type == TRANSLATOR_SYSTEMDELEGATION)
-    return CreateSystemDelegationTranslator();
-  if (type == TRANSLATOR_VANTORLEVELSET)
-    return CreateVanLevelSetTranslator();
-  return nullptr;
+  switch (type) {
+    case TRANSLATOR_VANTORTRANSTYPESET:
+      return std::make_unique<TranTypeSetTranslator>();
+    case TRANSLATOR_MASTERCONTROLDESC:
+      return CreateMasterControlDescTranslator();
+    case TRANSLATOR_SYSTEMDELEGATION:
+      return CreateSystemDelegationTranslator();
+    case TRANSLATOR_VANTORLEVELSET:
+      return CreateVanLevelSetTranslator();
+    case TRANSLATOR_VANTORINPUTSET:
+      return CreateVanInSetTranslator();
+    case TRANSLATOR_VANTOROUTPUTSET:
+      return CreateVanOutSetTranslator();
+    case TRANSLATOR_VANTORFILLKEYSET:
+      return CreateVanFillKeySetTranslator();
+    case TRANSLATOR_QUICKPICKSET:
+      return CreateQuickPickTranslator();
+    case TRANSLATOR_MACHINECONTROLSET:
+      return CreateVanMachCntlTranslator();
+    case TRANSLATOR_VANTORSYSTEM:
+      return CreateVanSystemTranslator();
+    case TRANSLATOR_VANTORUMD:
+      return CreateVantorUMDTranslator();
+    default:
+      return nullptr;
+  }
 }
 
 bool IsMasterControlTranslatorType(int32_t type) {
-  return type == TRANSLATOR_VANTORTRANSTYPESET || type == TRANSLATOR_MASTERCONTROLDESC ||
-         type == TRANSLATOR_SYSTEMDELEGATION || type == TRANSLATOR_VANTORLEVELSET;
+  switch (type) {
+    case TRANSLATOR_VANTORTRANSTYPESET:
+    case TRANSLATOR_MASTERCONTROLDESC:
+    case TRANSLATOR_SYSTEMDELEGATION:
+    case TRANSLATOR_VANTORLEVELSET:
+    case TRANSLATOR_VANTORINPUTSET:
+    case TRANSLATOR_VANTOROUTPUTSET:
+    case TRANSLATOR_VANTORFILLKEYSET:
+    case TRANSLATOR_QUICKPICKSET:
+    case TRANSLATOR_MACHINECONTROLSET:
+    case TRANSLATOR_VANTORSYSTEM:
+    case TRANSLATOR_VANTORUMD:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace orin::translator::mastercontrol

@@ -59,14 +59,8 @@ class ListenerLog {
           messages.push_back({t, type, row != nullptr});
         }));
   }
-  // The messages other than the information that a type is not built yet.
-  std::vector<Message> Problems() const {
-    std::vector<Message> out;
-    for (const auto& m : messages)
-      if (m.text.find("is not built yet") == std::string::npos)
-        out.push_back(m);
-    return out;
-  }
+  // The messages sent.
+  std::vector<Message> Problems() const { return messages; }
 
   orin::model::ProcessListener listener;
   std::vector<std::pair<int32_t, int32_t>> progress;

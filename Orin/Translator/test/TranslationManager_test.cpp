@@ -64,7 +64,6 @@ class ScriptedFactory final : public TranslatorFactory {
   std::unique_ptr<ITranslator> Create(int32_t type, const Document&) override {
     return std::make_unique<ScriptedTranslator>(type, script_);
   }
-  bool IsBuilt(int32_t) const override { return true; }
 
  private:
   Script& script_;

@@ -91,10 +91,9 @@ std::optional<int32_t> ParseType(const std::string& text) {
 }
 
 int Types() {
-  TranslatorFactory factory;
   for (int32_t t = 0; t < TRANSLATOR_COUNT; ++t)
     std::cout << t << "\t" << TranslatorName(t) << "\t" << TranslatorClassName(t) << "\t"
-              << (factory.IsBuilt(t) ? "built" : "not built yet") << "\n";
+              << (describe::FindDescription(t) || describe::FindFamilyDescription(t) ? "description" : "code") << "\n";
   return 0;
 }
 
@@ -108,7 +107,7 @@ int Describe(const std::string& text) {
   }
   const auto* d = describe::FindDescription(*type);
   if (!d)
-    return kProgram.fail("\"" + std::string(TranslatorName(*type)) + "\" is not built yet");
+    return kProgram.fail("\"" + std::string(TranslatorName(*type)) + "\" is written as code: it has no description");
   std::cout << describe::DescribeText(*d, orin::model::TableCatalog::Standard());
   return 0;
 }
@@ -200,9 +199,9 @@ int Roundtrip(const fs::path& folder) {
   bool cancel = false;
   auto manager = TranslationManager::Create();
   ok = manager->Export(document, out, folder, printer.listener, cancel, [&] {
-         if (gStop)
-           cancel = true;
-       }) && ok;
+    if (gStop)
+      cancel = true;
+  }) && ok;
   Shut(*document);
   bool allSame = ok;
   // The files of the set folder, and those of the sets that are folders of their own

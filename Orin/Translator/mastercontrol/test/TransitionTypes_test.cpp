@@ -199,9 +199,7 @@ TEST(MasterControlDescTest, ChannelsAndTheirMachineControlLines) {
   {
     TranslationRun run(document, in, log.listener, cancel);
     for (int32_t type = 0; type <= TRANSLATOR_MASTERCONTROLDESC; ++type) {
-      if (factory.IsBuilt(type)) {
-        ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run)) << type;
-      }
+      ASSERT_TRUE(factory.Create(type, *document)->Import(*document, in, run)) << type;
     }
   }
   std::vector<std::string> problems;

@@ -59,8 +59,7 @@ class RouterTablesTest : public ::testing::Test {
     TranslationRun run(document_, *in_, log_.listener, cancel_, std::move(yield));
     bool all = true;
     for (int32_t type = 0; type <= last; ++type)
-      if (factory_.IsBuilt(type))
-        all = factory_.Create(type, *document_)->Import(*document_, *in_, run) && all;
+      all = factory_.Create(type, *document_)->Import(*document_, *in_, run) && all;
     return all;
   }
   bool ImportOnly(int32_t type) {

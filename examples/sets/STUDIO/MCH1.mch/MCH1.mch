@@ -1,1 +1,1 @@
-VTR1     Y        Y       
+VTR1     S-Abort  NR-Take 

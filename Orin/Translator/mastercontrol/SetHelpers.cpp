@@ -1,0 +1,53 @@
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
+
+#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/ITable.h"
+#include "Orin/Translator/RowLookup.h"
+
+namespace orin::translator::mastercontrol {
+
+using namespace orin::model;
+
+std::optional<int32_t> CategoryPosition(const TablePtr& categories, const RowPtr& category) {
+  if (!categories || !category)
+    return std::nullopt;
+  const auto rows = categories->Rows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] == category)
+      return static_cast<int32_t>(i);
+  return std::nullopt;
+}
+
+RowPtr CategoryAt(const TablePtr& categories, int32_t position) {
+  if (!categories || position < 0)
+    return nullptr;
+  const auto rows = categories->Rows();
+  return static_cast<size_t>(position) < rows.size() ? rows[position] : nullptr;
+}
+
+TablePtr FindSetIgnoringCase(Document& document, TableTypes type, const std::string& name) {
+  if (name.empty())
+    return nullptr;
+  TableLookup lookup;
+  lookup.Populate(document.TableNames(type).value_or(std::vector<std::string>{}), type, document);
+  return lookup.Lookup(name);
+}
+
+TablePtr ChooseCategorySet(Document& document, const orin::classic::Table& table, const TablePtr& fallback,
+                           TranslationRun& run, const std::string& warning) {
+  const std::string name = table.trait("Category set").toText();
+  if (name.empty())
+    return fallback;
+  if (TablePtr found = FindSetIgnoringCase(document, TABLE_CATEGORYSET, name))
+    return found;
+  run.Message(warning, Message_Warning);
+  return fallback;
+}
+
+bool RefuseName(TranslationRun& run, const std::string& kind, const std::string& name) {
+  run.Message(kind + ": the set \"" + name + "\" cannot be written: another set has that name in other letter case.",
+              Message_Error);
+  return false;
+}
+
+}  // namespace orin::translator::mastercontrol

@@ -1,0 +1,30 @@
+#pragma once
+// Small pieces the master-control set translators share.
+
+#include <optional>
+#include <string>
+
+#include "Orin/ClassicSet/Table.h"
+#include "Orin/TableModel/core/Document.h"
+#include "Orin/Translator/TranslationRun.h"
+
+namespace orin::translator::mastercontrol {
+
+// The category's position in its category set, from 0; none for no category or one that
+// the set does not hold.
+std::optional<int32_t> CategoryPosition(const orin::model::TablePtr& categories, const orin::model::RowPtr& category);
+// The category at position `position` (from 0) of the set; none outside it.
+orin::model::RowPtr CategoryAt(const orin::model::TablePtr& categories, int32_t position);
+// The category set the trait "Category set" names (letter case ignored, any kind); the
+// default for a blank trait, and for an unknown name with `warning`.
+orin::model::TablePtr ChooseCategorySet(orin::model::Document& document, const orin::classic::Table& table,
+                                        const orin::model::TablePtr& fallback, TranslationRun& run,
+                                        const std::string& warning);
+// The set named `name` of `type`, letter case ignored; none for a blank or unknown name.
+orin::model::TablePtr FindSetIgnoringCase(orin::model::Document& document, orin::model::TableTypes type,
+                                          const std::string& name);
+// Reports that the family refused a set whose name another set holds in other letter case,
+// and returns false (the export stops there).
+bool RefuseName(TranslationRun& run, const std::string& kind, const std::string& name);
+
+}  // namespace orin::translator::mastercontrol

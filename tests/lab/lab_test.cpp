@@ -296,4 +296,39 @@ TEST(LanRouters, TheEsAndTnpRoutersHearTheBoardsTakes) {
   }
 }
 
+// A scripted ES controller at C (socat with a few lines of shell) answers the poll 22 55 with
+// an active state and everything else with an empty acknowledgement: escShow shows it Active.
+// Stopped, the fourth poll finds three unanswered and the client turns to the standby C2.
+TEST(LanRouters, ASilentEsControllerTurnsTheClientToItsStandby) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const fs::path input = fs::temp_directory_path() / ("escontroller-" + std::to_string(::getpid()));
+  std::ofstream(input) << R"LAB(sh() { printf "$1" | timeout 5 socat - UNIX-CONNECT:$S; }
+cd "$(mktemp -d)"
+cat > ctl.sh <<'CTL'
+h=$(xxd -p | tr -d '\n'); s=${h:10:2}; d=${h:2:4}
+head="\x01\x${d:0:2}\x${d:2:2}\x00\x00\x$s\x00\x00\x00\x00"
+case ${h:22} in
+  *2255*) printf "$head\x07\x23\x01\x55\x02\x01\x00\x02" ;;
+  *) printf "$head\x00" ;;
+esac
+CTL
+socat UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'bash ./ctl.sh' &
+sleep 0.5
+for i in 1 2 3; do sh 'escSendPoll\n' >/dev/null; sleep 0.4; done
+sh 'escShow\n' | grep 'restart' | sed 's/^/answered /'
+kill %1; sleep 0.3
+for i in 1 2 3 4; do sh 'escSendPoll\n' >/dev/null; sleep 0.3; done
+sh 'escShow\n' | grep 'restart' | sed 's/^/silent /'
+)LAB";
+  const Result r =
+      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("answered   Active restart False master True"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("silent   Active restart False master False"), std::string::npos) << r.out;
+}
+
 }  // namespace

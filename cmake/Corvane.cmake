@@ -30,6 +30,14 @@ find_package(Threads REQUIRED)
 add_library(cv_options INTERFACE)
 target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(cv_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports false overlaps, bounds and uninitialised reads inside the standard
+# library's string, vector and variant code (its bugs 105651, 105329, 107138), which would stop
+# every Release build; the warnings stay on there, they just cannot fail the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(_gcc12_o3_false_alarms -Wno-error=restrict -Wno-error=array-bounds -Wno-error=maybe-uninitialized
+                             -Wno-error=stringop-overflow)
+  target_compile_options(cv_options INTERFACE "$<$<CONFIG:Release>:${_gcc12_o3_false_alarms}>")
+endif()
 target_link_libraries(cv_options INTERFACE Threads::Threads)
 if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.

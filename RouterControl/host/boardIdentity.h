@@ -29,6 +29,7 @@ struct BoardOptions {
   bool standby = false;        // start as the standby board of a pair
   bool noAuxDisk = false;      // the board has no /ata1
   std::string bootLine;        // empty: the board's default
+  bool tnpServer = true;       // the TNP server listens on its port (off: the shell's TWG server may)
 };
 
 // The options and identity of the running board (set at host start).

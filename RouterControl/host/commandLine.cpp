@@ -100,6 +100,14 @@ const std::map<std::string, Option>& options() {
        {false,
         [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.standby, v, e); }}},
       {"assert", {true, setAssert}},
+      {"tnp-server",
+       {true, [](CommandLine& c, const std::string& v, std::string* e) {
+          if (v == "on" || v == "off") {
+            c.host.board.tnpServer = v == "on";
+            return true;
+          }
+          return fail(e, "expected on or off, not \"" + v + "\"");
+        }}},
       {"exit-on-eof",
        {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.exitOnEof, v, e); }}},
       {"no-aux-disk",
@@ -210,6 +218,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 const char* CommandLine::usage() {
   return "usage: routercontrol --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]\n"
          "                     [--virtual-time] [--shell-socket PATH] [--standby] [--assert abort|suspend]\n"
+         "                     [--tnp-server on|off]\n"
          "                     [--exit-on-eof] [--no-aux-disk]\n"
          "One control-processor board. DIR holds its disks (ata0/ with CONFIG.DAT, ata1/ with the logs)\n"
          "and an optional settings file; boards whose folders share a parent are a pair, active and\n"

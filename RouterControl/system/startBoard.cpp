@@ -39,6 +39,7 @@
 #include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanCommands.h"
+#include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/system/translatorFactory.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
@@ -109,6 +110,7 @@ int activeBoard() {
 }
 
 void startBoardForget() {
+  TWGLanTask::Forget();
   RouterControlSystem::Forget();
   rebootInProgress = false;
 }
@@ -156,6 +158,7 @@ void addFrameworkCommands() {
   RouterDevice::CommandsAdd();
   npLanCommandsAdd();
   EsLanTask::CommandsAdd();
+  TWGLanTask::CommandsAdd();
 }
 
 }  // namespace rc

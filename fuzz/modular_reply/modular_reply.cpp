@@ -1,7 +1,8 @@
 // Modular frame replies: any bytes are read by the reply rules without reading past the
 // reply, a caption text never exceeds 288 characters, a caption built from the text read
 // cannot close its attribute list or its message, and the panel's record made of a reply
-// has the size its type gives (a caption's text at most 255 characters).
+// has the size its type gives (a caption's text at most 237 characters, so it fits one ES
+// reply item).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (rc::ModularDevice::ParseReceiveMessage(bytes, expect, record) == 0) {
     fuzz::Require(size <= rc::modular::kMaxReply, "a reply longer than one read is refused");
     if (record[0] == 0x22) {
-      fuzz::Require(record.size() == 11u + record[10], "a caption record holds its text");
+      fuzz::Require(record.size() == 11u + record[10] && record[10] <= rc::ModularDevice::kMaxRecordText,
+                    "a caption record holds its text and fits one ES reply item");
     } else {
       fuzz::Require(record[0] == 0x23 && record.size() == 17u, "a time/date record is 16 bytes");
     }

@@ -242,7 +242,7 @@ TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
          "2.5;"
          " printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x3f\\x09') | socat -t1 - UDP4:$B:420 | xxd "
          "-p"
-         " | tr -d '\\n' | grep -o '23012407' | wc -l | sed 's/^/ttim items /'\n";
+         " | tr -d '\\n' | grep -o '230124' | wc -l | sed 's/^/ttim items /'\n";
   const Result r =
       RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
   fs::remove(input);

@@ -1,5 +1,6 @@
 #include "Orin/TableModel/core/BaseTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -38,6 +39,8 @@ void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, 
   }
   index_[id] = rows_.insert(where, row);
   Invalidate();
+  if (namesFiled_)
+    File(row);
   row->OnAdd();
   if (auto document = GetDocument())
     document->OnRowAdded(row, eventSource);
@@ -56,6 +59,8 @@ void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
   rows_.erase(it->second);
   index_.erase(it);
   Invalidate();
+  if (namesFiled_)
+    Unfile(row->Id());
   if (auto document = GetDocument())
     document->OnRowDeleted(row, eventSource);
   row->OnDelete();
@@ -94,6 +99,57 @@ const std::vector<BaseTable::RowPtr>& BaseTable::Positions() const {
   return positions_;
 }
 
+void BaseTable::File(const RowPtr& row) const {
+  auto name = row->Name();
+  byName_[name].push_back(row);
+  nameOf_[row->Id()] = std::move(name);
+}
+
+void BaseTable::Unfile(int32_t id) const {
+  auto it = nameOf_.find(id);
+  if (it == nameOf_.end())
+    return;
+  auto named = byName_.find(it->second);
+  if (named != byName_.end()) {
+    auto& rows = named->second;
+    std::erase_if(rows, [id](const RowPtr& r) { return r->Id() == id; });
+    if (rows.empty())
+      byName_.erase(named);
+  }
+  nameOf_.erase(it);
+}
+
+BaseTable::RowPtr BaseTable::Named(const std::string& name) const {
+  if (!namesFiled_) {
+    for (const auto& row : rows_) File(row);
+    namesFiled_ = true;
+  }
+  auto it = byName_.find(name);
+  if (it == byName_.end())
+    return nullptr;
+  if (it->second.size() == 1)
+    return it->second.front();
+  // A name several rows share: the first of them in table order.
+  for (const auto& row : rows_) {
+    if (auto filed = nameOf_.find(row->Id()); filed != nameOf_.end() && filed->second == name)
+      return row;
+  }
+  return nullptr;
+}
+
+void BaseTable::Renamed(const RowPtr& row) {
+  if (!namesFiled_ || !row)
+    return;
+  auto it = index_.find(row->Id());
+  if (it == index_.end() || *it->second != row)
+    return;
+  auto filed = nameOf_.find(row->Id());
+  if (filed != nameOf_.end() && filed->second == row->Name())
+    return;
+  Unfile(row->Id());
+  File(row);
+}
+
 void BaseTable::MoveToBottom(const RowPtr& row) {
   auto it = row ? index_.find(row->Id()) : index_.end();
   if (it == index_.end()) {
@@ -114,6 +170,9 @@ void BaseTable::Shutdown() {
   rows_.clear();
   index_.clear();
   Invalidate();
+  byName_.clear();
+  nameOf_.clear();
+  namesFiled_ = false;
   document_.reset();
 }
 

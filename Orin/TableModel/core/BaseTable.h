@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,12 @@ class BaseTable {
   RowPtr InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table);
   std::shared_ptr<Document> GetDocument() const { return document_.lock(); }
   void SetDocument(const std::shared_ptr<Document>& document) { document_ = document; }
+  // The first row in table order whose Name() is `name`, or none. The rows by
+  // name are filed on the first call and then kept in step by AddRow, DeleteRow
+  // and Renamed, so that a lookup neither walks nor copies the rows.
+  RowPtr Named(const std::string& name) const;
+  // Refiles a row whose name may have changed; nothing for a row of another table.
+  void Renamed(const RowPtr& row);
   // Tells every row OnDelete in table order (no Document event), then releases
   // the rows and the Document.
   void Shutdown();
@@ -44,11 +51,17 @@ class BaseTable {
   // so that a walk by position over an unchanged table is linear.
   const std::vector<RowPtr>& Positions() const;
   void Invalidate();
+  void File(const RowPtr& row) const;
+  void Unfile(int32_t id) const;
 
   std::list<RowPtr> rows_;
   std::unordered_map<int32_t, std::list<RowPtr>::iterator> index_;
   mutable std::vector<RowPtr> positions_;
   mutable bool positionsValid_ = false;
+  // The rows by name (in no particular order) and each filed row's name.
+  mutable std::unordered_map<std::string, std::vector<RowPtr>> byName_;
+  mutable std::unordered_map<int32_t, std::string> nameOf_;
+  mutable bool namesFiled_ = false;
   std::weak_ptr<Document> document_;
 };
 

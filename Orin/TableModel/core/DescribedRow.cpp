@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Orin/TableModel/core/DescribedTable.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/Trace.h"
@@ -100,8 +101,10 @@ void DescribedRow::SetValue(int32_t property, const Value& value) {
   trace::Guard(Module(), "Property (Let) IRow_Value", [&] {
     if (const Column* column = cells_.FindVisible(property)) {
       if (column->access.writeInRow)
-        return cells_.Set(*column, column->access.writeInRow(*this, value), Self());
-      return cells_.WriteOutside(*column, value, Self());
+        cells_.Set(*column, column->access.writeInRow(*this, value), Self());
+      else
+        cells_.WriteOutside(*column, value, Self());
+      return Written(*column);
     }
     if (description_->extra.write && description_->extra.write(*this, property, value))
       return;
@@ -115,6 +118,8 @@ const Value& DescribedRow::Cell(int32_t property) const {
 
 void DescribedRow::SetCell(int32_t property, const Value& value) {
   cells_.Store(property, value, Self());
+  if (const Column* column = cells_.Find(property))
+    Written(*column);
 }
 
 std::string DescribedRow::Text(int32_t property) const {
@@ -143,11 +148,21 @@ void DescribedRow::CopyCells(const DescribedRow& source) {
     if (const Column* from = source.cells_.Find(column.id))
       cells_.Set(column, source.cells_.Get(*from), Self());
   }
+  if (!description_->columns.empty())
+    Written(description_->columns.front());
+}
+
+void DescribedRow::Written(const Column& column) {
+  if (description_->hooks.name || description_->columns.empty() || &column != &description_->columns.front())
+    return;
+  if (auto table = std::dynamic_pointer_cast<DescribedTable>(GetTable()))
+    table->NameWritten(shared_from_this());
 }
 
 void DescribedRow::Follow(const Column& column, RecheckOutcome outcome) {
   auto keep = shared_from_this();
   cells_.Clear(column);
+  Written(column);
   switch (outcome) {
     case RecheckOutcome::Clear:
       break;

@@ -66,6 +66,8 @@ class DescribedRow final : public IRow,
   explicit DescribedRow(const TableDescription& description);
   std::string_view Module() const { return description_->rowClass; }
   std::weak_ptr<ReferenceOwner> Self() { return std::weak_ptr<ReferenceOwner>(shared_from_this()); }
+  // Tells the row's table when `column` is the one its name reads.
+  void Written(const Column& column);
   // Clears, announces or deletes the row as a reference policy asks.
   void Follow(const Column& column, RecheckOutcome outcome);
 

@@ -135,6 +135,29 @@ void DescribedTable::SetValue(int32_t, const Value&) {
   trace::Guard(Module(), "Property (Let) ITable_Value", [&] { trace::Assert(false, "Non-existent property"); });
 }
 
+RowPtr DescribedTable::NamedRow(const std::string& name) const {
+  return trace::Guard(Module(), "Function NamedRow", RowPtr(), [&]() -> RowPtr {
+    if (NamesFromText())
+      return base_.Named(name);
+    // A name made by a hook or read through a reference may follow anything: ask each row.
+    for (const auto& row : base_.Rows()) {
+      if (row->Name() == name)
+        return row;
+    }
+    return nullptr;
+  });
+}
+
+void DescribedTable::NameWritten(const RowPtr& row) {
+  if (NamesFromText())
+    base_.Renamed(row);
+}
+
+bool DescribedTable::NamesFromText() const {
+  const auto& columns = description_->columns;
+  return !description_->hooks.name && !columns.empty() && columns.front().kind == ColumnKind::Text;
+}
+
 void DescribedTable::MoveToBottom(const RowPtr& row) {
   trace::Guard(Module(), "Sub MoveToBottom", [&] { base_.MoveToBottom(row); });
 }

@@ -6,6 +6,7 @@
 // reported through the trace and the member returns its empty result.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,11 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
 
   ReferableEvents& Events() override { return events_; }
 
+  // The first row in table order whose name is `name`, or none; found by an
+  // index when the name is the text of the row's first cell.
+  RowPtr NamedRow(const std::string& name) const;
+  // A row tells its table that its naming cell was written.
+  void NameWritten(const RowPtr& row);
   // Moves a row to the end of the table order; no announcement.
   void MoveToBottom(const RowPtr& row);
   const TableDescription& Description() const { return *description_; }
@@ -56,6 +62,8 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   std::string_view Module() const { return description_->tableClass; }
   // Adds a row without the fixed-row refusals (the fixed rows themselves).
   RowPtr MakeRow();
+  // Whether a row's name is its first cell's own text (no hook, no reference).
+  bool NamesFromText() const;
   // Called by Shutdown before the rows are detached.
   virtual void BeforeShutdown() {}
 

@@ -302,8 +302,9 @@ int ModularDevice::ParseReceiveMessage(std::string_view raw, const Expectation& 
             a.background,
             a.effect};
   if (caption) {
-    // The record's text length is one byte: a longer text is cut to 255 characters.
-    const std::size_t count = std::min<std::size_t>(reply.text.size(), 255);
+    // The record goes out as one ES reply item (0xFF 0x50, the type, the data) of at most 250
+    // bytes, so the text is cut to kMaxRecordText characters.
+    const std::size_t count = std::min<std::size_t>(reply.text.size(), kMaxRecordText);
     record.push_back(static_cast<std::uint8_t>(count));
     record.insert(record.end(), reply.text.begin(), reply.text.begin() + static_cast<std::ptrdiff_t>(count));
   } else {

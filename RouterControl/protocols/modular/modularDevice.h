@@ -28,6 +28,9 @@ class Response;
 class ModularDevice {
  public:
   static constexpr int kDevices = 75;
+  // The most characters of a caption a read record carries: its item (0xFF 0x50, the type,
+  // 10 bytes of fields and the text) fits one ES reply.
+  static constexpr std::size_t kMaxRecordText = 237;
 
   // Sub-commands after the extension code 0x50.
   enum SubCommand : std::uint8_t {
@@ -79,7 +82,7 @@ class ModularDevice {
   // Reads a frame's reply by the frame's rules: 0 with the panel's record (its type, 0x22 or
   // 0x23, then its data), or -1 for a reply that does not answer the expectation (another
   // parameter, module or channel, longer than one read, or cut short). A caption longer than
-  // 255 characters is cut to 255.
+  // kMaxRecordText characters is cut to that.
   static int ParseReceiveMessage(std::string_view reply, const Expectation& expect, std::vector<std::uint8_t>& record);
 
   // The device of number n (1..75) runs its frame poll, when it exists.

@@ -12,6 +12,7 @@
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell.h"
 #include "RouterControl/host/taskLib.h"
@@ -130,8 +131,9 @@ int NpLanTask::WaitForEvent() {
     rtos::taskDelay(1);
     return 0;
   }
-  if (table.Entries().empty()) {
-    // No TNP panel to admit: nothing listens until a set configures one.
+  if (table.Entries().empty() || !rtos::boardOptions().tnpServer) {
+    // No TNP panel to admit, or the board's settings leave the port to the TWG server:
+    // nothing listens (the translators are built all the same).
     server.reset();
     port = 0;
     rtos::taskDelay(rtos::sysClkRateGet());

@@ -9,14 +9,9 @@
 namespace orin::model {
 namespace {
 
-template <class Map>
-void EraseLevel(Map& map, int32_t id, int32_t (*levelOf)(uint64_t)) {
-  for (auto it = map.begin(); it != map.end();) {
-    if (levelOf(it->first) == id)
-      it = map.erase(it);
-    else
-      ++it;
-  }
+template <class Table>
+void EraseLevel(Table& table, int32_t id, int32_t (*levelOf)(uint64_t)) {
+  table.EraseIf([&](uint64_t key) { return levelOf(key) == id; });
 }
 
 }  // namespace
@@ -86,14 +81,14 @@ ServiceEntry SwitcherInputManager::Entry() {
 
 void SwitcherInputManager::Shutdown() {
   SwitcherEntryManager::Shutdown();
-  entries_.clear();
+  entries_.Clear();
 }
 
 bool SwitcherInputManager::GetEntry(int32_t logicalId, int32_t levelId, InputEntry& entry) const {
-  auto it = entries_.find(Key(logicalId, levelId));
-  if (it == entries_.end())
+  const InputEntry* found = entries_.Find(Key(logicalId, levelId));
+  if (!found)
     return false;
-  entry = it->second;
+  entry = *found;
   return true;
 }
 
@@ -114,9 +109,9 @@ bool SwitcherInputManager::DeleteTieLineGroup(int32_t logicalId, const RowPtr& g
   if (!group || !levels)
     return false;
   for (int32_t level : *levels) {
-    auto it = entries_.find(Key(logicalId, level));
-    if (it != entries_.end() && it->second.tieLineGroup == group) {
-      entries_.erase(it);
+    const InputEntry* found = entries_.Find(Key(logicalId, level));
+    if (found && found->tieLineGroup == group) {
+      entries_.Erase(Key(logicalId, level));
       had = true;
     }
   }
@@ -133,14 +128,14 @@ ServiceEntry SwitcherOutputManager::Entry() {
 
 void SwitcherOutputManager::Shutdown() {
   SwitcherEntryManager::Shutdown();
-  entries_.clear();
+  entries_.Clear();
 }
 
 bool SwitcherOutputManager::GetEntry(int32_t logicalId, int32_t levelId, int16_t& physicalOutput) const {
-  auto it = entries_.find(Key(logicalId, levelId));
-  if (it == entries_.end())
+  const int16_t* found = entries_.Find(Key(logicalId, levelId));
+  if (!found)
     return false;
-  physicalOutput = it->second;
+  physicalOutput = *found;
   return true;
 }
 

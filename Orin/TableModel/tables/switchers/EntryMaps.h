@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,127 @@
 #include "Orin/TableModel/core/TableTypes.h"
 
 namespace orin::model {
+
+namespace detail {
+
+// The entries by (logical id, level id) key: the keys in one array, probed
+// linearly and kept at most half full, so that a lookup (found or not) mostly
+// reads one cache line of keys. An erase shifts the later entries of its run back,
+// so no tombstones build up. The one key the array cannot hold (all ones) is kept
+// apart.
+template <class V>
+class EntryTable {
+ public:
+  const V* Find(uint64_t key) const {
+    if (key == kFree)
+      return free_ ? &*free_ : nullptr;
+    if (keys_.empty())
+      return nullptr;
+    for (size_t i = Home(key); keys_[i] != kFree; i = (i + 1) & mask_) {
+      if (keys_[i] == key)
+        return &values_[i];
+    }
+    return nullptr;
+  }
+  V& operator[](uint64_t key) {
+    if (key == kFree)
+      return free_ ? *free_ : free_.emplace();
+    if ((size_ + 1) * 2 > keys_.size())
+      Grow();
+    size_t i = Home(key);
+    for (; keys_[i] != kFree; i = (i + 1) & mask_) {
+      if (keys_[i] == key)
+        return values_[i];
+    }
+    keys_[i] = key;
+    values_[i] = V();
+    ++size_;
+    return values_[i];
+  }
+  bool Erase(uint64_t key) {
+    if (key == kFree) {
+      const bool had = free_.has_value();
+      free_.reset();
+      return had;
+    }
+    if (keys_.empty())
+      return false;
+    for (size_t i = Home(key); keys_[i] != kFree; i = (i + 1) & mask_) {
+      if (keys_[i] == key) {
+        EraseAt(i);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Drops every entry whose key the predicate accepts.
+  template <class Pred>
+  void EraseIf(Pred pred) {
+    if (free_ && pred(kFree))
+      free_.reset();
+    for (size_t i = 0; i < keys_.size();) {
+      // An erase may shift a later entry into slot i: look at it again.
+      if (keys_[i] != kFree && pred(keys_[i]))
+        EraseAt(i);
+      else
+        ++i;
+    }
+  }
+  void Clear() {
+    keys_.clear();
+    values_.clear();
+    free_.reset();
+    size_ = 0;
+    mask_ = 0;
+  }
+
+ private:
+  static constexpr uint64_t kFree = ~uint64_t{0};
+  size_t Home(uint64_t key) const {
+    // Each level a stripe in which the logical ids lie in order, so that a walk
+    // over a table's rows on one level reads the keys nearly in sequence.
+    const uint64_t logical = key >> 32;
+    const uint64_t level = key & 0xFFFFFFFFu;
+    return static_cast<size_t>(logical * 2 + level * 0x9E3779B97F4A7C15ULL) & mask_;
+  }
+  void Grow() {
+    std::vector<uint64_t> keys(keys_.empty() ? 16 : keys_.size() * 2, kFree);
+    std::vector<V> values(keys.size());
+    keys.swap(keys_);
+    values.swap(values_);
+    mask_ = keys_.size() - 1;
+    size_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] != kFree)
+        (*this)[keys[i]] = std::move(values[i]);
+    }
+  }
+  void EraseAt(size_t hole) {
+    keys_[hole] = kFree;
+    values_[hole] = V();
+    --size_;
+    for (size_t j = (hole + 1) & mask_; keys_[j] != kFree; j = (j + 1) & mask_) {
+      const size_t home = Home(keys_[j]);
+      // The entry stays when its home lies cyclically in (hole, j].
+      const bool stays = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
+      if (stays)
+        continue;
+      keys_[hole] = keys_[j];
+      values_[hole] = std::move(values_[j]);
+      keys_[j] = kFree;
+      values_[j] = V();
+      hole = j;
+    }
+  }
+
+  std::vector<uint64_t> keys_;
+  std::vector<V> values_;
+  std::optional<V> free_;
+  size_t size_ = 0;
+  size_t mask_ = 0;
+};
+
+}  // namespace detail
 
 struct InputEntry {
   int16_t physicalInput = 0;
@@ -73,8 +195,8 @@ class SwitcherInputManager final : public SwitcherEntryManager {
 
  private:
   void ForgetLevel(int32_t levelId) override;
-  void EraseEntry(uint64_t key) override { entries_.erase(key); }
-  std::unordered_map<uint64_t, InputEntry> entries_;
+  void EraseEntry(uint64_t key) override { entries_.Erase(key); }
+  detail::EntryTable<InputEntry> entries_;
 };
 
 class SwitcherOutputManager final : public SwitcherEntryManager {
@@ -89,8 +211,8 @@ class SwitcherOutputManager final : public SwitcherEntryManager {
 
  private:
   void ForgetLevel(int32_t levelId) override;
-  void EraseEntry(uint64_t key) override { entries_.erase(key); }
-  std::unordered_map<uint64_t, int16_t> entries_;
+  void EraseEntry(uint64_t key) override { entries_.Erase(key); }
+  detail::EntryTable<int16_t> entries_;
 };
 
 // The Document's managers (none for a Document whose catalog lacks them).

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/DescribedTable.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/Trace.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
@@ -23,9 +24,14 @@ std::string Trim(const std::string& text) {
 
 RowPtr NamedRow(const TablePtr& table, int32_t nameProperty, std::string& name, bool create) {
   name = Trim(name);
-  for (const auto& row : table->Rows()) {
-    if (row->Name() == name)
+  if (auto described = std::dynamic_pointer_cast<DescribedTable>(table)) {
+    if (auto row = described->NamedRow(name))
       return row;
+  } else {
+    for (const auto& row : table->Rows()) {
+      if (row->Name() == name)
+        return row;
+    }
   }
   if (!create)
     return nullptr;

@@ -1,6 +1,8 @@
 // The checks of a switcher's input and output tables across its levels.
 
+#include <climits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -78,6 +80,8 @@ void MaxRule(const TablePtr& table, std::vector<ErrorInfo>& findings, bool outpu
           continue;
         number = entry.physicalInput;
       }
+      if (limit != 0 && number <= limit - 1)
+        continue;
       const std::string head = std::string("The physical ") + noun + " " + OutputLevelText(number) + " on level \"" +
                                levelName + "\"";
       if (limit == 0)
@@ -172,11 +176,45 @@ void SecurityFields(const TablePtr& table, std::vector<ErrorInfo>& findings) {
   }
 }
 
+constexpr const char* kUniqueOutputText =
+    "Physical outputs must be unique within a level. When 2 or more levels have the same Plvl and are connected "
+    "to the same board, physical outputs must be unique among the combined level columns.";
+
+// Counts each physical output across the group's level columns and reports every
+// cell whose output is used more than once, column by column, rows in table
+// order. One entry lookup per cell; outputs are counted by number, which is the
+// same as counting their three-digit texts.
+void UniqueOutputsOfGroup(const TablePtr& table, const Entries& e, const std::vector<int32_t>& levels,
+                          std::vector<ErrorInfo>& findings) {
+  const size_t rows = e.rows.size();
+  constexpr int32_t kNoEntry = INT32_MIN;  // outside every 16-bit number
+  std::vector<int32_t> cells(levels.size() * rows, kNoEntry);
+  std::unordered_map<int16_t, int32_t> uses;
+  for (size_t l = 0; l < levels.size(); ++l) {
+    for (size_t i = 0; i < rows; ++i) {
+      int16_t number = 0;
+      if (e.Output(i, levels[l], number)) {
+        cells[l * rows + i] = number;
+        ++uses[number];
+      }
+    }
+  }
+  for (size_t l = 0; l < levels.size(); ++l) {
+    for (size_t i = 0; i < rows; ++i) {
+      const int32_t number = cells[l * rows + i];
+      if (number != kNoEntry && uses[static_cast<int16_t>(number)] > 1)
+        findings.push_back(
+            CreateErrorInfo(kUniqueOutputText, table, e.rows[i], levels[l], ERROR_TYPE_USECOUNTACROSSPROPERTIES));
+    }
+  }
+}
+
 // Levels sharing physical level and board form one group; a physical output may
 // be used once across the group's level columns.
 void UniqueOutputs(const TablePtr& table, std::vector<ErrorInfo>& findings) {
   std::vector<std::string> keys;
   std::map<std::string, std::vector<int32_t>> groups;
+  bool entryLevels = true;
   for (const auto& level : LevelsOf(table)) {
     auto board = std::dynamic_pointer_cast<DescribedRow>(level)->RowRef(SWITDESC_PROP_BOARD);
     const std::string key =
@@ -184,13 +222,25 @@ void UniqueOutputs(const TablePtr& table, std::vector<ErrorInfo>& findings) {
     if (!groups.count(key))
       keys.push_back(key);
     groups[key].push_back(level->Id());
+    entryLevels = entryLevels && level->Id() > SWITOUT_PROP_PASSWORD;
+  }
+  // The entries read directly when every row has its logical output and every
+  // level column is an entry column; otherwise each cell through the row's value,
+  // which reports what it cannot read.
+  std::optional<Entries> e;
+  if (entryLevels) {
+    try {
+      e.emplace(*table);
+    } catch (const std::exception&) {
+    }
   }
   for (const auto& key : keys) {
-    auto rule = CreateUseCountAcrossPropertiesRule(
-        {ThisTable()}, groups[key], CRIT_NONE, 1, false,
-        "Physical outputs must be unique within a level. When 2 or more levels have the same Plvl and are connected "
-        "to the same board, physical outputs must be unique among the combined level columns.",
-        Value(std::string()));
+    if (e) {
+      UniqueOutputsOfGroup(table, *e, groups[key], findings);
+      continue;
+    }
+    auto rule = CreateUseCountAcrossPropertiesRule({ThisTable()}, groups[key], CRIT_NONE, 1, false, kUniqueOutputText,
+                                                   Value(std::string()));
     rule.run(table, findings);
   }
 }

@@ -156,8 +156,8 @@ TEST_F(ModularDeviceTest, ReadsAnswerTheFramesReplyAsARecord) {
     Bytes record;  // type, then data; empty: none added
   };
   const std::string longText(300, 'x');
-  Bytes longRecord{0x22, 0, 5, 3, 1, 0, 1, 1, 1, 1, 255};
-  longRecord.insert(longRecord.end(), 255, 'x');
+  Bytes longRecord{0x22, 0, 5, 3, 1, 0, 1, 1, 1, 1, 237};
+  longRecord.insert(longRecord.end(), 237, 'x');
   const Case cases[] = {
       {"caption",
        {0x22, 0, 5},
@@ -167,7 +167,7 @@ TEST_F(ModularDeviceTest, ReadsAnswerTheFramesReplyAsARecord) {
        {0x23, 0, 5},
        R"(<r parm="18" mod="2" instance="1" value="osd[off] date[05:06] pos[1,2]">)",
        {0x23, 0, 5, 1, 2, 0, 1, 1, 2, 1, 5, 6, 0, 0, 0, 0, 0}},
-      {"a caption over 255 characters",
+      {"a caption longer than one ES reply item holds",
        {0x22, 0, 5},
        "<r parm=\"17\" mod=\"2\" instance=\"1\" txt[" + longText.substr(0, 280) +
            "] pos[3,1] color[white] size[double] effect[flash] background[keyline]>",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,59 @@
 
 namespace orin::model {
 namespace {
+
+// The keyed store under the managers, against an ordinary map through growth,
+// erases inside probe runs and erasing a level. Logical ids 16384 apart share
+// their first slot on a level, so the runs are long.
+TEST(EntryMaps, TheEntryTableAgreesWithAMapThroughGrowthAndErases) {
+  detail::EntryTable<int16_t> table;
+  std::map<uint64_t, int16_t> expected;
+  auto key = [](uint64_t logical, uint64_t level) { return logical << 32 | level; };
+  std::vector<uint64_t> logicals;
+  for (uint64_t logical = 1; logical <= 300; ++logical) {
+    logicals.push_back(logical);
+    logicals.push_back(logical + 16384);
+  }
+  auto agrees = [&] {
+    for (uint64_t logical : logicals) {
+      for (uint64_t level = 1; level <= 3; ++level) {
+        auto it = expected.find(key(logical, level));
+        const int16_t* found = table.Find(key(logical, level));
+        if ((it == expected.end()) != (found == nullptr) || (found && *found != it->second))
+          return false;
+      }
+    }
+    return true;
+  };
+  for (uint64_t logical : logicals) {
+    for (uint64_t level = 1; level <= 3; ++level) {
+      table[key(logical, level)] = static_cast<int16_t>(logical * level);
+      expected[key(logical, level)] = static_cast<int16_t>(logical * level);
+    }
+  }
+  EXPECT_TRUE(agrees());
+  for (size_t i = 0; i < logicals.size(); i += 3) {
+    const uint64_t logical = logicals[i];
+    EXPECT_TRUE(table.Erase(key(logical, 2)));
+    expected.erase(key(logical, 2));
+  }
+  EXPECT_FALSE(table.Erase(key(1, 2)));
+  EXPECT_TRUE(agrees());
+  table.EraseIf([](uint64_t k) { return (k & 0xFFFFFFFFu) == 3; });
+  std::erase_if(expected, [](const auto& e) { return (e.first & 0xFFFFFFFFu) == 3; });
+  EXPECT_TRUE(agrees());
+  table[key(7, 3)] = -4;
+  expected[key(7, 3)] = -4;
+  EXPECT_TRUE(agrees());
+  table.Clear();
+  EXPECT_EQ(table.Find(key(7, 3)), nullptr);
+  // The one key the slots cannot hold.
+  table[~uint64_t{0}] = 9;
+  ASSERT_NE(table.Find(~uint64_t{0}), nullptr);
+  EXPECT_EQ(*table.Find(~uint64_t{0}), 9);
+  EXPECT_TRUE(table.Erase(~uint64_t{0}));
+  EXPECT_EQ(table.Find(~uint64_t{0}), nullptr);
+}
 
 TEST(EntryMaps, EntriesFollowTheirLevelsAndLogicalRows) {
   auto doc = Document::Create();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/DescribedTable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/core/Document.h"
@@ -48,6 +49,40 @@ TEST_F(LogicalRows, FoundByTheTrimmedNameExactlyAndMadeOnRequest) {
   EXPECT_EQ(LogicalInput(Inputs(), name), nullptr);
   EXPECT_EQ(Inputs()->Count(), 3);
   EXPECT_TRUE(Inputs()->Validate().empty());
+}
+
+// The lookup follows every change to the rows once it has been asked: renames
+// (by value, by cell and by copy), deletes, moves, and names two rows share.
+TEST_F(LogicalRows, LookupFollowsRenamesDeletesAndSharedNames) {
+  std::string name = "VTR1";
+  auto vtr = LogicalInput(Inputs(), name, true);
+  name = "VTR2";
+  auto second = LogicalInput(Inputs(), name, true);
+  auto find = [&](std::string text) { return LogicalInput(Inputs(), text); };
+  vtr->SetValue(LOGINP_PROP_NAME, "VTR9");
+  EXPECT_EQ(find("VTR1"), nullptr);
+  EXPECT_EQ(find("VTR9"), vtr);
+  std::static_pointer_cast<DescribedRow>(vtr)->SetCell(LOGINP_PROP_NAME, std::string("VTR8"));
+  EXPECT_EQ(find("VTR9"), nullptr);
+  EXPECT_EQ(find("VTR8"), vtr);
+  // A row made apart and named before it joins the table.
+  auto late = Inputs()->CreateRow();
+  late->SetValue(LOGINP_PROP_NAME, "VTR8");
+  EXPECT_EQ(find("VTR8"), vtr);
+  Inputs()->AddRow(late, EVENTSOURCE_TABLEMODEL, vtr);
+  EXPECT_EQ(find("VTR8"), late);  // first in table order
+  std::static_pointer_cast<DescribedTable>(Inputs())->MoveToBottom(late);
+  EXPECT_EQ(find("VTR8"), vtr);
+  std::static_pointer_cast<DescribedRow>(second)->CopyCells(*std::static_pointer_cast<DescribedRow>(vtr));
+  EXPECT_EQ(find("VTR2"), nullptr);
+  EXPECT_EQ(find("VTR8"), vtr);
+  Inputs()->DeleteRow(vtr, EVENTSOURCE_TABLEMODEL);
+  EXPECT_EQ(find("VTR8"), second);
+  Inputs()->DeleteRow(second, EVENTSOURCE_TABLEMODEL);
+  EXPECT_EQ(find("VTR8"), late);
+  // A deleted row's renames no longer reach the table.
+  vtr->SetValue(LOGINP_PROP_NAME, "VTR7");
+  EXPECT_EQ(find("VTR7"), nullptr);
 }
 
 TEST_F(LogicalRows, DetachDeletesTheRowOnceNoHolderUsesItAndUpdateTellsHoldersAfterTheDocument) {

@@ -268,6 +268,25 @@ TEST_F(SwitcherRows, TheTablesCheckTheirEntriesAcrossLevels) {
   }
 }
 
+// An output used twice across a group's level columns is reported on each cell
+// that holds it, column by column and rows in table order; another group (here
+// another physical level) counts apart.
+TEST_F(SwitcherRows, UniqueOutputsAreCountedAcrossTheLevelGroupColumnByColumn) {
+  auto video = Level("MCR", "VIDEO", 16, 16, 1);
+  auto key = Level("MCR", "KEY", 16, 16, 1);
+  auto audio = Level("MCR", "AUDIO", 16, 16, 2);
+  auto a = Add(Outputs("MCR"), "A", {{video, "-4"}, {key, "5"}, {audio, "5"}});
+  auto b = Add(Outputs("MCR"), "B", {{video, "5"}, {key, "-4"}, {audio, "6"}});
+  Add(Outputs("MCR"), "C", {{video, "7"}, {audio, "7"}});
+  std::vector<std::pair<RowPtr, int32_t>> cells;
+  for (const auto& f : Outputs("MCR")->Validate()) {
+    EXPECT_EQ(f.ErrorType(), ERROR_TYPE_USECOUNTACROSSPROPERTIES);
+    cells.emplace_back(f.Row(), f.PropertyId());
+  }
+  EXPECT_EQ(cells, (std::vector<std::pair<RowPtr, int32_t>>{
+                       {a, video->Id()}, {b, video->Id()}, {a, key->Id()}, {b, key->Id()}}));
+}
+
 TEST_F(SwitcherRows, TheLevelTextGrammar) {
   EXPECT_TRUE(IsLongNumber(" -12.5 "));
   EXPECT_FALSE(IsLongNumber("1e3"));

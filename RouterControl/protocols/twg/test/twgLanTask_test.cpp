@@ -1,0 +1,191 @@
+// The TWG server on loopback (a free port) on board 1 of the two-router set in virtual time:
+// registration, admission, split and bad frames, and a port the TNP server already holds.
+
+#include "RouterControl/protocols/twg/twgLanTask.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/core/net/tcpServer.h"
+#include "RouterControl/drivers/test/busFixture.h"
+#include "formats/tnp/npProtocol.h"
+
+namespace rc {
+namespace {
+
+std::uint32_t Address(const char* dotted) {
+  return inet_addr(dotted);
+}
+
+std::string MakeFrame(const std::string& text) {
+  char buffer[200] = {};
+  const int n = NpProtocol::BuildCmdHeader(buffer, text.c_str(), 0);
+  NpProtocol::BuildCkSum(buffer, n);
+  return std::string(buffer, static_cast<std::size_t>(n + 3));
+}
+
+// Lets the board's tasks run: a little virtual time passes, and a little real time.
+void Pass() {
+  static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+class TwgServerTest : public test::BusTest {
+ protected:
+  void SetUp() override {
+    BusTest::SetUp();
+    TWGLanTask::CommandsAdd();
+    savedPort = npLanPort;
+    npLanPort = 0;
+  }
+  void TearDown() override {
+    for (int fd : sockets) ::close(fd);
+    std::thread forget([] { TWGLanTask::Forget(); });
+    for (int i = 0; i < 300 && TWGLanTask::Instance() != nullptr; ++i) Pass();
+    for (int i = 0; i < 50; ++i) Pass();
+    forget.join();
+    npLanPort = savedPort;
+    BusTest::TearDown();
+  }
+  // Starts the server with the set's TNP LAN panel (11, 127.0.0.6) and waits until it listens.
+  TWGLanTask* Start() {
+    EXPECT_EQ(TWGLanTask::TwgLanTask(11, Address("127.0.0.6")), 0);
+    TWGLanTask* task = TWGLanTask::Instance();
+    for (int i = 0; i < 500 && !task->Listening(); ++i) Pass();
+    EXPECT_TRUE(task->Listening());
+    return task;
+  }
+  // A client connected from `from` to the server.
+  int Connect(const char* from, std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockets.push_back(fd);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = Address(from);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = Address("127.0.0.1");
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    return fd;
+  }
+  // What arrives within `ms`; stops early at `frames` EOTs. "closed" when the server closed.
+  static std::string Read(int fd, int frames = 1, int ms = 3000) {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) {
+        Pass();
+        continue;
+      }
+      char buffer[512];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0)
+        return got + "closed";
+      got.append(buffer, static_cast<std::size_t>(n));
+      if (static_cast<int>(std::count(got.begin(), got.end(), '\x04')) >= frames)
+        return got;
+    }
+    return got;
+  }
+  static void Write(int fd, const std::string& bytes) {
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  std::filesystem::path frame() const { return dir_.parent_path() / "frame"; }
+  std::int32_t savedPort = 0;
+  std::vector<int> sockets;
+};
+
+TEST_F(TwgServerTest, RegistrationKeepsOneEntryPerPanelAndAddress) {
+  TWGLanTask* task = Start();
+  struct Case {
+    int panel;
+    const char* address;
+    int index;
+  };
+  const Case cases[] = {
+      {4, "127.0.0.20", 1},  // a new entry
+      {5, "127.0.0.20", 1},  // the same address takes the second panel
+      {5, "127.0.0.21", 1},  // the same panel takes the second address
+      {11, "127.0.0.6", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(task->AddConnection(c.panel, Address(c.address)), c.index) << c.panel;
+  for (int p = 100; p < 114; ++p)
+    EXPECT_GE(task->AddConnection(p, Address("127.0.1.1") + static_cast<std::uint32_t>(p << 24)), 0);
+  EXPECT_EQ(task->AddConnection(200, Address("127.0.2.2")), -1) << "a 17th panel";
+  EXPECT_FALSE(task->ConnectionAllowed(Address("127.0.0.20")));
+  EXPECT_TRUE(task->ConnectionAllowed(Address("127.0.0.21")));
+  const std::string shown = test::Printed([task] { task->Show(0); });
+  EXPECT_NE(shown.find("TW Native Protocol Lan connections: 16"), std::string::npos) << shown;
+}
+
+TEST_F(TwgServerTest, ASplitFrameIsAnsweredOnceAndABadFrameIsDropped) {
+  TWGLanTask* task = Start();
+  const int fd = Connect("127.0.0.6", task->Port());
+  const std::string bk = MakeFrame("BK\tT");
+  Write(fd, bk.substr(0, 4));
+  for (int i = 0; i < 10; ++i) Pass();
+  Write(fd, bk.substr(4));
+  const std::string reply = Read(fd);
+  EXPECT_EQ(reply.substr(0, reply.size() - 3), std::string("\x01N0KB\tT\ttwgRouter\t"));
+  EXPECT_EQ(Read(fd, 1, 200), "") << "answered once";
+
+  // A frame with a wrong checksum, then a sound one: the sound one is answered.
+  std::string bad = MakeFrame("BK\tR");
+  bad[bad.size() - 2] ^= 1;
+  Write(fd, bad + MakeFrame("BK\tt"));
+  const std::string next = Read(fd);
+  EXPECT_NE(next.find("KB\tt\tESTWG"), std::string::npos) << next;
+  EXPECT_EQ(next.find("KB\tR"), std::string::npos);
+  ASSERT_NE(task->GetCtrl(0), nullptr);
+  EXPECT_EQ(task->GetCtrl(0)->GetHandler()->BadFrames(), 1u);
+
+  // A take through the server's router and its ES panel.
+  Write(fd, MakeFrame("TI\t0003\t0007\t0000"));
+  EXPECT_NE(Read(fd).find("ER\t00\tTI"), std::string::npos);
+  const std::string twgShow = test::ShellText("twgShow 1");
+  EXPECT_NE(twgShow.find("127.0.0.6:"), std::string::npos) << twgShow;
+  EXPECT_NE(twgShow.find("Bad Frames Dropped    1"), std::string::npos) << twgShow;
+}
+
+TEST_F(TwgServerTest, UnregisteredAddressesAndAStandbyBoardAreRefused) {
+  TWGLanTask* task = Start();
+  const int stranger = Connect("127.0.0.9", task->Port());
+  EXPECT_EQ(Read(stranger), "closed");
+
+  bsp::detail::hw().PowerOn({.frameFile = frame()});
+  bsp::FrameArbiter partner(frame(), 1);
+  partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
+  partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
+  bsp::detail::hw().PollFrame();
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  const int panel = Connect("127.0.0.6", task->Port());
+  EXPECT_EQ(Read(panel), "closed") << "the standby board refuses its panels";
+}
+
+TEST_F(TwgServerTest, APortTheTnpServerHoldsEndsTheTwgServer) {
+  TcpServer tnp(4, 0, 0);
+  ASSERT_NE(tnp.Port(), 0);
+  npLanPort = tnp.Port();
+  EXPECT_EQ(TWGLanTask::TwgLanTask(11, Address("127.0.0.6")), 0) << "the table is still edited";
+  for (int i = 0; i < 20; ++i) Pass();
+  EXPECT_FALSE(TWGLanTask::Instance()->Listening());
+  EXPECT_EQ(TWGLanTask::Instance()->Port(), 0);
+}
+
+}  // namespace
+}  // namespace rc

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -255,6 +256,79 @@ TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
   const auto items = r.out.find("ttim items ");
   ASSERT_NE(items, std::string::npos) << r.out;
   EXPECT_GE(std::stoi(r.out.substr(items + 11)), 2) << "one TTIM item a second until the mute\n" << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// socat in the lab's peer namespace plays the set's LAN routers: the ES router at C hears a take
+// queued on L5 from the board's port 53, and the TNP router at T hears the client initialise it
+// and the takes on L8 and L9 leave as one TJ frame with level mask 00000005.
+TEST(LanRouters, TheEsAndTnpRoutersHearTheBoardsTakes) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const fs::path input = fs::temp_directory_path() / ("lanrouters-" + std::to_string(::getpid()));
+  std::ofstream(input)
+      << "sh() { printf \"$1\" | timeout 5 socat - UNIX-CONNECT:$S >/dev/null; }\n"
+         "cd \"$(mktemp -d)\"\n"
+         "timeout 4 socat -u UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'xxd -p | tr -d \"\\\\n\"; echo' > es.txt &\n"
+         "socat -u TCP4-LISTEN:12345,bind=$T,reuseaddr,fork - > tnp.txt &\n"
+         "sleep 0.5\n"
+         "sh 'escAddTake 5,5,3,4\\nescSendTakes\\n'\n"
+         "sh 'npcSendPoll\\n'; sleep 1; sh 'npcSendPoll\\n'; sleep 1\n"
+         "sh 'npcAddTake 8,100,7,3\\nnpcAddTake 9,102,7,3\\nnpcSendTakes\\n'\n"
+         "sleep 1; wait %1; kill %2\n"
+         "sed 's/^/es /' es.txt; echo; cat -v tnp.txt; echo\n";
+  const Result r =
+      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  // 01, the device number twice, the sequence byte, three zeros, 00, length 09, the take body.
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nes 01(....)\\1..00000000"
+                                                  "09014200050003000402\n")))
+      << r.out;
+  for (const char* frame :
+       {"^AN0UB\tDJ54^D", "^AN0BK\tDA8^D", "^AN0QJE7^D", "^AN0SB\tDJ56^D", "^AN0TJ\t0003\t01\t0007\t00000005\t47^D"}) {
+    EXPECT_NE(r.out.find(frame), std::string::npos) << frame << "\n" << r.out;
+  }
+}
+
+// A scripted ES controller at C (socat with a few lines of shell) answers the poll 22 55 with
+// an active state and everything else with an empty acknowledgement: escShow shows it Active.
+// Stopped, the fourth poll finds three unanswered and the client turns to the standby C2.
+TEST(LanRouters, ASilentEsControllerTurnsTheClientToItsStandby) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const fs::path input = fs::temp_directory_path() / ("escontroller-" + std::to_string(::getpid()));
+  std::ofstream(input) << R"LAB(sh() { printf "$1" | timeout 5 socat - UNIX-CONNECT:$S; }
+cd "$(mktemp -d)"
+cat > ctl.sh <<'CTL'
+h=$(xxd -p | tr -d '\n'); s=${h:10:2}; d=${h:2:4}
+head="\x01\x${d:0:2}\x${d:2:2}\x00\x00\x$s\x00\x00\x00\x00"
+case ${h:22} in
+  *2255*) printf "$head\x07\x23\x01\x55\x02\x01\x00\x02" ;;
+  *) printf "$head\x00" ;;
+esac
+CTL
+socat UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'bash ./ctl.sh' &
+sleep 0.5
+for i in 1 2 3; do sh 'escSendPoll\n' >/dev/null; sleep 0.4; done
+sh 'escShow\n' | grep 'restart' | sed 's/^/answered /'
+kill %1; sleep 0.3
+for i in 1 2 3 4; do sh 'escSendPoll\n' >/dev/null; sleep 0.3; done
+sh 'escShow\n' | grep 'restart' | sed 's/^/silent /'
+)LAB";
+  const Result r =
+      RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("answered   Active restart False master True"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("silent   Active restart False master False"), std::string::npos) << r.out;
 }
 
 }  // namespace

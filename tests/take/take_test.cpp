@@ -1,8 +1,9 @@
 // A take from an ES panel on the LAN to the crosspoint, end to end: a routercontrol board on the
 // two-router set runs in a network namespace that the test makes for itself (only loopback,
 // with the multicast routes the board's group needs), under virtual time, with its shell on a
-// Unix socket. The test speaks UDP to the board's port 420 as panel 3's device, moves time on
-// with tickAdvance and reads the simulated matrix and the logical status through the shell.
+// Unix socket. The test speaks UDP to the board's port 420 as panel 3's device, or TNP over TCP
+// to port 12345 as the TNP panel TNPDESK (its address 127.0.0.6), moves time on with
+// tickAdvance and reads the simulated matrix and the logical status through the shell.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -157,6 +158,65 @@ TEST_F(Take, TheSystemLayerAnswersAndCountsWhatItDrops) {
   const std::string show = Shell(socket, "esLanShow 0");
   EXPECT_NE(show.find("Short datagrams 1"), std::string::npos) << show;
   EXPECT_NE(show.find("\n    05 127.0.0.1"), std::string::npos) << show;
+}
+
+// A TCP connection to the board's TNP port from `from` (port the system picks).
+int TnpConnect(std::uint32_t from) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(from);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(12345);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What arrives on `fd` while the board's time moves on by `ticks`; "closed" is appended when the
+// board closed the connection.
+std::string TnpRead(const fs::path& socket, int fd, int ticks) {
+  Shell(socket, "tickAdvance " + std::to_string(ticks));
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 300) == 1) {
+    char chunk[512];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) {
+      text += "closed";
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// The TNP panel TNPDESK switches input 7 to output 3 of L0 with a TI frame, answered by one
+// ER 00; a frame written in two halves is answered once; a connection from an address of no
+// TNP panel is closed at once.
+TEST_F(Take, ATnpTakeFromThePanelsAddressIsSwitchedAndAnsweredOnce) {
+  const int desk = TnpConnect(0x7F000006);
+  ASSERT_GE(desk, 0) << std::strerror(errno);
+  const std::string ti = "\x01N0TI\t0003\t0007\t000080\x04";
+  ASSERT_EQ(::write(desk, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
+  EXPECT_EQ(TnpRead(socket, desk, 8), "\x01N0ER\t00\tTI\tD3\x04");
+  EXPECT_TRUE(std::regex_search(Shell(socket, "matrixShow 0,3,1"), std::regex(R"(\n +3 +7 [0-9]+\n)")));
+  ASSERT_EQ(::write(desk, "\x01N0BK", 5), 5);
+  const std::string first = TnpRead(socket, desk, 2);
+  ASSERT_EQ(::write(desk, "\tN9E\x04", 5), 5);
+  const std::string answer = first + TnpRead(socket, desk, 2);
+  EXPECT_EQ(answer.rfind("\x01N0KB\tN\t", 0), 0u) << answer;
+  EXPECT_EQ(answer.find('\x01', 1), std::string::npos) << "answered once: " << answer;
+  ::close(desk);
+  const int stranger = TnpConnect(INADDR_LOOPBACK);
+  ASSERT_GE(stranger, 0);
+  EXPECT_EQ(TnpRead(socket, stranger, 2), "closed");
+  ::close(stranger);
 }
 
 }  // namespace

@@ -69,4 +69,18 @@ TEST(TnpLab, APanelIsAnsweredFrameByFrameAndOtherAddressesAreClosed) {
   EXPECT_NE(r.out.find("Native Protocol Lan connections: 1"), std::string::npos) << r.out;
 }
 
+// A TI frame from the panel's address switches input 7 to output 3 of L0, answered ER 00.
+TEST(TnpLab, ATakeFromThePanelIsAnsweredAndMadeInTheMatrix) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const Result r = InLab(
+      "printf '\\x01N0TI\\t0003\\t0007\\t000080\\x04' | socat -t2 - TCP4:$B:12345,bind=$A | cat -v; echo '|'\n"
+      "sleep 1; echo 'matrixShow 0,3,1' | timeout 5 socat - UNIX-CONNECT:$S\n");
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << r.out;
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("^AN0ER\t00\tTI\tD3^D|"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n      3     7 "), std::string::npos) << r.out;
+}
+
 }  // namespace

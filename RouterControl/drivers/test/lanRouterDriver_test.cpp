@@ -183,7 +183,8 @@ TEST_F(LanPathTest, AfterATakeThePathRefreshComesFiveRouterPollsLater) {
   list->Done(RCDataList::LIST_EXCEPTION);
   const std::size_t takes = lanControl.takes.size();
   for (int call = 0; call < 5 * 21; ++call) lan->DoRefresh();
-  EXPECT_EQ(lanControl.polls, 5);
+  // Five polls taken in turn by the set's LAN levels L5, L8, L9 and L10: L5's control has two.
+  EXPECT_EQ(lanControl.polls, 2);
   EXPECT_EQ(lanControl.takes.size(), takes) << "no path refresh yet";
   lan->DoRefresh();
   ASSERT_GT(lanControl.takes.size(), takes);

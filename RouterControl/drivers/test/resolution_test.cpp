@@ -102,7 +102,7 @@ TEST_F(ResolutionTest, RequestsResolveToTheirAnswersAndAppendedSafeSwitches) {
       {"password below the output's", {0, 4, kGuarded, 49}, 4, {{E_PASSWORD, 0, 4, kGuarded}}},
       {"password at the output's", {0, 4, kGuarded, 50}, 4, {{E_OK, 0, 4, kGuarded}}},
       {"another board's level", {2, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
-      {"no such level: no board of it here", {9, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
+      {"no such level: no board of it here", {11, 4, 5}, 4, {{E_NOT_FOR_ME, 0, 4, 5}}},
       {"no such output", {0, 4, 40}, 4, {{E_INVALID, 0, 4, 40}}},
       {"input beyond 0xFFF on the bus", {0, kFar, 6}, 4, {{E_ILLEGAL, 0, kFar, 6}}},
   };

@@ -86,7 +86,7 @@ TEST_F(StatusTest, TheLogicalViewAnswersInvalidForUnmappedLevelsAndOutputs) {
     std::uint16_t level, output;
     int result;
     std::uint16_t response;
-  } cases[] = {{6, 4, 0, E_OK}, {9, 4, -1, E_INVALID}, {6, 16, -1, E_INVALID}};
+  } cases[] = {{6, 4, 0, E_OK}, {11, 4, -1, E_INVALID}, {6, 16, -1, E_INVALID}};
   for (const Case& c : cases) {
     RCData record;
     record.SetLevel(c.level), record.SetOutput(c.output);

@@ -28,20 +28,20 @@ std::string RunCommand(const std::string& command) {
   return text;
 }
 
-TEST(TwoRouterSet, BoardOneStartsFromItWithEightLevelsAndAFullPool) {
+TEST(TwoRouterSet, BoardOneStartsFromItWithElevenLevelsAndAFullPool) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("two-router-b1-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string made =
       RunCommand(std::string(CORVANE_SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " + BUILD_DIR);
-  EXPECT_NE(made.find("5 boards, 8 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
+  EXPECT_NE(made.find("7 boards, 11 levels, 22 inputs, 20 outputs"), std::string::npos) << made;
   const std::string shown =
       RunCommand("printf 'tickAdvance 120\\nlogPrint\\nconfigShow 1,1\\nswitchListStoreShow 0\\n' | " +
                  std::string(ROUTERCONTROL) + " --board " + dir.string() + " --virtual-time --exit-on-eof");
   EXPECT_NE(shown.find("Configuration successfully loaded"), std::string::npos) << shown;
-  for (const char* row :
-       {"yes    0    0 MAIN     VIDEO", "yes    1    1 MAIN     AUDIO", "no     2    2 PEER",
-        "yes    3    3 DATA     CONTROL", "yes    4    4 SERIAL", "yes    5    5 LAN", "yes    6    6 ADVISE",
-        "yes    7    7 DATA     ADVISE"}) {
+  for (const char* row : {"yes    0    0 MAIN     VIDEO", "yes    1    1 MAIN     AUDIO", "no     2    2 PEER",
+                          "yes    3    3 DATA     CONTROL", "yes    4    4 SERIAL", "yes    5    5 LAN",
+                          "yes    6    6 ADVISE", "yes    7    7 DATA     ADVISE", "yes    8  100 TNPRTR   VIDEO",
+                          "yes    9  102 TNPRTR   AUDIO", "yes   10  104 LAWO     VIDEO"}) {
     EXPECT_NE(shown.find(row), std::string::npos) << row;
   }
   // The refresher holds one refresh list at all times; every other list is in the pool.
@@ -62,21 +62,23 @@ TEST_F(TwoRouterSetTest, PanelPasswordLevelsReadBackAndThePeersLevelIsNotThisBoa
   EXPECT_EQ(panels.GetCpPasswordLevel(15), 0) << "a panel beyond the table reads as none";
   EXPECT_EQ(panels.GetCpBoardNo(0xFFFE), 0);
   ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
-  EXPECT_EQ(RouterControlBase::NumberOfLevels(), 7);
+  EXPECT_EQ(RouterControlBase::NumberOfLevels(), 10) << "the set's eleven levels but the peer's L2";
   EXPECT_FALSE(RouterControlBase::RangeIsValid(2, 0));
   EXPECT_TRUE(RouterControlBase::RangeIsValid(6, 15));
   test::ExpectAllListsHome();
 }
 
-// The network description is indexed by board number: boards 1, 2 and 5 are found at their own
+// The network description is indexed by board number: boards 1, 2, 5, 8 and 9 are found at their own
 // numbers, and the numbers between them are no board of any kind.
 TEST_F(TwoRouterSetTest, EachBoardIsFoundAtItsOwnNumber) {
   RestoreSet(test::TwoRouterText());
   const NetworkDescriptionImage& boards = *Config().GetNetworkDescriptionImage();
-  EXPECT_EQ(boards.GetNumberOfBoards(), 8);
+  EXPECT_EQ(boards.GetNumberOfBoards(), 10);
   EXPECT_EQ(boards.GetBoardNo(), 1);
   EXPECT_EQ(boards.GetBoardType(std::uint16_t{2}), 'W');
   EXPECT_EQ(boards.GetBoardType(std::uint16_t{5}), 'L');
+  EXPECT_EQ(boards.GetBoardType(std::uint16_t{8}), 'E');
+  EXPECT_EQ(boards.GetBoardType(std::uint16_t{9}), 'f');
   EXPECT_EQ(boards.GetBoardType(std::uint16_t{3}), ' ');
   char name[9] = {};
   boards.GetBoardName(2, name);

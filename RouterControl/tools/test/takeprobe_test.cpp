@@ -218,21 +218,14 @@ TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
 
 namespace {
 
-// A take on L5 goes out as an ES take datagram to its router (board LAN, 127.0.0.8), played by
-// this test on a port of its own; the router's STOD reply confirms the output in the status
-// table, and the list is answered once.
+// A take on L5 goes out as an ES take datagram to its router (board LAN of the two-router set,
+// 127.0.0.3), played by this test on a port of its own; the router's STOD reply confirms the
+// output in the status table, and the list is answered once.
 TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
-  // The two-router set with the board of L5's switcher: the ES router LAN at 127.0.0.8.
-  const fs::path facility = parent / "facility.txt";
-  std::ofstream(facility) << Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt")
-                          << "board number=8 name=LAN type=E ip=127.0.0.8\n";
-  auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
-                                     " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
-  ASSERT_EQ(madeCode, 0) << made;
   const int router = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(0x7F000008);
+  address.sin_addr.s_addr = htonl(0x7F000003);
   socklen_t size = sizeof address;
   ASSERT_EQ(::bind(router, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::getsockname(router, reinterpret_cast<sockaddr*>(&address), &size);
@@ -277,37 +270,15 @@ TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
 
 namespace {
 
-// Two levels of a TNP router (board TNPRTR at 127.0.0.8, physical levels 100 and 102: level
-// numbers 0 and 2), added to the two-router set as L8 and L9; this test plays the router on a
-// port of its own. The client connects, initialises it (UB DJ, BK D, QJ, SB DJ), and a take of
-// input 7 to output 3 on both levels leaves as one TJ with level mask 00000005.
+// L8 and L9 of the two-router set, two levels of a TNP router (board TNPRTR at 127.0.0.5,
+// physical levels 100 and 102: level numbers 0 and 2); this test plays the router on a port of
+// its own. The client connects, initialises it (UB DJ, BK D, QJ, SB DJ), and a take of input 7
+// to output 3 on both levels leaves as one TJ with level mask 00000005.
 TEST_F(TakeProbe, TakesOnATnpRoutersLevelsLeaveAsOneTjFrame) {
-  std::istringstream in(Slurp(fs::path(SOURCE_ROOT) / "examples/two-router/facility.txt"));
-  std::string text;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t at = line.find(" L7=");
-    if ((line.rfind("input name=", 0) == 0 || line.rfind("output name=", 0) == 0) && at != std::string::npos) {
-      const std::string value = line.substr(
-          at + 4, line.find(' ', at + 1) == std::string::npos ? std::string::npos : line.find(' ', at + 1) - at - 4);
-      line += " L8=" + value + " L9=" + value;
-    }
-    text += line + "\n";
-    if (line.rfind("level switcher=DATA name=ADVISE", 0) == 0) {
-      text += "level switcher=TNPRTR name=VIDEO board=1 physical=100 inputs=16 outputs=16 driver=f\n";
-      text += "level switcher=TNPRTR name=AUDIO board=1 physical=102 inputs=16 outputs=16 driver=f\n";
-    }
-  }
-  text += "board number=8 name=TNPRTR type=f ip=127.0.0.8\n";
-  const fs::path facility = parent / "facility.txt";
-  std::ofstream(facility) << text;
-  auto [made, madeCode] = RunCommand(std::string(BUILD_ROOT) + "/RouterControl/tools/cfgbuild " + facility.string() +
-                                     " " + (board / "ata0" / "CONFIG.DAT").string() + " 2>&1");
-  ASSERT_EQ(madeCode, 0) << made;
-
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(0x7F000008);
+  address.sin_addr.s_addr = htonl(0x7F000005);
   socklen_t size = sizeof address;
   ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
@@ -149,6 +151,21 @@ TEST_F(EsClientTest, TakesArePackedIntoDatagramsOfAtMost254BodyBytes) {
   std::size_t sent = 0;
   for (const Bytes& d : master_->Received()) sent += (Body(d) - 2) / 7;
   EXPECT_EQ(sent, 200u);
+}
+
+// A standby board queues nothing and sends nothing: its partner in the frame drives the routers.
+TEST_F(EsClientTest, AStandbyBoardQueuesAndSendsNothing) {
+  bsp::FrameArbiter partner(dir_ / "frame", 1);
+  partner.WriteControl(bsp::FrameArbiter::kCtlEnable);
+  partner.WriteControl(bsp::FrameArbiter::kCtlEnable | bsp::FrameArbiter::kCtlSoftActivate);
+  hw().PollFrame();
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3) << "the partner took control";
+  EXPECT_EQ(client_->AddTake({5, 205, 3, 4}), 0);
+  EXPECT_EQ(client_->AddSecurity({5, 205, 1, 2, 0}), 0);
+  client_->SendTakes();
+  client_->SendSecurity();
+  EXPECT_TRUE(master_->Received().empty());
+  EXPECT_EQ(client_->CheckTakesPending(), 0) << "nothing waits for an acknowledgement";
 }
 
 TEST_F(EsClientTest, SecurityRequestsUseTheirKeywordsAndAnUnknownTypeSendsNothing) {

@@ -75,7 +75,7 @@ TEST_F(LegacyStatusTest, AChangedReportReachesThePanelsMarkedWithWhatChanged) {
     EXPECT_EQ(LegacyStatus::Instance().At(3, 5)->status, c.status) << c.what;
   }
   RCData outside;
-  outside.SetLevel(8);
+  outside.SetLevel(11);  // past the set's eleven levels
   outside.SetOutput(0);
   EXPECT_EQ(LegacyStatus::GetStatus(outside, false), -1);
 }
@@ -103,7 +103,7 @@ TEST_F(LegacyStatusTest, ShowPrintsUpToTheLastOutputOfTheTable) {
   Report(3, 19, 2, 0x0001);  // the last of the table's 20 outputs
   const std::string text = test::Printed([] { LegacyStatus::Show(3, 18, 500); });
   EXPECT_NE(text.find("\n03   0001 00000002 00000019"), std::string::npos) << text;
-  EXPECT_EQ(LegacyStatus::Show(8, 0, 1), -1);
+  EXPECT_EQ(LegacyStatus::Show(11, 0, 1), -1);
 }
 
 }  // namespace

@@ -146,10 +146,10 @@ TEST_F(QueryTest, SingleNamesAndTheConfigurationAnswerWhatIsMappedAndRefuseTheRe
 TEST_F(QueryTest, BoardInformationHasOneRecordPerBoardWithZeroLegacyValuesUntilTheLinkHearsIt) {
   Run(PT::BOARD_INFO_REQUEST);
   const auto boards = Records(PT::BOARD_INFO_REQUEST);
-  ASSERT_EQ(boards.size(), 8u) << "the network description is indexed by board number, 0 to 7";
+  ASSERT_EQ(boards.size(), 10u) << "the network description is indexed by board number, 0 to 9";
   for (std::size_t b = 0; b < boards.size(); ++b) {
     EXPECT_EQ(boards[b].boardInfo.board, b);
-    EXPECT_EQ(boards[b].boardInfo.boards, 8);
+    EXPECT_EQ(boards[b].boardInfo.boards, 10);
     EXPECT_EQ(boards[b].boardInfo.legacy, 0);
     EXPECT_EQ(boards[b].boardInfo.ticks, 0u);
   }

@@ -385,7 +385,7 @@ namespace rc {
 namespace {
 
 // Nine left/right audio pairs on this board (left level physical p, right p + 4): three among
-// the set's levels, six on twelve levels more, all in the level list of panel 12.
+// the set's levels, six on twelve levels more (levels 11 to 22), all in the level list of panel 15.
 class AudioPairTest : public test::DeviceTest {
  protected:
   std::string ExtraSet() override {
@@ -396,9 +396,10 @@ class AudioPairTest : public test::DeviceTest {
               " board=1 physical=" + std::to_string(physical) + " inputs=2 outputs=2 driver=B\n";
     }
     std::string keys = "K0:0,K1:1,K3:3";
-    for (int level = 4; level < 20; ++level) keys += ",K" + std::to_string(level) + ":" + std::to_string(level);
-    for (int level : {0, 1, 3, 8, 9, 10, 11, 16, 17}) text += "audio-mode level=" + std::to_string(level) + " mode=L\n";
-    for (int level : {4, 5, 7, 12, 13, 14, 15, 18, 19})
+    for (int level = 4; level < 23; ++level) keys += ",K" + std::to_string(level) + ":" + std::to_string(level);
+    for (int level : {0, 1, 3, 11, 12, 13, 14, 19, 20})
+      text += "audio-mode level=" + std::to_string(level) + " mode=L\n";
+    for (int level : {4, 5, 7, 15, 16, 17, 18, 21, 22})
       text += "audio-mode level=" + std::to_string(level) + " mode=R\n";
     return text + "level-set name=AUDKEYS keys=" + keys +
            "\npanel number=15 name=PAIRS board=1 model=61167 id=12 input=INS output=OUTS levels=AUDKEYS\n";
@@ -411,14 +412,14 @@ TEST_F(AudioPairTest, MoreThanEightAudioPairsKeepEightAndLogTheRest) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(pairs.AudioPairCount(), 8);
   EXPECT_EQ(pairs.AudioPair(0), (std::pair<std::uint16_t, std::uint16_t>{0, 3})) << "level 0 with level 4";
-  EXPECT_NE(log.find("audio pair of levels 17 and 19 left out"), std::string::npos) << log;
+  EXPECT_NE(log.find("audio pair of levels 20 and 22 left out"), std::string::npos) << log;
   PT::PROTOCOL_COMMAND command = PT::AUDIO_PAIRS_REQUEST;
   std::uint8_t header[8] = {0x01, 0, 2, 0, 0, 0};
   pairs.DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(header));
   ASSERT_EQ(response.Commands().back(), PT::AUDIO_PAIRS_REQUEST);
   EXPECT_EQ(response.replies.back().record.audioPairs.count, 8);
-  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][0], 15);
-  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][1], 17);
+  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][0], 18);
+  EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][1], 20);
 }
 
 }  // namespace

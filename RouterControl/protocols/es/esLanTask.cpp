@@ -96,7 +96,7 @@ int EsLanTask::DependInit() {
   // without an address of its own has no such interface: it serves what is sent to its port.
   in_addr board{};
   if (inet_pton(AF_INET, BootpInfo::Instance().BoardIpText(), &board) != 1 || board.s_addr == INADDR_ANY) {
-    rtos::logMsg("tEsLan: the board has no address of its own; the group %s is not joined\n", broadCastAddress);
+    rtos::logMsg("the board has no address of its own; the group %s is not joined\n", broadCastAddress);
   } else if (udp.JoinStandardMulticastGroup(broadCastAddress) != 0) {
     return -1;
   }
@@ -139,7 +139,7 @@ int EsLanTask::EventWork() {
   if (verdict == SystemLayer::Verdict::kShort) {
     char ip[INET_ADDRSTRLEN] = "";
     inet_ntop(AF_INET, &senderAddress, ip, sizeof ip);
-    rtos::logMsg("tEsLan: a datagram of %d bytes from %s:%u is shorter than its header or its data length; dropped\n",
+    rtos::logMsg("a datagram of %d bytes from %s:%u is shorter than its header or its data length; dropped\n",
                  length, ip, senderPort);
     return 0;
   }
@@ -151,7 +151,7 @@ int EsLanTask::EventWork() {
     return 0;
   if (header.source < 1 || header.source > SystemLayer::kLastDevice) {
     // Its translator would be found at the index of another protocol's device.
-    rtos::logMsg("tEsLan: a body from device %u is dropped: devices are numbered 1 to 75\n", header.source);
+    rtos::logMsg("a body from device %u is dropped: devices are numbered 1 to 75\n", header.source);
     return 0;
   }
   BodyMessage body;

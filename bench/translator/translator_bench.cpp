@@ -485,7 +485,8 @@ void BM_PanelTables(benchmark::State& state) {
 // The `facility` fixture at `percent` of 50,000 rows, saved once through the translators into
 // a scratch set folder; then the translators' import plus export of that folder against the
 // set library's plain read plus write of the same files. Counters: the rows, rows/s and the
-// per-row time of the translators, the ratio to the baseline, and the messages of a run.
+// per-row time of the translators (at full scale also against the quarter's), the ratio to
+// the baseline, and the messages of a run (the small fixtures' planted cases).
 void BM_WholeSet(benchmark::State& state) {
   constexpr int32_t kFullRows = 50'000;
   orin::classic::testing::TempFolder folder;
@@ -549,7 +550,14 @@ void BM_WholeSet(benchmark::State& state) {
                  first.c_str());
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["rows/s"] = static_cast<double>(rows) * static_cast<double>(runs) / translators;
-  state.counters["us/row"] = translators / static_cast<double>(runs) / static_cast<double>(rows) * 1e6;
+  const double perRow = translators / static_cast<double>(runs) / static_cast<double>(rows) * 1e6;
+  state.counters["us/row"] = perRow;
+  // The per-row time against the quarter scale's, which runs first in the same process.
+  static double quarterPerRow = 0;
+  if (state.range(0) == 25)
+    quarterPerRow = perRow;
+  else if (quarterPerRow > 0)
+    state.counters["vsQuarter"] = perRow / quarterPerRow;
   state.counters["ratio"] = translators / baseline;
   state.counters["messages"] = static_cast<double>(messages) / static_cast<double>(runs);
 }

@@ -14,6 +14,7 @@
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
 #include "Orin/Translator/FieldsTranslator.h"
@@ -479,7 +480,92 @@ void BM_PanelTables(benchmark::State& state) {
   state.counters["ratio"] = translators / baseline;
 }
 
+// --- the whole set ---
+
+// The `facility` fixture at `percent` of 50,000 rows, saved once through the translators into
+// a scratch set folder; then the translators' import plus export of that folder against the
+// set library's plain read plus write of the same files. Counters: the rows, rows/s and the
+// per-row time of the translators (at full scale also against the quarter's), the ratio to
+// the baseline, and the messages of a run (the small fixtures' planted cases).
+void BM_WholeSet(benchmark::State& state) {
+  constexpr int32_t kFullRows = 50'000;
+  orin::classic::testing::TempFolder folder;
+  const fs::path set = folder / "FACILITY";
+  fs::create_directories(folder / "common");
+  int64_t rows = 0;
+  {
+    auto document = orin::model::Document::Create();
+    orin::model::fixtures::FillFacility(*document, kFullRows * static_cast<int32_t>(state.range(0)) / 100);
+    rows = orin::model::fixtures::CountRows(*document);
+    orin::model::ProcessListener listener;
+    std::string first;
+    auto reported = listener.OnMessage.Connect(
+        [&](const std::string& text, orin::model::Message_Types, const orin::model::RowPtr&) {
+          if (first.empty())
+            first = text;
+          std::fprintf(stderr, "saving: %s\n", text.c_str());
+        });
+    bool cancel = false;
+    const bool saved = TranslationManager::Create()->Export(document, set, set, listener, cancel);
+    int16_t veto = 0;
+    document->Shutdown(veto);
+    if (!saved) {
+      state.SkipWithError(("the fixture could not be saved: " + first).c_str());
+      for (auto _ : state) {
+      }
+      return;
+    }
+  }
+  double translators = 0, baseline = 0;
+  int64_t runs = 0, messages = 0;
+  std::string first;
+  bool failed = false;
+  for (auto _ : state) {
+    baseline += Seconds([&] {
+      orin::classic::LegacyConfiguration legacy;
+      (void)legacy.load(set);
+      (void)legacy.save(folder / "PLAIN");
+    });
+    auto document = orin::model::Document::Create();
+    orin::model::ProcessListener listener;
+    auto counted = listener.OnMessage.Connect(
+        [&](const std::string& text, orin::model::Message_Types, const orin::model::RowPtr&) {
+          if (messages++ == 0)
+            first = text;
+        });
+    bool cancel = false;
+    translators += Seconds([&] {
+      auto manager = TranslationManager::Create();
+      failed |= !manager->Import(document, set, listener, cancel);
+      failed |= !manager->Export(document, folder / "OUT", set, listener, cancel);
+    });
+    int16_t veto = 0;
+    document->Shutdown(veto);
+    ++runs;
+  }
+  if (failed)
+    state.SkipWithError(("the translators did not finish: " + first).c_str());
+  else if (messages != 0)
+    std::fprintf(stderr, "bench_translator: %lld messages, the first: %s\n", static_cast<long long>(messages),
+                 first.c_str());
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["rows/s"] = static_cast<double>(rows) * static_cast<double>(runs) / translators;
+  const double perRow = translators / static_cast<double>(runs) / static_cast<double>(rows) * 1e6;
+  state.counters["us/row"] = perRow;
+  // The per-row time against the quarter scale's, which runs first in the same process.
+  static double quarterPerRow = 0;
+  if (state.range(0) == 25)
+    quarterPerRow = perRow;
+  else if (quarterPerRow > 0)
+    state.counters["vsQuarter"] = perRow / quarterPerRow;
+  state.counters["ratio"] = translators / baseline;
+  state.counters["messages"] = static_cast<double>(messages) / static_cast<double>(runs);
+}
+
 }  // namespace
+
+// The argument is the scale in percent of the full whole set.
+BENCHMARK(BM_WholeSet)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The argument is the scale in percent of the full panel set.
 BENCHMARK(BM_PanelTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);

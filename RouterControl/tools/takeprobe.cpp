@@ -226,9 +226,6 @@ std::uint32_t TimeOfDay(const std::string& text) {
 class Probe {
  public:
   Probe(int panel, bool es, bool tnp) {
-    if (panel >= 0 && tnp) {
-      tnpTranslator = std::make_unique<rc::NpRtrTranslator>(&tnpChannel, 0, static_cast<std::uint16_t>(panel));
-    }
     if (panel >= 0) {
       rc::Response* reply = &response;
       if (es) {
@@ -239,6 +236,11 @@ class Probe {
       }
       device = std::make_unique<rc::RouterDevice>(&translator, reply, static_cast<std::uint16_t>(panel),
                                                   static_cast<std::uint16_t>(panel));
+    }
+    // The TNP panel's own device is built last: the router observer keeps one device per
+    // panel, and status updates and subscriptions belong to the TNP one.
+    if (panel >= 0 && tnp) {
+      tnpTranslator = std::make_unique<rc::NpRtrTranslator>(&tnpChannel, 0, static_cast<std::uint16_t>(panel));
     }
     accumulator.SetObserver(&switchObserver);
     // A router device's message holds at most 40 switches with tie lines and follow levels,

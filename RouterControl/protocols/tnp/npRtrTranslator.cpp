@@ -1,5 +1,6 @@
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "RouterControl/host/logLib.h"
@@ -91,6 +92,22 @@ int NpRtrTranslator::GetParameters(GenericDataType* data) {
       data->router.level = static_cast<std::uint16_t>(p.level);
       data->router.source = static_cast<std::uint16_t>(p.source);
       data->router.destination = static_cast<std::uint16_t>(p.destination);
+      return 0;
+    }
+    case SUBSCRIBE_BY_INDEX:
+    case UNSUBSCRIBE_BY_INDEX: {
+      // One destination, or every destination when the command names none.
+      const Subscription& s = GetSubscription();
+      data->index.first = s.destination;
+      data->index.second = kNoIndex;
+      return 0;
+    }
+    case SUBSCRIBE_BY_NAME:
+    case UNSUBSCRIBE_BY_NAME: {
+      const Subscription& s = GetSubscription();
+      data->name.levelSelector = -1;
+      std::memset(data->name.name, 0, sizeof data->name.name);
+      std::memcpy(data->name.name, s.name, std::min(sizeof data->name.name - 1, std::strlen(s.name)));
       return 0;
     }
     default:

@@ -214,6 +214,17 @@ TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
   EXPECT_NE(errors.find("tnp needs --panel N --reply tnp"), std::string::npos) << errors;
 }
 
+// A panel subscribed to destination 3 by index hears the take to it unasked, as NY DJ with
+// input 7 on levels 0 and 1, after the take's own ER 00.
+TEST_F(TakeProbe, ATnpPanelSubscribedToADestinationHearsItsNewStatus) {
+  auto [out, code] = Probe("tnp SB DJ 0003\ntnp TI 0003 0007 0000\nframes 6\n", false, " --panel 11 --reply tnp");
+  EXPECT_EQ(code, 0) << out;
+  const auto taken = out.find("tnp ^AN0ER^I00^ITI^ID3^D\n");
+  const auto heard = out.find("tnp ^AN0NY^IDJ^I0003^I01^IN^IN^I0007^I00000003^I^IF2^D\n");
+  ASSERT_NE(heard, std::string::npos) << out;
+  EXPECT_LT(taken, heard) << out;
+}
+
 }  // namespace
 
 namespace {

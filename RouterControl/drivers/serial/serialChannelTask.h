@@ -10,7 +10,7 @@
 // While the swap flag is set (a configuration change being applied, or StartSwap) data
 // messages are read and dropped and nothing is sent; the task still waits for its events.
 //
-// A new configuration set (a notification of the panel specification image) sets the swap
+// A new configuration set (a notification of the panels image, SwitcherCpSpecImage) sets the swap
 // flag and has the task rebuild the serial side in its next work: the LAN and legacy
 // protocol tasks suspended and the refresher stopped, a new arbitrator of the serial ports,
 // the LAN tasks reconfigured and resumed, every card booted again with a new control

@@ -241,6 +241,10 @@ TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
       {"tnp TD OUT6 IN2 00000001\nframes 3\n", {"matrix level 0 output 6 input 2"}},
       {"tnp TJ 0004 0001 0006 00000003\nframes 3\ntnp PI 0004 00000003\nframes 3\ntnp QJ 0004\n",
        {"tnp ^AN0ER^I00^IPI^ID7^D", "tnp ^AN0JQ^I0004^I01^IP^IN^I0006^I00000003^I^I93^D"}},
+      {"tnp TD OUT7 IN3 00000003\nframes 3\ntnp PR OUT7 00000003\nframes 3\ntnp QD OUT7\n"
+       "tnp UP OUT7 00000003\nframes 3\ntnp QD OUT7\n",
+       {"tnp ^AN0DQ^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I08^D",
+        "tnp ^AN0DQ^IOUT7^I01^IN^IN^IIN3^I00000003^I^I^I23^D"}},
   };
   for (const Case& c : cases) {
     auto [out, code] = Probe(c.script, false, " --panel 11 --reply tnp");

@@ -16,6 +16,12 @@ namespace {
 
 constexpr std::int32_t kUnknownCommand = 0x80;
 
+// Copies a parsed name into a record's 9-character field, cut to the 8 characters it holds.
+void CopyName(char (&to)[9], const char* from) {
+  std::memset(to, 0, sizeof to);
+  std::memcpy(to, from, std::min(sizeof to - 1, std::strlen(from)));
+}
+
 NpRtrTranslator::DeviceMaker& deviceMaker() {
   static NpRtrTranslator::DeviceMaker maker;
   return maker;
@@ -106,8 +112,49 @@ int NpRtrTranslator::GetParameters(GenericDataType* data) {
     case UNSUBSCRIBE_BY_NAME: {
       const Subscription& s = GetSubscription();
       data->name.levelSelector = -1;
-      std::memset(data->name.name, 0, sizeof data->name.name);
-      std::memcpy(data->name.name, s.name, std::min(sizeof data->name.name - 1, std::strlen(s.name)));
+      CopyName(data->name.name, s.name);
+      return 0;
+    }
+    case CONNECT_BY_NAME:
+    case PROTECT_BY_NAME:
+    case UNPROTECT_BY_NAME: {
+      // A protect names no source: its one entry carries the level mask with source index 0.
+      const TakeByName& t = GetTakeByName();
+      ByNameParameters& p = data->byName;
+      const int count = std::min<int>(t.count, std::min<int>(kMaxSources, kMaxTakeSources));
+      p.count = static_cast<std::uint16_t>(count);
+      CopyName(p.destination, t.destination);
+      for (int i = 0; i < count; ++i) {
+        p.sources[i].index = 0;
+        p.sources[i].levelMask = t.sources[i].mask;
+        CopyName(p.sources[i].name, t.sources[i].name);
+      }
+      return 0;
+    }
+    case CONNECT_BY_INDEX:
+    case PROTECT_BY_INDEX:
+    case UNPROTECT_BY_INDEX: {
+      const TakeByIndex& t = GetTakeByIndex();
+      ByIndexParameters& p = data->byIndex;
+      const int count = std::min<int>(t.count, std::min<int>(kMaxSources, kMaxTakeSources));
+      p.destination = t.destination;
+      p.count = static_cast<std::uint16_t>(count);
+      for (int i = 0; i < count; ++i) {
+        p.sources[i].index = t.sources[i].index;
+        p.sources[i].levelMask = t.sources[i].mask;
+      }
+      return 0;
+    }
+    case SEQUENCE_CONNECT_BY_NAME:
+      data->name.levelSelector = -1;
+      CopyName(data->name.name, GetSalvoName());
+      return 0;
+    case STATUS_BY_NAME_REQUEST: {
+      // The empty name asks for every destination.
+      std::int32_t selector = -1;
+      const char* name = GetNameParameters(selector);
+      data->name.levelSelector = selector;
+      CopyName(data->name.name, name);
       return 0;
     }
     default:

@@ -21,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "RouterControl/core/testing/programRun.h"
 
@@ -223,6 +224,33 @@ TEST_F(TakeProbe, ATnpPanelSubscribedToADestinationHearsItsNewStatus) {
   const auto heard = out.find("tnp ^AN0NY^IDJ^I0003^I01^IN^IN^I0007^I00000003^I^IF2^D\n");
   ASSERT_NE(heard, std::string::npos) << out;
   EXPECT_LT(taken, heard) << out;
+}
+
+// Takes and protects by index and by name reach the device: each row's crosspoint or protect
+// shows in the matrix and in the panel's own status query, not just in its ER 00.
+TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
+  struct Case {
+    const char* script;
+    std::vector<const char*> expected;
+  };
+  const Case cases[] = {
+      {"tnp TJ 0004 0001 0006 00000003\nframes 3\ntnp QJ 0004\n",
+       {"matrix level 0 output 4 input 6", "tnp ^AN0JQ^I0004^I01^IN^IN^I0006^I00000003^I^I95^D"}},
+      {"tnp TA OUT5 0001 IN9 00000002\nframes 3\ntnp QD OUT5\n",
+       {"matrix level 1 output 5 input 9", "tnp ^AN0DQ^IOUT5^I01^IN^IN^IIN9^I00000002^I^I^I20^D"}},
+      {"tnp TD OUT6 IN2 00000001\nframes 3\n", {"matrix level 0 output 6 input 2"}},
+      {"tnp TJ 0004 0001 0006 00000003\nframes 3\ntnp PI 0004 00000003\nframes 3\ntnp QJ 0004\n",
+       {"tnp ^AN0ER^I00^IPI^ID7^D", "tnp ^AN0JQ^I0004^I01^IP^IN^I0006^I00000003^I^I93^D"}},
+      {"tnp TD OUT7 IN3 00000003\nframes 3\ntnp PR OUT7 00000003\nframes 3\ntnp QD OUT7\n"
+       "tnp UP OUT7 00000003\nframes 3\ntnp QD OUT7\n",
+       {"tnp ^AN0DQ^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I08^D",
+        "tnp ^AN0DQ^IOUT7^I01^IN^IN^IIN3^I00000003^I^I^I23^D"}},
+  };
+  for (const Case& c : cases) {
+    auto [out, code] = Probe(c.script, false, " --panel 11 --reply tnp");
+    EXPECT_EQ(code, 0) << c.script << out;
+    for (const char* line : c.expected) EXPECT_NE(out.find(line), std::string::npos) << c.script << line << "\n" << out;
+  }
 }
 
 }  // namespace

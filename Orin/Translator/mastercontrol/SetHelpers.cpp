@@ -50,4 +50,18 @@ bool RefuseName(TranslationRun& run, const std::string& kind, const std::string&
   return false;
 }
 
+bool ExportSets(Document& document, TableTypes type, orin::classic::TableFamily& family, TranslationRun& run,
+                const std::string& kind, const std::function<void(const TablePtr&, orin::classic::Table&)>& write) {
+  for (const auto& name : document.TableNames(type).value_or(std::vector<std::string>{})) {
+    const TablePtr set = document.Table(type, Value(name));
+    auto* out = set ? family.createTable(name) : nullptr;
+    if (!out)
+      return RefuseName(run, kind, name);
+    write(set, *out);
+    if (run.Checkpoint())
+      return true;
+  }
+  return true;
+}
+
 }  // namespace orin::translator::mastercontrol

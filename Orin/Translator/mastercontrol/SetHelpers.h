@@ -1,10 +1,12 @@
 #pragma once
 // Small pieces the master-control set translators share.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "Orin/ClassicSet/Table.h"
+#include "Orin/ClassicSet/TableFamily.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/Translator/TranslationRun.h"
 
@@ -26,5 +28,11 @@ orin::model::TablePtr FindSetIgnoringCase(orin::model::Document& document, orin:
 // Reports that the family refused a set whose name another set holds in other letter case,
 // and returns false (the export stops there).
 bool RefuseName(TranslationRun& run, const std::string& kind, const std::string& name);
+// Writes every set of `type` into the family's table of the same name through `write`,
+// taking a checkpoint after each set; refuses (RefuseName with `kind`) a name the family
+// will not take. Returns false once a set was refused.
+bool ExportSets(orin::model::Document& document, orin::model::TableTypes type, orin::classic::TableFamily& family,
+                TranslationRun& run, const std::string& kind,
+                const std::function<void(const orin::model::TablePtr& set, orin::classic::Table& out)>& write);
 
 }  // namespace orin::translator::mastercontrol

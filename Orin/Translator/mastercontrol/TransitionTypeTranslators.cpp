@@ -14,6 +14,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/modStartup.h"
 
@@ -46,35 +47,29 @@ class TranTypeSetTranslator final : public ITranslator {
           const Maps maps(document);
           if (!family || !maps)
             return false;
-          for (const auto& name : document.TableNames(TABLE_VANTORTRANSTYPESET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_VANTORTRANSTYPESET, Value(name));
-            auto* out = family->createTable(name);
-            if (!set || !out) {
-              run.Message("Vantor Transition Type Set: the set \"" + name +
-                              "\" cannot be written: another set has that name in other letter case.",
-                          Message_Error);
-              return false;
-            }
-            out->setTrait("Set type", "cpvantr");  // kept only by a layout that has the trait
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              bool error = false;
-              record.setField("Vantor board",
-                              Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_NAME), error)));
-              record.setField("Black duration",
-                              Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_BLKDUR), error)));
-              record.setField("Delay", Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_DELAY), error)));
-              record.setField("Percent",
-                              Text(maps.percents->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PERCENT), error)));
-              record.setField("Predecessor",
-                              Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PREDECESSOR), error)));
-              record.setField("Rate", Text(maps.speeds->Export(row->GetValue(VANTORTRANSTYPESET_PROP_RATE), error)));
-              record.setField("Type", Text(maps.types->Export(row->GetValue(VANTORTRANSTYPESET_PROP_TRANTYPE), error)));
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(
+              document, TABLE_VANTORTRANSTYPESET, *family, run, "Vantor Transition Type Set",
+              [&](const TablePtr& set, orin::classic::Table& out) {
+                out.setTrait("Set type", "cpvantr");  // kept only by a layout that has the trait
+                for (const auto& row : set->Rows()) {
+                  Record record = out.createRecord(0);
+                  bool error = false;
+                  record.setField("Vantor board",
+                                  Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_NAME), error)));
+                  record.setField("Black duration",
+                                  Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_BLKDUR), error)));
+                  record.setField("Delay",
+                                  Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_DELAY), error)));
+                  record.setField("Percent",
+                                  Text(maps.percents->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PERCENT), error)));
+                  record.setField("Predecessor",
+                                  Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PREDECESSOR), error)));
+                  record.setField("Rate",
+                                  Text(maps.speeds->Export(row->GetValue(VANTORTRANSTYPESET_PROP_RATE), error)));
+                  record.setField("Type",
+                                  Text(maps.types->Export(row->GetValue(VANTORTRANSTYPESET_PROP_TRANTYPE), error)));
+                }
+              });
         },
         false);
   }

@@ -680,6 +680,14 @@ EsLanControlTask* Client() {
   return task;
 }
 
+// A command that turns one of the client's traces on or off; it succeeds even without a client.
+template <void (EsLanControlTask::*Set)()>
+int SetTrace() {
+  if (EsLanControlTask* t = Client())
+    (t->*Set)();
+  return 0;
+}
+
 }  // namespace
 
 void escCommandsAdd() {
@@ -694,30 +702,13 @@ void escCommandsAdd() {
         EsLanControlTask* t = Client();
         return t ? t->WatchListShow() : -1;
       });
-  shell.addFunction(
-      "escDebugOn", "trace the ES LAN router client's sends, parsing and status", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscDebugOn();
-        return 0;
-      });
-  shell.addFunction(
-      "escDebugOff", "no ES LAN router client traces", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscDebugOff();
-        return 0;
-      });
-  shell.addFunction(
-      "escErrorDebugOn", "print the error items the ES controllers send", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscErrorDebugOn();
-        return 0;
-      });
-  shell.addFunction(
-      "escErrorDebugOff", "do not print the ES controllers' error items", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscErrorDebugOff();
-        return 0;
-      });
+  shell.addFunction("escDebugOn", "trace the ES LAN router client's sends, parsing and status",
+                    &SetTrace<&EsLanControlTask::EscDebugOn>);
+  shell.addFunction("escDebugOff", "no ES LAN router client traces", &SetTrace<&EsLanControlTask::EscDebugOff>);
+  shell.addFunction("escErrorDebugOn", "print the error items the ES controllers send",
+                    &SetTrace<&EsLanControlTask::EscErrorDebugOn>);
+  shell.addFunction("escErrorDebugOff", "do not print the ES controllers' error items",
+                    &SetTrace<&EsLanControlTask::EscErrorDebugOff>);
   shell.addFunction(
       "escAddTake", "queue a take: escAddTake logical level, physical level, input, output",
       +[](int level, int physical, int input, int output) {

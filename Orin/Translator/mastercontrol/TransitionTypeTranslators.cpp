@@ -195,52 +195,45 @@ std::vector<const describe::Description*> MasterControlTables() {
   return {&TranTypeOrderTranslator(), &DigAudSetupTranslator(), &CPDefaultsTranslator(), &VanCntlDefaultTranslator()};
 }
 
+namespace {
+
+// Each master-control translator type with the function that makes its translator.
+struct Maker {
+  int32_t type;
+  std::unique_ptr<ITranslator> (*create)();
+};
+
+const Maker kMakers[] = {
+    {TRANSLATOR_VANTORTRANSTYPESET,
+     +[]() -> std::unique_ptr<ITranslator> { return std::make_unique<TranTypeSetTranslator>(); }},
+    {TRANSLATOR_MASTERCONTROLDESC, &CreateMasterControlDescTranslator},
+    {TRANSLATOR_SYSTEMDELEGATION, &CreateSystemDelegationTranslator},
+    {TRANSLATOR_VANTORLEVELSET, &CreateVanLevelSetTranslator},
+    {TRANSLATOR_VANTORINPUTSET, &CreateVanInSetTranslator},
+    {TRANSLATOR_VANTOROUTPUTSET, &CreateVanOutSetTranslator},
+    {TRANSLATOR_VANTORFILLKEYSET, &CreateVanFillKeySetTranslator},
+    {TRANSLATOR_QUICKPICKSET, &CreateQuickPickTranslator},
+    {TRANSLATOR_MACHINECONTROLSET, &CreateVanMachCntlTranslator},
+    {TRANSLATOR_VANTORSYSTEM, &CreateVanSystemTranslator},
+    {TRANSLATOR_VANTORUMD, &CreateVantorUMDTranslator},
+};
+
+const Maker* FindMaker(int32_t type) {
+  for (const Maker& maker : kMakers)
+    if (maker.type == type)
+      return &maker;
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {
-  switch (type) {
-    case TRANSLATOR_VANTORTRANSTYPESET:
-      return std::make_unique<TranTypeSetTranslator>();
-    case TRANSLATOR_MASTERCONTROLDESC:
-      return CreateMasterControlDescTranslator();
-    case TRANSLATOR_SYSTEMDELEGATION:
-      return CreateSystemDelegationTranslator();
-    case TRANSLATOR_VANTORLEVELSET:
-      return CreateVanLevelSetTranslator();
-    case TRANSLATOR_VANTORINPUTSET:
-      return CreateVanInSetTranslator();
-    case TRANSLATOR_VANTOROUTPUTSET:
-      return CreateVanOutSetTranslator();
-    case TRANSLATOR_VANTORFILLKEYSET:
-      return CreateVanFillKeySetTranslator();
-    case TRANSLATOR_QUICKPICKSET:
-      return CreateQuickPickTranslator();
-    case TRANSLATOR_MACHINECONTROLSET:
-      return CreateVanMachCntlTranslator();
-    case TRANSLATOR_VANTORSYSTEM:
-      return CreateVanSystemTranslator();
-    case TRANSLATOR_VANTORUMD:
-      return CreateVantorUMDTranslator();
-    default:
-      return nullptr;
-  }
+  const Maker* maker = FindMaker(type);
+  return maker ? maker->create() : nullptr;
 }
 
 bool IsMasterControlTranslatorType(int32_t type) {
-  switch (type) {
-    case TRANSLATOR_VANTORTRANSTYPESET:
-    case TRANSLATOR_MASTERCONTROLDESC:
-    case TRANSLATOR_SYSTEMDELEGATION:
-    case TRANSLATOR_VANTORLEVELSET:
-    case TRANSLATOR_VANTORINPUTSET:
-    case TRANSLATOR_VANTOROUTPUTSET:
-    case TRANSLATOR_VANTORFILLKEYSET:
-    case TRANSLATOR_QUICKPICKSET:
-    case TRANSLATOR_MACHINECONTROLSET:
-    case TRANSLATOR_VANTORSYSTEM:
-    case TRANSLATOR_VANTORUMD:
-      return true;
-    default:
-      return false;
-  }
+  return FindMaker(type) != nullptr;
 }
 
 }  // namespace orin::translator::mastercontrol

@@ -50,6 +50,17 @@ bool RefuseName(TranslationRun& run, const std::string& kind, const std::string&
   return false;
 }
 
+describe::FieldSpec CodedField(std::string_view field, int32_t column, describe::ConverterSpec converter,
+                               std::string_view before, std::string_view after, int order) {
+  return {.field = field,
+          .column = column,
+          .converter = std::move(converter),
+          .importOrder = order,
+          .warn = describe::WarnWhen::NonEmptyText,
+          .warningCarriesRow = false,
+          .warning = describe::WarningText{before, after}};
+}
+
 bool ExportSets(Document& document, TableTypes type, orin::classic::TableFamily& family, TranslationRun& run,
                 const std::string& kind, const std::function<void(const TablePtr&, orin::classic::Table&)>& write) {
   for (const auto& name : document.TableNames(type).value_or(std::vector<std::string>{})) {

@@ -9,6 +9,7 @@
 #include "Orin/ClassicSet/TableFamily.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/describe/Description.h"
 
 namespace orin::translator::mastercontrol {
 
@@ -28,6 +29,10 @@ orin::model::TablePtr FindSetIgnoringCase(orin::model::Document& document, orin:
 // Reports that the family refused a set whose name another set holds in other letter case,
 // and returns false (the export stops there).
 bool RefuseName(TranslationRun& run, const std::string& kind, const std::string& name);
+// A field read in the `order`-th place through `converter`, with a warning (without the
+// row) `before` the text `after` for a non-blank text the converter does not know.
+describe::FieldSpec CodedField(std::string_view field, int32_t column, describe::ConverterSpec converter,
+                               std::string_view before, std::string_view after, int order);
 // Writes every set of `type` into the family's table of the same name through `write`,
 // taking a checkpoint after each set; refuses (RefuseName with `kind`) a name the family
 // will not take. Returns false once a set was refused.

@@ -1,5 +1,8 @@
 #include "Orin/Translator/mastercontrol/SetHelpers.h"
 
+#include <algorithm>
+
+#include "Orin/TableModel/core/DescribedRow.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/Translator/RowLookup.h"
@@ -73,6 +76,26 @@ bool ExportSets(Document& document, TableTypes type, orin::classic::TableFamily&
       return true;
   }
   return true;
+}
+
+int32_t LineOf(const RowPtr& row, int32_t column) {
+  auto described = std::dynamic_pointer_cast<DescribedRow>(row);
+  return described ? described->Integer(column) : 0;
+}
+
+void KeepLine(const RowPtr& row, int32_t column, int32_t line) {
+  if (auto described = std::dynamic_pointer_cast<DescribedRow>(row))
+    described->SetCell(column, Value(line));
+}
+
+void WriteByLine(const std::vector<RowPtr>& rows, int32_t column,
+                 const std::function<void(const RowPtr&, int32_t)>& write) {
+  int32_t highest = 0;
+  for (const auto& row : rows) highest = std::max(highest, LineOf(row, column));
+  for (int32_t line = 0; line <= highest; ++line)
+    for (const auto& row : rows)
+      if (LineOf(row, column) == line)
+        write(row, line);
 }
 
 }  // namespace orin::translator::mastercontrol

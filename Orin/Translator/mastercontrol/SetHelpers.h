@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Orin/ClassicSet/Table.h"
 #include "Orin/ClassicSet/TableFamily.h"
@@ -39,5 +40,14 @@ describe::FieldSpec CodedField(std::string_view field, int32_t column, describe:
 bool ExportSets(orin::model::Document& document, orin::model::TableTypes type, orin::classic::TableFamily& family,
                 TranslationRun& run, const std::string& kind,
                 const std::function<void(const orin::model::TablePtr& set, orin::classic::Table& out)>& write);
+// The line of its device file a row was read from, kept in the hidden column `column`;
+// 0 for a row without one.
+int32_t LineOf(const orin::model::RowPtr& row, int32_t column);
+// Keeps in the hidden column `column` the line of its device file the row was read from.
+void KeepLine(const orin::model::RowPtr& row, int32_t column, int32_t line);
+// Calls `write` for each row of `rows` with the line LineOf gives it, in ascending line
+// order (rows of one line in their order in `rows`).
+void WriteByLine(const std::vector<orin::model::RowPtr>& rows, int32_t column,
+                 const std::function<void(const orin::model::RowPtr& row, int32_t line)>& write);
 
 }  // namespace orin::translator::mastercontrol

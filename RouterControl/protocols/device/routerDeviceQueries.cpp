@@ -40,6 +40,38 @@ constexpr std::uint16_t kLanPacedLimit = 260;
 bool Wild(std::uint16_t level) {
   return level == 0xFF || level == kNone;
 }
+
+using PT = ProtocolTranslator;
+
+// Answers a name request for the entry `asked` of `count` (inputs or outputs), or for every
+// entry that has a logical number when `asked` is kNone. `logical` gives an entry's logical
+// number, `name` that number's name; an entry without one is reported with `bad`.
+int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND command, std::uint16_t asked,
+                std::uint16_t count, std::uint16_t (DevIOInterface::*logical)(std::uint16_t),
+                void (DevIOInterface::*name)(std::uint16_t, char*), const char* bad) {
+  auto send = [&](std::uint16_t index, std::uint16_t number) {
+    PT::GenericDataType reply{};
+    reply.nameElement = {0, 0xFF, 0xFF, index, {}};
+    (io.*name)(number, reply.nameElement.name);
+    reply.nameElement.name[8] = '\0';
+    response.AddResponse(command, &reply);
+  };
+  if (asked == kNone) {
+    for (std::uint16_t i = 0; i < count; ++i) {
+      const std::uint16_t number = (io.*logical)(i);
+      if (number != kNone)
+        send(i, number);
+    }
+    return 0;
+  }
+  const std::uint16_t number = asked < count ? (io.*logical)(asked) : kNone;
+  if (number == kNone) {
+    Debug(bad, asked);
+    return -1;
+  }
+  send(asked, number);
+  return 0;
+}
 }  // namespace
 
 void RouterDevice::ExtendError(std::uint16_t destination) {
@@ -53,58 +85,18 @@ int RouterDevice::RouterSourceNameRequest() {
   PT::GenericDataType data{};
   if (translator->GetParameters(&data) != 0)
     return -1;
-  const std::uint16_t asked = data.router.source;
-  auto send = [&](std::uint16_t index, std::uint16_t input) {
-    PT::GenericDataType reply{};
-    reply.nameElement = {0, 0xFF, 0xFF, index, {}};
-    io->GetLogicalInputName(input, reply.nameElement.name);
-    reply.nameElement.name[8] = '\0';
-    response->AddResponse(PT::SOURCE_NAME_REQUEST, &reply);
-  };
-  if (asked == kNone) {
-    for (std::uint16_t i = 0; i < logicalInputs; ++i) {
-      const std::uint16_t input = io->GetLogicalInput(i);
-      if (input != kNone)
-        send(i, input);
-    }
-    return 0;
-  }
-  const std::uint16_t input = asked < logicalInputs ? io->GetLogicalInput(asked) : kNone;
-  if (input == kNone) {
-    Debug("Bad source from remote idx = %d", asked);
-    return -1;
-  }
-  send(asked, input);
-  return 0;
+  return AnswerNames(*io, *response, PT::SOURCE_NAME_REQUEST, data.router.source, logicalInputs,
+                     &DevIOInterface::GetLogicalInput, &DevIOInterface::GetLogicalInputName,
+                     "Bad source from remote idx = %d");
 }
 
 int RouterDevice::RouterDestNameRequest() {
   PT::GenericDataType data{};
   if (translator->GetParameters(&data) != 0)
     return -1;
-  const std::uint16_t asked = data.router.destination;
-  auto send = [&](std::uint16_t index, std::uint16_t output) {
-    PT::GenericDataType reply{};
-    reply.nameElement = {0, 0xFF, 0xFF, index, {}};
-    io->GetLogicalOutputName(output, reply.nameElement.name);
-    reply.nameElement.name[8] = '\0';
-    response->AddResponse(PT::DEST_NAME_REQUEST, &reply);
-  };
-  if (asked == kNone) {
-    for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
-      const std::uint16_t output = io->GetLogicalOutput(d);
-      if (output != kNone)
-        send(d, output);
-    }
-    return 0;
-  }
-  const std::uint16_t output = asked < logicalOutputs ? io->GetLogicalOutput(asked) : kNone;
-  if (output == kNone) {
-    Debug("Bad destination remote idx = %d", asked);
-    return -1;
-  }
-  send(asked, output);
-  return 0;
+  return AnswerNames(*io, *response, PT::DEST_NAME_REQUEST, data.router.destination, logicalOutputs,
+                     &DevIOInterface::GetLogicalOutput, &DevIOInterface::GetLogicalOutputName,
+                     "Bad destination remote idx = %d");
 }
 
 int RouterDevice::RouterLevelNameRequest() {

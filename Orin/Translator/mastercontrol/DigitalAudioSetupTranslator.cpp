@@ -11,6 +11,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/router/RouterFields.h"
 
 namespace orin::translator::mastercontrol {
@@ -56,13 +57,8 @@ class SetupHooks final : public describe::Hooks {
 };
 
 FieldSpec Coded(std::string_view field, int32_t column, int32_t map, std::string_view before, int order = -1) {
-  return {.field = field,
-          .column = column,
-          .converter = describe::Enumeration(map),
-          .importOrder = order,
-          .warn = WarnWhen::NonEmptyText,
-          .warningCarriesRow = false,
-          .warning = WarningText{before, " was not found. It will be set to the default value."}};
+  return CodedField(field, column, describe::Enumeration(map), before,
+                    " was not found. It will be set to the default value.", order);
 }
 
 }  // namespace

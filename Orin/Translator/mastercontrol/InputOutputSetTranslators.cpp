@@ -214,30 +214,25 @@ class VanOutSetTranslator final : public ITranslator {
           if (!family)
             return false;
           const RowConverter outputs(LOGOUT_PROP_NAME, true);
-          for (const auto& name : document.TableNames(TABLE_VANTOROUTPUTSET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_VANTOROUTPUTSET, Value(name));
-            auto* out = set ? family->createTable(name) : nullptr;
-            if (!out)
-              return RefuseName(run, "Vantor Output Set", name);
-            WriteLevelSetTrait(run, *out, set->GetValue(VANTOROUTPUTSET_TPROP_LEVELSET).Table(), "Vantor Output Set",
-                               name);
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              bool error = false;
-              const std::string role = ToText(row->GetValue(VANTOROUTPUTSET_PROP_NAME));
-              record.setField("Mnemonic", role);
-              record.setField("Video", ToLegacy(outputs.Export(row->GetValue(VANTOROUTPUTSET_PROP_VIDEO), error)));
-              const bool iso = role == "ISO 1" || role == "ISO 2";
-              for (int32_t level = 1; level < 7; ++level)
-                record.setField(
-                    kLevelFields[level],
-                    iso ? orin::classic::Value("N/A")
-                        : ToLegacy(outputs.Export(row->GetValue(VANTOROUTPUTSET_PROP_VIDEO + level), error)));
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(
+              document, TABLE_VANTOROUTPUTSET, *family, run, "Vantor Output Set",
+              [&](const TablePtr& set, orin::classic::Table& out) {
+                WriteLevelSetTrait(run, out, set->GetValue(VANTOROUTPUTSET_TPROP_LEVELSET).Table(), "Vantor Output Set",
+                                   out.name());
+                for (const auto& row : set->Rows()) {
+                  Record record = out.createRecord(0);
+                  bool error = false;
+                  const std::string role = ToText(row->GetValue(VANTOROUTPUTSET_PROP_NAME));
+                  record.setField("Mnemonic", role);
+                  record.setField("Video", ToLegacy(outputs.Export(row->GetValue(VANTOROUTPUTSET_PROP_VIDEO), error)));
+                  const bool iso = role == "ISO 1" || role == "ISO 2";
+                  for (int32_t level = 1; level < 7; ++level)
+                    record.setField(
+                        kLevelFields[level],
+                        iso ? orin::classic::Value("N/A")
+                            : ToLegacy(outputs.Export(row->GetValue(VANTOROUTPUTSET_PROP_VIDEO + level), error)));
+                }
+              });
         },
         false);
   }
@@ -312,20 +307,16 @@ class VanFillKeySetTranslator final : public ITranslator {
           const auto keys = CreateEnumerationConverter(document, ENUM_VANTORKEYTYPES, false);
           if (!family || !fills || !keys)
             return false;
-          for (const auto& name : document.TableNames(TABLE_VANTORFILLKEYSET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_VANTORFILLKEYSET, Value(name));
-            auto* out = set ? family->createTable(name) : nullptr;
-            if (!out)
-              return RefuseName(run, "Vantor Fill-Key", name);
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              Write(record, row->GetValue(VANTORFILLKEYSET_PROP_FILL), *fills, "Fill", "Fill entry", "Fill category");
-              Write(record, row->GetValue(VANTORFILLKEYSET_PROP_KEY), *keys, "Key", "Key Entry", "Key Category");
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(document, TABLE_VANTORFILLKEYSET, *family, run, "Vantor Fill-Key",
+                            [&](const TablePtr& set, orin::classic::Table& out) {
+                              for (const auto& row : set->Rows()) {
+                                Record record = out.createRecord(0);
+                                Write(record, row->GetValue(VANTORFILLKEYSET_PROP_FILL), *fills, "Fill", "Fill entry",
+                                      "Fill category");
+                                Write(record, row->GetValue(VANTORFILLKEYSET_PROP_KEY), *keys, "Key", "Key Entry",
+                                      "Key Category");
+                              }
+                            });
         },
         false);
   }

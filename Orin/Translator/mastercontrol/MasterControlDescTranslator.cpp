@@ -6,7 +6,6 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/Common/Procedure.h"
-#include "Orin/TableModel/core/DescribedRow.h"
 #include "Orin/TableModel/core/DescribedTable.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
@@ -22,6 +21,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/modStartup.h"
 #include "Orin/Translator/router/RouterFields.h"
@@ -56,11 +56,6 @@ const char* const kAudioFields[] = {"Audio 1/2", "Audio 3/4", "Audio 5/6"};
 const int32_t kKeys[] = {MASTERCONTROLDESC_PROP_KEY1, MASTERCONTROLDESC_PROP_KEY2, MASTERCONTROLDESC_PROP_KEY3};
 const char* const kKeyFields[] = {"Key 1", "Key 2", "Key 3"};
 
-int32_t LineNumberOf(const RowPtr& channel) {
-  auto described = std::dynamic_pointer_cast<DescribedRow>(channel);
-  return described ? described->Integer(MASTERCONTROLDESC_HIDDEN_MACHINECONTROLLINENUMBER) : 0;
-}
-
 class MasterControlDescTranslator final : public ITranslator {
  public:
   std::string ClassName() const override { return "MasterControlDescTranslator"; }
@@ -76,14 +71,11 @@ class MasterControlDescTranslator final : public ITranslator {
           if (!out || !machines || !channels || !maps)
             return false;
           std::vector<RowPtr> listed;
-          int32_t highest = 0;
           for (const auto& channel : channels->Rows()) {
             Record record = out->createRecord(0);
             if (!ToText(channel->GetValue(MASTERCONTROLDESC_PROP_ADDRESS)).empty() ||
-                router::RowOf(*channel, MASTERCONTROLDESC_PROP_DELEGATIONGROUP)) {
+                router::RowOf(*channel, MASTERCONTROLDESC_PROP_DELEGATIONGROUP))
               listed.push_back(channel);
-              highest = std::max(highest, LineNumberOf(channel));
-            }
             bool error = false;
             record.setField("MCS Name", ToLegacy(channel->GetValue(MASTERCONTROLDESC_PROP_NAME)));
             record.setField("Video", NameOf(router::RowOf(*channel, MASTERCONTROLDESC_PROP_VIDEOPROCESSOR)));
@@ -110,19 +102,17 @@ class MasterControlDescTranslator final : public ITranslator {
             record.setField("Same background play", ToBoolean(channel->GetValue(MASTERCONTROLDESC_PROP_SAMEBKGDPLAY)));
           }
           // Each channel's record goes back to the line it was read from, in ascending order.
-          for (int32_t line = 0; line <= highest; ++line)
-            for (const auto& channel : listed) {
-              if (LineNumberOf(channel) != line)
-                continue;
-              Record record = machines->createRecord(line);
-              record.setField("Device Name", ToLegacy(channel->GetValue(MASTERCONTROLDESC_PROP_NAME)));
-              record.setField("Device Type", "Vantor");
-              record.setField("Board", NameOf(router::RowOf(*channel, MASTERCONTROLDESC_PROP_VIDEOPROCESSOR)));
-              record.setField("Port", int32_t{1});
-              record.setField("Address", ToLegacy(channel->GetValue(MASTERCONTROLDESC_PROP_ADDRESS)));
-              record.setField("Group", NameOf(router::RowOf(*channel, MASTERCONTROLDESC_PROP_DELEGATIONGROUP)));
-              record.setField("I/O", "In");
-            }
+          WriteByLine(
+              listed, MASTERCONTROLDESC_HIDDEN_MACHINECONTROLLINENUMBER, [&](const RowPtr& channel, int32_t line) {
+                Record record = machines->createRecord(line);
+                record.setField("Device Name", ToLegacy(channel->GetValue(MASTERCONTROLDESC_PROP_NAME)));
+                record.setField("Device Type", "Vantor");
+                record.setField("Board", NameOf(router::RowOf(*channel, MASTERCONTROLDESC_PROP_VIDEOPROCESSOR)));
+                record.setField("Port", int32_t{1});
+                record.setField("Address", ToLegacy(channel->GetValue(MASTERCONTROLDESC_PROP_ADDRESS)));
+                record.setField("Group", NameOf(router::RowOf(*channel, MASTERCONTROLDESC_PROP_DELEGATIONGROUP)));
+                record.setField("I/O", "In");
+              });
           return true;
         },
         false);
@@ -240,8 +230,7 @@ class MasterControlDescTranslator final : public ITranslator {
             "Machine Control: The delegation group \"" + groupName + "\" was not found in the Delegation Groups table.",
             Message_Warning);
       run.Store(channel, MASTERCONTROLDESC_PROP_DELEGATIONGROUP, group);
-      if (auto described = std::dynamic_pointer_cast<DescribedRow>(channel))
-        described->SetCell(MASTERCONTROLDESC_HIDDEN_MACHINECONTROLLINENUMBER, Value(line));
+      KeepLine(channel, MASTERCONTROLDESC_HIDDEN_MACHINECONTROLLINENUMBER, line);
       channel->Update(EVENTSOURCE_TRANSLATOR);
     }
     return true;

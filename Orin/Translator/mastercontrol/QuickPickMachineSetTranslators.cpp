@@ -40,27 +40,22 @@ class QuickPickTranslator final : public ITranslator {
           auto* family = legacy.tables(LegacyTables::VantorQuickPickSets);
           if (!family)
             return false;
-          for (const auto& name : document.TableNames(TABLE_QUICKPICKSET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_QUICKPICKSET, Value(name));
-            auto* out = family->createTable(name);
-            if (!set || !out)
-              return RefuseName(run, "Quick Pick Set", name);
-            const TablePtr categories = set->GetValue(QUICKPICKSET_TPROP_CATEGORYSET).Table();
-            // A set without a category set is written with a blank trait: the next load
-            // gives it the default category set.
-            out->setTrait("Category set",
-                          categories ? ToLegacy(categories->GetValue(CATEGORYSET_TPROP_NAME)) : orin::classic::Value());
-            out->setTrait("Set type", "cpvantr");
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              record.setField("Entry", ToLegacy(row->GetValue(QUICKPICKSET_PROP_ENTRY)));
-              if (auto position = CategoryPosition(categories, row->GetValue(QUICKPICKSET_PROP_CATEGORY).Row()))
-                record.setField("Category", *position);
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(
+              document, TABLE_QUICKPICKSET, *family, run, "Quick Pick Set",
+              [&](const TablePtr& set, orin::classic::Table& out) {
+                const TablePtr categories = set->GetValue(QUICKPICKSET_TPROP_CATEGORYSET).Table();
+                // A set without a category set is written with a blank trait: the next load
+                // gives it the default category set.
+                out.setTrait("Category set", categories ? ToLegacy(categories->GetValue(CATEGORYSET_TPROP_NAME))
+                                                        : orin::classic::Value());
+                out.setTrait("Set type", "cpvantr");
+                for (const auto& row : set->Rows()) {
+                  Record record = out.createRecord(0);
+                  record.setField("Entry", ToLegacy(row->GetValue(QUICKPICKSET_PROP_ENTRY)));
+                  if (auto position = CategoryPosition(categories, row->GetValue(QUICKPICKSET_PROP_CATEGORY).Row()))
+                    record.setField("Category", *position);
+                }
+              });
         },
         false);
   }
@@ -114,27 +109,23 @@ class VanMachCntlTranslator final : public ITranslator {
           if (!family)
             return false;
           const RowConverter machines(MACHINECONTROL_PROP_MNEMONIC, false);
-          for (const auto& name : document.TableNames(TABLE_VANMACHCONTROLSET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_VANMACHCONTROLSET, Value(name));
-            auto* out = family->createTable(name);
-            if (!set || !out)
-              return RefuseName(run, "Machine Cntl Set", name);
-            out->setTrait("Set type", "cpvantr");
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              bool error = false;
-              record.setField("Machine name", ToLegacy(machines.Export(
-                                                  row->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW), error)));
-              record.setField("Abort stop preroll", ToBoolean(row->GetValue(VANMACHCONTROLSET_PROP_ABORTSTOPPREROLL))
-                                                        ? "S-Abort"
-                                                        : "NS-Abort");
-              record.setField("Roll on hot take",
-                              ToBoolean(row->GetValue(VANMACHCONTROLSET_PROP_ROLLONHOTTAKE)) ? "R-Take" : "NR-Take");
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(
+              document, TABLE_VANMACHCONTROLSET, *family, run, "Machine Cntl Set",
+              [&](const TablePtr& set, orin::classic::Table& out) {
+                out.setTrait("Set type", "cpvantr");
+                for (const auto& row : set->Rows()) {
+                  Record record = out.createRecord(0);
+                  bool error = false;
+                  record.setField("Machine name", ToLegacy(machines.Export(
+                                                      row->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW), error)));
+                  record.setField(
+                      "Abort stop preroll",
+                      ToBoolean(row->GetValue(VANMACHCONTROLSET_PROP_ABORTSTOPPREROLL)) ? "S-Abort" : "NS-Abort");
+                  record.setField("Roll on hot take", ToBoolean(row->GetValue(VANMACHCONTROLSET_PROP_ROLLONHOTTAKE))
+                                                          ? "R-Take"
+                                                          : "NR-Take");
+                }
+              });
         },
         false);
   }

@@ -1,12 +1,16 @@
 #pragma once
 // Small pieces the master-control set translators share.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Orin/ClassicSet/Table.h"
+#include "Orin/ClassicSet/TableFamily.h"
 #include "Orin/TableModel/core/Document.h"
 #include "Orin/Translator/TranslationRun.h"
+#include "Orin/Translator/describe/Description.h"
 
 namespace orin::translator::mastercontrol {
 
@@ -26,5 +30,24 @@ orin::model::TablePtr FindSetIgnoringCase(orin::model::Document& document, orin:
 // Reports that the family refused a set whose name another set holds in other letter case,
 // and returns false (the export stops there).
 bool RefuseName(TranslationRun& run, const std::string& kind, const std::string& name);
+// A field read in the `order`-th place through `converter`, with a warning (without the
+// row) `before` the text `after` for a non-blank text the converter does not know.
+describe::FieldSpec CodedField(std::string_view field, int32_t column, describe::ConverterSpec converter,
+                               std::string_view before, std::string_view after, int order);
+// Writes every set of `type` into the family's table of the same name through `write`,
+// taking a checkpoint after each set; refuses (RefuseName with `kind`) a name the family
+// will not take. Returns false once a set was refused.
+bool ExportSets(orin::model::Document& document, orin::model::TableTypes type, orin::classic::TableFamily& family,
+                TranslationRun& run, const std::string& kind,
+                const std::function<void(const orin::model::TablePtr& set, orin::classic::Table& out)>& write);
+// The line of its device file a row was read from, kept in the hidden column `column`;
+// 0 for a row without one.
+int32_t LineOf(const orin::model::RowPtr& row, int32_t column);
+// Keeps in the hidden column `column` the line of its device file the row was read from.
+void KeepLine(const orin::model::RowPtr& row, int32_t column, int32_t line);
+// Calls `write` for each row of `rows` with the line LineOf gives it, in ascending line
+// order (rows of one line in their order in `rows`).
+void WriteByLine(const std::vector<orin::model::RowPtr>& rows, int32_t column,
+                 const std::function<void(const orin::model::RowPtr& row, int32_t line)>& write);
 
 }  // namespace orin::translator::mastercontrol

@@ -6,7 +6,6 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/Common/Procedure.h"
-#include "Orin/TableModel/core/DescribedRow.h"
 #include "Orin/TableModel/core/IRow.h"
 #include "Orin/TableModel/core/ITable.h"
 #include "Orin/TableModel/core/ValueHelpers.h"
@@ -22,6 +21,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/modStartup.h"
 #include "Orin/Translator/router/RouterFields.h"
@@ -44,11 +44,6 @@ std::string ChannelFieldName(int32_t position) {
   return "Channel " + std::to_string(position);
 }
 
-int32_t LineNumberOf(const RowPtr& row) {
-  auto described = std::dynamic_pointer_cast<DescribedRow>(row);
-  return described ? described->Integer(SYSTEMDELEGATION_HIDDEN_KPDDEVICELINENUMBER) : 0;
-}
-
 class SystemDelegationTranslator final : public ITranslator {
  public:
   std::string ClassName() const override { return "SystemDelegationTranslator"; }
@@ -65,13 +60,10 @@ class SystemDelegationTranslator final : public ITranslator {
           if (!out || !devices || !rows || !unused || !types)
             return false;
           std::vector<RowPtr> listed;
-          int32_t highest = 0;
           for (const auto& row : rows->Rows()) {
             Record record = out->createRecord(0);
-            if (router::RowOf(*row, SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR)) {
+            if (router::RowOf(*row, SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR))
               listed.push_back(row);
-              highest = std::max(highest, LineNumberOf(row));
-            }
             record.setField("CP Name", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_NAME)));
             for (int32_t n = 1; n <= kPositions; ++n) {
               const Value v = row->GetValue(SYSTEMDELEGATION_PROP_CHANNELFIELD + n - 1);
@@ -81,23 +73,20 @@ class SystemDelegationTranslator final : public ITranslator {
           }
           bool error = false;
           const auto typeText = ToLegacy(types->Export(Value(int32_t{KPDDEVICES_TYPE_CPVANTOR}), error));
-          for (int32_t line = 0; line <= highest; ++line)
-            for (const auto& row : listed) {
-              if (LineNumberOf(row) != line)
-                continue;
-              Record record = devices->createRecord(line);
-              record.setField("Device Name", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_NAME)));
-              record.setField("Device Type", typeText);
-              record.setField("Board", NameOf(router::RowOf(*row, SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR)));
-              record.setField("Port", int32_t{1});
-              record.setField("Address", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_ADDRESS)));
-              const std::string password = ToText(row->GetValue(SYSTEMDELEGATION_PROP_PASSWORD));
-              if (!password.empty())
-                record.setField("Password", password);
-              const Value set = row->GetValue(SYSTEMDELEGATION_PROP_SEQUENCESET);
-              if (set.IsTable() && set.Table())
-                record.setField("Sequence set", ToLegacy(set.Table()->GetValue(SEQUENCESET_TPROP_NAME)));
-            }
+          WriteByLine(listed, SYSTEMDELEGATION_HIDDEN_KPDDEVICELINENUMBER, [&](const RowPtr& row, int32_t line) {
+            Record record = devices->createRecord(line);
+            record.setField("Device Name", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_NAME)));
+            record.setField("Device Type", typeText);
+            record.setField("Board", NameOf(router::RowOf(*row, SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR)));
+            record.setField("Port", int32_t{1});
+            record.setField("Address", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_ADDRESS)));
+            const std::string password = ToText(row->GetValue(SYSTEMDELEGATION_PROP_PASSWORD));
+            if (!password.empty())
+              record.setField("Password", password);
+            const Value set = row->GetValue(SYSTEMDELEGATION_PROP_SEQUENCESET);
+            if (set.IsTable() && set.Table())
+              record.setField("Sequence set", ToLegacy(set.Table()->GetValue(SEQUENCESET_TPROP_NAME)));
+          });
           return true;
         },
         false);
@@ -183,8 +172,7 @@ class SystemDelegationTranslator final : public ITranslator {
                         name + "\" does not exist or is not the correct type.",
                     Message_Warning);
       run.Store(row, SYSTEMDELEGATION_PROP_SEQUENCESET, set ? Value(set) : Value(TablePtr()));
-      if (auto described = std::dynamic_pointer_cast<DescribedRow>(row))
-        described->SetCell(SYSTEMDELEGATION_HIDDEN_KPDDEVICELINENUMBER, Value(line));
+      KeepLine(row, SYSTEMDELEGATION_HIDDEN_KPDDEVICELINENUMBER, line);
     }
     return true;
   }

@@ -14,6 +14,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/modStartup.h"
 
@@ -46,35 +47,29 @@ class TranTypeSetTranslator final : public ITranslator {
           const Maps maps(document);
           if (!family || !maps)
             return false;
-          for (const auto& name : document.TableNames(TABLE_VANTORTRANSTYPESET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_VANTORTRANSTYPESET, Value(name));
-            auto* out = family->createTable(name);
-            if (!set || !out) {
-              run.Message("Vantor Transition Type Set: the set \"" + name +
-                              "\" cannot be written: another set has that name in other letter case.",
-                          Message_Error);
-              return false;
-            }
-            out->setTrait("Set type", "cpvantr");  // kept only by a layout that has the trait
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              bool error = false;
-              record.setField("Vantor board",
-                              Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_NAME), error)));
-              record.setField("Black duration",
-                              Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_BLKDUR), error)));
-              record.setField("Delay", Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_DELAY), error)));
-              record.setField("Percent",
-                              Text(maps.percents->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PERCENT), error)));
-              record.setField("Predecessor",
-                              Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PREDECESSOR), error)));
-              record.setField("Rate", Text(maps.speeds->Export(row->GetValue(VANTORTRANSTYPESET_PROP_RATE), error)));
-              record.setField("Type", Text(maps.types->Export(row->GetValue(VANTORTRANSTYPESET_PROP_TRANTYPE), error)));
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(
+              document, TABLE_VANTORTRANSTYPESET, *family, run, "Vantor Transition Type Set",
+              [&](const TablePtr& set, orin::classic::Table& out) {
+                out.setTrait("Set type", "cpvantr");  // kept only by a layout that has the trait
+                for (const auto& row : set->Rows()) {
+                  Record record = out.createRecord(0);
+                  bool error = false;
+                  record.setField("Vantor board",
+                                  Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_NAME), error)));
+                  record.setField("Black duration",
+                                  Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_BLKDUR), error)));
+                  record.setField("Delay",
+                                  Text(maps.blank->Export(row->GetValue(VANTORTRANSTYPESET_PROP_DELAY), error)));
+                  record.setField("Percent",
+                                  Text(maps.percents->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PERCENT), error)));
+                  record.setField("Predecessor",
+                                  Text(maps.boards->Export(row->GetValue(VANTORTRANSTYPESET_PROP_PREDECESSOR), error)));
+                  record.setField("Rate",
+                                  Text(maps.speeds->Export(row->GetValue(VANTORTRANSTYPESET_PROP_RATE), error)));
+                  record.setField("Type",
+                                  Text(maps.types->Export(row->GetValue(VANTORTRANSTYPESET_PROP_TRANTYPE), error)));
+                }
+              });
         },
         false);
   }
@@ -200,52 +195,45 @@ std::vector<const describe::Description*> MasterControlTables() {
   return {&TranTypeOrderTranslator(), &DigAudSetupTranslator(), &CPDefaultsTranslator(), &VanCntlDefaultTranslator()};
 }
 
+namespace {
+
+// Each master-control translator type with the function that makes its translator.
+struct Maker {
+  int32_t type;
+  std::unique_ptr<ITranslator> (*create)();
+};
+
+const Maker kMakers[] = {
+    {TRANSLATOR_VANTORTRANSTYPESET,
+     +[]() -> std::unique_ptr<ITranslator> { return std::make_unique<TranTypeSetTranslator>(); }},
+    {TRANSLATOR_MASTERCONTROLDESC, &CreateMasterControlDescTranslator},
+    {TRANSLATOR_SYSTEMDELEGATION, &CreateSystemDelegationTranslator},
+    {TRANSLATOR_VANTORLEVELSET, &CreateVanLevelSetTranslator},
+    {TRANSLATOR_VANTORINPUTSET, &CreateVanInSetTranslator},
+    {TRANSLATOR_VANTOROUTPUTSET, &CreateVanOutSetTranslator},
+    {TRANSLATOR_VANTORFILLKEYSET, &CreateVanFillKeySetTranslator},
+    {TRANSLATOR_QUICKPICKSET, &CreateQuickPickTranslator},
+    {TRANSLATOR_MACHINECONTROLSET, &CreateVanMachCntlTranslator},
+    {TRANSLATOR_VANTORSYSTEM, &CreateVanSystemTranslator},
+    {TRANSLATOR_VANTORUMD, &CreateVantorUMDTranslator},
+};
+
+const Maker* FindMaker(int32_t type) {
+  for (const Maker& maker : kMakers)
+    if (maker.type == type)
+      return &maker;
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<ITranslator> CreateMasterControlTranslator(int32_t type) {
-  switch (type) {
-    case TRANSLATOR_VANTORTRANSTYPESET:
-      return std::make_unique<TranTypeSetTranslator>();
-    case TRANSLATOR_MASTERCONTROLDESC:
-      return CreateMasterControlDescTranslator();
-    case TRANSLATOR_SYSTEMDELEGATION:
-      return CreateSystemDelegationTranslator();
-    case TRANSLATOR_VANTORLEVELSET:
-      return CreateVanLevelSetTranslator();
-    case TRANSLATOR_VANTORINPUTSET:
-      return CreateVanInSetTranslator();
-    case TRANSLATOR_VANTOROUTPUTSET:
-      return CreateVanOutSetTranslator();
-    case TRANSLATOR_VANTORFILLKEYSET:
-      return CreateVanFillKeySetTranslator();
-    case TRANSLATOR_QUICKPICKSET:
-      return CreateQuickPickTranslator();
-    case TRANSLATOR_MACHINECONTROLSET:
-      return CreateVanMachCntlTranslator();
-    case TRANSLATOR_VANTORSYSTEM:
-      return CreateVanSystemTranslator();
-    case TRANSLATOR_VANTORUMD:
-      return CreateVantorUMDTranslator();
-    default:
-      return nullptr;
-  }
+  const Maker* maker = FindMaker(type);
+  return maker ? maker->create() : nullptr;
 }
 
 bool IsMasterControlTranslatorType(int32_t type) {
-  switch (type) {
-    case TRANSLATOR_VANTORTRANSTYPESET:
-    case TRANSLATOR_MASTERCONTROLDESC:
-    case TRANSLATOR_SYSTEMDELEGATION:
-    case TRANSLATOR_VANTORLEVELSET:
-    case TRANSLATOR_VANTORINPUTSET:
-    case TRANSLATOR_VANTOROUTPUTSET:
-    case TRANSLATOR_VANTORFILLKEYSET:
-    case TRANSLATOR_QUICKPICKSET:
-    case TRANSLATOR_MACHINECONTROLSET:
-    case TRANSLATOR_VANTORSYSTEM:
-    case TRANSLATOR_VANTORUMD:
-      return true;
-    default:
-      return false;
-  }
+  return FindMaker(type) != nullptr;
 }
 
 }  // namespace orin::translator::mastercontrol

@@ -12,6 +12,7 @@
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/modConverters.h"
 #include "Orin/Translator/router/RouterFields.h"
 
@@ -84,17 +85,6 @@ bool TakeEarlierLayout(TranslationRun& run) {
   return true;
 }
 
-FieldSpec Coded(const char* field, int32_t column, describe::ConverterSpec converter, std::string_view before,
-                std::string_view after, int order) {
-  return {.field = field,
-          .column = column,
-          .converter = std::move(converter),
-          .importOrder = order,
-          .warn = WarnWhen::NonEmptyText,
-          .warningCarriesRow = false,
-          .warning = WarningText{before, after}};
-}
-
 constexpr std::string_view kDefault = " is not valid. This field will be set to it's default value.";
 
 }  // namespace
@@ -121,34 +111,34 @@ const Description& VanCntlDefaultTranslator() {
                  };
                  return std::make_shared<Channel>();
                }},
-              Coded("Video standard", VANTORCONTROLDEFAULT_PROP_VIDEOSTANDARD,
-                    {.rule = describe::ConverterRule::Custom,
-                     .make = [](const Document& document) -> ConverterPtr {
-                       auto map = CreateEnumerationConverter(document, ENUM_VANTORCONTROLDEFAULT_VS, false);
-                       return map ? std::make_shared<VideoStandard>(map) : nullptr;
-                     },
-                     .label = "earlier texts rewritten, then enumeration ENUM_VANTORCONTROLDEFAULT_VS"},
-                    "Vantor Control Defaults: The Video Standard ",
-                    " is not valid in this version of Corvane. This field will be set to it's default value.", 7),
-              Coded("Off air level", VANTORCONTROLDEFAULT_PROP_OFFAIRLEVEL,
-                    describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_OFFAIRLEVEL),
-                    "Vantor Control Defaults: The Off Air Level ", kDefault, 5),
-              Coded("Dim level", VANTORCONTROLDEFAULT_PROP_DIMLEVEL,
-                    describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_DIMLEVEL),
-                    "Vantor Control Defaults: The Dim Level ", kDefault, 3),
-              Coded("Over ratio", VANTORCONTROLDEFAULT_PROP_OVERRATIO,
-                    describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_OVERRATIO),
-                    "Vantor Control Defaults: The Over Ratio ", kDefault, 6),
-              Coded("Audio balance", VANTORCONTROLDEFAULT_PROP_AUDIOBALANCE,
-                    describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_AUDIOBALANCE),
-                    "Vantor Control Defaults: The Audio Balance ", " is not valid. This field will have to be reset.",
-                    1),
-              Coded("Audio level", VANTORCONTROLDEFAULT_PROP_AUDIOLEVEL,
-                    describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_AUDIOLEVEL),
-                    "Vantor Control Defaults: The Audio Level ", kDefault, 2),
-              Coded("Audio meter gain", VANTORCONTROLDEFAULT_PROP_METERGAIN,
-                    describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_METERGAIN),
-                    "Vantor Control Defaults: The Meter Gain ", kDefault, 4),
+              CodedField("Video standard", VANTORCONTROLDEFAULT_PROP_VIDEOSTANDARD,
+                         {.rule = describe::ConverterRule::Custom,
+                          .make = [](const Document& document) -> ConverterPtr {
+                            auto map = CreateEnumerationConverter(document, ENUM_VANTORCONTROLDEFAULT_VS, false);
+                            return map ? std::make_shared<VideoStandard>(map) : nullptr;
+                          },
+                          .label = "earlier texts rewritten, then enumeration ENUM_VANTORCONTROLDEFAULT_VS"},
+                         "Vantor Control Defaults: The Video Standard ",
+                         " is not valid in this version of Corvane. This field will be set to it's default value.", 7),
+              CodedField("Off air level", VANTORCONTROLDEFAULT_PROP_OFFAIRLEVEL,
+                         describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_OFFAIRLEVEL),
+                         "Vantor Control Defaults: The Off Air Level ", kDefault, 5),
+              CodedField("Dim level", VANTORCONTROLDEFAULT_PROP_DIMLEVEL,
+                         describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_DIMLEVEL),
+                         "Vantor Control Defaults: The Dim Level ", kDefault, 3),
+              CodedField("Over ratio", VANTORCONTROLDEFAULT_PROP_OVERRATIO,
+                         describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_OVERRATIO),
+                         "Vantor Control Defaults: The Over Ratio ", kDefault, 6),
+              CodedField("Audio balance", VANTORCONTROLDEFAULT_PROP_AUDIOBALANCE,
+                         describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_AUDIOBALANCE),
+                         "Vantor Control Defaults: The Audio Balance ",
+                         " is not valid. This field will have to be reset.", 1),
+              CodedField("Audio level", VANTORCONTROLDEFAULT_PROP_AUDIOLEVEL,
+                         describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_AUDIOLEVEL),
+                         "Vantor Control Defaults: The Audio Level ", kDefault, 2),
+              CodedField("Audio meter gain", VANTORCONTROLDEFAULT_PROP_METERGAIN,
+                         describe::Enumeration(ENUM_VANTORCONTROLDEFAULT_METERGAIN),
+                         "Vantor Control Defaults: The Meter Gain ", kDefault, 4),
           },
       .matching = describe::Matching::ByKey,
       .checkpoints = describe::Checkpoints::Never,

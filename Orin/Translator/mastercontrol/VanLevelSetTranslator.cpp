@@ -13,6 +13,7 @@
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/ValueBridge.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"
+#include "Orin/Translator/mastercontrol/SetHelpers.h"
 #include "Orin/Translator/modStartup.h"
 #include "Orin/Translator/router/RouterFields.h"
 
@@ -35,25 +36,17 @@ class VanLevelSetTranslator final : public ITranslator {
           auto* family = legacy.tables(LegacyTables::VantorLevelSets);
           if (!family)
             return false;
-          for (const auto& name : document.TableNames(TABLE_VANTORLEVELSET).value_or(std::vector<std::string>{})) {
-            auto set = document.Table(TABLE_VANTORLEVELSET, Value(name));
-            auto* out = family->createTable(name);
-            if (!set || !out) {
-              run.Message("Vantor Level Set: the set \"" + name +
-                              "\" cannot be written: another set has that name in other letter case.",
-                          Message_Error);
-              return false;
-            }
-            for (const auto& row : set->Rows()) {
-              Record record = out->createRecord(0);
-              record.setField("Mnemonic", ToLegacy(row->GetValue(VANTORLEVELSET_PROP_NAME)));
-              Write(record, "External switcher", "External level", router::RowOf(*row, VANTORLEVELSET_PROP_EXTLEVEL));
-              Write(record, "Internal switcher", "Internal level", router::RowOf(*row, VANTORLEVELSET_PROP_INTLEVEL));
-            }
-            if (run.Checkpoint())
-              return true;
-          }
-          return true;
+          return ExportSets(document, TABLE_VANTORLEVELSET, *family, run, "Vantor Level Set",
+                            [&](const TablePtr& set, orin::classic::Table& out) {
+                              for (const auto& row : set->Rows()) {
+                                Record record = out.createRecord(0);
+                                record.setField("Mnemonic", ToLegacy(row->GetValue(VANTORLEVELSET_PROP_NAME)));
+                                Write(record, "External switcher", "External level",
+                                      router::RowOf(*row, VANTORLEVELSET_PROP_EXTLEVEL));
+                                Write(record, "Internal switcher", "Internal level",
+                                      router::RowOf(*row, VANTORLEVELSET_PROP_INTLEVEL));
+                              }
+                            });
         },
         false);
   }

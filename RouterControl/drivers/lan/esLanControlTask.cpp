@@ -13,6 +13,7 @@
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/ioWait.h"
 #include "RouterControl/host/logLib.h"
@@ -684,64 +685,24 @@ EsLanControlTask* Client() {
 
 void escCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction(
-      "escShow", "the ES LAN router client's controllers, counters and takes pending", +[] {
-        EsLanControlTask* t = Client();
-        return t ? t->Show() : -1;
-      });
-  shell.addFunction(
-      "escWatchListShow", "the outputs the ES LAN router client watches", +[] {
-        EsLanControlTask* t = Client();
-        return t ? t->WatchListShow() : -1;
-      });
-  shell.addFunction(
-      "escDebugOn", "trace the ES LAN router client's sends, parsing and status", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscDebugOn();
-        return 0;
-      });
-  shell.addFunction(
-      "escDebugOff", "no ES LAN router client traces", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscDebugOff();
-        return 0;
-      });
-  shell.addFunction(
-      "escErrorDebugOn", "print the error items the ES controllers send", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscErrorDebugOn();
-        return 0;
-      });
-  shell.addFunction(
-      "escErrorDebugOff", "do not print the ES controllers' error items", +[] {
-        if (EsLanControlTask* t = Client())
-          t->EscErrorDebugOff();
-        return 0;
-      });
-  shell.addFunction(
-      "escAddTake", "queue a take: escAddTake logical level, physical level, input, output",
-      +[](int level, int physical, int input, int output) {
-        EsLanControlTask* t = Client();
-        if (t == nullptr)
-          return -1;
-        return t->AddTake({static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(physical),
-                           static_cast<std::uint16_t>(input), static_cast<std::uint16_t>(output)});
-      });
-  shell.addFunction(
-      "escSendTakes", "send the queued takes", +[] {
-        EsLanControlTask* t = Client();
-        return t ? t->SendTakes() : -1;
-      });
-  shell.addFunction(
-      "escAddOutput", "watch an output: escAddOutput logical level, output (65535 all)", +[](int level, int output) {
-        EsLanControlTask* t = Client();
-        return t ? t->AddOutput({static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output)}) : -1;
-      });
-  shell.addFunction(
-      "escSendPoll", "one poll pass over the ES controllers", +[] {
-        EsLanControlTask* t = Client();
-        return t ? t->SendPoll() : -1;
-      });
+  shell.addFunction("escShow", "the ES LAN router client's controllers, counters and takes pending",
+                    &lanclient::Show<&Client>);
+  shell.addFunction("escWatchListShow", "the outputs the ES LAN router client watches",
+                    &lanclient::WatchListShow<&Client>);
+  shell.addFunction("escDebugOn", "trace the ES LAN router client's sends, parsing and status",
+                    &lanclient::SetTrace<&Client, &EsLanControlTask::EscDebugOn>);
+  shell.addFunction("escDebugOff", "no ES LAN router client traces",
+                    &lanclient::SetTrace<&Client, &EsLanControlTask::EscDebugOff>);
+  shell.addFunction("escErrorDebugOn", "print the error items the ES controllers send",
+                    &lanclient::SetTrace<&Client, &EsLanControlTask::EscErrorDebugOn>);
+  shell.addFunction("escErrorDebugOff", "do not print the ES controllers' error items",
+                    &lanclient::SetTrace<&Client, &EsLanControlTask::EscErrorDebugOff>);
+  shell.addFunction("escAddTake", "queue a take: escAddTake logical level, physical level, input, output",
+                    &lanclient::AddTake<&Client>);
+  shell.addFunction("escSendTakes", "send the queued takes", &lanclient::SendTakes<&Client>);
+  shell.addFunction("escAddOutput", "watch an output: escAddOutput logical level, output (65535 all)",
+                    &lanclient::AddOutput<&Client>);
+  shell.addFunction("escSendPoll", "one poll pass over the ES controllers", &lanclient::SendPoll<&Client>);
   shell.addFunction(
       "escReset", "send the mute body to a controller: escReset index", +[](int index) {
         EsLanControlTask* t = Client();

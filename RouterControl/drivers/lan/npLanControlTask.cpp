@@ -9,6 +9,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -637,52 +638,19 @@ NpLanControlTask* Client() {
 
 void npcCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction(
-      "npcShow", "the TNP LAN router client's controllers and queue", +[] {
-        NpLanControlTask* t = Client();
-        return t ? t->Show() : -1;
-      });
-  shell.addFunction(
-      "npcWatchListShow", "the outputs the TNP LAN router client watches", +[] {
-        NpLanControlTask* t = Client();
-        return t ? t->WatchListShow() : -1;
-      });
-  shell.addFunction(
-      "npcDebugOn", "trace the TNP LAN router client", +[] {
-        if (NpLanControlTask* t = Client())
-          t->NpcDebugOn();
-        return 0;
-      });
-  shell.addFunction(
-      "npcDebugOff", "no TNP LAN router client traces", +[] {
-        if (NpLanControlTask* t = Client())
-          t->NpcDebugOff();
-        return 0;
-      });
-  shell.addFunction(
-      "npcAddTake", "queue a take: npcAddTake logical level, physical level, input, output",
-      +[](int level, int physical, int input, int output) {
-        NpLanControlTask* t = Client();
-        if (t == nullptr)
-          return -1;
-        return t->AddTake({static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(physical),
-                           static_cast<std::uint16_t>(input), static_cast<std::uint16_t>(output)});
-      });
-  shell.addFunction(
-      "npcSendTakes", "send the queued takes", +[] {
-        NpLanControlTask* t = Client();
-        return t ? t->SendTakes() : -1;
-      });
-  shell.addFunction(
-      "npcAddOutput", "watch an output: npcAddOutput logical level, output", +[](int level, int output) {
-        NpLanControlTask* t = Client();
-        return t ? t->AddOutput({static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output)}) : -1;
-      });
-  shell.addFunction(
-      "npcSendPoll", "one poll pass over the TNP controllers", +[] {
-        NpLanControlTask* t = Client();
-        return t ? t->SendPoll() : -1;
-      });
+  shell.addFunction("npcShow", "the TNP LAN router client's controllers and queue", &lanclient::Show<&Client>);
+  shell.addFunction("npcWatchListShow", "the outputs the TNP LAN router client watches",
+                    &lanclient::WatchListShow<&Client>);
+  shell.addFunction("npcDebugOn", "trace the TNP LAN router client",
+                    &lanclient::SetTrace<&Client, &NpLanControlTask::NpcDebugOn>);
+  shell.addFunction("npcDebugOff", "no TNP LAN router client traces",
+                    &lanclient::SetTrace<&Client, &NpLanControlTask::NpcDebugOff>);
+  shell.addFunction("npcAddTake", "queue a take: npcAddTake logical level, physical level, input, output",
+                    &lanclient::AddTake<&Client>);
+  shell.addFunction("npcSendTakes", "send the queued takes", &lanclient::SendTakes<&Client>);
+  shell.addFunction("npcAddOutput", "watch an output: npcAddOutput logical level, output",
+                    &lanclient::AddOutput<&Client>);
+  shell.addFunction("npcSendPoll", "one poll pass over the TNP controllers", &lanclient::SendPoll<&Client>);
   shell.addFunction(
       "npcReset", "unsubscribe a controller: npcReset index", +[](int index) {
         NpLanControlTask* t = Client();

@@ -41,32 +41,35 @@ bool Wild(std::uint16_t level) {
   return level == 0xFF || level == kNone;
 }
 
-// Answers a name request: the one index asked, or every index that maps when none is asked.
-// `lookup` maps an index to the set's input or output, `name` reads that one's name.
-int SendNames(Response* response, ProtocolTranslator::PROTOCOL_COMMAND command, std::uint16_t asked,
-              std::uint16_t count, DevIOInterface& io, std::uint16_t (DevIOInterface::*lookup)(std::uint16_t),
-              void (DevIOInterface::*name)(std::uint16_t, char*), const char* refusal) {
-  auto send = [&](std::uint16_t index, std::uint16_t entry) {
-    ProtocolTranslator::GenericDataType reply{};
+using PT = ProtocolTranslator;
+
+// Answers a name request for the entry `asked` of `count` (inputs or outputs), or for every
+// entry that has a logical number when `asked` is kNone. `logical` gives an entry's logical
+// number, `name` that number's name; an entry without one is reported with `bad`.
+int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND command, std::uint16_t asked,
+                std::uint16_t count, std::uint16_t (DevIOInterface::*logical)(std::uint16_t),
+                void (DevIOInterface::*name)(std::uint16_t, char*), const char* bad) {
+  auto send = [&](std::uint16_t index, std::uint16_t number) {
+    PT::GenericDataType reply{};
     reply.nameElement = {0, 0xFF, 0xFF, index, {}};
-    (io.*name)(entry, reply.nameElement.name);
+    (io.*name)(number, reply.nameElement.name);
     reply.nameElement.name[8] = '\0';
-    response->AddResponse(command, &reply);
+    response.AddResponse(command, &reply);
   };
   if (asked == kNone) {
     for (std::uint16_t i = 0; i < count; ++i) {
-      const std::uint16_t entry = (io.*lookup)(i);
-      if (entry != kNone)
-        send(i, entry);
+      const std::uint16_t number = (io.*logical)(i);
+      if (number != kNone)
+        send(i, number);
     }
     return 0;
   }
-  const std::uint16_t entry = asked < count ? (io.*lookup)(asked) : kNone;
-  if (entry == kNone) {
-    Debug(refusal, asked);
+  const std::uint16_t number = asked < count ? (io.*logical)(asked) : kNone;
+  if (number == kNone) {
+    Debug(bad, asked);
     return -1;
   }
-  send(asked, entry);
+  send(asked, number);
   return 0;
 }
 }  // namespace
@@ -82,18 +85,18 @@ int RouterDevice::RouterSourceNameRequest() {
   PT::GenericDataType data{};
   if (translator->GetParameters(&data) != 0)
     return -1;
-  return SendNames(response, PT::SOURCE_NAME_REQUEST, data.router.source, logicalInputs, *io,
-                   &DevIOInterface::GetLogicalInput, &DevIOInterface::GetLogicalInputName,
-                   "Bad source from remote idx = %d");
+  return AnswerNames(*io, *response, PT::SOURCE_NAME_REQUEST, data.router.source, logicalInputs,
+                     &DevIOInterface::GetLogicalInput, &DevIOInterface::GetLogicalInputName,
+                     "Bad source from remote idx = %d");
 }
 
 int RouterDevice::RouterDestNameRequest() {
   PT::GenericDataType data{};
   if (translator->GetParameters(&data) != 0)
     return -1;
-  return SendNames(response, PT::DEST_NAME_REQUEST, data.router.destination, logicalOutputs, *io,
-                   &DevIOInterface::GetLogicalOutput, &DevIOInterface::GetLogicalOutputName,
-                   "Bad destination remote idx = %d");
+  return AnswerNames(*io, *response, PT::DEST_NAME_REQUEST, data.router.destination, logicalOutputs,
+                     &DevIOInterface::GetLogicalOutput, &DevIOInterface::GetLogicalOutputName,
+                     "Bad destination remote idx = %d");
 }
 
 int RouterDevice::RouterLevelNameRequest() {

@@ -215,34 +215,38 @@ void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
   response->AddResponse(command, &data);
 }
 
+void EsRtrTranslator::AddStateItem(std::uint8_t item) {
+  switch (item) {
+    case 0x40: {
+      GenericDataType data{};
+      data.errorStatus.code = lastError.code;
+      data.errorStatus.destination = lastError.destination;
+      response->AddResponse(CEST, &data);
+      break;
+    }
+    case 0x41:
+      AddWord(MATRIX_POINTER, matrixPointer);
+      break;
+    case 0x42:
+      AddWord(LEVEL_POINTER, levelPointer);
+      break;
+    case 0x43:
+      AddWord(SOURCE_POINTER, sourcePointer);
+      break;
+    case 0x44:
+      AddWord(DESTINATION_POINTER, destinationPointer);
+      break;
+    default:
+      break;
+  }
+}
+
 void EsRtrTranslator::RunUpdates() {
   ReplyLock lock;
   for (std::uint8_t k = 0; k < updates.size(); ++k) {
     if (updates[k] != kPending)
       continue;
-    switch (k) {
-      case 0x40: {
-        GenericDataType data{};
-        data.errorStatus.code = lastError.code;
-        data.errorStatus.destination = lastError.destination;
-        response->AddResponse(CEST, &data);
-        break;
-      }
-      case 0x41:
-        AddWord(MATRIX_POINTER, matrixPointer);
-        break;
-      case 0x42:
-        AddWord(LEVEL_POINTER, levelPointer);
-        break;
-      case 0x43:
-        AddWord(SOURCE_POINTER, sourcePointer);
-        break;
-      case 0x44:
-        AddWord(DESTINATION_POINTER, destinationPointer);
-        break;
-      default:
-        break;
-    }
+    AddStateItem(k);
     updates[k] = kSubscribed;
   }
 }
@@ -268,24 +272,12 @@ EsRtrTranslator::Command EsRtrTranslator::Read() {
       case es::kEnd:
         result = kEnd;
         break;
-      case 0x40: {
-        GenericDataType data{};
-        data.errorStatus.code = lastError.code;
-        data.errorStatus.destination = lastError.destination;
-        response->AddResponse(CEST, &data);
-        break;
-      }
+      case 0x40:
       case 0x41:
-        AddWord(MATRIX_POINTER, matrixPointer);
-        break;
       case 0x42:
-        AddWord(LEVEL_POINTER, levelPointer);
-        break;
       case 0x43:
-        AddWord(SOURCE_POINTER, sourcePointer);
-        break;
       case 0x44:
-        AddWord(DESTINATION_POINTER, destinationPointer);
+        AddStateItem(sub);
         break;
       case 0x45:
         AddWord(SEQP, sequencePointer);

@@ -120,6 +120,9 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   void RunUpdates();
   void SendMessageError(std::uint8_t code);
   void AddWord(PROTOCOL_COMMAND command, std::uint16_t value);
+  // Answers the last error (0x40) or one of the matrix, level, source and destination
+  // pointers (0x41 to 0x44); any other item is left alone.
+  void AddStateItem(std::uint8_t item);
 
   // Bounded reads of the body: false (nothing taken) when fewer than the bytes asked remain.
   std::size_t Left() const { return end - position; }

@@ -61,7 +61,7 @@ if(CORVANE_TESTS)
 endif()
 
 function(cv_tests name)
-  cmake_parse_arguments(T "OWN_MAIN" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
     return()
   endif()
@@ -77,6 +77,7 @@ function(cv_tests name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${T_LABEL}
+               RUN_SERIAL ${T_RUN_SERIAL}
                ENVIRONMENT "CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                # A second variable in ENVIRONMENT would be split off by test discovery.
                ENVIRONMENT_MODIFICATION "CORVANE_BINARY_DIR=set:${CMAKE_BINARY_DIR}")

@@ -14,6 +14,7 @@
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/lan/lanClientCommands.h"
+#include "RouterControl/drivers/lan/lanLevels.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/ioWait.h"
 #include "RouterControl/host/logLib.h"
@@ -40,28 +41,20 @@ EsLanControlTask::Feedback feedback;
 // The levels of the current set that this board serves with driver letter 'e'.
 EsLanControlTask::Routes ConfigRoutes() {
   EsLanControlTask::Routes routes;
-  BoardConfig& config = BoardConfig::Instance();
-  SwitcherDescriptionImage* description = config.GetSwitcherDescriptionImage();
-  NetworkDescriptionImage* network = config.GetNetworkDescriptionImage();
-  if (description == nullptr || network == nullptr)
-    return routes;
-  routes.controllers = network->GetNoEsLanControllers();
-  routes.levels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
-  for (std::uint16_t level = 0; level < routes.levels; ++level) {
-    if (description->GetMBoardNo(level) != ConfigData::GetMyEquivalentBoardNumber() ||
-        description->GetDriverType(level) != 'e')
-      continue;
-    char name[16] = {};
-    description->GetSwitcherName(level, name);
-    const std::uint16_t board = network->GetBoardNoByName(name);
-    EsLanControlTask::LevelRoute route;
-    route.level = level;
-    route.hasBoard = board != kNone;
-    route.address = route.hasBoard ? ntohl(network->GetBoardIpAddress(board)) : 0;
-    route.device = description->GetOption1(level);
-    route.physicalLevel = description->GetPhysLevel(level);
-    routes.served.push_back(route);
-  }
+  NetworkDescriptionImage* set =
+      lanclient::ForEachServedLevel('e', routes.levels,
+                                    [&](std::uint16_t level, std::uint16_t board, SwitcherDescriptionImage& description,
+                                        NetworkDescriptionImage& network) {
+                                      EsLanControlTask::LevelRoute route;
+                                      route.level = level;
+                                      route.hasBoard = board != kNone;
+                                      route.address = route.hasBoard ? ntohl(network.GetBoardIpAddress(board)) : 0;
+                                      route.device = description.GetOption1(level);
+                                      route.physicalLevel = description.GetPhysLevel(level);
+                                      routes.served.push_back(route);
+                                    });
+  if (set != nullptr)
+    routes.controllers = set->GetNoEsLanControllers();
   return routes;
 }
 

@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/drivers/lan/lanClientCommands.h"
+#include "RouterControl/drivers/lan/lanLevels.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -35,32 +36,24 @@ NpLanControlTask::Feedback feedback;
 
 NpLanControlTask::Routes ConfigRoutes() {
   NpLanControlTask::Routes routes;
-  BoardConfig& config = BoardConfig::Instance();
-  SwitcherDescriptionImage* description = config.GetSwitcherDescriptionImage();
-  NetworkDescriptionImage* network = config.GetNetworkDescriptionImage();
-  if (description == nullptr || network == nullptr)
-    return routes;
-  routes.controllers = network->GetNoNpLanControllers();
-  routes.levels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
-  for (std::uint16_t level = 0; level < routes.levels; ++level) {
-    if (description->GetMBoardNo(level) != ConfigData::GetMyEquivalentBoardNumber() ||
-        description->GetDriverType(level) != 'f')
-      continue;
-    char name[16] = {};
-    description->GetSwitcherName(level, name);
-    const std::uint16_t board = network->GetBoardNoByName(name);
-    NpLanControlTask::LevelRoute route;
-    route.level = level;
-    route.hasBoard = board != kNone;
-    if (route.hasBoard) {
-      route.address = ntohl(network->GetBoardIpAddress(board));
-      const std::uint16_t equivalent = network->GetEquivalentBoardNo(board);
-      if (equivalent != board && equivalent != kNone)
-        route.standby = ntohl(network->GetBoardIpAddress(equivalent));
-    }
-    route.physicalLevel = description->GetPhysLevel(level);
-    routes.served.push_back(route);
-  }
+  NetworkDescriptionImage* set =
+      lanclient::ForEachServedLevel('f', routes.levels,
+                                    [&](std::uint16_t level, std::uint16_t board, SwitcherDescriptionImage& description,
+                                        NetworkDescriptionImage& network) {
+                                      NpLanControlTask::LevelRoute route;
+                                      route.level = level;
+                                      route.hasBoard = board != kNone;
+                                      if (route.hasBoard) {
+                                        route.address = ntohl(network.GetBoardIpAddress(board));
+                                        const std::uint16_t equivalent = network.GetEquivalentBoardNo(board);
+                                        if (equivalent != board && equivalent != kNone)
+                                          route.standby = ntohl(network.GetBoardIpAddress(equivalent));
+                                      }
+                                      route.physicalLevel = description.GetPhysLevel(level);
+                                      routes.served.push_back(route);
+                                    });
+  if (set != nullptr)
+    routes.controllers = set->GetNoNpLanControllers();
   return routes;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
@@ -47,6 +48,9 @@ RouterObserver& RouterObserver::Instance() {
   if (registered != nullptr) {
     return *registered;
   }
+  // The first devices are built by several tasks at once (serial, LAN): one of them makes it.
+  static std::mutex making;
+  std::lock_guard lock(making);
   if (instance == nullptr) {
     instance = new RouterObserver;
   }

@@ -1,6 +1,7 @@
 #include "RouterControl/core/tasks/rendezvous.h"
 
 #include <cstdio>
+#include <mutex>
 #include <new>
 
 #include "RouterControl/core/tasks/realtimeTask.h"
@@ -17,7 +18,12 @@ namespace {
 
 Rendezvous* thisInstance = nullptr;
 rtos::SEM_ID eventListMutex = nullptr;
-rtos::SEM_ID rendezvousSem = nullptr;
+// Guards the making and forgetting of the one rendezvous: the first tasks of a start meet it
+// from several threads at once, and two of them must not each make one.
+std::mutex& makingMutex() {
+  static std::mutex making;
+  return making;
+}
 char suspendTask[32] = "";
 
 class ListLock {
@@ -51,23 +57,18 @@ Rendezvous::~Rendezvous() {
 }
 
 Rendezvous* Rendezvous::Instance() {
-  if (rendezvousSem == nullptr) {
-    rendezvousSem = rtos::semBCreate(rtos::SEM_Q_PRIORITY, rtos::SEM_FULL);
-    RTOS_ASSERT(rendezvousSem != nullptr);
-  }
-  rtos::semTake(rendezvousSem, rtos::WAIT_FOREVER);
+  std::lock_guard lock(makingMutex());
   if (thisInstance == nullptr) {
     new Rendezvous;
     RTOS_ASSERT(thisInstance != nullptr);
   }
-  rtos::semGive(rendezvousSem);
   return thisInstance;
 }
 
 void Rendezvous::Forget() {
+  std::lock_guard lock(makingMutex());
   thisInstance = nullptr;
   eventListMutex = nullptr;
-  rendezvousSem = nullptr;
   suspendTask[0] = '\0';
 }
 

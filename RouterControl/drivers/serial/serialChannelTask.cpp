@@ -182,7 +182,7 @@ void SerialChannelTask::SerialChannelChange() {
   if (changePartners != nullptr)
     changePartners->StopSwap();
   // Every card reset, booted and started again with the new set.
-  delete controlChannel_;
+  delete controlChannel_.exchange(nullptr);
   controlChannel_ = new ControlChannelInt;
   info->StopSwap();
   // What the cards raised while the side was rebuilt is history.
@@ -205,8 +205,10 @@ int SerialChannelTask::EventWork() {
     portChangePending_ = false;  // the rebuild reopens every port
     SerialChannelChange();
     rtos::taskDelay(1);
-  } else if (portChangePending_.exchange(false) && controlChannel_ != nullptr) {
-    controlChannel_->SerialProtocolChange();
+  }
+  ControlChannelInt* channel = controlChannel_;
+  if (portChangePending_.exchange(false) && channel != nullptr) {
+    channel->SerialProtocolChange();
   }
   bsp::TimestampTag start, end;
   bsp::timestampLogTime(&start);
@@ -227,9 +229,9 @@ int SerialChannelTask::EventWork() {
         dpmRelease(window, SERIAL_CHANNEL);
       }
     }
-    if (controlChannel_ == nullptr) continue;
-    if ((reasons & kReasonWatchdog) && !swap_) controlChannel_->ProcessWatchdog(window);
-    if (reasons & kReasonControl) controlChannel_->ProcessMessage();
+    if (channel == nullptr) continue;
+    if ((reasons & kReasonWatchdog) && !swap_) channel->ProcessWatchdog(window);
+    if (reasons & kReasonControl) channel->ProcessMessage();
   }
   bsp::timestampLogTime(&end);
   workTimes_[workNext_] = bsp::timestampTickDelta(&end, &start);
@@ -251,8 +253,9 @@ int SerialChannelTask::Stop() {
 }
 
 int SerialChannelTask::Restart(int card) {
-  if (controlChannel_ == nullptr) return -1;
-  return controlChannel_->Restart(card < 0 ? ControlChannelInt::kCards : card);
+  ControlChannelInt* channel = controlChannel_;
+  if (channel == nullptr) return -1;
+  return channel->Restart(card < 0 ? ControlChannelInt::kCards : card);
 }
 
 int SerialChannelTask::Show(bool verbose) {
@@ -262,7 +265,7 @@ int SerialChannelTask::Show(bool verbose) {
       static_cast<unsigned long>(messagesReceived_), static_cast<unsigned long>(multiplePackets_),
       static_cast<unsigned long>(imageUpdates_.load()), static_cast<unsigned long>(overruns_), swap_ ? "set" : "clear");
   if (dpm_ != nullptr) dpm_->Show();
-  if (controlChannel_ != nullptr && verbose) controlChannel_->Show();
+  if (ControlChannelInt* channel = controlChannel_; channel != nullptr && verbose) channel->Show();
   return 0;
 }
 

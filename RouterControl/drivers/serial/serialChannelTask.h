@@ -116,7 +116,7 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
   int Show(bool verbose);
   int TickDeltaShow();
 
-  // Null until the task has booted the cards.
+  // Null until the task has booted the cards, and again while a new set boots them anew.
   ControlChannelInt* ControlChannel() { return controlChannel_; }
   std::uint32_t MessagesReceived() const { return messagesReceived_; }
   std::uint32_t MultipleMessagePackets() const { return multiplePackets_; }
@@ -128,7 +128,7 @@ class SerialChannelTask : public IdleEpisodicTask, public BoundaryInt, public Ob
 
   DpmInterface* dpm_ = nullptr;
   DpmInterface* writers_[ControlChannelInt::kCards] = {};
-  ControlChannelInt* controlChannel_ = nullptr;
+  std::atomic<ControlChannelInt*> controlChannel_{nullptr};
   MessageHandler handler_;
   std::atomic<std::uint16_t> pending_[ControlChannelInt::kCards] = {};
   std::atomic<std::uint32_t> strays_{0};

@@ -3,6 +3,7 @@
 // logical status of an output. The status table is its one implementation.
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "RouterControl/core/records/rcData.h"
@@ -20,6 +21,9 @@ class LogicalStatus {
   virtual int SetLogicalOutputStatus(RCData& entry) = 0;
 
  protected:
+  // Devices attach from the tasks that build them while the feedback pass walks the lists:
+  // both hold this lock.
+  mutable std::mutex observersMutex;
   std::vector<StatusObserver*> specificObservers;  // observers of specific outputs
   std::vector<StatusObserver*> allObservers;       // observers of switch lists
   std::int32_t registeredObservers = 0;

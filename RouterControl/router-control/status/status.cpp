@@ -158,6 +158,7 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
 }
 
 int Status::Attach(StatusObserver* observer) {
+  std::lock_guard lock(observersMutex);
   if (registeredObservers >= kMaxObservers) {
     bsp::kx7000DiagDisplayPost(26);
     logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 26, {kMaxObservers});
@@ -180,6 +181,7 @@ int Status::Attach(StatusObserver* observer) {
 }
 
 int Status::Detach(StatusObserver* observer) {
+  std::lock_guard lock(observersMutex);
   auto& list = observer->ObserveAll() ? allObservers : specificObservers;
   auto found = std::find(list.begin(), list.end(), observer);
   if (found == list.end())
@@ -197,6 +199,7 @@ void Status::ReportNotScheduled(StatusObserver* observer) {
 int Status::ProcessAllNotify(RCDataList& list) {
   PersistentStatus::Instance()->SetDirty();
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  std::unique_lock lock(observersMutex);
   if (Tracing(STATUS_TRACE_PROCESS_ALL_NOTIFY))
     rtos::logMsg("Status::ProcessAllNotify list %d, %d entries, %d observers\n", list.GetIndex(), count,
                  static_cast<int>(allObservers.size()));
@@ -219,6 +222,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
       ReportNotScheduled(observer);
     }
   }
+  lock.unlock();
   for (int i = 0; i < count; ++i) {
     PhysicalStatusStruct* entry = GetStatus(list.rcData[i].GetPhysicalLevel(), list.rcData[i].GetPhysicalOutput());
     if (entry != nullptr)
@@ -229,6 +233,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
 
 int Status::Notify() {
   std::vector<StatusObserver*> scheduled;
+  std::lock_guard lock(observersMutex);
   for (StatusObserver* observer : specificObservers) {
     RCDataList& watched = observer->OwnList();
     bool news = false;
@@ -281,6 +286,7 @@ int Status::Notify() {
 }
 
 int Status::AllNotify() {
+  std::lock_guard lock(observersMutex);
   for (StatusObserver* observer : allObservers) {
     const bool waiting = observer->GetSwitchCount() > 0;
     const std::uint32_t result = ScheduleObserver(observer);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/core/records/rcData.h"
@@ -166,9 +168,15 @@ int Status::CheckShow() {
 
 int Status::ObserverShow(int n) {
   rtos::shellPrintf("\n== StatusObserver ================================================\n");
-  rtos::shellPrintf("%d observers registered of %d possible\n", registeredObservers, kMaxObservers);
+  // A copy of the lists: a slow shell client must not hold up the feedback pass.
+  std::unique_lock lock(observersMutex);
+  const std::vector<StatusObserver*> all = allObservers;
+  const std::vector<StatusObserver*> specific = specificObservers;
+  const int registered = registeredObservers;
+  lock.unlock();
+  rtos::shellPrintf("%d observers registered of %d possible\n", registered, kMaxObservers);
   int number = 0;
-  for (StatusObserver* observer : allObservers) {
+  for (StatusObserver* observer : all) {
     rtos::shellPrintf("Observer %2d (0x%08X), name %s \n", ++number,
                       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(observer)), observer->GetName());
     rtos::shellPrintf(observer->ObserveSpecific() ? "  Watching for specific lists, switchCount %d\n"
@@ -177,7 +185,7 @@ int Status::ObserverShow(int n) {
     if (number == n)
       observer->Show();
   }
-  for (StatusObserver* observer : specificObservers) {
+  for (StatusObserver* observer : specific) {
     rtos::shellPrintf("Observer %2d (0x%08X), name %s\n", ++number,
                       static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(observer)), observer->GetName());
     RCDataList& watched = observer->OwnList();

@@ -20,10 +20,6 @@ Bytes Message(std::uint8_t type, std::uint8_t port, std::size_t body, std::uint8
   return m;
 }
 
-// Disabled: the emulated cards' start-up under a running tSerial task stalls in some runs (the
-// control channel's restart of the cards never returns, and the task cannot then be stopped),
-// which no bound in the test can get past. Run them with --gtest_also_run_disabled_tests while
-// that stall is being mended.
 class DataChannelTest : public SerialCardTest {
  protected:
   void TearDown() override {
@@ -80,7 +76,7 @@ class DataChannelTest : public SerialCardTest {
   std::vector<Bytes> handled_;
 };
 
-TEST_F(DataChannelTest, DISABLED_EveryMessageOfAnAreaIsHandedOnInOrderUpToTheAreasEnd) {
+TEST_F(DataChannelTest, EveryMessageOfAnAreaIsHandedOnInOrderUpToTheAreasEnd) {
   Boot();
   Bytes area = Message(0x21, 1, 12, 0xA1);
   const Bytes second = Message(0x22, 2, 20, 0xB2);
@@ -109,7 +105,7 @@ TEST_F(DataChannelTest, DISABLED_EveryMessageOfAnAreaIsHandedOnInOrderUpToTheAre
   EXPECT_EQ(handled_.size(), 1u);
 }
 
-TEST_F(DataChannelTest, DISABLED_ATakeLeavesOnItsCardsWindowAndItsReplyComesBack) {
+TEST_F(DataChannelTest, ATakeLeavesOnItsCardsWindowAndItsReplyComesBack) {
   Boot();
   ASSERT_NE(boundary_, nullptr);
   Bytes take = Message(0x10, 8, 6);  // system port 8: card 1, port 0
@@ -128,7 +124,7 @@ TEST_F(DataChannelTest, DISABLED_ATakeLeavesOnItsCardsWindowAndItsReplyComesBack
   EXPECT_EQ(boundary_->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(far.data())), -1);
 }
 
-TEST_F(DataChannelTest, DISABLED_WhileSwappedMessagesAreReadAndDroppedAndNothingIsSent) {
+TEST_F(DataChannelTest, WhileSwappedMessagesAreReadAndDroppedAndNothingIsSent) {
   Boot();
   task_->StartSwap();
   CardSends(0, Message(0x21, 1, 12), 18);
@@ -144,7 +140,7 @@ TEST_F(DataChannelTest, DISABLED_WhileSwappedMessagesAreReadAndDroppedAndNothing
   EXPECT_EQ(handled_.size(), 1u);
 }
 
-TEST_F(DataChannelTest, DISABLED_RestartBootsTheNamedCardOrEvery) {
+TEST_F(DataChannelTest, RestartBootsTheNamedCardOrEvery) {
   Boot();
   const int starts0 = Cards().Commands(0, CMD_START_APPLICATION), starts1 = Cards().Commands(1, CMD_START_APPLICATION);
   EXPECT_NE(Shell("serialChannelRestart 2").find("value = 0"), std::string::npos);
@@ -170,7 +166,7 @@ struct RecordingPartners : SerialChannelTask::ChangePartners {
   void StopSwap() override { Note("stop"); }
 };
 
-TEST_F(DataChannelTest, DISABLED_ANewSetRebuildsTheSerialSide) {
+TEST_F(DataChannelTest, ANewSetRebuildsTheSerialSide) {
   Boot();
   RecordingPartners partners;
   partners.task = task_;
@@ -181,7 +177,9 @@ TEST_F(DataChannelTest, DISABLED_ANewSetRebuildsTheSerialSide) {
   settings_.app = MakeImage("APP", "SERAPP2", 5000, 3);
   task_->Update(nullptr);
   EXPECT_TRUE(task_->Swapped()) << "set by the notification itself";
-  for (int i = 0; i < 4000 && (task_->Swapped() || !task_->ControlChannel()->ProtocolsStarted()); ++i) {
+  for (int i = 0; i < 4000 && (task_->Swapped() || task_->ControlChannel() == nullptr ||
+                              !task_->ControlChannel()->ProtocolsStarted());
+       ++i) {
     rtos::VirtualClock::advance(1);
   }
   SerialChannelTask::SetChangePartners(nullptr);
@@ -191,6 +189,7 @@ TEST_F(DataChannelTest, DISABLED_ANewSetRebuildsTheSerialSide) {
   EXPECT_FALSE(Refresher::dontRefresh) << "the refresher runs again";
   EXPECT_EQ(handlersBuilt_, 2) << "a new arbitrator of the serial ports";
   EXPECT_EQ(task_->ImageUpdates(), 1u);
+  ASSERT_NE(task_->ControlChannel(), nullptr);
   ASSERT_TRUE(task_->ControlChannel()->ProtocolsStarted());
   EXPECT_GE(Cards().Commands(0, CMD_OPEN_SERIAL_PORT), opens + 2) << "ports 0 and 1 opened again";
   EXPECT_EQ(Cards().PortLine(0, 1).protocol, "ESW");
@@ -213,7 +212,7 @@ TEST_F(DataChannelTest, DISABLED_ANewSetRebuildsTheSerialSide) {
   EXPECT_EQ(handled_.size(), 1u);
 }
 
-TEST_F(DataChannelTest, DISABLED_APanelOnAPseudoTerminalReachesItsPortAndHearsItsReplies) {
+TEST_F(DataChannelTest, APanelOnAPseudoTerminalReachesItsPortAndHearsItsReplies) {
   Boot(true);
   const std::string line = Cards().PtyName(0, 2);
   ASSERT_FALSE(line.empty());
@@ -260,7 +259,7 @@ TEST_F(DataChannelTest, DISABLED_APanelOnAPseudoTerminalReachesItsPortAndHearsIt
 ProtocolTranslator* tableEntries[32];
 ProtocolTranslator* const kTranslator = reinterpret_cast<ProtocolTranslator*>(&tableEntries[31]);
 
-TEST_F(DataChannelTest, DISABLED_AddSerialPortHandlerServesPortsZeroToSevenOnly) {
+TEST_F(DataChannelTest, AddSerialPortHandlerServesPortsZeroToSevenOnly) {
   Boot();
   std::fill(std::begin(tableEntries), std::end(tableEntries), nullptr);
   tableEntries[20] = kTranslator;

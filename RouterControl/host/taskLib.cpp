@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -20,6 +21,9 @@ namespace {
 
 using detail::Kernel;
 using detail::Tcb;
+
+// How long taskDelete waits for the deleted task to reach its next host call and end.
+constexpr std::chrono::milliseconds kDeleteBound{2000};
 
 // Linux threads need more stack than the board's tasks asked for.
 constexpr std::size_t kMinimumStack = 512 * 1024;
@@ -196,7 +200,8 @@ bool taskIsSuspended(TASK_ID tid) {
 
 STATUS taskDelete(TASK_ID tid) {
   Kernel& kernel = Kernel::instance();
-  return withTask(tid, [&](std::unique_lock<std::mutex>& lock, Tcb& task) {
+  std::shared_ptr<Tcb> target;
+  const STATUS status = withTask(tid, [&](std::unique_lock<std::mutex>& lock, Tcb& task) {
     if (!task.spawned) {
       return detail::fail(S_objLib_OBJ_ID_ERROR);  // only spawned tasks can be deleted
     }
@@ -204,8 +209,13 @@ STATUS taskDelete(TASK_ID tid) {
     if (&task == &kernel.self(lock)) {
       throw detail::TaskDeleted{};
     }
+    target = task.shared_from_this();
     return OK;
   });
+  if (target != nullptr && !intContext() && !kernel.awaitEnd(*target, kDeleteBound)) {
+    logMsg("taskDelete: %s has not ended after %d ms\n", target->name.c_str(), static_cast<int>(kDeleteBound.count()));
+  }
+  return status;
 }
 
 STATUS taskDelay(int ticks) {

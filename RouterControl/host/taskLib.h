@@ -46,7 +46,9 @@ STATUS taskResume(TASK_ID tid);
 bool taskIsSuspended(TASK_ID tid);
 
 // Deletes a task. Deleting the calling task does not return; another task ends at its
-// next host call (its stack unwinds; destructors run).
+// next host call (its stack unwinds; destructors run), and the call returns once it has
+// ended, so that its owner may free what it works on. A task in a wait of the system's own
+// (a socket read) ends when that wait returns; the call does not wait for it.
 STATUS taskDelete(TASK_ID tid);
 
 // Blocks the calling task for `ticks` system-clock ticks; 0 only yields.

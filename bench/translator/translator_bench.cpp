@@ -409,7 +409,7 @@ int64_t BuildPanelSet(const fs::path& set, int32_t percent) {
           {{"Name", Name("T", t)}, {"Relay", relay}, {"Input", Name("I", relay)}});
   }
   for (int32_t m = 0; m < machines; ++m) {
-    char address[8];
+    char address[12];
     std::snprintf(address, sizeof address, "%04X", m);
     Add(*legacy.table(LegacyTable::MachineControl), {{"Device Name", Name("D", m)},
                                                      {"Device Type", "Sony Mch"},

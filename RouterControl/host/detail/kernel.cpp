@@ -209,6 +209,20 @@ void Kernel::requestDelete(Tcb& task) {
   changed();
 }
 
+bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex);
+  if (!task.alive || task.external > 0) {
+    return true;
+  }
+  lock.unlock();
+  const int depth = releaseIntLock();
+  lock.lock();
+  const bool ended = settled_.wait_for(lock, bound, [&] { return !task.alive; });
+  lock.unlock();
+  retakeIntLock(depth);
+  return ended;
+}
+
 void Kernel::setPriority(Tcb& task, int priority) {
   task.priority = priority;
   applyPriority(task);

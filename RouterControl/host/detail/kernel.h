@@ -99,6 +99,9 @@ class Kernel {
   void suspend(Tcb& task);
   void resume(Tcb& task);
   void requestDelete(Tcb& task);
+  // Waits, the interrupt lock let go, until a task asked to end has ended: true, or false
+  // when `bound` passed first. A task in an external wait is not waited for (true).
+  bool awaitEnd(Tcb& task, std::chrono::milliseconds bound);
   void setPriority(Tcb& task, int priority);
   void changed() {
     changes_.fetch_add(1, std::memory_order_release);

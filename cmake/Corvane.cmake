@@ -73,6 +73,13 @@ function(cv_tests name)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  if(CORVANE_SANITIZE)
+    # The test macros take their operands by reference, and the status table's records are
+    # packed on-disk records of 13 bytes: a test's own code may bind such a field. The
+    # libraries under test keep the alignment check. (A source's options follow the
+    # sanitizer flags the target takes from cv_options; a target's own would come first.)
+    set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=alignment)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

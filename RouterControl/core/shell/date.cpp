@@ -56,6 +56,12 @@ bool valid(const DateTime& d) {
   return validDate(d.month, d.day, d.year, d.hour, d.minute, d.second) == 1;
 }
 
+// A date the board clock can hold: it counts from 1970, and a year such as 3 (from
+// "date 1, 2, 3") would run past what its count can say.
+bool settable(const DateTime& d) {
+  return valid(d) && d.year >= 1970 && d.year <= 2199;
+}
+
 void printAsctime(std::FILE* out, const std::tm& time) {
   char text[32];
   asctime_r(&time, text);
@@ -159,11 +165,11 @@ int date(const rtos::ShellCall& call) {
   const std::int64_t first = call.number(0);
   DateTime d = dateArguments(call, 0);
   if (!call.text(0) && first >= 1 && first <= 12) {
-    if (!valid(d)) {
+    if (!settable(d)) {
       std::fprintf(out, "Invalid set date: %d/%d/%d %2d:%2d:%2d\n", d.month, d.day, d.year, d.hour, d.minute, d.second);
       return -1;
     }
-  } else if (!call.text(0) || !valid(d)) {
+  } else if (!call.text(0) || !settable(d)) {
     std::fprintf(out, "time set from real time clock.\n");
     d = fromChip();
   }

@@ -76,6 +76,9 @@ TEST_F(ClockCommandsTest, DateSetsTheBoardClockAndAcceptsALeapDay) {
   const std::string refused = Execute("date 2, 29, 2005, 12, 0, 0");
   EXPECT_NE(refused.find("Invalid set date: 2/29/2005 12: 0: 0\n"), std::string::npos);
   EXPECT_NE(refused.find("value = -1"), std::string::npos);
+  // A year the board clock cannot count to is refused the same way, the clock unchanged.
+  EXPECT_NE(Execute("date 1, 2, 3, 4").find("Invalid set date: 1/2/3  4: 0: 0\n"), std::string::npos);
+  EXPECT_NEAR(static_cast<double>(rtos::BoardClock::seconds()), 1078056000.0, 2.0);
 
   EXPECT_NE(Execute("date \"2004-12-31 23.59.59\"").find("Fri Dec 31 23:59:59 2004\n"), std::string::npos);
 }

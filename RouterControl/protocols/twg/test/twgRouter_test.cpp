@@ -51,7 +51,7 @@ struct RecordingController : GenericController {
     for (int d = 0; d < m.destinations; ++d) router.SetOutputName(("DST" + std::to_string(d) + "    ").c_str(), 8, d);
     for (int s = 0; s < m.sources; ++s) router.SetInputName(("SRC" + std::to_string(s) + "    ").c_str(), 8, s);
     for (int l = 0; l < m.levels; ++l) router.SetLevelName("LEVEL   ", 8, l);
-    for (auto& d : m.destinationTable) d.levelMask = (1u << m.levels) - 1;
+    for (auto& d : m.destinationTable) d.levelMask = m.levels >= 32 ? 0xFFFFFFFFu : (1u << m.levels) - 1;
     return 0;
   }
   int DoTake(int s, int d, int l) override { return Record("take", s, d, l); }

@@ -565,7 +565,8 @@ int decodeStatus(int status) {
   } else {
     rtos::shellPrintf("UNKNOWN status\n");
   }
-  return status + 1;
+  // Counted on the unsigned side: the largest number typed at the shell wraps, as on the board.
+  return static_cast<int>(static_cast<unsigned>(status) + 1u);
 }
 
 void serialCardConfigCommandsAdd() {

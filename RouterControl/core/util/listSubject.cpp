@@ -6,6 +6,7 @@
 namespace rc {
 
 int ListSubject::Attach(Observer* observer) {
+  std::lock_guard lock(mutex_);
   try {
     observers_.push_back(observer);
   } catch (const std::bad_alloc&) {
@@ -15,6 +16,7 @@ int ListSubject::Attach(Observer* observer) {
 }
 
 int ListSubject::Detach(Observer* observer) {
+  std::lock_guard lock(mutex_);
   auto found = std::find(observers_.begin(), observers_.end(), observer);
   if (found == observers_.end())
     return -1;

@@ -2,10 +2,13 @@
 // A subject that keeps its observers in attachment order. The same observer may be
 // attached several times and is then called once per attachment.
 //
-// No lock: attach, detach, notify and change of one subject must not run in two tasks at
-// once, and an observer must not attach or detach on the subject from its Update or Action.
+// The tasks that start together attach to the same configuration images at once: attach
+// and detach are locked against each other. A notification walks the observers unlocked (an
+// observer may attach or detach from its Update or Action), so it must not run while another
+// task attaches or detaches on the same subject.
 
 #include <list>
+#include <mutex>
 
 #include "RouterControl/core/util/subject.h"
 
@@ -27,6 +30,7 @@ class ListSubject : public Subject {
   void Change();
 
  private:
+  std::mutex mutex_;
   std::list<Observer*> observers_;
 };
 

@@ -116,6 +116,9 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
     }
   }
   RecordAddMetrics(actor);
+  // Once placed, the actor belongs to the task that runs it, which may end and delete it at
+  // once: its status word is read before.
+  const std::uint32_t result = status;
   if (outcome == Outcome::kPlaced) {
     switch (actor->RequiredQoS()) {
       case Actor::ROUTINE:
@@ -130,7 +133,7 @@ std::uint32_t Schedule::AddToSchedule(Actor* actor) {
         break;
     }
   }
-  return status;
+  return result;
 }
 
 Schedule::Outcome Schedule::TryRoutine(Actor* actor) {

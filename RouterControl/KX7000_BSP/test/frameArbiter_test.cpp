@@ -47,8 +47,11 @@ TEST(BoardPair, KillingTheActiveBoardHandsControlToTheStandby) {
 
   first.Kill();
   ASSERT_TRUE(waitFor([&] { return FrameArbiter::Peek(frame, 1) == FrameArbiter::kActive; }));
-  shown = second.Shell("frontPanelShow");
-  EXPECT_NE(shown.find("SLAVE, ACTIVE"), std::string::npos) << shown;
+  // The board's own view follows the frame's at its next poll.
+  EXPECT_TRUE(waitFor([&] {
+    shown = second.Shell("frontPanelShow");
+    return shown.find("SLAVE, ACTIVE") != std::string::npos;
+  })) << shown;
 }
 
 }  // namespace

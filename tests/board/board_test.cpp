@@ -180,6 +180,9 @@ TEST_F(Board, SignalsStopTheBoardInOrderWithTheirOwnCode) {
       if (!engaged) ::usleep(100000);
     }
     ASSERT_TRUE(engaged) << board.out();
+    // The hardware watchdog resets a board whose refresher is held off for two seconds, as a
+    // loaded test machine may do: this test is about the signals, so the watchdog is stopped.
+    ASSERT_NE(ask(board, "kx7000WatchDogDisable").find("value = 0"), std::string::npos);
     ::kill(board.pid(), signal);
     EXPECT_EQ(board.WaitExit(), 128 + signal) << "signal " << signal << "\n" << board.err();
   }

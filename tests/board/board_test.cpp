@@ -43,6 +43,19 @@ class Board : public ::testing::Test {
     return board.Since(from);
   }
 
+  // Waits until a real-time board's application has engaged (it does a moment after the shell
+  // answers), then stops its hardware watchdog: the watchdog resets a board whose refresher is
+  // held off for two seconds, as a loaded test machine may do, and these tests are about
+  // stopping the board themselves.
+  static bool engagedWithoutWatchdog(test::Program& board) {
+    bool engaged = false;
+    for (int i = 0; i < 100 && !engaged; ++i) {
+      engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
+      if (!engaged) ::usleep(100000);
+    }
+    return engaged && ask(board, "kx7000WatchDogDisable").find("value = 0") != std::string::npos;
+  }
+
   // The registered commands, from the shell's help.
   static std::vector<std::string> commands(test::Program& board) {
     const std::size_t from = board.Seen();
@@ -173,16 +186,7 @@ TEST_F(Board, SignalsStopTheBoardInOrderWithTheirOwnCode) {
   for (const int signal : {SIGTERM, SIGINT}) {
     // Standard input stays open: the shell is waiting on it when the signal comes.
     test::Program board(command(root / "b"));
-    // In real time the application engages a moment after the shell answers.
-    bool engaged = false;
-    for (int i = 0; i < 100 && !engaged; ++i) {
-      engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
-      if (!engaged) ::usleep(100000);
-    }
-    ASSERT_TRUE(engaged) << board.out();
-    // The hardware watchdog resets a board whose refresher is held off for two seconds, as a
-    // loaded test machine may do: this test is about the signals, so the watchdog is stopped.
-    ASSERT_NE(ask(board, "kx7000WatchDogDisable").find("value = 0"), std::string::npos);
+    ASSERT_TRUE(engagedWithoutWatchdog(board)) << board.out();
     ::kill(board.pid(), signal);
     EXPECT_EQ(board.WaitExit(), 128 + signal) << "signal " << signal << "\n" << board.err();
   }
@@ -205,7 +209,7 @@ TEST_F(Board, CtrlCDuringTickAdvanceStopsOnlyTheAdvance) {
 TEST_F(Board, ABoardFolderAndItsShellSocketServeOneBoard) {
   const auto socket = root / "shell.sock";
   test::Program first(command(root / "b", {"--shell-socket", socket.string()}));
-  ASSERT_NE(ask(first, "tickGet").find("value = "), std::string::npos);
+  ASSERT_TRUE(engagedWithoutWatchdog(first)) << first.out();
   const auto second = test::Run(command(root / "b"));
   EXPECT_EQ(second.code, 1);
   EXPECT_NE(second.err.find("routercontrol: the board folder " + (root / "b").string() + " is in use by another board"),

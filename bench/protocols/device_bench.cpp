@@ -26,6 +26,7 @@
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
+#include "bench/virtualBoard.h"
 
 namespace {
 
@@ -78,9 +79,8 @@ struct KeepingResponse : rc::Response {
 };
 
 std::string SetText() {
-  std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
   std::stringstream text;
-  text << in.rdbuf();
+  text << bench::TwoRouterText();
   // Panels 12 on: more panels of this board, up to 64 with the six the set has.
   for (int p = 12; p < 12 + kPanels - 6; ++p) {
     text << "panel number=" << p << " name=P" << p << " board=1 model=61164 input=INS output=OUTS levels=KEYS\n";
@@ -90,22 +90,7 @@ std::string SetText() {
 
 struct Setup {
   Setup() {
-    dir = std::filesystem::temp_directory_path() / ("device_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "ata0");
-    std::filesystem::create_directories(dir / "ata1");
-    std::string error;
-    const auto bytes = rc::setbuilder::SetWriter::Write(*rc::setbuilder::SetDescription::Parse(SetText(), &error));
-    std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    rtos::HostOptions options;
-    options.virtualTime = true;
-    options.board.dir = dir;
-    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
-    options.identity.mac = {0x02, 0, 0, 0, 0, 0x01};
-    rtos::Host::start(options);
-    bsp::boardStart(options.board);
-    rc::BoardConfig::Instance().Restore(rc::configName(), true);
-    rc::StatusFactory::GetStatus()->Initialize();
+    dir = bench::StartVirtualBoard("device_bench", SetText());
     const rc::SwitcherCpSpecImage* spec = rc::BoardConfig::Instance().GetSwitcherCpSpecImage();
     for (std::uint16_t p = 0; p < spec->GetCurCpCount(); ++p) {
       if (spec->GetCpBoardNo(p) != 1)

@@ -26,6 +26,8 @@
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 #include "formats/lanEnvelope.h"
+#include "bench/plainSendto.h"
+#include "bench/virtualBoard.h"
 
 namespace {
 
@@ -40,25 +42,7 @@ void Drain() {
 // datagrams one list makes, with their envelopes.
 struct Setup {
   Setup() {
-    dir = std::filesystem::temp_directory_path() / ("legacy_bkgd_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "ata0");
-    std::filesystem::create_directories(dir / "ata1");
-    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    const auto bytes = rc::setbuilder::SetWriter::Write(*rc::setbuilder::SetDescription::Parse(text.str(), &error));
-    std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    rtos::HostOptions options;
-    options.virtualTime = true;
-    options.board.dir = dir;
-    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
-    options.identity.mac = {0x02, 0, 0, 0, 0, 0x01};
-    rtos::Host::start(options);
-    bsp::boardStart(options.board);
-    rc::BoardConfig::Instance().Restore(rc::configName(), true);
-    rc::StatusFactory::GetStatus()->Initialize();
+    dir = bench::StartVirtualBoard("legacy_bkgd_bench");
     background = new rc::LegacyBkgd(false);  // a task is never destroyed
     background->DependInit();
     list = std::make_unique<rc::RCDataList>();
@@ -110,27 +94,7 @@ void BM_StatusChangesQueued(benchmark::State& state) {
 BENCHMARK(BM_StatusChangesQueued);
 
 void BM_PlainSendtoOfTheSameDatagrams(benchmark::State& state) {
-  Setup& setup = Shared();
-  const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
-  const int sink = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof to;
-  ::bind(sink, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  ::getsockname(sink, reinterpret_cast<sockaddr*>(&to), &size);
-  std::vector<std::uint8_t> buffer(2048);
-  for (auto _ : state) {
-    for (const auto& d : setup.datagrams)
-      ::sendto(sender, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    state.PauseTiming();
-    while (::recv(sink, buffer.data(), buffer.size(), MSG_DONTWAIT) > 0) {
-    }
-    state.ResumeTiming();
-  }
-  ::close(sender);
-  ::close(sink);
-  state.SetItemsProcessed(state.iterations());
+  bench::PlainSendto(state, Shared().datagrams);
 }
 BENCHMARK(BM_PlainSendtoOfTheSameDatagrams);
 

@@ -41,6 +41,7 @@
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
+#include "bench/virtualBoard.h"
 
 namespace {
 
@@ -60,35 +61,12 @@ std::uint32_t RunNow(rc::Actor* actor) {
 
 void NoLog(const rc::SwitchList&) {}
 
-std::string TwoRouterText() {
-  std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Board 1 of a set (the two-router set unless told), started in virtual time in a folder of
 // its own, with its status table.
 class Board {
  public:
-  explicit Board(const std::string& text = TwoRouterText()) {
-    dir = std::filesystem::temp_directory_path() / ("routing_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "ata0");
-    std::filesystem::create_directories(dir / "ata1");
-    std::string error;
-    auto set = rc::setbuilder::SetDescription::Parse(text, &error);
-    const auto bytes = rc::setbuilder::SetWriter::Write(*set);
-    std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    rtos::HostOptions options;
-    options.virtualTime = true;
-    options.board.dir = dir;
-    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
-    options.identity.mac = {0x02, 0, 0, 0, 0, 0x01};
-    rtos::Host::start(options);
-    bsp::boardStart(options.board);
-    rc::BoardConfig::Instance().Restore(rc::configName(), true);
-    rc::StatusFactory::GetStatus()->Initialize();
+  explicit Board(const std::string& text = bench::TwoRouterText()) {
+    dir = bench::StartVirtualBoard("routing_bench", text);
   }
   ~Board() {
     rc::DriverFactory::Forget();
@@ -199,7 +177,7 @@ BENCHMARK(BM_XptStatusOnly)->Unit(benchmark::kMicrosecond);
 namespace {
 
 std::string WideSet() {
-  std::string text = TwoRouterText();
+  std::string text = bench::TwoRouterText();
   std::string kept;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -264,7 +242,7 @@ BENCHMARK(BM_NormalResolverPlain200)->Unit(benchmark::kMicrosecond);
 namespace {
 
 std::string PathBenchSet() {
-  std::string text = TwoRouterText();
+  std::string text = bench::TwoRouterText();
   std::string inputs, outputs, sources;
   for (int t = 0; t < 50; ++t) {
     char line[160];
@@ -344,7 +322,7 @@ constexpr int kTieLines = 64;
 
 std::string FullPathSet() {
   std::string kept;
-  std::istringstream in(TwoRouterText());
+  std::istringstream in(bench::TwoRouterText());
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("output ", 0) != 0 && line.rfind("tieline", 0) != 0 && line.rfind("input name=__G", 0) != 0)
       kept += line + "\n";
@@ -462,7 +440,7 @@ void BM_TakesPerFrame(benchmark::State& state) {
   const int perMessage = static_cast<int>(state.range(1));
   const auto level = static_cast<std::uint16_t>(state.range(2));
   // Without L3's off time every data-router take is made at once, with its reverse switch.
-  std::string text = TwoRouterText();
+  std::string text = bench::TwoRouterText();
   text.erase(text.find(" offtime=16"), 11);
   Board board(text);
   rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
@@ -672,7 +650,7 @@ constexpr int kRemoteElements = 200;
 // The two-router set with 256 outputs on L4 (serial, port 0) and L5 (LAN).
 std::string RemoteWideSet() {
   std::string kept;
-  std::istringstream in(TwoRouterText());
+  std::istringstream in(bench::TwoRouterText());
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("output ", 0) == 0)
       continue;

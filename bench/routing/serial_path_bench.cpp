@@ -30,6 +30,7 @@
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
+#include "bench/virtualBoard.h"
 
 namespace {
 
@@ -37,25 +38,7 @@ std::atomic<int> rawReplies{0};
 
 struct SerialPath {
   SerialPath() {
-    dir = std::filesystem::temp_directory_path() / ("serial_path_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "ata0");
-    std::filesystem::create_directories(dir / "ata1");
-    std::ifstream in(std::filesystem::path(CORVANE_SOURCE_ROOT) / "examples/two-router/facility.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    const auto bytes = rc::setbuilder::SetWriter::Write(*rc::setbuilder::SetDescription::Parse(text.str(), &error));
-    std::ofstream(dir / "ata0" / "CONFIG.DAT", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    rtos::HostOptions options;
-    options.virtualTime = true;
-    options.board.dir = dir;
-    options.board.bootLine = "ata(0,0)host:/ata0/KX7000.SYS";
-    options.identity.mac = {0x02, 0, 0, 0, 0, 0x01};
-    rtos::Host::start(options);
-    bsp::boardStart(options.board);
-    rc::BoardConfig::Instance().Restore(rc::configName(), true);
-    rc::StatusFactory::GetStatus()->Initialize();
+    dir = bench::StartVirtualBoard("serial_path_bench");
     bsp::EmulatedCard card;
     card.ports[0].role = bsp::EmulatedPort::Role::Router;
     card.ports[0].fields = 0;

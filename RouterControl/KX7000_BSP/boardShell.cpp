@@ -12,7 +12,7 @@
 #include "RouterControl/KX7000_BSP/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/sysLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 namespace {

@@ -12,9 +12,9 @@
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
-#include "RouterControl/host/clock.h"
+#include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace bsp {
 namespace {

@@ -8,7 +8,7 @@
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 
 namespace bsp {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "RouterControl/host/boardIdentity.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 namespace {

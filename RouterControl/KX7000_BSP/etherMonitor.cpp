@@ -10,7 +10,7 @@
 #include "RouterControl/KX7000_BSP/kx7000State.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 namespace {

@@ -3,14 +3,14 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "RouterControl/host/boardClock.h"
-#include "RouterControl/host/clock.h"
+#include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/intLib.h"
+#include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
-#include "RouterControl/host/tickLib.h"
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 
 namespace bsp {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace bsp {
 

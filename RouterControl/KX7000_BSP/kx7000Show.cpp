@@ -9,7 +9,7 @@
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000State.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 

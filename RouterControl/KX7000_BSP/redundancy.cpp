@@ -5,8 +5,8 @@
 #include "RouterControl/KX7000_BSP/kx7000State.h"
 #include "RouterControl/KX7000_BSP/kxAssert.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace bsp {
 namespace detail {

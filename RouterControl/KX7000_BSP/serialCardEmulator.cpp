@@ -21,10 +21,10 @@
 #include "RouterControl/KX7000_BSP/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
-#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "formats/littleEndian.h"
 
 namespace bsp {

@@ -9,7 +9,7 @@
 #include "RouterControl/KX7000_BSP/kxAssert.h"
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/timestamp.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 namespace {

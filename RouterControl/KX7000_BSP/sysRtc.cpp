@@ -15,8 +15,8 @@
 #include "RouterControl/KX7000_BSP/rtcChip.h"
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/host/boardIdentity.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace bsp {
 namespace {

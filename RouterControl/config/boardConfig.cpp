@@ -43,9 +43,9 @@
 #include "RouterControl/config/images/videoReferenceImage.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/util/crc16.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/memLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/kernel/memLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

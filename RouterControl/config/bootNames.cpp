@@ -5,7 +5,7 @@
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -10,8 +10,8 @@
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -10,7 +10,7 @@
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/core/shell/boardFile.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

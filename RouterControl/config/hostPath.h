@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 
 namespace rc {
 

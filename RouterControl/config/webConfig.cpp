@@ -12,7 +12,7 @@
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

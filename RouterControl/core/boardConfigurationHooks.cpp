@@ -5,8 +5,8 @@
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/boardIdentity.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

@@ -4,7 +4,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

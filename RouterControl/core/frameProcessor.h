@@ -18,8 +18,8 @@
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/time/timeKeeper.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 
 namespace rc {
 

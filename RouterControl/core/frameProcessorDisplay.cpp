@@ -5,8 +5,8 @@
 #include "RouterControl/core/frameProcessor.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

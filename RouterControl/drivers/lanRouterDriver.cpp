@@ -14,7 +14,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 
 namespace rc {

@@ -15,9 +15,9 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/time/videoFrameTime.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
-#include "RouterControl/host/errnoLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

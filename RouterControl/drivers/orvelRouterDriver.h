@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/routerDriver.h"
 

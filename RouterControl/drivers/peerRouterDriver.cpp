@@ -8,7 +8,7 @@
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 

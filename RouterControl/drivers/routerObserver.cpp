@@ -11,9 +11,9 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/router-control/status/status.h"
 
 namespace rc {

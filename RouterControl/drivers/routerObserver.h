@@ -15,7 +15,7 @@
 
 #include "RouterControl/core/records/routerStatus.h"
 #include "RouterControl/core/records/routerStatusList.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/router-control/observers/controlledDevice.h"
 #include "RouterControl/router-control/observers/statusObserver.h"
 

@@ -17,8 +17,8 @@
 #include "RouterControl/drivers/remoteStatusReport.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

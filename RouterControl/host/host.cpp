@@ -4,10 +4,10 @@
 
 #include "RouterControl/host/detail/boardLog.h"
 #include "RouterControl/host/detail/hostState.h"
-#include "RouterControl/host/detail/kernel.h"
-#include "RouterControl/host/realClock.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
+#include "RouterControl/host/clock/realClock.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
 
 namespace rtos {
 

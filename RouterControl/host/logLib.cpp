@@ -6,8 +6,8 @@
 #include <string>
 
 #include "RouterControl/host/detail/boardLog.h"
-#include "RouterControl/host/intLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rtos {
 

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "RouterControl/host/intLib.h"
+#include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rtos {
 

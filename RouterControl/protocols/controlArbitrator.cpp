@@ -11,7 +11,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

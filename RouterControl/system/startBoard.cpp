@@ -21,7 +21,7 @@
 #include "RouterControl/system/shellPrompt.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"

@@ -10,7 +10,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 static void BM_FullBankPerField(benchmark::State& state) {
   rtos::HostOptions options;

@@ -18,7 +18,7 @@
 #include "RouterControl/core/log/switchLogManager.h"
 #include "RouterControl/core/log/switchLogQueue.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "formats/tnp/npProtocol.h"
 #include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"

@@ -21,7 +21,7 @@
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/xptTakeActor.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 
 namespace {
 

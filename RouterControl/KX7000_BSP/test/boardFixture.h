@@ -16,7 +16,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 
 namespace bsp::test {
 

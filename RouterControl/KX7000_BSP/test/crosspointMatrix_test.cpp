@@ -11,7 +11,7 @@
 #include "RouterControl/KX7000_BSP/boardStart.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "RouterControl/KX7000_BSP/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
-#include "RouterControl/host/intLib.h"
+#include "RouterControl/host/kernel/intLib.h"
 
 namespace bsp::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/configDebug.h"
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "formats/listContainer.h"
 
 namespace rc {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "RouterControl/config/images/configData.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

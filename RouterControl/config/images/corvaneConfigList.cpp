@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "RouterControl/config/images/configDebug.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "formats/listContainer.h"
 
 namespace rc {

@@ -7,7 +7,7 @@
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

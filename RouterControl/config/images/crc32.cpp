@@ -9,7 +9,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxAssert.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

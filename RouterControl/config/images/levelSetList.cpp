@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

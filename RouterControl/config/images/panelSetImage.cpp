@@ -6,7 +6,7 @@
 #include "RouterControl/config/images/crc32.h"
 #include "RouterControl/config/images/serialProtocolImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

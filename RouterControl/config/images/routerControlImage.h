@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "RouterControl/config/images/configImage.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

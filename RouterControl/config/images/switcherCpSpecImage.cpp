@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RouterControl/config/images/crc32.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

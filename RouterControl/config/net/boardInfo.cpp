@@ -8,7 +8,7 @@
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

@@ -13,8 +13,8 @@
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/util/crc16.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "formats/listContainer.h"
 
 namespace rc {

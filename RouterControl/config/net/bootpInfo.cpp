@@ -21,9 +21,9 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -18,8 +18,8 @@
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/config/images/versionImage.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "formats/listContainer.h"
 
 namespace rc {

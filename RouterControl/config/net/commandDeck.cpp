@@ -23,9 +23,9 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/net/tftpClient.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 namespace {

@@ -23,7 +23,7 @@
 
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/net/rebootObserver.h"
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 
 namespace rc {
 

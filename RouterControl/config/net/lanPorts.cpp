@@ -1,6 +1,6 @@
 #include "RouterControl/config/net/lanPorts.h"
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

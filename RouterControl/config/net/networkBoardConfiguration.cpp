@@ -16,11 +16,11 @@
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/host/boardIdentity.h"
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 namespace {

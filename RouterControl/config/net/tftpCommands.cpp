@@ -13,7 +13,7 @@
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/net/tftpClient.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

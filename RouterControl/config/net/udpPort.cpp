@@ -16,7 +16,7 @@
 #include "RouterControl/config/images/ipImage.h"
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/kernel/ioWait.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
 

@@ -30,8 +30,8 @@
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/memLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/kernel/memLib.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 

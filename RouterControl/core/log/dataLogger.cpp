@@ -8,7 +8,7 @@
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/time/localTime.h"
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 
 namespace rc {
 

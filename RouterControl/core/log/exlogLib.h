@@ -16,7 +16,7 @@
 #include "RouterControl/core/log/eventArg.h"
 #include "RouterControl/core/log/eventSink.h"
 #include "RouterControl/core/log/eventWord.h"
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 namespace rc {
 

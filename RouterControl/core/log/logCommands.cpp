@@ -5,7 +5,7 @@
 
 #include "RouterControl/core/log/logManager.h"
 #include "RouterControl/core/log/logMessages.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "RouterControl/core/log/recordFile.h"
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 
 namespace rc {
 

@@ -17,8 +17,8 @@
 #include "RouterControl/core/log/logRecord.h"
 #include "RouterControl/core/log/recordFile.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 namespace {

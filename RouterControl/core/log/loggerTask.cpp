@@ -4,7 +4,7 @@
 
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
-#include "RouterControl/host/intLib.h"
+#include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/rtosAssert.h"
 

@@ -5,7 +5,7 @@
 
 #include "RouterControl/core/log/logManager.h"
 #include "RouterControl/core/tasks/periodicTask.h"
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #include "RouterControl/core/log/queueEventSink.h"
 
-#include "RouterControl/host/errnoLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/logLib.h"
 
 namespace rc {

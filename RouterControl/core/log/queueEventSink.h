@@ -3,7 +3,7 @@
 // message queues, which the logger task drains once a second.
 
 #include "RouterControl/core/log/eventSink.h"
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 namespace rc {
 

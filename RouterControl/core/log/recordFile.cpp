@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 
 namespace rc {
 

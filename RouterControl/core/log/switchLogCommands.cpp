@@ -2,7 +2,7 @@
 
 #include "RouterControl/core/log/switchLogManager.h"
 #include "RouterControl/core/log/switchLogger.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -10,7 +10,7 @@
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/log/logDirectory.h"
 #include "RouterControl/core/log/recordFile.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -4,8 +4,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/errnoLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

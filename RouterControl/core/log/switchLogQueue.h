@@ -11,7 +11,7 @@
 
 #include "RouterControl/core/log/switchLogManager.h"
 #include "RouterControl/core/log/switchMessage.h"
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 namespace rc {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/ioWait.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "RouterControl/host/rtosTypes.h"
+#include "RouterControl/host/kernel/rtosTypes.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "RouterControl/core/records/rcData.h"
 
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

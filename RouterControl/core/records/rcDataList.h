@@ -13,7 +13,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/routerStatusList.h"
 #include "RouterControl/core/time/videoFrameTime.h"
-#include "RouterControl/host/rtosTypes.h"
+#include "RouterControl/host/kernel/rtosTypes.h"
 
 namespace rc {
 

@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

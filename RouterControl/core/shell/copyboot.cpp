@@ -7,8 +7,8 @@
 #include <string>
 
 #include "RouterControl/core/shell/boardFile.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -7,9 +7,9 @@
 
 #include "RouterControl/KX7000_BSP/sysLib.h"
 #include "RouterControl/core/time/localTime.h"
-#include "RouterControl/host/boardClock.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

@@ -13,8 +13,8 @@
 
 #include "RouterControl/KX7000_BSP/bootfsLib.h"
 #include "RouterControl/core/shell/boardFile.h"
-#include "RouterControl/host/disks.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

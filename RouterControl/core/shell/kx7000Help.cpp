@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

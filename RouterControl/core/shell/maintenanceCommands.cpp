@@ -17,7 +17,7 @@
 #include "RouterControl/core/shell/kx7000Help.h"
 #include "RouterControl/core/shell/more.h"
 #include "RouterControl/core/net/tcpServer.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -2,7 +2,7 @@
 
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/util/semGuard.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

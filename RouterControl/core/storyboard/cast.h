@@ -14,7 +14,7 @@
 
 #include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/core/util/queue.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

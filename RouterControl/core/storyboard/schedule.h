@@ -27,7 +27,7 @@
 #include "RouterControl/core/storyboard/portCapacityProvider.h"
 #include "RouterControl/core/util/queue.h"
 #include "RouterControl/core/util/stack.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

@@ -8,7 +8,7 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/util/semGuard.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 namespace {

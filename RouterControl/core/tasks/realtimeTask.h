@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "RouterControl/KX7000_BSP/timestamp.h"
-#include "RouterControl/host/rtosTypes.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/rtosTypes.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "RouterControl/core/tasks/sporadicEventServer.h"
 
 #include "RouterControl/core/tasks/sporadicServer.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "RouterControl/host/intLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -11,7 +11,7 @@
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/time/localTime.h"
-#include "RouterControl/host/boardClock.h"
+#include "RouterControl/host/clock/boardClock.h"
 
 namespace rc::test {
 

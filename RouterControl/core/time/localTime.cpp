@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "RouterControl/host/timeZone.h"
+#include "RouterControl/host/clock/timeZone.h"
 
 namespace rc {
 namespace {

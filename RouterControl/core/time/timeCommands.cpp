@@ -9,8 +9,8 @@
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/time/realTimeClock.h"
 #include "RouterControl/core/time/timeKeeper.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 namespace {

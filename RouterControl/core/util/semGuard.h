@@ -1,7 +1,7 @@
 #pragma once
 // Holds a mutual-exclusion semaphore for the life of a scope.
 
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

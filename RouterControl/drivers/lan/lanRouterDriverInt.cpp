@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "RouterControl/drivers/lan/lawoLanControlTask.h"
 
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

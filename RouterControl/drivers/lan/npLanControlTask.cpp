@@ -14,10 +14,10 @@
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace rc {

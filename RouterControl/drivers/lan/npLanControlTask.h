@@ -24,8 +24,8 @@
 #include "RouterControl/core/tasks/episodicTask.h"
 #include "RouterControl/drivers/lan/lanRouterDriverInt.h"
 #include "RouterControl/drivers/lan/npRLanCtrl.h"
-#include "RouterControl/host/rtosTypes.h"
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/rtosTypes.h"
+#include "RouterControl/host/kernel/wdLib.h"
 
 namespace rc {
 

@@ -9,9 +9,9 @@
 
 #include <cerrno>
 
-#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -11,7 +11,7 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 #include "RouterControl/router-control/observers/logicalStatus.h"
 #include "formats/lanAddress.h"

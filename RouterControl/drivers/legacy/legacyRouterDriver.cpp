@@ -6,7 +6,7 @@
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

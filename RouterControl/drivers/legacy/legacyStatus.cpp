@@ -11,7 +11,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 
 namespace rc {

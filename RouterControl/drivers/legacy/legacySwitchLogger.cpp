@@ -10,9 +10,9 @@
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcherInputImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
-#include "RouterControl/host/boardClock.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "formats/legacyMessages.h"
 
 namespace rc {

@@ -22,7 +22,7 @@
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 #include "RouterControl/router-control/actors/physicalSwitchActor.h"
 #include "RouterControl/router-control/actors/securityActor.h"

@@ -25,7 +25,7 @@
 #include "RouterControl/core/tasks/episodicTask.h"
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacySwitchLogger.h"
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/router-control/observers/statusObserver.h"
 #include "RouterControl/router-control/switching/legacyTaskInt.h"
 

@@ -13,8 +13,8 @@
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/drivers/serial/serialCardSettings.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 namespace {

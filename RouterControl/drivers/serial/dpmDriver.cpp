@@ -7,11 +7,11 @@
 #include "RouterControl/KX7000_BSP/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/clock.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
 
 namespace rc {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/serialLib.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

@@ -7,8 +7,8 @@
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

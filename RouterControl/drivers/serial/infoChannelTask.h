@@ -15,7 +15,7 @@
 
 #include "RouterControl/core/tasks/episodicTask.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 namespace rc {
 

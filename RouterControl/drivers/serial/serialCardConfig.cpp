@@ -14,9 +14,9 @@
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/serialShell.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 namespace {

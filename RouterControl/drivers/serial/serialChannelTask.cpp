@@ -10,8 +10,8 @@
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/router-control/status/refresher.h"
 #include "formats/littleEndian.h"
 

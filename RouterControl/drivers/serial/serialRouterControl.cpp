@@ -6,7 +6,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

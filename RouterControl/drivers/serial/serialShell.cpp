@@ -11,8 +11,8 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/drivers/serial/showMetrics.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

@@ -6,7 +6,7 @@
 #include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serialLib.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -18,7 +18,7 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/router-control/observers/switchObserver.h"
 #include "RouterControl/router-control/status/feedbackPass.h"
 #include "RouterControl/router-control/switching/switchProcessor.h"

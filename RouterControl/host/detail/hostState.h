@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "RouterControl/host/clock.h"
+#include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/host.h"
 
 namespace rtos::detail {

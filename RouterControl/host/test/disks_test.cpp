@@ -1,4 +1,4 @@
-#include "RouterControl/host/disks.h"
+#include "RouterControl/host/disks/disks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/kernel/ioWait.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <atomic>
 #include <string>
 
-#include "RouterControl/host/errnoLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 namespace {

@@ -1,12 +1,12 @@
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 
-#include "RouterControl/host/errnoLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rtos {

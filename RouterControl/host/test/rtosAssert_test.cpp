@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rtos {

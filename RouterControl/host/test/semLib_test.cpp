@@ -1,4 +1,4 @@
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/host/errnoLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rtos {

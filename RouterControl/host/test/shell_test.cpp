@@ -1,4 +1,4 @@
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "RouterControl/host/errnoLib.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 namespace {

@@ -1,4 +1,4 @@
-#include "RouterControl/host/timeZone.h"
+#include "RouterControl/host/clock/timeZone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <vector>
 
-#include "RouterControl/host/errnoLib.h"
-#include "RouterControl/host/intLib.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 namespace {

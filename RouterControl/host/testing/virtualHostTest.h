@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RouterControl/host/host.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 
 namespace rtos::testing {
 

@@ -17,7 +17,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/device/controlInterface.h"
 #include "RouterControl/protocols/device/deviceDebug.h"
 #include "RouterControl/router-control/paths/pathManager.h"

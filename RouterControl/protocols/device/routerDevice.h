@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RouterControl/drivers/routerObserver.h"
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/protocols/device/devIOInterface.h"
 #include "RouterControl/protocols/protocolDevice.h"
 #include "RouterControl/protocols/response.h"

@@ -11,9 +11,9 @@
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/timeKeeper.h"
-#include "RouterControl/host/boardClock.h"
+#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

@@ -9,9 +9,9 @@
 #include "RouterControl/core/time/realTimeClock.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/drivers/routerObserver.h"
-#include "RouterControl/host/boardClock.h"
+#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/modular/modularDevice.h"
 

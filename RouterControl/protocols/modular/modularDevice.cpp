@@ -11,7 +11,7 @@
 #include "RouterControl/config/images/switcherInputImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/protocols/modular/modularText.h"
 #include "RouterControl/protocols/response.h"

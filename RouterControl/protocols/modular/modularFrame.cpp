@@ -6,7 +6,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularDevice.h"
 #include "RouterControl/protocols/modular/osdUMD.h"
 

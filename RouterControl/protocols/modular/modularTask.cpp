@@ -1,6 +1,6 @@
 #include "RouterControl/protocols/modular/modularTask.h"
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularDevice.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/osdUMD.h"

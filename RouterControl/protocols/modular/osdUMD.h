@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "RouterControl/host/wdLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/modularText.h"
 #include "RouterControl/router-control/observers/statusObserver.h"

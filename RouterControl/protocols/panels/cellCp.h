@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RouterControl/host/semLib.h"
+#include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/router-control/observers/statusObserver.h"
 
 namespace rc {

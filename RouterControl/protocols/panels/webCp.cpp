@@ -8,7 +8,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 #include "RouterControl/router-control/observers/logicalStatus.h"

@@ -8,9 +8,9 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcDataList.h"
-#include "RouterControl/host/semLib.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/router-control/test/routingFixture.h"
 
 namespace rc {

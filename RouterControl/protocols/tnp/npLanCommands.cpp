@@ -1,6 +1,6 @@
 #include "RouterControl/protocols/tnp/npLanCommands.h"
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
 #include "RouterControl/protocols/tnp/npRtrResponse.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

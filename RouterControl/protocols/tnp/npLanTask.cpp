@@ -14,9 +14,9 @@
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 
 namespace rc {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "RouterControl/config/systemName.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
 

@@ -10,7 +10,7 @@
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/storyboard/storyboard.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/observers/statusObserver.h"
 #include "RouterControl/router-control/status/status.h"
 

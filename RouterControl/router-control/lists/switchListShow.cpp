@@ -1,6 +1,6 @@
 #include "RouterControl/router-control/lists/switchListShow.h"
 
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"
 
 namespace rc {

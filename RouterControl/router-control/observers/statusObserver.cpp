@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

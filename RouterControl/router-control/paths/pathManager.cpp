@@ -13,7 +13,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/logLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/observers/logicalStatus.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/legacyTaskInt.h"

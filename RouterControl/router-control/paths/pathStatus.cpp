@@ -10,7 +10,7 @@
 #include "RouterControl/config/images/pathDataImage.h"
 #include "RouterControl/config/images/switcherInputImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/status/status.h"
 

@@ -12,7 +12,7 @@
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"
 #include "RouterControl/router-control/paths/pathManager.h"

@@ -5,7 +5,7 @@
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 
 namespace rc {

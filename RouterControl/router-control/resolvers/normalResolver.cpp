@@ -9,7 +9,7 @@
 #include "RouterControl/config/images/switcherOutputImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/legacyTaskInt.h"
 

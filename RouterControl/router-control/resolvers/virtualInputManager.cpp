@@ -7,7 +7,7 @@
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"
 #include "RouterControl/router-control/status/status.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RouterControl/core/log/switchLogger.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/status/status.h"
 
 namespace rc {

@@ -7,7 +7,7 @@
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/lists/routingAssert.h"
 #include "RouterControl/router-control/status/status.h"
 #include "RouterControl/router-control/switching/routerDriver.h"

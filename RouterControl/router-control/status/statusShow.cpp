@@ -8,7 +8,7 @@
 
 #include "RouterControl/config/images/routerControlImage.h"
 #include "RouterControl/core/records/rcData.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/status/persistentStatus.h"
 #include "RouterControl/router-control/status/status.h"
 

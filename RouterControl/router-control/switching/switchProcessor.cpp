@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/dataRouterResolver.h"
 #include "RouterControl/router-control/resolvers/followResolver.h"

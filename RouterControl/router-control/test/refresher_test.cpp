@@ -8,7 +8,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/kxHardware.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/router-control/status/refresher.h"
 #include "RouterControl/router-control/switching/routerDriver.h"
 #include "RouterControl/router-control/test/routingFixture.h"

@@ -16,7 +16,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/testing/boardFixture.h"
 #include "RouterControl/core/storyboard/actor.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"
 #include "RouterControl/router-control/lists/routingAssert.h"
 #include "RouterControl/router-control/lists/switchListShow.h"

@@ -7,7 +7,7 @@
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/system/startBoard.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/frameFixture.h"
 

@@ -21,7 +21,7 @@
 #include "RouterControl/config/testing/boardFixture.h"
 #include "RouterControl/config/testing/listFixture.h"
 #include "RouterControl/config/webConfig.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace {
 

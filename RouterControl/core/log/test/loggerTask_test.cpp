@@ -5,7 +5,7 @@
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
-#include "RouterControl/host/msgQLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 
 namespace rc {
 namespace {

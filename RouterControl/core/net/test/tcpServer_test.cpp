@@ -12,8 +12,8 @@
 
 #include "RouterControl/core/net/tcpPort.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
-#include "RouterControl/host/ioWait.h"
-#include "RouterControl/host/taskLib.h"
+#include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rc {

@@ -7,8 +7,8 @@
 #include "RouterControl/core/shell/maintenanceCommands.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
-#include "RouterControl/host/boardClock.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

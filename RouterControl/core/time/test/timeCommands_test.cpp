@@ -13,7 +13,7 @@
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/core/time/videoFrameTime.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc::test {
 namespace {

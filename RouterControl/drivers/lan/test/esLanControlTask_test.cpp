@@ -15,7 +15,7 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
-#include "RouterControl/host/shell.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc::test {
 namespace {

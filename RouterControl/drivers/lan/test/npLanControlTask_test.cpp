@@ -11,7 +11,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/testing/boardTest.h"
-#include "RouterControl/host/ioWait.h"
+#include "RouterControl/host/kernel/ioWait.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace rc::test {

@@ -9,7 +9,7 @@
 
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
-#include "RouterControl/host/tickLib.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 namespace {

@@ -12,7 +12,7 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/drivers/routerObserver.h"
-#include "RouterControl/host/boardClock.h"
+#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/router-control/actors/actorAccumulator.h"
 #include "RouterControl/router-control/test/routingFixture.h"
 

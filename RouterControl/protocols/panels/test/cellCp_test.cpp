@@ -8,8 +8,8 @@
 
 #include "RouterControl/config/images/boardPassword.h"
 #include "RouterControl/config/webConfig.h"
-#include "RouterControl/host/taskLib.h"
-#include "RouterControl/host/virtualClock.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"

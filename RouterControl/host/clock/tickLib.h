@@ -1,0 +1,23 @@
+#pragma once
+// The system tick and the auxiliary clock. The tick counter starts at 0 at host start.
+
+#include <cstdint>
+
+#include "RouterControl/host/kernel/rtosTypes.h"
+
+namespace rtos {
+
+std::uint32_t tickGet();
+std::uint64_t tick64Get();
+
+int sysClkRateGet();                       // ticks per second, 60 by default
+STATUS sysClkRateSet(int ticksPerSecond);  // ERROR outside 1..5000
+
+// The auxiliary clock calls its routine in interrupt context at its rate while enabled.
+STATUS sysAuxClkConnect(IsrRoutine routine, Arg arg);
+int sysAuxClkRateGet();
+STATUS sysAuxClkRateSet(int ticksPerSecond);  // ERROR outside 1..10000
+void sysAuxClkEnable();
+void sysAuxClkDisable();
+
+}  // namespace rtos

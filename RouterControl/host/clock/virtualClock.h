@@ -1,0 +1,55 @@
+#pragma once
+// Virtual time. Time stands still until advanced. Advancing runs every periodic
+// interrupt due in the span in time order; after each one it waits until every task
+// made runnable has run to its next blocking host call (a semaphore, queue, delay or
+// suspension, an ExternalWait, or its end). So when advance returns, everything that
+// the ticks caused has happened, and every delay, time-out and watchdog resolved.
+//
+// Call from a test's thread or a shell command, never from a task that the advance
+// would wait for, and never in interrupt context.
+
+#include <cstdint>
+#include <functional>
+
+#include "RouterControl/host/clock/clock.h"
+
+namespace rtos {
+
+class VirtualClock : public Clock {
+ public:
+  explicit VirtualClock(CalendarTime epoch);
+  ~VirtualClock() override;
+
+  Duration now() const override;
+  CalendarTime calendarNow() const override;
+  bool isVirtual() const override { return true; }
+  SourceId addPeriodic(Duration period, std::function<void()> routine) override;
+  void setPeriod(SourceId id, Duration period) override;
+  void removePeriodic(SourceId id) override;
+
+  // Moves time forward by `span`, running the interrupts due in it.
+  void advanceBy(Duration span);
+
+  // The active clock, which must be virtual: advances `ticks` system ticks (to just
+  // after the ticks-th next tick), then settles.
+  static void advance(int ticks);
+
+  // For an operator's advance: `ticks` ticks one at a time, calling `progress` (ticks
+  // done so far) after each; stops early when interruptAdvance is called. Returns the
+  // ticks advanced.
+  static std::uint64_t advanceInterruptibly(std::uint64_t ticks,
+                                            const std::function<void(std::uint64_t done)>& progress);
+  // Asks a running advanceInterruptibly to stop after its current tick. True when one
+  // was running (so the caller's interrupt was for it). Safe from any thread.
+  static bool interruptAdvance();
+
+  // Waits until no spawned task is runnable (see above). Use after an action of the
+  // test (a semaphore given, a task spawned, a board interrupt raised).
+  static void settle();
+
+ private:
+  struct State;
+  State* state_;
+};
+
+}  // namespace rtos

@@ -1,0 +1,406 @@
+#include "RouterControl/host/kernel/detail/kernel.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <set>
+
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/logLib.h"
+
+namespace rtos::detail {
+
+namespace {
+
+struct Current {
+  std::shared_ptr<Tcb> task;
+  int generation = 0;
+};
+thread_local Current current;
+
+// How long settle waits before it names the tasks that keep running.
+constexpr auto kSettleReport = std::chrono::seconds(5);
+
+// How long a wait under virtual time spins before it sleeps.
+constexpr auto kSpinTime = std::chrono::microseconds(150);
+
+// One step of a spin: mostly a processor pause, now and then the processor offered to
+// another thread, so that on a busy machine the spinner does not hold back the thread
+// it waits for.
+void relax(unsigned step) {
+  if (step % 8 == 0) {
+    sched_yield();
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+void WaitQueue::insert(Tcb* task) {
+  if (!byPriority) {
+    waiters.push_back(task);
+    return;
+  }
+  auto at = std::find_if(waiters.begin(), waiters.end(), [task](Tcb* t) { return t->priority > task->priority; });
+  waiters.insert(at, task);
+}
+
+void WaitQueue::remove(Tcb* task) {
+  auto at = std::find(waiters.begin(), waiters.end(), task);
+  if (at != waiters.end()) {
+    waiters.erase(at);
+  }
+}
+
+Kernel& Kernel::instance() {
+  static Kernel* kernel = new Kernel;  // never destroyed: late threads may still reach it
+  return *kernel;
+}
+
+std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, int options, bool spawned) {
+  auto task = std::make_shared<Tcb>();
+  task->id = nextId_++;
+  task->name = name.empty() ? "t" + std::to_string(task->id - 0x1000) : name;
+  task->basePriority = task->priority = priority;
+  task->options = options;
+  task->spawned = spawned;
+  tasks_[task->id] = task;
+  if (spawned) {
+    ++liveThreads_;
+  }
+  changed();
+  return task;
+}
+
+Tcb& Kernel::self(std::unique_lock<std::mutex>&) {
+  if (!current.task || current.generation != generation_ || !current.task->alive) {
+    current.task = createTask(tasks_.empty() ? "tRootTask" : "", 100, 0, false);
+    current.generation = generation_;
+  }
+  return *current.task;
+}
+
+Tcb* Kernel::find(int id) {
+  auto at = tasks_.find(id);
+  return at == tasks_.end() || !at->second->alive ? nullptr : at->second.get();
+}
+
+Tcb* Kernel::findByName(const std::string& name) {
+  for (auto& [id, task] : tasks_) {
+    if (task->alive && task->name == name) {
+      return task.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const Tcb*> Kernel::living() const {
+  std::vector<const Tcb*> list;
+  for (const auto& [id, task] : tasks_) {
+    if (task->alive) {
+      list.push_back(task.get());
+    }
+  }
+  return list;
+}
+
+void Kernel::taskEnded(Tcb& task) {
+  task.alive = false;
+  if (task.queue != nullptr) {
+    task.queue->remove(&task);
+    task.queue = nullptr;
+  }
+  if (tasks_.erase(task.id) != 0 && task.spawned) {
+    --liveThreads_;  // a task of an earlier host run no longer counts
+  }
+  changed();
+}
+
+WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueue* queue, int timeoutTicks) {
+  task.waiting = true;
+  task.wake = WakeStatus::None;
+  task.queue = queue;
+  if (queue != nullptr) {
+    queue->insert(&task);
+  }
+  task.deadline = timeoutTicks == WAIT_FOREVER ? 0 : ticks_ + static_cast<std::uint64_t>(std::max(timeoutTicks, 1));
+  changed();
+  lock.unlock();
+  int depth = releaseIntLock();
+  lock.lock();
+  spinThenWait(lock, task.cv, task.signals,
+               [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); });
+  task.waiting = false;
+  task.deadline = 0;
+  if (task.queue != nullptr) {
+    task.queue->remove(&task);
+    task.queue = nullptr;
+  }
+  WakeStatus status = task.wake;
+  bool deleted = task.deleteRequested;
+  lock.unlock();
+  retakeIntLock(depth);
+  lock.lock();
+  if (deleted) {
+    throw TaskDeleted{};
+  }
+  return status;
+}
+
+void Kernel::wake(Tcb& task, WakeStatus status) {
+  task.wake = status;
+  if (task.queue != nullptr) {
+    task.queue->remove(&task);
+    task.queue = nullptr;
+  }
+  task.signals.fetch_add(1, std::memory_order_release);
+  task.cv.notify_all();
+  changed();
+}
+
+void Kernel::checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
+  if (task.suspended && !task.deleteRequested) {
+    task.atCheckpoint = true;
+    changed();
+    lock.unlock();
+    int depth = releaseIntLock();
+    lock.lock();
+    task.cv.wait(lock, [&] { return task.deleteRequested || !task.suspended; });
+    task.atCheckpoint = false;
+    lock.unlock();
+    retakeIntLock(depth);
+    lock.lock();
+  }
+  if (task.deleteRequested) {
+    throw TaskDeleted{};
+  }
+}
+
+void Kernel::suspend(Tcb& task) {
+  task.suspended = true;
+  changed();
+}
+
+void Kernel::resume(Tcb& task) {
+  task.suspended = false;
+  task.signals.fetch_add(1, std::memory_order_release);
+  task.cv.notify_all();
+  changed();
+}
+
+void Kernel::requestDelete(Tcb& task) {
+  task.deleteRequested = true;
+  if (task.queue != nullptr) {
+    task.queue->remove(&task);
+    task.queue = nullptr;
+  }
+  task.signals.fetch_add(1, std::memory_order_release);
+  task.cv.notify_all();
+  changed();
+}
+
+bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex);
+  if (!task.alive || task.external > 0) {
+    return true;
+  }
+  lock.unlock();
+  const int depth = releaseIntLock();
+  lock.lock();
+  const bool ended = settled_.wait_for(lock, bound, [&] { return !task.alive; });
+  lock.unlock();
+  retakeIntLock(depth);
+  return ended;
+}
+
+void Kernel::setPriority(Tcb& task, int priority) {
+  task.priority = priority;
+  applyPriority(task);
+}
+
+bool Kernel::runnable(const Tcb& task, const Tcb* except) const {
+  if (&task == except || !task.spawned || !task.alive || task.external > 0) {
+    return false;
+  }
+  if (task.deleteRequested) {
+    return true;
+  }
+  if (task.suspended && (task.waiting || task.atCheckpoint)) {
+    return false;
+  }
+  return !(task.waiting && task.wake == WakeStatus::None);
+}
+
+bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter,
+                       std::uint32_t seen, std::chrono::steady_clock::time_point until) {
+  lock.unlock();
+  bool moved = false;
+  for (unsigned i = 1;; ++i) {
+    if (counter.load(std::memory_order_acquire) != seen) {
+      moved = true;
+      break;
+    }
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+      break;
+    }
+    relax(i);
+  }
+  // The thread that moved the counter still holds the lock: waiting for it here is
+  // cheaper than sleeping on the lock and being woken.
+  for (unsigned i = 1; !lock.try_lock(); ++i) {
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+      lock.lock();
+      break;
+    }
+    relax(i);
+  }
+  return moved;
+}
+
+template <typename Ready>
+void Kernel::spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                          const std::atomic<std::uint32_t>& counter, Ready ready) {
+  if (spinning_.load(std::memory_order_relaxed) && !ready()) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (!ready() && spinWhile(lock, counter, counter.load(std::memory_order_acquire), until)) {
+    }
+  }
+  cv.wait(lock, ready);
+}
+
+void Kernel::announceTick() {
+  std::vector<Watchdog> due;
+  {
+    std::lock_guard lock(mutex);
+    ++ticks_;
+    for (auto& [id, task] : tasks_) {
+      if (task->waiting && task->deadline != 0 && task->deadline <= ticks_ && task->wake == WakeStatus::None) {
+        wake(*task, WakeStatus::Timeout);
+      }
+    }
+    std::vector<Watchdog*> keep;
+    std::vector<Watchdog*> fire;
+    for (Watchdog* wd : armed_) {
+      (wd->due <= ticks_ ? fire : keep).push_back(wd);
+    }
+    armed_.swap(keep);
+    std::sort(fire.begin(), fire.end(),
+              [](Watchdog* a, Watchdog* b) { return a->due != b->due ? a->due < b->due : a->order < b->order; });
+    for (Watchdog* wd : fire) {
+      wd->armed = false;
+      due.push_back(*wd);
+    }
+  }
+  for (const Watchdog& wd : due) {
+    wd.routine(wd.parameter);
+  }
+}
+
+void Kernel::armWatchdog(Watchdog& wd, int delay) {
+  if (!wd.armed) {
+    armed_.push_back(&wd);
+  }
+  wd.armed = true;
+  wd.due = ticks_ + static_cast<std::uint64_t>(std::max(delay, 1));
+  wd.order = watchdogOrder_++;
+}
+
+void Kernel::disarmWatchdog(Watchdog& wd) {
+  wd.armed = false;
+  armed_.erase(std::remove(armed_.begin(), armed_.end(), &wd), armed_.end());
+}
+
+void Kernel::settle() {
+  std::unique_lock lock(mutex);
+  const Tcb* me = current.task && current.generation == generation_ ? current.task.get() : nullptr;
+  auto busy = [&] {
+    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) { return runnable(*entry.second, me); });
+  };
+  if (spinning_.load(std::memory_order_relaxed) && busy()) {
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (busy() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
+    }
+  }
+  do {
+    if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
+      std::string names;
+      for (auto& [id, task] : tasks_) {
+        if (runnable(*task, me)) {
+          names += " " + task->name;
+        }
+      }
+      std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
+      settled_.wait(lock, [&] { return !busy(); });
+    }
+  } while (wakeReadable());
+}
+
+bool Kernel::wakeReadable() {
+  std::vector<pollfd> polled;
+  std::vector<Tcb*> waiters;
+  for (auto& [id, task] : tasks_) {
+    if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
+      polled.push_back({task->waitFd, POLLIN, 0});
+      waiters.push_back(task.get());
+    }
+  }
+  if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) {
+    return false;
+  }
+  bool woke = false;
+  for (std::size_t i = 0; i < polled.size(); ++i) {
+    if (polled[i].revents != 0) {
+      wake(*waiters[i], WakeStatus::Ok);
+      woke = true;
+    }
+  }
+  return woke;
+}
+
+void Kernel::reset() {
+  std::lock_guard lock(mutex);
+  ++generation_;
+  tasks_.clear();
+  armed_.clear();
+  ticks_ = 0;
+  liveThreads_ = 0;
+}
+
+void Kernel::deleteAll(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex);
+  for (auto& [id, task] : tasks_) {
+    if (task->spawned && task->alive) {
+      requestDelete(*task);
+    }
+  }
+  if (!settled_.wait_for(lock, bound, [&] { return liveThreads_ == 0; })) {
+    std::fprintf(stderr, "host: %d task(s) did not end at stop\n", liveThreads_);
+  }
+}
+
+void adoptTask(std::shared_ptr<Tcb> task) {
+  current.task = std::move(task);
+  current.generation = Kernel::instance().generation();
+}
+
+const char* stableName(const std::string& name) {
+  static auto* names = new std::set<std::string>;  // guarded by the kernel mutex
+  return names->insert(name).first->c_str();
+}
+
+int fail(int errnoValue) {
+  errno = errnoValue;
+  return ERROR;
+}
+
+}  // namespace rtos::detail

@@ -1,0 +1,190 @@
+#pragma once
+// The host's task registry and wait machinery. Every blocking host call waits here, so
+// the kernel always knows which spawned tasks can run; the virtual clock's settle
+// waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/rtosTypes.h"
+
+namespace rtos::detail {
+
+enum class WakeStatus { None, Ok, Timeout, Deleted };
+
+struct Tcb;
+
+// Tasks waiting on one object, in FIFO or priority order (FIFO among equals).
+struct WaitQueue {
+  bool byPriority = false;
+  std::deque<Tcb*> waiters;
+
+  void insert(Tcb* task);
+  void remove(Tcb* task);
+  Tcb* front() const { return waiters.empty() ? nullptr : waiters.front(); }
+};
+
+struct Tcb : std::enable_shared_from_this<Tcb> {
+  int id = 0;
+  std::string name;  // never changed after creation
+  int basePriority = 100;
+  int priority = 100;  // base raised by priority inheritance
+  int options = 0;
+  bool spawned = false;  // counted by settle; foreign threads are not
+  bool alive = true;
+  bool waiting = false;       // in a host wait
+  bool atCheckpoint = false;  // stopped by a suspension
+  WakeStatus wake = WakeStatus::None;
+  bool suspended = false;
+  bool deleteRequested = false;
+  int external = 0;            // ExternalWait depth
+  std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
+  WaitQueue* queue = nullptr;
+  int waitFd = -1;  // the descriptor a waitReadable waits on; -1 for none
+  std::condition_variable cv;
+  std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
+  unsigned long thread = 0;  // pthread_t of a spawned task
+  // Message hand-over while blocked in a queue.
+  char* receiveBuffer = nullptr;
+  std::size_t receiveMax = 0;
+  std::size_t received = 0;
+  const char* sendBuffer = nullptr;
+  std::size_t sendLength = 0;
+  int sendPriority = 0;
+};
+
+// Thrown at a deleted task's next host call; the task's entry wrapper catches it.
+struct TaskDeleted {};
+
+struct Watchdog {
+  bool armed = false;
+  std::uint64_t due = 0;
+  std::uint64_t order = 0;
+  IsrRoutine routine = nullptr;
+  Arg parameter = 0;
+};
+
+class Kernel {
+ public:
+  static Kernel& instance();
+
+  std::mutex mutex;  // guards everything below and all object state
+
+  // The calling thread's task, registering a foreign thread on first use.
+  Tcb& self(std::unique_lock<std::mutex>& lock);
+  Tcb* find(int id);  // living tasks only; 0 is the caller
+  Tcb* findByName(const std::string& name);
+  std::vector<const Tcb*> living() const;  // in id order
+
+  std::shared_ptr<Tcb> createTask(const std::string& name, int priority, int options, bool spawned);
+  void taskEnded(Tcb& task);  // the entry has returned or unwound
+
+  // Waits for `queue` (may be null for a delay) up to `timeoutTicks` (WAIT_FOREVER for
+  // ever). Throws TaskDeleted when the task is deleted meanwhile.
+  WakeStatus block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueue* queue, int timeoutTicks);
+  // Ends a task's wait with `status`; removes it from its queue.
+  void wake(Tcb& task, WakeStatus status);
+  // At each potentially blocking call: stops while suspended, throws when deleted.
+  void checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task);
+  void suspend(Tcb& task);
+  void resume(Tcb& task);
+  void requestDelete(Tcb& task);
+  // Waits, the interrupt lock let go, until a task asked to end has ended: true, or false
+  // when `bound` passed first. A task in an external wait is not waited for (true).
+  bool awaitEnd(Tcb& task, std::chrono::milliseconds bound);
+  void setPriority(Tcb& task, int priority);
+  void changed() {
+    changes_.fetch_add(1, std::memory_order_release);
+    settled_.notify_all();
+  }
+
+  // Under virtual time a wait first spins a moment before it sleeps: the advance hands
+  // work to a task and waits for it to block again many thousand times a second, and a
+  // thread that is still on its processor takes such a hand-over far sooner than one the
+  // system must wake. Real time never spins.
+  void setSpinningWaits(bool on) { spinning_.store(on, std::memory_order_relaxed); }
+
+  // The tick interrupt: counts, ends due waits, runs due watchdogs (after unlocking).
+  void announceTick();
+  std::uint64_t ticks() const { return ticks_; }
+
+  // Until no spawned task other than the caller can run and none waits for a
+  // descriptor that is readable (those are woken first).
+  void settle();
+
+  bool validObject(const void* object) const { return objects_.count(object) != 0; }
+  void addObject(const void* object) { objects_.insert(object); }
+  void removeObject(const void* object) { objects_.erase(object); }
+
+  void armWatchdog(Watchdog& wd, int delay);
+  void disarmWatchdog(Watchdog& wd);
+
+  // Host start and stop: a fresh registry and tick count; every task deleted.
+  void reset();
+  void deleteAll(std::chrono::milliseconds bound);
+  int generation() const { return generation_; }
+
+ private:
+  bool runnable(const Tcb& task, const Tcb* except) const;
+  // Wakes every task whose waitReadable descriptor is readable or closed; true when any.
+  bool wakeReadable();
+  // With the lock released, spins until `counter` moves from `seen` (true) or `until`
+  // passes (false); the caller then checks its condition again under the lock.
+  bool spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter, std::uint32_t seen,
+                 std::chrono::steady_clock::time_point until);
+  template <typename Ready>
+  void spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                    const std::atomic<std::uint32_t>& counter, Ready ready);
+
+  std::map<int, std::shared_ptr<Tcb>> tasks_;
+  std::unordered_set<const void*> objects_;
+  std::vector<Watchdog*> armed_;
+  std::condition_variable settled_;
+  std::atomic<std::uint32_t> changes_{0};
+  std::atomic<bool> spinning_{false};
+  std::uint64_t ticks_ = 0;
+  std::uint64_t watchdogOrder_ = 0;
+  int nextId_ = 0x1000;
+  int generation_ = 1;
+  int liveThreads_ = 0;  // spawned threads not yet ended
+};
+
+// Makes `task` the calling thread's task (a spawned task's thread at its start).
+void adoptTask(std::shared_ptr<Tcb> task);
+
+// A copy of `name` that stays valid for the whole run.
+const char* stableName(const std::string& name);
+
+// Sets errno and returns ERROR.
+int fail(int errnoValue);
+
+// Runs `f(lock)` under the kernel lock when `object` is a living host object;
+// ERROR with S_objLib_OBJ_ID_ERROR otherwise.
+template <typename F>
+int withObject(const void* object, F f) {
+  Kernel& kernel = Kernel::instance();
+  std::unique_lock lock(kernel.mutex);
+  if (!kernel.validObject(object)) {
+    return fail(S_objLib_OBJ_ID_ERROR);
+  }
+  return f(lock);
+}
+
+// The interrupt lock depth of the calling thread, released around a wait.
+int releaseIntLock();
+void retakeIntLock(int depth);
+
+// Scheduling policy applied to spawned threads (SCHED_FIFO mapping or none).
+void applyPriority(const Tcb& task);
+
+}  // namespace rtos::detail

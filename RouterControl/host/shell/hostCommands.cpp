@@ -1,0 +1,99 @@
+#include "RouterControl/host/shell/hostCommands.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "RouterControl/host/bootLine.h"
+#include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/host/rebootLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
+
+namespace rtos {
+
+namespace {
+
+const char* stateOf(const detail::Tcb& task) {
+  if (task.suspended) {
+    return task.waiting ? "PEND+S" : "SUSPEND";
+  }
+  if (task.waiting && task.wake == detail::WakeStatus::None) {
+    return task.queue != nullptr ? (task.deadline != 0 ? "PEND+T" : "PEND") : "DELAY";
+  }
+  return task.external > 0 ? "EXTERN" : "READY";
+}
+
+int showTasks(ShellCall& call) {
+  auto& kernel = detail::Kernel::instance();
+  std::fprintf(call.out(), "  NAME        TID     PRI  STATUS\n---------- -------- --- --------\n");
+  std::lock_guard lock(kernel.mutex);
+  for (const detail::Tcb* task : kernel.living()) {
+    std::fprintf(call.out(), "%-10s %8x %3d %-8s\n", task->name.c_str(), task->id, task->priority, stateOf(*task));
+  }
+  return 0;
+}
+
+constexpr std::int64_t kMostTicks = 0x7FFFFFFF;
+
+// Advances the virtual clock as the operator asked: the count checked, progress shown
+// about every two seconds of real time on long advances, and an interrupt (Ctrl-C)
+// stopping it at the next tick.
+int advanceTicks(ShellCall& call) {
+  if (call.count() != 1 || call.text(0) != nullptr || call.number(0) < 0 || call.number(0) > kMostTicks) {
+    std::fprintf(call.out(), "usage: tickAdvance TICKS (a number of system ticks, 0 to %lld)\n",
+                 static_cast<long long>(kMostTicks));
+    return -1;
+  }
+  const auto wanted = static_cast<std::uint64_t>(call.number(0));
+  using Steady = std::chrono::steady_clock;
+  auto nextReport = Steady::now() + std::chrono::seconds(2);
+  bool reported = false;
+  const std::uint64_t done = VirtualClock::advanceInterruptibly(wanted, [&](std::uint64_t ticks) {
+    if ((ticks & 0xFF) == 0 && Steady::now() >= nextReport) {
+      std::fprintf(call.out(), "tickAdvance: %llu of %llu ticks (%d%%)\n", static_cast<unsigned long long>(ticks),
+                   static_cast<unsigned long long>(wanted), static_cast<int>(ticks * 100 / wanted));
+      std::fflush(call.out());
+      nextReport = Steady::now() + std::chrono::seconds(2);
+      reported = true;
+    }
+  });
+  if (done < wanted) {
+    std::fprintf(call.out(), "tickAdvance: interrupted after %llu of %llu ticks\n",
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(wanted));
+  } else if (reported) {
+    std::fprintf(call.out(), "tickAdvance: %llu ticks done\n", static_cast<unsigned long long>(done));
+  }
+  return static_cast<int>(tickGet());
+}
+
+}  // namespace
+
+void addHostCommands() {
+  Shell& shell = Shell::instance();
+  shell.addCommand("i", "list the tasks", showTasks);
+  shell.addCommand("reboot", "reboot the board",
+                   [](ShellCall& call) -> int { reboot(static_cast<int>(call.number(0))); });
+  shell.addFunction(
+      "tickGet", "the system tick count", +[]() { return static_cast<int>(tickGet()); });
+  shell.addFunction("sysClkRateGet", "system clock ticks per second", &sysClkRateGet);
+  shell.addCommand("bootShow", "show the boot parameters", [](ShellCall& call) {
+    const std::string& text = boardOptions().bootLine;
+    std::string error;
+    auto params = BootLine::parse(text, &error);
+    if (!params) {
+      std::fprintf(call.out(), "boot line \"%s\": %s\n", text.c_str(), error.c_str());
+      return -1;
+    }
+    std::fputs(BootLine::show(*params).c_str(), call.out());
+    return 0;
+  });
+  if (clock().isVirtual()) {
+    shell.addCommand("tickAdvance", "advance virtual time by n system ticks (Ctrl-C stops)", &advanceTicks);
+  }
+}
+
+}  // namespace rtos

@@ -1,0 +1,252 @@
+#include "RouterControl/host/shell/shell.h"
+
+#include <poll.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <mutex>
+
+#include "RouterControl/host/kernel/taskLib.h"
+
+namespace rtos {
+
+namespace {
+thread_local std::FILE* sessionOutput = nullptr;
+thread_local std::FILE* sessionInput = nullptr;  // the stream serve() reads on this thread
+}
+
+std::int64_t ShellValue::number() const {
+  return isText() ? 0 : std::get<std::int64_t>(value);
+}
+
+const char* ShellValue::text() const {
+  return isText() ? std::get<std::string>(value).c_str() : nullptr;
+}
+
+ShellCall::ShellCall(std::vector<ShellValue> args, std::FILE* out, std::function<bool(std::string&)> readLine)
+    : args_(std::move(args)), out_(out), readLine_(std::move(readLine)) {}
+
+std::int64_t ShellCall::number(std::size_t i) const {
+  return i < args_.size() ? args_[i].number() : 0;
+}
+
+const char* ShellCall::text(std::size_t i) const {
+  return i < args_.size() ? args_[i].text() : nullptr;
+}
+
+bool ShellCall::readLine(std::string& line) const {
+  return readLine_ && readLine_(line);
+}
+
+struct Shell::Entry {
+  std::string help;
+  ShellCommand command;  // empty for a variable
+  std::int32_t* signedVariable = nullptr;
+  std::uint32_t* unsignedVariable = nullptr;
+};
+
+struct Shell::Registry {
+  mutable std::mutex mutex;  // guards entries
+  std::map<std::string, Entry> entries;
+};
+
+Shell::Shell() : registry_(new Registry) {
+  addCommand("help", "list the shell's commands and variables", [this](ShellCall& call) {
+    printHelp(call.out());
+    return 0;
+  });
+}
+
+Shell& Shell::instance() {
+  static auto* shell = new Shell;  // lives for the whole run
+  return *shell;
+}
+
+void Shell::addCommand(const std::string& name, const std::string& help, ShellCommand command) {
+  std::lock_guard lock(registry_->mutex);
+  registry_->entries[name] = Entry{help, std::move(command)};
+}
+
+void Shell::addVariable(const std::string& name, std::int32_t* variable) {
+  std::lock_guard lock(registry_->mutex);
+  registry_->entries[name] = Entry{"", {}, variable, nullptr};
+}
+
+void Shell::addVariable(const std::string& name, std::uint32_t* variable) {
+  std::lock_guard lock(registry_->mutex);
+  registry_->entries[name] = Entry{"", {}, nullptr, variable};
+}
+
+void Shell::remove(const std::string& name) {
+  std::lock_guard lock(registry_->mutex);
+  registry_->entries.erase(name);
+}
+
+bool Shell::has(const std::string& name) const {
+  std::lock_guard lock(registry_->mutex);
+  return registry_->entries.count(name) != 0;
+}
+
+void Shell::printHelp(std::FILE* out) const {
+  std::lock_guard lock(registry_->mutex);
+  std::fprintf(out, "Commands:\n");
+  for (const auto& [name, entry] : registry_->entries) {
+    if (entry.command) {
+      std::fprintf(out, "  %-20s %s\n", name.c_str(), entry.help.c_str());
+    }
+  }
+  std::fprintf(out, "Variables:\n");
+  for (const auto& [name, entry] : registry_->entries) {
+    if (!entry.command) {
+      std::fprintf(out, "  %s\n", name.c_str());
+    }
+  }
+}
+
+bool Shell::execute(std::string_view text, std::FILE* out, const std::function<bool(std::string&)>& readLine) {
+  std::string error;
+  ShellLine line = ShellLine::parse(text, &error);
+  if (line.name.empty()) {
+    if (!error.empty()) {
+      std::fprintf(out, "%s\n", error.c_str());
+    }
+    return error.empty();
+  }
+  Entry entry;
+  {
+    std::lock_guard lock(registry_->mutex);
+    auto at = registry_->entries.find(line.name);
+    if (at == registry_->entries.end()) {
+      std::fprintf(out, "undefined symbol: %s\n", line.name.c_str());
+      return false;
+    }
+    entry = at->second;
+  }
+  std::int64_t result = 0;
+  if (entry.command) {
+    if (line.assignment) {
+      std::fprintf(out, "%s is a command, not a variable\n", line.name.c_str());
+      return false;
+    }
+    ShellCall call(std::move(line.args), out, readLine);
+    std::FILE* outer = sessionOutput;
+    sessionOutput = out;
+    result = entry.command(call);
+    sessionOutput = outer;
+  } else {
+    if (!line.assignment && !line.args.empty()) {
+      std::fprintf(out, "%s is a variable, not a command\n", line.name.c_str());
+      return false;
+    }
+    if (line.assignment && line.args[0].isText()) {
+      std::fprintf(out, "%s takes a number\n", line.name.c_str());
+      return false;
+    }
+    std::lock_guard lock(registry_->mutex);  // assignments and reads of one variable do not interleave
+    if (line.assignment) {
+      if (entry.signedVariable != nullptr) {
+        *entry.signedVariable = static_cast<std::int32_t>(line.args[0].number());
+      } else {
+        *entry.unsignedVariable = static_cast<std::uint32_t>(line.args[0].number());
+      }
+    }
+    result = entry.signedVariable != nullptr ? *entry.signedVariable : *entry.unsignedVariable;
+    std::fprintf(out, "%s = ", line.name.c_str());
+  }
+  auto value = static_cast<std::int32_t>(result);
+  std::fprintf(out, "value = %d = 0x%x\n", value, static_cast<std::uint32_t>(value));
+  std::fflush(out);
+  return true;
+}
+
+void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
+  auto readLine = [in](std::string& line) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    ssize_t length;
+    {
+      ExternalWait wait;  // the operator's typing is no work the virtual clock waits for
+      length = ::getline(&buffer, &size, in);
+    }
+    if (length < 0) {
+      std::free(buffer);
+      return false;
+    }
+    line.assign(buffer, static_cast<std::size_t>(length));
+    std::free(buffer);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+      line.pop_back();
+    }
+    return true;
+  };
+  std::string line;
+  std::FILE* outerInput = sessionInput;
+  sessionInput = in;
+  struct Restore {
+    std::FILE* input;
+    ~Restore() { sessionInput = input; }
+  } restore{outerInput};
+  for (;;) {
+    if (prompt) {
+      std::fputs(shellPrompt().c_str(), out);
+      std::fflush(out);
+    }
+    if (!readLine(line)) {
+      return;
+    }
+    execute(line, out, readLine);
+    std::fflush(out);
+  }
+}
+
+bool shellKeyTyped() {
+  std::FILE* in = sessionInput;
+  if (in == nullptr)
+    return false;
+  // What the stream already buffered counts as typed, then what waits on its descriptor.
+  bool typed = in->_IO_read_ptr < in->_IO_read_end;
+  if (!typed) {
+    pollfd p{::fileno(in), POLLIN, 0};
+    typed = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+  }
+  if (typed) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    if (::getline(&buffer, &size, in) < 0)
+      std::clearerr(in);
+    std::free(buffer);
+  }
+  return typed;
+}
+
+namespace {
+std::mutex promptMutex;
+std::string& promptText() {  // guarded by promptMutex
+  static auto* text = new std::string("-> ");
+  return *text;
+}
+}  // namespace
+
+void shellPromptSet(const char* prompt) {
+  std::lock_guard lock(promptMutex);
+  promptText() = prompt != nullptr ? prompt : "";
+}
+
+std::string shellPrompt() {
+  std::lock_guard lock(promptMutex);
+  return promptText();
+}
+
+std::FILE* shellOutput() {
+  return sessionOutput != nullptr ? sessionOutput : stdout;
+}
+
+int shellPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = std::vfprintf(shellOutput(), format, args);
+  va_end(args);
+  return n;
+}
+
+}  // namespace rtos

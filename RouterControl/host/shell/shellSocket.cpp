@@ -1,0 +1,136 @@
+#include "RouterControl/host/shell/shellSocket.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/host/kernel/taskLib.h"
+
+namespace rtos {
+
+struct ShellSocket::State {
+  int listener = -1;
+  std::mutex mutex;  // guards sessions and closing
+  std::set<int> sessions;
+  bool closing = false;
+};
+
+namespace {
+
+void serveConnection(const std::shared_ptr<ShellSocket::State>& state, int fd) {
+  std::FILE* in = ::fdopen(fd, "r");
+  std::FILE* out = ::fdopen(::dup(fd), "w");
+  if (in != nullptr && out != nullptr) {
+    Shell::instance().serve(in, out, true);
+  }
+  {
+    std::lock_guard lock(state->mutex);
+    state->sessions.erase(fd);
+  }
+  if (out != nullptr) {
+    std::fclose(out);
+  }
+  if (in != nullptr) {
+    std::fclose(in);
+  } else {
+    ::close(fd);
+  }
+}
+
+void acceptLoop(const std::shared_ptr<ShellSocket::State>& state) {
+  for (;;) {
+    int fd;
+    {
+      ExternalWait wait;
+      fd = ::accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    if (fd < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;  // the listener was shut down
+    }
+    std::lock_guard lock(state->mutex);
+    if (state->closing) {
+      ::close(fd);
+      return;
+    }
+    state->sessions.insert(fd);
+    taskSpawn("tShellRem", 1, 0, 0, [state, fd] { serveConnection(state, fd); });
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ShellSocket> ShellSocket::open(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof address.sun_path) {
+    logMsg("shell socket path too long: %s\n", path.c_str());
+    return nullptr;
+  }
+  std::strcpy(address.sun_path, path.c_str());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    logMsg("shell socket: %s\n", std::strerror(errno));
+    return nullptr;
+  }
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) {
+    // A socket that answers belongs to a live board and is never replaced; one that
+    // refuses was left by an earlier run.
+    int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (probe >= 0) {
+      ::close(probe);
+    }
+    if (answers) {
+      logMsg("shell socket %s: another board answers on it\n", path.c_str());
+      ::close(fd);
+      return nullptr;
+    }
+    ::unlink(path.c_str());
+  }
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0 ||
+      ::listen(fd, 4) != 0) {
+    logMsg("shell socket %s: %s\n", path.c_str(), std::strerror(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  std::unique_ptr<ShellSocket> server(new ShellSocket);
+  server->path_ = path;
+  struct stat bound {};
+  if (::stat(path.c_str(), &bound) == 0) {
+    server->inode_ = bound.st_ino;
+    server->device_ = bound.st_dev;
+  }
+  server->state_ = std::make_shared<State>();
+  server->state_->listener = fd;
+  auto state = server->state_;
+  taskSpawn("tShellSock", 1, 0, 0, [state] { acceptLoop(state); });
+  return server;
+}
+
+ShellSocket::~ShellSocket() {
+  std::lock_guard lock(state_->mutex);
+  state_->closing = true;
+  ::shutdown(state_->listener, SHUT_RDWR);
+  for (int fd : state_->sessions) {
+    ::shutdown(fd, SHUT_RDWR);
+  }
+  // Only this board's own socket goes: the name may have been taken over meanwhile.
+  struct stat now {};
+  if (::lstat(path_.c_str(), &now) == 0 && now.st_ino == inode_ && now.st_dev == device_) {
+    ::unlink(path_.c_str());
+  }
+}
+
+}  // namespace rtos

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/host/host.h"
 #include "fuzz/fuzzCheck.h"
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/config/configCommands.h"
 #include "RouterControl/config/net/commandDeck.h"
 #include "RouterControl/config/net/networkBoardConfiguration.h"

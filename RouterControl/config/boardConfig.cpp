@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/config/images/audioModeImage.h"
 #include "RouterControl/config/images/configDebug.h"
 #include "RouterControl/config/images/cp7100InputSetImage.h"

@@ -1,7 +1,7 @@
 #include "RouterControl/config/bootNames.h"
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/host.h"

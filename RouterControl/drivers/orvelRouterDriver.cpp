@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "RouterControl/KX7000_BSP/driverError.h"
+#include "RouterControl/KX7000_BSP/board/driverError.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/images/routerControlImage.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/commandLine.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "tests/programs/programRun.h"
 
 namespace {

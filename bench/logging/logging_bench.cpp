@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/log/logManager.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/lan/esLanControlTask.h"
 #include "RouterControl/drivers/lan/npLanControlTask.h"

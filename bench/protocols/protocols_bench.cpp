@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
-#include "RouterControl/KX7000_BSP/serialCardEmulator.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/records/rcData.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/core/storyboard/cast.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/storyboard/schedule.h"

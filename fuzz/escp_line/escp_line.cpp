@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "RouterControl/KX7000_BSP/escpLine.h"
+#include "RouterControl/KX7000_BSP/serial/escpLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The simulated crosspoint matrix as the oracle of whole programs: a bounded record with the
 // switches of each frame counted, each crosspoint's last frame, and the two shell commands.
 
-#include "RouterControl/KX7000_BSP/crosspointMatrix.h"
+#include "RouterControl/KX7000_BSP/crosspoint/crosspointMatrix.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
-#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/host/shell/shell.h"
 

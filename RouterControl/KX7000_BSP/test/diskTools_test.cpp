@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/diskTools.h"
+#include "RouterControl/KX7000_BSP/storage/diskTools.h"
 
 #include <gtest/gtest.h>
 

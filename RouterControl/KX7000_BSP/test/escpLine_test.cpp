@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/escpLine.h"
+#include "RouterControl/KX7000_BSP/serial/escpLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "RouterControl/KX7000_BSP/etherMonitor.h"
+#include "RouterControl/KX7000_BSP/board/etherMonitor.h"
 
 #include <gtest/gtest.h>
 
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 
 namespace bsp::test {

@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 
 #include <gtest/gtest.h>
 

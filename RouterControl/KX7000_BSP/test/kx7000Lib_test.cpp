@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/host/kernel/intLib.h"
 

@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/priorityQ.h"
+#include "RouterControl/KX7000_BSP/board/priorityQ.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "RouterControl/KX7000_BSP/serialCardEmulator.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 
 namespace bsp::test {

@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 
 namespace bsp::test {

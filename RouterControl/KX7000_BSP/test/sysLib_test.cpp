@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/rtcChip.h"
+#include "RouterControl/KX7000_BSP/storage/rtcChip.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 
 namespace bsp::test {

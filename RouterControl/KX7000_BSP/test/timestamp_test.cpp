@@ -1,4 +1,4 @@
-#include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/KX7000_BSP/sync/timestamp.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/images/configDebug.h"
 #include "RouterControl/config/images/crc32.h"
 

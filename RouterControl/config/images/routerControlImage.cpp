@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/config/images/configDebug.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcherInputImage.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/net/boardInformation.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/hostPath.h"

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/net/bootpClient.h"
 #include "RouterControl/config/hostPath.h"

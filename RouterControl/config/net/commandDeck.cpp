@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/net/boardInformation.h"
 #include "RouterControl/config/net/bootpInfo.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/net/tftpClient.h"

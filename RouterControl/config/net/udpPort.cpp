@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/images/configData.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/configCommands.h"
 #include "RouterControl/config/images/crc32.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/boardStart.h"
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/testing/capturingEventSink.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/time/localTime.h"

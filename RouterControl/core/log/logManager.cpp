@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/eventFormat.h"
 #include "RouterControl/core/log/eventWord.h"

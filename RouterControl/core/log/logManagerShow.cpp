@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/log/eventWord.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/log/logDirectory.h"
 #include "RouterControl/core/log/recordFile.h"

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/log/logWindow.h"
 #include "RouterControl/core/log/recordFile.h"

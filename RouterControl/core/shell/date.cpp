@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/shell/shell.h"

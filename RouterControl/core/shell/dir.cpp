@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/shell/shell.h"

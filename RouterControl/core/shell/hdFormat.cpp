@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/shell/dir.h"
 #include "RouterControl/host/disks/disks.h"

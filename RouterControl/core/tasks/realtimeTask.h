@@ -14,7 +14,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/host/kernel/rtosTypes.h"
 #include "RouterControl/host/kernel/semLib.h"
 

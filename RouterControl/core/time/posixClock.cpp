@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "RouterControl/KX7000_BSP/hostSeam.h"
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #include "RouterControl/core/time/realTimeClock.h"
 
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 
 namespace rc {
 

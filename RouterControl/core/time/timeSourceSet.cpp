@@ -4,7 +4,7 @@
 #include <netdb.h>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/util/subject.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "formats/littleEndian.h"
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
-#include "RouterControl/KX7000_BSP/serialCardHardware.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/images/crc32.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/serialCardHardware.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/kernel/semLib.h"

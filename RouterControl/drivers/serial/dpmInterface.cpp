@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/host/logLib.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "formats/littleEndian.h"
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/serialShell.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/serialLib.h"
-#include "RouterControl/KX7000_BSP/timestamp.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
+#include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/littleEndian.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/host/logLib.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "formats/littleEndian.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
 #include "RouterControl/host/shell/shell.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/drivers/test/routerDoubles.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/core/storyboard/infinitePort.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/log/exlogLib.h"

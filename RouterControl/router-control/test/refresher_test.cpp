@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/router-control/status/refresher.h"
 #include "RouterControl/router-control/switching/routerDriver.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/router-control/lists/switchListStore.h"
 #include "RouterControl/router-control/test/routingFixture.h"
 

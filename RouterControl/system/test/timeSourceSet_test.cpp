@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/images/timeStandardImage.h"
 #include "RouterControl/core/log/eventFormat.h"
 #include "RouterControl/core/time/localTime.h"

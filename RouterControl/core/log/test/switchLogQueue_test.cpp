@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/log/recordFile.h"
 #include "RouterControl/core/testing/boardTest.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/sysLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"

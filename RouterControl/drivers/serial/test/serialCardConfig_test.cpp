@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "RouterControl/KX7000_BSP/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/serialCardConfig.h"

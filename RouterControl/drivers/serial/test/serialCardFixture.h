@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/serialCardEmulator.h"
-#include "RouterControl/KX7000_BSP/serialCardHardware.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/config/images/crc32.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"

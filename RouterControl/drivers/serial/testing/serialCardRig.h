@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
-#include "RouterControl/KX7000_BSP/serialCardHardware.h"
-#include "RouterControl/KX7000_BSP/serialLib.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/core/log/eventSink.h"
 #include "RouterControl/core/log/exlogLib.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"

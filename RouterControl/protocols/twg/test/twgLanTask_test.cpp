@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "RouterControl/KX7000_BSP/frameArbiter.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/test/busFixture.h"

@@ -1,0 +1,160 @@
+// The board's commands in the target shell: the show commands of the board
+// library, disk and clock tools, and the front-panel tool that shows the
+// display and presses the buttons of the simulated panel.
+
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/diskTools.h"
+#include "RouterControl/KX7000_BSP/board/etherMonitor.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/board/kx7000State.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/host/shell/shell.h"
+
+namespace bsp {
+namespace {
+
+const char* kStateNames[] = {"IDLE", "TAKE CONTROL", "RELINQUISH", "ACTIVE"};
+
+int frontPanelShow() {
+  auto& hw = KxHardware::Instance();
+  if (hw.DisplayBlank()) {
+    rtos::shellPrintf("Display  : (blank)\n");
+  } else {
+    rtos::shellPrintf("Display  : %02X (%d)\n", hw.DisplayCode(), hw.DisplayCode());
+  }
+  unsigned buttons = kx7000FrontPanelStateGet();
+  rtos::shellPrintf("Buttons  : %d %d %d %d\n", buttons & 1, (buttons >> 1) & 1, (buttons >> 2) & 1,
+                    (buttons >> 3) & 1);
+  rtos::shellPrintf("Alarm    : %s   DS1: %s\n", hw.Alarm() ? "ON" : "off", hw.LedDs1() ? "ON" : "off");
+  rtos::shellPrintf("Board    : %s, %s%s\n", hw.Slot() == 0 ? "MASTER" : "SLAVE", kStateNames[hw.RedundancyState()],
+                    hw.RemoteActive() ? " (partner active)" : "");
+  return 0;
+}
+
+int frontPanelPress(int button) {
+  if (button < 0 || button > 3) {
+    rtos::shellPrintf("button is out of range (0-3).\n");
+    return -1;
+  }
+  KxHardware::Instance().PressButton(button);
+  return 0;
+}
+
+int frontPanelRelease(int button) {
+  if (button < 0 || button > 3) {
+    rtos::shellPrintf("button is out of range (0-3).\n");
+    return -1;
+  }
+  KxHardware::Instance().ReleaseButton(button);
+  return 0;
+}
+
+// The watchdog commands check what the operator typed; the library asserts its contracts.
+int watchDogSetCommand(int count) {
+  if (count < 1 || count > 127) {
+    rtos::shellPrintf("watchdog count is out of range (1-127, in units of 18 ms).\n");
+    return -1;
+  }
+  return kx7000WatchDogSet(count);
+}
+
+int watchDogRestartCommand() {
+  if (detail::cm.wdEnabled && detail::cm.wdCount == 0) {
+    rtos::shellPrintf("the watchdog has no time-out yet: set one with kx7000WatchDogSet.\n");
+    return -1;
+  }
+  return kx7000WatchDogRestart();
+}
+
+int rtcShow() {
+  struct tm t {};
+  sysRtcGet(&t);
+  rtos::shellPrintf("%04d-%02d-%02d %02d:%02d:%02d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                    t.tm_sec);
+  return 0;
+}
+
+// Each crosspoint of `level` from output `first` on: its input and the frame of its last switch.
+int matrixShow(int level, int first, int count) {
+  if (level < 0 || level > 0xFFFF || first < 0 || first > 0xFFFF || count < 0) {
+    rtos::shellPrintf("usage: matrixShow level, first output, count\n");
+    return -1;
+  }
+  const CrosspointMatrix& matrix = KxHardware::Instance().Matrix();
+  rtos::shellPrintf("level %d: output input frame\n", level);
+  for (int output = first; output < first + count && output <= 0xFFFF; ++output) {
+    const auto input = matrix.Input(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output));
+    if (input) {
+      rtos::shellPrintf("  %5d %5u %llu\n", output, *input,
+                        static_cast<unsigned long long>(
+                            *matrix.LastFrame(static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output))));
+    } else {
+      rtos::shellPrintf("  %5d     -\n", output);
+    }
+  }
+  return 0;
+}
+
+// The newest `n` recorded switches with their frames, oldest first.
+int matrixLog(int n) {
+  if (n < 0) {
+    rtos::shellPrintf("usage: matrixLog count\n");
+    return -1;
+  }
+  const CrosspointMatrix& matrix = KxHardware::Instance().Matrix();
+  rtos::shellPrintf("frame level output input flags\n");
+  for (const auto& s : matrix.LastSwitches(static_cast<std::size_t>(n))) {
+    rtos::shellPrintf("%llu %u %u %u %04X%s\n", static_cast<unsigned long long>(s.frame), s.level, s.output, s.input,
+                      s.flags,
+                      s.fault == CrosspointMatrix::Fault::kNone          ? ""
+                      : s.fault == CrosspointMatrix::Fault::kUnconfirmed ? " unconfirmed"
+                                                                          : " not asserted");
+  }
+  rtos::shellPrintf("%llu switches executed\n", static_cast<unsigned long long>(matrix.Executed()));
+  return 0;
+}
+
+}  // namespace
+
+void boardShellCommandsAdd() {
+  auto& shell = rtos::Shell::instance();
+  shell.addFunction("serialCardExpire", "the watchdog of an emulated serial card expires: serialCardExpire card",
+                    &serialCardExpire);
+  shell.addFunction("xptShow", "crosspoint bus state", &xptShow);
+  shell.addFunction("matrixShow", "matrixShow level, first, count: the simulated matrix's crosspoints", &matrixShow);
+  shell.addFunction("matrixLog", "matrixLog n: the last n switches of the simulated matrix with their frames",
+                    &matrixLog);
+  shell.addFunction("syncShow", "video sync state", &syncShow);
+  shell.addFunction("timecodeShow", "timecode reader state", &timecodeShow);
+  shell.addFunction("kx7000Show", "board, watchdog and redundancy hooks", &kx7000Show);
+  shell.addFunction("fpnlStatusShow", "redundancy state of the board status", &fpnlStatusShow);
+  shell.addFunction("frontPanelShow", "front-panel display, buttons, alarm and board state", &frontPanelShow);
+  shell.addFunction("frontPanelPress", "press front-panel button 0-3", &frontPanelPress);
+  shell.addFunction("frontPanelRelease", "release front-panel button 0-3", &frontPanelRelease);
+  shell.addFunction("kx7000SoftActivate", "ask the frame to make this board active", &kx7000SoftActivate);
+  shell.addFunction("kx7000AbdicateControl", "give up control of the frame", &kx7000AbdicateControl);
+  shell.addFunction("kx7000DiagDisplayPost", "post a diagnostic code", &kx7000DiagDisplayPost);
+  shell.addFunction("kx7000DiagDisplayRemove", "remove a diagnostic code", &kx7000DiagDisplayRemove);
+  shell.addFunction("kx7000DisplayVisible", "show (1) or blank (0) the display", &kx7000DisplayVisible);
+  shell.addFunction("kx7000WatchDogSet", "set the board watchdog time-out in 18 ms units (1-127)", &watchDogSetCommand);
+  shell.addFunction("kx7000WatchDogEnable", "arm the board watchdog", &kx7000WatchDogEnable);
+  shell.addFunction("kx7000WatchDogRestart", "restart (kick) the board watchdog", &watchDogRestartCommand);
+  shell.addFunction("kx7000WatchDogDisable", "stop the board watchdog", &kx7000WatchDogDisable);
+  shell.addFunction("serialShow", "installed serial-processor cards", &serialShow);
+  shell.addFunction("etherLinkShow", "Ethernet link state", &etherLinkShow);
+  shell.addFunction("etherStatShow", "Ethernet statistics", &etherStatShow);
+  shell.addFunction("etherMonShow", "Ethernet link monitor", &etherMonShow);
+  shell.addFunction("sntpTimeGet", "set the clock from an SNTP server (server, timeout)", &sntpTimeGet);
+  shell.addFunction("rtcShow", "battery clock time", &rtcShow);
+  shell.addFunction(
+      "reset", "restart the board", +[] { reset(); });
+  shell.addFunction(
+      "bootfsCheckDisk", "check the disks (optional device name)", +[](const char* name) { bootfsCheckDisk(name); });
+  diskToolsShellAdd();
+}
+
+}  // namespace bsp

@@ -1,0 +1,95 @@
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
+
+#include <chrono>
+#include <exception>
+
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/storage/rtcChip.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
+#include "RouterControl/KX7000_BSP/serial/serialLib.h"
+#include "RouterControl/KX7000_BSP/sync/timestamp.h"
+#include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/kernel/semLib.h"
+
+namespace bsp {
+namespace {
+
+struct Running {
+  rtos::Clock::SourceId fieldSource = -1;
+  rtos::SEM_ID statusSem = nullptr;
+};
+
+Running running;
+
+}  // namespace
+
+std::filesystem::path boardFrameFile(const rtos::BoardOptions& options) {
+  if (options.dir.empty()) {
+    return {};
+  }
+  auto dir = std::filesystem::absolute(options.dir).lexically_normal();
+  if (dir.filename().empty()) {
+    dir = dir.parent_path();  // "b2/" names the directory b2
+  }
+  return dir.parent_path() / "frame";
+}
+
+int boardStart(const rtos::BoardOptions& options) {
+  return boardStart(options, rtos::clock().isVirtual() ? std::filesystem::path() : boardFrameFile(options));
+}
+
+int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& frameFile) {
+  int standard = syncStandardFromName(options.video.c_str());
+  if (standard < 0) {
+    rtos::logMsg("board: unknown video standard \"%s\"\n", options.video.c_str());
+    return -1;
+  }
+  KxHardware::Config config{true, 0x1A, frameFile, options.standby ? 1 : 0};
+  try {
+    KxHardware::Instance().PowerOn(config);
+  } catch (const std::exception& e) {
+    rtos::logMsg("board: %s; the board runs in a frame of its own\n", e.what());
+    config.frameFile.clear();
+    KxHardware::Instance().PowerOn(config);
+  }
+  SerialCardHardware::Instance().PowerOn();
+  serialLibReset();
+  // The serial cards of the board file DIR/serial-cards, emulated; none without the file.
+  serialCardsStart(options.dir.empty() ? std::filesystem::path() : options.dir / "serial-cards");
+  RtcChip::Instance().Attach(options.dir.empty() ? std::filesystem::path() : options.dir / "rtc");
+  kx7000LibReset();
+  bootfsReset();
+  bootfsInit();
+  timestampReset();
+  timestampInit();
+  if (kx7000Init() != 0) {
+    return -1;
+  }
+  syncInit(standard, 0, 0);
+  running.statusSem = rtos::semBCreate(rtos::SEM_Q_PRIORITY, rtos::SEM_EMPTY);
+  xptInit(running.statusSem, NEG_STATUS, 0, 0);
+  auto period = std::chrono::microseconds(syncPeriodGet());
+  running.fieldSource = rtos::clock().addPeriodic(period, [] { KxHardware::Instance().Field(); });
+  boardShellCommandsAdd();
+  return 0;
+}
+
+void boardStop() {
+  serialCardsStop();
+  if (running.fieldSource >= 0) {
+    rtos::clock().removePeriodic(running.fieldSource);
+    running.fieldSource = -1;
+  }
+  if (kx7000LibReady()) {
+    kx7000Reboot();
+    kx7000RedundancyDisable();
+    kx7000WatchDogDisable();
+  }
+}
+
+}  // namespace bsp

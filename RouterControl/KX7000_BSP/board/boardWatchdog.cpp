@@ -1,0 +1,52 @@
+// The board's hardware watchdog (units of 18 ms) as the library drives it.
+
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
+#include "RouterControl/KX7000_BSP/board/kx7000State.h"
+#include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+
+namespace bsp {
+
+using namespace detail;
+
+int kx7000WatchDogSet(int count) {
+  KX_ASSERT(cm.ready);
+  KX_ASSERT(count >= 1 && count <= 127);
+  IntGuard lock;
+  if (cm.wdRunning) {
+    hw().Out16(kPortSyncCfg, hw().In16(kPortSyncCfg) & 0x7FFF);
+    cm.wdRunning = 0;
+  }
+  cm.wdCount = static_cast<std::uint16_t>(count);
+  return 0;
+}
+
+int kx7000WatchDogEnable() {
+  KX_ASSERT(cm.ready);
+  cm.wdEnabled = 1;
+  return 0;
+}
+
+int kx7000WatchDogRestart() {
+  KX_ASSERT(cm.ready);
+  if (!cm.wdEnabled) {
+    return -1;
+  }
+  KX_ASSERT(cm.wdCount != 0);
+  IntGuard lock;
+  hw().Out16(kPortSyncCfg,
+             static_cast<std::uint16_t>((hw().In16(kPortSyncCfg) & 0x00FF) | 0x8000 | ((cm.wdCount & 0x7F) << 8)));
+  cm.wdRunning = 1;
+  return 0;
+}
+
+int kx7000WatchDogDisable() {
+  KX_ASSERT(cm.ready);
+  IntGuard lock;
+  hw().Out16(kPortSyncCfg, hw().In16(kPortSyncCfg) & 0x7FFF);
+  cm.wdEnabled = 0;
+  cm.wdRunning = 0;
+  return 0;
+}
+
+}  // namespace bsp

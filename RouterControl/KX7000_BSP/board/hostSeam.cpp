@@ -1,0 +1,106 @@
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rebootLib.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
+
+namespace bsp {
+
+IntGuard::IntGuard() : key_(rtos::intLock()) {}
+IntGuard::~IntGuard() {
+  rtos::intUnlock(key_);
+}
+
+std::uint64_t hostMonotonicNs() {
+  if (!rtos::Host::running()) {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  return static_cast<std::uint64_t>(rtos::clock().now().count());
+}
+
+bool hostIntContext() {
+  return rtos::intContext();
+}
+bool hostRunning() {
+  return rtos::Host::running();
+}
+bool hostClockIsVirtual() {
+  return rtos::Host::running() && rtos::clock().isVirtual();
+}
+
+void hostLog(const std::string& text) {
+  rtos::logMsg("%s", text.c_str());
+}
+
+void hostIntRun(const std::function<void()>& routine) {
+  rtos::intRun(routine);
+}
+
+namespace {
+
+struct Timer {
+  rtos::WDOG_ID wd = nullptr;
+  std::function<void()> routine;
+};
+
+void timerExpired(rtos::Arg arg) {
+  auto* timer = reinterpret_cast<Timer*>(arg);
+  if (timer->routine) {
+    timer->routine();
+  }
+}
+
+}  // namespace
+
+void* hostTimerCreate() {
+  auto* timer = new Timer;  // lives as long as the board (one per board device)
+  timer->wd = rtos::wdCreate();
+  return timer;
+}
+
+void hostTimerStart(void* handle, int ticks, std::function<void()> routine) {
+  auto* timer = static_cast<Timer*>(handle);
+  IntGuard lock;
+  timer->routine = std::move(routine);
+  rtos::wdStart(timer->wd, ticks, timerExpired, reinterpret_cast<rtos::Arg>(timer));
+}
+
+void hostTimerCancel(void* handle) {
+  rtos::wdCancel(static_cast<Timer*>(handle)->wd);
+}
+
+int hostClkRate() {
+  return rtos::sysClkRateGet();
+}
+
+struct timespec hostClockGet() {
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rtos::BoardClock::now().time_since_epoch()).count();
+  struct timespec ts {};
+  ts.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  ts.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  return ts;
+}
+
+void hostClockSet(const struct timespec& now) {
+  rtos::BoardClock::set(rtos::BoardClock::Time(std::chrono::duration_cast<rtos::BoardClock::Time::duration>(
+      std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec))));
+}
+
+std::int64_t hostCalendarSeconds() {
+  auto now = rtos::Host::running() ? rtos::clock().calendarNow() : std::chrono::system_clock::now();
+  return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+void hostReboot() {
+  rtos::reboot(rtos::BOOT_NORMAL);
+}
+
+}  // namespace bsp

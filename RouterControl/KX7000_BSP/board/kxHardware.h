@@ -1,0 +1,138 @@
+#pragma once
+// Register-level model of the KX-7000 control-processor board: its 16-bit I/O
+// ports, the crosspoint take-bank window, the video sync and timecode inputs,
+// the crosspoint bus with its simulated matrix, the front-panel buttons, the
+// hardware watchdog and the redundancy link to the frame arbiter.
+//
+// The board library reads and writes the ports; the field driver (the real-time
+// sync generator, or a test in virtual time) calls Field() once per video field.
+// Interrupts are raised through the host's interrupt path; an interrupt raised
+// while interrupt code runs is delivered when that code returns.
+//
+// Thread-safe: ports and devices are changed under the host interrupt lock.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "RouterControl/KX7000_BSP/crosspoint/crosspointMatrix.h"
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
+
+namespace bsp {
+
+// I/O ports of the board.
+inline constexpr std::uint16_t kPortBoard = 0x220;
+inline constexpr std::uint16_t kPortXptCfg = 0x222;
+inline constexpr std::uint16_t kPortTake = 0x224;
+inline constexpr std::uint16_t kPortIntr = 0x226;
+inline constexpr std::uint16_t kPortSyncCfg = 0x228;
+inline constexpr std::uint16_t kPortControl = 0x22A;
+inline constexpr std::uint16_t kPortTcLow = 0x22C;
+inline constexpr std::uint16_t kPortTcHigh = 0x22E;
+
+inline constexpr std::uint32_t kBankWindow = 0xA0000;
+inline constexpr std::uint32_t kBankBytes = 0x1000;
+inline constexpr int kBanks = 4;
+
+inline constexpr int kIrqTakeDone = 3;
+inline constexpr int kIrqBoardStatus = 10;
+
+class KxHardware {
+ public:
+  struct Config {
+    bool present = true;
+    std::uint8_t fpgaRevision = 0x1A;
+    std::filesystem::path frameFile;  // empty: a frame of this board alone
+    int slot = 0;                     // 0 master, 1 slave (standby)
+  };
+
+  // What the watchdog does when it expires; the default restarts the board.
+  using ResetPath = std::function<void()>;
+
+  static KxHardware& Instance();
+  // Puts the board back to power-on with the given configuration.
+  void PowerOn(const Config& config);
+
+  std::uint16_t In16(std::uint16_t port);
+  void Out16(std::uint16_t port, std::uint16_t value);
+  std::uint16_t* Window(std::uint32_t physicalAddress);  // inside the bank window
+
+  void IntConnect(int irq, std::function<void()> routine);
+
+  // One video field: the sync (or the missing-sync interval) interrupt, then the
+  // bus executes the bank started in this vertical interval and reports it.
+  void Field();
+  void SyncPulse();      // first half of Field()
+  void CompleteTakes();  // second half of Field()
+  void PollFrame();      // notices changes of the frame arbiter
+
+  // Interrupts reach the processor between two bus cycles of the library's
+  // bank copy: a test may have a sync arrive at the next such point.
+  void InterruptWindow();
+  void InjectSyncInNextLoad() { syncInNextLoad_ = true; }
+
+  // Inputs a test (or the front-panel tool) drives.
+  void SetSyncPresent(bool present);
+  void SetTimecode(std::uint8_t hours, std::uint8_t minutes, std::uint8_t seconds, std::uint8_t frames,
+                   bool dropFrame = false);
+  void SetTimecodeRunning(bool running);  // counts on each frame while set
+  void SetTimecodeFrozen(bool frozen);    // keeps sending the same time
+  void SetButtons(unsigned state);        // 4-bit button state
+  void PressButton(int button);           // sets the button's bit
+  void ReleaseButton(int button);
+  void SetWatchdogResetPath(ResetPath path);
+
+  // What the board shows.
+  CrosspointMatrix& Matrix() { return matrix_; }
+  std::uint64_t FrameCount() const { return frameCount_; }
+  std::uint64_t FieldCount() const { return fieldCount_; }
+  std::uint16_t ControlWord() const { return control_; }
+  std::uint8_t DisplayCode() const { return static_cast<std::uint8_t>(control_ & 0xFF); }
+  bool DisplayBlank() const { return control_ & 0x8000; }
+  bool Alarm() const { return control_ & 0x0200; }
+  bool LedDs1() const { return reg220_ & 0x0002; }
+  FrameArbiter::State RedundancyState() const { return view_.state; }
+  bool RemoteActive() const { return view_.remoteActive; }
+  int Slot() const;
+  int WatchdogExpiries() const { return watchdogExpiries_; }
+
+ private:
+  KxHardware() = default;
+  void Raise(int irq);
+  void Deliver();
+  void ApplyView(FrameArbiter::View view);
+  void WatchdogWrite(std::uint16_t value);
+  void WatchdogExpired();
+  void AdvanceTimecode();
+  void EncodeTimecode();
+  bool TwoFields() const;
+  bool DropFrame() const;
+  int FrameRate() const;
+
+  Config config_;
+  std::uint16_t reg220_ = 0, reg222_ = 0, takeStatus_ = 0, enables_ = 0, causes_ = 0, reg228_ = 0;
+  std::uint16_t control_ = 0, tcLow_ = 0, tcHigh_ = 0;
+  std::array<std::uint16_t, kBanks * kBankBytes / 2> window_{};
+  int executing_ = -1;  // bank started by the last take-start write
+  int takeDoneBank_ = -1;
+  std::array<std::function<void()>, 16> irq_;
+  std::uint16_t pendingIrqs_ = 0;
+  int depth_ = 0;  // interrupt routines running
+  bool syncPresent_ = true;
+  bool field1_ = false;
+  std::uint64_t fieldCount_ = 0, frameCount_ = 0;
+  std::uint8_t tc_[4] = {0, 0, 0, 0};  // hours, minutes, seconds, frames (binary)
+  bool tcRunning_ = false, tcFrozen_ = false;
+  unsigned buttons_ = 0;
+  CrosspointMatrix matrix_;
+  std::unique_ptr<FrameArbiter> arbiter_;
+  FrameArbiter::View view_;
+  void* watchdog_ = nullptr;  // host watchdog timer of the hardware watchdog
+  ResetPath resetPath_;
+  int watchdogExpiries_ = 0;
+  bool syncInNextLoad_ = false;
+};
+
+}  // namespace bsp

@@ -1,0 +1,276 @@
+#include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace bsp {
+
+struct FrameArbiter::Shared {
+  static constexpr std::uint32_t kMagic = 0x4B584652;  // "KXFR"
+  std::uint32_t magic;
+  std::int32_t owner;  // slot in control of the frame, or -1
+  std::uint16_t control[2];
+  std::uint16_t state[2];
+  std::int32_t pid[2];
+};
+
+namespace {
+
+std::runtime_error frameError(const std::string& what, const std::filesystem::path& path) {
+  return std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+std::filesystem::path slotFile(const std::filesystem::path& frame, int slot) {
+  return frame.string() + ".slot" + std::to_string(slot);
+}
+
+// Holds the slot's lock for the life of the board; -1 when a live board holds it.
+int claimSlot(const std::filesystem::path& frame, int slot) {
+  int fd = ::open(slotFile(frame, slot).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    throw frameError("cannot open frame slot", slotFile(frame, slot));
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+FrameArbiter::FrameArbiter(const std::filesystem::path& frameFile, int slot) : slot_(slot & 1), frameFile_(frameFile) {
+  if (frameFile.empty()) {
+    private_ = std::make_unique<Shared>();
+    shared_ = private_.get();
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {static_cast<std::int32_t>(::getpid()), 0}};
+    return;
+  }
+  frameFd_ = ::open(frameFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (frameFd_ < 0) {
+    throw frameError("cannot open frame", frameFile);
+  }
+  slotFd_ = claimSlot(frameFile, slot_);
+  if (slotFd_ < 0) {
+    slot_ ^= 1;
+    slotFd_ = claimSlot(frameFile, slot_);
+  }
+  if (slotFd_ < 0 || ::ftruncate(frameFd_, sizeof(Shared)) != 0) {
+    ::close(frameFd_);
+    errno = EBUSY;
+    throw frameError("both slots taken in frame", frameFile);
+  }
+  void* map = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, frameFd_, 0);
+  if (map == MAP_FAILED) {
+    throw frameError("cannot map frame", frameFile);
+  }
+  shared_ = static_cast<Shared*>(map);
+  Lock();
+  if (shared_->magic != Shared::kMagic) {
+    *shared_ = Shared{Shared::kMagic, -1, {0, 0}, {0, 0}, {0, 0}};
+  }
+  // A board that starts in a slot starts idle with nothing claimed.
+  shared_->control[slot_] = 0;
+  shared_->state[slot_] = kIdle;
+  shared_->pid[slot_] = static_cast<std::int32_t>(::getpid());
+  if (shared_->owner == slot_) {
+    shared_->owner = -1;
+  }
+  Unlock();
+}
+
+FrameArbiter::~FrameArbiter() {
+  if (watcher_.joinable()) {
+    const std::uint64_t one = 1;
+    if (::write(stopFd_, &one, sizeof one) < 0) {
+      // The eventfd cannot fail to count one; the join below would then wait for the poll.
+    }
+    watcher_.join();
+  }
+  if (stopFd_ >= 0) {
+    ::close(stopFd_);
+  }
+  if (private_) {
+    return;
+  }
+  ::munmap(shared_, sizeof(Shared));
+  ::close(slotFd_);  // lets go of the slot: the partner may take over
+  ::close(frameFd_);
+}
+
+void FrameArbiter::Lock() const {
+  if (frameFd_ >= 0) {
+    while (::flock(frameFd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+}
+
+void FrameArbiter::Unlock() const {
+  if (frameFd_ >= 0) {
+    ::flock(frameFd_, LOCK_UN);
+  }
+}
+
+void FrameArbiter::WatchPartner(std::function<void()> partnerDied) {
+  if (private_ || watcher_.joinable()) {
+    return;
+  }
+  stopFd_ = ::eventfd(0, EFD_CLOEXEC);
+  if (stopFd_ < 0) {
+    return;
+  }
+  partnerDied_ = std::move(partnerDied);
+  watcher_ = std::thread([this] { Watch(); });
+}
+
+// While the partner lives, waits on its process (a pidfd becomes readable when it ends);
+// while the slot is empty, looks for a partner every 50 ms (an arrival is not urgent).
+void FrameArbiter::Watch() {
+  const int partner = slot_ ^ 1;
+  for (;;) {
+    int pidFd = -1;
+    if (SlotAlive(partner)) {
+      Lock();
+      const pid_t pid = shared_->pid[partner];
+      Unlock();
+      pidFd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+      if (pidFd >= 0 && !SlotAlive(partner)) {
+        ::close(pidFd);  // the process of the pid read is not the slot's holder any more
+        pidFd = -1;
+      }
+    }
+    pollfd waits[2] = {{stopFd_, POLLIN, 0}, {pidFd, POLLIN, 0}};
+    const int ready = ::poll(waits, pidFd >= 0 ? 2 : 1, pidFd >= 0 ? -1 : 50);
+    if (pidFd >= 0) {
+      ::close(pidFd);
+    }
+    if (ready > 0 && (waits[0].revents & POLLIN)) {
+      return;
+    }
+    if (ready > 0 && pidFd >= 0 && (waits[1].revents & POLLIN) && partnerDied_) {
+      partnerDied_();
+    }
+  }
+}
+
+bool FrameArbiter::SlotAlive(int slot) const {
+  if (private_) {
+    return slot == slot_;
+  }
+  if (slot == slot_) {
+    return true;
+  }
+  int fd = ::open(slotFile(frameFile_, slot).c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+FrameArbiter::State FrameArbiter::Peek(const std::filesystem::path& frameFile, int slot) {
+  int lockFd = ::open(slotFile(frameFile, slot).c_str(), O_RDWR | O_CLOEXEC);
+  if (lockFd < 0) {
+    return kIdle;
+  }
+  bool alive = ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(lockFd);
+  int fd = ::open(frameFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!alive || fd < 0) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return kIdle;
+  }
+  Shared shared{};
+  ::flock(fd, LOCK_SH);
+  bool whole = ::pread(fd, &shared, sizeof shared, 0) == static_cast<ssize_t>(sizeof shared);
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  return whole && shared.magic == Shared::kMagic ? static_cast<State>(shared.state[slot & 1]) : kIdle;
+}
+
+FrameArbiter::State FrameArbiter::StateOf(int slot) const {
+  Lock();
+  auto state = static_cast<State>(shared_->state[slot & 1]);
+  Unlock();
+  return state;
+}
+
+FrameArbiter::View FrameArbiter::WriteControl(std::uint16_t control) {
+  Lock();
+  shared_->control[slot_] = control;
+  View view = Arbitrate(true);
+  Unlock();
+  return view;
+}
+
+FrameArbiter::View FrameArbiter::Poll() {
+  Lock();
+  View view = Arbitrate(false);
+  Unlock();
+  return view;
+}
+
+// The frame's rules, run under the frame lock:
+// - the owner lets go when it dies, or when it clears take control once it has
+//   reached the active or relinquish state; control then passes to a live partner
+//   with redundancy enabled;
+// - an owner in take-control state becomes active when it writes take control;
+// - an active owner is asked to relinquish when its partner sets soft activate;
+// - a free frame goes to the first live board that asks (take control or soft activate).
+FrameArbiter::View FrameArbiter::Arbitrate(bool wrote) {
+  Shared& s = *shared_;
+  bool alive[2] = {SlotAlive(0), SlotAlive(1)};
+  std::uint16_t ctl[2] = {alive[0] ? s.control[0] : std::uint16_t{0}, alive[1] ? s.control[1] : std::uint16_t{0}};
+  for (int i = 0; i < 2; ++i) {
+    if (!alive[i]) {
+      s.state[i] = kIdle;
+    }
+  }
+  int handOff = -1;
+  if (s.owner >= 0) {
+    int o = s.owner;
+    int p = o ^ 1;
+    bool letGo = !alive[o] || ((s.state[o] == kActive || s.state[o] == kRelinquish) && !(ctl[o] & kCtlTake));
+    if (letGo) {
+      s.state[o] = kIdle;
+      s.owner = -1;
+      if (alive[p] && (ctl[p] & (kCtlEnable | kCtlTake | kCtlSoftActivate))) {
+        handOff = p;
+      }
+    } else if (s.state[o] == kTakeControl && wrote && o == slot_ && (ctl[o] & kCtlTake)) {
+      s.state[o] = kActive;
+    } else if (s.state[o] == kActive && alive[p] && (ctl[p] & kCtlSoftActivate)) {
+      s.state[o] = kRelinquish;
+    }
+  }
+  if (s.owner < 0) {
+    int grant = handOff;
+    for (int i = 0; grant < 0 && i < 2; ++i) {
+      if (alive[i] && (ctl[i] & (kCtlTake | kCtlSoftActivate))) {
+        grant = i;
+      }
+    }
+    if (grant >= 0) {
+      s.owner = grant;
+      s.state[grant] = kTakeControl;
+    }
+  }
+  int partner = slot_ ^ 1;
+  return View{static_cast<State>(s.state[slot_]),
+              s.owner == partner && (s.state[partner] == kActive || s.state[partner] == kRelinquish)};
+}
+
+}  // namespace bsp

@@ -1,7 +1,7 @@
 #include "RouterControl/core/frameProcessor.h"
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/kernel/taskLib.h"

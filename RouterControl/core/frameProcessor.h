@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "RouterControl/core/boardConfigurationHooks.h"
-#include "RouterControl/core/log/loggerTask.h"
+#include "RouterControl/core/log/events/loggerTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/time/timeKeeper.h"

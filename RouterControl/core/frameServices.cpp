@@ -1,6 +1,6 @@
 // The task records of the frame processor's own services.
 #include "RouterControl/core/storyboard/storyboard.h"
-#include "RouterControl/core/log/switchLogger.h"
+#include "RouterControl/core/log/switchlog/switchLogger.h"
 #include "RouterControl/core/time/timeKeeper.h"
 
 namespace rc {

@@ -8,7 +8,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/kernel/semLib.h"

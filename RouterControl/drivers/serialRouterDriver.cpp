@@ -12,7 +12,7 @@
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcherInputImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
 #include "RouterControl/host/logLib.h"

@@ -8,7 +8,7 @@
 #include "RouterControl/config/images/panelSetImage.h"
 #include "RouterControl/config/images/serialProtocolImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"

@@ -4,7 +4,7 @@
 // routing engine.
 
 #include "RouterControl/core/frameProcessor.h"
-#include "RouterControl/core/log/switchLogger.h"
+#include "RouterControl/core/log/switchlog/switchLogger.h"
 #include "RouterControl/drivers/lan/esLanControlTask.h"
 #include "RouterControl/drivers/lan/lawoLanControlTask.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"

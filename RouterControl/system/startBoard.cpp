@@ -1,5 +1,5 @@
-#include "RouterControl/core/log/logCommands.h"
-#include "RouterControl/core/log/switchLogCommands.h"
+#include "RouterControl/core/log/events/logCommands.h"
+#include "RouterControl/core/log/switchlog/switchLogCommands.h"
 #include "RouterControl/core/time/timeCommands.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/system/timeStandardSettings.h"
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/config/net/lanPorts.h"

@@ -13,10 +13,10 @@
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/core/log/exlogLib.h"
-#include "RouterControl/core/log/logManager.h"
-#include "RouterControl/core/log/switchLogManager.h"
-#include "RouterControl/core/log/switchLogQueue.h"
+#include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/log/events/logManager.h"
+#include "RouterControl/core/log/switchlog/switchLogManager.h"
+#include "RouterControl/core/log/switchlog/switchLogQueue.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/msgQLib.h"
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "RouterControl/core/log/logManager.h"
-#include "RouterControl/core/log/logManagerState.h"
+#include "RouterControl/core/log/events/logManager.h"
+#include "RouterControl/core/log/events/logManagerState.h"
 #include "fuzz/logFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

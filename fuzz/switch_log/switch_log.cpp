@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "RouterControl/core/log/switchLogManager.h"
-#include "RouterControl/core/log/switchLogState.h"
+#include "RouterControl/core/log/switchlog/switchLogManager.h"
+#include "RouterControl/core/log/switchlog/switchLogState.h"
 #include "fuzz/logFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <source_location>
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 namespace rc {
 

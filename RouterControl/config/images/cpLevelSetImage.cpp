@@ -6,7 +6,7 @@
 #include "RouterControl/config/images/serialProtocolImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {

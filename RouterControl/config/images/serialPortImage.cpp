@@ -3,7 +3,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/serialProtocolImage.h"
 #include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 namespace rc {
 

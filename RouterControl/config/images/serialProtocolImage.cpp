@@ -5,7 +5,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/configDebug.h"
 #include "RouterControl/config/images/crc32.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "formats/bigEndian.h"
 
 namespace rc {

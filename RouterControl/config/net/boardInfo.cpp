@@ -7,7 +7,7 @@
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {

@@ -18,7 +18,7 @@
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/util/crc16.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/disks/disks.h"

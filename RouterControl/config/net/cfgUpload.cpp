@@ -17,7 +17,7 @@
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/config/images/versionImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "formats/listContainer.h"

@@ -20,7 +20,7 @@
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/util/crc16.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/net/tftpClient.h"
 #include "RouterControl/host/disks/disks.h"

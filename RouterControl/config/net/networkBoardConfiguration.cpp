@@ -1,6 +1,6 @@
 #include "RouterControl/config/net/networkBoardConfiguration.h"
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 #include <net/if.h>
 

@@ -15,7 +15,7 @@
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/images/ipImage.h"
 #include "RouterControl/config/net/netInterface.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/ioWait.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/kernel/taskLib.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/util/semGuard.h"
 #include "RouterControl/host/kernel/semLib.h"
 

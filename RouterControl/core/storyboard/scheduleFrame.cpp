@@ -2,7 +2,7 @@
 // budget to a frame that runs over, recycle the agendas and serve the makeup agendas.
 #include <ctime>
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/util/semGuard.h"

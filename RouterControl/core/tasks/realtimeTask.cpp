@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/tasks/schedulerTable.h"
 #include "RouterControl/host/kernel/intLib.h"

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "RouterControl/core/log/eventSink.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/eventSink.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 namespace rc::test {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/time/sntpPacket.h"
 

@@ -4,7 +4,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/time/realTimeClock.h"

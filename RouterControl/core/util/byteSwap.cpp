@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/core/log/eventWord.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/eventWord.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 namespace rc {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "formats/crc16.h"
 

@@ -7,7 +7,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/util/subject.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"

@@ -2,7 +2,7 @@
 // The router device's debug events: written only when the board's debug filter passes the
 // automation component with the given severity.
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 namespace rc::device {
 

@@ -13,7 +13,7 @@
 #include "RouterControl/config/images/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcherInputImage.h"
 #include "RouterControl/config/images/switcherOutputImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"

@@ -8,7 +8,7 @@
 #include "RouterControl/config/images/configData.h"
 #include "RouterControl/config/images/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/observers/statusObserver.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"

@@ -1,7 +1,7 @@
 // The logical and physical switch actors.
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/util/scale.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/router-control/lists/routingAssert.h"

@@ -1,6 +1,6 @@
 #include "RouterControl/router-control/observers/switchObserver.h"
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/util/scale.h"
 
 namespace rc {

@@ -4,7 +4,7 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/routerControlImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/router-control/status/status.h"
 

@@ -5,7 +5,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/routerControlImage.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"

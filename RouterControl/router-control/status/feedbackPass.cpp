@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "RouterControl/core/log/switchLogger.h"
+#include "RouterControl/core/log/switchlog/switchLogger.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/status/status.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "RouterControl/core/log/switchMessage.h"
+#include "RouterControl/core/log/switchlog/switchMessage.h"
 #include "RouterControl/router-control/lists/switchListQueue.h"
 #include "RouterControl/router-control/switching/routerDriver.h"
 

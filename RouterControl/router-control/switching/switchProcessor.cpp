@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/resolvers/dataRouterResolver.h"

@@ -9,7 +9,7 @@
 
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/images/timeStandardImage.h"
-#include "RouterControl/core/log/eventFormat.h"
+#include "RouterControl/core/log/events/eventFormat.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/time/sntpPacket.h"

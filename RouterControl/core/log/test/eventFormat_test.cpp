@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/eventFormat.h"
+#include "RouterControl/core/log/events/eventFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/eventWord.h"
+#include "RouterControl/core/log/events/eventWord.h"
 
 #include <gtest/gtest.h>
 

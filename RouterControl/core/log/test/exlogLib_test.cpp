@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "RouterControl/core/log/consoleEventSink.h"
+#include "RouterControl/core/log/events/consoleEventSink.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"

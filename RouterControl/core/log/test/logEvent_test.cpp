@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/logEvent.h"
+#include "RouterControl/core/log/events/logEvent.h"
 
 #include <gtest/gtest.h>
 

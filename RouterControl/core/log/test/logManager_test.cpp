@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/logManager.h"
+#include "RouterControl/core/log/events/logManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RouterControl/core/time/localTime.h"
-#include "RouterControl/core/log/logCommands.h"
-#include "RouterControl/core/log/recordFile.h"
+#include "RouterControl/core/log/events/logCommands.h"
+#include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/host/shell/shell.h"

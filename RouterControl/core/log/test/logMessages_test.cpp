@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/logMessages.h"
+#include "RouterControl/core/log/events/logMessages.h"
 
 #include <gtest/gtest.h>
 

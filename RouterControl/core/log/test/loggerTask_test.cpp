@@ -1,9 +1,9 @@
-#include "RouterControl/core/log/loggerTask.h"
+#include "RouterControl/core/log/events/loggerTask.h"
 
 #include <gtest/gtest.h>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/kernel/msgQLib.h"
 

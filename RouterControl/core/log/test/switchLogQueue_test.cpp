@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/switchLogQueue.h"
+#include "RouterControl/core/log/switchlog/switchLogQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/core/time/localTime.h"
-#include "RouterControl/core/log/recordFile.h"
+#include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 

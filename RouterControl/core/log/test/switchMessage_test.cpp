@@ -1,4 +1,4 @@
-#include "RouterControl/core/log/switchMessage.h"
+#include "RouterControl/core/log/switchlog/switchMessage.h"
 
 #include <gtest/gtest.h>
 

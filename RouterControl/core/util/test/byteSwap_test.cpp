@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RouterControl/core/coreServices.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
-#include "RouterControl/core/log/eventSink.h"
-#include "RouterControl/core/log/exlogLib.h"
+#include "RouterControl/core/log/events/eventSink.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/host/host.h"
 

@@ -1,0 +1,107 @@
+#pragma once
+// The switch log on the auxiliary disk: five pre-allocated 1 MiB files SW_LOG.000 to
+// SW_LOG.004 in the directory SW_LOG, written in turn, and the status file STATE with the
+// current file and each file's time span. Records (see SwitchMessage) follow each other
+// from the start of a file, and a zero word after the newest ends the data. Each start
+// begins a new file. Records can be echoed on the console through filters and read back
+// by time.
+//
+// Thread-safe: one lock guards the files, the status and the filters.
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <span>
+#include <string>
+
+#include "RouterControl/core/log/switchlog/switchLogState.h"
+#include "RouterControl/core/log/switchlog/switchMessage.h"
+
+namespace rc {
+
+class SwitchLogManager {
+ public:
+  static constexpr std::uint32_t kFileBytes = 1048576;
+  static constexpr int kFiles = SwitchLogState::kFiles;
+  static constexpr const char* videoTimeFormat = "%Y%m%d.%H%M%S";
+  static constexpr const char* kRevision = "$Revision: 1.11 $ H=$Revision: 1.6 $";
+
+  static SwitchLogManager* Instance();
+
+  SwitchLogManager();
+  ~SwitchLogManager();
+  SwitchLogManager(const SwitchLogManager&) = delete;
+  SwitchLogManager& operator=(const SwitchLogManager&) = delete;
+
+  // Console and error output; null = the shell session's output and standard error.
+  void SetOutput(std::FILE* console, std::FILE* errors);
+
+  // Prepares directory, files and status; 0 (also without a disk, when nothing is logged).
+  int Initialize();
+
+  // Logs one queued record: dropped while stopped, else echoed through the filters and
+  // appended. 0, or -1 when not written.
+  int Log(std::span<const std::uint8_t> record);
+  // Appends one record, opening the next file when it would not fit; -1 without a disk.
+  int WriteToFile(std::span<const std::uint8_t> record);
+  void WriteToConsole(const SwitchList& list);
+
+  int ReadLog(std::time_t start, std::time_t end);
+  int ShowLog(int hhmmss, int span, int year, int month, int day);
+  int Show();
+  int ForceNextFile();
+  int Stop();
+  void ClearSwitchLogManagerRevision();
+
+  // Console filters: inclusive bounds, low -1 = none.
+  int SwitchFilterLevel(int low, int high);
+  int SwitchFilterOutput(int low, int high);
+  int SwitchFilterInput(int low, int high);
+  int SwitchFilterResponse(int low, int high);
+  int SwitchFilterCpid(int low, int high);
+  int SwitchFilterAll();
+  int SwitchFilterNone();
+  int SwitchFilterShow();
+
+  SwitchLogState State() const;
+  std::uint32_t BytesWritten() const;
+  bool Stopped() const;
+
+ private:
+  struct Bound {
+    int low = -1;
+    int high = -1;
+    bool Holds(int value) const { return low == -1 || (value >= low && value <= high); }
+  };
+  enum BoundIndex { LEVEL, OUTPUT, INPUT, RESPONSE, CPID, BOUNDS };
+
+  std::FILE* Console() const;
+  std::FILE* Errors() const;
+  std::string FileName(int index) const;
+  int ReadLogStatus();
+  void WriteLogStatus();
+  int CreateContiguousFile(const std::string& path, std::uint32_t size);
+  void NextLogFile(std::uint32_t executeSeconds);
+  void CloseCurrent(std::uint32_t endSeconds);
+  int SetBound(BoundIndex index, int low, int high);
+  void ClearBounds();
+  void PrintBounds(const char* const titles[], const char* const ranges[]);
+  int ReadFile(int index, std::time_t start, std::time_t end, bool& done);
+
+  std::string directory_;  // "/ata1/SW_LOG/"
+  std::string baseName_;   // directory_ + "SW_LOG"
+  std::string stateName_;  // directory_ + "STATE"
+  std::FILE* console_ = nullptr;
+  std::FILE* errors_ = nullptr;
+
+  mutable std::recursive_mutex mutex_;
+  SwitchLogState state_;                   // guarded by mutex_
+  std::uint32_t bytesWritten_ = kFileBytes + 1;  // guarded by mutex_
+  Bound bounds_[BOUNDS];                   // guarded by mutex_
+  bool filterAll_ = true;                  // guarded by mutex_: nothing is echoed
+  bool filterNone_ = false;                // guarded by mutex_: everything is echoed
+  bool stopped_ = false;                   // guarded by mutex_: records are dropped
+};
+
+}  // namespace rc

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/core/util/observer.h"
 
 namespace rc {

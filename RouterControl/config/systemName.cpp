@@ -1,6 +1,6 @@
 #include "RouterControl/config/systemName.h"
 
-#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/engine/configData.h"
 
 namespace rc {
 

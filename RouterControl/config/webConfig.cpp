@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/boardPassword.h"
-#include "RouterControl/config/images/configDebug.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/panels/boardPassword.h"
+#include "RouterControl/config/images/engine/configDebug.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/shell/shell.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/pathDataImage.h"
-#include "RouterControl/config/images/routerControlImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
 #include "RouterControl/drivers/routerObserver.h"

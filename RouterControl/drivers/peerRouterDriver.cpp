@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/shell/shell.h"

@@ -1,6 +1,6 @@
 #include "RouterControl/drivers/refreshScan.h"
 
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 
 namespace rc {
 

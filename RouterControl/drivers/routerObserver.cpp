@@ -6,8 +6,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/host/logLib.h"

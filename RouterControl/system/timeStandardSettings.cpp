@@ -1,7 +1,7 @@
 #include "RouterControl/system/timeStandardSettings.h"
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/timeStandardImage.h"
+#include "RouterControl/config/images/network/timeStandardImage.h"
 
 namespace rc {
 

@@ -18,7 +18,7 @@
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/host.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "RouterControl/config/images/crc32.h"
+#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
 #include "RouterControl/drivers/serial/testing/serialCardRig.h"

@@ -4,7 +4,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
-#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"
 #include "RouterControl/core/log/events/exlogLib.h"

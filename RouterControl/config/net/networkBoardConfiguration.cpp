@@ -13,7 +13,7 @@
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/net/cfgUpload.h"
 #include "RouterControl/config/net/commandDeck.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/disks/disks.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RouterControl/config/images/configData.h"
+#include "RouterControl/config/images/engine/configData.h"
 
 namespace rc {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lan/lanLevels.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 
 namespace rc::lanclient {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/pathDataImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"

@@ -13,7 +13,7 @@
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/config/hostPath.h"
-#include "RouterControl/config/images/crc32.h"
+#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
 #include "RouterControl/host/logLib.h"

@@ -1,8 +1,8 @@
 #include "RouterControl/drivers/serial/serialCardSettings.h"
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/serialPortImage.h"
-#include "RouterControl/config/images/serialProtocolImage.h"
+#include "RouterControl/config/images/network/serialPortImage.h"
+#include "RouterControl/config/images/network/serialProtocolImage.h"
 
 namespace rc {
 namespace {

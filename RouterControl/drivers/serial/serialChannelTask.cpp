@@ -6,7 +6,7 @@
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/host/logLib.h"

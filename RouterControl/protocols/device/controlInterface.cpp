@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 
 namespace rc {
 

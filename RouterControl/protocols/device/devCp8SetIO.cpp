@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/cp7100InputSetImage.h"
-#include "RouterControl/config/images/cp7100OutputSetImage.h"
-#include "RouterControl/config/images/cpLevelSetImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/cp7100InputSetImage.h"
+#include "RouterControl/config/images/panels/cp7100OutputSetImage.h"
+#include "RouterControl/config/images/panels/cpLevelSetImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 
 namespace rc {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/cpInputSetImage.h"
-#include "RouterControl/config/images/cpLevelSetImage.h"
-#include "RouterControl/config/images/cpOutputSetImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/panels/cpInputSetImage.h"
+#include "RouterControl/config/images/panels/cpLevelSetImage.h"
+#include "RouterControl/config/images/panels/cpOutputSetImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/logLib.h"
 
 namespace rc {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"
 #include "RouterControl/host/logLib.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/logLib.h"

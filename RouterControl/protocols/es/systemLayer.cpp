@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {

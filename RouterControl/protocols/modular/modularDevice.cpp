@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/cpInputSetImage.h"
-#include "RouterControl/config/images/cpOutputSetImage.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/panels/cpInputSetImage.h"
+#include "RouterControl/config/images/panels/cpOutputSetImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularTask.h"

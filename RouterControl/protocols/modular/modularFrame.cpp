@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularDevice.h"

@@ -4,12 +4,12 @@
 #include <mutex>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/cpInput_8_SetImage.h"
-#include "RouterControl/config/images/cpOutputSetImage.h"
-#include "RouterControl/config/images/cpOutput_8_SetImage.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/panels/cpInput_8_SetImage.h"
+#include "RouterControl/config/images/panels/cpOutputSetImage.h"
+#include "RouterControl/config/images/panels/cpOutput_8_SetImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/time/timeKeeper.h"

@@ -8,8 +8,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/boardIdentity.h"

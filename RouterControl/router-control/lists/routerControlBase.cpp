@@ -5,9 +5,9 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/routerControlImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RouterControl/config/images/pathDataImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"

@@ -7,9 +7,9 @@
 #include <bit>
 #include <cstring>
 
-#include "RouterControl/config/images/pathDataImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"
 #include "RouterControl/router-control/status/status.h"

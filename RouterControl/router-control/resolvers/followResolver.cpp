@@ -1,9 +1,9 @@
 #include "RouterControl/router-control/resolvers/followResolver.h"
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/routerControlImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/paths/pathManager.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
-#include "RouterControl/config/images/switcherInputImage.h"
-#include "RouterControl/config/images/switcherOutputImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/router-control/status/status.h"

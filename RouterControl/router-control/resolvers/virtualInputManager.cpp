@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "RouterControl/config/images/configData.h"
-#include "RouterControl/config/images/routerControlImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/router-control/status/status.h"

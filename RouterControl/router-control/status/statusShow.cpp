@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/router-control/status/persistentStatus.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/router-control/actors/deferredTake.h"
 #include "RouterControl/router-control/actors/logicalSwitchActor.h"

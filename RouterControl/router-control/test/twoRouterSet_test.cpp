@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "RouterControl/config/images/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
-#include "RouterControl/config/images/switcherDescriptionImage.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/router-control/test/routingFixture.h"
 
 namespace rc {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
-#include "RouterControl/config/images/timeStandardImage.h"
+#include "RouterControl/config/images/network/timeStandardImage.h"
 #include "RouterControl/core/log/events/eventFormat.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"

@@ -1,4 +1,4 @@
-#include "RouterControl/config/images/corvaneConfigList.h"
+#include "RouterControl/config/images/engine/corvaneConfigList.h"
 
 #include <gtest/gtest.h>
 

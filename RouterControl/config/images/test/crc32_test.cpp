@@ -1,4 +1,4 @@
-#include "RouterControl/config/images/crc32.h"
+#include "RouterControl/config/images/engine/crc32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RouterControl/config/images/routerControlImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/testing/netBoardFixture.h"
-#include "RouterControl/config/images/versionImage.h"
+#include "RouterControl/config/images/engine/versionImage.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/router-control/paths/pathManager.h"

@@ -16,7 +16,7 @@
 #include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
-#include "RouterControl/config/images/crc32.h"
+#include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/switcherCpSpecImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/legacy/legacyStatus.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/config/images/boardPassword.h"
+#include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/virtualClock.h"

@@ -4,7 +4,7 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/config/images/boardPassword.h"
+#include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/testing/boardFixture.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/protocols/panels/webCp.h"

@@ -1,0 +1,72 @@
+#pragma once
+// The logical outputs (destinations): list "sw_outpu", one 208-byte entry per logical
+// output (name, security board, type letter, password level, and per level 0..95 the
+// physical output), with the reverse lookup per level; and the exclusion list
+// "exclusin" of input/output pairs that must not be switched together, sorted by output.
+
+#include <cstdint>
+
+#include "RouterControl/config/images/engine/configImage.h"
+#include "RouterControl/config/images/switcher/reverseTable.h"
+
+namespace rc {
+
+struct SW_OUTPUT_ELE {
+  char name[8];
+  char reserved[4];
+  std::uint16_t securityBoard;
+  char type;
+  std::uint8_t passwordLevel;
+  std::uint16_t physical[96];
+};
+static_assert(sizeof(SW_OUTPUT_ELE) == 208);
+
+struct EXCLUSION_ELE {
+  std::uint16_t input;
+  std::uint16_t output;
+};
+
+struct SwitcherOutputCopy {
+  bool valid = false;
+  std::uint32_t crc = 0;
+  unsigned long count = 0;
+  SW_OUTPUT_ELE* list = nullptr;
+  ReverseTable reverse;
+};
+
+extern int exclusionsDebug1;
+
+class SwitcherOutputImage : public ConfigImage<SwitcherOutputCopy> {
+ public:
+  SwitcherOutputImage();
+
+  const char* GetImageName() const override { return "SwitcherOutput"; }
+  int Restore(Buffer buffer, bool verbose) override;
+  void ListShow(WHICH_IMAGE which, int level) override;
+
+  std::uint16_t GetPhysicalOutput(std::uint16_t logicalOutput, std::uint16_t level) const {
+    return logicalOutput < current_->count && level < ReverseTable::kLevels
+               ? current_->list[logicalOutput].physical[level]
+               : 0xFFFF;
+  }
+  std::uint16_t GetLogicalOutput(std::uint16_t physicalOutput, std::uint16_t level) const {
+    return current_->reverse.Lookup(physicalOutput, level);
+  }
+  unsigned long GetLogicalOutputCount() const { return current_->count; }
+  void GetLogicalOutputName(std::uint16_t logicalOutput, char* buf) const;
+  std::uint16_t GetSecurityBoardNo(std::uint16_t logicalOutput) const;
+  char GetBoardType(std::uint16_t logicalOutput) const;
+  std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const;
+  bool CheckExclusions(std::uint16_t logicalInput, std::uint16_t logicalOutput) const;
+
+  static std::uint16_t BinarySearch(const EXCLUSION_ELE* list, std::uint16_t count, std::uint16_t output);
+
+ private:
+  const SW_OUTPUT_ELE* Output(std::uint16_t logicalOutput) const;
+
+  SW_OUTPUT_ELE default_{};
+  EXCLUSION_ELE* exclusions_ = nullptr;
+  unsigned long exclusionCount_ = 0;
+};
+
+}  // namespace rc

@@ -13,7 +13,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 

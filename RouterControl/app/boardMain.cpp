@@ -24,7 +24,7 @@
 #include "RouterControl/config/net/tftpCommands.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/shell/maintenanceCommands.h"
-#include "RouterControl/router-control/status/persistentStatus.h"
+#include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/system/startBoard.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/clock/clock.h"

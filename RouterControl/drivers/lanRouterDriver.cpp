@@ -15,7 +15,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/routing/paths/pathManager.h"
 
 namespace rc {
 

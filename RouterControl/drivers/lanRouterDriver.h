@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "RouterControl/drivers/lan/lanRouterDriverInt.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/drivers/refreshScan.h"
-#include "RouterControl/router-control/switching/routerDriver.h"
+#include "RouterControl/routing/switching/routerDriver.h"
 
 namespace rc {
 

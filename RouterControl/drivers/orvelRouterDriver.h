@@ -12,8 +12,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/router-control/status/status.h"
-#include "RouterControl/router-control/switching/routerDriver.h"
+#include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/routerDriver.h"
 
 namespace rc {
 

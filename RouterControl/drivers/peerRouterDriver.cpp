@@ -9,8 +9,8 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/router-control/actors/deferredTake.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/deferredTake.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
 
 namespace rc {
 

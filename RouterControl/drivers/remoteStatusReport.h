@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "RouterControl/core/records/rcData.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 

@@ -14,7 +14,7 @@
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 

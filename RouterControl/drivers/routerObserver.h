@@ -16,8 +16,8 @@
 #include "RouterControl/core/records/routerStatus.h"
 #include "RouterControl/core/records/routerStatusList.h"
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/router-control/observers/controlledDevice.h"
-#include "RouterControl/router-control/observers/statusObserver.h"
+#include "RouterControl/routing/observers/controlledDevice.h"
+#include "RouterControl/routing/observers/statusObserver.h"
 
 namespace rc {
 

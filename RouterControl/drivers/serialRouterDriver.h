@@ -16,9 +16,9 @@
 
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/drivers/refreshScan.h"
-#include "RouterControl/router-control/switching/routerDriver.h"
+#include "RouterControl/routing/switching/routerDriver.h"
 
 namespace rc {
 

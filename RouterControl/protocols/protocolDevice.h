@@ -4,7 +4,7 @@
 
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/protocols/protocolTranslator.h"
-#include "RouterControl/router-control/observers/controlledDevice.h"
+#include "RouterControl/routing/observers/controlledDevice.h"
 
 namespace rc {
 

@@ -14,10 +14,10 @@
 #include "RouterControl/protocols/modular/osdUMD.h"
 #include "RouterControl/protocols/panels/cellCp.h"
 #include "RouterControl/protocols/panels/webCp.h"
-#include "RouterControl/router-control/status/persistentStatus.h"
-#include "RouterControl/router-control/switching/routerSwitcher.h"
-#include "RouterControl/router-control/status/status.h"
-#include "RouterControl/router-control/switching/switchProcessor.h"
+#include "RouterControl/routing/status/persistentStatus.h"
+#include "RouterControl/routing/switching/routerSwitcher.h"
+#include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/switchProcessor.h"
 
 namespace rc {
 

@@ -14,9 +14,9 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
-#include "RouterControl/router-control/status/feedbackHandler.h"
-#include "RouterControl/router-control/status/refresher.h"
-#include "RouterControl/router-control/status/statusSync.h"
+#include "RouterControl/routing/status/feedbackHandler.h"
+#include "RouterControl/routing/status/refresher.h"
+#include "RouterControl/routing/status/statusSync.h"
 
 namespace rc {
 

@@ -43,11 +43,11 @@
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/system/translatorFactory.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
-#include "RouterControl/router-control/lists/switchListShow.h"
-#include "RouterControl/router-control/status/feedbackPass.h"
-#include "RouterControl/router-control/status/refresher.h"
-#include "RouterControl/router-control/status/status.h"
-#include "RouterControl/router-control/switching/switchProcessor.h"
+#include "RouterControl/routing/lists/switchListShow.h"
+#include "RouterControl/routing/status/feedbackPass.h"
+#include "RouterControl/routing/status/refresher.h"
+#include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/switchProcessor.h"
 
 namespace rc {
 

@@ -23,7 +23,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/protocols/device/routerDevice.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 #include "bench/virtualBoard.h"

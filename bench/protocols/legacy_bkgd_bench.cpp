@@ -22,7 +22,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/legacy/legacyBkgd.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 #include "formats/lanEnvelope.h"

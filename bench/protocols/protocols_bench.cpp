@@ -19,7 +19,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 #include "formats/lanEnvelope.h"

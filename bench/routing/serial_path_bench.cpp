@@ -27,7 +27,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/clock/virtualClock.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "RouterControl/tools/setbuilder/setDescription.h"
 #include "RouterControl/tools/setbuilder/setWriter.h"
 #include "bench/virtualBoard.h"

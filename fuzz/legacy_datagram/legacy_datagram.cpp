@@ -15,7 +15,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "fuzz/fuzzBoard.h"
 #include "fuzz/twoRouterSet.h"
 

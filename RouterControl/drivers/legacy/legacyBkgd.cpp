@@ -15,7 +15,7 @@
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/clock/tickLib.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
 #include "formats/legacyMessages.h"
 

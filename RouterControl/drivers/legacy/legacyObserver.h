@@ -2,7 +2,7 @@
 // The legacy link's observer of the status table: every finished list of changed outputs is
 // broadcast by the background task as status-changed messages (routine quality of service).
 
-#include "RouterControl/router-control/observers/statusObserver.h"
+#include "RouterControl/routing/observers/statusObserver.h"
 
 namespace rc {
 

@@ -12,8 +12,8 @@
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
-#include "RouterControl/router-control/observers/logicalStatus.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/observers/logicalStatus.h"
 #include "formats/lanAddress.h"
 #include "formats/legacyMessages.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "RouterControl/router-control/switching/legacyTaskInt.h"
-#include "RouterControl/router-control/switching/routerDriver.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
+#include "RouterControl/routing/switching/routerDriver.h"
 
 namespace rc {
 

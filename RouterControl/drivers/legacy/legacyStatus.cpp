@@ -12,7 +12,7 @@
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/routing/paths/pathManager.h"
 
 namespace rc {
 

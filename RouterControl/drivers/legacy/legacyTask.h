@@ -26,8 +26,8 @@
 #include "RouterControl/drivers/legacy/legacyServer.h"
 #include "RouterControl/drivers/legacy/legacySwitchLogger.h"
 #include "RouterControl/host/kernel/wdLib.h"
-#include "RouterControl/router-control/observers/statusObserver.h"
-#include "RouterControl/router-control/switching/legacyTaskInt.h"
+#include "RouterControl/routing/observers/statusObserver.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
 
 namespace rc {
 

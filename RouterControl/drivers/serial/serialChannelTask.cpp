@@ -12,7 +12,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/router-control/status/refresher.h"
+#include "RouterControl/routing/status/refresher.h"
 #include "formats/littleEndian.h"
 
 namespace rc {

@@ -1,7 +1,7 @@
 // The actor accumulator: requests of one message become actors and take lists for other
 // boards; full lists close; deferred events; every abandoned or refused actor's list goes home.
 
-#include "RouterControl/router-control/actors/actorAccumulator.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/router-control/test/recordingLegacyLink.h"
+#include "RouterControl/routing/test/recordingLegacyLink.h"
 
 namespace rc {
 namespace {

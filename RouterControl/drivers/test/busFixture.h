@@ -19,10 +19,10 @@
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/host/clock/virtualClock.h"
-#include "RouterControl/router-control/observers/switchObserver.h"
-#include "RouterControl/router-control/status/feedbackPass.h"
-#include "RouterControl/router-control/switching/switchProcessor.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/observers/switchObserver.h"
+#include "RouterControl/routing/status/feedbackPass.h"
+#include "RouterControl/routing/switching/switchProcessor.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc::test {
 

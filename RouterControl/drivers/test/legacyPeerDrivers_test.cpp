@@ -10,8 +10,8 @@
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
-#include "RouterControl/router-control/test/recordingLegacyLink.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/test/recordingLegacyLink.h"
 
 namespace rc {
 namespace {

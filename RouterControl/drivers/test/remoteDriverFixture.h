@@ -11,7 +11,7 @@
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/drivers/test/routerDoubles.h"
-#include "RouterControl/router-control/switching/routerSwitcher.h"
+#include "RouterControl/routing/switching/routerSwitcher.h"
 
 namespace rc::test {
 

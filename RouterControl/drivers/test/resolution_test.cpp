@@ -11,10 +11,10 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
-#include "RouterControl/router-control/actors/physicalSwitchActor.h"
-#include "RouterControl/router-control/resolvers/normalResolver.h"
-#include "RouterControl/router-control/switching/routerSwitcher.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/physicalSwitchActor.h"
+#include "RouterControl/routing/resolvers/normalResolver.h"
+#include "RouterControl/routing/switching/routerSwitcher.h"
 
 namespace rc {
 namespace {

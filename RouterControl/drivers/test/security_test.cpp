@@ -10,8 +10,8 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/router-control/actors/securityActor.h"
-#include "RouterControl/router-control/test/recordingLegacyLink.h"
+#include "RouterControl/routing/actors/securityActor.h"
+#include "RouterControl/routing/test/recordingLegacyLink.h"
 
 namespace rc {
 namespace {

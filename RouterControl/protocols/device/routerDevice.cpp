@@ -20,8 +20,8 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/device/controlInterface.h"
 #include "RouterControl/protocols/device/deviceDebug.h"
-#include "RouterControl/router-control/paths/pathManager.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 

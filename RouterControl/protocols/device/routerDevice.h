@@ -14,8 +14,8 @@
 #include "RouterControl/protocols/device/devIOInterface.h"
 #include "RouterControl/protocols/protocolDevice.h"
 #include "RouterControl/protocols/response.h"
-#include "RouterControl/router-control/actors/actorAccumulator.h"
-#include "RouterControl/router-control/observers/switchObserver.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/observers/switchObserver.h"
 
 namespace rc {
 

@@ -20,8 +20,8 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/protocols/device/deviceDebug.h"
 #include "RouterControl/protocols/device/routerDevice.h"
-#include "RouterControl/router-control/paths/pathManager.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 

@@ -16,8 +16,8 @@
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularTask.h"
-#include "RouterControl/router-control/observers/logicalStatus.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/observers/logicalStatus.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 

@@ -22,7 +22,7 @@
 #include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/modularText.h"
-#include "RouterControl/router-control/observers/statusObserver.h"
+#include "RouterControl/routing/observers/statusObserver.h"
 
 namespace rc {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/router-control/observers/statusObserver.h"
+#include "RouterControl/routing/observers/statusObserver.h"
 
 namespace rc {
 

@@ -9,10 +9,10 @@
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/router-control/actors/deferredTake.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
-#include "RouterControl/router-control/observers/logicalStatus.h"
-#include "RouterControl/router-control/status/status.h"
+#include "RouterControl/routing/actors/deferredTake.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/observers/logicalStatus.h"
+#include "RouterControl/routing/status/status.h"
 
 namespace rc {
 

@@ -9,7 +9,7 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/protocols/test/recordingTranslator.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

@@ -11,7 +11,7 @@
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

@@ -10,8 +10,8 @@
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/drivers/routerObserver.h"
-#include "RouterControl/router-control/paths/pathManager.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <cstring>
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
-#include "RouterControl/router-control/actors/securityActor.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/securityActor.h"
 
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"

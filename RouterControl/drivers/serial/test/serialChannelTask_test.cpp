@@ -8,7 +8,7 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/drivers/serial/test/serialCardFixture.h"
-#include "RouterControl/router-control/status/refresher.h"
+#include "RouterControl/routing/status/refresher.h"
 
 namespace rc::test {
 namespace {

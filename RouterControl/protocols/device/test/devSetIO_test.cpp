@@ -7,7 +7,7 @@
 
 #include "RouterControl/protocols/device/devCp8SetIO.h"
 #include "RouterControl/protocols/device/devSerialSetIO.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

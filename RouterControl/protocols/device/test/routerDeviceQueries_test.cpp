@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RouterControl/protocols/device/test/deviceFixture.h"
-#include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/routing/paths/pathManager.h"
 
 namespace rc {
 namespace {

@@ -18,7 +18,7 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/testing/loopbackPort.h"
 #include "RouterControl/protocols/controlArbitrator.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

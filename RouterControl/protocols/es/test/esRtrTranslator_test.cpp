@@ -13,8 +13,8 @@
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/clock/boardClock.h"
-#include "RouterControl/router-control/actors/actorAccumulator.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

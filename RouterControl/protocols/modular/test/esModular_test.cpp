@@ -15,8 +15,8 @@
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/protocols/modular/test/loopbackFrame.h"
-#include "RouterControl/router-control/actors/actorAccumulator.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

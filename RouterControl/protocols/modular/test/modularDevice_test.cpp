@@ -10,7 +10,7 @@
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/protocols/modular/test/loopbackFrame.h"
 #include "RouterControl/protocols/response.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

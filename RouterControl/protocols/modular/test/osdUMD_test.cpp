@@ -9,7 +9,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/protocols/modular/test/loopbackFrame.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

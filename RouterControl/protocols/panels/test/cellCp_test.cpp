@@ -11,9 +11,9 @@
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/protocols/panels/webCp.h"
-#include "RouterControl/router-control/actors/deferredTake.h"
-#include "RouterControl/router-control/actors/logicalSwitchActor.h"
-#include "RouterControl/router-control/test/routingFixture.h"
+#include "RouterControl/routing/actors/deferredTake.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {
 namespace {

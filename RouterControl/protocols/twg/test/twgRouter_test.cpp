@@ -14,7 +14,7 @@
 #include "RouterControl/protocols/twg/esDevice.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
-#include "RouterControl/router-control/actors/actorAccumulator.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
 
 namespace rc {
 namespace {

@@ -1,0 +1,311 @@
+#include "RouterControl/routing/actors/actorAccumulator.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/observers/statusObserver.h"
+#include "RouterControl/routing/status/status.h"
+
+namespace rc {
+
+std::int32_t actorPeerDebug = 0;
+
+namespace {
+
+// The list's next entry, holding the request's switch.
+RCData& NextEntry(RCDataList& list, const ActorAccumulator::SwitchList& request) {
+  RCData& entry = list.rcData[list.listCount];
+  entry.SetMode(request.mode);
+  entry.SetInput(request.input);
+  entry.SetOutput(request.output);
+  entry.SetLevel(request.level);
+  return entry;
+}
+
+std::atomic<ActorAccumulator::ScheduleFunction> scheduleHook{nullptr};
+std::atomic<ActorAccumulator::RemoveFunction> removeHook{nullptr};
+
+std::uint32_t FileActor(Actor* actor) {
+  if (auto hook = scheduleHook.load())
+    return hook(actor);
+  return Storyboard::Instance()->AddToSchedule(actor);
+}
+
+int TakeBack(Actor* actor) {
+  if (auto hook = removeHook.load())
+    return hook(actor);
+  return Storyboard::Instance()->RemoveFromSchedule(actor);
+}
+
+void Debug(const char* operation) {
+  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
+                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
+    exlogDebug("%s", {operation});
+  }
+}
+
+bool Rejected(std::uint32_t word) {
+  return word != 0 && (word & Schedule::ACTOR_REJECTED) != 0;
+}
+
+}  // namespace
+
+void ActorAccumulator::SetScheduler(ScheduleFunction schedule, RemoveFunction remove) {
+  scheduleHook = schedule;
+  removeHook = remove;
+}
+
+ActorAccumulator::ActorAccumulator() {
+  logicalStatus = StatusFactory::GetLogicalStatus();
+  BoardConfig& config = BoardConfig::Instance();
+  description = config.GetSwitcherDescriptionImage();
+  network = config.GetNetworkDescriptionImage();
+  boardNumber = ConfigData::GetMyEquivalentBoardNumber();
+}
+
+ActorAccumulator::~ActorAccumulator() {
+  ResetActors();
+}
+
+void ActorAccumulator::SetSwitchLimitSize(bool paths, bool follow) {
+  switchLimitSize = paths && follow ? 40 : (paths ? 50 : 200);
+}
+
+int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t event) {
+  const std::uint16_t board = description->GetMBoardNo(request.level);
+  if (board != boardNumber) {
+    if (board < network->GetNumberOfBoards() && network->GetBoardType(board) == 'W') {
+      return AddPeerLogicalSwitch(request);
+    }
+    return AddLegacyLogicalSwitch(request);
+  }
+  Pending& slot = slots[LOGICAL];
+  if (slot.actor == nullptr) {
+    DeferredEvent& deferred = events[event];
+    LogicalSwitchActor* actor =
+        deferred.active && event != 0
+            ? new LogicalSwitchActor(static_cast<unsigned long>(deferred.executionTime), nullptr)
+            : new LogicalSwitchActor(Actor::URGENT, nullptr);
+    slot.actor = actor;
+    slot.list = actor->GetListPtr();
+    slot.list->deferredEvent = nullptr;
+    slot.event = nullptr;
+    if (deferred.active && event != 0) {
+      slot.list->deferredEvent = &deferred;
+      slot.event = &deferred;
+      deferred.actors.emplace_back(actor, slot.list);
+    }
+    slot.list->cpid = request.cpid;
+    slot.list->password = static_cast<std::uint8_t>(request.password);
+    slot.list->listCount = 0;
+  }
+  RCDataList& list = *slot.list;
+  NextEntry(list, request);
+  if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
+                        static_cast<std::uint32_t>(Component::AUTOMATION))) {
+    exlogDebug("%s\nInput %d Output %d Level %d", {"AddLogicalSwitch", request.input, request.output, request.level});
+  }
+  ++list.listCount;
+  if (list.listCount >= switchLimitSize)
+    return static_cast<int>(ScheduleActors());
+  return 0;
+}
+
+void ActorAccumulator::Append(LegacyTaskInt::TakeListMessage& message, const SwitchList& request, bool peer) {
+  message.entries[message.count] = {request.level,
+                                    request.input,
+                                    request.output,
+                                    request.cpid,
+                                    0,
+                                    static_cast<std::uint16_t>(request.password & 0xFF)};
+  message.cpid = request.cpid;
+  ++message.count;
+  if (peer && actorPeerDebug != 0) {
+    rtos::shellPrintf("\nActor add switch ll %d li %d lo %d cp %d", request.level, request.input, request.output,
+                      request.cpid);
+  }
+  if (message.count >= LegacyTaskInt::TakeListMessage::kMaxEntries)
+    Send(message, peer);
+}
+
+void ActorAccumulator::Send(LegacyTaskInt::TakeListMessage& message, bool peer) {
+  if (LegacyTaskInt* legacy = LegacyTaskInt::Instance()) {
+    peer ? legacy->SendPeerSwitches(message) : legacy->SendLegacySwitches(message);
+  }
+  message.count = 0;
+}
+
+int ActorAccumulator::AddLegacyLogicalSwitch(const SwitchList& request) {
+  Append(legacyTakes, request, false);
+  return 0;
+}
+
+int ActorAccumulator::AddPeerLogicalSwitch(const SwitchList& request) {
+  Append(peerTakes, request, true);
+  return 0;
+}
+
+int ActorAccumulator::AddSecurity(Slot which, SecurityActor::ACTION action, const SwitchList& request,
+                                  bool withPassword) {
+  Pending& slot = slots[which];
+  if (slot.actor == nullptr) {
+    auto* actor = new SecurityActor(action, nullptr);
+    slot.actor = actor;
+    slot.list = actor->GetListPtr();
+    slot.list->deferredEvent = nullptr;
+    slot.list->cpid = request.cpid;
+    slot.list->password = static_cast<std::uint8_t>(request.password);
+    slot.list->listCount = 0;
+  }
+  RCDataList& list = *slot.list;
+  RCData& entry = NextEntry(list, request);
+  if (withPassword)
+    entry.SetPassword(static_cast<std::uint8_t>(request.password));
+  ++list.listCount;
+  // A full security list is closed, as the logical list is: the next request opens another.
+  if (list.listCount >= RCDataList::kMaxEntries)
+    Schedule(which);
+  return 0;
+}
+
+int ActorAccumulator::AddLock(const SwitchList& request, std::uint8_t) {
+  Debug("AddLock");
+  return AddSecurity(LOCK, SecurityActor::LOCK, request, false);
+}
+int ActorAccumulator::AddUnLock(const SwitchList& request, std::uint8_t) {
+  Debug("AddUnLock");
+  return AddSecurity(UNLOCK, SecurityActor::UNLOCK, request, true);
+}
+int ActorAccumulator::AddProtect(const SwitchList& request, std::uint8_t) {
+  Debug("AddProtect");
+  return AddSecurity(PROTECT, SecurityActor::PROTECT, request, false);
+}
+int ActorAccumulator::AddUnProtect(const SwitchList& request, std::uint8_t) {
+  Debug("AddUnProtect");
+  return AddSecurity(UNPROTECT, SecurityActor::UNPROTECT, request, true);
+}
+
+void ActorAccumulator::Forget(DeferredEvent* event, RCDataList* list) {
+  if (event == nullptr)
+    return;
+  auto& actors = event->actors;
+  actors.erase(std::remove_if(actors.begin(), actors.end(), [list](const auto& a) { return a.second == list; }),
+               actors.end());
+}
+
+std::uint32_t ActorAccumulator::Schedule(Slot which) {
+  Pending& slot = slots[which];
+  const std::uint32_t word = FileActor(slot.actor);
+  if (Rejected(word)) {
+    if (slot.event != nullptr) {
+      // A refused deferred list is never notified: its watch and attachment end here.
+      if (observer != nullptr) {
+        observer->RemoveFromWatch(*slot.list);
+        if (logicalStatus != nullptr)
+          logicalStatus->Detach(observer);
+      }
+      Forget(slot.event, slot.list);
+    }
+    delete slot.actor;  // its list goes on along its path as rejected
+  }
+  slot = Pending{};
+  return word;
+}
+
+std::uint32_t ActorAccumulator::ScheduleActors() {
+  Debug("ScheduleActors");
+  std::uint32_t last = 0;
+  Pending& logical = slots[LOGICAL];
+  if (logical.actor != nullptr) {
+    if (logical.event != nullptr) {
+      if (observer == nullptr || observer->WatchList(*logical.list) != 0) {
+        bsp::kx7000DiagDisplayPost(82);
+        logEvent(Severity::ERROR, Component::AUTOMATION, Effects::AIR, 82);
+        Forget(logical.event, logical.list);
+        logical.event = nullptr;
+        delete logical.actor;
+        logical = Pending{};
+        return Schedule::ACTOR_REJECTED;
+      }
+      if (logicalStatus != nullptr)
+        logicalStatus->Attach(observer);
+    }
+    last = Schedule(LOGICAL);
+  }
+  for (Slot which : {LOCK, UNLOCK, PROTECT, UNPROTECT}) {
+    if (slots[which].actor != nullptr)
+      last = Schedule(which);
+  }
+  if (legacyTakes.count > 0)
+    Send(legacyTakes, false);
+  if (peerTakes.count > 0)
+    Send(peerTakes, true);
+  return last;
+}
+
+void ActorAccumulator::ResetActors() {
+  for (Pending& slot : slots) {
+    if (slot.actor == nullptr)
+      continue;
+    Forget(slot.event, slot.list);
+    delete slot.actor;  // never ran: its list goes home along its path
+    slot = Pending{};
+  }
+}
+
+int ActorAccumulator::CreateEvent(std::uint8_t event, std::uint32_t executionTime) {
+  Debug("CreateEvent");
+  if (event == 0 || events[event].active)
+    return -1;
+  events[event].active = true;
+  events[event].executionTime = executionTime;
+  return 0;
+}
+
+int ActorAccumulator::ClearEvent(std::uint8_t event) {
+  Debug("ClearEvent");
+  const int first = event == 0 ? 1 : event;
+  const int last = event == 0 ? kEvents - 1 : event;
+  for (int n = first; n <= last; ++n) {
+    DeferredEvent& slot = events[n];
+    if (!slot.active)
+      continue;
+    slot.active = false;
+    while (!slot.actors.empty()) {
+      auto [actor, list] = slot.actors.back();
+      if (logicalStatus != nullptr && observer != nullptr)
+        logicalStatus->Detach(observer);
+      if (TakeBack(actor) != 0)
+        return -1;
+      if (observer != nullptr && observer->RemoveFromWatch(*list) != 0)
+        return -1;
+      slot.actors.pop_back();
+      actor->Status() |= Schedule::ACTOR_REMOVED;
+      delete actor;  // its list goes home as removed
+    }
+  }
+  return 0;
+}
+
+void ActorAccumulator::EventNotification(RouterStatusList& finished) {
+  Debug("EventNotification");
+  auto& list = static_cast<RCDataList&>(finished);
+  DeferredEvent* event = list.deferredEvent;
+  if (event == nullptr)
+    return;
+  Forget(event, &list);
+  if (logicalStatus != nullptr && observer != nullptr)
+    logicalStatus->Detach(observer);
+  if (event->actors.empty())
+    event->active = false;
+}
+
+}  // namespace rc

@@ -1,0 +1,116 @@
+#pragma once
+// The entrance of the road of a take: a router device hands it every switch, lock, unlock,
+// protect and unprotect of one protocol message; it collects them into lists carried by
+// actors, splits off the switches of other boards, and at the end of the message (or when a
+// list is full) hands the actors to the storyboard and the other boards' switches to the
+// legacy link. It keeps 255 deferred events: a switch under an active event is carried out by
+// a deferred actor at the event's time of day, its completion watched by the device's observer.
+//
+// No lock of its own: the owning router device serialises the calls. Every actor it makes is
+// either scheduled or destroyed, so every list goes home.
+
+#include <cstdint>
+#include <vector>
+
+#include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/routing/actors/logicalSwitchActor.h"
+#include "RouterControl/routing/actors/securityActor.h"
+#include "RouterControl/routing/switching/legacyTaskInt.h"
+
+namespace rc {
+
+class LogicalStatus;
+class StatusObserver;
+class SwitcherDescriptionImage;
+class NetworkDescriptionImage;
+
+// Shell switch, 0 at start: non-zero prints every switch added for a peer board.
+extern std::int32_t actorPeerDebug;
+
+struct DeferredEvent {
+  bool active = false;
+  std::uint32_t executionTime = 0;  // packed BCD time of day, hours in the highest byte
+  // Every deferred actor of the event still to finish, with its list.
+  std::vector<std::pair<LogicalSwitchActor*, RCDataList*>> actors;
+};
+
+class ActorAccumulator {
+ public:
+  // One request as the router device passes it.
+  struct SwitchList {
+    std::uint16_t level, input, output, cpid, password, mode;
+  };
+  // Files an actor with the storyboard / takes a deferred one back (0 when taken back).
+  using ScheduleFunction = std::uint32_t (*)(Actor* actor);
+  using RemoveFunction = int (*)(Actor* actor);
+  static constexpr int kEvents = 256;
+
+  ActorAccumulator();
+  ~ActorAccumulator();
+  ActorAccumulator(const ActorAccumulator&) = delete;
+  ActorAccumulator& operator=(const ActorAccumulator&) = delete;
+
+  // A switch of this board goes into the logical list (scheduled once it holds the switch
+  // limit); one of a peer board or a legacy board into that take list. 0, or the status word
+  // of ScheduleActors when the list was full.
+  int AddLogicalSwitch(const SwitchList& request, std::uint8_t event);
+  int AddLegacyLogicalSwitch(const SwitchList& request);
+  int AddPeerLogicalSwitch(const SwitchList& request);
+  int AddLock(const SwitchList& request, std::uint8_t event);
+  int AddUnLock(const SwitchList& request, std::uint8_t event);
+  int AddProtect(const SwitchList& request, std::uint8_t event);
+  int AddUnProtect(const SwitchList& request, std::uint8_t event);
+
+  // Hands the pending actors to the storyboard and sends the take lists; the status word of
+  // the last actor scheduled, 0 when none, 0x800 when a deferred list cannot be watched.
+  std::uint32_t ScheduleActors();
+  // Abandons the message: the unscheduled actors are destroyed, so their lists go home as
+  // never run.
+  void ResetActors();
+  void CancelActors() { ResetActors(); }
+
+  // 0; -1 for an event number outside 1 to 255 or an event already defined.
+  int CreateEvent(std::uint8_t event, std::uint32_t executionTime);
+  // 0 clears every event. 0, or -1 when a deferred actor cannot be taken back.
+  int ClearEvent(std::uint8_t event);
+  // A deferred list finished: the event ends with its last list.
+  void EventNotification(RouterStatusList& list);
+
+  void SetObserver(StatusObserver* observer) { this->observer = observer; }
+  int GetSwitchLimitSize() const { return switchLimitSize; }
+  // 40 with tie-line paths and follow levels, 50 with paths only, else 200.
+  void SetSwitchLimitSize(bool paths, bool follow);
+
+  const DeferredEvent& Event(std::uint8_t event) const { return events[event]; }
+
+  // Replaces the storyboard (tests); null restores it.
+  static void SetScheduler(ScheduleFunction schedule, RemoveFunction remove);
+
+ private:
+  enum Slot { LOGICAL, LOCK, UNLOCK, PROTECT, UNPROTECT, SLOTS };
+  struct Pending {
+    Actor* actor = nullptr;
+    RCDataList* list = nullptr;
+    DeferredEvent* event = nullptr;  // the logical slot's event, when deferred
+  };
+
+  int AddSecurity(Slot slot, SecurityActor::ACTION action, const SwitchList& request, bool withPassword);
+  // Files one pending slot; a refused actor is destroyed (its list goes home answered).
+  std::uint32_t Schedule(Slot slot);
+  void Forget(DeferredEvent* event, RCDataList* list);
+  void Send(LegacyTaskInt::TakeListMessage& message, bool peer);
+  void Append(LegacyTaskInt::TakeListMessage& message, const SwitchList& request, bool peer);
+
+  Pending slots[SLOTS];
+  int switchLimitSize = 200;
+  StatusObserver* observer = nullptr;
+  LogicalStatus* logicalStatus = nullptr;
+  DeferredEvent events[kEvents];
+  SwitcherDescriptionImage* description = nullptr;
+  NetworkDescriptionImage* network = nullptr;
+  std::uint16_t boardNumber = 0;
+  LegacyTaskInt::TakeListMessage legacyTakes{};
+  LegacyTaskInt::TakeListMessage peerTakes{};
+};
+
+}  // namespace rc

@@ -1,0 +1,91 @@
+#include "RouterControl/routing/resolvers/followResolver.h"
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/paths/pathManager.h"
+
+namespace rc {
+
+FollowResolver::FollowResolver() {
+  BuildFollowTable();
+}
+
+void FollowResolver::BuildFollowTable() {
+  const auto levels = static_cast<std::uint16_t>(BoardConfig::Instance().GetSwitcherDescriptionImage()->GetNoSystemLevels());
+  table.assign(levels, {});
+  for (std::uint16_t level = 0; level < levels; ++level) {
+    const std::uint16_t follows = routerImage->GetFollowLevel(level);
+    if (follows < levels) {
+      table[follows].followed = true;
+      table[follows].followers.push_back(level);
+    }
+  }
+}
+
+bool FollowResolver::SetHasFollow() {
+  BoardConfig& config = BoardConfig::Instance();
+  SwitcherDescriptionImage* description = config.GetSwitcherDescriptionImage();
+  RouterControlImage* image = config.GetRouterControlImage();
+  const auto levels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+  for (std::uint16_t level = 0; level < levels; ++level) {
+    if (description->GetMBoardNo(level) == ConfigData::GetMyEquivalentBoardNumber() && image->HasFollow(level))
+      return true;
+  }
+  return false;
+}
+
+int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
+  auto& list = static_cast<RCDataList&>(switches);
+  const int n = list.listCount;
+  for (int i = 0; i < n; ++i) {
+    const RCData& lead = list.rcData[i];
+    if (lead.GetResponse() != E_OK || lead.GetLevel() >= table.size() || !table[lead.GetLevel()].followed)
+      continue;
+    for (std::uint16_t follower : table[lead.GetLevel()].followers) {
+      if (list.listCount >= RCDataList::kMaxEntries)
+        return -1;  // a full list has no free entry to fill
+      RCData& entry = list.rcData[list.listCount];
+      entry = RCData{};
+      entry.SetLevel(follower);
+      entry.SetInput(lead.GetInput());
+      entry.SetOutput(lead.GetOutput());
+      entry.SetResponse(E_INVALID);  // a follower level without a physical level is skipped
+      routerImage->TranslateLogicalSwitch(entry);
+      if (entry.GetResponse() != E_OK)
+        continue;
+      entry.SetResponseCpid(lead.GetResponseCpid());
+      entry.SetPassword(lead.GetPassword());
+      if (++list.listCount >= RCDataList::kMaxEntries)
+        return -1;
+    }
+  }
+  return 0;
+}
+
+void FollowResolver::Show() {
+  rtos::shellPrintf("\nFollow Resolver ---------------------");
+  for (std::size_t level = 0; level < table.size(); ++level) {
+    if (!table[level].followed)
+      continue;
+    rtos::shellPrintf("\nLevel %d is followed by levels -- ", static_cast<int>(level));
+    for (std::uint16_t f : table[level].followers) rtos::shellPrintf("%d, ", f);
+  }
+  rtos::shellPrintf("\n");
+}
+
+TieLineResolver::TieLineResolver() : pathManager(PathManager::Instance()) {}
+
+int TieLineResolver::GetMoreSwitches(RouterSwitchList& list) {
+  pathManager->PathAllocate(static_cast<RCDataList&>(list));
+  return 0;
+}
+
+void TieLineResolver::Show() {
+  rtos::shellPrintf("\nTieLine Resolver ---------------------\n");
+}
+
+}  // namespace rc

@@ -1,0 +1,47 @@
+#pragma once
+// Resolvers behind the normal one: a take on a level that other levels follow is repeated on
+// each following level; takes whose source a level reaches only over tie lines get a path from
+// the path manager.
+
+#include <cstdint>
+#include <vector>
+
+#include "RouterControl/routing/resolvers/pathResolver.h"
+
+namespace rc {
+
+class PathManager;
+
+class FollowResolver : public PathResolver {
+ public:
+  struct FollowEntry {
+    bool followed = false;
+    std::vector<std::uint16_t> followers;
+  };
+
+  FollowResolver();
+  int GetMoreSwitches(RouterSwitchList& list) override;
+  int ResolvePhysicalSwitches(RouterSwitchList& list) override { return GetMoreSwitches(list); }
+  void Show() override;
+  const std::vector<FollowEntry>& Table() const { return table; }
+
+  // True when a level of this board follows another level.
+  static bool SetHasFollow();
+
+ private:
+  void BuildFollowTable();
+  std::vector<FollowEntry> table;
+};
+
+class TieLineResolver : public PathResolver {
+ public:
+  TieLineResolver();
+  int GetMoreSwitches(RouterSwitchList& list) override;
+  int ResolvePhysicalSwitches(RouterSwitchList&) override { return 0; }
+  void Show() override;
+
+ private:
+  PathManager* pathManager;
+};
+
+}  // namespace rc

@@ -1,0 +1,15 @@
+#include "RouterControl/routing/status/feedbackHandler.h"
+
+namespace rc {
+
+const RealtimeTask::TaskParameters FeedbackHandler::taskParams = {"tSwStatus", 0, 0, 4092, -2, 0};
+
+FeedbackHandler::FeedbackHandler() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {
+  Release();
+}
+
+FeedbackHandler::~FeedbackHandler() {
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
+}
+
+}  // namespace rc

@@ -1,0 +1,368 @@
+#include "RouterControl/routing/status/persistentStatus.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/buildIdentity.h"
+#include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/log/files/recordFile.h"
+#include "RouterControl/host/disks/disks.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/lists/routerControlBase.h"
+#include "RouterControl/routing/lists/routingAssert.h"
+#include "RouterControl/routing/status/status.h"
+
+namespace rc {
+
+namespace {
+
+PersistentStatus* thisInstance = nullptr;
+
+// Writes all of `bytes` with one call; false (errno set) otherwise.
+bool WriteWhole(int fd, const void* bytes, std::size_t size) {
+  const ssize_t n = ::pwrite(fd, bytes, size, 0);
+  if (n >= 0 && static_cast<std::size_t>(n) != size)
+    errno = ENOSPC;
+  return n >= 0 && static_cast<std::size_t>(n) == size;
+}
+
+// Reads all of `size` bytes; false (errno set) when the file holds fewer or fails.
+bool ReadWhole(int fd, void* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, static_cast<std::uint8_t*>(bytes) + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      if (n == 0)
+        errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the clear request into the version file of `path`; 0, or -1 after event 23.
+int WriteClearRequest(const std::string& path) {
+  std::uint8_t text[PersistentStatus::kVersionBytes] = {};
+  std::memcpy(text, PersistentStatus::kClearRequest, std::strlen(PersistentStatus::kClearRequest));
+  const int fd = RecordFile::Open(path, O_RDWR);
+  const bool written = fd >= 0 && WriteWhole(fd, text, sizeof text);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (written)
+    return 0;
+  bsp::kx7000DiagDisplayPost(23);
+  bsp::kx7000AbdicateControl();
+  logEvent(Severity::FATAL, Component::ROUTER, Effects::OPERATIONS, 23, {path.c_str(), error, std::strerror(error)});
+  return -1;
+}
+
+}  // namespace
+
+PersistentStatus::PersistentStatus(Status* status) : status_(status) {
+  statusDirectory_ = Directory();
+  baseName_ = statusDirectory_ + "stat_idx";
+  versionPath_ = statusDirectory_ + "Version";
+  crcPath_ = statusDirectory_ + "CRC";
+  char name[300];
+  for (int slot = 0; slot < kSlots; ++slot) {
+    std::snprintf(name, sizeof name, "%s.%03d", baseName_.c_str(), slot);
+    fileList_[slot].name = name;
+  }
+}
+
+PersistentStatus* PersistentStatus::Instance(Status* status) {
+  ROUTING_ASSERT(thisInstance == nullptr);
+  if (thisInstance == nullptr)
+    thisInstance = new PersistentStatus(status);
+  return thisInstance;
+}
+
+PersistentStatus* PersistentStatus::Instance() {
+  ROUTING_ASSERT(thisInstance != nullptr);
+  return thisInstance;
+}
+
+PersistentStatus* PersistentStatus::Current() {
+  return thisInstance;
+}
+
+void PersistentStatus::Forget() {
+  if (thisInstance == nullptr)
+    return;
+  Status::PhysicalStatusStruct** table = thisInstance->status_->GetTable();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    std::free(table[slot]);
+    table[slot] = nullptr;
+  }
+  delete thisInstance;
+  thisInstance = nullptr;
+}
+
+std::string PersistentStatus::Directory() {
+  char aux[300] = {};
+  bsp::bootfsAuxPathNameCopy(aux);
+  return std::string(aux) + "status/";
+}
+
+std::string PersistentStatus::VersionText() {
+  char text[kVersionBytes] = {};
+  std::snprintf(text, sizeof text, "|%s|%s|%s|%s|%s|", prettyVersion, creationDate, creationAuthor, creationHost,
+                cvsTagUsed);
+  return text;
+}
+
+std::uint8_t* PersistentStatus::SlotBytes(int slot) const {
+  return reinterpret_cast<std::uint8_t*>(status_->GetTable()[slot]);
+}
+
+void PersistentStatus::Fatal(int event, const std::string& path, int error) {
+  bsp::kx7000DiagDisplayPost(event);
+  bsp::kx7000AbdicateControl();
+  logEvent(Severity::FATAL, Component::ROUTER, Effects::OPERATIONS, static_cast<std::uint16_t>(event),
+           {path.c_str(), error, std::strerror(error)});
+  ROUTING_ASSERT(false);
+}
+
+int PersistentStatus::Initialize(std::uint32_t crc) {
+  std::uint8_t version[kVersionBytes] = {};
+  const std::string text = VersionText();
+  std::memcpy(version, text.data(), std::min(text.size(), kVersionBytes - 1));
+  const std::uint32_t storedCrc = ReadCRC();
+  if (!bsp::bootfsIsAuxMounted()) {
+    rtos::logMsg("Error: No disk drive for status\n");
+    ROUTING_ASSERT(bsp::bootfsIsAuxMounted());
+    return -1;
+  }
+  bool load = false;
+  bool failed = false;
+  const int fd = RecordFile::Open(versionPath_, O_RDONLY);
+  if (fd < 0) {
+    rtos::logMsg("Can't find header file \"%s\" ... create a new one\n", versionPath_.c_str());
+    failed = !CreateStatusDirectory(version) || !WriteCRC(crc);
+  } else {
+    char stored[kVersionBytes + 1] = {};
+    const ssize_t n = ::read(fd, stored, kVersionBytes);
+    const int error = errno;
+    ::close(fd);
+    if (n <= 0) {
+      Fatal(23, versionPath_, n == 0 ? EIO : error);
+      failed = true;
+    } else if (std::strcmp(stored, reinterpret_cast<const char*>(version)) == 0 && storedCrc == crc) {
+      load = true;
+    } else {
+      const char* reason = std::strcmp(stored, kClearRequest) == 0 ? "persistent status clear was requested"
+                           : storedCrc != crc                      ? "the configuration changed"
+                                                                   : "the application changed";
+      logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {reason});
+      failed = !CreateStatusDirectory(version) || !WriteCRC(crc);
+    }
+  }
+  Status::PhysicalStatusStruct** table = status_->GetTable();
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (table[slot] == nullptr)
+      table[slot] = static_cast<Status::PhysicalStatusStruct*>(std::malloc(kLevelBytes));
+    if (table[slot] == nullptr) {
+      bsp::kx7000DiagDisplayPost(83);
+      bsp::kx7000AbdicateControl();
+      logEvent(Severity::FATAL, Component::ROUTER, Effects::OPERATIONS, 83);
+      ROUTING_ASSERT(table[slot] != nullptr);
+      return -1;
+    }
+    std::memset(table[slot], 0, kLevelBytes);
+  }
+  for (int slot = 0; slot < kSlots && !failed; ++slot)
+    failed = load ? !LoadStatusFromFile(slot) : !SaveStatusToFile(slot);
+  if (failed) {
+    // Nothing is kept of a load that failed part of the way.
+    for (int slot = 0; slot < kSlots; ++slot) std::memset(table[slot], 0, kLevelBytes);
+  }
+  nextSlot_ = 0;
+  dirty_ = false;
+  // A table that could not be loaded is not the stored one: saving it would overwrite the
+  // files that are still good, so nothing is saved after a failed start.
+  loadFailed_ = failed;
+  return failed ? -1 : 0;
+}
+
+bool PersistentStatus::CreateStatusDirectory(const std::uint8_t* version) {
+  const auto host = rtos::Disks::resolve(statusDirectory_);
+  std::error_code error;
+  if (!host || (!std::filesystem::is_directory(*host, error) && !std::filesystem::create_directory(*host, error))) {
+    Fatal(24, statusDirectory_, error ? error.value() : ENOENT);
+    return false;
+  }
+  for (std::filesystem::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.')
+      continue;
+    std::error_code removeError;
+    std::filesystem::remove(it->path(), removeError);
+    if (removeError) {
+      rtos::logMsg("Can't remove old status file, error 0x%X: %s\n", static_cast<unsigned>(removeError.value()),
+                   removeError.message().c_str());
+    }
+  }
+  if (error) {
+    rtos::logMsg("Can't close directory \"%s\", error 0x%X: %s\n", statusDirectory_.c_str(),
+                 static_cast<unsigned>(error.value()), error.message().c_str());
+  }
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const int fd = CreateContiguousFile(fileList_[slot].name, kLevelBytes);
+    if (fd < 0) {
+      Fatal(23, fileList_[slot].name, errno);
+      return false;
+    }
+    fileList_[slot].fd = fd;
+    ::close(fd);
+  }
+  const int fd = CreateContiguousFile(versionPath_, kVersionBytes);
+  const bool written = fd >= 0 && WriteWhole(fd, version, kVersionBytes);
+  const int error2 = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!written) {
+    Fatal(23, versionPath_, error2);
+    return false;
+  }
+  return true;
+}
+
+int PersistentStatus::CreateContiguousFile(const std::string& name, std::size_t size) {
+  errno = 0;
+  return RecordFile::CreateContiguous(name, size);
+}
+
+bool PersistentStatus::SaveStatusToFile(int slot) {
+  const std::string& name = fileList_[slot].name;
+  const std::string temporary = name + "~";
+  const int fd = CreateContiguousFile(temporary, kLevelBytes);
+  fileList_[slot].fd = fd;
+  bool saved = fd >= 0 && WriteWhole(fd, SlotBytes(slot), kLevelBytes);
+  int error = errno;
+  if (fd >= 0 && ::close(fd) != 0 && saved) {
+    saved = false;
+    error = errno;
+  }
+  if (saved && !RecordFile::Rename(temporary, name)) {
+    saved = false;
+    error = errno;
+  }
+  if (!saved) {
+    RecordFile::Remove(temporary);
+    Fatal(23, name, error);
+  }
+  return saved;
+}
+
+bool PersistentStatus::LoadStatusFromFile(int slot) {
+  const std::string& name = fileList_[slot].name;
+  const int fd = RecordFile::Open(name, O_RDWR);
+  fileList_[slot].fd = fd;
+  const bool loaded = fd >= 0 && ReadWhole(fd, SlotBytes(slot), kLevelBytes);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!loaded) {
+    std::memset(SlotBytes(slot), 0, kLevelBytes);
+    Fatal(23, name, error);
+  }
+  return loaded;
+}
+
+std::uint32_t PersistentStatus::ReadCRC() {
+  const int fd = RecordFile::Open(crcPath_, O_RDONLY);
+  if (fd < 0)
+    return 0;  // no CRC file yet
+  std::uint8_t bytes[4] = {};
+  const ssize_t n = ::read(fd, bytes, sizeof bytes);
+  const int error = errno;
+  ::close(fd);
+  if (n != static_cast<ssize_t>(sizeof bytes)) {
+    const int reported = n < 0 ? error : EIO;
+    logEvent(Severity::WARN, Component::ROUTER, Effects::OPERATIONS, 23,
+             {crcPath_.c_str(), reported, std::strerror(reported)});
+  }
+  return RecordFile::Word(bytes);
+}
+
+bool PersistentStatus::WriteCRC(std::uint32_t crc) {
+  std::uint8_t bytes[4];
+  RecordFile::PutWord(bytes, crc);
+  int fd = RecordFile::Open(crcPath_, O_RDWR | O_CREAT | O_TRUNC);
+  const bool written = fd >= 0 && WriteWhole(fd, bytes, sizeof bytes);
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!written)
+    Fatal(23, crcPath_, error);
+  return written;
+}
+
+void PersistentStatus::Sync() {
+  const int levels = RouterControlBase::NumberOfLevels();
+  if (loadFailed_ || (!dirty_ && nextSlot_ == 0))
+    return;
+  dirty_ = false;
+  if (levels <= 0) {
+    nextSlot_ = 0;
+    return;
+  }
+  SaveStatusToFile(nextSlot_);
+  nextSlot_ = nextSlot_ + 1 >= levels ? 0 : nextSlot_ + 1;
+}
+
+void PersistentStatus::SyncAll() {
+  for (int slot = 0; slot < kSlots && !loadFailed_; ++slot) SaveStatusToFile(slot);
+}
+
+int PersistentStatus::ClearPersistence() {
+  return WriteClearRequest(versionPath_);
+}
+
+int PersistentStatus::ClearPersistenceOnDisk() {
+  return WriteClearRequest(Directory() + "Version");
+}
+
+void PersistentStatus::Show() const {
+  rtos::shellPrintf("-- PersistentStatus ----------------------\n");
+  rtos::shellPrintf("%ld bytes used for status tables\n", static_cast<long>(kSlots * kLevelBytes + 96));
+  char stored[kVersionBytes + 1] = {};
+  const int fd = RecordFile::Open(versionPath_, O_RDONLY);
+  if (fd < 0) {
+    rtos::shellPrintf("Can't find header file \"%s\"\n", versionPath_.c_str());
+  } else {
+    if (::read(fd, stored, kVersionBytes) <= 0) {
+      stored[0] = '\0';
+      rtos::shellPrintf("Error: Can't read header from \"%s\"\n", versionPath_.c_str());
+    }
+    ::close(fd);
+  }
+  rtos::shellPrintf("Version String:\n%s\n", stored);
+  const char* mount = bsp::bootfsAuxMountName();
+  rtos::shellPrintf("Using device %s for status persistence\n", mount != nullptr ? mount : "");
+}
+
+int clearPersistence() {
+  PersistentStatus* persistent = PersistentStatus::Current();
+  return persistent != nullptr ? persistent->ClearPersistence() : PersistentStatus::ClearPersistenceOnDisk();
+}
+
+void persistentStatusCommandsAdd() {
+  rtos::Shell::instance().addFunction(
+      "clearPersistence", "clearPersistence: the status table starts empty at the next start", &clearPersistence);
+}
+
+}  // namespace rc

@@ -1,0 +1,194 @@
+#include "RouterControl/routing/status/refresher.h"
+
+#include <algorithm>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/lists/routingAssert.h"
+#include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/routerDriver.h"
+
+namespace rc {
+
+namespace {
+constexpr int kActive = 3;            // kx7000RedundancyState of the board that controls the frame
+constexpr int kWatchdogUnitMs = 18;   // the board watchdog counts in units of 18 ms
+constexpr std::uint16_t kNone = 0xFFFF;
+}  // namespace
+
+const RealtimeTask::TaskParameters Refresher::taskParams = {"tRefresher", 0, 0, 4092, 200, 0};
+Refresher* Refresher::thisInstance = nullptr;
+bool Refresher::dontRefresh = false;
+
+Refresher::Refresher() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {
+  ROUTING_ASSERT(thisInstance == nullptr);
+  thisInstance = this;
+  Release();
+}
+
+Refresher::~Refresher() {
+  RealtimeTask::AssertNeverDestroyed(__FILE__, __LINE__);
+}
+
+void Refresher::TakePosition(std::uint16_t index) {
+  currentIndex = index;
+  physicalLevel = RouterControlBase::LevelUnTranslate(index);
+  const std::uint16_t logical = description != nullptr ? description->GetLogicalLevel(physicalLevel) : kNone;
+  remoteDriver = logical == kNone || description->RemoteDriver(logical);
+  noOfOutputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
+  if (noOfOutputs == kNone)
+    noOfOutputs = 0;
+}
+
+int Refresher::DependInit() {
+  status = StatusFactory::GetStatus();
+  if (status == nullptr)
+    return -1;
+  routerImage = status->GetRouterImage();
+  description = BoardConfig::Instance().GetSwitcherDescriptionImage();
+  currentOutput = 0;
+  TakePosition(0);
+  startOutput = 0;
+  startIndex = 0;
+  switcher = new RouterSwitcher;
+  serialDriver = DriverFactory::GetSerialDriver();
+  lanDriver = DriverFactory::GetLanDriver();
+  return 0;
+}
+
+int Refresher::PrePeriodWork() {
+  refreshList = RouterControlBase::GetRefreshList();
+  bsp::kx7000WatchDogSet(taskParams.period * 10 / kWatchdogUnitMs);
+  bsp::kx7000WatchDogEnable();
+  return 0;
+}
+
+bool Refresher::Active() const {
+  return bsp::kx7000RedundancyState() == kActive;
+}
+
+void Refresher::IncrementIndex() {
+  const int levels = RouterControlBase::NumberOfLevels();
+  std::uint16_t index = static_cast<std::uint16_t>(currentIndex + 1);
+  if (index >= levels) {
+    index = 0;
+    ++currentOutput;
+    bool beyondAll = true;
+    for (int slot = 0; slot < levels && beyondAll; ++slot) {
+      TakePosition(static_cast<std::uint16_t>(slot));
+      beyondAll = noOfOutputs <= currentOutput;
+    }
+    if (beyondAll)
+      currentOutput = 0;
+  }
+  TakePosition(index);
+}
+
+int Refresher::PeriodicWork() {
+  bsp::kx7000WatchDogRestart();
+  if (dontRefresh || !Active() || switcher->IsTooBusyToRefresh())
+    return 0;
+  if (refreshList == nullptr || RouterControlBase::NumberOfLevels() == 0)
+    return 0;
+  startOutput = currentOutput;
+  startIndex = currentIndex;
+  refreshList->listCount = 0;
+  for (int positions = 0; refreshList->listCount < kMaxRecords && positions < kMaxPositions; ++positions) {
+    if (!remoteDriver && currentOutput < noOfOutputs) {
+      const Status::PhysicalStatusStruct* entry = status->GetStatus(physicalLevel, currentOutput);
+      if (entry != nullptr && (entry->status & Status::TAKE) != 0) {
+        RCData& record = refreshList->rcData[refreshList->listCount];
+        record.SetPhysicalLevel(physicalLevel);
+        record.SetPhysicalOutput(currentOutput);
+        record.SetMode(entry->status & (Status::REV | Status::MIX));
+        record.SetResponse(E_OK);
+        ++refreshList->listCount;
+        ++refreshList->takeCount;
+      }
+    }
+    IncrementIndex();
+    if (currentOutput == startOutput && currentIndex == startIndex)
+      break;
+  }
+  if (refreshList->listCount > 0) {
+    switcher->DoRefreshSwitch(*refreshList);
+    refreshList = RouterControlBase::GetRefreshList();
+  }
+  if (serialDriver != nullptr)
+    serialDriver->DoRefresh();
+  if (lanDriver != nullptr)
+    lanDriver->DoRefresh();
+  return 0;
+}
+
+int Refresher::Show(int all) {
+  rtos::shellPrintf("-- Refresher -----------------------------------\n");
+  rtos::shellPrintf("Refresh is %s\n", dontRefresh ? "Off" : "On");
+  if (!Active())
+    rtos::shellPrintf("Refresh is inhibited because this box is not active\n");
+  else if (switcher != nullptr && switcher->IsTooBusyToRefresh())
+    rtos::shellPrintf("Refresh is inhibited because this box is too busy\n");
+  rtos::shellPrintf("Maximum of %d switches per list\n", kMaxRecords);
+  const int levels = RouterControlBase::NumberOfLevels();
+  rtos::shellPrintf("%d levels: %hu", levels, levels > 0 ? RouterControlBase::LevelUnTranslate(0) : 0);
+  for (int slot = 1; slot < levels; ++slot)
+    rtos::shellPrintf(", %hu", RouterControlBase::LevelUnTranslate(static_cast<std::uint16_t>(slot)));
+  rtos::shellPrintf("\nCurrent output %d Current index %d\n", currentOutput, currentIndex);
+  if (all != 0 && status != nullptr && description != nullptr) {
+    rtos::shellPrintf("Outputs currently switched:\n");
+    for (int slot = 0; slot < levels; ++slot) {
+      const std::uint16_t level = RouterControlBase::LevelUnTranslate(static_cast<std::uint16_t>(slot));
+      const std::uint16_t logical = description->GetLogicalLevel(level);
+      std::uint16_t outputs = logical == kNone ? 0 : description->GetNoOfOutp(logical);
+      if (outputs == kNone)
+        outputs = 0;
+      outputs = std::min<std::uint16_t>(outputs, static_cast<std::uint16_t>(Status::kOutputs));
+      rtos::shellPrintf("Level Index %hu physicalLevel %hu no of outputs: %d\n", static_cast<std::uint16_t>(slot), level,
+                        outputs);
+      for (std::uint16_t out = 0; out < outputs; ++out) {
+        const Status::PhysicalStatusStruct* entry = status->GetStatus(level, out);
+        if (entry != nullptr && (entry->status & Status::TAKE) != 0)
+          rtos::shellPrintf("%4hu ", out);
+        else
+          rtos::shellPrintf("---- ");
+        if (out % 15 == 14 || out + 1 == outputs)
+          rtos::shellPrintf("\n");
+      }
+    }
+  }
+  rtos::shellPrintf("------------------------------------ Refresher -\n");
+  return 0;
+}
+
+int refreshStop() {
+  Refresher::dontRefresh = true;
+  return 1;
+}
+
+int refreshStart() {
+  Refresher::dontRefresh = false;
+  return 0;
+}
+
+int refreshShow(int all) {
+  Refresher* refresher = Refresher::Instance();
+  if (refresher == nullptr) {
+    rtos::shellPrintf("no refresher\n");
+    return -1;
+  }
+  return refresher->Show(all);
+}
+
+void refresherCommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("refreshStop", "refreshStop: no more takes re-sent (the watchdog is still kicked)", &refreshStop);
+  shell.addFunction("refreshStart", "refreshStart: takes re-sent again", &refreshStart);
+  shell.addFunction("refreshShow", "refreshShow all: the refresher, with every level's switched outputs (1)",
+                    &refreshShow);
+}
+
+}  // namespace rc

@@ -1,0 +1,71 @@
+#pragma once
+// The tRefresher task: every 200 ms it keeps the board watchdog alive and, on the active board
+// while the drivers are not too busy, re-sends a bounded batch of the takes the status table
+// holds (at most 100 records and 400 examined positions a period, output by output across the
+// board's levels, carrying on where the last period stopped), then has the serial and LAN
+// drivers refresh their routers. Levels served by a remote driver are never re-sent here.
+
+#include <cstdint>
+
+#include "RouterControl/core/tasks/periodicTask.h"
+#include "RouterControl/routing/switching/routerSwitcher.h"
+
+namespace rc {
+
+class RCDataList;
+class RouterControlImage;
+class RouterDriver;
+class Status;
+class SwitcherDescriptionImage;
+
+class Refresher : public PeriodicTask {
+ public:
+  static const TaskParameters taskParams;
+  static constexpr int kMaxRecords = 100;
+  static constexpr int kMaxPositions = 400;
+
+  Refresher();
+  ~Refresher() override;
+
+  int DependInit() override;
+  int PrePeriodWork() override;
+  int PeriodicWork() override;
+  // Moves the scan on: the next level slot, after the last one the next output, and back to
+  // output 0 once no level has that many outputs.
+  void IncrementIndex();
+  int Show(int all);
+
+  static Refresher* Instance() { return thisInstance; }
+  // Forgets the task (a board restarted within one process).
+  static void Forget() { thisInstance = nullptr; }
+  // Refreshing off (refreshStop) and on (refreshStart); the watchdog is kicked either way.
+  static bool dontRefresh;
+
+ private:
+  void TakePosition(std::uint16_t index);
+  bool Active() const;
+
+  static Refresher* thisInstance;
+  Status* status = nullptr;
+  RouterControlImage* routerImage = nullptr;
+  SwitcherDescriptionImage* description = nullptr;
+  std::uint16_t currentOutput = 0;
+  std::uint16_t currentIndex = 0;
+  std::uint16_t physicalLevel = 0;
+  std::uint16_t startOutput = 0;
+  std::uint16_t startIndex = 0;
+  bool remoteDriver = false;
+  std::uint16_t noOfOutputs = 0;
+  RouterSwitcher* switcher = nullptr;
+  RCDataList* refreshList = nullptr;
+  RouterDriver* serialDriver = nullptr;
+  RouterDriver* lanDriver = nullptr;
+};
+
+// The refresher's shell commands: refreshStop (1), refreshStart (0), refreshShow all.
+int refreshStop();
+int refreshStart();
+int refreshShow(int all);
+void refresherCommandsAdd();
+
+}  // namespace rc

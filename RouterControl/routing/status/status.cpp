@@ -1,0 +1,324 @@
+#include "RouterControl/routing/status/status.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/status/persistentStatus.h"
+
+namespace rc {
+
+namespace {
+
+std::mutex statusMutex;
+std::atomic<Status*> theStatus{nullptr};
+constexpr std::uint16_t kNone = 0xFFFF;
+
+bool Tracing(std::uint32_t bits) {
+  return (statusObjDebug & bits) != 0;
+}
+
+std::uint32_t StoryboardSchedule(Actor* actor) {
+  Storyboard* storyboard = Storyboard::Current();
+  return storyboard != nullptr ? storyboard->AddToSchedule(actor) : Schedule::ACTOR_REJECTED;
+}
+
+}  // namespace
+
+std::atomic<Status::ScheduleFunction> Status::scheduler{nullptr};
+
+void Status::SetScheduler(ScheduleFunction function) {
+  scheduler = function;
+}
+
+std::uint32_t Status::ScheduleObserver(StatusObserver* observer) {
+  ScheduleFunction function = scheduler.load();
+  return function != nullptr ? function(observer) : StoryboardSchedule(observer);
+}
+
+Status::Status() {
+  BoardConfig& config = BoardConfig::Instance();
+  descriptionImage = config.GetSwitcherDescriptionImage();
+  inputImage = config.GetSwitcherInputImage();
+  outputImage = config.GetSwitcherOutputImage();
+  cpSpecImage = config.GetSwitcherCpSpecImage();
+  PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0);
+}
+
+Status::~Status() {
+  PersistentStatus::Forget();
+}
+
+int Status::Initialize() {
+  return RouterControlBase::Initialize();
+}
+
+Status::PhysicalStatusStruct* Status::GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
+  if (!RangeIsValid(physicalLevel, physicalOutput))
+    return nullptr;
+  PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
+  return level != nullptr ? &level[physicalOutput] : nullptr;
+}
+
+int Status::GetStatus(RouterStatus& record) {
+  const PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
+  if (Tracing(STATUS_TRACE_GET_STATUS))
+    rtos::logMsg("Status::GetStatus plvl %d pout %d: %s\n", record.GetPhysicalLevel(), record.GetPhysicalOutput(),
+                 entry != nullptr ? "found" : "not this board's");
+  if (entry == nullptr)
+    return 0;
+  auto& data = static_cast<RCData&>(record);
+  data.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
+  data.SetStatus(entry->status);
+  data.SetResponseCpid(entry->cpid);
+  data.SetResponse(entry->response);
+  data.SetPassword(entry->password);
+  data.SetVirtualInput(entry->virtualInput);
+  data.SetInput(entry->logicalInput);
+  return 0;
+}
+
+bool Status::OwnsLevel(std::uint16_t logicalLevel) const {
+  return descriptionImage->GetMBoardNo(logicalLevel) == ConfigData::GetMyEquivalentBoardNumber();
+}
+
+int Status::SetLogicalOutputStatus(RCData& record) {
+  const std::uint16_t level = record.GetLevel();
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  if (physicalLevel == kNone)
+    return 0;
+  const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(record.GetOutput(), level);
+  if (physicalOutput == kNone)
+    return 0;
+  const std::uint16_t physicalInput = inputImage->GetPhysicalInput(record.GetInput(), level);
+  if (physicalInput == kNone)
+    return 0;
+  if (!OwnsLevel(level))
+    return 0;
+  PhysicalStatusStruct* entry = GetStatus(physicalLevel, physicalOutput);
+  if (entry == nullptr)
+    return 0;
+  if (Tracing(STATUS_TRACE_SET_LOGICAL))
+    rtos::logMsg("Status::SetLogicalOutputStatus llvl %d lout %d lin %d -> plvl %d pout %d pin %d status 0x%04X\n",
+                 level, record.GetOutput(), record.GetInput(), physicalLevel, physicalOutput, physicalInput,
+                 record.GetStatus());
+  if (!inputImage->TieLineInput(level, record.GetInput())) {
+    entry->input = static_cast<std::int16_t>(physicalInput);
+    entry->logicalInput = record.GetInput();
+  }
+  entry->status = record.GetStatus();
+  entry->cpid = record.GetResponseCpid();
+  entry->response = 0;
+  return 0;
+}
+
+int Status::SetLogicalInputStatus(RCData& record) {
+  PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
+  if (entry != nullptr)
+    entry->logicalInput = inputImage->FindDirectInput(record.GetLevel(), record.GetInput());
+  return 0;
+}
+
+int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
+  const std::uint16_t level = record.GetLevel();
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  const std::uint16_t physicalOutput =
+      physicalLevel == kNone ? kNone : outputImage->GetPhysicalOutput(record.GetOutput(), level);
+  if (Tracing(STATUS_TRACE_GET_LOGICAL1))
+    rtos::logMsg("Status::GetLogicalOutputStatus llvl %d lout %d\n", level, record.GetOutput());
+  if (Tracing(STATUS_TRACE_GET_LOGICAL2)) {
+    if (physicalLevel == kNone)
+      rtos::logMsg("\n Invalid physical level for logical level %d", level);
+    else if (physicalOutput == kNone)
+      rtos::logMsg("\n Invalid physical output for log level %d, log out %d", level, record.GetOutput());
+  }
+  if (physicalLevel == kNone || physicalOutput == kNone) {
+    record.SetResponse(E_INVALID);
+    return -1;
+  }
+  record.SetPhysicalLevel(physicalLevel);
+  record.SetPhysicalOutput(physicalOutput);
+  GetStatus(record);
+  // Asked to follow tie lines: a tie line's input shows the source the tie line carries.
+  if (follow && inputImage->TieLine(level, record.GetInput()))
+    PathManager::Instance()->FindPathUpLink(static_cast<RCData&>(record));
+  return 0;
+}
+
+int Status::Attach(StatusObserver* observer) {
+  std::lock_guard lock(observersMutex);
+  if (registeredObservers >= kMaxObservers) {
+    bsp::kx7000DiagDisplayPost(26);
+    logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 26, {kMaxObservers});
+    return -1;
+  }
+  if (!observer->ObserveAll()) {
+    RCDataList& watched = observer->OwnList();
+    for (int i = 0; i < std::clamp(watched.listCount, 0, RCDataList::kMaxEntries); ++i) {
+      RCData& record = watched.rcData[i];
+      const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(record.GetLevel());
+      record.SetPhysicalOutput(outputImage->GetPhysicalOutput(record.GetOutput(), record.GetLevel()));
+      record.SetPhysicalLevel(physicalLevel);
+    }
+    specificObservers.push_back(observer);
+  } else {
+    allObservers.push_back(observer);
+  }
+  ++registeredObservers;
+  return 0;
+}
+
+int Status::Detach(StatusObserver* observer) {
+  std::lock_guard lock(observersMutex);
+  auto& list = observer->ObserveAll() ? allObservers : specificObservers;
+  auto found = std::find(list.begin(), list.end(), observer);
+  if (found == list.end())
+    return -1;
+  list.erase(found);
+  --registeredObservers;
+  return 0;
+}
+
+void Status::ReportNotScheduled(StatusObserver* observer) {
+  bsp::kx7000DiagDisplayPost(27);
+  logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 27, {observer->GetName()});
+}
+
+int Status::ProcessAllNotify(RCDataList& list) {
+  PersistentStatus::Instance()->SetDirty();
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  std::unique_lock lock(observersMutex);
+  if (Tracing(STATUS_TRACE_PROCESS_ALL_NOTIFY))
+    rtos::logMsg("Status::ProcessAllNotify list %d, %d entries, %d observers\n", list.GetIndex(), count,
+                 static_cast<int>(allObservers.size()));
+  if (!allObservers.empty() && IsRefreshList(&list) && routerImage != nullptr) {
+    for (int i = 0; i < count; ++i) {
+      RCData& record = list.rcData[i];
+      if ((record.GetStatus() & CHANGED) != 0 && routerImage->TranslatePhysicalStatus(record) != 0 &&
+          Tracing(STATUS_TRACE_TRANSLATE))
+        rtos::logMsg("\nDid not translate physical status for refresh list index:%d, PLVL:%d POut:%d Pin:%d ", i,
+                     record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
+    }
+  }
+  for (StatusObserver* observer : allObservers) {
+    if (observer->ObserveSpecific() && observer->RemoveFromWatch(list) != 0)
+      continue;
+    if (observer->AddToNotify(list) == 0) {
+      list.IncrementObserverCount();
+      list.switchStatus |= RCDataList::SW_NFA;
+    } else if (observer->RequiredQoS() != Actor::ROUTINE) {
+      ReportNotScheduled(observer);
+    }
+  }
+  lock.unlock();
+  for (int i = 0; i < count; ++i) {
+    PhysicalStatusStruct* entry = GetStatus(list.rcData[i].GetPhysicalLevel(), list.rcData[i].GetPhysicalOutput());
+    if (entry != nullptr)
+      entry->status &= static_cast<std::uint16_t>(~CHANGE_MARKS);
+  }
+  return 0;
+}
+
+int Status::Notify() {
+  std::vector<StatusObserver*> scheduled;
+  std::lock_guard lock(observersMutex);
+  for (StatusObserver* observer : specificObservers) {
+    RCDataList& watched = observer->OwnList();
+    bool news = false;
+    if (Tracing(STATUS_TRACE_NOTIFY0))
+      rtos::logMsg("Status::Notify observer %s\n", observer->GetName());
+    for (int i = 0; i < std::clamp(watched.listCount, 0, RCDataList::kMaxEntries); ++i) {
+      RCData& record = watched.rcData[i];
+      if (record.GetResponse() != E_OK)
+        continue;
+      const PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
+      if (entry == nullptr)
+        continue;
+      if ((entry->status & CHANGE_MARKS) == 0) {
+        record.SetStatus(0);
+        continue;
+      }
+      if (Tracing(STATUS_TRACE_NOTIFY1))
+        rtos::logMsg("Status::Notify changed plvl %d pout %d status 0x%04X\n", record.GetPhysicalLevel(),
+                     record.GetPhysicalOutput(), entry->status);
+      record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
+      if (routerImage == nullptr || routerImage->TranslatePhysicalStatus(record) != 0) {
+        if (Tracing(STATUS_TRACE_TRANSLATE))
+          rtos::logMsg("\nDid not translate physical status for Notify list index:%d, PLVL:%d POut:%d Pin:%d ", i,
+                       record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
+        continue;
+      }
+      record.SetResponseCpid(entry->cpid);
+      record.SetStatus(entry->status);
+      record.SetResponse(entry->response);
+      news = true;
+    }
+    if (!news)
+      continue;
+    if ((ScheduleObserver(observer) & Schedule::ACTOR_REJECTED) != 0)
+      return -1;
+    if (Tracing(STATUS_TRACE_NOTIFY0))
+      rtos::logMsg("Status::Notify scheduled observer %s\n", observer->GetName());
+    scheduled.push_back(observer);
+  }
+  for (StatusObserver* observer : scheduled) {
+    RCDataList& watched = observer->OwnList();
+    for (int i = 0; i < std::clamp(watched.listCount, 0, RCDataList::kMaxEntries); ++i) {
+      PhysicalStatusStruct* entry =
+          GetStatus(watched.rcData[i].GetPhysicalLevel(), watched.rcData[i].GetPhysicalOutput());
+      if (entry != nullptr)
+        entry->status &= static_cast<std::uint16_t>(~CHANGE_MARKS);
+    }
+  }
+  return 0;
+}
+
+int Status::AllNotify() {
+  std::lock_guard lock(observersMutex);
+  for (StatusObserver* observer : allObservers) {
+    const bool waiting = observer->GetSwitchCount() > 0;
+    const std::uint32_t result = ScheduleObserver(observer);
+    if (!waiting && (result & Schedule::ACTOR_REJECTED) != 0 && Tracing(STATUS_TRACE_ALL_NOTIFY))
+      rtos::logMsg("\nStatus::AllNotify() ignored AddToSchedule(%p) status:0x%lx because switch count is zero.\n",
+                   static_cast<void*>(observer), static_cast<unsigned long>(result));
+    if (waiting && (result & Schedule::ACTOR_REJECTED) != 0) {
+      if (observer->RequiredQoS() != Actor::ROUTINE)
+        ReportNotScheduled(observer);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+Status* StatusFactory::GetStatus() {
+  if (Status* status = theStatus.load(); status != nullptr)
+    return status;
+  std::lock_guard lock(statusMutex);
+  if (theStatus == nullptr)
+    theStatus = new Status;
+  return theStatus;
+}
+
+LogicalStatus* StatusFactory::GetLogicalStatus() {
+  return theStatus.load();
+}
+
+void StatusFactory::Forget() {
+  std::lock_guard lock(statusMutex);
+  delete theStatus.exchange(nullptr);
+  RouterControlBase::Forget();
+}
+
+}  // namespace rc

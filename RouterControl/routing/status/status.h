@@ -1,0 +1,184 @@
+#pragma once
+// The status table: the board's one store of the physical status of every output on every
+// level it controls — the input that feeds it, the output it follows as a virtual input, its
+// status word with the change marks, the panel that last acted on it, the last response and
+// the protect's password level. It is the router control base of the board (making it sets up
+// the pool, the queues and the paths; initialising it sets up the levels) and the status
+// interface its observers attach to. The feedback handler hands it every finished list and
+// has it tell its observers of changes.
+//
+// Every caller runs under the rendezvous semaphore, so the table has no lock of its own. An
+// address (physical level and output) that is not this board's, or an output of 8192 or more,
+// never indexes the table.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "RouterControl/routing/lists/routerControlBase.h"
+#include "RouterControl/routing/observers/logicalStatus.h"
+#include "RouterControl/routing/observers/statusObserver.h"
+
+namespace rc {
+
+class SwitcherDescriptionImage;
+class SwitcherInputImage;
+class SwitcherOutputImage;
+class SwitcherCpSpecImage;
+
+class Status : public RouterControlBase, public LogicalStatus {
+ public:
+#pragma pack(push, 1)
+  // One output's status: 13 bytes, also the persistent file's record.
+  struct PhysicalStatusStruct {
+    std::int16_t input;
+    std::uint16_t virtualInput;
+    std::uint16_t status;
+    std::uint16_t cpid;
+    std::uint16_t response;
+    std::uint8_t password;
+    std::uint16_t logicalInput;
+  };
+#pragma pack(pop)
+  static_assert(sizeof(PhysicalStatusStruct) == 13);
+
+  // Status word bits.
+  enum : std::uint16_t {
+    TAKE = 0x0001,
+    LOCK = 0x0002,
+    PROT = 0x0004,
+    CHOP = 0x0008,
+    UNLOCK = 0x0020,
+    UNCONFIRM = 0x0080,
+    REV = 0x0100,
+    MIX = 0x0200,
+    PATH = 0x0400,
+    DR_REV = 0x0800,
+    PENDING = 0x1000,
+    CHANGED = 0x2000,
+    VIRTUAL = 0x4000,
+    SECURITY = 0x8000,
+    CHANGE_MARKS = 0xE000,
+  };
+  static constexpr int kMaxObservers = 96;
+  static constexpr std::uint32_t kOutputs = 8192;
+
+  // Files an actor with the storyboard; returns its status word (ACTOR_REJECTED: not filed).
+  using ScheduleFunction = std::uint32_t (*)(Actor* actor);
+
+  Status();
+  ~Status() override;
+  Status(const Status&) = delete;
+  Status& operator=(const Status&) = delete;
+
+  // The levels of this board; 0 or -1.
+  int Initialize() override;
+
+  // The entry of a physical level and output; null for an address that is not this board's.
+  PhysicalStatusStruct* GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput);
+  // Copies the entry at the record's physical address into the record; 0 (an invalid address
+  // leaves the record unchanged).
+  int GetStatus(RouterStatus& record);
+  // The per-level arrays, by level index.
+  PhysicalStatusStruct** GetTable() {
+    return physicalOutputStatus;
+  }
+  RouterControlImage* GetRouterImage() const {
+    return routerImage;
+  }
+
+  // Records a logical switch (the status other boards report) in the table.
+  int SetLogicalOutputStatus(RCData& record) override;
+  // Records the logical input of a switch the drivers made at the record's physical address.
+  int SetLogicalInputStatus(RCData& record);
+  // Fills the record with the status of its logical level and output; -1 with E_INVALID when
+  // either has no physical counterpart.
+  int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
+
+  // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
+  int Attach(StatusObserver* observer) override;
+  int Detach(StatusObserver* observer) override;
+  int RegisteredObservers() const {
+    return registeredObservers;
+  }
+
+  // The feedback handler's three steps, in this order each period: every finished list is
+  // offered to the observers of switch lists, the observers of specific outputs hear of
+  // changed outputs, and the observers of switch lists are scheduled. 0 or -1.
+  int ProcessAllNotify(RCDataList& list);
+  int Notify();
+  int AllNotify();
+
+  // Lock and protect requests (a security list each): every record is decided against the
+  // table and answered; records of other boards go to the legacy link when the requesting
+  // panel is on this board; the serial and LAN drivers get the list too (not a forced unlock).
+  void Lock(RouterSwitchList& list);
+  void UnLock(RouterSwitchList& list);
+  void LockBreaker(RouterSwitchList& list);
+  void Protect(RouterSwitchList& list);
+  void UnProtect(RouterSwitchList& list);
+
+  // The operator's views (statusShow, statusCheck, statusObserverShow): `count` outputs of a
+  // physical level from `output` on, every entry that is not empty, the observers (observer
+  // `n` in full). Show and CheckShow return 0, or -1 when something was found wrong.
+  using RouterControlBase::Show;
+  int Show(std::uint16_t level, std::uint32_t output, std::uint32_t count);
+  int CheckShow();
+  int ObserverShow(int n);
+
+  // The status legend: nine rows of 33 characters spelling the bit names downwards, one
+  // column of two characters per bit (NOP, then bits 0 to 14); `rows` gets 9.
+  static const char* const* GetTranslatedStatusHeader(int* rows);
+  // "|X| |X|..." for a status word: NOP, then bits 0 to 14. One shared buffer (not reentrant).
+  static const char* GetTranslatedStatus(std::uint16_t status);
+
+  // Replaces the storyboard for scheduling observers (tests); null restores the storyboard.
+  static void SetScheduler(ScheduleFunction function);
+
+ private:
+  std::uint32_t ScheduleObserver(StatusObserver* observer);
+  void ReportNotScheduled(StatusObserver* observer);
+  bool OwnsLevel(std::uint16_t logicalLevel) const;
+  enum class Security { LOCK, UNLOCK, LOCK_BREAKER, PROTECT, UNPROTECT };
+  void Secure(RouterSwitchList& list, Security operation);
+
+  PhysicalStatusStruct* physicalOutputStatus[MAX_LEVELS] = {};
+  SwitcherInputImage* inputImage = nullptr;
+  SwitcherOutputImage* outputImage = nullptr;
+  SwitcherCpSpecImage* cpSpecImage = nullptr;
+  SwitcherDescriptionImage* descriptionImage = nullptr;
+  static std::atomic<ScheduleFunction> scheduler;
+};
+
+// The status table's trace mask (routerStatusDebug); 0 at start.
+extern std::uint32_t statusObjDebug;
+enum : std::uint32_t {
+  STATUS_TRACE_NOTIFY0 = 0x00001,
+  STATUS_TRACE_NOTIFY1 = 0x00002,
+  STATUS_TRACE_SET_LOGICAL = 0x00010,
+  STATUS_TRACE_GET_STATUS = 0x00020,
+  STATUS_TRACE_GET_LOGICAL1 = 0x00100,
+  STATUS_TRACE_GET_LOGICAL2 = 0x00200,
+  STATUS_TRACE_PROCESS_ALL_NOTIFY = 0x01000,
+  STATUS_TRACE_ALL_NOTIFY = 0x02000,
+  STATUS_TRACE_TRANSLATE = 0x04000,
+  STATUS_TRACE_LOCK = 0x10000,
+};
+
+// The status table's shell commands: statusShow, printStatus, statusCheck,
+// statusObserverShow, routerStatusDebug, buildLevelMap, levelMapShow, testLevelMap and
+// clearPersistence.
+void statusCommandsAdd();
+
+class StatusFactory {
+ public:
+  // The board's status table, made on first use.
+  static Status* GetStatus();
+  // The same table seen as its observers' interface; null when there is none.
+  static LogicalStatus* GetLogicalStatus();
+  // Deletes the table with the pool and queues (a board restarted within one process).
+  static void Forget();
+};
+
+}  // namespace rc

@@ -1,0 +1,119 @@
+#include "RouterControl/routing/switching/switchProcessor.h"
+
+#include <algorithm>
+
+#include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/resolvers/dataRouterResolver.h"
+#include "RouterControl/routing/resolvers/followResolver.h"
+#include "RouterControl/routing/resolvers/normalResolver.h"
+#include "RouterControl/routing/resolvers/virtualInputManager.h"
+
+namespace rc {
+
+namespace {
+std::mutex instanceMutex;
+SwitchProcessor* thisInstance = nullptr;
+}  // namespace
+
+SwitchProcessor* SwitchProcessor::Instance() {
+  std::lock_guard lock(instanceMutex);
+  if (thisInstance == nullptr)
+    thisInstance = new SwitchProcessor;
+  return thisInstance;
+}
+
+void SwitchProcessor::Forget() {
+  std::lock_guard lock(instanceMutex);
+  delete thisInstance;
+  thisInstance = nullptr;
+  PathManager::Forget();
+}
+
+int SwitchProcessor::Initialize() {
+  return 0;
+}
+
+// The set's resolvers: the normal resolver always; the follow resolver when a level of this
+// board follows another; the tie-line resolver when the set has tie-line groups; last, the
+// data-router resolver when a level of this board is a data router.
+SwitchProcessor::SwitchProcessor() {
+  InstallResolver(std::make_unique<NormalResolver>());
+  if (FollowResolver::SetHasFollow())
+    InstallResolver(std::make_unique<FollowResolver>());
+  if (PathManager::Instance()->HasPathData())
+    InstallResolver(std::make_unique<TieLineResolver>());
+  if (DataRouterResolver::SetHasDataRouter())
+    InstallResolver(std::make_unique<DataRouterResolver>());
+}
+
+bool SwitchProcessor::InstallResolver(std::unique_ptr<PathResolver> resolver) {
+  if (static_cast<int>(resolvers.size()) >= kMaxResolvers)
+    return false;
+  resolvers.push_back(std::move(resolver));
+  return true;
+}
+
+template <typename Resolve>
+void SwitchProcessor::Load(RouterSwitchList& switches, Resolve resolve) {
+  auto& list = static_cast<RCDataList&>(switches);
+  for (auto& resolver : resolvers) {
+    if (resolve(*resolver, switches) != 0) {
+      list.switchStatus |= RCDataList::SW_1RS;
+      list.Done(RCDataList::LIST_EXCEPTION);
+      logEvent(Severity::WARN, Component::ROUTER, Effects::AIR, 35);
+      return;
+    }
+  }
+  list.switchStatus |= RCDataList::SW_1OK;
+  switcher.DoSwitch(list);
+}
+
+void SwitchProcessor::LoadSwitchList(RouterSwitchList& list) {
+  std::lock_guard lock(mutex);
+  PathResolver::TranslateLogicalSwitchList(list);
+  Load(list, [](PathResolver& r, RouterSwitchList& l) { return r.GetMoreSwitches(l); });
+}
+
+void SwitchProcessor::LoadPhysicalSwitchList(RouterSwitchList& list) {
+  std::lock_guard lock(mutex);
+  Load(list, [](PathResolver& r, RouterSwitchList& l) { return r.ResolvePhysicalSwitches(l); });
+}
+
+void SwitchProcessor::ResolveLock(RouterSwitchList& list) {
+  for (auto& resolver : resolvers) resolver->ResolveLock(list);
+}
+
+void SwitchProcessor::ResolveUnLock(RouterSwitchList& list) {
+  for (auto& resolver : resolvers) resolver->ResolveUnLock(list);
+}
+
+void SwitchProcessor::Show() {
+  rtos::shellPrintf("\nSwitchProcessor -----------------");
+  rtos::shellPrintf("\nNumber of resolvers = %d", ResolverCount());
+  for (auto& resolver : resolvers) resolver->Show();
+}
+
+int resolverShow() {
+  SwitchProcessor::Instance()->Show();
+  rtos::shellPrintf("\n");
+  return 0;
+}
+
+void switchingCommandsAdd() {
+  rtos::Shell& shell = rtos::Shell::instance();
+  shell.addFunction("resolverShow", "the switch processor's resolvers", &resolverShow);
+  shell.addVariable("bypassLegacy", &bypassLegacy);
+  shell.addVariable("bypassPeer", &bypassPeer);
+  shell.addVariable("bypassSerial", &bypassSerial);
+  shell.addVariable("bypassLan", &bypassLan);
+  shell.addVariable("bypassOrvel", &bypassOrvel);
+  shell.addVariable("bypassAll", &bypassAll);
+  shell.addVariable("appendDestLockBypass", &appendDestLockBypass);
+  pathCommandsAdd();
+  dataRouterCommandsAdd();
+  virtualInputCommandsAdd();
+}
+
+}  // namespace rc

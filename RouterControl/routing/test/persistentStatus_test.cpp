@@ -1,0 +1,265 @@
+// The status table on the auxiliary disk, in one board process: the background save writes one
+// level file per period after a change, SyncAll all 24, a level file that cannot be written or
+// read whole takes the fatal path and nothing is loaded from it; and the shell's views of the
+// table (printStatus, routerStatusDebug, statusShow of a level the board does not hold).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/routing/status/persistentStatus.h"
+#include "RouterControl/routing/test/routingFixture.h"
+
+namespace rc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> failedAssertions;
+int abdications = 0;
+void CountAbdication(long) {
+  ++abdications;
+}
+
+std::string ThreeLevelSet() {
+  std::string text = "set name=THREE\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n";
+  for (int k = 0; k < 3; ++k) {
+    text += "level switcher=S" + std::to_string(k) + " name=V board=1 physical=" + std::to_string(k + 4) +
+            " inputs=16 outputs=16\n";
+  }
+  return text;
+}
+
+class PersistentStatusTest : public test::RoutingTest {
+ protected:
+  void SetUp() override {
+    RoutingTest::SetUp();
+    statusCommandsAdd();
+    RestoreSet(ThreeLevelSet());
+    status = StatusFactory::GetStatus();
+    ASSERT_EQ(status->Initialize(), 0);
+    persistent = PersistentStatus::Instance();
+    failedAssertions.clear();
+    abdications = 0;
+    setRoutingAssertHook([](const char* expression) { failedAssertions.emplace_back(expression); });
+    bsp::kx7000AbdicateHookAdd(&CountAbdication, 0);
+    bsp::kx7000DiagDisplayInit();
+  }
+  void TearDown() override {
+    bsp::kx7000AbdicateHookRemove(&CountAbdication);
+    statusObjDebug = 0;
+    RoutingTest::TearDown();
+  }
+  fs::path LevelFile(int slot) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
+    return dir_ / "ata1" / "status" / name;
+  }
+  // The input that the file of `slot` holds for output `output`.
+  std::int16_t StoredInput(int slot, int output) const {
+    std::ifstream in(LevelFile(slot), std::ios::binary);
+    in.seekg(output * 13);
+    std::int16_t input = -1;
+    in.read(reinterpret_cast<char*>(&input), sizeof input);
+    return input;
+  }
+  // Sets output 5 of every level slot to `input` in memory.
+  void Change(std::int16_t input) {
+    for (int slot = 0; slot < 3; ++slot) status->GetTable()[slot][5].input = input;
+  }
+  std::vector<std::int16_t> Stored() const { return {StoredInput(0, 5), StoredInput(1, 5), StoredInput(2, 5)}; }
+
+  Status* status = nullptr;
+  PersistentStatus* persistent = nullptr;
+};
+
+TEST_F(PersistentStatusTest, OneChangeWritesEachLevelInTurnOnePerPeriodThenNothing) {
+  EXPECT_EQ(fs::file_size(LevelFile(0)), 106496u);
+  EXPECT_EQ(fs::file_size(LevelFile(23)), 106496u);
+  Change(7);
+  persistent->SetDirty();
+  const std::vector<std::vector<std::int16_t>> afterPeriod = {{7, 0, 0}, {7, 7, 0}, {7, 7, 7}, {7, 7, 7}};
+  for (std::size_t period = 0; period < afterPeriod.size(); ++period) {
+    if (period == 1)
+      persistent->SetDirty();  // a change during the pass only keeps the pass going
+    persistent->Sync();
+    if (period == 2)
+      Change(9);  // changed in memory without a completed list: not saved
+    EXPECT_EQ(Stored(), afterPeriod[period]) << "after period " << period;
+  }
+  EXPECT_EQ(persistent->NextSlot(), 0);
+  EXPECT_FALSE(persistent->IsDirty());
+}
+
+TEST_F(PersistentStatusTest, SyncAllWritesAllTwentyFourLevelFiles) {
+  status->GetTable()[23][8191].input = 42;
+  persistent->SyncAll();
+  EXPECT_EQ(StoredInput(23, 8191), 42);
+  EXPECT_TRUE(failedAssertions.empty());
+}
+
+TEST_F(PersistentStatusTest, ALevelFileThatCannotBeWrittenTakesTheFatalPath) {
+  fs::remove(LevelFile(1));
+  fs::create_directory(LevelFile(1));  // not writable as a file, even by root
+  Change(3);
+  persistent->SetDirty();
+  sink_.events.clear();
+  persistent->Sync();
+  EXPECT_TRUE(failedAssertions.empty()) << "slot 0 is written";
+  persistent->Sync();
+  EXPECT_EQ(failedAssertions, std::vector<std::string>{"false"});
+  EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0) << "code 23 is on the diagnostic display";
+  EXPECT_EQ(abdications, 1) << "control is given up to the standby";
+  ASSERT_EQ(EventNumbers(), std::vector<int>{23});
+  EXPECT_EQ(sink_.events[0].Word().SeverityBits(), static_cast<std::uint32_t>(Severity::FATAL));
+  EXPECT_NE(sink_.events[0].Text().find("Can't access status file \"/ata1/status/stat_idx.001\""), std::string::npos)
+      << sink_.events[0].Text();
+}
+
+TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedOrSavedOver) {
+  Change(6);
+  persistent->SyncAll();
+  fs::resize_file(LevelFile(2), 1000);
+  StatusFactory::Forget();
+  sink_.events.clear();
+  status = StatusFactory::GetStatus();
+  EXPECT_EQ(failedAssertions, std::vector<std::string>{"false"});
+  EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0) << "code 23 is on the diagnostic display";
+  EXPECT_EQ(EventNumbers(), std::vector<int>{23});
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(status->GetTable()[slot][5].input, 0) << slot;
+  // The stop's save does not overwrite the files that are still good with the empty table.
+  PersistentStatus::Instance()->SetDirty();
+  PersistentStatus::Instance()->Sync();
+  PersistentStatus::Instance()->SyncAll();
+  EXPECT_EQ(StoredInput(0, 5), 6);
+  EXPECT_EQ(fs::file_size(LevelFile(2)), 1000u);
+}
+
+TEST_F(PersistentStatusTest, TheShellShowsStatusWordsTheTraceMaskAndALevelTheBoardDoesNotHold) {
+  const std::string legend =
+      "                       U               \n"
+      "                       N     P         \n"
+      "                       C     A   P C V \n"
+      "                 U U U O     T   E H I \n"
+      "                 N N N N     H D N A R \n"
+      "         T L P C U L U F     L R D N T \n"
+      "       N A O R H S O S I R M I R I G U \n"
+      "status O K C O O E C E R E I N E N E A \n"
+      "------ P E K T P D K D M V X K V G D L \n";
+  auto printed = [](const std::string& line) {
+    std::string text = test::ShellText(line);
+    return text.substr(0, text.rfind("value = "));
+  };
+  EXPECT_EQ(printed("printStatus 0"), legend + "0x0000|X| | | | | | | | | | | | | | | |\n");
+  EXPECT_EQ(printed("printStatus 0x8000"), legend + "0x8000| | | | | | | | | | | | | | | | |\n");
+
+  const std::string masks =
+      " Notify 0         0x00001\n Notify 1         0x00002\n setLogical       0x00010\n"
+      " getStatus        0x00020\n GetLogicalOutSt1 0x00100\n GetLogicalOutSt2 0x00200\n"
+      " processAllNotify 0x01000\n allNotify        0x02000\n TranslatePhyStat 0x04000\n"
+      " Lock Unlock      0x10000\n";
+  EXPECT_EQ(printed("routerStatusDebug 0x1"), "statusObjDebug: 0x0\n" + masks);
+  EXPECT_EQ(printed("routerStatusDebug 0x10"), "statusObjDebug: 0x1\n" + masks);
+  EXPECT_EQ(printed("routerStatusDebug 0x1"), "statusObjDebug: 0x11\n" + masks);
+  EXPECT_EQ(printed("routerStatusDebug 0"), "statusObjDebug: 0x11\n" + masks);
+  EXPECT_EQ(statusObjDebug, 0u);
+
+  const std::string shown = printed("statusShow 9,0,4");
+  EXPECT_EQ(shown.find("Contents of level"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(" out   in virt"), std::string::npos) << shown;
+  for (const char* part : {"\n== Status ====", "-- RouterControlBase ---", "-- PersistentStatus ---",
+                           "Using device /ata1 for status persistence\n", "==== Status ==\n"}) {
+    EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+  }
+}
+
+// Run only as the child of the crash test: saves generation after generation of the whole
+// table, every field of every entry holding the generation number, until it is killed.
+TEST_F(PersistentStatusTest, DISABLED_SavesGenerationsUntilKilled) {
+  if (std::getenv("RC_STATUS_SAVER") == nullptr)
+    GTEST_SKIP() << "the crash test's child";
+  for (std::uint16_t generation = 1;; ++generation) {
+    const Status::PhysicalStatusStruct entry{static_cast<std::int16_t>(generation), generation, generation,
+                                             generation, generation, static_cast<std::uint8_t>(generation),
+                                             generation};
+    for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+      for (std::uint32_t out = 0; out < Status::kOutputs; ++out) status->GetTable()[slot][out] = entry;
+    }
+    persistent->SyncAll();
+    if (generation == 1)
+      std::ofstream(dir_ / "saving");
+  }
+}
+
+// A board process killed at random moments while it saves restarts with every level file equal
+// to its last or its previous save, never a mix within a file or an entry.
+TEST(PersistentStatusCrash, AKilledSaveLeavesEveryLevelAtItsLastOrPreviousSave) {
+  std::mt19937 random(12345);
+  std::vector<std::string> environment = {"RC_STATUS_SAVER=1"};
+  for (char** e = ::environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=PersistentStatusTest.DISABLED_SavesGenerationsUntilKilled";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  std::string self = "/proc/self/exe";  // this test program, even if a build replaced its file
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  for (int run = 0; run < 50; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const fs::path board = fs::temp_directory_path() /
+                           ("rcconfig_" + std::to_string(child) + "_DISABLED_SavesGenerationsUntilKilled") / "board";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(board / "saving") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+    ::kill(child, SIGKILL);
+    int waited = 0;
+    ::waitpid(child, &waited, 0);
+    ASSERT_TRUE(fs::exists(board / "saving")) << "the child never saved";
+    std::vector<std::uint16_t> generations;
+    for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+      char name[16];
+      std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
+      std::ifstream in(board / "ata1" / "status" / name, std::ios::binary);
+      std::vector<char> bytes(PersistentStatus::kLevelBytes);
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(bytes.size())) << name;
+      Status::PhysicalStatusStruct first;
+      std::memcpy(&first, bytes.data(), sizeof first);
+      const auto g = first.virtualInput;
+      EXPECT_TRUE(static_cast<std::uint16_t>(first.input) == g && first.status == g && first.cpid == g &&
+                  first.response == g && first.password == static_cast<std::uint8_t>(g) && first.logicalInput == g)
+          << name << " holds a mixed entry";
+      for (std::size_t at = 0; at < bytes.size(); at += sizeof first) {
+        if (std::memcmp(bytes.data() + at, bytes.data(), sizeof first) != 0) {
+          ADD_FAILURE() << name << " entry " << at / sizeof first << " differs from entry 0";
+          break;
+        }
+      }
+      generations.push_back(g);
+    }
+    const std::uint16_t last = *std::max_element(generations.begin(), generations.end());
+    for (int slot = 0; slot < PersistentStatus::kSlots; ++slot) {
+      EXPECT_TRUE(generations[slot] == last || generations[slot] + 1 == last)
+          << "slot " << slot << " holds generation " << generations[slot] << ", the last save is " << last;
+    }
+    fs::remove_all(board.parent_path());
+  }
+}
+
+}  // namespace
+}  // namespace rc

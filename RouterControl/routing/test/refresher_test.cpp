@@ -1,0 +1,179 @@
+// The refresher's period on boards of one bus level (10 or 300 outputs) and on the two-router
+// board (with a serial and a LAN level): which held takes go into each refresh list, where the
+// scan carries on, the mode bits, refreshStop and the board watchdog it keeps alive. The bus
+// driver's place is taken by a driver that records every refresh list and sends it home.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/routing/status/refresher.h"
+#include "RouterControl/routing/switching/routerDriver.h"
+#include "RouterControl/routing/test/routingFixture.h"
+
+namespace rc {
+namespace {
+
+struct Refreshed {
+  std::uint16_t level, output, mode;
+  bool operator==(const Refreshed&) const = default;
+};
+
+// Records the refresh lists it is handed and completes them unsent, which takes them home.
+// The factory owns the drivers it makes: the test reaches them through `bus` and the counts.
+class RecordingDriver : public RouterDriver {
+ public:
+  static inline RecordingDriver* bus = nullptr;
+  static inline int refreshes = 0;
+  static RouterDriver* MakeBus() { return bus = new RecordingDriver; }
+  static RouterDriver* MakeOther() { return new RecordingDriver; }
+  bool IsTooBusyToRefresh() override { return busy; }
+  void DoSwitch(RCDataList&) override {}
+  void DoRefreshSwitch(RCDataList& list) override {
+    std::vector<Refreshed> entries;
+    for (int i = 0; i < list.listCount; ++i) {
+      const RCData& e = list.rcData[i];
+      entries.push_back({e.GetPhysicalLevel(), e.GetPhysicalOutput(), e.GetStatus()});
+    }
+    lists.push_back(entries);
+    list.Done(RCDataList::LIST_EXCEPTION);
+  }
+  void GetStatus() override {}
+  void DoSecurity(RouterSwitchList&, DriverSwitchModes) override {}
+  void DoRefresh() override { ++refreshes; }
+  std::vector<std::vector<Refreshed>> lists;
+  bool busy = false;
+};
+
+std::string OneLevelSet(int outputs) {
+  return "set name=REFRESH\nboard number=1 name=R1 mac=02:00:00:00:00:01 type=W\n"
+         "level switcher=S name=V board=1 physical=2 inputs=16 outputs=" +
+         std::to_string(outputs) + " driver=B\n";
+}
+
+class RefresherTest : public test::RoutingTest {
+ protected:
+  void Start(const std::string& set) {
+    RestoreSet(set);
+    ASSERT_EQ(StatusFactory::GetStatus()->Initialize(), 0);
+    RecordingDriver::refreshes = 0;
+    DriverFactory::Register(DriverFactory::ORVEL, &RecordingDriver::MakeBus);
+    DriverFactory::Register(DriverFactory::SERIAL, &RecordingDriver::MakeOther);
+    DriverFactory::Register(DriverFactory::LAN, &RecordingDriver::MakeOther);
+    refresher = new Refresher;  // its task waits for an engage that never comes: the test runs its periods
+    ASSERT_EQ(refresher->DependInit(), 0);
+    ASSERT_NE(RecordingDriver::bus, nullptr);
+    ASSERT_EQ(refresher->PrePeriodWork(), 0);
+    bsp::KxHardware::Instance().SetWatchdogResetPath([this] { ++resets; });
+    ASSERT_EQ(bsp::kx7000RedundancyState(), 3) << "the test board controls the frame";
+  }
+  void TearDown() override {
+    bsp::kx7000WatchDogDisable();
+    bsp::KxHardware::Instance().SetWatchdogResetPath(nullptr);
+    refreshStart();
+    Refresher::Forget();
+    DriverFactory::Forget();
+    RoutingTest::TearDown();
+  }
+  static void Take(std::uint16_t level, std::uint16_t output, std::uint16_t status = Status::TAKE) {
+    Status::PhysicalStatusStruct* entry = StatusFactory::GetStatus()->GetStatus(level, output);
+    ASSERT_NE(entry, nullptr);
+    entry->input = 1;
+    entry->status = status;
+  }
+  static void Milliseconds(int ms) {
+    static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::milliseconds(ms));
+  }
+  // Every list is home but the one the refresher holds at all times.
+  static void ExpectListsHome() { EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Available(), 299); }
+  static std::vector<std::uint16_t> Outputs(const std::vector<Refreshed>& list) {
+    std::vector<std::uint16_t> outputs;
+    for (const Refreshed& r : list) outputs.push_back(r.output);
+    return outputs;
+  }
+
+  RecordingDriver& driver() { return *RecordingDriver::bus; }
+  Refresher* refresher = nullptr;
+  int resets = 0;
+};
+
+TEST_F(RefresherTest, ThreeTakesOfTenOutputsGoInOneListAndTheScanStopsWhereItBegan) {
+  Start(OneLevelSet(10));
+  for (std::uint16_t out : {1, 4, 9}) Take(2, out);
+  refresher->PeriodicWork();
+  ASSERT_EQ(driver().lists.size(), 1u);
+  EXPECT_EQ(Outputs(driver().lists[0]), (std::vector<std::uint16_t>{1, 4, 9}));
+  EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("Current output 0 Current index 0"), std::string::npos);
+  refresher->PeriodicWork();
+  ASSERT_EQ(driver().lists.size(), 2u) << "the next period sends the same three";
+  EXPECT_EQ(Outputs(driver().lists[1]), Outputs(driver().lists[0]));
+  EXPECT_EQ(RecordingDriver::refreshes, 2 * 2) << "the serial and LAN drivers refresh every period";
+  ExpectListsHome();
+}
+
+TEST_F(RefresherTest, ABatchHoldsAHundredTakesAndTheNextPeriodCarriesOn) {
+  Start(OneLevelSet(300));
+  for (std::uint16_t out = 0; out < 250; ++out) Take(2, out);
+  // The third period reaches the level's end (300 outputs) and carries on from output 0.
+  struct Period {
+    std::uint16_t first, last;
+  };
+  for (const Period& p : {Period{0, 99}, Period{100, 199}, Period{200, 49}}) {
+    driver().lists.clear();
+    refresher->PeriodicWork();
+    ASSERT_EQ(driver().lists.size(), 1u);
+    const auto outputs = Outputs(driver().lists[0]);
+    ASSERT_EQ(outputs.size(), 100u);
+    EXPECT_EQ(outputs.front(), p.first);
+    EXPECT_EQ(outputs.back(), p.last);
+  }
+  ExpectListsHome();
+}
+
+TEST_F(RefresherTest, RemoteLevelsAreNeverRefreshedAndTheModeCarriesOnlyReverseAndMix) {
+  Start(test::TwoRouterText());
+  const std::uint16_t all = 0xFFFF & ~Status::CHANGE_MARKS;
+  for (std::uint16_t level : {0, 4, 5}) Take(level, 3, all);  // 4 serial, 5 LAN
+  refresher->PeriodicWork();
+  ASSERT_EQ(driver().lists.size(), 1u);
+  EXPECT_EQ(driver().lists[0], (std::vector<Refreshed>{{0, 3, Status::REV | Status::MIX}}));
+  ExpectListsHome();
+}
+
+TEST_F(RefresherTest, RefreshStopOrAStandbyBoardSendsNothingButStillKeepsTheWatchdogAlive) {
+  Start(OneLevelSet(10));
+  Take(2, 5);
+  EXPECT_EQ(refreshStop(), 1);
+  EXPECT_NE(test::Printed([&] { refresher->Show(0); }).find("Refresh is Off\n"), std::string::npos);
+  for (int period = 0; period < 30; ++period) {
+    refresher->PeriodicWork();
+    Milliseconds(200);
+  }
+  EXPECT_TRUE(driver().lists.empty());
+  EXPECT_EQ(resets, 0) << "6 s of periods: the watchdog never expired";
+  driver().busy = true;
+  EXPECT_EQ(refreshStart(), 0);
+  refresher->PeriodicWork();
+  EXPECT_TRUE(driver().lists.empty()) << "drivers too busy: nothing is sent";
+  driver().busy = false;
+  refresher->PeriodicWork();
+  EXPECT_EQ(driver().lists.size(), 1u);
+  // A board that gave up control of the frame re-sends nothing, and its scan stays.
+  driver().lists.clear();
+  bsp::kx7000AbdicateControl();
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  const std::string shown = test::Printed([&] { refresher->Show(0); });
+  EXPECT_NE(shown.find("Refresh is inhibited because this box is not active\n"), std::string::npos) << shown;
+  refresher->PeriodicWork();
+  EXPECT_TRUE(driver().lists.empty());
+  EXPECT_EQ(test::Printed([&] { refresher->Show(0); }), shown);
+  // A refresher that stops running: the watchdog (111 units of 18 ms) expires and resets the board.
+  Milliseconds(2100);
+  EXPECT_EQ(resets, 1);
+  ExpectListsHome();
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,196 @@
+// The status table: its entries and their addresses, the logical view, the observers it
+// attaches, and how it tells them of finished lists and changed outputs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/routing/observers/switchObserver.h"
+#include "RouterControl/routing/test/routingFixture.h"
+
+namespace rc {
+namespace {
+
+using PSS = Status::PhysicalStatusStruct;
+
+struct RecordingDevice : ControlledDevice {
+  void SwitchNotification(RouterStatusList& list) override { indexes.push_back(list.GetIndex()); }
+  std::vector<int> indexes;
+};
+
+// An observer of specific outputs: it hears of changes on the outputs of its own list.
+struct OutputWatcher : StatusObserver {
+  OutputWatcher() : StatusObserver(URGENT) {}
+  void Action() override { ++runs; }
+  std::uint32_t ExecutionCost() const override { return 10; }
+  bool ObserveAll() const override { return false; }
+  bool ObserveSpecific() const override { return false; }
+  int runs = 0;
+};
+
+std::vector<Actor*> scheduled;
+std::uint32_t rejectAll = 0;
+std::uint32_t Record(Actor* actor) {
+  scheduled.push_back(actor);
+  return rejectAll;
+}
+
+class StatusTest : public test::RoutingTest {
+ protected:
+  void SetUp() override {
+    RoutingTest::SetUp();
+    scheduled.clear();
+    rejectAll = 0;
+    Status::SetScheduler(&Record);
+  }
+  void TearDown() override {
+    Status::SetScheduler(nullptr);
+    RoutingTest::TearDown();
+  }
+  Status& Table() { return *StatusFactory::GetStatus(); }
+};
+
+TEST_F(StatusTest, EntriesAreAddressedOnlyForThisBoardsLevelsAndOutputsBelow8192) {
+  StartTwoRouter();
+  EXPECT_EQ(StatusFactory::GetLogicalStatus(), static_cast<LogicalStatus*>(&Table()));
+  PSS* entry = Table().GetStatus(0, 8191);
+  ASSERT_NE(entry, nullptr);
+  entry->input = 5;
+  entry->status = Status::TAKE;
+  entry->cpid = 3;
+  const std::pair<std::uint16_t, std::uint16_t> outside[] = {{0, 8192}, {2, 0}, {1000, 0}, {8, 0}, {0xFFFF, 0xFFFF}};
+  for (const auto& [level, output] : outside) {
+    EXPECT_EQ(Table().GetStatus(level, output), nullptr) << level << "," << output;
+    RCData record;
+    record.SetPhysicalLevel(level), record.SetPhysicalOutput(output), record.SetInput(77), record.SetResponse(E_LOCKED);
+    EXPECT_EQ(Table().GetStatus(record), 0);
+    EXPECT_EQ(record.GetInput(), 77) << "an address outside the table leaves the record";
+    EXPECT_EQ(record.GetResponse(), E_LOCKED);
+  }
+  RCData record;
+  record.SetPhysicalLevel(0), record.SetPhysicalOutput(8191);
+  Table().GetStatus(record);
+  EXPECT_EQ(record.GetPhysicalInput(), 5);
+  EXPECT_EQ(record.GetResponseCpid(), 3);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(StatusTest, TheLogicalViewAnswersInvalidForUnmappedLevelsAndOutputs) {
+  StartTwoRouter();
+  PSS* entry = Table().GetStatus(6, 4);
+  entry->input = 9, entry->logicalInput = 9, entry->status = Status::TAKE, entry->cpid = 4;
+  struct Case {
+    std::uint16_t level, output;
+    int result;
+    std::uint16_t response;
+  } cases[] = {{6, 4, 0, E_OK}, {11, 4, -1, E_INVALID}, {6, 16, -1, E_INVALID}};
+  for (const Case& c : cases) {
+    RCData record;
+    record.SetLevel(c.level), record.SetOutput(c.output);
+    EXPECT_EQ(Table().GetLogicalOutputStatus(record, false), c.result) << c.level << "," << c.output;
+    EXPECT_EQ(record.GetResponse(), c.response);
+    if (c.result == 0) {
+      EXPECT_EQ(record.GetInput(), 9);
+      EXPECT_EQ(record.GetStatus(), Status::TAKE);
+    }
+  }
+}
+
+TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
+  RestoreSet(test::TwoRouterText() + "input name=PATH L0=3G\n");
+  ASSERT_EQ(Table().Initialize(), 0);
+  RCData take;
+  take.SetLevel(0), take.SetOutput(2), take.SetInput(7), take.SetMode(Status::TAKE), take.SetResponseCpid(3);
+  Table().SetLogicalOutputStatus(take);
+  PSS* entry = Table().GetStatus(0, 2);
+  EXPECT_EQ(entry->input, 7);
+  EXPECT_EQ(entry->logicalInput, 7);
+  EXPECT_EQ(entry->cpid, 3);
+
+  RCData path;  // logical input 22, after the set's 22 inputs, is the path input
+  path.SetLevel(0), path.SetOutput(2), path.SetInput(22), path.SetMode(Status::LOCK), path.SetResponseCpid(4);
+  Table().SetLogicalOutputStatus(path);
+  EXPECT_EQ(entry->input, 7) << "a path input keeps the stored input";
+  EXPECT_EQ(entry->status, Status::LOCK);
+  EXPECT_EQ(entry->cpid, 4);
+
+  RCData peer;  // level 2 belongs to board 2
+  peer.SetLevel(2), peer.SetOutput(2), peer.SetInput(5), peer.SetMode(Status::TAKE);
+  Table().SetLogicalOutputStatus(peer);
+  EXPECT_EQ(Table().GetStatus(2, 2), nullptr);
+}
+
+TEST_F(StatusTest, At96ObserversTheTableIsFull) {
+  StartTwoRouter();
+  std::vector<std::unique_ptr<SwitchObserver>> observers;
+  RecordingDevice device;
+  for (int k = 0; k < 97; ++k) observers.push_back(std::make_unique<SwitchObserver>(&device));
+  for (int k = 0; k < 96; ++k) ASSERT_EQ(Table().Attach(observers[k].get()), 0) << k;
+  sink_.events.clear();
+  EXPECT_EQ(Table().Attach(observers[96].get()), -1);
+  ASSERT_EQ(EventNumbers(), std::vector<int>{26});
+  EXPECT_NE(sink_.events[0].Text().find("only 96 can be attached"), std::string::npos);
+  EXPECT_EQ(Table().Detach(observers[5].get()), 0);
+  EXPECT_EQ(Table().Detach(observers[5].get()), -1);
+  EXPECT_EQ(Table().Attach(observers[96].get()), 0);
+  EXPECT_EQ(Table().RegisteredObservers(), 96);
+  for (auto& o : observers) Table().Detach(o.get());
+}
+
+TEST_F(StatusTest, AFinishedListReachesTheObserversThatWaitForItAndClearsItsMarks) {
+  StartTwoRouter();
+  RecordingDevice device;
+  SwitchObserver waiting(&device), other(&device);
+  Table().Attach(&waiting);
+  Table().Attach(&other);
+  RCDataList* list = RouterControlBase::GetDefaultList();
+  list->listCount = 1;
+  list->rcData[0].SetPhysicalLevel(0), list->rcData[0].SetPhysicalOutput(1);
+  Table().GetStatus(0, 1)->status = Status::TAKE | Status::CHANGED;
+  ASSERT_EQ(waiting.WatchList(*list), 0);
+  EXPECT_EQ(Table().ProcessAllNotify(*list), 0);
+  EXPECT_EQ(list->GetObserverCount(), 1) << "only the observer that watched it";
+  EXPECT_NE(list->switchStatus & RCDataList::SW_NFA, 0u);
+  EXPECT_EQ(Table().GetStatus(0, 1)->status, Status::TAKE) << "the change marks are cleared";
+  EXPECT_EQ(Table().AllNotify(), 0);
+  EXPECT_EQ(scheduled.size(), 2u) << "every observer of lists is scheduled";
+  waiting.Action();
+  EXPECT_EQ(device.indexes, std::vector<int>{list->GetIndex()});
+  EXPECT_TRUE(list->IsFree());
+  RouterControlBase::GetSwitchListStore()->Return(&list);
+  Table().Detach(&waiting);
+  Table().Detach(&other);
+  test::ExpectAllListsHome();
+}
+
+TEST_F(StatusTest, WatchersOfOutputsHearOfEveryChangeMarkOnce) {
+  StartTwoRouter();
+  OutputWatcher watcher;
+  RCDataList& watched = watcher.OwnList();
+  watched.listCount = 2;
+  watched.rcData[0].SetLevel(0), watched.rcData[0].SetOutput(3);
+  watched.rcData[1].SetLevel(6), watched.rcData[1].SetOutput(4);
+  ASSERT_EQ(Table().Attach(&watcher), 0);
+  EXPECT_EQ(watched.rcData[1].GetPhysicalLevel(), 6) << "translated at attach";
+  PSS* entry = Table().GetStatus(0, 3);
+  entry->input = 5, entry->cpid = 4, entry->status = Status::TAKE | Status::VIRTUAL;  // bit 14 alone
+  EXPECT_EQ(Table().Notify(), 0);
+  ASSERT_EQ(scheduled.size(), 1u);
+  EXPECT_EQ(watched.rcData[0].GetInput(), 5);
+  EXPECT_EQ(watched.rcData[0].GetResponseCpid(), 4);
+  EXPECT_EQ(entry->status, Status::TAKE) << "marks cleared once the watcher is scheduled";
+  EXPECT_EQ(Table().Notify(), 0);
+  EXPECT_EQ(scheduled.size(), 1u) << "nothing new";
+
+  entry->status |= Status::CHANGED;
+  rejectAll = Schedule::ACTOR_REJECTED;
+  EXPECT_EQ(Table().Notify(), -1);
+  EXPECT_NE(entry->status & Status::CHANGED, 0) << "a watcher that cannot be scheduled keeps the marks";
+  Table().Detach(&watcher);
+}
+
+}  // namespace
+}  // namespace rc

@@ -14,8 +14,8 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/status/status.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace bench {
 

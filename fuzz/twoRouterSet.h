@@ -8,8 +8,8 @@
 #include <string>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 #include "fuzz/fuzzBoard.h"
 
 namespace fuzz {

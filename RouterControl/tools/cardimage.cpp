@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "RouterControl/drivers/serial/controlChannelLib.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
 

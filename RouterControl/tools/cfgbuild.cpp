@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
 
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 const cli::Program program("cfgbuild",
                            "usage: cfgbuild DESCRIPTION OUTPUT\n"
                            "Writes the configuration file OUTPUT (a board's CONFIG.DAT) from the set description\n"
-                           "DESCRIPTION (see RouterControl/tools/setbuilder/README.md). OUTPUT is replaced only when\n"
+                           "DESCRIPTION (see formats/setbuilder/README.md). OUTPUT is replaced only when\n"
                            "the whole description is sound; each fault is reported with its line.\n"
                            "Exit code: 0 written, 1 a fault in the description or the output, 2 usage.\n");
 

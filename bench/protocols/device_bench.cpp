@@ -24,8 +24,8 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/routing/status/status.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 #include "bench/virtualBoard.h"
 
 namespace {

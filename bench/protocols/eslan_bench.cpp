@@ -30,8 +30,8 @@
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/lists/switchListStore.h"
 #include "RouterControl/routing/status/status.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 #include "bench/virtualBoard.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
 #include "RouterControl/routing/status/status.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 #include "fuzz/fuzzBoard.h"
 
 namespace {

@@ -32,8 +32,8 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/memLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace {
 

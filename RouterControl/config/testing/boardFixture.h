@@ -17,8 +17,8 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/host/host.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace rc::test {
 

@@ -12,8 +12,8 @@
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/testing/netBoardFixture.h"
 #include "RouterControl/config/images/engine/versionImage.h"
-#include "RouterControl/tools/setbuilder/setDescription.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace rc {
 namespace {

@@ -1,9 +1,9 @@
-#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "formats/setbuilder/setDescription.h"
 
 #include <gtest/gtest.h>
 
 #include "formats/littleEndian.h"
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "formats/setbuilder/setDescription.h"
 
 #include <arpa/inet.h>
 

@@ -1,4 +1,4 @@
-#include "RouterControl/tools/setbuilder/setWriter.h"
+#include "formats/setbuilder/setWriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RouterControl/tools/setbuilder/setDescription.h"
+#include "formats/setbuilder/setDescription.h"
 
 namespace rc::setbuilder {
 

@@ -2,7 +2,7 @@
 
 #include "Orin/Common/Procedure.h"
 #include "Orin/Translator/modStartup.h"
-#include "suite/DisplayOptBuilder/VgaOptionGenCtl.h"
+#include "Orin/SetPages/VgaOptionGenCtl.h"
 
 namespace orin::translator {
 

@@ -1,7 +1,7 @@
 #include "suite/DisplayBuilder/Generation.h"
 
 #include "suite/DisplayBuilder/GenerationState.h"
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/PlainName.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "suite/DisplayBuilder/OrinRuzAdaEvents.h"
-#include "suite/DisplayBuilder/SetTableFile.h"
+#include "Orin/SetPages/SetTableFile.h"
 
 #include <cstdint>
 #include <filesystem>

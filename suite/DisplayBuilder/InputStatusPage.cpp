@@ -1,6 +1,6 @@
 // Switcher input status page: the first 6 inputs of the first switcher, on one page.
 #include "suite/DisplayBuilder/Generation.h"
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/PlainName.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 #include "suite/DisplayBuilder/SwitcherTables.h"

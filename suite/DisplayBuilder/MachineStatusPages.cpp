@@ -1,7 +1,7 @@
 // Machine and delegation status pages: one row per controlled machine whose machine type (in
 // the common set's machine type table) shows a status, with the first 3 delegation groups.
 #include "suite/DisplayBuilder/Generation.h"
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 
 #include "Orin/ClassicSet/SetSchema.h"

@@ -1,7 +1,7 @@
 // Path finding pages: the tie-lines of the path finding table, one table per source and
 // destination switcher, one row per tie-line of a group.
 #include "suite/DisplayBuilder/Generation.h"
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 
 #include "Orin/ClassicSet/SetSchema.h"

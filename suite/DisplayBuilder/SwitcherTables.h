@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/DisplayBuilder/SetTableFile.h"
+#include "Orin/SetPages/SetTableFile.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // System status pages: one row per board of the network description table.
 #include "suite/DisplayBuilder/Generation.h"
-#include "suite/DisplayBuilder/NetworkBoards.h"
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/NetworkBoards.h"
+#include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 
 namespace suite::display::sections {

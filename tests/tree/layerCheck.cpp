@@ -30,6 +30,31 @@ const Layer* LayerOf(const std::string& path, const std::vector<Layer>& layers) 
   return best;
 }
 
+// True when one of the path's folders is named `name`.
+bool HasFolder(const std::string& path, const std::string& name) {
+  const auto last = path.rfind('/');
+  if (last == std::string::npos) return false;
+  const std::string folders = "/" + path.substr(0, last) + "/";
+  return folders.find("/" + name + "/") != std::string::npos;
+}
+
+// Shared test fixtures: a testing/ folder serves tests only; a fixtures/ folder serves tests and
+// whatever its row's readers name (a program may show a fixture's scenarios).
+bool IsFixture(const std::string& path) { return HasFolder(path, "testing") || HasFolder(path, "fixtures"); }
+bool IsTestOnly(const std::string& path) { return HasFolder(path, "testing"); }
+
+// Sources of a test/ folder, and the fixtures themselves, may include fixtures.
+bool MayUseFixtures(const std::string& path) { return HasFolder(path, "test") || IsFixture(path); }
+
+// The fixture folder (".../testing" or ".../fixtures") that holds `header`, or empty.
+std::string FixtureFolderOf(const std::string& header) {
+  for (const char* name : {"/testing/", "/fixtures/"}) {
+    const auto at = header.rfind(name);
+    if (at != std::string::npos) return header.substr(0, at);
+  }
+  return {};
+}
+
 bool IsSource(const std::filesystem::path& file) {
   const auto ext = file.extension().string();
   return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
@@ -93,15 +118,26 @@ std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::v
       if (!std::regex_search(line, match, include)) continue;
       const std::string header = match[1];
       const Layer* target = LayerOf(header, layers);
-      if (!target || target == own) continue;
-      const bool allowed = std::any_of(own->allowed.begin(), own->allowed.end(),
-                                       [&](const std::string& folder) { return Within(header, folder); }) ||
-                           Within(target->folder, own->folder);
-      if (allowed) continue;
+      if (!target) continue;
+      std::string why;
+      if (IsTestOnly(header) && !MayUseFixtures(name)) {
+        why = "a fixture, for tests only";
+      } else if (target == own) {
+        continue;
+      } else {
+        // A folder may include the folders its row names (and what lies below them), and a test
+        // may also include the fixtures of any folder that holds it. A sub-folder with a row of
+        // its own is not part of its parent: its parent includes it only where the row says so.
+        const bool allowed = std::any_of(own->allowed.begin(), own->allowed.end(),
+                                         [&](const std::string& folder) { return Within(header, folder); }) ||
+                             (MayUseFixtures(name) && IsFixture(header) && Within(name, FixtureFolderOf(header)));
+        if (allowed) continue;
+      }
       std::string may;
       for (const auto& folder : own->allowed) may += (may.empty() ? "" : " ") + folder;
-      violations.push_back(name + ":" + std::to_string(number) + ": includes " + header + " (" + own->folder +
-                           " may include: " + (may.empty() ? "nothing else" : may) + ")");
+      violations.push_back(name + ":" + std::to_string(number) + ": includes " + header + " (" +
+                           (why.empty() ? own->folder + " may include: " + (may.empty() ? "nothing else" : may) : why) +
+                           ")");
     }
   }
   return violations;

@@ -1,5 +1,5 @@
 // displayoptbuilder: writes the system command page "vga_opts.vga" of a set folder.
-#include "suite/DisplayOptBuilder/VgaOptionGenCtl.h"
+#include "Orin/SetPages/VgaOptionGenCtl.h"
 
 #include "Orin/ClassicSet/SetPaths.h"
 #include "platform/sys/NameLookup.h"

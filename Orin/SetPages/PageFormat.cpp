@@ -1,4 +1,4 @@
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/PageFormat.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "suite/DisplayBuilder/NetworkBoards.h"
+#include "Orin/SetPages/NetworkBoards.h"
 
-#include "suite/DisplayBuilder/PageFormat.h"
+#include "Orin/SetPages/PageFormat.h"
 
 #include "Orin/ClassicSet/SetSchema.h"
 

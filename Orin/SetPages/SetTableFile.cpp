@@ -1,4 +1,4 @@
-#include "suite/DisplayBuilder/SetTableFile.h"
+#include "Orin/SetPages/SetTableFile.h"
 
 #include "Orin/ClassicSet/FileIo.h"
 #include "Orin/ClassicSet/SetPaths.h"

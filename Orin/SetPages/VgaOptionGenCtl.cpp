@@ -1,8 +1,8 @@
-#include "suite/DisplayOptBuilder/VgaOptionGenCtl.h"
+#include "Orin/SetPages/VgaOptionGenCtl.h"
 
-#include "suite/DisplayBuilder/NetworkBoards.h"
-#include "suite/DisplayBuilder/PageFormat.h"
-#include "suite/DisplayBuilder/SetTableFile.h"
+#include "Orin/SetPages/NetworkBoards.h"
+#include "Orin/SetPages/PageFormat.h"
+#include "Orin/SetPages/SetTableFile.h"
 
 #include "Orin/ClassicSet/SetPaths.h"
 

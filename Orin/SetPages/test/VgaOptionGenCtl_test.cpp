@@ -1,4 +1,4 @@
-#include "suite/DisplayOptBuilder/VgaOptionGenCtl.h"
+#include "Orin/SetPages/VgaOptionGenCtl.h"
 
 #include "Orin/ClassicSet/test/TempFolder.h"
 
@@ -42,7 +42,7 @@ TEST_F(CommandPage, GoldenPageOfTheTinySetWithEveryOption) {
   writeBytes(set() / "VGA_OPTS.VGA", "old page");
   EXPECT_EQ(generate(-1, -1, "100% on air"), 1);
   EXPECT_EQ(readBytes(set() / "VGA_OPTS.VGA"),
-            readBytes(sourceDir() / "suite/DisplayOptBuilder/test/golden/vga_opts.vga"));
+            readBytes(sourceDir() / "Orin/SetPages/test/golden/vga_opts.vga"));
 }
 
 TEST_F(CommandPage, WithoutSbBoardsOrOptionsThePageHoldsTheMenuAlone) {

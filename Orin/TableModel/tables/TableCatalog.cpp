@@ -1,6 +1,6 @@
 #include "Orin/TableModel/core/TableCatalog.h"
 
-#include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/Vocabularies.h"
 #include "Orin/TableModel/tables/machines/DXC1DeviceCodesTable.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/machines/MachinesTable.h"

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/tools/PanelSetScenario.h"
+#include "Orin/tools/PanelSetScenario.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +16,7 @@
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
-#include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/tools/ModelText.h"
 
 namespace orin::model::tools {
 namespace {

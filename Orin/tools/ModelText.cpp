@@ -1,4 +1,4 @@
-#include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/tools/ModelText.h"
 
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/tools/PanelScenario.h"
+#include "Orin/tools/PanelScenario.h"
 
 #include <cstdio>
 #include <string>
@@ -7,7 +7,7 @@
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/PanelFixture.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
-#include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/tools/ModelText.h"
 
 namespace orin::model::tools {
 

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/enums/DefaultCategorySets.h"
+#include "Orin/TableModel/tables/panelsets/DefaultCategorySets.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/enums/Vocabularies.h"
+#include "Orin/TableModel/tables/Vocabularies.h"
 
 #include <gtest/gtest.h>
 

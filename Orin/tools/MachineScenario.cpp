@@ -1,4 +1,4 @@
-#include "Orin/TableModel/tools/MachineScenario.h"
+#include "Orin/tools/MachineScenario.h"
 
 #include <cstdio>
 #include <string>
@@ -9,7 +9,7 @@
 #include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/machines/MachinesTable.h"
-#include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/tools/ModelText.h"
 
 namespace orin::model::tools {
 namespace {

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/tools/StatusScenario.h"
+#include "Orin/tools/StatusScenario.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include "Orin/TableModel/core/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/tables/status/KXVgaOptionTable.h"
-#include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/tools/ModelText.h"
 
 namespace orin::model::tools {
 namespace {

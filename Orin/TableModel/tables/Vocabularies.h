@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Orin/TableModel/core/DocumentService.h"
-#include "Orin/TableModel/enums/DefaultCategorySets.h"
+#include "Orin/TableModel/tables/panelsets/DefaultCategorySets.h"
 #include "Orin/TableModel/enums/EnumerationMap.h"
 
 namespace orin::model {

@@ -25,12 +25,12 @@
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
-#include "Orin/TableModel/tools/ModelText.h"
-#include "Orin/TableModel/tools/MachineScenario.h"
-#include "Orin/TableModel/tools/PanelScenario.h"
-#include "Orin/TableModel/tools/PanelSetScenario.h"
-#include "Orin/TableModel/tools/MasterControlScenario.h"
-#include "Orin/TableModel/tools/StatusScenario.h"
+#include "Orin/tools/ModelText.h"
+#include "Orin/tools/MachineScenario.h"
+#include "Orin/tools/PanelScenario.h"
+#include "Orin/tools/PanelSetScenario.h"
+#include "Orin/tools/MasterControlScenario.h"
+#include "Orin/tools/StatusScenario.h"
 #include "Orin/Translator/TranslationManager.h"
 
 using namespace orin::model;

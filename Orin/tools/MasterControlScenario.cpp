@@ -1,4 +1,4 @@
-#include "Orin/TableModel/tools/MasterControlScenario.h"
+#include "Orin/tools/MasterControlScenario.h"
 
 #include <cstdio>
 #include <string>
@@ -23,7 +23,7 @@
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
-#include "Orin/TableModel/tools/ModelText.h"
+#include "Orin/tools/ModelText.h"
 
 namespace orin::model::tools {
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "formats/crc16.h"
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/Crc.h"
-#include "suite/crvtabs32/KPDDevices.h"
-#include "suite/crvtabs32/NetworkDescription.h"
-#include "suite/crvtabs32/PathFinding.h"
-#include "suite/crvtabs32/SwitcherDescription.h"
-#include "suite/crvtabs32/SwitcherInput.h"
-#include "suite/crvtabs32/SwitcherOutput.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/io/Crc.h"
+#include "suite/crvtabs32/tables/KPDDevices.h"
+#include "suite/crvtabs32/tables/NetworkDescription.h"
+#include "suite/crvtabs32/tables/PathFinding.h"
+#include "suite/crvtabs32/tables/SwitcherDescription.h"
+#include "suite/crvtabs32/tables/SwitcherInput.h"
+#include "suite/crvtabs32/tables/SwitcherOutput.h"
 
 namespace suite::crvtabs {
 namespace {

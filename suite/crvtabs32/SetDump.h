@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "suite/crvtabs32/PathData.h"
+#include "suite/crvtabs32/tables/PathData.h"
 
 namespace suite::crvtabs {
 

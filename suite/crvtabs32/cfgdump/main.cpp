@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "cli/program.h"
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/io/Error.h"
 #include "suite/crvtabs32/SetDump.h"
 
 namespace {

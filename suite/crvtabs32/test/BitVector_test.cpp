@@ -1,8 +1,8 @@
-#include "suite/crvtabs32/BitVector.h"
+#include "suite/crvtabs32/io/BitVector.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/Error.h"
 
 namespace suite::crvtabs {
 namespace {

@@ -1,8 +1,8 @@
-#include "suite/crvtabs32/CPInfo.h"
+#include "suite/crvtabs32/sets/CPInfo.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/Error.h"
 #include "suite/crvtabs32/test/PanelSet.h"
 
 namespace suite::crvtabs {

@@ -1,11 +1,11 @@
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/crvtabs32/Crc.h"
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/Crc.h"
+#include "suite/crvtabs32/io/Error.h"
 #include "suite/crvtabs32/test/TestFiles.h"
 
 namespace suite::crvtabs {

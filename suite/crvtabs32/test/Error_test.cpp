@@ -1,4 +1,4 @@
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/Error.h"
 
 #include <gtest/gtest.h>
 

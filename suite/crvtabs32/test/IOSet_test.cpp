@@ -1,9 +1,9 @@
-#include "suite/crvtabs32/IOSet.h"
+#include "suite/crvtabs32/sets/IOSet.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/io/Error.h"
 #include "suite/crvtabs32/test/PanelSet.h"
 
 namespace suite::crvtabs {

@@ -1,10 +1,10 @@
-#include "suite/crvtabs32/KPDDevices.h"
+#include "suite/crvtabs32/tables/KPDDevices.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/test/PanelSet.h"
 
 namespace suite::crvtabs {

@@ -1,9 +1,9 @@
-#include "suite/crvtabs32/KVRTable.h"
+#include "suite/crvtabs32/io/KVRTable.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/AudioMode.h"
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/tables/AudioMode.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/test/TestFiles.h"
 
 namespace suite::crvtabs {

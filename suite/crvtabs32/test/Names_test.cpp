@@ -1,11 +1,11 @@
-#include "suite/crvtabs32/Names.h"
+#include "suite/crvtabs32/io/Names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/crvtabs32/ByteOrder.h"
-#include "suite/crvtabs32/Error.h"
+#include "suite/crvtabs32/io/ByteOrder.h"
+#include "suite/crvtabs32/io/Error.h"
 
 namespace suite::crvtabs {
 namespace {

@@ -1,12 +1,12 @@
-#include "suite/crvtabs32/NetworkDescription.h"
+#include "suite/crvtabs32/tables/NetworkDescription.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/BaudRate.h"
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/SerialProtocol.h"
-#include "suite/crvtabs32/TallyDependency.h"
-#include "suite/crvtabs32/TallyRelay.h"
+#include "suite/crvtabs32/tables/BaudRate.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/tables/SerialProtocol.h"
+#include "suite/crvtabs32/tables/TallyDependency.h"
+#include "suite/crvtabs32/tables/TallyRelay.h"
 #include "suite/crvtabs32/test/RouterSet.h"
 
 namespace suite::crvtabs {

@@ -1,9 +1,9 @@
-#include "suite/crvtabs32/PathFinding.h"
+#include "suite/crvtabs32/tables/PathFinding.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/SwitcherDescription.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/tables/SwitcherDescription.h"
 #include "suite/crvtabs32/test/RouterSet.h"
 
 namespace suite::crvtabs {

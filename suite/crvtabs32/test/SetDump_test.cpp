@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/test/RouterSet.h"
 
 namespace suite::crvtabs {

@@ -1,4 +1,4 @@
-#include "suite/crvtabs32/Settings.h"
+#include "suite/crvtabs32/io/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "suite/crvtabs32/SwitcherDescription.h"
+#include "suite/crvtabs32/tables/SwitcherDescription.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/test/RouterSet.h"
 
 namespace suite::crvtabs {

@@ -1,11 +1,11 @@
-#include "suite/crvtabs32/SwitcherInput.h"
+#include "suite/crvtabs32/tables/SwitcherInput.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/SwitcherOutput.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/tables/SwitcherOutput.h"
 #include "suite/crvtabs32/test/RouterSet.h"
 
 namespace suite::crvtabs {

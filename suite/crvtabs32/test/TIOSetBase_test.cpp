@@ -1,12 +1,12 @@
-#include "suite/crvtabs32/TIOSetBase.h"
+#include "suite/crvtabs32/sets/TIOSetBase.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/TInputSet.h"
-#include "suite/crvtabs32/TOutputSet.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/sets/TInputSet.h"
+#include "suite/crvtabs32/sets/TOutputSet.h"
 #include "suite/crvtabs32/test/PanelSet.h"
 
 namespace suite::crvtabs {

@@ -1,8 +1,8 @@
-#include "suite/crvtabs32/TLevelSet.h"
+#include "suite/crvtabs32/sets/TLevelSet.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/test/PanelSet.h"
 
 namespace suite::crvtabs {

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "formats/listContainer.h"
-#include "suite/crvtabs32/Settings.h"
+#include "suite/crvtabs32/io/Settings.h"
 
 namespace suite::crvtabs::test {
 

@@ -1,8 +1,8 @@
-#include "suite/crvtabs32/VantorInputSet.h"
+#include "suite/crvtabs32/sets/VantorInputSet.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/CompositeFile.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/test/PanelSet.h"
 
 namespace suite::crvtabs {

@@ -1,12 +1,12 @@
-#include "suite/crvtabs32/VantorSystemTable.h"
+#include "suite/crvtabs32/tables/VantorSystemTable.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/CompositeFile.h"
-#include "suite/crvtabs32/VantorControlPanelDefaultTable.h"
-#include "suite/crvtabs32/VantorLevelSet.h"
-#include "suite/crvtabs32/VantorMasterControlDescription.h"
-#include "suite/crvtabs32/VantorSystemDelegationTable.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/tables/VantorControlPanelDefaultTable.h"
+#include "suite/crvtabs32/sets/VantorLevelSet.h"
+#include "suite/crvtabs32/tables/VantorMasterControlDescription.h"
+#include "suite/crvtabs32/tables/VantorSystemDelegationTable.h"
 #include "suite/crvtabs32/test/TestFiles.h"
 
 namespace suite::crvtabs {

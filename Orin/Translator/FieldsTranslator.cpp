@@ -5,8 +5,8 @@
 
 #include "Orin/Common/Procedure.h"
 #include "Orin/Common/Secret.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/Translator/RowConverter.h"
 #include "Orin/Translator/SimpleConverter.h"
 #include "Orin/Translator/TranslationRun.h"

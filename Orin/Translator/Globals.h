@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Orin/TableModel/core/ProcessListener.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/Translator/IValueConverter.h"
 
 namespace orin::translator {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 
 namespace orin::translator {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/Value.h"
+#include "Orin/TableModel/core/values/Value.h"
 
 namespace orin::translator {
 

@@ -1,7 +1,7 @@
 #include "Orin/Translator/RowConverter.h"
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::translator {
 

@@ -1,8 +1,8 @@
 #include "Orin/Translator/RowLookup.h"
 
 #include "Orin/ClassicSet/Text.h"
-#include "Orin/TableModel/core/IMultiTable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/Translator/modStartup.h"
 
 namespace orin::translator {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 
 namespace orin::translator {
 

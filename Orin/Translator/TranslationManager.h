@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IWriter.h"
-#include "Orin/TableModel/core/ProcessListener.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IWriter.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/modCreateVgaOptionFile.h"

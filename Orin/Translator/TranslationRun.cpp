@@ -1,7 +1,7 @@
 #include "Orin/Translator/TranslationRun.h"
 
-#include "Orin/TableModel/core/CellStore.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/CellStore.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::translator {
 

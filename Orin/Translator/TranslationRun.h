@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ProcessListener.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
 
 namespace orin::translator {
 

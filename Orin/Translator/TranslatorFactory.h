@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/ITranslator.h"
 #include "Orin/Translator/TranslatorTypes.h"
 

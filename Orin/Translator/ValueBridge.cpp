@@ -1,6 +1,6 @@
 #include "Orin/Translator/ValueBridge.h"
 
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::translator {
 

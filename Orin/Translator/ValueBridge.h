@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Orin/ClassicSet/Value.h"
-#include "Orin/TableModel/core/Value.h"
+#include "Orin/TableModel/core/values/Value.h"
 
 namespace orin::translator {
 

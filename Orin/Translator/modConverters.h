@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/FieldConverter.h"
 #include "Orin/Translator/PairedValueConverter.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/ErrorInfo.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model::tools {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IMultiTable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMap.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/EventLog.h"

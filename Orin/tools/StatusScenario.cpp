@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/tables/status/KXVgaOptionTable.h"
 #include "Orin/tools/ModelText.h"

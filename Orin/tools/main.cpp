@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "cli/program.h"
-#include "Orin/TableModel/core/CodeStrings.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IMultiTable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/EventLog.h"

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <functional>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/DescribedTable.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"

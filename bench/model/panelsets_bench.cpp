@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IMultiTable.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/fixtures/PanelFixture.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"

@@ -12,8 +12,8 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/ClassicSet/test/TempFolder.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"

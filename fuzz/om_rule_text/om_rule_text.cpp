@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/DescribedTable.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "fuzz/fuzzCheck.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"

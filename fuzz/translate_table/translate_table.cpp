@@ -11,7 +11,7 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/ClassicSet/Text.h"
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/describe/Description.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 

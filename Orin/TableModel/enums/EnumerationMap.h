@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Orin/TableModel/core/Value.h"
+#include "Orin/TableModel/core/values/Value.h"
 
 namespace orin::model {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 
 namespace orin::model {

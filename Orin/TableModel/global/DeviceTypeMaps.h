@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Orin/TableModel/core/TableTypes.h"
+#include "Orin/TableModel/core/tables/TableTypes.h"
 #include "Orin/TableModel/global/DeviceTypes.h"
 
 namespace orin::model {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/IMultiTable.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/Value.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/Value.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/global/DeviceTypes.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/global/ValueTable.h"
 
 namespace orin::model {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Orin/TableModel/core/Value.h"
+#include "Orin/TableModel/core/values/Value.h"
 
 namespace orin::model {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/tables/IRow.h"
 
 namespace orin::model {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/ErrorInfo.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

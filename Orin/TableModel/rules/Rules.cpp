@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/StringFunctions.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/values/StringFunctions.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/global/SerialPortDefaults.h"
 #include "Orin/TableModel/rules/BoardReader.h"
 

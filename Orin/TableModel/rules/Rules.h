@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/Value.h"
+#include "Orin/TableModel/core/values/Value.h"
 #include "Orin/TableModel/rules/IRule.h"
 
 namespace orin::model {

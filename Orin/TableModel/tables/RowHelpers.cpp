@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/core/TableCatalog.h"
+#include "Orin/TableModel/core/tables/TableCatalog.h"
 
 #include "Orin/TableModel/tables/Vocabularies.h"
 #include "Orin/TableModel/tables/machines/DXC1DeviceCodesTable.h"

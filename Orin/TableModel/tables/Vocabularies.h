@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Orin/TableModel/core/DocumentService.h"
+#include "Orin/TableModel/core/document/DocumentService.h"
 #include "Orin/TableModel/tables/panelsets/DefaultCategorySets.h"
 #include "Orin/TableModel/enums/EnumerationMap.h"
 

@@ -24,8 +24,8 @@
 
 #include "Orin/ClassicSet/Record.h"
 #include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ProcessListener.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/Translator/IValueConverter.h"
 
 namespace orin::translator {

@@ -17,7 +17,7 @@
 
 #include "Orin/ClassicSet/SetSchema.h"
 #include "Orin/ClassicSet/Table.h"
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/ITranslator.h"
 #include "Orin/Translator/describe/Description.h"
 

@@ -1,9 +1,9 @@
 // The engine of the table families: one model set per set-file table.
 #include "Orin/ClassicSet/TableFamily.h"
 #include "Orin/Common/Procedure.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/Translator/FieldsTranslator.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorTypes.h"

@@ -2,9 +2,9 @@
 // record fills the row of the board it names.
 #include <unordered_map>
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/Translator/RowLookup.h"
 
 namespace orin::translator::mastercontrol {

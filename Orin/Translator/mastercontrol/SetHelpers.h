@@ -8,7 +8,7 @@
 
 #include "Orin/ClassicSet/Table.h"
 #include "Orin/ClassicSet/TableFamily.h"
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/describe/Description.h"
 

@@ -6,9 +6,9 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/Common/Procedure.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/DeviceTypes.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"

@@ -2,9 +2,9 @@
 // display assignments.
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/Common/Procedure.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorSystemTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorUMDTable.h"

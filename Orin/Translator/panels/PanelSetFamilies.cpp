@@ -1,7 +1,7 @@
 // The category and level sets of the control panels.
 #include "Orin/ClassicSet/Text.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"

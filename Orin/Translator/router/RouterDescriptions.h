@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/ITranslator.h"
 #include "Orin/Translator/describe/Description.h"
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/describe/Description.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Orin/ClassicSet/test/TempFolder.h"
-#include "Orin/TableModel/core/ProcessListener.h"
-#include "Orin/TableModel/core/Signal.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
+#include "Orin/TableModel/core/document/Signal.h"
 
 namespace orin::translator::testing {
 

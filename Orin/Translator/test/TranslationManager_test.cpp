@@ -7,9 +7,9 @@
 #include <set>
 
 #include "Orin/ClassicSet/Text.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/Translator/modCreateVgaOptionFile.h"
 #include "Orin/Translator/modStartup.h"

@@ -1,4 +1,4 @@
-#include "Orin/TableModel/core/CodeStrings.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
 
 #include <gtest/gtest.h>
 

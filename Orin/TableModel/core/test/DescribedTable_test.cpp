@@ -1,9 +1,9 @@
-#include "Orin/TableModel/core/DescribedTable.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/test/TestTables.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"

@@ -1,10 +1,10 @@
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/IMultiTable.h"
-#include "Orin/TableModel/core/IWriter.h"
-#include "Orin/TableModel/core/InstanceCounts.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/tables/IWriter.h"
+#include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/test/TestTables.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"

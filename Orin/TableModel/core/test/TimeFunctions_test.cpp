@@ -1,9 +1,9 @@
-#include "Orin/TableModel/core/TimeFunctions.h"
+#include "Orin/TableModel/core/values/TimeFunctions.h"
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/ProcessListener.h"
-#include "Orin/TableModel/core/StringFunctions.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
+#include "Orin/TableModel/core/values/StringFunctions.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 
 namespace orin::model {

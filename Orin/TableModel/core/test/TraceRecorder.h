@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Trace.h"
 
 namespace orin::model::test {
 

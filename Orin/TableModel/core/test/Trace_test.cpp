@@ -1,4 +1,4 @@
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Trace.h"
 
 #include <gtest/gtest.h>
 

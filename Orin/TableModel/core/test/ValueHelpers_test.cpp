@@ -1,8 +1,8 @@
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "platform/ui/ScriptedUi.h"
 

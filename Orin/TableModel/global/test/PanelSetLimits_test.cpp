@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IRow.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "platform/ui/ScriptedUi.h"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "Orin/Logger/Application.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ErrorInfo.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/DeviceTypeMaps.h"
 #include "Orin/TableModel/global/TimeConversions.h"

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 #include "Orin/TableModel/global/DeviceTypes.h"
 
 namespace orin::model {

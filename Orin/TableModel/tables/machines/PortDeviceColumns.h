@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

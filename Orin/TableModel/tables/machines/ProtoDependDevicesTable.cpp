@@ -1,6 +1,6 @@
 #include "Orin/TableModel/tables/machines/ProtoDependDevicesTable.h"
 
-#include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 #include "Orin/TableModel/rules/Rules.h"

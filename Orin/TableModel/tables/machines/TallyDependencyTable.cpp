@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

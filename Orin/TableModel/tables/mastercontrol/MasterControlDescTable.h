@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

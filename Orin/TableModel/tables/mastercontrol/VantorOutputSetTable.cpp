@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 
 namespace orin::model {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 
 namespace orin::model {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 #include "Orin/TableModel/global/SerialPortTypes.h"
 
 namespace orin::model {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

@@ -1,9 +1,9 @@
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

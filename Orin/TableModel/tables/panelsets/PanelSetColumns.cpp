@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "Orin/TableModel/core/DescribedMultiTable.h"
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedMultiTable.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Orin/TableModel/core/DescribedMultiTable.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/Trace.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedMultiTable.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/rules/Rules.h"

@@ -1,7 +1,7 @@
 #include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
 
-#include "Orin/TableModel/core/DescribedMultiTable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedMultiTable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/rules/Rules.h"

@@ -1,6 +1,6 @@
 #include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
 
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/pathfinding/References.h"

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 
 namespace orin::model {

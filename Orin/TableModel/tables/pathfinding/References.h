@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Orin/TableModel/core/ObjectCasts.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
 
 namespace orin::model {
 

@@ -4,7 +4,7 @@
 // panel or a group of panels. Machine-control and master-control description
 // rows refer to its rows and drop the reference when a group is deleted.
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

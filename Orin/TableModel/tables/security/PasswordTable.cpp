@@ -1,6 +1,6 @@
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
-#include "Orin/TableModel/core/DescribedRow.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/rules/Rules.h"
 
 namespace orin::model {

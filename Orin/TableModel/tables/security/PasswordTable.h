@@ -2,7 +2,7 @@
 
 // The passwords of a configuration set, each with an access level.
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

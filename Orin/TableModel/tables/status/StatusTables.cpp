@@ -1,7 +1,7 @@
 #include "Orin/TableModel/tables/status/StatusTables.h"
 
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"

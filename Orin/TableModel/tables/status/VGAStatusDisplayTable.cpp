@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/document/Trace.h"
 
 namespace orin::model {
 namespace {

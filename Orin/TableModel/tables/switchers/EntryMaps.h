@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Orin/TableModel/core/DocumentService.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/Signal.h"
-#include "Orin/TableModel/core/TableTypes.h"
+#include "Orin/TableModel/core/document/DocumentService.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/document/Signal.h"
+#include "Orin/TableModel/core/tables/TableTypes.h"
 
 namespace orin::model {
 

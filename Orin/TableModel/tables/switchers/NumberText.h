@@ -9,8 +9,8 @@
 #include <exception>
 #include <string>
 
-#include "Orin/TableModel/core/TableDescription.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 

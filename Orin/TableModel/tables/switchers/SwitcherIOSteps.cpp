@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ErrorInfo.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"

@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 #include "Orin/TableModel/tables/switchers/EntryMaps.h"
 
 namespace orin::model {

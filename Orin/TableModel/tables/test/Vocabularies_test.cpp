@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"

@@ -1,7 +1,7 @@
 #include "Orin/TableModel/tables/time/TimeStandardTable.h"
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/TimeConversions.h"
 #include "Orin/TableModel/rules/Rules.h"

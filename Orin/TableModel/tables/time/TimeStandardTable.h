@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Orin/TableModel/core/TableDescription.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {
 

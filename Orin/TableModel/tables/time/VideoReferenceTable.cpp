@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Orin/TableModel/core/Trace.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"

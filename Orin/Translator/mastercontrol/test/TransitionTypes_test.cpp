@@ -7,9 +7,9 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/ClassicSet/TableFamily.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"

@@ -5,9 +5,9 @@
 
 #include "Orin/ClassicSet/LegacyConfiguration.h"
 #include "Orin/ClassicSet/TableFamily.h"
-#include "Orin/TableModel/core/IRow.h"
-#include "Orin/TableModel/core/ITable.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/IRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"

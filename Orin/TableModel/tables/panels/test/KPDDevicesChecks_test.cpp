@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ErrorInfo.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Orin/TableModel/core/Document.h"
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 

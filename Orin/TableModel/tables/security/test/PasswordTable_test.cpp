@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/CodeStrings.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 
 namespace orin::model {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ITable.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"

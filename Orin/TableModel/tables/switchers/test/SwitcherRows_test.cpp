@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/DescribedTable.h"
-#include "Orin/TableModel/core/TableCatalog.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
+#include "Orin/TableModel/core/tables/TableCatalog.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/ErrorInfo.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"

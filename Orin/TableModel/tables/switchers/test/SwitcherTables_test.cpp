@@ -3,11 +3,11 @@
 #include <functional>
 #include <set>
 
-#include "Orin/TableModel/core/DescribedRow.h"
-#include "Orin/TableModel/core/Document.h"
-#include "Orin/TableModel/core/IMultiTable.h"
-#include "Orin/TableModel/core/ObjectCasts.h"
-#include "Orin/TableModel/core/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"

@@ -1,0 +1,39 @@
+#include "Orin/TableModel/core/tables/BaseRow.h"
+
+#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/document/Identity.h"
+#include "Orin/TableModel/core/document/Trace.h"
+
+namespace orin::model {
+
+BaseRow::BaseRow() : id_(NextIdentity()) {}
+
+void BaseRow::SetRow(std::weak_ptr<IRow> row) {
+  row_ = std::move(row);
+  held_ = true;
+}
+
+std::shared_ptr<Document> BaseRow::GetDocument() const {
+  return table_ ? table_->GetDocument() : nullptr;
+}
+
+void BaseRow::OnDelete() {
+  table_.reset();
+  row_.reset();
+  held_ = false;
+}
+
+void BaseRow::Update(EventSources eventSource) {
+  auto document = GetDocument();
+  auto row = row_.lock();
+  if (!document || !row) {
+    trace::Assert(false, "Document is Nothing");
+    return;
+  }
+  trace::AddMessage("Update Row " + TableInfoString(table_) + " Row.Id=" + std::to_string(Id()), trace::Icon_Object, 2);
+  document->OnRowChanged(row, eventSource);
+}
+
+}  // namespace orin::model

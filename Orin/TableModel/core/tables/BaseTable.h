@@ -1,0 +1,68 @@
+#pragma once
+
+// The common table engine that every table class holds: the ordered, keyed row
+// collection, the link to the owning Document, and the order in which adding,
+// moving and deleting a row reach the row and the Document's listeners.
+// Failures throw; the table class's boundary reports them.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Orin/TableModel/core/tables/TableTypes.h"
+#include "Orin/TableModel/core/values/Value.h"
+
+namespace orin::model {
+
+class Document;
+class IRow;
+class ITable;
+
+class BaseTable {
+ public:
+  using RowPtr = std::shared_ptr<IRow>;
+
+  void AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, EventSources eventSource, const RowPtr& before,
+              const RowPtr& after);
+  void DeleteRow(const RowPtr& row, EventSources eventSource);
+  RowPtr GetRow(int32_t id) const;
+  RowPtr Item(const Value& key) const;
+  int32_t Count() const { return static_cast<int32_t>(rows_.size()); }
+  std::vector<RowPtr> Rows() const { return {rows_.begin(), rows_.end()}; }
+  void MoveToBottom(const RowPtr& row);
+  RowPtr InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table);
+  std::shared_ptr<Document> GetDocument() const { return document_.lock(); }
+  void SetDocument(const std::shared_ptr<Document>& document) { document_ = document; }
+  // The first row in table order whose Name() is `name`, or none. The rows by
+  // name are filed on the first call and then kept in step by AddRow, DeleteRow
+  // and Renamed, so that a lookup neither walks nor copies the rows.
+  RowPtr Named(const std::string& name) const;
+  // Refiles a row whose name may have changed; nothing for a row of another table.
+  void Renamed(const RowPtr& row);
+  // Tells every row OnDelete in table order (no Document event), then releases
+  // the rows and the Document.
+  void Shutdown();
+
+ private:
+  // The rows by position, rebuilt on the first positional lookup after a change,
+  // so that a walk by position over an unchanged table is linear.
+  const std::vector<RowPtr>& Positions() const;
+  void Invalidate();
+  void File(const RowPtr& row) const;
+  void Unfile(int32_t id) const;
+
+  std::list<RowPtr> rows_;
+  std::unordered_map<int32_t, std::list<RowPtr>::iterator> index_;
+  mutable std::vector<RowPtr> positions_;
+  mutable bool positionsValid_ = false;
+  // The rows by name (in no particular order) and each filed row's name.
+  mutable std::unordered_map<std::string, std::vector<RowPtr>> byName_;
+  mutable std::unordered_map<int32_t, std::string> nameOf_;
+  mutable bool namesFiled_ = false;
+  std::weak_ptr<Document> document_;
+};
+
+}  // namespace orin::model

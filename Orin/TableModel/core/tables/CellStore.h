@@ -1,0 +1,66 @@
+#pragma once
+
+// The described cells of one row (or of one named set's table properties):
+// converts assigned values to their column's kind and follows the rows and
+// tables that reference and union cells point at, according to each column's
+// policy.
+
+#include <memory>
+#include <vector>
+
+#include "Orin/TableModel/core/document/Signal.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
+
+namespace orin::model {
+
+class CellStore {
+ public:
+  // `index` (may be none) finds columns by id without a scan.
+  explicit CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index = nullptr);
+
+  // nullptr for an id the columns do not have (hidden columns included).
+  const Column* Find(int32_t id) const;
+  // As Find, but a hidden column is not found: what IRow::Value may reach.
+  const Column* FindVisible(int32_t id) const {
+    const Column* c = Find(id);
+    return c && !c->hidden ? c : nullptr;
+  }
+  const Value& Get(const Column& column) const { return values_[Index(column)]; }
+  // Converts and stores; throws ConversionError (the cell keeps its value).
+  void Set(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // The stored value by id, hidden columns included; Empty for an unknown id.
+  const Value& Stored(int32_t id) const;
+  // Stores by id without the accessors; an unknown id throws.
+  void Store(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // The outside form through the column's accessor, as IRow::Value shows it.
+  Value ReadOutside(const Column& column) const;
+  // Converts and checks the outside form, then stores; a refused value throws and
+  // leaves the cell as it was.
+  void WriteOutside(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // By property id, through the accessors: an id the visible columns do not
+  // have records "Non-existent property" and reads Empty or writes nothing.
+  Value Read(int32_t id) const;
+  void Write(int32_t id, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // Drops one cell's reference (or the object a union cell holds) without any announcement.
+  void Clear(const Column& column);
+  // Drops every reference the cells hold.
+  void ReleaseReferences();
+
+ private:
+  size_t Index(const Column& column) const { return static_cast<size_t>(&column - columns_->data()); }
+  void Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+
+  const std::vector<Column>* columns_;
+  const detail::DescriptionIndex* index_;
+  std::vector<Value> values_;
+  std::vector<std::vector<ScopedConnection>> links_;
+};
+
+// The kind's conversion (after the column's own normaliser).
+Value ConvertForColumn(const Column& column, const Value& value);
+// Whether the row or set a cell refers to meets the criterion (no object: true).
+bool TargetMeets(const Value& target, int32_t criterion);
+// Whether the column's cells can hold a row or a set that they follow.
+bool FollowsReferences(const Column& column);
+
+}  // namespace orin::model

@@ -1,0 +1,165 @@
+#include "Orin/TableModel/core/tables/DescribedTable.h"
+
+#include "Orin/TableModel/core/tables/DescribedMultiTable.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/document/Identity.h"
+#include "Orin/TableModel/core/document/Trace.h"
+
+namespace orin::model {
+
+DescribedTable::DescribedTable(const TableDescription& description)
+    : description_(&description), counted_(description.tableClass), id_(NextIdentity()) {}
+
+DescribedTable::~DescribedTable() = default;
+
+std::shared_ptr<DescribedTable> DescribedTable::Create(const TableDescription& description) {
+  std::shared_ptr<DescribedTable> table = description.namedSet
+                                              ? DescribedMultiTable::CreateSet(description)
+                                              : std::shared_ptr<DescribedTable>(new DescribedTable(description));
+  // Fixed rows are made before the table has a Document, so nothing is announced.
+  if (description.fixedRows) {
+    for (const auto& cells : description.fixedRows->rows) {
+      auto row = table->MakeRow();
+      for (const auto& [property, value] : cells) std::static_pointer_cast<DescribedRow>(row)->SetCell(property, value);
+      table->base_.AddRow(table, row, EVENTSOURCE_TABLEMODEL, nullptr, nullptr);
+    }
+  }
+  return table;
+}
+
+void DescribedTable::SetDocument(const std::shared_ptr<Document>& document) {
+  trace::Guard(Module(), "Property (Let) ITable_Document", [&] {
+    auto keep = shared_from_this();
+    if (base_.GetDocument() == document)
+      return;
+    Leave();
+    base_.SetDocument(document);
+    if (document && description_->tableHooks.joined)
+      description_->tableHooks.joined(*this, document);
+  });
+}
+
+void DescribedTable::Leave() {
+  if (base_.GetDocument() && description_->tableHooks.leaving)
+    description_->tableHooks.leaving(*this);
+  held_.clear();
+}
+
+std::vector<RowPtr> DescribedTable::Rows() const {
+  return trace::Guard(Module(), "Property (Get) ITable_NewEnum", std::vector<RowPtr>(), [&] { return base_.Rows(); });
+}
+
+RowPtr DescribedTable::Item(const Value& key) const {
+  return trace::Guard(Module(), "Property (Get) ITable_Item", RowPtr(), [&] { return base_.Item(key); });
+}
+
+int32_t DescribedTable::Count() const {
+  return trace::Guard(Module(), "Property (Get) ITable_Count", 0, [&] {
+    const int32_t count = base_.Count();
+    if (description_->fixedRows && description_->fixedRows->expectedCount > 0)
+      trace::Assert(count <= description_->fixedRows->expectedCount, "Count=" + std::to_string(count));
+    return count;
+  });
+}
+
+void DescribedTable::AddRow(const RowPtr& row, EventSources eventSource, const RowPtr& before, const RowPtr& after) {
+  trace::Guard(Module(), "Sub ITable_AddRow",
+               [&] { base_.AddRow(shared_from_this(), row, eventSource, before, after); });
+}
+
+RowPtr DescribedTable::MakeRow() {
+  return base_.InitializeRow(DescribedRow::Create(*description_), shared_from_this());
+}
+
+RowPtr DescribedTable::CreateRow() {
+  return trace::Guard(Module(), "Function ITable_CreateRow", RowPtr(), [&]() -> RowPtr {
+    if (description_->fixedRows && !description_->fixedRows->createRefusal.empty()) {
+      trace::Assert(false, description_->fixedRows->createRefusal);
+      return nullptr;
+    }
+    return MakeRow();
+  });
+}
+
+void DescribedTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
+  trace::Guard(Module(), "Sub ITable_DeleteRow", [&] {
+    if (description_->fixedRows && !description_->fixedRows->deleteRefusal.empty()) {
+      trace::Assert(false, description_->fixedRows->deleteRefusal);
+      return;
+    }
+    base_.DeleteRow(row, eventSource);
+  });
+}
+
+RowPtr DescribedTable::GetRow(int32_t id) const {
+  return trace::Guard(Module(), "Function ITable_GetRow", RowPtr(), [&] { return base_.GetRow(id); });
+}
+
+void DescribedTable::Shutdown() {
+  trace::Guard(Module(), "Sub ITable_Shutdown", [&] {
+    auto keep = shared_from_this();
+    Leave();
+    BeforeShutdown();
+    base_.Shutdown();
+  });
+}
+
+std::vector<ErrorInfo> DescribedTable::Validate() {
+  return trace::Guard(Module(), "Function ITable_Validate", std::vector<ErrorInfo>(), [&] {
+    std::vector<ErrorInfo> findings;
+    auto self = shared_from_this();
+    for (const auto& step : description_->steps) {
+      if (step.when && !step.when(*self))
+        continue;
+      // Each step is a boundary of its own: one that fails keeps what it found
+      // so far, says that it could not finish, and the next step still runs.
+      const bool finished = trace::Guard(Module(), step.name, false, [&] {
+        step.run(self, findings);
+        return true;
+      });
+      if (!finished)
+        findings.push_back(CreateErrorInfo("Validation step " + step.name + " could not finish", self));
+    }
+    return findings;
+  });
+}
+
+Value DescribedTable::GetValue(int32_t) const {
+  return trace::Guard(Module(), "Property (Get) ITable_Value", Value(), [&] {
+    trace::Assert(false, "Non-existent property");
+    return Value();
+  });
+}
+
+void DescribedTable::SetValue(int32_t, const Value&) {
+  trace::Guard(Module(), "Property (Let) ITable_Value", [&] { trace::Assert(false, "Non-existent property"); });
+}
+
+RowPtr DescribedTable::NamedRow(const std::string& name) const {
+  return trace::Guard(Module(), "Function NamedRow", RowPtr(), [&]() -> RowPtr {
+    if (NamesFromText())
+      return base_.Named(name);
+    // A name made by a hook or read through a reference may follow anything: ask each row.
+    for (const auto& row : base_.Rows()) {
+      if (row->Name() == name)
+        return row;
+    }
+    return nullptr;
+  });
+}
+
+void DescribedTable::NameWritten(const RowPtr& row) {
+  if (NamesFromText())
+    base_.Renamed(row);
+}
+
+bool DescribedTable::NamesFromText() const {
+  const auto& columns = description_->columns;
+  return !description_->hooks.name && !columns.empty() && columns.front().kind == ColumnKind::Text;
+}
+
+void DescribedTable::MoveToBottom(const RowPtr& row) {
+  trace::Guard(Module(), "Sub MoveToBottom", [&] { base_.MoveToBottom(row); });
+}
+
+}  // namespace orin::model

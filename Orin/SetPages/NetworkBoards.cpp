@@ -2,7 +2,7 @@
 
 #include "Orin/SetPages/PageFormat.h"
 
-#include "Orin/ClassicSet/SetSchema.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
 
 namespace suite::display::networkBoards {
 

@@ -1,8 +1,8 @@
 #include "Orin/SetPages/SetTableFile.h"
 
-#include "Orin/ClassicSet/FileIo.h"
-#include "Orin/ClassicSet/SetPaths.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/folder/FileIo.h"
+#include "Orin/ClassicSet/folder/SetPaths.h"
+#include "Orin/ClassicSet/table/Text.h"
 
 #include <system_error>
 

@@ -4,7 +4,7 @@
 #include "Orin/SetPages/PageFormat.h"
 #include "Orin/SetPages/SetTableFile.h"
 
-#include "Orin/ClassicSet/SetPaths.h"
+#include "Orin/ClassicSet/folder/SetPaths.h"
 
 #include <algorithm>
 #include <filesystem>

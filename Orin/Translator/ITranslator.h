@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "Orin/TableModel/core/document/Document.h"
 
 namespace orin::translator {

@@ -1,6 +1,6 @@
 #include "Orin/Translator/PairedValueConverter.h"
 
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Text.h"
 
 namespace orin::translator {
 

@@ -1,6 +1,6 @@
 #include "Orin/Translator/RowLookup.h"
 
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/Translator/modStartup.h"

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "Orin/ClassicSet/SetChecks.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/folder/SetChecks.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/Common/Secret.h"
 #include "Orin/Common/settings/DefaultPassword.h"

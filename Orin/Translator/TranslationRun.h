@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/ProcessListener.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Orin/ClassicSet/Value.h"
+#include "Orin/ClassicSet/table/Value.h"
 #include "Orin/TableModel/core/values/Value.h"
 
 namespace orin::translator {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/ITable.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/TableLayout.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/layouts/TableLayout.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {

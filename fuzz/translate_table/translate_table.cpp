@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"

@@ -5,10 +5,10 @@
 #include "suite/DisplayBuilder/PlainName.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 
-#include "Orin/ClassicSet/FileIo.h"
-#include "Orin/ClassicSet/SetPaths.h"
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/folder/FileIo.h"
+#include "Orin/ClassicSet/folder/SetPaths.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>

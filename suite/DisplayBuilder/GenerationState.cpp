@@ -1,6 +1,6 @@
 #include "suite/DisplayBuilder/GenerationState.h"
 
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Text.h"
 
 namespace suite::display {
 

@@ -4,8 +4,8 @@
 #include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/table/Text.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "Orin/SetPages/PageFormat.h"
 #include "suite/DisplayBuilder/StatusSections.h"
 
-#include "Orin/ClassicSet/SetSchema.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
 
 namespace suite::display::sections {
 

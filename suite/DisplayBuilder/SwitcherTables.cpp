@@ -1,6 +1,6 @@
 #include "suite/DisplayBuilder/SwitcherTables.h"
 
-#include "Orin/ClassicSet/SetSchema.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
 
 namespace suite::display::switchers {
 

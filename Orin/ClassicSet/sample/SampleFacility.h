@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 
 namespace orin::classic {
 

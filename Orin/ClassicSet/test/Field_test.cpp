@@ -1,4 +1,4 @@
-#include "Orin/ClassicSet/Field.h"
+#include "Orin/ClassicSet/table/Field.h"
 
 #include <gtest/gtest.h>
 

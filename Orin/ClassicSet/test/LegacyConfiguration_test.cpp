@@ -1,8 +1,8 @@
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 
-#include "Orin/ClassicSet/FolderCompare.h"
-#include "Orin/ClassicSet/RoundTrip.h"
-#include "Orin/ClassicSet/SetChecks.h"
+#include "Orin/ClassicSet/folder/FolderCompare.h"
+#include "Orin/ClassicSet/folder/RoundTrip.h"
+#include "Orin/ClassicSet/folder/SetChecks.h"
 #include "Orin/ClassicSet/test/TempFolder.h"
 
 #include <gtest/gtest.h>

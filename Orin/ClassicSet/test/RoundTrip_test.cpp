@@ -1,7 +1,7 @@
-#include "Orin/ClassicSet/RoundTrip.h"
+#include "Orin/ClassicSet/folder/RoundTrip.h"
 
-#include "Orin/ClassicSet/FolderCompare.h"
-#include "Orin/ClassicSet/InstallRoot.h"
+#include "Orin/ClassicSet/folder/FolderCompare.h"
+#include "Orin/ClassicSet/folder/InstallRoot.h"
 #include "Orin/ClassicSet/sample/SampleFacility.h"
 #include "Orin/ClassicSet/test/TempFolder.h"
 

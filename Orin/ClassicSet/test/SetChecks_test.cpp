@@ -1,4 +1,4 @@
-#include "Orin/ClassicSet/SetChecks.h"
+#include "Orin/ClassicSet/folder/SetChecks.h"
 
 #include "Orin/ClassicSet/test/TempFolder.h"
 

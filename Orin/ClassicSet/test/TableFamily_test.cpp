@@ -1,6 +1,6 @@
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Orin/ClassicSet/Table.h"
+#include "Orin/ClassicSet/table/Table.h"
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/TableLayout.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/layouts/TableLayout.h"
 #include "Orin/ClassicSet/test/TempFolder.h"
 
 #include <gtest/gtest.h>

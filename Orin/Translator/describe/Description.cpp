@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/Translator/TranslatorTypes.h"
 #include "Orin/Translator/describe/FamilyDescription.h"
 #include "Orin/Translator/mastercontrol/MasterControlTranslators.h"

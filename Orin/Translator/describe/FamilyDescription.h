@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/Table.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/table/Table.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/ITranslator.h"
 #include "Orin/Translator/describe/Description.h"

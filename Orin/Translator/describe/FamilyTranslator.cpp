@@ -1,5 +1,5 @@
 // The engine of the table families: one model set per set-file table.
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

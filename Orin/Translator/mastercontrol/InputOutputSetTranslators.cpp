@@ -4,8 +4,8 @@
 #include <map>
 #include <tuple>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

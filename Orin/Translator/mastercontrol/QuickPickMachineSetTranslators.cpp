@@ -1,7 +1,7 @@
 // The master-control quick-pick sets (eight fixed rows, each a category and an entry) and
 // machine-control sets (one row per machine that the machine-control table knows).
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

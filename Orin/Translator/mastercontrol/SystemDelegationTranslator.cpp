@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

@@ -1,7 +1,7 @@
 // The transition-type sets of the master-control channels (four fixed rows, one per bus)
 // and the transition-type order that numbers them.
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

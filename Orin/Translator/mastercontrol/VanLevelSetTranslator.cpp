@@ -1,8 +1,8 @@
 // The master-control level sets: seven fixed rows, each naming an external and an internal
 // switcher level.
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/TableFamily.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

@@ -1,6 +1,6 @@
 // The input and output sets of the control panels: the standard sets, whose set type picks
 // their kind, and the 6350 and 6120 panel-model sets in tables the standard translator makes.
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"

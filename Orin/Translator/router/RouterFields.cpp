@@ -1,7 +1,7 @@
 #include "Orin/Translator/router/RouterFields.h"
 
-#include "Orin/ClassicSet/Table.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Table.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <set>
 
-#include "Orin/ClassicSet/TableFamily.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

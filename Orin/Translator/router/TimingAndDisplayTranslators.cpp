@@ -1,6 +1,6 @@
 // The time standard of each timing board, the set's video reference, and the options of the
 // control processor's system command page.
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"

@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/TableLayout.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/layouts/TableLayout.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"

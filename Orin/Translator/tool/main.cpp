@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Orin/ClassicSet/SetSchema.h"
-#include "Orin/ClassicSet/Text.h"
+#include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/Common/Secret.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/IRow.h"

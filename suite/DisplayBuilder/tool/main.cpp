@@ -1,8 +1,8 @@
 // displaybuilder: writes the status display page files of a configuration set.
 #include "suite/DisplayBuilder/OrinRuzAda.h"
 
-#include "Orin/ClassicSet/InstallRoot.h"
-#include "Orin/ClassicSet/SetPaths.h"
+#include "Orin/ClassicSet/folder/InstallRoot.h"
+#include "Orin/ClassicSet/folder/SetPaths.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
 

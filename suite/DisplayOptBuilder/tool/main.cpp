@@ -1,7 +1,7 @@
 // displayoptbuilder: writes the system command page "vga_opts.vga" of a set folder.
 #include "Orin/SetPages/VgaOptionGenCtl.h"
 
-#include "Orin/ClassicSet/SetPaths.h"
+#include "Orin/ClassicSet/folder/SetPaths.h"
 #include "platform/sys/NameLookup.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"

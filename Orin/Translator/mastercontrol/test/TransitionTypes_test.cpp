@@ -5,8 +5,8 @@
 
 #include <tuple>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/ClassicSet/LegacyConfiguration.h"
-#include "Orin/ClassicSet/TableFamily.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Orin/ClassicSet/table/Field.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace orin::classic {
+
+// The column store of one field of one table: the field's value for every record, addressed
+// by the record's 1-based index. Every value is stored already converted into the field's kind.
+class FieldArray {
+public:
+    explicit FieldArray(FieldPtr field) : field_(std::move(field)) { values_.reserve(kGrowth); }
+
+    const FieldPtr& field() const { return field_; }
+    std::int32_t count() const { return static_cast<std::int32_t>(values_.size()); }
+
+    // Appends the field's default value; returns the new element's index (the new count).
+    std::int32_t add();
+    // The element at `index`; empty (and an assertion report) outside 1..count.
+    Value value(std::int32_t index) const;
+    // Stores the field's conversion of `v` at `index`; outside 1..count nothing changes.
+    void setValue(std::int32_t index, const Value& v);
+
+private:
+    static constexpr std::size_t kGrowth = 100;  // storage grows by whole blocks of this size
+
+    FieldPtr field_;
+    std::vector<Value> values_;
+};
+
+}  // namespace orin::classic

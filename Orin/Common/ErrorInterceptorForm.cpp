@@ -1,6 +1,6 @@
 #include "Orin/Common/ErrorInterceptorForm.h"
 
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace orin::common {
 

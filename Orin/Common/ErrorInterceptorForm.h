@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextBox.h"
 
 namespace orin::common {
 

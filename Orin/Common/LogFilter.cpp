@@ -9,7 +9,7 @@
 #include "Orin/Logger/Application.h"
 #include "Orin/Logger/Clock.h"
 #include "platform/registry/InstallationRoot.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace orin::common {
 

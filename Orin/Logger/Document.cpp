@@ -7,7 +7,7 @@
 #include "Orin/Logger/DateTimeText.h"
 #include "Orin/Logger/TraceLines.h"
 #include "Orin/Logger/Utility.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace orin::logger {
 

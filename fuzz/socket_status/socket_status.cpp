@@ -6,9 +6,9 @@
 
 #include "formats/lanEnvelope.h"
 #include "fuzz/fuzzCheck.h"
-#include "suite/CorvaneSocket/LogicalOutputStatus.h"
-#include "suite/CorvaneSocket/NotifyFilter.h"
-#include "suite/CorvaneSocket/RCStatus.h"
+#include "suite/CorvaneSocket/messages/LogicalOutputStatus.h"
+#include "suite/CorvaneSocket/notify/NotifyFilter.h"
+#include "suite/CorvaneSocket/messages/RCStatus.h"
 #include "suite/CorvaneSocket/SocketError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,10 +13,10 @@
 #include <QScreen>
 
 #include "platform/ui-qt/KeyMap.h"
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/MdiForm.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
 
 namespace platform::ui::qt {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui-qt/ViewLink.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 class QMenuBar;
 class QMenu;

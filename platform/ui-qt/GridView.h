@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <memory>
 
-#include "platform/ui/Grid.h"
+#include "platform/ui/controls/Grid.h"
 
 class QMenu;
 

@@ -2,7 +2,7 @@
 
 #include <QTreeWidget>
 
-#include "platform/ui/ListView.h"
+#include "platform/ui/controls/ListView.h"
 
 namespace platform::ui::qt {
 

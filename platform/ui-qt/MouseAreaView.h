@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/ui/MouseArea.h"
+#include "platform/ui/controls/MouseArea.h"
 
 namespace platform::ui::qt {
 

@@ -14,10 +14,10 @@
 #include <QStyle>
 
 #include "platform/ui-qt/FormWindow.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/MdiForm.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
 
 namespace platform::ui::qt {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/ui-qt/QtLoop.h"
-#include "platform/ui/HeadlessUi.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/HeadlessUi.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace platform::ui::qt {
 

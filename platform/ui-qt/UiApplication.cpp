@@ -16,7 +16,7 @@
 #include "cli/program.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 namespace platform::ui::qt {
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/Keys.h"
 
 namespace platform::ui::qt {

@@ -1,6 +1,6 @@
 #include "platform/ui/Timer.h"
 
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace platform::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/EventLoop.h"
 
 namespace platform::ui {

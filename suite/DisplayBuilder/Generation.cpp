@@ -9,7 +9,7 @@
 #include "Orin/ClassicSet/folder/SetPaths.h"
 #include "Orin/ClassicSet/layouts/SetSchema.h"
 #include "Orin/ClassicSet/table/Text.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/UiServices.h"
 
 #include <algorithm>
 

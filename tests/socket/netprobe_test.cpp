@@ -7,8 +7,8 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "suite/CorvaneSocket/CorvaneSocket.h"
-#include "suite/CorvaneSocket/LogicalOutputStatus.h"
-#include "suite/CorvaneSocket/PhysicalStatusRequest.h"
+#include "suite/CorvaneSocket/messages/LogicalOutputStatus.h"
+#include "suite/CorvaneSocket/messages/PhysicalStatusRequest.h"
 #include "suite/CorvaneSocket/test/NetNamespace.h"
 #include "suite/CorvaneSocket/test/SocketTestSupport.h"
 

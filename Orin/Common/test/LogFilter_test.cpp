@@ -11,7 +11,7 @@
 #include "Orin/Logger/ManualClock.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::common {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "Orin/Logger/Application.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace orin::logger {
 

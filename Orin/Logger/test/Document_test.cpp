@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "Orin/Logger/ManualClock.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::logger {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
 
 namespace platform::ui::qt::testing {

@@ -1,16 +1,16 @@
-#include "platform/ui/ListView.h"
+#include "platform/ui/controls/ListView.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/ListBox.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/RichTextBox.h"
-#include "platform/ui/ScriptedUi.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/RichTextBox.h"
+#include "platform/ui/services/ScriptedUi.h"
+#include "platform/ui/controls/TextBox.h"
 
 namespace platform::ui {
 namespace {

@@ -1,15 +1,15 @@
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "platform/ui/CommandButton.h"
+#include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/MdiForm.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/ScriptedUi.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/services/ScriptedUi.h"
+#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/Timer.h"
 
 namespace platform::ui {

@@ -1,10 +1,10 @@
-#include "platform/ui/Grid.h"
+#include "platform/ui/controls/Grid.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace platform::ui {
 namespace {

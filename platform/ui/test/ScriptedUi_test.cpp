@@ -1,8 +1,8 @@
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
-#include "platform/ui/HeadlessUi.h"
+#include "platform/ui/services/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "suite/CorvaneSocket/CvList.h"
+#include "suite/CorvaneSocket/util/CvList.h"
 
-#include "suite/CorvaneSocket/CvArray.h"
+#include "suite/CorvaneSocket/util/CvArray.h"
 
 #include <gtest/gtest.h>
 

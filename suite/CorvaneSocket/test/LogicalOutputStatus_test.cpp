@@ -1,4 +1,4 @@
-#include "suite/CorvaneSocket/LogicalOutputStatus.h"
+#include "suite/CorvaneSocket/messages/LogicalOutputStatus.h"
 
 #include "formats/lanEnvelope.h"
 #include "formats/test/lanMessageFixtures.h"

@@ -1,4 +1,4 @@
-#include "suite/CorvaneSocket/RCStatus.h"
+#include "suite/CorvaneSocket/messages/RCStatus.h"
 
 #include "formats/lanEnvelope.h"
 #include "suite/CorvaneSocket/SocketError.h"

@@ -1,7 +1,7 @@
 #include "suite/DisplayBuilder/OrinRuzAda.h"
 
 #include "Orin/ClassicSet/test/TempFolder.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Orin/Logger/Builder.h"
 #include "platform/registry/test/TempRoot.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::logger {
 namespace {

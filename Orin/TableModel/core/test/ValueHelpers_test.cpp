@@ -4,7 +4,7 @@
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::model {
 namespace {

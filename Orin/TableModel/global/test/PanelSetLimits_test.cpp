@@ -5,7 +5,7 @@
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::model {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Orin/TableModel/core/test/TraceRecorder.h"
-#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::model {
 namespace {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/controls/Control.h"
+
+namespace platform::ui {
+
+// A push button. Default: Enter on the form presses it; Cancel: Escape does.
+class CommandButton : public Control {
+ public:
+  using Control::Control;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string v) { set(caption_, std::move(v)); }
+  bool Default() const { return default_; }
+  void SetDefault(bool v) { set(default_, v); }
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool v) { set(cancel_, v); }
+
+  // The user presses the button: Click, unless it is disabled or hidden.
+  void click() {
+    if (Enabled() && Visible())
+      on.Click();
+  }
+
+  struct Events {
+    Event<> Click;
+  } on;
+
+ private:
+  std::string caption_;
+  bool default_ = false;
+  bool cancel_ = false;
+};
+
+}  // namespace platform::ui

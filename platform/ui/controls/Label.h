@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/controls/Control.h"
+
+namespace platform::ui {
+
+// Text the user reads. Alignment: 0 left, 1 right, 2 centre.
+class Label : public Control {
+ public:
+  using Control::Control;
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string v) { set(caption_, std::move(v)); }
+  int Alignment() const { return alignment_; }
+  void SetAlignment(int v) { set(alignment_, v); }
+  bool FontBold() const { return bold_; }
+  void SetFontBold(bool v) { set(bold_, v); }
+  // Font size in points, 0 for the form's.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double v) { set(fontSize_, v); }
+
+ private:
+  std::string caption_;
+  int alignment_ = 0;
+  bool bold_ = false;
+  double fontSize_ = 0;
+};
+
+}  // namespace platform::ui

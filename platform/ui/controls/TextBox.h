@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ui/controls/Control.h"
+
+namespace platform::ui {
+
+// An edit box. Setting Text or typing raises Change. MaxLength 0 is unlimited;
+// a Locked box refuses typing but not the program's changes.
+class TextBox : public Control {
+ public:
+  using Control::Control;
+  const std::string& Text() const { return text_; }
+  void SetText(std::string v);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v) { set(maxLength_, v); }
+  bool Locked() const { return locked_; }
+  void SetLocked(bool v) { set(locked_, v); }
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool v) { set(multiLine_, v); }
+  int SelStart() const { return selStart_; }
+  // Clamped to the text; empties the selection.
+  void SetSelStart(int v);
+  int SelLength() const { return selLength_; }
+  void SetSelLength(int v);
+  std::string SelText() const { return text_.substr(selStart_, selLength_); }
+  // Replaces the selection, places the caret after the new text.
+  void SetSelText(const std::string& v);
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double v) { set(fontSize_, v); }
+
+  // The user types text at the caret, replacing the selection; what passes
+  // MaxLength is dropped. Nothing when the box is locked or disabled.
+  void typeText(const std::string& text);
+  // The user presses an editing key: Backspace and Delete remove the selection
+  // or one character (Backspace with its KeyPress 8); Left, Right, Home and End
+  // move the caret (Shift extends the selection); Enter in a multi-line box
+  // starts a new line ("\r\n", with its KeyPress 13).
+  void pressKey(int keyCode, int shiftMask = 0);
+
+  struct Events {
+    Event<> Change;
+    Event<int&> KeyPress;  // KeyAscii; 0 drops the key
+  } on;
+
+ private:
+  std::string text_;
+  int maxLength_ = 0;
+  bool locked_ = false;
+  bool multiLine_ = false;
+  int selStart_ = 0;
+  int selLength_ = 0;
+  int anchor_ = 0;  // where a Shift selection started
+  double fontSize_ = 0;
+};
+
+}  // namespace platform::ui

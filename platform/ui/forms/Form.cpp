@@ -1,0 +1,172 @@
+#include "platform/ui/forms/Form.h"
+
+#include <algorithm>
+
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/services/UiServices.h"
+
+namespace platform::ui {
+
+Form::Form(std::string name) : name_(std::move(name)) {}
+
+Form::~Form() {
+  services().formDestroyed(*this);
+  if (mdiParent_)
+    mdiParent_->removeChild(this);
+}
+
+void Form::SetCaption(std::string v) {
+  caption_ = std::move(v);
+  modelChanged();
+}
+
+void Form::Move(int left, int top, int width, int height) {
+  if (width < 0 || height < 0)
+    return;
+  bool resized = width != width_ || height != height_;
+  left_ = left, top_ = top, width_ = width, height_ = height;
+  modelChanged();
+  if (resized && loaded_)
+    on.Resize();
+}
+
+void Form::SetClientSize(int width, int height) {
+  Move(left_, top_, width + 2 * kBorder, height + kCaptionBar + kBorder + (menus_.empty() ? 0 : kMenuBar));
+}
+
+int Form::ScaleWidth() const {
+  return std::max(0, width_ - 2 * kBorder);
+}
+
+int Form::ScaleHeight() const {
+  return std::max(0, height_ - kCaptionBar - kBorder - (menus_.empty() ? 0 : kMenuBar));
+}
+
+void Form::SetWindowState(WindowState state) {
+  if (state_ == state)
+    return;
+  state_ = state;
+  modelChanged();
+  if (loaded_)
+    on.Resize();
+}
+
+void Form::Load() {
+  if (loaded_)
+    return;
+  loaded_ = true;
+  on.Load();
+}
+
+void Form::Show(bool modal) {
+  Load();
+  if (!loaded_)  // Load may unload the form again
+    return;
+  visible_ = true;
+  modal_ = modal;
+  modelChanged();
+  on.Activate();
+  if (modal && visible_) {
+    services().showModal(*this);
+    modal_ = false;
+  } else if (!modal) {
+    services().formShown(*this);
+  }
+}
+
+void Form::Hide() {
+  if (!visible_)
+    return;
+  visible_ = false;
+  modelChanged();
+}
+
+bool Form::unload(int mode) {
+  if (!loaded_)
+    return true;
+  bool cancel = false;
+  on.QueryUnload(cancel, mode);
+  if (cancel)
+    return false;
+  on.Unload(cancel);
+  if (cancel)
+    return false;
+  loaded_ = false;
+  visible_ = false;
+  modelChanged();
+  return true;
+}
+
+void Form::PopupMenu(Menu& menu) {
+  if (Menu* chosen = services().popupMenu(menu))
+    chosen->click();
+}
+
+bool Form::pressKey(int keyCode, int shiftMask) {
+  if (keyPreview_) {
+    on.KeyDown(keyCode, shiftMask);
+    if (keyCode == 0)
+      return false;
+  }
+  if (openMenu_) {
+    Menu* open = openMenu_;
+    openMenu_ = nullptr;
+    if (keyCode == keys::Escape)
+      return true;
+    for (Menu* item : open->items())
+      if (item->Visible() && item->mnemonic() == keyCode)
+        return item->click();
+    return false;
+  }
+  if (shiftMask == shift::Alt) {
+    for (Menu* top : menus_) {
+      if (top->Visible() && top->mnemonic() == keyCode) {
+        if (top->click() && !top->items().empty())
+          openMenu_ = top;
+        return true;
+      }
+    }
+  }
+  // Shortcuts anywhere in the menu tree.
+  std::vector<Menu*> pending(menus_.begin(), menus_.end());
+  while (!pending.empty()) {
+    Menu* m = pending.back();
+    pending.pop_back();
+    if (m->ShortcutKey() == keyCode && m->ShortcutShift() == shiftMask && keyCode != 0)
+      return m->click();
+    pending.insert(pending.end(), m->items().begin(), m->items().end());
+  }
+  return false;
+}
+
+bool Form::pressDialogKey(int keyCode) {
+  if (keyCode != keys::Return && keyCode != keys::Escape)
+    return false;
+  for (Control* c : controls_) {
+    auto* button = dynamic_cast<CommandButton*>(c);
+    if (!button || !button->Visible() || !button->Enabled())
+      continue;
+    if (keyCode == keys::Return ? button->Default() : button->Cancel()) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+Control* Form::control(std::string_view name) const {
+  for (Control* c : controls_)
+    if (c->Name() == name)
+      return c;
+  return nullptr;
+}
+
+void Form::removeControl(Control* c) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+}
+
+}  // namespace platform::ui

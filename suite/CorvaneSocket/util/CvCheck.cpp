@@ -1,0 +1,16 @@
+#include "suite/CorvaneSocket/util/CvCheck.h"
+
+#include <filesystem>
+
+namespace suite::socket {
+
+void cvCheckFailed(const char* condition, const char* message, const std::source_location& where) {
+  std::string text;
+  if (message)
+    text = std::string(message) + ": ";
+  text += std::string("Condition (") + condition + ") failed in file " +
+          std::filesystem::path(where.file_name()).filename().string() + " on line " + std::to_string(where.line());
+  throw CvCheckFailure(text);
+}
+
+}  // namespace suite::socket

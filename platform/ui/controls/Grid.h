@@ -42,23 +42,19 @@ inline constexpr int SortGenericAscending = 1, SortGenericDescending = 2, SortNu
 //
 // | input                                    | events, in order                                   | state after |
 // |------------------------------------------|----------------------------------------------------|-------------|
-// | typeKey(printable) on a cell             | KeyPress; BeforeEdit; StartEdit; KeyPressEdit      | editor open holding
-// the key; a Cancel or KeyAscii 0 stops there | | pressKey(F2), dblClickCell               | KeyDown / Click, DblClick;
-// BeforeEdit; StartEdit   | editor open on the cell's text (a list cell: its list open) | | typeKey in the editor |
-// KeyPressEdit                                       | key at the caret, up to EditMaxLength; KeyAscii 0 drops it | |
-// pressKey(Enter or Tab) in the editor     | KeyDownEdit; ValidateEdit; AfterEdit; SelChange    | text in the cell,
-// editor closed, Tab moves right; Cancel keeps the editor open, no AfterEdit | | pressKey(Escape) in the editor |
-// KeyDownEdit                                        | editor closed, cell unchanged, no ValidateEdit or AfterEdit | |
-// pressKey(arrows, Home, End, PageUp/Down) | KeyDown; SelChange                                 | cursor moved over
-// visible rows; with Shift the selection grows | | clickCell, dragSelect                    | MouseDown; SelChange;
-// (MouseMove; SelChange;) MouseUp; Click | cell current, or the range selected | | clickCell on a list cell (Editable
-// 2)    | ... BeforeEdit; StartEdit                          | editor open with its list | | pickListItem(i) |
-// (BeforeEdit; StartEdit;) ValidateEdit; AfterEdit    | the item's key in the cell (its text without a key), the text
-// shown | | typing in an editable list ("|" first)   | as any edit                                        | the typed
-// text kept in the cell | | typeKey(Space), clickCell on a Boolean   | BeforeEdit; StartEdit; ValidateEdit; AfterEdit
-// | check state toggled (1 checked, 2 unchecked); a Cancel leaves it | | clickCellButton on a "..." column        |
-// CellButtonClick                                    | nothing else | | dragColumnBorder(col, width)             |
-// BeforeUserResize; AfterUserResize                  | ColWidth set; Cancel keeps the width, no AfterUserResize |
+// | typeKey(printable) on a cell             | KeyPress; BeforeEdit; StartEdit; KeyPressEdit      | editor open holding the key; a Cancel or KeyAscii 0 stops there |
+// | pressKey(F2), dblClickCell               | KeyDown / Click, DblClick; BeforeEdit; StartEdit   | editor open on the cell's text (a list cell: its list open) |
+// | typeKey in the editor                    | KeyPressEdit                                       | key at the caret, up to EditMaxLength; KeyAscii 0 drops it |
+// | pressKey(Enter or Tab) in the editor     | KeyDownEdit; ValidateEdit; AfterEdit; SelChange    | text in the cell, editor closed, Tab moves right; Cancel keeps the editor open, no AfterEdit |
+// | pressKey(Escape) in the editor           | KeyDownEdit                                        | editor closed, cell unchanged, no ValidateEdit or AfterEdit |
+// | pressKey(arrows, Home, End, PageUp/Down) | KeyDown; SelChange                                 | cursor moved over visible rows; with Shift the selection grows |
+// | clickCell, dragSelect                    | MouseDown; SelChange; (MouseMove; SelChange;) MouseUp; Click | cell current, or the range selected |
+// | clickCell on a list cell (Editable 2)    | ... BeforeEdit; StartEdit                          | editor open with its list |
+// | pickListItem(i)                          | (BeforeEdit; StartEdit;) ValidateEdit; AfterEdit    | the item's key in the cell (its text without a key), the text shown |
+// | typing in an editable list ("|" first)   | as any edit                                        | the typed text kept in the cell |
+// | typeKey(Space), clickCell on a Boolean   | BeforeEdit; StartEdit; ValidateEdit; AfterEdit     | check state toggled (1 checked, 2 unchecked); a Cancel leaves it |
+// | clickCellButton on a "..." column        | CellButtonClick                                    | nothing else |
+// | dragColumnBorder(col, width)             | BeforeUserResize; AfterUserResize                  | ColWidth set; Cancel keeps the width, no AfterUserResize |
 //
 // Used on the thread of the user interface only.
 class Grid : public Control {

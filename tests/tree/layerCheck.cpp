@@ -43,8 +43,12 @@ bool HasFolder(const std::string& path, const std::string& name) {
 bool IsFixture(const std::string& path) { return HasFolder(path, "testing") || HasFolder(path, "fixtures"); }
 bool IsTestOnly(const std::string& path) { return HasFolder(path, "testing"); }
 
-// Sources of a test/ folder, and the fixtures themselves, may include fixtures.
-bool MayUseFixtures(const std::string& path) { return HasFolder(path, "test") || IsFixture(path); }
+// Sources of a test/ folder, the fixtures themselves, and the cross-program tests, benchmarks and
+// fuzz targets may include fixtures.
+bool MayUseFixtures(const std::string& path) {
+  const auto top = path.substr(0, path.find('/'));
+  return HasFolder(path, "test") || IsFixture(path) || top == "tests" || top == "bench" || top == "fuzz";
+}
 
 // The fixture folder (".../testing" or ".../fixtures") that holds `header`, or empty.
 std::string FixtureFolderOf(const std::string& header) {

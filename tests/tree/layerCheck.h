@@ -24,8 +24,8 @@ using Violation = std::string;
 // folders) and returns the violations in file order; empty when the tree keeps its directions.
 // A source belongs to the longest folder of the table that holds it; a sub-folder with a row of
 // its own is not part of its parent folder. A folder may include itself and what its row names.
-// A testing/ folder serves tests only; a test/ folder may also include the testing/ and fixtures/
-// folders of any folder that holds it.
+// A testing/ folder serves tests only (test/ folders, tests/, bench/ and fuzz/); a test/ folder may
+// also include the testing/ and fixtures/ folders of any folder that holds it.
 std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers);
 
 }  // namespace tree

@@ -40,6 +40,50 @@ TEST(LayerCheck, AnUpwardIncludeIsReported) {
   std::filesystem::remove_all(copy);
 }
 
+// A small tree of four folders with one include planted per case: which includes the table's
+// directions allow and which they report.
+TEST(LayerCheck, SubFoldersAndFixturesFollowTheirOwnRows) {
+  const auto root = std::filesystem::temp_directory_path() / ("layerrows-" + std::to_string(getpid()));
+  std::filesystem::remove_all(root);
+  const auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+  };
+  write("layers.txt",
+        "low/builder: low\n"
+        "low:\n"
+        "high: low\n"
+        "high/part: low/builder\n");
+  for (const char* header : {"low/a.h", "low/builder/b.h", "low/testing/rig.h", "high/h.h", "high/part/p.h"}) {
+    write(header, "#pragma once\n");
+  }
+  const auto layers = tree::ReadLayers(root / "layers.txt");
+
+  struct Case {
+    const char* file;
+    const char* include;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"low/builder/b.cpp", "low/a.h", false},        // a sub-folder's row names its parent
+      {"low/a.cpp", "low/builder/b.h", true},         // the parent may not include a sub-folder with a row
+      {"high/h.cpp", "low/builder/b.h", false},       // naming a folder covers what lies below it
+      {"high/h.cpp", "high/part/p.h", true},          // ... but not a sub-folder of one's own with a row
+      {"high/part/p.cpp", "low/a.h", true},           // naming a sub-folder does not cover its parent
+      {"low/a.cpp", "low/testing/rig.h", true},       // a testing/ folder serves tests only
+      {"low/test/a_test.cpp", "low/testing/rig.h", false},
+      {"high/test/h_test.cpp", "low/testing/rig.h", false},  // a test may use a lower layer's rig
+      {"low/a.cpp", "high/h.h", true},                // upward
+  };
+  for (const auto& c : cases) {
+    write(c.file, std::string("#include \"") + c.include + "\"\n");
+    const auto violations = tree::CheckTree(root, layers);
+    EXPECT_EQ(violations.size(), c.reported ? 1u : 0u) << c.file << " includes " << c.include;
+    std::filesystem::remove(root / c.file);
+  }
+  std::filesystem::remove_all(root);
+}
+
 TEST(LayerCheck, AMalformedTableLineIsRefused) {
   const auto table = std::filesystem::temp_directory_path() / ("layers-" + std::to_string(getpid()) + ".txt");
   std::ofstream(table) << "formats:\nno colon here\n";

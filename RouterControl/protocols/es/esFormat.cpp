@@ -251,63 +251,43 @@ constexpr Layout Fields() {
   return {fields, &EncodeFields<fields>};
 }
 
-// Status items: matrix, level and destination first.
+// Joins parts of field tables into one.
+template <std::size_t... n>
+constexpr std::array<Field, (n + ...)> Join(const std::array<Field, n>&... parts) {
+  std::array<Field, (n + ...)> all{};
+  std::size_t i = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + i), i += n), ...);
+  return all;
+}
+constexpr std::array kKeyword = {put::Keyword()};
+
+// Status items: the keyword, then matrix, level and destination.
 using S = PT::RouterStatus;
-// STOD, LSTD, PSTD: 0x00, 1 when confirmed, and then the source.
-constexpr Field kStatus[] = {put::Keyword(),
-                             put::Byte(offsetof(S, matrix)),
-                             put::Byte(offsetof(S, level)),
-                             put::Word(offsetof(S, destination)),
-                             put::Constant(0x00),
-                             put::Set(offsetof(S, confirmed)),
-                             put::IfSet(offsetof(S, confirmed)),
-                             put::Word(offsetof(S, source))};
+constexpr std::array kDestination = {put::Byte(offsetof(S, matrix)), put::Byte(offsetof(S, level)),
+                                     put::Word(offsetof(S, destination))};
+// 0x00, 1 when confirmed, and then the source.
+constexpr std::array kConfirmedSource = {put::Constant(0x00), put::Set(offsetof(S, confirmed)),
+                                         put::IfSet(offsetof(S, confirmed)), put::Word(offsetof(S, source))};
+// The holding state (the builder puts it in `confirmed`), then what follows only when held.
+constexpr std::array kHeld = {put::Word(offsetof(S, confirmed)), put::IfSet(offsetof(S, confirmed))};
+// STOD, LSTD, PSTD.
+constexpr auto kStatus = Join(kKeyword, kDestination, kConfirmedSource);
 // CSTA: 0x00, 1 when not confirmed, and then the source.
-constexpr Field kChangedStatus[] = {put::Keyword(),
-                                    put::Byte(offsetof(S, matrix)),
-                                    put::Byte(offsetof(S, level)),
-                                    put::Word(offsetof(S, destination)),
-                                    put::Constant(0x00),
-                                    put::Clear(offsetof(S, confirmed)),
-                                    put::IfClear(offsetof(S, confirmed)),
-                                    put::Word(offsetof(S, source))};
-// SDAM: the audio mode before the status of STOD.
-constexpr Field kAudioStatus[] = {put::Keyword(),
-                                  put::Byte(offsetof(S, audioMode), sizeof(S::audioMode)),
-                                  put::Byte(offsetof(S, matrix)),
-                                  put::Byte(offsetof(S, level)),
-                                  put::Word(offsetof(S, destination)),
-                                  put::Constant(0x00),
-                                  put::Set(offsetof(S, confirmed)),
-                                  put::IfSet(offsetof(S, confirmed)),
-                                  put::Word(offsetof(S, source))};
-// LBPN: the holding state (the builder puts it in `confirmed`), and the source when held.
-constexpr Field kHolder[] = {put::Keyword(),
-                             put::Byte(offsetof(S, matrix)),
-                             put::Byte(offsetof(S, level)),
-                             put::Word(offsetof(S, destination)),
-                             put::Word(offsetof(S, confirmed)),
-                             put::IfSet(offsetof(S, confirmed)),
-                             put::Word(offsetof(S, source))};
-// LPBP: the holding state, and the holder's name when held.
-constexpr Field kHolderName[] = {put::Keyword(),
-                                 put::Byte(offsetof(S, matrix)),
-                                 put::Byte(offsetof(S, level)),
-                                 put::Word(offsetof(S, destination)),
-                                 put::Word(offsetof(S, confirmed)),
-                                 put::IfSet(offsetof(S, confirmed)),
-                                 put::Name(offsetof(S, holderName))};
+constexpr auto kChangedStatus = Join(kKeyword, kDestination,
+                                     std::array{put::Constant(0x00), put::Clear(offsetof(S, confirmed)),
+                                                put::IfClear(offsetof(S, confirmed)), put::Word(offsetof(S, source))});
+// SDAM: the audio mode before the destination.
+constexpr auto kAudioStatus =
+    Join(kKeyword, std::array{put::Byte(offsetof(S, audioMode), sizeof(S::audioMode))}, kDestination, kConfirmedSource);
+// LBPN: the source of the holder; LPBP: the holder's name.
+constexpr auto kHolder = Join(kKeyword, kDestination, kHeld, std::array{put::Word(offsetof(S, source))});
+constexpr auto kHolderName = Join(kKeyword, kDestination, kHeld, std::array{put::Name(offsetof(S, holderName))});
 // RSTA: the status word (the builder masks it), the source when indicated, and the
 // holder's name when the indicator is 2.
-constexpr Field kLockProtect[] = {put::Keyword(),
-                                  put::Byte(offsetof(S, matrix)),
-                                  put::Byte(offsetof(S, level)),
-                                  put::Word(offsetof(S, destination)),
-                                  put::Word(offsetof(S, status)),
-                                  put::IfSet(offsetof(S, indicator)),
-                                  put::Word(offsetof(S, source)),
-                                  put::IfEqual(offsetof(S, indicator), 2),
-                                  put::Name(offsetof(S, holderName))};
+constexpr auto kLockProtect =
+    Join(kKeyword, kDestination,
+         std::array{put::Word(offsetof(S, status)), put::IfSet(offsetof(S, indicator)), put::Word(offsetof(S, source)),
+                    put::IfEqual(offsetof(S, indicator), 2), put::Name(offsetof(S, holderName))});
 
 // Pointers and counts of one word record.
 using W = PT::WordParameters;

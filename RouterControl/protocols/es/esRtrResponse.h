@@ -76,7 +76,8 @@ class EsRtrResponse : public Response {
   // The item of `command` (or `item`) built from its fields, read from `record`.
   void FieldItem(const es::Item& item, const void* record);
   void FieldItem(PT::PROTOCOL_COMMAND command, const void* record);
-  // Items written here: those whose bytes the record does not hold as they go out.
+  // Items written here: those whose bytes the record does not hold as they go out (LBPN,
+  // SDAM, RSTA and BINF adjust a copy of the record and write that from its fields).
   void LBPNResponse(const PT::RouterStatus& s);
   void EXSDResponse(const PT::ExclusionReply& e);
   void CESTResponse(const PT::ErrorStatus& e);

@@ -130,19 +130,57 @@ enum class Group : std::uint8_t { None, Normal, Extended, FunctionPoll, FieldPol
 // The block header the first item of a message of `group` writes (empty for None).
 std::span<const std::uint8_t> Header(Group group);
 
-// One reply item: its name, its keyword, its group and the size check of its builder
-// (0: none). The check is the least room a builder makes before writing; a builder whose
-// item is larger makes room for the whole item.
+// What one field of a reply item writes. The fields read from the item's record (a member
+// of GenericDataType, every one at the record's offset 0) name the offset `at` of what
+// they read; the conditions end the item when they do not hold.
+enum class Put : std::uint8_t {
+  Keyword,   // the item's keyword
+  Constant,  // the byte `n`
+  Byte,      // the low byte of the `n`-byte unsigned field at `at` (a bool writes 0 or 1)
+  Word,      // the 16-bit field at `at`, high byte first
+  Long,      // the 32-bit field at `at`, high byte first
+  Name,      // the length byte 0x08 and the 8 characters at `at`
+  Bytes,     // the `n` bytes at `at` as they are held
+  Set,       // 1 when the 16-bit field at `at` is not 0, else 0
+  Clear,     // 1 when the 16-bit field at `at` is 0, else 0
+  IfSet,     // the item ends here unless the 16-bit field at `at` is not 0
+  IfClear,   // the item ends here unless the 16-bit field at `at` is 0
+  IfEqual,   // the item ends here unless the 16-bit field at `at` is `n`
+};
+struct Field {
+  Put put;
+  std::uint8_t n;
+  std::uint16_t at;
+};
+// The fields of an item and their encoder, unrolled from them at compile time: it writes
+// the fields read from `record` after the item's `keyword` into `out` and returns the bytes
+// written (at most kMaxFieldItem).
+struct Layout {
+  std::span<const Field> fields;
+  std::size_t (*encode)(std::uint8_t keyword, const void* record, std::uint8_t* out);
+};
+constexpr std::size_t kMaxFieldItem = 48;
+
+// One reply item: its name, its keyword, its group, the size check of its builder (0:
+// none) and its fields. The check is the least room a builder makes before writing; a
+// builder whose item is larger makes room for the whole item. An item without fields is
+// written by the response builder's own code.
 struct Item {
   ProtocolTranslator::PROTOCOL_COMMAND command;
   const char* name;
   std::uint8_t keyword;
   Group group;
   std::uint16_t check;
+  Layout layout;
 };
 // The item `command` produces, or null when it has none.
 const Item* FindItem(ProtocolTranslator::PROTOCOL_COMMAND command);
 std::span<const Item> Items();
+// Writes the fields of `item` read from `record` into `out` (kMaxFieldItem bytes); returns
+// the bytes written. The item has fields.
+inline std::size_t Encode(const Item& item, const void* record, std::uint8_t* out) {
+  return item.layout.encode(item.keyword, record, out);
+}
 
 // ---- errors ----
 

@@ -134,6 +134,10 @@ bool EsRtrResponse::Begin(PT::PROTOCOL_COMMAND command, std::size_t size) {
 }
 
 bool EsRtrResponse::Begin(const es::Item& item, std::size_t size) {
+  return Begin(item, size, item.check);
+}
+
+bool EsRtrResponse::Begin(const es::Item& item, std::size_t size, std::size_t check) {
   if (!open)
     Open();
   const std::size_t headerBytes = es::Header(item.group).size();
@@ -142,8 +146,8 @@ bool EsRtrResponse::Begin(const es::Item& item, std::size_t size) {
     return false;
   }
   // The room asked: the item's check, or the item when larger, never more than a message holds.
-  const std::size_t check = std::min(std::max<std::size_t>(item.check, size), es::kMaxReplyBody - headerBytes);
-  if (bodyLength > 0 && bodyLength + (header ? 0 : headerBytes) + check > es::kMaxReplyBody) {
+  const std::size_t room = std::min(std::max(check, size), es::kMaxReplyBody - headerBytes);
+  if (bodyLength > 0 && bodyLength + (header ? 0 : headerBytes) + room > es::kMaxReplyBody) {
     Close();
     Open();
   }
@@ -157,11 +161,6 @@ bool EsRtrResponse::Begin(const es::Item& item, std::size_t size) {
     header = true;
   }
   return true;
-}
-
-void EsRtrResponse::PutName(const char* name) {
-  Put(es::kNameLength);
-  PutBytes(name, 8);
 }
 
 void EsRtrResponse::PutBytes(const void* data, std::size_t n) {
@@ -187,42 +186,14 @@ int EsRtrResponse::AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDa
     case PT::READ_EXCLUSIONS:
       EXSDResponse(d.exclusions);
       break;
-    case PT::MATRIX_POINTER:
-    case PT::LEVEL_POINTER:
-      PointerResponse(command, d.index.first, false);
-      break;
-    case PT::SOURCE_POINTER:
-    case PT::DESTINATION_POINTER:
-    case PT::SEQP:
-      PointerResponse(command, d.index.first, true);
-      break;
     case PT::SRDR:
-      SRDRResponse();
-      break;
-    case PT::STATUS_REPLY:
-      StatusItem(command, d.status, d.status.confirmed != 0);
-      break;
-    case PT::CHANGED_STATUS_REQUEST:
-      StatusItem(command, d.status, d.status.confirmed == 0);
+      Begin(PT::SRDR, 0);
       break;
     case PT::CEST:
       CESTResponse(d.errorStatus);
       break;
-    case PT::SOURCE_NAME_REQUEST:
-    case PT::DEST_NAME_REQUEST:
-      NameResponse(command, d.nameElement);
-      break;
-    case PT::LEVEL_NAME_REQUEST:
-      LNAMResponse(d.nameElement);
-      break;
-    case PT::PANEL_NAME_REQUEST:
-      PNAMResponse(d.nameElement);
-      break;
     case PT::TTIM:
       TTIMResponse();
-      break;
-    case PT::VTYP:
-      VTYPResponse();
       break;
     case PT::TIME:
       TIMEResponse();
@@ -230,25 +201,12 @@ int EsRtrResponse::AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDa
     case PT::ETYP:
       ETYPResponse();
       break;
-    case PT::VMST:
-      VMSTResponse();
-      break;
     case PT::UDND:
       UDNDResponse();
-      break;
-    case PT::LOCKED_DEST_REQUEST:
-    case PT::PROTECTED_DEST_REQUEST:
-      StatusItem(command, d.status, d.status.confirmed != 0);
       break;
     case PT::FNRE:
     case PT::FDRE:
       PollResponse(command, d.keywords);
-      break;
-    case PT::CONFIGURATION_REQUEST:
-      LECOResponse(d.configuration);
-      break;
-    case PT::MATRIX_SIZE_REQUEST:
-      MSIZResponse(d.matrixSize);
       break;
     case PT::SDAM:
       SDAMResponse(d.status);
@@ -259,63 +217,20 @@ int EsRtrResponse::AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDa
     case PT::MSTA:
       MSTAResponse();
       break;
-    case PT::STUR:
-      STURResponse();
-      break;
-    case PT::SEQUENCE_INFO_REQUEST:
-      SEQIResponse(d.index);
-      break;
-    case PT::SEQUENCE_NAME_REQUEST:
-      SEQMResponse(d.sequence);
-      break;
-    case PT::CATEGORY_SIZE_REQUEST:
-      CPARResponse(d.categorySize);
-      break;
-    case PT::CATEGORY_INPUT_REQUEST:
-    case PT::CATEGORY_OUTPUT_REQUEST:
-      CategoryResponse(command, d.category);
-      break;
-    case PT::CATEGORY_INPUT_ELEMENT_REQUEST:
-      SCELResponse(d.categoryIO);
-      break;
-    case PT::CATEGORY_OUTPUT_ELEMENT_REQUEST:
-      DCELResponse(d.categoryOutput);
-      break;
     case PT::CATEGORY_LEVEL_ELEMENT_REQUEST:
       LVELResponse(d.categoryLevel);
       break;
     case PT::OVERRIDE_ELEMENT_REQUEST:
       OELEResponse(d.overrides);
       break;
-    case PT::CONFIG_PARAMETERS_REQUEST:
-      CCPAResponse(d.configSet);
-      break;
-    case PT::PATH_CONFIG_REQUEST:
-      PINFResponse(d.pathData);
-      break;
     case PT::PATH_STATUS_REQUEST:
       PTODResponse(d.pathStatus);
-      break;
-    case PT::LOCKED_BY_PANEL_NAME_REQUEST:
-      LPBPResponse(d.status);
-      break;
-    case PT::PASSWORD_LEVEL_REQUEST:
-      GPWLResponse(d.password);
       break;
     case PT::BOARD_INFO_REQUEST:
       BINFResponse(d.boardInfo);
       break;
-    case PT::BUTTON_CONFIG_REQUEST:
-      BCFGResponse(d.buttonConfig);
-      break;
     case PT::STATUS_LOCK_PROTECT_REQUEST:
       RSTAResponse(d.status);
-      break;
-    case PT::GANG_PARAMETERS_REQUEST:
-      GPARResponse(d.gangPanel);
-      break;
-    case PT::EXPANSION_BUTTON_REQUEST:
-      EXPNResponse(d.expansion);
       break;
     case PT::SWITCH_BREAKAWAY_REQUEST:
       SBFGResponse(d.breakaway);
@@ -324,37 +239,43 @@ int EsRtrResponse::AddResponse(PT::PROTOCOL_COMMAND command, const PT::GenericDa
       MODXResponse(d.modular);
       break;
     default:
+      // Every other item is its fields, read from the record.
+      if (const es::Item* item = es::FindItem(command); item != nullptr && item->layout.encode != nullptr)
+        FieldItem(*item, &d);
       break;
   }
   return 0;
 }
 
-// STOD, CSTA, LSTD and PSTD: keyword, m, l, d, 0x00, flag, and the source when flagged.
-void EsRtrResponse::StatusItem(PT::PROTOCOL_COMMAND command, const PT::RouterStatus& s, bool flag) {
-  if (!Begin(command, flag ? 9 : 7))
+void EsRtrResponse::FieldItem(const es::Item& item, const void* record) {
+  // The item is written where it lands when the open message takes it: after the body and
+  // the group's header when that is still to come. The buffer holds an item past the
+  // longest body, so an item too long for the message is written there too.
+  static_assert(es::kReplyBuffer >= es::kMaxReplyBody + es::kMaxFieldItem);
+  if (!open)
+    Open();
+  std::uint8_t* const body = message.data() + BoundaryInt::kHeaderBytes;
+  std::uint8_t* at = body + bodyLength + (header ? 0 : es::Header(item.group).size());
+  const std::size_t n = es::Encode(item, record, at);
+  if (!Begin(item, n))
     return;
-  Put(es::FindItem(command)->keyword);
-  Put(Low(s.matrix));
-  Put(Low(s.level));
-  Put16(s.destination);
-  Put(0x00);
-  Put(flag ? 1 : 0);
-  if (flag)
-    Put16(s.source);
+  // Begin sent the message and opened another: the item goes at the new body's end.
+  if (body + bodyLength != at) {
+    at = body + bodyLength;
+    es::Encode(item, record, at);
+  }
+  bodyLength = static_cast<std::uint16_t>(bodyLength + n);
+}
+
+void EsRtrResponse::FieldItem(PT::PROTOCOL_COMMAND command, const void* record) {
+  FieldItem(*es::FindItem(command), record);
 }
 
 void EsRtrResponse::LBPNResponse(const PT::RouterStatus& s) {
   // The lock state when locked, else the protect state: 1 another panel, 2 this panel.
-  const std::uint16_t state = s.confirmed != 0 ? s.confirmed : s.status;
-  if (!Begin(PT::LOCKED_BY_PANEL_REQUEST, state != 0 ? 9 : 7))
-    return;
-  Put(0x54);
-  Put(Low(s.matrix));
-  Put(Low(s.level));
-  Put16(s.destination);
-  Put16(state);
-  if (state != 0)
-    Put16(s.source);
+  PT::RouterStatus held = s;
+  held.confirmed = s.confirmed != 0 ? s.confirmed : s.status;
+  FieldItem(PT::LOCKED_BY_PANEL_REQUEST, &held);
 }
 
 void EsRtrResponse::EXSDResponse(const PT::ExclusionReply& e) {
@@ -380,20 +301,6 @@ void EsRtrResponse::EXSDResponse(const PT::ExclusionReply& e) {
   }
 }
 
-void EsRtrResponse::PointerResponse(PT::PROTOCOL_COMMAND command, std::uint16_t value, bool wide) {
-  if (!Begin(command, wide ? 3 : 2))
-    return;
-  Put(es::FindItem(command)->keyword);
-  if (wide)
-    Put16(value);
-  else
-    Put(Low(value));
-}
-
-void EsRtrResponse::SRDRResponse() {
-  Begin(PT::SRDR, 0);
-}
-
 void EsRtrResponse::CESTResponse(const PT::ErrorStatus& e) {
   if (!Begin(PT::CEST, e.code == 0 ? 2 : 6))
     return;
@@ -409,33 +316,6 @@ void EsRtrResponse::CESTResponse(const PT::ErrorStatus& e) {
   Put(Low(e.destination));
 }
 
-void EsRtrResponse::NameResponse(PT::PROTOCOL_COMMAND command, const PT::NameElement& n) {
-  if (!Begin(command, 15))
-    return;
-  Put(es::FindItem(command)->keyword);
-  Put(Low(n.matrix));
-  Put(Low(n.level));
-  Put16(n.index);
-  Put(0x00);
-  PutName(n.name);
-}
-
-void EsRtrResponse::LNAMResponse(const PT::NameElement& n) {
-  if (!Begin(PT::LEVEL_NAME_REQUEST, 12))
-    return;
-  Put(0x5D);
-  Put(Low(n.matrix));
-  Put(Low(n.level));
-  PutName(n.name);
-}
-
-void EsRtrResponse::PNAMResponse(const PT::NameElement& n) {
-  if (!Begin(PT::PANEL_NAME_REQUEST, 10))
-    return;
-  Put(0x4D);
-  PutName(n.name);
-}
-
 void EsRtrResponse::TTIMResponse() {
   if (!Begin(PT::TTIM, 5))
     return;
@@ -443,13 +323,6 @@ void EsRtrResponse::TTIMResponse() {
   es::PutTime(TimeKeeper::SmpteTime(), es::BinaryTimeItem(type), t);
   Put(0x24);
   PutBytes(t, sizeof t);
-}
-
-void EsRtrResponse::VTYPResponse() {
-  if (!Begin(PT::VTYP, 2))
-    return;
-  Put(0x21);
-  Put(0x05);
 }
 
 void EsRtrResponse::TIMEResponse() {
@@ -467,13 +340,6 @@ void EsRtrResponse::ETYPResponse() {
   Put(0x22);
   Put(static_cast<std::uint8_t>(n));
   PutBytes(text, n);
-}
-
-void EsRtrResponse::VMSTResponse() {
-  if (!Begin(PT::VMST, 2))
-    return;
-  Put(0x27);
-  Put(0x02);
 }
 
 void EsRtrResponse::UDNDResponse() {
@@ -505,43 +371,11 @@ void EsRtrResponse::PollResponse(PT::PROTOCOL_COMMAND command, const PT::Keyword
   PutBytes(k.keywords, n);
 }
 
-void EsRtrResponse::LECOResponse(const PT::ConfigurationElement& c) {
-  if (!Begin(PT::CONFIGURATION_REQUEST, 12))
-    return;
-  Put(0x4A);
-  Put(Low(c.matrix));
-  Put(Low(c.level));
-  Put16(c.firstInput);
-  Put16(c.lastInput);
-  Put16(c.firstOutput);
-  Put16(c.lastOutput);
-  Put(Low(c.last));
-}
-
-void EsRtrResponse::MSIZResponse(const PT::MatrixSize& m) {
-  if (!Begin(PT::MATRIX_SIZE_REQUEST, 9))
-    return;
-  Put(0x5C);
-  Put(Low(m.matrix));
-  Put(Low(m.second));
-  Put16(m.levels);
-  Put16(m.inputs);
-  Put16(m.outputs);
-}
-
 void EsRtrResponse::SDAMResponse(const PT::RouterStatus& s) {
-  const bool flag = s.confirmed != 0;
-  if (!Begin(PT::SDAM, flag ? 10 : 8))
-    return;
-  Put(0x7E);
-  Put(s.audioMode <= 4 ? Low(s.audioMode) : 0);
-  Put(Low(s.matrix));
-  Put(Low(s.level));
-  Put16(s.destination);
-  Put(0x00);
-  Put(flag ? 1 : 0);
-  if (flag)
-    Put16(s.source);
+  // Audio modes above 4 are sent as 0.
+  PT::RouterStatus sent = s;
+  sent.audioMode = s.audioMode <= 4 ? s.audioMode : 0;
+  FieldItem(PT::SDAM, &sent);
 }
 
 void EsRtrResponse::APRSResponse(const PT::AudioPairs& a) {
@@ -566,67 +400,6 @@ void EsRtrResponse::MSTAResponse() {
   restart = false;
 }
 
-void EsRtrResponse::STURResponse() {
-  if (!Begin(PT::STUR, 2))
-    return;
-  Put(0x40);
-  Put(0x00);
-}
-
-void EsRtrResponse::SEQIResponse(const PT::WordParameters& w) {
-  if (!Begin(PT::SEQUENCE_INFO_REQUEST, 3))
-    return;
-  Put(0x5F);
-  Put16(w.first);
-}
-
-void EsRtrResponse::SEQMResponse(const PT::SequenceElement& s) {
-  if (!Begin(PT::SEQUENCE_NAME_REQUEST, 12))
-    return;
-  Put(0x61);
-  Put16(s.index);
-  PutName(s.name);
-}
-
-void EsRtrResponse::CPARResponse(const PT::CategorySizeParameters& c) {
-  if (!Begin(PT::CATEGORY_SIZE_REQUEST, 7))
-    return;
-  Put(0x52);
-  Put16(c.inputCategories);
-  Put16(c.outputCategories);
-  Put16(c.levelElements);
-}
-
-void EsRtrResponse::CategoryResponse(PT::PROTOCOL_COMMAND command, const PT::CategoryElement& c) {
-  if (!Begin(command, 16))
-    return;
-  Put(es::FindItem(command)->keyword);
-  Put16(c.category);
-  Put16(c.count);
-  Put16(c.first);
-  PutName(c.name);
-}
-
-void EsRtrResponse::SCELResponse(const PT::CategoryIOElement& c) {
-  if (!Begin(PT::CATEGORY_INPUT_ELEMENT_REQUEST, 14))
-    return;
-  Put(0x55);
-  Put16(c.element);
-  Put16(c.index);
-  PutName(c.name);
-}
-
-void EsRtrResponse::DCELResponse(const PT::CategoryOutputElement& c) {
-  if (!Begin(PT::CATEGORY_OUTPUT_ELEMENT_REQUEST, 18))
-    return;
-  Put(0x56);
-  Put16(c.element);
-  Put16(c.index);
-  Put16(c.levelSet);
-  Put16(c.expansion);
-  PutName(c.name);
-}
-
 namespace {
 
 // Names an extended item of `fixed` bytes plus 8 per name can carry in one reply.
@@ -643,10 +416,7 @@ void EsRtrResponse::LVELResponse(const PT::CategoryLevelElement& c) {
   std::size_t done = 0;
   do {
     const std::size_t n = std::min(carried - done, NamesThatFit(kFixed));
-    const es::Item& item = *es::FindItem(PT::CATEGORY_LEVEL_ELEMENT_REQUEST);
-    if (!Begin(es::Item{item.command, item.name, item.keyword, item.group,
-                        static_cast<std::uint16_t>(16 + 8 * (n & 0x1FFF))},
-               kFixed + 8 * n))
+    if (!Begin(*es::FindItem(PT::CATEGORY_LEVEL_ELEMENT_REQUEST), kFixed + 8 * n, 16 + 8 * (n & 0x1FFF)))
       return;
     Put(0x57);
     Put16(c.levelElement);
@@ -667,9 +437,7 @@ void EsRtrResponse::OELEResponse(const PT::OverrideNames& o) {
   std::size_t done = 0;
   do {
     const std::size_t n = std::min(carried - done, NamesThatFit(kFixed));
-    const es::Item& item = *es::FindItem(PT::OVERRIDE_ELEMENT_REQUEST);
-    if (!Begin(es::Item{item.command, item.name, item.keyword, item.group, static_cast<std::uint16_t>(12 + 8 * n)},
-               (o.total != 0 ? kFixed : kFixed - 1) + 8 * n))
+    if (!Begin(*es::FindItem(PT::OVERRIDE_ELEMENT_REQUEST), (o.total != 0 ? kFixed : kFixed - 1) + 8 * n, 12 + 8 * n))
       return;
     Put(0x5A);
     Put16(o.total);
@@ -683,32 +451,6 @@ void EsRtrResponse::OELEResponse(const PT::OverrideNames& o) {
   } while (done < carried);
 }
 
-void EsRtrResponse::CCPAResponse(const PT::ConfigSetParameters& c) {
-  if (!Begin(PT::CONFIG_PARAMETERS_REQUEST, 21))
-    return;
-  Put(0x51);
-  Put32(c.levelSetCrc);
-  Put32(c.inputSetCrc);
-  Put32(c.outputSetCrc);
-  Put32(c.sequenceCrc);
-  Put32(c.overrideCrc);
-}
-
-void EsRtrResponse::PINFResponse(const PT::PathDataParameters& p) {
-  if (!Begin(PT::PATH_CONFIG_REQUEST, 37))
-    return;
-  Put(0x63);
-  Put16(p.groups);
-  Put16(p.group);
-  Put16(p.tieLines);
-  Put16(p.sourceLevel);
-  Put16(p.destinationLevel);
-  PutName(p.groupName);
-  PutName(p.sourceSwitcher);
-  // The destination switcher's name has no length byte before it.
-  PutBytes(p.destinationSwitcher, 8);
-}
-
 void EsRtrResponse::PTODResponse(const PT::PathStatus& p) {
   constexpr std::size_t kFixed = 9, kUsers = 6;
   const std::size_t count = p.users != 0 && p.outputs != nullptr ? p.count : 0;
@@ -717,9 +459,7 @@ void EsRtrResponse::PTODResponse(const PT::PathStatus& p) {
   do {
     const std::size_t n = std::min(count - done, fits);
     const std::size_t size = kFixed + (p.users != 0 ? kUsers + 2 * n : 0);
-    const es::Item& item = *es::FindItem(PT::PATH_STATUS_REQUEST);
-    if (!Begin(es::Item{item.command, item.name, item.keyword, item.group, static_cast<std::uint16_t>(20 + 2 * n)},
-               size))
+    if (!Begin(*es::FindItem(PT::PATH_STATUS_REQUEST), size, 20 + 2 * n))
       return;
     Put(0x64);
     Put16(p.group);
@@ -736,85 +476,18 @@ void EsRtrResponse::PTODResponse(const PT::PathStatus& p) {
   } while (done < count);
 }
 
-void EsRtrResponse::LPBPResponse(const PT::RouterStatus& s) {
-  const std::uint16_t state = s.confirmed;
-  if (!Begin(PT::LOCKED_BY_PANEL_NAME_REQUEST, state != 0 ? 16 : 7))
-    return;
-  Put(0x58);
-  Put(Low(s.matrix));
-  Put(Low(s.level));
-  Put16(s.destination);
-  Put16(state);
-  if (state != 0)
-    PutName(s.holderName);
-}
-
-void EsRtrResponse::GPWLResponse(const PT::PasswordParameters& p) {
-  if (!Begin(PT::PASSWORD_LEVEL_REQUEST, 2))
-    return;
-  Put(0x59);
-  Put(p.level);
-}
-
 void EsRtrResponse::BINFResponse(const PT::BoardInfoElement& b) {
-  if (!Begin(PT::BOARD_INFO_REQUEST, 42))
-    return;
+  // The board's legacy-link time goes out in seconds.
   const int rate = rtos::sysClkRateGet();
-  Put(0x67);
-  Put16(b.boards);
-  Put16(b.board);
-  Put16(b.equivalent);
-  PutBytes(&b.ipAddress, 4);  // held in network order
-  PutBytes(b.ethernet, 6);
-  Put(b.typeCode);
-  Put(b.redundant ? 1 : 0);
-  Put(b.legacy);
-  Put32(rate > 0 ? b.ticks / static_cast<std::uint32_t>(rate) : 0);
-  PutName(b.name);
-  PutName(b.typeName);
-}
-
-void EsRtrResponse::BCFGResponse(const PT::ButtonConfigElement& b) {
-  if (!Begin(PT::BUTTON_CONFIG_REQUEST, 9))
-    return;
-  Put(0x66);
-  Put16(b.button);
-  Put16(b.position);
-  Put16(b.positionCopy);
-  Put(Low(b.group));
-  Put(Low(b.fourth));
+  PT::BoardInfoElement sent = b;
+  sent.ticks = rate > 0 ? b.ticks / static_cast<std::uint32_t>(rate) : 0;
+  FieldItem(PT::BOARD_INFO_REQUEST, &sent);
 }
 
 void EsRtrResponse::RSTAResponse(const PT::RouterStatus& s) {
-  const std::uint16_t indicator = s.indicator;
-  if (!Begin(PT::STATUS_LOCK_PROTECT_REQUEST, 7 + (indicator != 0 ? 2 : 0) + (indicator == 2 ? 9 : 0)))
-    return;
-  Put(0x68);
-  Put(Low(s.matrix));
-  Put(Low(s.level));
-  Put16(s.destination);
-  Put16(static_cast<std::uint16_t>(s.status & kRstaMask));
-  if (indicator != 0)
-    Put16(s.source);
-  if (indicator == 2)
-    PutName(s.holderName);
-}
-
-void EsRtrResponse::GPARResponse(const PT::GangPanelParameters& g) {
-  if (!Begin(PT::GANG_PARAMETERS_REQUEST, 6))
-    return;
-  Put(0x69);
-  Put16(g.panel);
-  Put(Low(g.mask));
-  Put16(g.third);
-}
-
-void EsRtrResponse::EXPNResponse(const PT::ExpansionButton& e) {
-  if (!Begin(PT::EXPANSION_BUTTON_REQUEST, 5))
-    return;
-  Put(0x6E);
-  Put16(e.index);
-  Put16(e.button);
+  PT::RouterStatus sent = s;
+  sent.status = static_cast<std::uint16_t>(s.status & kRstaMask);
+  FieldItem(PT::STATUS_LOCK_PROTECT_REQUEST, &sent);
 }
 
 void EsRtrResponse::SBFGResponse(const PT::SwitchBreakawayParameters& s) {

@@ -64,59 +64,36 @@ class EsRtrResponse : public Response {
   // one. False, with nothing written, when the item cannot fit even an empty message.
   bool Begin(const es::Item& item, std::size_t size);
   bool Begin(PT::PROTOCOL_COMMAND command, std::size_t size);
+  // The same with a check of its own (items whose size grows with what they carry).
+  bool Begin(const es::Item& item, std::size_t size, std::size_t check);
   void Put(std::uint8_t b) { message[BoundaryInt::kHeaderBytes + bodyLength++] = b; }
   void Put16(std::uint16_t w) {
     Put(static_cast<std::uint8_t>(w >> 8));
     Put(static_cast<std::uint8_t>(w));
   }
-  void Put32(std::uint32_t v) {
-    Put16(static_cast<std::uint16_t>(v >> 16));
-    Put16(static_cast<std::uint16_t>(v));
-  }
-  // The length byte 0x08 and the 8 bytes of the name.
-  void PutName(const char* name);
   void PutBytes(const void* data, std::size_t n);
 
-  void StatusItem(PT::PROTOCOL_COMMAND command, const PT::RouterStatus& s, bool flag);
+  // The item of `command` (or `item`) built from its fields, read from `record`.
+  void FieldItem(const es::Item& item, const void* record);
+  void FieldItem(PT::PROTOCOL_COMMAND command, const void* record);
+  // Items written here: those whose bytes the record does not hold as they go out (LBPN,
+  // SDAM, RSTA and BINF adjust a copy of the record and write that from its fields).
   void LBPNResponse(const PT::RouterStatus& s);
   void EXSDResponse(const PT::ExclusionReply& e);
-  void PointerResponse(PT::PROTOCOL_COMMAND command, std::uint16_t value, bool wide);
-  void SRDRResponse();
   void CESTResponse(const PT::ErrorStatus& e);
-  void NameResponse(PT::PROTOCOL_COMMAND command, const PT::NameElement& n);
-  void LNAMResponse(const PT::NameElement& n);
-  void PNAMResponse(const PT::NameElement& n);
   void TTIMResponse();
-  void VTYPResponse();
   void TIMEResponse();
   void ETYPResponse();
-  void VMSTResponse();
   void UDNDResponse();
   void PollResponse(PT::PROTOCOL_COMMAND command, const PT::KeywordList& k);
-  void LECOResponse(const PT::ConfigurationElement& c);
-  void MSIZResponse(const PT::MatrixSize& m);
   void SDAMResponse(const PT::RouterStatus& s);
   void APRSResponse(const PT::AudioPairs& a);
   void MSTAResponse();
-  void STURResponse();
-  void SEQIResponse(const PT::WordParameters& w);
-  void SEQMResponse(const PT::SequenceElement& s);
-  void CPARResponse(const PT::CategorySizeParameters& c);
-  void CategoryResponse(PT::PROTOCOL_COMMAND command, const PT::CategoryElement& c);
-  void SCELResponse(const PT::CategoryIOElement& c);
-  void DCELResponse(const PT::CategoryOutputElement& c);
   void LVELResponse(const PT::CategoryLevelElement& c);
   void OELEResponse(const PT::OverrideNames& o);
-  void CCPAResponse(const PT::ConfigSetParameters& c);
-  void PINFResponse(const PT::PathDataParameters& p);
   void PTODResponse(const PT::PathStatus& p);
-  void LPBPResponse(const PT::RouterStatus& s);
-  void GPWLResponse(const PT::PasswordParameters& p);
   void BINFResponse(const PT::BoardInfoElement& b);
-  void BCFGResponse(const PT::ButtonConfigElement& b);
   void RSTAResponse(const PT::RouterStatus& s);
-  void GPARResponse(const PT::GangPanelParameters& g);
-  void EXPNResponse(const PT::ExpansionButton& e);
   void SBFGResponse(const PT::SwitchBreakawayParameters& s);
   void MODXResponse(const PT::ModularRecord& m);
 

@@ -41,161 +41,24 @@ int32_t SetTypeOf(const TablePtr& set) {
   return CLong(set->GetValue(1));  // the set type of a general input or output set
 }
 
-// --- Input sets ---
+// --- Input and output sets and panels: one rule for each, run on either side ---
 
 enum class Test { Required, Optional, NoneAllowed };
+// What a case takes on the output side: a set, or also a single output (open), or a set
+// or single output of one entry; on an SB board only sets. The input side takes sets.
+enum class Entry { Open, OneEntry, Set };
 
-struct InputCase {
+struct SideCase {
   std::vector<int32_t> models;
   Test test;
+  Entry entry;
   int32_t setType;
   int32_t categoryType;
+  // The case text, with "@" for the entry type's words where the text names them.
   std::string text;
   std::string formatText = {};  // the UMD cases: a format check before the test
+  int expansion = -1;           // -1 any; 0 or 1: only for that expansion flag
 };
-
-bool IsInputSetCompatible(const TablePtr& set, int32_t setType, int32_t categoryType) {
-  bool ok = true;
-  if (AsTable(set, TABLE_INPUTSET6120L) && setType != CPINPSETTYPE_MC6120L)
-    ok = false;
-  if (AsTable(set, TABLE_INPUTSET6350) && setType != CPINPSETTYPE_6350)
-    ok = false;
-  if (!AsTable(set, TABLE_INPUTSET))
-    return ok;
-  const int32_t t = SetTypeOf(set);
-  if ((t == CPINPSETTYPE_SERIAL) != (setType == CPINPSETTYPE_SERIAL))
-    ok = false;
-  if (setType == CPINPSETTYPE_MC6120L || setType == CPINPSETTYPE_6350)
-    ok = false;
-  if (GetInputSetMnemonicLength(setType) != GetInputSetMnemonicLength(t))
-    ok = false;
-  const int16_t capacity = GetCategoryLimit(categoryType);
-  if (capacity == 0)
-    return ok;
-  auto categories = set->GetValue(2).Table();
-  if (!categories)
-    return false;
-  const int16_t held = GetCategoryLimit(CLong(categories->GetValue(1)));
-  if (setType == CPINPSETTYPE_ESXTND ? held != capacity : held > capacity)
-    ok = false;
-  return ok;
-}
-
-bool InputSetRequired(const TablePtr& set, int32_t setType, int32_t categoryType) {
-  return set && IsInputSetCompatible(set, setType, categoryType);
-}
-
-bool InputSetOptional(const TablePtr& set, int32_t setType, int32_t categoryType) {
-  if (!set)
-    return true;
-  if (AsTable(set, TABLE_INPUTSET6120L) || AsTable(set, TABLE_INPUTSET6350))
-    return false;
-  if (setType == CPINPSETTYPE_NONE)
-    return SetTypeOf(set) != CPINPSETTYPE_SERIAL;
-  return IsInputSetCompatible(set, setType, categoryType);
-}
-
-const std::vector<InputCase>& InputCases() {
-  using enum PanelTypes;
-  static const std::string k4 = " requires a 4-character mnemonic input set such as ";
-  static const std::string k8 = " requires a 8-character mnemonic input set such as ";
-  static const std::string kOr8 = " can either use no set or a 8-character mnemonic input set such as ";
-  static const std::string k20 = " and a category set which has a capacity of up to 20 categories.";
-  static const std::string k16 = " and a category set which has a capacity of up to 16 categories.";
-  static const std::string k1 = " and a category set which has a capacity of 1 category.";
-  static const std::vector<InputCase> cases = {
-      {{KPDDEVICES_TYPE_CP560, KPDDEVICES_TYPE_CP560S}, Test::Required, CPINPSETTYPE_560, CPCATSETTYPE_560_IN,
-       k4 + "CP560" + k16},
-      {{KPDDEVICES_TYPE_CP568, KPDDEVICES_TYPE_CP568S}, Test::Required, CPINPSETTYPE_568, CPCATSETTYPE_568_IN,
-       k8 + "CP 568" + k16},
-      {{KPDDEVICES_TYPE_CP5206B, KPDDEVICES_TYPE_CP5206D}, Test::Optional, CPINPSETTYPE_5206B, CPCATSETTYPE_5206B_IN,
-       kOr8 + "CP5206B" + k20},
-      {{KPDDEVICES_TYPE_CP6100, KPDDEVICES_TYPE_CP6130, KPDDEVICES_TYPE_VRK6476, KPDDEVICES_TYPE_VRK6477,
-        KPDDEVICES_TYPE_VRK6496, KPDDEVICES_TYPE_VRK6560, KPDDEVICES_TYPE_VRK6563, KPDDEVICES_TYPE_MANAGER,
-        KPDDEVICES_TYPE_VCP6100},
-       Test::Required, CPINPSETTYPE_6100, CPCATSETTYPE_6100_IN, k4 + "CP6100" + k20},
-      {{KPDDEVICES_TYPE_CP6108}, Test::Required, CPINPSETTYPE_6108, CPCATSETTYPE_6108_IN, k8 + "CP6108" + k20},
-      {{KPDDEVICES_TYPE_CP6300}, Test::Required, CPINPSETTYPE_6300, CPCATSETTYPE_6300_IN, k8 + "CP6300" + k20},
-      {{KPDDEVICES_TYPE_CP63505, KPDDEVICES_TYPE_CP63508, KPDDEVICES_TYPE_CP6340X, KPDDEVICES_TYPE_CP7132S,
-        KPDDEVICES_TYPE_MESSUMD, KPDDEVICES_TYPE_WPE},
-       Test::Required, CPINPSETTYPE_6350, CPCATSETTYPE_6350_IN, " requires a CP-6350 input set."},
-      {{KPDDEVICES_TYPE_CP7100, KPDDEVICES_TYPE_CP_ESLAN}, Test::Required, CPINPSETTYPE_7100, CPCATSETTYPE_7100_IN,
-       k8 + "CP7100" + k20},
-      {{KPDDEVICES_TYPE_CP7108}, Test::Required, CPINPSETTYPE_7108, CPCATSETTYPE_7108_IN, k8 + "CP7108" + k16},
-      {{KPDDEVICES_TYPE_CP7110L, KPDDEVICES_TYPE_CP7132, KPDDEVICES_TYPE_CP7164}, Test::Optional, CPINPSETTYPE_7132,
-       CPCATSETTYPE_7132_IN, kOr8 + "CP7132" + k1},
-      {{KPDDEVICES_TYPE_CP7124}, Test::Required, CPINPSETTYPE_7124, CPCATSETTYPE_7124_IN,
-       k8 + "CP7124 and a category set which has a capacity of up to 15 categories."},
-      {{KPDDEVICES_TYPE_CP7130}, Test::Optional, CPINPSETTYPE_7130, CPCATSETTYPE_7130_IN,
-       kOr8 + "CP7130 and a category set which has a capacity of up to 12 categories."},
-      {{KPDDEVICES_TYPE_CP7130P}, Test::Required, CPINPSETTYPE_7130, CPCATSETTYPE_7130_IN,
-       k8 + "CP7130 and a category set which has a capacity of up to 12 categories."},
-      {{KPDDEVICES_TYPE_CP7132L, KPDDEVICES_TYPE_CP7132P, KPDDEVICES_TYPE_CP7164L, KPDDEVICES_TYPE_CP7164P},
-       Test::Required, CPINPSETTYPE_7132, CPCATSETTYPE_7132_IN, k8 + "CP7132" + k1},
-      {{KPDDEVICES_TYPE_CPESXTND, KPDDEVICES_TYPE_CPES_SER}, Test::Optional, CPINPSETTYPE_ESXTND,
-       CPCATSETTYPE_ESXTND_IN, kOr8 + "CPESXTND and a category set which has a capacity of 98 categories."},
-      {{KPDDEVICES_TYPE_REZIDED, KPDDEVICES_TYPE_TWG740}, Test::Required, CPINPSETTYPE_ZUDE, CPCATSETTYPE_ZUDE_IN,
-       k4 + "ZUDE" + k1},
-      {{KPDDEVICES_TYPE_ESLAN, KPDDEVICES_TYPE_ESRMTR, KPDDEVICES_TYPE_ESTRIB, KPDDEVICES_TYPE_MNF,
-        KPDDEVICES_TYPE_NPL, KPDDEVICES_TYPE_Serial},
-       Test::Required, CPINPSETTYPE_SERIAL, CPCATSETTYPE_SERIAL_IN,
-       " requires a serial input set. The input set should have a <default> or serial category set."},
-      {{KPDDEVICES_TYPE_TKSUMD}, Test::Optional, CPINPSETTYPE_NONE, CPCATSETTYPE_NONE,
-       " cannot use a serial or MC-6120L input set."},
-      {{KPDDEVICES_TYPE_MC6120L}, Test::Required, CPINPSETTYPE_MC6120L, CPCATSETTYPE_NONE,
-       " requires an MC-6120L input set."},
-      {{KPDDEVICES_TYPE_OSD}, Test::Optional, CPINPSETTYPE_UMD7C, CPCATSETTYPE_UMD7C_IN,
-       " requires a UMD7C input set and a category set which has a capacity of up to 20 categories.",
-       " requires a UMD7C input set."},
-      {{KPDDEVICES_TYPE_SD3x}, Test::Optional, CPINPSETTYPE_6100, CPCATSETTYPE_6100_IN,
-       " can either use no set or a 4-character mnemonic input set such as CP6100" + k20},
-      {{KPDDEVICES_TYPE_TALLY_EX}, Test::Required, CPINPSETTYPE_ESXTND, CPCATSETTYPE_ESXTND_IN,
-       " requires a CPESXTND (8-character mnemonic) input set and a category set which has a capacity of up to 98 "
-       "categories."},
-      {{KPDDEVICES_TYPE_TSLUMD, KPDDEVICES_TYPE_UMD7C}, Test::Optional, CPINPSETTYPE_UMD7C, CPCATSETTYPE_UMD7C_IN,
-       " can either have no set or a UMD7C input set and a category set which has a capacity of up to 20 "
-       "categories.",
-       " can either have no set or a UMD7C input set."},
-  };
-  return cases;
-}
-
-template <class Case>
-const Case* CaseOf(const std::vector<Case>& cases, int32_t model) {
-  for (const auto& c : cases)
-    for (int32_t m : c.models)
-      if (m == model)
-        return &c;
-  return nullptr;
-}
-
-void ExecuteInputSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
-  for (const auto& row : table->Rows()) {
-    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
-    const TablePtr set = row->GetValue(KPDDEVICES_PROP_INPUTSETFIELDPART1).Table();
-    std::string message;
-    const InputCase* c = CaseOf(InputCases(), model);
-    if (!c) {
-      if (set)
-        message = " does not use an input set.";
-    } else {
-      if (!c->formatText.empty() && set && AsTable(set, TABLE_INPUTSET)) {
-        const int32_t t = SetTypeOf(set);
-        const bool allowsNone = model != KPDDEVICES_TYPE_OSD;
-        if (t != CPINPSETTYPE_UMD7C && !(allowsNone && t == CPINPSETTYPE_NONE))
-          message = c->formatText;
-      }
-      const bool passes = c->test == Test::Required ? InputSetRequired(set, c->setType, c->categoryType)
-                                                    : InputSetOptional(set, c->setType, c->categoryType);
-      if (!passes)
-        message = c->text;
-    }
-    if (!message.empty())
-      Report(findings, table, row, KPDDEVICES_PROP_INPUTSETFIELDPART1, ERROR_TYPE_KPD_INPUTSETS, message);
-  }
-}
-
-// --- In panels ---
 
 struct PanelCase {
   std::vector<int32_t> models;
@@ -203,6 +66,73 @@ struct PanelCase {
   std::vector<int32_t> allowed;
   std::string text;
 };
+
+const std::vector<SideCase>& InputCases() {
+  using enum PanelTypes;
+  static const std::string k4 = " requires a 4-character mnemonic input set such as ";
+  static const std::string k8 = " requires a 8-character mnemonic input set such as ";
+  static const std::string kOr8 = " can either use no set or a 8-character mnemonic input set such as ";
+  static const std::string k20 = " and a category set which has a capacity of up to 20 categories.";
+  static const std::string k16 = " and a category set which has a capacity of up to 16 categories.";
+  static const std::string k1 = " and a category set which has a capacity of 1 category.";
+  // clang-format off
+  static const std::vector<SideCase> cases = {
+      {{KPDDEVICES_TYPE_CP560, KPDDEVICES_TYPE_CP560S}, Test::Required, Entry::Set, CPINPSETTYPE_560, CPCATSETTYPE_560_IN,
+       k4 + "CP560" + k16},
+      {{KPDDEVICES_TYPE_CP568, KPDDEVICES_TYPE_CP568S}, Test::Required, Entry::Set, CPINPSETTYPE_568, CPCATSETTYPE_568_IN,
+       k8 + "CP 568" + k16},
+      {{KPDDEVICES_TYPE_CP5206B, KPDDEVICES_TYPE_CP5206D}, Test::Optional, Entry::Set, CPINPSETTYPE_5206B, CPCATSETTYPE_5206B_IN,
+       kOr8 + "CP5206B" + k20},
+      {{KPDDEVICES_TYPE_CP6100, KPDDEVICES_TYPE_CP6130, KPDDEVICES_TYPE_VRK6476, KPDDEVICES_TYPE_VRK6477,
+        KPDDEVICES_TYPE_VRK6496, KPDDEVICES_TYPE_VRK6560, KPDDEVICES_TYPE_VRK6563, KPDDEVICES_TYPE_MANAGER,
+        KPDDEVICES_TYPE_VCP6100},
+       Test::Required, Entry::Set, CPINPSETTYPE_6100, CPCATSETTYPE_6100_IN, k4 + "CP6100" + k20},
+      {{KPDDEVICES_TYPE_CP6108}, Test::Required, Entry::Set, CPINPSETTYPE_6108, CPCATSETTYPE_6108_IN, k8 + "CP6108" + k20},
+      {{KPDDEVICES_TYPE_CP6300}, Test::Required, Entry::Set, CPINPSETTYPE_6300, CPCATSETTYPE_6300_IN, k8 + "CP6300" + k20},
+      {{KPDDEVICES_TYPE_CP63505, KPDDEVICES_TYPE_CP63508, KPDDEVICES_TYPE_CP6340X, KPDDEVICES_TYPE_CP7132S,
+        KPDDEVICES_TYPE_MESSUMD, KPDDEVICES_TYPE_WPE},
+       Test::Required, Entry::Set, CPINPSETTYPE_6350, CPCATSETTYPE_6350_IN, " requires a CP-6350 input set."},
+      {{KPDDEVICES_TYPE_CP7100, KPDDEVICES_TYPE_CP_ESLAN}, Test::Required, Entry::Set, CPINPSETTYPE_7100, CPCATSETTYPE_7100_IN,
+       k8 + "CP7100" + k20},
+      {{KPDDEVICES_TYPE_CP7108}, Test::Required, Entry::Set, CPINPSETTYPE_7108, CPCATSETTYPE_7108_IN, k8 + "CP7108" + k16},
+      {{KPDDEVICES_TYPE_CP7110L, KPDDEVICES_TYPE_CP7132, KPDDEVICES_TYPE_CP7164}, Test::Optional, Entry::Set, CPINPSETTYPE_7132,
+       CPCATSETTYPE_7132_IN, kOr8 + "CP7132" + k1},
+      {{KPDDEVICES_TYPE_CP7124}, Test::Required, Entry::Set, CPINPSETTYPE_7124, CPCATSETTYPE_7124_IN,
+       k8 + "CP7124 and a category set which has a capacity of up to 15 categories."},
+      {{KPDDEVICES_TYPE_CP7130}, Test::Optional, Entry::Set, CPINPSETTYPE_7130, CPCATSETTYPE_7130_IN,
+       kOr8 + "CP7130 and a category set which has a capacity of up to 12 categories."},
+      {{KPDDEVICES_TYPE_CP7130P}, Test::Required, Entry::Set, CPINPSETTYPE_7130, CPCATSETTYPE_7130_IN,
+       k8 + "CP7130 and a category set which has a capacity of up to 12 categories."},
+      {{KPDDEVICES_TYPE_CP7132L, KPDDEVICES_TYPE_CP7132P, KPDDEVICES_TYPE_CP7164L, KPDDEVICES_TYPE_CP7164P},
+       Test::Required, Entry::Set, CPINPSETTYPE_7132, CPCATSETTYPE_7132_IN, k8 + "CP7132" + k1},
+      {{KPDDEVICES_TYPE_CPESXTND, KPDDEVICES_TYPE_CPES_SER}, Test::Optional, Entry::Set, CPINPSETTYPE_ESXTND,
+       CPCATSETTYPE_ESXTND_IN, kOr8 + "CPESXTND and a category set which has a capacity of 98 categories."},
+      {{KPDDEVICES_TYPE_REZIDED, KPDDEVICES_TYPE_TWG740}, Test::Required, Entry::Set, CPINPSETTYPE_ZUDE, CPCATSETTYPE_ZUDE_IN,
+       k4 + "ZUDE" + k1},
+      {{KPDDEVICES_TYPE_ESLAN, KPDDEVICES_TYPE_ESRMTR, KPDDEVICES_TYPE_ESTRIB, KPDDEVICES_TYPE_MNF,
+        KPDDEVICES_TYPE_NPL, KPDDEVICES_TYPE_Serial},
+       Test::Required, Entry::Set, CPINPSETTYPE_SERIAL, CPCATSETTYPE_SERIAL_IN,
+       " requires a serial input set. The input set should have a <default> or serial category set."},
+      {{KPDDEVICES_TYPE_TKSUMD}, Test::Optional, Entry::Set, CPINPSETTYPE_NONE, CPCATSETTYPE_NONE,
+       " cannot use a serial or MC-6120L input set."},
+      {{KPDDEVICES_TYPE_MC6120L}, Test::Required, Entry::Set, CPINPSETTYPE_MC6120L, CPCATSETTYPE_NONE,
+       " requires an MC-6120L input set."},
+      {{KPDDEVICES_TYPE_OSD}, Test::Optional, Entry::Set, CPINPSETTYPE_UMD7C, CPCATSETTYPE_UMD7C_IN,
+       " requires a UMD7C input set and a category set which has a capacity of up to 20 categories.",
+       " requires a UMD7C input set."},
+      {{KPDDEVICES_TYPE_SD3x}, Test::Optional, Entry::Set, CPINPSETTYPE_6100, CPCATSETTYPE_6100_IN,
+       " can either use no set or a 4-character mnemonic input set such as CP6100" + k20},
+      {{KPDDEVICES_TYPE_TALLY_EX}, Test::Required, Entry::Set, CPINPSETTYPE_ESXTND, CPCATSETTYPE_ESXTND_IN,
+       " requires a CPESXTND (8-character mnemonic) input set and a category set which has a capacity of up to 98 "
+       "categories."},
+      {{KPDDEVICES_TYPE_TSLUMD, KPDDEVICES_TYPE_UMD7C}, Test::Optional, Entry::Set, CPINPSETTYPE_UMD7C, CPCATSETTYPE_UMD7C_IN,
+       " can either have no set or a UMD7C input set and a category set which has a capacity of up to 20 "
+       "categories.",
+       " can either have no set or a UMD7C input set."},
+  };
+  // clang-format on
+  return cases;
+}
 
 const std::vector<PanelCase>& InPanelCases() {
   using enum PanelTypes;
@@ -230,101 +160,12 @@ const std::vector<PanelCase>& InPanelCases() {
   return cases;
 }
 
-bool PanelFits(const RowPtr& panel, const std::vector<int32_t>& allowed) {
-  const int32_t model = CLong(panel->GetValue(KPDDEVICES_PROP_PANELTYPE));
-  for (int32_t m : allowed)
-    if (m == model)
-      return true;
-  return false;
-}
-
-void ExecutePanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings, const std::vector<PanelCase>& cases,
-                      int32_t property, ErrorTypes type, const std::string& unused);
-
-void ExecuteInPanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
-  ExecutePanelRule(table, findings, InPanelCases(), KPDDEVICES_PROP_INPUTSETFIELDPART2, ERROR_TYPE_KPD_INPANELS,
-                   " does not use an In Panel.");
-}
-
-
-// --- Output sets ---
-
-enum class Entry { Open, OneEntry, Set };
-
-struct OutputCase {
-  std::vector<int32_t> models;
-  Test test;
-  Entry entry;
-  int32_t setType;
-  int32_t categoryType;
-  // The case text, with "@" for the entry type's words where the text names them.
-  std::string text;
-  std::string formatText = {};
-  int expansion = -1;  // -1 any; 0 or 1: only for that expansion flag
-};
-
-bool IsOutputSetCompatible(const TablePtr& set, int32_t setType, int32_t categoryType) {
-  bool ok = true;
-  if (AsTable(set, TABLE_OUTPUTSET6120D) && setType != CPOUTSETTYPE_MC6120D)
-    ok = false;
-  if (AsTable(set, TABLE_OUTPUTSET6120L) && setType != CPOUTSETTYPE_MC6120L)
-    ok = false;
-  if (AsTable(set, TABLE_OUTPUTSET6350) && setType != CPOUTSETTYPE_6350)
-    ok = false;
-  if (!AsTable(set, TABLE_OUTPUTSET))
-    return ok;
-  const int32_t t = SetTypeOf(set);
-  if ((t == CPOUTSETTYPE_SERIAL) != (setType == CPOUTSETTYPE_SERIAL))
-    ok = false;
-  if (setType == CPOUTSETTYPE_MC6120D || setType == CPOUTSETTYPE_MC6120L || setType == CPOUTSETTYPE_6350)
-    ok = false;
-  if (GetOutputSetMnemonicLength(setType) != GetOutputSetMnemonicLength(t))
-    ok = false;
-  const int16_t capacity = GetCategoryLimit(categoryType);
-  if (capacity == 0)
-    return ok;
-  auto categories = set->GetValue(2).Table();
-  if (!categories)
-    return false;
-  const int16_t held = GetCategoryLimit(CLong(categories->GetValue(1)));
-  if (setType == CPOUTSETTYPE_ESXTND ? held != capacity : held > capacity)
-    ok = false;
-  return ok;
-}
-
-bool SingleOutputAllowed(int32_t entryType) {
-  return entryType == ENTRY_SINGLE_OUTPUT_OR_SET_WITH_ONE_OUTPUT || entryType == ENTRY_EITHER;
-}
-
-bool OutputSetRequired(const Value& held, int32_t entryType, int32_t setType, int32_t categoryType) {
-  if (held.IsRow())
-    return held.Row() != nullptr && SingleOutputAllowed(entryType);
-  const TablePtr set = held.Table();
-  if (!set)
-    return false;
-  if (entryType == ENTRY_SET || entryType == ENTRY_EITHER)
-    return IsOutputSetCompatible(set, setType, categoryType);
-  return IsOutputSetCompatible(set, setType, categoryType) && set->Count() == 1;
-}
-
-bool OutputSetOptional(const Value& held, int32_t entryType, int32_t setType, int32_t categoryType) {
-  if (held.IsRow())
-    return held.Row() == nullptr || SingleOutputAllowed(entryType);
-  const TablePtr set = held.Table();
-  if (!set)
-    return true;
-  if (!AsTable(set, TABLE_OUTPUTSET))
-    return false;
-  if (setType == CPOUTSETTYPE_NONE)
-    return SetTypeOf(set) != CPOUTSETTYPE_SERIAL;
-  return IsOutputSetCompatible(set, setType, categoryType);
-}
-
-const std::vector<OutputCase>& OutputCases() {
+const std::vector<SideCase>& OutputCases() {
   using enum PanelTypes;
   static const std::string k4_20 = " with 4 character mnemonics such as CP6100, whose category set has a capacity of up to "
                                    "20 categories.";
-  static const std::vector<OutputCase> cases = {
+  // clang-format off
+  static const std::vector<SideCase> cases = {
       {{KPDDEVICES_TYPE_CP500, KPDDEVICES_TYPE_CP500S, KPDDEVICES_TYPE_CP6120}, Test::Required, Entry::OneEntry,
        CPOUTSETTYPE_6100, CPCATSETTYPE_6100_OUT,
        " requires @.  The output set must have a 4-character mnemonic output set such as CP6100 and a category set "
@@ -427,59 +268,8 @@ const std::vector<OutputCase>& OutputCases() {
        " can use @ of type UMD7C, whose category set has a capacity of up to 20 categories.",
        " can use @ of type UMD7C."},
   };
+  // clang-format on
   return cases;
-}
-
-std::string WithWords(std::string text, const std::string& words) {
-  if (auto at = text.find('@'); at != std::string::npos)
-    text.replace(at, 1, words);
-  return text;
-}
-
-void ExecuteOutputSetRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
-  for (const auto& row : table->Rows()) {
-    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
-    const bool expansion = ToBoolean(row->GetValue(KPDDEVICES_PROP_EXPANSION));
-    const Value held = row->GetValue(KPDDEVICES_PROP_OUTPUTSETFIELDPART1);
-    const bool anything = held.IsRow() ? held.Row() != nullptr : held.Table() != nullptr;
-    // On an SB board no panel may use a single output.
-    auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
-    const bool sb = board && BoardType(*board) == NETDESC_TYPE_SB;
-    const int32_t open = sb ? ENTRY_SET : ENTRY_EITHER;
-    const int32_t one = sb ? ENTRY_SET_WITH_ONE_OUTPUT : ENTRY_SINGLE_OUTPUT_OR_SET_WITH_ONE_OUTPUT;
-    const std::string openWords = sb ? "an output set" : "either a single output or an output set";
-    const std::string oneWords =
-        sb ? "an output set with only one entry" : "either a single output or an output set with only one entry";
-    const OutputCase* c = nullptr;
-    for (const auto& candidate : OutputCases()) {
-      if (candidate.expansion >= 0 && candidate.expansion != static_cast<int>(expansion))
-        continue;
-      if (std::find(candidate.models.begin(), candidate.models.end(), model) != candidate.models.end()) {
-        c = &candidate;
-        break;
-      }
-    }
-    std::string message;
-    if (!c) {
-      if (anything)
-        message = " does not use a single output or an output set.";
-    } else {
-      const int32_t entry = c->entry == Entry::Open ? open : c->entry == Entry::OneEntry ? one : ENTRY_SET;
-      const std::string& words = c->entry == Entry::OneEntry ? oneWords : openWords;
-      if (!c->formatText.empty() && held.IsTable() && AsTable(held.Table(), TABLE_OUTPUTSET)) {
-        const int32_t t = SetTypeOf(held.Table());
-        const bool allowsNone = model != KPDDEVICES_TYPE_OSD;
-        if (t != CPOUTSETTYPE_UMD7C && !(allowsNone && t == CPOUTSETTYPE_NONE))
-          message = WithWords(c->formatText, words);
-      }
-      const bool passes = c->test == Test::Required ? OutputSetRequired(held, entry, c->setType, c->categoryType)
-                                                    : OutputSetOptional(held, entry, c->setType, c->categoryType);
-      if (!passes)
-        message = WithWords(c->text, words);
-    }
-    if (!message.empty())
-      Report(findings, table, row, KPDDEVICES_PROP_OUTPUTSETFIELDPART1, ERROR_TYPE_KPD_OUTPUTSETS, message);
-  }
 }
 
 const std::vector<PanelCase>& OutPanelCases() {
@@ -495,28 +285,208 @@ const std::vector<PanelCase>& OutPanelCases() {
   return cases;
 }
 
-void ExecutePanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings, const std::vector<PanelCase>& cases,
-                      int32_t property, ErrorTypes type, const std::string& unused) {
+// What the two sides of a device differ in: the cells they judge, the set tables and set
+// types they name, and their cases.
+struct Side {
+  int32_t setProperty;
+  ErrorTypes setError;
+  std::string noSet;  // the text when a device without a case holds a set or output
+  TableTypes general;
+  // The set tables of one model family, each with the only set type that may use it.
+  std::vector<std::pair<TableTypes, int32_t>> special;
+  int32_t none, serial, esxtnd, umd7c;  // the set types the rule names
+  int16_t (*mnemonicLength)(int32_t setType);
+  const std::vector<SideCase>& cases;
+  int32_t panelDevice;  // the cell of the panel device
+  int32_t panelProperty;
+  ErrorTypes panelError;
+  std::string noPanel;
+  const std::vector<PanelCase>& panelCases;
+};
+
+const Side& InputSide() {
+  static const Side side = {KPDDEVICES_PROP_INPUTSETFIELDPART1,
+                            ERROR_TYPE_KPD_INPUTSETS,
+                            " does not use an input set.",
+                            TABLE_INPUTSET,
+                            {{TABLE_INPUTSET6120L, CPINPSETTYPE_MC6120L}, {TABLE_INPUTSET6350, CPINPSETTYPE_6350}},
+                            CPINPSETTYPE_NONE,
+                            CPINPSETTYPE_SERIAL,
+                            CPINPSETTYPE_ESXTND,
+                            CPINPSETTYPE_UMD7C,
+                            GetInputSetMnemonicLength,
+                            InputCases(),
+                            KPDDEVICES_PROP_INPUTKPDDEVICE,
+                            KPDDEVICES_PROP_INPUTSETFIELDPART2,
+                            ERROR_TYPE_KPD_INPANELS,
+                            " does not use an In Panel.",
+                            InPanelCases()};
+  return side;
+}
+
+const Side& OutputSide() {
+  static const Side side = {KPDDEVICES_PROP_OUTPUTSETFIELDPART1,
+                            ERROR_TYPE_KPD_OUTPUTSETS,
+                            " does not use a single output or an output set.",
+                            TABLE_OUTPUTSET,
+                            {{TABLE_OUTPUTSET6120D, CPOUTSETTYPE_MC6120D},
+                             {TABLE_OUTPUTSET6120L, CPOUTSETTYPE_MC6120L},
+                             {TABLE_OUTPUTSET6350, CPOUTSETTYPE_6350}},
+                            CPOUTSETTYPE_NONE,
+                            CPOUTSETTYPE_SERIAL,
+                            CPOUTSETTYPE_ESXTND,
+                            CPOUTSETTYPE_UMD7C,
+                            GetOutputSetMnemonicLength,
+                            OutputCases(),
+                            KPDDEVICES_PROP_OUTPUTKPDDEVICE,
+                            KPDDEVICES_PROP_OUTPUTSETFIELDPART2,
+                            ERROR_TYPE_KPD_OUTPANELS,
+                            " does not use an Out Panel.",
+                            OutPanelCases()};
+  return side;
+}
+
+bool IsSetCompatible(const Side& side, const TablePtr& set, int32_t setType, int32_t categoryType) {
+  bool ok = true;
+  for (const auto& [kind, type] : side.special)
+    if (AsTable(set, kind) && setType != type)
+      ok = false;
+  if (!AsTable(set, side.general))
+    return ok;
+  const int32_t t = SetTypeOf(set);
+  if ((t == side.serial) != (setType == side.serial))
+    ok = false;
+  for (const auto& [kind, type] : side.special)
+    if (setType == type)
+      ok = false;
+  if (side.mnemonicLength(setType) != side.mnemonicLength(t))
+    ok = false;
+  const int16_t capacity = GetCategoryLimit(categoryType);
+  if (capacity == 0)
+    return ok;
+  auto categories = set->GetValue(2).Table();
+  if (!categories)
+    return false;
+  const int16_t held = GetCategoryLimit(CLong(categories->GetValue(1)));
+  if (setType == side.esxtnd ? held != capacity : held > capacity)
+    ok = false;
+  return ok;
+}
+
+bool SingleOutputAllowed(int32_t entryType) {
+  return entryType == ENTRY_SINGLE_OUTPUT_OR_SET_WITH_ONE_OUTPUT || entryType == ENTRY_EITHER;
+}
+
+// `held` is a set (either side) or a single output (the output side only).
+bool SetRequired(const Side& side, const Value& held, int32_t entryType, int32_t setType, int32_t categoryType) {
+  if (held.IsRow())
+    return held.Row() != nullptr && SingleOutputAllowed(entryType);
+  const TablePtr set = held.Table();
+  if (!set)
+    return false;
+  if (entryType == ENTRY_SET || entryType == ENTRY_EITHER)
+    return IsSetCompatible(side, set, setType, categoryType);
+  return IsSetCompatible(side, set, setType, categoryType) && set->Count() == 1;
+}
+
+bool SetOptional(const Side& side, const Value& held, int32_t entryType, int32_t setType, int32_t categoryType) {
+  if (held.IsRow())
+    return held.Row() == nullptr || SingleOutputAllowed(entryType);
+  const TablePtr set = held.Table();
+  if (!set)
+    return true;
+  // The set tables of one model family are only for the cases that require them.
+  if (!AsTable(set, side.general))
+    return false;
+  if (setType == side.none)
+    return SetTypeOf(set) != side.serial;
+  return IsSetCompatible(side, set, setType, categoryType);
+}
+
+std::string WithWords(std::string text, const std::string& words) {
+  if (auto at = text.find('@'); at != std::string::npos)
+    text.replace(at, 1, words);
+  return text;
+}
+
+void ExecuteSideSetRule(const Side& side, const TablePtr& table, std::vector<ErrorInfo>& findings) {
   for (const auto& row : table->Rows()) {
-    const RowPtr panel = row->GetValue(property).Row();
-    const PanelCase* c = CaseOf(cases, CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE)));
+    const int32_t model = CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE));
+    const bool expansion = ToBoolean(row->GetValue(KPDDEVICES_PROP_EXPANSION));
+    const Value held = row->GetValue(side.setProperty);
+    const bool anything = held.IsRow() ? held.Row() != nullptr : held.Table() != nullptr;
+    // On an SB board no panel may use a single output.
+    auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
+    const bool sb = board && BoardType(*board) == NETDESC_TYPE_SB;
+    const int32_t open = sb ? ENTRY_SET : ENTRY_EITHER;
+    const int32_t one = sb ? ENTRY_SET_WITH_ONE_OUTPUT : ENTRY_SINGLE_OUTPUT_OR_SET_WITH_ONE_OUTPUT;
+    const std::string openWords = sb ? "an output set" : "either a single output or an output set";
+    const std::string oneWords =
+        sb ? "an output set with only one entry" : "either a single output or an output set with only one entry";
+    const SideCase* c = nullptr;
+    for (const auto& candidate : side.cases) {
+      if (candidate.expansion >= 0 && candidate.expansion != static_cast<int>(expansion))
+        continue;
+      if (std::find(candidate.models.begin(), candidate.models.end(), model) != candidate.models.end()) {
+        c = &candidate;
+        break;
+      }
+    }
+    std::string message;
+    if (!c) {
+      if (anything)
+        message = side.noSet;
+    } else {
+      const int32_t entry = c->entry == Entry::Open ? open : c->entry == Entry::OneEntry ? one : ENTRY_SET;
+      const std::string& words = c->entry == Entry::OneEntry ? oneWords : openWords;
+      if (!c->formatText.empty() && held.IsTable() && AsTable(held.Table(), side.general)) {
+        const int32_t t = SetTypeOf(held.Table());
+        const bool allowsNone = model != KPDDEVICES_TYPE_OSD;
+        if (t != side.umd7c && !(allowsNone && t == side.none))
+          message = WithWords(c->formatText, words);
+      }
+      const bool passes = c->test == Test::Required ? SetRequired(side, held, entry, c->setType, c->categoryType)
+                                                    : SetOptional(side, held, entry, c->setType, c->categoryType);
+      if (!passes)
+        message = WithWords(c->text, words);
+    }
+    if (!message.empty())
+      Report(findings, table, row, side.setProperty, side.setError, message);
+  }
+}
+
+template <class Case>
+const Case* CaseOf(const std::vector<Case>& cases, int32_t model) {
+  for (const auto& c : cases)
+    for (int32_t m : c.models)
+      if (m == model)
+        return &c;
+  return nullptr;
+}
+
+bool PanelFits(const RowPtr& panel, const std::vector<int32_t>& allowed) {
+  const int32_t model = CLong(panel->GetValue(KPDDEVICES_PROP_PANELTYPE));
+  for (int32_t m : allowed)
+    if (m == model)
+      return true;
+  return false;
+}
+
+void ExecuteSidePanelRule(const Side& side, const TablePtr& table, std::vector<ErrorInfo>& findings) {
+  for (const auto& row : table->Rows()) {
+    const RowPtr panel = row->GetValue(side.panelProperty).Row();
+    const PanelCase* c = CaseOf(side.panelCases, CLong(row->GetValue(KPDDEVICES_PROP_PANELTYPE)));
     std::string message;
     if (!c) {
       if (panel)
-        message = unused;
+        message = side.noPanel;
     } else if (panel ? !PanelFits(panel, c->allowed) : c->required) {
       message = c->text;
     }
     if (!message.empty())
-      Report(findings, table, row, property, type, message);
+      Report(findings, table, row, side.panelProperty, side.panelError, message);
   }
 }
-
-void ExecuteOutPanelRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
-  ExecutePanelRule(table, findings, OutPanelCases(), KPDDEVICES_PROP_OUTPUTSETFIELDPART2, ERROR_TYPE_KPD_OUTPANELS,
-                   " does not use an Out Panel.");
-}
-
 
 // --- Level, override and sequence sets: the mnemonic width their model needs ---
 
@@ -802,16 +772,15 @@ void ExecuteRavelinDeviceTypeAndProtocolRule(const TablePtr& table, std::vector<
 void ExecuteMainPanelAndExpansionPanelOnSameBoardRule(const TablePtr& table, std::vector<ErrorInfo>& findings) {
   for (const auto& row : table->Rows()) {
     auto board = row->GetValue(KPDDEVICES_PROP_BOARD).Row();
-    for (const auto& [panelProperty, property] : {std::pair{KPDDEVICES_PROP_INPUTKPDDEVICE, KPDDEVICES_PROP_INPUTSETFIELDPART2},
-                                                  std::pair{KPDDEVICES_PROP_OUTPUTKPDDEVICE, KPDDEVICES_PROP_OUTPUTSETFIELDPART2}}) {
-      auto panel = row->GetValue(panelProperty).Row();
+    for (const Side* side : {&InputSide(), &OutputSide()}) {
+      auto panel = row->GetValue(side->panelDevice).Row();
       auto panelBoard = panel ? panel->GetValue(KPDDEVICES_PROP_BOARD).Row() : nullptr;
       if (!panel || !board || !panelBoard || panelBoard == board)
         continue;
       ErrorInfo e;
       e.SetTable(table);
       e.SetRow(row);
-      e.SetPropertyId(property);
+      e.SetPropertyId(side->panelProperty);
       e.SetDescription(row->Name() + " and " + panel->Name() + " must both be connected to the same board.");
       e.SetErrorType(ERROR_TYPE_KPD_PANELS_BOARDS_DIFFER);
       findings.push_back(std::move(e));
@@ -821,11 +790,13 @@ void ExecuteMainPanelAndExpansionPanelOnSameBoardRule(const TablePtr& table, std
 }  // namespace
 
 ValidationStep InputSetRuleStep() {
-  return {"ExecuteInputSetRule", ExecuteInputSetRule};
+  return {"ExecuteInputSetRule",
+          [](const TablePtr& t, std::vector<ErrorInfo>& f) { ExecuteSideSetRule(InputSide(), t, f); }};
 }
 
 ValidationStep InPanelRuleStep() {
-  return {"ExecuteInPanelRule", ExecuteInPanelRule};
+  return {"ExecuteInPanelRule",
+          [](const TablePtr& t, std::vector<ErrorInfo>& f) { ExecuteSidePanelRule(InputSide(), t, f); }};
 }
 
 }  // namespace orin::model
@@ -833,11 +804,13 @@ ValidationStep InPanelRuleStep() {
 namespace orin::model {
 
 ValidationStep OutputSetRuleStep() {
-  return {"ExecuteOutputSetRule", ExecuteOutputSetRule};
+  return {"ExecuteOutputSetRule",
+          [](const TablePtr& t, std::vector<ErrorInfo>& f) { ExecuteSideSetRule(OutputSide(), t, f); }};
 }
 
 ValidationStep OutPanelRuleStep() {
-  return {"ExecuteOutPanelRule", ExecuteOutPanelRule};
+  return {"ExecuteOutPanelRule",
+          [](const TablePtr& t, std::vector<ErrorInfo>& f) { ExecuteSidePanelRule(OutputSide(), t, f); }};
 }
 
 }  // namespace orin::model

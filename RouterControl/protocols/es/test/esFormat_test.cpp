@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,64 @@ TEST(EsFormat, ControlPanelFrames) {
     unsigned sum = 0;
     for (std::size_t i = 1; i < out.size(); ++i) sum += out[i];
     EXPECT_EQ(sum % 256, 0u);
+  }
+}
+
+// The items written from their field tables, without header: each row a record whose
+// fields end an item early or read a field of another width.
+TEST(EsFormat, ItemsFromTheirFields) {
+  auto status = [](std::uint16_t confirmed, std::uint16_t status, std::uint16_t indicator) {
+    PT::GenericDataType d{};
+    d.status.matrix = 0x0100;  // only the low byte goes out
+    d.status.level = 2;
+    d.status.destination = 0x0304;
+    d.status.source = 0x0506;
+    d.status.confirmed = confirmed;
+    d.status.status = status;
+    d.status.indicator = indicator;
+    std::memcpy(d.status.holderName, "HOLDER01", 9);
+    return d;
+  };
+  const Bytes holder = {0x08, 'H', 'O', 'L', 'D', 'E', 'R', '0', '1'};
+  auto with = [](Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  PT::GenericDataType gang{};
+  gang.gangPanel = {0, 0x0102, 0xAABBCCDD, 0x0304};
+  struct Case {
+    const char* name;
+    PT::PROTOCOL_COMMAND command;
+    PT::GenericDataType record;
+    Bytes item;
+  };
+  const Case cases[] = {
+      {"STOD confirmed", PT::STATUS_REPLY, status(1, 0, 0), {0x47, 0x00, 0x02, 0x03, 0x04, 0x00, 0x01, 0x05, 0x06}},
+      {"STOD not", PT::STATUS_REPLY, status(0, 0, 0), {0x47, 0x00, 0x02, 0x03, 0x04, 0x00, 0x00}},
+      {"CSTA not confirmed",
+       PT::CHANGED_STATUS_REQUEST,
+       status(0, 0, 0),
+       {0x48, 0x00, 0x02, 0x03, 0x04, 0x00, 0x01, 0x05, 0x06}},
+      {"CSTA confirmed", PT::CHANGED_STATUS_REQUEST, status(1, 0, 0), {0x48, 0x00, 0x02, 0x03, 0x04, 0x00, 0x00}},
+      {"LPBP held", PT::LOCKED_BY_PANEL_NAME_REQUEST, status(2, 0, 0),
+       with({0x58, 0x00, 0x02, 0x03, 0x04, 0x00, 0x02}, holder)},
+      {"RSTA none", PT::STATUS_LOCK_PROTECT_REQUEST, status(0, 0x0102, 0), {0x68, 0x00, 0x02, 0x03, 0x04, 0x01, 0x02}},
+      {"RSTA source",
+       PT::STATUS_LOCK_PROTECT_REQUEST,
+       status(0, 0x0102, 1),
+       {0x68, 0x00, 0x02, 0x03, 0x04, 0x01, 0x02, 0x05, 0x06}},
+      {"RSTA holder", PT::STATUS_LOCK_PROTECT_REQUEST, status(0, 0x0102, 2),
+       with({0x68, 0x00, 0x02, 0x03, 0x04, 0x01, 0x02, 0x05, 0x06}, holder)},
+      {"GPAR low byte of the mask", PT::GANG_PARAMETERS_REQUEST, gang, {0x69, 0x01, 0x02, 0xDD, 0x03, 0x04}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Item* item = FindItem(c.command);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->layout.encode, nullptr);
+    std::uint8_t out[kMaxFieldItem] = {};
+    const std::size_t n = Encode(*item, &c.record, out);
+    EXPECT_EQ(Bytes(out, out + n), c.item);
   }
 }
 

@@ -219,6 +219,42 @@ int EsLanControlTask::ControllerOf(std::uint16_t level) const {
   return c != nullptr && c->master != 0 ? static_cast<int>(levelController[level]) : -1;
 }
 
+void EsLanControlTask::CloseSecurity(int index) {
+  EsController& c = *controllers[static_cast<std::size_t>(index)];
+  c.buffer[c.length++] = 0x02;
+  SendDatagram(index);
+}
+
+void EsLanControlTask::AddCommand(std::uint8_t keyword, std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                                  void (EsLanControlTask::*close)(int)) {
+  const int index = ControllerOf(level);
+  if (index < 0)
+    return;
+  EsController& c = *controllers[static_cast<std::size_t>(index)];
+  if (!c.open) {
+    StartDatagram(c);
+    c.buffer[c.length++] = 0x01;
+  }
+  const std::uint8_t command[7] = {keyword,
+                                   0x00,
+                                   static_cast<std::uint8_t>(levelNumber[level]),
+                                   static_cast<std::uint8_t>(input >> 8),
+                                   static_cast<std::uint8_t>(input),
+                                   static_cast<std::uint8_t>(output >> 8),
+                                   static_cast<std::uint8_t>(output)};
+  std::memcpy(c.buffer + c.length, command, sizeof command);
+  c.length += sizeof command;
+  if (c.length - kHeader > kTakeBodyClose)
+    (this->*close)(index);
+}
+
+void EsLanControlTask::CloseOpen(void (EsLanControlTask::*close)(int)) {
+  for (std::size_t i = 0; i < controllers.size(); ++i) {
+    if (controllers[i] && controllers[i]->open)
+      (this->*close)(static_cast<int>(i));
+  }
+}
+
 int EsLanControlTask::SendTakes() {
   if (socket < 0 || !ActiveBoard()) {
     takeList->count = 0;
@@ -226,30 +262,9 @@ int EsLanControlTask::SendTakes() {
   }
   for (int i = 0; i < takeList->count; ++i) {
     const TakeElement& t = takeList->element[i];
-    const int index = ControllerOf(t.level);
-    if (index < 0)
-      continue;
-    EsController& c = *controllers[static_cast<std::size_t>(index)];
-    if (!c.open) {
-      StartDatagram(c);
-      c.buffer[c.length++] = 0x01;
-    }
-    const std::uint8_t command[7] = {0x42,
-                                     0x00,
-                                     static_cast<std::uint8_t>(levelNumber[t.level]),
-                                     static_cast<std::uint8_t>(t.physicalInput >> 8),
-                                     static_cast<std::uint8_t>(t.physicalInput),
-                                     static_cast<std::uint8_t>(t.physicalOutput >> 8),
-                                     static_cast<std::uint8_t>(t.physicalOutput)};
-    std::memcpy(c.buffer + c.length, command, sizeof command);
-    c.length += sizeof command;
-    if (c.length - kHeader > kTakeBodyClose)
-      ClosePending(index);
+    AddCommand(0x42, t.level, t.physicalInput, t.physicalOutput, &EsLanControlTask::ClosePending);
   }
-  for (std::size_t i = 0; i < controllers.size(); ++i) {
-    if (controllers[i] && controllers[i]->open)
-      ClosePending(static_cast<int>(i));
-  }
+  CloseOpen(&EsLanControlTask::ClosePending);
   takeList->count = 0;
   return 0;
 }
@@ -266,34 +281,9 @@ int EsLanControlTask::SendSecurity() {
   }
   for (int i = 0; i < securityList->count; ++i) {
     const SecurityElement& r = securityList->element[i];
-    const int index = ControllerOf(r.level);
-    if (index < 0)
-      continue;
-    EsController& c = *controllers[static_cast<std::size_t>(index)];
-    if (!c.open) {
-      StartDatagram(c);
-      c.buffer[c.length++] = 0x01;
-    }
-    const std::uint8_t command[7] = {kSecurityKeywords[r.type],
-                                     0x00,
-                                     static_cast<std::uint8_t>(levelNumber[r.level]),
-                                     static_cast<std::uint8_t>(r.physicalInput >> 8),
-                                     static_cast<std::uint8_t>(r.physicalInput),
-                                     static_cast<std::uint8_t>(r.physicalOutput >> 8),
-                                     static_cast<std::uint8_t>(r.physicalOutput)};
-    std::memcpy(c.buffer + c.length, command, sizeof command);
-    c.length += sizeof command;
-    if (c.length - kHeader > kTakeBodyClose) {
-      c.buffer[c.length++] = 0x02;
-      SendDatagram(index);
-    }
+    AddCommand(kSecurityKeywords[r.type], r.level, r.physicalInput, r.physicalOutput, &EsLanControlTask::CloseSecurity);
   }
-  for (std::size_t i = 0; i < controllers.size(); ++i) {
-    if (controllers[i] && controllers[i]->open) {
-      controllers[i]->buffer[controllers[i]->length++] = 0x02;
-      SendDatagram(static_cast<int>(i));
-    }
-  }
+  CloseOpen(&EsLanControlTask::CloseSecurity);
   securityList->count = 0;
   return 0;
 }

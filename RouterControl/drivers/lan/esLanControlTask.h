@@ -113,7 +113,17 @@ class EsLanControlTask : public LanControlTask {
   void InitControllers();
   void StartDatagram(EsController& c);
   void SendDatagram(int index);
+  // Closes controller `index`'s take datagram, keeps its body until acknowledged, sends it.
   void ClosePending(int index);
+  // Closes controller `index`'s lock or protect datagram and sends it.
+  void CloseSecurity(int index);
+  // Appends one command (keyword, 0, the level number, input, output) for `level`'s
+  // controller, opening a datagram when none is open; a body past kTakeBodyClose is closed
+  // with `close`. Nothing for a level that reaches no controller.
+  void AddCommand(std::uint8_t keyword, std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                  void (EsLanControlTask::*close)(int));
+  // Closes every open datagram with `close`.
+  void CloseOpen(void (EsLanControlTask::*close)(int));
   int RegisterOutputs(int index);
   // Parses a body from controller `index`; false at the first item that fails.
   bool ParseBody(int index, const std::uint8_t* body, std::size_t size);

@@ -321,13 +321,6 @@ bool LanRouterDriver::RefreshedLevel(std::uint16_t level) const {
   return levelControls[level] != nullptr && PathManager::Instance()->PathLevel(level);
 }
 
-bool LanRouterDriver::FindNextValidLevel(std::uint16_t start) {
-  return scan.FindLevel(start, numberOfLevels, *description,
-                        [this](std::uint16_t level) { return RefreshedLevel(level); });
-}
-
-void LanRouterDriver::Increment() { scan.Increment(numberOfLevels, *description); }
-
 bool LanRouterDriver::RefreshPaths() {
   if (lanRefreshPathBypass != 0)
     return false;

@@ -55,10 +55,8 @@ class LanRouterDriver : public RemoteRouterDriver {
   // One refreshing period of the refresher: polls a router every 21 calls, re-sends path takes.
   void DoRefresh() override;
   bool FindNextValidRemoteLevel(std::uint16_t start);
-  bool FindNextValidLevel(std::uint16_t start);
   // True when takes were sent.
   bool RefreshPaths();
-  void Increment();
 
   void LanDebugOn() { debug = true; }
   void LanDebugOff() { debug = false; }

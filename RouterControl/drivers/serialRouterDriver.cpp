@@ -344,13 +344,6 @@ bool SerialRouterDriver::RefreshedLevel(std::uint16_t level) const {
   return description->GetMBoardNo(level) == boardNumber && ServedLevel(level) && !RefreshSkips(Letter(level));
 }
 
-bool SerialRouterDriver::FindNextValidLevel(std::uint16_t level) {
-  return scan.FindLevel(level, numberOfLevels, *description,
-                        [this](std::uint16_t candidate) { return RefreshedLevel(candidate); });
-}
-
-void SerialRouterDriver::Increment() { scan.Increment(numberOfLevels, *description); }
-
 void SerialRouterDriver::DoRefresh() {
   if (serialRefreshBypass != 0)
     return;

@@ -62,8 +62,6 @@ class SerialRouterDriver : public RemoteRouterDriver {
   void InitLevelPortTable();
   // The serial protocol code of a level's driver letter ('c': none).
   char ConvertToProtocolType(std::uint16_t level) const;
-  bool FindNextValidLevel(std::uint16_t level);
-  void Increment();
   // One refresher period: one call in six re-sends up to 4 held takes.
   void DoRefresh() override;
   // Takes a router reply into the status table.

@@ -49,6 +49,7 @@ class EsLanControlTask : public LanControlTask {
   using Routes = RouteSet<LevelRoute>;
   using RouteSource = std::function<Routes()>;
   static void SetRouteSource(RouteSource source);
+  // Where status lists and lost levels go (LanControlTask::Feedback).
   static void SetFeedback(Feedback feedback);
 
   struct EsController {

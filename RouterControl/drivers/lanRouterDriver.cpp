@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/driverCommands.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/logLib.h"
@@ -44,16 +45,7 @@ LanRouterDriver* LanRouterDriver::Instance() {
 LanRouterDriver::LanRouterDriver() {
   RTOS_ASSERT(thisInstance == (LanRouterDriver*)0);
   thisInstance = this;
-  BoardConfig& config = BoardConfig::Instance();
-  description = config.GetSwitcherDescriptionImage();
-  outputs = config.GetSwitcherOutputImage();
-  inputs = config.GetSwitcherInputImage();
-  routerImage = config.GetRouterControlImage();
-  numberOfLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
-  pathEntries = static_cast<std::uint16_t>(config.GetPathDataImage()->GetNumberOfGroups());
-  status = StatusFactory::GetStatus();
-  statusQueue = RouterControlBase::GetStatusQueue();
-  scan.outputs = description->GetNoOfOutp(0);
+  pathEntries = static_cast<std::uint16_t>(BoardConfig::Instance().GetPathDataImage()->GetNumberOfGroups());
   InitLanDrivers();
   RegisterOutputs();
 }
@@ -180,31 +172,10 @@ void LanRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchModes m
 }
 
 void LanRouterDriver::GetStatus() {
-  RCDataList* head = statusQueue != nullptr ? statusQueue->Current() : nullptr;
-  if (head == nullptr)
-    return;
-  bool waiting = false;
-  const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
-  for (int i = 0; i < count; ++i) {
-    RCData& entry = head->rcData[i];
-    if (entry.GetResponse() != E_OK || !description->RemoteLanDriver(entry.GetLevel()))
-      continue;
-    const PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
-    if (physical == nullptr)
-      continue;
-    entry.SetResponseCpid(physical->cpid);
-    entry.SetResponse(physical->response);
-    entry.SetStatus(physical->status);
-    if ((physical->status & Status::PENDING) == 0) {
-      const auto input = static_cast<std::uint16_t>(physical->input);
-      entry.SetPhysicalInput(input);
-      entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
-    } else {
-      waiting = true;
-    }
-  }
-  head->lanWaitCount = waiting ? static_cast<std::uint16_t>(head->lanWaitCount + 1) : 0;
-  if (lanGetStatusDebug != 0)
+  const RCDataList* head = AnswerWaitingList(&RCDataList::lanWaitCount, [this](const RCData& entry) {
+    return entry.GetResponse() == E_OK && description->RemoteLanDriver(entry.GetLevel());
+  });
+  if (head != nullptr && lanGetStatusDebug != 0)
     rtos::logMsg("LanRouterDriver::GetStatus list %d waits %d\n", head->switchId, head->lanWaitCount);
 }
 
@@ -242,9 +213,8 @@ void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
   const int count = std::min<int>(list.count, LanRouterDriverInt::StatusList::kMaxElements);
   for (int i = 0; i < count; ++i) {
     const LanRouterDriverInt::StatusElement& element = list.element[i];
-    const std::uint16_t level = routerImage->GetLogicalLevelMapped(element.physicalLevel, element.physicalOutput);
-    const std::uint16_t output = level != kNone ? outputs->GetLogicalOutput(element.physicalOutput, level) : kNone;
-    PSS* entry = output != kNone ? status->GetStatus(element.physicalLevel, element.physicalOutput) : nullptr;
+    std::uint16_t level = kNone, output = kNone;
+    PSS* entry = ReportedEntry(element.physicalLevel, element.physicalOutput, level, output);
     if (entry == nullptr) {
       ++statusRefused;
       continue;
@@ -266,13 +236,10 @@ void LanRouterDriver::UpdateStatus(const LanRouterDriverInt::StatusList& list) {
       Report(*entry, level, output);
       reported = true;
     }
-    if (!confirmAll) {
-      if (!confirmed != ((entry->status & Status::UNCONFIRM) != 0)) {
-        entry->status = WithBit(entry->status, Status::UNCONFIRM, !confirmed);
-        changed = true;
-      }
-    } else if ((entry->status & Status::UNCONFIRM) != 0) {
-      entry->status &= static_cast<std::uint16_t>(~Status::UNCONFIRM);
+    if (confirmAll) {
+      changed |= ClearUnconfirmed(*entry);
+    } else if (!confirmed != ((entry->status & Status::UNCONFIRM) != 0)) {
+      entry->status = WithBit(entry->status, Status::UNCONFIRM, !confirmed);
       changed = true;
     }
     if (changed) {
@@ -350,41 +317,29 @@ bool LanRouterDriver::FindNextValidRemoteLevel(std::uint16_t start) {
   return false;
 }
 
-bool LanRouterDriver::FindNextValidLevel(std::uint16_t start) {
-  PathManager* paths = PathManager::Instance();
-  return scan.FindLevel(start, numberOfLevels, *description, [&](std::uint16_t level) {
-    return levelControls[level] != nullptr && paths->PathLevel(level);
-  });
+bool LanRouterDriver::RefreshedLevel(std::uint16_t level) const {
+  return levelControls[level] != nullptr && PathManager::Instance()->PathLevel(level);
 }
-
-void LanRouterDriver::Increment() { scan.Increment(numberOfLevels, *description); }
 
 bool LanRouterDriver::RefreshPaths() {
   if (lanRefreshPathBypass != 0)
     return false;
-  const std::uint16_t startLevel = scan.level, startOutput = scan.output;
   std::vector<bool> marked(numberOfLevels, false);
-  int queued = 0;
-  for (int looked = 0; looked < kRefreshPositions && queued < kRefreshTakes;) {
-    if (!FindNextValidLevel(scan.level))
-      break;
-    const std::uint16_t physicalLevel = description->GetPhysLevel(scan.level);
-    if (physicalLevel == kNone)
-      return false;
-    const PSS* entry = status->GetStatus(physicalLevel, scan.output);
-    if (entry != nullptr && (entry->status & Status::TAKE) != 0 && (entry->status & Status::PATH) != 0) {
-      levelControls[scan.level]->AddTake(
-          {scan.level, physicalLevel, static_cast<std::uint16_t>(entry->input), scan.output});
-      ++refreshTakesSent;
-      ++queued;
-      marked[scan.level] = true;
-    }
-    Increment();
-    ++looked;
-    if (scan.level == startLevel && scan.output == startOutput)
-      break;
-  }
-  if (queued == 0)
+  const RefreshScan::Pass pass = RefreshWalk(
+      kRefreshPositions, kRefreshTakes, [this](std::uint16_t level) { return RefreshedLevel(level); },
+      [&](std::uint16_t level, std::uint16_t output) {
+        const std::uint16_t physicalLevel = description->GetPhysLevel(level);
+        if (physicalLevel == kNone)
+          return RefreshScan::Step::Stop;
+        const PSS* entry = status->GetStatus(physicalLevel, output);
+        if (entry == nullptr || (entry->status & Status::TAKE) == 0 || (entry->status & Status::PATH) == 0)
+          return RefreshScan::Step::Passed;
+        levelControls[level]->AddTake({level, physicalLevel, static_cast<std::uint16_t>(entry->input), output});
+        ++refreshTakesSent;
+        marked[level] = true;
+        return RefreshScan::Step::Queued;
+      });
+  if (pass.stopped || pass.queued == 0)
     return false;
   for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
     if (marked[level])
@@ -401,44 +356,17 @@ int LanRouterDriver::Show() {
   return 0;
 }
 
-namespace {
-
-int lanRouterShow() {
-  return LanRouterDriver::Instance()->Show();
-}
-
-int lanRouterDebugOn() {
-  LanRouterDriver::Instance()->LanDebugOn();
-  return 0;
-}
-
-int lanRouterDebugOff() {
-  LanRouterDriver::Instance()->LanDebugOff();
-  return 0;
-}
-
-int lanRouterConfirmAll(int on) {
-  LanRouterDriver* driver = LanRouterDriver::Instance();
-  if (on != 0) {
-    driver->SetConfirmAll();
-    rtos::shellPrintf("\nConfirm All is on for Lan Routers\n");
-  } else {
-    driver->ResetConfirmAll();
-    rtos::shellPrintf("\nConfirm All is off for Lan Routers\n");
-  }
-  return 0;
-}
-
-}  // namespace
-
 void LanRouterDriver::CommandsAdd() {
+  using Driver = LanRouterDriver;
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("lanRouterShow", "the LAN router driver's counters", &lanRouterShow);
-  shell.addFunction("lanRouterDebugOn", "trace the LAN router driver", &lanRouterDebugOn);
-  shell.addFunction("lanRouterDebugOff", "stop tracing the LAN router driver", &lanRouterDebugOff);
-  shell.addFunction("lanRouterConfirmAll",
-                    "lanRouterConfirmAll on: LAN routers' takes count as confirmed (1) or not (0)",
-                    &lanRouterConfirmAll);
+  shell.addFunction("lanRouterShow", "the LAN router driver's counters", &drivercommands::Show<&Driver::Instance>);
+  shell.addFunction("lanRouterDebugOn", "trace the LAN router driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::LanDebugOn>);
+  shell.addFunction("lanRouterDebugOff", "stop tracing the LAN router driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::LanDebugOff>);
+  shell.addFunction(
+      "lanRouterConfirmAll", "lanRouterConfirmAll on: LAN routers' takes count as confirmed (1) or not (0)",
+      +[](int on) { return drivercommands::SwitchConfirmAll(*Driver::Instance(), on, "Lan Routers"); });
   shell.addVariable("lanRefreshBypass", &lanRefreshBypass);
   shell.addVariable("lanRefreshPathBypass", &lanRefreshPathBypass);
   shell.addVariable("lanGetStatusDebug", &lanGetStatusDebug);

@@ -11,20 +11,12 @@
 // GetStatus, UpdateStatus and ResetConfirmStatus run without it under the rendezvous semaphore.
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "RouterControl/drivers/lan/lanRouterDriverInt.h"
-#include "RouterControl/routing/status/status.h"
-#include "RouterControl/drivers/refreshScan.h"
-#include "RouterControl/routing/switching/routerDriver.h"
+#include "RouterControl/drivers/remoteRouterDriver.h"
 
 namespace rc {
-
-class SwitcherDescriptionImage;
-class SwitcherInputImage;
-class SwitcherOutputImage;
-class RouterControlImage;
 
 // Shell switches, 0 at start.
 extern std::int32_t lanRefreshBypass;
@@ -33,9 +25,8 @@ extern std::int32_t lanGetStatusDebug;
 extern std::int32_t lanPollDebug;
 extern std::int32_t resetConfirmDebug;
 
-class LanRouterDriver : public RouterDriver {
+class LanRouterDriver : public RemoteRouterDriver {
  public:
-  static constexpr std::uint16_t kRemoteCp = 0xFC00;
   static constexpr std::int32_t kPollPeriods = 20;
   static constexpr std::int32_t kPathRefreshPolls = 5;
   static constexpr int kRefreshTakes = 32;
@@ -64,21 +55,16 @@ class LanRouterDriver : public RouterDriver {
   // One refreshing period of the refresher: polls a router every 21 calls, re-sends path takes.
   void DoRefresh() override;
   bool FindNextValidRemoteLevel(std::uint16_t start);
-  bool FindNextValidLevel(std::uint16_t start);
   // True when takes were sent.
   bool RefreshPaths();
-  void Increment();
 
   void LanDebugOn() { debug = true; }
   void LanDebugOff() { debug = false; }
-  bool DebugOn() const { return debug; }
   int Show();
 
   LanRouterDriverInt* LevelControl(std::uint16_t level) const {
     return level < levelControls.size() ? levelControls[level] : nullptr;
   }
-  std::uint32_t TakesSent() const { return takesSent; }
-  std::uint32_t RefreshTakesSent() const { return refreshTakesSent; }
   std::uint32_t StatusRefused() const { return statusRefused; }
   std::int32_t PathRefreshCountdown() const { return pathRefreshCountdown; }
 
@@ -87,27 +73,17 @@ class LanRouterDriver : public RouterDriver {
  private:
   LanRouterDriver();
   bool OwnLanLevel(std::uint16_t level) const;
+  // A level whose held takes the path refresh re-sends: a LAN level with tie-line paths.
+  bool RefreshedLevel(std::uint16_t level) const;
   void Report(const Status::PhysicalStatusStruct& entry, std::uint16_t level, std::uint16_t output);
 
   static LanRouterDriver* thisInstance;
 
-  Status* status = nullptr;
-  SwitchListQueue* statusQueue = nullptr;
-  bool debug = false;
-  std::mutex mutex;
-  SwitcherDescriptionImage* description = nullptr;
-  SwitcherOutputImage* outputs = nullptr;
-  SwitcherInputImage* inputs = nullptr;
-  RouterControlImage* routerImage = nullptr;
   std::vector<LanRouterDriverInt*> levelControls;
   std::uint16_t pathEntries = 0;
-  std::uint16_t numberOfLevels = 0;
   std::uint16_t pollLevel = 0;
-  RefreshScan scan;
   std::int32_t pollCountdown = kPollPeriods;
   std::int32_t pathRefreshCountdown = kPathRefreshPolls;
-  std::uint32_t takesSent = 0;
-  std::uint32_t refreshTakesSent = 0;
   std::uint32_t statusRefused = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/drivers/driverCommands.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/actors/deferredTake.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
@@ -109,32 +110,20 @@ int PeerRouterDriver::Show() const {
   return 0;
 }
 
-namespace {
-int peerDriverShow() {
-  return PeerRouterDriver::Instance() != nullptr ? PeerRouterDriver::Instance()->Show() : -1;
-}
-int peerDebugOn() {
-  if (PeerRouterDriver::Instance() != nullptr)
-    PeerRouterDriver::Instance()->DebugOn();
-  return 0;
-}
-int peerDebugOff() {
-  if (PeerRouterDriver::Instance() != nullptr)
-    PeerRouterDriver::Instance()->DebugOff();
-  return 0;
-}
-int PeerRouterDriverShow() {
-  rtos::shellPrintf("\nPeerRouterDriver::Show()");
-  return 0;
-}
-}  // namespace
-
 void PeerRouterDriver::CommandsAdd() {
+  using Driver = PeerRouterDriver;
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("peerDriverShow", "the peer-board driver: takes sent and the boards", &peerDriverShow);
-  shell.addFunction("peerDebugOn", "trace the peer-board driver", &peerDebugOn);
-  shell.addFunction("peerDebugOff", "stop tracing the peer-board driver", &peerDebugOff);
-  shell.addFunction("PeerRouterDriverShow", "the peer-board driver's name", &PeerRouterDriverShow);
+  shell.addFunction("peerDriverShow", "the peer-board driver: takes sent and the boards",
+                    &drivercommands::Show<&Driver::Instance>);
+  shell.addFunction("peerDebugOn", "trace the peer-board driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::DebugOn>);
+  shell.addFunction("peerDebugOff", "stop tracing the peer-board driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::DebugOff>);
+  shell.addFunction(
+      "PeerRouterDriverShow", "the peer-board driver's name", +[] {
+        rtos::shellPrintf("\nPeerRouterDriver::Show()");
+        return 0;
+      });
 }
 
 }  // namespace rc

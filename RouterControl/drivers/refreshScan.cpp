@@ -35,4 +35,31 @@ void RefreshScan::Increment(std::uint16_t levels, const SwitcherDescriptionImage
   }
 }
 
+RefreshScan::Pass RefreshScan::Walk(int positions, int takes, std::uint16_t levels,
+                                    const SwitcherDescriptionImage& description,
+                                    const std::function<bool(std::uint16_t)>& serves,
+                                    const std::function<Step(std::uint16_t, std::uint16_t)>& visit) {
+  const std::uint16_t startLevel = level, startOutput = output;
+  Pass pass;
+  for (int looked = 0; looked < positions && pass.queued < takes;) {
+    if (!FindLevel(level, levels, description, serves))
+      break;
+    switch (visit(level, output)) {
+      case Step::Stop:
+        pass.stopped = true;
+        return pass;
+      case Step::Queued:
+        ++pass.queued;
+        break;
+      case Step::Passed:
+        break;
+    }
+    Increment(levels, description);
+    ++looked;
+    if (level == startLevel && output == startOutput)
+      break;
+  }
+  return pass;
+}
+
 }  // namespace rc

@@ -14,6 +14,7 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/driverCommands.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -97,17 +98,9 @@ SerialRouterDriver::SerialRouterDriver() {
   thisInstance = this;
   BoardConfig& config = BoardConfig::Instance();
   network = config.GetNetworkDescriptionImage();
-  description = config.GetSwitcherDescriptionImage();
   protocols = config.GetSerialProtocolImage();
-  outputs = config.GetSwitcherOutputImage();
-  inputs = config.GetSwitcherInputImage();
-  routerImage = config.GetRouterControlImage();
   boardNumber = ConfigData::GetMyEquivalentBoardNumber();
-  status = StatusFactory::GetStatus();
-  statusQueue = RouterControlBase::GetStatusQueue();
-  numberOfLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
   InitLevelPortTable();
-  scan.outputs = description->GetNoOfOutp(0);
   InitSerialDrivers();
 }
 
@@ -222,36 +215,16 @@ bool SerialRouterDriver::IsTooBusyToRefresh() {
 }
 
 void SerialRouterDriver::GetStatus() {
-  RCDataList* head = statusQueue != nullptr ? statusQueue->Current() : nullptr;
-  if (head == nullptr)
-    return;
-  bool waiting = false;
-  const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
-  for (int i = 0; i < count; ++i) {
-    RCData& entry = head->rcData[i];
-    if (!Served(entry))
-      continue;
-    PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
-    if (physical == nullptr)
-      continue;
-    entry.SetResponseCpid(physical->cpid);
-    entry.SetResponse(physical->response);
-    entry.SetStatus(physical->status);
-    if ((physical->status & Status::PENDING) == 0) {
-      const auto input = static_cast<std::uint16_t>(physical->input);
-      entry.SetPhysicalInput(input);
-      entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
-    } else {
-      waiting = true;
-      if (head->serialWaitCount == kWaitPeriods)
-        physical->status &= static_cast<std::uint16_t>(~Status::PENDING);  // no reply came: stop waiting
-    }
-    if (serialGSDebug != 0) {
-      rtos::logMsg("SerialRouterDriver::GetStatus list %d lvl %d out %d stat 0x%x wait %d\n", head->switchId,
-                   entry.GetPhysicalLevel(), entry.GetPhysicalOutput(), physical->status, head->serialWaitCount);
-    }
-  }
-  head->serialWaitCount = waiting ? static_cast<std::uint16_t>(head->serialWaitCount + 1) : 0;
+  AnswerWaitingList(
+      &RCDataList::serialWaitCount, [this](const RCData& entry) { return Served(entry); },
+      [](RCDataList& head, const RCData& entry, PSS& physical) {
+        if ((physical.status & Status::PENDING) != 0 && head.serialWaitCount == kWaitPeriods)
+          physical.status &= static_cast<std::uint16_t>(~Status::PENDING);  // no reply came: stop waiting
+        if (serialGSDebug != 0) {
+          rtos::logMsg("SerialRouterDriver::GetStatus list %d lvl %d out %d stat 0x%x wait %d\n", head.switchId,
+                       entry.GetPhysicalLevel(), entry.GetPhysicalOutput(), physical.status, head.serialWaitCount);
+        }
+      });
 }
 
 bool SerialRouterDriver::CheckForProtectLock(const SerialRouterDriverInt::TakeList& reply, PSS& entry) {
@@ -277,9 +250,8 @@ void SerialRouterDriver::Report(PSS& entry, std::uint16_t level, std::uint16_t o
 
 void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& reply) {
   endTime = rtos::tickGet();
-  const std::uint16_t level = routerImage->GetLogicalLevelMapped(reply.physicalLevel, reply.physicalOutput);
-  const std::uint16_t output = level != kNone ? outputs->GetLogicalOutput(reply.physicalOutput, level) : kNone;
-  PSS* entry = output != kNone ? status->GetStatus(reply.physicalLevel, reply.physicalOutput) : nullptr;
+  std::uint16_t level = kNone, output = kNone;
+  PSS* entry = ReportedEntry(reply.physicalLevel, reply.physicalOutput, level, output);
   if (entry == nullptr) {
     ++repliesRefused;
     if (serialUpdateDebug == 2) {
@@ -316,10 +288,7 @@ void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& rep
     }
   }
   if (confirmAll) {
-    if ((entry->status & Status::UNCONFIRM) != 0) {
-      changed = true;
-      entry->status &= static_cast<std::uint16_t>(~Status::UNCONFIRM);
-    }
+    changed |= ClearUnconfirmed(*entry);
   } else if (!confirmed != ((entry->status & Status::UNCONFIRM) != 0)) {
     if ((entry->status & Status::PENDING) == 0)
       changed = true;
@@ -371,14 +340,9 @@ void SerialRouterDriver::DoSecurity(RouterSwitchList& switches, DriverSwitchMode
   SendMarked(marked, serialMode);
 }
 
-bool SerialRouterDriver::FindNextValidLevel(std::uint16_t level) {
-  return scan.FindLevel(level, numberOfLevels, *description, [&](std::uint16_t candidate) {
-    return description->GetMBoardNo(candidate) == boardNumber && ServedLevel(candidate) &&
-           !RefreshSkips(Letter(candidate));
-  });
+bool SerialRouterDriver::RefreshedLevel(std::uint16_t level) const {
+  return description->GetMBoardNo(level) == boardNumber && ServedLevel(level) && !RefreshSkips(Letter(level));
 }
-
-void SerialRouterDriver::Increment() { scan.Increment(numberOfLevels, *description); }
 
 void SerialRouterDriver::DoRefresh() {
   if (serialRefreshBypass != 0)
@@ -391,37 +355,32 @@ void SerialRouterDriver::DoRefresh() {
   refreshDivider = 0;
   if (serialRefreshDebug != 0)
     rtos::logMsg("SerialRouterDriver::DoRefresh from lvl %d out %d\n", scan.level, scan.output);
-  const std::uint16_t startLevel = scan.level, startOutput = scan.output;
   bool marked[16] = {};
-  int takes = 0;
-  for (int steps = 0; steps < kRefreshSteps && takes < kRefreshTakes;) {
-    if (!FindNextValidLevel(scan.level))
-      break;
-    const std::uint16_t physicalLevel = description->GetPhysLevel(scan.level);
-    if (physicalLevel == kNone || physicalLevel >= RouterControlBase::kLevelNumbers ||
-        RouterControlBase::LevelTranslate(physicalLevel) >= RouterControlBase::NumberOfLevels()) {
-      return;
-    }
-    const PSS* physical = status->GetStatus(physicalLevel, scan.output);
-    if (physical != nullptr && (physical->status & Status::TAKE) != 0) {
-      const std::uint16_t port = levelPort[scan.level];
-      if (port >= SerialRouterControl::kPorts)
-        return;
-      const RCData take = Request(static_cast<std::uint16_t>(physical->input), scan.output, physicalLevel);
-      if (!HandOn(port, take, SerialRouterControl::REFRESH, marked))
-        return;
-      ++takes;
-      ++refreshTakesSent;
-      if (serialRefreshDebug >= 2)
-        rtos::logMsg("SerialRouterDriver::DoRefresh lvl %d out %d in %d\n", physicalLevel, scan.output,
-                     physical->input);
-    }
-    Increment();
-    ++steps;
-    if (scan.level == startLevel && scan.output == startOutput)
-      break;
-  }
-  SendMarked(marked, SerialRouterControl::REFRESH);
+  // A stopped pass does not send: what it queued waits in the port's queue.
+  const RefreshScan::Pass pass = RefreshWalk(
+      kRefreshSteps, kRefreshTakes, [this](std::uint16_t level) { return RefreshedLevel(level); },
+      [&](std::uint16_t level, std::uint16_t output) {
+        const std::uint16_t physicalLevel = description->GetPhysLevel(level);
+        if (physicalLevel == kNone || physicalLevel >= RouterControlBase::kLevelNumbers ||
+            RouterControlBase::LevelTranslate(physicalLevel) >= RouterControlBase::NumberOfLevels()) {
+          return RefreshScan::Step::Stop;
+        }
+        const PSS* physical = status->GetStatus(physicalLevel, output);
+        if (physical == nullptr || (physical->status & Status::TAKE) == 0)
+          return RefreshScan::Step::Passed;
+        const std::uint16_t port = levelPort[level];
+        if (port >= SerialRouterControl::kPorts)
+          return RefreshScan::Step::Stop;
+        const RCData take = Request(static_cast<std::uint16_t>(physical->input), output, physicalLevel);
+        if (!HandOn(port, take, SerialRouterControl::REFRESH, marked))
+          return RefreshScan::Step::Stop;
+        ++refreshTakesSent;
+        if (serialRefreshDebug >= 2)
+          rtos::logMsg("SerialRouterDriver::DoRefresh lvl %d out %d in %d\n", physicalLevel, output, physical->input);
+        return RefreshScan::Step::Queued;
+      });
+  if (!pass.stopped)
+    SendMarked(marked, SerialRouterControl::REFRESH);
 }
 
 void SerialRouterDriver::InitSerialDrivers() {
@@ -533,50 +492,23 @@ int SerialRouterDriver::Show(int allBoards) {
   return 0;
 }
 
-namespace {
-
-int serialRouterShow(int allBoards) {
-  return SerialRouterDriver::Instance()->Show(allBoards);
-}
-
-int serialRouterDebugOn() {
-  SerialRouterDriver::Instance()->SerialDebugOn();
-  return 0;
-}
-
-int serialRouterDebugOff() {
-  SerialRouterDriver::Instance()->SerialDebugOff();
-  return 0;
-}
-
-int serialConfirmAll(int on) {
-  SerialRouterDriver* driver = SerialRouterDriver::Instance();
-  if (on != 0) {
-    driver->SetConfirmAll();
-    rtos::shellPrintf("\nConfirm All is on for Serial Routers\n");
-  } else {
-    driver->ResetConfirmAll();
-    rtos::shellPrintf("\nConfirm All is off for Serial Routers\n");
-  }
-  return 0;
-}
-
-int serialDoRefresh() {
-  SerialRouterDriver::Instance()->DoRefresh();
-  return 0;
-}
-
-}  // namespace
-
 void SerialRouterDriver::CommandsAdd() {
+  using Driver = SerialRouterDriver;
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction("serialRouterShow", "serialRouterShow all: the serial router levels (0: this board's)",
-                    &serialRouterShow);
-  shell.addFunction("serialRouterDebugOn", "trace the serial router driver", &serialRouterDebugOn);
-  shell.addFunction("serialRouterDebugOff", "stop tracing the serial router driver", &serialRouterDebugOff);
-  shell.addFunction("serialConfirmAll", "serialConfirmAll on: serial routers' takes count as confirmed (1) or not (0)",
-                    &serialConfirmAll);
-  shell.addFunction("serialDoRefresh", "one refresh period of the serial router driver", &serialDoRefresh);
+                    &drivercommands::Show<&Driver::Instance, int>);
+  shell.addFunction("serialRouterDebugOn", "trace the serial router driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::SerialDebugOn>);
+  shell.addFunction("serialRouterDebugOff", "stop tracing the serial router driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::SerialDebugOff>);
+  shell.addFunction(
+      "serialConfirmAll", "serialConfirmAll on: serial routers' takes count as confirmed (1) or not (0)",
+      +[](int on) { return drivercommands::SwitchConfirmAll(*Driver::Instance(), on, "Serial Routers"); });
+  shell.addFunction(
+      "serialDoRefresh", "one refresh period of the serial router driver", +[] {
+        Driver::Instance()->DoRefresh();
+        return 0;
+      });
   shell.addVariable("serialRefreshBypass", &serialRefreshBypass);
   shell.addVariable("serialRefreshDebug", &serialRefreshDebug);
   shell.addVariable("serialGSDebug", &serialGSDebug);

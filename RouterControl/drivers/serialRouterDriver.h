@@ -11,23 +11,16 @@
 // DoSecurity and DoRefresh also take the driver's mutex.
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
+#include "RouterControl/drivers/remoteRouterDriver.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
-#include "RouterControl/routing/status/status.h"
-#include "RouterControl/drivers/refreshScan.h"
-#include "RouterControl/routing/switching/routerDriver.h"
 
 namespace rc {
 
-class SwitcherDescriptionImage;
-class SwitcherInputImage;
-class SwitcherOutputImage;
 class SerialProtocolImage;
 class NetworkDescriptionImage;
-class RouterControlImage;
 
 // Shell switches, 0 at start.
 extern std::int32_t serialRefreshBypass;
@@ -42,11 +35,10 @@ extern std::uint32_t endTime;
 // The name a driver letter shows ("" for a letter of no serial protocol).
 const char* decodeDriverType(char letter);
 
-class SerialRouterDriver : public RouterDriver {
+class SerialRouterDriver : public RemoteRouterDriver {
  public:
   static constexpr std::uint16_t kNoPort = 99;
   static constexpr std::uint16_t kNoSerial = 0xFFFF;
-  static constexpr std::uint16_t kRemoteCp = 0xFC00;
   static constexpr std::uint16_t kPortCpBase = 0xF400;
   static constexpr std::uint16_t kWaitPeriods = 15;
   static constexpr int kBusyAnswers = 5;
@@ -70,8 +62,6 @@ class SerialRouterDriver : public RouterDriver {
   void InitLevelPortTable();
   // The serial protocol code of a level's driver letter ('c': none).
   char ConvertToProtocolType(std::uint16_t level) const;
-  bool FindNextValidLevel(std::uint16_t level);
-  void Increment();
   // One refresher period: one call in six re-sends up to 4 held takes.
   void DoRefresh() override;
   // Takes a router reply into the status table.
@@ -80,13 +70,10 @@ class SerialRouterDriver : public RouterDriver {
   int Show(int allBoards);
   void SerialDebugOn() { debug = true; }
   void SerialDebugOff() { debug = false; }
-  bool DebugOn() const { return debug; }
 
   // The serial port of a level: below 16 a port, 99 none carries its protocol, 0xFFFF no
   // serial protocol.
   std::uint16_t LevelPort(std::uint16_t level) const { return level < levelPort.size() ? levelPort[level] : kNoSerial; }
-  std::uint32_t TakesSent() const { return takesSent; }
-  std::uint32_t RefreshTakesSent() const { return refreshTakesSent; }
   // Replies refused: a level or output outside this board's table.
   std::uint32_t RepliesRefused() const { return repliesRefused; }
 
@@ -96,6 +83,8 @@ class SerialRouterDriver : public RouterDriver {
   SerialRouterDriver();
   bool Served(const RCData& entry) const;
   bool ServedLevel(std::uint16_t level) const;
+  // A level the periodic refresh covers: this board's, served, of a letter it refreshes.
+  bool RefreshedLevel(std::uint16_t level) const;
   char Letter(std::uint16_t level) const;
   // Hands `entry` to `port` with `mode` and marks the port; false when refused (reported).
   bool HandOn(std::uint16_t port, const RCData& entry, SerialRouterControl::SWITCH_MODE mode, bool (&marked)[16]);
@@ -106,22 +95,10 @@ class SerialRouterDriver : public RouterDriver {
 
   static SerialRouterDriver* thisInstance;
 
-  Status* status = nullptr;
-  SwitchListQueue* statusQueue = nullptr;
-  bool debug = false;
-  std::mutex mutex;
   NetworkDescriptionImage* network = nullptr;
-  SwitcherDescriptionImage* description = nullptr;
   SerialProtocolImage* protocols = nullptr;
-  SwitcherOutputImage* outputs = nullptr;
-  SwitcherInputImage* inputs = nullptr;
-  RouterControlImage* routerImage = nullptr;
   std::uint16_t boardNumber = 0;
-  RefreshScan scan;
   std::uint16_t refreshDivider = 0;
-  std::uint16_t numberOfLevels = 0;
-  std::uint32_t takesSent = 0;
-  std::uint32_t refreshTakesSent = 0;
   std::uint32_t repliesRefused = 0;
   std::vector<std::uint16_t> levelPort;
   std::uint8_t busy = kBusyAnswers;

@@ -289,6 +289,12 @@ void ControlArbitrator::DeleteDevices(bool deleteDevices) {
   m_deleteDevices = deleteDevices;
 }
 
+void ControlArbitrator::Retire(std::unique_ptr<ControlArbitrator>& arbitrator, int first, int count) {
+  DeleteDevices(false);
+  arbitrator.reset();
+  for (int i = 0; i < count; ++i) delete SetTranslator(first + i, nullptr);
+}
+
 void ControlArbitrator::Show(bool detailed) const {
   rtos::shellPrintf("\nControl Arbitrator -----------------------");
   rtos::shellPrintf("\ntranslatorTable = %p", static_cast<const void*>(translatorTable));

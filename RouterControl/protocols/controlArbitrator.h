@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "RouterControl/core/util/observer.h"
 #include "RouterControl/drivers/boundaryInt.h"
@@ -72,6 +73,10 @@ class ControlArbitrator : public Observer {
   static ProtocolTranslator* SetTranslator(int index, ProtocolTranslator* translator);
   static ProtocolTranslator* GetTranslator(int index);
   static void DeleteDevices(bool deleteDevices);
+  // A LAN task's step before it builds the arbitrator of a new set: `arbitrator` goes with
+  // the devices kept (DeleteDevices(false)), then the `count` translators from table entry
+  // `first` that it built are deleted.
+  static void Retire(std::unique_ptr<ControlArbitrator>& arbitrator, int first, int count);
   void SendTranslatorMessage(void*) {}
 
   void Show(bool detailed) const;

@@ -8,14 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lan/lanLevels.h"
-#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -31,8 +29,7 @@ namespace {
 
 constexpr int kHeader = 11;
 constexpr int kMaxBody = 255;
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr int kActiveState = 3;  // the redundancy state of the active board
+constexpr std::uint16_t kNone = LanControlTask::kNoLevel;
 constexpr std::uint8_t kSecurityKeywords[4] = {0x44, 0x45, 0x7B, 0x7C};
 
 EsLanControlTask::RouteSource routeSource;
@@ -91,7 +88,7 @@ void EsLanControlTask::SetFeedback(Feedback f) {
   feedback = std::move(f);
 }
 
-EsLanControlTask::EsLanControlTask() : EpisodicTask(taskParams, SYSTEM_ENGAGED) {
+EsLanControlTask::EsLanControlTask() : LanControlTask(taskParams, feedback) {
   thisInstance = this;
   LanRouterDriverInt::Register('e', this);
   Release();
@@ -122,10 +119,6 @@ const EsLanControlTask::EsController* EsLanControlTask::Controller(int index) co
   return index >= 0 && index < Controllers() ? controllers[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-bool EsLanControlTask::Active() const {
-  return bsp::kx7000RedundancyState() == kActiveState;
-}
-
 int EsLanControlTask::DependInit() {
   socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   sockaddr_in local{};
@@ -151,35 +144,16 @@ int EsLanControlTask::DependInit() {
 }
 
 void EsLanControlTask::InitControllers() {
-  const Routes routes = routeSource ? routeSource() : ConfigRoutes();
-  controllers.clear();
-  controllers.resize(static_cast<std::size_t>(std::max(routes.controllers, 0)));
-  levelController.assign(routes.levels, kNone);
-  levelEs.assign(routes.levels, kNone);
-  levelPhysical.assign(routes.levels, kNone);
-  std::size_t next = 0;
-  for (const LevelRoute& route : routes.served) {
-    if (!route.hasBoard || route.level >= routes.levels)
-      continue;  // a level whose switcher name names no board is not served
-    std::size_t index = next;
-    for (std::size_t i = 0; i < next; ++i) {
-      if (controllers[i] && controllers[i]->master == route.address)
-        index = i;
-    }
-    if (index == next) {
-      if (next >= controllers.size())
-        continue;  // no room for one more controller
-      auto c = std::make_unique<EsController>();
-      c->master = route.address;
-      c->standby = (route.address & 0xFFFFFF00u) | ((route.address + 1) & 0xFFu);
-      c->port = static_cast<std::uint16_t>(escRouterPort);
-      c->device = route.device;
-      controllers[next++] = std::move(c);
-    }
-    levelController[route.level] = static_cast<std::uint16_t>(index);
-    levelPhysical[route.level] = route.physicalLevel;
-    levelEs[route.level] = route.physicalLevel == kNone ? kNone : static_cast<std::uint16_t>(route.physicalLevel % 100);
-  }
+  // The standby controller answers at the next address of the master's subnet.
+  FileLevels(controllers, routeSource ? routeSource() : ConfigRoutes(),
+             [this](std::size_t slot, const LevelRoute& route) {
+               auto c = std::make_unique<EsController>();
+               c->master = route.address;
+               c->standby = (route.address & 0xFFFFFF00u) | ((route.address + 1) & 0xFFu);
+               c->port = static_cast<std::uint16_t>(escRouterPort);
+               c->device = route.device;
+               controllers[slot] = std::move(c);
+             });
 }
 
 void EsLanControlTask::StartDatagram(EsController& c) {
@@ -227,17 +201,13 @@ void EsLanControlTask::ClosePending(int index) {
 }
 
 int EsLanControlTask::AddTake(const TakeElement& take) {
-  if (!Active())
+  if (!ActiveBoard())
     return 0;
   return takeList->Add(take) ? 0 : -1;
 }
 
-int EsLanControlTask::AddOutput(const WatchElement& watch) {
-  return watchList->Add(watch) ? 0 : -1;
-}
-
 int EsLanControlTask::AddSecurity(const SecurityElement& request) {
-  if (!Active())
+  if (!ActiveBoard())
     return 0;
   return securityList->Add(request) ? 0 : -1;
 }
@@ -249,43 +219,58 @@ int EsLanControlTask::ControllerOf(std::uint16_t level) const {
   return c != nullptr && c->master != 0 ? static_cast<int>(levelController[level]) : -1;
 }
 
+void EsLanControlTask::CloseSecurity(int index) {
+  EsController& c = *controllers[static_cast<std::size_t>(index)];
+  c.buffer[c.length++] = 0x02;
+  SendDatagram(index);
+}
+
+void EsLanControlTask::AddCommand(std::uint8_t keyword, std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                                  void (EsLanControlTask::*close)(int)) {
+  const int index = ControllerOf(level);
+  if (index < 0)
+    return;
+  EsController& c = *controllers[static_cast<std::size_t>(index)];
+  if (!c.open) {
+    StartDatagram(c);
+    c.buffer[c.length++] = 0x01;
+  }
+  const std::uint8_t command[7] = {keyword,
+                                   0x00,
+                                   static_cast<std::uint8_t>(levelNumber[level]),
+                                   static_cast<std::uint8_t>(input >> 8),
+                                   static_cast<std::uint8_t>(input),
+                                   static_cast<std::uint8_t>(output >> 8),
+                                   static_cast<std::uint8_t>(output)};
+  std::memcpy(c.buffer + c.length, command, sizeof command);
+  c.length += sizeof command;
+  if (c.length - kHeader > kTakeBodyClose)
+    (this->*close)(index);
+}
+
+void EsLanControlTask::CloseOpen(void (EsLanControlTask::*close)(int)) {
+  for (std::size_t i = 0; i < controllers.size(); ++i) {
+    if (controllers[i] && controllers[i]->open)
+      (this->*close)(static_cast<int>(i));
+  }
+}
+
 int EsLanControlTask::SendTakes() {
-  if (socket < 0 || !Active()) {
+  if (socket < 0 || !ActiveBoard()) {
     takeList->count = 0;
     return 0;
   }
   for (int i = 0; i < takeList->count; ++i) {
     const TakeElement& t = takeList->element[i];
-    const int index = ControllerOf(t.level);
-    if (index < 0)
-      continue;
-    EsController& c = *controllers[static_cast<std::size_t>(index)];
-    if (!c.open) {
-      StartDatagram(c);
-      c.buffer[c.length++] = 0x01;
-    }
-    const std::uint8_t command[7] = {0x42,
-                                     0x00,
-                                     static_cast<std::uint8_t>(levelEs[t.level]),
-                                     static_cast<std::uint8_t>(t.physicalInput >> 8),
-                                     static_cast<std::uint8_t>(t.physicalInput),
-                                     static_cast<std::uint8_t>(t.physicalOutput >> 8),
-                                     static_cast<std::uint8_t>(t.physicalOutput)};
-    std::memcpy(c.buffer + c.length, command, sizeof command);
-    c.length += sizeof command;
-    if (c.length - kHeader > kTakeBodyClose)
-      ClosePending(index);
+    AddCommand(0x42, t.level, t.physicalInput, t.physicalOutput, &EsLanControlTask::ClosePending);
   }
-  for (std::size_t i = 0; i < controllers.size(); ++i) {
-    if (controllers[i] && controllers[i]->open)
-      ClosePending(static_cast<int>(i));
-  }
+  CloseOpen(&EsLanControlTask::ClosePending);
   takeList->count = 0;
   return 0;
 }
 
 int EsLanControlTask::SendSecurity() {
-  if (socket < 0 || !Active()) {
+  if (socket < 0 || !ActiveBoard()) {
     securityList->count = 0;
     return 0;
   }
@@ -296,34 +281,9 @@ int EsLanControlTask::SendSecurity() {
   }
   for (int i = 0; i < securityList->count; ++i) {
     const SecurityElement& r = securityList->element[i];
-    const int index = ControllerOf(r.level);
-    if (index < 0)
-      continue;
-    EsController& c = *controllers[static_cast<std::size_t>(index)];
-    if (!c.open) {
-      StartDatagram(c);
-      c.buffer[c.length++] = 0x01;
-    }
-    const std::uint8_t command[7] = {kSecurityKeywords[r.type],
-                                     0x00,
-                                     static_cast<std::uint8_t>(levelEs[r.level]),
-                                     static_cast<std::uint8_t>(r.physicalInput >> 8),
-                                     static_cast<std::uint8_t>(r.physicalInput),
-                                     static_cast<std::uint8_t>(r.physicalOutput >> 8),
-                                     static_cast<std::uint8_t>(r.physicalOutput)};
-    std::memcpy(c.buffer + c.length, command, sizeof command);
-    c.length += sizeof command;
-    if (c.length - kHeader > kTakeBodyClose) {
-      c.buffer[c.length++] = 0x02;
-      SendDatagram(index);
-    }
+    AddCommand(kSecurityKeywords[r.type], r.level, r.physicalInput, r.physicalOutput, &EsLanControlTask::CloseSecurity);
   }
-  for (std::size_t i = 0; i < controllers.size(); ++i) {
-    if (controllers[i] && controllers[i]->open) {
-      controllers[i]->buffer[controllers[i]->length++] = 0x02;
-      SendDatagram(static_cast<int>(i));
-    }
-  }
+  CloseOpen(&EsLanControlTask::CloseSecurity);
   securityList->count = 0;
   return 0;
 }
@@ -361,7 +321,7 @@ int EsLanControlTask::RegisterOutputs(int index) {
                                     0x41,
                                     0x00,
                                     0x42,
-                                    static_cast<std::uint8_t>(levelEs[w.level]),
+                                    static_cast<std::uint8_t>(levelNumber[w.level]),
                                     0x43,
                                     0x00,
                                     0x00,
@@ -393,15 +353,7 @@ int EsLanControlTask::SendPoll() {
       if (c->pollCountdown == 0) {
         // Three polls unanswered: the other address, and the levels' outputs unconfirmed.
         c->useMaster = !c->useMaster;
-        for (std::uint16_t level = 0; level < levelController.size(); ++level) {
-          if (levelController[level] != index)
-            continue;
-          if (feedback.lost) {
-            feedback.lost(level);
-          } else {
-            LanRouterDriver::Instance()->ResetConfirmStatus(level);
-          }
-        }
+        ControllerLost(index);
         c->lost = true;
         c->pollCountdown = 3;
       }
@@ -499,7 +451,7 @@ void EsLanControlTask::HandleDatagram(std::uint32_t from, const std::uint8_t* da
 
 bool EsLanControlTask::MapLevel(int index, std::uint8_t esLevel, std::uint16_t* physical) const {
   for (std::uint16_t level = 0; level < levelController.size(); ++level) {
-    if (levelController[level] == index && levelEs[level] == esLevel) {
+    if (levelController[level] == index && levelNumber[level] == esLevel) {
       *physical = levelPhysical[level];
       return *physical != kNone;
     }
@@ -507,24 +459,9 @@ bool EsLanControlTask::MapLevel(int index, std::uint8_t esLevel, std::uint16_t* 
   return false;
 }
 
-void EsLanControlTask::AddStatus(const StatusElement& element) {
-  // A full list goes to the driver, and the walk goes on with an empty one.
-  if (statusList->Full())
-    HandOver();
-  statusList->Add(element);
-}
-
-void EsLanControlTask::HandOver() {
-  if (statusList->count == 0)
-    return;
+void EsLanControlTask::HandingOver(int count) {
   if (debug)
-    rtos::logMsg("tEsCont: %d status elements to the LAN router driver\n", statusList->count);
-  if (feedback.status) {
-    feedback.status(*statusList);
-  } else {
-    LanRouterDriver::Instance()->UpdateStatus(*statusList);
-  }
-  statusList->count = 0;
+    rtos::logMsg("tEsCont: %d status elements to the LAN router driver\n", count);
 }
 
 bool EsLanControlTask::ParseBody(int index, const std::uint8_t* body, std::size_t size) {
@@ -643,7 +580,7 @@ int EsLanControlTask::Show() {
         c->useMaster ? "True" : "False");
     for (std::size_t level = 0; level < levelController.size(); ++level) {
       if (levelController[level] == i)
-        rtos::shellPrintf("  ll %02zu pi = %d\n", level, levelEs[level]);
+        rtos::shellPrintf("  ll %02zu pi = %d\n", level, levelNumber[level]);
     }
   }
   rtos::shellPrintf(

@@ -20,8 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "RouterControl/core/tasks/episodicTask.h"
-#include "RouterControl/drivers/lan/lanRouterDriverInt.h"
+#include "RouterControl/drivers/lan/lanControlTask.h"
 
 namespace rc {
 
@@ -30,7 +29,7 @@ namespace rc {
 extern std::int32_t escPollDebug;
 extern std::int32_t escRouterPort;
 
-class EsLanControlTask : public EpisodicTask, public LanRouterDriverInt {
+class EsLanControlTask : public LanControlTask {
  public:
   static const TaskParameters taskParams;
   static constexpr int kTakesPending = 10;
@@ -47,18 +46,10 @@ class EsLanControlTask : public EpisodicTask, public LanRouterDriverInt {
     std::uint16_t physicalLevel = 0xFFFF;
   };
   // Where the served levels come from: the board configuration unless a test gives its own.
-  struct Routes {
-    int controllers = 0;  // the number of ES LAN controllers the network description holds
-    std::uint16_t levels = 0;
-    std::vector<LevelRoute> served;
-  };
+  using Routes = RouteSet<LevelRoute>;
   using RouteSource = std::function<Routes()>;
   static void SetRouteSource(RouteSource source);
-  // Where status lists and lost levels go: the LAN router driver unless a test gives its own.
-  struct Feedback {
-    std::function<void(const StatusList&)> status;
-    std::function<void(std::uint16_t level)> lost;
-  };
+  // Where status lists and lost levels go (LanControlTask::Feedback).
   static void SetFeedback(Feedback feedback);
 
   struct EsController {
@@ -84,7 +75,6 @@ class EsLanControlTask : public EpisodicTask, public LanRouterDriverInt {
 
   int AddTake(const TakeElement& take) override;
   int SendTakes() override;
-  int AddOutput(const WatchElement& watch) override;
   int AddSecurity(const SecurityElement& request) override;
   int SendSecurity() override;
   int SendPoll() override;
@@ -124,30 +114,37 @@ class EsLanControlTask : public EpisodicTask, public LanRouterDriverInt {
   void InitControllers();
   void StartDatagram(EsController& c);
   void SendDatagram(int index);
+  // Closes controller `index`'s take datagram, keeps its body until acknowledged, sends it.
   void ClosePending(int index);
+  // Closes controller `index`'s lock or protect datagram and sends it.
+  void CloseSecurity(int index);
+  // Appends one command (keyword, 0, the level number, input, output) for `level`'s
+  // controller, opening a datagram when none is open; a body past kTakeBodyClose is closed
+  // with `close`. Nothing for a level that reaches no controller.
+  void AddCommand(std::uint8_t keyword, std::uint16_t level, std::uint16_t input, std::uint16_t output,
+                  void (EsLanControlTask::*close)(int));
+  // Closes every open datagram with `close`.
+  void CloseOpen(void (EsLanControlTask::*close)(int));
   int RegisterOutputs(int index);
   // Parses a body from controller `index`; false at the first item that fails.
   bool ParseBody(int index, const std::uint8_t* body, std::size_t size);
   bool MapLevel(int index, std::uint8_t esLevel, std::uint16_t* physical) const;
   // The controller index of a level's queued element, or -1 when it reaches no controller.
   int ControllerOf(std::uint16_t level) const;
-  void AddStatus(const StatusElement& element);
-  void HandOver();
-  bool Active() const;
+  void HandingOver(int count) override;
 
   static std::atomic<EsLanControlTask*> thisInstance;
 
   int socket = -1;
   std::uint16_t localPort = 0;
-  std::vector<std::unique_ptr<EsController>> controllers;              // null where none was made
-  std::vector<std::uint16_t> levelController, levelEs, levelPhysical;  // per logical level; 0xFFFF none
+  std::vector<std::unique_ptr<EsController>> controllers;  // null where none was made
   std::uint8_t receiveBuffer[1500] = {};
   int received = -1;  // length of the datagram the wait received, -1 none
   std::uint32_t sender = 0;
   Pending pending[kTakesPending];
   int pendingNext = 0;
   std::atomic<bool> swap = false;
-  bool debug = false, errorDebug = false;
+  bool errorDebug = false;
   std::uint32_t packetsSent = 0, packetsReceived = 0, failedReceives = 0, sendErrors = 0, receiveErrors = 0,
                 parseErrors = 0, responseErrors = 0;
 };

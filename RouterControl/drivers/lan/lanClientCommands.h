@@ -4,13 +4,12 @@
 // trace switches, which always answer 0.
 #include <cstdint>
 
+#include "RouterControl/drivers/driverCommands.h"
+
 namespace rc::lanclient {
 
-template <auto Client>
-int Show() {
-  auto* t = Client();
-  return t ? t->Show() : -1;
-}
+using drivercommands::SetTrace;
+using drivercommands::Show;
 
 template <auto Client>
 int WatchListShow() {
@@ -43,14 +42,6 @@ template <auto Client>
 int SendPoll() {
   auto* t = Client();
   return t ? t->SendPoll() : -1;
-}
-
-// Turns one of the client's traces on or off through the client's member `Set`.
-template <auto Client, auto Set>
-int SetTrace() {
-  if (auto* t = Client())
-    (t->*Set)();
-  return 0;
 }
 
 }  // namespace rc::lanclient

@@ -11,7 +11,6 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lan/lanLevels.h"
-#include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/kernel/semLib.h"
@@ -27,8 +26,7 @@ std::int32_t npcRouterPort = 12345;
 
 namespace {
 
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr int kActiveState = 3;
+constexpr std::uint16_t kNone = LanControlTask::kNoLevel;
 constexpr std::uint16_t kNoSource = 0xFFFB;
 
 NpLanControlTask::RouteSource routeSource;
@@ -106,7 +104,7 @@ void NpLanControlTask::SetFeedback(Feedback f) {
   feedback = std::move(f);
 }
 
-NpLanControlTask::NpLanControlTask() : EpisodicTask(taskParams, SYSTEM_ENGAGED) {
+NpLanControlTask::NpLanControlTask() : LanControlTask(taskParams, feedback) {
   thisInstance = this;
   LanRouterDriverInt::Register('f', this);
   Release();
@@ -144,10 +142,6 @@ NpLanControlTask::NpController* NpLanControlTask::Controller(int index) {
   return index >= 0 && index < Controllers() ? controllers[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-bool NpLanControlTask::ActiveBoard() const {
-  return bsp::kx7000RedundancyState() == kActiveState;
-}
-
 int NpLanControlTask::DependInit() {
   parseErrors = queueFull = added = extracted = processed = highWater = queryRuns = 0;
   debug = false;
@@ -168,50 +162,30 @@ void NpLanControlTask::InitControllers() {
   }
   const Routes routes = routeSource ? routeSource() : ConfigRoutes();
   configured = std::max(routes.controllers, 0);
-  controllers.clear();
-  controllers.resize(static_cast<std::size_t>(configured));
-  levelController.assign(routes.levels, kNone);
-  levelNumber.assign(routes.levels, kNone);
-  levelPhysical.assign(routes.levels, kNone);
-  std::size_t next = 0;
-  for (const LevelRoute& route : routes.served) {
-    if (!route.hasBoard || route.level >= routes.levels)
-      continue;
-    std::size_t index = next;
-    for (std::size_t i = 0; i < next; ++i) {
-      if (controllers[i] && controllers[i]->master == route.address)
-        index = i;
+  // Each controller gets its connection, and, unless a test takes the frames, the
+  // connection's task once the controller is in its slot.
+  FileLevels(controllers, routes, [this](std::size_t slot, const LevelRoute& route) {
+    auto c = std::make_unique<NpController>();
+    c->master = route.address;
+    c->standby = route.standby;
+    c->port = static_cast<std::uint16_t>(npcRouterPort);
+    c->firstLevel = route.level;
+    c->connection = std::make_unique<NpRLanCtrl>(static_cast<int>(slot), c->master, c->standby, c->port);
+    controllers[slot] = std::move(c);
+    if (!feedback.sent && controllers[slot]->master != 0) {
+      char name[16];
+      std::snprintf(name, sizeof name, "tTcpRCtl%02d", static_cast<int>(slot));
+      const int i = static_cast<int>(slot);
+      controllers[slot]->task = rtos::taskSpawn(name, 100, 0, 10000, [this, i] { NpRHandler(this, i); });
     }
-    if (index == next) {
-      if (next >= controllers.size())
-        continue;
-      auto c = std::make_unique<NpController>();
-      c->master = route.address;
-      c->standby = route.standby;
-      c->port = static_cast<std::uint16_t>(npcRouterPort);
-      c->firstLevel = route.level;
-      c->connection = std::make_unique<NpRLanCtrl>(static_cast<int>(next), c->master, c->standby, c->port);
-      controllers[next] = std::move(c);
-      if (!feedback.sent && controllers[next]->master != 0) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tTcpRCtl%02d", static_cast<int>(next));
-        const int i = static_cast<int>(next);
-        controllers[next]->task = rtos::taskSpawn(name, 100, 0, 10000, [this, i] { NpRHandler(this, i); });
-      }
-      ++next;
-    }
-    levelController[route.level] = static_cast<std::uint16_t>(index);
-    levelPhysical[route.level] = route.physicalLevel;
-    levelNumber[route.level] =
-        route.physicalLevel == kNone ? kNone : static_cast<std::uint16_t>(route.physicalLevel % 100);
-  }
+  });
 }
 
 int NpLanControlTask::NpRHandler(NpLanControlTask* self, int index) {
   NpRLanCtrl* connection = self->controllers[static_cast<std::size_t>(index)]->connection.get();
   std::string frames;
   while (!self->stopping) {
-    if (bsp::kx7000RedundancyState() != kActiveState) {
+    if (!ActiveBoard()) {
       rtos::taskDelay(60);
       continue;
     }
@@ -399,24 +373,6 @@ int NpLanControlTask::Names(int index, const char*& text) {
   return 0;
 }
 
-void NpLanControlTask::AddStatus(const StatusElement& element) {
-  // A full list goes to the driver, and the reply goes on with an empty one.
-  if (statusList->Full())
-    HandOver();
-  statusList->Add(element);
-}
-
-void NpLanControlTask::HandOver() {
-  if (statusList->count == 0)
-    return;
-  if (feedback.status) {
-    feedback.status(*statusList);
-  } else {
-    LanRouterDriver::Instance()->UpdateStatus(*statusList);
-  }
-  statusList->count = 0;
-}
-
 void NpLanControlTask::Send(int index, std::string frame) {
   if (debug)
     rtos::logMsg("tNpCtrl: %zu bytes to controller %d\n", frame.size(), index);
@@ -485,10 +441,6 @@ int NpLanControlTask::SendTakes() {
   return 0;
 }
 
-int NpLanControlTask::AddOutput(const WatchElement& watch) {
-  return watchList->Add(watch) ? 0 : -1;
-}
-
 void NpLanControlTask::QueryTimer(rtos::Arg arg) {
   auto* self = reinterpret_cast<NpLanControlTask*>(arg);
   self->queryTriggered = true;
@@ -543,15 +495,7 @@ int NpLanControlTask::SendPoll() {
       c->useMaster = !c->useMaster;
       if (c->connection)
         c->connection->SetMasterFlag(c->useMaster);
-      for (std::uint16_t level = 0; level < levelController.size(); ++level) {
-        if (levelController[level] != index)
-          continue;
-        if (feedback.lost) {
-          feedback.lost(level);
-        } else {
-          LanRouterDriver::Instance()->ResetConfirmStatus(level);
-        }
-      }
+      ControllerLost(index);
       c->switched = true;
       c->pollCountdown = 3;
       c->active = false;

@@ -21,8 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RouterControl/core/tasks/episodicTask.h"
-#include "RouterControl/drivers/lan/lanRouterDriverInt.h"
+#include "RouterControl/drivers/lan/lanControlTask.h"
 #include "RouterControl/drivers/lan/npRLanCtrl.h"
 #include "RouterControl/host/kernel/rtosTypes.h"
 #include "RouterControl/host/kernel/wdLib.h"
@@ -34,7 +33,7 @@ namespace rc {
 extern std::int32_t startBypass;
 extern std::int32_t npcRouterPort;
 
-class NpLanControlTask : public EpisodicTask, public LanRouterDriverInt {
+class NpLanControlTask : public LanControlTask {
  public:
   static const TaskParameters taskParams;
   static constexpr int kDestinations = 32, kSources = 32, kQueue = 10, kPerWake = 5;
@@ -48,18 +47,12 @@ class NpLanControlTask : public EpisodicTask, public LanRouterDriverInt {
     std::uint32_t address = 0, standby = 0;
     std::uint16_t physicalLevel = 0xFFFF;
   };
-  struct Routes {
-    int controllers = 0;
-    std::uint16_t levels = 0;
-    std::vector<LevelRoute> served;
-  };
+  using Routes = RouteSet<LevelRoute>;
   using RouteSource = std::function<Routes()>;
   static void SetRouteSource(RouteSource source);
   // Where status lists, lost levels and sent frames go: the LAN router driver and the
   // connections unless a test gives its own.
-  struct Feedback {
-    std::function<void(const StatusList&)> status;
-    std::function<void(std::uint16_t level)> lost;
+  struct Feedback : LanControlTask::Feedback {
     std::function<void(int controller, std::string_view frame)> sent;
   };
   static void SetFeedback(Feedback feedback);
@@ -96,7 +89,6 @@ class NpLanControlTask : public EpisodicTask, public LanRouterDriverInt {
 
   int AddTake(const TakeElement& take) override;
   int SendTakes() override;
-  int AddOutput(const WatchElement& watch) override;
   int AddSecurity(const SecurityElement&) override { return 0; }
   int SendSecurity() override { return 0; }
   int SendPoll() override;
@@ -139,15 +131,11 @@ class NpLanControlTask : public EpisodicTask, public LanRouterDriverInt {
   int Reply(int index, const char* frame, int length);
   int Status(int index, const char*& text);
   int Names(int index, const char*& text);
-  void AddStatus(const StatusElement& element);
-  void HandOver();
-  bool ActiveBoard() const;
   static int NpRHandler(NpLanControlTask* self, int index);
 
   static std::atomic<NpLanControlTask*> thisInstance;
 
   std::vector<std::unique_ptr<NpController>> controllers;
-  std::vector<std::uint16_t> levelController, levelNumber, levelPhysical;
   int configured = 0;  // N
   std::mutex queueLock;
   Slot queue[kQueue];                             // guarded by queueLock
@@ -156,7 +144,7 @@ class NpLanControlTask : public EpisodicTask, public LanRouterDriverInt {
   rtos::WDOG_ID queryDog = nullptr;
   std::atomic<bool> queryTriggered = false;
   int queryDue = -1;
-  bool start = true, debug = false;
+  bool start = true;
   std::atomic<bool> stopping = false;
   std::uint32_t parseErrors = 0, queueFull = 0, added = 0, extracted = 0, processed = 0, highWater = 0, queryRuns = 0;
 };

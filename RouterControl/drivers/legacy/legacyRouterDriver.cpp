@@ -6,6 +6,7 @@
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/drivers/driverCommands.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
@@ -54,27 +55,15 @@ int LegacyRouterDriver::Show() const {
   return 0;
 }
 
-namespace {
-int legacyRouterShow() {
-  return LegacyRouterDriver::Instance() != nullptr ? LegacyRouterDriver::Instance()->Show() : -1;
-}
-int legacyRouterDebugOn() {
-  if (LegacyRouterDriver::Instance() != nullptr)
-    LegacyRouterDriver::Instance()->LegacyDebugOn();
-  return 0;
-}
-int legacyRouterDebugOff() {
-  if (LegacyRouterDriver::Instance() != nullptr)
-    LegacyRouterDriver::Instance()->LegacyDebugOff();
-  return 0;
-}
-}  // namespace
-
 void LegacyRouterDriver::CommandsAdd() {
+  using Driver = LegacyRouterDriver;
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("legacyRouterShow", "the legacy router driver: takes sent to other boards", &legacyRouterShow);
-  shell.addFunction("legacyRouterDebugOn", "trace the legacy router driver's takes", &legacyRouterDebugOn);
-  shell.addFunction("legacyRouterDebugOff", "stop tracing the legacy router driver", &legacyRouterDebugOff);
+  shell.addFunction("legacyRouterShow", "the legacy router driver: takes sent to other boards",
+                    &drivercommands::Show<&Driver::Instance>);
+  shell.addFunction("legacyRouterDebugOn", "trace the legacy router driver's takes",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::LegacyDebugOn>);
+  shell.addFunction("legacyRouterDebugOff", "stop tracing the legacy router driver",
+                    &drivercommands::SetTrace<&Driver::Instance, &Driver::LegacyDebugOff>);
 }
 
 }  // namespace rc

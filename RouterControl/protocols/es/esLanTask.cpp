@@ -261,11 +261,8 @@ int EsLanTask::SendGangedMessage(const ProtocolTranslator::GangMessage& gang) {
 
 void EsLanTask::InitConfigES() {
   std::lock_guard lock(esMutex);
-  ControlArbitrator::DeleteDevices(false);
-  arbitrator.reset();
   // The replaced ES LAN translators go; the new arbitrator builds the new set's own.
-  for (int i = 0; i < ControlArbitrator::kEsLanDevices; ++i)
-    delete ControlArbitrator::SetTranslator(ControlArbitrator::kEsLanFirst + i, nullptr);
+  ControlArbitrator::Retire(arbitrator, ControlArbitrator::kEsLanFirst, ControlArbitrator::kEsLanDevices);
   system.Configure();
   arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::ES_LAN);
 }

@@ -115,12 +115,9 @@ void NpLanTask::Action(void*) {
 
 void NpLanTask::InitConfigNP() {
   std::lock_guard lock(npMutex);
-  ControlArbitrator::DeleteDevices(false);
-  arbitrator.reset();
   // The replaced TNP translators go with their devices; the new arbitrator builds the new
   // set's own.
-  for (int i = 0; i < ControlArbitrator::kNpLanPanels; ++i)
-    delete ControlArbitrator::SetTranslator(ControlArbitrator::kNpLanFirst + i, nullptr);
+  ControlArbitrator::Retire(arbitrator, ControlArbitrator::kNpLanFirst, ControlArbitrator::kNpLanPanels);
   arbitrator = std::make_unique<ControlArbitrator>(this, ControlArbitrator::NP_LAN);
   CloseSockets(table.Configure(ConfiguredPanels()));
 }

@@ -1,0 +1,78 @@
+#include "RouterControl/drivers/remoteRouterDriver.h"
+
+#include <algorithm>
+
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/images/switcher/switcherInputImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/routing/lists/routerControlBase.h"
+#include "RouterControl/routing/lists/switchListQueue.h"
+
+namespace rc {
+
+namespace {
+using PSS = Status::PhysicalStatusStruct;
+constexpr std::uint16_t kNone = 0xFFFF;
+}  // namespace
+
+RemoteRouterDriver::RemoteRouterDriver() {
+  BoardConfig& config = BoardConfig::Instance();
+  description = config.GetSwitcherDescriptionImage();
+  outputs = config.GetSwitcherOutputImage();
+  inputs = config.GetSwitcherInputImage();
+  routerImage = config.GetRouterControlImage();
+  numberOfLevels = static_cast<std::uint16_t>(description->GetNoSystemLevels());
+  status = StatusFactory::GetStatus();
+  statusQueue = RouterControlBase::GetStatusQueue();
+  scan.outputs = description->GetNoOfOutp(0);
+}
+
+RCDataList* RemoteRouterDriver::AnswerWaitingList(std::uint16_t RCDataList::*waitCount,
+                                                  const std::function<bool(const RCData&)>& serves,
+                                                  const std::function<void(RCDataList&, const RCData&, PSS&)>& each) {
+  RCDataList* head = statusQueue != nullptr ? statusQueue->Current() : nullptr;
+  if (head == nullptr)
+    return nullptr;
+  bool waiting = false;
+  const int count = std::clamp(head->listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    RCData& entry = head->rcData[i];
+    if (!serves(entry))
+      continue;
+    PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
+    if (physical == nullptr)
+      continue;
+    entry.SetResponseCpid(physical->cpid);
+    entry.SetResponse(physical->response);
+    entry.SetStatus(physical->status);
+    if ((physical->status & Status::PENDING) == 0) {
+      const auto input = static_cast<std::uint16_t>(physical->input);
+      entry.SetPhysicalInput(input);
+      entry.SetInput(inputs->GetLogicalInput(input, entry.GetLevel()));
+    } else {
+      waiting = true;
+    }
+    if (each)
+      each(*head, entry, *physical);
+  }
+  head->*waitCount = waiting ? static_cast<std::uint16_t>(head->*waitCount + 1) : 0;
+  return head;
+}
+
+PSS* RemoteRouterDriver::ReportedEntry(std::uint16_t physicalLevel, std::uint16_t physicalOutput, std::uint16_t& level,
+                                       std::uint16_t& output) const {
+  level = routerImage->GetLogicalLevelMapped(physicalLevel, physicalOutput);
+  output = level != kNone ? outputs->GetLogicalOutput(physicalOutput, level) : kNone;
+  return output != kNone ? status->GetStatus(physicalLevel, physicalOutput) : nullptr;
+}
+
+bool RemoteRouterDriver::ClearUnconfirmed(PSS& entry) {
+  if ((entry.status & Status::UNCONFIRM) == 0)
+    return false;
+  entry.status &= static_cast<std::uint16_t>(~Status::UNCONFIRM);
+  return true;
+}
+
+}  // namespace rc

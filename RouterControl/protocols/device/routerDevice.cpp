@@ -21,6 +21,7 @@
 #include "RouterControl/protocols/device/controlInterface.h"
 #include "RouterControl/protocols/device/deviceDebug.h"
 #include "RouterControl/router-control/paths/pathManager.h"
+#include "RouterControl/router-control/resolvers/pathResolver.h"
 #include "RouterControl/router-control/status/status.h"
 
 namespace rc {
@@ -378,11 +379,11 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
       if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0) {
         ErrorDebug("Error Getting Logical STATUS", 0);
         secure = false;
-      } else if ((status.GetStatus() & kLocked) != 0) {
-        code = 7;
-        secure = false;
-      } else if ((status.GetStatus() & kProtected) != 0 && status.GetResponseCpid() != logicalPanel) {
-        code = 13;
+      } else if (const RCResponse refusal =
+                     PathResolver::SecurityRefusal(status.GetStatus(), status.GetResponseCpid(), logicalPanel);
+                 refusal != E_OK) {
+        // The resolver's own rule, judged on the status read now: 7 locked, 13 protected.
+        code = refusal == E_LOCKED ? 7 : 13;
         secure = false;
       }
       if (!secure) {

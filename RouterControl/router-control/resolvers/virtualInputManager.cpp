@@ -10,6 +10,7 @@
 #include "RouterControl/host/shell.h"
 #include "RouterControl/router-control/lists/routerControlBase.h"
 #include "RouterControl/router-control/status/status.h"
+#include "RouterControl/router-control/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -246,7 +247,9 @@ int VirtualResolver::GetMoreSwitches(RouterSwitchList& switches) {
       added.SetPhysicalInput(master.GetPhysicalInput());
       added.SetVirtualInput(manager->GetMaster(level, slaves->slave[s]));
       added.SetPhysicalOutput(slaves->slave[s]);
-      routerImage->TranslatePhysicalStatus(added);
+      // A slave with no logical terms is left with E_INVALID as its response: that is all the
+      // result would tell.
+      (void)SwitchTranslator(*routerImage).TranslatePhysicalStatus(added);
       added.SetInput(static_cast<std::uint16_t>(master.GetOutput() | 0x8000));
       ++list.listCount;
     }

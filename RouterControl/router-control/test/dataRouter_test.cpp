@@ -323,5 +323,28 @@ TEST_F(DataRouterTest, TracesFollowTheirSwitches) {
   test::ExpectAllListsHome();
 }
 
+// The one lock and protect rule that the reservation applies at the frame and a router device
+// applies to the status it reads when a take comes.
+TEST(SecurityRefusalTest, ALockRefusesEveryPanelAndAProtectEveryPanelButItsHolder) {
+  struct Case {
+    std::uint16_t status, holder, asker;
+    RCResponse refusal;
+  };
+  const Case cases[] = {
+      {0, 3, 4, E_OK},
+      {Status::TAKE | Status::CHANGED, 3, 4, E_OK},
+      {Status::LOCK, 3, 4, E_LOCKED},
+      {Status::LOCK, 3, 3, E_LOCKED},  // even for the panel that locked it
+      {Status::PROT, 3, 4, E_PROTECTED},
+      {Status::PROT, 3, 3, E_OK},
+      {Status::LOCK | Status::PROT, 3, 3, E_LOCKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "status 0x" << std::hex << c.status << std::dec << " holder " << c.holder
+                                      << " asker " << c.asker);
+    EXPECT_EQ(PathResolver::SecurityRefusal(c.status, c.holder, c.asker), c.refusal);
+  }
+}
+
 }  // namespace
 }  // namespace rc

@@ -86,6 +86,14 @@ class ActorAccumulator {
   // Replaces the storyboard (tests); null restores it.
   static void SetScheduler(ScheduleFunction schedule, RemoveFunction remove);
 
+  // How every list an actor carries is opened and filled, the router device's through the
+  // accumulator and the requests of other boards through the legacy task alike.
+  // Readies an actor's fresh list for one requester: empty, under no deferred event, with the
+  // requester's panel and password.
+  static void OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password);
+  // Appends the request's switch (level, input, output, mode) and returns the entry it fills.
+  static RCData& AppendSwitch(RCDataList& list, const SwitchList& request);
+
  private:
   enum Slot { LOGICAL, LOCK, UNLOCK, PROTECT, UNPROTECT, SLOTS };
   struct Pending {

@@ -422,7 +422,7 @@ int RouterDevice::RouterControl() {
   ActorAccumulator::SwitchList switches{};
   if (GetParameters(params, &switches) != 0) {
     if (eventId != 0)
-      accumulator.ClearEvent(eventId);
+      (void)accumulator.ClearEvent(eventId);  // the request fails either way
     return -1;
   }
   if (!wildLevel && !wildDestination)
@@ -834,7 +834,8 @@ void RouterDevice::SequenceConnect(std::uint16_t sequence) {
       continue;
     for (std::uint16_t l = 0; l < switcherLevels; ++l) {
       if (spec->CheckSeqLevel(logicalPanel, sequence, t, l))
-        accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, 1}, 0);
+        // A list filled by the sequence is filed at once and answers for itself.
+        (void)accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, 1}, 0);
     }
   }
 }
@@ -878,7 +879,8 @@ int RouterDevice::RouterOverrideConnect() {
     return -1;
   for (std::uint16_t l = 0; l < switcherLevels; ++l) {
     if (spec->CheckOverrideLevel(logicalPanel, override, l))
-      accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, 1}, 0);
+      // A list filled by the override is filed at once and answers for itself.
+      (void)accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, 1}, 0);
   }
   return 0;
 }

@@ -170,7 +170,7 @@ int ActorAccumulator::AddSecurity(Slot which, SecurityActor::ACTION action, cons
     entry.SetPassword(static_cast<std::uint8_t>(request.password));
   // A full security list is closed, as the logical list is: the next request opens another.
   if (list.listCount >= RCDataList::kMaxEntries)
-    Schedule(which);
+    (void)Schedule(which);  // a refused list is answered along its own path; this request is taken
   return 0;
 }
 
@@ -206,7 +206,7 @@ std::uint32_t ActorAccumulator::Schedule(Slot which) {
     if (slot.event != nullptr) {
       // A refused deferred list is never notified: its watch and attachment end here.
       if (observer != nullptr) {
-        observer->RemoveFromWatch(*slot.list);
+        (void)observer->RemoveFromWatch(*slot.list);  // -1 only for a list it was not watching
         if (logicalStatus != nullptr)
           logicalStatus->Detach(observer);
       }

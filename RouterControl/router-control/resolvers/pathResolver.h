@@ -19,9 +19,9 @@ class PathResolver {
   virtual ~PathResolver() = default;
 
   // Adds, refuses or completes switches of a logical list; non-zero fails the whole list.
-  virtual int GetMoreSwitches(RouterSwitchList& list) = 0;
+  [[nodiscard]] virtual int GetMoreSwitches(RouterSwitchList& list) = 0;
   // The same for a list already in physical terms.
-  virtual int ResolvePhysicalSwitches(RouterSwitchList& list) = 0;
+  [[nodiscard]] virtual int ResolvePhysicalSwitches(RouterSwitchList& list) = 0;
   // Let the resolver add the records that follow from a lock or unlock request.
   virtual void ResolveLock(RouterSwitchList&) {}
   virtual void ResolveUnLock(RouterSwitchList&) {}

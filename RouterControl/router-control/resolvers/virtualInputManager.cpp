@@ -61,7 +61,7 @@ int VirtualInputManager::SlaveOutput(std::uint16_t level, std::uint16_t master, 
       return -1;
   }
   if (s->master != kNone)
-    UnslaveOutput(level, slave);
+    (void)UnslaveOutput(level, slave);  // it has a master, so this cannot fail
   m->slave[m->count++] = slave;
   s->master = master;
   return 0;
@@ -225,7 +225,7 @@ int VirtualResolver::GetMoreSwitches(RouterSwitchList& switches) {
         list.ErrorResponse();
       }
     } else if (manager->OutputIsSlaved(level, output)) {
-      manager->UnslaveOutput(level, output);
+      (void)manager->UnslaveOutput(level, output);  // it is slaved, so this cannot fail
     }
   }
   for (int i = 0; i < list.listCount; ++i) {

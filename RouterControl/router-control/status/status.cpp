@@ -55,7 +55,9 @@ Status::Status() {
   inputImage = config.GetSwitcherInputImage();
   outputImage = config.GetSwitcherOutputImage();
   cpSpecImage = config.GetSwitcherCpSpecImage();
-  PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0);
+  // A failure here is fatal and already posted and asserted by the persistent status itself.
+  (void)PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc()
+                                                                                 : 0);
 }
 
 Status::~Status() {

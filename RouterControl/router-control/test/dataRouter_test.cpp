@@ -56,8 +56,9 @@ class DataRouterTest : public test::RoutingTest {
     DeferredTake::SetScheduler(&FiledActors::File);
   }
   void TearDown() override {
-    if (list != nullptr)
-      RouterControlBase::GetSwitchListStore()->Return(&list);
+    if (list != nullptr) {
+      EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
+    }
     FiledActors::DeleteFiled();
     DeferredTake::SetScheduler(nullptr);
     drDebug = enforceDebug = checkProtectDebug = 0;
@@ -319,7 +320,7 @@ TEST_F(DataRouterTest, TracesFollowTheirSwitches) {
   drDebug = 2;
   EXPECT_NE(test::Printed([&] { Resolve({{3, 6, 2}}); }).find("\nDataRouterResolver::ReverseIsValid(0) nrli 2, nrlo 6"),
             std::string::npos);
-  RouterControlBase::GetSwitchListStore()->Return(&list);
+  EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
   test::ExpectAllListsHome();
 }
 

@@ -290,7 +290,8 @@ class Probe {
       Arguments(w, 4, 6, "take L I O [CPID [PW]]");
       const auto request =
           Request(Number(w[1], "level", 23), Number(w[2], "input", 8191), Number(w[3], "output", 8191), w, 4);
-      accumulator.AddLogicalSwitch(request, event);
+      // The probe shows what the lists answer; a full list's filing word adds nothing to that.
+      (void)accumulator.AddLogicalSwitch(request, event);
     } else if (verb == "lock" || verb == "unlock" || verb == "protect" || verb == "unprotect") {
       Arguments(w, 3, 5, verb + " L O [CPID [PW]]");
       const auto request = Request(Number(w[1], "level", 23), 0, Number(w[2], "output", 8191), w, 3);
@@ -349,7 +350,7 @@ class Probe {
         std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
         device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
       }
-      accumulator.ScheduleActors();
+      (void)accumulator.ScheduleActors();  // the lists answer for themselves, as above
       event = 0;
       rtos::VirtualClock::settle();
     } else if (verb == "frames") {

@@ -54,7 +54,7 @@ std::uint32_t Discard(rc::Actor* actor) {
   }
   delete actor;
   if (list != nullptr)
-    rc::SwitchListStore::Instance()->Return(&list);
+    (void)rc::SwitchListStore::Instance()->Return(&list);  // a refusal is counted by the store
   return 0;
 }
 int Keep(rc::Actor*) {

@@ -117,7 +117,7 @@ void BM_FeedbackFrameOf300Takes(benchmark::State& state) {
       rc::RCData& e = list->rcData[0];
       e.SetLevel(0), e.SetOutput(static_cast<std::uint16_t>(k)), e.SetInput(input & 0xFF);
       e.SetPhysicalLevel(0), e.SetPhysicalOutput(static_cast<std::uint16_t>(k)), e.SetPhysicalInput(input & 0xFF);
-      observers[k % kObservers]->WatchList(*list);
+      (void)observers[k % kObservers]->WatchList(*list);  // a fresh list from the pool: always watched
       driver->DoSwitch(*list);
     }
     hw.Field();
@@ -473,10 +473,11 @@ void BM_TakesPerFrame(benchmark::State& state) {
     counter.filedFrame = filed;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < offered; ++k) {
-      accumulator.AddLogicalSwitch(
+      // The bench counts what the lists answer; the filing words add nothing to that.
+      (void)accumulator.AddLogicalSwitch(
           {level, static_cast<std::uint16_t>(1 + input % 8), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0}, 0);
       if ((k + 1) % perMessage == 0 || k + 1 == offered)
-        accumulator.ScheduleActors();
+        (void)accumulator.ScheduleActors();
     }
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     hw.Field();

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (rc::SwitchListQueue* queue : {Base::GetStatusQueue(), Base::GetNotifyQueue(), Base::GetPendingQueue()}) {
     while (rc::RCDataList* list = queue->Current()) {
       queue->Next();
-      Base::GetSwitchListStore()->Return(&list);
+      (void)Base::GetSwitchListStore()->Return(&list);  // a refusal is counted by the store
     }
   }
   return 0;

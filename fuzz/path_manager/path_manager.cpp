@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       rc::PathResolver::TranslateLogicalSwitchList(*list);
       resolver.GetMoreSwitches(*list);
       fuzz::Require(list->listCount <= rc::RCDataList::kMaxEntries, "a list keeps its capacity");
-      rc::RouterControlBase::GetSwitchListStore()->Return(&list);
+      (void)rc::RouterControlBase::GetSwitchListStore()->Return(&list);  // a refusal is counted by the store
     }
     CheckTables(manager);
   }

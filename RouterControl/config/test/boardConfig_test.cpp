@@ -155,8 +155,10 @@ TEST_F(BoardConfigTest, BuiltSampleRestoresAndAnswersThroughEveryImage) {
   EXPECT_EQ(rc::ConfigData::GetMyBoardNumber(), 0);
   EXPECT_EQ(Config().GetCurrentConfigVersion(), "SAMPLE   - Wed Dec 16 12:00:00 2026");
   auto& outputs = *Config().GetSwitcherOutputImage();
-  EXPECT_TRUE(outputs.CheckExclusions(1, 0));
-  EXPECT_FALSE(outputs.CheckExclusions(0, 0));
+  // The sample's one exclusion pair: CAM2 (input 1) never goes to PGM (output 0).
+  ASSERT_EQ(outputs.GetExclusions().size(), 1u);
+  EXPECT_EQ(outputs.GetExclusions()[0].input, 1);
+  EXPECT_EQ(outputs.GetExclusions()[0].output, 0);
   EXPECT_EQ(outputs.GetPasswordLevel(0), 1);
   EXPECT_EQ(Config().GetSwitcherInputImage()->GetQLSafeInput(), 3);
   EXPECT_EQ(Config().GetPathDataImage()->GetDstSafeInput(0), 2);  // VTR1 is the first input on EDIT VIDEO

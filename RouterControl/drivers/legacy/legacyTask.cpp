@@ -23,6 +23,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/physicalSwitchActor.h"
 #include "RouterControl/routing/actors/securityActor.h"
@@ -315,7 +316,7 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
       if (!CheckBody(body, source))
         return;
       if (kind == kKindSwitch)
-        sub == kSubLogical ? ScheduleSwitch(body, code, source) : SchedulePhysicalSwitch(body, code, source);
+        ScheduleSwitch(body, code, source, sub == kSubPhysicalSwitch);
       else if (kind == kKindLock)
         ScheduleSecurity(body, code, source);
       else if (kind == kKindAllStatus)
@@ -478,8 +479,7 @@ void LegacyTask::FreeRecord(bool isSwitch, int record) {
     securityInfo[record].inUse = false;
 }
 
-template <class ActorT>
-void LegacyTask::ScheduleActor(ActorT* actor, RCDataList* list, bool isSwitch, int record) {
+void LegacyTask::ScheduleActor(Actor* actor, RCDataList* list, bool isSwitch, int record) {
   if (list == nullptr) {
     // Every list of the pool is in use: the request is refused as the storyboard would.
     ++counters.actorsRejected;
@@ -512,7 +512,8 @@ void LegacyTask::ScheduleActor(ActorT* actor, RCDataList* list, bool isSwitch, i
   }
 }
 
-void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source) {
+void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source,
+                                bool physical) {
   if (source == equivalentBoard)
     return;
   ++counters.switchRequestsReceived;
@@ -525,85 +526,54 @@ void LegacyTask::ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_
   SwitchInfo& info = switchInfo[record];
   info = SwitchInfo{true, code, source, header.kind, header.subkind, {}};
   const auto at = [&](int i) { return SwitchEntry::decode(body.data() + kHeaderSize + i * kSwitchEntrySize); };
-  if (scheduleSwitchDebug != 0)
+  const bool debug = (physical ? schedulePhysicalSwitchDebug : scheduleSwitchDebug) != 0;
+  if (!physical && debug)
     rtos::shellPrintf("\nScheduleSwitch: %d entries from 0x%04x", header.count, source);
   // The actor (and with it a list of the pool) is only made when an entry is this board's.
-  LogicalSwitchActor* actor = nullptr;
+  Actor* actor = nullptr;
   RCDataList* list = nullptr;
   for (int i = 0; i < header.count; ++i) {
     const SwitchEntry e = at(i);
-    if (description->GetMBoardNo(e.level) != equivalentBoard)
-      continue;
-    if (actor == nullptr) {
-      actor = new LogicalSwitchActor(Actor::ROUTINE, nullptr);
-      list = actor->GetListPtr();
-      if (list == nullptr)
-        break;
-      list->listCount = 0;
-      list->cpid = at(0).panel;
-      list->password = static_cast<std::uint8_t>(at(0).password);
-    }
-    RCData& r = list->rcData[list->listCount];
-    r.SetInput(e.input);
-    r.SetOutput(e.output);
-    r.SetLevel(e.level);
-    r.SetPassword(static_cast<std::uint8_t>(e.password));
-    r.SetMode(modeWord(e.mode));
-    info.modes[list->listCount] = e.mode;
-    ++list->listCount;
-    if (scheduleSwitchDebug != 0)
-      rtos::shellPrintf("\n ll %d li %d lo %d mode %d", e.level, e.input, e.output, e.mode);
-  }
-  LogSwitch(body.data(), true);
-  if (actor == nullptr) {
-    FreeRecord(true, record);
-    return;
-  }
-  ScheduleActor(actor, list, true, record);
-}
-
-void LegacyTask::SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source) {
-  if (source == equivalentBoard)
-    return;
-  ++counters.switchRequestsReceived;
-  const int record = FindNextSwitchInfoIndex();
-  if (record < 0) {
-    ++counters.switchIndexErrors;
-    return;
-  }
-  const BodyHeader header = *BodyHeader::decode(body);
-  SwitchInfo& info = switchInfo[record];
-  info = SwitchInfo{true, code, source, header.kind, header.subkind, {}};
-  PhysicalSwitchActor* actor = nullptr;
-  RCDataList* list = nullptr;
-  for (int i = 0; i < header.count; ++i) {
-    const SwitchEntry e = SwitchEntry::decode(body.data() + kHeaderSize + i * kSwitchEntrySize);
-    if (description->GetMBoardNo(e.level) != equivalentBoard || e.input >= description->GetNoOfInp(e.level) ||
-        e.output >= description->GetNoOfOutp(e.level)) {
+    // A physical switch must also name an input and an output of its level.
+    if (description->GetMBoardNo(e.level) != equivalentBoard ||
+        (physical && (e.input >= description->GetNoOfInp(e.level) || e.output >= description->GetNoOfOutp(e.level)))) {
       continue;
     }
     if (actor == nullptr) {
-      actor = new PhysicalSwitchActor(Actor::ROUTINE, nullptr);
-      list = actor->GetListPtr();
+      if (physical) {
+        auto* made = new PhysicalSwitchActor(Actor::ROUTINE, nullptr);
+        actor = made;
+        list = made->GetListPtr();
+      } else {
+        auto* made = new LogicalSwitchActor(Actor::ROUTINE, nullptr);
+        actor = made;
+        list = made->GetListPtr();
+      }
       if (list == nullptr)
         break;
-      list->listCount = 0;
-      list->cpid = e.panel;
-      list->password = static_cast<std::uint8_t>(e.password);
+      // A logical list is answered to the message's first panel, a physical one to the panel
+      // of its first switch on this board.
+      const SwitchEntry requester = physical ? e : at(0);
+      ActorAccumulator::OpenList(*list, requester.panel, static_cast<std::uint8_t>(requester.password));
     }
-    RCData& r = list->rcData[list->listCount];
-    r.SetPhysicalInput(e.input);
-    r.SetPhysicalOutput(e.output);
-    r.SetPhysicalLevel(description->GetPhysLevel(e.level));
-    r.SetInput(inputs->GetLogicalInput(e.input, e.level));
-    r.SetOutput(outputs->GetLogicalOutput(e.output, e.level));
-    r.SetLevel(e.level);
-    r.SetMode(modeWord(e.mode));
-    r.SetPassword(static_cast<std::uint8_t>(e.password));
     info.modes[list->listCount] = e.mode;
-    ++list->listCount;
-    if (schedulePhysicalSwitchDebug != 0)
-      rtos::shellPrintf("\n ll %d pi %d po %d mode %d", e.level, e.input, e.output, e.mode);
+    // A physical switch carries its logical terms too, looked up on its level.
+    const ActorAccumulator::SwitchList request{e.level,
+                                               physical ? inputs->GetLogicalInput(e.input, e.level) : e.input,
+                                               physical ? outputs->GetLogicalOutput(e.output, e.level) : e.output,
+                                               e.panel,
+                                               e.password,
+                                               modeWord(e.mode)};
+    RCData& r = ActorAccumulator::AppendSwitch(*list, request);
+    r.SetPassword(static_cast<std::uint8_t>(e.password));
+    if (physical) {
+      r.SetPhysicalInput(e.input);
+      r.SetPhysicalOutput(e.output);
+      r.SetPhysicalLevel(description->GetPhysLevel(e.level));
+    }
+    if (debug)
+      rtos::shellPrintf(physical ? "\n ll %d pi %d po %d mode %d" : "\n ll %d li %d lo %d mode %d", e.level, e.input,
+                        e.output, e.mode);
   }
   LogSwitch(body.data(), true);
   if (actor == nullptr) {
@@ -644,9 +614,7 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
     ScheduleActor(actor, list, false, record);
     return;
   }
-  list->listCount = 0;
-  list->cpid = at(0).panel;
-  list->password = static_cast<std::uint8_t>(at(0).password);
+  ActorAccumulator::OpenList(*list, at(0).panel, static_cast<std::uint8_t>(at(0).password));
   info.action = action;
   for (int i = 0; i < header.count; ++i) {
     const LockEntry e = at(i);

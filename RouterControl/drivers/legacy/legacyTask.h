@@ -205,8 +205,8 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void AddOptoSwitch(const RouterStatus& status, std::uint16_t level, std::uint16_t output);
   void SendOptoSwitch();
   static std::uint32_t FileOptoActor(Actor* actor);
-  void ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
-  void SchedulePhysicalSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
+  // Schedules this board's switches of a request in logical or, with `physical`, physical terms.
+  void ScheduleSwitch(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source, bool physical);
   void ScheduleSecurity(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
   void PhysicalStatusRequest(std::span<const std::uint8_t> body, std::uint16_t code, std::uint16_t source);
   void SendSwitchResponse(RCDataList& list, SwitchInfo& info);
@@ -217,8 +217,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   int FindNextSecurityInfoIndex();
   // Schedules `actor` whose list refers to record `record` of `kind`; frees the record and
   // deletes the actor when nothing is scheduled.
-  template <class ActorT>
-  void ScheduleActor(ActorT* actor, RCDataList* list, bool isSwitch, int record);
+  void ScheduleActor(Actor* actor, RCDataList* list, bool isSwitch, int record);
   void FreeRecord(bool isSwitch, int record);
   // Builds the board's switch requests of `message` and hands each to `deliver`.
   template <class Deliver>

@@ -68,11 +68,12 @@ TEST_F(AccumulatorTest, TheSwitchLimitClosesAListAndTheNextSwitchOpensAnother) {
   for (const auto& [paths, follow, limit] : {std::tuple{false, false, 200}, {true, false, 50}, {true, true, 40}}) {
     accumulator->SetSwitchLimitSize(paths, follow);
     EXPECT_EQ(accumulator->GetSwitchLimitSize(), limit);
-    for (int k = 0; k < limit; ++k) accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(k % 16)), 0);
+    for (int k = 0; k < limit; ++k)
+      EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(k % 16)), 0), 0);
     EXPECT_EQ(filed.size(), 1u) << "the " << limit << "th switch schedules";
-    accumulator->AddLogicalSwitch(Take(0, 1, 1), 0);
+    EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0);
     EXPECT_EQ(filed.size(), 1u) << "the next one opens a new actor";
-    accumulator->ScheduleActors();
+    EXPECT_EQ(accumulator->ScheduleActors(), 0u);
     ASSERT_EQ(filed.size(), 2u);
     EXPECT_EQ(static_cast<LogicalSwitchActor*>(filed[1])->GetListPtr()->listCount, 1);
     RunFiled();
@@ -88,9 +89,9 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
   text.insert(text.find("board number=1"), "board number=0 name=ROUTER0 mac=02:00:00:00:00:10 type=W\n");
   RestoreSet(text);
   accumulator = std::make_unique<ActorAccumulator>();
-  accumulator->AddLogicalSwitch(Take(2, 4, 5), 0);  // board 2, a 'W' board: peer
-  accumulator->AddLogicalSwitch(Take(2, 4, 6), 0);
-  accumulator->AddLogicalSwitch(Take(40, 4, 5), 0);  // beyond the description: legacy
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(2, 4, 5), 0), 0);  // board 2, a 'W' board: peer
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(2, 4, 6), 0), 0);
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(40, 4, 5), 0), 0);  // beyond the description: legacy
   EXPECT_EQ(accumulator->ScheduleActors(), 0u) << "nothing local";
   EXPECT_TRUE(filed.empty());
   ASSERT_EQ(link.sent.size(), 2u);
@@ -106,7 +107,7 @@ TEST_F(AccumulatorTest, AFullSecurityListClosesAndTheNextRequestOpensAnother) {
   for (int k = 0; k < 201; ++k) accumulator->AddLock(Take(0, 0, static_cast<std::uint16_t>(k % 16)), 0);
   ASSERT_EQ(filed.size(), 1u) << "the 200th lock closed its list";
   EXPECT_EQ(static_cast<SecurityActor*>(filed[0])->GetListPtr()->listCount, 200);
-  accumulator->ScheduleActors();
+  EXPECT_EQ(accumulator->ScheduleActors(), 0u);
   ASSERT_EQ(filed.size(), 2u);
   EXPECT_EQ(static_cast<SecurityActor*>(filed[1])->GetListPtr()->listCount, 1);
   RunFiled();
@@ -115,7 +116,7 @@ TEST_F(AccumulatorTest, AFullSecurityListClosesAndTheNextRequestOpensAnother) {
 }
 
 TEST_F(AccumulatorTest, AnAbandonedMessageSendsItsListsHome) {
-  accumulator->AddLogicalSwitch(Take(0, 1, 1), 0);
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0);
   accumulator->AddProtect(Take(0, 0, 2), 0);
   EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Available(), 298);
   accumulator->ResetActors();
@@ -125,7 +126,7 @@ TEST_F(AccumulatorTest, AnAbandonedMessageSendsItsListsHome) {
 
 TEST_F(AccumulatorTest, RefusedActorsAnswerTheirRequesters) {
   answer = Schedule::ACTOR_REJECTED;
-  accumulator->AddLogicalSwitch(Take(0, 1, 1), 0);
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0) << "filed only at the end of the message";
   accumulator->AddLock(Take(0, 0, 2), 0);
   EXPECT_EQ(accumulator->ScheduleActors(), Schedule::ACTOR_REJECTED);
   answer = 0;
@@ -138,8 +139,8 @@ TEST_F(AccumulatorTest, DeferredEventsCarryEveryActorOfTheirMessagesAndEndWithTh
   ASSERT_EQ(accumulator->CreateEvent(5, 0x10000000), 0);
   EXPECT_EQ(accumulator->CreateEvent(5, 0x10000000), -1);
   for (int message = 0; message < 2; ++message) {
-    accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(message)), 5);
-    accumulator->ScheduleActors();
+    EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(message)), 5), 0);
+    EXPECT_EQ(accumulator->ScheduleActors(), 0u);
   }
   ASSERT_EQ(filed.size(), 2u);
   EXPECT_EQ(filed[0]->RequiredQoS(), Actor::DEFERRED);
@@ -153,13 +154,13 @@ TEST_F(AccumulatorTest, DeferredEventsCarryEveryActorOfTheirMessagesAndEndWithTh
 
   // A refused deferred list gives up its watch and attachment.
   ASSERT_EQ(accumulator->CreateEvent(6, 0x10000000), 0);
-  accumulator->AddLogicalSwitch(Take(0, 1, 4), 6);
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 4), 6), 0);
   answer = Schedule::ACTOR_REJECTED;
-  accumulator->ScheduleActors();
+  EXPECT_EQ(accumulator->ScheduleActors(), Schedule::ACTOR_REJECTED);
   answer = 0;
   EXPECT_EQ(StatusFactory::GetStatus()->RegisteredObservers(), 1);
   Drain();
-  accumulator->AddLogicalSwitch(Take(0, 1, 4), 6);
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 4), 6), 0);
   EXPECT_EQ(accumulator->ScheduleActors(), 0u) << "the pool index can be watched again";
   EXPECT_EQ(accumulator->ClearEvent(0), 0);
   Drain();

@@ -44,7 +44,7 @@ class LegacyPeerTest : public test::BusTest {
     }
     return list;
   }
-  void Home(RCDataList* list) { RouterControlBase::GetSwitchListStore()->Return(&list); }
+  void Home(RCDataList* list) { EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0); }
   test::RecordingLegacyLink link;
 };
 

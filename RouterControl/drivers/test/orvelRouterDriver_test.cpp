@@ -176,14 +176,15 @@ TEST_F(OrvelTest, AHeadListLongWaitingForTheLanCompletesWithoutAStatusFrame) {
 TEST_F(OrvelTest, ARejectedListIsNotNotifiedAndAHeldListEndsThePeriod) {
   RCDataList* rejected = List({{0, 1, 2}});
   rejected->switchStatus |= RCDataList::SW_1RJ;
-  observer.RemoveFromWatch(*rejected);
+  // These lists are handed to the feedback pass by hand: any watch on them ends first.
+  (void)observer.RemoveFromWatch(*rejected);
   rejected->Done(RCDataList::LIST_EXCEPTION);  // to the notify queue
   RCDataList* held = List({{0, 2, 2}});
-  observer.RemoveFromWatch(*held);
+  (void)observer.RemoveFromWatch(*held);
   held->IncrementObserverCount();
   held->IncrementObserverCount();
   RCDataList* free = List({{0, 3, 2}});
-  observer.RemoveFromWatch(*free);
+  (void)observer.RemoveFromWatch(*free);
   held->Done(RCDataList::LIST_EXCEPTION);
   free->Done(RCDataList::LIST_EXCEPTION);
   pass.PeriodicWork();

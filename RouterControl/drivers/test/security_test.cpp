@@ -138,7 +138,7 @@ TEST_F(SecurityTest, EveryRequestIsAnsweredRunOrNot) {
   RCDataList* unrun = Secure(SecurityActor::PROTECT, 5, 10, {{0, 9}}, false);
   EXPECT_NE(test::PlacesOf(unrun), "ntf");
   EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Available(), 300) << "home at once, unanswered";
-  observer.RemoveFromWatch(*unrun);
+  (void)observer.RemoveFromWatch(*unrun);  // ends the watch if the list still had one
 
   RCDataList* refused = Secure(SecurityActor::LOCK, 5, 10, {{0, 10}}, false, Schedule::ACTOR_REJECTED);
   EXPECT_FALSE(refused->AllResponsesOk());

@@ -17,6 +17,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/protocols/device/devCp8SetIO.h"
 #include "RouterControl/protocols/device/devSerialSetIO.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -80,7 +81,7 @@ void DevIOInterface::GetSwitcherName(std::uint16_t level, char* name) {
 }
 
 bool DevIOInterface::CheckForExclusions(std::uint16_t input, std::uint16_t output) {
-  return outputs->CheckExclusions(input, output);
+  return SwitchTranslator::CheckExclusions(*outputs, input, output);
 }
 
 int DevIOInterface::CopyLevelNames(PT::CategoryLevelElement& record, const std::uint8_t* levels, unsigned long count) {

@@ -21,6 +21,7 @@
 #include "RouterControl/protocols/device/controlInterface.h"
 #include "RouterControl/protocols/device/deviceDebug.h"
 #include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/resolvers/pathResolver.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {
@@ -378,11 +379,11 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
       if (logicalStatus == nullptr || logicalStatus->GetLogicalOutputStatus(status, false) != 0) {
         ErrorDebug("Error Getting Logical STATUS", 0);
         secure = false;
-      } else if ((status.GetStatus() & kLocked) != 0) {
-        code = 7;
-        secure = false;
-      } else if ((status.GetStatus() & kProtected) != 0 && status.GetResponseCpid() != logicalPanel) {
-        code = 13;
+      } else if (const RCResponse refusal =
+                     PathResolver::SecurityRefusal(status.GetStatus(), status.GetResponseCpid(), logicalPanel);
+                 refusal != E_OK) {
+        // The resolver's own rule, judged on the status read now: 7 locked, 13 protected.
+        code = refusal == E_LOCKED ? 7 : 13;
         secure = false;
       }
       if (!secure) {
@@ -421,7 +422,7 @@ int RouterDevice::RouterControl() {
   ActorAccumulator::SwitchList switches{};
   if (GetParameters(params, &switches) != 0) {
     if (eventId != 0)
-      accumulator.ClearEvent(eventId);
+      (void)accumulator.ClearEvent(eventId);  // the request fails either way
     return -1;
   }
   if (!wildLevel && !wildDestination)
@@ -833,7 +834,8 @@ void RouterDevice::SequenceConnect(std::uint16_t sequence) {
       continue;
     for (std::uint16_t l = 0; l < switcherLevels; ++l) {
       if (spec->CheckSeqLevel(logicalPanel, sequence, t, l))
-        accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, 1}, 0);
+        // A list filled by the sequence is filed at once and answers for itself.
+        (void)accumulator.AddLogicalSwitch({l, source, destination, logicalPanel, passwordLevel, 1}, 0);
     }
   }
 }
@@ -877,7 +879,8 @@ int RouterDevice::RouterOverrideConnect() {
     return -1;
   for (std::uint16_t l = 0; l < switcherLevels; ++l) {
     if (spec->CheckOverrideLevel(logicalPanel, override, l))
-      accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, 1}, 0);
+      // A list filled by the override is filed at once and answers for itself.
+      (void)accumulator.AddLogicalSwitch({l, source, output, logicalPanel, passwordLevel, 1}, 0);
   }
   return 0;
 }

@@ -85,7 +85,8 @@ int CellCp::Take(std::uint16_t input, std::uint16_t output) {
   if ((DeferredTake::FileActor(actor) & Schedule::ACTOR_REJECTED) != 0) {
     return Refuse("The take was refused by the storyboard");
   }
-  WatchList(list);
+  // A list that cannot be watched is never notified: the wait below then runs out and says so.
+  (void)WatchList(list);
   if (takeSem_ != nullptr && rtos::semTake(takeSem_, cellTakeTicks) != rtos::OK) {
     // The take stays scheduled; only the wait for its notification ends.
     rtos::logMsg("\nCellCp: no status notification within %d ticks of the take of input %d to output %d",

@@ -20,16 +20,6 @@ std::int32_t actorPeerDebug = 0;
 
 namespace {
 
-// The list's next entry, holding the request's switch.
-RCData& NextEntry(RCDataList& list, const ActorAccumulator::SwitchList& request) {
-  RCData& entry = list.rcData[list.listCount];
-  entry.SetMode(request.mode);
-  entry.SetInput(request.input);
-  entry.SetOutput(request.output);
-  entry.SetLevel(request.level);
-  return entry;
-}
-
 std::atomic<ActorAccumulator::ScheduleFunction> scheduleHook{nullptr};
 std::atomic<ActorAccumulator::RemoveFunction> removeHook{nullptr};
 
@@ -61,6 +51,22 @@ bool Rejected(std::uint32_t word) {
 void ActorAccumulator::SetScheduler(ScheduleFunction schedule, RemoveFunction remove) {
   scheduleHook = schedule;
   removeHook = remove;
+}
+
+void ActorAccumulator::OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password) {
+  list.deferredEvent = nullptr;
+  list.cpid = cpid;
+  list.password = password;
+  list.listCount = 0;
+}
+
+RCData& ActorAccumulator::AppendSwitch(RCDataList& list, const SwitchList& request) {
+  RCData& entry = list.rcData[list.listCount++];
+  entry.SetMode(request.mode);
+  entry.SetInput(request.input);
+  entry.SetOutput(request.output);
+  entry.SetLevel(request.level);
+  return entry;
 }
 
 ActorAccumulator::ActorAccumulator() {
@@ -96,24 +102,20 @@ int ActorAccumulator::AddLogicalSwitch(const SwitchList& request, std::uint8_t e
             : new LogicalSwitchActor(Actor::URGENT, nullptr);
     slot.actor = actor;
     slot.list = actor->GetListPtr();
-    slot.list->deferredEvent = nullptr;
+    OpenList(*slot.list, request.cpid, static_cast<std::uint8_t>(request.password));
     slot.event = nullptr;
     if (deferred.active && event != 0) {
       slot.list->deferredEvent = &deferred;
       slot.event = &deferred;
       deferred.actors.emplace_back(actor, slot.list);
     }
-    slot.list->cpid = request.cpid;
-    slot.list->password = static_cast<std::uint8_t>(request.password);
-    slot.list->listCount = 0;
   }
   RCDataList& list = *slot.list;
-  NextEntry(list, request);
+  AppendSwitch(list, request);
   if (debugFilterPasses(static_cast<std::uint32_t>(Severity::INFO) |
                         static_cast<std::uint32_t>(Component::AUTOMATION))) {
     exlogDebug("%s\nInput %d Output %d Level %d", {"AddLogicalSwitch", request.input, request.output, request.level});
   }
-  ++list.listCount;
   if (list.listCount >= switchLimitSize)
     return static_cast<int>(ScheduleActors());
   return 0;
@@ -160,19 +162,15 @@ int ActorAccumulator::AddSecurity(Slot which, SecurityActor::ACTION action, cons
     auto* actor = new SecurityActor(action, nullptr);
     slot.actor = actor;
     slot.list = actor->GetListPtr();
-    slot.list->deferredEvent = nullptr;
-    slot.list->cpid = request.cpid;
-    slot.list->password = static_cast<std::uint8_t>(request.password);
-    slot.list->listCount = 0;
+    OpenList(*slot.list, request.cpid, static_cast<std::uint8_t>(request.password));
   }
   RCDataList& list = *slot.list;
-  RCData& entry = NextEntry(list, request);
+  RCData& entry = AppendSwitch(list, request);
   if (withPassword)
     entry.SetPassword(static_cast<std::uint8_t>(request.password));
-  ++list.listCount;
   // A full security list is closed, as the logical list is: the next request opens another.
   if (list.listCount >= RCDataList::kMaxEntries)
-    Schedule(which);
+    (void)Schedule(which);  // a refused list is answered along its own path; this request is taken
   return 0;
 }
 
@@ -208,7 +206,7 @@ std::uint32_t ActorAccumulator::Schedule(Slot which) {
     if (slot.event != nullptr) {
       // A refused deferred list is never notified: its watch and attachment end here.
       if (observer != nullptr) {
-        observer->RemoveFromWatch(*slot.list);
+        (void)observer->RemoveFromWatch(*slot.list);  // -1 only for a list it was not watching
         if (logicalStatus != nullptr)
           logicalStatus->Detach(observer);
       }

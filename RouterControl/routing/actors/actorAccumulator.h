@@ -53,7 +53,7 @@ class ActorAccumulator {
   // A switch of this board goes into the logical list (scheduled once it holds the switch
   // limit); one of a peer board or a legacy board into that take list. 0, or the status word
   // of ScheduleActors when the list was full.
-  int AddLogicalSwitch(const SwitchList& request, std::uint8_t event);
+  [[nodiscard]] int AddLogicalSwitch(const SwitchList& request, std::uint8_t event);
   int AddLegacyLogicalSwitch(const SwitchList& request);
   int AddPeerLogicalSwitch(const SwitchList& request);
   int AddLock(const SwitchList& request, std::uint8_t event);
@@ -63,16 +63,16 @@ class ActorAccumulator {
 
   // Hands the pending actors to the storyboard and sends the take lists; the status word of
   // the last actor scheduled, 0 when none, 0x800 when a deferred list cannot be watched.
-  std::uint32_t ScheduleActors();
+  [[nodiscard]] std::uint32_t ScheduleActors();
   // Abandons the message: the unscheduled actors are destroyed, so their lists go home as
   // never run.
   void ResetActors();
   void CancelActors() { ResetActors(); }
 
   // 0; -1 for an event number outside 1 to 255 or an event already defined.
-  int CreateEvent(std::uint8_t event, std::uint32_t executionTime);
+  [[nodiscard]] int CreateEvent(std::uint8_t event, std::uint32_t executionTime);
   // 0 clears every event. 0, or -1 when a deferred actor cannot be taken back.
-  int ClearEvent(std::uint8_t event);
+  [[nodiscard]] int ClearEvent(std::uint8_t event);
   // A deferred list finished: the event ends with its last list.
   void EventNotification(RouterStatusList& list);
 
@@ -86,6 +86,14 @@ class ActorAccumulator {
   // Replaces the storyboard (tests); null restores it.
   static void SetScheduler(ScheduleFunction schedule, RemoveFunction remove);
 
+  // How every list an actor carries is opened and filled, the router device's through the
+  // accumulator and the requests of other boards through the legacy task alike.
+  // Readies an actor's fresh list for one requester: empty, under no deferred event, with the
+  // requester's panel and password.
+  static void OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password);
+  // Appends the request's switch (level, input, output, mode) and returns the entry it fills.
+  static RCData& AppendSwitch(RCDataList& list, const SwitchList& request);
+
  private:
   enum Slot { LOGICAL, LOCK, UNLOCK, PROTECT, UNPROTECT, SLOTS };
   struct Pending {
@@ -96,7 +104,7 @@ class ActorAccumulator {
 
   int AddSecurity(Slot slot, SecurityActor::ACTION action, const SwitchList& request, bool withPassword);
   // Files one pending slot; a refused actor is destroyed (its list goes home answered).
-  std::uint32_t Schedule(Slot slot);
+  [[nodiscard]] std::uint32_t Schedule(Slot slot);
   void Forget(DeferredEvent* event, RCDataList* list);
   void Send(LegacyTaskInt::TakeListMessage& message, bool peer);
   void Append(LegacyTaskInt::TakeListMessage& message, const SwitchList& request, bool peer);

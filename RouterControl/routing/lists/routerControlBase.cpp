@@ -126,7 +126,8 @@ int RouterControlBase::Initialize() {
   for (std::uint16_t level : levelList.values) {
     if (debugFilterPasses(Mask(Severity::INFO)))
       exlogDebug(" level %d", {level});
-    AddLevel(level);
+    // A level out of range or named twice is left out: the levels kept are what counts.
+    (void)AddLevel(level);
   }
   if (numberOfLevels == 0) {
     logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 74, {getMyBoardNo()});
@@ -178,7 +179,7 @@ RCDataList* RouterControlBase::GetSecurityList() {
 int RouterControlBase::Step(const PATH_ST* table, int step, LS status, RCDataList* list) {
   const PATH_ST& row = table[step];
   const int next = row.next[status];
-  row.queue[status]->Add(&list);
+  (void)row.queue[status]->Add(&list);  // a refused add is counted and logged by the queue
   return next;
 }
 

@@ -37,9 +37,9 @@ class RouterControlBase {
 
   // Sets up the board's levels from the routing image once; 0, or -1 when the level list
   // cannot be had. Without any level it raises event 74 and retries at its next call.
-  virtual int Initialize();
+  [[nodiscard]] virtual int Initialize();
   // Gives physical level `level` the next index; 0, or -1 for 1000 or more or a duplicate.
-  static int AddLevel(std::uint16_t level);
+  [[nodiscard]] static int AddLevel(std::uint16_t level);
   static std::uint16_t NumberOfLevels() { return static_cast<std::uint16_t>(numberOfLevels); }
   // The index of a physical level below 1000 (0xFFFF when the board does not handle it).
   static std::uint16_t LevelTranslate(std::uint16_t level) { return levelTranslate[level]; }

@@ -27,7 +27,7 @@ class SwitchListQueue {
   SwitchListQueue& operator=(const SwitchListQueue&) = delete;
 
   // Appends *list at the tail and nulls *list; 0, or -1 when refused.
-  virtual int Add(RCDataList** list);
+  [[nodiscard]] virtual int Add(RCDataList** list);
   // The list at head, not removed; null when the queue is empty.
   RCDataList* Current();
   // Removes the entry at head.
@@ -43,7 +43,7 @@ class SwitchListQueue {
   // Stores *list at the next tail slot under the ring's lock; `stored` runs under the lock
   // when it was stored. 0, or -1 when refused (counted).
   template <typename F>
-  int Append(RCDataList** list, F stored);
+  [[nodiscard]] int Append(RCDataList** list, F stored);
   void CountRefusal(const char* why) const;
 
   RCDataList* theList[kSlots] = {};

@@ -22,11 +22,11 @@ class SwitchListStore : public SwitchListQueue {
   // path of exhaustion (when the assertion returns to a test).
   RCDataList* Get();
   // Counts the list in the statistics and puts it back; 0, or -1 when refused.
-  int Add(RCDataList** list) override;
+  [[nodiscard]] int Add(RCDataList** list) override;
   // Puts the list back without counting it.
-  int Return(RCDataList** list);
+  [[nodiscard]] int Return(RCDataList** list);
   // 1 when `list` is one of the pool's lists, else 0.
-  int Verify(const RCDataList* list) const;
+  [[nodiscard]] int Verify(const RCDataList* list) const;
   // The list of pool index `index`, null for 300 or more.
   RCDataList* GetOriginalList(std::uint32_t index) const;
   void Show() const;
@@ -42,7 +42,7 @@ class SwitchListStore : public SwitchListQueue {
  private:
   SwitchListStore();
   ~SwitchListStore() override;
-  int PutBack(RCDataList** list, bool count);
+  [[nodiscard]] int PutBack(RCDataList** list, bool count);
 
   static std::atomic<SwitchListStore*> thisInstance;
 

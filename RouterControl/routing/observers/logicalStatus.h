@@ -17,7 +17,7 @@ class LogicalStatus {
   virtual ~LogicalStatus() = default;
   virtual int Attach(StatusObserver* observer) = 0;
   virtual int Detach(StatusObserver* observer) = 0;
-  virtual int GetLogicalOutputStatus(RouterStatus& entry, bool follow) = 0;
+  [[nodiscard]] virtual int GetLogicalOutputStatus(RouterStatus& entry, bool follow) = 0;
   virtual int SetLogicalOutputStatus(RCData& entry) = 0;
 
  protected:

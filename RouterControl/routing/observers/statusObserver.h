@@ -37,11 +37,11 @@ class StatusObserver : public Actor {
   virtual bool ObserveSpecific() const = 0;
 
   // 0, or -1 when the index is out of range or a list at that index is watched already.
-  int WatchList(RouterStatusList& list);
+  [[nodiscard]] int WatchList(RouterStatusList& list);
   // 0, or -1 when the index is out of range or nothing is watched there.
-  int RemoveFromWatch(RouterStatusList& list);
+  [[nodiscard]] int RemoveFromWatch(RouterStatusList& list);
   // 0, or -1 when the index is out of range or a list with that index is queued already.
-  int AddToNotify(RouterStatusList& list);
+  [[nodiscard]] int AddToNotify(RouterStatusList& list);
   // The oldest queued list, or null.
   RouterStatusList* GetList();
   std::int32_t GetSwitchCount() const { return switchCount; }

@@ -66,7 +66,7 @@ class PathManager {
   void PathAllocate(RCDataList& list);
   void PathFree(std::uint16_t level, std::uint16_t output);
   void ResetPath(std::uint16_t level, std::uint16_t output);
-  int CheckForProtectDR(RCData& take);
+  [[nodiscard]] int CheckForProtectDR(RCData& take);
   int CheckForProtectLock(RCData*) { return 0; }
   int CheckForProtectLockUpStream(RCData*) { return 0; }
   int CheckForProtectLockDownStream(RCData*) { return 0; }
@@ -87,9 +87,9 @@ class PathManager {
                         std::uint16_t& destinationOutput);
 
   // Protocol clients and the shell.
-  int GetTieLineStatus(PMTieLineStatus& s) const;
-  int PMControl(const PMControlParameters& p);
-  int ClearTieLine(const PMControlParameters& p);
+  [[nodiscard]] int GetTieLineStatus(PMTieLineStatus& s) const;
+  [[nodiscard]] int PMControl(const PMControlParameters& p);
+  [[nodiscard]] int ClearTieLine(const PMControlParameters& p);
   int Show() const;
   int PathTraceShow(int group) const;
 
@@ -140,7 +140,7 @@ class PathManager {
   // The status of `output` on `level`: this board's status, or the legacy link's for another
   // board's level; with `follow` a tie line's input is replaced by the source it carries.
   // 0, or -1 when it cannot be read.
-  int ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record, bool follow = false) const;
+  [[nodiscard]] int ReadStatus(std::uint16_t level, std::uint16_t output, RCData& record, bool follow = false) const;
   bool LocalLevel(std::uint16_t level) const;
   // True when logical output `output` feeds a tie line (its name begins with "__G").
   bool TieLineOutput(std::uint16_t output) const;

@@ -49,7 +49,7 @@ class DataRouterResolver : public PathResolver {
   void ResolveDataRouterSwitch();
   void GetForRevStatus();
   void PhysicalFallback(std::uint16_t port, std::uint16_t safePort);
-  int CheckProtectLock();
+  [[nodiscard]] int CheckProtectLock();
   bool CheckForOffTime();
   void RescheduleSwitch();
   void ScheduleActor();

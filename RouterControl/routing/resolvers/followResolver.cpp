@@ -7,6 +7,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -54,7 +55,7 @@ int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
       entry.SetInput(lead.GetInput());
       entry.SetOutput(lead.GetOutput());
       entry.SetResponse(E_INVALID);  // a follower level without a physical level is skipped
-      routerImage->TranslateLogicalSwitch(entry);
+      SwitchTranslator(*routerImage).TranslateLogicalSwitch(entry);
       if (entry.GetResponse() != E_OK)
         continue;
       entry.SetResponseCpid(lead.GetResponseCpid());

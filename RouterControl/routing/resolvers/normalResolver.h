@@ -30,7 +30,7 @@ class NormalResolver : public PathResolver {
   bool CheckEnforce(RCDataList& list, RCData& entry);
   bool CheckAdvise(RCDataList& list, RCData& entry);
   // The first logical output that carries `input` on `level`; 0 with it in `output`, else -1.
-  int FindOldOutput(std::uint16_t level, std::uint16_t input, std::uint16_t& output);
+  [[nodiscard]] int FindOldOutput(std::uint16_t level, std::uint16_t input, std::uint16_t& output);
 
   std::uint16_t SafeInput() const { return safeInput; }
 

@@ -7,6 +7,7 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -20,11 +21,19 @@ PathResolver::PathResolver() {
 
 void PathResolver::TranslateLogicalSwitchList(RouterSwitchList& list) {
   if (routerImage != nullptr)
-    routerImage->TranslateLogicalSwitchList(static_cast<RCDataList&>(list));
+    SwitchTranslator(*routerImage).TranslateLogicalSwitchList(static_cast<RCDataList&>(list));
 }
 
 void PathResolver::ReserveSwitches(RouterSwitchList& list, std::int32_t first) {
   Reserve(list, first, false);
+}
+
+RCResponse PathResolver::SecurityRefusal(std::uint16_t status, std::uint16_t holder, std::uint16_t asker) {
+  if ((status & Status::LOCK) != 0)
+    return E_LOCKED;
+  if ((status & Status::PROT) != 0 && holder != asker)
+    return E_PROTECTED;
+  return E_OK;
 }
 
 void PathResolver::Reserve(RouterSwitchList& switches, std::int32_t first, bool report) {
@@ -37,19 +46,15 @@ void PathResolver::Reserve(RouterSwitchList& switches, std::int32_t first, bool 
     const Status::PhysicalStatusStruct* held = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
     if (held == nullptr)
       continue;
-    if ((held->status & Status::LOCK) != 0) {
-      entry.SetResponseCpid(held->cpid);
-      entry.SetResponse(E_LOCKED);
-      list.ErrorResponse();
-      if (report)
-        logEvent(Severity::WARN, Component::ROUTER, Effects::AIR, 12, {entry.GetOutput(), entry.GetLevel()});
-    } else if ((held->status & Status::PROT) != 0 && held->cpid != list.cpid) {
-      entry.SetResponseCpid(held->cpid);
-      entry.SetResponse(E_PROTECTED);
-      list.ErrorResponse();
-      if (report)
-        logEvent(Severity::WARN, Component::ROUTER, Effects::AIR, 13, {entry.GetOutput(), entry.GetLevel()});
-    }
+    const RCResponse refusal = SecurityRefusal(held->status, held->cpid, list.cpid);
+    if (refusal == E_OK)
+      continue;
+    entry.SetResponseCpid(held->cpid);
+    entry.SetResponse(refusal);
+    list.ErrorResponse();
+    if (report)
+      logEvent(Severity::WARN, Component::ROUTER, Effects::AIR, refusal == E_LOCKED ? 12 : 13,
+               {entry.GetOutput(), entry.GetLevel()});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/records/rcResponse.h"
 
 namespace rc {
 
@@ -18,9 +19,9 @@ class PathResolver {
   virtual ~PathResolver() = default;
 
   // Adds, refuses or completes switches of a logical list; non-zero fails the whole list.
-  virtual int GetMoreSwitches(RouterSwitchList& list) = 0;
+  [[nodiscard]] virtual int GetMoreSwitches(RouterSwitchList& list) = 0;
   // The same for a list already in physical terms.
-  virtual int ResolvePhysicalSwitches(RouterSwitchList& list) = 0;
+  [[nodiscard]] virtual int ResolvePhysicalSwitches(RouterSwitchList& list) = 0;
   // Let the resolver add the records that follow from a lock or unlock request.
   virtual void ResolveLock(RouterSwitchList&) {}
   virtual void ResolveUnLock(RouterSwitchList&) {}
@@ -32,6 +33,11 @@ class PathResolver {
   // Locked outputs answer E_LOCKED (whoever asks), protected ones E_PROTECTED (unless the
   // protecting panel asks), both with the holder's panel; entries from `first` on.
   static void ReserveSwitches(RouterSwitchList& list, std::int32_t first);
+  // The one rule of locks and protects, for an output whose status word and holding panel
+  // are given and a take of panel `asker`: E_LOCKED when the output is locked, E_PROTECTED
+  // when it is protected by another panel, E_OK otherwise. The reservation applies it at the
+  // frame; a router device applies it to the status it reads when the request comes.
+  [[nodiscard]] static RCResponse SecurityRefusal(std::uint16_t status, std::uint16_t holder, std::uint16_t asker);
 
  protected:
   // The reservation; with `report` a refusal also raises event 12 (locked) or 13 (protected).

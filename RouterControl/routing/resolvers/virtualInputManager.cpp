@@ -10,6 +10,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -60,7 +61,7 @@ int VirtualInputManager::SlaveOutput(std::uint16_t level, std::uint16_t master, 
       return -1;
   }
   if (s->master != kNone)
-    UnslaveOutput(level, slave);
+    (void)UnslaveOutput(level, slave);  // it has a master, so this cannot fail
   m->slave[m->count++] = slave;
   s->master = master;
   return 0;
@@ -224,7 +225,7 @@ int VirtualResolver::GetMoreSwitches(RouterSwitchList& switches) {
         list.ErrorResponse();
       }
     } else if (manager->OutputIsSlaved(level, output)) {
-      manager->UnslaveOutput(level, output);
+      (void)manager->UnslaveOutput(level, output);  // it is slaved, so this cannot fail
     }
   }
   for (int i = 0; i < list.listCount; ++i) {
@@ -246,7 +247,9 @@ int VirtualResolver::GetMoreSwitches(RouterSwitchList& switches) {
       added.SetPhysicalInput(master.GetPhysicalInput());
       added.SetVirtualInput(manager->GetMaster(level, slaves->slave[s]));
       added.SetPhysicalOutput(slaves->slave[s]);
-      routerImage->TranslatePhysicalStatus(added);
+      // A slave with no logical terms is left with E_INVALID as its response: that is all the
+      // result would tell.
+      (void)SwitchTranslator(*routerImage).TranslatePhysicalStatus(added);
       added.SetInput(static_cast<std::uint16_t>(master.GetOutput() | 0x8000));
       ++list.listCount;
     }

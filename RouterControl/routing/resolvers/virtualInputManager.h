@@ -30,8 +30,8 @@ class VirtualInputManager {
 
   // 0, or -1: a master with ten slaves, an output slaved to itself, a slaving that would close
   // a chain of masters into a loop, or a level or output outside the tables.
-  int SlaveOutput(std::uint16_t level, std::uint16_t master, std::uint16_t slave);
-  int UnslaveOutput(std::uint16_t level, std::uint16_t slave);
+  [[nodiscard]] int SlaveOutput(std::uint16_t level, std::uint16_t master, std::uint16_t slave);
+  [[nodiscard]] int UnslaveOutput(std::uint16_t level, std::uint16_t slave);
   std::uint16_t GetMaster(std::uint16_t level, std::uint16_t output) const;
   std::uint16_t GetTopMaster(std::uint16_t level, std::uint16_t output) const;
   bool OutputIsMaster(std::uint16_t level, std::uint16_t output) const;

@@ -45,7 +45,7 @@ class PersistentStatus {
   // Allocates the table's 24 slots and loads them when the stored copy belongs to this program
   // and to the switcher description of CRC `crc`; otherwise starts empty (event 21 with the
   // reason) and writes the empty files. 0; -1 after a fatal failure.
-  int Initialize(std::uint32_t crc);
+  [[nodiscard]] int Initialize(std::uint32_t crc);
   // One step of the background save: after a change, or while a pass is under way, writes the
   // next level slot and moves on (back to 0 after the board's last level).
   void Sync();
@@ -53,7 +53,7 @@ class PersistentStatus {
   void SyncAll();
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
   // file cannot be written (code 23, control given up, event 23).
-  int ClearPersistence();
+  [[nodiscard]] int ClearPersistence();
   void Show() const;
 
   // Marks the table changed (the feedback handler, when a switch list completes).
@@ -67,7 +67,7 @@ class PersistentStatus {
   static std::string Directory();
   // Marks the status on the auxiliary disk for clearing without a status object (the board
   // command may come before the table exists); 0 or -1 as ClearPersistence.
-  static int ClearPersistenceOnDisk();
+  [[nodiscard]] static int ClearPersistenceOnDisk();
 
  private:
   explicit PersistentStatus(Status* status);
@@ -79,7 +79,7 @@ class PersistentStatus {
   bool WriteCRC(std::uint32_t crc);
   std::uint32_t ReadCRC();
   // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
-  static int CreateContiguousFile(const std::string& name, std::size_t size);
+  [[nodiscard]] static int CreateContiguousFile(const std::string& name, std::size_t size);
   // The fatal path: code, control given up, event `event` with the path and errno, assertion.
   static void Fatal(int event, const std::string& path, int error);
   std::uint8_t* SlotBytes(int slot) const;

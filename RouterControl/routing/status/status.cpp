@@ -17,6 +17,7 @@
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/persistentStatus.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -54,7 +55,9 @@ Status::Status() {
   inputImage = config.GetSwitcherInputImage();
   outputImage = config.GetSwitcherOutputImage();
   cpSpecImage = config.GetSwitcherCpSpecImage();
-  PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0);
+  // A failure here is fatal and already posted and asserted by the persistent status itself.
+  (void)PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc()
+                                                                                 : 0);
 }
 
 Status::~Status() {
@@ -206,7 +209,7 @@ int Status::ProcessAllNotify(RCDataList& list) {
   if (!allObservers.empty() && IsRefreshList(&list) && routerImage != nullptr) {
     for (int i = 0; i < count; ++i) {
       RCData& record = list.rcData[i];
-      if ((record.GetStatus() & CHANGED) != 0 && routerImage->TranslatePhysicalStatus(record) != 0 &&
+      if ((record.GetStatus() & CHANGED) != 0 && SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) != 0 &&
           Tracing(STATUS_TRACE_TRANSLATE))
         rtos::logMsg("\nDid not translate physical status for refresh list index:%d, PLVL:%d POut:%d Pin:%d ", i,
                      record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());
@@ -254,7 +257,7 @@ int Status::Notify() {
         rtos::logMsg("Status::Notify changed plvl %d pout %d status 0x%04X\n", record.GetPhysicalLevel(),
                      record.GetPhysicalOutput(), entry->status);
       record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
-      if (routerImage == nullptr || routerImage->TranslatePhysicalStatus(record) != 0) {
+      if (routerImage == nullptr || SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) != 0) {
         if (Tracing(STATUS_TRACE_TRANSLATE))
           rtos::logMsg("\nDid not translate physical status for Notify list index:%d, PLVL:%d POut:%d Pin:%d ", i,
                        record.GetPhysicalLevel(), record.GetPhysicalOutput(), record.GetPhysicalInput());

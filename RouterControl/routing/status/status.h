@@ -94,7 +94,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   int SetLogicalInputStatus(RCData& record);
   // Fills the record with the status of its logical level and output; -1 with E_INVALID when
   // either has no physical counterpart.
-  int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
+  [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
 
   // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
   int Attach(StatusObserver* observer) override;
@@ -137,7 +137,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   static void SetScheduler(ScheduleFunction function);
 
  private:
-  std::uint32_t ScheduleObserver(StatusObserver* observer);
+  [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);
   void ReportNotScheduled(StatusObserver* observer);
   bool OwnsLevel(std::uint16_t logicalLevel) const;
   enum class Security { LOCK, UNLOCK, LOCK_BREAKER, PROTECT, UNPROTECT };

@@ -11,6 +11,7 @@
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 #include "RouterControl/routing/switching/routerDriver.h"
 #include "RouterControl/routing/switching/switchProcessor.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -64,7 +65,7 @@ void Status::Secure(RouterSwitchList& switches, Security operation) {
   if (operation == Security::UNLOCK)
     SwitchProcessor::Instance()->ResolveUnLock(list);
   if (routerImage != nullptr)
-    routerImage->TranslateLogicalSecurityList(list);
+    SwitchTranslator(*routerImage).TranslateLogicalSecurityList(list);
 
   const bool privileged = list.password >= kPrivileged;
   const bool panelHere = cpSpecImage != nullptr && cpSpecImage->CpOnBoard(list.cpid, ConfigData::CURRENT_IMAGE);
@@ -85,7 +86,7 @@ void Status::Secure(RouterSwitchList& switches, Security operation) {
     if (entry == nullptr)
       continue;
     record.SetPhysicalInput(static_cast<std::uint16_t>(entry->input));
-    if (routerImage != nullptr && routerImage->TranslatePhysicalStatus(record) != 0 &&
+    if (routerImage != nullptr && SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) != 0 &&
         (statusObjDebug & STATUS_TRACE_TRANSLATE) != 0) {
       static const char* const kNames[] = {"Lock", "UnLock", "LockBreaker", "Protect", "UnProtect"};
       rtos::logMsg("\nDid not translate physical status for %s list index:%d, PLVL:%d POut:%d Pin:%d ",

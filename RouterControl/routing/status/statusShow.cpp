@@ -11,6 +11,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
 
@@ -148,7 +149,8 @@ int Status::CheckShow() {
       record.SetPhysicalLevel(physicalLevel);
       record.SetPhysicalOutput(static_cast<std::uint16_t>(out));
       record.SetPhysicalInput(static_cast<std::uint16_t>(e.input));
-      const bool translated = routerImage != nullptr && routerImage->TranslatePhysicalStatus(record) == 0;
+      const bool translated =
+          routerImage != nullptr && SwitchTranslator(*routerImage).TranslatePhysicalStatus(record) == 0;
       if (translated) {
         rtos::shellPrintf("%3u %5u %5u %5u %5u %5u %5u %5u %5u %04hX %04hX %3u\n", static_cast<unsigned>(slot),
                           physicalLevel, static_cast<unsigned>(out), static_cast<unsigned>(static_cast<std::uint16_t>(e.input)),

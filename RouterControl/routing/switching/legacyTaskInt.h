@@ -44,7 +44,9 @@ class LegacyTaskInt {
   virtual void SendLegacyLocks(const TakeListMessage& message) = 0;
   // Fills the entry (level and output set) with the last status another board reported for
   // it; 0, or -1 when the legacy status does not hold the output.
-  virtual int GetLegacyStatus(RouterSwitch& /*entry*/, bool /*follow*/) { return -1; }
+  [[nodiscard]] virtual int GetLegacyStatus(RouterSwitch& /*entry*/, bool /*follow*/) {
+    return -1;
+  }
 
   // The registered legacy link, or null.
   static LegacyTaskInt* Instance();

@@ -21,7 +21,7 @@ class RouterSwitcher {
  public:
   RouterSwitcher();
   // -1 when there is no crosspoint-bus driver, else 0.
-  static int Initialize();
+  [[nodiscard]] static int Initialize();
 
   void DoSwitch(RCDataList& list);
   void DoRefreshSwitch(RCDataList& list);

@@ -23,7 +23,7 @@ class SwitchProcessor {
   // Deletes the processor (a board restarted within one process).
   static void Forget();
   // Nothing to prepare at engage; 0.
-  static int Initialize();
+  [[nodiscard]] static int Initialize();
 
   void LoadSwitchList(RouterSwitchList& list);
   void LoadPhysicalSwitchList(RouterSwitchList& list);

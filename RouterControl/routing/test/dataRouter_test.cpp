@@ -56,8 +56,9 @@ class DataRouterTest : public test::RoutingTest {
     DeferredTake::SetScheduler(&FiledActors::File);
   }
   void TearDown() override {
-    if (list != nullptr)
-      RouterControlBase::GetSwitchListStore()->Return(&list);
+    if (list != nullptr) {
+      EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
+    }
     FiledActors::DeleteFiled();
     DeferredTake::SetScheduler(nullptr);
     drDebug = enforceDebug = checkProtectDebug = 0;
@@ -319,8 +320,31 @@ TEST_F(DataRouterTest, TracesFollowTheirSwitches) {
   drDebug = 2;
   EXPECT_NE(test::Printed([&] { Resolve({{3, 6, 2}}); }).find("\nDataRouterResolver::ReverseIsValid(0) nrli 2, nrlo 6"),
             std::string::npos);
-  RouterControlBase::GetSwitchListStore()->Return(&list);
+  EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
   test::ExpectAllListsHome();
+}
+
+// The one lock and protect rule that the reservation applies at the frame and a router device
+// applies to the status it reads when a take comes.
+TEST(SecurityRefusalTest, ALockRefusesEveryPanelAndAProtectEveryPanelButItsHolder) {
+  struct Case {
+    std::uint16_t status, holder, asker;
+    RCResponse refusal;
+  };
+  const Case cases[] = {
+      {0, 3, 4, E_OK},
+      {Status::TAKE | Status::CHANGED, 3, 4, E_OK},
+      {Status::LOCK, 3, 4, E_LOCKED},
+      {Status::LOCK, 3, 3, E_LOCKED},  // even for the panel that locked it
+      {Status::PROT, 3, 4, E_PROTECTED},
+      {Status::PROT, 3, 3, E_OK},
+      {Status::LOCK | Status::PROT, 3, 3, E_LOCKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "status 0x" << std::hex << c.status << std::dec << " holder " << c.holder
+                                      << " asker " << c.asker);
+    EXPECT_EQ(PathResolver::SecurityRefusal(c.status, c.holder, c.asker), c.refusal);
+  }
 }
 
 }  // namespace

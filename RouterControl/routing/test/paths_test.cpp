@@ -68,8 +68,9 @@ class PathTest : public test::RoutingTest {
     Start(PathSet());
   }
   void TearDown() override {
-    if (list != nullptr)
-      RouterControlBase::GetSwitchListStore()->Return(&list);
+    if (list != nullptr) {
+      EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
+    }
     PathManager::Forget();
     appendDestLockBypass = 0;
     RoutingTest::TearDown();
@@ -201,7 +202,7 @@ TEST_F(PathTest, AllocationCases) {
   list->rcData[0] = RCData{};
   list->rcData[0].SetLevel(0), list->rcData[0].SetInput(kNear), list->rcData[0].SetOutput(8);
   list->rcData[0].SetPhysicalInput(0), list->rcData[0].SetResponse(E_LOCKED);
-  resolver->GetMoreSwitches(*list);
+  EXPECT_EQ(resolver->GetMoreSwitches(*list), 0);
   Expect(*list, {{0, kNear, 8, E_LOCKED, 0, 0, 0}});
 }
 
@@ -247,7 +248,7 @@ TEST_F(PathTest, GroupsThatCannotCarryThePathAnswerPathFull) {
     Start(deep ? NoTieLines() + chain : PathSet(row.extra));
     const std::uint16_t input = deep ? 22 : row.input;
     Expect(Allocate({{0, input, 3}}), {{0, input, 3, E_PATH_FULL, 0, 0, 5}});
-    RouterControlBase::GetSwitchListStore()->Return(&list);
+    EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
     list = nullptr;
   }
 }
@@ -441,7 +442,7 @@ TEST_F(VirtualTest, TheResolverSlavesOutputsAndRepeatsMastersOnTheirSlaves) {
   EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
   EXPECT_EQ(v.GetResponse(), E_VIRTUAL_ERR);
   EXPECT_FALSE(list->AllResponsesOk());
-  RouterControlBase::GetSwitchListStore()->Return(&list);
+  EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
 }
 
 }  // namespace

@@ -190,8 +190,8 @@ TEST_F(RouterControlBaseTest, AHeldPendingListGoesToTheTailAndKeepsItsStep) {
   held->IncrementObserverCount();
   RCDataList* p = held;
   RCDataList* q = other;
-  pending->Add(&p);
-  pending->Add(&q);
+  ASSERT_EQ(pending->Add(&p), 0);
+  ASSERT_EQ(pending->Add(&q), 0);
   // The feedback handler's pass: the held list goes round, the free one goes home.
   for (int k = 0; k < 2; ++k) {
     RCDataList* head = pending->Current();

@@ -160,7 +160,7 @@ TEST_F(StatusTest, AFinishedListReachesTheObserversThatWaitForItAndClearsItsMark
   waiting.Action();
   EXPECT_EQ(device.indexes, std::vector<int>{list->GetIndex()});
   EXPECT_TRUE(list->IsFree());
-  RouterControlBase::GetSwitchListStore()->Return(&list);
+  EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
   Table().Detach(&waiting);
   Table().Detach(&other);
   test::ExpectAllListsHome();

@@ -150,7 +150,7 @@ TEST_F(SwitchListStoreTest, The301stTakeIsFatalAndTheBoardGivesUpControl) {
   EXPECT_EQ(bsp::KxHardware::Instance().DisplayCode(), 30);
   EXPECT_EQ(abdications, 1);
   bsp::kx7000AbdicateHookRemove(&CountAbdication);
-  for (RCDataList* list : taken) store->Return(&list);
+  for (RCDataList* list : taken) EXPECT_EQ(store->Return(&list), 0);
   ExpectAllListsHome();
 }
 

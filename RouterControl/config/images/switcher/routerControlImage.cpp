@@ -10,14 +10,10 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/core/records/rcData.h"
-#include "RouterControl/core/records/rcDataList.h"
-#include "RouterControl/core/records/rcResponse.h"
 
 namespace rc {
 namespace {
 
-// Physical inputs and outputs a crosspoint-bus level can address.
-constexpr std::uint16_t kCrosspointBusLimit = 0xFFF;
 constexpr std::uint16_t kLevels = 96;
 
 // The routing image's debug messages, written when the filter holds FATAL and CONFIG.
@@ -181,129 +177,12 @@ std::uint32_t RouterControlImage::GetCrc() const {
   return description_->GetCurrentCrc();
 }
 
-void RouterControlImage::TranslateLogicalSwitchList(RCDataList& list) {
-  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
-  for (int k = 0; k < count; ++k) {
-    RCData& entry = list.rcData[k];
-    const std::uint16_t level = entry.GetLevel();
-    const std::uint16_t input = entry.GetInput();
-    const std::uint16_t output = entry.GetOutput();
-    if (!IsLocal(level)) {
-      routingDebug("logical switch %d (lvl: %d, in: %d, out: %d) not for me", {k, level, input, output});
-      entry.SetResponse(E_NOT_FOR_ME);
-      continue;
-    }
-    const std::uint16_t physicalLevel = GetPhysicalLevel(level);
-    const std::uint16_t physicalInput = GetPhysicalInput(input, level);
-    if (physicalLevel == kNone || physicalInput == kNone) {
-      routingDebug("Can't translate logical switch %d (lvl: %d, in: %d, out: %d)", {k, level, input, output});
-      entry.SetResponse(E_INVALID);
-      continue;
-    }
-    const bool crosspointBus = IsCrosspointBus(level);
-    if (crosspointBus && physicalInput > kCrosspointBusLimit) {
-      entry.SetResponse(E_ILLEGAL);
-    }
-    entry.SetInput(inputs_->FindDirectInput(level, input));
-    if (entry.GetPassword() < outputs_->GetPasswordLevel(output)) {
-      entry.SetResponse(E_PASSWORD);
-      continue;
-    }
-    const std::uint16_t physicalOutput = GetPhysicalOutput(output, level);
-    if (physicalOutput == kNone) {
-      routingDebug("Can't translate logical switch %d (lvl: %d, in: %d, out: %d)", {k, level, input, output});
-      entry.SetResponse(E_INVALID);
-      continue;
-    }
-    if (crosspointBus && physicalOutput > kCrosspointBusLimit) {
-      entry.SetResponse(E_ILLEGAL);
-    }
-    entry.SetPhysicalLevel(physicalLevel);
-    entry.SetPhysicalInput(physicalInput);
-    entry.SetPhysicalOutput(physicalOutput);
-  }
+std::uint16_t RouterControlImage::FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const {
+  return inputs_->FindDirectInput(level, logicalInput);
 }
 
-void RouterControlImage::TranslateLogicalSwitch(RCData& entry) {
-  const std::uint16_t level = entry.GetLevel();
-  const std::uint16_t input = entry.GetInput();
-  const std::uint16_t output = entry.GetOutput();
-  if (!IsLocal(level)) {
-    routingDebug("logical switch lvl: %d, in: %d, out: %d) not for me", {level, input, output});
-    entry.SetResponse(E_NOT_FOR_ME);
-    return;
-  }
-  const std::uint16_t physicalLevel = GetPhysicalLevel(level);
-  if (physicalLevel == kNone) {
-    return;
-  }
-  const std::uint16_t physicalInput = GetPhysicalInput(input, level);
-  const std::uint16_t physicalOutput = GetPhysicalOutput(output, level);
-  if (physicalInput != kNone && physicalOutput != kNone) {
-    entry.SetPhysicalLevel(physicalLevel);
-    entry.SetPhysicalInput(physicalInput);
-    entry.SetPhysicalOutput(physicalOutput);
-    entry.SetResponse(E_OK);
-  } else {
-    routingDebug("Can't translate logical switch %d (lvl: %d, in: %d, out: %d)", {level, input, output, 0});
-    entry.SetResponse(E_INVALID);
-  }
-}
-
-void RouterControlImage::TranslateLogicalSecurityList(RCDataList& list) {
-  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
-  for (int k = 0; k < count; ++k) {
-    RCData& entry = list.rcData[k];
-    const std::uint16_t level = entry.GetLevel();
-    if (!IsLocal(level)) {
-      entry.SetResponse(E_NOT_FOR_ME);
-      continue;
-    }
-    const std::uint16_t physicalLevel = GetPhysicalLevel(level);
-    const std::uint16_t physicalOutput = GetPhysicalOutput(entry.GetOutput(), level);
-    if (physicalLevel == kNone || physicalOutput == kNone) {
-      routingDebug("Can't translate logical switch %d (lvl: %d, in: %d, out: %d)",
-                   {k, level, entry.GetInput(), entry.GetOutput()});
-      entry.SetResponse(E_INVALID);
-      continue;
-    }
-    entry.SetPhysicalLevel(physicalLevel);
-    entry.SetPhysicalOutput(physicalOutput);
-  }
-}
-
-int RouterControlImage::TranslatePhysicalStatus(RCData& entry) {
-  const std::uint16_t physicalLevel = entry.GetPhysicalLevel();
-  const std::uint16_t physicalInput = entry.GetPhysicalInput();
-  const std::uint16_t physicalOutput = entry.GetPhysicalOutput();
-  const std::uint16_t level = GetLogicalLevelMapped(physicalLevel, physicalOutput);
-  if (level != kNone) {
-    const std::uint16_t output = GetLogicalOutput(physicalOutput, level);
-    const std::uint16_t input = output == kNone ? kNone : GetLogicalInput(physicalInput, level);
-    if (output == kNone) {
-      routingDebug("GetLogicalOutput (pout: %d, ll: %d failed)", {physicalOutput, level});
-    } else if (input == kNone) {
-      routingDebug("GetLogicalInput (pin: %d, ll: %d failed)", {physicalInput, level});
-    } else {
-      entry.SetLevel(level);
-      entry.SetOutput(output);
-      entry.SetInput(input);
-      return 0;
-    }
-  }
-  entry.SetResponse(E_INVALID);
-  routingDebug("Can't translate physical status (plvl: %d, pin: %d, pout: %d)",
-               {physicalLevel, physicalInput, physicalOutput});
-  return -1;
-}
-
-int RouterControlImage::TranslatePhysicalInput(RCData& entry) {
-  const std::uint16_t input = GetLogicalInput(entry.GetPhysicalInput(), entry.GetLevel());
-  if (input == entry.GetInput()) {
-    return 0;
-  }
-  entry.SetInput(input);
-  return -1;
+std::uint8_t RouterControlImage::GetPasswordLevel(std::uint16_t logicalOutput) const {
+  return outputs_->GetPasswordLevel(logicalOutput);
 }
 
 bool RouterControlImage::IsValidPhysicalSwitch(RouterSwitch& entry) {

@@ -1,9 +1,9 @@
 #pragma once
-// The routing image: the derived image through which the routing engine turns logical
-// takes, lock and protect lists into physical switches and physical status back into
-// logical terms. It owns no list of the set file; it reads the current copies of the
-// switcher description, input and output images, and its copies hold only the CRCs of
-// the three sources they were derived from, so that a change of any of them makes the
+// The routing image: the derived image whose lookups the routing engine's translation stage
+// uses to turn logical takes, lock and protect lists into physical switches and physical
+// status back into logical terms. It owns no list of the set file; it reads the current
+// copies of the switcher description, input and output images, and its copies hold only the
+// CRCs of the three sources they were derived from, so that a change of any of them makes the
 // set need a reboot. At every swap it rebuilds the logical-level map, which tells, where
 // several logical levels share one physical level, which of them owns each physical output.
 
@@ -16,8 +16,6 @@
 
 namespace rc {
 
-class RCData;
-class RCDataList;
 class RouterSwitch;
 class SwitcherDescriptionImage;
 class SwitcherInputImage;
@@ -46,16 +44,6 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   void Swap() override;
   void ListShow(WHICH_IMAGE which, int level) override;
 
-  // Every switch of a take: physical terms, or the response that tells why not.
-  void TranslateLogicalSwitchList(RCDataList& list);
-  // One switch of a follow: no password or crosspoint-bus check, the input kept.
-  void TranslateLogicalSwitch(RCData& entry);
-  // Levels and outputs of a lock or protect list.
-  void TranslateLogicalSecurityList(RCDataList& list);
-  // Level, output and input of a physical status entry: 0, or -1 with E_INVALID.
-  int TranslatePhysicalStatus(RCData& entry);
-  // 0 when the physical input gives the entry's input back; otherwise sets it and -1.
-  int TranslatePhysicalInput(RCData& entry);
   bool IsValidPhysicalSwitch(RouterSwitch& entry);
   bool IsValidLogicalSwitch(RouterSwitch& entry);
 
@@ -71,6 +59,15 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
   unsigned long GetLogicalInputCount() const;
   unsigned long GetLogicalOutputCount() const;
   std::uint32_t GetCrc() const;
+  // The level belongs to this board (or its redundant partner).
+  bool IsLocal(std::uint16_t logicalLevel) const;
+  // The level is driven over the crosspoint bus.
+  bool IsCrosspointBus(std::uint16_t logicalLevel) const;
+  // The logical input a take on the level switches: for an input of type 'I', the 'P' input
+  // that shares its value; otherwise the input itself.
+  std::uint16_t FindDirectInput(std::uint16_t level, std::uint16_t logicalInput) const;
+  // The password level a take needs to switch the logical output.
+  std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const;
   // The level a level follows, from the switcher description; a level naming itself (the set
   // builder's default) or 0xFFFF follows none.
   bool HasFollow(std::uint16_t level) const { return GetFollowLevel(level) != kNone; }
@@ -84,9 +81,6 @@ class RouterControlImage : public ConfigImage<RouterControlCopy> {
     std::uint16_t mapIndex = kNone;
     std::uint16_t outputCount = 0;
   };
-
-  bool IsLocal(std::uint16_t logicalLevel) const;
-  bool IsCrosspointBus(std::uint16_t logicalLevel) const;
 
   SwitcherDescriptionImage* description_;
   SwitcherInputImage* inputs_;

@@ -104,37 +104,6 @@ std::uint16_t SwitcherOutputImage::BinarySearch(const EXCLUSION_ELE* list, std::
   return 0xFFFF;
 }
 
-bool SwitcherOutputImage::CheckExclusions(std::uint16_t logicalInput, std::uint16_t logicalOutput) const {
-  if (exclusionsDebug1) {
-    rtos::shellPrintf("\nSwitcherOutputImage::CheckExclusions(0) li %d lo %d", logicalInput, logicalOutput);
-  }
-  if (exclusions_ == nullptr || exclusionCount_ == 0) {
-    return false;
-  }
-  const std::uint16_t count = static_cast<std::uint16_t>(std::min<unsigned long>(exclusionCount_, 0xFFFE));
-  const std::uint16_t found = BinarySearch(exclusions_, count, logicalOutput);
-  if (exclusionsDebug1) {
-    rtos::shellPrintf("\nSwitcherOutputImage::CheckExclusions(1) index %d", found);
-  }
-  if (found == 0xFFFF) {
-    return false;
-  }
-  for (std::uint16_t i = found; i < count && exclusions_[i].output == logicalOutput; ++i) {
-    if (exclusionsDebug1) {
-      rtos::shellPrintf("\nSwitcherOutputImage::CheckExclusions(2) index %d li %d asked %d", i, exclusions_[i].input,
-                        logicalInput);
-    }
-    if (exclusions_[i].input == logicalInput) {
-      if (exclusionsDebug1) {
-        rtos::shellPrintf("\nSwitcherOutputImage::CheckExclusions(3) index %d li %d lo %d", i, logicalInput,
-                          logicalOutput);
-      }
-      return true;
-    }
-  }
-  return false;
-}
-
 void SwitcherOutputImage::ListShow(WHICH_IMAGE which, int level) {
   const SwitcherOutputCopy& set = Chosen(which);
   const std::uint16_t levels = set.reverse.LevelCount();

@@ -5,6 +5,7 @@
 // "exclusin" of input/output pairs that must not be switched together, sorted by output.
 
 #include <cstdint>
+#include <span>
 
 #include "RouterControl/config/images/engine/configImage.h"
 #include "RouterControl/config/images/switcher/reverseTable.h"
@@ -34,6 +35,7 @@ struct SwitcherOutputCopy {
   ReverseTable reverse;
 };
 
+// Shell switch, 0 at start: non-zero traces every exclusion check of a take.
 extern int exclusionsDebug1;
 
 class SwitcherOutputImage : public ConfigImage<SwitcherOutputCopy> {
@@ -57,8 +59,12 @@ class SwitcherOutputImage : public ConfigImage<SwitcherOutputCopy> {
   std::uint16_t GetSecurityBoardNo(std::uint16_t logicalOutput) const;
   char GetBoardType(std::uint16_t logicalOutput) const;
   std::uint8_t GetPasswordLevel(std::uint16_t logicalOutput) const;
-  bool CheckExclusions(std::uint16_t logicalInput, std::uint16_t logicalOutput) const;
+  // The exclusion pairs of the set, sorted by output (empty when the set has none).
+  std::span<const EXCLUSION_ELE> GetExclusions() const {
+    return exclusions_ == nullptr ? std::span<const EXCLUSION_ELE>{} : std::span{exclusions_, exclusionCount_};
+  }
 
+  // The first of `count` pairs of the sorted `list` that names the output, 0xFFFF when none.
   static std::uint16_t BinarySearch(const EXCLUSION_ELE* list, std::uint16_t count, std::uint16_t output);
 
  private:

@@ -353,7 +353,7 @@ LegacyTask* watchingTask = nullptr;
 // Files the actor after the task's observer already watches its list, so the task's own
 // watch fails.
 std::uint32_t FileWatched(Actor* actor) {
-  watchingTask->Observer().WatchList(*static_cast<LogicalSwitchActor*>(actor)->GetListPtr());
+  EXPECT_EQ(watchingTask->Observer().WatchList(*static_cast<LogicalSwitchActor*>(actor)->GetListPtr()), 0);
   return File(actor);
 }
 

@@ -1,7 +1,9 @@
-#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/routing/translation/switchTranslator.h"
 
 #include <gtest/gtest.h>
 
+#include "RouterControl/config/images/switcher/routerControlImage.h"
+#include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/config/testing/boardFixture.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
@@ -16,7 +18,7 @@ constexpr std::uint16_t kUntouched = 0x7777;
 
 // Board 0 (this board) drives MAIN VIDEO on the crosspoint bus and two levels of EDIT
 // (a serial router) that share physical level 3: VIDEO uses outputs 0-7, KEY 8-15.
-// MAIN AUDIO belongs to board 1.
+// MAIN AUDIO belongs to board 1. MON excludes two inputs, KEYONLY one.
 constexpr const char* kTwoSwitchers = R"(set name=ROUTING
 board number=0 name=A mac=02:00:00:00:00:01
 board number=1 name=B mac=02:00:00:00:00:02
@@ -30,9 +32,12 @@ input name=EDITONLY L2=2 L3=2
 output name=PGM L0=0 L1=0 L2=5 password=1
 output name=MON L0=1 L1=1 L3=12
 output name=KEYONLY L3=9
+exclude input=FAR output=MON
+exclude input=EDITONLY output=KEYONLY
+exclude input=CAM1 output=MON
 )";
 
-class RouterControlImageTest : public rc::test::BoardFixture {
+class SwitchTranslatorTest : public rc::test::BoardFixture {
  protected:
   void SetUp() override {
     StartBoard(0x01);
@@ -40,6 +45,7 @@ class RouterControlImageTest : public rc::test::BoardFixture {
     ASSERT_EQ(Config().Restore(rc::configName(), true), rc::BoardConfig::RESTORED);
   }
   rc::RouterControlImage& Image() { return *Config().GetRouterControlImage(); }
+  rc::SwitchTranslator Translator() { return rc::SwitchTranslator(Image()); }
 };
 
 struct Take {
@@ -48,7 +54,7 @@ struct Take {
   std::uint16_t response, physicalLevel, physicalInput, physicalOutput;
 };
 
-TEST_F(RouterControlImageTest, ATakeIsTranslatedEntryByEntryWithItsResponseCodes) {
+TEST_F(SwitchTranslatorTest, ATakeIsTranslatedEntryByEntryWithItsResponseCodes) {
   const Take cases[] = {
       {0, 0, 1, 0, rc::E_OK, 0, 0, 1},
       {0, 0, 0, 1, rc::E_OK, 0, 0, 0},  // password level equal to the output's
@@ -72,7 +78,7 @@ TEST_F(RouterControlImageTest, ATakeIsTranslatedEntryByEntryWithItsResponseCodes
     e.SetPassword(cases[k].password);
     e.SetPhysicalLevel(kUntouched), e.SetPhysicalInput(kUntouched), e.SetPhysicalOutput(kUntouched);
   }
-  Image().TranslateLogicalSwitchList(list);
+  Translator().TranslateLogicalSwitchList(list);
   for (int k = 0; k < list.listCount; ++k) {
     const Take& c = cases[k];
     const RCData& e = list.rcData[k];
@@ -84,14 +90,14 @@ TEST_F(RouterControlImageTest, ATakeIsTranslatedEntryByEntryWithItsResponseCodes
   }
 }
 
-TEST_F(RouterControlImageTest, LockAndProtectListsAndFollowSwitchesNeedOnlyTheirOwnTerms) {
+TEST_F(SwitchTranslatorTest, LockAndProtectListsAndFollowSwitchesNeedOnlyTheirOwnTerms) {
   RCDataList list;
   list.listCount = 3;
   list.rcData[0].SetLevel(1), list.rcData[0].SetOutput(1);
   list.rcData[1].SetLevel(3), list.rcData[1].SetOutput(2);
   list.rcData[1].SetInput(9);  // a lock names no input
   list.rcData[2].SetLevel(2), list.rcData[2].SetOutput(2);
-  Image().TranslateLogicalSecurityList(list);
+  Translator().TranslateLogicalSecurityList(list);
   EXPECT_EQ(list.rcData[0].GetResponse(), rc::E_NOT_FOR_ME);
   EXPECT_EQ(list.rcData[1].GetResponse(), rc::E_OK);
   EXPECT_EQ(list.rcData[1].GetPhysicalLevel(), 3);
@@ -101,15 +107,15 @@ TEST_F(RouterControlImageTest, LockAndProtectListsAndFollowSwitchesNeedOnlyTheir
   // A follow switch skips the password check and resets the response.
   RCData follow;
   follow.SetLevel(2), follow.SetInput(0), follow.SetOutput(0), follow.SetResponse(rc::E_INVALID);
-  Image().TranslateLogicalSwitch(follow);
+  Translator().TranslateLogicalSwitch(follow);
   EXPECT_EQ(follow.GetResponse(), rc::E_OK);
   EXPECT_EQ(follow.GetPhysicalOutput(), 5);
   follow.SetInput(7);
-  Image().TranslateLogicalSwitch(follow);
+  Translator().TranslateLogicalSwitch(follow);
   EXPECT_EQ(follow.GetResponse(), rc::E_INVALID);
 }
 
-TEST_F(RouterControlImageTest, PhysicalStatusFindsItsLogicalLevelThroughTheOutputMap) {
+TEST_F(SwitchTranslatorTest, PhysicalStatusFindsItsLogicalLevelThroughTheOutputMap) {
   struct Status {
     std::uint16_t physicalLevel, physicalInput, physicalOutput;
     int result;
@@ -132,7 +138,7 @@ TEST_F(RouterControlImageTest, PhysicalStatusFindsItsLogicalLevelThroughTheOutpu
     RCData e;
     e.SetLevel(kNone), e.SetInput(kNone), e.SetOutput(kNone);
     e.SetPhysicalLevel(c.physicalLevel), e.SetPhysicalInput(c.physicalInput), e.SetPhysicalOutput(c.physicalOutput);
-    EXPECT_EQ(Image().TranslatePhysicalStatus(e), c.result);
+    EXPECT_EQ(Translator().TranslatePhysicalStatus(e), c.result);
     EXPECT_EQ(e.GetResponse(), c.result == 0 ? rc::E_OK : rc::E_INVALID);
     EXPECT_EQ(e.GetLevel(), c.level);
     EXPECT_EQ(e.GetInput(), c.input);
@@ -142,6 +148,27 @@ TEST_F(RouterControlImageTest, PhysicalStatusFindsItsLogicalLevelThroughTheOutpu
   EXPECT_EQ(Image().GetLogicalLevelMapped(3, 5), 2);
   EXPECT_EQ(Image().GetLogicalLevelMapped(3, 12), 3);
   EXPECT_EQ(Image().GetLogicalLevelMapped(3, 16), kNone);
+}
+
+TEST_F(SwitchTranslatorTest, TheSetsExclusionPairsRefuseOnlyTheirOwnInputAndOutput) {
+  struct Pair {
+    std::uint16_t input, output;
+    bool excluded;
+  };
+  const Pair cases[] = {
+      {1, 1, true},    // FAR to MON
+      {0, 1, true},    // CAM1 to MON: the second pair of the same output
+      {2, 1, false},   // MON excludes no other input
+      {2, 2, true},    // EDITONLY to KEYONLY
+      {1, 2, false},   // FAR names MON only
+      {1, 0, false},   // PGM excludes nothing
+      {0, 40, false},  // no such output
+  };
+  const rc::SwitcherOutputImage& outputs = *Config().GetSwitcherOutputImage();
+  for (const Pair& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "input " << c.input << " output " << c.output);
+    EXPECT_EQ(rc::SwitchTranslator::CheckExclusions(outputs, c.input, c.output), c.excluded);
+  }
 }
 
 }  // namespace

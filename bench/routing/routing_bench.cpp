@@ -34,6 +34,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
+#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/normalResolver.h"
 #include "RouterControl/routing/status/feedbackPass.h"
 #include "RouterControl/routing/status/persistentStatus.h"

@@ -18,7 +18,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/paths/pathManager.h"
-#include "RouterControl/routing/resolvers/followResolver.h"
+#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/status/status.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"

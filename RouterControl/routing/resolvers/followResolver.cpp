@@ -6,7 +6,6 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/translation/switchTranslator.h"
 
 namespace rc {
@@ -76,17 +75,6 @@ void FollowResolver::Show() {
     for (std::uint16_t f : table[level].followers) rtos::shellPrintf("%d, ", f);
   }
   rtos::shellPrintf("\n");
-}
-
-TieLineResolver::TieLineResolver() : pathManager(PathManager::Instance()) {}
-
-int TieLineResolver::GetMoreSwitches(RouterSwitchList& list) {
-  pathManager->PathAllocate(static_cast<RCDataList&>(list));
-  return 0;
-}
-
-void TieLineResolver::Show() {
-  rtos::shellPrintf("\nTieLine Resolver ---------------------\n");
 }
 
 }  // namespace rc

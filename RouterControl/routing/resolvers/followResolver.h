@@ -1,7 +1,6 @@
 #pragma once
-// Resolvers behind the normal one: a take on a level that other levels follow is repeated on
-// each following level; takes whose source a level reaches only over tie lines get a path from
-// the path manager.
+// The follow resolver, behind the normal one: a take on a level that other levels follow is
+// repeated on each following level.
 
 #include <cstdint>
 #include <vector>
@@ -9,8 +8,6 @@
 #include "RouterControl/routing/resolvers/pathResolver.h"
 
 namespace rc {
-
-class PathManager;
 
 class FollowResolver : public PathResolver {
  public:
@@ -31,17 +28,6 @@ class FollowResolver : public PathResolver {
  private:
   void BuildFollowTable();
   std::vector<FollowEntry> table;
-};
-
-class TieLineResolver : public PathResolver {
- public:
-  TieLineResolver();
-  int GetMoreSwitches(RouterSwitchList& list) override;
-  int ResolvePhysicalSwitches(RouterSwitchList&) override { return 0; }
-  void Show() override;
-
- private:
-  PathManager* pathManager;
 };
 
 }  // namespace rc

@@ -1,14 +1,13 @@
 #pragma once
 // Virtual inputs: an output (the slave) follows another output (its master) and is switched to
 // whatever its master carries. Per level of this board and per output, the master it follows
-// and the slaves it has; the virtual resolver slaves outputs on virtual-input takes and repeats
-// a master's takes on its slaves.
+// and the slaves it has (the virtual resolver keeps them).
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "RouterControl/routing/resolvers/pathResolver.h"
+#include "RouterControl/routing/lists/routerControlBase.h"
 
 namespace rc {
 
@@ -47,19 +46,6 @@ class VirtualInputManager {
   const SlaveRecord* Find(std::uint16_t level, std::uint16_t output) const;
 
   std::vector<std::vector<SlaveRecord>> slaveArray;
-};
-
-class VirtualResolver : public PathResolver {
- public:
-  VirtualResolver();
-  ~VirtualResolver() override;
-  int GetMoreSwitches(RouterSwitchList& list) override;
-  int ResolvePhysicalSwitches(RouterSwitchList& list) override { return GetMoreSwitches(list); }
-  static bool DoVirtual() { return constructed; }
-
- private:
-  VirtualInputManager* manager;
-  static bool constructed;
 };
 
 // Shell commands: the slaved outputs (mode 1) and the masters (mode 2).

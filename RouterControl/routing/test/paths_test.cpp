@@ -15,7 +15,9 @@
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
+#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/virtualInputManager.h"
+#include "RouterControl/routing/resolvers/virtualResolver.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {

@@ -51,9 +51,9 @@ class RouterObserver : public StatusObserver {
   // sizes its tables for the counts given. The output count is kept whatever the panel.
   void RegisterDevice(ControlledDevice* device, std::uint16_t localPanel, std::uint16_t levels, std::uint16_t outputs);
   // 0, or -1 when the panel number is too large (nothing changes then).
-  int AddOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel, std::uint16_t reportIndex);
-  int DeleteOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel);
-  int DeleteAllOutputs(std::uint16_t localPanel);
+  [[nodiscard]] int AddOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel, std::uint16_t reportIndex);
+  [[nodiscard]] int DeleteOutput(std::uint16_t level, std::uint16_t output, std::uint16_t localPanel);
+  [[nodiscard]] int DeleteAllOutputs(std::uint16_t localPanel);
 
   // Hands every watched change of the list to its devices and closes them (active board only).
   void UpdateStatus(RouterStatusList& list);

@@ -73,12 +73,12 @@ class LanRouterDriverInt {
   LanRouterDriverInt(const LanRouterDriverInt&) = delete;
   LanRouterDriverInt& operator=(const LanRouterDriverInt&) = delete;
   // -1 when the list is full (or, for the security types, the request unknown), else 0.
-  virtual int AddTake(const TakeElement& take) = 0;
-  virtual int SendTakes() = 0;
-  virtual int AddOutput(const WatchElement& watch) = 0;
-  virtual int AddSecurity(const SecurityElement& request) = 0;
-  virtual int SendSecurity() = 0;
-  virtual int SendPoll() = 0;
+  [[nodiscard]] virtual int AddTake(const TakeElement& take) = 0;
+  [[nodiscard]] virtual int SendTakes() = 0;
+  [[nodiscard]] virtual int AddOutput(const WatchElement& watch) = 0;
+  [[nodiscard]] virtual int AddSecurity(const SecurityElement& request) = 0;
+  [[nodiscard]] virtual int SendSecurity() = 0;
+  [[nodiscard]] virtual int SendPoll() = 0;
   virtual int Show() = 0;
 
   // One line per watched output; the output 0xFFFF as "Physical Output = ALL_OUTPUTS".

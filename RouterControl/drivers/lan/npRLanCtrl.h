@@ -28,14 +28,14 @@ class NpRLanCtrl {
   NpRLanCtrl& operator=(const NpRLanCtrl&) = delete;
 
   // Connects to the current address when not connected; 0, or -1 (counted as a wait error).
-  int Connect();
+  [[nodiscard]] int Connect();
   // Waits at most `ticks` for the controller's bytes and reads up to kReceiveBytes; the
   // whole frames they complete, back to back, go to `frames`. 0 when something was read,
   // -1 when the read failed or the controller closed (the socket is closed, counted).
-  int Receive(int ticks, std::string& frames);
+  [[nodiscard]] int Receive(int ticks, std::string& frames);
   // Writes one whole frame; 0, or -1 when not connected or the write failed (counted; a
   // failed write closes the socket, the connection task connects again).
-  int SendMessage(std::string_view frame);
+  [[nodiscard]] int SendMessage(std::string_view frame);
   // Chooses the master (true) or standby address; the connection is closed so that the
   // connection task connects to it.
   void SetMasterFlag(bool master);

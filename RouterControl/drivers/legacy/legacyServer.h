@@ -34,7 +34,7 @@ class LegacyServer : public SporadicEventServer {
   using SendHook = std::function<int(const LegacyServerMessage&)>;
   static void SetSendHook(SendHook hook);
   // The hook's send of `message`, or -2 when there is no hook.
-  static int HookSend(const LegacyServerMessage& message);
+  [[nodiscard]] static int HookSend(const LegacyServerMessage& message);
 
   LegacyServer();
   ~LegacyServer() override;
@@ -46,10 +46,10 @@ class LegacyServer : public SporadicEventServer {
 
   // Takes ownership of `message` and returns 0, or -1 when the queue is full (the caller
   // keeps and frees it). Does not trigger.
-  int AddMessage(LegacyServerMessage* message);
+  [[nodiscard]] int AddMessage(LegacyServerMessage* message);
   void LegacyServerTrigger();
   // Sends the message on the send port, frees it and counts it sent.
-  int SendMessage(LegacyServerMessage* message);
+  [[nodiscard]] int SendMessage(LegacyServerMessage* message);
   int Show();
   int QueueCount();
 

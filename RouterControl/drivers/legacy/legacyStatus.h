@@ -45,7 +45,7 @@ class LegacyStatus {
   // Fills the record's input, panel and status word from the table, following the tie line
   // to its source when `follow` and the level's paths run through router boards; 0, or -1
   // when level or output lies outside the table.
-  static int GetStatus(RouterSwitch& record, bool follow) { return Instance().Get(record, follow); }
+  [[nodiscard]] static int GetStatus(RouterSwitch& record, bool follow) { return Instance().Get(record, follow); }
   // Stores another board's report; a change goes on to the router observer.
   static void SaveStatus(RCData& record, bool first) { Instance().Save(record, first); }
   // Passes a path-full (25) or no-connection (13) answer on to the router observer.
@@ -63,7 +63,7 @@ class LegacyStatus {
  private:
   LegacyStatus();
   void InitPathAsTable();
-  int Get(RouterSwitch& record, bool follow) const;
+  [[nodiscard]] int Get(RouterSwitch& record, bool follow) const;
   void Save(RCData& record, bool first);
   void Response(RCData& record, bool first);
   void CloseBatch();

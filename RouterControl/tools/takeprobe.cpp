@@ -103,10 +103,20 @@ class LineTranslator : public rc::ProtocolTranslator {
  public:
   std::vector<std::uint16_t> words;
   rc::EsRtrResponse* esResponse = nullptr;  // --reply es
+  rc::Response* reply = nullptr;
   void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
-  int GetParameters(GenericDataType* data) override { return Fill(data); }
-  int GetExtendParameters(GenericDataType* data) override { return Fill(data); }
-  void SendParameterError() override {
+  // The request of `command` with the line's words as its record, run on `device`; a refused
+  // one is answered with the parameter error and the reply closed again.
+  void Run(rc::ProtocolDevice& device, PROTOCOL_COMMAND command, rc::BoundaryInt::BoundaryMessage* message) {
+    Request request;
+    request.command = command;
+    request.decoded = Fill(&request.arguments) == 0;
+    if (device.DoCommand(request, message).failed) {
+      SendParameterError();
+      reply->Close();
+    }
+  }
+  void SendParameterError() {
     if (esResponse != nullptr) {
       // The ES parameter error item; a probe's command has no received body to copy.
       const rc::Response::ErrorResponse error{5, 0, {}};
@@ -117,7 +127,6 @@ class LineTranslator : public rc::ProtocolTranslator {
   }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 0; }
@@ -234,6 +243,7 @@ class Probe {
         reply = esResponse.get();
         translator.esResponse = esResponse.get();
       }
+      translator.reply = reply;
       device = std::make_unique<rc::RouterDevice>(&translator, reply, static_cast<std::uint16_t>(panel),
                                                   static_cast<std::uint16_t>(panel));
     }
@@ -340,14 +350,14 @@ class Probe {
       translator.words.clear();
       for (std::size_t i = 2; i < w.size(); ++i) translator.words.push_back(Number(w[i], "argument", 0xFFFF));
       std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
-      device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+      translator.Run(*device, command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
       rtos::VirtualClock::settle();
     } else if (verb == "end") {
       Arguments(w, 1, 1, "end");
       if (device) {
-        auto command = rc::ProtocolTranslator::END_OF_MESSAGE;
         std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
-        device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+        translator.Run(*device, rc::ProtocolTranslator::END_OF_MESSAGE,
+                       reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
       }
       accumulator.ScheduleActors();
       event = 0;

@@ -46,7 +46,7 @@ class RouterDevice : public ProtocolDevice {
   RouterDevice(const RouterDevice&) = delete;
   RouterDevice& operator=(const RouterDevice&) = delete;
 
-  void DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage* message) override;
+  PT::Outcome DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage* message) override;
   void SwitchNotification(RouterStatusList& list) override;
   int InitializeConfiguration() override;
   // A watched output changed (the router observer, under its mutex): unsolicited replies
@@ -78,6 +78,9 @@ class RouterDevice : public ProtocolDevice {
   using Operation = int (RouterDevice::*)();
 
   void InitParser();
+  // The arguments of the command being run, as its translator decoded them: false when they
+  // were cut short or out of range (`data` then holds the zeros of the undecoded record).
+  bool Arguments(PT::GenericDataType& data) const;
   void FinishResponse(const BoundaryInt::BoundaryMessage* message);
   int RouterResetDevice();
   int RouterDefineEvent();
@@ -92,10 +95,14 @@ class RouterDevice : public ProtocolDevice {
   int RouterSetExclusion();
   int RouterClearExclusion();
   void UnLockUnProtectOutputs();
-  int GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
+  // The take, lock, protect or status arguments checked against the panel's sets (and, with
+  // `switches`, mapped to the switcher's level, input and output); a bad one is reported
+  // with code 4.
+  int RouterArguments(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
   int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
   bool IsCommandLockProtect() const;
   std::uint16_t LevelsOf(std::uint16_t destination);
+  // Adds a status (code, destination) to the outcome of the command being run.
   void Report(std::uint32_t code, std::uint16_t destination);
   bool Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const;
   int RouterReadExclusions();
@@ -196,6 +203,8 @@ class RouterDevice : public ProtocolDevice {
   RouterObserver* observer;
   std::uint8_t eventId = 0;
   PT::PROTOCOL_COMMAND currentCommand = PT::NO_COMMAND;
+  const PT::Request* running = nullptr;  // the request being run, during DoCommand
+  PT::Outcome outcome;                   // of the request being run
   std::uint16_t audioPairCount = 0;
   std::array<std::pair<std::uint16_t, std::uint16_t>, kAudioPairs> audioPairs{};
   std::uint16_t passwordLevel = 0;

@@ -75,15 +75,14 @@ int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND com
 }  // namespace
 
 void RouterDevice::ExtendError(std::uint16_t destination) {
-  PT::COMMAND_ERROR_PARAMETERS status{0, 4, destination};
-  translator->SetLastErrorStatus(&status);
+  Report(4, destination);
 }
 
 // --- Names ---
 
 int RouterDevice::RouterSourceNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   return AnswerNames(*io, *response, PT::SOURCE_NAME_REQUEST, data.router.source, logicalInputs,
                      &DevIOInterface::GetLogicalInput, &DevIOInterface::GetLogicalInputName,
@@ -92,7 +91,7 @@ int RouterDevice::RouterSourceNameRequest() {
 
 int RouterDevice::RouterDestNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   return AnswerNames(*io, *response, PT::DEST_NAME_REQUEST, data.router.destination, logicalOutputs,
                      &DevIOInterface::GetLogicalOutput, &DevIOInterface::GetLogicalOutputName,
@@ -101,7 +100,7 @@ int RouterDevice::RouterDestNameRequest() {
 
 int RouterDevice::RouterLevelNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t asked = data.router.level;
   const std::uint16_t level = asked < logicalLevels ? io->GetLogicalLevel(asked) : kNone;
@@ -222,7 +221,7 @@ int RouterDevice::RouterLevelNameAllRequest() {
 
 int RouterDevice::RouterConfigurationRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t asked = data.router.level;
   if (!Wild(asked) && asked >= logicalLevels) {
@@ -308,7 +307,7 @@ int RouterDevice::RouterButtonConfigRequest() {
 int RouterDevice::RouterExpansionButtonRequest() {
   PT::GenericDataType data{};
   data.expansion.index = kNone;
-  if (translator->GetExtendParameters(&data) == 0) {
+  if (Arguments(data)) {
     io->GetExpansionButton(data.expansion);
     response->AddResponse(PT::EXPANSION_BUTTON_REQUEST, &data);
   }
@@ -326,7 +325,7 @@ int RouterDevice::RouterConfigParametersRequest() {
 
 int RouterDevice::LockProtectFamily() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   const std::uint16_t levels = wildLevel ? logicalLevels : 1;
   const std::uint16_t destinations = wildDestination ? logicalOutputs : 1;
@@ -381,7 +380,7 @@ int RouterDevice::LockProtectFamily() {
 
 int RouterDevice::RouterLockedByPanelNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const PT::RouterParameters params = data.router;
   const bool allLevels = params.level == 0xFF;
@@ -428,7 +427,7 @@ int RouterDevice::RouterLockedByPanelNameRequest() {
 
 int RouterDevice::RouterStatusLPRequest() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const PT::RouterParameters params = data.router;
   const bool allDestinations = params.destination == kNone;
@@ -482,7 +481,7 @@ int RouterDevice::RouterStatusLPRequest() {
 
 int RouterDevice::RouterStatusRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   PT::RouterParameters params = data.router;
   const bool allLevels = Wild(params.level);
@@ -512,7 +511,7 @@ int RouterDevice::RouterStatusRequest() {
 
 int RouterDevice::RouterStatusWithAudioModes() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0 || wildLevel || wildDestination)
+  if (RouterArguments(params, nullptr) != 0 || wildLevel || wildDestination)
     return -1;
   const std::uint16_t level = io->GetLogicalLevelWO(params.level, params.destination);
   const std::uint16_t output = io->GetLogicalOutput(params.destination);
@@ -547,7 +546,7 @@ struct StatusRange {
 
 int RouterDevice::RouterStatusRequestByName() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   data.name.name[8] = '\0';
   const std::int32_t selector = data.name.levelSelector;
@@ -624,7 +623,7 @@ int RouterDevice::RouterStatusRequestByName() {
 
 int RouterDevice::RouterStatusRequestByIndex() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t askedLevel = data.router.level;
   const std::uint16_t asked = data.router.destination;
@@ -721,7 +720,7 @@ int RouterDevice::RouterCategoryOutputRequest() {
 
 int RouterDevice::CategoryElements(bool inputs, bool paced) {
   PT::GenericDataType data{};
-  translator->GetExtendParameters(&data);
+  Arguments(data);
   const std::uint16_t category = data.index.first;
   const std::uint16_t offset = paced ? data.index.second : 0;
   PT::CategorySizeParameters size{};
@@ -811,7 +810,7 @@ int RouterDevice::RouterSequenceInfoRequest() {
 
 int RouterDevice::RouterSequenceNameRequest() {
   PT::GenericDataType data{};
-  translator->GetParameters(&data);
+  Arguments(data);
   const std::uint16_t sequence = data.index.first;
   PT::GenericDataType reply{};
   reply.sequence.index = sequence;
@@ -881,7 +880,7 @@ int RouterDevice::RouterPathConfigRequest() {
 
 int RouterDevice::RouterPathStatusRequest() {
   PT::GenericDataType data{};
-  translator->GetExtendParameters(&data);
+  Arguments(data);
   const std::uint16_t group = data.index.first;
   const PathDataImage* paths = BoardConfig::Instance().GetPathDataImage();
   PathManager* manager = PathManager::Instance();

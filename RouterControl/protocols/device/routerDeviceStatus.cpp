@@ -239,7 +239,7 @@ int RouterDevice::RouterObserverDeleteAll() {
 
 int RouterDevice::RouterObserverRequest() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   // Registers one pair and answers its status; false when AddObserver fails.
   auto watch = [&](std::uint16_t levelIndex, std::uint16_t d, std::uint16_t level) {
@@ -278,7 +278,7 @@ int RouterDevice::RouterObserverRequest() {
 
 int RouterDevice::RouterObserverDelete() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   if (wildLevel && wildDestination)
     return RouterObserverDeleteAll();
@@ -329,7 +329,7 @@ void RouterDevice::RegisterAllOutputs() {
 
 int RouterDevice::SubscribeByIndex(bool set) {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   std::uint16_t first = data.index.first, last = data.index.second;
   if (first == kNone && last == kNone) {
@@ -366,7 +366,7 @@ int RouterDevice::RouterUnSubscribeByIndex() {
 
 int RouterDevice::SubscribeByName(bool set) {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   data.name.name[8] = '\0';
   auto& bitmap = bitmaps[SUBSCRIBED_NAME];

@@ -26,6 +26,9 @@ extern std::int32_t npRtrDevice;
 
 class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
  public:
+  using Request = NpCommandParser::Request;
+  using DeviceRequest = ProtocolTranslator::Request;
+
   // Builds the panel's device for this translator and its response.
   using DeviceMaker = std::function<std::unique_ptr<ProtocolDevice>(NpRtrTranslator& translator, Response& response,
                                                                     std::uint16_t deviceIndex, std::uint16_t panel)>;
@@ -36,12 +39,8 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   ~NpRtrTranslator() override;
 
   void ParseMessage(BoundaryInt::BoundaryMessage* message) override;
-  int GetParameters(GenericDataType* data) override;
-  int GetExtendParameters(GenericDataType*) override { return 0; }
-  void SendParameterError() override {}
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override;
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override;
   void SetEscpId(unsigned short id) override { response.SetEscpId(id); }
   void Restart() override;
   int CpLanType() override { return 1; }
@@ -63,14 +62,15 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
 
  private:
   void Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage* message);
+  // Runs one request on the device; a refused one closes the reply again, as the protocol
+  // has no parameter error of its own.
+  void Run(const DeviceRequest& request, BoundaryInt::BoundaryMessage* message);
 
   std::uint16_t deviceIndex;
   std::uint16_t panel;
   NpRtrResponse response;
   std::unique_ptr<ProtocolDevice> device;
   PROTOCOL_COMMAND current = NO_COMMAND;
-  std::uint32_t lastErrorCode = 0;
-  std::uint16_t lastErrorDetail = 0;
 };
 
 }  // namespace rc

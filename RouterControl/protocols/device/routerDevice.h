@@ -170,6 +170,14 @@ class RouterDevice : public ProtocolDevice {
   int RouterStatusWithAudioModes();
   int RouterStatusRequestByName();
   int RouterStatusRequestByIndex();
+  // The replies of a status query of destinations [first, last) (`all`: the query asked for
+  // every destination, which counts and clears their changed marks), one per destination with
+  // its sources grouped by the panel levels `levelSelector` picks (-1: every level). By name
+  // (`byName`) a reply also carries the destination's name, the mask of the panel's levels
+  // and each source's name and protecting panel, and an unconfirmed status counts; by index
+  // only confirmed statuses count.
+  void DestinationStatusReplies(std::uint16_t first, std::uint16_t last, bool all, std::int32_t levelSelector,
+                                bool byName);
   int RouterCategorySizeRequest();
   int RouterCategoryInputRequest();
   int RouterCategoryOutputRequest();

@@ -536,20 +536,11 @@ int RouterDevice::RouterStatusWithAudioModes() {
   return 0;
 }
 
-namespace {
-// The answer range of a status-by-name or -by-index query, and its changed counts.
-struct StatusRange {
-  std::uint16_t first, last, destinations, changedCount;
-  bool all;
-};
-}  // namespace
-
 int RouterDevice::RouterStatusRequestByName() {
   PT::GenericDataType data{};
   if (!Arguments(data))
     return -1;
   data.name.name[8] = '\0';
-  const std::int32_t selector = data.name.levelSelector;
   const bool all = data.name.name[0] == '\0';
   std::uint16_t first = 0, last = logicalOutputs;
   if (!all) {
@@ -558,66 +549,7 @@ int RouterDevice::RouterStatusRequestByName() {
       return -1;
     last = static_cast<std::uint16_t>(first + 1);
   }
-  std::uint16_t destinations = 1, changedCount = 1;
-  if (all) {
-    if (translator->ChangeOverride())
-      SetAllDestChanged();
-    destinations = logicalOutputs;
-    changedCount = 0;
-    for (std::uint16_t d = 0; d < logicalOutputs; ++d) changedCount += TstDestChanged(d) ? 1 : 0;
-  }
-  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
-  PT::GenericDataType reply{};
-  PT::DestinationStatus& r = reply.destinationStatus;
-  for (std::uint16_t d = first; d < last; ++d) {
-    r = PT::DestinationStatus{};
-    r.destination = d;
-    r.destinations = destinations;
-    r.changedCount = changedCount;
-    r.changed = all ? (TstDestChanged(d) ? 1 : 0) : 1;
-    if (all)
-      ClrDestChanged(d);
-    const std::uint16_t output = io->GetLogicalOutput(d);
-    if (output != kNone)
-      io->GetLogicalOutputName(output, r.name);
-    r.name[8] = '\0';
-    for (auto& e : r.entry) e.source = kNone;
-    r.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
-    for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
-      if (selector != -1 && selector != l)
-        continue;
-      const std::uint16_t level = io->GetLogicalLevel(l);
-      if (level == kNone)
-        continue;
-      RCData record;
-      record.SetLevel(level);
-      record.SetOutput(output);
-      if (LookUp(record) != 0)
-        continue;
-      const std::uint16_t word = record.GetStatus();
-      if ((word & kValid) == 0)
-        continue;
-      const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
-      PT::DestinationStatus::Entry* entry = nullptr;
-      for (std::uint16_t e = 0; e < r.entries; ++e) {
-        if (r.entry[e].source == source)
-          entry = &r.entry[e];
-      }
-      if (entry == nullptr) {
-        entry = &r.entry[r.entries++];
-        entry->status = word;
-        entry->source = source;
-        io->GetLogicalInputName(record.GetInput(), entry->sourceName);
-        entry->sourceName[8] = '\0';
-      }
-      entry->levelMask |= 1u << l;
-      if ((word & kProtected) != 0) {
-        io->GetCpName(record.GetResponseCpid(), entry->panelName);
-        entry->panelName[8] = '\0';
-      }
-    }
-    response->AddResponse(PT::STATUS_BY_NAME_REQUEST, &reply);
-  }
+  DestinationStatusReplies(first, last, all, data.name.levelSelector, true);
   return 0;
 }
 
@@ -632,6 +564,12 @@ int RouterDevice::RouterStatusRequestByIndex() {
     return -1;
   const std::uint16_t first = all ? 0 : asked;
   const std::uint16_t last = all ? logicalOutputs : static_cast<std::uint16_t>(asked + 1);
+  DestinationStatusReplies(first, last, all, askedLevel == kNone ? -1 : askedLevel, false);
+  return 0;
+}
+
+void RouterDevice::DestinationStatusReplies(std::uint16_t first, std::uint16_t last, bool all,
+                                            std::int32_t levelSelector, bool byName) {
   std::uint16_t destinations = 1, changedCount = 1;
   if (all) {
     if (translator->ChangeOverride())
@@ -653,8 +591,14 @@ int RouterDevice::RouterStatusRequestByIndex() {
       ClrDestChanged(d);
     for (auto& e : r.entry) e.source = kNone;
     const std::uint16_t output = io->GetLogicalOutput(d);
+    if (byName) {
+      if (output != kNone)
+        io->GetLogicalOutputName(output, r.name);
+      r.name[8] = '\0';
+      r.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
+    }
     for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
-      if (askedLevel != kNone && askedLevel != l)
+      if (levelSelector != -1 && levelSelector != l)
         continue;
       const std::uint16_t level = io->GetLogicalLevel(l);
       if (level == kNone)
@@ -665,7 +609,7 @@ int RouterDevice::RouterStatusRequestByIndex() {
       if (LookUp(record) != 0)
         continue;
       const std::uint16_t word = record.GetStatus();
-      if ((word & kValid) == 0 || (word & kUnconfirmed) != 0)
+      if ((word & kValid) == 0 || (!byName && (word & kUnconfirmed) != 0))
         continue;
       const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
       PT::DestinationStatus::Entry* entry = nullptr;
@@ -677,12 +621,19 @@ int RouterDevice::RouterStatusRequestByIndex() {
         entry = &r.entry[r.entries++];
         entry->status = word;
         entry->source = source;
+        if (byName) {
+          io->GetLogicalInputName(record.GetInput(), entry->sourceName);
+          entry->sourceName[8] = '\0';
+        }
       }
       entry->levelMask |= 1u << l;
+      if (byName && (word & kProtected) != 0) {
+        io->GetCpName(record.GetResponseCpid(), entry->panelName);
+        entry->panelName[8] = '\0';
+      }
     }
-    response->AddResponse(PT::STATUS_BY_INDEX_REQUEST, &reply);
+    response->AddResponse(byName ? PT::STATUS_BY_NAME_REQUEST : PT::STATUS_BY_INDEX_REQUEST, &reply);
   }
-  return 0;
 }
 
 // --- Categories ---

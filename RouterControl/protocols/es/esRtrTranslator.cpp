@@ -185,17 +185,17 @@ EsRtrTranslator::Command EsRtrTranslator::FindNextCommand(BoundaryInt::BoundaryM
 
 EsRtrTranslator::Command EsRtrTranslator::IfCommandExecute(std::uint8_t keyword) {
   switch (keyword) {
-    case 0x21:
+    case es::KW_RESET:
       return CReset();
-    case 0x22:
+    case es::KW_READ:
       return Read();
-    case 0x3F:
+    case es::KW_EXTENDED:
       return CommandExtend();
-    case 0x46:
+    case es::KW_SPECIFIC_MUTE:
       return SpecificMute();
-    case 0x60:
+    case es::KW_PRESET:
       return Preset();
-    case 0xFF:
+    case es::KW_EXTENSION:
       return Extend();
     default:
       return kNoHandler;
@@ -210,23 +210,23 @@ void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
 
 void EsRtrTranslator::AddStateItem(std::uint8_t item) {
   switch (item) {
-    case 0x40: {
+    case es::FIELD_LAST_ERROR: {
       GenericDataType data{};
       data.errorStatus.code = lastError.code;
       data.errorStatus.destination = lastError.destination;
       response->AddResponse(CEST, &data);
       break;
     }
-    case 0x41:
+    case es::FIELD_MATRIX:
       AddWord(MATRIX_POINTER, matrixPointer);
       break;
-    case 0x42:
+    case es::FIELD_LEVEL:
       AddWord(LEVEL_POINTER, levelPointer);
       break;
-    case 0x43:
+    case es::FIELD_SOURCE:
       AddWord(SOURCE_POINTER, sourcePointer);
       break;
-    case 0x44:
+    case es::FIELD_DESTINATION:
       AddWord(DESTINATION_POINTER, destinationPointer);
       break;
     default:
@@ -265,14 +265,14 @@ EsRtrTranslator::Command EsRtrTranslator::Read() {
       case es::kEnd:
         result = kEnd;
         break;
-      case 0x40:
-      case 0x41:
-      case 0x42:
-      case 0x43:
-      case 0x44:
+      case es::FIELD_LAST_ERROR:
+      case es::FIELD_MATRIX:
+      case es::FIELD_LEVEL:
+      case es::FIELD_SOURCE:
+      case es::FIELD_DESTINATION:
         AddStateItem(sub);
         break;
-      case 0x45:
+      case es::FIELD_SEQUENCE:
         AddWord(SEQP, sequencePointer);
         break;
       default:
@@ -329,8 +329,8 @@ EsRtrTranslator::Command EsRtrTranslator::Update(bool resumed) {
         block = false;
         result = kEnd;
         break;
-      case 0x3F:
-      case 0xFF:
+      case es::KW_EXTENDED:
+      case es::KW_EXTENSION:
         break;
       default: {
         const es::UpdateField* field = es::FindUpdate(sub);
@@ -377,19 +377,19 @@ EsRtrTranslator::Command EsRtrTranslator::Preset() {
         if (const Command result = SetTime(); result != kContinue)
           return result;
         continue;
-      case 0x41:
+      case es::FIELD_MATRIX:
         pointer = &matrixPointer;
         break;
-      case 0x42:
+      case es::FIELD_LEVEL:
         pointer = &levelPointer;
         break;
-      case 0x43:
+      case es::FIELD_SOURCE:
         pointer = &sourcePointer;
         break;
-      case 0x44:
+      case es::FIELD_DESTINATION:
         pointer = &destinationPointer;
         break;
-      case 0x45:
+      case es::FIELD_SEQUENCE:
         pointer = &sequencePointer;
         break;
       default:
@@ -474,22 +474,22 @@ EsRtrTranslator::Command EsRtrTranslator::SpecificMute() {
   if (position >= end)
     return kFailed;
   const std::uint8_t k = body[position++];
-  if (k >= 0x80)
+  if (k >= es::kFields)
     return kFailed;
   updates[k] = kOff;
   cycles->ClearCycle(k);
   switch (k) {
-    case 0x41:
-    case 0x42:
+    case es::FIELD_MATRIX:
+    case es::FIELD_LEVEL:
       matrixPointer = levelPointer = 0;
       return kContinue;
-    case 0x43:
+    case es::FIELD_SOURCE:
       levelPointer = 0;  // the source pointer keeps its value, as panels have always seen it
       return kContinue;
-    case 0x44:
+    case es::FIELD_DESTINATION:
       destinationPointer = 0;
       return OBSERVER_DELETE_ALL;
-    case 0x47:
+    case es::FIELD_STATUS:
       return OBSERVER_DELETE;
     default:
       return kContinue;
@@ -592,20 +592,20 @@ void EsRtrTranslator::ConfigurationUpdate() {
 void EsRtrTranslator::SetLastErrorStatus(const COMMAND_ERROR_PARAMETERS* status) {
   lastError.code = status->code;
   lastError.destination = status->destination;
-  if (status->code != 0 && updates[0x40] != kOff)
-    updates[0x40] = kPending;
+  if (status->code != 0 && updates[es::FIELD_LAST_ERROR] != kOff)
+    updates[es::FIELD_LAST_ERROR] = kPending;
 }
 
 bool EsRtrTranslator::AutoUpdate(PROTOCOL_COMMAND command) {
   switch (command) {
     case STATUS_REPLY:
-      return updates[0x47] != kOff;
+      return updates[es::FIELD_STATUS] != kOff;
     case LOCKED_DEST_REQUEST:
-      return updates[0x51] != kOff;
+      return updates[es::FIELD_LOCKED] != kOff;
     case PROTECTED_DEST_REQUEST:
-      return updates[0x7D] != kOff;
+      return updates[es::FIELD_PROTECTED] != kOff;
     case STATUS_LOCK_PROTECT_REQUEST:
-      return updates[0x68] != kOff;
+      return updates[es::FIELD_LOCK_PROTECT_STATUS] != kOff;
     default:
       return false;
   }

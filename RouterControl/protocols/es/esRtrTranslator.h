@@ -89,7 +89,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   Pointers GetPointers() const {
     return {matrixPointer, levelPointer, sourcePointer, destinationPointer, sequencePointer};
   }
-  std::uint32_t UpdateEntry(std::uint8_t keyword) const { return keyword < 0x80 ? updates[keyword] : 0; }
+  std::uint32_t UpdateEntry(std::uint8_t keyword) const { return keyword < es::kFields ? updates[keyword] : 0; }
 
  private:
   using Command = std::uint32_t;  // a PROTOCOL_COMMAND, or 0 (continue), 2 (end), 5 (failed)
@@ -147,7 +147,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   Response::ErrorResponse errorRecord{};
   std::unique_ptr<CycleHandler> cycles;
   std::unique_ptr<ModularDevice> modular;  // ES LAN panels only
-  std::array<std::uint32_t, 0x80> updates{};
+  std::array<std::uint32_t, es::kFields> updates{};
 };
 
 }  // namespace rc

@@ -120,6 +120,27 @@ class RouterDevice : public ProtocolDevice {
   std::uint16_t DestinationByName(const char* name);
   std::uint16_t SourceByName(const char* name);
 
+  // What a destination-status record carries besides the destination's valid statuses, one
+  // entry per source with the mask of the panel levels it is routed on: the status queries
+  // and the subscription updates, each by name and by index, differ only in these.
+  struct StatusForm {
+    bool names;        // the destination's name and each source's name
+    bool panelLevels;  // the record's mask of every panel level
+    bool unconfirmed;  // an unconfirmed status counts too
+    // The protecting panel's name in an entry whose status has the protect bit: never, from
+    // each level of the entry, or from the level that made the entry.
+    enum Holder : std::uint8_t { NO_HOLDER, HOLDER_EACH_LEVEL, HOLDER_NEW_ENTRY } holder;
+    bool trace;  // notifyDebug traces each status that counts
+  };
+  static constexpr StatusForm kStatusByName{true, true, true, StatusForm::HOLDER_EACH_LEVEL, false};
+  static constexpr StatusForm kStatusByIndex{false, false, false, StatusForm::NO_HOLDER, false};
+  static constexpr StatusForm kUpdateByName{true, false, false, StatusForm::NO_HOLDER, true};
+  static constexpr StatusForm kUpdateByIndex{false, false, false, StatusForm::HOLDER_NEW_ENTRY, true};
+  // Fills the record of destination `d` (cleared, its counts set by the caller) in `form`,
+  // from the panel levels `levelSelector` picks (-1: every level).
+  void DestinationStatusRecord(PT::DestinationStatus& record, std::uint16_t d, std::int32_t levelSelector,
+                               const StatusForm& form);
+
   // Status updates, observers and subscriptions.
   int LookUp(RCData& record);
   int AddStatusResponse(PT::RouterParameters& params, bool update);
@@ -171,11 +192,8 @@ class RouterDevice : public ProtocolDevice {
   int RouterStatusRequestByName();
   int RouterStatusRequestByIndex();
   // The replies of a status query of destinations [first, last) (`all`: the query asked for
-  // every destination, which counts and clears their changed marks), one per destination with
-  // its sources grouped by the panel levels `levelSelector` picks (-1: every level). By name
-  // (`byName`) a reply also carries the destination's name, the mask of the panel's levels
-  // and each source's name and protecting panel, and an unconfirmed status counts; by index
-  // only confirmed statuses count.
+  // every destination, which counts and clears their changed marks), one per destination
+  // (DestinationStatusRecord) in the by-name or the by-index form.
   void DestinationStatusReplies(std::uint16_t first, std::uint16_t last, bool all, std::int32_t levelSelector,
                                 bool byName);
   int RouterCategorySizeRequest();

@@ -578,7 +578,6 @@ void RouterDevice::DestinationStatusReplies(std::uint16_t first, std::uint16_t l
     changedCount = 0;
     for (std::uint16_t d = 0; d < logicalOutputs; ++d) changedCount += TstDestChanged(d) ? 1 : 0;
   }
-  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
   PT::GenericDataType reply{};
   PT::DestinationStatus& r = reply.destinationStatus;
   for (std::uint16_t d = first; d < last; ++d) {
@@ -589,49 +588,7 @@ void RouterDevice::DestinationStatusReplies(std::uint16_t first, std::uint16_t l
     r.changed = all ? (TstDestChanged(d) ? 1 : 0) : 1;
     if (all)
       ClrDestChanged(d);
-    for (auto& e : r.entry) e.source = kNone;
-    const std::uint16_t output = io->GetLogicalOutput(d);
-    if (byName) {
-      if (output != kNone)
-        io->GetLogicalOutputName(output, r.name);
-      r.name[8] = '\0';
-      r.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
-    }
-    for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
-      if (levelSelector != -1 && levelSelector != l)
-        continue;
-      const std::uint16_t level = io->GetLogicalLevel(l);
-      if (level == kNone)
-        continue;
-      RCData record;
-      record.SetLevel(level);
-      record.SetOutput(output);
-      if (LookUp(record) != 0)
-        continue;
-      const std::uint16_t word = record.GetStatus();
-      if ((word & kValid) == 0 || (!byName && (word & kUnconfirmed) != 0))
-        continue;
-      const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
-      PT::DestinationStatus::Entry* entry = nullptr;
-      for (std::uint16_t e = 0; e < r.entries; ++e) {
-        if (r.entry[e].source == source)
-          entry = &r.entry[e];
-      }
-      if (entry == nullptr) {
-        entry = &r.entry[r.entries++];
-        entry->status = word;
-        entry->source = source;
-        if (byName) {
-          io->GetLogicalInputName(record.GetInput(), entry->sourceName);
-          entry->sourceName[8] = '\0';
-        }
-      }
-      entry->levelMask |= 1u << l;
-      if (byName && (word & kProtected) != 0) {
-        io->GetCpName(record.GetResponseCpid(), entry->panelName);
-        entry->panelName[8] = '\0';
-      }
-    }
+    DestinationStatusRecord(r, d, levelSelector, byName ? kStatusByName : kStatusByIndex);
     response->AddResponse(byName ? PT::STATUS_BY_NAME_REQUEST : PT::STATUS_BY_INDEX_REQUEST, &reply);
   }
 }

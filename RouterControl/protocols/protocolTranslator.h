@@ -553,19 +553,28 @@ class ProtocolTranslator {
   };
   using SECURITY_ERROR = int;  // values are the translator's
 
+  // An error reply of a protocol: its code and up to 255 bytes of text or data.
+  struct ErrorReply {
+    std::uint32_t code;
+    std::uint8_t length;
+    std::uint8_t data[255];
+  };
   // One command as its translator decoded it, handed to the device whole: the command and,
   // for a command that carries arguments, the record they fill and whether they were all
-  // there and in range (a record that was not decoded holds zeros).
+  // there and in range (a record that was not decoded holds zeros). `refusal`: the
+  // protocol's error reply to a command the device refuses as a whole (none: the protocol
+  // sends none).
   struct Request {
     PROTOCOL_COMMAND command = NO_COMMAND;
     bool decoded = false;
     GenericDataType arguments{};
+    const ErrorReply* refusal = nullptr;
   };
-  // What the device says of one command. `failed`: the command is refused as a whole (the
-  // device has closed its reply; the translator answers with its parameter error and closes
-  // again). Each status the command reports (code and destination, as COMMAND_ERROR_PARAMETERS)
-  // becomes the panel's last error: `last` is the last of them when `reported`, and `refusal`
-  // the first with a non-zero code when `refused`.
+  // What the device says of one command. `failed`: the command was refused as a whole (the
+  // device closed its reply, added the request's refusal and closed again; the translator
+  // goes no further in the message). Each status the command reports (code and destination,
+  // as COMMAND_ERROR_PARAMETERS) becomes the panel's last error: `last` is the last of them
+  // when `reported`, and `refusal` the first with a non-zero code when `refused`.
   struct Outcome {
     bool failed = false;
     bool reported = false;

@@ -103,27 +103,18 @@ class LineTranslator : public rc::ProtocolTranslator {
  public:
   std::vector<std::uint16_t> words;
   rc::EsRtrResponse* esResponse = nullptr;  // --reply es
-  rc::Response* reply = nullptr;
   void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
   // The request of `command` with the line's words as its record, run on `device`; a refused
-  // one is answered with the parameter error and the reply closed again.
+  // one is answered with the ES parameter error item (a probe's command has no received body
+  // to copy), or said.
   void Run(rc::ProtocolDevice& device, PROTOCOL_COMMAND command, rc::BoundaryInt::BoundaryMessage* message) {
+    static const ErrorReply parameterError{5, 0, {}};
     Request request;
     request.command = command;
     request.decoded = Fill(&request.arguments) == 0;
-    if (device.DoCommand(request, message).failed) {
-      SendParameterError();
-      reply->Close();
-    }
-  }
-  void SendParameterError() {
-    if (esResponse != nullptr) {
-      // The ES parameter error item; a probe's command has no received body to copy.
-      const rc::Response::ErrorResponse error{5, 0, {}};
-      esResponse->AddError(&error);
-      return;
-    }
-    rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
+    request.refusal = esResponse != nullptr ? &parameterError : nullptr;
+    if (device.DoCommand(request, message).failed && esResponse == nullptr)
+      rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
   }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
@@ -243,7 +234,6 @@ class Probe {
         reply = esResponse.get();
         translator.esResponse = esResponse.get();
       }
-      translator.reply = reply;
       device = std::make_unique<rc::RouterDevice>(&translator, reply, static_cast<std::uint16_t>(panel),
                                                   static_cast<std::uint16_t>(panel));
     }

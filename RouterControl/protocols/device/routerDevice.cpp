@@ -217,9 +217,11 @@ ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, 
     }
   }
   if (result != 0) {
-    // The translator answers with its parameter error and closes the reply again.
     response->Close();
     eventId = 0;
+    if (request.refusal != nullptr)
+      response->AddError(request.refusal);
+    response->Close();
     outcome.failed = true;
   }
   rtos::semGive(mutex);
@@ -291,12 +293,12 @@ void RouterDevice::Report(std::uint32_t code, std::uint16_t destination) {
 }
 
 int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches) {
-  PT::GenericDataType data{};
-  if (!Arguments(data)) {
+  // Only the router record is read: a take copies no more than it uses.
+  if (!running->decoded) {
     ErrorDebug("Error getting parameters from the translator", 0);
     return -1;
   }
-  params = data.router;
+  params = running->arguments.router;
   auto fail = [&](const char* text, int value) {
     ErrorDebug(text, value);
     Report(4, params.destination);

@@ -68,6 +68,7 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
     case PT::UNPROTECT:
     case PT::SET_EXCLUSION:
     case PT::CLEAR_EXCLUSION: {
+      arguments.router = {};
       if (in.Left() < 6)
         return false;
       PT::RouterParameters& p = arguments.router;
@@ -96,24 +97,28 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
       arguments.router = {0, pointers.matrix, pointers.level, pointers.source, pointers.destination};
       return true;
     case PT::SEQUENCE_NAME_REQUEST:
-      arguments.index.first = pointers.sequence;
+      arguments.index = {0, pointers.sequence, 0, 0};
       return true;
     // One word: a sequence, a category, a tie-line group.
     case PT::SEQUENCE_CONNECT:
     case PT::CATEGORY_INPUT_ELEMENT_REQUEST:
     case PT::CATEGORY_OUTPUT_ELEMENT_REQUEST:
     case PT::PATH_STATUS_REQUEST:
+      arguments.index = {};
       return in.Take16(arguments.index.first);
     // override and destination; category and offset
     case PT::OVERRIDE_CONNECT:
     case PT::CATEGORY_INPUT_PACED_REQUEST:
     case PT::CATEGORY_OUTPUT_PACED_REQUEST:
+      arguments.index = {};
       return TakeWords(in, arguments.index, 2);
     // group, connection, action
     case PT::PATH_MANAGE_COMMAND:
+      arguments.index = {};
       return TakeWords(in, arguments.index, 3);
     // event (1), 0x24, time (4)
     case PT::DEFINE_EVENT: {
+      arguments.event = {};
       std::uint16_t event = 0, mark = 0;
       std::uint32_t when = 0;
       if (in.Left() < 6 || !in.Take8(event) || !in.Take8(mark) || mark != kEventTimeMark ||
@@ -124,6 +129,7 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
       return true;
     }
     case PT::CLEAR_EVENT: {
+      arguments.event = {};
       std::uint16_t event = 0;
       if (!in.Take8(event))
         return false;
@@ -132,6 +138,7 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
     }
     // mode (1), left matrix and level (2), right matrix and level (2), source (2), destination (2)
     case PT::CONNECT_WITH_AUDIO_MODE: {
+      arguments.audioMode = {};
       if (in.Left() < 9 || in.Peek() > kMaxAudioMode)
         return false;
       PT::AudioModeParameters& a = arguments.audioMode;
@@ -148,6 +155,7 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
     }
     // level (1), length (1, always 6), password (6)
     case PT::SET_PASSWORD_LEVEL: {
+      arguments.password = {};
       if (in.Left() < 2u + kPasswordLength || in.Peek(1) != kPasswordLength)
         return false;
       PT::PasswordParameters& p = arguments.password;
@@ -162,6 +170,7 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
     }
     // code (1), count (2), then count destination words
     case PT::GANG_COMMAND: {
+      arguments.gang = {};
       std::uint16_t code = 0, count = 0;
       if (in.Left() < 3 || !in.Take8(code) || !in.Take16(count) || count >= PT::kMaxGangWords || in.Left() < 2u * count)
         return false;
@@ -172,8 +181,10 @@ bool DecodeArguments(PT::PROTOCOL_COMMAND command, BodyReader& in, const Pointer
       return true;
     }
     case PT::EXPANSION_BUTTON_REQUEST:
+      arguments.expansion = {};
       return in.Take16(arguments.expansion.index);
     case PT::SWITCH_BREAKAWAY_REQUEST:
+      arguments.breakaway = {};
       return in.Take16(arguments.breakaway.destination);
     default:
       return true;

@@ -38,11 +38,11 @@ class BodyReader {
   std::size_t& position;
 };
 
-// Decodes the arguments `command` carries into `arguments` (which the caller zeroes): from
-// the body at `in`, or from `pointers`. Returns false, leaving `arguments` as it was, when
-// the body ends inside them or a field is out of its range; the bytes read up to the field
-// that failed stay taken. A command without arguments reads nothing and returns true.
-// `binaryTime`: the panel sends binary time bytes (es::BinaryTime).
+// Decodes the arguments `command` carries into the record of `arguments` they fill, which is
+// cleared first: from the body at `in`, or from `pointers`. Returns false, the record left
+// cleared, when the body ends inside them or a field is out of its range; the bytes read up
+// to the field that failed stay taken. A command without arguments reads and sets nothing
+// and returns true. `binaryTime`: the panel sends binary time bytes (es::BinaryTime).
 bool DecodeArguments(ProtocolTranslator::PROTOCOL_COMMAND command, BodyReader& in, const Pointers& pointers,
                      bool binaryTime, ProtocolTranslator::GenericDataType& arguments);
 

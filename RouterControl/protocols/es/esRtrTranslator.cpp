@@ -87,8 +87,13 @@ EsRtrTranslator::~EsRtrTranslator() {
 void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
   PROTOCOL_COMMAND command;
   modularAnswered = false;
+  // One request for the body's commands: each command's decoder clears the record it fills,
+  // and a command without arguments reads none. A command the device refuses is answered
+  // with the parameter error.
+  Request request;
+  ErrorRecord(es::ERROR_PARAMETER, message, parameterError);
+  request.refusal = &parameterError;
   do {
-    Request request;
     request.command = static_cast<PROTOCOL_COMMAND>(FindNextCommand(message));
     command = request.command;
     if (esRtrDebug >= 1)
@@ -104,15 +109,10 @@ void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
       answered.acknowledge = 0;
       finished = &answered;
     }
-    // A refused command's error item follows the device's reply with no other item between.
-    ReplyLock lock;
     const Outcome outcome = device->DoCommand(request, finished);
     TakeOutcome(outcome);
-    if (outcome.failed) {
+    if (outcome.failed)
       command = COMMAND_ERROR;
-      SendMessageError(es::ERROR_PARAMETER);
-      response->Close();
-    }
   } while (command != END_OF_MESSAGE && command != COMMAND_ERROR);
   newBody = true;
 }
@@ -551,13 +551,18 @@ EsRtrTranslator::Command EsRtrTranslator::Extend() {
   return extension->command;
 }
 
+void EsRtrTranslator::ErrorRecord(std::uint8_t code, const BoundaryInt::BoundaryMessage* message,
+                                  Response::ErrorResponse& record) {
+  record.code = code;
+  const std::size_t length = message != nullptr ? message->length : 0;
+  record.length = static_cast<std::uint8_t>(length);
+  if (record.length > 0)
+    std::memcpy(record.data, message->body, record.length);
+}
+
 void EsRtrTranslator::SendMessageError(std::uint8_t code) {
   ReplyLock lock;
-  errorRecord.code = code;
-  const std::size_t length = currentMessage != nullptr ? currentMessage->length : 0;
-  errorRecord.length = static_cast<std::uint8_t>(length);
-  if (errorRecord.length > 0)
-    std::memcpy(errorRecord.data, currentMessage->body, errorRecord.length);
+  ErrorRecord(code, currentMessage, errorRecord);
   response->AddError(&errorRecord);
 }
 

@@ -116,6 +116,9 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   Command SetTime();
   void RunUpdates();
   void SendMessageError(std::uint8_t code);
+  // The error item of `code`, which carries the received body (cut to 255 bytes).
+  static void ErrorRecord(std::uint8_t code, const BoundaryInt::BoundaryMessage* message,
+                          Response::ErrorResponse& record);
   void AddWord(PROTOCOL_COMMAND command, std::uint16_t value);
   // Answers the last error (0x40) or one of the matrix, level, source and destination
   // pointers (0x41 to 0x44); any other item is left alone.
@@ -145,6 +148,7 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   std::unique_ptr<ProtocolDevice> device;
   std::uint16_t matrixPointer = 0, levelPointer = 0, destinationPointer = 0, sourcePointer = 0, sequencePointer = 0;
   Response::ErrorResponse errorRecord{};
+  Response::ErrorResponse parameterError{};  // the current body's answer to a refused command
   std::unique_ptr<CycleHandler> cycles;
   std::unique_ptr<ModularDevice> modular;  // ES LAN panels only
   std::array<std::uint32_t, es::kFields> updates{};

@@ -74,18 +74,13 @@ void NpRtrTranslator::Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage
   DeviceRequest request;
   request.command = command;
   request.decoded = tnp::DecodeArguments(command, *this, request.arguments);
-  Run(request, message);
+  device->DoCommand(request, message);
   // A command that is itself the finish step is finished once.
   if (current == END_OF_MESSAGE)
     return;
   DeviceRequest end;
   end.command = END_OF_MESSAGE;
-  Run(end, message);
-}
-
-void NpRtrTranslator::Run(const DeviceRequest& request, BoundaryInt::BoundaryMessage* message) {
-  if (device->DoCommand(request, message).failed)
-    response.Close();
+  device->DoCommand(end, message);
 }
 
 void NpRtrTranslator::Reply(Request request) {

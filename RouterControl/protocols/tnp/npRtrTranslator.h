@@ -61,10 +61,9 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   void Reply(Request request) override;
 
  private:
+  // Runs one command and then the finish step on the device; the protocol has no error
+  // reply of its own to a refused command.
   void Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage* message);
-  // Runs one request on the device; a refused one closes the reply again, as the protocol
-  // has no parameter error of its own.
-  void Run(const DeviceRequest& request, BoundaryInt::BoundaryMessage* message);
 
   std::uint16_t deviceIndex;
   std::uint16_t panel;

@@ -10,9 +10,9 @@ namespace rc {
 
 class ProtocolDevice : public ControlledDevice {
  public:
-  // Runs one command of `message`; the translator has its parameters. The command may be
-  // changed (to COMMAND_ERROR) when it fails.
-  virtual void DoCommand(ProtocolTranslator::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage* message) = 0;
+  // Runs one decoded command of `message` and says how it went.
+  virtual ProtocolTranslator::Outcome DoCommand(const ProtocolTranslator::Request& request,
+                                                BoundaryInt::BoundaryMessage* message) = 0;
 };
 
 }  // namespace rc

@@ -1,9 +1,10 @@
 #pragma once
 // The translator of one control protocol for one device: it splits a received message into
-// protocol-independent commands and runs each on its device, and it hands the device the
-// arguments of the command being run. The command codes, the argument and reply records the
-// device, the translator and the protocol's response exchange, and the command table (name,
-// router-device operation, ES and TNP reply) that shows and tools read live here too.
+// protocol-independent commands, decodes each with all its arguments into one request and
+// runs it on its device, which answers with the command's outcome. The command codes, the
+// request, outcome, argument and reply records the device, the translator and the
+// protocol's response exchange, and the command table (name, router-device operation, ES
+// and TNP reply) that shows and tools read live here too.
 //
 // A translator is used by the task of its channel only (the router device serialises its
 // commands), so it needs no lock of its own.
@@ -552,6 +553,36 @@ class ProtocolTranslator {
   };
   using SECURITY_ERROR = int;  // values are the translator's
 
+  // An error reply of a protocol: its code and up to 255 bytes of text or data.
+  struct ErrorReply {
+    std::uint32_t code;
+    std::uint8_t length;
+    std::uint8_t data[255];
+  };
+  // One command as its translator decoded it, handed to the device whole: the command and,
+  // for a command that carries arguments, the record they fill and whether they were all
+  // there and in range (a record that was not decoded holds zeros). `refusal`: the
+  // protocol's error reply to a command the device refuses as a whole (none: the protocol
+  // sends none).
+  struct Request {
+    PROTOCOL_COMMAND command = NO_COMMAND;
+    bool decoded = false;
+    GenericDataType arguments{};
+    const ErrorReply* refusal = nullptr;
+  };
+  // What the device says of one command. `failed`: the command was refused as a whole (the
+  // device closed its reply, added the request's refusal and closed again; the translator
+  // goes no further in the message). Each status the command reports (code and destination,
+  // as COMMAND_ERROR_PARAMETERS) becomes the panel's last error: `last` is the last of them
+  // when `reported`, and `refusal` the first with a non-zero code when `refused`.
+  struct Outcome {
+    bool failed = false;
+    bool reported = false;
+    bool refused = false;
+    COMMAND_ERROR_PARAMETERS refusal{};
+    COMMAND_ERROR_PARAMETERS last{};
+  };
+
   // What the command table says of one code; null texts where the code has none.
   struct CommandInfo {
     const char* name;       // null: the code is not used
@@ -566,13 +597,9 @@ class ProtocolTranslator {
 
   virtual ~ProtocolTranslator() = default;
   virtual void ParseMessage(BoundaryInt::BoundaryMessage* message) = 0;
-  virtual int GetParameters(GenericDataType* data) = 0;
-  virtual int GetExtendParameters(GenericDataType* data) = 0;
-  virtual void SendParameterError() = 0;
   virtual void SendSecurityError(SECURITY_ERROR error, GenericDataType* data) = 0;
   // The panel sets changed: re-initialise the device.
   virtual void ConfigurationUpdate() = 0;
-  virtual void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) = 0;
   virtual void SetEscpId(unsigned short id) = 0;
   virtual void Restart() = 0;
   virtual int CpLanType() = 0;

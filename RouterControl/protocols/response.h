@@ -12,12 +12,7 @@ namespace rc {
 class Response {
  public:
   using ErrorCode = std::uint32_t;
-  // An error reply: its code and up to 255 bytes of text or data.
-  struct ErrorResponse {
-    ErrorCode code;
-    std::uint8_t length;
-    std::uint8_t data[255];
-  };
+  using ErrorResponse = ProtocolTranslator::ErrorReply;
 
   virtual ~Response() = default;
   // Adds the reply of `command` built from `data`; 0, or -1 when it does not fit.

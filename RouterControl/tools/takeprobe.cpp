@@ -104,20 +104,20 @@ class LineTranslator : public rc::ProtocolTranslator {
   std::vector<std::uint16_t> words;
   rc::EsRtrResponse* esResponse = nullptr;  // --reply es
   void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
-  int GetParameters(GenericDataType* data) override { return Fill(data); }
-  int GetExtendParameters(GenericDataType* data) override { return Fill(data); }
-  void SendParameterError() override {
-    if (esResponse != nullptr) {
-      // The ES parameter error item; a probe's command has no received body to copy.
-      const rc::Response::ErrorResponse error{5, 0, {}};
-      esResponse->AddError(&error);
-      return;
-    }
-    rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
+  // The request of `command` with the line's words as its record, run on `device`; a refused
+  // one is answered with the ES parameter error item (a probe's command has no received body
+  // to copy), or said.
+  void Run(rc::ProtocolDevice& device, PROTOCOL_COMMAND command, rc::BoundaryInt::BoundaryMessage* message) {
+    static const ErrorReply parameterError{5, 0, {}};
+    Request request;
+    request.command = command;
+    request.decoded = Fill(&request.arguments) == 0;
+    request.refusal = esResponse != nullptr ? &parameterError : nullptr;
+    if (device.DoCommand(request, message).failed && esResponse == nullptr)
+      rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
   }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 0; }
@@ -341,14 +341,14 @@ class Probe {
       translator.words.clear();
       for (std::size_t i = 2; i < w.size(); ++i) translator.words.push_back(Number(w[i], "argument", 0xFFFF));
       std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
-      device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+      translator.Run(*device, command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
       rtos::VirtualClock::settle();
     } else if (verb == "end") {
       Arguments(w, 1, 1, "end");
       if (device) {
-        auto command = rc::ProtocolTranslator::END_OF_MESSAGE;
         std::uint8_t header[rc::BoundaryInt::kHeaderBytes + 1] = {0, 0, 0, 1, 0, 0, 0};
-        device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+        translator.Run(*device, rc::ProtocolTranslator::END_OF_MESSAGE,
+                       reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
       }
       (void)accumulator.ScheduleActors();  // the lists answer for themselves, as above
       event = 0;

@@ -38,15 +38,8 @@ constexpr double kFramePeriod25Hz = 0.040;
 // A native panel that wants status and lock/protect updates, subscribed to every destination.
 struct BenchTranslator : PT {
   void ParseMessage(rc::BoundaryInt::BoundaryMessage*) override {}
-  int GetParameters(GenericDataType* data) override {
-    *data = record;
-    return 0;
-  }
-  int GetExtendParameters(GenericDataType* data) override { return GetParameters(data); }
-  void SendParameterError() override {}
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 1; }
@@ -54,7 +47,6 @@ struct BenchTranslator : PT {
   bool AutoUpdate(PROTOCOL_COMMAND command) override {
     return command == STATUS_REPLY || command == STATUS_LOCK_PROTECT_REQUEST;
   }
-  GenericDataType record{};
 };
 
 // Keeps every reply: its command and the head of its record (a status record whole), as a
@@ -99,13 +91,15 @@ struct Setup {
       auto response = std::make_unique<KeepingResponse>();
       auto device = std::make_unique<rc::RouterDevice>(translator.get(), response.get(), p, p);
       // Subscribed by index and by name to every destination.
-      translator->record.index = {0, 0xFFFF, 0xFFFF, 0};
-      PT::PROTOCOL_COMMAND command = PT::SUBSCRIBE_BY_INDEX;
+      PT::Request request;
+      request.command = PT::SUBSCRIBE_BY_INDEX;
+      request.decoded = true;
+      request.arguments.index = {0, 0xFFFF, 0xFFFF, 0};
       std::uint8_t header[8] = {0x02, 0, 0, 0, 0, 0};
-      device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
-      translator->record = {};
-      command = PT::SUBSCRIBE_BY_NAME;
-      device->DoCommand(&command, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+      device->DoCommand(request, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
+      request.command = PT::SUBSCRIBE_BY_NAME;
+      request.arguments = {};
+      device->DoCommand(request, reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(header));
       translators.push_back(std::move(translator));
       responses.push_back(std::move(response));
       devices.push_back(std::move(device));

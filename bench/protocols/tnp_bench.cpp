@@ -51,15 +51,16 @@ struct Device : rc::ProtocolDevice {
     translator = &t;
     response = &r;
   }
-  void DoCommand(rc::ProtocolTranslator::PROTOCOL_COMMAND* command, rc::BoundaryInt::BoundaryMessage*) override {
-    if (*command == rc::ProtocolTranslator::END_OF_MESSAGE) {
+  rc::ProtocolTranslator::Outcome DoCommand(const rc::ProtocolTranslator::Request& request,
+                                            rc::BoundaryInt::BoundaryMessage*) override {
+    if (request.command == rc::ProtocolTranslator::END_OF_MESSAGE) {
       if (!response->IfMessageOpen())
         response->AddResponse(rc::ProtocolTranslator::ACKNOWLEDGE, nullptr);
-      return;
+      return {};
     }
-    rc::ProtocolTranslator::GenericDataType data{};
-    translator->GetParameters(&data);
+    rc::ProtocolTranslator::GenericDataType data = request.arguments;
     benchmark::DoNotOptimize(data);
+    return {};
   }
   void SwitchNotification(rc::RouterStatusList&) override {}
 };

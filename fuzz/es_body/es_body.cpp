@@ -1,8 +1,9 @@
 // ES bodies of any bytes, each handed to an ES translator of every panel type (switch port,
 // serial port, LAN device, control panel address) with the router device of panel 3 of the
-// two-router set behind it. The body sits in a buffer of exactly its bytes, so a read past
-// them is caught by the sanitizer; every reply message must hold at most 253 bytes before
-// its closing 0x02 (framed: plus the frame's 3 bytes).
+// two-router set behind it, and decoded straight as the arguments of every command. The body
+// sits in a buffer of exactly its bytes, so a read past them is caught by the sanitizer;
+// every reply message must hold at most 253 bytes before its closing 0x02 (framed: plus the
+// frame's 3 bytes), and a decoder takes no more than the bytes there are.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "RouterControl/core/storyboard/cast.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/protocols/es/cycleHandler.h"
+#include "RouterControl/protocols/es/esArguments.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
@@ -90,6 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Panels& p = Built();
   // A LAN body is at most 255 bytes; serial bodies may be longer.
   const std::size_t length = size > 0xFFFF ? 0xFFFF : size;
+  using PT = rc::ProtocolTranslator;
+  for (std::uint32_t command = 0; command < PT::PROTOCOL_COMMAND_COUNT; ++command) {
+    for (bool binaryTime : {false, true}) {
+      std::size_t position = 0;
+      rc::es::BodyReader in(data, length, position);
+      PT::GenericDataType record{};
+      rc::es::DecodeArguments(static_cast<PT::PROTOCOL_COMMAND>(command), in, {1, 2, 3, 4, 5}, binaryTime, record);
+      fuzz::Require(position <= length, "a decoder takes no more than the body's bytes");
+    }
+  }
   static const std::uint8_t clearEvents[] = {0x28, 0x00};
   for (auto& translator : p.translators) {
     Parse(*translator, data, length);

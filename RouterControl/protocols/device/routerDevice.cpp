@@ -195,20 +195,22 @@ int RouterDevice::InitializeConfiguration() {
   return 0;
 }
 
-void RouterDevice::DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage* message) {
-  currentCommand = *command;
+ProtocolTranslator::Outcome RouterDevice::DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage* message) {
+  currentCommand = request.command;
+  running = &request;
+  outcome = PT::Outcome{};
   observer->StartResponse();
   rtos::semTake(mutex, rtos::WAIT_FOREVER);
   if (commandDebug == 1) {
-    rtos::logMsg("\nDoCommand(0) command = %d", static_cast<int>(*command));
+    rtos::logMsg("\nDoCommand(0) command = %d", static_cast<int>(currentCommand));
   }
   int result = 0;
-  if (*command < PT::PROTOCOL_COMMAND_COUNT) {
-    if (Operation operation = commandTable[*command]) {
+  if (currentCommand < PT::PROTOCOL_COMMAND_COUNT) {
+    if (Operation operation = commandTable[currentCommand]) {
       result = (this->*operation)();
-    } else if (*command == PT::END_OF_MESSAGE) {
+    } else if (currentCommand == PT::END_OF_MESSAGE) {
       FinishResponse(message);
-    } else if (*command == PT::COMMAND_ERROR) {
+    } else if (currentCommand == PT::COMMAND_ERROR) {
       accumulator.ResetActors();
       result = -1;
     } else {
@@ -217,13 +219,21 @@ void RouterDevice::DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::Boundar
   }
   if (result != 0) {
     response->Close();
-    *command = PT::COMMAND_ERROR;
     eventId = 0;
-    translator->SendParameterError();
+    if (request.refusal != nullptr)
+      response->AddError(request.refusal);
     response->Close();
+    outcome.failed = true;
   }
   rtos::semGive(mutex);
   observer->StopResponse();
+  running = nullptr;
+  return outcome;
+}
+
+bool RouterDevice::Arguments(PT::GenericDataType& data) const {
+  data = running->arguments;
+  return running->decoded;
 }
 
 void RouterDevice::FinishResponse(const BoundaryInt::BoundaryMessage* message) {
@@ -275,17 +285,21 @@ bool RouterDevice::IsCommandLockProtect() const {
 }
 
 void RouterDevice::Report(std::uint32_t code, std::uint16_t destination) {
-  PT::COMMAND_ERROR_PARAMETERS status{0, code, destination};
-  translator->SetLastErrorStatus(&status);
+  outcome.reported = true;
+  outcome.last = {0, code, destination};
+  if (code != 0 && !outcome.refused) {
+    outcome.refused = true;
+    outcome.refusal = outcome.last;
+  }
 }
 
-int RouterDevice::GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches) {
-  PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0) {
+int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches) {
+  // Only the router record is read: a take copies no more than it uses.
+  if (!running->decoded) {
     ErrorDebug("Error getting parameters from the translator", 0);
     return -1;
   }
-  params = data.router;
+  params = running->arguments.router;
   auto fail = [&](const char* text, int value) {
     ErrorDebug(text, value);
     Report(4, params.destination);
@@ -420,7 +434,7 @@ int RouterDevice::AddActor(ActorAccumulator::SwitchList& switches, const PT::Rou
 int RouterDevice::RouterControl() {
   PT::RouterParameters params{};
   ActorAccumulator::SwitchList switches{};
-  if (GetParameters(params, &switches) != 0) {
+  if (RouterArguments(params, &switches) != 0) {
     if (eventId != 0)
       (void)accumulator.ClearEvent(eventId);  // the request fails either way
     return -1;
@@ -453,7 +467,7 @@ int RouterDevice::RouterControl() {
 
 int RouterDevice::RouterSetExclusion() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   if (wildSource) {
     ErrorDebug("Attempt to exclude all inputs", 0);
@@ -479,7 +493,7 @@ int RouterDevice::RouterSetExclusion() {
 
 int RouterDevice::RouterClearExclusion() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   if (wildSource) {
     ErrorDebug("Attempt to clear all excluded inputs", 0);
@@ -526,7 +540,7 @@ void RouterDevice::UnLockUnProtectOutputs() {
 
 int RouterDevice::RouterDefineEvent() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   if (data.event.event == 0) {
     Debug("Illegal event id %d", 0);
@@ -542,7 +556,7 @@ int RouterDevice::RouterDefineEvent() {
 
 int RouterDevice::RouterClearEvent() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   if (accumulator.ClearEvent(data.event.event) != 0) {
     Debug("Cannot clear event %d", data.event.event);
@@ -553,7 +567,7 @@ int RouterDevice::RouterClearEvent() {
 
 int RouterDevice::RouterSetPasswordLevel() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   PT::PasswordParameters configured{};
   configured.level = data.password.level;
@@ -585,7 +599,7 @@ int RouterDevice::GangParametersRequest() {
 
 int RouterDevice::RouterSwitchBrakeawayRequest() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t destination = data.breakaway.destination;
   const std::uint16_t levels = io->GetNoOfLogLevelsWO(destination);
@@ -633,7 +647,7 @@ int RouterDevice::GangCommandMessage() {
   PT::GenericDataType data{};
   data.gang.device = deviceNumber;
   data.gang.panel = logicalPanel;
-  if (translator->GetExtendParameters(&data) == 0) {
+  if (Arguments(data)) {
     data.gang.device = deviceNumber;
     data.gang.panel = logicalPanel;
     ControlInterface& gang = ControlInterface::Instance();
@@ -645,7 +659,7 @@ int RouterDevice::GangCommandMessage() {
 
 int RouterDevice::RouterReadExclusions() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   if (wildLevel || wildDestination || wildSource) {
     ErrorDebug("Attempt to read exclusion with wild cards", 0);
@@ -671,7 +685,7 @@ int RouterDevice::RouterReadExclusions() {
 int RouterDevice::RouterConnectWithAudioMode() {
   PT::GenericDataType data{};
   const char* const noRecord = "Error getting audio parameters from the translator";
-  if (translator->GetParameters(&data) != 0) {
+  if (!Arguments(data)) {
     ErrorDebug(noRecord, 0);
     return -1;
   }
@@ -757,7 +771,7 @@ std::uint16_t RouterDevice::SourceByName(const char* name) {
 
 int RouterDevice::RouterControlByNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   PT::ByNameParameters& p = data.byName;
   p.destination[8] = '\0';
@@ -781,7 +795,7 @@ int RouterDevice::RouterControlByNameRequest() {
 
 int RouterDevice::RouterControlByIndexRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const PT::ByIndexParameters& p = data.byIndex;
   if (p.destination >= logicalOutputs || p.count == 0)
@@ -842,7 +856,7 @@ void RouterDevice::SequenceConnect(std::uint16_t sequence) {
 
 int RouterDevice::RouterSequenceConnect() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   SequenceConnect(data.index.first);
   return 0;
@@ -850,7 +864,7 @@ int RouterDevice::RouterSequenceConnect() {
 
 int RouterDevice::RouterSequenceConnectByName() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   data.name.name[8] = '\0';
   const std::size_t length = std::strlen(data.name.name);
@@ -869,7 +883,7 @@ int RouterDevice::RouterSequenceConnectByName() {
 
 int RouterDevice::RouterOverrideConnect() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t override = data.index.first;
   const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
@@ -887,7 +901,7 @@ int RouterDevice::RouterOverrideConnect() {
 
 int RouterDevice::RouterPathManageCommand() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const PathDataImage* paths = BoardConfig::Instance().GetPathDataImage();
   const std::uint16_t group = data.index.first;

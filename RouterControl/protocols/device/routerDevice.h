@@ -46,7 +46,7 @@ class RouterDevice : public ProtocolDevice {
   RouterDevice(const RouterDevice&) = delete;
   RouterDevice& operator=(const RouterDevice&) = delete;
 
-  void DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage* message) override;
+  PT::Outcome DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage* message) override;
   void SwitchNotification(RouterStatusList& list) override;
   int InitializeConfiguration() override;
   // A watched output changed (the router observer, under its mutex): unsolicited replies
@@ -78,6 +78,9 @@ class RouterDevice : public ProtocolDevice {
   using Operation = int (RouterDevice::*)();
 
   void InitParser();
+  // The arguments of the command being run, as its translator decoded them: false when they
+  // were cut short or out of range (`data` then holds the zeros of the undecoded record).
+  bool Arguments(PT::GenericDataType& data) const;
   void FinishResponse(const BoundaryInt::BoundaryMessage* message);
   int RouterResetDevice();
   int RouterDefineEvent();
@@ -92,10 +95,14 @@ class RouterDevice : public ProtocolDevice {
   int RouterSetExclusion();
   int RouterClearExclusion();
   void UnLockUnProtectOutputs();
-  int GetParameters(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
+  // The take, lock, protect or status arguments checked against the panel's sets (and, with
+  // `switches`, mapped to the switcher's level, input and output); a bad one is reported
+  // with code 4.
+  int RouterArguments(PT::RouterParameters& params, ActorAccumulator::SwitchList* switches);
   int AddActor(ActorAccumulator::SwitchList& switches, const PT::RouterParameters& params);
   bool IsCommandLockProtect() const;
   std::uint16_t LevelsOf(std::uint16_t destination);
+  // Adds a status (code, destination) to the outcome of the command being run.
   void Report(std::uint32_t code, std::uint16_t destination);
   bool Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const;
   int RouterReadExclusions();
@@ -112,6 +119,27 @@ class RouterDevice : public ProtocolDevice {
   // `name`; kNone when none.
   std::uint16_t DestinationByName(const char* name);
   std::uint16_t SourceByName(const char* name);
+
+  // What a destination-status record carries besides the destination's valid statuses, one
+  // entry per source with the mask of the panel levels it is routed on: the status queries
+  // and the subscription updates, each by name and by index, differ only in these.
+  struct StatusForm {
+    bool names;        // the destination's name and each source's name
+    bool panelLevels;  // the record's mask of every panel level
+    bool unconfirmed;  // an unconfirmed status counts too
+    // The protecting panel's name in an entry whose status has the protect bit: never, from
+    // each level of the entry, or from the level that made the entry.
+    enum Holder : std::uint8_t { NO_HOLDER, HOLDER_EACH_LEVEL, HOLDER_NEW_ENTRY } holder;
+    bool trace;  // notifyDebug traces each status that counts
+  };
+  static constexpr StatusForm kStatusByName{true, true, true, StatusForm::HOLDER_EACH_LEVEL, false};
+  static constexpr StatusForm kStatusByIndex{false, false, false, StatusForm::NO_HOLDER, false};
+  static constexpr StatusForm kUpdateByName{true, false, false, StatusForm::NO_HOLDER, true};
+  static constexpr StatusForm kUpdateByIndex{false, false, false, StatusForm::HOLDER_NEW_ENTRY, true};
+  // Fills the record of destination `d` (cleared, its counts set by the caller) in `form`,
+  // from the panel levels `levelSelector` picks (-1: every level).
+  void DestinationStatusRecord(PT::DestinationStatus& record, std::uint16_t d, std::int32_t levelSelector,
+                               const StatusForm& form);
 
   // Status updates, observers and subscriptions.
   int LookUp(RCData& record);
@@ -163,6 +191,11 @@ class RouterDevice : public ProtocolDevice {
   int RouterStatusWithAudioModes();
   int RouterStatusRequestByName();
   int RouterStatusRequestByIndex();
+  // The replies of a status query of destinations [first, last) (`all`: the query asked for
+  // every destination, which counts and clears their changed marks), one per destination
+  // (DestinationStatusRecord) in the by-name or the by-index form.
+  void DestinationStatusReplies(std::uint16_t first, std::uint16_t last, bool all, std::int32_t levelSelector,
+                                bool byName);
   int RouterCategorySizeRequest();
   int RouterCategoryInputRequest();
   int RouterCategoryOutputRequest();
@@ -196,6 +229,8 @@ class RouterDevice : public ProtocolDevice {
   RouterObserver* observer;
   std::uint8_t eventId = 0;
   PT::PROTOCOL_COMMAND currentCommand = PT::NO_COMMAND;
+  const PT::Request* running = nullptr;  // the request being run, during DoCommand
+  PT::Outcome outcome;                   // of the request being run
   std::uint16_t audioPairCount = 0;
   std::array<std::pair<std::uint16_t, std::uint16_t>, kAudioPairs> audioPairs{};
   std::uint16_t passwordLevel = 0;

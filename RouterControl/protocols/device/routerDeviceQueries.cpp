@@ -75,15 +75,14 @@ int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND com
 }  // namespace
 
 void RouterDevice::ExtendError(std::uint16_t destination) {
-  PT::COMMAND_ERROR_PARAMETERS status{0, 4, destination};
-  translator->SetLastErrorStatus(&status);
+  Report(4, destination);
 }
 
 // --- Names ---
 
 int RouterDevice::RouterSourceNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   return AnswerNames(*io, *response, PT::SOURCE_NAME_REQUEST, data.router.source, logicalInputs,
                      &DevIOInterface::GetLogicalInput, &DevIOInterface::GetLogicalInputName,
@@ -92,7 +91,7 @@ int RouterDevice::RouterSourceNameRequest() {
 
 int RouterDevice::RouterDestNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   return AnswerNames(*io, *response, PT::DEST_NAME_REQUEST, data.router.destination, logicalOutputs,
                      &DevIOInterface::GetLogicalOutput, &DevIOInterface::GetLogicalOutputName,
@@ -101,7 +100,7 @@ int RouterDevice::RouterDestNameRequest() {
 
 int RouterDevice::RouterLevelNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t asked = data.router.level;
   const std::uint16_t level = asked < logicalLevels ? io->GetLogicalLevel(asked) : kNone;
@@ -222,7 +221,7 @@ int RouterDevice::RouterLevelNameAllRequest() {
 
 int RouterDevice::RouterConfigurationRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t asked = data.router.level;
   if (!Wild(asked) && asked >= logicalLevels) {
@@ -308,7 +307,7 @@ int RouterDevice::RouterButtonConfigRequest() {
 int RouterDevice::RouterExpansionButtonRequest() {
   PT::GenericDataType data{};
   data.expansion.index = kNone;
-  if (translator->GetExtendParameters(&data) == 0) {
+  if (Arguments(data)) {
     io->GetExpansionButton(data.expansion);
     response->AddResponse(PT::EXPANSION_BUTTON_REQUEST, &data);
   }
@@ -326,7 +325,7 @@ int RouterDevice::RouterConfigParametersRequest() {
 
 int RouterDevice::LockProtectFamily() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   const std::uint16_t levels = wildLevel ? logicalLevels : 1;
   const std::uint16_t destinations = wildDestination ? logicalOutputs : 1;
@@ -381,7 +380,7 @@ int RouterDevice::LockProtectFamily() {
 
 int RouterDevice::RouterLockedByPanelNameRequest() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const PT::RouterParameters params = data.router;
   const bool allLevels = params.level == 0xFF;
@@ -428,7 +427,7 @@ int RouterDevice::RouterLockedByPanelNameRequest() {
 
 int RouterDevice::RouterStatusLPRequest() {
   PT::GenericDataType data{};
-  if (translator->GetExtendParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const PT::RouterParameters params = data.router;
   const bool allDestinations = params.destination == kNone;
@@ -482,7 +481,7 @@ int RouterDevice::RouterStatusLPRequest() {
 
 int RouterDevice::RouterStatusRequest() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   PT::RouterParameters params = data.router;
   const bool allLevels = Wild(params.level);
@@ -512,7 +511,7 @@ int RouterDevice::RouterStatusRequest() {
 
 int RouterDevice::RouterStatusWithAudioModes() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0 || wildLevel || wildDestination)
+  if (RouterArguments(params, nullptr) != 0 || wildLevel || wildDestination)
     return -1;
   const std::uint16_t level = io->GetLogicalLevelWO(params.level, params.destination);
   const std::uint16_t output = io->GetLogicalOutput(params.destination);
@@ -537,20 +536,11 @@ int RouterDevice::RouterStatusWithAudioModes() {
   return 0;
 }
 
-namespace {
-// The answer range of a status-by-name or -by-index query, and its changed counts.
-struct StatusRange {
-  std::uint16_t first, last, destinations, changedCount;
-  bool all;
-};
-}  // namespace
-
 int RouterDevice::RouterStatusRequestByName() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   data.name.name[8] = '\0';
-  const std::int32_t selector = data.name.levelSelector;
   const bool all = data.name.name[0] == '\0';
   std::uint16_t first = 0, last = logicalOutputs;
   if (!all) {
@@ -559,72 +549,13 @@ int RouterDevice::RouterStatusRequestByName() {
       return -1;
     last = static_cast<std::uint16_t>(first + 1);
   }
-  std::uint16_t destinations = 1, changedCount = 1;
-  if (all) {
-    if (translator->ChangeOverride())
-      SetAllDestChanged();
-    destinations = logicalOutputs;
-    changedCount = 0;
-    for (std::uint16_t d = 0; d < logicalOutputs; ++d) changedCount += TstDestChanged(d) ? 1 : 0;
-  }
-  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
-  PT::GenericDataType reply{};
-  PT::DestinationStatus& r = reply.destinationStatus;
-  for (std::uint16_t d = first; d < last; ++d) {
-    r = PT::DestinationStatus{};
-    r.destination = d;
-    r.destinations = destinations;
-    r.changedCount = changedCount;
-    r.changed = all ? (TstDestChanged(d) ? 1 : 0) : 1;
-    if (all)
-      ClrDestChanged(d);
-    const std::uint16_t output = io->GetLogicalOutput(d);
-    if (output != kNone)
-      io->GetLogicalOutputName(output, r.name);
-    r.name[8] = '\0';
-    for (auto& e : r.entry) e.source = kNone;
-    r.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
-    for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
-      if (selector != -1 && selector != l)
-        continue;
-      const std::uint16_t level = io->GetLogicalLevel(l);
-      if (level == kNone)
-        continue;
-      RCData record;
-      record.SetLevel(level);
-      record.SetOutput(output);
-      if (LookUp(record) != 0)
-        continue;
-      const std::uint16_t word = record.GetStatus();
-      if ((word & kValid) == 0)
-        continue;
-      const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
-      PT::DestinationStatus::Entry* entry = nullptr;
-      for (std::uint16_t e = 0; e < r.entries; ++e) {
-        if (r.entry[e].source == source)
-          entry = &r.entry[e];
-      }
-      if (entry == nullptr) {
-        entry = &r.entry[r.entries++];
-        entry->status = word;
-        entry->source = source;
-        io->GetLogicalInputName(record.GetInput(), entry->sourceName);
-        entry->sourceName[8] = '\0';
-      }
-      entry->levelMask |= 1u << l;
-      if ((word & kProtected) != 0) {
-        io->GetCpName(record.GetResponseCpid(), entry->panelName);
-        entry->panelName[8] = '\0';
-      }
-    }
-    response->AddResponse(PT::STATUS_BY_NAME_REQUEST, &reply);
-  }
+  DestinationStatusReplies(first, last, all, data.name.levelSelector, true);
   return 0;
 }
 
 int RouterDevice::RouterStatusRequestByIndex() {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   const std::uint16_t askedLevel = data.router.level;
   const std::uint16_t asked = data.router.destination;
@@ -633,6 +564,12 @@ int RouterDevice::RouterStatusRequestByIndex() {
     return -1;
   const std::uint16_t first = all ? 0 : asked;
   const std::uint16_t last = all ? logicalOutputs : static_cast<std::uint16_t>(asked + 1);
+  DestinationStatusReplies(first, last, all, askedLevel == kNone ? -1 : askedLevel, false);
+  return 0;
+}
+
+void RouterDevice::DestinationStatusReplies(std::uint16_t first, std::uint16_t last, bool all,
+                                            std::int32_t levelSelector, bool byName) {
   std::uint16_t destinations = 1, changedCount = 1;
   if (all) {
     if (translator->ChangeOverride())
@@ -641,7 +578,6 @@ int RouterDevice::RouterStatusRequestByIndex() {
     changedCount = 0;
     for (std::uint16_t d = 0; d < logicalOutputs; ++d) changedCount += TstDestChanged(d) ? 1 : 0;
   }
-  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
   PT::GenericDataType reply{};
   PT::DestinationStatus& r = reply.destinationStatus;
   for (std::uint16_t d = first; d < last; ++d) {
@@ -652,38 +588,9 @@ int RouterDevice::RouterStatusRequestByIndex() {
     r.changed = all ? (TstDestChanged(d) ? 1 : 0) : 1;
     if (all)
       ClrDestChanged(d);
-    for (auto& e : r.entry) e.source = kNone;
-    const std::uint16_t output = io->GetLogicalOutput(d);
-    for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
-      if (askedLevel != kNone && askedLevel != l)
-        continue;
-      const std::uint16_t level = io->GetLogicalLevel(l);
-      if (level == kNone)
-        continue;
-      RCData record;
-      record.SetLevel(level);
-      record.SetOutput(output);
-      if (LookUp(record) != 0)
-        continue;
-      const std::uint16_t word = record.GetStatus();
-      if ((word & kValid) == 0 || (word & kUnconfirmed) != 0)
-        continue;
-      const std::uint16_t source = io->GetRemoteInputIndex(record.GetInput());
-      PT::DestinationStatus::Entry* entry = nullptr;
-      for (std::uint16_t e = 0; e < r.entries; ++e) {
-        if (r.entry[e].source == source)
-          entry = &r.entry[e];
-      }
-      if (entry == nullptr) {
-        entry = &r.entry[r.entries++];
-        entry->status = word;
-        entry->source = source;
-      }
-      entry->levelMask |= 1u << l;
-    }
-    response->AddResponse(PT::STATUS_BY_INDEX_REQUEST, &reply);
+    DestinationStatusRecord(r, d, levelSelector, byName ? kStatusByName : kStatusByIndex);
+    response->AddResponse(byName ? PT::STATUS_BY_NAME_REQUEST : PT::STATUS_BY_INDEX_REQUEST, &reply);
   }
-  return 0;
 }
 
 // --- Categories ---
@@ -721,7 +628,7 @@ int RouterDevice::RouterCategoryOutputRequest() {
 
 int RouterDevice::CategoryElements(bool inputs, bool paced) {
   PT::GenericDataType data{};
-  translator->GetExtendParameters(&data);
+  Arguments(data);
   const std::uint16_t category = data.index.first;
   const std::uint16_t offset = paced ? data.index.second : 0;
   PT::CategorySizeParameters size{};
@@ -811,7 +718,7 @@ int RouterDevice::RouterSequenceInfoRequest() {
 
 int RouterDevice::RouterSequenceNameRequest() {
   PT::GenericDataType data{};
-  translator->GetParameters(&data);
+  Arguments(data);
   const std::uint16_t sequence = data.index.first;
   PT::GenericDataType reply{};
   reply.sequence.index = sequence;
@@ -881,7 +788,7 @@ int RouterDevice::RouterPathConfigRequest() {
 
 int RouterDevice::RouterPathStatusRequest() {
   PT::GenericDataType data{};
-  translator->GetExtendParameters(&data);
+  Arguments(data);
   const std::uint16_t group = data.index.first;
   const PathDataImage* paths = BoardConfig::Instance().GetPathDataImage();
   PathManager* manager = PathManager::Instance();

@@ -239,7 +239,7 @@ int RouterDevice::RouterObserverDeleteAll() {
 
 int RouterDevice::RouterObserverRequest() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   // Registers one pair and answers its status; false when AddObserver fails.
   auto watch = [&](std::uint16_t levelIndex, std::uint16_t d, std::uint16_t level) {
@@ -278,7 +278,7 @@ int RouterDevice::RouterObserverRequest() {
 
 int RouterDevice::RouterObserverDelete() {
   PT::RouterParameters params{};
-  if (GetParameters(params, nullptr) != 0)
+  if (RouterArguments(params, nullptr) != 0)
     return -1;
   if (wildLevel && wildDestination)
     return RouterObserverDeleteAll();
@@ -329,7 +329,7 @@ void RouterDevice::RegisterAllOutputs() {
 
 int RouterDevice::SubscribeByIndex(bool set) {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   std::uint16_t first = data.index.first, last = data.index.second;
   if (first == kNone && last == kNone) {
@@ -366,7 +366,7 @@ int RouterDevice::RouterUnSubscribeByIndex() {
 
 int RouterDevice::SubscribeByName(bool set) {
   PT::GenericDataType data{};
-  if (translator->GetParameters(&data) != 0)
+  if (!Arguments(data))
     return -1;
   data.name.name[8] = '\0';
   auto& bitmap = bitmaps[SUBSCRIBED_NAME];
@@ -422,49 +422,63 @@ void RouterDevice::Notify(bool byName) {
     record.destinations = highest;
     record.changed = 1;
     record.changedCount = count;
-    for (auto& e : record.entry) e.source = kNone;
-    const std::uint16_t output = io->GetLogicalOutput(d);
-    if (byName && output != kNone) {
-      io->GetLogicalOutputName(output, record.name);
-      record.name[8] = '\0';
+    DestinationStatusRecord(record, d, -1, byName ? kUpdateByName : kUpdateByIndex);
+    response->AddResponse(byName ? PT::STATUS_UPDATE_BY_NAME : PT::STATUS_UPDATE_BY_INDEX, &data);
+  }
+}
+
+void RouterDevice::DestinationStatusRecord(PT::DestinationStatus& record, std::uint16_t d, std::int32_t levelSelector,
+                                           const StatusForm& form) {
+  for (auto& e : record.entry) e.source = kNone;
+  const std::uint16_t output = io->GetLogicalOutput(d);
+  const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
+  if (form.names && output != kNone) {
+    io->GetLogicalOutputName(output, record.name);
+    record.name[8] = '\0';
+  }
+  if (form.panelLevels)
+    record.levelMask = levels >= 32 ? 0xFFFFFFFFu : (1u << levels) - 1u;
+  for (std::uint16_t l = 0; l < levels && output != kNone; ++l) {
+    if (levelSelector != -1 && levelSelector != l)
+      continue;
+    const std::uint16_t level = io->GetLogicalLevel(l);
+    if (level == kNone)
+      continue;
+    RCData status;
+    status.SetLevel(level);
+    status.SetOutput(output);
+    if (LookUp(status) != 0)
+      continue;
+    const std::uint16_t word = status.GetStatus();
+    if ((word & kValid) == 0 || (!form.unconfirmed && (word & kUnconfirmed) != 0))
+      continue;
+    const std::uint16_t source = io->GetRemoteInputIndex(status.GetInput());
+    if (form.trace && notifyDebug != 0)
+      rtos::logMsg("\nNotifyByIndex(1) di %lu st %x", static_cast<unsigned long>(d), word);
+    PT::DestinationStatus::Entry* entry = nullptr;
+    for (std::uint16_t e = 0; e < record.entries; ++e) {
+      if (record.entry[e].source == source)
+        entry = &record.entry[e];
     }
-    const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, PT::kStatusEntries);
-    for (std::uint16_t i = 0; i < levels && output != kNone; ++i) {
-      RCData status;
-      status.SetOutput(output);
-      status.SetLevel(io->GetLogicalLevel(i));
-      if (status.GetLevel() == kNone || LookUp(status) != 0)
-        continue;
-      const std::uint16_t word = status.GetStatus();
-      if ((word & kValid) == 0 || (word & kUnconfirmed) != 0)
-        continue;
-      const std::uint16_t source = io->GetRemoteInputIndex(status.GetInput());
-      if (notifyDebug != 0)
-        rtos::logMsg("\nNotifyByIndex(1) di %lu st %x", static_cast<unsigned long>(d), word);
-      PT::DestinationStatus::Entry* group = nullptr;
-      for (std::uint16_t g = 0; g < record.entries; ++g) {
-        if (record.entry[g].source == source)
-          group = &record.entry[g];
-      }
-      if (group != nullptr) {
-        group->levelMask |= 1u << i;
-        continue;
-      }
+    const bool made = entry == nullptr;
+    if (made) {
       if (record.entries >= PT::kStatusEntries)
         continue;
-      group = &record.entry[record.entries++];
-      group->status = word;
-      group->source = source;
-      group->levelMask = 1u << i;
-      if (byName) {
-        io->GetLogicalInputName(status.GetInput(), group->sourceName);
-        group->sourceName[8] = '\0';
-      } else if ((word & kProtected) != 0) {
-        io->GetCpName(status.GetResponseCpid(), group->panelName);
-        group->panelName[8] = '\0';
+      entry = &record.entry[record.entries++];
+      entry->status = word;
+      entry->source = source;
+      if (form.names) {
+        io->GetLogicalInputName(status.GetInput(), entry->sourceName);
+        entry->sourceName[8] = '\0';
       }
     }
-    response->AddResponse(byName ? PT::STATUS_UPDATE_BY_NAME : PT::STATUS_UPDATE_BY_INDEX, &data);
+    entry->levelMask |= 1u << l;
+    const bool holder =
+        form.holder == StatusForm::HOLDER_EACH_LEVEL || (form.holder == StatusForm::HOLDER_NEW_ENTRY && made);
+    if (holder && (word & kProtected) != 0) {
+      io->GetCpName(status.GetResponseCpid(), entry->panelName);
+      entry->panelName[8] = '\0';
+    }
   }
 }
 

@@ -49,6 +49,31 @@ constexpr std::uint8_t kBlockStart = 0x01;
 constexpr std::uint8_t kEnd = 0x02;
 constexpr std::uint8_t kNameLength = 0x08;  // length byte before every 8-byte name
 
+// The command-level keywords the translator reads on itself (Action::Handler).
+enum HandlerKeyword : std::uint8_t {
+  KW_RESET = 0x21,          // clears the panel's error, pointers, cycles and updates
+  KW_READ = 0x22,           // read sub-keywords follow
+  KW_EXTENDED = 0x3F,       // an extended sub-command follows
+  KW_SPECIFIC_MUTE = 0x46,  // one field's updates and cycle end
+  KW_PRESET = 0x60,         // pointer or time presets follow
+  KW_EXTENSION = 0xFF,      // an extension keyword follows
+};
+// The fields (read, preset, update and mute sub-keywords) the translator keeps itself, and
+// those whose updates the router device sends.
+enum Field : std::uint8_t {
+  FIELD_LAST_ERROR = 0x40,
+  FIELD_MATRIX = 0x41,
+  FIELD_LEVEL = 0x42,
+  FIELD_SOURCE = 0x43,
+  FIELD_DESTINATION = 0x44,
+  FIELD_SEQUENCE = 0x45,
+  FIELD_STATUS = 0x47,               // STOD
+  FIELD_LOCKED = 0x51,               // LSTD
+  FIELD_LOCK_PROTECT_STATUS = 0x68,  // RSTA
+  FIELD_PROTECTED = 0x7D,            // PSTD
+};
+constexpr std::size_t kFields = 0x80;  // fields are the sub-keywords below it
+
 // ---- the body grammar ----
 
 // What a keyword does at command level.

@@ -24,10 +24,6 @@ const char EsRtrTranslator::OUTPUT_PROTECTED[] = "OUTPUT:  %04d LEVEL:  %02d IS 
 namespace {
 
 constexpr std::uint32_t kOff = 0, kSubscribed = 1, kPending = 2;
-constexpr std::uint8_t kLevelConfigurationKeyword = 0x6C;  // 0x4A reads the pointers through it
-constexpr std::uint8_t kAudioStatusKeyword = 0x6D;         // 0x7E reads the pointers through it
-constexpr std::uint8_t kEventTimeMark = 0x24;
-constexpr std::uint8_t kPasswordLength = 6;
 
 // Holds the router observer's mutex, which every router-device command and every status
 // report to the panels also holds: the translator's own items and the cycles' items then
@@ -91,21 +87,41 @@ EsRtrTranslator::~EsRtrTranslator() {
 void EsRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
   PROTOCOL_COMMAND command;
   modularAnswered = false;
+  // One request for the body's commands: each command's decoder clears the record it fills,
+  // and a command without arguments reads none. A command the device refuses is answered
+  // with the parameter error.
+  Request request;
+  ErrorRecord(es::ERROR_PARAMETER, message, parameterError);
+  request.refusal = &parameterError;
   do {
-    command = static_cast<PROTOCOL_COMMAND>(FindNextCommand(message));
+    request.command = static_cast<PROTOCOL_COMMAND>(FindNextCommand(message));
+    command = request.command;
     if (esRtrDebug >= 1)
       rtos::logMsg("EsRtrTranslator Found Command %u", static_cast<unsigned>(command));
+    es::BodyReader in = Reader();
+    request.decoded = es::DecodeArguments(command, in, GetPointers(), es::BinaryTime(type), request.arguments);
+    BoundaryInt::BoundaryMessage answered;
+    BoundaryInt::BoundaryMessage* finished = message;
     if (modularAnswered && command == END_OF_MESSAGE) {
       // The modular device has answered the body (with its acknowledgement when one was
       // asked): the router device only schedules what the body collected before it.
-      BoundaryInt::BoundaryMessage answered = *message;
+      answered = *message;
       answered.acknowledge = 0;
-      device->DoCommand(&command, &answered);
-    } else {
-      device->DoCommand(&command, message);
+      finished = &answered;
     }
+    const Outcome outcome = device->DoCommand(request, finished);
+    TakeOutcome(outcome);
+    if (outcome.failed)
+      command = COMMAND_ERROR;
   } while (command != END_OF_MESSAGE && command != COMMAND_ERROR);
   newBody = true;
+}
+
+void EsRtrTranslator::TakeOutcome(const Outcome& outcome) {
+  if (outcome.refused)
+    SetLastErrorStatus(&outcome.refusal);
+  if (outcome.reported)
+    SetLastErrorStatus(&outcome.last);
 }
 
 EsRtrTranslator::Command EsRtrTranslator::FindNextCommand(BoundaryInt::BoundaryMessage* message) {
@@ -131,7 +147,6 @@ EsRtrTranslator::Command EsRtrTranslator::FindNextCommand(BoundaryInt::BoundaryM
     result = kEnd;
     while (position < end) {
       const std::uint8_t keyword = body[position++];
-      currentKeyword = keyword;
       const es::Keyword& entry = es::CommandKeyword(keyword);
       Command code = kContinue;
       switch (entry.action) {
@@ -170,43 +185,21 @@ EsRtrTranslator::Command EsRtrTranslator::FindNextCommand(BoundaryInt::BoundaryM
 
 EsRtrTranslator::Command EsRtrTranslator::IfCommandExecute(std::uint8_t keyword) {
   switch (keyword) {
-    case 0x21:
+    case es::KW_RESET:
       return CReset();
-    case 0x22:
+    case es::KW_READ:
       return Read();
-    case 0x3F:
+    case es::KW_EXTENDED:
       return CommandExtend();
-    case 0x46:
+    case es::KW_SPECIFIC_MUTE:
       return SpecificMute();
-    case 0x60:
+    case es::KW_PRESET:
       return Preset();
-    case 0xFF:
+    case es::KW_EXTENSION:
       return Extend();
     default:
       return kNoHandler;
   }
-}
-
-bool EsRtrTranslator::Take8(std::uint16_t& value) {
-  if (Left() < 1)
-    return false;
-  value = body[position++];
-  return true;
-}
-
-bool EsRtrTranslator::Take16(std::uint16_t& value) {
-  if (Left() < 2)
-    return false;
-  value = static_cast<std::uint16_t>(body[position] << 8 | body[position + 1]);
-  position += 2;
-  return true;
-}
-
-bool EsRtrTranslator::TakeTime(std::uint32_t& bcdTime) {
-  if (Left() < 4 || !es::GetTime(body + position, es::BinaryTime(type), bcdTime))
-    return false;
-  position += 4;
-  return true;
 }
 
 void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
@@ -217,23 +210,23 @@ void EsRtrTranslator::AddWord(PROTOCOL_COMMAND command, std::uint16_t value) {
 
 void EsRtrTranslator::AddStateItem(std::uint8_t item) {
   switch (item) {
-    case 0x40: {
+    case es::FIELD_LAST_ERROR: {
       GenericDataType data{};
       data.errorStatus.code = lastError.code;
       data.errorStatus.destination = lastError.destination;
       response->AddResponse(CEST, &data);
       break;
     }
-    case 0x41:
+    case es::FIELD_MATRIX:
       AddWord(MATRIX_POINTER, matrixPointer);
       break;
-    case 0x42:
+    case es::FIELD_LEVEL:
       AddWord(LEVEL_POINTER, levelPointer);
       break;
-    case 0x43:
+    case es::FIELD_SOURCE:
       AddWord(SOURCE_POINTER, sourcePointer);
       break;
-    case 0x44:
+    case es::FIELD_DESTINATION:
       AddWord(DESTINATION_POINTER, destinationPointer);
       break;
     default:
@@ -272,20 +265,19 @@ EsRtrTranslator::Command EsRtrTranslator::Read() {
       case es::kEnd:
         result = kEnd;
         break;
-      case 0x40:
-      case 0x41:
-      case 0x42:
-      case 0x43:
-      case 0x44:
+      case es::FIELD_LAST_ERROR:
+      case es::FIELD_MATRIX:
+      case es::FIELD_LEVEL:
+      case es::FIELD_SOURCE:
+      case es::FIELD_DESTINATION:
         AddStateItem(sub);
         break;
-      case 0x45:
+      case es::FIELD_SEQUENCE:
         AddWord(SEQP, sequencePointer);
         break;
       default:
         if (const es::ReadField* field = es::FindRead(sub)) {
           if (field->device) {
-            currentKeyword = sub == 0x4A ? kLevelConfigurationKeyword : sub == 0x7E ? kAudioStatusKeyword : sub;
             result = field->command;
           } else {
             response->AddResponse(field->command, nullptr);
@@ -337,8 +329,8 @@ EsRtrTranslator::Command EsRtrTranslator::Update(bool resumed) {
         block = false;
         result = kEnd;
         break;
-      case 0x3F:
-      case 0xFF:
+      case es::KW_EXTENDED:
+      case es::KW_EXTENSION:
         break;
       default: {
         const es::UpdateField* field = es::FindUpdate(sub);
@@ -350,7 +342,6 @@ EsRtrTranslator::Command EsRtrTranslator::Update(bool resumed) {
         if (field->command == NO_COMMAND) {
           RunUpdates();
         } else {
-          currentKeyword = sub;
           result = field->command;
         }
         break;
@@ -386,19 +377,19 @@ EsRtrTranslator::Command EsRtrTranslator::Preset() {
         if (const Command result = SetTime(); result != kContinue)
           return result;
         continue;
-      case 0x41:
+      case es::FIELD_MATRIX:
         pointer = &matrixPointer;
         break;
-      case 0x42:
+      case es::FIELD_LEVEL:
         pointer = &levelPointer;
         break;
-      case 0x43:
+      case es::FIELD_SOURCE:
         pointer = &sourcePointer;
         break;
-      case 0x44:
+      case es::FIELD_DESTINATION:
         pointer = &destinationPointer;
         break;
-      case 0x45:
+      case es::FIELD_SEQUENCE:
         pointer = &sequencePointer;
         break;
       default:
@@ -483,22 +474,22 @@ EsRtrTranslator::Command EsRtrTranslator::SpecificMute() {
   if (position >= end)
     return kFailed;
   const std::uint8_t k = body[position++];
-  if (k >= 0x80)
+  if (k >= es::kFields)
     return kFailed;
   updates[k] = kOff;
   cycles->ClearCycle(k);
   switch (k) {
-    case 0x41:
-    case 0x42:
+    case es::FIELD_MATRIX:
+    case es::FIELD_LEVEL:
       matrixPointer = levelPointer = 0;
       return kContinue;
-    case 0x43:
+    case es::FIELD_SOURCE:
       levelPointer = 0;  // the source pointer keeps its value, as panels have always seen it
       return kContinue;
-    case 0x44:
+    case es::FIELD_DESTINATION:
       destinationPointer = 0;
       return OBSERVER_DELETE_ALL;
-    case 0x47:
+    case es::FIELD_STATUS:
       return OBSERVER_DELETE;
     default:
       return kContinue;
@@ -557,166 +548,22 @@ EsRtrTranslator::Command EsRtrTranslator::Extend() {
   const es::Extension* extension = es::FindExtension(x);
   if (extension == nullptr)
     return kContinue;
-  currentKeyword = x;
   return extension->command;
 }
 
-void EsRtrTranslator::PointerParameters(GenericDataType* data) const {
-  RouterParameters& p = data->router;
-  p.unused = 0;
-  p.matrix = matrixPointer;
-  p.level = levelPointer;
-  p.source = sourcePointer;
-  p.destination = destinationPointer;
-}
-
-int EsRtrTranslator::GetParameters(GenericDataType* data) {
-  switch (currentKeyword) {
-    case 0x42:
-    case 0x44:
-    case 0x45:
-    case 0x4A:
-    case 0x4B:
-    case 0x7B:
-    case 0x7C: {
-      if (Left() < 6)
-        return -1;
-      RouterParameters& p = data->router;
-      Take8(p.matrix);
-      Take8(p.level);
-      Take16(p.source);
-      Take16(p.destination);
-      return 0;
-    }
-    case 0x46:
-    case 0x47:
-    case 0x48:
-    case 0x4E:
-    case 0x4F:
-    case 0x51:
-    case 0x53:
-    case 0x54:
-    case 0x5C:
-    case 0x5D:
-    case 0x68:
-    case kLevelConfigurationKeyword:
-    case kAudioStatusKeyword:
-    case 0x7D:
-      PointerParameters(data);
-      return 0;
-    case 0x61:
-      data->index.first = sequencePointer;
-      return 0;
-    case 0x62:
-      return Take16(data->index.first) ? 0 : -1;
-    case 0x27: {
-      std::uint16_t event = 0, mark = 0;
-      std::uint32_t when = 0;
-      if (Left() < 6 || !Take8(event) || !Take8(mark) || mark != kEventTimeMark || !TakeTime(when))
-        return -1;
-      data->event.event = static_cast<std::uint8_t>(event);
-      data->event.argument = when;
-      return 0;
-    }
-    case 0x28: {
-      std::uint16_t event = 0;
-      if (!Take8(event))
-        return -1;
-      data->event.event = static_cast<std::uint8_t>(event);
-      return 0;
-    }
-    case 0x7E: {
-      if (Left() < 9 || body[position] > 4)
-        return -1;
-      AudioModeParameters& a = data->audioMode;
-      std::uint16_t mode = 0;
-      Take8(mode);
-      a.audioMode = mode;
-      Take8(a.leftMatrix);
-      Take8(a.leftLevel);
-      Take8(a.rightMatrix);
-      Take8(a.rightLevel);
-      Take16(a.source);
-      Take16(a.destination);
-      return 0;
-    }
-    default:
-      return -1;
-  }
-}
-
-int EsRtrTranslator::GetExtendParameters(GenericDataType* data) {
-  switch (currentKeyword) {
-    case 0x55:
-    case 0x56:
-    case 0x64:
-      return Take16(data->index.first) ? 0 : -1;
-    case 0x58:
-    case 0x68:
-      PointerParameters(data);
-      return 0;
-    case 0x5B:
-      if (Left() < 4)
-        return -1;
-      Take16(data->index.first);
-      Take16(data->index.second);
-      return 0;
-    case 0x65:
-      if (Left() < 6)
-        return -1;
-      Take16(data->index.first);
-      Take16(data->index.second);
-      Take16(data->index.third);
-      return 0;
-    case 0x6C:
-    case 0x6D:
-      if (Left() < 4)
-        return -1;
-      Take16(data->index.first);
-      Take16(data->index.second);
-      return 0;
-    case 0x5C: {
-      if (Left() < 2 + kPasswordLength || body[position + 1] != kPasswordLength)
-        return -1;
-      PasswordParameters& p = data->password;
-      p.level = body[position];
-      p.length = body[position + 1];
-      std::memcpy(p.password, body + position + 2, kPasswordLength);
-      p.password[kPasswordLength] = '\0';
-      position += 2 + kPasswordLength;
-      return 0;
-    }
-    case 0x6A: {
-      std::uint16_t code = 0, count = 0;
-      if (Left() < 3 || !Take8(code) || !Take16(count) || count >= kMaxGangWords || Left() < 2u * count)
-        return -1;
-      GangMessage& g = data->gang;
-      g.commandType = code <= 1 ? 0 : code == 2 ? 2 : 3;
-      g.count = count;
-      for (std::uint16_t i = 0; i < count; ++i) Take16(g.destinations[i]);
-      return 0;
-    }
-    case 0x6E:
-      return Take16(data->expansion.index) ? 0 : -1;
-    case 0x6F:
-      return Take16(data->breakaway.destination) ? 0 : -1;
-    default:
-      return -1;
-  }
+void EsRtrTranslator::ErrorRecord(std::uint8_t code, const BoundaryInt::BoundaryMessage* message,
+                                  Response::ErrorResponse& record) {
+  record.code = code;
+  const std::size_t length = message != nullptr ? message->length : 0;
+  record.length = static_cast<std::uint8_t>(length);
+  if (record.length > 0)
+    std::memcpy(record.data, message->body, record.length);
 }
 
 void EsRtrTranslator::SendMessageError(std::uint8_t code) {
   ReplyLock lock;
-  errorRecord.code = code;
-  const std::size_t length = currentMessage != nullptr ? currentMessage->length : 0;
-  errorRecord.length = static_cast<std::uint8_t>(length);
-  if (errorRecord.length > 0)
-    std::memcpy(errorRecord.data, currentMessage->body, errorRecord.length);
+  ErrorRecord(code, currentMessage, errorRecord);
   response->AddError(&errorRecord);
-}
-
-void EsRtrTranslator::SendParameterError() {
-  SendMessageError(es::ERROR_PARAMETER);
 }
 
 void EsRtrTranslator::SendSecurityError(SECURITY_ERROR error, GenericDataType* data) {
@@ -747,23 +594,23 @@ void EsRtrTranslator::ConfigurationUpdate() {
   }
 }
 
-void EsRtrTranslator::SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) {
+void EsRtrTranslator::SetLastErrorStatus(const COMMAND_ERROR_PARAMETERS* status) {
   lastError.code = status->code;
   lastError.destination = status->destination;
-  if (status->code != 0 && updates[0x40] != kOff)
-    updates[0x40] = kPending;
+  if (status->code != 0 && updates[es::FIELD_LAST_ERROR] != kOff)
+    updates[es::FIELD_LAST_ERROR] = kPending;
 }
 
 bool EsRtrTranslator::AutoUpdate(PROTOCOL_COMMAND command) {
   switch (command) {
     case STATUS_REPLY:
-      return updates[0x47] != kOff;
+      return updates[es::FIELD_STATUS] != kOff;
     case LOCKED_DEST_REQUEST:
-      return updates[0x51] != kOff;
+      return updates[es::FIELD_LOCKED] != kOff;
     case PROTECTED_DEST_REQUEST:
-      return updates[0x7D] != kOff;
+      return updates[es::FIELD_PROTECTED] != kOff;
     case STATUS_LOCK_PROTECT_REQUEST:
-      return updates[0x68] != kOff;
+      return updates[es::FIELD_LOCK_PROTECT_STATUS] != kOff;
     default:
       return false;
   }

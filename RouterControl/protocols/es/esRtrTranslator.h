@@ -1,8 +1,9 @@
 #pragma once
 // The translator of one ES panel: one serial port with an ES-family protocol, one address of
 // an ES control panel port, or one ES LAN device. It walks each received body keyword by
-// keyword, hands the commands to the panel's router device, gives the device the parameters
-// of the current command from the body (every read bounded by the bytes received), answers
+// keyword, decodes each command with its arguments from the body or the pointers (every
+// read bounded by the bytes received; es::DecodeArguments) and hands it to the panel's
+// router device, keeps the error status the device's outcome reports, answers
 // the protocol's own reads (pointers, time, equipment identity) through its response builder
 // and keeps what ES adds: the preset pointers, the update subscriptions and the repeating
 // replies (cycles) and, for LAN panels, the modular-frame extension. It owns its response
@@ -22,6 +23,7 @@
 
 #include "RouterControl/drivers/boundaryInt.h"
 #include "RouterControl/protocols/es/cycleHandler.h"
+#include "RouterControl/protocols/es/esArguments.h"
 #include "RouterControl/protocols/es/esFormat.h"
 #include "RouterControl/protocols/es/esRtrResponse.h"
 #include "RouterControl/protocols/protocolDevice.h"
@@ -59,14 +61,11 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   EsRtrTranslator& operator=(const EsRtrTranslator&) = delete;
 
   void ParseMessage(BoundaryInt::BoundaryMessage* message) override;
-  // The parameters of the current command from the body or the pointers: 0, or -1 when the
-  // keyword takes none, the body ends inside them, or a field is out of its range.
-  int GetParameters(GenericDataType* data) override;
-  int GetExtendParameters(GenericDataType* data) override;
-  void SendParameterError() override;
   void SendSecurityError(SECURITY_ERROR error, GenericDataType* data) override;
   void ConfigurationUpdate() override;
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override;
+  // The panel's last error becomes `status`; a non-zero code is reported to a panel that
+  // subscribed to it (0x40) at its next update.
+  void SetLastErrorStatus(const COMMAND_ERROR_PARAMETERS* status);
   void SetEscpId(unsigned short id) override { response->SetEscpId(id); }
   void Restart() override { response->SetRestartFlag(); }
   int CpLanType() override { return type == ES_LAN_DEVICE ? 1 : 0; }
@@ -86,13 +85,11 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   ProtocolDevice* Device() { return device.get(); }
   CycleHandler& Cycles() { return *cycles; }
   // The preset pointers and update entries, for shows and tests.
-  struct Pointers {
-    std::uint16_t matrix, level, source, destination, sequence;
-  };
+  using Pointers = es::Pointers;
   Pointers GetPointers() const {
     return {matrixPointer, levelPointer, sourcePointer, destinationPointer, sequencePointer};
   }
-  std::uint32_t UpdateEntry(std::uint8_t keyword) const { return keyword < 0x80 ? updates[keyword] : 0; }
+  std::uint32_t UpdateEntry(std::uint8_t keyword) const { return keyword < es::kFields ? updates[keyword] : 0; }
 
  private:
   using Command = std::uint32_t;  // a PROTOCOL_COMMAND, or 0 (continue), 2 (end), 5 (failed)
@@ -119,17 +116,23 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   Command SetTime();
   void RunUpdates();
   void SendMessageError(std::uint8_t code);
+  // The error item of `code`, which carries the received body (cut to 255 bytes).
+  static void ErrorRecord(std::uint8_t code, const BoundaryInt::BoundaryMessage* message,
+                          Response::ErrorResponse& record);
   void AddWord(PROTOCOL_COMMAND command, std::uint16_t value);
   // Answers the last error (0x40) or one of the matrix, level, source and destination
   // pointers (0x41 to 0x44); any other item is left alone.
   void AddStateItem(std::uint8_t item);
 
+  // The device's statuses of one command, in the order it reported them.
+  void TakeOutcome(const Outcome& outcome);
+
   // Bounded reads of the body: false (nothing taken) when fewer than the bytes asked remain.
+  es::BodyReader Reader() { return {body, end, position}; }
   std::size_t Left() const { return end - position; }
-  bool Take8(std::uint16_t& value);
-  bool Take16(std::uint16_t& value);
-  bool TakeTime(std::uint32_t& bcdTime);
-  void PointerParameters(GenericDataType* data) const;
+  bool Take8(std::uint16_t& value) { return Reader().Take8(value); }
+  bool Take16(std::uint16_t& value) { return Reader().Take16(value); }
+  bool TakeTime(std::uint32_t& bcdTime) { return Reader().TakeTime(bcdTime, es::BinaryTime(type)); }
 
   enum ParseState : std::uint32_t { SCANNING = 0, READ_BLOCK = 1, EXTENDED = 2 };
   ParseState parseState = SCANNING;
@@ -140,15 +143,15 @@ class EsRtrTranslator : public ProtocolTranslator, public CycleHandler::Owner {
   bool modularAnswered = false;  // the modular device answered the current body
   ES_PANEL_TYPE type;
   COMMAND_ERROR_PARAMETERS lastError{};
-  std::uint8_t currentKeyword = 0;
   BoundaryInt::BoundaryMessage* currentMessage = nullptr;
   std::unique_ptr<EsRtrResponse> response;
   std::unique_ptr<ProtocolDevice> device;
   std::uint16_t matrixPointer = 0, levelPointer = 0, destinationPointer = 0, sourcePointer = 0, sequencePointer = 0;
   Response::ErrorResponse errorRecord{};
+  Response::ErrorResponse parameterError{};  // the current body's answer to a refused command
   std::unique_ptr<CycleHandler> cycles;
   std::unique_ptr<ModularDevice> modular;  // ES LAN panels only
-  std::array<std::uint32_t, 0x80> updates{};
+  std::array<std::uint32_t, es::kFields> updates{};
 };
 
 }  // namespace rc

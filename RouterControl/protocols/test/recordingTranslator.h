@@ -19,12 +19,8 @@ struct RecordingTranslator : ProtocolTranslator {
     bodies.push_back(sum);
     ++messages;
   }
-  int GetParameters(GenericDataType*) override { return 0; }
-  int GetExtendParameters(GenericDataType*) override { return 0; }
-  void SendParameterError() override {}
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override { ++updates; }
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
   void SetEscpId(unsigned short id) override { escpId = id; }
   void Restart() override { ++restarts; }
   int CpLanType() override { return type; }

@@ -26,6 +26,9 @@ extern std::int32_t npRtrDevice;
 
 class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
  public:
+  using Request = NpCommandParser::Request;
+  using DeviceRequest = ProtocolTranslator::Request;
+
   // Builds the panel's device for this translator and its response.
   using DeviceMaker = std::function<std::unique_ptr<ProtocolDevice>(NpRtrTranslator& translator, Response& response,
                                                                     std::uint16_t deviceIndex, std::uint16_t panel)>;
@@ -36,12 +39,8 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   ~NpRtrTranslator() override;
 
   void ParseMessage(BoundaryInt::BoundaryMessage* message) override;
-  int GetParameters(GenericDataType* data) override;
-  int GetExtendParameters(GenericDataType*) override { return 0; }
-  void SendParameterError() override {}
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override;
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override;
   void SetEscpId(unsigned short id) override { response.SetEscpId(id); }
   void Restart() override;
   int CpLanType() override { return 1; }
@@ -62,6 +61,8 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   void Reply(Request request) override;
 
  private:
+  // Runs one command and then the finish step on the device; the protocol has no error
+  // reply of its own to a refused command.
   void Run(PROTOCOL_COMMAND command, BoundaryInt::BoundaryMessage* message);
 
   std::uint16_t deviceIndex;
@@ -69,8 +70,6 @@ class NpRtrTranslator : public ProtocolTranslator, public NpCommandParser {
   NpRtrResponse response;
   std::unique_ptr<ProtocolDevice> device;
   PROTOCOL_COMMAND current = NO_COMMAND;
-  std::uint32_t lastErrorCode = 0;
-  std::uint16_t lastErrorDetail = 0;
 };
 
 }  // namespace rc

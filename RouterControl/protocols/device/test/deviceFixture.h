@@ -1,8 +1,9 @@
 #pragma once
-// The router device on the two-router set with the real routing engine in virtual time: a
-// scripted translator hands it the records a test queues, a recording response keeps every
-// reply with its record, the actors it files run at the test's `Finish` and the simulated
-// matrix shows what was switched. Every test ends with all lists home.
+// The router device on the two-router set with the real routing engine in virtual time: each
+// command is handed to it as a request whose arguments are the next record a test queued, a
+// recording response keeps every reply with its record, the actors it files run at the
+// test's `Finish` and the simulated matrix shows what was switched. Every test ends with all
+// lists home.
 
 #include <gtest/gtest.h>
 
@@ -20,32 +21,19 @@ namespace rc::test {
 
 using PT = ProtocolTranslator;
 
-// Hands the device the records a test queued and keeps the errors it reports.
+// The panel's translator as the device sees it: its kind and what it subscribed to.
 struct ScriptedTranslator : PT {
   void ParseMessage(BoundaryInt::BoundaryMessage*) override {}
-  int GetParameters(GenericDataType* data) override { return Next(data); }
-  int GetExtendParameters(GenericDataType* data) override { return Next(data); }
-  void SendParameterError() override { ++parameterErrors; }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS* status) override { codes.push_back(status->code); }
   void SetEscpId(unsigned short) override {}
   void Restart() override { ++restarts; }
   int CpLanType() override { return lan; }
   bool Native() override { return native; }
   bool ChangeOverride() override { return changeOverride; }
   bool AutoUpdate(PROTOCOL_COMMAND command) override { return autoUpdates.count(command) != 0; }
-  int Next(GenericDataType* data) {
-    if (records.empty())
-      return -1;
-    *data = records.front();
-    records.pop_front();
-    return 0;
-  }
-  std::deque<GenericDataType> records;
-  std::vector<std::uint32_t> codes;
   std::set<PROTOCOL_COMMAND> autoUpdates;
-  int parameterErrors = 0, restarts = 0, lan = 0;
+  int restarts = 0, lan = 0;
   bool native = false, changeOverride = false;
 };
 
@@ -155,14 +143,30 @@ class DeviceTest : public BusTest {
   virtual std::string ExtraSet() { return ""; }
   virtual void MakeDevice() { device = std::make_unique<RouterDevice>(&translator, &response, 3, 3); }
 
-  // Runs one command of a message whose acknowledge byte is `acknowledge`; the code it ends with.
-  PT::PROTOCOL_COMMAND Run(PT::PROTOCOL_COMMAND command, std::uint8_t acknowledge = 1) {
+  // Runs one command of a message whose acknowledge byte is `acknowledge` on `on`, with the
+  // next queued record as its decoded arguments (none queued: arguments not decoded). The
+  // code it ends with: the command, or COMMAND_ERROR when refused. Its outcome stays in
+  // `outcome`.
+  PT::PROTOCOL_COMMAND RunOn(RouterDevice& on, PT::PROTOCOL_COMMAND command, std::uint8_t acknowledge) {
+    PT::Request request;
+    request.command = command;
+    if (!records.empty()) {
+      request.arguments = records.front();
+      request.decoded = true;
+      records.pop_front();
+    }
     std::uint8_t bytes[8] = {0x01, 0, 2, acknowledge, 0, 0};
-    device->DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
-    return command;
+    outcome = on.DoCommand(request, reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
+    if (!outcome.failed)
+      return command;
+    ++parameterErrors;
+    return PT::COMMAND_ERROR;
+  }
+  PT::PROTOCOL_COMMAND Run(PT::PROTOCOL_COMMAND command, std::uint8_t acknowledge = 1) {
+    return RunOn(*device, command, acknowledge);
   }
   PT::PROTOCOL_COMMAND Run(PT::PROTOCOL_COMMAND command, const PT::GenericDataType& record) {
-    translator.records.push_back(record);
+    records.push_back(record);
     return Run(command);
   }
   // Ends the message and lets its actors run into the matrix: the switches made.
@@ -185,6 +189,9 @@ class DeviceTest : public BusTest {
   }
 
   ScriptedTranslator translator;
+  std::deque<PT::GenericDataType> records;
+  PT::Outcome outcome;      // of the last command run
+  int parameterErrors = 0;  // commands refused as a whole
   RecordingResponse response;
   std::unique_ptr<RouterDevice> device;
 };

@@ -63,9 +63,7 @@ class QueryTest : public test::DeviceTest {
     return std::make_unique<RouterDevice>(&translator, &response, panel, panel);
   }
   PT::PROTOCOL_COMMAND RunOn(RouterDevice& on, PT::PROTOCOL_COMMAND command) {
-    std::uint8_t bytes[8] = {0x01, 0, 2, 0, 0, 0};
-    on.DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes));
-    return command;
+    return DeviceTest::RunOn(on, command, 0);
   }
   Status::PhysicalStatusStruct* Entry(std::uint16_t level, std::uint16_t output) {
     return StatusFactory::GetStatus()->GetStatus(level, output);
@@ -193,9 +191,10 @@ TEST_F(QueryTest, TheLockedByPanelNameQueryAnswersTheLevelAsked) {
   EXPECT_EQ(r.level, 1);
   EXPECT_EQ(r.confirmed, 1);
   EXPECT_STREQ(r.holderName, "DESK4   ");
-  translator.codes.clear();
   EXPECT_EQ(Run(PT::LOCKED_BY_PANEL_NAME_REQUEST, Take(0, 1, 0, 0xFFFF)), PT::COMMAND_ERROR);
-  EXPECT_EQ(translator.codes, std::vector<std::uint32_t>{4});
+  ASSERT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.refusal.code, 4u);
+  EXPECT_EQ(outcome.last.code, 4u);
   Entry(1, 3)->status = 0;
 }
 
@@ -233,12 +232,12 @@ TEST_F(QueryTest, PacedCategoriesSendFourteenToASerialPanelAndAllToALanPanel) {
   for (const Case& c : {Case{0, 0, 14}, Case{0, 28, 12}, Case{1, 0, 40}, Case{0, 40, 0}}) {
     response.replies.clear();
     translator.lan = c.lan;
-    translator.records.push_back(Words(0, c.offset));
+    records.push_back(Words(0, c.offset));
     EXPECT_EQ(RunOn(*big, PT::CATEGORY_OUTPUT_PACED_REQUEST), PT::CATEGORY_OUTPUT_PACED_REQUEST);
     EXPECT_EQ(Records(PT::CATEGORY_OUTPUT_ELEMENT_REQUEST).size(), c.sent) << c.lan << " " << c.offset;
   }
   response.replies.clear();
-  translator.records.push_back(Words(5));
+  records.push_back(Words(5));
   RunOn(*big, PT::CATEGORY_OUTPUT_ELEMENT_REQUEST);
   EXPECT_TRUE(response.replies.empty()) << "no such category";
 }

@@ -66,7 +66,7 @@ TEST_F(RouterDeviceTest, ACodeWithoutAnOperationEndsTheMessageWithAParameterErro
   for (auto code : {static_cast<PT::PROTOCOL_COMMAND>(15), PT::COMMAND_ERROR}) {
     EXPECT_EQ(Run(code), PT::COMMAND_ERROR);
   }
-  EXPECT_EQ(translator.parameterErrors, 2);
+  EXPECT_EQ(parameterErrors, 2);
   EXPECT_EQ(Run(static_cast<PT::PROTOCOL_COMMAND>(200)), 200) << "beyond the table: nothing";
 }
 
@@ -88,9 +88,8 @@ TEST_F(RouterDeviceTest, ParametersThePanelsSetsDoNotMapAreRefusedWithCodeFourAn
       {"matrix 0xFF", PT::CONNECT, Take(0xFF, 0, 7, 3), false, false},
   };
   for (const Case& c : cases) {
-    translator.codes.clear();
     EXPECT_EQ(Run(c.command, c.record) == PT::COMMAND_ERROR, c.refused) << c.what;
-    EXPECT_EQ(!translator.codes.empty() && translator.codes.back() == 4, c.code4) << c.what;
+    EXPECT_EQ(outcome.reported && outcome.last.code == 4, c.code4) << c.what;
     if (c.refused) {
       Run(PT::COMMAND_ERROR);  // the translator ends the message: what it collected is dropped
       EXPECT_TRUE(Finish().empty()) << c.what;
@@ -104,9 +103,10 @@ TEST_F(RouterDeviceTest, ThePanelsOwnExclusionsRefuseASingleLevelTakeOnlyAndKeep
   EXPECT_EQ(Run(PT::SET_EXCLUSION, Take(0, 0xFFFF, 0xFFFF, 3)), PT::COMMAND_ERROR) << "every source";
   for (std::uint16_t source : {7, 7, 8, 9}) EXPECT_EQ(Run(PT::SET_EXCLUSION, Take(0, 0, source, 3)), PT::SET_EXCLUSION);
   EXPECT_EQ(device->Exclusions(0), 3u) << "a pair set twice is kept once";
-  translator.codes.clear();
   EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 3)), PT::COMMAND_ERROR);
-  EXPECT_EQ(translator.codes, std::vector<std::uint32_t>{8});
+  ASSERT_TRUE(outcome.refused);
+  EXPECT_EQ(outcome.refusal.code, 8u);
+  EXPECT_EQ(outcome.last.code, 8u);
   Run(PT::COMMAND_ERROR);
   EXPECT_EQ(Run(PT::CONNECT, Take(0, 0xFF, 7, 3)), PT::CONNECT) << "every level meets no list";
   EXPECT_TRUE(Has(Finish(), 0, 3, 7));
@@ -128,11 +128,10 @@ TEST_F(RouterDeviceTest, ATakeOnAnOutputLockedByAnotherPanelIsReportedAndGoesToT
   for (const Case& c : {Case{0x03, 4, 7, false}, Case{0x05, 4, 13, false}, Case{0x05, 3, 16, true}}) {
     Entry(0, 3)->status = c.status;
     Entry(0, 3)->cpid = c.holder;
-    translator.codes.clear();
     EXPECT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 3)), PT::CONNECT);
-    ASSERT_FALSE(translator.codes.empty());
-    EXPECT_EQ(translator.codes.front(), c.first);
-    EXPECT_EQ(translator.codes.back(), 0u) << "the take's own report";
+    ASSERT_TRUE(outcome.reported && outcome.refused);
+    EXPECT_EQ(outcome.refusal.code, c.first);
+    EXPECT_EQ(outcome.last.code, 0u) << "the take's own report";
     EXPECT_EQ(Has(Finish(), 0, 3, 7), c.switched) << c.first;
   }
   // A reset releases what this panel holds.
@@ -189,6 +188,7 @@ TEST_F(RouterDeviceTest, TakesByNameAndIndexSkipTheChecksAndReadNoMoreSourcesTha
     byName.byName.sources[i].levelMask = 0x1;
   }
   EXPECT_EQ(Run(PT::CONNECT_BY_NAME, byName), PT::CONNECT_BY_NAME);
+  EXPECT_FALSE(outcome.reported) << "nothing reported";
   Switches made = Finish();
   EXPECT_TRUE(Has(made, 0, 4, 31 % 14 + 1)) << "the last entry the record holds is taken";
   PT::GenericDataType byIndex{};
@@ -197,7 +197,7 @@ TEST_F(RouterDeviceTest, TakesByNameAndIndexSkipTheChecksAndReadNoMoreSourcesTha
   byIndex.byIndex.sources[0] = {9, 0x3};
   byIndex.byIndex.sources[1] = {16, 0x1};  // beyond the set: skipped
   EXPECT_EQ(Run(PT::CONNECT_BY_INDEX, byIndex), PT::CONNECT_BY_INDEX);
-  EXPECT_TRUE(translator.codes.empty()) << "nothing reported";
+  EXPECT_FALSE(outcome.reported) << "nothing reported";
   made = Finish();
   EXPECT_TRUE(Has(made, 1, 5, 9)) << "L1 has no lock";
   std::strcpy(byName.byName.destination, "NOSUCH");
@@ -413,9 +413,7 @@ TEST_F(AudioPairTest, MoreThanEightAudioPairsKeepEightAndLogTheRest) {
   EXPECT_EQ(pairs.AudioPairCount(), 8);
   EXPECT_EQ(pairs.AudioPair(0), (std::pair<std::uint16_t, std::uint16_t>{0, 3})) << "level 0 with level 4";
   EXPECT_NE(log.find("audio pair of levels 20 and 22 left out"), std::string::npos) << log;
-  PT::PROTOCOL_COMMAND command = PT::AUDIO_PAIRS_REQUEST;
-  std::uint8_t header[8] = {0x01, 0, 2, 0, 0, 0};
-  pairs.DoCommand(&command, reinterpret_cast<BoundaryInt::BoundaryMessage*>(header));
+  RunOn(pairs, PT::AUDIO_PAIRS_REQUEST, 0);
   ASSERT_EQ(response.Commands().back(), PT::AUDIO_PAIRS_REQUEST);
   EXPECT_EQ(response.replies.back().record.audioPairs.count, 8);
   EXPECT_EQ(response.replies.back().record.audioPairs.pairs[7][0], 18);

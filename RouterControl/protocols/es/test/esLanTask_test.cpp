@@ -40,12 +40,8 @@ struct StandIn : ProtocolTranslator {
     }
     channel->SendMessage(m);
   }
-  int GetParameters(GenericDataType*) override { return -1; }
-  int GetExtendParameters(GenericDataType*) override { return -1; }
-  void SendParameterError() override {}
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
-  void SetLastErrorStatus(COMMAND_ERROR_PARAMETERS*) override {}
   void SetEscpId(unsigned short) override {}
   void Restart() override {}
   int CpLanType() override { return 2; }

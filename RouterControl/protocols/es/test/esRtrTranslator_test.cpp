@@ -308,39 +308,25 @@ TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {
 namespace rc {
 namespace {
 
-// Reads the parameters of each command as the router device would and keeps them.
+// Keeps the request of each command the translator decoded; one not decoded is refused.
 struct RecordingDevice : ProtocolDevice {
   RecordingDevice(ProtocolTranslator& t, Response& r) {
     translator = &t;
     response = &r;
   }
-  void DoCommand(PT::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage*) override {
-    if (*command == PT::END_OF_MESSAGE || *command == PT::COMMAND_ERROR) {
+  PT::Outcome DoCommand(const PT::Request& request, BoundaryInt::BoundaryMessage*) override {
+    if (request.command == PT::END_OF_MESSAGE || request.command == PT::COMMAND_ERROR) {
       response->Close();
-      return;
+      return {};
     }
-    PT::GenericDataType data{};
-    const bool extended = std::find(std::begin(kExtended), std::end(kExtended), *command) != std::end(kExtended);
-    const int result = extended ? translator->GetExtendParameters(&data) : translator->GetParameters(&data);
-    seen.push_back({*command, result, data});
-    if (result != 0)
-      *command = PT::COMMAND_ERROR;
+    const int result = request.decoded ? 0 : -1;
+    seen.push_back({request.command, result, request.arguments});
+    PT::Outcome outcome;
+    outcome.failed = result != 0;
+    return outcome;
   }
   void SwitchNotification(RouterStatusList&) override {}
 
-  static constexpr PT::PROTOCOL_COMMAND kExtended[] = {PT::CATEGORY_INPUT_ELEMENT_REQUEST,
-                                                       PT::CATEGORY_OUTPUT_ELEMENT_REQUEST,
-                                                       PT::LOCKED_BY_PANEL_NAME_REQUEST,
-                                                       PT::STATUS_LOCK_PROTECT_REQUEST,
-                                                       PT::OVERRIDE_CONNECT,
-                                                       PT::SET_PASSWORD_LEVEL,
-                                                       PT::PATH_STATUS_REQUEST,
-                                                       PT::PATH_MANAGE_COMMAND,
-                                                       PT::GANG_COMMAND,
-                                                       PT::CATEGORY_INPUT_PACED_REQUEST,
-                                                       PT::CATEGORY_OUTPUT_PACED_REQUEST,
-                                                       PT::EXPANSION_BUTTON_REQUEST,
-                                                       PT::SWITCH_BREAKAWAY_REQUEST};
   struct Seen {
     PT::PROTOCOL_COMMAND command;
     int result;

@@ -38,17 +38,19 @@ struct Device : ProtocolDevice {
     translator = &t;
     response = &r;
   }
-  void DoCommand(ProtocolTranslator::PROTOCOL_COMMAND* command, BoundaryInt::BoundaryMessage*) override {
-    if (*command == ProtocolTranslator::END_OF_MESSAGE) {
+  ProtocolTranslator::Outcome DoCommand(const ProtocolTranslator::Request& request,
+                                        BoundaryInt::BoundaryMessage*) override {
+    if (request.command == ProtocolTranslator::END_OF_MESSAGE) {
       if (!response->IfMessageOpen())
         response->AddResponse(ProtocolTranslator::ACKNOWLEDGE, nullptr);
-      return;
+      return {};
     }
-    ProtocolTranslator::GenericDataType data{};
-    translator->GetParameters(&data);
-    requests.push_back({static_cast<int>(*command), data.router.destination, data.router.source, data.router.level});
+    const ProtocolTranslator::GenericDataType& data = request.arguments;
+    requests.push_back(
+        {static_cast<int>(request.command), data.router.destination, data.router.source, data.router.level});
     if (answer)
-      answer(*command, *response);
+      answer(request.command, *response);
+    return {};
   }
   // What the device answers a request with, as the router device's queries would.
   std::function<void(ProtocolTranslator::PROTOCOL_COMMAND, Response&)> answer;

@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "RouterControl/protocols/twg/esToTwgController.h"
+#include "RouterControl/protocols/twg/esControl.h"
+#include "RouterControl/protocols/twg/esParser.h"
 #include "RouterControl/protocols/twg/twgRouter.h"
 #include "fuzz/fuzzCheck.h"
 

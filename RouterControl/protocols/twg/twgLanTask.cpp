@@ -19,6 +19,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
+#include "RouterControl/protocols/twg/esParser.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"
 #include "RouterControl/protocols/twg/twgRouter.h"

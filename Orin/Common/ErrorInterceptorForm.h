@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/ui/controls/CommandButton.h"
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
 
 namespace orin::common {
 

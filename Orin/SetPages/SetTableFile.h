@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Orin/ClassicSet/table/Table.h"
 #include "Orin/ClassicSet/layouts/TableLayout.h"
+#include "Orin/ClassicSet/table/Table.h"
 
 #include <filesystem>
 #include <functional>

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/core/document/ProcessListener.h"
+#include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/modCreateVgaOptionFile.h"

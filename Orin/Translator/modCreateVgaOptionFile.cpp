@@ -1,8 +1,8 @@
 #include "Orin/Translator/modCreateVgaOptionFile.h"
 
 #include "Orin/Common/Procedure.h"
-#include "Orin/Translator/modStartup.h"
 #include "Orin/SetPages/VgaOptionGenCtl.h"
+#include "Orin/Translator/modStartup.h"
 
 namespace orin::translator {
 

@@ -9,29 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "cli/program.h"
-#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/TableModel/fixtures/PathFindingFixture.h"
+#include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
-#include "Orin/TableModel/fixtures/SwitcherFixture.h"
-#include "Orin/TableModel/fixtures/PathFindingFixture.h"
-#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
-#include "Orin/tools/ModelText.h"
+#include "Orin/Translator/TranslationManager.h"
 #include "Orin/tools/MachineScenario.h"
+#include "Orin/tools/MasterControlScenario.h"
+#include "Orin/tools/ModelText.h"
 #include "Orin/tools/PanelScenario.h"
 #include "Orin/tools/PanelSetScenario.h"
-#include "Orin/tools/MasterControlScenario.h"
 #include "Orin/tools/StatusScenario.h"
-#include "Orin/Translator/TranslationManager.h"
+#include "cli/program.h"
 
 using namespace orin::model;
 

@@ -2,8 +2,8 @@
 
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
-#include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/boardIdentity.h"
+#include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/shell/shell.h"
 

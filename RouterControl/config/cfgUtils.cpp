@@ -7,9 +7,9 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/buildIdentity.h"
+#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/util/crc16.h"
-#include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/shell/shell.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/images/engine/configDebug.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"

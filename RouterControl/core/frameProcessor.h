@@ -15,8 +15,8 @@
 
 #include "RouterControl/core/boardConfigurationHooks.h"
 #include "RouterControl/core/log/events/loggerTask.h"
-#include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/wdLib.h"

@@ -3,10 +3,10 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/frameProcessor.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

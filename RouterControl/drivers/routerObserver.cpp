@@ -10,10 +10,10 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcDataList.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/status/status.h"
 
 namespace rc {

@@ -7,8 +7,8 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/config/images/network/serialProtocolImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
@@ -16,10 +16,10 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/driverCommands.h"
 #include "RouterControl/drivers/remoteStatusReport.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

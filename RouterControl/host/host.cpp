@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "RouterControl/host/clock/realClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/detail/boardLog.h"
 #include "RouterControl/host/detail/hostState.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
-#include "RouterControl/host/clock/realClock.h"
 #include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/virtualClock.h"
 
 namespace rtos {
 

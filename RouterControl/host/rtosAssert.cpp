@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "RouterControl/host/kernel/intLib.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
 
 namespace rtos {
 

@@ -4,9 +4,9 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/cpLevelSetImage.h"
 #include "RouterControl/config/images/panels/panelSetImage.h"
-#include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"

@@ -15,8 +15,8 @@
 #include "RouterControl/protocols/panels/cellCp.h"
 #include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/routing/status/persistentStatus.h"
-#include "RouterControl/routing/switching/routerSwitcher.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/routerSwitcher.h"
 #include "RouterControl/routing/switching/switchProcessor.h"
 
 namespace rc {

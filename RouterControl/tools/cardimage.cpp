@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "RouterControl/drivers/serial/controlChannelLib.h"
-#include "formats/setbuilder/setDescription.h"
-#include "formats/setbuilder/setWriter.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "formats/setbuilder/setDescription.h"
-#include "formats/setbuilder/setWriter.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace {
 

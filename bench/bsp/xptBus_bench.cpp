@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/semLib.h"
 

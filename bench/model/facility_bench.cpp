@@ -7,8 +7,8 @@
 
 #include <chrono>
 
-#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"

@@ -24,9 +24,9 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/routing/status/status.h"
+#include "bench/virtualBoard.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
-#include "bench/virtualBoard.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/lists/switchListStore.h"
 #include "RouterControl/routing/status/status.h"
+#include "bench/virtualBoard.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
-#include "bench/virtualBoard.h"
 
 namespace {
 

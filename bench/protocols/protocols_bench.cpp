@@ -20,11 +20,11 @@
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/status/status.h"
-#include "formats/setbuilder/setDescription.h"
-#include "formats/setbuilder/setWriter.h"
-#include "formats/lanEnvelope.h"
 #include "bench/plainSendto.h"
 #include "bench/virtualBoard.h"
+#include "formats/lanEnvelope.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace {
 

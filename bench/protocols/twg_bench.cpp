@@ -32,16 +32,16 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 #include "RouterControl/drivers/peerRouterDriver.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
-#include "RouterControl/host/host.h"
 #include "RouterControl/host/clock/virtualClock.h"
-#include "formats/tnp/npProtocol.h"
+#include "RouterControl/host/host.h"
 #include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/status/feedbackPass.h"
 #include "RouterControl/routing/status/status.h"
+#include "bench/virtualBoard.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
-#include "bench/virtualBoard.h"
+#include "formats/tnp/npProtocol.h"
 
 namespace {
 

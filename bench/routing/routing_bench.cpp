@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"
@@ -30,19 +31,18 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/observers/switchObserver.h"
-#include "RouterControl/routing/switching/switchProcessor.h"
-#include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
-#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/normalResolver.h"
+#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/status/feedbackPass.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/status/refresher.h"
 #include "RouterControl/routing/status/status.h"
+#include "RouterControl/routing/switching/switchProcessor.h"
+#include "bench/virtualBoard.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
-#include "bench/virtualBoard.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
-#include "RouterControl/host/host.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/host.h"
 #include "RouterControl/routing/status/status.h"
+#include "bench/virtualBoard.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
-#include "bench/virtualBoard.h"
 
 namespace {
 

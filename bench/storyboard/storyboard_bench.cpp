@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
-#include "RouterControl/core/storyboard/cast.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/storyboard/cast.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/xptTakeActor.h"
-#include "RouterControl/host/host.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/host.h"
 
 namespace {
 

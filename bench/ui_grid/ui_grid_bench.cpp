@@ -14,8 +14,8 @@
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/controls/Grid.h"
+#include "platform/ui/forms/Form.h"
 
 namespace {
 

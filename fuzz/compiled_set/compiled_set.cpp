@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "fuzz/fuzzCheck.h"
+#include "suite/crvtabs32/SetDump.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/io/Error.h"
-#include "suite/crvtabs32/SetDump.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::crvtabs;

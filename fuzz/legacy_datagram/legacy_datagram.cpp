@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/storyboard/schedule.h"

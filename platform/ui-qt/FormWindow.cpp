@@ -13,8 +13,8 @@
 #include <QScreen>
 
 #include "platform/ui-qt/KeyMap.h"
-#include "platform/ui/controls/Control.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 

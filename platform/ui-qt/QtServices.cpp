@@ -14,8 +14,8 @@
 #include <QStyle>
 
 #include "platform/ui-qt/FormWindow.h"
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-#include "platform/ui/controls/Control.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/controls/Control.h"
 
 namespace platform::ui::qt {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/controls/Control.h"
 #include "platform/ui/EventLoop.h"
+#include "platform/ui/controls/Control.h"
 
 namespace platform::ui {
 

@@ -9,9 +9,9 @@
 // Thread-safe: filters may be added, removed and emptied from any thread.
 
 #include "suite/CorvaneSocket/CorvaneRegistry.h"
-#include "suite/CorvaneSocket/util/CvArray.h"
-#include "suite/CorvaneSocket/notify/NotifyFilter.h"
 #include "suite/CorvaneSocket/SocketThread.h"
+#include "suite/CorvaneSocket/notify/NotifyFilter.h"
+#include "suite/CorvaneSocket/util/CvArray.h"
 
 #include <memory>
 #include <mutex>

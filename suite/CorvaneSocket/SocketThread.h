@@ -10,11 +10,11 @@
 //
 // Thread-safe, except that the object must not be destroyed while another thread uses it.
 
-#include "suite/CorvaneSocket/util/CvList.h"
+#include "suite/CorvaneSocket/SocketError.h"
+#include "suite/CorvaneSocket/messages/RawPacket.h"
 #include "suite/CorvaneSocket/notify/NotificationTarget.h"
 #include "suite/CorvaneSocket/notify/NotifyEvent.h"
-#include "suite/CorvaneSocket/messages/RawPacket.h"
-#include "suite/CorvaneSocket/SocketError.h"
+#include "suite/CorvaneSocket/util/CvList.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 
 #include "Orin/ClassicSet/folder/SetFolderReader.h"
-#include "Orin/ClassicSet/folder/SetFolderWriter.h"
 #include "Orin/ClassicSet/Trace.h"
+#include "Orin/ClassicSet/folder/SetFolderWriter.h"
 
 namespace orin::classic {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/ClassicSet/table/Status.h"
 #include "Orin/ClassicSet/table/Table.h"
-#include "Orin/ClassicSet/layouts/TableFamily.h"
 
 #include <array>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "Orin/ClassicSet/folder/SetChecks.h"
 
 #include "Orin/ClassicSet/folder/FileIo.h"
+#include "Orin/ClassicSet/Trace.h"
 #include "Orin/ClassicSet/folder/SetPaths.h"
 #include "Orin/ClassicSet/layouts/SetSchema.h"
-#include "Orin/ClassicSet/Trace.h"
 
 #include <system_error>
 

@@ -1,9 +1,9 @@
 #include "Orin/ClassicSet/folder/SetFolderReader.h"
 
 #include "Orin/ClassicSet/folder/FileIo.h"
+#include "Orin/ClassicSet/Trace.h"
 #include "Orin/ClassicSet/folder/SetChecks.h"
 #include "Orin/ClassicSet/table/Text.h"
-#include "Orin/ClassicSet/Trace.h"
 
 #include <map>
 #include <system_error>

@@ -1,8 +1,8 @@
 #include "Orin/ClassicSet/table/Table.h"
 
 #include "Orin/ClassicSet/folder/FileIo.h"
-#include "Orin/ClassicSet/table/Text.h"
 #include "Orin/ClassicSet/Trace.h"
+#include "Orin/ClassicSet/table/Text.h"
 
 #include <algorithm>
 #include <system_error>

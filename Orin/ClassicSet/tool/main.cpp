@@ -1,9 +1,9 @@
 // classicset: works on configuration set folders.
 #include "Orin/ClassicSet/ClassicTrace.h"
-#include "cli/program.h"
 #include "Orin/ClassicSet/folder/InstallRoot.h"
 #include "Orin/ClassicSet/folder/RoundTrip.h"
 #include "Orin/ClassicSet/folder/SetPaths.h"
+#include "cli/program.h"
 
 #include <cerrno>
 #include <cstdio>

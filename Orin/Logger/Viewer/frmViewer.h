@@ -4,10 +4,10 @@
 #include <string>
 
 #include "Orin/Logger/Interrogator.h"
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/MouseArea.h"
+#include "platform/ui/forms/Form.h"
 
 namespace orin::logger {
 

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <thread>
 
-#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/values/StringFunctions.h"
 #include "Orin/TableModel/core/values/TimeFunctions.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/global/DeviceTypeMaps.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/global/SerialPortDefaults.h"

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/global/ValueTable.h"
 
 namespace orin::model {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "Orin/Common/RegistryAccess.h"
-#include "Orin/TableModel/core/values/TimeFunctions.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/TimeFunctions.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/sys/ArchiveError.h"
 #include "platform/sys/FolderArchive.h"

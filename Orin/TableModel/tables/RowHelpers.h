@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
-#include "Orin/TableModel/core/document/Trace.h"
 
 namespace orin::model {
 

@@ -1,8 +1,8 @@
 #include "Orin/TableModel/tables/Vocabularies.h"
 
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 

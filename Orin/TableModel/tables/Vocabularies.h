@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "Orin/TableModel/core/document/DocumentService.h"
-#include "Orin/TableModel/tables/panelsets/DefaultCategorySets.h"
 #include "Orin/TableModel/enums/EnumerationMap.h"
+#include "Orin/TableModel/tables/panelsets/DefaultCategorySets.h"
 
 namespace orin::model {
 

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "Orin/ClassicSet/table/Record.h"
 #include "Orin/ClassicSet/layouts/SetSchema.h"
+#include "Orin/ClassicSet/table/Record.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/Translator/IValueConverter.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Orin/ClassicSet/table/Table.h"
 #include "Orin/ClassicSet/layouts/TableFamily.h"
+#include "Orin/ClassicSet/table/Table.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/describe/Description.h"

@@ -3,15 +3,15 @@
 // display and presses the buttons of the simulated panel.
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
-#include "RouterControl/KX7000_BSP/storage/diskTools.h"
 #include "RouterControl/KX7000_BSP/board/etherMonitor.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kx7000State.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
-#include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/diskTools.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace bsp {

@@ -3,18 +3,18 @@
 #include <chrono>
 #include <exception>
 
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
-#include "RouterControl/KX7000_BSP/storage/rtcChip.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
+#include "RouterControl/KX7000_BSP/storage/rtcChip.h"
 #include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/host/clock/clock.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/logLib.h"
 
 namespace bsp {
 namespace {

@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/board/boardEvent.h"
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kx7000State.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/shell/shell.h"

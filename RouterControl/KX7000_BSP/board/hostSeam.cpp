@@ -5,12 +5,12 @@
 
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
-#include "RouterControl/host/clock/tickLib.h"
-#include "RouterControl/host/kernel/wdLib.h"
 
 namespace bsp {
 

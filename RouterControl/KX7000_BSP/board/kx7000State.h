@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <list>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/sync/timestamp.h"
 
 namespace bsp::detail {

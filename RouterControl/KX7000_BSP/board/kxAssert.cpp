@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/kernel/taskLib.h"
 
 namespace bsp {
 

@@ -17,14 +17,14 @@
 
 #include <cerrno>
 
-#include "RouterControl/KX7000_BSP/serial/escpLine.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/serial/escpLine.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/host/kernel/ioWait.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
 #include "formats/littleEndian.h"
 
 namespace bsp {

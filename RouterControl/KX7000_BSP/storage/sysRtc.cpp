@@ -12,11 +12,11 @@
 
 #include "RouterControl/KX7000_BSP/bcd.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
-#include "RouterControl/KX7000_BSP/storage/rtcChip.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/storage/rtcChip.h"
 #include "RouterControl/host/boardIdentity.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace bsp {
 namespace {

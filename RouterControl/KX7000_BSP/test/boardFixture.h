@@ -13,10 +13,10 @@
 
 #include "RouterControl/KX7000_BSP/board/boardEvent.h"
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
-#include "RouterControl/host/host.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/host.h"
 
 namespace bsp::test {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"

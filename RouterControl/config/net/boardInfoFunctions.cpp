@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
-#include "RouterControl/config/net/boardInformation.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/hostPath.h"
+#include "RouterControl/config/net/boardInformation.h"
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/util/crc16.h"
-#include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/disks/disks.h"
 #include "formats/listContainer.h"
 
 namespace rc {

@@ -10,15 +10,15 @@
 #include <memory>
 #include <mutex>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/config/net/bootpClient.h"
 #include "RouterControl/config/hostPath.h"
+#include "RouterControl/config/net/bootpClient.h"
 #include "RouterControl/config/net/netInterface.h"
-#include "RouterControl/core/util/crc16.h"
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/disks/disks.h"

@@ -9,23 +9,23 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/net/boardInformation.h"
 #include "RouterControl/config/net/bootpInfo.h"
-#include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/config/net/udpPort.h"
-#include "RouterControl/core/util/crc16.h"
 #include "RouterControl/core/log/events/exlogLib.h"
-#include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/net/tftpClient.h"
+#include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/core/util/crc16.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 namespace {

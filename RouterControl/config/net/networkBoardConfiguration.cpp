@@ -8,19 +8,19 @@
 #include <filesystem>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/net/boardInfo.h"
 #include "RouterControl/config/bootNames.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/net/boardInfo.h"
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/net/cfgUpload.h"
 #include "RouterControl/config/net/commandDeck.h"
-#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/disks/disks.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

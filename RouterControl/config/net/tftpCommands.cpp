@@ -11,8 +11,8 @@
 
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/net/netInterface.h"
-#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/net/tftpClient.h"
+#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
-#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/host/disks/disks.h"
 

@@ -13,8 +13,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "RouterControl/core/log/events/exlogLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

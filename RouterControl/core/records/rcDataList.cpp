@@ -2,8 +2,8 @@
 
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/time/localTime.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -8,8 +8,8 @@
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/host/clock/boardClock.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/core/log/dataLogger.h"
+#include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/core/shell/boardFile.h"
 #include "RouterControl/core/shell/copyboot.h"
-#include "RouterControl/core/log/dataLogger.h"
 #include "RouterControl/core/shell/date.h"
 #include "RouterControl/core/shell/dir.h"
 #include "RouterControl/core/shell/dump.h"
 #include "RouterControl/core/shell/kx7000Help.h"
 #include "RouterControl/core/shell/more.h"
-#include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {

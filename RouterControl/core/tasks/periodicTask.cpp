@@ -1,8 +1,8 @@
 #include "RouterControl/core/tasks/periodicTask.h"
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

@@ -9,11 +9,11 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/tasks/schedulerTable.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

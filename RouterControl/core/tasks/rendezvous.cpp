@@ -5,12 +5,12 @@
 #include <new>
 
 #include "RouterControl/core/tasks/realtimeTask.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/time/realTimeClock.h"
 #include "RouterControl/core/time/timeKeeper.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"

@@ -15,10 +15,10 @@
 #include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lan/lanLevels.h"
 #include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

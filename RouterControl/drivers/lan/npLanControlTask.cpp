@@ -11,12 +11,12 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/drivers/lan/lanClientCommands.h"
 #include "RouterControl/drivers/lan/lanLevels.h"
-#include "RouterControl/host/logLib.h"
-#include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/kernel/wdLib.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rtosAssert.h"
+#include "RouterControl/host/shell/shell.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace rc {

@@ -12,9 +12,9 @@
 #include "RouterControl/core/util/subject.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/drivers/serial/serialCardSettings.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 namespace {

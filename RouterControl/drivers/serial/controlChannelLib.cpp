@@ -8,18 +8,18 @@
 #include <fstream>
 #include <string>
 
-#include "formats/littleEndian.h"
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/config/images/engine/crc32.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
-#include "RouterControl/host/logLib.h"
-#include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/rtosAssert.h"
+#include "formats/littleEndian.h"
 
 namespace rc {
 namespace {

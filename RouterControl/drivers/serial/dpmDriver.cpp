@@ -6,12 +6,12 @@
 
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/clock/clock.h"
-#include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

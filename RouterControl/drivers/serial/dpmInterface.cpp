@@ -4,8 +4,8 @@
 
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/host/kernel/semLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

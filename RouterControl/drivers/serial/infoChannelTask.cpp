@@ -5,10 +5,10 @@
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 

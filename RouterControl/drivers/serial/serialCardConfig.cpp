@@ -8,15 +8,15 @@
 #include <iterator>
 #include <vector>
 
-#include "formats/littleEndian.h"
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/config/hostPath.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/serialShell.h"
-#include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
+#include "formats/littleEndian.h"
 
 namespace rc {
 namespace {

@@ -9,9 +9,9 @@
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/drivers/serialRouterDriverInt.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/routing/status/refresher.h"
 #include "formats/littleEndian.h"
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/infoChannelTask.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
+#include "formats/littleEndian.h"
 
 namespace rc {
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/dpmInterface.h"
@@ -11,8 +10,9 @@
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
 #include "RouterControl/drivers/serial/showMetrics.h"
-#include "RouterControl/host/shell/shell.h"
+#include "RouterControl/drivers/serialRouterDriverInt.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 

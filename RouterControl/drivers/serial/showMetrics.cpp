@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "formats/littleEndian.h"
 #include "RouterControl/KX7000_BSP/serial/serialLib.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
 #include "RouterControl/host/shell/shell.h"
+#include "formats/littleEndian.h"
 
 namespace rc {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/crosspoint/crosspointMatrix.h"
 #include "RouterControl/KX7000_BSP/board/kx7000State.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/crosspoint/crosspointMatrix.h"
 #include "RouterControl/drivers/lanRouterDriver.h"
 #include "RouterControl/drivers/legacy/legacyRouterDriver.h"
 #include "RouterControl/drivers/orvelRouterDriver.h"

@@ -3,11 +3,11 @@
 #include <atomic>
 #include <mutex>
 
-#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/clock/detail/periodicSources.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/rtosAssert.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/errnoLib.h"
-#include "RouterControl/host/host.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 

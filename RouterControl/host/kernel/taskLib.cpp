@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
+#include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/errnoLib.h"
-#include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/logLib.h"
 

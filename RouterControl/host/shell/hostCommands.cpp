@@ -6,12 +6,12 @@
 
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/clock/clock.h"
-#include "RouterControl/host/kernel/detail/kernel.h"
-#include "RouterControl/host/host.h"
-#include "RouterControl/host/rebootLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
+#include "RouterControl/host/rebootLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rtos {
 

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <set>
 
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rtos {
 

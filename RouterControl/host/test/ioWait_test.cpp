@@ -9,10 +9,10 @@
 #include <atomic>
 #include <string>
 
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 namespace {

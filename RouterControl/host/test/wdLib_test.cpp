@@ -5,12 +5,12 @@
 #include <atomic>
 #include <vector>
 
+#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
-#include "RouterControl/host/clock/tickLib.h"
 
 namespace rtos {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RouterControl/host/host.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/host.h"
 
 namespace rtos::testing {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
-#include "RouterControl/config/images/panels/cpLevelSetImage.h"
 #include "RouterControl/config/images/network/ipImage.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
+#include "RouterControl/config/images/panels/cpLevelSetImage.h"
 #include "RouterControl/config/images/panels/passwordImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"

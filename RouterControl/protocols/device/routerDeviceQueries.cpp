@@ -10,8 +10,8 @@
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/network/networkDescriptionImage.h"
-#include "RouterControl/config/images/switcher/pathDataImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/pathDataImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/core/storyboard/infinitePort.h"

@@ -9,9 +9,9 @@
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/device/controlInterface.h"
 

@@ -12,8 +12,8 @@
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/clock/boardClock.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/logLib.h"
 
 namespace rc {
 

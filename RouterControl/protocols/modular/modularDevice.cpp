@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/panels/cpInputSetImage.h"
 #include "RouterControl/config/images/panels/cpOutputSetImage.h"
-#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"

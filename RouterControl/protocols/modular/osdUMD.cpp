@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/panels/cpInput_8_SetImage.h"
 #include "RouterControl/config/images/panels/cpOutputSetImage.h"
 #include "RouterControl/config/images/panels/cpOutput_8_SetImage.h"
-#include "RouterControl/config/images/network/networkDescriptionImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcData.h"

@@ -8,9 +8,9 @@
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
 namespace rc {

@@ -13,10 +13,10 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/boardIdentity.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/protocols/controlArbitrator.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 

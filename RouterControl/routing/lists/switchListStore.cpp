@@ -4,8 +4,8 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routingAssert.h"
 
 namespace rc {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 

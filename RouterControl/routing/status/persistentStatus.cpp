@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/log/files/recordFile.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "RouterControl/config/images/engine/configData.h"
-#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/routing/status/status.h"

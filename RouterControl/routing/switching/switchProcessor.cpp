@@ -7,8 +7,8 @@
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/dataRouterResolver.h"
 #include "RouterControl/routing/resolvers/followResolver.h"
-#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/normalResolver.h"
+#include "RouterControl/routing/resolvers/tieLineResolver.h"
 #include "RouterControl/routing/resolvers/virtualInputManager.h"
 
 namespace rc {

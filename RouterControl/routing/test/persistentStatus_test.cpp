@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 #include "RouterControl/routing/test/routingFixture.h"
 

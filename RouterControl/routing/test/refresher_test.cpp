@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/routing/status/refresher.h"
 #include "RouterControl/routing/switching/routerDriver.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/routing/lists/switchListStore.h"
 #include "RouterControl/routing/test/routingFixture.h"
 

@@ -11,8 +11,8 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/frameProcessor.h"
 #include "RouterControl/core/tasks/rendezvous.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
-#include "RouterControl/system/startBoard.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
 #include "RouterControl/core/testing/frameFixture.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/system/startBoard.h"
 
 namespace rc {
 namespace {

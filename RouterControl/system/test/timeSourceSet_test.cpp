@@ -10,13 +10,13 @@
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/config/images/network/timeStandardImage.h"
 #include "RouterControl/core/log/events/eventFormat.h"
-#include "RouterControl/core/time/localTime.h"
-#include "RouterControl/core/time/posixClock.h"
-#include "RouterControl/core/time/sntpPacket.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/core/testing/chronyPeer.h"
+#include "RouterControl/core/time/localTime.h"
+#include "RouterControl/core/time/posixClock.h"
+#include "RouterControl/core/time/sntpPacket.h"
 
 namespace rc::test {
 namespace {

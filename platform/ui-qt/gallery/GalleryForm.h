@@ -1,23 +1,23 @@
 #pragma once
 
+#include "platform/ui/Timer.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/CommandButton.h"
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/ListView.h"
-#include "platform/ui/forms/Menu.h"
 #include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/RichTextBox.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/TextBox.h"
-#include "platform/ui/Timer.h"
 #include "platform/ui/controls/Toolbar.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Menu.h"
 
 namespace platform::ui {
 

@@ -13,8 +13,8 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui-qt/gallery/GalleryForm.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
-#include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/forms/MdiForm.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/forms/Form.h"
 
 namespace platform::ui::qt::testing {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/ui/controls/ItemList.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/controls/ItemList.h"
 #include "platform/ui/services/PrintDocument.h"
 #include "platform/ui/services/UiServices.h"
 

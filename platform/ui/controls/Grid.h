@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/controls/Control.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/controls/Control.h"
 
 namespace platform::ui {
 

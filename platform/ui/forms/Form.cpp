@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Control.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/services/UiServices.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/forms/Dialogs.h"
 #include "platform/ui/EventLoop.h"
+#include "platform/ui/forms/Dialogs.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/forms/ModalForm.h"
 #include "platform/ui/services/PrintDocument.h"

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Keys.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/ComboBox.h"
-#include "platform/ui/forms/Form.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/RichTextBox.h"
-#include "platform/ui/services/ScriptedUi.h"
 #include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace platform::ui {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <thread>
 
-#include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "platform/ui/controls/TextBox.h"
-#include "platform/ui/Timer.h"
 
 namespace platform::ui {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/forms/Form.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 namespace platform::ui {

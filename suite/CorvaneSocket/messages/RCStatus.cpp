@@ -1,8 +1,8 @@
 #include "suite/CorvaneSocket/messages/RCStatus.h"
 
 #include "formats/lanEnvelope.h"
-#include "suite/CorvaneSocket/util/CvArray.h"
 #include "suite/CorvaneSocket/SocketError.h"
+#include "suite/CorvaneSocket/util/CvArray.h"
 
 #include <array>
 

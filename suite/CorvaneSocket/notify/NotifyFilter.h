@@ -6,9 +6,9 @@
 // dropped and counted. Not thread-safe: the socket's filter lock guards it.
 
 #include "formats/lanEnvelope.h"
-#include "suite/CorvaneSocket/util/CvList.h"
-#include "suite/CorvaneSocket/notify/NotificationTarget.h"
 #include "suite/CorvaneSocket/messages/RawPacket.h"
+#include "suite/CorvaneSocket/notify/NotificationTarget.h"
+#include "suite/CorvaneSocket/util/CvList.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "suite/CorvaneSocket/messages/LanMessage.h"
 
 #include "formats/test/lanMessageFixtures.h"
+#include "suite/CorvaneSocket/SocketError.h"
 #include "suite/CorvaneSocket/messages/LockProtectRequest.h"
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/CorvaneSocket/messages/PhysicalStatusRequest.h"
-#include "suite/CorvaneSocket/SocketError.h"
 #include "suite/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 
 #include <gtest/gtest.h>

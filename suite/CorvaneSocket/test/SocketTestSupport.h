@@ -2,8 +2,8 @@
 // Helpers of the socket tests: a notification target that records what it is told,
 // and a bounded wait on a condition.
 
-#include "suite/CorvaneSocket/notify/NotificationTarget.h"
 #include "suite/CorvaneSocket/SocketErrorLog.h"
+#include "suite/CorvaneSocket/notify/NotificationTarget.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,9 +2,9 @@
 #include "Orin/SetPages/VgaOptionGenCtl.h"
 
 #include "Orin/ClassicSet/folder/SetPaths.h"
-#include "platform/sys/NameLookup.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
+#include "platform/sys/NameLookup.h"
 
 #include <stdlib.h>
 

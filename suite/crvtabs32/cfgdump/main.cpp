@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "cli/program.h"
+#include "suite/crvtabs32/SetDump.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/io/Error.h"
-#include "suite/crvtabs32/SetDump.h"
 
 namespace {
 

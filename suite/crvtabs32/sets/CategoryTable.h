@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "suite/crvtabs32/sets/CategoryBase.h"
 #include "suite/crvtabs32/io/KVRTable.h"
+#include "suite/crvtabs32/sets/CategoryBase.h"
 
 namespace suite::crvtabs {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/crvtabs32/sets/CategoryElement.h"
 #include "suite/crvtabs32/io/Error.h"
+#include "suite/crvtabs32/sets/CategoryElement.h"
 #include "suite/crvtabs32/sets/IOSetElement.h"
 
 namespace suite::crvtabs {

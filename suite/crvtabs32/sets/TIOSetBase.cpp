@@ -3,8 +3,8 @@
 #include "suite/crvtabs32/sets/CategoryTable.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/io/Error.h"
-#include "suite/crvtabs32/sets/MnemonicTable.h"
 #include "suite/crvtabs32/io/Names.h"
+#include "suite/crvtabs32/sets/MnemonicTable.h"
 
 namespace suite::crvtabs {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "suite/crvtabs32/sets/CategoryBase.h"
 #include "suite/crvtabs32/io/CpioLease.h"
-#include "suite/crvtabs32/tables/KPDDevices.h"
+#include "suite/crvtabs32/sets/CategoryBase.h"
 #include "suite/crvtabs32/sets/MnemonicBase.h"
+#include "suite/crvtabs32/tables/KPDDevices.h"
 
 namespace suite::crvtabs {
 

@@ -2,8 +2,8 @@
 
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/io/Error.h"
-#include "suite/crvtabs32/tables/KPDDevices.h"
 #include "suite/crvtabs32/io/Names.h"
+#include "suite/crvtabs32/tables/KPDDevices.h"
 #include "suite/crvtabs32/tables/SwitcherDescription.h"
 
 namespace suite::crvtabs {

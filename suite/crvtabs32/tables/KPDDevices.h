@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/crvtabs32/sets/CPInfo.h"
 #include "suite/crvtabs32/io/KVRTable.h"
+#include "suite/crvtabs32/sets/CPInfo.h"
 
 namespace suite::crvtabs {
 

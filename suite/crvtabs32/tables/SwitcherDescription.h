@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "suite/crvtabs32/tables/AudioMode.h"
 #include "suite/crvtabs32/io/KVRTable.h"
+#include "suite/crvtabs32/tables/AudioMode.h"
 
 namespace suite::crvtabs {
 

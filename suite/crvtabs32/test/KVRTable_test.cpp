@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/tables/AudioMode.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/tables/AudioMode.h"
 #include "suite/crvtabs32/test/TestFiles.h"
 
 namespace suite::crvtabs {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/crvtabs32/tables/BaudRate.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/tables/BaudRate.h"
 #include "suite/crvtabs32/tables/SerialProtocol.h"
 #include "suite/crvtabs32/tables/TallyDependency.h"
 #include "suite/crvtabs32/tables/TallyRelay.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "suite/crvtabs32/io/CompositeFile.h"
-#include "suite/crvtabs32/tables/VantorControlPanelDefaultTable.h"
 #include "suite/crvtabs32/sets/VantorLevelSet.h"
+#include "suite/crvtabs32/tables/VantorControlPanelDefaultTable.h"
 #include "suite/crvtabs32/tables/VantorMasterControlDescription.h"
 #include "suite/crvtabs32/tables/VantorSystemDelegationTable.h"
 #include "suite/crvtabs32/test/TestFiles.h"

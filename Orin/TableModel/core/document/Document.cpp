@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/core/document/InstanceCounts.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
-#include "Orin/TableModel/core/document/InstanceCounts.h"
-#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {

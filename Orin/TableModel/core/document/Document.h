@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Orin/TableModel/core/document/Signal.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/Signal.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
 #include "Orin/TableModel/core/values/Value.h"

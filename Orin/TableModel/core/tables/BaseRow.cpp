@@ -2,9 +2,9 @@
 
 #include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/document/Identity.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 
 namespace orin::model {
 

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {

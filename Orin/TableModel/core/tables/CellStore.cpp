@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "Orin/TableModel/core/document/ReferableEvents.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/ReferableEvents.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {

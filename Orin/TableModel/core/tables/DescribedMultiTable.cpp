@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {

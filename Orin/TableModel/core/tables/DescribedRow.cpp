@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "Orin/TableModel/core/document/InstanceCounts.h"
+#include "Orin/TableModel/core/document/ReferableEvents.h"
 #include "Orin/TableModel/core/tables/BaseRow.h"
 #include "Orin/TableModel/core/tables/CellStore.h"
 #include "Orin/TableModel/core/tables/IRow.h"
-#include "Orin/TableModel/core/document/InstanceCounts.h"
-#include "Orin/TableModel/core/document/ReferableEvents.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {

@@ -1,9 +1,9 @@
 #include "Orin/TableModel/core/tables/DescribedTable.h"
 
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
-#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Identity.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 
 namespace orin::model {
 

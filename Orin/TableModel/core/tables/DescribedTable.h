@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Orin/TableModel/core/tables/BaseTable.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/document/ReferableEvents.h"
 #include "Orin/TableModel/core/document/Signal.h"
+#include "Orin/TableModel/core/tables/BaseTable.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
 
 namespace orin::model {

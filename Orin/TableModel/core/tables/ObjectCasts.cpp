@@ -1,11 +1,11 @@
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {

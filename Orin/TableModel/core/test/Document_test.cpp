@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
-#include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/test/TestTables.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/EventLog.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"
-#include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 
 namespace orin::model::test {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Orin/TableModel/core/document/ProcessListener.h"
-#include "Orin/TableModel/core/values/StringFunctions.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/StringFunctions.h"
 
 namespace orin::model {
 namespace {

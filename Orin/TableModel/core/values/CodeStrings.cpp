@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/Trace.h"
 
 namespace orin::model {
 namespace {

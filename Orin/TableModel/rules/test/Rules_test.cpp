@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/RuleFixture.h"

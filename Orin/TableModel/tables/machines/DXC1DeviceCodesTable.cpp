@@ -1,8 +1,8 @@
 #include "Orin/TableModel/tables/machines/DXC1DeviceCodesTable.h"
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
-#include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"

@@ -2,9 +2,9 @@
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"

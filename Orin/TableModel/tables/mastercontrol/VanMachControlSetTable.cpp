@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"
 

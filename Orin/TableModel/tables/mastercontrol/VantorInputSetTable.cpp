@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
-#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/rules/Rules.h"

@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/SerialPortDefaults.h"
 #include "Orin/TableModel/rules/BoardReader.h"
-#include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
+#include "Orin/TableModel/tables/network/SerialProtocolTable.h"
 #include "Orin/TableModel/tables/time/TimeStandardTable.h"
 
 namespace orin::model {

@@ -4,12 +4,12 @@
 #include <array>
 #include <stdexcept>
 
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
-#include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/SerialPortDefaults.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/ErrorInfo.h"
+#include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"

@@ -1,8 +1,8 @@
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"

@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 

@@ -1,8 +1,8 @@
 #include "Orin/TableModel/tables/panelsets/InputSetTable.h"
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/global/PanelSetLimits.h"
 #include "Orin/TableModel/rules/Rules.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"

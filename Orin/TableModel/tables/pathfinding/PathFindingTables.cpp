@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/ErrorInfo.h"
-#include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/rules/Rules.h"
 #include "Orin/TableModel/tables/RowHelpers.h"

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 
 namespace orin::model {
 namespace {

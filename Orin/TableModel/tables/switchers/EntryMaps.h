@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Orin/TableModel/core/document/DocumentService.h"
+#include "Orin/TableModel/core/document/Signal.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
-#include "Orin/TableModel/core/document/Signal.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
 
 namespace orin::model {

@@ -2,14 +2,14 @@
 
 #include <initializer_list>
 
-#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/rules/Rules.h"
-#include "Orin/TableModel/tables/switchers/NumberText.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/NumberText.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
 namespace orin::model {

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
-#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
-#include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/configDebug.h"
 #include "RouterControl/config/images/engine/crc32.h"
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/images/engine/configDebug.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/config/images/engine/crc32.h"
+#include "RouterControl/config/images/network/serialProtocolImage.h"
+#include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/images/panels/cp7100InputSetImage.h"
 #include "RouterControl/config/images/panels/cpInputSetImage.h"
 #include "RouterControl/config/images/panels/cpLevelSetImage.h"
 #include "RouterControl/config/images/panels/cpOutputSetImage.h"
-#include "RouterControl/config/images/engine/crc32.h"
-#include "RouterControl/config/images/network/serialProtocolImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/testing/listFixture.h"
-#include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/config/images/switcher/audioModeImage.h"
+#include "RouterControl/config/images/machines/machineControlImage.h"
 #include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/images/panels/cpInputSetImage.h"
 #include "RouterControl/config/images/panels/cpLevelSetImage.h"
 #include "RouterControl/config/images/panels/cpOutputLevelSetImage.h"
 #include "RouterControl/config/images/panels/cpOverrideSetImage.h"
-#include "RouterControl/config/images/machines/machineControlImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
+#include "RouterControl/config/images/switcher/audioModeImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/testing/boardFixture.h"
 #include "RouterControl/config/testing/listFixture.h"

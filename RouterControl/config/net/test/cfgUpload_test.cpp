@@ -9,9 +9,9 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/engine/versionImage.h"
 #include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/testing/netBoardFixture.h"
-#include "RouterControl/config/images/engine/versionImage.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/images/engine/configData.h"
+#include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/config/testing/netBoardFixture.h"
 #include "RouterControl/core/testing/loopbackPort.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "RouterControl/core/log/events/consoleEventSink.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/log/events/consoleEventSink.h"
 #include "RouterControl/core/log/events/eventFormat.h"
 #include "RouterControl/core/log/events/logMessages.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "RouterControl/core/log/events/eventFormat.h"
-#include "RouterControl/core/util/littleEndian.h"
 #include "RouterControl/core/log/events/logMessages.h"
+#include "RouterControl/core/util/littleEndian.h"
 
 namespace rc {
 

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <vector>
 
-#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/log/events/eventFormat.h"
 #include "RouterControl/core/log/events/eventWord.h"
 #include "RouterControl/core/log/events/exlogLib.h"
-#include "RouterControl/core/time/localTime.h"
-#include "RouterControl/core/log/files/logDirectory.h"
 #include "RouterControl/core/log/events/logRecord.h"
+#include "RouterControl/core/log/files/logDirectory.h"
 #include "RouterControl/core/log/files/recordFile.h"
+#include "RouterControl/core/time/localTime.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 
 namespace rc {
 namespace {

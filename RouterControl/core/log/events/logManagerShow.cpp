@@ -9,11 +9,11 @@
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
 #include "RouterControl/core/log/events/eventWord.h"
 #include "RouterControl/core/log/events/exlogLib.h"
-#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/log/events/logManager.h"
 #include "RouterControl/core/log/events/logRecord.h"
 #include "RouterControl/core/log/files/logWindow.h"
 #include "RouterControl/core/log/files/recordFile.h"
+#include "RouterControl/core/time/localTime.h"
 
 namespace rc {
 namespace {

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "RouterControl/KX7000_BSP/storage/bootfsLib.h"
-#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/log/files/logWindow.h"
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/log/switchlog/switchLogManager.h"
+#include "RouterControl/core/time/localTime.h"
 
 namespace rc {
 namespace {

@@ -3,8 +3,8 @@
 // switch logger's queue into the switch-log files (active board only). The routing engine's
 // feedback handler hands each executed list to LogStatus, from its own task.
 
-#include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/core/log/switchlog/switchLogQueue.h"
+#include "RouterControl/core/tasks/periodicTask.h"
 
 namespace rc {
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "RouterControl/core/log/events/consoleEventSink.h"
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/core/log/events/consoleEventSink.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 

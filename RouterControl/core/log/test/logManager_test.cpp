@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/log/events/logCommands.h"
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
+#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc::test {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
-#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/log/files/recordFile.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
+#include "RouterControl/core/time/localTime.h"
 
 namespace rc::test {
 namespace {

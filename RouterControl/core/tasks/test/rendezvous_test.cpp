@@ -6,8 +6,8 @@
 
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/testing/capturedOutput.h"
-#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rc {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
-#include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
+#include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/time/videoFrameTime.h"
 #include "RouterControl/host/shell/shell.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
-#include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/core/testing/capturedOutput.h"

@@ -24,9 +24,9 @@
 #include "RouterControl/drivers/serial/infoChannelTask.h"
 #include "RouterControl/drivers/serial/serialCardSettings.h"
 #include "RouterControl/drivers/serial/serialMsg.h"
-#include "RouterControl/host/shell/shell.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc::test {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RouterControl/core/buildIdentity.h"
-#include "RouterControl/host/testing/virtualHostTest.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rc {
 namespace {

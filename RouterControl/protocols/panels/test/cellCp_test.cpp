@@ -8,8 +8,8 @@
 
 #include "RouterControl/config/images/panels/boardPassword.h"
 #include "RouterControl/config/webConfig.h"
-#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/routing/actors/deferredTake.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "RouterControl/drivers/test/busFixture.h"
-#include "RouterControl/protocols/twg/esDevice.h"
 #include "RouterControl/protocols/twg/esControl.h"
+#include "RouterControl/protocols/twg/esDevice.h"
 #include "RouterControl/protocols/twg/esParser.h"
 #include "RouterControl/protocols/twg/esToTwgController.h"
 #include "RouterControl/protocols/twg/twgParser.h"

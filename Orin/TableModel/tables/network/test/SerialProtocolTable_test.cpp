@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TestTables.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
-#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
-#include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 
 namespace orin::model {
 namespace {

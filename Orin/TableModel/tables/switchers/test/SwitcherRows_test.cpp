@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/tables/DescribedTable.h"
-#include "Orin/TableModel/core/tables/TableCatalog.h"
-#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/ErrorInfo.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/core/tables/DescribedTable.h"
+#include "Orin/TableModel/core/tables/TableCatalog.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherTable.h"
 
 namespace orin::model {
 namespace {

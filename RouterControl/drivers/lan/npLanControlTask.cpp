@@ -382,7 +382,8 @@ void NpLanControlTask::Send(int index, std::string frame) {
   }
   NpController* c = Controller(index);
   if (c != nullptr && c->connection)
-    c->connection->SendMessage(frame);
+    // A frame that could not be sent is counted by the connection, which connects again.
+    (void)c->connection->SendMessage(frame);
 }
 
 int NpLanControlTask::AddTake(const TakeElement& take) {

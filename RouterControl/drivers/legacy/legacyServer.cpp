@@ -129,7 +129,8 @@ int LegacyServer::SingleEventWork() {
   }
   if (message != nullptr) {
     ++extracted;
-    SendMessage(message);
+    // A legacy datagram that could not be sent is lost, as one lost on the network would be.
+    (void)SendMessage(message);
   }
   return 0;
 }

@@ -60,7 +60,7 @@ enum HandlerKeyword : std::uint8_t {
 };
 // The fields (read, preset, update and mute sub-keywords) the translator keeps itself, and
 // those whose updates the router device sends.
-enum Field : std::uint8_t {
+enum FieldKeyword : std::uint8_t {
   FIELD_LAST_ERROR = 0x40,
   FIELD_MATRIX = 0x41,
   FIELD_LEVEL = 0x42,

@@ -72,32 +72,32 @@ TEST_F(RouterObserverTest, AChangeReachesOnlyThePanelsWatchingItsOutputAndLevel)
 }
 
 TEST_F(RouterObserverTest, DeletingOneLevelClearsTheOutputForItsOtherLevelsToo) {
-  observer->AddOutput(1, 4, local, 0);
-  observer->AddOutput(2, 4, local, 0);
-  observer->DeleteOutput(1, 4, local);
+  EXPECT_EQ(observer->AddOutput(1, 4, local, 0), 0);
+  EXPECT_EQ(observer->AddOutput(2, 4, local, 0), 0);
+  EXPECT_EQ(observer->DeleteOutput(1, 4, local), 0);
   Distribute({{2, 4}});
   EXPECT_TRUE(device.updates.empty());
   EXPECT_EQ(observer->WatchCount(local), 1);
-  observer->AddOutput(1, 4, local, 0);
+  EXPECT_EQ(observer->AddOutput(1, 4, local, 0), 0);
   Distribute({{2, 4}});
   EXPECT_EQ(device.updates.size(), 1u);
 }
 
 TEST_F(RouterObserverTest, ANewRegistrationClearsSubscriptionsAndGrowsItsTables) {
-  observer->AddOutput(2, 5, local, 1);
+  EXPECT_EQ(observer->AddOutput(2, 5, local, 1), 0);
   observer->RegisterDevice(&device, local, 40, 300);  // a later set with more levels and outputs
   Distribute({{2, 5}});
   EXPECT_TRUE(device.updates.empty());
   EXPECT_EQ(observer->WatchCount(local), 0);
   // The far corners of the larger tables (checked by the address sanitizer).
-  observer->AddOutput(39, 299, local, 7);
+  EXPECT_EQ(observer->AddOutput(39, 299, local, 7), 0);
   Distribute({{39, 299}});
   ASSERT_EQ(device.updates.size(), 1u);
   EXPECT_EQ(device.updates[0].reportIndex, 7);
 }
 
 TEST_F(RouterObserverTest, ARemoteBatchIsClosedOnceAndReleasesOnlyWhatItTook) {
-  observer->AddOutput(0, 3, local, 2);
+  EXPECT_EQ(observer->AddOutput(0, 3, local, 2), 0);
   RCData status;
   status.SetLevel(0);
   status.SetOutput(3);

@@ -56,7 +56,7 @@ class LegacyStatusTest : public test::RoutingTest {
 };
 
 TEST_F(LegacyStatusTest, AChangedReportReachesThePanelsMarkedWithWhatChanged) {
-  observer->AddOutput(3, 5, local, 5);
+  EXPECT_EQ(observer->AddOutput(3, 5, local, 5), 0);
   struct Case {
     const char* what;
     std::uint16_t input, status;

@@ -299,7 +299,7 @@ TEST_F(LegacyTaskTest, TheQueueRefusesBeyond256AndSendsFiveAPeriod) {
   EXPECT_EQ(server->TimesQueueFull() - full, 44u);
   while (server->QueueCount() > 0) server->SingleEventWork();
 
-  for (int i = 0; i < 7; ++i) server->AddMessage(new Message{});
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(server->AddMessage(new Message{}), 0);
   const std::uint32_t carried = server->CarriedForward();
   // One activation: what the sporadic server's loop does with its limit of five.
   auto activation = [this] {

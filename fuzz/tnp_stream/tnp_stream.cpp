@@ -1,7 +1,8 @@
 // A TNP byte stream from a panel's connection: the first byte sets where the stream is cut
 // into reads, the rest is the stream. Each read goes through the connection's frame
 // reassembly, and every frame it hands on goes to the panel's translator, whose replies
-// must be sound frames.
+// must be sound frames. What the parser keeps of each frame is then decoded as the arguments
+// of every command, as the translator decodes the one it found.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "formats/tnp/npFrameReader.h"
+#include "RouterControl/protocols/tnp/npArguments.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
-#include "formats/tnp/npProtocol.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
+#include "formats/tnp/npFrameReader.h"
+#include "formats/tnp/npProtocol.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {
@@ -62,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(translator.GetTakeByName().count <= rc::NpCommandParser::kMaxSources &&
                           translator.GetTakeByIndex().count <= rc::NpCommandParser::kMaxSources,
                       "at most 32 sources are handed on");
+        for (std::uint32_t command = 0; command < rc::ProtocolTranslator::PROTOCOL_COMMAND_COUNT; ++command) {
+          rc::ProtocolTranslator::GenericDataType arguments{};
+          (void)rc::tnp::DecodeArguments(static_cast<rc::ProtocolTranslator::PROTOCOL_COMMAND>(command), translator,
+                                         arguments);
+        }
       }
     }
     fuzz::Require(reader.Pending() < rc::NpProtocol::kMaxFrame, "unfinished bytes stay within one frame");

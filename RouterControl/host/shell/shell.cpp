@@ -13,7 +13,14 @@ namespace rtos {
 namespace {
 thread_local std::FILE* sessionOutput = nullptr;
 thread_local std::FILE* sessionInput = nullptr;  // the stream serve() reads on this thread
+
+// The answer after a line: the result as a 32-bit word.
+void printValue(std::FILE* out, std::int64_t result) {
+  auto value = static_cast<std::int32_t>(result);
+  std::fprintf(out, "value = %d = 0x%x\n", value, static_cast<std::uint32_t>(value));
+  std::fflush(out);
 }
+}  // namespace
 
 std::int64_t ShellValue::number() const {
   return isText() ? 0 : std::get<std::int64_t>(value);
@@ -112,6 +119,11 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     }
     return error.empty();
   }
+  if (!error.empty()) {  // the line names something but refuses an argument
+    std::fprintf(out, "%s\n", error.c_str());
+    printValue(out, -1);
+    return false;
+  }
   Entry entry;
   {
     std::lock_guard lock(registry_->mutex);
@@ -153,9 +165,7 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     result = entry.signedVariable != nullptr ? *entry.signedVariable : *entry.unsignedVariable;
     std::fprintf(out, "%s = ", line.name.c_str());
   }
-  auto value = static_cast<std::int32_t>(result);
-  std::fprintf(out, "value = %d = 0x%x\n", value, static_cast<std::uint32_t>(value));
-  std::fflush(out);
+  printValue(out, result);
   return true;
 }
 

@@ -3,7 +3,9 @@
 // of symbol-table lookups. A line is "name", "name arg, arg ..." or "name(arg, ...)"
 // with up to ten arguments (decimal, 0x hex, negative numbers, 'c' characters and
 // "quoted strings" with \n \t \" \\ escapes), "name = value" assigns a variable and
-// "name" alone shows it. After a command the shell prints "value = N = 0xN".
+// "name" alone shows it. After a command the shell prints "value = N = 0xN"; a refused
+// argument (one that does not fit its parameter, or a number past 64 bits) prints why
+// and "value = -1 = 0xffffffff".
 // Commands write to the caller's output (shellPrintf, ShellCall::out) and may read the
 // operator's answers from the same stream (ShellCall::readLine). Thread-safe.
 
@@ -163,7 +165,9 @@ struct ShellLine {
   std::vector<ShellValue> args;
 
   // Empty name with `error` set when the line is malformed; an empty line gives an
-  // empty name and no error.
+  // empty name and no error. A well-formed line with a number that does not fit 64 bits
+  // (above 2^64 - 1, or below -2^63) keeps its name but no arguments, with `error` set to
+  // "number too large".
   static ShellLine parse(std::string_view line, std::string* error);
 };
 

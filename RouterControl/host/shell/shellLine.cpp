@@ -1,10 +1,13 @@
 #include <cctype>
+#include <limits>
 
 #include "RouterControl/host/shell/shell.h"
 
 namespace rtos {
 
 namespace {
+
+constexpr const char* numberTooLarge = "number too large";
 
 // A cursor over one line with the shell's token rules.
 class Scanner {
@@ -70,7 +73,12 @@ class Scanner {
       at_ += 2;
     }
     std::size_t start = at_;
+    // A number fits when it is a 64-bit word read either way: up to 2^64 - 1 as typed (so
+    // 0xFFFFFFFFFFFFFFFF is -1), down to -2^63 with a minus sign.
+    constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t magnitude = negative ? std::uint64_t{1} << 63 : largest;
     std::uint64_t number = 0;
+    bool tooLarge = false;
     while (at_ < text_.size()) {
       int digit = std::isdigit(static_cast<unsigned char>(text_[at_])) ? text_[at_] - '0'
                   : base == 16 && std::isxdigit(static_cast<unsigned char>(text_[at_]))
@@ -79,7 +87,12 @@ class Scanner {
       if (digit < 0) {
         break;
       }
-      number = number * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+      const auto next = static_cast<std::uint64_t>(digit);
+      if (number > (magnitude - next) / static_cast<std::uint64_t>(base)) {
+        tooLarge = true;
+      } else {
+        number = number * static_cast<std::uint64_t>(base) + next;
+      }
       ++at_;
     }
     if (at_ == start ||
@@ -87,8 +100,12 @@ class Scanner {
       error = "syntax error";
       return false;
     }
-    auto value = static_cast<std::int64_t>(number);
-    out.value = negative ? -value : value;
+    if (tooLarge) {
+      error = numberTooLarge;
+      return false;
+    }
+    // Negated as an unsigned word: -2^63 has no positive counterpart in 64 signed bits.
+    out.value = static_cast<std::int64_t>(negative ? std::uint64_t{0} - number : number);
     return true;
   }
 
@@ -128,7 +145,22 @@ ShellLine ShellLine::parse(std::string_view text, std::string* error) {
     }
     return ShellLine{};
   };
+  // A number past 64 bits is an argument the line's command or variable refuses: the rest of
+  // the line is still read, and a well-formed line keeps its name, without arguments, so that
+  // it answers as a refused argument does.
+  bool tooLarge = false;
   Scanner scan(text);
+  auto value = [&](ShellValue& out) {
+    reason.clear();
+    if (scan.value(out, reason)) {
+      return true;
+    }
+    if (reason != numberTooLarge) {
+      return false;
+    }
+    tooLarge = true;
+    return true;
+  };
   if (scan.atEnd() || scan.peek() == '#') {
     return line;
   }
@@ -137,30 +169,39 @@ ShellLine ShellLine::parse(std::string_view text, std::string* error) {
     return failed("syntax error");
   }
   if (scan.accept('=')) {
-    ShellValue value;
-    if (!scan.value(value, reason) || !scan.atEnd()) {
-      return failed(reason.empty() ? "syntax error" : reason);
-    }
-    line.assignment = true;
-    line.args.push_back(std::move(value));
-    return line;
-  }
-  bool parenthesised = scan.accept('(');
-  while (!scan.atEnd() && !(parenthesised && scan.peek() == ')')) {
-    if (!line.args.empty()) {
-      scan.accept(',');
-    }
-    ShellValue value;
-    if (!scan.value(value, reason)) {
+    ShellValue assigned;
+    if (!value(assigned)) {
       return failed(reason);
     }
-    line.args.push_back(std::move(value));
-    if (line.args.size() > 10) {
-      return failed("too many arguments (at most 10)");
+    if (!scan.atEnd()) {
+      return failed("syntax error");
+    }
+    line.assignment = true;
+    line.args.push_back(std::move(assigned));
+  } else {
+    bool parenthesised = scan.accept('(');
+    while (!scan.atEnd() && !(parenthesised && scan.peek() == ')')) {
+      if (!line.args.empty()) {
+        scan.accept(',');
+      }
+      ShellValue argument;
+      if (!value(argument)) {
+        return failed(reason);
+      }
+      line.args.push_back(std::move(argument));
+      if (line.args.size() > 10) {
+        return failed("too many arguments (at most 10)");
+      }
+    }
+    if (parenthesised && (!scan.accept(')') || !scan.atEnd())) {
+      return failed("syntax error");
     }
   }
-  if (parenthesised && (!scan.accept(')') || !scan.atEnd())) {
-    return failed("syntax error");
+  if (tooLarge) {
+    if (error != nullptr) {
+      *error = numberTooLarge;
+    }
+    line.args.clear();
   }
   return line;
 }

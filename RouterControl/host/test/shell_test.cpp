@@ -59,6 +59,44 @@ TEST(ShellLine, RefusesMalformedLines) {
   }
 }
 
+// Numbers at and past the edges of a 64-bit word, in each base and sign: a number that fits
+// parses to its word, one that does not keeps the line's name and refuses the number.
+TEST(ShellLine, NumbersFitSixtyFourBits) {
+  struct Case {
+    const char* line;
+    const char* parsed;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"f 9223372036854775807", "f 9223372036854775807", ""},
+      {"f -9223372036854775808", "f -9223372036854775808", ""},
+      {"f 18446744073709551615", "f -1", ""},
+      {"f 000018446744073709551615", "f -1", ""},
+      {"f 0xFFFFFFFFFFFFFFFF", "f -1", ""},
+      {"f -0x8000000000000000", "f -9223372036854775808", ""},
+      {"v = -9223372036854775808", "v = -9223372036854775808", ""},
+      {"f 18446744073709551616", "f", "number too large"},
+      {"f 18446744073709551617,3", "f", "number too large"},
+      {"f(2, 99999999999999999999999)", "f", "number too large"},
+      {"f 0x10000000000000000", "f", "number too large"},
+      {"f 0x1FFFFFFFFFFFFFFFF", "f", "number too large"},
+      {"f -9223372036854775809", "f", "number too large"},
+      {"f -0x8000000000000001", "f", "number too large"},
+      {"f -18446744073709551615", "f", "number too large"},
+      {"v = 18446744073709551617", "v =", "number too large"},
+      {"v = -0xFFFFFFFFFFFFFFFF", "v =", "number too large"},
+      // A malformed line stays malformed, whatever its numbers.
+      {"f 18446744073709551617abc", "", "syntax error"},
+      {"f 18446744073709551617, \"open", "", "unterminated string"},
+      {"v = 18446744073709551617 2", "", "syntax error"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(describe(ShellLine::parse(c.line, &error)), c.parsed) << c.line;
+    EXPECT_EQ(error, c.error) << c.line;
+  }
+}
+
 class ShellRun : public ::testing::Test {
  protected:
   // Runs `input` through the shell and returns what it wrote.
@@ -110,6 +148,26 @@ TEST_F(ShellRun, CommandsVariablesAndAnswers) {
   EXPECT_NE(help.find("  debugFlag\n"), std::string::npos);
   shell.remove("addThree");
   EXPECT_FALSE(shell.has("addThree"));
+}
+
+// A number past 64 bits reaches neither the command nor the variable: the shell answers as
+// for any refused argument.
+TEST_F(ShellRun, RefusesNumbersPastSixtyFourBits) {
+  static std::int32_t takeLevel = 7;
+  static int calls = 0;
+  Shell& shell = Shell::instance();
+  shell.addCommand("countCalls", "counts", [](ShellCall& call) { return static_cast<int>(++calls + call.count()); });
+  shell.addVariable("takeLevel", &takeLevel);
+  EXPECT_EQ(run("countCalls 18446744073709551617,3\ntakeLevel = -0x8000000000000001\ncountCalls 1\n"),
+            "number too large\n"
+            "value = -1 = 0xffffffff\n"
+            "number too large\n"
+            "value = -1 = 0xffffffff\n"
+            "value = 2 = 0x2\n");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(takeLevel, 7);
+  shell.remove("countCalls");
+  shell.remove("takeLevel");
 }
 
 }  // namespace

@@ -37,7 +37,10 @@ class SerialCardRig {
   // The card writes `bytes` into the read area at `offset` with `count` in its count word.
   void CardWrites(std::uint32_t offset, const std::uint8_t* bytes, std::size_t size, std::uint16_t count) {
     const std::size_t room = offset == 0 ? 4094 : 2046;
-    std::memcpy(Window() + offset + 2, bytes, size < room ? size : room);
+    // An empty write may come with no bytes at all (null): there is nothing to copy.
+    if (size > 0) {
+      std::memcpy(Window() + offset + 2, bytes, size < room ? size : room);
+    }
     std::memcpy(Window() + offset, &count, 2);
   }
   void EmptyAreas() {

@@ -102,6 +102,9 @@ class RCDataList : public RouterStatusList {
   VideoFrameTime executeTime{};  // seconds 0: not executed
   rtos::TASK_ID taskId = 0;
   DeferredEvent* deferredEvent = nullptr;
+  // Set by the logical switch actor carrying the list as it runs, after which the storyboard
+  // deletes that actor: a deferred event that kept the actor to take it back must not touch it.
+  std::atomic<bool> actorRan{false};
   std::int32_t index;
   RouterStatus* routerStatus = &rcData[0];
   std::atomic<std::int32_t> observerCount{0};

@@ -55,6 +55,7 @@ void ActorAccumulator::SetScheduler(ScheduleFunction schedule, RemoveFunction re
 
 void ActorAccumulator::OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password) {
   list.deferredEvent = nullptr;
+  list.actorRan = false;
   list.cpid = cpid;
   list.password = password;
   list.listCount = 0;
@@ -191,12 +192,14 @@ int ActorAccumulator::AddUnProtect(const SwitchList& request, std::uint8_t) {
   return AddSecurity(UNPROTECT, SecurityActor::UNPROTECT, request, true);
 }
 
-void ActorAccumulator::Forget(DeferredEvent* event, RCDataList* list) {
+bool ActorAccumulator::Forget(DeferredEvent* event, RCDataList* list) {
   if (event == nullptr)
-    return;
+    return false;
   auto& actors = event->actors;
-  actors.erase(std::remove_if(actors.begin(), actors.end(), [list](const auto& a) { return a.second == list; }),
-               actors.end());
+  const auto kept = std::remove_if(actors.begin(), actors.end(), [list](const auto& a) { return a.second == list; });
+  const bool held = kept != actors.end();
+  actors.erase(kept, actors.end());
+  return held;
 }
 
 std::uint32_t ActorAccumulator::Schedule(Slot which) {
@@ -272,25 +275,43 @@ int ActorAccumulator::ClearEvent(std::uint8_t event) {
   Debug("ClearEvent");
   const int first = event == 0 ? 1 : event;
   const int last = event == 0 ? kEvents - 1 : event;
+  int result = 0;
   for (int n = first; n <= last; ++n) {
     DeferredEvent& slot = events[n];
     if (!slot.active)
       continue;
-    slot.active = false;
-    while (!slot.actors.empty()) {
-      auto [actor, list] = slot.actors.back();
+    if (TakeBackActors(slot) != 0)
+      result = -1;
+    slot.active = false;  // it holds no actor any more
+  }
+  return result;
+}
+
+int ActorAccumulator::TakeBackActors(DeferredEvent& event) {
+  int result = 0;
+  std::vector<std::pair<LogicalSwitchActor*, RCDataList*>> actors;
+  actors.swap(event.actors);
+  for (auto at = actors.rbegin(); at != actors.rend(); ++at) {
+    auto [actor, list] = *at;
+    if (slots[LOGICAL].event == &event && slots[LOGICAL].actor == actor) {
+      // Still collecting this message: never filed nor watched.
+      slots[LOGICAL] = Pending{};
+    } else if (list->actorRan || TakeBack(actor) != 0) {
+      // Ran (the storyboard deleted it) or no longer given back: it runs or has run, and its
+      // list's notification still ends the watch and the attachment.
+      result = -1;
+      continue;
+    } else {
+      // Taken back: no notification comes, so the watch and the attachment end here.
+      if (observer != nullptr && observer->RemoveFromWatch(*list) != 0)
+        result = -1;
       if (logicalStatus != nullptr && observer != nullptr)
         logicalStatus->Detach(observer);
-      if (TakeBack(actor) != 0)
-        return -1;
-      if (observer != nullptr && observer->RemoveFromWatch(*list) != 0)
-        return -1;
-      slot.actors.pop_back();
-      actor->Status() |= Schedule::ACTOR_REMOVED;
-      delete actor;  // its list goes home as removed
     }
+    actor->Status() |= Schedule::ACTOR_REMOVED;
+    delete actor;  // its list goes home as removed
   }
-  return 0;
+  return result;
 }
 
 void ActorAccumulator::EventNotification(RouterStatusList& finished) {
@@ -299,10 +320,11 @@ void ActorAccumulator::EventNotification(RouterStatusList& finished) {
   DeferredEvent* event = list.deferredEvent;
   if (event == nullptr)
     return;
-  Forget(event, &list);
+  const bool held = Forget(event, &list);
   if (logicalStatus != nullptr && observer != nullptr)
     logicalStatus->Detach(observer);
-  if (event->actors.empty())
+  // A list its event's clear dropped ends nothing: the number may have been defined again.
+  if (held && event->actors.empty())
     event->active = false;
 }
 

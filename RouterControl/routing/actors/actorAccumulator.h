@@ -30,7 +30,8 @@ extern std::int32_t actorPeerDebug;
 struct DeferredEvent {
   bool active = false;
   std::uint32_t executionTime = 0;  // packed BCD time of day, hours in the highest byte
-  // Every deferred actor of the event still to finish, with its list.
+  // Every deferred actor of the event still to finish, with its list. An actor whose list is
+  // marked actorRan has been deleted by the storyboard: only its list may be touched.
   std::vector<std::pair<LogicalSwitchActor*, RCDataList*>> actors;
 };
 
@@ -71,7 +72,10 @@ class ActorAccumulator {
 
   // 0; -1 for an event number outside 1 to 255 or an event already defined.
   [[nodiscard]] int CreateEvent(std::uint8_t event, std::uint32_t executionTime);
-  // 0 clears every event. 0, or -1 when a deferred actor cannot be taken back.
+  // 0 clears every event. Each event's actors are taken back where they can be (one still
+  // collecting is destroyed) and dropped from the event where they cannot (one that ran, or one
+  // the storyboard no longer gives back); the event then ends. 0, or -1 when an actor could not
+  // be taken back.
   [[nodiscard]] int ClearEvent(std::uint8_t event);
   // A deferred list finished: the event ends with its last list.
   void EventNotification(RouterStatusList& list);
@@ -88,7 +92,7 @@ class ActorAccumulator {
 
   // How every list an actor carries is opened and filled, the router device's through the
   // accumulator and the requests of other boards through the legacy task alike.
-  // Readies an actor's fresh list for one requester: empty, under no deferred event, with the
+  // Readies an actor's fresh list for one requester: empty, unrun, under no deferred event, with the
   // requester's panel and password.
   static void OpenList(RCDataList& list, std::uint16_t cpid, std::uint8_t password);
   // Appends the request's switch (level, input, output, mode) and returns the entry it fills.
@@ -105,7 +109,10 @@ class ActorAccumulator {
   int AddSecurity(Slot slot, SecurityActor::ACTION action, const SwitchList& request, bool withPassword);
   // Files one pending slot; a refused actor is destroyed (its list goes home answered).
   [[nodiscard]] std::uint32_t Schedule(Slot slot);
-  void Forget(DeferredEvent* event, RCDataList* list);
+  // Drops the list's actor from the event; true when the event held it.
+  bool Forget(DeferredEvent* event, RCDataList* list);
+  // Empties the event as ClearEvent describes; -1 when an actor could not be taken back.
+  int TakeBackActors(DeferredEvent& event);
   void Send(LegacyTaskInt::TakeListMessage& message, bool peer);
   void Append(LegacyTaskInt::TakeListMessage& message, const SwitchList& request, bool peer);
 

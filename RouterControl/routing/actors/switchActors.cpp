@@ -63,8 +63,10 @@ LogicalSwitchActor::~LogicalSwitchActor() {
 }
 
 void LogicalSwitchActor::Action() {
-  if (list != nullptr)
+  if (list != nullptr) {
+    list->actorRan = true;  // before the list is handed on: this actor is gone after Action
     processor->LoadSwitchList(*list);
+  }
   ran = true;
 }
 

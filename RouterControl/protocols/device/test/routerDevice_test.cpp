@@ -155,6 +155,137 @@ TEST_F(RouterDeviceTest, EventsNeedAnIdAndAreDefinedOnce) {
   EXPECT_EQ(Run(PT::CLEAR_EVENT, event), PT::CLEAR_EVENT);
 }
 
+// A deferred event's takes with the storyboard's part played by the test: filed actors wait
+// until the event's time, when they run and are deleted as the storyboard's cast does it. An
+// actor handed back to the storyboard after that is caught before it is read.
+std::vector<const Actor*> fired;
+std::uint32_t FileDeferred(Actor* actor) {
+  fired.erase(std::remove(fired.begin(), fired.end(), actor), fired.end());  // an address used again
+  return test::DeviceFile(actor);
+}
+int TakeBackUnfired(Actor* actor) {
+  if (std::find(fired.begin(), fired.end(), actor) != fired.end()) {
+    ADD_FAILURE() << "the storyboard was handed back an actor it deleted when it ran";
+    return 2;
+  }
+  EXPECT_EQ(actor->RequiredQoS(), Actor::DEFERRED);  // what the storyboard reads first
+  return test::DeviceTakeBack(actor);
+}
+// Observers run later, as the storyboard runs them, not inside the status store's lock.
+std::vector<Actor*> notifying;
+std::uint32_t NotifyLater(Actor* observer) {
+  if (std::find(notifying.begin(), notifying.end(), observer) == notifying.end())
+    notifying.push_back(observer);
+  return 0;
+}
+
+class DeferredEventTest : public RouterDeviceTest {
+ protected:
+  void SetUp() override {
+    RouterDeviceTest::SetUp();
+    fired.clear();
+    ActorAccumulator::SetScheduler(&FileDeferred, &TakeBackUnfired);
+    Status::SetScheduler(&NotifyLater);
+  }
+  void TearDown() override {
+    Status::SetScheduler(&test::RunNow);
+    Settle();
+    RouterDeviceTest::TearDown();
+  }
+  // The engine finishes what it holds and the observers run: notifications come back.
+  void Settle() {
+    Drain();
+    std::vector<Actor*> observers;
+    observers.swap(notifying);
+    for (Actor* observer : observers) test::RunNow(observer);
+    Drain();
+  }
+  static PT::GenericDataType Event(std::uint8_t number) {
+    PT::GenericDataType record{};
+    record.event.event = number;
+    record.event.argument = 0x10000000;  // 10:00:00:00
+    return record;
+  }
+  // Event 1 with one take under it, filed at the end of its message.
+  void DefineWithATake(std::uint16_t source) {
+    ASSERT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT);
+    ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, source, 3)), PT::CONNECT);
+    Run(PT::END_OF_MESSAGE);
+    ASSERT_EQ(test::deviceFiled.size(), 1u);
+  }
+  // The event's time: its actors run and are deleted; their lists are in the engine and their
+  // notifications not yet back.
+  void Fire() {
+    std::vector<Actor*> actors;
+    actors.swap(test::deviceFiled);
+    for (Actor* actor : actors) {
+      actor->QualifyAction();
+      actor->Action();
+      fired.push_back(actor);
+      delete actor;
+    }
+  }
+};
+
+TEST_F(DeferredEventTest, AClearBetweenTheEventsTimeAndItsNotificationLeavesTheRunActorAndEndsTheEvent) {
+  struct Case {
+    const char* what;
+    PT::PROTOCOL_COMMAND clear;  // END_OF_MESSAGE: no clear
+    std::uint8_t event;
+    std::uint16_t source;
+  };
+  const Case cases[] = {
+      {"the notification alone", PT::END_OF_MESSAGE, 0, 7},
+      {"clear of the event", PT::CLEAR_EVENT, 1, 8},
+      {"clear of every event", PT::CLEAR_EVENT, 0, 9},
+      {"reset of the device", PT::RESET_DEVICE, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefineWithATake(c.source);
+    const std::uint64_t before = Matrix().Executed();
+    Fire();
+    Run(c.clear, Event(c.event));
+    if (c.clear != PT::END_OF_MESSAGE) {
+      EXPECT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT) << "the clear ended the event";
+    }
+    Settle();  // the take's notification comes back
+    const auto made = static_cast<std::size_t>(Matrix().Executed() - before);
+    const Switches switched = Matrix().LastSwitches(made);
+    EXPECT_TRUE(std::any_of(switched.begin(), switched.end(), [&](const auto& m) {
+      return m.output == 3 && m.input == c.source;
+    })) << "the take ran at the event's time";
+    if (c.clear != PT::END_OF_MESSAGE) {
+      EXPECT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::COMMAND_ERROR)
+          << "the cleared list's notification does not end the event defined again";
+      EXPECT_EQ(Run(PT::CLEAR_EVENT, Event(1)), PT::CLEAR_EVENT);
+    }
+    EXPECT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT) << "event 1 is free again";
+    EXPECT_EQ(Run(PT::CLEAR_EVENT, Event(1)), PT::CLEAR_EVENT);
+  }
+  // Before the event's time its actor is taken back from the storyboard.
+  DefineWithATake(11);
+  EXPECT_EQ(Run(PT::CLEAR_EVENT, Event(1)), PT::CLEAR_EVENT);
+  EXPECT_TRUE(test::deviceFiled.empty());
+}
+
+TEST_F(DeferredEventTest, ATakeCutShortUnderAnEventClearsAllOfItSoTheNumberDefinedAgainStartsEmpty) {
+  for (PT::PROTOCOL_COMMAND end : {PT::END_OF_MESSAGE, PT::COMMAND_ERROR}) {
+    SCOPED_TRACE(end);
+    ASSERT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT);
+    ASSERT_EQ(Run(PT::CONNECT, Take(0, 0, 7, 3)), PT::CONNECT);
+    EXPECT_EQ(Run(PT::CONNECT), PT::COMMAND_ERROR) << "no arguments: the take is cut short";
+    Run(end);
+    EXPECT_TRUE(test::deviceFiled.empty()) << "the take collected under the cleared event goes home unfiled";
+    DefineWithATake(8);
+    Fire();
+    Run(PT::CLEAR_EVENT, Event(1));
+    Settle();
+    EXPECT_EQ(Run(PT::DEFINE_EVENT, Event(1)), PT::DEFINE_EVENT);
+    EXPECT_EQ(Run(PT::CLEAR_EVENT, Event(1)), PT::CLEAR_EVENT);
+  }
+}
+
 TEST_F(RouterDeviceTest, AWrongPasswordChangesNothingAndStillSucceeds) {
   EXPECT_EQ(device->PasswordLevel(), 90);
   struct Case {

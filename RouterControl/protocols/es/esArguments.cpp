@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "RouterControl/protocols/es/esFormat.h"
+#include "formats/bigEndian.h"
 
 namespace rc::es {
 
@@ -37,7 +38,7 @@ bool BodyReader::Take8(std::uint16_t& value) {
 bool BodyReader::Take16(std::uint16_t& value) {
   if (Left() < 2)
     return false;
-  value = static_cast<std::uint16_t>(body[position] << 8 | body[position + 1]);
+  value = formats::readBigEndian16(body + position);
   position += 2;
   return true;
 }

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "formats/bigEndian.h"
+
 namespace rc::es {
 
 namespace {
@@ -178,15 +180,11 @@ bool Step(std::uint8_t keyword, const std::uint8_t* record, std::uint8_t*& p) {
     else
       *p++ = static_cast<std::uint8_t>(load32());
   } else if constexpr (f.put == Put::Word) {
-    const std::uint16_t w = load16();
-    *p++ = static_cast<std::uint8_t>(w >> 8);
-    *p++ = static_cast<std::uint8_t>(w);
+    formats::writeBigEndian16(p, load16());
+    p += 2;
   } else if constexpr (f.put == Put::Long) {
-    const std::uint32_t v = load32();
-    *p++ = static_cast<std::uint8_t>(v >> 24);
-    *p++ = static_cast<std::uint8_t>(v >> 16);
-    *p++ = static_cast<std::uint8_t>(v >> 8);
-    *p++ = static_cast<std::uint8_t>(v);
+    formats::writeBigEndian32(p, load32());
+    p += 4;
   } else if constexpr (f.put == Put::Name) {
     *p++ = kNameLength;
     std::memcpy(p, at, 8);

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "RouterControl/routing/lists/routerControlBase.h"
-
 namespace rc {
 
 class VirtualInputManager {

@@ -1,5 +1,7 @@
 #include "platform/ui/controls/Control.h"
 
+#include <algorithm>
+
 #include "platform/ui/forms/Form.h"
 
 namespace platform::ui {
@@ -19,6 +21,21 @@ void Control::Move(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_)
     return;
   left_ = left, top_ = top, width_ = width, height_ = height;
+  changed();
+}
+
+void Control::ZOrder(int position) {
+  auto& order = form_.controls_;
+  auto it = std::find(order.begin(), order.end(), this);
+  if (it == order.end())
+    return;
+  order.erase(it);
+  if (position == 1)
+    order.insert(order.begin(), this);
+  else
+    order.push_back(this);
+  zOrderPosition_ = position == 1 ? 1 : 0;
+  ++zOrderChanges_;
   changed();
 }
 

@@ -40,6 +40,12 @@ class Control {
   void SetEnabled(bool v) { set(enabled_, v); }
   const std::string& ToolTipText() const { return toolTip_; }
   void SetToolTipText(std::string v) { set(toolTip_, std::move(v)); }
+  // 0 brings the control above its siblings, 1 below them. The form's control
+  // order is the drawing order (the last drawn on top, and clicked first).
+  void ZOrder(int position = 0);
+  // Counts the ZOrder calls, so a renderer restacks its widget once per call.
+  int zOrderChanges() const { return zOrderChanges_; }
+  int zOrderPosition() const { return zOrderPosition_; }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string v) { tag_ = std::move(v); }
 
@@ -65,6 +71,8 @@ class Control {
   bool enabled_ = true;
   std::string toolTip_;
   std::string tag_;
+  int zOrderChanges_ = 0;
+  int zOrderPosition_ = 0;
 };
 
 }  // namespace platform::ui

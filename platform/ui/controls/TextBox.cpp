@@ -7,6 +7,8 @@
 namespace platform::ui {
 
 void TextBox::SetText(std::string v) {
+  if (!fits(v))
+    return;
   if (maxLength_ > 0 && static_cast<int>(v.size()) > maxLength_)
     v.resize(maxLength_);
   if (v == text_)
@@ -48,6 +50,10 @@ void TextBox::typeText(const std::string& text) {
       continue;
     if (maxLength_ > 0 && static_cast<int>(text_.size() - selLength_ + kept.size()) >= maxLength_)
       break;
+    const std::string candidate =
+        text_.substr(0, selStart_) + kept + static_cast<char>(ascii) + text_.substr(selStart_ + selLength_);
+    if (!fits(candidate))
+      continue;
     kept += static_cast<char>(ascii);
   }
   if (!kept.empty())

@@ -37,6 +37,11 @@ class TextBox : public Control {
   // starts a new line ("\r\n", with its KeyPress 13).
   void pressKey(int keyCode, int shiftMask = 0);
 
+  // Whether the box takes text as its whole text: any text here; a masked box
+  // takes what fits its mask. A text that does not fit is refused whole, a typed
+  // key that would not fit is dropped.
+  virtual bool fits(const std::string&) const { return true; }
+
   struct Events {
     Event<> Change;
     Event<int&> KeyPress;  // KeyAscii; 0 drops the key

@@ -1,0 +1,30 @@
+#include "platform/ui/controls/UpDown.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+void UpDown::SetMin(int v) {
+  if (v > max_)
+    return;
+  set(min_, v);
+  SetValue(value_);
+}
+
+void UpDown::SetMax(int v) {
+  if (v < min_)
+    return;
+  set(max_, v);
+  SetValue(value_);
+}
+
+void UpDown::SetValue(int v) {
+  v = std::clamp(v, min_, max_);
+  if (v == value_)
+    return;
+  value_ = v;
+  changed();
+  on.Change();
+}
+
+}  // namespace platform::ui

@@ -11,6 +11,8 @@
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <functional>
+#include <set>
 
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui/Keys.h"
@@ -39,8 +41,15 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     client_ = new QWidget(this);
   }
   client_->setObjectName("client");
+  // In the form's control order, which is the drawing order; a container comes
+  // before what it holds even when ZOrder moved it behind them.
   std::map<Control*, QWidget*> containers;
-  for (Control* c : form_.controls()) {
+  std::set<Control*> made;
+  std::function<void(Control*)> make = [&](Control* c) {
+    if (!made.insert(c).second)
+      return;
+    if (c->Container())
+      make(c->Container());
     QWidget* parent = client_;
     if (c->Container() && containers.count(c->Container()))
       parent = containers[c->Container()];
@@ -49,7 +58,8 @@ FormWindow::FormWindow(Form& form) : form_(form) {
       views_.push_back(std::move(view));
     if (container)
       containers[c] = container;
-  }
+  };
+  for (Control* c : form_.controls()) make(c);
   formLink_ = form_.modelChanged.connect([this] { refresh(); });
   qApp->installEventFilter(this);
   refresh();

@@ -1,6 +1,7 @@
 #include "platform/ui-qt/ViewLink.h"
 
 #include <QColor>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/ui/Keys.h"
@@ -29,6 +30,14 @@ void placeWidget(QWidget* widget, const Control& control) {
   widget->setVisible(control.Visible());
   widget->setEnabled(control.Enabled());
   widget->setToolTip(QString::fromStdString(control.ToolTipText()));
+  // Restacked once per ZOrder call: above or below the widgets of its siblings.
+  if (widget->property("zOrderChanges").toInt() != control.zOrderChanges()) {
+    widget->setProperty("zOrderChanges", control.zOrderChanges());
+    if (control.zOrderPosition() == 1)
+      widget->lower();
+    else
+      widget->raise();
+  }
 }
 
 }  // namespace platform::ui::qt

@@ -22,6 +22,7 @@
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui-qt/ListViewView.h"
 #include "platform/ui-qt/MouseAreaView.h"
+#include "platform/ui-qt/PanelViews.h"
 #include "platform/ui-qt/ViewLink.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -153,7 +154,11 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
   }
   auto* w = new TextBoxWidget<QLineEdit>(m, parent);
   w->setObjectName(text(m.Name()));
-  QObject::connect(w, &QLineEdit::textEdited, [&m](const QString& t) { m.SetText(t.toStdString()); });
+  QObject::connect(w, &QLineEdit::textEdited, [w, &m](const QString& t) {
+    m.SetText(t.toStdString());
+    if (w->text().toStdString() != m.Text())  // the model refused it (a masked box)
+      w->setText(text(m.Text()));
+  });
   return link(
       m,
       [w, &m] {
@@ -393,7 +398,7 @@ std::unique_ptr<ViewLink> makeView(Control& c, QWidget* parent, std::shared_ptr<
     return toolbarView(*m, parent, alive);
   if (auto* m = dynamic_cast<RichTextBox*>(&c))
     return richTextView(*m, parent, alive);
-  return nullptr;  // a timer has no window
+  return panelView(c, parent, alive, container);  // null for a timer or a resizer: they have no window
 }
 
 }  // namespace platform::ui::qt

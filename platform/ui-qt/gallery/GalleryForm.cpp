@@ -6,7 +6,7 @@ namespace platform::ui {
 
 GalleryForm::GalleryForm() : Form("frmGallery") {
   SetCaption("UI Gallery");
-  SetClientSize(9600, 7200);
+  SetClientSize(9600, 8400);
   mnuFileNew.SetShortcut(keys::letter('N'), shift::Ctrl);
   mnuViewStatus.SetChecked(true);
   mnuViewStatus.on.Click.connect([this] {
@@ -72,7 +72,7 @@ GalleryForm::GalleryForm() : Form("frmGallery") {
   rtfLog.SetSelBold(false);
   rtfLog.SetSelText("the set has two levels named Video.");
 
-  grdData.Move(120, 2940, 9360, 3840);
+  grdData.Move(120, 2940, 9360, 2400);
   grdData.SetRows(20);
   grdData.SetCols(6);
   grdData.SetEditable(gridCodes::EditableKeyboardMouse);
@@ -94,9 +94,91 @@ GalleryForm::GalleryForm() : Form("frmGallery") {
     grdData.SetRowData(r, r);
   }
   grdData.SetCell(cellSetting::BackColor, 2, 5, 4, 5, std::int64_t{0x80FFFF});
+  grdData.SetFrozenCols(1);
   grdData.Select(1, 1, 1, 1);
 
-  sbrStatus.Move(0, 6840, 9600, 360);
+  tabMain.Move(120, 5460, 3000, 1200);
+  for (const char* tab : {"Video", "Audio", "Data"}) tabMain.AddTab(tab, tab);
+  lblTabPage.Move(tabMain.ClientLeft() + 120, tabMain.ClientTop() + 120, tabMain.ClientWidth() - 240, 255);
+  lblTabPage.SetCaption("Page: Video");
+  tabMain.on.Click.connect([this] {
+    lblTabPage.SetCaption("Page: " + tabMain.tabs()[tabMain.SelectedItem() - 1].caption);
+  });
+  lblTime.Move(3240, 5520, 600, 255);
+  lblTime.SetCaption("Time:");
+  mskHour.Move(3840, 5480, 360, 315);
+  mskHour.SetMask("99");
+  mskHour.SetText("07");
+  mskMinute.Move(4260, 5480, 360, 315);
+  mskMinute.SetMask("99");
+  mskMinute.SetText("30");
+  lblEvents.Move(3240, 5940, 1080, 255);
+  updEvents.Move(4365, 5880, 255, 375);
+  updEvents.SetMax(4);
+  updEvents.on.Change.connect(
+      [this] { lblEvents.SetCaption("Event " + std::to_string(updEvents.Value() + 1) + "/5"); });
+  updEvents.SetValue(2);
+  Line2.setEnds(3240, 6480, 4620, 6480);
+  Line2.SetBorderColor(0xC00000);
+
+  fraCells.Move(120, 6720, 4500, 1140);
+  fraCells.SetCaption("Cells");
+  SplitterCell* cells[] = {&spltCell0, &spltCell1};
+  Label* panels[] = {&pnlCell0, &pnlCell1};
+  CommandButton* buttons[] = {&cmdCell0, &cmdCell1};
+  const char* programs[] = {"Router server", "Log server"};
+  for (int i = 0; i < 2; ++i) {
+    cells[i]->Move(120 + 2160 * i, 240, 2055, 800);
+    cells[i]->SetSplitPosition(300);
+    panels[i]->Move(30, 30, 1995, 255);
+    panels[i]->SetCaption(i == 0 ? "Running" : "Stopped");
+    buttons[i]->Move(30, 30, 1995, 435);
+    buttons[i]->SetCaption(programs[i]);
+  }
+  szrCells.Start();
+
+  vsbLog.Move(4740, 5460, 255, 2400);
+  vsbLog.SetMax(100);
+  vsbLog.SetLargeChange(10);
+  vsbLog.SetValue(30);
+  // A separator that shows on any background: the screen ORed with the pen's inverse.
+  Line1.setEnds(8100, 5460, 8100, 6720);
+  Line1.SetDrawMode(Line::kMergeNotPen);
+  Line1.SetBorderColor(0x00FF00);
+
+  knbShuttle.Move(5280, 5520, 2280, 2280);
+  for (Led* bar : {&ledReverse, &ledForward}) {
+    bar->SetSteps(10);
+    bar->SetColor(0x00C000);
+  }
+  ledReverse.Move(7680, 5520, 1800, 300);
+  LED1.Move(8460, 5940, 240, 240);
+  LED1.SetColor(0x0000FF);
+  LED1.SetLit(true);
+  ledForward.Move(7680, 6360, 1800, 300);
+  // The knob drives the bars, a bar's lamp turns the knob, the centre lamp stops it.
+  auto showSpeed = [this] {
+    const int v = static_cast<int>(knbShuttle.Value());
+    ledForward.SetLevel(v > 0 ? v / 10 : 0);
+    ledReverse.SetLevel(v < 0 ? v / -10 : 0);
+  };
+  knbShuttle.on.Event1.connect(showSpeed);
+  ledReverse.on.Event1.connect([this, showSpeed] {
+    knbShuttle.SetValue(-10 * ledReverse.Level());
+    showSpeed();
+  });
+  ledForward.on.Event1.connect([this, showSpeed] {
+    knbShuttle.SetValue(10 * ledForward.Level());
+    showSpeed();
+  });
+  LED1.on.Event2.connect([this, showSpeed] {
+    knbShuttle.SetValue(0);
+    showSpeed();
+  });
+  knbShuttle.SetValue(40);
+  showSpeed();
+
+  sbrStatus.Move(0, 8040, 9600, 360);
   sbrStatus.AddPanel("Ready", 3000);
   sbrStatus.AddPanel("19 rows", 1500);
 
@@ -105,6 +187,7 @@ GalleryForm::GalleryForm() : Form("frmGallery") {
     prgLoad.SetValue((prgLoad.Value() + 10) % 110);
   });
   tmrTick.SetInterval(1000);
+  szrGallery.Start();
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 
@@ -210,6 +211,141 @@ TEST(RendererMdiTest, ChildFormsAreSubWindowsOfTheMdiArea) {
   child.Hide();
   QApplication::processEvents();
   EXPECT_FALSE(area->subWindowList()[0]->isVisible());
+}
+
+}  // namespace
+}  // namespace platform::ui::qt
+
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "platform/ui-qt/PanelViews.h"
+#include "platform/ui/controls/ListBox.h"
+
+namespace platform::ui::qt {
+namespace {
+
+TEST_F(RendererTest, ThePanelControlsHandTheUserToTheirModels) {
+  std::string events;
+  auto note = [&](const std::string& e) { events += (events.empty() ? "" : "; ") + e; };
+  form_.vsbLog.on.Change.connect([&] { note("vsbLog " + std::to_string(form_.vsbLog.Value())); });
+  form_.tabMain.on.BeforeClick.connect([&](bool&) { note("tabMain BeforeClick"); });
+  form_.tabMain.on.Click.connect([&] { note("tabMain Click " + std::to_string(form_.tabMain.SelectedItem())); });
+  form_.updEvents.on.Change.connect([&] { note("updEvents " + std::to_string(form_.updEvents.Value())); });
+  form_.knbShuttle.on.Event9.connect([&] { note("knob 9 " + std::to_string(int(form_.knbShuttle.Value()))); });
+  form_.ledReverse.on.Event1.connect([&] { note("ledReverse 1 " + std::to_string(form_.ledReverse.Level())); });
+  form_.mskHour.on.KeyPress.connect([&](int& k) { note(std::string("mskHour ") + char(k)); });
+
+  auto* bar = window_->findChild<QScrollBar*>("vsbLog");
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));  // the lower arrow
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 4));                  // the upper arrow
+  auto* tabs = window_->findChild<QTabBar*>("tabMainTabs");
+  ASSERT_NE(tabs, nullptr);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+  auto* up = window_->findChild<QToolButton*>("updEventsUp");
+  ASSERT_NE(up, nullptr);
+  QTest::mouseClick(up, Qt::LeftButton);
+  auto* knob = window_->findChild<KnobView*>("knbShuttle");
+  ASSERT_NE(knob, nullptr);
+  QTest::mousePress(knob, Qt::LeftButton, {}, knob->pointOf(-50));
+  QTest::mouseRelease(knob, Qt::LeftButton, {}, knob->pointOf(-50));
+  auto* led = window_->findChild<LedView*>("ledReverse");
+  ASSERT_NE(led, nullptr);
+  QTest::mouseClick(led, Qt::LeftButton, {}, led->lampRect(4).center());
+  auto* hour = window_->findChild<QLineEdit*>("mskHour");
+  ASSERT_NE(hour, nullptr);
+  form_.mskHour.SetText("");
+  QTest::keyClicks(hour, "a5");
+  QApplication::processEvents();
+
+  EXPECT_EQ(events,
+            "vsbLog 31; vsbLog 30; tabMain BeforeClick; tabMain Click 3; updEvents 3; knob 9 -50; "
+            "ledReverse 1 4; mskHour a; mskHour 5");
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(form_.lblTabPage.Caption(), "Page: Data");
+  EXPECT_EQ(form_.knbShuttle.Value(), -40);  // the gallery turns the knob to the lamp clicked
+  EXPECT_EQ(form_.mskHour.Text(), "5");
+  EXPECT_EQ(hour->text(), "5");
+  EXPECT_EQ(bar->value(), 30);
+  // A pasted text that does not fit is refused whole, in the model and the box.
+  hour->selectAll();
+  hour->insert("1x");
+  EXPECT_EQ(form_.mskHour.Text(), "5");
+}
+
+TEST_F(RendererTest, ALineOfMode12OrsThePensInverseIntoWhatLiesUnderIt) {
+  auto* line = window_->findChild<LineView*>("Line1");
+  ASSERT_NE(line, nullptr);
+  const QPoint at = line->mapTo(window_, QPoint(line->width() / 2, line->height() / 2 + 10));
+  form_.Line1.SetVisible(false);
+  QApplication::processEvents();
+  const QColor under = window_->grab().toImage().pixelColor(at);
+  form_.Line1.SetVisible(true);
+  QApplication::processEvents();
+  const QColor drawn = window_->grab().toImage().pixelColor(at);
+  const QColor pen = modelColor(form_.Line1.BorderColor());
+  EXPECT_EQ(drawn, QColor((~pen.red() & 0xFF) | under.red(), (~pen.green() & 0xFF) | under.green(),
+                          (~pen.blue() & 0xFF) | under.blue()));
+  EXPECT_NE(drawn, under);
+  // Mode 13 draws the pen itself.
+  form_.Line1.SetDrawMode(Line::kCopyPen);
+  QApplication::processEvents();
+  EXPECT_EQ(window_->grab().toImage().pixelColor(at), pen);
+}
+
+TEST_F(RendererTest, TheGalleryHalfAsWideKeepsItsControlsInProportion) {
+  const int frameWidth = form_.fraCells.Width(), cellLeft = form_.spltCell1.Left();
+  const double fx = (form_.ScaleWidth() / 2) / double(form_.ScaleWidth());
+  form_.resizeByUser(form_.ScaleWidth() / 2 + 2 * Form::kBorder, form_.Height());
+  QApplication::processEvents();
+  testing::screenshot(*window_, form_, "gallery-half");
+  EXPECT_EQ(form_.fraCells.Width(), std::lround(frameWidth * fx));
+  EXPECT_EQ(form_.spltCell1.Left(), std::lround(cellLeft * double(form_.fraCells.Width()) / frameWidth));
+  auto* cell = window_->findChild<QWidget*>("spltCell1");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->x(), form_.spltCell1.Left() / kTwipsPerPixel);
+  EXPECT_EQ(cell->width(), form_.spltCell1.Width() / kTwipsPerPixel);
+}
+
+TEST(RendererZOrderTest, AListRaisedOverAGridCellIsDrawnAndClickedAboveIt) {
+  QtServices services;
+  ServicesScope scope(services);
+  Form form("frmFollow");
+  form.SetClientSize(6000, 3000);
+  ListBox lst(form, "lstPick");  // made first: below the grid until raised
+  Grid grd(form, "grdFollow");
+  grd.Move(0, 0, 6000, 3000);
+  grd.SetRows(10);
+  grd.SetCols(3);
+  grd.SetColWidth(1, 2400);
+  grd.SetCell(cellSetting::BackColor, 1, 1, 9, 2, std::int64_t{0x00FFFF});
+  lst.Move(grd.cellLeft(1), grd.cellTop(3), 2400, 1200);
+  for (const char* s : {"Router 1", "Router 2"}) lst.AddItem(s);
+  int clicks = 0;
+  lst.on.Click.connect([&] { ++clicks; });
+  form.Show();
+  FormWindow& window = services.windowOf(form);
+  QApplication::processEvents();
+  auto* list = window.findChild<QListWidget*>("lstPick");
+  ASSERT_NE(list, nullptr);
+  const QPoint inList = list->mapTo(&window, list->visualItemRect(list->item(1)).center());
+  EXPECT_NE(window.childAt(inList)->parentWidget(), list);  // under the grid
+  lst.ZOrder(0);
+  QApplication::processEvents();
+  QImage image = testing::screenshot(window, form, "zorder-list-over-grid");
+  EXPECT_NE(image.pixelColor(list->mapTo(&window, QPoint(list->width() - 4, list->height() - 4))),
+            QColor(0xFF, 0xFF, 0x00));  // the list's own background, not the yellow cells
+  QWidget* hit = window.childAt(inList);
+  ASSERT_EQ(hit->parentWidget(), list);
+  QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, inList));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(lst.ListIndex(), 1);
+  lst.ZOrder(1);
+  QApplication::processEvents();
+  EXPECT_NE(window.childAt(inList)->parentWidget(), list);
 }
 
 }  // namespace

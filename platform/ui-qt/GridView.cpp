@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "platform/ui-qt/KeyMap.h"
@@ -139,10 +140,9 @@ GridHeader::GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& ad
 }
 
 int GridHeader::borderAt(int pos) const {
-  if (orientation() != Qt::Horizontal)
-    return -1;
   for (int i = 0; i < count(); ++i)
-    if (std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 3)
+    if (!isSectionHidden(i) && sectionSize(i) > 0 &&
+        std::abs(pos - (sectionViewportPosition(i) + sectionSize(i))) <= 2)
       return i;
   return -1;
 }
@@ -154,16 +154,24 @@ void GridHeader::mousePressEvent(QMouseEvent* e) {
 }
 
 void GridHeader::mouseMoveEvent(QMouseEvent* e) {
-  const int pos = e->position().toPoint().x();
-  setCursor(resizing_ >= 0 || borderAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+  const bool across = orientation() == Qt::Horizontal;
+  const int pos = across ? e->position().toPoint().x() : e->position().toPoint().y();
+  const bool border = resizing_ >= 0 || borderAt(pos) >= 0;
+  setCursor(border ? (across ? Qt::SplitHCursor : Qt::SplitVCursor) : Qt::ArrowCursor);
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* e) {
   if (resizing_ >= 0) {
-    const int width = std::max(0, static_cast<int>(e->position().x()) - sectionViewportPosition(resizing_));
-    const int col = adapter_.gridCol(resizing_);
+    // The model decides: the view shows its size afterwards (a cancelled drag springs back).
+    const bool across = orientation() == Qt::Horizontal;
+    const int pos = static_cast<int>(across ? e->position().x() : e->position().y());
+    const int size = std::max(0, pos - sectionViewportPosition(resizing_));
+    const int section = resizing_;
     resizing_ = -1;
-    model_.dragColumnBorder(col, width * kTwipsPerPixel);
+    if (across)
+      model_.dragColumnBorder(adapter_.gridCol(section), size * kTwipsPerPixel);
+    else
+      model_.dragRowBorder(adapter_.gridRow(section), size * kTwipsPerPixel);
     return;
   }
   if (pressed_ < 0)
@@ -200,7 +208,105 @@ QModelIndex GridView::indexOf(int row, int col) const {
 
 QRect GridView::cellRect(int row, int col) const {
   QModelIndex index = indexOf(row, col);
-  return index.isValid() ? visualRect(index) : QRect();
+  if (!index.isValid())
+    return QRect();
+  // The frozen view's viewport lies over this one's at the same place.
+  return frozen_ && index.column() < frozenColumns() ? frozen_->visualRect(index) : visualRect(index);
+}
+
+int GridView::frozenColumns() const {
+  const int fixedShown = std::max(0, model_.FixedCols() - 1);  // the last fixed column is the row header
+  return std::clamp(fixedShown + std::max(0, model_.FrozenCols()), 0, adapter_.columnCount());
+}
+
+int GridView::frozenWidth() const {
+  int width = 0;
+  for (int t = 0; t < frozenColumns(); ++t)
+    if (!isColumnHidden(t))
+      width += columnWidth(t);
+  return width;
+}
+
+int GridView::tableColumnAt(int x) const {
+  if (frozen_ && x < frozenWidth())
+    return frozen_->columnAt(x);
+  return columnAt(x);
+}
+
+void GridView::refreshFrozen() {
+  const int frozen = frozenColumns();
+  if (frozen == 0) {
+    delete frozen_;
+    frozen_ = nullptr;
+    setHorizontalScrollMode(ScrollPerItem);
+    return;
+  }
+  if (!frozen_) {
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName(objectName() + "Frozen");
+    frozen_->setHorizontalHeader(new GridHeader(Qt::Horizontal, model_, adapter_, frozen_));
+    frozen_->setModel(&adapter_);
+    frozen_->setItemDelegate(itemDelegate());
+    frozen_->verticalHeader()->hide();
+    frozen_->horizontalHeader()->setMinimumSectionSize(1);
+    frozen_->verticalHeader()->setMinimumSectionSize(1);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setSelectionMode(QAbstractItemView::NoSelection);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setStyleSheet("QTableView { border-right: 1px solid gray; }");
+    // Clicks on its cells reach this view underneath, which maps them by position.
+    frozen_->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    // Sideways scrolling by pixels lets the scrolling columns pass under the frozen ones.
+    setHorizontalScrollMode(ScrollPerPixel);
+    frozen_->show();
+  }
+  frozen_->setWordWrap(wordWrap());
+  frozen_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+  frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+  for (int t = 0; t < adapter_.columnCount(); ++t) {
+    frozen_->setColumnHidden(t, t >= frozen || isColumnHidden(t));
+    if (t < frozen)
+      frozen_->setColumnWidth(t, columnWidth(t));
+  }
+  for (int t = 0; t < adapter_.rowCount(); ++t) {
+    frozen_->setRowHidden(t, isRowHidden(t));
+    frozen_->setRowHeight(t, rowHeight(t));
+  }
+  frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+  placeFrozen();
+}
+
+void GridView::placeFrozen() {
+  if (!frozen_)
+    return;
+  const int headerHeight = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+  frozen_->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth() : frameWidth(),
+                       frameWidth(), frozenWidth() + 1, viewport()->height() + headerHeight);
+  frozen_->raise();
+}
+
+void GridView::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  placeFrozen();
+}
+
+void GridView::updateGeometries() {
+  QTableView::updateGeometries();
+  placeFrozen();
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableView::scrollTo(index, hint);
+  if (!frozen_ || !index.isValid() || index.column() < frozenColumns())
+    return;
+  // A scrolling cell hidden under the frozen columns comes out to their right.
+  const int left = visualRect(index).left();
+  if (left < frozenWidth())
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozenWidth() - left));
 }
 
 void GridView::refresh() {
@@ -222,11 +328,12 @@ void GridView::refresh() {
     int t = adapter_.tableRow(r);
     if (t < 0)
       continue;
-    if (model_.RowHeight(r) != 240)
+    if (model_.RowHeight(r) != 240 || rowHeight(t) != 240 / kTwipsPerPixel)
       setRowHeight(t, model_.RowHeight(r) / kTwipsPerPixel);
     setRowHidden(t, model_.RowHidden(r));
   }
   setWordWrap(model_.WordWrap());
+  refreshFrozen();
   // Only a laid-out view can tell whether the cell is in sight.
   QModelIndex current = indexOf(model_.Row(), model_.Col());
   if (current.isValid() && model_.Row() >= model_.FixedRows() && viewport()->height() > 0 && isVisible())
@@ -265,8 +372,8 @@ void GridView::keyPressEvent(QKeyEvent* e) {
 void GridView::mousePressEvent(QMouseEvent* e) {
   setFocus();
   QPoint pos = e->position().toPoint();
-  int row = adapter_.gridRow(rowAt(pos.y())), col = adapter_.gridCol(columnAt(pos.x()));
-  pressed_ = rowAt(pos.y()) < 0 || columnAt(pos.x()) < 0 ? QPoint(-1, -1) : QPoint(row, col);
+  int row = adapter_.gridRow(rowAt(pos.y())), col = adapter_.gridCol(tableColumnAt(pos.x()));
+  pressed_ = rowAt(pos.y()) < 0 || tableColumnAt(pos.x()) < 0 ? QPoint(-1, -1) : QPoint(row, col);
   // The cell button of the current cell.
   if (row == model_.Row() && col == model_.Col() && model_.hasCellButton(col)) {
     QRect cell = cellRect(row, col);
@@ -281,7 +388,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
   if (pressed_.x() < 0 || pressed_.y() < 0)
     return;
   QPoint pos = e->position().toPoint();
-  int tr = rowAt(pos.y()), tc = columnAt(pos.x());
+  int tr = rowAt(pos.y()), tc = tableColumnAt(pos.x());
   int row = adapter_.gridRow(tr), col = adapter_.gridCol(tc);
   if (tr < 0 || tc < 0 || (row == pressed_.x() && col == pressed_.y()))
     model_.clickCell(pressed_.x(), pressed_.y(), modelShift(e->modifiers()), modelButton(e->button()));
@@ -292,7 +399,7 @@ void GridView::mouseReleaseEvent(QMouseEvent* e) {
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
   QPoint pos = e->position().toPoint();
-  int tr = rowAt(pos.y()), tc = columnAt(pos.x());
+  int tr = rowAt(pos.y()), tc = tableColumnAt(pos.x());
   if (tr >= 0 && tc >= 0)
     model_.dblClickCell(adapter_.gridRow(tr), adapter_.gridCol(tc));
 }

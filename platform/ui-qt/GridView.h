@@ -52,7 +52,8 @@ class GridAdapter : public QAbstractTableModel {
   std::shared_ptr<bool> alive_;
 };
 
-// A header of the grid: its clicks and column-border drags go to the model.
+// A header of the grid: its clicks and border drags (a column's in the heading
+// row, a row's in the heading column) go to the model.
 class GridHeader : public QHeaderView {
  public:
   GridHeader(Qt::Orientation orientation, Grid& model, GridAdapter& adapter, QWidget* parent);
@@ -75,15 +76,21 @@ class GridHeader : public QHeaderView {
 
 // The renderer of a Grid: a table view over the adapter whose keys and mouse go
 // to the model's input calls; the in-cell editor is painted from the model's
-// EditText and caret, and a list cell's list is a popup menu.
+// EditText and caret, and a list cell's list is a popup menu. The fixed columns
+// that scroll in Qt's view and the FrozenCols after them are drawn again by a
+// second view laid over the left edge, which does not scroll sideways; the
+// mouse passes through it to this view, which tells its cells by position.
 class GridView : public QTableView {
  public:
   GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive);
   void refresh();
   // The rectangle of a cell in viewport coordinates (empty for a header cell).
   QRect cellRect(int row, int col) const;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void updateGeometries() override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -92,11 +99,19 @@ class GridView : public QTableView {
  private:
   void showList();
   QModelIndex indexOf(int row, int col) const;
+  // How many table columns stay in place, and their width in pixels.
+  int frozenColumns() const;
+  int frozenWidth() const;
+  // The table column under a viewport x, frozen columns first.
+  int tableColumnAt(int x) const;
+  void refreshFrozen();
+  void placeFrozen();
 
   Grid& model_;
   GridAdapter adapter_;
   QPoint pressed_{-1, -1};  // the grid cell where the mouse went down (row, col)
   QPointer<QMenu> list_;
+  QTableView* frozen_ = nullptr;
 };
 
 }  // namespace platform::ui::qt

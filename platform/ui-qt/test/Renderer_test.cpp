@@ -350,3 +350,59 @@ TEST(RendererZOrderTest, AListRaisedOverAGridCellIsDrawnAndClickedAboveIt) {
 
 }  // namespace
 }  // namespace platform::ui::qt
+
+namespace platform::ui::qt {
+namespace {
+
+TEST_F(RendererTest, FrozenColumnsStayInPlaceWhileTheGridScrollsSideways) {
+  form_.grdData.SetFrozenCols(2);
+  form_.grdData.SetColWidth(5, 6000);  // wide enough to scroll
+  QApplication::processEvents();
+  auto* frozen = view_->findChild<QTableView*>("grdDataFrozen");
+  ASSERT_NE(frozen, nullptr);
+  const QRect name = view_->cellRect(3, 1), level = view_->cellRect(3, 2), source = view_->cellRect(3, 4);
+  auto frozenPart = [&] {
+    QImage image = view_->grab().toImage();
+    return image.copy(QRect(view_->viewport()->mapTo(view_, name.topLeft()),
+                            view_->viewport()->mapTo(view_, level.bottomRight())));
+  };
+  const QImage before = frozenPart();
+  ASSERT_GT(view_->horizontalScrollBar()->maximum(), 0);
+  view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  testing::screenshot(*window_, form_, "grid-frozen-scrolled");
+  EXPECT_EQ(frozenPart(), before);
+  EXPECT_EQ(view_->cellRect(3, 2), level);
+  EXPECT_NE(view_->cellRect(3, 4), source);  // a scrolling column moved
+  // A click on a frozen cell reaches that cell, and it edits as any other.
+  events();
+  QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, level.center());
+  EXPECT_EQ(form_.grdData.Row(), 3);
+  EXPECT_EQ(form_.grdData.Col(), 2);
+  EXPECT_TRUE(form_.grdData.listOpen());  // the level column's list
+}
+
+TEST_F(RendererTest, ARowHeadersBorderDraggedReachesTheModelAndACancelSpringsBack) {
+  bool cancel = false;
+  form_.grdData.on.BeforeUserResize.connect([&](int, int, bool& c) { c = cancel; });
+  QHeaderView* rows = view_->verticalHeader();
+  auto drag = [&](int section, int by) {
+    const int border = rows->sectionViewportPosition(section) + rows->sectionSize(section);
+    QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, QPoint(5, border));
+    QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, QPoint(5, border + by));
+    QApplication::processEvents();
+  };
+  const int before = rows->sectionSize(1);
+  drag(1, 12);
+  EXPECT_EQ(events(), "BeforeUserResize; AfterUserResize");
+  EXPECT_EQ(form_.grdData.RowHeight(2), (before + 12) * kTwipsPerPixel);
+  EXPECT_EQ(rows->sectionSize(1), before + 12);
+  cancel = true;
+  drag(1, -8);
+  EXPECT_EQ(events(), "BeforeUserResize");
+  EXPECT_EQ(rows->sectionSize(1), before + 12);
+  EXPECT_EQ(form_.grdData.RowHeight(2), (before + 12) * kTwipsPerPixel);
+}
+
+}  // namespace
+}  // namespace platform::ui::qt

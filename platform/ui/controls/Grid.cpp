@@ -317,9 +317,13 @@ void Grid::Select(int row1, int col1, int row2, int col2) {
   row1 = clampRow(row1), row2 = clampRow(row2), col1 = clampCol(col1), col2 = clampCol(col2);
   if (row1 == row_ && col1 == col_ && row2 == rowSel_ && col2 == colSel_)
     return;
+  const bool entered = row1 != row_ || col1 != col_;
   row_ = row1, col_ = col1, rowSel_ = row2, colSel_ = col2;
   repaint();
   on.SelChange();
+  // Unless a SelChange listener moved on already (and announced that move).
+  if (entered && row_ == row1 && col_ == col1)
+    on.EnterCell();
 }
 
 void Grid::GetSelection(int& row1, int& col1, int& row2, int& col2) const {
@@ -770,6 +774,17 @@ void Grid::dragColumnBorder(int col, int width) {
     return;
   SetColWidth(col, width);
   on.AfterUserResize(-1, col);
+}
+
+void Grid::dragRowBorder(int row, int height) {
+  if (!validRow(row) || row < fixedRows_ || height < 0)
+    return;
+  bool cancel = false;
+  on.BeforeUserResize(row, -1, cancel);
+  if (cancel)
+    return;
+  SetRowHeight(row, height);
+  on.AfterUserResize(row, -1);
 }
 
 }  // namespace platform::ui

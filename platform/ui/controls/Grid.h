@@ -54,7 +54,10 @@ inline constexpr int SortGenericAscending = 1, SortGenericDescending = 2, SortNu
 // | typing in an editable list ("|" first)   | as any edit                                        | the typed text kept in the cell |
 // | typeKey(Space), clickCell on a Boolean   | BeforeEdit; StartEdit; ValidateEdit; AfterEdit     | check state toggled (1 checked, 2 unchecked); a Cancel leaves it |
 // | clickCellButton on a "..." column        | CellButtonClick                                    | nothing else |
-// | dragColumnBorder(col, width)             | BeforeUserResize; AfterUserResize                  | ColWidth set; Cancel keeps the width, no AfterUserResize |
+// | dragColumnBorder(col, width)             | BeforeUserResize(-1, col); AfterUserResize         | ColWidth set; Cancel keeps the width, no AfterUserResize |
+// | dragRowBorder(row, height)               | BeforeUserResize(row, -1); AfterUserResize         | RowHeight set; Cancel keeps the height, no AfterUserResize; a fixed row, a row outside the grid or a negative height: nothing |
+// | any move of the current cell (arrows, click, Select) | SelChange; EnterCell                       | EnterCell only when another cell became current, not for a selection grown with Shift |
+// | FrozenCols n (display)                   | none                                               | the fixed columns and the next n stay in place while the grid scrolls sideways; their cells edit as any other |
 //
 // Used on the thread of the user interface only.
 class Grid : public Control {
@@ -178,6 +181,7 @@ class Grid : public Control {
   void pickListItem(int index);
   void clickCellButton();
   void dragColumnBorder(int col, int width);
+  void dragRowBorder(int row, int height);
 
   struct Events {
     Event<int&, int> KeyDown;                // KeyCode, Shift
@@ -189,6 +193,7 @@ class Grid : public Control {
     Event<int, int, bool&> ValidateEdit;
     Event<int, int> AfterEdit;
     Event<> SelChange;
+    Event<> EnterCell;  // another cell became the current one (after SelChange)
     Event<> Click;
     Event<> DblClick;
     Event<int, int, int, int> MouseDown;  // Button, Shift, X, Y

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/Keys.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/services/ScriptedUi.h"
@@ -327,6 +329,61 @@ TEST_F(GridTest, CellSettingsOverARangeAndPrinting) {
   grid_.PrintGrid("Names");
   ASSERT_EQ(ui_.printed().size(), 1u);
   EXPECT_EQ(ui_.printed()[0].text(), "\tName\n\tx\n\tr2c1\n");
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(GridTest, DraggingARowBorderCanBeCancelledAndRefusesWhatIsNotThere) {
+  struct Case {
+    int row, height;
+    bool cancel;
+    std::string events;
+    int heightAfter;
+  } cases[] = {
+      {2, 600, false, "BeforeUserResize(2,-1); AfterUserResize(2,-1)", 600},
+      {2, 300, true, "BeforeUserResize(2,-1)", 600},  // springs back
+      {3, 0, false, "BeforeUserResize(3,-1); AfterUserResize(3,-1)", 0},
+      {0, 500, false, "", -1},   // the heading row is fixed
+      {6, 500, false, "", -1},   // outside the grid
+      {-1, 500, false, "", -1},
+      {4, -10, false, "", -1},   // a negative height
+  };
+  for (const Case& c : cases) {
+    cancelResize_ = c.cancel;
+    const int before = c.row >= 0 && c.row < grid_.Rows() ? grid_.RowHeight(c.row) : -1;
+    grid_.dragRowBorder(c.row, c.height);
+    EXPECT_EQ(events(), c.events) << c.row;
+    if (c.heightAfter >= 0) {
+      EXPECT_EQ(grid_.RowHeight(c.row), c.heightAfter);
+    } else if (before >= 0) {
+      EXPECT_EQ(grid_.RowHeight(c.row), before);
+    }
+  }
+}
+
+TEST_F(GridTest, EnterCellFollowsSelChangeWhenAnotherCellBecomesCurrent) {
+  grid_.on.EnterCell.connect([this] { log("EnterCell" + cell(grid_.Row(), grid_.Col())); });
+  struct Case {
+    std::function<void()> input;
+    std::string events;
+  } cases[] = {
+      {[&] { grid_.pressKey(keys::Down); }, "KeyDown 40; SelChange(2,1)(2,1); EnterCell(2,1)"},
+      {[&] { grid_.pressKey(keys::Down, shift::Shift); }, "KeyDown 40; SelChange(2,1)(3,1)"},  // grown
+      {[&] { grid_.clickCell(4, 2); }, "MouseDown; SelChange(4,2)(4,2); EnterCell(4,2); MouseUp; Click"},
+      {[&] { grid_.clickCell(4, 2); }, "MouseDown; MouseUp; Click"},  // the cell stays
+      {[&] { grid_.Select(4, 2, 5, 3); }, "SelChange(4,2)(5,3)"},
+      {[&] { grid_.Select(1, 3, 1, 3); }, "SelChange(1,3)(1,3); EnterCell(1,3)"},
+      {[&] { grid_.Select(1, 3, 1, 3); }, ""},
+      {[&] { grid_.pressKey(keys::Up); }, "KeyDown 38"},  // already at the top
+  };
+  for (const Case& c : cases) {
+    c.input();
+    EXPECT_EQ(events(), c.events);
+  }
 }
 
 }  // namespace

@@ -28,11 +28,12 @@ constexpr int kMenuBarPixels = Form::kMenuBar / kTwipsPerPixel;
 
 FormWindow::FormWindow(Form& form) : form_(form) {
   setObjectName(QString::fromStdString(form.Name()));
-  if (!form_.menus().empty()) {
+  // A child of an MDI form has none: its menus go to the MDI form's bar.
+  if (dynamic_cast<MdiForm*>(&form_) || !form_.shownMenus().empty()) {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName("menuBar");
     menuBar_->setNativeMenuBar(false);
-    for (Menu* m : form_.menus()) addMenu(*m, nullptr);
+    buildMenuBar();
   }
   if (dynamic_cast<MdiForm*>(&form_)) {
     mdiArea_ = new QMdiArea(this);
@@ -69,19 +70,39 @@ FormWindow::~FormWindow() {
   qApp->removeEventFilter(this);
   if (*alive_)
     form_.modelChanged.disconnect(formLink_);
+  menuViews_.clear();
   views_.clear();
 }
 
 int FormWindow::menuHeight() const {
-  return menuBar_ ? kMenuBarPixels : 0;
+  return menuBar_ && !form_.shownMenus().empty() ? kMenuBarPixels : 0;
 }
 
-void FormWindow::addMenu(Menu& menu, QMenu* parent) {
+QSize FormWindow::sizeHint() const {
+  if (!*alive_)
+    return QWidget::sizeHint();
+  return QSize(form_.ScaleWidth() / kTwipsPerPixel, form_.ScaleHeight() / kTwipsPerPixel + menuHeight());
+}
+
+void FormWindow::buildMenuBar() {
+  menuViews_.clear();
+  menuBar_->clear();
+  shownMenus_ = &form_.shownMenus();
+  std::shared_ptr<bool> alive = alive_;
+  if (auto* mdi = dynamic_cast<MdiForm*>(&form_); mdi && mdi->ActiveForm() && shownMenus_ == &mdi->ActiveForm()->menus())
+    alive = childAlive_.count(mdi->ActiveForm()) ? childAlive_[mdi->ActiveForm()] : nullptr;
+  if (!alive)
+    return;
+  for (Menu* m : *shownMenus_) addMenu(*m, nullptr, alive);
+  menuBar_->setVisible(!shownMenus_->empty());
+}
+
+void FormWindow::addMenu(Menu& menu, QMenu* parent, const std::shared_ptr<bool>& alive) {
   QString caption = QString::fromStdString(menu.Caption());
   if (menu.isSeparator()) {
     QAction* sep = parent->addSeparator();
-    views_.push_back(std::make_unique<ViewLink>(
-        menu.modelChanged, [sep, &menu] { sep->setVisible(menu.Visible()); }, alive_));
+    menuViews_.push_back(std::make_unique<ViewLink>(
+        menu.modelChanged, [sep, &menu] { sep->setVisible(menu.Visible()); }, alive));
     return;
   }
   if (!menu.items().empty()) {
@@ -90,21 +111,21 @@ void FormWindow::addMenu(Menu& menu, QMenu* parent) {
     // Opening a menu raises its Click, as the program expects before it shows.
     QObject::connect(sub, &QMenu::aboutToShow, [&menu] { menu.click(); });
     QAction* action = sub->menuAction();
-    views_.push_back(std::make_unique<ViewLink>(
+    menuViews_.push_back(std::make_unique<ViewLink>(
         menu.modelChanged,
         [action, &menu] {
           action->setText(QString::fromStdString(menu.Caption()));
           action->setEnabled(menu.Enabled());
           action->setVisible(menu.Visible());
         },
-        alive_));
-    for (Menu* item : menu.items()) addMenu(*item, sub);
+        alive));
+    for (Menu* item : menu.items()) addMenu(*item, sub, alive);
     return;
   }
   QAction* action = parent ? parent->addAction(caption) : menuBar_->addAction(caption);
   action->setObjectName(QString::fromStdString(menu.Name()));
   QObject::connect(action, &QAction::triggered, [&menu] { menu.click(); });
-  views_.push_back(std::make_unique<ViewLink>(
+  menuViews_.push_back(std::make_unique<ViewLink>(
       menu.modelChanged,
       [action, &menu] {
         QString text = QString::fromStdString(menu.Caption());
@@ -116,7 +137,7 @@ void FormWindow::addMenu(Menu& menu, QMenu* parent) {
         action->setEnabled(menu.Enabled());
         action->setVisible(menu.Visible());
       },
-      alive_));
+      alive));
 }
 
 void FormWindow::refresh() {
@@ -124,10 +145,14 @@ void FormWindow::refresh() {
     return;
   refreshing_ = true;
   setWindowTitle(QString::fromStdString(form_.Caption()));
+  if (menuBar_ && &form_.shownMenus() != shownMenus_)
+    buildMenuBar();
   const int width = form_.ScaleWidth() / kTwipsPerPixel;
   const int height = form_.ScaleHeight() / kTwipsPerPixel;
-  if (menuBar_)
+  if (menuBar_) {
     menuBar_->setGeometry(0, 0, width, kMenuBarPixels);
+    menuBar_->setVisible(menuHeight() > 0);
+  }
   client_->setGeometry(0, menuHeight(), width, height);
   if (form_.GetWindowState() != WindowState::Minimized && size() != QSize(width, height + menuHeight())) {
     resize(width, height + menuHeight());
@@ -183,7 +208,17 @@ void FormWindow::addChildWindow(FormWindow& child) {
     return;
   QMdiSubWindow* sub = mdiArea_->addSubWindow(&child);
   sub->setObjectName(child.objectName() + "_frame");
+  childAlive_[&child.form()] = child.aliveFlag();
+  // The user activating a child's window activates the child form.
+  QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow* activated) {
+    auto* mdi = dynamic_cast<MdiForm*>(&form_);
+    auto* window = activated == sub ? dynamic_cast<FormWindow*>(sub->widget()) : nullptr;
+    if (mdi && *alive_ && window && *window->alive_ && mdi->ActiveForm() != &window->form())
+      mdi->activate(window->form());
+  });
   child.refresh();
+  sub->adjustSize();  // the frame around the child's size, which it already had
+
 }
 
 void FormWindow::detachFromParent() {
@@ -222,7 +257,7 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
   if (width == form_.ScaleWidth() / kTwipsPerPixel && height == form_.ScaleHeight() / kTwipsPerPixel)
     return;
   form_.resizeByUser(width * kTwipsPerPixel + 2 * Form::kBorder,
-                     height * kTwipsPerPixel + Form::kCaptionBar + Form::kBorder + (menuBar_ ? Form::kMenuBar : 0));
+                     height * kTwipsPerPixel + Form::kCaptionBar + Form::kBorder + (menuHeight() ? Form::kMenuBar : 0));
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

@@ -36,6 +36,10 @@ class FormWindow : public QWidget {
   void addChildWindow(FormWindow& child);
   // Takes the window out of its MDI parent before that parent goes.
   void detachFromParent();
+  // False once the form is gone.
+  std::shared_ptr<bool> aliveFlag() const { return alive_; }
+  // The form's client area and menu bar, so an MDI frame sizes itself around it.
+  QSize sizeHint() const override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -50,7 +54,10 @@ class FormWindow : public QWidget {
   void placeAtStart();
   // What is placed on the screen: the window, or the MDI sub-window holding it.
   QWidget* frame();
-  void addMenu(Menu& menu, QMenu* parent);
+  // Fills the menu bar with the menus the form shows (an MDI form: its active
+  // child's); alive is false once the form that holds them is gone.
+  void buildMenuBar();
+  void addMenu(Menu& menu, QMenu* parent, const std::shared_ptr<bool>& alive);
   int menuHeight() const;
 
   Form& form_;
@@ -59,6 +66,9 @@ class FormWindow : public QWidget {
   QWidget* client_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
   std::vector<std::unique_ptr<ViewLink>> views_;
+  std::vector<std::unique_ptr<ViewLink>> menuViews_;
+  const std::vector<Menu*>* shownMenus_ = nullptr;
+  std::map<const Form*, std::shared_ptr<bool>> childAlive_;
   QEventLoop* modalLoop_ = nullptr;
   bool refreshing_ = false;
   bool placed_ = false;

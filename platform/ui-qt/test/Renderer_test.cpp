@@ -16,6 +16,7 @@
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -402,6 +403,55 @@ TEST_F(RendererTest, ARowHeadersBorderDraggedReachesTheModelAndACancelSpringsBac
   EXPECT_EQ(events(), "BeforeUserResize");
   EXPECT_EQ(rows->sectionSize(1), before + 12);
   EXPECT_EQ(form_.grdData.RowHeight(2), (before + 12) * kTwipsPerPixel);
+}
+
+}  // namespace
+}  // namespace platform::ui::qt
+
+#include <QMenuBar>
+
+namespace platform::ui::qt {
+namespace {
+
+TEST(RendererMdiTest, TheActiveChildsMenusTakeTheMdiFormsMenuBar) {
+  QtServices services;
+  ServicesScope scope(services);
+  MdiForm main("frmMain");
+  Menu mnuFile(main, "mnuFile", "&File");
+  Menu mnuFileExit(main, "mnuFileExit", "E&xit", &mnuFile);
+  main.SetClientSize(9000, 6000);
+  Form child("frmLog");
+  Menu mnuView(child, "mnuView", "&View");
+  Menu mnuViewRefresh(child, "mnuViewRefresh", "&Refresh", &mnuView);
+  mnuViewRefresh.SetShortcut(keys::F1 + 4, 0);
+  int refreshed = 0;
+  mnuViewRefresh.on.Click.connect([&] { ++refreshed; });
+  child.SetCaption("Live Events");
+  main.addChild(child);
+  child.SetClientSize(4500, 3000);
+  main.Show();
+  FormWindow& window = services.windowOf(main);
+  auto topMenus = [&] {
+    std::string names;
+    for (QAction* a : window.findChild<QMenuBar*>("menuBar")->actions())
+      if (a->isVisible())
+        names += a->text().toStdString() + " ";
+    return names;
+  };
+  QApplication::processEvents();
+  EXPECT_EQ(topMenus(), "&File ");
+  child.Show();
+  QApplication::processEvents();
+  EXPECT_EQ(topMenus(), "&View ");
+  EXPECT_EQ(services.windowOf(child).findChild<QMenuBar*>(), nullptr);  // none inside the child
+  testing::screenshot(window, main, "mdi-child-menus");
+  QTest::keyClick(&window, Qt::Key_F5);
+  EXPECT_EQ(refreshed, 1);
+  child.Unload();
+  QApplication::processEvents();
+  EXPECT_EQ(topMenus(), "&File ");
+  QTest::keyClick(&window, Qt::Key_F5);
+  EXPECT_EQ(refreshed, 1);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ inline QImage screenshot(QWidget& window, const Form& form, const std::string& n
   std::filesystem::path dir = std::filesystem::path(binary ? binary : ".") / "screenshots";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(image.save(QString::fromStdString((dir / (name + ".png")).string()), "PNG"));
-  const int menu = form.menus().empty() ? 0 : Form::kMenuBar / kTwipsPerPixel;
+  const int menu = form.shownMenus().empty() ? 0 : Form::kMenuBar / kTwipsPerPixel;
   EXPECT_EQ(image.width(), form.ScaleWidth() / kTwipsPerPixel);
   EXPECT_EQ(image.height(), form.ScaleHeight() / kTwipsPerPixel + menu);
   QSet<QRgb> colours;

@@ -35,7 +35,12 @@ void Form::Move(int left, int top, int width, int height) {
 }
 
 void Form::SetClientSize(int width, int height) {
-  Move(left_, top_, width + 2 * kBorder, height + kCaptionBar + kBorder + (menus_.empty() ? 0 : kMenuBar));
+  Move(left_, top_, width + 2 * kBorder, height + kCaptionBar + kBorder + (shownMenus().empty() ? 0 : kMenuBar));
+}
+
+const std::vector<Menu*>& Form::shownMenus() const {
+  static const std::vector<Menu*> none;
+  return mdiParent_ ? none : menus_;
 }
 
 int Form::ScaleWidth() const {
@@ -43,7 +48,7 @@ int Form::ScaleWidth() const {
 }
 
 int Form::ScaleHeight() const {
-  return std::max(0, height_ - kCaptionBar - kBorder - (menus_.empty() ? 0 : kMenuBar));
+  return std::max(0, height_ - kCaptionBar - kBorder - (shownMenus().empty() ? 0 : kMenuBar));
 }
 
 void Form::SetWindowState(WindowState state) {
@@ -76,6 +81,8 @@ void Form::Show(bool modal) {
   } else if (!modal) {
     services().formShown(*this);
   }
+  if (mdiParent_ && visible_)
+    mdiParent_->childShown(*this);
 }
 
 void Form::Hide() {
@@ -83,6 +90,8 @@ void Form::Hide() {
     return;
   visible_ = false;
   modelChanged();
+  if (mdiParent_)
+    mdiParent_->childGone(*this);
 }
 
 bool Form::unload(int mode) {
@@ -98,6 +107,8 @@ bool Form::unload(int mode) {
   loaded_ = false;
   visible_ = false;
   modelChanged();
+  if (mdiParent_)
+    mdiParent_->childGone(*this);
   return true;
 }
 
@@ -123,7 +134,7 @@ bool Form::pressKey(int keyCode, int shiftMask) {
     return false;
   }
   if (shiftMask == shift::Alt) {
-    for (Menu* top : menus_) {
+    for (Menu* top : shownMenus()) {
       if (top->Visible() && top->mnemonic() == keyCode) {
         if (top->click() && !top->items().empty())
           openMenu_ = top;
@@ -132,7 +143,7 @@ bool Form::pressKey(int keyCode, int shiftMask) {
     }
   }
   // Shortcuts anywhere in the menu tree.
-  std::vector<Menu*> pending(menus_.begin(), menus_.end());
+  std::vector<Menu*> pending(shownMenus().begin(), shownMenus().end());
   while (!pending.empty()) {
     Menu* m = pending.back();
     pending.pop_back();

@@ -100,6 +100,9 @@ class Form : public ModalForm {
 
   const std::vector<Control*>& controls() const { return controls_; }
   const std::vector<Menu*>& menus() const { return menus_; }
+  // The menus the form's menu bar shows, which its keys reach: its own; none for
+  // a child of an MDI form (the MDI form shows them); an MDI form's say which.
+  virtual const std::vector<Menu*>& shownMenus() const;
   Control* control(std::string_view name) const;
   // The top-level menu a mnemonic opened, or null.
   Menu* openMenu() const { return openMenu_; }

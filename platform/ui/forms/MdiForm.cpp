@@ -57,8 +57,34 @@ bool MdiForm::unloadAll(int mode) {
 
 void MdiForm::removeChild(Form* child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
-  if (active_ == child)
+  if (active_ == child) {
     active_ = children_.empty() ? nullptr : children_.back();
+    modelChanged();
+  }
+}
+
+const std::vector<Menu*>& MdiForm::shownMenus() const {
+  if (active_ && active_->Loaded() && active_->Visible() && !active_->menus().empty())
+    return active_->menus();
+  return Form::shownMenus();
+}
+
+void MdiForm::childShown(Form& child) {
+  active_ = &child;
+  modelChanged();
+}
+
+void MdiForm::childGone(Form& child) {
+  if (active_ != &child)
+    return;
+  active_ = nullptr;
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    if (*it != &child && (*it)->Loaded() && (*it)->Visible()) {
+      active_ = *it;
+      break;
+    }
+  }
+  modelChanged();
 }
 
 }  // namespace platform::ui

@@ -28,9 +28,17 @@ class MdiForm : public Form {
   // Unloads the children, then the form itself.
   bool unloadAll(int mode);
 
+  // While the active child is shown and has menus, its menus take the menu bar
+  // (and the keys); otherwise the form's own.
+  const std::vector<Menu*>& shownMenus() const override;
+
  private:
   friend class Form;
   void removeChild(Form* child);
+  // A child was shown: it becomes the active one.
+  void childShown(Form& child);
+  // A child was hidden or unloaded: the last child still shown becomes active.
+  void childGone(Form& child);
 
   std::vector<Form*> children_;
   Form* active_ = nullptr;

@@ -501,3 +501,75 @@ TEST(ControlsTest, ZOrderChangesTheOrderOfTheFormsControls) {
 
 }  // namespace
 }  // namespace platform::ui
+
+#include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
+
+namespace platform::ui {
+namespace {
+
+// An MDI form with a File menu, a child with its own menus and a child without.
+struct MdiFixture {
+  ScriptedUi ui;
+  ServicesScope scope{ui};
+  MdiForm main{"frmMain"};
+  Menu mnuFile{main, "mnuFile", "&File"};
+  Menu mnuFileExit{main, "mnuFileExit", "E&xit", &mnuFile};
+  Form log{"frmLog"};
+  Menu mnuView{log, "mnuView", "&View"};
+  Menu mnuViewRefresh{log, "mnuViewRefresh", "&Refresh", &mnuView};
+  Form plain{"frmPlain"};
+  std::string clicks;
+  MdiFixture() {
+    mnuViewRefresh.SetShortcut(keys::F1 + 4, 0);
+    mnuViewRefresh.on.Click.connect([this] { clicks += "Refresh;"; });
+    mnuFileExit.on.Click.connect([this] { clicks += "Exit;"; });
+    main.addChild(log);
+    main.addChild(plain);
+    main.Show();
+  }
+  std::string shown() {
+    std::string names;
+    for (Menu* m : main.shownMenus()) names += m->Name() + " ";
+    return names;
+  }
+};
+
+TEST(ControlsTest, AnActiveMdiChildWithMenusTakesTheMenuBarAndItsKeys) {
+  MdiFixture f;
+  struct Case {
+    std::function<void()> input;
+    std::string shown;
+  } cases[] = {
+      {[] {}, "mnuFile "},                    // no child shown yet
+      {[&] { f.log.Show(); }, "mnuView "},    // a child with menus
+      {[&] { f.plain.Show(); }, "mnuFile "},  // a child without shows the MDI form's
+      {[&] { f.main.activate(f.log); }, "mnuView "},
+      {[&] { f.log.Unload(); }, "mnuFile "},  // the plain child is active again
+      {[&] { f.log.Show(); }, "mnuView "},
+      {[&] { f.plain.Unload(); }, "mnuView "},
+      {[&] { f.log.Unload(); }, "mnuFile "},  // the last child closed: the MDI form's own
+  };
+  for (const Case& c : cases) {
+    c.input();
+    EXPECT_EQ(f.shown(), c.shown);
+  }
+  // Keys reach the menus shown: the child's shortcut and mnemonic while it is active.
+  f.log.Show();
+  EXPECT_TRUE(f.main.pressKey(keys::F1 + 4, 0));
+  EXPECT_TRUE(f.main.pressKey(keys::letter('V'), shift::Alt));
+  EXPECT_TRUE(f.main.pressKey(keys::letter('R'), 0));
+  EXPECT_FALSE(f.main.pressKey(keys::letter('F'), shift::Alt));  // the MDI form's File is not shown
+  EXPECT_EQ(f.clicks, "Refresh;Refresh;");
+  f.log.Hide();
+  EXPECT_TRUE(f.main.pressKey(keys::letter('F'), shift::Alt));
+  EXPECT_TRUE(f.main.pressKey(keys::letter('X'), 0));
+  EXPECT_FALSE(f.main.pressKey(keys::F1 + 4, 0));
+  EXPECT_EQ(f.clicks, "Refresh;Refresh;Exit;");
+  // A child's client area has no menu bar of its own.
+  f.log.SetClientSize(3000, 2000);
+  EXPECT_EQ(f.log.ScaleHeight(), 2000);
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -265,7 +265,7 @@ void GridView::refreshFrozen() {
     frozen_->show();
   }
   frozen_->setWordWrap(wordWrap());
-  frozen_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+  frozen_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
   frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
   for (int t = 0; t < adapter_.columnCount(); ++t) {
     frozen_->setColumnHidden(t, t >= frozen || isColumnHidden(t));
@@ -283,8 +283,8 @@ void GridView::refreshFrozen() {
 void GridView::placeFrozen() {
   if (!frozen_)
     return;
-  const int headerHeight = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-  frozen_->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth() : frameWidth(),
+  const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+  frozen_->setGeometry(verticalHeader()->isHidden() ? frameWidth() : verticalHeader()->width() + frameWidth(),
                        frameWidth(), frozenWidth() + 1, viewport()->height() + headerHeight);
   frozen_->raise();
 }

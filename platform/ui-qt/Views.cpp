@@ -341,12 +341,32 @@ std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::sha
       m,
       [w, &m] {
         placeWidget(w, m);
-        QString html;
+        // One block per paragraph, indented as its first run says.
+        QString html, paragraph;
+        int indent = -1;
+        auto endParagraph = [&] {
+          html += QString("<p style=\"margin-top:0; margin-bottom:0; margin-left:%1px;\">%2</p>")
+                      .arg(std::max(0, indent) / kTwipsPerPixel)
+                      .arg(paragraph.isEmpty() ? QString("<br>") : paragraph);
+          paragraph.clear();
+          indent = -1;
+        };
         for (const auto& run : m.runs()) {
-          QString part = text(run.text).toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
-          html += QString("<span style=\"color:%1;%2\">%3</span>")
-                      .arg(modelColor(run.color).name(), run.bold ? "font-weight:bold;" : "", part);
+          const QStringList lines = text(run.text).remove('\r').split('\n');
+          for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+              endParagraph();
+            if (lines[i].isEmpty())
+              continue;
+            if (indent < 0)
+              indent = run.indent;
+            paragraph += QString("<span style=\"color:%1;%2%3\">%4</span>")
+                             .arg(modelColor(run.color).name(), run.bold ? "font-weight:bold;" : "",
+                                  run.underline ? "text-decoration:underline;" : "", lines[i].toHtmlEscaped());
+          }
         }
+        if (!paragraph.isEmpty())
+          endParagraph();
         w->setHtml(html);
       },
       alive);

@@ -70,7 +70,13 @@ GalleryForm::GalleryForm() : Form("frmGallery") {
   rtfLog.SetSelText("Error: ");
   rtfLog.SetSelColor(0);
   rtfLog.SetSelBold(false);
-  rtfLog.SetSelText("the set has two levels named Video.");
+  rtfLog.SetSelText("the set has two levels named Video.\r\n");
+  rtfLog.SetSelIndent(800);
+  rtfLog.SetSelUnderline(true);
+  rtfLog.SetSelText("Level 3");
+  rtfLog.SetSelUnderline(false);
+  rtfLog.SetSelText(" renamed Video 2.\r\n");
+  rtfLog.SetSelIndent(0);
 
   grdData.Move(120, 2940, 9360, 2400);
   grdData.SetRows(20);

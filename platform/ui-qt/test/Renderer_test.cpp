@@ -456,3 +456,29 @@ TEST(RendererMdiTest, TheActiveChildsMenusTakeTheMdiFormsMenuBar) {
 
 }  // namespace
 }  // namespace platform::ui::qt
+
+#include <QTextBlock>
+#include <QTextEdit>
+
+namespace platform::ui::qt {
+namespace {
+
+TEST_F(RendererTest, ARichTextBoxShowsUnderlinedAndIndentedRuns) {
+  auto* box = window_->findChild<QTextEdit*>("rtfLog");
+  ASSERT_NE(box, nullptr);
+  QTextBlock first = box->document()->firstBlock();
+  QTextBlock second = first.next();
+  ASSERT_TRUE(second.isValid());
+  EXPECT_EQ(second.text().toStdString(), "Level 3 renamed Video 2.");
+  EXPECT_EQ(first.blockFormat().leftMargin(), 0);
+  EXPECT_EQ(second.blockFormat().leftMargin(), 800 / kTwipsPerPixel);
+  EXPECT_TRUE(second.begin().fragment().charFormat().fontUnderline());
+  EXPECT_FALSE(first.begin().fragment().charFormat().fontUnderline());
+  // In the picture: the indented line starts further right than the first.
+  QImage image = testing::screenshot(*window_, form_, "richtext-underline-indent");
+  const QRect firstLine = box->cursorRect(QTextCursor(first)), secondLine = box->cursorRect(QTextCursor(second));
+  EXPECT_GE(secondLine.left() - firstLine.left(), 800 / kTwipsPerPixel - 1);
+}
+
+}  // namespace
+}  // namespace platform::ui::qt

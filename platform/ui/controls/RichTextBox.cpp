@@ -15,7 +15,7 @@ std::string RichTextBox::Text() const {
 void RichTextBox::SetText(std::string v) {
   runs_.clear();
   if (!v.empty())
-    runs_.push_back({std::move(v), selColor_, selBold_});
+    runs_.push_back({std::move(v), selColor_, selBold_, selUnderline_, selIndent_});
   selStart_ = 0;
   selLength_ = 0;
   changed();
@@ -39,18 +39,18 @@ void RichTextBox::SetSelText(const std::string& text) {
   bool inserted = false;
   auto insert = [&] {
     if (!inserted && !text.empty())
-      out.push_back({text, selColor_, selBold_});
+      out.push_back({text, selColor_, selBold_, selUnderline_, selIndent_});
     inserted = true;
   };
   for (const auto& r : runs_) {
     int len = static_cast<int>(r.text.size());
     int begin = pos, end = pos + len;
     if (begin < from)
-      out.push_back({r.text.substr(0, std::min(end, from) - begin), r.color, r.bold});
+      out.push_back({r.text.substr(0, std::min(end, from) - begin), r.color, r.bold, r.underline, r.indent});
     if (end >= from && !inserted && begin <= from)
       insert();
     if (end > to)
-      out.push_back({r.text.substr(std::max(begin, to) - begin), r.color, r.bold});
+      out.push_back({r.text.substr(std::max(begin, to) - begin), r.color, r.bold, r.underline, r.indent});
     pos = end;
   }
   insert();
@@ -67,7 +67,8 @@ void RichTextBox::merge() {
   for (auto& r : runs_) {
     if (r.text.empty())
       continue;
-    if (!out.empty() && out.back().color == r.color && out.back().bold == r.bold)
+    if (!out.empty() && out.back().color == r.color && out.back().bold == r.bold &&
+        out.back().underline == r.underline && out.back().indent == r.indent)
       out.back().text += r.text;
     else
       out.push_back(std::move(r));
@@ -78,7 +79,7 @@ void RichTextBox::merge() {
 void RichTextBox::SelPrint() {
   PrintDocument doc;
   PrintPage page;
-  for (const auto& r : runs_) page.runs.push_back({r.text, r.color, r.bold});
+  for (const auto& r : runs_) page.runs.push_back({r.text, r.color, r.bold, r.underline, r.indent});
   doc.pages.push_back(std::move(page));
   services().print(doc);
 }

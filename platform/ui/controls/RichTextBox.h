@@ -1,19 +1,23 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/controls/Control.h"
 
 namespace platform::ui {
 
-// A text box of coloured and bold runs. The programs append through the
-// selection: SelStart at the end, SelColor and SelBold, then SelText.
+// A text box of coloured, bold and underlined runs, each with the left indent
+// of its paragraph in twips. The programs append through the selection:
+// SelStart at the end, SelColor, SelBold, SelUnderline and SelIndent, then SelText.
 class RichTextBox : public Control {
  public:
   struct Run {
     std::string text;
     int color = 0;  // 0xBBGGRR
     bool bold = false;
+    bool underline = false;
+    int indent = 0;  // twips; a paragraph takes the indent of its first run
   };
   using Control::Control;
 
@@ -28,12 +32,17 @@ class RichTextBox : public Control {
   void SetSelColor(int v) { selColor_ = v; }
   bool SelBold() const { return selBold_; }
   void SetSelBold(bool v) { selBold_ = v; }
-  // Replaces the selection with text in SelColor and SelBold.
+  bool SelUnderline() const { return selUnderline_; }
+  void SetSelUnderline(bool v) { selUnderline_ = v; }
+  int SelIndent() const { return selIndent_; }
+  // Negative indents are taken as 0.
+  void SetSelIndent(int v) { selIndent_ = std::max(0, v); }
+  // Replaces the selection with text in SelColor, SelBold, SelUnderline and SelIndent.
   void SetSelText(const std::string& text);
   bool Locked() const { return locked_; }
   void SetLocked(bool v) { set(locked_, v); }
   const std::vector<Run>& runs() const { return runs_; }
-  // Prints the text, with its colours and weights, through the services.
+  // Prints the text, with its colours, weights, underlines and indents, through the services.
   void SelPrint();
 
   struct Events {
@@ -49,6 +58,8 @@ class RichTextBox : public Control {
   int selLength_ = 0;
   int selColor_ = 0;
   bool selBold_ = false;
+  bool selUnderline_ = false;
+  int selIndent_ = 0;
   bool locked_ = false;
 };
 

@@ -5,11 +5,14 @@
 
 namespace platform::ui {
 
-// A run of printed text in one colour (0xBBGGRR) and weight; "\n" breaks lines.
+// A run of printed text in one colour (0xBBGGRR), weight and underline, with
+// the left indent (twips) of the paragraph it starts; "\n" breaks lines.
 struct PrintRun {
   std::string text;
   int color = 0;
   bool bold = false;
+  bool underline = false;
+  int indent = 0;
 };
 
 // The cells of a grid as they were shown when it was printed (display texts).

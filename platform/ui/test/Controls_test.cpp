@@ -573,3 +573,43 @@ TEST(ControlsTest, AnActiveMdiChildWithMenusTakesTheMenuBarAndItsKeys) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(ControlsTest, UnderlinedAndIndentedRunsReachTheRunsAndThePrint) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  Form form("frmTest");
+  RichTextBox rtf(form, "rtfTrace");
+  rtf.SetSelText("Set loaded\r\n");
+  rtf.SetSelIndent(800);
+  rtf.SetSelUnderline(true);
+  rtf.SetSelText("Level");
+  rtf.SetSelUnderline(false);
+  rtf.SetSelText(" missing\r\n");
+  rtf.SetSelIndent(-5);  // taken as 0
+  rtf.SetSelText("Done");
+  struct Expected {
+    std::string text;
+    bool underline;
+    int indent;
+  } expected[] = {{"Set loaded\r\n", false, 0}, {"Level", true, 800}, {" missing\r\n", false, 800}, {"Done", false, 0}};
+  ASSERT_EQ(rtf.runs().size(), std::size(expected));
+  rtf.SelPrint();
+  const auto documents = ui.printed();
+  ASSERT_EQ(documents.size(), 1u);
+  const auto& printed = documents[0].pages.at(0).runs;
+  ASSERT_EQ(printed.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(rtf.runs()[i].text, expected[i].text);
+    EXPECT_EQ(rtf.runs()[i].underline, expected[i].underline) << i;
+    EXPECT_EQ(rtf.runs()[i].indent, expected[i].indent) << i;
+    EXPECT_EQ(printed[i].text, expected[i].text);
+    EXPECT_EQ(printed[i].underline, expected[i].underline) << i;
+    EXPECT_EQ(printed[i].indent, expected[i].indent) << i;
+  }
+}
+
+}  // namespace
+}  // namespace platform::ui

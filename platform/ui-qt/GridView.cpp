@@ -200,6 +200,16 @@ GridView::GridView(Grid& model, QWidget* parent, std::shared_ptr<bool> alive)
   setFocusPolicy(Qt::StrongFocus);
   setTabKeyNavigation(false);
   setCornerButtonEnabled(false);
+  // The user's scrolling moves the model's TopRow.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (refreshing_)
+      return;
+    const int t = verticalHeader()->logicalIndex(value);
+    if (t < 0)
+      return;
+    shownTopRow_ = adapter_.gridRow(t);
+    model_.SetTopRow(shownTopRow_);
+  });
 }
 
 QModelIndex GridView::indexOf(int row, int col) const {
@@ -309,10 +319,26 @@ void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozenWidth() - left));
 }
 
+void GridView::showTopRow() {
+  if (shownTopRow_ == model_.TopRow())
+    return;
+  shownTopRow_ = model_.TopRow();
+  const int t = adapter_.tableRow(model_.TopRow());
+  if (t >= 0 && t < adapter_.rowCount())
+    verticalScrollBar()->setValue(verticalHeader()->visualIndex(t));
+}
+
 void GridView::refresh() {
   if (!model_.Redraw())
     return;
   placeWidget(this, model_);
+  // Only TopRow changed: scroll, without going over every row again.
+  if (model_.contentChanges() == shownChanges_) {
+    showTopRow();
+    return;
+  }
+  shownChanges_ = model_.contentChanges();
+  refreshing_ = true;
   adapter_.reset();
   const int hr = adapter_.headerRow(), hc = adapter_.headerCol();
   horizontalHeader()->setVisible(hr >= 0);
@@ -338,6 +364,11 @@ void GridView::refresh() {
   QModelIndex current = indexOf(model_.Row(), model_.Col());
   if (current.isValid() && model_.Row() >= model_.FixedRows() && viewport()->height() > 0 && isVisible())
     scrollTo(current);
+  // The reset above scrolled Qt's view back to the top: the model's place again.
+  updateGeometries();
+  shownTopRow_ = -1;
+  showTopRow();
+  refreshing_ = false;
   if (model_.listOpen() && !list_)
     showList();
   else if (!model_.listOpen() && list_)

@@ -106,12 +106,17 @@ class GridView : public QTableView {
   int tableColumnAt(int x) const;
   void refreshFrozen();
   void placeFrozen();
+  // Scrolls so the model's TopRow is the first row below the headings.
+  void showTopRow();
 
   Grid& model_;
   GridAdapter adapter_;
   QPoint pressed_{-1, -1};  // the grid cell where the mouse went down (row, col)
   QPointer<QMenu> list_;
   QTableView* frozen_ = nullptr;
+  int shownChanges_ = -1;  // the model's contentChanges last drawn
+  int shownTopRow_ = -1;
+  bool refreshing_ = false;
 };
 
 }  // namespace platform::ui::qt

@@ -482,3 +482,28 @@ TEST_F(RendererTest, ARichTextBoxShowsUnderlinedAndIndentedRuns) {
 
 }  // namespace
 }  // namespace platform::ui::qt
+
+namespace platform::ui::qt {
+namespace {
+
+TEST_F(RendererTest, TopRowScrollsTheViewAndTheUsersScrollingMovesTopRow) {
+  auto firstShown = [&] { return view_->rowAt(0) + 1; };  // table rows skip the heading row
+  form_.grdData.SetTopRow(10);
+  QApplication::processEvents();
+  EXPECT_EQ(firstShown(), 10);
+  form_.grdData.SetTextMatrix(12, 1, "changed");  // a redraw keeps the place
+  QApplication::processEvents();
+  EXPECT_EQ(firstShown(), 10);
+  view_->verticalScrollBar()->setValue(4);
+  EXPECT_EQ(form_.grdData.TopRow(), 5);
+  form_.grdData.SetTextMatrix(13, 1, "changed");
+  QApplication::processEvents();
+  EXPECT_EQ(firstShown(), 5);
+  form_.grdData.SetTopRow(500);  // kept within the rows: the last page shown
+  QApplication::processEvents();
+  EXPECT_LE(std::abs(form_.grdData.TopRow() - firstShown()), 1);  // the top row may show in part
+  EXPECT_EQ(view_->rowAt(view_->viewport()->height() - 1) + 1, 19);
+}
+
+}  // namespace
+}  // namespace platform::ui::qt

@@ -44,8 +44,13 @@ Grid::Grid(Form& form, std::string name, Control* container) : Control(form, std
 }
 
 void Grid::repaint() {
+  ++contentChanges_;
   if (redraw_)
     changed();
+}
+
+void Grid::SetTopRow(int row) {
+  set(topRow_, std::clamp(row, fixedRows_, std::max(fixedRows_, Rows() - 1)));
 }
 
 void Grid::SetRows(int n) {
@@ -370,7 +375,7 @@ void Grid::SetEditSelLength(int v) {
 void Grid::SetRedraw(bool v) {
   redraw_ = v;
   if (v)
-    changed();
+    repaint();
 }
 
 void Grid::AutoSize(int col1, int col2) {

@@ -127,7 +127,13 @@ class Grid : public Control {
   // Scrolls so the cell is visible.
   void ShowCell(int row, int col);
   int TopRow() const { return topRow_; }
-  void SetTopRow(int row) { set(topRow_, row); }
+  // Scrolls so the row is the first scrolling row shown (kept within the
+  // scrolling rows).
+  void SetTopRow(int row);
+  // Counts the changes a renderer must redraw (cells, layout, selection,
+  // editor); a change of TopRow alone does not count, so a renderer then only
+  // scrolls.
+  int contentChanges() const { return contentChanges_; }
   int MouseRow() const { return mouseRow_; }
   int MouseCol() const { return mouseCol_; }
 
@@ -259,6 +265,7 @@ class Grid : public Control {
   int editSelStart_ = 0, editSelLength_ = 0, editMaxLength_ = 0;
   bool redraw_ = true;
   bool wordWrap_ = false;
+  int contentChanges_ = 0;
 };
 
 }  // namespace platform::ui

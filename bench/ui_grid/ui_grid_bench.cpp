@@ -3,10 +3,21 @@
 // Qt: a table model over one vector of cell texts, shown in a QTableView. The
 // counter "ratio" is the model's time over the plain time, both measured in each
 // iteration.
+//
+// Then 10,000 and 100,000 rows by 8 columns: filled through the model and shown,
+// and scrolled from the top to the bottom a page at a time (TopRow moved by a
+// page, events processed after each), against a QStandardItemModel holding the
+// same texts in a QTableView of the same size and row height scrolled by the
+// same pages. Counters: fill_ratio and scroll_ratio (model over plain), page_ms
+// and plain_page_ms (the time of one page); a page should not cost more with
+// more rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +26,7 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui/controls/Grid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/forms/Form.h"
 
 namespace {
@@ -94,6 +106,102 @@ void BM_PlainTableModel(benchmark::State& state) {
   for (auto _ : state) fillPlain();
 }
 BENCHMARK(BM_PlainTableModel)->Unit(benchmark::kMillisecond);
+
+constexpr int kScrollCols = 8;
+constexpr int kViewWidth = 800, kViewHeight = 600;
+constexpr int kRowPixels = 240 / platform::ui::kTwipsPerPixel;
+
+struct Run {
+  double fill = 0;
+  double scroll = 0;
+  int pages = 0;
+};
+
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The rows a page of either view holds: the view's height less the heading row.
+int pageRows() {
+  return (kViewHeight - kRowPixels) / kRowPixels;
+}
+
+Run scrollModel(platform::ui::qt::QtServices& services, int rows) {
+  Run run;
+  auto start = Clock::now();
+  platform::ui::Form form("frmScroll");
+  form.SetClientSize(kViewWidth * 15, kViewHeight * 15);
+  platform::ui::Grid grid(form, "grdScroll");
+  grid.Move(0, 0, kViewWidth * 15, kViewHeight * 15);
+  grid.SetRedraw(false);
+  grid.SetRows(rows + 1);
+  grid.SetCols(kScrollCols + 1);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= kScrollCols; ++c) grid.SetTextMatrix(r, c, cellText(r, c));
+  grid.SetRedraw(true);
+  form.Show();
+  QApplication::processEvents();
+  run.fill = since(start);
+  start = Clock::now();
+  for (int top = 1; top <= rows; top += pageRows()) {
+    grid.SetTopRow(top);
+    QApplication::processEvents();
+    ++run.pages;
+  }
+  run.scroll = since(start);
+  services.formDestroyed(form);
+  return run;
+}
+
+Run scrollPlain(int rows) {
+  Run run;
+  auto start = Clock::now();
+  QStandardItemModel model(rows, kScrollCols);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kScrollCols; ++c)
+      model.setItem(r, c, new QStandardItem(QString::fromStdString(cellText(r + 1, c + 1))));
+  QTableView view;
+  view.verticalHeader()->setDefaultSectionSize(kRowPixels);
+  view.horizontalHeader()->setFixedHeight(kRowPixels);
+  view.setModel(&model);
+  view.resize(kViewWidth, kViewHeight);
+  view.show();
+  QApplication::processEvents();
+  run.fill = since(start);
+  start = Clock::now();
+  for (int top = 0; top < rows; top += pageRows()) {
+    view.verticalScrollBar()->setValue(top);
+    QApplication::processEvents();
+    ++run.pages;
+  }
+  run.scroll = since(start);
+  return run;
+}
+
+void BM_ScrollPagesThroughModelAndRenderer(benchmark::State& state) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  const int rows = static_cast<int>(state.range(0));
+  Run model, plain;
+  for (auto _ : state) {
+    Run m = scrollModel(services, rows);
+    state.PauseTiming();
+    Run p = scrollPlain(rows);
+    state.ResumeTiming();
+    model.fill += m.fill, model.scroll += m.scroll, model.pages += m.pages;
+    plain.fill += p.fill, plain.scroll += p.scroll, plain.pages += p.pages;
+  }
+  state.counters["fill_ratio"] = model.fill / plain.fill;
+  state.counters["scroll_ratio"] = model.scroll / plain.scroll;
+  state.counters["page_ms"] = 1000 * model.scroll / std::max(1, model.pages);
+  state.counters["plain_page_ms"] = 1000 * plain.scroll / std::max(1, plain.pages);
+  state.counters["pages"] = model.pages / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ScrollPagesThroughModelAndRenderer)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

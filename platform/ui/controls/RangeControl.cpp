@@ -1,24 +1,24 @@
-#include "platform/ui/controls/UpDown.h"
+#include "platform/ui/controls/RangeControl.h"
 
 #include <algorithm>
 
 namespace platform::ui {
 
-void UpDown::SetMin(int v) {
+void RangeControl::SetMin(int v) {
   if (v > max_)
     return;
   set(min_, v);
   SetValue(value_);
 }
 
-void UpDown::SetMax(int v) {
+void RangeControl::SetMax(int v) {
   if (v < min_)
     return;
   set(max_, v);
   SetValue(value_);
 }
 
-void UpDown::SetValue(int v) {
+void RangeControl::SetValue(int v) {
   v = std::clamp(v, min_, max_);
   if (v == value_)
     return;

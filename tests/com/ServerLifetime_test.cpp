@@ -236,3 +236,46 @@ TEST_F(ServerStart, MembersOfTheProductGroupReachTheServers) {
 
 }  // namespace
 }  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+TEST_F(ServerLifetime, AProgramsOwnCommandLineReplacesTheStandardWalk) {
+  const auto program = binary("platform/com/test/comcmdserver");
+  const std::string clsid = "{6A1C2E40-3B7D-4F0A-9C51-2D8E7F3A1B02}";
+  platform::registry::SettingsStore store;
+  auto run = [&](std::vector<std::string> args) {
+    auto p = platform::sys::Process::start(program, std::move(args), {.outputFile = root() / "cmd.out"});
+    return p.wait().code;
+  };
+  // The standard switches are words this program does not know.
+  EXPECT_EQ(run({"-RegServer"}), 2);
+  EXPECT_NE(readFile(root() / "cmd.out").find("usage: comcmdserver"), std::string::npos);
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + clsid));
+
+  ASSERT_EQ(run({"install"}), 0);
+  EXPECT_TRUE(store.exists(Hive::ClassesRoot, "CLSID\\" + clsid + "\\LocalServer32"));
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\comcmdserver.EXE", "AppID"), clsid);
+  {
+    // Started by a client through its own command line, it serves.
+    auto own = CreateInstance<ITest>("Corvane.Test.OwnLine");
+    std::string text;
+    ASSERT_EQ(own.call(
+                  [](auto& c) {
+                    auto req = c.echoRequest();
+                    req.setText("hi");
+                    return req.send();
+                  },
+                  [&](auto& r) { text = r.getText().cStr(); }),
+              S_OK);
+    EXPECT_EQ(text, "own: hi");
+  }
+  ASSERT_EQ(run({"remove"}), 0);
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + clsid));
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\comcmdserver.EXE"));
+  // The standard walk of the test server wrote its program's AppID key too.
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\comtestserver.EXE", "AppID"), test::kTestClsid);
+}
+
+}  // namespace
+}  // namespace platform::com::testing

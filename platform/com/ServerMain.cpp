@@ -275,6 +275,7 @@ int serve(const ServerDescription& description, bool embedding) {
     return kExitAlreadyRunning;
   }
   instanceLock->write(std::to_string(::getpid()) + "\n" + (embedding ? "embedding" : "manual") + "\n");
+  useLogFile(run::logPath(appId).string());
   // Only the holder of the instance lock replaces a socket file left by a killed server.
   const auto socket = run::socketPath(appId);
   std::filesystem::remove(socket);

@@ -20,8 +20,6 @@ namespace platform::com {
 
 namespace {
 
-constexpr std::size_t kLongestName = 255;
-
 // The process's socket and what reads it on the RPC thread.
 struct Receiver {
   int fd = -1;
@@ -45,7 +43,7 @@ ProcessListener& listener() {
 // Takes every datagram waiting on the socket; on the RPC thread.
 void drain(Receiver& r) {
   for (;;) {
-    char data[kLongestName + 1];
+    char data[RegisteredMessage::kLongestName + 1];
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     iovec iov{data, sizeof data};
     msghdr msg{};
@@ -119,47 +117,6 @@ void stopListening(ProcessListener& l) {
 
 }  // namespace
 
-namespace detail {
-
-std::uint64_t MessageTable::add(std::string name, std::function<void()> handler, Post post) {
-  std::lock_guard lock(mutex_);
-  auto id = next_++;
-  entries_.emplace(id, Entry{std::move(name), std::move(handler), std::move(post),
-                             std::make_shared<std::atomic<bool>>(true)});
-  return id;
-}
-
-bool MessageTable::remove(std::uint64_t id) {
-  std::lock_guard lock(mutex_);
-  if (auto it = entries_.find(id); it != entries_.end()) {
-    // Work already posted for it finds it gone.
-    it->second.live->store(false);
-    entries_.erase(it);
-  }
-  return entries_.empty();
-}
-
-std::size_t MessageTable::dispatch(const char* data, std::size_t size) {
-  std::string_view name(data, std::min(size, kLongestName + 1));
-  if (size > kLongestName || !RegisteredMessage::validName(name)) {
-    logLine("dropped a registered-message datagram of " + std::to_string(size) + " bytes: not one name");
-    return 0;
-  }
-  std::lock_guard lock(mutex_);
-  std::size_t n = 0;
-  for (auto& [id, e] : entries_) {
-    if (e.name != name)
-      continue;
-    e.post([live = e.live, handler = e.handler] {
-      if (live->load())
-        handler();
-    });
-    ++n;
-  }
-  return n;
-}
-
-}  // namespace detail
 
 RegisteredMessage::Listening::Listening(Listening&& other) noexcept : id_(other.id_) {
   other.id_ = 0;
@@ -182,15 +139,6 @@ void RegisteredMessage::Listening::reset() {
   if (l.table.remove(id_) && l.receiver)
     stopListening(l);
   id_ = 0;
-}
-
-bool RegisteredMessage::validName(std::string_view name) {
-  if (name.empty() || name.size() > kLongestName)
-    return false;
-  for (unsigned char c : name)
-    if (c < 0x20 || c > 0x7e)
-      return false;
-  return true;
 }
 
 std::size_t RegisteredMessage::Broadcast(std::string_view name) {

@@ -38,6 +38,7 @@ class RegisteredMessage {
     std::uint64_t id_ = 0;
   };
 
+  static constexpr std::size_t kLongestName = 255;
   // A name of 1 to 255 printable characters (blanks included, no control characters).
   static bool validName(std::string_view name);
   // Sends `name` to every listening process (this one included); the number reached. A

@@ -44,10 +44,22 @@ struct Connection {
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
 };
 
+// Requests of one connection, run once its client has its answers and has gone (or at the
+// latest after a while): a close may end the program, which must not cut an answer short.
+struct Pending {
+  std::vector<std::function<void()>> actions;
+  void runAll() {
+    auto now = std::move(actions);
+    actions.clear();
+    for (auto& a : now) a();
+  }
+};
+
 }  // namespace
 
 struct PresencePublisher::State {
   std::string programName;
+  std::uint64_t started = 0;
   Callbacks callbacks;
   ComSettings settings;
   std::filesystem::path path;
@@ -84,12 +96,14 @@ void onUiThread(const std::shared_ptr<State>& state, std::string caption, bool r
 
 class PresenceServer final : public schema::Presence::Server {
  public:
-  explicit PresenceServer(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  PresenceServer(std::shared_ptr<State> state, std::shared_ptr<Pending> pending)
+      : state_(std::move(state)), pending_(std::move(pending)) {}
 
   kj::Promise<void> programName(ProgramNameContext context) override {
     auto r = context.getResults();
     r.setName(state_->programName);
     r.setPid(::getpid());
+    r.setStarted(state_->started);
     return kj::READY_NOW;
   }
   kj::Promise<void> windows(WindowsContext context) override {
@@ -113,13 +127,18 @@ class PresenceServer final : public schema::Presence::Server {
       std::lock_guard lock(state_->mutex);
       for (const auto& w : state_->windows) found = found || w.caption == caption;
     }
-    // After the answer has gone out: a close may end the program.
-    if (found)
-      state_->tasks->add(kj::evalLast([state = state_, caption, raise] { onUiThread(state, caption, raise); }));
+    if (found) {
+      pending_->actions.push_back([state = state_, caption, raise] { onUiThread(state, caption, raise); });
+      state_->tasks->add(
+          detail::Runtime::instance().io().provider->getTimer().afterDelay(2 * kj::SECONDS).then([pending = pending_] {
+            pending->runAll();
+          }));
+    }
     context.getResults().setFound(found);
     return kj::READY_NOW;
   }
   std::shared_ptr<State> state_;
+  std::shared_ptr<Pending> pending_;
 };
 
 void admit(const std::shared_ptr<State>& state, kj::AuthenticatedStream s) {
@@ -137,8 +156,11 @@ void admit(const std::shared_ptr<State>& state, kj::AuthenticatedStream s) {
     return;
   }
   auto id = state->nextConnection++;
-  auto c = kj::heap<Connection>(kj::mv(s.stream), capnp::Capability::Client(kj::heap<PresenceServer>(state)));
-  state->tasks->add(c->network.onDisconnect().then([state, id] {
+  auto pending = std::make_shared<Pending>();
+  auto c = kj::heap<Connection>(kj::mv(s.stream),
+                                capnp::Capability::Client(kj::heap<PresenceServer>(state, pending)));
+  state->tasks->add(c->network.onDisconnect().then([state, id, pending] {
+    pending->runAll();
     state->tasks->add(kj::evalLater([state, id] { state->connections.erase(id); }));
   }));
   state->connections.emplace(id, kj::mv(c));
@@ -209,12 +231,24 @@ bool withPresence(const std::filesystem::path& socket,
   return true;
 }
 
-std::optional<RunningProgram> ask(const std::filesystem::path& socket) {
+// The next number of the run directory's start order.
+std::uint64_t nextStart(const std::filesystem::path& dir) {
+  auto path = dir / "started.lock";
+  auto lock = platform::sys::LockFile::acquire(path);
+  std::uint64_t last = 0;
+  std::ifstream(path) >> last;
+  lock.write(std::to_string(last + 1) + "\n");
+  return last + 1;
+}
+
+std::optional<RunningProgram> ask(const std::filesystem::path& socket, std::uint64_t* started = nullptr) {
   RunningProgram p;
-  bool ok = withPresence(socket, [&p](schema::Presence::Client& presence) {
-    auto name = presence.programNameRequest().send().then([&p](auto&& r) {
+  bool ok = withPresence(socket, [&p, started](schema::Presence::Client& presence) {
+    auto name = presence.programNameRequest().send().then([&p, started](auto&& r) {
       p.programName = r.getName();
       p.pid = r.getPid();
+      if (started)
+        *started = r.getStarted();
     });
     auto windows = presence.windowsRequest().send().then([&p](auto&& r) {
       for (auto w : r.getWindows())
@@ -262,6 +296,7 @@ PresencePublisher::PresencePublisher(std::string programName, Callbacks callback
   state_->callbacks = std::move(callbacks);
   state_->settings = ComSettings::read();
   auto dir = run::prepareFolder(state_->settings, kFolder);
+  state_->started = nextStart(dir);
   state_->path = dir / (std::to_string(::getpid()) + ".sock");
   // A socket of an ended program that had this process id.
   std::filesystem::remove(state_->path);
@@ -300,32 +335,19 @@ void PresencePublisher::refresh() {
 }
 
 std::vector<RunningProgram> ProgramWindows::Running() {
-  struct Found {
-    std::int64_t made;
-    pid_t pid;
-    std::filesystem::path path;
-  };
-  std::vector<Found> sockets;
+  std::vector<std::pair<std::uint64_t, RunningProgram>> found;
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(run::directory() / kFolder, ec)) {
-    struct stat st {};
-    if (e.path().extension() != ".sock" || ::lstat(e.path().c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+    if (e.path().extension() != ".sock")
       continue;
-    pid_t pid = 0;
-    try {
-      pid = static_cast<pid_t>(std::stol(e.path().stem().string()));
-    } catch (const std::exception&) {
-      continue;
-    }
-    sockets.push_back({st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, pid, e.path()});
+    std::uint64_t started = 0;
+    if (auto p = ask(e.path(), &started))
+      found.emplace_back(started, std::move(*p));
   }
-  // Start order: the order the sockets were made.
-  std::sort(sockets.begin(), sockets.end(),
-            [](const Found& a, const Found& b) { return std::tie(a.made, a.pid) < std::tie(b.made, b.pid); });
+  // Start order: the order the programs began to publish.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<RunningProgram> all;
-  for (auto& s : sockets)
-    if (auto p = ask(s.path))
-      all.push_back(std::move(*p));
+  for (auto& [started, p] : found) all.push_back(std::move(p));
   return all;
 }
 

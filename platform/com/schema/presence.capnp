@@ -17,7 +17,8 @@ struct Window {
 }
 
 interface Presence {
-  programName @0 () -> (name :Text, pid :Int32);
+  # `started` counts the programs of the run directory in the order they began to publish.
+  programName @0 () -> (name :Text, pid :Int32, started :UInt64);
   # The captions of the program's top-level windows, as its user interface last gave them.
   windows @1 () -> (windows :List(Window));
   # Restores and raises the window of this caption; false when the program has none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/registry/SettingsStore.h"
 
@@ -26,6 +27,14 @@ bool isBracedId(std::string_view id) {
 // Only names a key can hold: no separators, not empty.
 bool isPlainName(std::string_view name) {
   return !name.empty() && name.size() <= 255 && name.find('\\') == std::string_view::npos;
+}
+
+// AppID\<Program>.EXE of a program path; empty when it names no file.
+std::string programAppIdKey(const std::string& program) {
+  auto name = std::filesystem::path(program).filename().string();
+  if (!isPlainName(name))
+    return {};
+  return "AppID\\" + name + ".EXE";
 }
 
 }  // namespace
@@ -95,6 +104,10 @@ void ClassTable::registerServer(const ClassRegistration& entry, const std::strin
   store_.setText(Hive::ClassesRoot, path + "\\LocalServer32", "", program);
   store_.setText(Hive::ClassesRoot, path + "\\ProgID", "", entry.progId);
   store_.setText(Hive::ClassesRoot, path + "\\VersionIndependentProgID", "", entry.versionIndependentProgId);
+  if (!entry.typeLib.empty())
+    store_.setText(Hive::ClassesRoot, path + "\\TypeLib", "", entry.typeLib);
+  if (entry.programmable)
+    store_.create(Hive::ClassesRoot, path + "\\Programmable");
   store_.setText(Hive::ClassesRoot, entry.versionIndependentProgId, "", entry.friendlyName);
   store_.setText(Hive::ClassesRoot, entry.versionIndependentProgId + "\\CLSID", "", entry.clsid);
   store_.setText(Hive::ClassesRoot, entry.versionIndependentProgId + "\\CurVer", "", entry.progId);
@@ -115,10 +128,13 @@ void ClassTable::unregisterServer(const ClassRegistration& entry) {
     store_.deleteTree(Hive::ClassesRoot, entry.progId);
 }
 
-void ClassTable::registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName) {
+void ClassTable::registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName,
+                                const std::string& program) {
   if (entries.empty())
     return;
   const std::string appId = entries.front().clsid;
+  if (auto key = programAppIdKey(program); !key.empty())
+    store_.setText(Hive::ClassesRoot, key, "AppID", appId);
   for (const auto& entry : entries) {
     auto key = store_.tryOpen(Hive::ClassesRoot, classKey(entry.clsid), platform::registry::Access::ReadWrite);
     if (!key)
@@ -140,10 +156,16 @@ void ClassTable::registerAppIds(const std::vector<ClassRegistration>& entries, c
   }
 }
 
-void ClassTable::unregisterAppId(const std::string& clsid) {
+void ClassTable::unregisterAppId(const std::string& clsid, const std::string& program) {
   auto id = store_.text(Hive::ClassesRoot, classKey(clsid), "AppID");
-  if (id && isBracedId(*id))
-    store_.deleteTree(Hive::ClassesRoot, "AppID\\" + *id);
+  if (!id || !isBracedId(*id))
+    return;
+  store_.deleteTree(Hive::ClassesRoot, "AppID\\" + *id);
+  auto key = programAppIdKey(program);
+  if (key.empty())
+    return;
+  if (auto named = store_.text(Hive::ClassesRoot, key, "AppID"); named && canonicalId(*named) == canonicalId(*id))
+    store_.deleteTree(Hive::ClassesRoot, key);
 }
 
 }  // namespace platform::com

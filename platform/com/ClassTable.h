@@ -29,13 +29,16 @@ struct ClassRegistration {
   std::string friendlyName;
   std::string progId;
   std::string versionIndependentProgId;
+  std::string typeLib;        // the braced id of its type library; empty: none
+  bool programmable = false;  // marked as an automation class
 };
 
 // The class table kept in the settings store's ClassesRoot hive:
 //   CLSID\{clsid}: default = friendly name; LocalServer32 (default = program path),
-//     ProgID, VersionIndependentProgID (default = the ids); value AppID
+//     ProgID, VersionIndependentProgID, TypeLib (default = the ids), Programmable; value AppID
 //   <ProgID>, <VersionIndependentProgID>: default = friendly name; CLSID; CurVer
 //   AppID\{appid}: default; RemoteServerName; RunAs; AuthenticationLevel
+//   AppID\<Program>.EXE: value AppID = the program's AppID
 // Ids compare without regard to case (the store's key names do). Read failures of
 // single keys read as missing; write failures throw RegistryError.
 class ClassTable {
@@ -48,8 +51,9 @@ class ClassTable {
   // Every class with a class key, in the store's key order.
   std::vector<ClassEntry> list() const;
 
-  // Writes a local server's class: the class key with LocalServer32 = `program`, ProgID and
-  // VersionIndependentProgID, and both ProgID keys.
+  // Writes a local server's class: the class key with LocalServer32 = `program`, ProgID,
+  // VersionIndependentProgID, TypeLib when it has one and Programmable when it is marked
+  // so, and both ProgID keys.
   void registerServer(const ClassRegistration& entry, const std::string& program);
   // Removes a local server's class: only its LocalServer32 when the class key also has an
   // InprocServer32; otherwise the class key and both ProgID keys.
@@ -57,9 +61,12 @@ class ClassTable {
   // Gives every class without an AppID the AppID `appId` (the first class's id) and the
   // friendly name `applicationName`, creating AppID\{appId}; sets RunAs and
   // AuthenticationLevel there as the tools expect (the transport's checks never read them).
-  void registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName);
+  // With a program path, also AppID\<file name>.EXE with the value AppID = `appId`.
+  void registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName,
+                      const std::string& program = {});
   // Deletes AppID\{value AppID of the class}; nothing when the class or value is missing.
-  void unregisterAppId(const std::string& clsid);
+  // With a program path, also AppID\<file name>.EXE when it names that AppID.
+  void unregisterAppId(const std::string& clsid, const std::string& program = {});
 
  private:
   platform::registry::SettingsStore& store_;

@@ -25,7 +25,12 @@ class NotificationListBase {
   virtual std::size_t liveCount() const = 0;
 };
 
-// The subscribers of one notify interface `Sink`, in subscription order, keyed by cookie.
+// What a subscription keeps besides its sink when the list has nothing to select by.
+struct NoFields {};
+
+// The subscribers of one notify interface `Sink`, in subscription order, keyed by cookie;
+// each entry keeps the `Fields` its subscription gave (a key, a machine, a mask), by
+// which a fan-out selects whom to call.
 // Lives on the server's loop (no locks): entries are only marked dead during a walk and
 // removed after it, so a walk never meets a freed entry and never calls an entry that
 // was unadvised during it.
@@ -34,7 +39,7 @@ class NotificationListBase {
 // fails (its connection broke) is dropped; at most `outstandingLimit` calls per entry
 // may be unanswered: a subscriber that stops answering is dropped and logged, so it
 // neither stalls the others nor grows the server's memory.
-template <typename Sink>
+template <typename Sink, typename Fields = NoFields>
 class NotificationList : public NotificationListBase {
  public:
   using Owner = const void*;
@@ -42,10 +47,12 @@ class NotificationList : public NotificationListBase {
   explicit NotificationList(std::uint32_t outstandingLimit, std::string name = "subscriber")
       : limit_(outstandingLimit), name_(std::move(name)), later_(errors_) {}
 
-  // Adds a subscription owned by `owner` (the subscribing component); its cookie.
-  std::uint32_t add(typename Sink::Client sink, Owner owner) {
+  // Adds a subscription owned by `owner` (the subscribing component) with its fields;
+  // its cookie.
+  std::uint32_t add(typename Sink::Client sink, Owner owner, Fields fields = {}) {
     auto cookie = nextCookie();
-    entries_.push_back(Entry{cookie, owner, kj::mv(sink), 0, false, kj::heap<kj::TaskSet>(errors_)});
+    entries_.push_back(
+        Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
     return cookie;
   }
   // Marks dead the entries with this cookie and owner; false when there was none.
@@ -74,7 +81,8 @@ class NotificationList : public NotificationListBase {
   }
 
   // Calls `send(typename Sink::Client&)` (which sends one request and gives its promise)
-  // for every live entry, in list order, optionally only those `select(entry)` accepts.
+  // for every live entry, in list order, optionally only those `select(entry)` accepts
+  // (the entry's `fields` are what its subscription gave).
   template <typename Send>
   void fanOut(Send&& send) {
     fanOut(std::forward<Send>(send), [](const auto&) { return true; });
@@ -106,6 +114,7 @@ class NotificationList : public NotificationListBase {
     std::uint32_t cookie;
     Owner owner;
     typename Sink::Client sink;
+    Fields fields;
     std::uint32_t outstanding = 0;
     bool dead = false;
     // The calls to this entry still unanswered; cancelled when the entry goes.

@@ -89,6 +89,18 @@ void prepare(const ComSettings& settings) {
     throw ComError(E_ACCESSDENIED, "cannot set the mode of " + dir.string() + ": " + std::strerror(errno));
 }
 
+std::filesystem::path prepareFolder(const ComSettings& settings, const std::string& name) {
+  prepare(settings);
+  auto dir = directory() / name;
+  std::error_code ec;
+  std::filesystem::create_directory(dir, ec);
+  struct stat parent {};
+  // The folder takes the run directory's group (set-group bit) and mode.
+  if (::stat(directory().c_str(), &parent) != 0 || ::chmod(dir.c_str(), parent.st_mode & 07777) != 0)
+    throw ComError(E_ACCESSDENIED, "cannot prepare " + dir.string() + ": " + std::strerror(errno));
+  return dir;
+}
+
 mode_t socketMode(const ComSettings& settings) {
   return settings.group.empty() ? 0600 : 0660;
 }
@@ -112,12 +124,30 @@ int connectUnix(const std::filesystem::path& path) {
   return fd;
 }
 
-int listenUnix(const std::filesystem::path& path, mode_t mode) {
+int sendDatagram(const std::filesystem::path& path, const void* data, std::size_t size) {
+  sockaddr_un addr;
+  int dirFd;
+  if (!makeAddress(path, addr, dirFd))
+    return errno;
+  int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  int e = 0;
+  if (fd < 0 || ::sendto(fd, data, size, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
+                         sizeof addr) < 0)
+    e = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (dirFd >= 0)
+    ::close(dirFd);
+  return e;
+}
+
+int listenUnix(const std::filesystem::path& path, mode_t mode, int type) {
   sockaddr_un addr;
   int dirFd;
   if (!makeAddress(path, addr, dirFd))
     throw std::system_error(errno, std::generic_category(), path.string());
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool datagram = type == SOCK_DGRAM;
+  int fd = ::socket(AF_UNIX, (datagram ? SOCK_DGRAM | SOCK_NONBLOCK : SOCK_STREAM) | SOCK_CLOEXEC, 0);
   if (fd < 0)
     throw std::system_error(errno, std::generic_category(), "socket");
   // The socket file takes its mode from the umask at bind time.
@@ -125,7 +155,7 @@ int listenUnix(const std::filesystem::path& path, mode_t mode) {
   int rc = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int e = errno;
   ::umask(old);
-  if (rc == 0 && ::listen(fd, 64) != 0) {
+  if (rc == 0 && !datagram && ::listen(fd, 64) != 0) {
     rc = -1;
     e = errno;
   }

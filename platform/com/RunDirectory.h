@@ -28,13 +28,19 @@ std::filesystem::path logPath(const std::string& appId);
 void prepare(const ComSettings& settings);
 // Mode of the sockets: 0600, or 0660 with a group.
 mode_t socketMode(const ComSettings& settings);
+// Prepares the run directory and its folder `name` (messages/, programs/) with the same
+// mode and group; the folder's path.
+std::filesystem::path prepareFolder(const ComSettings& settings, const std::string& name);
 
 // Connects to a Unix socket; the open descriptor, or -1 with errno set. A path longer
 // than a socket address allows is reached through its directory's descriptor.
 int connectUnix(const std::filesystem::path& path);
 // Binds and listens on a Unix socket with the given mode (set from the start, so that no
-// one connects before it applies). Throws std::system_error.
-int listenUnix(const std::filesystem::path& path, mode_t mode);
+// one connects before it applies). A datagram socket (`type` SOCK_DGRAM) is only bound.
+// Throws std::system_error.
+int listenUnix(const std::filesystem::path& path, mode_t mode, int type = 0);
+// Sends one datagram to the Unix datagram socket at `path` without waiting; 0, or the errno.
+int sendDatagram(const std::filesystem::path& path, const void* data, std::size_t size);
 
 // True when a peer of user `uid` may reach the servers: this process's own user, or a
 // member of the settings' group.

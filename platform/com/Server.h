@@ -3,6 +3,7 @@
 #include <capnp/capability.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,24 +33,45 @@ struct FactoryEntry {
   std::function<Created(std::uint64_t iid)> create;
 };
 
-// A server program: its application name (friendly name of its classes' AppID) and its
-// classes; the first class's id is the AppID of the server.
+// What a server program's command line asks of it.
+struct ServerCommand {
+  enum class Step { Register, Unregister };
+  // Carried out in order; when there is any, the program ends after them.
+  std::vector<Step> registration;
+  // Started by a client: serve and end when idle. Otherwise started by hand: serve and
+  // hold one lock until a close request.
+  bool embedding = false;
+  // End at once with this code (after --help, --version or a usage error, which the
+  // command-line function printed itself).
+  std::optional<int> exitCode;
+};
+
+// Reads a program's arguments (without the program's name) into what it asks.
+using CommandLine = std::function<ServerCommand(const std::vector<std::string>& args)>;
+
+// The standard command line: --help and --version; otherwise switches after '-' or '/',
+// any letter case, walked in order: RegServer registers, UnregServer unregisters,
+// Embedding (started by a client) ends the walk; other words are ignored.
+ServerCommand standardCommandLine(const std::vector<std::string>& args);
+
+// A server program: its application name (friendly name of its classes' AppID), its
+// classes (the first class's id is the AppID of the server) and its command line.
 struct ServerDescription {
   std::string applicationName;
   std::vector<FactoryEntry> classes;
+  CommandLine commandLine = standardCommandLine;
 };
 
 // Exit codes of ServerMain besides 0 (ended in order), 1 (failed; the reason is logged)
 // and 2 (usage).
 inline constexpr int kExitAlreadyRunning = 3;
 
-// The main of a server program. The command line: switches after '-' or '/', any letter
-// case, walked in order: RegServer writes the classes to the class table, UnregServer
-// removes them, Embedding (started by a client) ends the walk; a registration run then
-// ends. Otherwise the server holds its instance lock, listens on its socket in the run
-// directory and serves its classes on one loop; it ends when idle (no live component,
-// no server lock, after the idle delay). Started without Embedding it holds one lock
-// until a close request (SIGTERM, SIGINT).
+// The main of a server program. Its command line (the description's, by default the
+// standard one) decides: registration steps write the classes to the class table or
+// remove them, and the run then ends. Otherwise the server holds its instance lock,
+// listens on its socket in the run directory and serves its classes on one loop; it ends
+// when idle (no live component, no server lock, after the idle delay). Started by hand
+// it holds one lock until a close request (SIGTERM, SIGINT).
 int ServerMain(int argc, char** argv, const ServerDescription& description);
 
 // Logs a failure that escaped a component's method; the caller receives it as E_FAIL

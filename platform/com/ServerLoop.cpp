@@ -62,6 +62,54 @@ void ServerLoop::disconnected(std::uint64_t connection) {
       c->onDisconnect();
 }
 
+std::uint64_t ServerLoop::addIdleTask(std::function<bool()> step) {
+  auto id = nextIdleId_++;
+  idleTasks_.emplace(id, std::move(step));
+  scheduleIdle();
+  return id;
+}
+
+void ServerLoop::removeIdleTask(std::uint64_t id) {
+  idleTasks_.erase(id);
+}
+
+void ServerLoop::scheduleIdle() {
+  if (idleScheduled_ || idleTasks_.empty())
+    return;
+  idleScheduled_ = true;
+  // The loop looks at its sockets only when nothing is queued, and a step always queues the
+  // next: so when the queue has run dry, first take in what the sockets and the inbox hold
+  // (their events go before the step), then step.
+  tasks_->add(kj::evalLast([this] {
+    io_.unixEventPort.poll();
+    return kj::evalLast([this] {
+      idleScheduled_ = false;
+      runIdleStep();
+      scheduleIdle();
+    });
+  }));
+}
+
+void ServerLoop::runIdleStep() {
+  if (idleTasks_.empty())
+    return;
+  auto it = idleTasks_.upper_bound(lastIdleRun_);
+  if (it == idleTasks_.end())
+    it = idleTasks_.begin();
+  const auto id = it->first;
+  lastIdleRun_ = id;
+  // A copy: the step may remove its own task.
+  auto step = it->second;
+  bool again = false;
+  try {
+    again = step();
+  } catch (const std::exception& e) {
+    logLine(std::string("an idle task failed and ends: ") + e.what());
+  }
+  if (!again)
+    idleTasks_.erase(id);
+}
+
 void ServerLoop::removed(Component* c) {
   components_.erase(c);
   if (components_.empty() && onPossiblyIdle) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/com/ComSettings.h"
@@ -39,6 +40,13 @@ class ServerLoop {
   // Called (through a task) when a component goes or a lock falls; set by the server.
   std::function<void()> onPossiblyIdle;
 
+  // Work done in idle time: `step` runs when the loop has nothing else to do (every other
+  // event of the turn has run and no call, datagram or posted work waits), and again as
+  // long as it answers true; one step per idle turn, tasks taking turns. Its id.
+  std::uint64_t addIdleTask(std::function<bool()> step);
+  // The task runs no more (also when called from its own step).
+  void removeIdleTask(std::uint64_t id);
+
  private:
   friend class Component;
   void added(Component* c) { components_.insert(c); }
@@ -50,6 +58,13 @@ class ServerLoop {
   kj::Own<Inbox> inbox_;
   kj::Own<kj::TaskSet> tasks_;
   std::set<Component*> components_;
+
+  void scheduleIdle();
+  void runIdleStep();
+  std::map<std::uint64_t, std::function<bool()>> idleTasks_;
+  std::uint64_t nextIdleId_ = 1;
+  std::uint64_t lastIdleRun_ = 0;
+  bool idleScheduled_ = false;
 };
 
 // Base of every component: counted as live from its creation to its destruction, so

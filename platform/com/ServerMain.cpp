@@ -32,55 +32,35 @@ bool sameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The switches of the command line, split at every '-' and '/', walked in order.
-struct CommandLine {
-  bool embedding = false;
-  bool registrationRan = false;
-};
+void usage(std::ostream& out, const char* name) {
+  out << "usage: " << name << " [-RegServer] [-UnregServer] [-Embedding]\n"
+      << "  -RegServer    write this server's classes to the class table and end\n"
+      << "  -UnregServer  remove them and end\n"
+      << "  -Embedding    serve, started by a client; ends when no client uses it\n"
+      << "Without switches the server serves until SIGTERM or `comtool stop`.\n"
+      << "Switches may start with '-' or '/', in any letter case.\n";
+}
 
-CommandLine walkCommandLine(int argc, char** argv, const ServerDescription& description) {
-  CommandLine line;
-  std::string all;
-  for (int i = 1; i < argc; ++i) all += std::string(argv[i]) + " ";
-  std::vector<std::string> tokens;
-  std::string token;
-  for (char c : all + "-") {
-    if (c == '-' || c == '/') {
-      auto b = token.find_first_not_of(" \t");
-      auto e = token.find_last_not_of(" \t");
-      if (b != std::string::npos)
-        tokens.push_back(token.substr(b, e - b + 1));
-      token.clear();
-    } else {
-      token += c;
-    }
+void registerClasses(const ServerDescription& description) {
+  platform::registry::SettingsStore store;
+  ClassTable table(store);
+  auto program = std::filesystem::canonical("/proc/self/exe").string();
+  std::vector<ClassRegistration> registrations;
+  for (const auto& entry : description.classes) {
+    table.registerServer(entry.registration, program);
+    registrations.push_back(entry.registration);
   }
-  for (const auto& t : tokens) {
-    if (sameText(t, "UnregServer")) {
-      platform::registry::SettingsStore store;
-      ClassTable table(store);
-      for (const auto& entry : description.classes) {
-        table.unregisterAppId(entry.registration.clsid);
-        table.unregisterServer(entry.registration);
-      }
-      line.registrationRan = true;
-    } else if (sameText(t, "RegServer")) {
-      platform::registry::SettingsStore store;
-      ClassTable table(store);
-      auto program = std::filesystem::canonical("/proc/self/exe").string();
-      std::vector<ClassRegistration> registrations;
-      for (const auto& entry : description.classes) {
-        table.registerServer(entry.registration, program);
-        registrations.push_back(entry.registration);
-      }
-      table.registerAppIds(registrations, description.applicationName);
-      line.registrationRan = true;
-    } else if (sameText(t, "Embedding")) {
-      line.embedding = true;
-      break;
-    }
+  table.registerAppIds(registrations, description.applicationName, program);
+}
+
+void unregisterClasses(const ServerDescription& description) {
+  platform::registry::SettingsStore store;
+  ClassTable table(store);
+  auto program = std::filesystem::canonical("/proc/self/exe").string();
+  for (const auto& entry : description.classes) {
+    table.unregisterAppId(entry.registration.clsid, program);
+    table.unregisterServer(entry.registration);
   }
-  return line;
 }
 
 class ComServer;
@@ -285,15 +265,6 @@ kj::Promise<void> Factory::serverInfo(ServerInfoContext context) {
   return kj::READY_NOW;
 }
 
-void usage(std::ostream& out, const char* name) {
-  out << "usage: " << name << " [-RegServer] [-UnregServer] [-Embedding]\n"
-      << "  -RegServer    write this server's classes to the class table and end\n"
-      << "  -UnregServer  remove them and end\n"
-      << "  -Embedding    serve, started by a client; ends when no client uses it\n"
-      << "Without switches the server serves until SIGTERM or `comtool stop`.\n"
-      << "Switches may start with '-' or '/', in any letter case.\n";
-}
-
 int serve(const ServerDescription& description, bool embedding) {
   auto settings = ComSettings::read();
   run::prepare(settings);
@@ -304,6 +275,7 @@ int serve(const ServerDescription& description, bool embedding) {
     return kExitAlreadyRunning;
   }
   instanceLock->write(std::to_string(::getpid()) + "\n" + (embedding ? "embedding" : "manual") + "\n");
+  useLogFile(run::logPath(appId).string());
   // Only the holder of the instance lock replaces a socket file left by a killed server.
   const auto socket = run::socketPath(appId);
   std::filesystem::remove(socket);
@@ -329,24 +301,66 @@ int serve(const ServerDescription& description, bool embedding) {
 
 }  // namespace
 
-int ServerMain(int argc, char** argv, const ServerDescription& description) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
+ServerCommand standardCommandLine(const std::vector<std::string>& args) {
+  ServerCommand command;
+  for (const auto& a : args) {
     if (a == "--help" || a == "-h") {
       usage(std::cout, programName());
-      return 0;
+      command.exitCode = 0;
+      return command;
     }
     if (a == "--version") {
       std::cout << programName() << " (Corvane) 0.1\n";
-      return 0;
+      command.exitCode = 0;
+      return command;
     }
   }
+  // The switches, split at every '-' and '/', walked in order.
+  std::string all;
+  for (const auto& a : args) all += a + " ";
+  std::vector<std::string> tokens;
+  std::string token;
+  for (char c : all + "-") {
+    if (c == '-' || c == '/') {
+      auto b = token.find_first_not_of(" \t");
+      auto e = token.find_last_not_of(" \t");
+      if (b != std::string::npos)
+        tokens.push_back(token.substr(b, e - b + 1));
+      token.clear();
+    } else {
+      token += c;
+    }
+  }
+  for (const auto& t : tokens) {
+    if (sameText(t, "UnregServer")) {
+      command.registration.push_back(ServerCommand::Step::Unregister);
+    } else if (sameText(t, "RegServer")) {
+      command.registration.push_back(ServerCommand::Step::Register);
+    } else if (sameText(t, "Embedding")) {
+      command.embedding = true;
+      break;
+    }
+  }
+  return command;
+}
+
+int ServerMain(int argc, char** argv, const ServerDescription& description) {
   ::signal(SIGPIPE, SIG_IGN);
   try {
-    auto line = walkCommandLine(argc, argv, description);
-    if (line.registrationRan)
+    const auto& read = description.commandLine ? description.commandLine : CommandLine(standardCommandLine);
+    auto command = read(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (command.exitCode)
+      return *command.exitCode;
+    for (auto step : command.registration) {
+      if (step == ServerCommand::Step::Register) {
+        registerClasses(description);
+      } else {
+        unregisterClasses(description);
+      }
+    }
+    if (!command.registration.empty())
       return 0;
-    return serve(description, line.embedding);
+    return serve(description, command.embedding);
   } catch (const std::exception& e) {
     std::cerr << programName() << ": " << e.what() << "\n";
     logLine(std::string("ended: ") + e.what());

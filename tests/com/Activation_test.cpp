@@ -48,9 +48,9 @@ TEST_F(Activation, EightClientsCreatingAtOnceShareOneServer) {
 TEST_F(Activation, FailuresToActivateGiveTheirCodesAtOnce) {
   platform::registry::SettingsStore store;
   ClassTable table(store);
-  table.registerServer({"{11111111-0000-0000-0000-000000000001}", "Missing", "Test.Missing.1", "Test.Missing"},
+  table.registerServer({"{11111111-0000-0000-0000-000000000001}", "Missing", "Test.Missing.1", "Test.Missing", {}, false},
                        "/nonexistent/server");
-  table.registerServer({"{11111111-0000-0000-0000-000000000002}", "Quits", "Test.Quits.1", "Test.Quits"}, "/bin/false");
+  table.registerServer({"{11111111-0000-0000-0000-000000000002}", "Quits", "Test.Quits.1", "Test.Quits", {}, false}, "/bin/false");
   // A long start time-out: the failures must not wait for it.
   setting("Start Timeout", 600000);
   struct Case {

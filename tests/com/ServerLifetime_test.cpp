@@ -1,3 +1,4 @@
+#include "platform/com/Log.h"
 #include "platform/com/Server.h"
 
 #include <grp.h>
@@ -232,6 +233,89 @@ TEST_F(ServerStart, MembersOfTheProductGroupReachTheServers) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(readFile(logFile()).find("refused"), std::string::npos) << readFile(logFile());
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+TEST_F(ServerLifetime, AProgramsOwnCommandLineReplacesTheStandardWalk) {
+  const auto program = binary("platform/com/test/comcmdserver");
+  const std::string clsid = "{6A1C2E40-3B7D-4F0A-9C51-2D8E7F3A1B02}";
+  platform::registry::SettingsStore store;
+  auto run = [&](std::vector<std::string> args) {
+    auto p = platform::sys::Process::start(program, std::move(args), {.outputFile = root() / "cmd.out"});
+    return p.wait().code;
+  };
+  // The standard switches are words this program does not know.
+  EXPECT_EQ(run({"-RegServer"}), 2);
+  EXPECT_NE(readFile(root() / "cmd.out").find("usage: comcmdserver"), std::string::npos);
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + clsid));
+
+  ASSERT_EQ(run({"install"}), 0);
+  EXPECT_TRUE(store.exists(Hive::ClassesRoot, "CLSID\\" + clsid + "\\LocalServer32"));
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\comcmdserver.EXE", "AppID"), clsid);
+  {
+    // Started by a client through its own command line, it serves.
+    auto own = CreateInstance<ITest>("Corvane.Test.OwnLine");
+    std::string text;
+    ASSERT_EQ(own.call(
+                  [](auto& c) {
+                    auto req = c.echoRequest();
+                    req.setText("hi");
+                    return req.send();
+                  },
+                  [&](auto& r) { text = r.getText().cStr(); }),
+              S_OK);
+    EXPECT_EQ(text, "own: hi");
+  }
+  ASSERT_EQ(run({"remove"}), 0);
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + clsid));
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\comcmdserver.EXE"));
+  // The standard walk of the test server wrote its program's AppID key too.
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\comtestserver.EXE", "AppID"), test::kTestClsid);
+}
+
+}  // namespace
+}  // namespace platform::com::testing
+
+namespace platform::com::testing {
+namespace {
+
+TEST_F(ServerLifetime, TheServersLogIsSetAsideAtOneMebibyteAndTheOlderOneReplaced) {
+  auto fill = [&](char mark) {
+    std::filesystem::create_directories(logFile().parent_path());
+    std::ofstream out(logFile(), std::ios::app);
+    out << std::string(kLogSetAside - 16, mark) << "\n";
+  };
+  auto setAside = std::filesystem::path(logFile().string() + ".1");
+  fill('A');
+  auto test = CreateInstance<ITest>(test::kTestProgId);
+  // The server's first line took its log over the limit.
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(setAside); }));
+  auto first = readFile(setAside);
+  EXPECT_EQ(first.front(), 'A');
+  EXPECT_NE(first.find("serving"), std::string::npos);
+  EXPECT_LT(std::filesystem::file_size(logFile()), 4096u);
+
+  fill('B');
+  // A failure escaping a method is logged: the line that fills the log a second time.
+  auto raise = [&](const char* text) {
+    return test.call([text](auto& c) {
+      auto req = c.raiseRequest();
+      req.setText(text);
+      return req.send();
+    });
+  };
+  EXPECT_EQ(raise("into the log"), E_FAIL);
+  ASSERT_TRUE(eventually([&] { return readFile(setAside).front() == 'B'; }));
+  EXPECT_NE(readFile(setAside).find("into the log"), std::string::npos);
+  EXPECT_LT(std::filesystem::file_size(logFile()), 4096u);
+  // The server goes on writing to the new file.
+  EXPECT_EQ(raise("into the new log"), E_FAIL);
+  EXPECT_NE(readFile(logFile()).find("a call failed: into the new log"), std::string::npos);
 }
 
 }  // namespace

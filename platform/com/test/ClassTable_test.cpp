@@ -15,8 +15,8 @@ struct ClassTableTest : ::testing::Test {
   platform::registry::SettingsStore store{root.path()};
   ClassTable table{store};
   ClassRegistration main{"{5F3F9703-E0E3-11D0-98F1-0060974F96EB}", "Main", "Corvane.Main.Server.1",
-                         "Corvane.Main.Server"};
-  ClassRegistration console{"{5F3F9704-E0E3-11D0-98F1-0060974F96EB}", "Console", "Console.Main.1", "Console.Main"};
+                         "Corvane.Main.Server", {}, false};
+  ClassRegistration console{"{5F3F9704-E0E3-11D0-98F1-0060974F96EB}", "Console", "Console.Main.1", "Console.Main", {}, false};
 };
 
 TEST_F(ClassTableTest, RegisteredClassIsFoundByEitherIdInAnyLetterCase) {
@@ -61,6 +61,39 @@ TEST_F(ClassTableTest, UnregisteringAClassWithAnInProcessServerRemovesOnlyItsLoc
   table.unregisterServer(main);
   EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\LocalServer32"));
   EXPECT_TRUE(store.exists(Hive::ClassesRoot, main.progId));
+}
+
+TEST_F(ClassTableTest, TypeLibProgrammableAndTheProgramsAppIdAreWrittenAndRemoved) {
+  const std::string typeLib = "{5F3F9702-E0E3-11D0-98F1-0060974F96EB}";
+  auto withKeys = main;
+  withKeys.typeLib = typeLib;
+  auto automation = console;
+  automation.typeLib = typeLib;
+  automation.programmable = true;
+  table.registerServer(withKeys, "/opt/bin/MainServer");
+  table.registerServer(automation, "/opt/bin/MainServer");
+  table.registerAppIds({withKeys, automation}, "Main Server", "/opt/bin/MainServer");
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\TypeLib", ""), typeLib);
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\Programmable"));
+  EXPECT_TRUE(store.exists(Hive::ClassesRoot, "CLSID\\" + console.clsid + "\\Programmable"));
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "AppID\\MainServer.EXE", "AppID"), main.clsid);
+
+  for (const auto& r : {withKeys, automation}) {
+    table.unregisterAppId(r.clsid, "/opt/bin/MainServer");
+    table.unregisterServer(r);
+  }
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + main.clsid));
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + console.clsid));
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\MainServer.EXE"));
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "AppID\\" + main.clsid));
+  EXPECT_TRUE(store.exists(Hive::ClassesRoot, "AppID"));
+
+  // A class that also has an in-process server keeps its key, type library included.
+  table.registerServer(withKeys, "/opt/bin/MainServer");
+  store.setText(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\InprocServer32", "", "lib.so");
+  table.unregisterServer(withKeys);
+  EXPECT_FALSE(store.exists(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\LocalServer32"));
+  EXPECT_EQ(store.text(Hive::ClassesRoot, "CLSID\\" + main.clsid + "\\TypeLib", ""), typeLib);
 }
 
 TEST_F(ClassTableTest, TheConsolesRemoteMarkIsReadAsTheProgram) {

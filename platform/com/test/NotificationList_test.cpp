@@ -76,6 +76,33 @@ TEST_F(NotificationListTest, EveryLiveEntryIsCalledInSubscriptionOrderAndCookies
   EXPECT_EQ(log, (std::vector<P>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
 }
 
+TEST_F(NotificationListTest, AFanOutSelectsByTheFieldsEachSubscriptionGave) {
+  struct Wanted {
+    int machine;
+    std::uint32_t mask;
+  };
+  NotificationList<ITestEvents, Wanted> keyed(4);
+  std::vector<std::uint32_t> cookies;
+  const Wanted given[] = {{7, 0x1}, {3, 0x3}, {7, 0x2}, {7, 0x3}};
+  for (int id = 0; id < 4; ++id)
+    cookies.push_back(keyed.add(kj::heap<Sink>(log, id, Behaviour::Answer), &ownerA, given[id]));
+  for (std::size_t i = 1; i < cookies.size(); ++i) EXPECT_EQ(cookies[i], cookies[i - 1] + 1);
+  auto send = [](std::uint32_t n) {
+    return [n](ITestEvents::Client& sink) {
+      auto req = sink.notifyRequest();
+      req.setN(n);
+      return req.send();
+    };
+  };
+  keyed.fanOut(send(1), [](const auto& e) { return e.fields.machine == 7 && (e.fields.mask & 0x2) != 0; });
+  keyed.fanOut(send(2), [](const auto& e) { return e.fields.machine == 3; });
+  EXPECT_TRUE(keyed.MarkDead(cookies[3], &ownerA));
+  keyed.fanOut(send(3), [](const auto& e) { return e.fields.machine == 7; });
+  settle();
+  using P = std::pair<int, std::uint32_t>;
+  EXPECT_EQ(log, (std::vector<P>{{2, 1}, {3, 1}, {1, 2}, {0, 3}, {2, 3}}));
+}
+
 TEST_F(NotificationListTest, UnadviseNeedsTheOwnerAndOwnersEndTheirOwnEntries) {
   auto c1 = add(1, &ownerA);
   add(2, &ownerB);

@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
   ServerDescription description{
       "Corvane Test Server",
       {factoryEntry<test::TestComponent>(
-          {test::kTestClsid, "Corvane Test Server", test::kTestProgId, test::kTestVersionIndependentProgId},
-          [] { return kj::heap<test::TestComponent>(); })}};
+          {test::kTestClsid, "Corvane Test Server", test::kTestProgId, test::kTestVersionIndependentProgId, {}, false},
+          [] { return kj::heap<test::TestComponent>(); })},
+      standardCommandLine};
   return ServerMain(argc, argv, description);
 }

@@ -19,6 +19,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/Delivery.h"
+#include "platform/com/RegisteredMessage.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/registry/SettingsStore.h"
@@ -39,6 +40,7 @@ constexpr const char* kUsage =
     "                                with --fire, ask for N and end once they came\n"
     "  ps                            the running servers with their clients and subscriptions\n"
     "  stop APPID|CLASS              ask a running server to close\n"
+    "  broadcast NAME                send the registered message NAME to every listening program\n"
     "CLASS is a braced class id or a ProgID. The installation root is CORVANE_ROOT.\n";
 
 // The component interfaces this tool can call by method name.
@@ -413,6 +415,15 @@ int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
       return ps(out, err);
     if (cmd == "stop" && args.size() == 2)
       return stop(args[1], out, err);
+    if (cmd == "broadcast" && args.size() == 2) {
+      if (!RegisteredMessage::validName(args[1])) {
+        err << "comtool: a registered message is a name of 1 to 255 printable characters\n";
+        return 2;
+      }
+      auto reached = RegisteredMessage::Broadcast(args[1]);
+      out << args[1] << " reached " << reached << (reached == 1 ? " program\n" : " programs\n");
+      return 0;
+    }
     if (cmd == "call" && args.size() >= 3) {
       auto object = CreateInstance<schema::Unknown>(args[1]);
       auto m = findMethod(object, args[2]);

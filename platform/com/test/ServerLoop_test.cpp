@@ -1,0 +1,81 @@
+#include "platform/com/ServerLoop.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::com {
+namespace {
+
+struct IdleTasksTest : ::testing::Test {
+  kj::AsyncIoContext io = kj::setupAsyncIo();
+  ServerLoop loop{io, ComSettings{}};
+  std::vector<std::string> log;
+  kj::PromiseFulfillerPair<void> done = kj::newPromiseAndFulfiller<void>();
+  ~IdleTasksTest() noexcept override {}
+};
+
+TEST_F(IdleTasksTest, AStepWaitsForEveryQueuedEventCallAndDatagram) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+  auto stream = io.lowLevelProvider->wrapSocketFd(pair[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+  char buffer[16];
+  loop.tasks().add(stream->tryRead(buffer, 1, sizeof buffer).then([&](std::size_t n) {
+    log.push_back("datagram " + std::string(buffer, n));
+  }));
+  // Work already queued when the task is added runs first.
+  loop.tasks().add(kj::evalLater([&] { log.push_back("queued"); }));
+  int steps = 0;
+  loop.addIdleTask([&] {
+    log.push_back("step " + std::to_string(++steps));
+    if (steps == 1) {
+      // A burst arriving while the step runs: posted work and a datagram.
+      for (int i = 1; i <= 3; ++i) loop.post([&, i] { log.push_back("call " + std::to_string(i)); });
+      EXPECT_EQ(::write(pair[1], "hello", 5), 5);
+    }
+    if (steps == 3) {
+      done.fulfiller->fulfill();
+      return false;  // finished: never run again
+    }
+    return true;
+  });
+  done.promise.wait(io.waitScope);
+  // Nothing further runs it.
+  kj::evalLast([] {}).then([] { return kj::evalLast([] {}); }).wait(io.waitScope);
+  ::close(pair[1]);
+  std::vector<std::string> expected{"queued", "step 1", "call 1", "call 2", "call 3", "datagram hello", "step 2",
+                                    "step 3"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(IdleTasksTest, TasksTakeTurnsAndARemovedTaskNeverRuns) {
+  std::uint64_t removed = 0;
+  int a = 0;
+  loop.addIdleTask([&] {
+    log.push_back("a" + std::to_string(++a));
+    if (a == 1)
+      loop.removeIdleTask(removed);
+    if (a == 3)
+      done.fulfiller->fulfill();
+    return a < 3;
+  });
+  removed = loop.addIdleTask([&] {
+    log.push_back("removed");
+    return true;
+  });
+  std::uint64_t self = 0;
+  self = loop.addIdleTask([&] {
+    log.push_back("b");
+    loop.removeIdleTask(self);  // from its own step
+    return true;
+  });
+  done.promise.wait(io.waitScope);
+  kj::evalLast([] {}).then([] { return kj::evalLast([] {}); }).wait(io.waitScope);
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b", "a2", "a3"}));
+}
+
+}  // namespace
+}  // namespace platform::com

@@ -5,11 +5,14 @@
 
 namespace platform::ui {
 
-// A run of printed text in one colour (0xBBGGRR) and weight; "\n" breaks lines.
+// A run of printed text in one colour (0xBBGGRR), weight and underline, in a
+// paragraph indented from the left margin by `indent` twips; "\n" breaks lines.
 struct PrintRun {
   std::string text;
   int color = 0;
   bool bold = false;
+  bool underline = false;
+  int indent = 0;
 };
 
 // The cells of a grid as they were shown when it was printed (display texts).
@@ -30,6 +33,10 @@ struct PrintDocument {
   bool landscape = false;
   bool monospace = false;
   int copies = 1;
+  // A PDF file to write the pages to instead of a printer (the printer dialog's
+  // "print to file" answer); empty for the default printer. CORVANE_PRINT_TO_PDF
+  // names a file for every print of the process instead.
+  std::string outputFile;
   std::vector<PrintPage> pages;
 
   // The plain text of every page, pages separated by a form feed, grids as

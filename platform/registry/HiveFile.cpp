@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
+#include <variant>
 
 #include "platform/db/Transaction.h"
 #include "platform/registry/RegistryError.h"
@@ -13,7 +15,9 @@ namespace platform::registry::detail {
 namespace {
 
 constexpr std::int64_t kTextType = 1;    // the classic REG_SZ
+constexpr std::int64_t kBytesType = 3;   // the classic REG_BINARY
 constexpr std::int64_t kNumberType = 4;  // the classic REG_DWORD
+constexpr std::int64_t kMultiType = 7;   // the classic REG_MULTI_SZ
 
 std::string folded(std::string_view name) {
   std::string out(name);
@@ -71,6 +75,48 @@ platform::db::Database& HiveFile::db() {
   return *db_;
 }
 
+template <typename Fn>
+auto HiveFile::written(Fn&& fn) {
+  std::optional<platform::db::Transaction> own;
+  if (!inTransaction_)
+    own.emplace(db());
+  auto result = fn();
+  if (own)
+    own->commit();
+  return result;
+}
+
+void HiveFile::beginTransaction() {
+  mutex_.lock();
+  try {
+    requireWritable();
+    if (inTransaction_)
+      throw RegistryError(RegistryError::Code::Storage, "a settings transaction is already open");
+    db().exec("BEGIN IMMEDIATE");
+    inTransaction_ = true;
+  } catch (...) {
+    mutex_.unlock();
+    throw;
+  }
+}
+
+void HiveFile::commitTransaction() {
+  // A failed commit leaves the transaction open for the rollback that follows.
+  db().exec("COMMIT");
+  inTransaction_ = false;
+  mutex_.unlock();
+}
+
+void HiveFile::rollbackTransaction() {
+  try {
+    db().exec("ROLLBACK");
+  } catch (const platform::db::DbError&) {
+    // Already ended by SQLite itself (for example after an I/O error).
+  }
+  inTransaction_ = false;
+  mutex_.unlock();
+}
+
 void HiveFile::requireWritable() const {
   if (!writable_)
     throw RegistryError(RegistryError::Code::AccessDenied, "settings store is read-only: " + file_.string());
@@ -81,11 +127,7 @@ std::optional<HiveFile::KeyId> HiveFile::find(std::string_view root, const std::
   std::lock_guard lock(mutex_);
   if (create) {
     requireWritable();
-    std::optional<KeyId> id;
-    platform::db::Transaction tx(db());
-    id = findLocked(root, path, true);
-    tx.commit();
-    return id;
+    return written([&] { return findLocked(root, path, true); });
   }
   return findLocked(root, path, false);
 }
@@ -157,29 +199,56 @@ std::optional<Value> HiveFile::value(KeyId key, std::string_view name) {
   stmt.bind(1, key).bind(2, folded(name));
   if (!stmt.step())
     return std::nullopt;
-  if (stmt.integer(0) == kNumberType)
-    return Value(static_cast<std::uint32_t>(stmt.integer(1)));
-  return Value(stmt.text(1));
+  switch (stmt.integer(0)) {
+    case kNumberType:
+      return Value(static_cast<std::uint32_t>(stmt.integer(1)));
+    case kBytesType: {
+      auto data = stmt.text(1);
+      return Value(Bytes(data.begin(), data.end()));
+    }
+    case kMultiType:
+      // Stored by setValue only, so always well formed; anything else reads as empty.
+      return Value(multiStringFromBytes(stmt.text(1)).value_or(MultiString{}));
+    default:
+      return Value(stmt.text(1));
+  }
 }
 
 void HiveFile::setValue(KeyId key, std::string_view name, const Value& value) {
   std::lock_guard lock(mutex_);
   requireWritable();
-  platform::db::Transaction tx(db());
-  if (!db().prepare("SELECT 1 FROM keys WHERE id = ?1").bind(1, key).singleInteger()) {
-    throw RegistryError(RegistryError::Code::NotFound, "the key was deleted");
+  if (const auto* texts = std::get_if<MultiString>(&value)) {
+    for (const auto& text : *texts) {
+      if (text.find('\0') != std::string::npos)
+        throw RegistryError(RegistryError::Code::InvalidValue, "a text of a list holds a NUL character");
+    }
   }
-  auto stmt = db().prepare(
-      "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
-      "ON CONFLICT(key, folded) DO UPDATE SET name = excluded.name, type = excluded.type, data = excluded.data");
-  stmt.bind(1, key).bind(2, name).bind(3, folded(name));
-  if (const auto* number = std::get_if<std::uint32_t>(&value)) {
-    stmt.bind(4, kNumberType).bind(5, static_cast<std::int64_t>(*number));
-  } else {
-    stmt.bind(4, kTextType).bindBlob(5, std::get<std::string>(value));
-  }
-  stmt.run();
-  tx.commit();
+  written([&] {
+    if (!db().prepare("SELECT 1 FROM keys WHERE id = ?1").bind(1, key).singleInteger()) {
+      throw RegistryError(RegistryError::Code::NotFound, "the key was deleted");
+    }
+    auto stmt = db().prepare(
+        "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT(key, folded) DO UPDATE SET name = excluded.name, type = excluded.type, data = excluded.data");
+    stmt.bind(1, key).bind(2, name).bind(3, folded(name));
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::uint32_t>) {
+            stmt.bind(4, kNumberType).bind(5, static_cast<std::int64_t>(v));
+          } else if constexpr (std::is_same_v<T, Bytes>) {
+            stmt.bind(4, kBytesType)
+                .bindBlob(5, std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
+          } else if constexpr (std::is_same_v<T, MultiString>) {
+            stmt.bind(4, kMultiType).bindBlob(5, multiStringBytes(v));
+          } else {
+            stmt.bind(4, kTextType).bindBlob(5, v);
+          }
+        },
+        value);
+    stmt.run();
+    return 0;
+  });
 }
 
 bool HiveFile::deleteValue(KeyId key, std::string_view name) {
@@ -192,14 +261,13 @@ bool HiveFile::deleteValue(KeyId key, std::string_view name) {
 bool HiveFile::deleteTree(KeyId key) {
   std::lock_guard lock(mutex_);
   requireWritable();
-  platform::db::Transaction tx(db());
   constexpr std::string_view kBelow =
       "WITH RECURSIVE below(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN below b ON k.parent = b.id) ";
-  db().prepare(std::string(kBelow) + "DELETE FROM vals WHERE key IN below").bind(1, key).run();
-  db().prepare(std::string(kBelow) + "DELETE FROM keys WHERE id IN below").bind(1, key).run();
-  bool removed = db().changes() > 0;
-  tx.commit();
-  return removed;
+  return written([&] {
+    db().prepare(std::string(kBelow) + "DELETE FROM vals WHERE key IN below").bind(1, key).run();
+    db().prepare(std::string(kBelow) + "DELETE FROM keys WHERE id IN below").bind(1, key).run();
+    return db().changes() > 0;
+  });
 }
 
 }  // namespace platform::registry::detail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/registry/Value.h"
 
 namespace platform::registry::detail {
@@ -37,7 +38,18 @@ class HiveFile {
   // Deletes the key with every key and value below it; false when it did not exist.
   bool deleteTree(KeyId key);
 
+  // One transaction around several of the calls above: begun with the file's write
+  // lock (waiting at most the busy time-out for another writer), holding the mutex,
+  // so that the calls of this thread until commitTransaction or rollbackTransaction
+  // land together or not at all, and other threads wait. Not nested.
+  void beginTransaction();
+  void commitTransaction();
+  void rollbackTransaction();
+
  private:
+  // Runs a write in its own transaction, or in the open one.
+  template <typename Fn>
+  auto written(Fn&& fn);
   std::optional<KeyId> findLocked(std::string_view root, const std::vector<std::string>& path, bool create);
   void requireWritable() const;
   platform::db::Database& db();
@@ -46,6 +58,7 @@ class HiveFile {
   bool writable_;
   std::recursive_mutex mutex_;                // guards db_
   std::optional<platform::db::Database> db_;  // absent for a missing read-only file
+  bool inTransaction_ = false;                // a transaction of beginTransaction is open
 };
 
 }  // namespace platform::registry::detail

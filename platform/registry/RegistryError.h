@@ -8,7 +8,7 @@ namespace platform::registry {
 // A failed settings-store operation.
 class RegistryError : public std::runtime_error {
  public:
-  enum class Code { NotFound, AccessDenied, InvalidName, InvalidFile, NotProductKey, Storage };
+  enum class Code { NotFound, AccessDenied, InvalidName, InvalidValue, InvalidFile, NotProductKey, Storage };
   RegistryError(Code code, const std::string& what) : std::runtime_error(what), code_(code) {}
   Code code() const { return code_; }
 

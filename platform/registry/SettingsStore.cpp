@@ -60,9 +60,12 @@ std::vector<std::string> SettingsStore::splitPath(std::string_view path) {
   return names;
 }
 
-std::optional<Key> SettingsStore::tryOpen(Hive hive, std::string_view path, Access access) const {
-  auto names = splitPath(path);
-  auto file = fileOf(hive);
+namespace {
+
+using FilePtr = std::shared_ptr<detail::HiveFile>;
+
+std::optional<Key> tryOpenIn(const FilePtr& file, Hive hive, std::string_view path, Access access) {
+  auto names = SettingsStore::splitPath(path);
   if (access == Access::ReadWrite && !file->writable()) {
     throw RegistryError(RegistryError::Code::AccessDenied, "no write access to " + joined(hive, path));
   }
@@ -72,31 +75,47 @@ std::optional<Key> SettingsStore::tryOpen(Hive hive, std::string_view path, Acce
   return Key(file, *id, joined(hive, path), access);
 }
 
-Key SettingsStore::open(Hive hive, std::string_view path, Access access) const {
-  auto key = tryOpen(hive, path, access);
+Key openIn(const FilePtr& file, Hive hive, std::string_view path, Access access) {
+  auto key = tryOpenIn(file, hive, path, access);
   if (!key)
     throw RegistryError(RegistryError::Code::NotFound, "key does not exist: " + joined(hive, path));
   return *key;
 }
 
-Key SettingsStore::create(Hive hive, std::string_view path) {
-  auto names = splitPath(path);
-  auto file = fileOf(hive);
+Key createIn(const FilePtr& file, Hive hive, std::string_view path) {
+  auto names = SettingsStore::splitPath(path);
   auto id = detail::translateStorageErrors([&] { return file->find(hiveName(hive), names, true); });
   return Key(file, *id, joined(hive, path), Access::ReadWrite);
 }
 
-bool SettingsStore::deleteTree(Hive hive, std::string_view path) {
-  auto names = splitPath(path);
+bool deleteTreeIn(const FilePtr& file, Hive hive, std::string_view path) {
+  auto names = SettingsStore::splitPath(path);
   if (names.empty())
     throw RegistryError(RegistryError::Code::InvalidName, "a hive root cannot be deleted");
-  auto file = fileOf(hive);
   if (!file->writable())
     throw RegistryError(RegistryError::Code::AccessDenied, "no write access to " + joined(hive, path));
   return detail::translateStorageErrors([&] {
     auto id = file->find(hiveName(hive), names, false);
     return id ? file->deleteTree(*id) : false;
   });
+}
+
+}  // namespace
+
+std::optional<Key> SettingsStore::tryOpen(Hive hive, std::string_view path, Access access) const {
+  return tryOpenIn(fileOf(hive), hive, path, access);
+}
+
+Key SettingsStore::open(Hive hive, std::string_view path, Access access) const {
+  return openIn(fileOf(hive), hive, path, access);
+}
+
+Key SettingsStore::create(Hive hive, std::string_view path) {
+  return createIn(fileOf(hive), hive, path);
+}
+
+bool SettingsStore::deleteTree(Hive hive, std::string_view path) {
+  return deleteTreeIn(fileOf(hive), hive, path);
 }
 
 std::optional<std::string> SettingsStore::text(Hive hive, std::string_view path, std::string_view name) const {
@@ -123,6 +142,74 @@ void SettingsStore::setNumber(Hive hive, std::string_view path, std::string_view
     key.setNumber(name, number);
     return 0;
   });
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store, Hive hive) : file_(store.fileOf(hive)), hive_(hive) {
+  detail::translateStorageErrors([&] {
+    file_->beginTransaction();
+    return 0;
+  });
+}
+
+SettingsStore::Transaction::~Transaction() {
+  if (open_)
+    file_->rollbackTransaction();
+}
+
+void SettingsStore::Transaction::requireOpen() const {
+  if (!open_)
+    throw RegistryError(RegistryError::Code::Storage, "the settings transaction has ended");
+}
+
+std::optional<Key> SettingsStore::Transaction::tryOpen(std::string_view path) const {
+  requireOpen();
+  return tryOpenIn(file_, hive_, path, Access::ReadWrite);
+}
+
+Key SettingsStore::Transaction::open(std::string_view path) const {
+  requireOpen();
+  return openIn(file_, hive_, path, Access::ReadWrite);
+}
+
+Key SettingsStore::Transaction::create(std::string_view path) {
+  requireOpen();
+  return createIn(file_, hive_, path);
+}
+
+bool SettingsStore::Transaction::deleteTree(std::string_view path) {
+  requireOpen();
+  return deleteTreeIn(file_, hive_, path);
+}
+
+std::optional<Value> SettingsStore::Transaction::value(std::string_view path, std::string_view name) const {
+  auto key = tryOpen(path);
+  return key ? key->value(name) : std::nullopt;
+}
+
+void SettingsStore::Transaction::setValue(std::string_view path, std::string_view name, const Value& value) {
+  create(path).setValue(name, value);
+}
+
+void SettingsStore::Transaction::setText(std::string_view path, std::string_view name, std::string_view text) {
+  setValue(path, name, Value(std::string(text)));
+}
+
+void SettingsStore::Transaction::setNumber(std::string_view path, std::string_view name, std::uint32_t number) {
+  setValue(path, name, Value(number));
+}
+
+bool SettingsStore::Transaction::deleteValue(std::string_view path, std::string_view name) {
+  auto key = tryOpen(path);
+  return key && key->deleteValue(name);
+}
+
+void SettingsStore::Transaction::commit() {
+  requireOpen();
+  detail::translateStorageErrors([&] {
+    file_->commitTransaction();
+    return 0;
+  });
+  open_ = false;
 }
 
 }  // namespace platform::registry

@@ -29,6 +29,7 @@ class HiveFile;
 class SettingsStore {
  public:
   enum class Mode { ReadWrite, ReadOnly };
+  class Transaction;
 
   // Opens the store of the installation root (CORVANE_ROOT by default). A hive
   // whose file the user may not write is opened read-only.
@@ -64,6 +65,45 @@ class SettingsStore {
   std::filesystem::path root_;
   std::shared_ptr<detail::HiveFile> machine_;
   std::shared_ptr<detail::HiveFile> user_;
+};
+
+// Several changes of one hive that land together or not at all: one SQLite
+// transaction of the hive's file, begun with its write lock. Other processes see
+// the keys and values as they were until commit() and all the changes after it,
+// never a part; reads through the transaction (and through the keys it gives) see
+// its own changes. Destroyed without commit(), it stores nothing.
+//
+// Beginning waits for another process's writer at most the store's busy time-out,
+// then throws RegistryError(Storage). The transaction belongs to the thread that
+// began it; the store's other calls on that hive wait in other threads until it ends.
+class SettingsStore::Transaction {
+ public:
+  Transaction(SettingsStore& store, Hive hive);
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  Hive hive() const { return hive_; }
+
+  Key open(std::string_view path) const;
+  std::optional<Key> tryOpen(std::string_view path) const;
+  Key create(std::string_view path);
+  bool deleteTree(std::string_view path);
+  std::optional<Value> value(std::string_view path, std::string_view name) const;
+  void setValue(std::string_view path, std::string_view name, const Value& value);
+  void setText(std::string_view path, std::string_view name, std::string_view text);
+  void setNumber(std::string_view path, std::string_view name, std::uint32_t number);
+  // False when the key or the value did not exist.
+  bool deleteValue(std::string_view path, std::string_view name);
+
+  // Stores every change; afterwards the transaction takes no more changes.
+  void commit();
+
+ private:
+  void requireOpen() const;
+  std::shared_ptr<detail::HiveFile> file_;
+  Hive hive_;
+  bool open_ = true;
 };
 
 }  // namespace platform::registry

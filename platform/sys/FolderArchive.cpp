@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,12 +111,41 @@ void writeFile(const fs::path& path, const std::string& data) {
   }
 }
 
+// The entry name of an added file: its parts joined by "/", "." and empty parts
+// dropped; kUnsafeEntry for a name that could land outside the archive's folder.
+std::string addedEntryName(std::string_view name) {
+  return confinedEntryPath(fs::path("."), name).lexically_relative(".").generic_string();
+}
+
 }  // namespace
 
 void FolderArchive::pack(const fs::path& folder, const fs::path& archive) {
+  pack(folder, archive, {});
+}
+
+void FolderArchive::pack(const fs::path& folder, const fs::path& archive, const std::vector<AddedEntry>& added) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec))
     throw fileError("not a folder:", folder);
+  // Every added name is checked before the archive is opened.
+  std::set<std::string> addedNames;
+  for (const auto& entry : added) {
+    auto name = addedEntryName(entry.name);
+    if (!addedNames.insert(name).second) {
+      throw ArchiveError(ArchiveError::kUnsafeEntry, "entry \"" + entry.name + "\" refused: given twice");
+    }
+  }
+  auto refuseClash = [&](const std::string& folderName, bool isFolder) {
+    for (const auto& name : addedNames) {
+      // The same name, or a name below something of the folder that is no folder.
+      bool below = name.size() > folderName.size() && name.compare(0, folderName.size(), folderName) == 0 &&
+                   name[folderName.size()] == '/';
+      if (name == folderName || (below && !isFolder)) {
+        throw ArchiveError(ArchiveError::kUnsafeEntry,
+                           "entry \"" + name + "\" refused: the folder gives " + folderName + " itself");
+      }
+    }
+  };
   Archive za = openArchive(archive, ZIP_CREATE);
   bool any = false;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
@@ -123,6 +153,7 @@ void FolderArchive::pack(const fs::path& folder, const fs::path& archive) {
     const fs::path& path = it->path();
     std::string name = path.lexically_relative(folder).generic_string();
     auto status = it->symlink_status();
+    refuseClash(name, fs::is_directory(status));
     auto perms = static_cast<mode_t>(status.permissions() & fs::perms::mask);
     if (fs::is_symlink(status)) {
       addLink(za.get(), name, path);
@@ -139,6 +170,14 @@ void FolderArchive::pack(const fs::path& folder, const fs::path& archive) {
   }
   if (ec)
     throw ArchiveError(ArchiveError::kFileError, "cannot list " + folder.string() + ": " + ec.message());
+  for (const auto& entry : added) {
+    auto status = fs::status(entry.file, ec);
+    if (!fs::is_regular_file(status))
+      throw fileError("not a readable file:", entry.file);
+    addSource(za.get(), addedEntryName(entry.name), zip_source_file(za.get(), entry.file.c_str(), 0, -1),
+              S_IFREG | static_cast<mode_t>(status.permissions() & fs::perms::mask));
+    any = true;
+  }
   if (!any)
     throw ArchiveError(ArchiveError::kNothingToPack, "nothing to pack in " + folder.string());
   if (zip_close(za.get()) != 0)

@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace platform::sys {
 
@@ -34,6 +36,23 @@ LockFile LockFile::acquire(const std::filesystem::path& path) {
 
 std::optional<LockFile> LockFile::tryAcquire(const std::filesystem::path& path) {
   return take(path, false);
+}
+
+std::optional<LockFile> LockFile::acquireFor(const std::filesystem::path& path, std::chrono::milliseconds timeout) {
+  // A blocking flock cannot be given a deadline without a signal to the calling
+  // thread, so the wait is made of attempts that never block, a short pause apart
+  // (growing to 20 ms), ending at the deadline.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto pause = std::chrono::milliseconds(1);
+  while (true) {
+    if (auto lock = take(path, false))
+      return lock;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline)
+      return std::nullopt;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
 }
 
 LockFile::LockFile(LockFile&& other) noexcept : fd_(other.fd_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ class LockFile {
   static LockFile acquire(const std::filesystem::path& path);
   // As acquire, but nothing at once when another holds the lock.
   static std::optional<LockFile> tryAcquire(const std::filesystem::path& path);
+  // As acquire, but waits at most `timeout` for another holder to let go, then
+  // answers nothing: the caller holds no lock then. Never blocks longer than the
+  // time-out (and a few milliseconds); 0 or less is tryAcquire.
+  static std::optional<LockFile> acquireFor(const std::filesystem::path& path, std::chrono::milliseconds timeout);
 
   LockFile(LockFile&& other) noexcept;
   LockFile& operator=(LockFile&& other) noexcept;

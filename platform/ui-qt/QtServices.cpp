@@ -4,14 +4,24 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QMenu>
 #include <QMessageBox>
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui/Keys.h"
@@ -71,6 +81,46 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
       break;
   }
   return QMessageBox::NoIcon;
+}
+
+// One page's runs as a rich text laid out for the paint device: each run in its
+// colour, weight and underline, each paragraph indented as its runs say; the grids
+// after them as tab-separated lines.
+void layOutPage(QTextDocument& text, const PrintPage& page, const QFont& font, double pixelsPerTwip) {
+  text.setDefaultFont(font);
+  text.setDocumentMargin(0);
+  QTextCursor cursor(&text);
+  auto indentParagraph = [&](int twips) {
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setLeftMargin(std::max(0, twips) * pixelsPerTwip);
+    cursor.setBlockFormat(block);
+  };
+  for (const PrintRun& run : page.runs) {
+    QTextCharFormat format;
+    format.setForeground(QColor(run.color & 0xff, (run.color >> 8) & 0xff, (run.color >> 16) & 0xff));
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    format.setFontUnderline(run.underline);
+    std::size_t start = 0;
+    while (true) {
+      auto end = run.text.find('\n', start);
+      auto piece = run.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!piece.empty()) {
+        indentParagraph(run.indent);
+        cursor.insertText(QString::fromStdString(piece), format);
+      }
+      if (end == std::string::npos)
+        break;
+      cursor.insertBlock();
+      start = end + 1;
+    }
+  }
+  PrintDocument grids;
+  grids.pages.push_back({{}, page.grids});
+  if (!page.grids.empty()) {
+    cursor.insertBlock();
+    indentParagraph(0);
+    cursor.insertText(QString::fromStdString(grids.text()), QTextCharFormat());
+  }
 }
 
 }  // namespace
@@ -177,6 +227,8 @@ std::optional<PrinterDialog> QtServices::printerDialog(const PrinterDialog& d) {
   PrinterDialog chosen = d;
   chosen.Copies = printer.copyCount();
   chosen.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  // "Print to file" in the dialog: the program prints into that PDF.
+  chosen.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : "";
   return chosen;
 }
 
@@ -232,24 +284,80 @@ ScreenMetrics QtServices::screen() const {
 }
 
 void QtServices::print(const PrintDocument& document) {
+  const char* forced = std::getenv("CORVANE_PRINT_TO_PDF");
+  const std::string pdf = forced && *forced ? std::string(forced) : document.outputFile;
+  // A PDF is written under a name of its own and takes its place only when whole.
+  const std::string partial = pdf.empty() ? std::string() : pdf + ".part";
   QPrinter printer;
   printer.setDocName(QString::fromStdString(document.title));
-  printer.setCopyCount(document.copies);
   printer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  QPainter painter;
-  if (!painter.begin(&printer))
-    return;
-  QFont font = document.monospace ? QFont("DejaVu Sans Mono", 9) : QFont("DejaVu Sans", 9);
-  for (std::size_t p = 0; p < document.pages.size(); ++p) {
-    if (p > 0)
-      printer.newPage();
-    PrintDocument one;
-    one.pages.push_back(document.pages[p]);
-    painter.setFont(font);
-    painter.drawText(printer.pageLayout().paintRectPixels(printer.resolution()), Qt::AlignLeft | Qt::AlignTop,
-                     QString::fromStdString(one.text()));
+  const int copies = std::max(1, document.copies);
+  if (pdf.empty()) {
+    printer.setCopyCount(copies);
+  } else {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(partial));
   }
-  painter.end();
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    std::cerr << "print: the printer cannot start"
+              << (pdf.empty() ? std::string() : ": cannot write " + pdf) << "; \"" << document.title
+              << "\" was not printed\n";
+    std::error_code ec;
+    if (!partial.empty())
+      std::filesystem::remove(partial, ec);
+    return;
+  }
+  const QFont font = document.monospace ? QFont("DejaVu Sans Mono", 9) : QFont("DejaVu Sans", 9);
+  const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double pixelsPerTwip = printer.resolution() / 1440.0;
+  // A PDF has no copy count of its own: its pages are written `copies` times.
+  const int passes = pdf.empty() ? 1 : copies;
+  bool first = true;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (const PrintPage& page : document.pages) {
+      if (!first)
+        printer.newPage();
+      first = false;
+      QTextDocument text;
+      text.documentLayout()->setPaintDevice(&printer);
+      layOutPage(text, page, font, pixelsPerTwip);
+      text.setTextWidth(area.width());
+      painter.save();
+      painter.translate(area.topLeft());
+      text.drawContents(&painter, QRectF(0, 0, area.width(), area.height()));
+      painter.restore();
+    }
+  }
+  const bool written = painter.end();
+  if (pdf.empty())
+    return;
+  std::error_code ec;
+  if (written)
+    std::filesystem::rename(partial, pdf, ec);
+  if (!written || ec) {
+    std::cerr << "print: cannot write " << pdf << (ec ? ": " + ec.message() : std::string()) << '\n';
+    std::filesystem::remove(partial, ec);
+  }
+}
+
+std::optional<std::string> QtServices::inputBox(const std::string& prompt, const std::string& title,
+                                                const std::string& defaultText) {
+  if (unattended_)
+    return headless_.inputBox(prompt, title, defaultText);
+  QInputDialog dialog;
+  dialog.setObjectName("inputBox");
+  dialog.setWindowTitle(QString::fromStdString(title));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setInputMode(QInputDialog::TextInput);
+  // The line edit takes 32767 characters unless told more: a longer default stays whole.
+  const QString text = QString::fromStdString(defaultText);
+  if (auto* edit = dialog.findChild<QLineEdit*>())
+    edit->setMaxLength(std::max(edit->maxLength(), static_cast<int>(text.size())));
+  dialog.setTextValue(text);
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 FormWindow& QtServices::windowOf(Form& form) {

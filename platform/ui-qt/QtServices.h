@@ -25,7 +25,10 @@ class QtServices : public UiServices {
   void showModal(ModalForm& form) override;
   int mousePointer() const override { return pointer_; }
   void setMousePointer(int pointer) override;
-  bool shellOpen(const std::filesystem::path& document) override { return headless_.shellOpen(document); }
+  ShellOpenResult shellOpen(const std::filesystem::path& document) override { return headless_.shellOpen(document); }
+  // A QInputDialog; unattended, cancelled.
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
   std::optional<FileChoice> fileDialog(const FileDialog& dialog) override;
   std::optional<PrinterDialog> printerDialog(const PrinterDialog& dialog) override;
   Menu* popupMenu(Menu& menu) override;
@@ -34,6 +37,11 @@ class QtServices : public UiServices {
   std::string clipboardGetText() override;
   void beep() override;
   ScreenMetrics screen() const override;
+  // To a PDF file when CORVANE_PRINT_TO_PDF or the document's outputFile names one
+  // (the environment first), else to the default printer: the document's
+  // orientation, `copies` times its pages, the runs in their colour, weight,
+  // underline and indent. A printer (or file) that cannot start prints nothing
+  // and is reported on standard error.
   void print(const PrintDocument& document) override;
   EventLoop& loop() override { return loop_; }
   void formShown(Form& form) override;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "platform/registry/test/TempRoot.h"
 
 namespace platform::registry {
@@ -20,12 +24,13 @@ TEST_F(RegFileTest, ExportedKeysImportIntoAnotherInstallation) {
   auto text = RegFile::exportKey(store_, Hive::LocalMachine, "Software\\Tarnwood\\Corvane");
   EXPECT_EQ(text,
             "REGEDIT4\r\n\r\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood]\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane]\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane\\Network]\r\n"
             "\"Communication Port\"=dword:000024a5\r\n"
             "\"Router 1\"=\"say \\\"hi\\\" C:\\\\x\"\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane\\Path]\r\n"
-            "@=\"/opt/corvane\"\r\n\r\n");
+            "@=\"/opt/corvane\"\r\n");
 
   testing::TempRoot other;
   SettingsStore target(other.path());
@@ -45,7 +50,16 @@ TEST_F(RegFileTest, BadOrForeignFilesAreRefusedAndStoreNothing) {
        RegistryError::Code::NotProductKey},
       {"look-alike prefix", good + "[HKLM\\Software\\TarnwoodEvil]\r\n", RegistryError::Code::NotProductKey},
       {"class registrations", good + "[HKEY_CLASSES_ROOT\\CLSID]\r\n", RegistryError::Code::NotProductKey},
-      {"binary value", good + "\"Blob\"=hex:01,02\r\n", RegistryError::Code::InvalidFile},
+      {"hex: odd digit", good + "\"Blob\"=hex:01,2\r\n", RegistryError::Code::InvalidFile},
+      {"hex: not a hex digit", good + "\"Blob\"=hex:01,0g\r\n", RegistryError::Code::InvalidFile},
+      {"hex: missing comma", good + "\"Blob\"=hex:0102\r\n", RegistryError::Code::InvalidFile},
+      {"hex: trailing comma", good + "\"Blob\"=hex:01,\r\n", RegistryError::Code::InvalidFile},
+      {"hex(7): no final NUL", good + "\"List\"=hex(7):61,00\r\n", RegistryError::Code::InvalidFile},
+      {"hex(7): text not ended", good + "\"List\"=hex(7):61,00,62\r\n", RegistryError::Code::InvalidFile},
+      {"hex(7): empty", good + "\"List\"=hex(7):\r\n", RegistryError::Code::InvalidFile},
+      {"other typed hex", good + "\"Q\"=hex(b):01,00\r\n", RegistryError::Code::InvalidFile},
+      {"value under a key above the product's", "[HKEY_CURRENT_USER\\Software]\r\n\"x\"=\"y\"\r\n" + good,
+       RegistryError::Code::InvalidFile},
       {"unterminated text", good + "\"Name\"=\"open\r\n", RegistryError::Code::InvalidFile},
       {"dword too long", good + "\"N\"=dword:123456789\r\n", RegistryError::Code::InvalidFile},
       {"value before any key", "\"x\"=\"y\"\r\n", RegistryError::Code::InvalidFile},
@@ -60,6 +74,65 @@ TEST_F(RegFileTest, BadOrForeignFilesAreRefusedAndStoreNothing) {
   }
   EXPECT_THROW(RegFile::importText(store_, good), RegistryError);  // no header
   EXPECT_FALSE(store_.exists(Hive::CurrentUser, "Software\\Tarnwood"));
+}
+
+std::string goldenFile(const char* name) {
+  const char* source = std::getenv("CORVANE_SOURCE_DIR");
+  std::ifstream in(std::filesystem::path(source ? source : ".") / "platform/registry/test/golden" / name,
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(RegFileTest, TheInstallationKeyExportsInTheBackupLayoutAndRestoresUnchanged) {
+  const std::string key = "SOFTWARE\\Tarnwood\\Corvane";
+  store_.setText(Hive::LocalMachine, key, "", "C:\\Corvane");
+  store_.setText(Hive::LocalMachine, key, "Root", "\\\\server\\share \"quoted\"");
+  store_.setNumber(Hive::LocalMachine, key, "Multicast TTL", 10);
+  store_.setText(Hive::LocalMachine, key + "\\Active Set", "Name", "TINY");
+  store_.create(Hive::LocalMachine, key + "\\Active Set").setValue("Boards", MultiString{"b1", "b2"});
+  store_.create(Hive::LocalMachine, key + "\\Active Set\\Board 1").setValue("Key", Bytes{0x00, 0x7f, 0x80, 0xff});
+  store_.create(Hive::LocalMachine, key + "\\Code").setValue("Empty", Bytes{});
+  store_.create(Hive::LocalMachine, key + "\\Code").setValue("None", MultiString{});
+  const auto golden = goldenFile("CorvaneRegistry.reg");
+  ASSERT_FALSE(golden.empty());
+  auto text = RegFile::exportKey(store_, Hive::LocalMachine, key);
+  EXPECT_EQ(text, golden);
+
+  testing::TempRoot other;
+  SettingsStore target(other.path());
+  EXPECT_EQ(RegFile::importText(target, text), 8u);
+  auto restored = target.open(Hive::LocalMachine, key + "\\Active Set");
+  EXPECT_EQ(restored.value("Boards"), Value(MultiString{"b1", "b2"}));
+  EXPECT_EQ(target.open(Hive::LocalMachine, key).text("Root"), "\\\\server\\share \"quoted\"");
+  EXPECT_EQ(RegFile::exportKey(target, Hive::LocalMachine, key), golden);
+}
+
+TEST_F(RegFileTest, ImportsIntoATransactionLandOnlyWithItsCommit) {
+  const std::string text =
+      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Demo]\r\n\"Bytes\"=hex:01,ff\r\n"
+      "\"Names\"=hex(7):61,00,62,00,00\r\n";
+  {
+    SettingsStore::Transaction tx(store_, Hive::LocalMachine);
+    EXPECT_EQ(RegFile::importText(tx, text), 2u);
+    EXPECT_EQ(tx.value("Software\\Tarnwood\\Demo", "Names"), Value(MultiString{"a", "b"}));
+  }
+  EXPECT_FALSE(store_.exists(Hive::LocalMachine, "Software\\Tarnwood\\Demo"));
+  {
+    // A key of the other hive refuses the whole text.
+    SettingsStore::Transaction tx(store_, Hive::CurrentUser);
+    EXPECT_THROW(RegFile::importText(tx, text), RegistryError);
+    tx.commit();
+  }
+  EXPECT_FALSE(store_.exists(Hive::CurrentUser, "Software\\Tarnwood\\Demo"));
+  SettingsStore::Transaction tx(store_, Hive::LocalMachine);
+  tx.setText("Software\\Tarnwood\\Demo", "Before", "x");
+  RegFile::importText(tx, text);
+  tx.commit();
+  auto key = store_.open(Hive::LocalMachine, "Software\\Tarnwood\\Demo");
+  EXPECT_EQ(key.valueNames(), (std::vector<std::string>{"Before", "Bytes", "Names"}));
+  EXPECT_EQ(key.value("Bytes"), Value(Bytes{0x01, 0xff}));
 }
 
 }  // namespace

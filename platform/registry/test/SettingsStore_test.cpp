@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "platform/registry/test/TempRoot.h"
 
@@ -145,6 +148,134 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(store.number(Hive::LocalMachine, "Software\\Tarnwood\\Shared", "Last" + std::to_string(child)),
               static_cast<std::uint32_t>(kWrites - 1));
   }
+}
+
+TEST_F(SettingsStoreTest, ByteArraysAndListsOfTextsAreKeptAsGiven) {
+  SettingsStore store;
+  auto key = store.create(Hive::LocalMachine, kNetwork);
+  const Bytes bytes{0x00, 0x01, 0xff, '\r', '\n'};
+  const MultiString texts{"studio a", "", "b\\c \"d\""};
+  key.setValue("Mask", bytes);
+  key.setValue("Routers", texts);
+  key.setValue("None", MultiString{});
+  SettingsStore again(root_.path());
+  auto read = again.open(Hive::LocalMachine, kNetwork);
+  EXPECT_EQ(read.value("mask"), Value(bytes));
+  EXPECT_EQ(read.value("routers"), Value(texts));
+  EXPECT_EQ(read.value("None"), Value(MultiString{}));
+  // Neither reads as text or number.
+  EXPECT_EQ(read.text("Mask"), std::nullopt);
+  EXPECT_EQ(read.number("Routers"), std::nullopt);
+  // A text of a list cannot hold the NUL that ends it.
+  try {
+    key.setValue("Routers", MultiString{std::string("a\0b", 3)});
+    FAIL() << "a text with a NUL was stored";
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), RegistryError::Code::InvalidValue);
+  }
+  EXPECT_EQ(read.value("Routers"), Value(texts));
+}
+
+// What another process sees of the keys a transaction changes, read through a
+// read-only store of its own.
+std::string seenByAnotherProcess(const std::filesystem::path& root) {
+  int fds[2];
+  if (::pipe(fds) != 0)
+    return "no pipe";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string seen;
+    try {
+      SettingsStore store(root, SettingsStore::Mode::ReadOnly);
+      seen += store.exists(Hive::LocalMachine, "Software\\Tarnwood\\Old") ? "old " : "";
+      seen += store.exists(Hive::LocalMachine, "Software\\Tarnwood\\New\\Sub") ? "new " : "";
+      seen += store.text(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Name").value_or("-") + " ";
+      seen += std::to_string(store.number(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Port").value_or(0));
+    } catch (const std::exception& e) {
+      seen = e.what();
+    }
+    (void)!::write(fds[1], seen.data(), seen.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string seen;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return seen;
+}
+
+TEST_F(SettingsStoreTest, ATransactionLandsWholeForOtherProcessesAndOnlyOnCommit) {
+  SettingsStore store;
+  store.setText(Hive::LocalMachine, "Software\\Tarnwood\\Old\\Deep", "X", "1");
+  store.setText(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Name", "before");
+  store.setNumber(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Port", 1);
+  const std::string before = "old before 1";
+  ASSERT_EQ(seenByAnotherProcess(root_.path()), before);
+
+  auto change = [](SettingsStore::Transaction& tx) {
+    EXPECT_TRUE(tx.deleteTree("Software\\Tarnwood\\Old"));
+    tx.create("Software\\Tarnwood\\New\\Sub").setValue("Bytes", Bytes{1, 2});
+    tx.setText("Software\\Tarnwood\\Kept", "Name", "after");
+    tx.setNumber("Software\\Tarnwood\\Kept", "Port", 2);
+    EXPECT_TRUE(tx.deleteValue("Software\\Tarnwood\\Kept", "Name"));
+    tx.setText("Software\\Tarnwood\\Kept", "Name", "after");
+    // The transaction reads its own changes.
+    EXPECT_FALSE(tx.tryOpen("Software\\Tarnwood\\Old"));
+    EXPECT_EQ(tx.value("Software\\Tarnwood\\Kept", "name"), Value(std::string("after")));
+    EXPECT_EQ(tx.open("Software\\Tarnwood\\New\\Sub").value("Bytes"), Value(Bytes{1, 2}));
+  };
+  {
+    SettingsStore::Transaction dropped(store, Hive::LocalMachine);
+    change(dropped);
+  }
+  EXPECT_EQ(seenByAnotherProcess(root_.path()), before) << "a transaction without commit stored something";
+
+  SettingsStore::Transaction tx(store, Hive::LocalMachine);
+  change(tx);
+  EXPECT_EQ(seenByAnotherProcess(root_.path()), before);
+  tx.commit();
+  EXPECT_EQ(seenByAnotherProcess(root_.path()), "new after 2");
+  EXPECT_THROW(tx.setText("Software\\Tarnwood\\Kept", "Name", "late"), RegistryError);
+  // The store goes on working after the transaction.
+  store.setText(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Name", "later");
+  EXPECT_EQ(seenByAnotherProcess(root_.path()), "new later 2");
+}
+
+TEST_F(SettingsStoreTest, ATransactionWhileAnotherWriterHoldsTheFileFailsAndStoresNothing) {
+  SettingsStore store;
+  store.setText(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Name", "before");
+  const auto marker = root_.path() / "locked";
+  const auto hiveFile = root_.path() / "Config" / "Settings" / "machine.db";
+  std::string command = "sqlite3 '" + hiveFile.string() + "'";
+  FILE* holder = ::popen(command.c_str(), "w");
+  ASSERT_NE(holder, nullptr);
+  std::fprintf(holder, "BEGIN IMMEDIATE;\n.once '%s'\nSELECT 'locked';\n", marker.c_str());
+  std::fflush(holder);
+  for (std::string text; text.find("locked") == std::string::npos;) {
+    std::ifstream in(marker);
+    std::getline(in, text);
+    if (text.empty())
+      ::usleep(10000);
+  }
+  try {
+    SettingsStore::Transaction tx(store, Hive::LocalMachine);
+    tx.setText("Software\\Tarnwood\\Kept", "Name", "after");
+    tx.commit();
+    ADD_FAILURE() << "the transaction ran while another writer held the file";
+  } catch (const RegistryError& e) {
+    EXPECT_EQ(e.code(), RegistryError::Code::Storage) << e.what();
+  }
+  std::fprintf(holder, "ROLLBACK;\n.quit\n");
+  ::pclose(holder);
+  EXPECT_EQ(store.text(Hive::LocalMachine, "Software\\Tarnwood\\Kept", "Name"), "before");
+  // Once the other writer is gone, a transaction goes through.
+  SettingsStore::Transaction tx(store, Hive::LocalMachine);
+  tx.setText("Software\\Tarnwood\\Kept", "Name", "after");
+  tx.commit();
+  EXPECT_EQ(seenByAnotherProcess(root_.path()), "after 0");
 }
 
 }  // namespace

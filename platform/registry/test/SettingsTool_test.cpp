@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "platform/registry/test/TempRoot.h"
@@ -32,6 +33,17 @@ TEST(SettingsToolTest, SetsListsExportsAndDeletesTraceSwitches) {
   EXPECT_NE(run({"export", key}).out.find("\"EnableLogging\"=\"1\""), std::string::npos);
   EXPECT_EQ(run({"delete", key, "EnableLogging"}).code, 0);
   EXPECT_EQ(run({"get", key, "EnableLogging"}).code, 1);
+}
+
+TEST(SettingsToolTest, GetPrintsByteArraysAndListsOfTexts) {
+  testing::TempRoot root;
+  const auto file = root.path() / "values.reg";
+  std::ofstream(file, std::ios::binary) << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Demo]\r\n"
+                                           "\"Bytes\"=hex:01,ff\r\n\"Names\"=hex(7):61,00,22,62,22,00,00\r\n";
+  EXPECT_EQ(run({"import", file.string()}).code, 0);
+  EXPECT_EQ(run({"get", "HKLM\\SOFTWARE\\Tarnwood\\Demo", "Bytes"}).out, "01 ff (bytes)\n");
+  EXPECT_EQ(run({"get", "HKLM\\SOFTWARE\\Tarnwood\\Demo"}).out,
+            "Bytes=01 ff (bytes)\nNames=\"a\" \"\\\"b\\\"\" (texts)\n");
 }
 
 TEST(SettingsToolTest, BadUsageAndMissingKeysGiveClearErrors) {

@@ -1,6 +1,7 @@
 #include "platform/registry/tool/SettingsTool.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -32,9 +33,28 @@ std::pair<Hive, std::string> keyArgument(const std::string& text) {
 }
 
 // The value and its type, so that a text stored where a number belongs is visible.
+// Byte arrays as two lowercase digits a byte; lists as their texts, each quoted.
 std::string shown(const Value& value) {
   if (const auto* number = std::get_if<std::uint32_t>(&value))
     return std::to_string(*number) + " (number)";
+  if (const auto* bytes = std::get_if<Bytes>(&value)) {
+    std::string out;
+    char digits[4];
+    for (auto byte : *bytes) {
+      std::snprintf(digits, sizeof digits, "%02x", byte);
+      out += (out.empty() ? "" : " ") + std::string(digits);
+    }
+    return out + (out.empty() ? "" : " ") + "(bytes)";
+  }
+  if (const auto* texts = std::get_if<MultiString>(&value)) {
+    std::string out;
+    for (const auto& text : *texts) {
+      out += '"';
+      for (char c : text) out += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+      out += "\" ";
+    }
+    return out + "(texts)";
+  }
   return std::get<std::string>(value) + " (text)";
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -49,6 +51,90 @@ TEST_F(FolderArchiveTest, PackingAddsToAnExistingArchiveAndSkipsItself) {
   FolderArchive::pack(at("set"), at("set/set.zip"));
   FolderArchive::unpack(at("set/set.zip"), at("copy"));
   EXPECT_EQ(folderContents(at("copy")), (std::map<std::string, std::string>{{"NEW.TBL", "new"}, {"OLD.TBL", "old"}}));
+}
+
+// The entry names `unzip -l` lists, read by another program than the one that wrote them.
+std::vector<std::string> unzipListing(const fs::path& archive) {
+  std::string command = "unzip -Z1 '" + archive.string() + "'";
+  std::vector<std::string> names;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe)
+    return names;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string name(line);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    names.push_back(name);
+  }
+  ::pclose(pipe);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FolderArchiveTest, AddedFilesTakeTheNamesGivenBesideTheFolders) {
+  writeText(at("set/SWITCHER.TBL"), "SW1");
+  writeText(at("set/sub/deep.cfg"), "deep");
+  writeText(at("elsewhere/trace.log"), "logged");
+  FolderArchive::pack(at("set"), at("support.zip"),
+                      {{"LogFile.nci", at("elsewhere/trace.log")}, {"sub/extra.txt", at("elsewhere/trace.log")}});
+  EXPECT_EQ(unzipListing(at("support.zip")),
+            (std::vector<std::string>{"LogFile.nci", "SWITCHER.TBL", "sub/", "sub/deep.cfg", "sub/extra.txt"}));
+  FolderArchive::unpack(at("support.zip"), at("copy"));
+  EXPECT_EQ(folderContents(at("copy")), (std::map<std::string, std::string>{{"LogFile.nci", "logged"},
+                                                                             {"SWITCHER.TBL", "SW1"},
+                                                                             {"sub", "dir"},
+                                                                             {"sub/deep.cfg", "deep"},
+                                                                             {"sub/extra.txt", "logged"}}));
+}
+
+TEST_F(FolderArchiveTest, ARefusedAddedNameWritesNoArchive) {
+  writeText(at("set/SWITCHER.TBL"), "SW1");
+  writeText(at("set/sub/deep.cfg"), "deep");
+  fs::create_symlink("SWITCHER.TBL", at("set/alias"));
+  writeText(at("log.nci"), "logged");
+  writeArchive(at("kept.zip"), {{"OLD", "old"}});
+  const auto keptBefore = readText(at("kept.zip"));
+  struct Case {
+    const char* what;
+    std::string name;
+    fs::path file;
+    int code;
+  };
+  const Case cases[] = {
+      {"absolute", "/tmp/LogFile.nci", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"parent part", "../LogFile.nci", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"parent part deeper", "sub/../../LogFile.nci", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"backslash parent part", "..\\LogFile.nci", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"drive", "C:LogFile.nci", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"empty", "./", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"a file the folder gives", "SWITCHER.TBL", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"a file the folder gives, spelt otherwise", "./sub//deep.cfg", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"a folder the folder gives", "sub", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"below a file of the folder", "SWITCHER.TBL/x", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"below a link of the folder", "alias/x", at("log.nci"), ArchiveError::kUnsafeEntry},
+      {"a missing file", "LogFile.nci", at("missing.nci"), ArchiveError::kFileError},
+  };
+  for (const auto& c : cases) {
+    for (const char* archive : {"new.zip", "kept.zip"}) {
+      try {
+        FolderArchive::pack(at("set"), at(archive), {{c.name, c.file}});
+        ADD_FAILURE() << c.what << ": accepted";
+      } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.code(), c.code) << c.what << ": " << e.what();
+      }
+    }
+    EXPECT_FALSE(fs::exists(at("new.zip"))) << c.what;
+    EXPECT_EQ(readText(at("kept.zip")), keptBefore) << c.what;
+  }
+  try {
+    FolderArchive::pack(at("set"), at("new.zip"), {{"LogFile.nci", at("log.nci")}, {"./LogFile.nci", at("log.nci")}});
+    ADD_FAILURE() << "a name given twice was accepted";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.code(), ArchiveError::kUnsafeEntry);
+  }
+  EXPECT_FALSE(fs::exists(at("new.zip")));
+  EXPECT_FALSE(fs::exists("/tmp/LogFile.nci"));
+  EXPECT_FALSE(fs::exists(temp_.path().parent_path() / "LogFile.nci"));
 }
 
 TEST_F(FolderArchiveTest, FailuresAreArchiveErrors) {

@@ -29,6 +29,9 @@ struct PrinterDialog {
   int Copies = 1;
   bool landscape = false;
   int Flags = 0;
+  // The file chosen with "print to file", which the program copies into its
+  // PrintDocument; empty when printing to a printer.
+  std::string outputFile;
 };
 
 // The screen: sizes in twips, scroll bars, the mouse.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -9,9 +10,10 @@
 
 namespace platform::ui {
 
-// Services for a process without a screen: message boxes are written to standard
-// error and answered with their default button, modal forms are dismissed as if
-// closed, every dialog is cancelled, documents are opened with xdg-open, and the
+// Services for a process without a screen: message boxes and input boxes are
+// written to standard error, message boxes answered with their default button,
+// modal forms are dismissed as if closed, every dialog and input box is cancelled,
+// documents are opened with xdg-open, and the
 // clipboard, the program settings and what is printed are kept in memory. Its
 // loop is a HeadlessLoop that tests advance.
 class HeadlessUi : public UiServices {
@@ -20,7 +22,9 @@ class HeadlessUi : public UiServices {
   void showModal(ModalForm& form) override;
   int mousePointer() const override { return pointer_; }
   void setMousePointer(int pointer) override { pointer_ = pointer; }
-  bool shellOpen(const std::filesystem::path& document) override;
+  ShellOpenResult shellOpen(const std::filesystem::path& document) override;
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
   bool interactive() const override { return false; }
 
   std::optional<FileChoice> fileDialog(const FileDialog&) override { return std::nullopt; }
@@ -38,6 +42,8 @@ class HeadlessUi : public UiServices {
   HeadlessLoop& loop() override { return loop_; }
 
   std::vector<PrintDocument> printed() const;
+  // How long shellOpen waits for the opener's answer (two seconds unless set).
+  void setOpenerWait(std::chrono::milliseconds wait) { openerWait_ = wait; }
 
  private:
   std::atomic<int> pointer_{0};
@@ -46,6 +52,7 @@ class HeadlessUi : public UiServices {
   std::map<std::string, std::string> settings_;
   std::vector<PrintDocument> printed_;
   HeadlessLoop loop_;
+  std::atomic<std::chrono::milliseconds> openerWait_{std::chrono::seconds(2)};
 };
 
 }  // namespace platform::ui

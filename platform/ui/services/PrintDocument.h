@@ -33,6 +33,10 @@ struct PrintDocument {
   bool landscape = false;
   bool monospace = false;
   int copies = 1;
+  // A PDF file to write the pages to instead of a printer (the printer dialog's
+  // "print to file" answer); empty for the default printer. CORVANE_PRINT_TO_PDF
+  // names a file for every print of the process instead.
+  std::string outputFile;
   std::vector<PrintPage> pages;
 
   // The plain text of every page, pages separated by a form feed, grids as

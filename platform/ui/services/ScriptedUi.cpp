@@ -54,6 +54,20 @@ ScriptedUi& ScriptedUi::expectPrinterDialog(std::optional<PrinterDialog> answer)
   return *this;
 }
 
+ScriptedUi& ScriptedUi::expectInputBox(std::string promptPart, std::optional<std::string> answer) {
+  std::lock_guard lock(mutex_);
+  Expectation e{Kind::Input, std::move(promptPart)};
+  e.text = std::move(answer);
+  script_.push_back(std::move(e));
+  return *this;
+}
+
+ScriptedUi& ScriptedUi::setShellOpenResult(ShellOpenResult result) {
+  std::lock_guard lock(mutex_);
+  shellOpenResult_ = result;
+  return *this;
+}
+
 ScriptedUi& ScriptedUi::expectPopupMenu(std::string itemName) {
   std::lock_guard lock(mutex_);
   script_.emplace_back(Kind::Popup, std::move(itemName));
@@ -149,10 +163,18 @@ void ScriptedUi::setMousePointer(int pointer) {
   pointer_ = pointer;
 }
 
-bool ScriptedUi::shellOpen(const std::filesystem::path& document) {
+ShellOpenResult ScriptedUi::shellOpen(const std::filesystem::path& document) {
   std::lock_guard lock(mutex_);
   opened_.push_back(document);
-  return true;
+  return shellOpenResult_;
+}
+
+std::optional<std::string> ScriptedUi::inputBox(const std::string& prompt, const std::string&, const std::string&) {
+  std::lock_guard lock(mutex_);
+  auto e = take(
+      Kind::Input, [&](const Expectation& x) { return prompt.find(x.match) != std::string::npos; },
+      "input box: " + prompt);
+  return e ? e->text : std::nullopt;
 }
 
 bool ScriptedUi::interactive() const {
@@ -241,6 +263,8 @@ std::string ScriptedUi::describe(const Expectation& e) {
       return "printer dialog";
     case Kind::Popup:
       return "popup menu: " + e.match;
+    case Kind::Input:
+      return "input box: " + e.match;
   }
   return {};
 }

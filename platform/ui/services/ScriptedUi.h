@@ -32,6 +32,11 @@ class ScriptedUi : public UiServices {
   ScriptedUi& expectFileDialog(FileDialog::Kind kind, std::string titlePart, std::optional<std::string> fileName);
   // Expects the printer dialog; answers with its settings, or cancels with nothing.
   ScriptedUi& expectPrinterDialog(std::optional<PrinterDialog> answer);
+  // Expects an input box whose prompt contains promptPart; answers the text, or
+  // cancels with nothing.
+  ScriptedUi& expectInputBox(std::string promptPart, std::optional<std::string> answer);
+  // What shellOpen answers from now on (opened unless set).
+  ScriptedUi& setShellOpenResult(ShellOpenResult result);
   // Expects a popup menu; chooses the item of that name ("" chooses nothing).
   ScriptedUi& expectPopupMenu(std::string itemName);
   // Runs action during the n-th call of processEvents (from 1): the user's click
@@ -42,7 +47,9 @@ class ScriptedUi : public UiServices {
   void showModal(ModalForm& form) override;
   int mousePointer() const override;
   void setMousePointer(int pointer) override;
-  bool shellOpen(const std::filesystem::path& document) override;
+  ShellOpenResult shellOpen(const std::filesystem::path& document) override;
+  std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override;
   // False once something unexpected happened, so a repeated question cannot hang a test.
   bool interactive() const override;
   std::optional<FileChoice> fileDialog(const FileDialog& dialog) override;
@@ -73,7 +80,7 @@ class ScriptedUi : public UiServices {
   std::string verify() const;
 
  private:
-  enum class Kind { Box, Form, File, Printer, Popup };
+  enum class Kind { Box, Form, File, Printer, Popup, Input };
   struct Expectation {
     Expectation(Kind k, std::string m, Answer a = Answer::Ok) : kind(k), match(std::move(m)), answer(a) {}
     Kind kind;
@@ -83,6 +90,7 @@ class ScriptedUi : public UiServices {
     FileDialog::Kind fileKind = FileDialog::Kind::Open;
     std::optional<std::string> fileName;
     std::optional<PrinterDialog> printer;
+    std::optional<std::string> text;  // an input box's answer
   };
   static std::string describe(const Expectation& e);
   // The front expectation when it is of kind and matches; records the call as unexpected otherwise.
@@ -94,6 +102,7 @@ class ScriptedUi : public UiServices {
   std::vector<std::pair<int, std::function<void()>>> yields_;
   std::vector<MessageBox> shown_;
   std::vector<std::filesystem::path> opened_;
+  ShellOpenResult shellOpenResult_;
   std::vector<std::string> unexpected_;
   std::string clipboard_;
   int beeps_ = 0;

@@ -16,6 +16,19 @@ namespace platform::ui {
 class Form;
 class Menu;
 
+// What became of a request to open a document with the program registered for it.
+struct ShellOpenResult {
+  enum class Outcome {
+    Opened,     // the opener ended successfully, or still ran after two seconds
+    NoProgram,  // no opener (xdg-open missing) or no program for the document (its exit status 3)
+    Failed,     // the opener failed: exitStatus says how (2 a missing file, 4 the action failed)
+  };
+  Outcome outcome = Outcome::Opened;
+  int exitStatus = 0;  // the opener's exit status; 128 + the signal when a signal ended it
+  bool opened() const { return outcome == Outcome::Opened; }
+  friend bool operator==(const ShellOpenResult&, const ShellOpenResult&) = default;
+};
+
 // What library code may ask of the user interface. Libraries never show a window
 // themselves; they go through services(). Calls are synchronous: a modal window
 // returns when the user has dismissed it. Called on the thread of the user
@@ -29,8 +42,14 @@ class UiServices {
   // The screen's mouse pointer, as the system's pointer codes (0 the default arrow, 11 the hourglass).
   virtual int mousePointer() const = 0;
   virtual void setMousePointer(int pointer) = 0;
-  // Opens a document with the program registered for its type; false when that could not be started.
-  virtual bool shellOpen(const std::filesystem::path& document) = 0;
+  // Opens a document with the program registered for its type (xdg-open, given the
+  // path as one argument, never through a shell), waiting at most two seconds for
+  // the opener's answer.
+  virtual ShellOpenResult shellOpen(const std::filesystem::path& document) = 0;
+  // The input box: the prompt, a title and a default text; the text the user
+  // answered, or nothing when cancelled.
+  virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) = 0;
   // False when no user can answer (a headless run, a broken test script): callers
   // that repeat a question until the user gives a particular answer stop asking.
   virtual bool interactive() const { return true; }

@@ -5,6 +5,15 @@
 #include "platform/ui/services/HeadlessUi.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace platform::ui {
 namespace {
@@ -121,13 +130,170 @@ TEST(ScriptedUiTest, VerifyNamesTheUnexpectedAndTheUnmet) {
   EXPECT_EQ(services().clipboardGetText(), "a\tb");
 }
 
+TEST(ScriptedUiTest, InputBoxesAreAnsweredOrCancelledAndTheUnexpectedNamed) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  ui.expectInputBox("Enter the server", std::string("pc7")).expectInputBox("Enter the port", std::nullopt);
+  EXPECT_EQ(services().inputBox("Enter the server name:", "Console", "localhost"), "pc7");
+  EXPECT_EQ(services().inputBox("Enter the port:", "Console", "9381"), std::nullopt);
+  EXPECT_EQ(ui.verify(), "");
+  // An input box out of turn is cancelled and named; one still expected is named too.
+  ui.expectMessageBox("Connect", Answer::Yes).expectInputBox("Enter the password", std::string("x"));
+  EXPECT_EQ(services().inputBox("Enter the server name:", "Console", ""), std::nullopt);
+  EXPECT_EQ(ui.verify(),
+            "unexpected input box: Enter the server name:\n"
+            "still expected message box: Connect\n"
+            "still expected input box: Enter the password\n");
+}
+
+TEST(ScriptedUiTest, OpenedDocumentsAreRecordedAndAnsweredAsSet) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  EXPECT_TRUE(services().shellOpen("/tmp/trace one.log").opened());
+  ui.setShellOpenResult({ShellOpenResult::Outcome::Failed, 2});
+  EXPECT_EQ(services().shellOpen("/tmp/missing.log"), (ShellOpenResult{ShellOpenResult::Outcome::Failed, 2}));
+  EXPECT_EQ(ui.openedDocuments(), (std::vector<std::filesystem::path>{"/tmp/trace one.log", "/tmp/missing.log"}));
+}
+
+TEST(ScriptedUiTest, APrinterDialogsFileAnswerReachesThePrintedDocument) {
+  ScriptedUi ui;
+  ServicesScope scope(ui);
+  PrinterDialog answer;
+  answer.outputFile = "/tmp/log.pdf";
+  ui.expectPrinterDialog(answer);
+  auto chosen = services().printerDialog({});
+  ASSERT_TRUE(chosen);
+  PrintDocument document{"Compile", false, false, chosen->Copies, chosen->outputFile, {{{{"done", 0xff, true}}, {}}}};
+  services().print(document);
+  ASSERT_EQ(ui.printed().size(), 1u);
+  EXPECT_EQ(ui.printed()[0].outputFile, "/tmp/log.pdf");
+  EXPECT_EQ(ui.verify(), "");
+}
+
 TEST(HeadlessUiTest, CancelsDialogsAndKeepsSettingsInMemory) {
   HeadlessUi ui;
   EXPECT_FALSE(ui.fileDialog(dialog(FileDialog::Kind::Open, "Open")));
   EXPECT_FALSE(ui.printerDialog({}));
+  EXPECT_EQ(ui.inputBox("Enter the server name:", "Console", "localhost"), std::nullopt);
+  PrintDocument document;
+  document.outputFile = "/tmp/display.pdf";
+  ui.print(document);
+  ASSERT_EQ(ui.printed().size(), 1u);
+  EXPECT_EQ(ui.printed()[0].outputFile, "/tmp/display.pdf");
   ui.SaveSetting("App", "S", "K", "v");
   EXPECT_EQ(ui.GetSetting("App", "S", "K"), "v");
   EXPECT_EQ(ui.GetSetting("App", "S", "Other", "d"), "d");
+}
+
+// A temporary desktop for xdg-open: a handler registered for plain text in a data
+// folder of its own, the environment pointing there for the test's life.
+class ShellOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("corvane_shellopen_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "data" / "applications");
+    std::filesystem::create_directories(dir_ / "config");
+    std::filesystem::create_directories(dir_ / "bin");
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "DISPLAY",
+                             "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "BROWSER", "PATH", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+    ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", (dir_ / "none").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (dir_ / "none").c_str(), 1);
+    ::setenv("DISPLAY", ":corvane-test", 1);  // xdg-open looks for handlers only with a display
+    ::setenv("BROWSER", "false", 1);           // no browser as a last resort
+    const char* path = nullptr;
+    for (auto& [name, value] : saved_)
+      if (name == "PATH" && value)
+        path = value->c_str();
+    ::setenv("PATH", path ? path : "/usr/bin:/bin", 1);
+    std::ofstream(dir_ / "config" / "mimeapps.list") << "[Default Applications]\ntext/plain=corvane-test.desktop\n";
+    document_ = dir_ / "trace \"one\" 'two'.txt";
+    std::ofstream(document_) << "trace\n";
+  }
+  void TearDown() override {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    std::filesystem::remove_all(dir_);
+  }
+  // The handler: writes the document it was given to the marker file, then does `then`.
+  void handler(const std::string& then) {
+    auto script = dir_ / "bin" / "corvane-test-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << marker().string() << "'\n" << then << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::ofstream(dir_ / "data" / "applications" / "corvane-test.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test opener\nExec=" << script.string() << " %f\n";
+  }
+  std::filesystem::path marker() const { return dir_ / "opened"; }
+  std::string opened() const {
+    std::ifstream in(marker());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path dir_, document_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ShellOpenTest, TheOpenersAnswerIsKept) {
+  using Outcome = ShellOpenResult::Outcome;
+  struct Case {
+    const char* what;
+    std::string handlerThen;  // "" for no handler at all
+    std::filesystem::path document;
+    ShellOpenResult result;
+    bool handlerRan;
+  };
+  const Case cases[] = {
+      {"a handler that opens", "exit 0", document_, {Outcome::Opened, 0}, true},
+      {"no program for the document", "", document_, {Outcome::NoProgram, 3}, false},
+      // xdg-open reports any failure of the handler as 4.
+      {"a handler exiting 3", "exit 3", document_, {Outcome::Failed, 4}, true},
+      {"a handler exiting 4", "exit 4", document_, {Outcome::Failed, 4}, true},
+      {"a missing file", "exit 0", dir_ / "missing.txt", {Outcome::Failed, 2}, false},
+      {"an empty path", "exit 0", "", {Outcome::Failed, 1}, false},
+  };
+  HeadlessUi ui;
+  // However loaded the machine, these openers end: wait for their answers.
+  ui.setOpenerWait(std::chrono::minutes(5));
+  for (const auto& c : cases) {
+    std::filesystem::remove(marker());
+    std::filesystem::remove(dir_ / "data" / "applications" / "corvane-test.desktop");
+    if (!c.handlerThen.empty())
+      handler(c.handlerThen);
+    EXPECT_EQ(ui.shellOpen(c.document), c.result) << c.what;
+    // The document reached the handler as one argument, blanks and quotes kept.
+    EXPECT_EQ(opened(), c.handlerRan ? c.document.string() : "") << c.what;
+  }
+}
+
+TEST_F(ShellOpenTest, AnOpenerStillRunningAfterTwoSecondsHasOpened) {
+  handler("echo $$ > '" + (dir_ / "handler.pid").string() + "'; exec sleep 1000");
+  EXPECT_EQ(HeadlessUi().shellOpen(document_), (ShellOpenResult{ShellOpenResult::Outcome::Opened, 0}));
+  // The viewer that stays in front is this test's to end.
+  for (int attempt = 0; attempt < 6000 && !std::filesystem::exists(dir_ / "handler.pid"); ++attempt) ::usleep(10000);
+  pid_t handlerPid = 0;
+  std::ifstream(dir_ / "handler.pid") >> handlerPid;
+  if (handlerPid > 0)
+    ::kill(handlerPid, SIGTERM);
+}
+
+TEST_F(ShellOpenTest, WithoutAnOpenerThereIsNoProgram) {
+  ::setenv("PATH", (dir_ / "bin").c_str(), 1);
+  handler("exit 0");
+  EXPECT_EQ(HeadlessUi().shellOpen(document_), (ShellOpenResult{ShellOpenResult::Outcome::NoProgram, 0}));
+  EXPECT_EQ(opened(), "");
 }
 
 }  // namespace

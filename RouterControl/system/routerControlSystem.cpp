@@ -29,6 +29,8 @@ RouterControlSystem::RouterControlSystem() {
   DriverFactory::Register(DriverFactory::SERIAL, &SerialRouterDriver::Make);
   DriverFactory::Register(DriverFactory::LAN, &LanRouterDriver::Make);
   LegacyTaskInt::Register(&legacyTask);
+  // Once the other boards' status is in (or no longer waited for) every translator starts over.
+  LegacyTask::SetRestartHook(&ControlArbitrator::Restart);
   // The serial channel hands the cards' data messages to the serial ports' arbitrator.
   // A replaced arbitrator goes with the translators and serial router controls it built.
   SerialChannelTask::SetHandlerFactory([](BoundaryInt& boundary) -> SerialChannelTask::MessageHandler {
@@ -83,6 +85,7 @@ void RouterControlSystem::Forget() {
   SerialChannelTask::Forget();
   SerialChannelTask::SetChangePartners(nullptr);
   LegacyTaskInt::Register(nullptr);
+  LegacyTask::SetRestartHook(nullptr);
   LegacyTask::Forget();
   LegacyServer::Forget();
   SwitchProcessor::Forget();

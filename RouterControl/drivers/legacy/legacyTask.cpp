@@ -27,6 +27,7 @@
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/physicalSwitchActor.h"
 #include "RouterControl/routing/actors/securityActor.h"
+#include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/status.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
@@ -242,8 +243,18 @@ void LegacyTask::HandleDatagram(std::span<const std::uint8_t> datagram, std::uin
   if (statusDogExpired.exchange(false)) {
     RestartTranslators();
     statusTimeout = true;
+    RefreshPaths();
   }
   Dispatch(datagram, fromIp);
+}
+
+// The tie lines that other boards' levels use are known only from their status: once it has
+// arrived (or stopped being waited for) the path tables are rebuilt from it.
+void LegacyTask::RefreshPaths() {
+  if (!pathData)
+    return;
+  if (PathManager* paths = PathManager::Instance())
+    paths->UpdatePathIO();
 }
 
 void LegacyTask::RestartTranslators() {
@@ -419,6 +430,7 @@ void LegacyTask::InitialStatusUpdate(std::uint16_t source) {
       !std::all_of(boardState.begin(), boardState.end(), [](const BoardState& b) { return b.state == ALL_STATUS; })) {
     return;
   }
+  RefreshPaths();
   RestartTranslators();
   rtos::wdCancel(statusWatchdog);
 }
@@ -614,6 +626,11 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
     ScheduleActor(actor, list, false, record);
     return;
   }
+  // The list acts for entry 0's panel at its password level: a panel the set does not know, or
+  // a password word whose high byte is not 0 (it would be cut to another level), has every entry
+  // refused; so has any other entry naming such a panel. A refused entry changes no status.
+  const auto known = [&](const LockEntry& e) { return e.panel < cpSpec->GetCurCpCount() && e.password <= 0xFF; };
+  const bool requesterKnown = known(at(0));
   ActorAccumulator::OpenList(*list, at(0).panel, static_cast<std::uint8_t>(at(0).password));
   info.action = action;
   for (int i = 0; i < header.count; ++i) {
@@ -623,6 +640,8 @@ void LegacyTask::ScheduleSecurity(std::span<const std::uint8_t> body, std::uint1
     RCData& r = list->rcData[list->listCount++];
     r.SetLevel(e.level);
     r.SetOutput(e.output);
+    if (!requesterKnown || !known(e))
+      r.SetResponse(E_INVALID);
   }
   ScheduleActor(actor, list, false, record);
 }

@@ -212,6 +212,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
   void SendSwitchResponse(RCDataList& list, SwitchInfo& info);
   void SendSecurityResponse(RCDataList& list, SecurityInfo& info);
   void RestartTranslators();
+  void RefreshPaths();
   bool Active() const;
   int FindNextSwitchInfoIndex();
   int FindNextSecurityInfoIndex();

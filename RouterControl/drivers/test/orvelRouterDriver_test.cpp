@@ -16,9 +16,9 @@ namespace rc {
 namespace {
 
 using test::Fault;
+using test::logged;
 using test::RecordingDevice;
 using test::Take;
-using test::logged;
 using OrvelTest = test::BusTest;
 
 TEST_F(OrvelTest, ATakeRunsFromTheBusThroughTheMatrixAndTheStatusTableToItsObserver) {
@@ -143,6 +143,28 @@ TEST_F(OrvelTest, AFailedLoadIsReportedAndTheListIsAnswered) {
   int failed = 0;
   for (std::uint32_t bits : device.bits) failed += (bits & RCDataList::SW_2ER) != 0;
   EXPECT_EQ(failed, 1);
+  test::ExpectAllListsHome();
+}
+
+// A vertical interval that closes the bank while a list is being loaded: the driver loads the
+// list once more, into the next bank, and the list is switched and answered as if nothing had
+// happened, without the load error event.
+TEST_F(OrvelTest, AListCaughtByTheSyncMidLoadIsLoadedOnceMore) {
+  RCDataList* first = List({{0, 1, 11}});
+  driver->DoSwitch(*first);
+  bsp::KxHardware::Instance().InjectSyncInNextLoad();
+  RCDataList* caught = List({{0, 2, 12}, {6, 3, 13}});
+  sink_.events.clear();
+  driver->DoSwitch(*caught);
+  EXPECT_TRUE(EventNumbers().empty());
+  EXPECT_NE(caught->switchStatus & RCDataList::SW_2OK, 0u);
+  EXPECT_EQ(caught->switchStatus & RCDataList::SW_2ER, 0u);
+  EXPECT_EQ(test::PlacesOf(caught), "sta");
+  Drain();
+  EXPECT_EQ(Matrix().Input(0, 2), 12);
+  EXPECT_EQ(Matrix().Input(6, 3), 13);
+  ASSERT_EQ(device.responses.size(), 2u);
+  EXPECT_EQ(device.responses[1], E_OK);
   test::ExpectAllListsHome();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -44,6 +45,14 @@ TEST_F(SetDumpTest, TheProgramReportsBadFilesAndArguments) {
   auto bytes = test::routerSet();
   bytes.resize(bytes.size() - 10);
   test::writeFile(damaged, bytes);
+  // Whole and readable, but one byte of a board name changed after the CRC was written.
+  const auto altered = root_ / "altered.cfg";
+  bytes = test::routerSet();
+  const std::string name = "FRAME1";
+  const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  at[5] = '9';
+  test::writeFile(altered, bytes);
   struct Case {
     std::string arguments;
     int exitCode;
@@ -51,6 +60,7 @@ TEST_F(SetDumpTest, TheProgramReportsBadFilesAndArguments) {
   const Case cases[] = {
       {path_.string() + " --boards --switchers --inputs --outputs --paths --tie-output 47:1", 0},
       {damaged.string(), 1},
+      {altered.string(), 1},
       {(root_ / "missing.cfg").string(), 1},
       {path_.string() + " --tie-input 19", 2},
       {path_.string() + " --everything", 2},
@@ -60,6 +70,12 @@ TEST_F(SetDumpTest, TheProgramReportsBadFilesAndArguments) {
     ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.arguments;
   }
+  // The altered set is still printed, then refused with the reason.
+  const auto said = root_ / "said.txt";
+  const int status = std::system((program + " " + altered.string() + " >/dev/null 2>" + said.string()).c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const auto text = test::readFile(said);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("the file's CRC differs from its contents"), std::string::npos);
 }
 
 TEST_F(SetDumpTest, TheSampleSetIsTheHandMadeRouterSet) {

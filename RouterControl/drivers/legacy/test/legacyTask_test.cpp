@@ -11,9 +11,13 @@
 #include <vector>
 
 #include <cstring>
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/securityActor.h"
+#include "RouterControl/routing/paths/pathManager.h"
+#include "RouterControl/routing/resolvers/tieLineResolver.h"
+#include "RouterControl/routing/status/status.h"
 
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
@@ -170,6 +174,40 @@ TEST_F(LegacyTaskTest, ALockRequestWithAnUnknownActionDoesNothing) {
   EXPECT_TRUE(filed.empty());
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
   EXPECT_TRUE(wire.empty());
+}
+
+// A lock request locks only what it may: a cut body is dropped unanswered; a panel the set does
+// not know or a password word past one byte is answered E_INVALID; none of them locks the output.
+TEST_F(LegacyTaskTest, LockRequestsWithBadEntriesLockNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> datagram;
+    bool answered;
+    std::uint16_t response;
+  };
+  auto with = [](std::size_t at, std::uint16_t word) {
+    auto d = fx::pcLockRequest();
+    d[at] = static_cast<std::uint8_t>(word >> 8), d[at + 1] = static_cast<std::uint8_t>(word);
+    return d;
+  };
+  const Case cases[] = {
+      {"a count of two over one entry", with(16, 2), false, 0},
+      {"panel 200", with(26, 200), true, E_INVALID},
+      {"password word 0x015A", with(28, 0x015A), true, E_INVALID},
+      {"the request as it stands", fx::pcLockRequest(), true, E_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wire.clear();
+    Receive(c.datagram);
+    RunFiled();
+    const bool locked = (StatusFactory::GetStatus()->GetStatus(0, 3)->status & Status::LOCK) != 0;
+    EXPECT_EQ(locked, c.response == E_OK && c.answered);
+    ASSERT_EQ(wire.size(), c.answered ? 1u : 0u);
+    if (c.answered) {
+      EXPECT_EQ(LockEntry::decode(wire[0].body + kHeaderSize).response, c.response);
+    }
+  }
 }
 
 TEST_F(LegacyTaskTest, DispatchByDestinationKindAndSubKind) {
@@ -331,6 +369,88 @@ TEST_F(LegacyTaskTest, ASilentBoardRestartsTheTranslatorsAfterTenSeconds) {
   const std::string shown = test::Printed([this] { task->CardWatchShow(); });
   EXPECT_NE(shown.find("Status Timeout = True"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Board 2 = ALL_STATUS"), std::string::npos) << shown;
+}
+
+// Group 0 brings L2 of board 2 to L0 of this board over tie lines 0 and 1 (inputs 16 and 17 of
+// L0, fed by outputs 16 and 17 of L2). This board's output 5 of L0 is on tie line 0; which
+// source that tie line carries only board 2's status tells. Until every board's initial status
+// is in, a take of that source cannot know it and takes a tie line of its own; afterwards it
+// shares tie line 0, and another source goes over tie line 1.
+TEST_F(LegacyTaskTest, ATieLineIsSharedOnceTheOtherBoardsStatusShowsItsSource) {
+  LegacyTaskInt::Register(task);
+  PathManager::Forget();
+  PathManager* paths = PathManager::Instance();
+  TieLineResolver resolver;
+  Status::PhysicalStatusStruct* held = StatusFactory::GetStatus()->GetStatus(0, 5);
+  ASSERT_NE(held, nullptr);
+  held->status = Status::TAKE | Status::PATH, held->logicalInput = 16, held->input = 13;
+  // The tie-line input on L0 that a take of `input` to output 3 of L0 is given.
+  auto tieLineOf = [&](std::uint16_t input) {
+    RCDataList* list = RouterControlBase::GetDefaultList();
+    list->Reset();
+    list->listCount = 1;
+    RCData& e = list->rcData[0];
+    e = RCData{};
+    e.SetLevel(0), e.SetInput(input), e.SetOutput(3), e.SetPassword(5);
+    PathResolver::TranslateLogicalSwitchList(*list);
+    EXPECT_EQ(resolver.GetMoreSwitches(*list), 0);
+    const std::uint16_t chosen = list->rcData[0].GetInput();
+    for (std::uint16_t g : {0, 1}) {
+      for (std::uint16_t t : {0, 1}) paths->DeleteOutput({g, t, 3});
+    }
+    EXPECT_EQ(RouterControlBase::GetSwitchListStore()->Return(&list), 0);
+    return chosen;
+  };
+  EXPECT_EQ(tieLineOf(10), 16) << "nothing known yet: tie line 0 looks free, though output 5 uses it";
+
+  // Board 2's status: output 16 of L2 (tie line 0's source output) carries input 9.
+  auto update = fx::statusUpdateOfBoard2();
+  update[25] = 16;  // output 16 (input 9 as it stands)
+  Receive(update);
+  EXPECT_EQ(paths->Record(0, 0)->outputCount, 0) << "a status alone does not rebuild the tables";
+  for (std::uint16_t board = 0; board < 10; ++board) Receive(WithSource(fx::initStatusEndOfBoard2(), board));
+  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(paths->OutputInSet(0, 0, 5));
+  EXPECT_EQ(paths->Record(0, 0)->currentInput, 9);
+
+  EXPECT_EQ(tieLineOf(9), 16) << "input 9 shares the tie line that carries it";
+  EXPECT_EQ(tieLineOf(10), 17) << "another source goes over the free tie line 1";
+  held->status = 0;
+  LegacyTaskInt::Register(nullptr);
+  PathManager::Forget();
+}
+
+// A standby board follows the active board's status, its own levels included, and answers
+// nobody: neither a lock request nor a physical status request gets a reply.
+TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
+  auto ownLevel = fx::statusUpdateOfBoard2();
+  ownLevel[23] = 0, ownLevel[27] = 7;  // level 0, this board's: output 4 carries input 7
+  auto carried = [] {
+    RCData record;
+    record.SetLevel(0), record.SetOutput(4);
+    EXPECT_EQ(StatusFactory::GetStatus()->GetLogicalOutputStatus(record, false), 0);
+    return record.GetInput();
+  };
+  const std::uint16_t before = carried();
+  ASSERT_NE(before, 7);
+  Receive(ownLevel);
+  EXPECT_EQ(carried(), before) << "the active board keeps its own status";
+
+  bsp::kx7000AbdicateControl();
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  Receive(ownLevel);
+  EXPECT_EQ(carried(), 7) << "the standby board takes the active board's status";
+  RCData remote;
+  remote.SetLevel(0), remote.SetOutput(4);
+  EXPECT_EQ(task->GetLegacyStatus(remote, false), 0);
+  EXPECT_EQ(remote.GetInput(), 7);
+
+  wire.clear();
+  Receive(fx::pcLockRequest());
+  RunFiled();
+  Receive(fx::physicalStatusRequest());
+  EXPECT_TRUE(wire.empty()) << "no security response, no physical status";
+  EXPECT_EQ(task->SecurityListsOutstanding(), 0);
 }
 
 TEST_F(LegacyTaskTest, AHalloIsStoredForItsBoard) {

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string.h>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 
@@ -114,19 +117,6 @@ bool lockBoardFolder(const char* program, const std::filesystem::path& dir) {
   return true;
 }
 
-// The application's orderly stop (as the shell's stopBoard), run in a task of its own and
-// awaited ten seconds of real time at most (tasks reach the rendezvous at their own pace;
-// under virtual time nothing advances the clock).
-void stopApplication() {
-  auto done = std::make_shared<std::promise<void>>();
-  auto stopped = done->get_future();
-  rtos::taskSpawn("tStopBoard", 1, 0, 0, [done] {
-    stopBoard(0);
-    done->set_value();
-  });
-  stopped.wait_for(std::chrono::seconds(10));
-}
-
 // Ends the process at once with `code`, the console flushed. Host tasks that a loaded machine
 // is still winding down must not meet the process's own teardown (static destructors, the host
 // clock going away under a running task).
@@ -135,6 +125,48 @@ void stopApplication() {
   std::fflush(stderr);
   rtos::detail::BoardLog::close();
   _exit(code);
+}
+
+// How long a signal's orderly stop may take in wall time before the process ends anyway.
+constexpr auto kStopBound = std::chrono::milliseconds(900);
+
+// Ends the process for stop signal `signal` (exit code 128 + signal): the application is
+// stopped in order (as the shell's stopBoard) in a task of its own; under virtual time
+// the clock moves meanwhile, so the stop's own waits for board time pass. When the stop
+// has not ended within kStopBound, the process ends anyway and says why. Runs on the
+// signal thread, which waits for nothing unbounded.
+[[noreturn]] void stopBySignal(const char* program, int signal) {
+  rtos::VirtualClock::interruptAdvance();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto lock = std::make_shared<std::mutex>();
+  auto ended = std::make_shared<std::condition_variable>();
+  const bool spawned = rtos::taskSpawn("tStopBoard", 1, 0, 0, [done, lock, ended] {
+                         stopBoard(0);
+                         std::lock_guard guard(*lock);
+                         *done = true;
+                         ended->notify_all();
+                       }) != rtos::ERROR;
+  if (spawned && rtos::clock().isVirtual()) {
+    // Moves the clock while the stop waits on it; detached: it may be inside a tick when
+    // the process ends.
+    std::thread([done] {
+      while (!*done) {
+        if (!rtos::VirtualClock::tryAdvanceTick()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+    }).detach();
+  }
+  {
+    std::unique_lock guard(*lock);
+    ended->wait_for(guard, kStopBound, [&] { return done->load(); });
+  }
+  if (!*done) {
+    std::fprintf(stderr, "%s: %s: the application did not stop in order within %d ms (%s); the board ends now\n",
+                 program, strsignal(signal), static_cast<int>(kStopBound.count()),
+                 spawned ? "its stop is still waiting" : "its stop task could not start");
+  }
+  endProcess(128 + signal);
 }
 
 }  // namespace
@@ -153,6 +185,30 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   ::signal(SIGPIPE, SIG_IGN);
 
   rtos::Host::start(options.host);
+  // Stop signals are taken by a thread of their own from here on, in every state of the
+  // board: starting, running, after a failed start, during a long tickAdvance.
+  static std::atomic<bool> stopping{false};
+  static std::mutex endMutex;
+  static std::condition_variable endOfInput;
+  static bool endOfInputStop = false;  // guarded by endMutex
+  const char* name = program.name;
+  std::thread([stopSignals, name] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&stopSignals, &signal) != 0) {
+        continue;
+      }
+      // SIGINT while the shell advances virtual time stops only the advance.
+      if (signal == SIGINT && rtos::VirtualClock::interruptAdvance()) {
+        continue;
+      }
+      if (stopping.exchange(true)) {
+        std::fprintf(stderr, "%s: %s while the board stops; it ends now\n", name, strsignal(signal));
+        endProcess(128 + signal);
+      }
+      stopBySignal(name, signal);
+    }
+  }).detach();
   rtos::addHostCommands();
   if (bsp::boardStart(options.host.board) != 0) {
     std::fprintf(stderr, "%s: the board does not start\n", program.name);
@@ -179,9 +235,6 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   startApplication();
   bool exitOnEof = options.exitOnEof;
   bool interactive = isatty(STDIN_FILENO) != 0;
-  static std::atomic<bool> inputEnded{false};
-  static std::atomic<bool> stopping{false};
-  static std::atomic<bool> endOfInputStop{false};
   const auto serve = program.serve;
   rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive, serve] {
     if (serve) {
@@ -189,34 +242,29 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     } else {
       rtos::Shell::instance().serve(stdin, stdout, interactive);
     }
-    inputEnded = true;
-    if (exitOnEof && !stopping) {
+    if (exitOnEof) {
+      std::lock_guard lock(endMutex);
       endOfInputStop = true;
-      kill(getpid(), SIGTERM);
+      endOfInput.notify_all();
     }
   });
 
-  // SIGINT while the shell advances virtual time stops only the advance.
-  int signal = 0;
-  do {
-    sigwait(&stopSignals, &signal);
-  } while (signal == SIGINT && rtos::VirtualClock::interruptAdvance());
-  stopping = true;
-  const bool bySignal = !endOfInputStop;
-  if (bySignal) {
-    stopApplication();
+  // The root task waits for the end of input (with --exit-on-eof); a signal ends the
+  // process from the signal thread.
+  {
+    std::unique_lock lock(endMutex);
+    endOfInput.wait(lock, [] { return endOfInputStop; });
+  }
+  if (stopping.exchange(true)) {
+    for (;;) {
+      pause();  // a signal's stop is under way and ends the process
+    }
   }
   socketShell.reset();
   std::fflush(stdout);
   std::fflush(stderr);
-  const int code = bySignal ? 128 + signal : 0;
-  if (bySignal || !inputEnded) {
-    // The application has stopped in order and the output is flushed: the process ends here.
-    // The shell may still wait on standard input, a read nothing interrupts.
-    endProcess(code);
-  }
   rtos::Host::stop();
-  return code;
+  return 0;
 }
 
 }  // namespace rc

@@ -3,7 +3,8 @@
 // shell commands, serves the shell on standard input (and on the Unix socket when
 // asked) and returns the process's exit code: 0 after end of input with
 // --exit-on-eof; 128+N after signal N (SIGINT, SIGTERM), once the application was
-// stopped in order (as stopBoard) and the host's tasks and logs were closed; 1 when
+// stopped in order (as stopBoard; under virtual time the clock moves for it) or, when
+// that has not ended within a second, at once with the reason on standard error; 1 when
 // the board folder is held by another board or the board cannot start. SIGINT during
 // tickAdvance stops only the advance. A reboot ends the process with
 // rtos::kRebootExitCode (75) and does not return here.

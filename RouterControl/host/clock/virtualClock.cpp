@@ -1,11 +1,14 @@
 #include "RouterControl/host/clock/virtualClock.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "RouterControl/host/clock/detail/periodicSources.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
+#include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/rtosAssert.h"
 
@@ -21,11 +24,11 @@ struct VirtualClock::State {
 
 VirtualClock::VirtualClock(CalendarTime epoch) : state_(new State) {
   state_->epoch = epoch;
-  detail::Kernel::instance().setSpinningWaits(true);
+  detail::Kernel::instance().setVirtualScheduling(true);
 }
 
 VirtualClock::~VirtualClock() {
-  detail::Kernel::instance().setSpinningWaits(false);
+  detail::Kernel::instance().setVirtualScheduling(false);
   delete state_;
 }
 
@@ -56,6 +59,7 @@ void VirtualClock::removePeriodic(SourceId id) {
 
 void VirtualClock::advanceBy(Duration span) {
   RTOS_ASSERT(!intContext());
+  detail::CpuLent lent;  // a task advancing the clock lets the others run meanwhile
   std::lock_guard advancing(state_->advancing);
   settle();
   Duration target;
@@ -75,7 +79,14 @@ void VirtualClock::advanceBy(Duration span) {
       state_->now = due->first;
       routine = due->second;
     }
-    intRun(*routine);
+    detail::Kernel::instance().beginInterrupt();
+    try {
+      intRun(*routine);
+    } catch (...) {
+      detail::Kernel::instance().endInterrupt();
+      throw;
+    }
+    detail::Kernel::instance().endInterrupt();
     settle();
   }
 }
@@ -83,6 +94,7 @@ void VirtualClock::advanceBy(Duration span) {
 void VirtualClock::advance(int ticks) {
   auto* self = dynamic_cast<VirtualClock*>(&clock());
   RTOS_ASSERT(self != nullptr);
+  detail::CpuLent lent;
   std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
   while (tick64Get() < target) {
     Duration step;
@@ -127,6 +139,129 @@ bool VirtualClock::interruptAdvance() {
 
 void VirtualClock::settle() {
   detail::Kernel::instance().settle();
+}
+
+bool VirtualClock::advanceIf(const std::function<bool()>& wanted) {
+  auto* self = dynamic_cast<VirtualClock*>(&clock());
+  if (self == nullptr) {
+    return false;
+  }
+  settle();
+  if (!wanted()) {
+    return false;
+  }
+  advance(1);
+  return true;
+}
+
+bool VirtualClock::tryAdvanceTick() {
+  auto* self = dynamic_cast<VirtualClock*>(&clock());
+  if (self == nullptr || advancing) {
+    return false;
+  }
+  std::unique_lock busy(self->state_->advancing, std::try_to_lock);
+  if (!busy.owns_lock()) {
+    return false;
+  }
+  busy.unlock();
+  advance(1);
+  return true;
+}
+
+namespace {
+
+// The one thread that moves the clock for a waiting shell command.
+struct Pacer {
+  std::mutex mutex;
+  std::condition_variable wake;
+  int task = 0;  // the command's task; 0 while no command runs
+  bool moving = false;  // inside an advance for the command
+
+  static Pacer& get() {
+    static Pacer* pacer = [] {
+      auto* p = new Pacer;  // lives for the whole run
+      std::thread([p] { p->run(); }).detach();
+      return p;
+    }();
+    return *pacer;
+  }
+
+  // The task waits in a host call; `descriptor` when for a descriptor.
+  static bool waiting(int id, bool* descriptor) {
+    auto& kernel = detail::Kernel::instance();
+    std::lock_guard lock(kernel.mutex);
+    const detail::Tcb* t = kernel.find(id);
+    if (t == nullptr || !t->waiting || t->wake != detail::WakeStatus::None || t->external > 0 || t->suspended) {
+      return false;
+    }
+    if (descriptor != nullptr) {
+      *descriptor = t->waitFd >= 0;
+    }
+    return true;
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return task != 0; });
+      const int id = task;
+      bool descriptor = false;
+      if (!Host::running() || !waiting(id, &descriptor)) {
+        wake.wait_for(lock, std::chrono::milliseconds(1));
+        continue;
+      }
+      moving = true;
+      lock.unlock();
+      bool moved = false;
+      if (Host::running() && clock().isVirtual()) {
+        moved = VirtualClock::advanceIf([&] {
+          std::lock_guard inner(mutex);
+          return task == id && waiting(id, &descriptor);
+        });
+      }
+      if (moved && descriptor) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(1'000'000'000LL / std::max(sysClkRateGet(), 1)));
+      }
+      lock.lock();
+      moving = false;
+      wake.notify_all();
+    }
+  }
+};
+
+}  // namespace
+
+CommandPacing::CommandPacing() {
+  if (!Host::running() || !clock().isVirtual()) {
+    return;
+  }
+  auto& kernel = detail::Kernel::instance();
+  int id = 0;
+  {
+    std::unique_lock lock(kernel.mutex);
+    detail::Tcb& self = kernel.self(lock);
+    if (!self.spawned) {
+      return;
+    }
+    id = self.id;
+  }
+  Pacer& pacer = Pacer::get();
+  std::lock_guard lock(pacer.mutex);
+  if (pacer.task != 0) {
+    return;  // a command inside a command: the outer one paces
+  }
+  pacer.task = id;
+  active_ = true;
+  pacer.wake.notify_all();
+}
+
+CommandPacing::~CommandPacing() {
+  if (!active_) {
+    return;
+  }
+  Pacer& pacer = Pacer::get();
+  std::unique_lock lock(pacer.mutex);
+  pacer.task = 0;  // an advance under way finds the command no longer waiting: no tick
 }
 
 }  // namespace rtos

@@ -15,6 +15,25 @@
 
 namespace rtos {
 
+// While the calling task runs one shell command, a board under virtual time lets the
+// clock move whenever that task waits in a host call (a delay, a semaphore or queue with
+// a time-out, a descriptor): a command that waits for board time ends as it would on the
+// board instead of waiting for an advance nobody can type. Each tick is taken only with
+// every task idle and the command still waiting, so a run replays the same way. A wait
+// for a descriptor moves the clock at the tick rate of real time: a peer outside the
+// board answers in real time. Does nothing under real time or on a thread that is not a
+// spawned task.
+class CommandPacing {
+ public:
+  CommandPacing();
+  ~CommandPacing();
+  CommandPacing(const CommandPacing&) = delete;
+  CommandPacing& operator=(const CommandPacing&) = delete;
+
+ private:
+  bool active_ = false;
+};
+
 class VirtualClock : public Clock {
  public:
   explicit VirtualClock(CalendarTime epoch);
@@ -46,6 +65,11 @@ class VirtualClock : public Clock {
   // Waits until no spawned task is runnable (see above). Use after an action of the
   // test (a semaphore given, a task spawned, a board interrupt raised).
   static void settle();
+
+  // Settles, then advances one tick when `wanted` still holds: false when it did not.
+  static bool advanceIf(const std::function<bool()>& wanted);
+  // One tick when no other advance is under way (false otherwise).
+  static bool tryAdvanceTick();
 
  private:
   struct State;

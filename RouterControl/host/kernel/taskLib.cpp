@@ -41,6 +41,7 @@ void* taskMain(void* raw) {
     {
       std::unique_lock lock(kernel.mutex);
       kernel.checkpoint(lock, *start->task);
+      kernel.acquireCpu(lock, *start->task);  // under virtual time, in its turn
     }
     start->body();
   } catch (const detail::TaskDeleted&) {
@@ -123,6 +124,7 @@ TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, st
   task->thread = static_cast<unsigned long>(thread);
   detail::applyPriority(*task);
   kernel.resume(*task);
+  kernel.readyNew(*task);
   return task->id;
 }
 
@@ -228,6 +230,10 @@ STATUS taskDelay(int ticks) {
   Tcb& self = kernel.self(lock);
   kernel.checkpoint(lock, self);
   if (ticks <= 0) {
+    if (kernel.serialised() && self.spawned) {
+      kernel.yieldCpu(lock, self);
+      return OK;
+    }
     lock.unlock();
     std::this_thread::yield();
     return OK;
@@ -239,14 +245,20 @@ STATUS taskDelay(int ticks) {
 ExternalWait::ExternalWait() {
   Kernel& kernel = Kernel::instance();
   std::unique_lock lock(kernel.mutex);
-  ++kernel.self(lock).external;
+  Tcb& self = kernel.self(lock);
+  if (++self.external == 1) {
+    kernel.releaseCpu(self);
+  }
   kernel.changed();
 }
 
 ExternalWait::~ExternalWait() {
   Kernel& kernel = Kernel::instance();
   std::unique_lock lock(kernel.mutex);
-  --kernel.self(lock).external;
+  Tcb& self = kernel.self(lock);
+  if (--self.external == 0) {
+    kernel.acquireCpu(lock, self);
+  }
   kernel.changed();
 }
 

@@ -43,8 +43,8 @@ constexpr std::int64_t kMostTicks = 0x7FFFFFFF;
 // about every two seconds of real time on long advances, and an interrupt (Ctrl-C)
 // stopping it at the next tick.
 int advanceTicks(ShellCall& call) {
-  if (call.count() != 1 || call.text(0) != nullptr || call.number(0) < 0 || call.number(0) > kMostTicks) {
-    std::fprintf(call.out(), "usage: tickAdvance TICKS (a number of system ticks, 0 to %lld)\n",
+  if (call.count() != 1 || call.text(0) != nullptr || call.number(0) < 1 || call.number(0) > kMostTicks) {
+    std::fprintf(call.out(), "usage: tickAdvance TICKS (a number of system ticks, 1 to %lld)\n",
                  static_cast<long long>(kMostTicks));
     return -1;
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/kernel/taskLib.h"
 
 namespace rtos {
@@ -143,6 +144,7 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     ShellCall call(std::move(line.args), out, readLine);
     std::FILE* outer = sessionOutput;
     sessionOutput = out;
+    CommandPacing pacing;
     result = entry.command(call);
     sessionOutput = outer;
   } else {

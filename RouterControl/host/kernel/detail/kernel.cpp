@@ -28,6 +28,14 @@ constexpr auto kSettleReport = std::chrono::seconds(5);
 
 // How long a wait under virtual time spins before it sleeps.
 constexpr auto kSpinTime = std::chrono::microseconds(150);
+// How long a task made ready spins for the processor before it sleeps: it is next, or
+// nearly, and a thread still on its processor takes the hand-over far sooner.
+constexpr auto kCpuSpinTime = std::chrono::milliseconds(2);
+
+// How long a task may hold the processor under virtual time without a host call before
+// a ready task runs beside it, and how often a ready task looks.
+constexpr auto kHoldBound = std::chrono::seconds(2);
+constexpr auto kHoldCheck = std::chrono::milliseconds(250);
 
 // One step of a spin: mostly a processor pause, now and then the processor offered to
 // another thread, so that on a busy machine the spinner does not hold back the thread
@@ -115,6 +123,11 @@ std::vector<const Tcb*> Kernel::living() const {
 }
 
 void Kernel::taskEnded(Tcb& task) {
+  releaseCpu(task);
+  if (task.readyQueued) {
+    ready_.erase(std::remove(ready_.begin(), ready_.end(), &task), ready_.end());
+    task.readyQueued = false;
+  }
   task.alive = false;
   if (task.queue != nullptr) {
     task.queue->remove(&task);
@@ -135,11 +148,13 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   }
   task.deadline = timeoutTicks == WAIT_FOREVER ? 0 : ticks_ + static_cast<std::uint64_t>(std::max(timeoutTicks, 1));
   changed();
+  releaseCpu(task);
   lock.unlock();
   int depth = releaseIntLock();
   lock.lock();
   spinThenWait(lock, task.cv, task.signals,
                [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); });
+  acquireCpu(lock, task);
   task.waiting = false;
   task.deadline = 0;
   if (task.queue != nullptr) {
@@ -165,17 +180,20 @@ void Kernel::wake(Tcb& task, WakeStatus status) {
   }
   task.signals.fetch_add(1, std::memory_order_release);
   task.cv.notify_all();
+  offer(task);
   changed();
 }
 
 void Kernel::checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
   if (task.suspended && !task.deleteRequested) {
     task.atCheckpoint = true;
+    releaseCpu(task);
     changed();
     lock.unlock();
     int depth = releaseIntLock();
     lock.lock();
     task.cv.wait(lock, [&] { return task.deleteRequested || !task.suspended; });
+    acquireCpu(lock, task);
     task.atCheckpoint = false;
     lock.unlock();
     retakeIntLock(depth);
@@ -195,6 +213,7 @@ void Kernel::resume(Tcb& task) {
   task.suspended = false;
   task.signals.fetch_add(1, std::memory_order_release);
   task.cv.notify_all();
+  offer(task);
   changed();
 }
 
@@ -206,6 +225,7 @@ void Kernel::requestDelete(Tcb& task) {
   }
   task.signals.fetch_add(1, std::memory_order_release);
   task.cv.notify_all();
+  offer(task);
   changed();
 }
 
@@ -214,10 +234,18 @@ bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
   if (!task.alive || task.external > 0) {
     return true;
   }
+  Tcb* me = current.task && current.generation == generation_ ? current.task.get() : nullptr;
+  const bool held = me != nullptr && me->hasCpu;
+  if (held) {
+    releaseCpu(*me);  // the ending task needs the processor to unwind
+  }
   lock.unlock();
   const int depth = releaseIntLock();
   lock.lock();
   const bool ended = settled_.wait_for(lock, bound, [&] { return !task.alive; });
+  if (held) {
+    acquireCpu(lock, *me);
+  }
   lock.unlock();
   retakeIntLock(depth);
   return ended;
@@ -278,6 +306,141 @@ void Kernel::spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_var
   cv.wait(lock, ready);
 }
 
+void Kernel::setVirtualScheduling(bool on) {
+  std::lock_guard lock(mutex);
+  spinning_.store(on, std::memory_order_relaxed);
+  serial_ = on;
+  for (Tcb* task : ready_) {
+    task->readyQueued = false;
+  }
+  ready_.clear();
+  holders_ = 0;
+  for (auto& [id, task] : tasks_) {
+    task->hasCpu = false;
+    task->signals.fetch_add(1, std::memory_order_release);
+    task->cv.notify_all();
+  }
+  changed();
+}
+
+void Kernel::beginInterrupt() {
+  std::lock_guard lock(mutex);
+  if (serial_) {
+    ++holders_;
+  }
+}
+
+void Kernel::endInterrupt() {
+  std::lock_guard lock(mutex);
+  if (serial_ && holders_ > 0) {
+    --holders_;
+    dispatch();
+  }
+}
+
+void Kernel::offer(Tcb& task) {
+  if (!serial_ || !task.spawned || !task.alive || task.hasCpu || task.readyQueued || task.external > 0) {
+    return;
+  }
+  bool wants = false;
+  if (task.waiting) {
+    wants = task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended);
+  } else if (task.atCheckpoint) {
+    wants = task.deleteRequested || !task.suspended;
+  }
+  if (wants) {
+    enqueueReady(task);
+    dispatch();
+  }
+}
+
+void Kernel::enqueueReady(Tcb& task) {
+  task.readyQueued = true;
+  task.readySeq = readySeq_++;
+  ready_.push_back(&task);
+}
+
+void Kernel::dispatch() {
+  while (serial_ && holders_ == 0 && !ready_.empty()) {
+    auto best = std::min_element(ready_.begin(), ready_.end(), [](const Tcb* a, const Tcb* b) {
+      return a->priority != b->priority ? a->priority < b->priority : a->readySeq < b->readySeq;
+    });
+    Tcb* task = *best;
+    ready_.erase(best);
+    task->readyQueued = false;
+    task->hasCpu = true;
+    task->cpuSince = std::chrono::steady_clock::now();
+    ++holders_;
+    task->signals.fetch_add(1, std::memory_order_release);
+    task->cv.notify_all();
+  }
+}
+
+void Kernel::acquireCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
+  if (!serial_ || !task.spawned || task.hasCpu || task.external > 0 || !task.alive) {
+    return;
+  }
+  if (!task.readyQueued) {
+    enqueueReady(task);
+    dispatch();
+  }
+  awaitCpu(lock, task);
+}
+
+void Kernel::releaseCpu(Tcb& task) {
+  if (task.hasCpu) {
+    task.hasCpu = false;
+    --holders_;
+    dispatch();
+  }
+}
+
+void Kernel::yieldCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
+  if (!serial_ || !task.hasCpu) {
+    return;
+  }
+  const bool other = std::any_of(ready_.begin(), ready_.end(), [&](const Tcb* t) { return t->priority <= task.priority; });
+  if (!other) {
+    return;
+  }
+  enqueueReady(task);
+  task.hasCpu = false;
+  --holders_;
+  dispatch();
+  changed();
+  awaitCpu(lock, task);
+}
+
+void Kernel::awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
+  auto has = [&] { return task.hasCpu || !serial_; };
+  if (!has() && spinning_.load(std::memory_order_relaxed)) {
+    const auto until = std::chrono::steady_clock::now() + kCpuSpinTime;
+    while (!has() && spinWhile(lock, task.signals, task.signals.load(std::memory_order_acquire), until)) {
+    }
+  }
+  while (!has()) {
+    if (task.cv.wait_for(lock, kHoldCheck, has)) {
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, holder] : tasks_) {
+      if (holder->hasCpu && now - holder->cpuSince >= kHoldBound) {
+        std::fprintf(stderr, "virtual clock: %s has run %lld s without a host call; %s runs beside it\n",
+                     holder->name.c_str(),
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - holder->cpuSince).count()),
+                     task.name.c_str());
+        holder->cpuSince = now;
+        ready_.erase(std::remove(ready_.begin(), ready_.end(), &task), ready_.end());
+        task.readyQueued = false;
+        task.hasCpu = true;
+        task.cpuSince = now;
+        ++holders_;
+        break;
+      }
+    }
+  }
+}
+
 void Kernel::announceTick() {
   std::vector<Watchdog> due;
   {
@@ -320,7 +483,26 @@ void Kernel::disarmWatchdog(Watchdog& wd) {
   armed_.erase(std::remove(armed_.begin(), armed_.end(), &wd), armed_.end());
 }
 
+CpuLent::CpuLent() {
+  Kernel& kernel = Kernel::instance();
+  std::lock_guard lock(kernel.mutex);
+  if (current.task && current.generation == kernel.generation() && current.task->hasCpu) {
+    task_ = current.task;
+    kernel.releaseCpu(*task_);
+    kernel.changed();
+  }
+}
+
+CpuLent::~CpuLent() {
+  if (task_) {
+    Kernel& kernel = Kernel::instance();
+    std::unique_lock lock(kernel.mutex);
+    kernel.acquireCpu(lock, *task_);
+  }
+}
+
 void Kernel::settle() {
+  CpuLent lent;
   std::unique_lock lock(mutex);
   const Tcb* me = current.task && current.generation == generation_ ? current.task.get() : nullptr;
   auto busy = [&] {
@@ -371,6 +553,8 @@ void Kernel::reset() {
   std::lock_guard lock(mutex);
   ++generation_;
   tasks_.clear();
+  ready_.clear();
+  holders_ = 0;
   armed_.clear();
   ticks_ = 0;
   liveThreads_ = 0;

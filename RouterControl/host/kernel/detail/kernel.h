@@ -51,6 +51,11 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   std::uint64_t deadline = 0;  // tick at which the wait ends; 0 for none
   WaitQueue* queue = nullptr;
   int waitFd = -1;  // the descriptor a waitReadable waits on; -1 for none
+  // Under virtual time a spawned task runs only while it holds the processor.
+  bool hasCpu = false;
+  bool readyQueued = false;   // in the ready list, waiting for the processor
+  std::uint64_t readySeq = 0;  // order of becoming ready, the tie-break among equal priorities
+  std::chrono::steady_clock::time_point cpuSince{};  // when it was given the processor
   std::condition_variable cv;
   std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
   unsigned long thread = 0;  // pthread_t of a spawned task
@@ -108,11 +113,36 @@ class Kernel {
     settled_.notify_all();
   }
 
-  // Under virtual time a wait first spins a moment before it sleeps: the advance hands
-  // work to a task and waits for it to block again many thousand times a second, and a
-  // thread that is still on its processor takes such a hand-over far sooner than one the
-  // system must wake. Real time never spins.
-  void setSpinningWaits(bool on) { spinning_.store(on, std::memory_order_relaxed); }
+  // Under virtual time spawned tasks run one at a time: a task holds the one processor
+  // from the moment it is dispatched until it blocks in a host call (or ends, or enters
+  // an ExternalWait), and the next is the ready task of the highest priority, among equal
+  // priorities the one that became ready first. Tasks become ready under the kernel lock,
+  // in the order of the events that woke them, so a run replays the same way each time.
+  // A wait also spins a moment before it sleeps: the advance hands work to a task and
+  // waits for it to block again many thousand times a second, and a thread that is still
+  // on its processor takes such a hand-over far sooner than one the system must wake.
+  // Real time neither serialises nor spins.
+  void setVirtualScheduling(bool on);
+  bool serialised() const { return serial_; }
+
+  // An interrupt routine under virtual time holds the processor while it runs, so the
+  // tasks it wakes start, in order, only after it.
+  void beginInterrupt();
+  void endInterrupt();
+
+  // A spawned task's hold on the processor (no-ops under real time and for threads that
+  // are not spawned tasks). acquire queues the task as ready and waits to be dispatched.
+  void acquireCpu(std::unique_lock<std::mutex>& lock, Tcb& task);
+  void releaseCpu(Tcb& task);
+  // Queues a task just spawned as ready, in the order of its spawning.
+  void readyNew(Tcb& task) {
+    if (serial_ && !task.hasCpu && !task.readyQueued) {
+      enqueueReady(task);
+      dispatch();
+    }
+  }
+  // Gives the processor to the next ready task of the same or a higher priority.
+  void yieldCpu(std::unique_lock<std::mutex>& lock, Tcb& task);
 
   // The tick interrupt: counts, ends due waits, runs due watchdogs (after unlocking).
   void announceTick();
@@ -146,6 +176,20 @@ class Kernel {
   void spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                     const std::atomic<std::uint32_t>& counter, Ready ready);
 
+  // Queues `task` as ready when what it waits for has happened, and dispatches.
+  void offer(Tcb& task);
+  void enqueueReady(Tcb& task);
+  // Gives the free processor to the best ready task.
+  void dispatch();
+  // Waits until `task` holds the processor, taking it beside a holder that has run for
+  // long without a host call (a task blocked outside the host, on a lock that a waiting
+  // task holds, would otherwise stop the board for good).
+  void awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task);
+
+  bool serial_ = false;
+  int holders_ = 0;  // tasks (and interrupt routines) holding the processor
+  std::vector<Tcb*> ready_;
+  std::uint64_t readySeq_ = 0;
   std::map<int, std::shared_ptr<Tcb>> tasks_;
   std::unordered_set<const void*> objects_;
   std::vector<Watchdog*> armed_;
@@ -157,6 +201,19 @@ class Kernel {
   int nextId_ = 0x1000;
   int generation_ = 1;
   int liveThreads_ = 0;  // spawned threads not yet ended
+};
+
+// While it lives, the calling task (when it holds the processor) lets it go: for a task
+// that drives the virtual clock and waits for the others to settle.
+class CpuLent {
+ public:
+  CpuLent();
+  ~CpuLent();
+  CpuLent(const CpuLent&) = delete;
+  CpuLent& operator=(const CpuLent&) = delete;
+
+ private:
+  std::shared_ptr<Tcb> task_;
 };
 
 // Makes `task` the calling thread's task (a spawned task's thread at its start).

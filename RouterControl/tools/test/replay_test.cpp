@@ -1,0 +1,81 @@
+// Virtual time replays: the same input to takeprobe on a board made the same way gives the
+// same output on every run, byte for byte, whatever the machine's load. Each run starts from
+// a fresh copy of one made board. Only what cannot repeat is masked: the time of day the
+// clock starts from and the addresses of the process.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "RouterControl/core/testing/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rc::test::RunCommand;
+
+constexpr int kRuns = 20;
+
+std::string Masked(const std::string& text) {
+  static const std::regex clock(R"((time = |[0-9]{8}\.)[0-9:.]+)");
+  static const std::regex address(R"(0x7[0-9a-f]{11})");
+  return std::regex_replace(std::regex_replace(text, clock, "$1*"), address, "0x*");
+}
+
+class Replay : public ::testing::TestWithParam<const char*> {
+ protected:
+  fs::path parent = fs::path(::testing::TempDir()) /
+                    ("rc_replay_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path made = parent / "made";
+  void SetUp() override {
+    fs::remove_all(parent);
+    fs::create_directories(parent);
+    auto [out, code] =
+        RunCommand(std::string(SOURCE_ROOT) + "/scripts/two-router-board " + made.string() + " " BUILD_ROOT " 2>&1");
+    ASSERT_EQ(code, 0) << out;
+  }
+  void TearDown() override { fs::remove_all(parent); }
+
+  std::string Run(int n) {
+    const fs::path run = parent / ("run" + std::to_string(n));
+    fs::remove_all(run);
+    fs::create_directories(run);
+    const fs::path board = run / "b1";
+    fs::copy(made, board, fs::copy_options::recursive);
+    const fs::path in = run / "in";
+    std::ofstream(in) << GetParam();
+    auto [out, code] = RunCommand(std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " < " +
+                                  in.string() + " 2>&1");
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(run);
+    return Masked(out);
+  }
+};
+
+TEST_P(Replay, EveryRunPrintsTheSame) {
+  const std::string first = Run(0);
+  ASSERT_NE(first.find("frame"), std::string::npos) << first;
+  for (int n = 1; n < kRuns; ++n) {
+    const std::string again = Run(n);
+    ASSERT_EQ(again, first) << "run " << n << " differs from the first";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Replay,
+    ::testing::Values(
+        // A take over a tie line, switched five frames later.
+        "take 0 9 3\nend\nframes 9\nresolverShow\n",
+        // Takes, a protect, a lock and a salvo of three takes in one message, then the tables.
+        "take 0 5 2\nend\nframes 3\nprotect 0 2\nend\nframes 2\ntake 0 6 2\nend\nframes 2\nlock 1 4\nend\n"
+        "frames 2\ntake 0 1 1\ntake 0 2 4\ntake 3 5 2\nend\nframes 20\nlogicalStatusShow 0,0,8,0\n"
+        "logicalStatusShow 3,0,8,0\nswitchListStoreShow 0\nmatrixShow\n"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+      return info.index == 0 ? std::string("TieLineTake") : std::string("TakesProtectLockAndSalvo");
+    });
+
+}  // namespace

@@ -70,6 +70,9 @@ bool kx7000LibReady();
 int xptInit(rtos::SEM_ID statusSem, int statusMode, int lineDisplacement, int field);
 int xptTake(XptTakeElement* list, int n, std::uint16_t tag);
 int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::uint16_t* lastTag);
+// The takes the bank now loading still has room for: 0 once a sync has closed it and until
+// its status is read; kXptBankMaxTakes on a standby bus, which loads nothing and says so.
+int xptRoom();
 int xptIsActive();
 int xptInfoGet(XptInfo* info);
 

@@ -1,6 +1,7 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "RouterControl/KX7000_BSP/board/driverError.h"
@@ -99,6 +100,7 @@ bool OrvelRouterDriver::GetConfirmAll(std::uint16_t physicalLevel) const {
 
 RCDataList::ListStatus OrvelRouterDriver::Load(RCDataList& list, std::uint32_t okBit, std::uint32_t failBit) {
   lastSalvoSucceeded = true;
+  lastLoadError = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (bsp::xptTake(takeBuffer, takeCount, list.switchId) == 0) {
       takePending = true;  // also after a second load: the status of these takes is still to come
@@ -114,6 +116,7 @@ RCDataList::ListStatus OrvelRouterDriver::Load(RCDataList& list, std::uint32_t o
       continue;
     bsp::kx7000DiagDisplayPost(28);
     logEvent(Severity::ERROR, Component::ROUTER, Effects::OPERATIONS, 28, {error});
+    lastLoadError = error;
     break;
   }
   lastSalvoSucceeded = false;
@@ -121,12 +124,64 @@ RCDataList::ListStatus OrvelRouterDriver::Load(RCDataList& list, std::uint32_t o
   return RCDataList::LIST_EXCEPTION;
 }
 
+int OrvelRouterDriver::BankTakes(const RCDataList& list) const {
+  int n = 0;
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    const RCData& entry = list.rcData[i];
+    if (entry.GetResponse() == E_OK && !description->RemoteDriver(entry.GetLevel()) &&
+        status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput()) != nullptr) {
+      ++n;
+    }
+  }
+  return n;
+}
+
 void OrvelRouterDriver::DoSwitch(RCDataList& list) {
   recentlySwitched = true;
   std::lock_guard lock(mutex);
+  // Lists are loaded in the order they came: once one waits, the ones behind it wait too.
+  if (!waiting.empty()) {
+    waiting.push_back(&list);
+    return;
+  }
+  const int takes = BankTakes(list);
+  if (takes > 0 && takes <= kTakes && takes > bsp::xptRoom()) {
+    waiting.push_back(&list);
+    return;
+  }
+  Switch(list);
+}
+
+void OrvelRouterDriver::LoadWaiting() {
+  std::lock_guard lock(mutex);
+  while (!waiting.empty()) {
+    RCDataList& list = *waiting.front();
+    const int takes = BankTakes(list);
+    if (takes > 0 && takes <= kTakes && takes > bsp::xptRoom())
+      return;
+    waiting.pop_front();
+    Switch(list);
+  }
+}
+
+std::size_t OrvelRouterDriver::Waiting() {
+  std::lock_guard lock(mutex);
+  return waiting.size();
+}
+
+void OrvelRouterDriver::Switch(RCDataList& list) {
   takeCount = 0;
   list.takeCount = 0;
   bool hadEntry = false;
+  // The entries in the bank and what their outputs held before: a load that fails leaves
+  // the status table as it was.
+  struct Taken {
+    RCData* entry;
+    PSS* physical;
+    PSS before;
+  };
+  std::array<Taken, kTakes> taken;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
@@ -137,8 +192,14 @@ void OrvelRouterDriver::DoSwitch(RCDataList& list) {
     if (description->RemoteDriver(level))
       continue;
     PSS* physical = status->GetStatus(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
-    if (physical == nullptr || takeCount >= kTakes)
-      continue;  // not this board's, or the bank is full
+    if (physical == nullptr)
+      continue;  // not this board's
+    if (takeCount >= kTakes) {
+      // More than one bank holds: this switch is never made, and says so.
+      entry.SetResponse(E_FULL);
+      continue;
+    }
+    taken[takeCount] = {&entry, physical, *physical};
     bsp::XptTakeElement& e = takeBuffer[takeCount];
     Element(e, 0, entry.GetPhysicalOutput(), entry.GetPhysicalLevel(), entry.GetPhysicalInput());
     const std::uint16_t mode = entry.GetStatus();
@@ -188,6 +249,15 @@ void OrvelRouterDriver::DoSwitch(RCDataList& list) {
   LS outcome;
   if (takeCount > 0) {
     outcome = Load(list, RCDataList::SW_2OK, RCDataList::SW_2ER);
+    if (outcome == RCDataList::LIST_EXCEPTION) {
+      // Not in the bank: every switch of it is answered with the failure, and its outputs
+      // show what they carried before.
+      const std::uint16_t answer = lastLoadError == bsp::kErrXptTooManyTakes ? E_FULL : E_NOT_AVAILABLE;
+      for (int k = takeCount - 1; k >= 0; --k) {
+        *taken[k].physical = taken[k].before;
+        taken[k].entry->SetResponse(answer);
+      }
+    }
   } else {
     if (!hadEntry && debugFilterPasses(RouterMask(Severity::INFO)))
       exlogDebug("No switches in list\n");
@@ -205,9 +275,15 @@ void OrvelRouterDriver::DoRefreshSwitch(RCDataList& list) {
     return;
   }
   std::lock_guard lock(mutex);
+  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  if (!waiting.empty() || bsp::xptRoom() < std::min(count, static_cast<int>(kTakes))) {
+    // Takes come first: a refresh that does not fit beside them is sent in a later period.
+    list.switchStatus |= RCDataList::SW_RER;
+    list.Done(RCDataList::LIST_EXCEPTION);
+    return;
+  }
   takeCount = 0;
   list.takeCount = 0;
-  const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count && takeCount < kTakes; ++i) {
     RCData& entry = list.rcData[i];
     const std::uint16_t level = routerImage->GetLogicalLevelMapped(entry.GetPhysicalLevel(), entry.GetPhysicalOutput());
@@ -271,6 +347,7 @@ void OrvelRouterDriver::GetStatus() {
         statusQueue->Next();
       }
     }
+    LoadWaiting();
     DrainStandby();
     return;
   }
@@ -353,6 +430,7 @@ void OrvelRouterDriver::GetStatus() {
         break;
     }
   }
+  LoadWaiting();
   DrainStandby();
 }
 

@@ -7,7 +7,9 @@
 // A status element whose level or output is not in this board's table changes nothing and is
 // counted in the translation-error record (statusLevelTranslationShow).
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -55,6 +57,10 @@ class OrvelRouterDriver : public RouterDriver {
   static RouterDriver* Make() { return Instance(); }
   ~OrvelRouterDriver() override;
 
+  // Loads the list's switches onto the bank now loading, or, when the bank has no room
+  // for them (or lists wait already), keeps the list until a bank has: its entries are
+  // answered when they are made. Switches that cannot be loaded are answered with the
+  // failure (E_FULL beyond one bank's takes) and leave the status table as it was.
   void DoSwitch(RCDataList& list) override;
   void DoRefreshSwitch(RCDataList& list) override;
   void GetStatus() override;
@@ -63,6 +69,8 @@ class OrvelRouterDriver : public RouterDriver {
   // True when confirm-all is on or the physical level's switcher level confirms ('c').
   bool GetConfirmAll(std::uint16_t physicalLevel) const;
   bool TakePending() const { return takePending; }
+  // Lists waiting for room in the bank.
+  std::size_t Waiting();
   int Show() const;
   int LogicalStatusShow(int level, int first, int last, int follow) const;
 
@@ -74,6 +82,12 @@ class OrvelRouterDriver : public RouterDriver {
   OrvelRouterDriver();
   // Loads the take buffer; the list's progress bit and outcome for a first load.
   RCDataList::ListStatus Load(RCDataList& list, std::uint32_t okBit, std::uint32_t failBit);
+  // The takes the list will put in the bank.
+  int BankTakes(const RCDataList& list) const;
+  // Loads one list now (under the lock).
+  void Switch(RCDataList& list);
+  // Loads the waiting lists, in order, while the bank has room for them.
+  void LoadWaiting();
   bool IsDataRouter(std::uint16_t logicalLevel) const;
   void CountTranslationError(const bsp::XptTakeElement& element);
   void DrainStandby();
@@ -96,6 +110,8 @@ class OrvelRouterDriver : public RouterDriver {
   RouterControlImage* routerImage = nullptr;
   std::mutex mutex;
   bool takePending = false;
+  int lastLoadError = 0;
+  std::deque<RCDataList*> waiting;
 };
 
 }  // namespace rc

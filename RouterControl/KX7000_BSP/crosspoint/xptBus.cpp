@@ -207,6 +207,22 @@ int xptTake(XptTakeElement* list, int n, std::uint16_t tag) {
   return 0;
 }
 
+int xptRoom() {
+  KX_ASSERT(xpt.initialized);
+  if (xpt.xptMode == XPT_STANDBY) {
+    return kXptBankMaxTakes;
+  }
+  rtos::semTake(xpt.bankMutex, rtos::WAIT_FOREVER);
+  int room = 0;
+  {
+    IntGuard lock;
+    const XptBank& b = xpt.bank[xpt.loadBank];
+    room = b.state == kBankFree ? kXptBankMaxTakes - b.count : 0;
+  }
+  rtos::semGive(xpt.bankMutex);
+  return room;
+}
+
 int xptStatus(XptTakeElement* buffer, int* count, std::uint16_t* firstTag, std::uint16_t* lastTag) {
   KX_ASSERT(xpt.initialized);
   KX_ASSERT(buffer && count && firstTag && lastTag);

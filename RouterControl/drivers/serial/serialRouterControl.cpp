@@ -93,26 +93,37 @@ void SerialRouterControl::BuildMessage(std::uint8_t (&out)[kMessageBytes], std::
 }
 
 void SerialRouterControl::SendRemoteSwitches(SWITCH_MODE mode) {
-  std::lock_guard lock(mutex);
-  const std::int32_t n = mode == STARTUP ? queue.Count() : 1;
+  std::unique_lock lock(mutex);
   if (queue.Count() == 0)
     return;
   if (queue.Count() > highWater)
     highWater = queue.Count();
+  sendsAsked += mode == STARTUP ? queue.Count() : 1;
+  // A write may wait for room on the card: it is made without the lock, so that a reply is
+  // read meanwhile. One thread sends at a time, in queue order; a caller that finds another
+  // one sending leaves its send to it.
+  if (sending)
+    return;
+  sending = true;
   const bool active = BoardIsActive();
-  for (std::int32_t i = 0; i < n; ++i) {
+  while (sendsAsked > 0) {
     TakeList* record = queue.Dequeue();
     if (record == nullptr)
       break;
+    --sendsAsked;
     ++extracted;
     BuildMessage(message, port, *record, active);
     if (debug) {
       rtos::logMsg("\nSerialRouterControl::SendRemoteSwitches() sw l %d i %d o %d, m 0x%x,sm 0x%x",
                    record->physicalLevel, record->physicalInput, record->physicalOutput, record->mode, mode);
     }
+    lock.unlock();
     boundary.SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(message));
+    lock.lock();
     ++sent;
   }
+  sendsAsked = 0;
+  sending = false;
 }
 
 void SerialRouterControl::ParseMessage(BoundaryInt& /*boundary*/, const BoundaryInt::BoundaryMessage& reply) {

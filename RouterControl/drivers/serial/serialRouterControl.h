@@ -66,7 +66,9 @@ class SerialRouterControl {
   // the active one only start-up requests are queued; others are dropped with 0. 0, or -1 when
   // the queue is full (counted).
   int AddTake(const RCData& take, SWITCH_MODE mode);
-  // Sends the oldest queued record, or every queued record for a start-up request.
+  // Sends the oldest queued record, or every queued record for a start-up request. The
+  // control's lock is never held while a write waits: when another thread is sending, that
+  // thread sends this call's record too, and this call returns at once.
   void SendRemoteSwitches(SWITCH_MODE mode);
   // A reply of this port's router: its level, input, output and status go to the serial router
   // driver, then the next queued record leaves. A reply whose body is shorter than its fields
@@ -109,6 +111,8 @@ class SerialRouterControl {
   std::int32_t sent = 0;
   std::int32_t highWater = 0;
   std::int32_t shortReplies = 0;
+  bool sending = false;          // a thread is sending; `message` is its
+  std::int32_t sendsAsked = 0;   // records still to send for the calls so far
   alignas(std::uint32_t) std::uint8_t message[kMessageBytes] = {};
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/drivers/test/busFixture.h"
 
@@ -124,26 +126,42 @@ TEST_F(OrvelTest, OnStandbyListsAreAnsweredStandby) {
   test::ExpectAllListsHome();
 }
 
-TEST_F(OrvelTest, AFailedLoadIsReportedAndTheListIsAnswered) {
-  std::vector<Take> many;
-  for (std::uint16_t k = 0; k < 16; ++k) {
-    for (std::uint16_t level : {0, 6}) many.push_back({level, k, 1});
+// 13 and 30 lists of 32 takes in one field, for a bank of 400: the lists that do not fit wait
+// for the next banks, in order. Every take is made, in as few frames as the bank allows, no
+// load fails, every list is answered E_OK, and the status table ends with the last list's input.
+TEST_F(OrvelTest, ListsThatDoNotFitTheBankWaitForTheNextAndAreAllMade) {
+  for (const int lists : {13, 30}) {
+    SCOPED_TRACE(lists);
+    device = RecordingDevice{};
+    Matrix().Clear();
+    const std::uint64_t first = bsp::KxHardware::Instance().FrameCount();
+    for (int k = 0; k < lists; ++k) {
+      std::vector<Take> many;
+      for (std::uint16_t output = 0; output < 16; ++output) {
+        for (std::uint16_t level : {0, 6}) many.push_back({level, output, static_cast<std::uint16_t>(1 + k % 15)});
+      }
+      sink_.events.clear();
+      driver->DoSwitch(*List(many));
+      EXPECT_TRUE(EventNumbers().empty()) << "list " << k;
+    }
+    const int perBank = bsp::kXptBankMaxTakes / 32;
+    EXPECT_EQ(driver->Waiting(), static_cast<std::size_t>(lists - perBank));
+    Drain(20);
+    EXPECT_EQ(driver->Waiting(), 0u);
+    ASSERT_EQ(device.bits.size(), static_cast<std::size_t>(lists));
+    for (std::size_t k = 0; k < device.bits.size(); ++k) {
+      EXPECT_EQ(device.bits[k] & RCDataList::SW_2ER, 0u) << "list " << k;
+      EXPECT_EQ(device.responses[k], E_OK) << "list " << k;
+    }
+    EXPECT_EQ(Matrix().Executed(), static_cast<std::uint64_t>(lists * 32));
+    const auto last = static_cast<std::uint64_t>((lists + perBank - 1) / perBank);
+    for (std::uint16_t output = 0; output < 16; ++output) {
+      EXPECT_EQ(Matrix().Input(0, output), 1 + (lists - 1) % 15);
+      EXPECT_LE(*Matrix().LastFrame(0, output), first + last) << "made within the frames the bank allows";
+      EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(6, output)->input, 1 + (lists - 1) % 15);
+    }
+    test::ExpectAllListsHome();
   }
-  // 13 lists of 32 takes: the bank holds 400, so the 13th load in this field fails.
-  for (int k = 0; k < 13; ++k) {
-    RCDataList* list = List(many);
-    sink_.events.clear();
-    driver->DoSwitch(*list);
-  }
-  EXPECT_EQ(EventNumbers(), std::vector<int>{28});
-  const std::string shown = test::Printed([&] { driver->Show(); });
-  EXPECT_NE(shown.find("failed"), std::string::npos);
-  Drain(10);
-  ASSERT_EQ(device.bits.size(), 13u);
-  int failed = 0;
-  for (std::uint32_t bits : device.bits) failed += (bits & RCDataList::SW_2ER) != 0;
-  EXPECT_EQ(failed, 1);
-  test::ExpectAllListsHome();
 }
 
 // A vertical interval that closes the bank while a list is being loaded: the driver loads the

@@ -1,5 +1,7 @@
 // The logical and physical switch actors.
 
+#include <algorithm>
+
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/storyboard/schedule.h"
@@ -72,7 +74,10 @@ void LogicalSwitchActor::Action() {
 
 void LogicalSwitchActor::QualifyAction() {
   const int count = list != nullptr ? list->listCount : 0;
-  port.SetLogicalSwitchCount(count);
+  // The bus is counted in the switches the bank will receive; a list larger than a frame's
+  // share takes a whole frame.
+  const int switches = list != nullptr ? processor->BankSwitches(*list) : 0;
+  port.SetLogicalSwitchCount(std::min(switches, static_cast<int>(XptPort::maxCapacity)));
   executionCost = static_cast<std::uint16_t>(Scale(45, 1275, 1, 200, static_cast<std::int16_t>(count)));
 }
 

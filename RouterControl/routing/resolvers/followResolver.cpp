@@ -1,5 +1,7 @@
 #include "RouterControl/routing/resolvers/followResolver.h"
 
+#include <algorithm>
+
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/images/switcher/routerControlImage.h"
@@ -40,12 +42,31 @@ bool FollowResolver::SetHasFollow() {
 
 int FollowResolver::GetMoreSwitches(RouterSwitchList& switches) {
   auto& list = static_cast<RCDataList&>(switches);
-  const int n = list.listCount;
+  const int n = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  // A follower level the list already switches on the same output (a take to all levels)
+  // is switched once, as asked.
+  asked.assign(table.size(), false);
+  for (int i = 0; i < n; ++i) {
+    if (list.rcData[i].GetLevel() < asked.size())
+      asked[list.rcData[i].GetLevel()] = true;
+  }
+  const auto askedOn = [&](std::uint16_t level, std::uint16_t output) {
+    if (!asked[level])
+      return false;
+    for (int k = 0; k < n; ++k) {
+      const RCData& entry = list.rcData[k];
+      if (entry.GetLevel() == level && entry.GetOutput() == output && entry.GetResponse() == E_OK)
+        return true;
+    }
+    return false;
+  };
   for (int i = 0; i < n; ++i) {
     const RCData& lead = list.rcData[i];
     if (lead.GetResponse() != E_OK || lead.GetLevel() >= table.size() || !table[lead.GetLevel()].followed)
       continue;
     for (std::uint16_t follower : table[lead.GetLevel()].followers) {
+      if (askedOn(follower, lead.GetOutput()))
+        continue;
       if (list.listCount >= RCDataList::kMaxEntries)
         return -1;  // a full list has no free entry to fill
       RCData& entry = list.rcData[list.listCount];

@@ -28,6 +28,7 @@ class FollowResolver : public PathResolver {
  private:
   void BuildFollowTable();
   std::vector<FollowEntry> table;
+  std::vector<bool> asked;  // by level: the list being resolved has an entry on it
 };
 
 }  // namespace rc

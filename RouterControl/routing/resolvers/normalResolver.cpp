@@ -41,6 +41,10 @@ void NormalResolver::CheckEnforceAdvise(RCDataList& list) {
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   listScope = true;
   levelsRead = 0;
+  if (++generation == 0) {  // after 2^32 lists the stamps start again from a clean table
+    for (FirstOutputs& read : firstOutputs) std::fill(read.stamp.begin(), read.stamp.end(), 0);
+    generation = 1;
+  }
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
     if (entry.GetResponse() != E_OK)
@@ -131,14 +135,20 @@ int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std:
       firstOutputs.emplace_back();
     read = &firstOutputs[levelsRead++];
     read->level = level;
-    read->first.assign(0x10000, 0xFFFF);
-    ForEachOutput(level, [read](std::uint16_t output, std::uint16_t carried) {
-      if (read->first[carried] == 0xFFFF)
+    if (read->first.empty()) {
+      read->first.resize(0x10000);
+      read->stamp.resize(0x10000, 0);
+    }
+    const std::uint32_t now = generation;
+    ForEachOutput(level, [read, now](std::uint16_t output, std::uint16_t carried) {
+      if (read->stamp[carried] != now) {
+        read->stamp[carried] = now;
         read->first[carried] = output;
+      }
       return false;
     });
   }
-  if (read->first[input] == 0xFFFF)
+  if (read->stamp[input] != generation)
     return -1;
   found = read->first[input];
   return 0;

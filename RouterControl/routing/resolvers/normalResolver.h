@@ -40,14 +40,17 @@ class NormalResolver : public PathResolver {
   template <typename Visit>
   void ForEachOutput(std::uint16_t level, Visit visit);
   // While one list is checked the status table does not change under it: the first output of
-  // each input on a level is read once for the whole list.
+  // each input on a level is read once for the whole list. An entry holds only when its stamp
+  // is the list's generation, so a new list costs no clearing of the 64 Ki inputs.
   struct FirstOutputs {
     std::uint16_t level = 0xFFFF;
-    std::vector<std::uint16_t> first;  // by input; 0xFFFF where the input is on no output
+    std::vector<std::uint16_t> first;  // by input
+    std::vector<std::uint32_t> stamp;  // by input: the generation that wrote `first`
   };
   bool listScope = false;
   std::vector<FirstOutputs> firstOutputs;
   std::size_t levelsRead = 0;
+  std::uint32_t generation = 0;
 
   SwitcherDescriptionImage* description = nullptr;
   SwitcherInputImage* inputs = nullptr;

@@ -4,10 +4,12 @@
 // the router switcher hands the list to the drivers — one list at a time, under the
 // processor's lock. Lock and unlock lists pass the resolvers' lock hooks.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/records/routerSwitchList.h"
 #include "RouterControl/routing/resolvers/pathResolver.h"
 #include "RouterControl/routing/switching/routerSwitcher.h"
@@ -26,6 +28,9 @@ class SwitchProcessor {
   [[nodiscard]] static int Initialize();
 
   void LoadSwitchList(RouterSwitchList& list);
+  // The crosspoint switches a logical list becomes: each entry once, and once more on each
+  // level that follows its level.
+  int BankSwitches(const RCDataList& list) const;
   void LoadPhysicalSwitchList(RouterSwitchList& list);
   void ResolveLock(RouterSwitchList& list);
   void ResolveUnLock(RouterSwitchList& list);
@@ -44,6 +49,7 @@ class SwitchProcessor {
   void Load(RouterSwitchList& list, Resolve resolve);
 
   std::vector<std::unique_ptr<PathResolver>> resolvers;
+  std::vector<std::uint16_t> switchesPerTake;  // by logical level; empty without followers
   RouterSwitcher switcher;
   std::mutex mutex;
 };

@@ -357,6 +357,17 @@ TEST_F(PathTest, FollowersRepeatTheTakeOfTheLevelTheyFollow) {
   EXPECT_EQ(list->rcData[1].GetPassword(), 7);
   EXPECT_NE(test::Printed([&] { follow.Show(); }).find("Level 0 is followed by levels -- 1, "), std::string::npos);
 
+  // A take to all levels already switches the follower on that output: it is switched once.
+  list->listCount = 3;
+  list->rcData[1] = RCData{};
+  list->rcData[1].SetLevel(1), list->rcData[1].SetInput(4), list->rcData[1].SetOutput(10);
+  list->rcData[2] = lead;
+  list->rcData[2].SetOutput(11);
+  EXPECT_EQ(follow.GetMoreSwitches(*list), 0);
+  ASSERT_EQ(list->listCount, 4) << "only output 11's follower is added";
+  EXPECT_EQ(list->rcData[3].GetLevel(), 1);
+  EXPECT_EQ(list->rcData[3].GetOutput(), 11);
+
   // A full list fails.
   list->listCount = 199;
   list->rcData[198] = lead;

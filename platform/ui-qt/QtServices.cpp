@@ -252,6 +252,14 @@ void QtServices::print(const PrintDocument& document) {
   painter.end();
 }
 
+std::vector<Form*> QtServices::topLevelForms() const {
+  std::vector<Form*> forms;
+  for (const auto& [form, window] : windows_)
+    if (form->Loaded() && !form->MdiParent())
+      forms.push_back(form);
+  return forms;
+}
+
 FormWindow& QtServices::windowOf(Form& form) {
   auto& window = windows_[&form];
   if (!window) {

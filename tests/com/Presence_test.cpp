@@ -3,6 +3,9 @@
 #include <pwd.h>
 #include <sys/socket.h>
 
+#include <cstring>
+#include <thread>
+
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -86,9 +89,23 @@ TEST_F(Presence, StaleSilentAndForeignSocketsAreSkipped) {
   auto stale = folder() / (std::to_string(gone->pid()) + ".sock");
   gone->kill(SIGKILL);
   gone->wait();
-  // A socket that takes the connection and never answers.
+  // A socket that takes the connection and never answers, and one that answers garbage.
   int silent = run::listenUnix(folder() / "999998.sock", 0600);
+  int garbage = run::listenUnix(folder() / "999996.sock", 0600);
+  std::thread answering([garbage] {
+    int c = ::accept(garbage, nullptr, nullptr);
+    if (c < 0)
+      return;
+    char junk[64];
+    std::memset(junk, 0xff, sizeof junk);
+    [[maybe_unused]] auto n = ::write(c, junk, sizeof junk);
+    while (::read(c, junk, sizeof junk) > 0) {
+    }
+    ::close(c);
+  });
   auto running = ProgramWindows::Running();
+  answering.join();
+  ::close(garbage);
   ASSERT_EQ(running.size(), 1u);
   EXPECT_EQ(running[0].pid, live->pid());
   EXPECT_FALSE(std::filesystem::exists(stale));

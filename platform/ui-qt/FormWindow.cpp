@@ -62,14 +62,22 @@ FormWindow::FormWindow(Form& form) : form_(form) {
   };
   for (Control* c : form_.controls()) make(c);
   formLink_ = form_.modelChanged.connect([this] { refresh(); });
+  frontLink_ = form_.frontRequested.connect([this] {
+    if (frame()->isMinimized())
+      frame()->showNormal();
+    frame()->raise();
+    frame()->activateWindow();
+  });
   qApp->installEventFilter(this);
   refresh();
 }
 
 FormWindow::~FormWindow() {
   qApp->removeEventFilter(this);
-  if (*alive_)
+  if (*alive_) {
     form_.modelChanged.disconnect(formLink_);
+    form_.frontRequested.disconnect(frontLink_);
+  }
   menuViews_.clear();
   views_.clear();
 }

@@ -73,6 +73,7 @@ class FormWindow : public QWidget {
   bool refreshing_ = false;
   bool placed_ = false;
   int formLink_ = 0;
+  int frontLink_ = 0;
 };
 
 }  // namespace platform::ui::qt

@@ -360,6 +360,14 @@ std::optional<std::string> QtServices::inputBox(const std::string& prompt, const
   return dialog.textValue().toStdString();
 }
 
+std::vector<Form*> QtServices::topLevelForms() const {
+  std::vector<Form*> forms;
+  for (const auto& [form, window] : windows_)
+    if (form->Loaded() && !form->MdiParent())
+      forms.push_back(form);
+  return forms;
+}
+
 FormWindow& QtServices::windowOf(Form& form) {
   auto& window = windows_[&form];
   if (!window) {

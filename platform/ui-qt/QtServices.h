@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/ui-qt/QtLoop.h"
 #include "platform/ui/services/HeadlessUi.h"
@@ -53,6 +54,8 @@ class QtServices : public UiServices {
 
   // The window of a form, made when first asked for.
   FormWindow& windowOf(Form& form);
+  // The loaded forms with windows of their own (not MDI children).
+  std::vector<Form*> topLevelForms() const;
 
  private:
   std::map<Form*, std::unique_ptr<FormWindow>> windows_;

@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "cli/program.h"
+#include "platform/com/Delivery.h"
+#include "platform/com/Presence.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui/forms/Form.h"
@@ -61,6 +63,14 @@ void dump(const QWidget& w, int depth, std::ostringstream& out) {
     if (auto* cw = qobject_cast<QWidget*>(child))
       dump(*cw, depth, out);
 }
+
+// Work from the RPC thread runs on Qt's event loop.
+class QtDelivery final : public platform::com::Delivery {
+ public:
+  void post(std::function<void()> work) override {
+    QMetaObject::invokeMethod(qApp, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+  }
+};
 
 }  // namespace
 
@@ -114,6 +124,38 @@ UiApplication::~UiApplication() {
   app_.reset();
 }
 
+std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
+  auto find = [this](const std::string& caption) -> Form* {
+    for (Form* f : services_->topLevelForms())
+      if (f->Visible() && f->Caption() == caption)
+        return f;
+    return nullptr;
+  };
+  platform::com::PresencePublisher::Callbacks callbacks{
+      [this] {
+        std::vector<platform::com::PublishedWindow> windows;
+        for (Form* f : services_->topLevelForms())
+          if (f->Visible())
+            windows.push_back({f->Caption(), static_cast<platform::com::PublishedState>(f->GetWindowState())});
+        return windows;
+      },
+      [find](const std::string& caption) {
+        if (Form* f = find(caption))
+          f->BringToFront();
+      },
+      [find](const std::string& caption) {
+        // As if its user closed it: QueryUnload may keep it.
+        if (Form* f = find(caption))
+          f->closedByUser();
+      }};
+  try {
+    return std::make_unique<platform::com::PresencePublisher>(program_, std::move(callbacks));
+  } catch (const std::exception& e) {
+    std::cerr << program_ << ": other programs will not find its windows: " << e.what() << '\n';
+    return nullptr;
+  }
+}
+
 int UiApplication::run(Form& form) {
   if (dump_ || !screenshot_.empty()) {
     form.Load();
@@ -140,9 +182,21 @@ int UiApplication::run(Form& form) {
   QObject::connect(&wake, &QTimer::timeout, [] {});
   wake.start(100);
   form.Show();
-  while (form.Loaded() && stopSignal == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QtDelivery delivery;
+  const bool ownDelivery = platform::com::installedDelivery() == nullptr;
+  if (ownDelivery)
+    platform::com::setDelivery(&delivery);
+  auto presence = publish();
+  while (form.Loaded() && stopSignal == 0) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (presence)
+      presence->refresh();
+  }
   if (form.Loaded())
     form.unload(unloadMode::AppTaskManager);
+  presence.reset();
+  if (ownDelivery)
+    platform::com::setDelivery(nullptr);
   return 0;
 }
 

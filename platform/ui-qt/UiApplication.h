@@ -11,6 +11,9 @@ namespace platform::ui {
 class Form;
 class ServicesScope;
 }  // namespace platform::ui
+namespace platform::com {
+class PresencePublisher;
+}
 
 namespace platform::ui::qt {
 
@@ -22,7 +25,8 @@ class QtServices;
 //   --screenshot FILE.png  render the start form after its Load, write the picture, exit
 //   --dump                 print the start form's widget tree (class, name, pixels, text), exit
 // --help / -h and --version (as the only argument) print the usage or the
-// version on standard output and end the process with 0.
+// version on standard output and end the process with 0. While it runs, the program
+// publishes its top-level forms to other programs, which may raise or close them.
 class UiApplication {
  public:
   UiApplication(int& argc, char** argv, std::string usage);
@@ -39,6 +43,8 @@ class UiApplication {
   std::vector<std::string> arguments_;
   std::string screenshot_;
   bool dump_ = false;
+  // Publishes the program's top-level forms to other programs (raise, close by caption).
+  std::unique_ptr<platform::com::PresencePublisher> publish();
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<QtServices> services_;
   std::unique_ptr<ServicesScope> scope_;

@@ -72,5 +72,107 @@ TEST_F(ComToolTest, ShowsAndStopsARunningServer) {
   EXPECT_EQ(out, "");
 }
 
+// comtool over schema files read at run time: the layer's and the test server's, copied to
+// the installation's Schema folder as an installation would hold them.
+class SchemaComTool : public ComToolTest {
+ protected:
+  void SetUp() override {
+    ComToolTest::SetUp();
+    const std::filesystem::path source = std::getenv("CORVANE_SOURCE_DIR");
+    for (const char* file : {"platform/com/schema/com.capnp", "platform/com/test/test.capnp"}) {
+      std::filesystem::create_directories((schemas() / file).parent_path());
+      std::filesystem::copy_file(source / file, schemas() / file);
+    }
+  }
+  std::filesystem::path schemas() const { return root() / "Schema"; }
+  std::unique_ptr<Child> start(std::vector<std::string> args) {
+    return std::make_unique<Child>(binary("platform/com/tool/comtool"), std::move(args), false, true);
+  }
+};
+
+TEST_F(SchemaComTool, CallsByTheSchemaAndPrintsResultsWithTheirNames) {
+  std::string out;
+  ASSERT_EQ(comtool({"call", "Corvane.Test.Server", "ITest.echo", "hello"}, out), 0) << out;
+  EXPECT_EQ(out, "status = 0\ntext = \"hello\"\n");
+  // Options stand anywhere after the command.
+  ASSERT_EQ(comtool({"call", "Corvane.Test.Server", "ITest.echo", "--schema-path", schemas().string(), "two words"}, out),
+            0);
+  EXPECT_EQ(out, "status = 0\ntext = \"two words\"\n");
+  ASSERT_EQ(comtool({"call", "--schema-path", schemas().string(), "Corvane.Test.Server", "ITest.fail", "bad thing"}, out),
+            1);
+  EXPECT_EQ(out, "comtool: 0x80004005 \"bad thing\"\n");
+}
+
+TEST_F(SchemaComTool, RefusesWhatTheSchemaLacksBeforeAnyCall) {
+  std::filesystem::create_directories(root() / "bad");
+  std::ofstream(root() / "bad" / "broken.capnp") << "@0xa1b2c3d4e5f60718;\ninterface X { f @0 (a :Nope) -> (); }\n";
+  std::filesystem::create_directories(root() / "empty");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"call", "Corvane.Test.Server", "ITest.nothing"}, "has no method nothing"},
+      {{"call", "Corvane.Test.Server", "INothing.echo", "x"}, "no interface INothing"},
+      {{"call", "Corvane.Test.Server", "ITest.echo"}, "missing argument text"},
+      {{"call", "Corvane.Test.Server", "ITest.echo", "1", "2"}, "too many arguments"},
+      {{"call", "Corvane.Test.Server", "ITest.sleep", "soon"}, "does not fit milliseconds"},
+      {{"call", "Corvane.Test.Server", "ITest.sleep", "-1"}, "does not fit milliseconds"},
+      {{"call", "Corvane.Test.Server", "ITest.advise"}, "give --sink"},
+      {{"call", "Corvane.Test.Server", "ITest.advise", "--sink", "ITest"}, "takes ITestEvents, not ITest"},
+      {{"call", "Corvane.Test.Server", "ITest.echo", "x", "--sink", "ITestEvents"}, "takes no notify interface"},
+      {{"call", "Corvane.Test.Server", "ITest.echo", "x", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"subscribe", "Corvane.Test.Server", "ITest.advise", "--count", "many"}, "--count takes a count"},
+      {{"call", "--schema-path", (root() / "bad").string(), "Corvane.Test.Server", "ITest.echo", "x"}, "do not parse"},
+      {{"call", "--schema-path", (root() / "empty").string(), "Corvane.Test.Server", "ITest.echo", "x"},
+       "no schema files"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    int code = comtool(c.args, out);
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  // None of them reached the server: it was never started.
+  EXPECT_FALSE(std::filesystem::exists(run::socketPath(appId())));
+  EXPECT_FALSE(std::filesystem::exists(logFile()));
+}
+
+TEST_F(SchemaComTool, SubscribesWithASinkUntilTheCountCame) {
+  auto subscriber = start({"subscribe", "Corvane.Test.Server", "ITest.advise", "--sink", "ITestEvents", "--count", "3"});
+  EXPECT_EQ(subscriber->readLine(), "status = 0");
+  auto cookie = subscriber->readLine();
+  ASSERT_TRUE(cookie && cookie->starts_with("cookie = ")) << cookie.value_or("(nothing)");
+  std::string out;
+  ASSERT_EQ(comtool({"call", "Corvane.Test.Server", "ITest.fire", "3"}, out), 0) << out;
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(subscriber->readLine(), "notify (n = " + std::to_string(n) + ")");
+  EXPECT_EQ(WEXITSTATUS(subscriber->wait()), 0);
+}
+
+TEST_F(SchemaComTool, KeepHoldsTheComponentAndASessionRunsCallsOnOne) {
+  auto kept = start({"call", "--keep", "Corvane.Test.Server", "ITest.echo", "held"});
+  EXPECT_EQ(kept->readLine(), "status = 0");
+  EXPECT_EQ(kept->readLine(), "text = \"held\"");
+  std::string out;
+  ASSERT_EQ(comtool({"ps"}, out), 0);
+  EXPECT_NE(out.find("components 1"), std::string::npos) << out;
+  kept->kill(SIGINT);
+  EXPECT_EQ(WEXITSTATUS(kept->wait()), 0);
+
+  auto session = start({"session", "Corvane.Test.Server"});
+  const std::string lines = "ITest.echo one\n# a comment\nITest.echo \"two words\"\nITest.nothing\nITest.processId\n";
+  ASSERT_TRUE(session->write(lines.data(), lines.size()));
+  session->closeInput();
+  EXPECT_EQ(session->readLine(), "status = 0");
+  EXPECT_EQ(session->readLine(), "text = \"one\"");
+  EXPECT_EQ(session->readLine(), "status = 0");
+  EXPECT_EQ(session->readLine(), "text = \"two words\"");
+  EXPECT_EQ(session->readLine(), "status = 0");
+  auto pid = session->readLine();
+  EXPECT_TRUE(pid && pid->starts_with("pid = ")) << pid.value_or("(nothing)");
+  // The method the schema lacks failed alone; the session ends with 1.
+  EXPECT_EQ(WEXITSTATUS(session->wait()), 1);
+}
+
 }  // namespace
 }  // namespace platform::com::testing

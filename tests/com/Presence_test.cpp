@@ -3,6 +3,9 @@
 #include <pwd.h>
 #include <sys/socket.h>
 
+#include <cstring>
+#include <thread>
+
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -86,9 +89,23 @@ TEST_F(Presence, StaleSilentAndForeignSocketsAreSkipped) {
   auto stale = folder() / (std::to_string(gone->pid()) + ".sock");
   gone->kill(SIGKILL);
   gone->wait();
-  // A socket that takes the connection and never answers.
+  // A socket that takes the connection and never answers, and one that answers garbage.
   int silent = run::listenUnix(folder() / "999998.sock", 0600);
+  int garbage = run::listenUnix(folder() / "999996.sock", 0600);
+  std::thread answering([garbage] {
+    int c = ::accept(garbage, nullptr, nullptr);
+    if (c < 0)
+      return;
+    char junk[64];
+    std::memset(junk, 0xff, sizeof junk);
+    [[maybe_unused]] auto n = ::write(c, junk, sizeof junk);
+    while (::read(c, junk, sizeof junk) > 0) {
+    }
+    ::close(c);
+  });
   auto running = ProgramWindows::Running();
+  answering.join();
+  ::close(garbage);
   ASSERT_EQ(running.size(), 1u);
   EXPECT_EQ(running[0].pid, live->pid());
   EXPECT_FALSE(std::filesystem::exists(stale));
@@ -108,6 +125,53 @@ TEST_F(Presence, StaleSilentAndForeignSocketsAreSkipped) {
   // Refused, not taken for a stale one.
   EXPECT_TRUE(std::filesystem::exists(foreign));
   ::close(fd);
+}
+
+// A program on the Qt renderer, offscreen.
+class UiPresence : public Presence {
+ protected:
+  std::unique_ptr<Child> startUi(std::vector<std::string> args) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    auto child = std::make_unique<Child>(binary("platform/ui-qt/presenceapp"), std::move(args), false, true);
+    return child;
+  }
+  static std::optional<ProgramWindow> published(const std::string& caption, PublishedState state) {
+    std::optional<ProgramWindow> found;
+    eventually([&] {
+      found = ProgramWindows::FindByTitle(caption);
+      return found && found->window.state == state;
+    });
+    return found;
+  }
+};
+
+TEST_F(UiPresence, AFormIsRaisedRestoredAndClosedThroughItsOwnQueryUnload) {
+  auto app = startUi({"Corvane Console Window", "min"});
+  EXPECT_EQ(app->readLine(), "state 1");
+  auto w = published("corvane console window", PublishedState::Minimized);
+  ASSERT_TRUE(w.has_value());
+  EXPECT_EQ(w->pid, app->pid());
+  EXPECT_EQ(w->programName, "presenceapp");
+  ASSERT_TRUE(ProgramWindows::BringToFront(*w));
+  EXPECT_EQ(app->readLine(), "state 0");
+  EXPECT_EQ(app->readLine(), "front");
+  EXPECT_TRUE(published("Corvane Console Window", PublishedState::Normal).has_value());
+  ASSERT_TRUE(ProgramWindows::PostClose(*w));
+  EXPECT_EQ(app->readLine(), "QueryUnload 0");
+  EXPECT_EQ(app->readLine(), "Unload");
+  EXPECT_EQ(WEXITSTATUS(app->wait()), 0);
+  EXPECT_TRUE(eventually([] { return ProgramWindows::Running().empty(); }));
+}
+
+TEST_F(UiPresence, AQueryUnloadThatCancelsKeepsTheForm) {
+  auto app = startUi({"Kept Window", "keep"});
+  auto w = published("Kept Window", PublishedState::Normal);
+  ASSERT_TRUE(w.has_value());
+  ASSERT_TRUE(ProgramWindows::PostClose(*w));
+  EXPECT_EQ(app->readLine(), "QueryUnload 0");
+  EXPECT_TRUE(ProgramWindows::FindByTitle("Kept Window").has_value());
+  app->kill(SIGTERM);
+  EXPECT_EQ(app->readLine(), "QueryUnload 3");
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "platform/com/tool/ComTool.h"
 
 #include <capnp/dynamic.h>
+#include <capnp/message.h>
+#include <capnp/schema-parser.h>
 #include <capnp/schema.h>
+#include <fcntl.h>
+#include <kj/filesystem.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <fstream>
 #include <iostream>
@@ -22,6 +28,7 @@
 #include "platform/com/RegisteredMessage.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/test/test.capnp.h"
+#include "platform/registry/InstallationRoot.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/Process.h"
@@ -35,12 +42,28 @@ constexpr const char* kUsage =
     "  list                          the classes of the class table\n"
     "  register PROGRAM              run PROGRAM -RegServer\n"
     "  unregister PROGRAM            run PROGRAM -UnregServer\n"
-    "  call CLASS METHOD [ARG...]    create CLASS and call METHOD; prints the results\n"
-    "  subscribe CLASS [--fire N]    subscribe to CLASS's notifications and print them;\n"
+    "  call CLASS Interface.method [ARG...]\n"
+    "                                create CLASS and call the method as the schema files\n"
+    "                                describe it; prints the results with their names\n"
+    "  subscribe CLASS Interface.method [ARG...] [--count N]\n"
+    "                                call the method with a notify capability and print\n"
+    "                                each callback; ends after N, or when interrupted\n"
+    "  session CLASS                 create CLASS once and run the calls read from standard\n"
+    "                                input, one \"Interface.method ARG...\" per line\n"
+    "  call CLASS METHOD [ARG...]    call a method of the test interface ITest by name\n"
+    "  subscribe CLASS [--fire N]    subscribe to ITest's notifications and print them;\n"
     "                                with --fire, ask for N and end once they came\n"
     "  ps                            the running servers with their clients and subscriptions\n"
     "  stop APPID|CLASS              ask a running server to close\n"
     "  broadcast NAME                send the registered message NAME to every listening program\n"
+    "Options, anywhere after the command:\n"
+    "  --schema-path DIR   the schema files: every .capnp file below DIR, imports resolved\n"
+    "                      from DIR (default $CORVANE_ROOT/Schema)\n"
+    "  --sink INTERFACE    pass a notify capability of INTERFACE that prints each callback\n"
+    "  --keep              hold the component until interrupted (Ctrl-C)\n"
+    "  --count N           subscribe: end after N callbacks\n"
+    "Arguments are converted to the method's parameter types; a method or an argument the\n"
+    "schema does not have is refused before any call.\n"
     "CLASS is a braced class id or a ProgID. The installation root is CORVANE_ROOT.\n";
 
 // The component interfaces this tool can call by method name.
@@ -113,6 +136,23 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
           if (used != a.size())
             throw std::invalid_argument(a);
           params.set(field, static_cast<uint64_t>(v));
+          break;
+        }
+        case capnp::schema::Type::FLOAT32:
+        case capnp::schema::Type::FLOAT64: {
+          std::size_t used = 0;
+          auto v = std::stod(a, &used);
+          if (used != a.size())
+            throw std::invalid_argument(a);
+          params.set(field, v);
+          break;
+        }
+        case capnp::schema::Type::ENUM: {
+          KJ_IF_MAYBE (e, field.getType().asEnum().findEnumerantByName(a)) {
+            params.set(field, capnp::DynamicEnum(*e));
+          } else {
+            throw std::invalid_argument(a);
+          }
           break;
         }
         default:
@@ -379,6 +419,387 @@ int runRegistration(const std::string& program, const char* flag, std::ostream& 
   }
 }
 
+
+// The options a command takes, anywhere after it, and its other words.
+struct Options {
+  std::optional<std::filesystem::path> schemaPath;
+  std::optional<std::string> sink;
+  bool keep = false;
+  std::optional<unsigned> count;
+  std::optional<unsigned> fire;
+  std::vector<std::string> words;
+};
+
+bool readCount(const std::string& text, unsigned& value) {
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+    return false;
+  try {
+    std::size_t used = 0;
+    auto v = std::stoul(text, &used);
+    if (used != text.size() || v > 0xFFFFFFFFul)
+      return false;
+    value = static_cast<unsigned>(v);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// False with a text for an unknown option or one without its value.
+bool takeOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  bool plain = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (plain || !a.starts_with("--")) {
+      o.words.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      plain = true;
+      continue;
+    }
+    if (a == "--keep") {
+      o.keep = true;
+      continue;
+    }
+    if (a != "--schema-path" && a != "--sink" && a != "--count" && a != "--fire") {
+      error = "unknown option " + a;
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      error = a + " needs a value";
+      return false;
+    }
+    const std::string& v = args[++i];
+    if (a == "--schema-path") {
+      o.schemaPath = v;
+    } else if (a == "--sink") {
+      o.sink = v;
+    } else {
+      unsigned n = 0;
+      if (!readCount(v, n)) {
+        error = a + " takes a count, not \"" + v + "\"";
+        return false;
+      }
+      (a == "--count" ? o.count : o.fire) = n;
+    }
+  }
+  return true;
+}
+
+// The schema files of a folder, read at run time.
+class Schemas {
+ public:
+  // Throws std::runtime_error with the reason when the folder holds none or one does not parse.
+  explicit Schemas(const std::filesystem::path& folder) {
+    std::error_code ec;
+    auto dir = std::filesystem::absolute(folder, ec);
+    if (!std::filesystem::is_directory(dir, ec))
+      throw std::runtime_error("the schema folder " + folder.string() + " does not exist");
+    std::vector<std::filesystem::path> files;
+    auto it = std::filesystem::recursive_directory_iterator(dir, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      auto name = it->path().filename().string();
+      if (it->is_directory() && name.starts_with(".")) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_regular_file() && it->path().extension() == ".capnp")
+        files.push_back(std::filesystem::relative(it->path(), dir));
+    }
+    if (files.empty())
+      throw std::runtime_error("no schema files (.capnp) below " + folder.string());
+    std::sort(files.begin(), files.end());
+    try {
+      dir_ = openFolder(dir);
+      // The schemas of Cap'n Proto itself ("/capnp/c++.capnp") come with the library.
+      for (const char* system : {"/usr/include", "/usr/local/include"})
+        if (std::filesystem::exists(std::filesystem::path(system) / "capnp" / "c++.capnp", ec))
+          system_.push_back(openFolder(system));
+      std::vector<const kj::ReadableDirectory*> imports{dir_.get()};
+      for (auto& d : system_) imports.push_back(d.get());
+      auto importPath = kj::arrayPtr(imports.data(), imports.size());
+      for (const auto& f : files)
+        parsed_.push_back(parser_.parseFromDirectory(*dir_, kj::Path::parse(f.string()), importPath));
+    } catch (const kj::Exception& e) {
+      throw std::runtime_error(std::string("the schema files do not parse: ") + e.getDescription().cStr());
+    }
+  }
+
+  // The interface named `name` ("ITest", or "Outer.ITest") in any file.
+  std::optional<capnp::InterfaceSchema> findInterface(const std::string& name) const {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1)
+      parts.push_back(name.substr(start, dot - start));
+    parts.push_back(name.substr(start));
+    for (const auto& file : parsed_) {
+      std::optional<capnp::ParsedSchema> at = file;
+      for (const auto& part : parts) {
+        KJ_IF_MAYBE (n, at->findNested(part)) {
+          at = *n;
+        } else {
+          at.reset();
+          break;
+        }
+      }
+      if (at && at->getProto().isInterface())
+        return at->asInterface();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static kj::Own<const kj::ReadableDirectory> openFolder(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+      throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
+    return kj::newDiskReadableDirectory(kj::AutoCloseFd(fd));
+  }
+
+  kj::Own<const kj::ReadableDirectory> dir_;
+  std::vector<kj::Own<const kj::ReadableDirectory>> system_;
+  capnp::SchemaParser parser_;
+  std::vector<capnp::ParsedSchema> parsed_;
+};
+
+// One call as the schema describes it, checked before it is made.
+struct SchemaCall {
+  capnp::InterfaceSchema interface;
+  capnp::InterfaceSchema::Method method;
+  std::vector<std::string> args;
+  std::optional<capnp::StructSchema::Field> sinkField;
+  std::optional<capnp::InterfaceSchema> sink;
+};
+
+// Checks "Interface.method" and its arguments against the schemas; a usage text when they
+// do not fit. With `wantSink`, the method's notify parameter takes a printing sink.
+std::optional<SchemaCall> checkCall(const Schemas& schemas, const std::string& target,
+                                    const std::vector<std::string>& args, const Options& o, bool wantSink,
+                                    std::string& error) {
+  auto dot = target.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+    error = "\"" + target + "\" is not Interface.method";
+    return std::nullopt;
+  }
+  auto interface = schemas.findInterface(target.substr(0, dot));
+  if (!interface) {
+    error = "the schema files have no interface " + target.substr(0, dot);
+    return std::nullopt;
+  }
+  auto m = interface->findMethodByName(target.substr(dot + 1));
+  KJ_IF_MAYBE (method, m) {
+    SchemaCall call{*interface, *method, args, std::nullopt, std::nullopt};
+    std::optional<capnp::InterfaceSchema> named;
+    if (o.sink) {
+      named = schemas.findInterface(*o.sink);
+      if (!named) {
+        error = "the schema files have no interface " + *o.sink;
+        return std::nullopt;
+      }
+    }
+    for (auto field : method->getParamType().getFields()) {
+      if (!field.getType().isInterface())
+        continue;
+      if (!o.sink && !wantSink) {
+        error = std::string("parameter ") + field.getProto().getName().cStr() + " takes a notify interface: give --sink";
+        return std::nullopt;
+      }
+      auto type = field.getType().asInterface();
+      if (named && named->getProto().getId() != type.getProto().getId()) {
+        error = std::string("parameter ") + field.getProto().getName().cStr() + " takes " +
+                type.getShortDisplayName().cStr() + ", not " + *o.sink;
+        return std::nullopt;
+      }
+      call.sinkField = field;
+      call.sink = named ? *named : type;
+      break;
+    }
+    if ((o.sink || wantSink) && !call.sinkField) {
+      error = target + " takes no notify interface";
+      return std::nullopt;
+    }
+    // Converted once into a message of its own, so that nothing is sent when they do not fit.
+    capnp::MallocMessageBuilder message;
+    if (!fillParams(message.initRoot<capnp::DynamicStruct>(method->getParamType()), args, error))
+      return std::nullopt;
+    return call;
+  }
+  error = "interface " + target.substr(0, dot) + " has no method " + target.substr(dot + 1);
+  return std::nullopt;
+}
+
+// Calls a checked method of the component; prints the results with their names (0), or the
+// failure's code and text (1).
+int callBySchema(ComPtr<schema::Unknown>& object, const SchemaCall& call, std::ostream& out, std::ostream& err,
+                 std::atomic<unsigned>& callbacks) {
+  HRESULT hr = object.call([id = call.interface.getProto().getId()](auto& client) {
+    auto req = client.queryInterfaceRequest();
+    req.setIid(id);
+    return req.send();
+  });
+  if (FAILED(hr)) {
+    err << "comtool: " << hresultHex(hr) << " \"the component has no interface "
+        << call.interface.getShortDisplayName().cStr() << "\"\n";
+    return 1;
+  }
+  std::string text, error;
+  std::vector<std::string> lines;
+  try {
+    detail::Runtime::instance().run(
+        [&]() -> kj::Promise<void> {
+          auto client = object.core()->object().castAs<capnp::DynamicCapability>(call.interface);
+          auto req = client.newRequest(call.method);
+          fillParams(req, call.args, error);
+          if (call.sinkField)
+            req.set(*call.sinkField,
+                    capnp::DynamicCapability::Client(kj::heap<PrintingSink>(*call.sink, out, callbacks)));
+          return req.send().then([&](capnp::Response<capnp::DynamicStruct> r) {
+            for (auto field : r.getSchema().getFields()) {
+              std::string name = field.getProto().getName().cStr();
+              auto value = r.get(field);
+              if (name == "status" && value.getType() == capnp::DynamicValue::STRUCT) {
+                auto status = value.as<capnp::DynamicStruct>();
+                hr = status.get("code").as<int32_t>();
+                text = status.get("errorText").as<capnp::Text>().cStr();
+                lines.push_back("status = " + std::to_string(hr));
+              } else {
+                lines.push_back(name + " = " + kj::str(value).cStr());
+              }
+            }
+          });
+        },
+        object.core()->what());
+  } catch (const ComError& e) {
+    hr = e.code();
+    text = e.what();
+  }
+  if (FAILED(hr)) {
+    err << "comtool: " << hresultHex(hr) << " \"" << text << "\"\n";
+    return 1;
+  }
+  for (const auto& l : lines) out << l << std::endl;
+  return 0;
+}
+
+void catchInterrupts() {
+  struct sigaction sa {};
+  sa.sa_handler = [](int) { interrupted = true; };
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Runs the callbacks that come until `done` holds or the run is interrupted.
+void serveCallbacks(PostedQueue& queue, const std::function<bool()>& done) {
+  while (!interrupted && !done()) {
+    queue.runPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  queue.runPending();
+}
+
+// The schema files the options name; nothing, with the reason told, when they cannot be read.
+std::unique_ptr<Schemas> readSchemas(const Options& o, std::ostream& err) {
+  try {
+    return std::make_unique<Schemas>(o.schemaPath ? *o.schemaPath : platform::registry::installationRoot() / "Schema");
+  } catch (const std::runtime_error& e) {
+    err << "comtool: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+// A session's line split into words; double quotes keep blanks inside a word.
+std::optional<std::vector<std::string>> splitLine(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+      if (any)
+        words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (quoted)
+    return std::nullopt;
+  if (any)
+    words.push_back(word);
+  return words;
+}
+
+// call and subscribe by the schema files.
+int schemaCommand(const std::string& cmd, const Options& o, std::ostream& out, std::ostream& err) {
+  const bool subscribing = cmd == "subscribe";
+  auto schemas = readSchemas(o, err);
+  if (!schemas)
+    return 2;
+  std::string error;
+  auto call = checkCall(*schemas, o.words[1], {o.words.begin() + 2, o.words.end()}, o, subscribing, error);
+  if (!call) {
+    err << "comtool: " << error << "\n";
+    return 2;
+  }
+  if (o.keep || (subscribing && !o.count))
+    catchInterrupts();
+  auto object = CreateInstance<schema::Unknown>(o.words[0]);
+  std::atomic<unsigned> callbacks{0};
+  PostedQueue queue;
+  setDelivery(&queue);
+  int status = callBySchema(object, *call, out, err, callbacks);
+  if (status == 0 && subscribing)
+    serveCallbacks(queue, [&] { return o.count && callbacks >= *o.count; });
+  if (status == 0 && o.keep)
+    serveCallbacks(queue, [] { return false; });
+  queue.runPending();
+  setDelivery(nullptr);
+  return status;
+}
+
+int session(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  auto schemas = readSchemas(o, err);
+  if (!schemas)
+    return 2;
+  if (o.keep)
+    catchInterrupts();
+  auto object = CreateInstance<schema::Unknown>(o.words[0]);
+  std::atomic<unsigned> callbacks{0};
+  PostedQueue queue;
+  setDelivery(&queue);
+  int status = 0;
+  std::string line;
+  while (!interrupted && std::getline(in, line)) {
+    auto words = splitLine(line);
+    if (!words) {
+      err << "comtool: a quote is not closed: " << line << "\n";
+      status = std::max(status, 1);
+      continue;
+    }
+    if (words->empty() || words->front().starts_with("#"))
+      continue;
+    std::string error;
+    auto call = checkCall(*schemas, words->front(), {words->begin() + 1, words->end()}, o, false, error);
+    if (!call) {
+      err << "comtool: " << error << "\n";
+      status = std::max(status, 1);
+      continue;
+    }
+    status = std::max(status, callBySchema(object, *call, out, err, callbacks));
+    queue.runPending();
+  }
+  if (o.keep)
+    serveCallbacks(queue, [] { return false; });
+  queue.runPending();
+  setDelivery(nullptr);
+  return status;
+}
+
 }  // namespace
 
 int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -424,36 +845,33 @@ int runComTool(const std::vector<std::string>& args, std::ostream& out, std::ost
       out << args[1] << " reached " << reached << (reached == 1 ? " program\n" : " programs\n");
       return 0;
     }
-    if (cmd == "call" && args.size() >= 3) {
-      auto object = CreateInstance<schema::Unknown>(args[1]);
-      auto m = findMethod(object, args[2]);
-      if (!m) {
-        err << "comtool: " << args[1] << " has no method " << args[2] << " that this tool knows\n";
-        return 1;
+    if (cmd == "call" || cmd == "subscribe" || cmd == "session") {
+      Options o;
+      std::string error;
+      if (!takeOptions(args, o, error)) {
+        err << "comtool: " << error << "\n" << kUsage;
+        return 2;
       }
-      return callMethod(object, *m, {args.begin() + 3, args.end()}, out, err);
-    }
-    if (cmd == "subscribe" && (args.size() == 2 || (args.size() == 4 && args[2] == "--fire"))) {
-      std::optional<unsigned> fire;
-      if (args.size() == 4) {
-        try {
-          std::size_t used = 0;
-          fire = static_cast<unsigned>(std::stoul(args[3], &used));
-          if (used != args[3].size())
-            throw std::invalid_argument(args[3]);
-        } catch (const std::exception&) {
-          err << "comtool: --fire takes a count, not \"" << args[3] << "\"\n";
-          return 2;
+      if (cmd == "session" && o.words.size() == 1)
+        return session(o, std::cin, out, err);
+      // The method named as Interface.method: by the schema files.
+      if (cmd != "session" && o.words.size() >= 2 && o.words[1].find('.') != std::string::npos)
+        return schemaCommand(cmd, o, out, err);
+      if (cmd == "call" && o.words.size() >= 2) {
+        auto object = CreateInstance<schema::Unknown>(o.words[0]);
+        auto m = findMethod(object, o.words[1]);
+        if (!m) {
+          err << "comtool: " << o.words[0] << " has no method " << o.words[1] << " that this tool knows\n";
+          return 1;
         }
-      } else {
-        // Until Ctrl-C or SIGTERM.
-        struct sigaction sa {};
-        sa.sa_handler = [](int) { interrupted = true; };
-        ::sigaction(SIGINT, &sa, nullptr);
-        ::sigaction(SIGTERM, &sa, nullptr);
+        return callMethod(object, *m, {o.words.begin() + 2, o.words.end()}, out, err);
       }
-      auto object = CreateInstance<schema::Unknown>(args[1]);
-      return subscribe(object, fire, out, err);
+      if (cmd == "subscribe" && o.words.size() == 1) {
+        if (!o.fire)
+          catchInterrupts();
+        auto object = CreateInstance<schema::Unknown>(o.words[0]);
+        return subscribe(object, o.fire, out, err);
+      }
     }
   } catch (const ComError& e) {
     err << "comtool: " << hresultHex(e.code()) << " \"" << e.what() << "\"\n";

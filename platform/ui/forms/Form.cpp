@@ -60,6 +60,13 @@ void Form::SetWindowState(WindowState state) {
     on.Resize();
 }
 
+void Form::BringToFront() {
+  if (state_ == WindowState::Minimized)
+    SetWindowState(WindowState::Normal);
+  ++broughtToFront_;
+  frontRequested();
+}
+
 void Form::Load() {
   if (loaded_)
     return;

@@ -85,6 +85,10 @@ class Form : public ModalForm {
   bool unload(int mode);
   // Shows a menu at the mouse pointer; its chosen item raises Click.
   void PopupMenu(Menu& menu);
+  // Restores a minimised form and asks the renderer to raise and activate its window.
+  void BringToFront();
+  // How often BringToFront was asked (what a headless program shows of it).
+  int broughtToFront() const { return broughtToFront_; }
 
   // The user presses a key while the form has the focus: KeyDown first when
   // KeyPreview is set (KeyCode 0 drops it), then menu shortcuts and mnemonics
@@ -117,6 +121,8 @@ class Form : public ModalForm {
   } on;
   // Raised after a change a renderer shows: caption, placement, visibility, state.
   Event<> modelChanged;
+  // Raised by BringToFront: the renderer raises and activates the window.
+  Event<> frontRequested;
 
  private:
   friend class Control;
@@ -131,6 +137,7 @@ class Form : public ModalForm {
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   WindowState state_ = WindowState::Normal;
   bool keyPreview_ = false;
+  int broughtToFront_ = 0;
   int startUpPosition_ = 0;
   bool loaded_ = false;
   bool visible_ = false;

@@ -34,6 +34,21 @@ class NameDialog : public Form {
   bool keepOpen = false;
 };
 
+TEST(FormTest, BringToFrontRestoresAMinimisedFormAndIsRecorded) {
+  NameDialog form;
+  form.Show();
+  form.SetWindowState(WindowState::Minimized);
+  int asked = 0;
+  form.frontRequested.connect([&] { ++asked; });
+  form.BringToFront();
+  EXPECT_EQ(form.GetWindowState(), WindowState::Normal);
+  form.SetWindowState(WindowState::Maximized);
+  form.BringToFront();
+  EXPECT_EQ(form.GetWindowState(), WindowState::Maximized);
+  EXPECT_EQ(form.broughtToFront(), 2);
+  EXPECT_EQ(asked, 2);
+}
+
 TEST(FormTest, QueryUnloadCancelKeepsTheForm) {
   NameDialog form;
   form.Show();

@@ -6,9 +6,11 @@
 namespace orin::common {
 
 namespace {
-// Starts at 4: a level's row id shares the property-id space with the small
-// property ids 0 to 3 of the rows that address levels by id.
-std::atomic<std::int64_t> nextIdentity{4};
+// Starts at 65536: every identity is then above 3 (a level's row id shares the
+// property-id space with the small property ids 0 to 3) and reads as a row
+// wherever a number of 65536 or more is taken for one, so lists keyed by
+// identity need no negated keys to keep rows apart from small ids.
+std::atomic<std::int64_t> nextIdentity{65536};
 }  // namespace
 
 RowIdentity::RowIdentity() {

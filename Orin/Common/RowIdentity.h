@@ -4,8 +4,8 @@
 
 namespace orin::common {
 
-// A run-time identity for a table or row object: a number above 3 from one
-// process-wide counter, fixed for the object's life and never reused in a run.
+// A run-time identity for a table or row object: a number of 65536 or more (so
+// above 3) from one process-wide counter, fixed for the object's life and never reused in a run.
 // A copy of an object is another object and takes a new number.
 class RowIdentity {
  public:

@@ -75,7 +75,8 @@ class SettingsStore {
 //
 // Beginning waits for another process's writer at most the store's busy time-out,
 // then throws RegistryError(Storage). The transaction belongs to the thread that
-// began it; the store's other calls on that hive wait in other threads until it ends.
+// began it: the store's other calls on that hive wait in other threads until it
+// ends, and join it when that thread makes them.
 class SettingsStore::Transaction {
  public:
   Transaction(SettingsStore& store, Hive hive);

@@ -43,6 +43,9 @@ struct Row {
 TEST(RowIdentityTest, RowsHaveDistinctFixedNumbersAndNoRowIsZero) {
   Row a, b;
   Row copy = a;
+  // Every identity reads as a row: 65536 or more, so also above the small ids 0 to 3.
+  for (const Row* row : {&a, &b, &copy})
+    EXPECT_GE(row->Id(), 65536);
   EXPECT_NE(a.Id(), 0);
   EXPECT_NE(a.Id(), b.Id());
   EXPECT_NE(copy.Id(), a.Id());

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "Orin/Common/RowIdentity.h"
+#include "Orin/TableModel/core/document/Identity.h"
+
 #include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
@@ -40,6 +45,15 @@ TEST_F(DocumentTest, NewDocumentIsCleanWithEmptyTables) {
     EXPECT_TRUE(doc->TableNames(t)->empty());
   }
   EXPECT_TRUE(events.log.empty());
+}
+
+TEST_F(DocumentTest, TablesAndRowsTakeDistinctIdentitiesOf65536OrMore) {
+  // Rows, tables and bare numbers come from one counter: all distinct, none 0, and
+  // every one in the range that reads as a row.
+  std::set<int32_t> seen{NextIdentity(), Groups()->Id(), AddGroup("a")->Id(), AddGroup("b")->Id(),
+                         orin::common::RowIdentity().value(), NextIdentity()};
+  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_GE(*seen.begin(), 65536);
 }
 
 TEST_F(DocumentTest, SingleChangeOutsideABracket) {

@@ -27,9 +27,8 @@
 #include "RouterControl/protocols/es/esLanTask.h"
 #include "RouterControl/protocols/es/esRtrTranslator.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
-#include "RouterControl/routing/actors/logicalSwitchActor.h"
-#include "RouterControl/routing/lists/switchListStore.h"
 #include "RouterControl/routing/status/status.h"
+#include "bench/discardTakes.h"
 #include "bench/virtualBoard.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
@@ -43,23 +42,6 @@ struct EsFactory : rc::ControlArbitrator::TranslatorFactory {
   }
   rc::ProtocolTranslator* MakeNp(rc::BoundaryInt*, std::uint16_t, std::uint16_t) override { return nullptr; }
 };
-
-// The storyboard's part: the take list is made, then put back in the pool unswitched.
-std::uint32_t Discard(rc::Actor* actor) {
-  rc::RCDataList* list = nullptr;
-  if (auto* take = dynamic_cast<rc::LogicalSwitchActor*>(actor)) {
-    list = take->GetListPtr();
-    if (list != nullptr)
-      list->SetPathFunction(nullptr);
-  }
-  delete actor;
-  if (list != nullptr)
-    (void)rc::SwitchListStore::Instance()->Return(&list);  // a refusal is counted by the store
-  return 0;
-}
-int Keep(rc::Actor*) {
-  return 1;
-}
 
 // The datagram: device 3 to device 3, 35 takes of input n % 16 to output n % 16 on level 0.
 std::vector<std::uint8_t> Datagram() {
@@ -89,7 +71,7 @@ struct Board {
   Board() {
     dir = bench::StartVirtualBoard("eslan_bench", bench::TwoRouterText(), "e=127.0.0.1");
     rc::BootpInfo::Instance().SetFromBootline();
-    rc::ActorAccumulator::SetScheduler(&Discard, &Keep);
+    rc::ActorAccumulator::SetScheduler(&bench::DiscardTakes, &bench::KeepNothing);
     rc::ControlArbitrator::SetTranslatorFactory(&factory);
     rc::esLanPort = 0;
     task = new rc::EsLanTask(false);  // a task is never destroyed

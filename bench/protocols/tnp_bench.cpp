@@ -1,9 +1,10 @@
-// TI takes over one TNP connection on loopback: BM_TnpTiTakes writes a TI frame on the
-// panel's socket; the server side reads it through the connection's reassembly, hands it to
-// the panel's translator and its device (a stand-in that takes the request and acknowledges,
-// as the router device does at the end of a message), and the ER 00 goes back on the
-// connection, where the panel reads it. BM_TcpEchoOfTheSameFrames sends the same frame
-// through a plain TCP echo on the same loopback in the same run. Items are takes.
+// TI takes over one TNP connection on loopback, on board 1 of the two-router set in virtual
+// time: BM_TnpTiTakes writes a TI frame on the panel's socket; the server side reads it through
+// the connection's reassembly, hands it to the TNP panel's translator and its router device,
+// which makes the take list (the storyboard's part puts it back in the pool unswitched) and
+// acknowledges at the end of the message, and the ER 00 goes back on the connection, where the
+// panel reads it. BM_TcpEchoOfTheSameFrames sends the same frame through a plain TCP echo on
+// the same loopback in the same run. Items are takes.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -14,9 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "RouterControl/protocols/protocolDevice.h"
+#include "RouterControl/protocols/device/routerDevice.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
+#include "bench/discardTakes.h"
+#include "bench/virtualBoard.h"
 
 namespace {
 
@@ -46,24 +50,15 @@ struct Pair {
   }
 };
 
-struct Device : rc::ProtocolDevice {
-  Device(rc::ProtocolTranslator& t, rc::Response& r) {
-    translator = &t;
-    response = &r;
-  }
-  rc::ProtocolTranslator::Outcome DoCommand(const rc::ProtocolTranslator::Request& request,
-                                            rc::BoundaryInt::BoundaryMessage*) override {
-    if (request.command == rc::ProtocolTranslator::END_OF_MESSAGE) {
-      if (!response->IfMessageOpen())
-        response->AddResponse(rc::ProtocolTranslator::ACKNOWLEDGE, nullptr);
-      return {};
-    }
-    rc::ProtocolTranslator::GenericDataType data = request.arguments;
-    benchmark::DoNotOptimize(data);
-    return {};
-  }
-  void SwitchNotification(rc::RouterStatusList&) override {}
-};
+// Board 1 of the two-router set: its TNP panel TNPDESK (panel 11) drives a router device.
+void StartBoard() {
+  static const bool started = [] {
+    bench::StartVirtualBoard("tnp_bench");
+    rc::ActorAccumulator::SetScheduler(&bench::DiscardTakes, &bench::KeepNothing);
+    return true;
+  }();
+  (void)started;
+}
 
 // The server's channel: replies leave on the panel's connection.
 struct Channel : rc::BoundaryInt {
@@ -80,10 +75,13 @@ void BM_TnpTiTakes(benchmark::State& state) {
   ctrl.DependInit(0, pair.board);
   Channel channel;
   channel.ctrl = &ctrl;
-  rc::NpRtrTranslator::SetDeviceMaker([](rc::NpRtrTranslator& t, rc::Response& r, std::uint16_t, std::uint16_t) {
-    return std::make_unique<Device>(t, r);
+  StartBoard();
+  rc::NpRtrTranslator::SetDeviceMaker([](rc::NpRtrTranslator& t, rc::Response& r, std::uint16_t index,
+                                         std::uint16_t panel) -> std::unique_ptr<rc::ProtocolDevice> {
+    return std::make_unique<rc::RouterDevice>(&t, &r, index, panel);
   });
   rc::NpRtrTranslator translator(&channel, 0, 11);
+  std::size_t acknowledged = 0;
   char reply[64];
   for (auto _ : state) {
     ::send(pair.panel, kTi.data(), kTi.size(), 0);
@@ -96,8 +94,10 @@ void BM_TnpTiTakes(benchmark::State& state) {
         break;
       got += static_cast<std::size_t>(n);
     }
+    acknowledged += got == kAck && std::string(reply, 5) == "\x01N0ER";
   }
   rc::NpRtrTranslator::SetDeviceMaker({});
+  state.counters["acknowledged"] = static_cast<double>(acknowledged);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TnpTiTakes);

@@ -238,9 +238,45 @@ BENCHMARK(BM_NormalResolverPlain200)->Unit(benchmark::kMicrosecond);
 // Tie-line paths and follow levels: a list of 50 takes of 50 sources that L0 reaches only over
 // group 0 (L2 to L0, 50 tie lines), destination locked with group 1 (L2 to L6), so each take
 // gets a tie line, an appended source take and a companion take on L6; and a list of 40 takes
-// on L0 that L1 follows. Counters: time per take, and per list as a share of the urgent
-// budget of a frame at 30 frames a second (3960 us). The tables are cleared between lists.
+// on L0 that L1 follows. Counters: time per take, per list as a share of the urgent budget of
+// a frame at 30 frames a second (3960 us), and vsPlainFlood: the time per take against a plain
+// flood in the same run (as many takes on the plain level L5, through the normal resolver, on
+// the same board). The tables are cleared between lists. Under callgrind
+// (--collect-atstart=no) only the resolvers' calls are collected: instructions per take =
+// Ir / takesInProcess (one benchmark per process).
 namespace {
+
+// Takes resolved by this process so far, over every flood: the divisor of callgrind's count.
+long floodTakes = 0;
+
+// Seconds per take of a plain flood of `takes` takes on L5 of the board running now.
+double PlainFloodPerTake(int takes) {
+  rc::NormalResolver resolver;
+  rc::RCDataList list;
+  constexpr int kRounds = 200;
+  double spent = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    list.listCount = takes;
+    for (int i = 0; i < takes; ++i) {
+      rc::RCData& e = list.rcData[i];
+      e = rc::RCData{};
+      e.SetLevel(5), e.SetInput(static_cast<std::uint16_t>(1 + i % 15)), e.SetOutput(static_cast<std::uint16_t>(i % 16));
+      e.SetPhysicalLevel(5), e.SetPhysicalInput(e.GetInput()), e.SetPhysicalOutput(e.GetOutput());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    resolver.GetMoreSwitches(list);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  return spent / kRounds / takes;
+}
+
+void FloodCounters(benchmark::State& state, double spent, int takes, double plainPerTake) {
+  const double perList = spent / static_cast<double>(state.iterations());
+  state.counters["usPerTake"] = perList / takes * 1e6;
+  state.counters["budget30"] = perList / 3960e-6;
+  state.counters["vsPlainFlood"] = perList / takes / plainPerTake;
+  state.counters["takesInProcess"] = static_cast<double>(floodTakes);
+}
 
 std::string PathBenchSet() {
   std::string text = bench::TwoRouterText();
@@ -278,19 +314,23 @@ void BM_PathTakes50Locked(benchmark::State& state) {
     }
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
     resolver.GetMoreSwitches(list);
+    CALLGRIND_TOGGLE_COLLECT;
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    floodTakes += 50;
     if (list.listCount < 100) state.SkipWithError("no source takes were appended");
   }
+  const double plain = PlainFloodPerTake(50);
   rc::PathManager::Forget();
-  state.counters["usPerTake"] = spent / static_cast<double>(state.iterations()) / 50 * 1e6;
-  state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
+  FloodCounters(state, spent, 50, plain);
 }
 
 void BM_FollowedTakes40(benchmark::State& state) {
   Board board;
   rc::FollowResolver resolver;
   rc::RCDataList list;
+  const double plain = PlainFloodPerTake(40);
   double spent = 0;
   for (auto _ : state) {
     list.listCount = 40;
@@ -300,12 +340,14 @@ void BM_FollowedTakes40(benchmark::State& state) {
       e.SetResponse(rc::E_OK);
     }
     const auto start = std::chrono::steady_clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
     resolver.GetMoreSwitches(list);
+    CALLGRIND_TOGGLE_COLLECT;
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    floodTakes += 40;
     if (list.listCount != 80) state.SkipWithError("the followers were not added");
   }
-  state.counters["usPerTake"] = spent / static_cast<double>(state.iterations()) / 40 * 1e6;
-  state.counters["budget30"] = spent / static_cast<double>(state.iterations()) / 3960e-6;
+  FloodCounters(state, spent, 40, plain);
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ template <class K, class Hash>
 class FlatTally {
  public:
   explicit FlatTally(size_t expected) : slots_(Capacity(expected), -1) { keys_.reserve(expected); }
-  void Add(K key) {
+  // Counts `key`; the key's index, whose count CountAt reads once every key is in.
+  int32_t Add(K key) {
     int32_t& slot = Slot(key);
     if (slot < 0) {
       slot = static_cast<int32_t>(keys_.size());
@@ -175,11 +176,13 @@ class FlatTally {
       counts_.push_back(0);
     }
     ++counts_[static_cast<size_t>(slot)];
+    return slot;
   }
   int32_t Count(const K& key) {
     const int32_t slot = Slot(key);
     return slot < 0 ? 0 : counts_[static_cast<size_t>(slot)];
   }
+  int32_t CountAt(int32_t index) const { return counts_[static_cast<size_t>(index)]; }
 
  private:
   static size_t Capacity(size_t expected) {
@@ -308,21 +311,17 @@ ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t co
   return Step(Named("UseCountRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
     const auto rows = table->Rows();
     Tally tally(rows.size());
-    auto key = [&](const RowPtr& row) { return KeyOf(row->GetValue(property), caseSensitive); };
-    for (const auto& row : rows) {
-      if (!row->MeetsCriteria(criteria))
+    // One read of each cell: the second pass looks at the count of the key the first one found.
+    std::vector<int32_t> counted(rows.size(), -1);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (!rows[r]->MeetsCriteria(criteria))
         continue;
-      if (Key k = key(row); !IsEmptyReference(k))
-        tally.Add(std::move(k));
+      if (Key k = KeyOf(rows[r]->GetValue(property), caseSensitive); !IsEmptyReference(k))
+        counted[r] = tally.Add(std::move(k));
     }
-    for (const auto& row : rows) {
-      if (!row->MeetsCriteria(criteria))
-        continue;
-      const Key k = key(row);
-      if (IsEmptyReference(k))
-        continue;
-      if (tally.Count(k) > count)
-        Report(errors, message, table, row, property, ERROR_TYPE_USECOUNT);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (counted[r] >= 0 && tally.CountAt(counted[r]) > count)
+        Report(errors, message, table, rows[r], property, ERROR_TYPE_USECOUNT);
     }
   });
 }
@@ -332,25 +331,28 @@ ValidationStep CreateUniqueCombinationRule(int32_t firstProperty, int32_t second
   return Step(Named("UniqueCombinationRule", firstProperty), [=](const TablePtr& table,
                                                                  std::vector<ErrorInfo>& errors) {
     FlatTally<std::pair<Key, Key>, PairHash> tally(static_cast<size_t>(table->Count()));
-    auto key = [&](const RowPtr& row) {
-      return std::pair{KeyOf(row->GetValue(firstProperty), caseSensitive),
-                       KeyOf(row->GetValue(secondProperty), caseSensitive)};
+    // The rows that meet the criteria with a full key, each with its key's index and whether
+    // a part of it is blank.
+    struct Counted {
+      RowPtr row;
+      int32_t index;
+      bool blank;
     };
-    auto empty = [](const std::pair<Key, Key>& k) { return IsEmptyReference(k.first) || IsEmptyReference(k.second); };
+    std::vector<Counted> counted;
+    counted.reserve(static_cast<size_t>(table->Count()));
     EachRow(table, criteria, [&](const RowPtr& row) {
-      auto k = key(row);
-      if (!empty(k))
-        tally.Add(std::move(k));
-    });
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      auto k = key(row);
-      if (empty(k) || (canBeBlank && (IsBlankKey(k.first) || IsBlankKey(k.second))))
+      std::pair k{KeyOf(row->GetValue(firstProperty), caseSensitive), KeyOf(row->GetValue(secondProperty), caseSensitive)};
+      if (IsEmptyReference(k.first) || IsEmptyReference(k.second))
         return;
-      if (tally.Count(k) > 1) {
-        Report(errors, message, table, row, firstProperty, ERROR_TYPE_UNIQUECOMBINATION);
-        Report(errors, message, table, row, secondProperty, ERROR_TYPE_UNIQUECOMBINATION);
-      }
+      const bool blank = IsBlankKey(k.first) || IsBlankKey(k.second);
+      counted.push_back({row, tally.Add(std::move(k)), blank});
     });
+    for (const Counted& c : counted) {
+      if ((canBeBlank && c.blank) || tally.CountAt(c.index) <= 1)
+        continue;
+      Report(errors, message, table, c.row, firstProperty, ERROR_TYPE_UNIQUECOMBINATION);
+      Report(errors, message, table, c.row, secondProperty, ERROR_TYPE_UNIQUECOMBINATION);
+    }
   });
 }
 
@@ -477,22 +479,24 @@ ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> table
       columns.emplace_back(table, table->Rows());
       cells += columns.back().second.size();
     }
-    auto walk = [&](auto&& visit) {
-      for (size_t i = 0; i < properties.size(); ++i) {
-        for (const auto& row : columns[i].second) {
-          Key k = KeyOf(row->GetValue(properties[i]), caseSensitive);
-          if (IsEmptyReference(k) || (blank && IsBlank(k, *blank)))
-            continue;
-          visit(columns[i].first, row, properties[i], k);
-        }
-      }
-    };
+    // One read of each cell: the index of its key, -1 for a cell that is not counted.
     Tally tally(cells);
-    walk([&](const TablePtr&, const RowPtr&, int32_t, const Key& k) { tally.Add(k); });
-    walk([&](const TablePtr& table, const RowPtr& row, int32_t property, const Key& k) {
-      if (row->MeetsCriteria(criteria) && tally.Count(k) > count)
-        Report(errors, message, table, row, property, ERROR_TYPE_USECOUNTACROSSPROPERTIES);
-    });
+    std::vector<int32_t> counted;
+    counted.reserve(cells);
+    for (size_t i = 0; i < properties.size(); ++i) {
+      for (const auto& row : columns[i].second) {
+        Key k = KeyOf(row->GetValue(properties[i]), caseSensitive);
+        counted.push_back(IsEmptyReference(k) || (blank && IsBlank(k, *blank)) ? -1 : tally.Add(std::move(k)));
+      }
+    }
+    size_t cell = 0;
+    for (size_t i = 0; i < properties.size(); ++i) {
+      for (const auto& row : columns[i].second) {
+        const int32_t index = counted[cell++];
+        if (index >= 0 && tally.CountAt(index) > count && row->MeetsCriteria(criteria))
+          Report(errors, message, columns[i].first, row, properties[i], ERROR_TYPE_USECOUNTACROSSPROPERTIES);
+      }
+    }
   });
 }
 

@@ -1,11 +1,18 @@
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/clock/timeZone.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/kernel/wdLib.h"
@@ -101,6 +108,29 @@ std::int64_t hostCalendarSeconds() {
 
 void hostReboot() {
   rtos::reboot(rtos::BOOT_NORMAL);
+}
+
+struct tm boardLocalTime(time_t utc) {
+  // The zone is parsed again only when its text changed.
+  static std::mutex mutex;
+  static std::string text;                                        // guarded by mutex
+  static rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
+  static std::vector<std::unique_ptr<std::string>> names;         // tm_zone points at these; guarded by mutex
+  std::lock_guard lock(mutex);
+  const char* installed = std::getenv("TIMEZONE");
+  const std::string now = installed != nullptr ? installed : "UTC::0";
+  if (now != text) {
+    text = now;
+    zone = rtos::TimeZone::parse(now).value_or(*rtos::TimeZone::parse("UTC::0"));
+    if (std::none_of(names.begin(), names.end(), [](const auto& n) { return *n == zone.name(); }))
+      names.push_back(std::make_unique<std::string>(zone.name()));
+  }
+  struct tm local = zone.localTime(utc);
+  for (const auto& n : names) {
+    if (*n == zone.name())
+      local.tm_zone = n->c_str();
+  }
+  return local;
 }
 
 }  // namespace bsp

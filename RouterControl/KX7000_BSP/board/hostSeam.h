@@ -43,5 +43,8 @@ struct timespec hostClockGet();
 void hostClockSet(const struct timespec& now);
 std::int64_t hostCalendarSeconds();  // the host's own calendar time (not the board clock)
 [[noreturn]] void hostReboot();
+// The board's local time of the calendar seconds `utc`, in the zone the board's time keeper
+// installed (its TIMEZONE text); UTC until one is installed. Never the host's own zone.
+struct tm boardLocalTime(time_t utc);
 
 }  // namespace bsp

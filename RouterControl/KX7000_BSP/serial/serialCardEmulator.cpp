@@ -25,6 +25,7 @@
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
+#include "formats/bigEndian.h"
 #include "formats/littleEndian.h"
 
 namespace bsp {
@@ -98,6 +99,9 @@ struct Card {
   bool sendsReady = true;
   std::array<int, 13> commands{};
   std::array<Port, 8> ports{};
+  // What each port's router holds: input by (physical level << 16 | physical output). The
+  // router is a box of its own: a card reset leaves it as it is.
+  std::array<std::map<std::uint32_t, std::uint16_t>, 8> crosspoints;
   std::uint32_t time[5] = {};
   std::uint8_t config[28] = {};
   std::int32_t debug = 0, level = 0, channel = 0;
@@ -360,16 +364,66 @@ void answerInfo(Card& c, int slot, const std::uint8_t* msg, std::uint16_t count)
   queueInfo(c, 0, reply);
 }
 
+// A router's reply (type 0x40) to the port of message `m`: input, output and level as the
+// driver numbers them (big-endian), then the status word, after the port's number of fields.
+void queueRouterReply(Card& c, const std::uint8_t* m, std::uint16_t input, std::uint16_t output, std::uint16_t level) {
+  const EmulatedPort& role = c.spec.ports[m[1] % 8];
+  const std::uint64_t fieldNs = std::uint64_t{syncPeriodGet()} * 1000u;
+  std::vector<std::uint8_t> reply(14, 0);
+  reply[0] = 0x40;
+  reply[1] = m[1];
+  reply[2] = m[2];
+  reply[3] = 8;
+  formats::writeLittleEndian16(reply.data() + 4, 8);
+  const std::uint16_t status = role.reply == EmulatedPort::Reply::Unconfirmed ? 0x80
+                               : role.reply == EmulatedPort::Reply::Protected ? 0x04
+                                                                              : 0;
+  formats::writeBigEndian16(reply.data() + 6, input);
+  formats::writeBigEndian16(reply.data() + 8, output);
+  formats::writeBigEndian16(reply.data() + 10, level);
+  formats::writeBigEndian16(reply.data() + 12, status);
+  c.replies.push_back({hostMonotonicNs() + fieldNs * static_cast<std::uint64_t>(role.fields), reply});
+}
+
+// A router port's take message (type 0x10: input, output, level big-endian at 6, 8 and 10,
+// the mode at 12). A take (mode 0, or 0xEE for its refresh) is made; it, a lock or a protect is
+// answered with its own input, output and level. A start-up
+// request (mode 0x21, input 0xFFFF) asks for the whole level: outputs 0xFFFF, 0xFF00 and
+// 0xFF11 for all of it, a smaller number for that many outputs; the router answers one reply
+// per output with the input it holds (0 where nothing was ever taken). A request for the
+// protects (level 1000) has no crosspoints to report.
+void answerRouter(Card& c, const std::uint8_t* m, std::uint16_t body) {
+  const int port = m[1] % 8;
+  const std::uint16_t input = formats::readBigEndian16(m + 6);
+  const std::uint16_t output = formats::readBigEndian16(m + 8);
+  const std::uint16_t level = formats::readBigEndian16(m + 10);
+  const std::uint8_t mode = body >= 7 ? m[12] : 0;
+  auto& held = c.crosspoints[port];
+  const auto key = [](std::uint16_t l, std::uint16_t o) { return std::uint32_t{l} << 16 | o; };
+  if (mode != 0x21 || input != 0xFFFF) {
+    if (mode == 0x00 || mode == 0xEE)  // a take or its refresh; locks and protects move nothing
+      held[key(level, output)] = input;
+    queueRouterReply(c, m, input, output, level);
+    return;
+  }
+  if (level == 1000)
+    return;
+  const int outputs = output >= 0xFF00 ? c.spec.ports[port].outputs : std::min<int>(output, 0xFF00);
+  for (int o = 0; o < outputs; ++o) {
+    const auto at = held.find(key(level, static_cast<std::uint16_t>(o)));
+    queueRouterReply(c, m, at == held.end() ? 0 : at->second, static_cast<std::uint16_t>(o), level);
+  }
+}
+
 // The data channel's messages from the host, back to back: a 6-byte header (type, port,
 // index, a byte, u16 body length) and the body. A take (type 0x10) to a router port is
-// answered with a 0x40 reply carrying its input, output, level and status after the port's
-// number of video fields; a message running past the area ends the walk.
+// answered as its router would (answerRouter); a message running past the area ends the walk.
 void answerData(Card& c, const std::uint8_t* area, std::uint16_t count) {
-  const std::uint64_t fieldNs = std::uint64_t{syncPeriodGet()} * 1000u;
   for (std::size_t at = 0; at + 6 <= count;) {
     const std::uint8_t* m = area + at;
     const std::uint16_t body = formats::readLittleEndian16(m + 4);
-    if (at + 6 + body > count) break;
+    if (at + 6 + body > count)
+      break;
     const int port = m[1] % 8;
     const EmulatedPort& role = c.spec.ports[port];
     if ((m[0] == 0x10 || m[0] == 0x30) && c.ports[port].open && role.role == EmulatedPort::Role::Pty &&
@@ -385,19 +439,7 @@ void answerData(Card& c, const std::uint8_t* area, std::uint16_t count) {
     }
     if (m[0] == 0x10 && body >= 6 && c.ports[port].open && role.role == EmulatedPort::Role::Router &&
         role.reply != EmulatedPort::Reply::Never) {
-      std::vector<std::uint8_t> reply(14, 0);
-      reply[0] = 0x40;
-      reply[1] = m[1];
-      reply[2] = m[2];
-      reply[3] = 8;
-      formats::writeLittleEndian16(reply.data() + 4, 8);
-      std::memcpy(reply.data() + 6, m + 6, 6);  // input, output and level as the take gave them
-      const std::uint16_t status = role.reply == EmulatedPort::Reply::Unconfirmed ? 0x80
-                                   : role.reply == EmulatedPort::Reply::Protected ? 0x04
-                                                                                  : 0;
-      reply[12] = static_cast<std::uint8_t>(status >> 8);
-      reply[13] = static_cast<std::uint8_t>(status);
-      c.replies.push_back({hostMonotonicNs() + fieldNs * static_cast<std::uint64_t>(role.fields), reply});
+      answerRouter(c, m, body);
     }
     at += 6u + body;
   }

@@ -42,6 +42,7 @@ struct EmulatedPort {
   enum class Role { Unused, Router, Pty } role = Role::Unused;
   enum class Reply { Confirmed, Unconfirmed, Protected, Never } reply = Reply::Confirmed;
   int fields = 2;
+  int outputs = 16;  // a router's outputs per level, reported whole at a start-up request
 };
 
 struct EmulatedCard {

@@ -149,8 +149,7 @@ int sntpTimeGet(const char* server, int timeoutTicks) {
       rtos::shellPrintf("Time at Server is %8.8ld Seconds and %8.8ld Nano-Seconds\n", static_cast<long>(ts.tv_sec),
                         ts.tv_nsec);
       time_t t = ts.tv_sec;
-      struct tm cal {};
-      localtime_r(&t, &cal);
+      const struct tm cal = boardLocalTime(t);
       char text[81];
       std::strftime(text, sizeof text, "%x %X  %Z", &cal);
       rtos::shellPrintf("%s\n", text);

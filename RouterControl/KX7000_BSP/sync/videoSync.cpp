@@ -142,14 +142,13 @@ void timecodeInt() {
   if (sync.standard != UNDEF_SYNC) {
     sync.table[sync.standard].dropFrame = (low & 0x40) ? 1 : 0;
   }
-  time_t seconds = videoTime.seconds;
-  struct tm cal {};
-  localtime_r(&seconds, &cal);
-  cal.tm_hour = static_cast<int>(bcdValue(timecode.hours));
-  cal.tm_min = static_cast<int>(bcdValue(timecode.minutes));
-  cal.tm_sec = static_cast<int>(bcdValue(timecode.seconds));
-  cal.tm_isdst = -1;
-  auto t = static_cast<std::uint32_t>(mktime(&cal));
+  // The timecode's time of day on the board's local day of the video time.
+  const time_t seconds = videoTime.seconds;
+  const struct tm cal = boardLocalTime(seconds);
+  const long dayShift = (static_cast<long>(bcdValue(timecode.hours)) - cal.tm_hour) * 3600 +
+                        (static_cast<long>(bcdValue(timecode.minutes)) - cal.tm_min) * 60 +
+                        (static_cast<long>(bcdValue(timecode.seconds)) - cal.tm_sec);
+  auto t = static_cast<std::uint32_t>(seconds + dayShift);
   std::uint32_t frame = bcdValue(timecode.frames);
   if (t == videoTime.seconds && frame == videoTime.frame) {
     if (timecode.jumped) {

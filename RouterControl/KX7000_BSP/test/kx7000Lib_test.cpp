@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/board/hostSeam.h"
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/host/kernel/intLib.h"
@@ -122,6 +124,31 @@ TEST_F(PalBoard, MatchingTimecodeRaisesNoEvent) {
   EXPECT_EQ(Count(9), 0);
   EXPECT_TRUE(syncIsTimecodeValid());
   EXPECT_EQ(timecodeRead(), 0x08010006u) << "08:01:00.06 after thirty more frames";
+}
+
+// The timecode reads local time of the board's zone (five hours west here), whatever zone the
+// host runs in (nine hours east).
+TEST_F(PalBoard, TimecodeIsReadInTheBoardsZoneNotTheHosts) {
+  const char* hostZone = std::getenv("TZ");
+  const std::string saved = hostZone != nullptr ? hostZone : "";
+  ::setenv("TIMEZONE", "EST::300", 1);
+  ::setenv("TZ", "JST-9", 1);
+  ::tzset();
+  Fields(1);
+  hw().SetTimecode(3, 0, 59, 1);  // 08:00:59.01 UTC
+  hw().SetTimecodeRunning(true);
+  Fields(60);
+  EXPECT_EQ(Count(9), 0);
+  const tm local = boardLocalTime(8 * 3600);
+  EXPECT_EQ(local.tm_hour, 3);
+  EXPECT_STREQ(local.tm_zone, "EST");
+  ::unsetenv("TIMEZONE");
+  if (hostZone != nullptr)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+  EXPECT_EQ(boardLocalTime(8 * 3600).tm_hour, 8) << "UTC without a zone";
 }
 
 TEST_F(PalBoard, TimecodeJumpRaisesItsEventOncePerEpisode) {

@@ -49,6 +49,8 @@ ControlChannelInt::ControlChannelInt() {
   bsp::kx7000RelinquishControlHookAdd(&disableHook, 0);
   AllSerialReset();
   Restart(kCards);
+  // From here on the board resets unless its work loops keep kicking the watchdog.
+  bsp::kx7000WatchDogEnable();
 }
 
 ControlChannelInt::~ControlChannelInt() {
@@ -59,6 +61,7 @@ ControlChannelInt::~ControlChannelInt() {
   AllTransmittersDisable();
   if (portImage != nullptr) portImage->Detach(this);
   delete dpm_;
+  bsp::kx7000WatchDogDisable();
   AllSerialReset();
 }
 

@@ -1,6 +1,7 @@
 #include "suite/CorvaneSocket/messages/LanMessage.h"
 
 #include "formats/test/lanMessageFixtures.h"
+#include "formats/test/legacyMessageFixtures.h"
 #include "suite/CorvaneSocket/SocketError.h"
 #include "suite/CorvaneSocket/messages/LockProtectRequest.h"
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
@@ -102,6 +103,18 @@ TEST(LanMessage, FixedRequestsMatchTheirLayouts) {
        download},
   };
   for (const Case& c : cases) EXPECT_EQ(c.build(), c.expected) << c.name;
+}
+
+// The socket library's lock request carries, behind its envelope, the very body with which the
+// board's legacy-link tests lock output 3 of level 0 for panel 5 (LegacyTaskTest).
+TEST(LanMessage, ALockRequestCarriesTheBodyTheBoardLocksWith) {
+  const std::uint16_t action[] = {LockProtectRequest::kLock}, level[] = {0}, output[] = {3}, panel[] = {5},
+                      password[] = {0};
+  const LockProtectRequest lock(action, level, output, panel, password);
+  const Bytes board = formats::fixtures::pcLockRequest();
+  ASSERT_EQ(lock.GetSize(), board.size());
+  EXPECT_EQ(Bytes(lock.GetData() + 2, lock.GetData() + lock.GetSize()), Bytes(board.begin() + 2, board.end()))
+      << "all but the length word, which the library always gives as 260";
 }
 
 TEST(LanMessage, TooManyEntriesAndOverlongNamesAreRefused) {

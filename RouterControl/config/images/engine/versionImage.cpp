@@ -5,6 +5,8 @@
 
 #include "RouterControl/config/images/engine/configDebug.h"
 #include "RouterControl/config/images/engine/crc32.h"
+#include "RouterControl/core/time/localTime.h"
+#include "RouterControl/host/clock/boardClock.h"
 
 namespace rc {
 namespace {
@@ -62,9 +64,8 @@ int VersionImage::Restore(Buffer buffer, bool verbose) {
 int VersionImage::Save(Buffer buffer) {
   test_list_ele record{};
   std::memcpy(record.name, "LOCAL   ", 8);
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  // Stamped with the board's clock in the board's zone.
+  const std::tm local = LocalTime::Broken(rtos::BoardClock::seconds());
   char text[26];
   asctime_r(&local, text);
   std::memcpy(record.date, text, 24);

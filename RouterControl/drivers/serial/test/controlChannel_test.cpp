@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RouterControl/KX7000_BSP/board/kx7000State.h"
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/drivers/serial/controlChannelInt.h"
 #include "RouterControl/drivers/serial/controlChannelLib.h"
@@ -167,9 +169,12 @@ TEST_F(BootedTest, ConfigurationChanges) {
   EXPECT_EQ(Cards().Commands(1, CMD_START_APPLICATION), before1 + 1);
 }
 
-TEST_F(BootedTest, AWatchdogExpiryRestartsThatCardAlone) {
+// A card whose watchdog expired: control of the frame goes to the other board (event 79), and
+// that card alone is restarted while the others carry on.
+TEST_F(BootedTest, AWatchdogExpiryGivesUpControlAndRestartsThatCardAlone) {
   Boot({0, 1});
   ASSERT_TRUE(Cards().ApplicationRunning(1));
+  ASSERT_EQ(bsp::kx7000RedundancyState(), 3);
   const int starts0 = Cards().Commands(0, CMD_START_APPLICATION);
   Cards().Expire(1);
   EXPECT_FALSE(Cards().ApplicationRunning(1));
@@ -178,9 +183,28 @@ TEST_F(BootedTest, AWatchdogExpiryRestartsThatCardAlone) {
     return 0;
   });
   EXPECT_EQ(Events(79), 1);
+  EXPECT_NE(bsp::kx7000RedundancyState(), 3) << "control given up";
   EXPECT_TRUE(Cards().ApplicationRunning(1));
   EXPECT_TRUE(Cards().ApplicationRunning(0));
   EXPECT_EQ(Cards().Commands(0, CMD_START_APPLICATION), starts0) << "card 0 carries on";
+}
+
+// The control channel arms the board watchdog once the cards are started, and disarms it when
+// it goes; the work loops' kicks then restart it.
+TEST_F(BootedTest, TheControlChannelArmsTheBoardWatchdogWhileItLives) {
+  EXPECT_FALSE(bsp::detail::cm.wdEnabled);
+  Boot({0});
+  EXPECT_TRUE(bsp::detail::cm.wdEnabled);
+  ASSERT_EQ(bsp::kx7000WatchDogSet(100), 0);
+  EXPECT_EQ(bsp::kx7000WatchDogRestart(), 0) << "a kick restarts the armed watchdog";
+  EXPECT_TRUE(bsp::detail::cm.wdRunning);
+  InTask([this] {
+    delete channel_;
+    channel_ = nullptr;
+    return 0;
+  });
+  EXPECT_FALSE(bsp::detail::cm.wdEnabled);
+  EXPECT_FALSE(bsp::detail::cm.wdRunning);
 }
 
 TEST_F(BootedTest, ExchangesWithOneCardAreSerialised) {

@@ -9,6 +9,7 @@
 #include "RouterControl/drivers/serial/serialShell.h"
 #include "RouterControl/drivers/serial/test/serialCardFixture.h"
 #include "RouterControl/routing/status/refresher.h"
+#include "formats/bigEndian.h"
 
 namespace rc::test {
 namespace {
@@ -122,6 +123,38 @@ TEST_F(DataChannelTest, ATakeLeavesOnItsCardsWindowAndItsReplyComesBack) {
   // A port beyond the cards is refused.
   Bytes far = Message(0x10, 40, 6);
   EXPECT_EQ(boundary_->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(far.data())), -1);
+}
+
+// A router's answer to the serial router driver's start-up request (mode 0x21, input 0xFFFF,
+// output 0xFFFF): one reply per output of the level, in the take message's positions
+// (big-endian input, output and level at 6, 8 and 10, status at 12), carrying what the router
+// holds: output 1 the input 3 taken before, the rest input 0.
+TEST_F(DataChannelTest, ARouterAnswersAStartUpRequestWithEveryOutputItHolds) {
+  Boot();
+  auto send = [&](std::uint16_t input, std::uint16_t output, std::uint8_t mode) {
+    Bytes m = Message(0x10, 8, 12);
+    formats::writeBigEndian16(m.data() + 6, input);
+    formats::writeBigEndian16(m.data() + 8, output);
+    formats::writeBigEndian16(m.data() + 10, 4);
+    m[12] = mode;
+    EXPECT_EQ(boundary_->SendMessage(reinterpret_cast<BoundaryInt::BoundaryMessage*>(m.data())), 0);
+  };
+  send(3, 1, 0x00);
+  for (int i = 0; i < 20 && handled_.empty(); ++i) rtos::VirtualClock::advance(1);
+  ASSERT_EQ(handled_.size(), 1u);
+  handled_.clear();
+  send(0xFFFF, 0xFFFF, 0x21);
+  for (int i = 0; i < 40 && handled_.size() < 16; ++i) rtos::VirtualClock::advance(1);
+  ASSERT_EQ(handled_.size(), 16u);
+  for (std::uint16_t o = 0; o < 16; ++o) {
+    const Bytes& r = handled_[o];
+    EXPECT_EQ(r[0], 0x40);
+    EXPECT_EQ(r[1], 8);
+    EXPECT_EQ(formats::readBigEndian16(r.data() + 6), o == 1 ? 3 : 0) << "output " << o;
+    EXPECT_EQ(formats::readBigEndian16(r.data() + 8), o);
+    EXPECT_EQ(formats::readBigEndian16(r.data() + 10), 4);
+    EXPECT_EQ(formats::readBigEndian16(r.data() + 12), 0) << "confirmed";
+  }
 }
 
 TEST_F(DataChannelTest, WhileSwappedMessagesAreReadAndDroppedAndNothingIsSent) {

@@ -27,6 +27,7 @@ struct BoardOptions {
   std::filesystem::path dir;   // the board directory (ata0/, ata1/, nvram, rtc, settings)
   std::string video = "NTSC";  // NTSC, PAL or 720p60; the board library gives it meaning
   bool standby = false;        // start as the standby board of a pair
+  bool frame = false;          // mark the folder's parent as a router frame and join it
   bool noAuxDisk = false;      // the board has no /ata1
   std::string bootLine;        // empty: the board's default
   bool tnpServer = true;       // the TNP server listens on its port (off: the shell's TWG server may)

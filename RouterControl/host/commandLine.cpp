@@ -99,6 +99,9 @@ const std::map<std::string, Option>& options() {
       {"standby",
        {false,
         [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.standby, v, e); }}},
+      {"frame",
+       {false,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.host.board.frame, v, e); }}},
       {"assert", {true, setAssert}},
       {"tnp-server",
        {true, [](CommandLine& c, const std::string& v, std::string* e) {
@@ -217,13 +220,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 
 const char* CommandLine::usage() {
   return "usage: routercontrol --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]\n"
-         "                     [--virtual-time] [--shell-socket PATH] [--standby] [--assert abort|suspend]\n"
+         "                     [--virtual-time] [--shell-socket PATH] [--standby] [--frame] [--assert abort|suspend]\n"
          "                     [--tnp-server on|off]\n"
          "                     [--exit-on-eof] [--no-aux-disk]\n"
          "One control-processor board. DIR holds its disks (ata0/ with CONFIG.DAT, ata1/ with the logs)\n"
-         "and an optional settings file; boards whose folders share a parent are a pair, active and\n"
-         "standby, in one frame. The shell reads standard input (and PATH, a Unix socket, when given).\n"
-         "Under --virtual-time the clock moves only by the shell's tickAdvance.\n"
+         "and an optional settings file. Two boards whose folders share a parent marked as a router frame\n"
+         "(a file router-frame in it; --frame marks DIR's parent, scripts/router-frame makes one) are a\n"
+         "pair, active and standby, in that frame; any other board is a frame of its own. The shell\n"
+         "reads standard input (and PATH, a Unix socket, when given).\n"
+         "Under --virtual-time the clock moves only by the shell's tickAdvance (a board then runs in\n"
+         "a frame of its own).\n"
          "Exit code: 0 stopped by the shell or the end of input, 1 the board could not start,\n"
          "2 usage, 128+N stopped by signal N (SIGINT 130, SIGTERM 143); reboot has its own code.\n";
 }

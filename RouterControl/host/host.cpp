@@ -53,8 +53,11 @@ void Host::start(const HostOptions& options) {
     detail::BoardLog::open(options.board.dir / "board.log");
   }
   if (options.virtualTime) {
-    auto epoch =
-        options.virtualEpoch == Clock::CalendarTime{} ? std::chrono::system_clock::now() : options.virtualEpoch;
+    // The host's time at start, in whole seconds: what the board schedules by time of day
+    // then falls on the same frames in every run.
+    auto epoch = options.virtualEpoch == Clock::CalendarTime{}
+                     ? Clock::CalendarTime(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
+                     : options.virtualEpoch;
     state.clock = std::make_unique<VirtualClock>(epoch);
   } else {
     state.clock = std::make_unique<RealClock>();

@@ -1,8 +1,11 @@
 // Idle ticks advanced per second of real time by the shell's tickAdvance on a whole board
-// in virtual time (the board's console chatter goes to a log file, not the figures).
+// in virtual time (the board's console chatter goes to a log file, not the figures), beside
+// the baseline of a loop that only counts the same ticks: the ratio of the two ticks_per_s
+// is the figure.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,5 +43,19 @@ void TickAdvance(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The baseline: a loop that only counts ticks.
+void CountTicks(benchmark::State& state) {
+  const auto ticks = state.range(0);
+  for (auto _ : state) {
+    std::uint64_t count = 0;
+    for (std::int64_t i = 0; i < ticks; ++i) {
+      benchmark::DoNotOptimize(++count);
+    }
+  }
+  state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks) * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(CountTicks)->Arg(6000)->UseRealTime();
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "tests/programs/programRun.h"
 
@@ -56,6 +57,7 @@ void Failover(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / ("bench_failover_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
+  bsp::markFrame(root);  // the two board folders are one router frame
   const fs::path frame = root / "frame";
   std::vector<double> frames;
   for (auto _ : state) {

@@ -21,7 +21,7 @@ class Board : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Each board in a parent folder of its own: boards that share a parent share a frame.
+    // Each board in a parent folder of its own (only a folder marked as a router frame pairs boards).
     root = fs::path(::testing::TempDir()) / ("board_" + std::string(info->name()) + "_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);

@@ -1,6 +1,9 @@
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
@@ -28,19 +31,67 @@ Running running;
 
 }  // namespace
 
-std::filesystem::path boardFrameFile(const rtos::BoardOptions& options) {
-  if (options.dir.empty()) {
-    return {};
-  }
+namespace {
+
+std::filesystem::path frameFolder(const rtos::BoardOptions& options) {
   auto dir = std::filesystem::absolute(options.dir).lexically_normal();
   if (dir.filename().empty()) {
     dir = dir.parent_path();  // "b2/" names the directory b2
   }
-  return dir.parent_path() / "frame";
+  return dir.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path boardFrameFile(const rtos::BoardOptions& options) {
+  if (options.dir.empty()) {
+    return {};
+  }
+  const auto folder = frameFolder(options);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(folder / kFrameMark, ec) ? folder / "frame" : std::filesystem::path();
+}
+
+bool markFrame(const std::filesystem::path& folder, std::string* error) {
+  const auto mark = folder / kFrameMark;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(mark, ec)) {
+    return true;
+  }
+  std::FILE* file = std::fopen(mark.c_str(), "wx");
+  if (file == nullptr) {
+    if (std::filesystem::is_regular_file(mark, ec)) {
+      return true;  // another board marked it meanwhile
+    }
+    if (error != nullptr) {
+      *error = std::strerror(errno);
+    }
+    return false;
+  }
+  std::fputs("A router frame: the two board folders beside this file are its control processors, active\n"
+             "and standby. They share the frame file \"frame\" here.\n",
+             file);
+  const bool written = std::fclose(file) == 0;
+  if (!written && error != nullptr) {
+    *error = std::strerror(errno);
+  }
+  return written;
 }
 
 int boardStart(const rtos::BoardOptions& options) {
-  return boardStart(options, rtos::clock().isVirtual() ? std::filesystem::path() : boardFrameFile(options));
+  if (options.frame && !options.dir.empty()) {
+    std::string error;
+    if (!markFrame(frameFolder(options), &error)) {
+      rtos::logMsg("board: cannot mark %s as a router frame: %s\n", frameFolder(options).c_str(), error.c_str());
+    }
+  }
+  const auto frameFile = boardFrameFile(options);
+  if (!frameFile.empty() && rtos::clock().isVirtual()) {
+    rtos::logMsg("board: virtual time: the router frame %s is not joined; the board runs in a frame of its own\n",
+                 frameFile.parent_path().c_str());
+    return boardStart(options, std::filesystem::path());
+  }
+  return boardStart(options, frameFile);
 }
 
 int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& frameFile) {
@@ -52,6 +103,11 @@ int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& f
   KxHardware::Config config{true, 0x1A, frameFile, options.standby ? 1 : 0};
   try {
     KxHardware::Instance().PowerOn(config);
+    if (!frameFile.empty()) {
+      const int slot = KxHardware::Instance().Slot();
+      rtos::logMsg("board: router frame %s, slot %d (%s)\n", frameFile.parent_path().c_str(), slot,
+                   slot == 0 ? "master" : "slave");
+    }
   } catch (const std::exception& e) {
     rtos::logMsg("board: %s; the board runs in a frame of its own\n", e.what());
     config.frameFile.clear();

@@ -5,11 +5,14 @@
 // with a partner board, and the board's shell commands.
 //
 // A partner board shares the frame when its board directory sits in the same
-// parent directory (the frame file is DIR/../frame). A board on virtual time
-// (a test board, whose time moves only when its test moves it) has a frame of
-// its own; so has a third board in a directory whose frame is full.
+// parent directory and that parent is marked as a router frame (it holds the file
+// router-frame; the frame file is DIR/../frame). Any other board has a frame of
+// its own, and so has a board on virtual time (a test board, whose time moves only
+// when its test moves it) and a third board in a frame that is full. The board
+// says at start which frame and slot it takes.
 
 #include <filesystem>
+#include <string>
 
 #include "RouterControl/host/boardIdentity.h"
 
@@ -22,8 +25,11 @@ int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& f
 // Stops the field generator and gives up control of the frame.
 void boardStop();
 
-// DIR/../frame, or empty without a board directory.
+// DIR/../frame when DIR/.. is marked as a router frame; empty otherwise.
 std::filesystem::path boardFrameFile(const rtos::BoardOptions& options);
+// Marks `folder` as a router frame (its board folders pair up); true when it is one.
+bool markFrame(const std::filesystem::path& folder, std::string* error = nullptr);
+inline constexpr const char* kFrameMark = "router-frame";
 void boardShellCommandsAdd();
 
 }  // namespace bsp

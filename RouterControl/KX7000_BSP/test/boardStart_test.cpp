@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -13,13 +15,52 @@
 namespace bsp::test {
 namespace {
 
-TEST(BoardStart, FrameFileIsSharedByBoardsSideBySide) {
+// Boards side by side share a frame only when their parent folder is marked as one.
+TEST(BoardStart, FrameFileIsSharedByBoardsInAMarkedFolder) {
+  auto dir = testDir();
   rtos::BoardOptions a, b, none;
-  a.dir = "/boards/b1";
-  b.dir = "/boards/b2/";
-  EXPECT_EQ(boardFrameFile(a), "/boards/frame");
-  EXPECT_EQ(boardFrameFile(b), "/boards/frame");
+  a.dir = dir / "b1";
+  b.dir = (dir / "b2").string() + "/";
+  EXPECT_TRUE(boardFrameFile(a).empty());
+  ASSERT_TRUE(markFrame(dir));
+  ASSERT_TRUE(markFrame(dir)) << "marking twice is no error";
+  EXPECT_EQ(boardFrameFile(a), dir / "frame");
+  EXPECT_EQ(boardFrameFile(b), dir / "frame");
   EXPECT_TRUE(boardFrameFile(none).empty());
+  std::string error;
+  EXPECT_FALSE(markFrame(dir / "missing", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// Two unrelated boards in one folder stay frames of their own and write nothing there; with
+// --frame the folder becomes a frame, and each board says which frame and slot it takes.
+TEST(BoardStart, OnlyAFolderMarkedAsAFramePairsItsBoards) {
+  auto dir = testDir();
+  {
+    BoardProcess first(dir / "b1", false);
+    BoardProcess second(dir / "b2", false);
+    EXPECT_NE(first.Shell("frontPanelShow").find("ACTIVE"), std::string::npos);
+    std::string shown = second.Shell("frontPanelShow");
+    EXPECT_NE(shown.find("ACTIVE"), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists(dir / "frame"));
+  }
+  // What a board says at start, from its console's copy.
+  auto console = [&](const char* board) {
+    std::ifstream in(dir / board / "board.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(console("b2").find("router frame"), std::string::npos) << console("b2");
+  BoardProcess first(dir / "b1", false, {"--frame"});
+  std::string shown = first.Shell("frontPanelShow");
+  EXPECT_NE(console("b1").find("board: router frame " + dir.string() + ", slot 0 (master)"), std::string::npos)
+      << console("b1");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / kFrameMark));
+  ASSERT_TRUE(waitFor([&] { return FrameArbiter::Peek(dir / "frame", 0) == FrameArbiter::kActive; }));
+  BoardProcess second(dir / "b2", true);
+  shown = second.Shell("frontPanelShow");
+  EXPECT_NE(console("b2").find("board: router frame " + dir.string() + ", slot 1 (slave)"), std::string::npos)
+      << console("b2");
+  EXPECT_NE(shown.find("SLAVE, IDLE (partner active)"), std::string::npos) << shown;
 }
 
 TEST(BoardStart, StarvedWatchdogRestartsTheBoardProcess) {
@@ -51,6 +92,7 @@ TEST(BoardStart, VideoOptionChoosesTheStandard) {
 
 TEST(BoardStart, ThirdBoardInAFullFrameRunsAlone) {
   auto dir = testDir();
+  ASSERT_TRUE(markFrame(dir));
   BoardProcess first(dir / "b1", false);
   first.Shell("frontPanelShow");
   // The standby board waits only a while for its partner: start it once the first board

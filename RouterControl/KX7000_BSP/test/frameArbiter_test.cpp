@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/test/boardProcess.h"
 
 namespace bsp::test {
@@ -38,6 +39,7 @@ TEST(FrameArbiter, BoardsShareTheFrameBySlot) {
 
 TEST(BoardPair, KillingTheActiveBoardHandsControlToTheStandby) {
   auto dir = testDir();
+  ASSERT_TRUE(markFrame(dir));
   auto frame = dir / "frame";
   BoardProcess first(dir / "b1", false);
   ASSERT_TRUE(waitFor([&] { return FrameArbiter::Peek(frame, 0) == FrameArbiter::kActive; }));

@@ -1,7 +1,9 @@
 // Virtual time replays: the same input to takeprobe on a board made the same way gives the
 // same output on every run, byte for byte, whatever the machine's load. Each run starts from
-// a fresh copy of one made board. Only what cannot repeat is masked: the time of day the
-// clock starts from and the addresses of the process.
+// a fresh copy of one made board, in a network namespace of its own where the machine lets the
+// test make one: other boards on this machine (other tests' boards of the same set) would
+// otherwise answer its control network. Only what cannot repeat is masked: the time of day
+// the clock starts from and the addresses of the process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,8 +50,10 @@ class Replay : public ::testing::TestWithParam<const char*> {
     fs::copy(made, board, fs::copy_options::recursive);
     const fs::path in = run / "in";
     std::ofstream(in) << GetParam();
-    auto [out, code] = RunCommand(std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " < " +
-                                  in.string() + " 2>&1");
+    const std::string probe =
+        std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " < " + in.string() + " 2>&1";
+    static const bool isolated = RunCommand("unshare -n true 2>/dev/null").second == 0;
+    auto [out, code] = RunCommand(isolated ? "unshare -n sh -c 'ip link set lo up && exec " + probe + "'" : probe);
     EXPECT_EQ(code, 0) << out;
     fs::remove_all(run);
     return Masked(out);

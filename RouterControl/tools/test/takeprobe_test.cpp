@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "RouterControl/core/testing/programRun.h"
+#include "tests/programs/programRun.h"
 
 namespace {
 
@@ -289,11 +290,18 @@ TEST_F(TakeProbe, ATakeOnAnEsLanRoutersLevelIsConfirmedByItsReply) {
       return;
     }
   });
-  auto [out, code] = Probe("escRouterPort = " + std::to_string(ntohs(address.sin_port)) +
-                           "\ntickAdvance 30\ntake 5 3 4\nend\nframes 30\nlogicalStatusShow 5,0,5,0\n");
+  // The router answers in real time: the board's clock waits for its reply (the probe reads no
+  // further input until the router has answered), so the reply is read at the same frame on
+  // every run however slow the machine.
+  test::Program probe({TAKEPROBE_BINARY, "--board", board.string()});
+  probe.Write("escRouterPort = " + std::to_string(ntohs(address.sin_port)) +
+              "\ntickAdvance 30\ntake 5 3 4\nend\nframes 10\n");
   player.join();
   ::close(router);
-  EXPECT_EQ(code, 0) << out;
+  probe.Write("frames 30\nlogicalStatusShow 5,0,5,0\n");
+  auto outcome = probe.Finish(std::chrono::seconds(120));
+  const std::string& out = outcome.out;
+  EXPECT_EQ(outcome.code, 0) << out;
   ASSERT_EQ(takes.size(), 1u) << out;
   EXPECT_EQ(std::vector<std::uint8_t>(takes[0].begin() + 10, takes[0].end()),
             (std::vector<std::uint8_t>{9, 0x01, 0x42, 0x00, 5, 0, 3, 0, 4, 0x02}))

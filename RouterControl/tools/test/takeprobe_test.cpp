@@ -195,7 +195,7 @@ namespace {
 
 // The two-router set's TNP panel TNPDESK (panel 11) through its TNP translator and router
 // device: its name, an error definition, a TI that switches the crosspoint with its one
-// ER 00, the source names split five to a message, and an unknown word answered 80.
+// ER 00, the source names split five to a message, and an unknown word left unanswered.
 TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
   auto [out, code] = Probe("tnp BK d\ntnp QE 8E\ntnp TI 0003 0007 0000\nframes 3\ntnp QN S\ntnp qd\n", false,
                            " --panel 11 --reply tnp");
@@ -207,10 +207,10 @@ TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
            "frame 1: matrix level 0 output 3 input 7\n",
            "tnp ^AN1NQ^IS^I05^ISAFE^IN^I000000FF^IIN1^I",
            "tnp ^AN0NQ^IS^I01^IIN15^IN^I000000FF^I02^D\n",
-           "tnp ^AN0EQ^I0080^IUnknown command^I1A^D\n",
        }) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
+  EXPECT_EQ(out.find("Unknown command"), std::string::npos) << out;
   auto [errors, ignored] = Probe("tnp TI 3\n", true, " --panel 11");
   EXPECT_NE(errors.find("tnp needs --panel N --reply tnp"), std::string::npos) << errors;
 }

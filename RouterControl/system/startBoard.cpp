@@ -2,6 +2,7 @@
 #include "RouterControl/core/log/switchlog/switchLogCommands.h"
 #include "RouterControl/core/time/timeCommands.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/core/util/timer.h"
 #include "RouterControl/system/startBoard.h"
 #include "RouterControl/system/timeStandardSettings.h"
 
@@ -133,6 +134,7 @@ void addFrameworkCommands() {
   logCommandsAdd();
   switchLogCommandsAdd();
   timeCommandsAdd();
+  timerCommandsAdd();
   serialCommandsAdd();
   escCommandsAdd();
   npcCommandsAdd();

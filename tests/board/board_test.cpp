@@ -51,7 +51,8 @@ class Board : public ::testing::Test {
     bool engaged = false;
     for (int i = 0; i < 100 && !engaged; ++i) {
       engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
-      if (!engaged) ::usleep(100000);
+      if (!engaged)
+        ::usleep(100000);
     }
     return engaged && ask(board, "kx7000WatchDogDisable").find("value = 0") != std::string::npos;
   }
@@ -65,8 +66,10 @@ class Board : public ::testing::Test {
     std::vector<std::string> names;
     bool inCommands = false;
     for (std::string line; std::getline(lines, line);) {
-      if (line.starts_with("Commands:")) inCommands = true;
-      if (line.starts_with("Variables:")) break;
+      if (line.starts_with("Commands:"))
+        inCommands = true;
+      if (line.starts_with("Variables:"))
+        break;
       if (inCommands && line.starts_with("  ")) {
         std::istringstream words(line);
         std::string name;
@@ -84,17 +87,18 @@ TEST_F(Board, EveryCommandAnswersBadArgumentsWithoutStopping) {
   // Commands that end the board, wait on the network, on the operator's answers or on the
   // routing engine (cellTake waits for a status change, and virtual time stands still here),
   // or rewrite its disks are tried elsewhere.
-  const std::set<std::string> apart = {"reboot",  "doReboot", "rebootBoard", "stopBoard", "reset",    "clockSet",
-                                       "sntpTimeGet", "download", "upload",   "hdFormat",  "ataMkBoot", "diskPart",
-                                       "diskPart40",  "copyboot", "setClock", "more",      "help",     "tickAdvance",
-                                       "cellTake"};
-  const std::vector<std::string> arguments = {"", "-1", "500", "4294967296", "\"abc\"", "0x7fffffff",
-                                              "\"/etc/passwd\"", "1, 2, 3, 4"};
+  const std::set<std::string> apart = {"reboot",    "doReboot",    "rebootBoard", "stopBoard", "reset",
+                                       "clockSet",  "sntpTimeGet", "download",    "upload",    "hdFormat",
+                                       "ataMkBoot", "diskPart",    "diskPart40",  "copyboot",  "setClock",
+                                       "more",      "help",        "tickAdvance", "cellTake"};
+  const std::vector<std::string> arguments = {
+      "", "-1", "500", "4294967296", "\"abc\"", "0x7fffffff", "\"/etc/passwd\"", "1, 2, 3, 4"};
   test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--assert", "abort"}));
   const auto names = commands(board);
   ASSERT_GT(names.size(), 80u);
   for (const auto& name : names) {
-    if (apart.contains(name)) continue;
+    if (apart.contains(name))
+      continue;
     for (const auto& argument : arguments) {
       const std::string line = name + (argument.empty() ? "" : " " + argument);
       // Blank lines answer a pager or a question the command may ask.
@@ -135,15 +139,43 @@ TEST_F(Board, EveryCommandTheHelpListsExistsOrIsMarked) {
   const auto help = ask(board, "kx7000Help");
   std::istringstream words(help);
   int listed = 0;
+  std::set<std::string> notBuilt;
   for (std::string word; words >> word;) {
-    if (word.find_first_of("*") == std::string::npos && !registered.contains(word)) continue;
-    if (word == "*" || word.starts_with("**")) continue;
+    if (word.find_first_of("*") == std::string::npos && !registered.contains(word))
+      continue;
+    if (word == "*" || word.starts_with("**"))
+      continue;
     const bool marked = word.ends_with("*");
     const std::string name = marked ? word.substr(0, word.size() - 1) : word;
     EXPECT_EQ(registered.contains(name), !marked) << name << (marked ? " is marked but registered" : " is missing");
+    if (marked)
+      notBuilt.insert(name);
     ++listed;
   }
   EXPECT_GT(listed, 50);
+  // Only the names that no part of the system defines are missing; the run timers' show is there.
+  EXPECT_EQ(notBuilt, (std::set<std::string>{"feedbackShow", "physicalLevelShow", "versionShowAS"}));
+  EXPECT_TRUE(registered.contains("timerReset"));
+  EXPECT_NE(ask(board, "timerShow 1").find("No runs available\nvalue = -1"), std::string::npos);
+}
+
+// The watchdog refuses a restart while it is not enabled, and nothing is armed by it.
+TEST_F(Board, TheWatchdogRefusesARestartBeforeItIsEnabled) {
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  // The refresher arms the watchdog as the application starts.
+  bool armed = false;
+  for (int i = 0; i < 100 && !armed; ++i) {
+    armed = ask(board, "kx7000Show").find("Watchdog is enabled") != std::string::npos;
+    if (!armed)
+      ::usleep(50000);
+  }
+  ASSERT_TRUE(armed);
+  EXPECT_NE(ask(board, "kx7000WatchDogDisable").find("value = 0"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000WatchDogRestart").find("value = -1"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000Show").find("Watchdog is disabled\n"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000WatchDogEnable").find("value = 0"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000WatchDogRestart").find("value = 0"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000Show").find("Watchdog is enabled and running\n"), std::string::npos);
 }
 
 TEST_F(Board, BoardPathsStayOnTheBoardsDisks) {
@@ -173,8 +205,8 @@ TEST_F(Board, BoardPathsStayOnTheBoardsDisks) {
 TEST_F(Board, AFreshBoardStartsWithoutErrorLines) {
   const auto outcome = test::Run(command(root / "b", {"--virtual-time", "--exit-on-eof"}), "upTime\n");
   EXPECT_EQ(outcome.code, 0);
-  EXPECT_EQ((outcome.out + outcome.err).find("Can't open status file"), std::string::npos) << outcome.out
-                                                                                           << outcome.err;
+  EXPECT_EQ((outcome.out + outcome.err).find("Can't open status file"), std::string::npos)
+      << outcome.out << outcome.err;
   EXPECT_NE(outcome.out.find("up 0 seconds"), std::string::npos) << outcome.out;
   const std::string said = "No configuration set /ata0/CONFIG.DAT";
   const auto first = outcome.err.find(said);

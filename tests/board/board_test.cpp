@@ -51,8 +51,7 @@ class Board : public ::testing::Test {
     bool engaged = false;
     for (int i = 0; i < 100 && !engaged; ++i) {
       engaged = ask(board, "rendezvousShow").find("(SYSTEM_ENGAGED) has occurred") != std::string::npos;
-      if (!engaged)
-        ::usleep(100000);
+      if (!engaged) ::usleep(100000);
     }
     return engaged && ask(board, "kx7000WatchDogDisable").find("value = 0") != std::string::npos;
   }
@@ -66,10 +65,8 @@ class Board : public ::testing::Test {
     std::vector<std::string> names;
     bool inCommands = false;
     for (std::string line; std::getline(lines, line);) {
-      if (line.starts_with("Commands:"))
-        inCommands = true;
-      if (line.starts_with("Variables:"))
-        break;
+      if (line.starts_with("Commands:")) inCommands = true;
+      if (line.starts_with("Variables:")) break;
       if (inCommands && line.starts_with("  ")) {
         std::istringstream words(line);
         std::string name;
@@ -87,18 +84,17 @@ TEST_F(Board, EveryCommandAnswersBadArgumentsWithoutStopping) {
   // Commands that end the board, wait on the network, on the operator's answers or on the
   // routing engine (cellTake waits for a status change, and virtual time stands still here),
   // or rewrite its disks are tried elsewhere.
-  const std::set<std::string> apart = {"reboot",    "doReboot",    "rebootBoard", "stopBoard", "reset",
-                                       "clockSet",  "sntpTimeGet", "download",    "upload",    "hdFormat",
-                                       "ataMkBoot", "diskPart",    "diskPart40",  "copyboot",  "setClock",
-                                       "more",      "help",        "tickAdvance", "cellTake"};
-  const std::vector<std::string> arguments = {
-      "", "-1", "500", "4294967296", "\"abc\"", "0x7fffffff", "\"/etc/passwd\"", "1, 2, 3, 4"};
+  const std::set<std::string> apart = {"reboot",  "doReboot", "rebootBoard", "stopBoard", "reset",    "clockSet",
+                                       "sntpTimeGet", "download", "upload",   "hdFormat",  "ataMkBoot", "diskPart",
+                                       "diskPart40",  "copyboot", "setClock", "more",      "help",     "tickAdvance",
+                                       "cellTake"};
+  const std::vector<std::string> arguments = {"", "-1", "500", "4294967296", "\"abc\"", "0x7fffffff",
+                                              "\"/etc/passwd\"", "1, 2, 3, 4"};
   test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof", "--assert", "abort"}));
   const auto names = commands(board);
   ASSERT_GT(names.size(), 80u);
   for (const auto& name : names) {
-    if (apart.contains(name))
-      continue;
+    if (apart.contains(name)) continue;
     for (const auto& argument : arguments) {
       const std::string line = name + (argument.empty() ? "" : " " + argument);
       // Blank lines answer a pager or a question the command may ask.
@@ -141,10 +137,8 @@ TEST_F(Board, EveryCommandTheHelpListsExistsOrIsMarked) {
   int listed = 0;
   std::set<std::string> notBuilt;
   for (std::string word; words >> word;) {
-    if (word.find_first_of("*") == std::string::npos && !registered.contains(word))
-      continue;
-    if (word == "*" || word.starts_with("**"))
-      continue;
+    if (word.find_first_of("*") == std::string::npos && !registered.contains(word)) continue;
+    if (word == "*" || word.starts_with("**")) continue;
     const bool marked = word.ends_with("*");
     const std::string name = marked ? word.substr(0, word.size() - 1) : word;
     EXPECT_EQ(registered.contains(name), !marked) << name << (marked ? " is marked but registered" : " is missing");
@@ -205,8 +199,8 @@ TEST_F(Board, BoardPathsStayOnTheBoardsDisks) {
 TEST_F(Board, AFreshBoardStartsWithoutErrorLines) {
   const auto outcome = test::Run(command(root / "b", {"--virtual-time", "--exit-on-eof"}), "upTime\n");
   EXPECT_EQ(outcome.code, 0);
-  EXPECT_EQ((outcome.out + outcome.err).find("Can't open status file"), std::string::npos)
-      << outcome.out << outcome.err;
+  EXPECT_EQ((outcome.out + outcome.err).find("Can't open status file"), std::string::npos) << outcome.out
+                                                                                           << outcome.err;
   EXPECT_NE(outcome.out.find("up 0 seconds"), std::string::npos) << outcome.out;
   const std::string said = "No configuration set /ata0/CONFIG.DAT";
   const auto first = outcome.err.find(said);

@@ -253,6 +253,19 @@ TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
   }
 }
 
+// A list taken before the first video field (time stands still until the probe moves it)
+// is stamped from the board clock: its submit time carries the board's date, not 1970, and
+// does not come after its execute time.
+TEST_F(TakeProbe, AListTakenBeforeTheFirstFieldIsStampedWithTheBoardsDate) {
+  auto [out, code] = Probe("take 0 7 3\nend\nframes 3\nswitchListShow 1\n");
+  EXPECT_EQ(code, 0) << out;
+  std::smatch submit, execute;
+  ASSERT_TRUE(std::regex_search(out, submit, std::regex(R"(submit time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
+  ASSERT_TRUE(std::regex_search(out, execute, std::regex(R"(execute time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
+  EXPECT_NE(submit[1].str().substr(0, 4), "1970") << out;
+  EXPECT_LE(submit[1].str(), execute[1].str()) << out;
+}
+
 }  // namespace
 
 namespace {

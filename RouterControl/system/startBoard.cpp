@@ -69,6 +69,7 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 }  // namespace
 
 int startBoard() {
+  lanPortsFromBoardOptions();
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
   ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
   esTranslatorCommandsAdd();

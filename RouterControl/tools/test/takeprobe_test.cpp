@@ -240,7 +240,7 @@ TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
        {"matrix level 1 output 5 input 9", "tnp ^AN0DQ^IOUT5^I01^IN^IN^IIN9^I00000002^I^I^I20^D"}},
       {"tnp TD OUT6 IN2 00000001\nframes 3\n", {"matrix level 0 output 6 input 2"}},
       {"tnp TJ 0004 0001 0006 00000003\nframes 3\ntnp PI 0004 00000003\nframes 3\ntnp QJ 0004\n",
-       {"tnp ^AN0ER^I00^IPI^ID7^D", "tnp ^AN0JQ^I0004^I01^IP^IN^I0006^I00000003^I^I93^D"}},
+       {"tnp ^AN0ER^I00^IPI^ID7^D", "tnp ^AN0JQ^I0004^I01^IP^IN^I0006^I00000003^ITNPDESK^I7A^D"}},
       {"tnp TD OUT7 IN3 00000003\nframes 3\ntnp PR OUT7 00000003\nframes 3\ntnp QD OUT7\n"
        "tnp UP OUT7 00000003\nframes 3\ntnp QD OUT7\n",
        {"tnp ^AN0DQ^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I08^D",
@@ -264,6 +264,22 @@ TEST_F(TakeProbe, AListTakenBeforeTheFirstFieldIsStampedWithTheBoardsDate) {
   ASSERT_TRUE(std::regex_search(out, execute, std::regex(R"(execute time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
   EXPECT_NE(submit[1].str().substr(0, 4), "1970") << out;
   EXPECT_LE(submit[1].str(), execute[1].str()) << out;
+}
+
+// A protected destination names its protecting panel alike in the status query and in the
+// update a subscribed panel hears, by index and by name.
+TEST_F(TakeProbe, ATnpPanelHearsWhoProtectsADestinationAsItsQueryShowsIt) {
+  auto [out, code] = Probe(
+      "tnp TJ 0004 0001 0006 00000003\ntnp TD OUT7 IN3 00000003\nframes 3\n"
+      "tnp SB DJ 0004\ntnp SB DS OUT7\ntnp PI 0004 00000003\ntnp PR OUT7 00000003\nframes 3\n"
+      "tnp QJ 0004\ntnp QD OUT7\n",
+      false, " --panel 11 --reply tnp");
+  EXPECT_EQ(code, 0) << out;
+  for (const char* line :
+       {"NY^IDJ^I0004^I01^IP^IN^I0006^I00000003^ITNPDESK^I", "JQ^I0004^I01^IP^IN^I0006^I00000003^ITNPDESK^I",
+        "NY^IDS^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I", "DQ^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ void installBoardServices() {
             if (bsp::syncIsInitialized()) {
               bsp::syncVideoTimeGet(&time);
             }
+            // Until the first sync field calibrates it from the board clock, the video
+            // time reads second 0: the board clock stands in, so what is stamped before
+            // then (a list's submit time, an event) carries the board's date as well.
+            if (time.seconds == 0) {
+              return VideoStamp{static_cast<std::uint32_t>(rtos::BoardClock::seconds()), 0};
+            }
             return VideoStamp{time.seconds, time.frame};
           },
       // The board's own calendar time (host time plus the offset SNTP, the clock chip or

@@ -31,6 +31,19 @@ struct BoardOptions {
   bool noAuxDisk = false;      // the board has no /ata1
   std::string bootLine;        // empty: the board's default
   bool tnpServer = true;       // the TNP server listens on its port (off: the shell's TWG server may)
+  // Ports of the control protocols other than the ones their peers expect (an ordinary
+  // account cannot bind ES's 420; boards side by side need ports of their own). Empty:
+  // the protocol's own port. 0: the system picks one.
+  std::optional<std::uint16_t> esLanPort;
+  std::optional<std::uint16_t> tnpPort;
+  // The legacy inter-board link: the interface and the IPv4 address it uses (its sends
+  // leave from that address and interface, it joins its groups there and receives on its
+  // port at that address), and its port in place of the installation's communication port.
+  // Empty: as the board's boot information says (no interface named; the board's own
+  // address; the communication port).
+  std::string legacyInterface;
+  std::string legacyAddress;
+  std::optional<std::uint16_t> legacyPort;
 };
 
 // The options and identity of the running board (set at host start).

@@ -1,7 +1,10 @@
 #include "RouterControl/host/commandLine.h"
 
+#include <arpa/inet.h>
+#include <net/if.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -60,6 +63,34 @@ bool setRam(CommandLine& c, const std::string& v, std::string* e) {
   return true;
 }
 
+bool setPort(std::optional<std::uint16_t>& port, const std::string& v, std::string* e) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(v.c_str(), &end, 10);
+  if (v.empty() || v[0] == '-' || *end != '\0' || value > 65535) {
+    return fail(e, "a port is a number from 0 to 65535, not \"" + v + "\"");
+  }
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+bool setLegacyInterface(CommandLine& c, const std::string& v, std::string* e) {
+  if (v.empty() || v.size() >= IF_NAMESIZE || v.find('/') != std::string::npos || if_nametoindex(v.c_str()) == 0) {
+    return fail(e, "no network interface named \"" + v + "\"");
+  }
+  c.host.board.legacyInterface = v;
+  return true;
+}
+
+bool setLegacyAddress(CommandLine& c, const std::string& v, std::string* e) {
+  in_addr address{};
+  if (inet_pton(AF_INET, v.c_str(), &address) != 1 || address.s_addr == INADDR_ANY ||
+      IN_MULTICAST(ntohl(address.s_addr))) {
+    return fail(e, "the legacy link address is a dotted IPv4 address of this machine, not \"" + v + "\"");
+  }
+  c.host.board.legacyAddress = v;
+  return true;
+}
+
 bool setFlag(bool& flag, const std::string& v, std::string* e) {
   if (v.empty() || v == "1" || v == "yes" || v == "true") {
     flag = true;
@@ -111,6 +142,17 @@ const std::map<std::string, Option>& options() {
           }
           return fail(e, "expected on or off, not \"" + v + "\"");
         }}},
+      {"es-lan-port",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.esLanPort, v, e); }}},
+      {"tnp-port",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.tnpPort, v, e); }}},
+      {"legacy-interface", {true, setLegacyInterface}},
+      {"legacy-address", {true, setLegacyAddress}},
+      {"legacy-port",
+       {true,
+        [](CommandLine& c, const std::string& v, std::string* e) { return setPort(c.host.board.legacyPort, v, e); }}},
       {"exit-on-eof",
        {false, [](CommandLine& c, const std::string& v, std::string* e) { return setFlag(c.exitOnEof, v, e); }}},
       {"no-aux-disk",
@@ -221,13 +263,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 const char* CommandLine::usage() {
   return "usage: routercontrol --board DIR [--mac 02:00:00:00:00:01] [--bootline TEXT] [--video NTSC|PAL|720p60]\n"
          "                     [--virtual-time] [--shell-socket PATH] [--standby] [--frame] [--assert abort|suspend]\n"
-         "                     [--tnp-server on|off]\n"
+         "                     [--tnp-server on|off] [--tnp-port N] [--es-lan-port N]\n"
+         "                     [--legacy-interface NAME] [--legacy-address A.B.C.D] [--legacy-port N]\n"
          "                     [--exit-on-eof] [--no-aux-disk]\n"
          "One control-processor board. DIR holds its disks (ata0/ with CONFIG.DAT, ata1/ with the logs)\n"
          "and an optional settings file. Two boards whose folders share a parent marked as a router frame\n"
          "(a file router-frame in it; --frame marks DIR's parent, scripts/router-frame makes one) are a\n"
          "pair, active and standby, in that frame; any other board is a frame of its own. The shell\n"
          "reads standard input (and PATH, a Unix socket, when given).\n"
+         "The ports of TNP (12345) and of ES over the LAN (420) may be moved (0: the system picks one);\n"
+         "the legacy link may be given its own interface, address and port, so that boards on one\n"
+         "machine (on loopback, 127.0.0.x each) reach each other without root.\n"
          "Under --virtual-time the clock moves only by the shell's tickAdvance (a board then runs in\n"
          "a frame of its own).\n"
          "Exit code: 0 stopped by the shell or the end of input, 1 the board could not start,\n"

@@ -2,6 +2,7 @@
 #include "RouterControl/core/log/switchlog/switchLogCommands.h"
 #include "RouterControl/core/time/timeCommands.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/core/util/timer.h"
 #include "RouterControl/system/startBoard.h"
 #include "RouterControl/system/timeStandardSettings.h"
 
@@ -68,6 +69,7 @@ std::string Codes(const std::vector<std::uint8_t>& codes) {
 }  // namespace
 
 int startBoard() {
+  lanPortsFromBoardOptions();
   TimeKeeper::SetSettingsProvider(&timeStandardSettings);
   ControlArbitrator::SetTranslatorFactory(&BoardTranslatorFactory::Instance());
   esTranslatorCommandsAdd();
@@ -133,6 +135,7 @@ void addFrameworkCommands() {
   logCommandsAdd();
   switchLogCommandsAdd();
   timeCommandsAdd();
+  timerCommandsAdd();
   serialCommandsAdd();
   escCommandsAdd();
   npcCommandsAdd();

@@ -19,6 +19,19 @@ void NpFrameReader::Clear() {
   start = 0;
 }
 
+NpFrameReader::Fault NpFrameReader::FaultOf(std::string_view bytes) {
+  if (bytes.empty() || bytes[0] != NpProtocol::SOH)
+    return Fault::kNoStart;
+  if (bytes.size() < 2 || bytes[1] != NpProtocol::ProtocolID)
+    return Fault::kIdentifier;
+  // A rejected frame's bytes run up to the next SOH: an EOT within them and within the
+  // bound ends a frame whose checksum failed.
+  const std::string_view bound = bytes.substr(0, NpProtocol::kMaxFrame);
+  if (bound.find(NpProtocol::EOT, 2) != std::string_view::npos)
+    return Fault::kChecksum;
+  return bytes.size() >= static_cast<std::size_t>(NpProtocol::kMaxFrame) ? Fault::kOverLength : Fault::kEmbeddedSoh;
+}
+
 NpFrameReader::Result NpFrameReader::Next(std::string_view& bytes) {
   const char* base = buffer.data() + start;
   const std::size_t available = buffer.size() - start;

@@ -19,6 +19,17 @@ class NpFrameReader {
     kSkipped,   // bytes before an SOH, dropped
     kNone,      // nothing more until the next read
   };
+  // What was wrong with bytes the reader rejected or skipped.
+  enum class Fault {
+    kNoStart,      // no SOH where a frame should begin
+    kIdentifier,   // the SOH is not followed by the protocol identifier N
+    kOverLength,   // no EOT within the frame bound
+    kEmbeddedSoh,  // another SOH came before the frame's EOT
+    kChecksum,     // the checksum digits do not match (or are missing)
+  };
+
+  // The fault of an item the reader reported as kRejected or kSkipped.
+  static Fault FaultOf(std::string_view bytes);
 
   // Appends one read's bytes.
   void Append(const char* data, std::size_t size);

@@ -1,8 +1,9 @@
 // A TNP byte stream from a panel's connection: the first byte sets where the stream is cut
 // into reads, the rest is the stream. Each read goes through the connection's frame
 // reassembly, and every frame it hands on goes to the panel's translator, whose replies
-// must be sound frames. What the parser keeps of each frame is then decoded as the arguments
-// of every command, as the translator decodes the one it found.
+// must be sound frames. A bad frame ends its read: nothing of that read is handed on after
+// it and nothing of it is kept for the next. What the parser keeps of each frame is then
+// decoded as the arguments of every command, as the translator decodes the one it found.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,8 @@
 
 #include "RouterControl/protocols/tnp/npArguments.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
+#include "RouterControl/protocols/tnp/npRejects.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
-#include "formats/tnp/npFrameReader.h"
 #include "formats/tnp/npProtocol.h"
 #include "fuzz/fuzzCheck.h"
 
@@ -28,6 +29,17 @@ struct Channel : rc::BoundaryInt {
   }
 };
 
+// The bad frames counted so far (unknown words are sound frames and do not end a read).
+std::uint32_t BadFrames() {
+  const rc::NpRejects::Counts c = rc::NpRejects::Totals();
+  std::uint32_t n = 0;
+  for (int k = 0; k < rc::NpRejects::kKinds; ++k) {
+    if (k != rc::NpRejects::kUnknownWord)
+      n += c[k];
+  }
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,43 +48,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned seed = data[0];
   const char* stream = reinterpret_cast<const char*>(data + 1);
   const std::size_t length = size - 1;
-  rc::NpFrameReader reader;
   static Channel channel;
   rc::NpRtrTranslator translator(&channel, 0, 11);
-  union {
-    rc::BoundaryInt::BoundaryMessage message;
-    std::uint8_t bytes[rc::BoundaryInt::kHeaderBytes + rc::NpProtocol::kMaxFrame];
-  } m{};
-  std::size_t in = 0, out = 0;
+  rc::NpLanCtrl connection;
+  connection.DependInit(11, -1);
   for (std::size_t at = 0, i = 0; at < length; ++i) {
     const std::size_t cut = 1 + (seed * 7 + i * 13) % 97;
     const std::size_t n = cut < length - at ? cut : length - at;
-    reader.Append(stream + at, n);
-    at += n;
-    in += n;
-    std::string_view bytes;
-    for (rc::NpFrameReader::Result r; (r = reader.Next(bytes)) != rc::NpFrameReader::Result::kNone;) {
-      fuzz::Require(!bytes.empty(), "every item holds bytes");
-      out += bytes.size();
-      if (r == rc::NpFrameReader::Result::kFrame) {
-        fuzz::Require(rc::NpProtocol::FrameLength(bytes.data(), bytes.size()) == static_cast<int>(bytes.size()),
-                      "a frame handed on is a sound frame");
-        m.message.type = 2;
-        m.message.length = static_cast<std::uint16_t>(bytes.size());
-        std::memcpy(m.bytes + rc::BoundaryInt::kHeaderBytes, bytes.data(), bytes.size());
-        translator.ParseMessage(&m.message);
-        fuzz::Require(translator.GetTakeByName().count <= rc::NpCommandParser::kMaxSources &&
-                          translator.GetTakeByIndex().count <= rc::NpCommandParser::kMaxSources,
-                      "at most 32 sources are handed on");
-        for (std::uint32_t command = 0; command < rc::ProtocolTranslator::PROTOCOL_COMMAND_COUNT; ++command) {
-          rc::ProtocolTranslator::GenericDataType arguments{};
-          (void)rc::tnp::DecodeArguments(static_cast<rc::ProtocolTranslator::PROTOCOL_COMMAND>(command), translator,
-                                         arguments);
-        }
+    const std::uint32_t badBefore = BadFrames();
+    connection.Deliver(std::string_view(stream + at, n), 0, [&](rc::BoundaryInt::BoundaryMessage* m) {
+      fuzz::Require(BadFrames() == badBefore, "nothing of a read is handed on after a bad frame");
+      const char* bytes = reinterpret_cast<const char*>(m->body);
+      fuzz::Require(m->length > 0 && rc::NpProtocol::FrameLength(bytes, m->length) == m->length,
+                    "a frame handed on is a sound frame");
+      translator.ParseMessage(m);
+      fuzz::Require(translator.GetTakeByName().count <= rc::NpCommandParser::kMaxSources &&
+                        translator.GetTakeByIndex().count <= rc::NpCommandParser::kMaxSources,
+                    "at most 32 sources are handed on");
+      for (std::uint32_t command = 0; command < rc::ProtocolTranslator::PROTOCOL_COMMAND_COUNT; ++command) {
+        rc::ProtocolTranslator::GenericDataType arguments{};
+        (void)rc::tnp::DecodeArguments(static_cast<rc::ProtocolTranslator::PROTOCOL_COMMAND>(command), translator,
+                                       arguments);
       }
-    }
-    fuzz::Require(reader.Pending() < rc::NpProtocol::kMaxFrame, "unfinished bytes stay within one frame");
-    fuzz::Require(in == out + reader.Pending(), "every byte is handed on, dropped or kept");
+    });
+    at += n;
+    fuzz::Require(connection.Pending() < rc::NpProtocol::kMaxFrame, "unfinished bytes stay within one frame");
+    fuzz::Require(BadFrames() <= badBefore + 1, "a read ends at its first bad frame");
+    fuzz::Require(BadFrames() == badBefore || connection.Pending() == 0, "a bad frame's read is dropped whole");
   }
   return 0;
 }

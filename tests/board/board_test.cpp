@@ -135,15 +135,41 @@ TEST_F(Board, EveryCommandTheHelpListsExistsOrIsMarked) {
   const auto help = ask(board, "kx7000Help");
   std::istringstream words(help);
   int listed = 0;
+  std::set<std::string> notBuilt;
   for (std::string word; words >> word;) {
     if (word.find_first_of("*") == std::string::npos && !registered.contains(word)) continue;
     if (word == "*" || word.starts_with("**")) continue;
     const bool marked = word.ends_with("*");
     const std::string name = marked ? word.substr(0, word.size() - 1) : word;
     EXPECT_EQ(registered.contains(name), !marked) << name << (marked ? " is marked but registered" : " is missing");
+    if (marked)
+      notBuilt.insert(name);
     ++listed;
   }
   EXPECT_GT(listed, 50);
+  // Only the names that no part of the system defines are missing; the run timers' show is there.
+  EXPECT_EQ(notBuilt, (std::set<std::string>{"feedbackShow", "physicalLevelShow", "versionShowAS"}));
+  EXPECT_TRUE(registered.contains("timerReset"));
+  EXPECT_NE(ask(board, "timerShow 1").find("No runs available\nvalue = -1"), std::string::npos);
+}
+
+// The watchdog refuses a restart while it is not enabled, and nothing is armed by it.
+TEST_F(Board, TheWatchdogRefusesARestartBeforeItIsEnabled) {
+  test::Program board(command(root / "b", {"--virtual-time", "--exit-on-eof"}));
+  // The refresher arms the watchdog as the application starts.
+  bool armed = false;
+  for (int i = 0; i < 100 && !armed; ++i) {
+    armed = ask(board, "kx7000Show").find("Watchdog is enabled") != std::string::npos;
+    if (!armed)
+      ::usleep(50000);
+  }
+  ASSERT_TRUE(armed);
+  EXPECT_NE(ask(board, "kx7000WatchDogDisable").find("value = 0"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000WatchDogRestart").find("value = -1"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000Show").find("Watchdog is disabled\n"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000WatchDogEnable").find("value = 0"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000WatchDogRestart").find("value = 0"), std::string::npos);
+  EXPECT_NE(ask(board, "kx7000Show").find("Watchdog is enabled and running\n"), std::string::npos);
 }
 
 TEST_F(Board, BoardPathsStayOnTheBoardsDisks) {

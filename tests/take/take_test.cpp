@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/programs/boardShell.h"
 #include "tests/programs/programRun.h"
 
 namespace {
@@ -28,29 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// One shell session on the board's socket: the line in, everything the board printed out.
 std::string Shell(const fs::path& socket, const std::string& line) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
-  std::string text;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string input = line + "\n";
-    if (::write(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size())) {
-      ::shutdown(fd, SHUT_WR);
-      char chunk[4096];
-      pollfd p{fd, POLLIN, 0};
-      while (::poll(&p, 1, 20000) == 1) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n <= 0)
-          break;
-        text.append(chunk, static_cast<std::size_t>(n));
-      }
-    }
-  }
-  ::close(fd);
-  return text;
+  return test::BoardShell(socket, line);
 }
 
 class Take : public ::testing::Test {

@@ -43,7 +43,7 @@ TEST(TnpLab, APanelIsAnsweredFrameByFrameAndOtherAddressesAreClosed) {
   const std::string panel = "socat -t2 - TCP4:$B:12345,bind=$A | cat -v; echo '|'\n";
   const Result r = InLab("printf '\\x01N0BK\\tN9E\\x04' | " + panel + "printf '\\x01N0QE\\t8E66\\x04' | " + panel +
                          "(printf '\\x01N0BK'; sleep .5; printf '\\tN9E\\x04') | " + panel +
-                         // A bad checksum is dropped; the frame after it is answered.
+                         // A bad checksum ends its read unanswered: the frame after it goes too.
                          "printf '\\x01N0QE\\t8E67\\x04\\x01N0QE\\t8E66\\x04' | " + panel +
                          "printf '\\x01N0BK\\tN9E\\x04' | socat -t2 - TCP4:$B:12345 | cat -v; echo 'other|'\n"
                          // A second connection from the panel's address replaces the first.
@@ -61,8 +61,9 @@ TEST(TnpLab, APanelIsAnsweredFrameByFrameAndOtherAddressesAreClosed) {
     for (auto at = r.out.find(what); at != std::string::npos; at = r.out.find(what, at + 1)) ++n;
     return n;
   };
-  // The QE, and the good frame after a bad one, each answered once; so is the split frame.
-  EXPECT_EQ(count("^AN0EQ\t008E\tChecksum error\t77^D|"), 2u) << r.out;
+  // The QE answered once, nothing of the read with the bad frame; the split frame once.
+  EXPECT_EQ(count("^AN0EQ\t008E\tChecksum error\t77^D|"), 1u) << r.out;
+  EXPECT_NE(r.out.find("\n|\n"), std::string::npos) << "the read with a bad frame is unanswered\n" << r.out;
   EXPECT_EQ(count(kb), 2u) << r.out;
   EXPECT_NE(r.out.find("\nother|"), std::string::npos) << r.out;       // not from the panel: closed unanswered
   EXPECT_NE(r.out.find("established 0"), std::string::npos) << r.out;  // the first was closed

@@ -1,5 +1,6 @@
 #include "RouterControl/config/net/lanPorts.h"
 
+#include "RouterControl/host/boardIdentity.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
@@ -17,6 +18,14 @@ void lanPortsCommandsAdd() {
   shell.addVariable("npLanPort", &npLanPort);
   shell.addVariable("modularFramePort", &modularFramePort);
   shell.addVariable("legacySendPort", &legacySendPort);
+}
+
+void lanPortsFromBoardOptions() {
+  const rtos::BoardOptions& board = rtos::boardOptions();
+  if (board.esLanPort)
+    esLanPort = *board.esLanPort;
+  if (board.tnpPort)
+    npLanPort = *board.tnpPort;
 }
 
 }  // namespace rc

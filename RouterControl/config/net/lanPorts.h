@@ -15,5 +15,7 @@ extern std::int32_t legacySendPort;    // queued legacy messages leave from it (
 
 // Registers the variables with the target shell.
 void lanPortsCommandsAdd();
+// Takes the ports the board's settings move (es-lan-port, tnp-port); the others keep theirs.
+void lanPortsFromBoardOptions();
 
 }  // namespace rc

@@ -1,6 +1,9 @@
 #include "RouterControl/config/net/udpPort.h"
 
 #include <arpa/inet.h>
+#include <net/if.h>
+#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -45,6 +48,10 @@ UdpPort::UdpPort() {
 }
 
 UdpPort::~UdpPort() {
+  for (int fd : {groupSocket_, either_}) {
+    if (fd >= 0)
+      ::close(fd);
+  }
   if (socket_ < 0) return;
   if (::shutdown(socket_, SHUT_RDWR) != 0 && errno != ENOTCONN) {
     Report(61, Effects::OPERATIONS, {errno});
@@ -77,17 +84,25 @@ int UdpPort::OpenAbsolute(std::uint16_t port) {
       return -1;
     }
   }
+  const int on = 1, buffer = 16384, ttl = 64;
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(port);
-  local.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+  local.sin_addr = link_.address;
+  // At an address of its own the port shares its number with the other boards' ports on
+  // this machine and with its own group socket.
+  const bool atAddress = link_.address.s_addr != INADDR_ANY;
+  if ((atAddress && ::setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) ||
+      ::bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     Report(64, Effects::AIR, {port, errno});
     return -1;
   }
-  const int on = 1, buffer = 16384, ttl = 64;
   const unsigned char multicastTtl = 64;
-  in_addr interface = BoardIp(*bootpInfo_);
+  // Group datagrams leave from the board's own address, or from the link's interface and
+  // address.
+  ip_mreqn interface {};
+  interface.imr_address = link_.Placed() ? link_.address : BoardIp(*bootpInfo_);
+  interface.imr_ifindex = link_.interface.empty() ? 0 : static_cast<int>(if_nametoindex(link_.interface.c_str()));
   struct Option {
     int level, name;
     const void* value;
@@ -136,7 +151,7 @@ int UdpPort::LegacySend(const void* body, std::uint16_t length, std::uint16_t co
   sockaddr_in to{};
   to.sin_family = AF_INET;
   ConvertLogicalToIpAddress(destination, to);
-  to.sin_port = htons(bootpInfo_->CommPort());
+  to.sin_port = htons(LinkPort());
   iovec parts[2] = {{header, sizeof header}, {const_cast<void*>(body), length}};
   msghdr message{};
   message.msg_name = &to;
@@ -152,7 +167,7 @@ int UdpPort::LegacySend(const void* body, std::uint16_t length, std::uint16_t co
 int UdpPort::LegacyReceive(lan_recv_msg* message) {
   KX_ASSERT(message != nullptr);
   KX_ASSERT(open_);
-  KX_ASSERT(port_ == bootpInfo_->CommPort());
+  KX_ASSERT(port_ == LinkPort());
   iovec parts[2] = {{message->header, sizeof message->header}, {message->body, sizeof message->body}};
   msghdr m{};
   sockaddr_in from{};
@@ -160,10 +175,13 @@ int UdpPort::LegacyReceive(lan_recv_msg* message) {
   m.msg_namelen = sizeof from;
   m.msg_iov = parts;
   m.msg_iovlen = 2;
-  if (!nonBlocking_) {
+  int fd = socket_;
+  if (groupSocket_ >= 0) {
+    fd = WaitDatagram();
+  } else if (!nonBlocking_) {
     rtos::waitReadable(socket_, rtos::WAIT_FOREVER);
   }
-  ssize_t n = ::recvmsg(socket_, &m, 0);
+  ssize_t n = ::recvmsg(fd, &m, groupSocket_ >= 0 ? MSG_DONTWAIT : 0);
   if (n < 0) {
     Report(67, Effects::AIR, {port_, errno});
     return -1;
@@ -255,9 +273,74 @@ int UdpPort::StandardGroup(const char* group, bool join) {
 int UdpPort::JoinStandardMulticastGroup(const char* group) { return StandardGroup(group, true); }
 int UdpPort::LeaveStandardMulticastGroup(const char* group) { return StandardGroup(group, false); }
 
+std::uint16_t UdpPort::LinkPort() const {
+  return link_.port != 0 ? link_.port : BootpInfo::Instance().CommPort();
+}
+
+int UdpPort::OpenGroupSocket() {
+  if (groupSocket_ >= 0)
+    return 0;
+  const int on = 1, buffer = 16384;
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_port = htons(port_);
+  any.sin_addr.s_addr = htonl(INADDR_ANY);
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const int either = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event in{};
+  in.events = EPOLLIN;
+  if (fd < 0 || either < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer) != 0 ||
+      ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+      ::epoll_ctl(either, EPOLL_CTL_ADD, socket_, &in) != 0 || ::epoll_ctl(either, EPOLL_CTL_ADD, fd, &in) != 0) {
+    Report(64, Effects::AIR, {port_, errno});
+    for (int d : {fd, either}) {
+      if (d >= 0)
+        ::close(d);
+    }
+    return -1;
+  }
+  groupSocket_ = fd;
+  either_ = either;
+  return 0;
+}
+
+int UdpPort::WaitDatagram() {
+  for (;;) {
+    for (int fd : {socket_, groupSocket_}) {
+      pollfd ready{fd, POLLIN, 0};
+      if (::poll(&ready, 1, 0) == 1)
+        return fd;
+    }
+    if (nonBlocking_)
+      return socket_;  // its receive then fails as a non-blocking one does
+    rtos::waitReadable(either_, rtos::WAIT_FOREVER);
+  }
+}
+
+int UdpPort::LinkMembership(int option, in_addr group) {
+  KX_ASSERT(open_);
+  // A port bound to the link's address receives no group datagrams: its group socket does.
+  if (link_.address.s_addr != INADDR_ANY && OpenGroupSocket() != 0)
+    return -1;
+  ip_mreqn request{};
+  request.imr_multiaddr = group;
+  request.imr_address = link_.address;
+  request.imr_ifindex = link_.interface.empty() ? 0 : static_cast<int>(if_nametoindex(link_.interface.c_str()));
+  const int fd = groupSocket_ >= 0 ? groupSocket_ : socket_;
+  if (::setsockopt(fd, IPPROTO_IP, option, &request, sizeof request) != 0) {
+    Report(65, Effects::OPERATIONS, {option, port_, errno});
+    return -1;
+  }
+  return 0;
+}
+
 int UdpPort::LegacyGroup(std::uint16_t logical, bool join) {
   ip_mreq request{};
   if (ConvertLogicalToMulticastAddress(logical, request) != 0) return -1;
+  // On the link's own interface or address the group is joined there, with no route.
+  if (link_.Placed())
+    return LinkMembership(join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request.imr_multiaddr);
   // The group is reached through the boot server.
   char group[INET_ADDRSTRLEN];
   inet_ntop(AF_INET, &request.imr_multiaddr, group, sizeof group);

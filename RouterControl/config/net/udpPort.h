@@ -5,12 +5,18 @@
 // boot server right after opening), 0x8000..0xFFFE the group 225.0.0.0 + (address -
 // 0x8000), anything else a board number whose address the IP image of the set gives.
 //
+// A port of the legacy link may be placed (SetLink) on an interface and address of its
+// own: it then binds that address and uses it for its groups; the group datagrams, which a
+// socket bound to one address does not receive, arrive on a second socket of the same port.
+//
 // No lock: each port is opened and used by the task that owns it. Every receive
 // replaces the peer, so a send to 0xFFFF answers whoever sent last.
 
 #include <netinet/in.h>
 
 #include <cstdint>
+
+#include "RouterControl/config/net/legacyLink.h"
 
 namespace rc {
 
@@ -33,6 +39,11 @@ class UdpPort {
   virtual ~UdpPort();
   UdpPort(const UdpPort&) = delete;
   UdpPort& operator=(const UdpPort&) = delete;
+
+  // Places the port on the legacy link's interface and address; before opening.
+  void SetLink(const LegacyLink& link) { link_ = link; }
+  // The port legacy messages go to: the link's, else the communication port.
+  std::uint16_t LinkPort() const;
 
   // 0, or -1 (event 63) when the port would be the other standard port.
   int OpenRelative(std::uint16_t logicalPort, BASEPORT base);
@@ -70,12 +81,21 @@ class UdpPort {
 
  private:
   int Membership(int option, const ip_mreq& request);
+  // A group joined on the link's interface or address: on the group socket, opened on first
+  // use, when the port is bound to the link's address.
+  int LinkMembership(int option, in_addr group);
+  int OpenGroupSocket();
+  // Waits until the port or its group socket has a datagram; the descriptor to read.
+  int WaitDatagram();
   int StandardGroup(const char* group, bool join);
   int LegacyGroup(std::uint16_t logical, bool join);
   int SendFailed(int error, in_addr to);
 
   bool open_ = false;
   int socket_ = -1;
+  LegacyLink link_;
+  int groupSocket_ = -1;  // the link's group datagrams, when socket_ is bound to its address
+  int either_ = -1;       // an epoll set of socket_ and groupSocket_, for one wait on both
   std::uint16_t port_ = 0;
   sockaddr_in peer_{};
   bool nonBlocking_ = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RouterControl/core/coreServices.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 
@@ -121,11 +122,17 @@ int Timer::Show(int brief, std::FILE* out) const {
 }
 
 int timerShow(int brief) {
-  return Timer::Instance()->Show(brief);
+  return Timer::Instance()->Show(brief, rtos::shellOutput());
 }
 
 int timerReset() {
   return Timer::Instance()->Reset();
+}
+
+void timerCommandsAdd() {
+  auto& shell = rtos::Shell::instance();
+  shell.addFunction("timerShow", "the run timers: timerShow brief (0: every run, else the summary)", &timerShow);
+  shell.addFunction("timerReset", "forget every run and name of the run timers", &timerReset);
 }
 
 }  // namespace rc

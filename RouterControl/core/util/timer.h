@@ -41,7 +41,10 @@ class Timer {
   std::array<int, kTimers> runs_{};
 };
 
+// The shell commands: the report to the shell's caller, and Reset.
 int timerShow(int brief);
 int timerReset();
+// Registers timerShow and timerReset with the target shell.
+void timerCommandsAdd();
 
 }  // namespace rc

@@ -103,6 +103,7 @@ int LegacyServer::Show() {
 
 int LegacyServer::DependInit() {
   port = std::make_unique<UdpPort>();
+  port->SetLink(LegacyLink::FromBoardOptions());
   const auto wanted = static_cast<std::uint16_t>(legacySendPort);
   if (port->OpenAbsolute(wanted) == 0)
     return 0;

@@ -14,7 +14,6 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
-#include "RouterControl/config/net/bootpInfo.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/storyboard/storyboard.h"
@@ -175,7 +174,8 @@ void LegacyTask::InitStatusWDogInt(rtos::Arg task) {
 
 int LegacyTask::DependInit() {
   linkPort = std::make_unique<UdpPort>();
-  if (linkPort->OpenAbsolute(BootpInfo::Instance().CommPort()) != 0)
+  linkPort->SetLink(LegacyLink::FromBoardOptions());
+  if (linkPort->OpenAbsolute(linkPort->LinkPort()) != 0)
     return -1;
   for (std::uint16_t group : {formats::kGroupRequests, formats::kGroupBoardStatus, formats::kGroupRouterStatus,
                               formats::kGroupRouterReplies, formats::kGroupKeypadReports}) {

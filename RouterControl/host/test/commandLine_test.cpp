@@ -40,6 +40,27 @@ TEST_F(CommandLineTest, SettingsFileThenCommandLine) {
   EXPECT_TRUE(line->exitOnEof);
 }
 
+// The ports and the legacy link's place: left out, none is given.
+TEST_F(CommandLineTest, PortsAndTheLegacyLinkFromTheSettings) {
+  auto plain = CommandLine::parse({"--board", dir.string()}, nullptr);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->host.board.esLanPort);
+  EXPECT_FALSE(plain->host.board.tnpPort);
+  EXPECT_FALSE(plain->host.board.legacyPort);
+  EXPECT_TRUE(plain->host.board.legacyInterface.empty());
+  EXPECT_TRUE(plain->host.board.legacyAddress.empty());
+  std::ofstream(dir / "settings") << "es-lan-port = 4200\ntnp-port = 0\nlegacy-interface = lo\n"
+                                     "legacy-address = 127.0.0.2\nlegacy-port = 7936\n";
+  std::string error;
+  auto line = CommandLine::parse({"--board", dir.string(), "--tnp-port", "12346"}, &error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->host.board.esLanPort, 4200);
+  EXPECT_EQ(line->host.board.tnpPort, 12346) << "the command line over the settings";
+  EXPECT_EQ(line->host.board.legacyInterface, "lo");
+  EXPECT_EQ(line->host.board.legacyAddress, "127.0.0.2");
+  EXPECT_EQ(line->host.board.legacyPort, 7936);
+}
+
 TEST_F(CommandLineTest, RunningBoardSuspendsOnAssertion) {
   auto line = CommandLine::parse({"--board", dir.string()}, nullptr);
   ASSERT_TRUE(line);
@@ -59,6 +80,14 @@ TEST_F(CommandLineTest, RefusesBadOptions) {
       {{"--board", "x", "--video", "SECAM"}, "video standard must be NTSC, PAL or 720p60, not \"SECAM\""},
       {{"--board", "x", "--assert", "maybe"}, "--assert takes abort or suspend, not \"maybe\""},
       {{"--board", "x", "--port", "23"}, "unknown option \"--port\""},
+      {{"--board", "x", "--es-lan-port", "65536"}, "a port is a number from 0 to 65535, not \"65536\""},
+      {{"--board", "x", "--tnp-port", "-1"}, "a port is a number from 0 to 65535, not \"-1\""},
+      {{"--board", "x", "--legacy-port", "12ab"}, "a port is a number from 0 to 65535, not \"12ab\""},
+      {{"--board", "x", "--legacy-interface", "nosuch9"}, "no network interface named \"nosuch9\""},
+      {{"--board", "x", "--legacy-address", "225.0.0.32"},
+       "the legacy link address is a dotted IPv4 address of this machine, not \"225.0.0.32\""},
+      {{"--board", "x", "--legacy-address", "board1"},
+       "the legacy link address is a dotted IPv4 address of this machine, not \"board1\""},
   };
   for (const Case& c : cases) {
     std::string error;

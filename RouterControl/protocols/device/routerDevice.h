@@ -127,14 +127,16 @@ class RouterDevice : public ProtocolDevice {
     bool names;        // the destination's name and each source's name
     bool panelLevels;  // the record's mask of every panel level
     bool unconfirmed;  // an unconfirmed status counts too
-    // The protecting panel's name in an entry whose status has the protect bit: never, from
-    // each level of the entry, or from the level that made the entry.
-    enum Holder : std::uint8_t { NO_HOLDER, HOLDER_EACH_LEVEL, HOLDER_NEW_ENTRY } holder;
+    // The protecting panel's name in an entry whose status has the protect bit: from each
+    // level of the entry, or from the level that made the entry.
+    enum Holder : std::uint8_t { HOLDER_EACH_LEVEL, HOLDER_NEW_ENTRY } holder;
     bool trace;  // notifyDebug traces each status that counts
   };
+  // A query and the update of the same form carry the protecting panel's name alike, as
+  // every TNP status reply of a protected entry shows it.
   static constexpr StatusForm kStatusByName{true, true, true, StatusForm::HOLDER_EACH_LEVEL, false};
-  static constexpr StatusForm kStatusByIndex{false, false, false, StatusForm::NO_HOLDER, false};
-  static constexpr StatusForm kUpdateByName{true, false, false, StatusForm::NO_HOLDER, true};
+  static constexpr StatusForm kStatusByIndex{false, false, false, StatusForm::HOLDER_NEW_ENTRY, false};
+  static constexpr StatusForm kUpdateByName{true, false, false, StatusForm::HOLDER_EACH_LEVEL, true};
   static constexpr StatusForm kUpdateByIndex{false, false, false, StatusForm::HOLDER_NEW_ENTRY, true};
   // Fills the record of destination `d` (cleared, its counts set by the caller) in `form`,
   // from the panel levels `levelSelector` picks (-1: every level).

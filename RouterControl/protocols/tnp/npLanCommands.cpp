@@ -3,6 +3,7 @@
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 #include "RouterControl/protocols/tnp/npLanTask.h"
+#include "RouterControl/protocols/tnp/npRejects.h"
 #include "RouterControl/protocols/tnp/npRtrResponse.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
 
@@ -49,6 +50,8 @@ void npLanCommandsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("npLanShow", "the TNP panels served over TCP and their connections: npLanShow [n]", &npLanShow);
   shell.addFunction("npLanStart", "start the TNP server task", &npLanStart);
+  shell.addFunction("npRejectShow", "TNP input dropped without a reply, counted by panel and kind",
+                    &NpRejects::Show);
   shell.addFunction("npPanelRestart", "restart every protocol translator", &npPanelRestart);
   shell.addVariable("npLanDebug", &npLanDebug);
   shell.addVariable("npLanDebugCp", &npLanDebugCp);

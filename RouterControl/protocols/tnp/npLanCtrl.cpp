@@ -1,7 +1,5 @@
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 
-#include "RouterControl/protocols/tnp/npReplyWriter.h"
-
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,29 +11,11 @@
 #include "RouterControl/host/kernel/ioWait.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/protocols/tnp/npRejects.h"
 
 namespace rc {
 
 std::int32_t npLanCtrlDebug = 0;
-
-namespace {
-
-// The bytes as text, control bytes as \xx.
-std::string printable(std::string_view bytes) {
-  std::string text;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F) {
-      text += static_cast<char>(c);
-    } else {
-      char hex[6];
-      std::snprintf(hex, sizeof hex, "\\%02x", c);
-      text += hex;
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 void NpLanCtrl::DependInit(std::uint16_t cp, int fd) {
   panel = cp;
@@ -66,17 +46,21 @@ int NpLanCtrl::WaitForEvent() {
 int NpLanCtrl::EventWork(std::uint16_t deviceIndex, const Handler& handle) {
   if (length <= 0)
     return -1;
-  reader.Append(data, static_cast<std::size_t>(length));
+  Deliver(std::string_view(data, static_cast<std::size_t>(length)), deviceIndex, handle);
+  return 0;
+}
+
+void NpLanCtrl::Deliver(std::string_view read, std::uint16_t deviceIndex, const Handler& handle) {
+  reader.Append(read.data(), read.size());
   std::string_view bytes;
   for (NpFrameReader::Result r; (r = reader.Next(bytes)) != NpFrameReader::Result::kNone;) {
-    if (r == NpFrameReader::Result::kRejected) {
-      ++receiveErrors;
-      rtos::logMsg("TNP panel %d: bad frame dropped: %s\n", panel, printable(bytes).c_str());
-      ReplyBadFrame(bytes);
-      continue;
+    if (r != NpFrameReader::Result::kFrame) {
+      // The read ends at a bad frame, unanswered: what follows it in the read goes with it.
+      const std::size_t dropped = reader.Pending();
+      NpRejects::Count(panel, NpRejects::KindOf(NpFrameReader::FaultOf(bytes)), bytes, dropped);
+      reader.Clear();
+      return;
     }
-    if (r == NpFrameReader::Result::kSkipped)
-      continue;
     BoundaryMessage& m = frame.message;
     m.type = 2;
     m.port = 0;
@@ -86,24 +70,6 @@ int NpLanCtrl::EventWork(std::uint16_t deviceIndex, const Handler& handle) {
     std::memcpy(frame.bytes + kHeaderBytes, bytes.data(), bytes.size());
     handle(&m);
   }
-  return 0;
-}
-
-void NpLanCtrl::ReplyBadFrame(std::string_view bytes) {
-  // Only a TNP frame is answered: one that ended within its bound failed its checksum, one
-  // that did not was left incomplete.
-  if (bytes.size() < 2 || bytes[1] != NpProtocol::ProtocolID)
-    return;
-  const std::int32_t code =
-      bytes.find(static_cast<char>(NpProtocol::EOT)) != std::string_view::npos ? kChecksumError : kIncompletePacket;
-  NpReplyWriter replies([this](std::string_view m) {
-    if (::send(socket, m.data(), m.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(m.size())) {
-      ++sent;
-    } else {
-      ++sendErrors;
-    }
-  });
-  replies.ErrorDefinitions(code);
 }
 
 int NpLanCtrl::SendMessage(BoundaryMessage* message) {

@@ -1,10 +1,10 @@
 #pragma once
 // One TNP connection of a panel: it reads what the panel sends, reassembles whole frames
-// and hands each on as one boundary message (type 2, the panel's device index, an answer
-// wanted), and writes the panel's replies to the socket. A bad TNP frame is answered with
-// the error definition of what was wrong with it (8E "Checksum error", or 85 "Incomplete
-// command packet" when no EOT came within the frame bound). It counts what it receives and
-// sends.
+// (a frame split over two reads is joined) and hands each on as one boundary message (type
+// 2, the panel's device index, an answer wanted), and writes the panel's replies to the
+// socket. A bad frame (or bytes where a frame should begin) gets no reply and ends the
+// read: the frames before it keep their effect, the rest of the read is dropped with it,
+// counted and traced (NpRejects). It counts what it receives and sends.
 //
 // Read by its connection task only; SendMessage is called by any task, under the server's
 // connection table lock, which keeps the object alive meanwhile.
@@ -36,10 +36,13 @@ class NpLanCtrl : public BoundaryInt {
   // Waits for the panel's next bytes and reads up to kReadBytes; the count, 0 when the
   // panel closed the connection or the read failed (counted).
   int WaitForEvent();
-  // Hands each whole frame of what was read to `handle`, marked with `deviceIndex`; a bad
-  // frame is counted and logged and reading resumes at the next SOH. -1 when the last read
-  // found the connection closed.
+  // Hands each whole frame of what was read to `handle`, marked with `deviceIndex`, up to
+  // the first bad one. -1 when the last read found the connection closed.
   int EventWork(std::uint16_t deviceIndex, const Handler& handle);
+  // EventWork's part for one read's bytes.
+  void Deliver(std::string_view read, std::uint16_t deviceIndex, const Handler& handle);
+  // Bytes kept of a frame whose end has not arrived yet.
+  std::size_t Pending() const { return reader.Pending(); }
   // Writes the message's data to the socket in one write; 0, or -1 (counted).
   int SendMessage(BoundaryMessage* message) override;
 
@@ -49,15 +52,12 @@ class NpLanCtrl : public BoundaryInt {
   std::uint16_t Panel() const { return panel; }
   std::uint32_t PacketsReceived() const { return received; }
   std::uint32_t PacketsSent() const { return sent; }
-  std::uint32_t BadFrames() const { return receiveErrors; }
+  std::uint32_t ReceiveErrors() const { return receiveErrors; }
   // Print to the shell's caller.
   void Show() const;
   void ShowMetrics() const;
 
  private:
-  static constexpr std::int32_t kChecksumError = 0x8E, kIncompletePacket = 0x85;
-  void ReplyBadFrame(std::string_view bytes);
-
   int socket = -1;
   std::uint16_t panel = 0xFFFF;
   std::atomic<bool> messageSent = false;

@@ -211,11 +211,6 @@ void NpRtrResponse::Background() {
   }
 }
 
-void NpRtrResponse::ProtocolError(std::int32_t code) {
-  NpReplyWriter replies([this](std::string_view m) { SendMsg(m, true); });
-  replies.ErrorDefinitions(code);
-}
-
 int NpRtrResponse::AddError(const ErrorResponse*) {
   if (!open)
     Open();

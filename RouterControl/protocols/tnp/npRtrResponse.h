@@ -36,8 +36,6 @@ class NpRtrResponse : public Response, public NpProtocol {
   int Open() override;
   int Send() override;
 
-  // The error definition of `code` (EQ), for a message the panel got wrong.
-  void ProtocolError(std::int32_t code);
   // Forgets that the current message was answered or left open: the end of a received
   // message's handling, so the next command gets its own acknowledgement.
   void EndOfMessage() {

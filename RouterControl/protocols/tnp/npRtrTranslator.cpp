@@ -5,6 +5,7 @@
 
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/protocols/tnp/npArguments.h"
+#include "RouterControl/protocols/tnp/npRejects.h"
 
 namespace rc {
 
@@ -14,8 +15,6 @@ std::int32_t npRtrDevice = -1;
 std::int32_t restartDebug = 0;
 
 namespace {
-
-constexpr std::int32_t kUnknownCommand = 0x80;
 
 NpRtrTranslator::DeviceMaker& deviceMaker() {
   static NpRtrTranslator::DeviceMaker maker;
@@ -47,10 +46,10 @@ void NpRtrTranslator::ParseMessage(BoundaryInt::BoundaryMessage* message) {
       break;  // a bad frame ends the block unanswered
     char frame[kMaxFrame + 1];
     std::memcpy(frame, block + at, static_cast<std::size_t>(length));
-    // A command word the protocol does not have is answered 80 "Unknown command".
+    // A command word the protocol does not have has no effect and no reply; the frames
+    // after it are still handled.
     if (length < 8 || FindCommand(frame + 3) < 0) {
-      response.ProtocolError(kUnknownCommand);
-      response.EndOfMessage();
+      NpRejects::Count(panel, NpRejects::kUnknownWord, std::string_view(frame, static_cast<std::size_t>(length)));
       at += static_cast<std::size_t>(length);
       continue;
     }

@@ -196,7 +196,7 @@ namespace {
 
 // The two-router set's TNP panel TNPDESK (panel 11) through its TNP translator and router
 // device: its name, an error definition, a TI that switches the crosspoint with its one
-// ER 00, the source names split five to a message, and an unknown word answered 80.
+// ER 00, the source names split five to a message, and an unknown word left unanswered.
 TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
   auto [out, code] = Probe("tnp BK d\ntnp QE 8E\ntnp TI 0003 0007 0000\nframes 3\ntnp QN S\ntnp qd\n", false,
                            " --panel 11 --reply tnp");
@@ -208,10 +208,10 @@ TEST_F(TakeProbe, ATnpPanelsCommandsAreAnsweredAsTnpFrames) {
            "frame 1: matrix level 0 output 3 input 7\n",
            "tnp ^AN1NQ^IS^I05^ISAFE^IN^I000000FF^IIN1^I",
            "tnp ^AN0NQ^IS^I01^IIN15^IN^I000000FF^I02^D\n",
-           "tnp ^AN0EQ^I0080^IUnknown command^I1A^D\n",
        }) {
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
+  EXPECT_EQ(out.find("Unknown command"), std::string::npos) << out;
   auto [errors, ignored] = Probe("tnp TI 3\n", true, " --panel 11");
   EXPECT_NE(errors.find("tnp needs --panel N --reply tnp"), std::string::npos) << errors;
 }
@@ -241,7 +241,7 @@ TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
        {"matrix level 1 output 5 input 9", "tnp ^AN0DQ^IOUT5^I01^IN^IN^IIN9^I00000002^I^I^I20^D"}},
       {"tnp TD OUT6 IN2 00000001\nframes 3\n", {"matrix level 0 output 6 input 2"}},
       {"tnp TJ 0004 0001 0006 00000003\nframes 3\ntnp PI 0004 00000003\nframes 3\ntnp QJ 0004\n",
-       {"tnp ^AN0ER^I00^IPI^ID7^D", "tnp ^AN0JQ^I0004^I01^IP^IN^I0006^I00000003^I^I93^D"}},
+       {"tnp ^AN0ER^I00^IPI^ID7^D", "tnp ^AN0JQ^I0004^I01^IP^IN^I0006^I00000003^ITNPDESK^I7A^D"}},
       {"tnp TD OUT7 IN3 00000003\nframes 3\ntnp PR OUT7 00000003\nframes 3\ntnp QD OUT7\n"
        "tnp UP OUT7 00000003\nframes 3\ntnp QD OUT7\n",
        {"tnp ^AN0DQ^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I08^D",
@@ -251,6 +251,35 @@ TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
     auto [out, code] = Probe(c.script, false, " --panel 11 --reply tnp");
     EXPECT_EQ(code, 0) << c.script << out;
     for (const char* line : c.expected) EXPECT_NE(out.find(line), std::string::npos) << c.script << line << "\n" << out;
+  }
+}
+
+// A list taken before the first video field (time stands still until the probe moves it)
+// is stamped from the board clock: its submit time carries the board's date, not 1970, and
+// does not come after its execute time.
+TEST_F(TakeProbe, AListTakenBeforeTheFirstFieldIsStampedWithTheBoardsDate) {
+  auto [out, code] = Probe("take 0 7 3\nend\nframes 3\nswitchListShow 1\n");
+  EXPECT_EQ(code, 0) << out;
+  std::smatch submit, execute;
+  ASSERT_TRUE(std::regex_search(out, submit, std::regex(R"(submit time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
+  ASSERT_TRUE(std::regex_search(out, execute, std::regex(R"(execute time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
+  EXPECT_NE(submit[1].str().substr(0, 4), "1970") << out;
+  EXPECT_LE(submit[1].str(), execute[1].str()) << out;
+}
+
+// A protected destination names its protecting panel alike in the status query and in the
+// update a subscribed panel hears, by index and by name.
+TEST_F(TakeProbe, ATnpPanelHearsWhoProtectsADestinationAsItsQueryShowsIt) {
+  auto [out, code] = Probe(
+      "tnp TJ 0004 0001 0006 00000003\ntnp TD OUT7 IN3 00000003\nframes 3\n"
+      "tnp SB DJ 0004\ntnp SB DS OUT7\ntnp PI 0004 00000003\ntnp PR OUT7 00000003\nframes 3\n"
+      "tnp QJ 0004\ntnp QD OUT7\n",
+      false, " --panel 11 --reply tnp");
+  EXPECT_EQ(code, 0) << out;
+  for (const char* line :
+       {"NY^IDJ^I0004^I01^IP^IN^I0006^I00000003^ITNPDESK^I", "JQ^I0004^I01^IP^IN^I0006^I00000003^ITNPDESK^I",
+        "NY^IDS^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I", "DQ^IOUT7^I01^IP^IN^IIN3^I00000003^ITNPDESK^I^I"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
   }
 }
 

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "RouterControl/config/images/engine/configData.h"
 #include "RouterControl/config/net/bootpInfo.h"
@@ -80,6 +82,46 @@ TEST_F(UdpPortTest, LegacyMessagesGoInTheLanEnvelopeToTheCommunicationPort) {
   EXPECT_EQ(server.Receive(),
             (std::vector<std::uint8_t>{0x00, 0x03, 0x01, 0x02, 0x03, 0x04, static_cast<std::uint8_t>(board >> 8),
                                        static_cast<std::uint8_t>(board), 0xFF, 0xFF, 0xAA, 0xBB, 0xCC}));
+}
+
+// Two links placed on loopback, each at an address of its own, share one port without root
+// and without a route: both hear a group datagram, only the addressed one a datagram to its
+// address, and each sends from its own address.
+TEST_F(UdpPortTest, LinksPlacedOnLoopbackShareTheirPortAndTheirGroups) {
+  Learn(0x1F00, 0x1E00);
+  Listener probe;  // a port number free on loopback
+  const std::uint16_t number = probe.port;
+  ::close(probe.fd);
+  probe.fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  UdpPort ports[2];
+  for (int i = 0; i < 2; ++i) {
+    LegacyLink link;
+    link.interface = "lo";
+    link.address.s_addr = htonl(0x7F000001 + i);
+    link.port = number;
+    ports[i].SetLink(link);
+    EXPECT_EQ(ports[i].LinkPort(), number);
+    ASSERT_EQ(ports[i].OpenAbsolute(ports[i].LinkPort()), 0);
+    ASSERT_EQ(ports[i].JoinLegacyMulticastGroup(0x8006), 0);
+  }
+  sockaddr_in second{};
+  second.sin_family = AF_INET;
+  second.sin_addr.s_addr = htonl(0x7F000002);
+  second.sin_port = htons(number);
+  const std::uint8_t unicast[] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 'U'};
+  ASSERT_EQ(::sendto(probe.fd, unicast, sizeof unicast, 0, reinterpret_cast<sockaddr*>(&second), sizeof second),
+            static_cast<ssize_t>(sizeof unicast));
+  const std::uint8_t group[] = {'G'};
+  ASSERT_EQ(ports[1].LegacySend(group, sizeof group, 1, 2, 0x8006), 0);
+  const auto receive = [](UdpPort& port) {
+    UdpPort::lan_recv_msg message{};
+    EXPECT_EQ(port.LegacyReceive(&message), 0);
+    return std::make_pair(static_cast<char>(message.body[0]), std::string(inet_ntoa(port.GetLastSrcAddr().sin_addr)));
+  };
+  std::set<std::pair<char, std::string>> secondHeard = {receive(ports[1]), receive(ports[1])};
+  EXPECT_EQ(secondHeard, (std::set<std::pair<char, std::string>>{{'U', "127.0.0.1"}, {'G', "127.0.0.2"}}));
+  EXPECT_EQ(receive(ports[0]), std::make_pair('G', std::string("127.0.0.2"))) << "the group, not the other's datagram";
+  EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(UdpPortTest, LogicalAddressesBecomeGroupsAndPeers) {

@@ -6,6 +6,7 @@
 
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/testing/capturedOutput.h"
+#include "RouterControl/host/shell/shell.h"
 
 namespace {
 
@@ -89,6 +90,22 @@ TEST_F(TimerTest, NothingRecordedAndNamesAndLimits) {
   EXPECT_NE(summary.find("  " + std::string(59, 'n') + "\n"), std::string::npos) << summary;
   EXPECT_EQ(timer_->Reset(), 0);
   EXPECT_EQ(Show(1, -1).find("No runs available"), 52u);
+}
+
+// The shell commands print to the caller and empty the board.
+TEST_F(TimerTest, TheShellCommandsShowAndReset) {
+  rc::timerCommandsAdd();
+  const auto shell = [](const char* line) {
+    rc::test::CapturedOutput out;
+    rtos::Shell::instance().execute(line, out.File());
+    return out.Text();
+  };
+  timer_->Name(2, "take");
+  Run(2, 10);
+  EXPECT_NE(shell("timerShow 1").find("02    1   10.0    0.0   10.0   10.0  take\n"), std::string::npos);
+  EXPECT_NE(shell("timerReset").find("value = 0"), std::string::npos);
+  EXPECT_NE(shell("timerShow 1").find("No runs available\nvalue = -1"), std::string::npos);
+  EXPECT_NE(shell("timerShow \"abc\"").find("argument 1 must be a number"), std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,27 @@ TEST(NpFrameReader, BadFramesAreDroppedUpToTheNextSoh) {
             (std::vector<Item>{{Result::kFrame, bkN}, {Result::kSkipped, "\r\n"}, {Result::kFrame, ti}}));
 }
 
+TEST(NpFrameReader, EachRejectedItemNamesItsFault) {
+  using Fault = NpFrameReader::Fault;
+  struct Case {
+    std::string stream;
+    Fault fault;
+  } cases[] = {
+      {"\x01N0BK\tN9F\x04"s, Fault::kChecksum},
+      {"\x01N0BK\tN\x04"s, Fault::kChecksum},  // no checksum digits at all
+      {"\x01N0QE\t" + std::string(130, '1') + "\x04"s, Fault::kOverLength},
+      {"\x01X0BK\tN9E\x04"s, Fault::kIdentifier},
+      {"\x01N0B"s + bkN, Fault::kEmbeddedSoh},
+      {"\r\n" + bkN, Fault::kNoStart},
+  };
+  for (const Case& c : cases) {
+    const auto items = readAll({c.stream});
+    ASSERT_FALSE(items.empty()) << c.stream;
+    EXPECT_NE(items[0].result, Result::kFrame) << c.stream;
+    EXPECT_EQ(NpFrameReader::FaultOf(items[0].bytes), c.fault) << c.stream;
+  }
+}
+
 TEST(NpFrameReader, UnfinishedFramesAreBounded) {
   NpFrameReader reader;
   const std::string noEnd = "\x01N0QN\t" + std::string(200, 'A');

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/protocols/tnp/npRejects.h"
+
 namespace rc {
 namespace {
 
@@ -43,9 +45,8 @@ TEST_F(Connection, WholeFramesAreHandedOnOneByOne) {
   const std::string bk = "\x01N0BK\tN9E\x04"s, ti = "\x01N0TI\t0003\t0007\t000080\x04"s;
   EXPECT_EQ(Panel("\x01N0BK"), 0);
   EXPECT_TRUE(frames.empty());
-  EXPECT_EQ(Panel("\tN9E\x04" + ti + "\x01N0BK\tN9F\x04"s + bk), 0);
+  EXPECT_EQ(Panel("\tN9E\x04" + ti + bk), 0);
   EXPECT_EQ(frames, (std::vector<std::string>{bk, ti, bk}));
-  EXPECT_EQ(ctrl.BadFrames(), 1u);
   EXPECT_EQ(ctrl.PacketsReceived(), 2u);
 
   ::close(fds[1]);
@@ -54,28 +55,41 @@ TEST_F(Connection, WholeFramesAreHandedOnOneByOne) {
   EXPECT_EQ(ctrl.EventWork(3, [](BoundaryInt::BoundaryMessage*) {}), -1);
 }
 
-// A bad TNP frame is answered with what was wrong with it; bytes of no TNP frame are not.
-TEST_F(Connection, BadFramesAreAnsweredWithTheirErrorDefinition) {
+// A bad frame, or bytes where a frame should begin, ends the read unanswered: the frames
+// before it are handed on, it and the rest of the read are dropped, counted by kind for the
+// panel, and the next read starts afresh.
+TEST_F(Connection, ABadFrameEndsTheReadWithoutAReply) {
+  const std::string bk = "\x01N0BK\tN9E\x04"s, ti = "\x01N0TI\t0003\t0007\t000080\x04"s;
   struct Case {
+    const char* what;
     std::string bytes;
-    std::string reply;
     std::size_t handed;  // frames handed on
+    NpRejects::Kind kind;
   } cases[] = {
-      {"\x01N0BK\tN9F\x04"s, "\x01N0EQ\t008E\tChecksum error\t77\x04"s, 0},
-      // The good frame after the incomplete one is handed on.
-      {"\x01N0QE\t" + std::string(130, '1') + "\x01N0BK\tN9E\x04"s, "\x01N0EQ\t0085\tIncomplete command packet\t"s, 1},
-      {"\x01X0BK\tN9E\x04"s, "", 0},
+      {"bad checksum", bk + "\x01N0BK\tN9F\x04"s + ti, 1, NpRejects::kChecksum},
+      {"over-long", "\x01N0QE\t" + std::string(130, '1') + "\x04"s + bk, 0, NpRejects::kOverLength},
+      {"no identifier", "\x01X0BK\tN9E\x04"s + bk, 0, NpRejects::kIdentifier},
+      {"line end after a frame", bk + "\r\n" + bk, 1, NpRejects::kNoStart},
+      {"cut by the next frame", "\x01N0B"s + bk, 0, NpRejects::kEmbeddedSoh},
   };
   for (const Case& c : cases) {
+    NpRejects::Clear();
     frames.clear();
     Panel(c.bytes);
+    EXPECT_EQ(frames.size(), c.handed) << c.what;
+    NpRejects::Counts expected{};
+    expected[c.kind] = 1;
+    EXPECT_EQ(NpRejects::Totals(), expected) << c.what;
     char got[256];
-    const ssize_t n = ::recv(fds[1], got, sizeof got, MSG_DONTWAIT);
-    const std::string reply = n > 0 ? std::string(got, static_cast<std::size_t>(n)) : "";
-    EXPECT_EQ(reply.substr(0, c.reply.size()), c.reply) << c.bytes;
-    EXPECT_EQ(reply.empty(), c.reply.empty()) << c.bytes;
-    EXPECT_EQ(frames.size(), c.handed) << c.bytes;
+    EXPECT_LT(::recv(fds[1], got, sizeof got, MSG_DONTWAIT), 0) << c.what << ": nothing is answered";
+    EXPECT_EQ(ctrl.Pending(), 0u) << c.what;
+    Panel(bk);
+    EXPECT_EQ(frames.size(), c.handed + 1) << c.what << ": the next read is read";
   }
+}
+
+TEST(NpRejects, TracedBytesShowEveryUnprintableByteInHex) {
+  EXPECT_EQ(NpRejects::Printable("\x01N0BK\tN9F\x04\\\xff"s), "\\x01N0BK\\x09N9F\\x04\\x5C\\xFF");
 }
 
 TEST_F(Connection, RepliesAreWrittenWhole) {

@@ -113,9 +113,9 @@ TEST_F(TranslatorTest, EachCommandGetsItsOneAnswer) {
       {frame("BK\tE\tOFF") + frame("BK\tf\t1"), {frame("KB\tE\tOFF\t")}},  // f with echo off: nothing
       {frame("BK\tE\tON") + frame("BK\tf\t1"), {frame("KB\tE\tON\t"), frame("ER\t00\tBK\t")}},
       {frame("BK\tF\t12"), {frame("KB\tF\t0012\t")}},
-      // A word the protocol does not have, or none: 80 "Unknown command", and the next command goes on.
-      {frame("qd") + frame("TI\t0003\t0007\t0000"), {frame("EQ\t0080\tUnknown command\t"), erTi}},
-      {frame("Q"), {frame("EQ\t0080\tUnknown command\t")}},
+      // A word the protocol does not have, or none: no reply, and the next command goes on.
+      {frame("qd") + frame("TI\t0003\t0007\t0000"), {erTi}},
+      {frame("Q"), {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Send(c.block), c.replies) << c.block;
 }

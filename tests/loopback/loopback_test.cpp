@@ -1,0 +1,300 @@
+// The control protocols of whole boards on an ordinary account: routercontrol boards on the
+// two-router set under virtual time, on loopback, with the ports of TNP, of ES over the LAN
+// and of the legacy link moved in their settings to free ones, so that nothing needs root,
+// a namespace or a fixed port that another run on this machine may hold. The test is the TNP
+// panel TNPDESK (127.0.0.6), an ES panel on the LAN, and it watches two boards route a take
+// across their legacy link.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/programs/boardShell.h"
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// One board process: its folder made from the two-router set (or the set file given), the
+// settings lines added, started under virtual time with its shell on a socket, and engaged.
+class Board {
+ public:
+  Board(const fs::path& dir, const std::string& settings, const fs::path& set = {}) : dir_(dir) {
+    const std::string made =
+        std::string(SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " BUILD_ROOT " >/dev/null";
+    ok_ = std::system(made.c_str()) == 0;
+    if (ok_ && !set.empty()) {
+      const std::string built =
+          std::string(CFGBUILD) + " " + set.string() + " " + (dir / "ata0/CONFIG.DAT").string() + " >/dev/null";
+      ok_ = std::system(built.c_str()) == 0;
+      fs::remove(dir / "serial-cards");  // the cards as the board's own defaults make them
+    }
+    std::ofstream(dir / "settings") << settings;
+    socket_ = dir / "shell.sock";
+    program_ = std::make_unique<test::Program>(std::vector<std::string>{
+        ROUTERCONTROL, "--board", dir.string(), "--virtual-time", "--shell-socket", socket_.string()});
+    for (int i = 0; i < 400 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ok_ = ok_ && fs::exists(socket_);
+    if (ok_)
+      Shell("tickAdvance 600");  // the board engages and opens its ports within ten seconds
+  }
+  bool Ok() const { return ok_; }
+  std::string Shell(const std::string& line) const { return test::BoardShell(socket_, line); }
+  std::string Err() { return program_->err(); }
+
+ private:
+  fs::path dir_, socket_;
+  std::unique_ptr<test::Program> program_;
+  bool ok_ = false;
+};
+
+fs::path TestRoot() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path root =
+      fs::path(::testing::TempDir()) / ("loopback_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  return root;
+}
+
+std::string Frame(const std::string& body) {
+  std::string f = "N0" + body;
+  unsigned sum = 0;
+  for (unsigned char c : f) sum += c;
+  char digits[3];
+  std::snprintf(digits, sizeof digits, "%02X", (256 - sum % 256) % 256);
+  return "\x01" + f + digits + "\x04";
+}
+
+// The "all" row of npRejectShow: the counts of every kind.
+std::vector<unsigned long> Rejected(const Board& board) {
+  std::istringstream lines(board.Shell("npRejectShow"));
+  std::vector<unsigned long> counts;
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("all ");
+    if (at == std::string::npos)
+      continue;
+    std::istringstream row(line.substr(at + 4));
+    for (unsigned long n; row >> n;) counts.push_back(n);
+  }
+  return counts;
+}
+
+int TnpConnect(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(0x7F000006);  // TNPDESK's address
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What the panel has received once `until` has arrived (moving the board's time on while it
+// waits), or everything received when it never came.
+std::string TnpReadUntil(const Board& board, int fd, const std::string& until) {
+  std::string text;
+  for (int round = 0; round < 200 && text.find(until) == std::string::npos; ++round) {
+    board.Shell("tickAdvance 1");
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 50) == 1) {
+      char chunk[512];
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n <= 0)
+        return text + "closed";
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  return text;
+}
+
+// TNP from the panel's address to a board whose TNP port is moved: each case is written in
+// one piece. A frame the board rejects, and everything after it in the same read, is left
+// unanswered; an unknown command word is too, but the frames after it are handled. Each is
+// counted by kind. A sentinel command written afterwards shows that nothing else was sent.
+TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
+  const fs::path root = TestRoot();
+  const std::uint16_t tnp = test::FreeLoopbackPort(SOCK_STREAM);
+  const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
+  Board board(root / "b", "tnp-port = " + std::to_string(tnp) + "\nes-lan-port = " + std::to_string(es) + "\n");
+  ASSERT_TRUE(board.Ok()) << board.Err();
+  const int panel = TnpConnect(tnp);
+  ASSERT_GE(panel, 0) << std::strerror(errno);
+
+  const std::string bk = Frame("BK\tR"), kb = Frame("KB\tR\t1.0\t");
+  std::string badSum = bk;
+  badSum[badSum.size() - 2] ^= 1;
+  const std::string sentinel = Frame("QE\t05"), answer = Frame("EQ\t0005\tCommand not implemented\t");
+  enum Kind { kNoStart, kIdentifier, kOverLength, kEmbeddedSoh, kChecksum, kUnknownWord };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string replies;
+    Kind kind;
+  } cases[] = {
+      {"bad checksum", badSum, "", kChecksum},
+      {"over-long frame", "\x01N0QE\t" + std::string(130, '1') + "\x04", "", kOverLength},
+      {"unknown word", Frame("qd"), "", kUnknownWord},
+      {"good, bad, good in one read", bk + badSum + bk, kb, kChecksum},
+      {"good, unknown word, good", bk + Frame("XX\t1") + bk, kb + kb, kUnknownWord},
+  };
+  std::vector<unsigned long> before = Rejected(board);
+  ASSERT_EQ(before.size(), 6u) << board.Shell("npRejectShow");
+  for (const Case& c : cases) {
+    ASSERT_EQ(::write(panel, c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+    // The board has read the case once it has counted it; the sentinel then comes in a read
+    // of its own.
+    std::vector<unsigned long> after = before;
+    for (int round = 0; round < 200 && after == before; ++round) {
+      board.Shell("tickAdvance 1");
+      after = Rejected(board);
+    }
+    std::vector<unsigned long> expected = before;
+    ++expected[c.kind];
+    EXPECT_EQ(after, expected) << c.what;
+    ASSERT_EQ(::write(panel, sentinel.data(), sentinel.size()), static_cast<ssize_t>(sentinel.size()));
+    EXPECT_EQ(TnpReadUntil(board, panel, answer), c.replies + answer) << c.what;
+    before = after;
+  }
+  ::close(panel);
+  const std::string log = board.Shell("npRejectShow");
+  EXPECT_NE(log.find("\n11 "), std::string::npos) << "counted for panel 11:\n" << log;
+  fs::remove_all(root);
+}
+
+// ES over the LAN on a port of the settings' choosing: an acknowledgement request from a
+// panel is answered from that port; the default port is not opened.
+TEST(Loopback, EsOverTheLanListensOnThePortItsSettingsGive) {
+  const fs::path root = TestRoot();
+  const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
+  const std::uint16_t tnp = test::FreeLoopbackPort(SOCK_STREAM);
+  Board board(root / "b", "es-lan-port = " + std::to_string(es) + "\ntnp-port = " + std::to_string(tnp) + "\n");
+  ASSERT_TRUE(board.Ok()) << board.Err();
+  const std::string show = board.Shell("esLanShow 0");
+  EXPECT_NE(show.find("Port                  " + std::to_string(es)), std::string::npos) << show;
+  const int panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(panel, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  sockaddr_in to = local;
+  to.sin_port = htons(es);
+  const Bytes request = {0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x01, 0x00};
+  ASSERT_EQ(::sendto(panel, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+            static_cast<ssize_t>(request.size()));
+  Bytes reply;
+  sockaddr_in from{};
+  for (int round = 0; round < 200 && reply.empty(); ++round) {
+    board.Shell("tickAdvance 1");
+    pollfd p{panel, POLLIN, 0};
+    if (::poll(&p, 1, 50) == 1) {
+      reply.resize(1500);
+      socklen_t size = sizeof from;
+      reply.resize(static_cast<std::size_t>(
+          ::recvfrom(panel, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), &size)));
+    }
+  }
+  // A header-only acknowledgement, destination and source exchanged, from the moved port.
+  EXPECT_EQ(reply, (Bytes{0x01, 0x00, 0x09, 0x00, 0x03, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x00}));
+  EXPECT_EQ(ntohs(from.sin_port), es);
+  ::close(panel);
+  fs::remove_all(root);
+}
+
+// Boards 1 and 2 of the two-router set, each a frame of its own at its own loopback address
+// (127.0.0.1 and 127.0.0.2, as the set's network description has them), their legacy link
+// on lo at a port of its own: they hear each other's hallos, and a take on level 2 (board
+// 2's) asked of board 1 over ES goes across the link, is switched on board 2, and its status
+// comes back to board 1.
+TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
+  const fs::path root = TestRoot();
+  // Panel 3 may switch level 2, and board 2 needs a line of serial ports of its own to start.
+  const fs::path set = root / "two-boards.txt";
+  {
+    std::ifstream in(std::string(SOURCE_ROOT) + "/examples/two-router/facility.txt");
+    std::ofstream out(set);
+    for (std::string line; std::getline(in, line);) {
+      const auto at = line.find("PEER:2,");
+      if (at != std::string::npos)
+        line.replace(at, 7, "PEER:2:S,");
+      out << line << "\n";
+    }
+    out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
+  }
+  const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
+  const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
+  const auto settings = [&](int n) {
+    return "mac = 02:00:00:00:00:0" + std::to_string(n) + "\nlegacy-interface = lo\nlegacy-address = 127.0.0." +
+           std::to_string(n) + "\nlegacy-port = " + std::to_string(link) +
+           "\nes-lan-port = " + std::to_string(n == 1 ? es : test::FreeLoopbackPort(SOCK_DGRAM)) +
+           "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n";
+  };
+  // Folders under parents of their own: boards that share a parent are a pair in one frame.
+  Board one(root / "f1" / "b", settings(1), set);
+  ASSERT_TRUE(one.Ok()) << one.Err();
+  Board two(root / "f2" / "b", settings(2), set);
+  ASSERT_TRUE(two.Ok()) << two.Err();
+  // Each board's time moves on in turn: hallos every two seconds, the start-up sweeps.
+  const auto both = [&](int ticks) {
+    one.Shell("tickAdvance " + std::to_string(ticks));
+    two.Shell("tickAdvance " + std::to_string(ticks));
+  };
+  for (int round = 0; round < 10; ++round) both(60);
+  // Each has heard the other's hallos and status broadcasts.
+  static const std::regex heard(R"(Active M BroadCasts Received -+ [1-9][\s\S]*Status BroadCasts Received -+ [1-9])");
+  for (const Board* board : {&one, &two}) {
+    const std::string show = board->Shell("legacyShow");
+    EXPECT_TRUE(std::regex_search(show, heard)) << show;
+  }
+
+  // Panel 3's device asks board 1 for input 7 on output 3 of L2.
+  const int panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(es);
+  const Bytes take = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00,
+                      0x07, 0x07, 0x42, 0x00, 0x02, 0x00, 0x07, 0x00, 0x03};
+  ASSERT_EQ(::sendto(panel, take.data(), take.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+            static_cast<ssize_t>(take.size()));
+  static const std::regex made(R"(\n +3 +7 [0-9]+\n)");
+  std::string matrix, status;
+  for (int round = 0; round < 100; ++round) {
+    both(10);
+    matrix = two.Shell("matrixShow 2,3,1");
+    status = one.Shell("logicalStatusShow 2,3,4,0");
+    if (std::regex_search(matrix, made) && status.find("0x0001 0007 IN7") != std::string::npos)
+      break;
+  }
+  ::close(panel);
+  EXPECT_TRUE(std::regex_search(matrix, made)) << "board 2 switched it:\n" << matrix;
+  EXPECT_TRUE(std::regex_search(status, std::regex(R"(\n0x0001 0007 IN7 +0003 OUT3 +0003 DESK3)")))
+      << "board 1 heard its status:\n"
+      << status;
+  fs::remove_all(root);
+}
+
+}  // namespace

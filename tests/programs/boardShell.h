@@ -1,0 +1,58 @@
+#pragma once
+// A board process's shell on its Unix socket, as the tests of whole boards use it, and free
+// loopback ports for the ports a board's settings move.
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace test {
+
+// One shell session on the board's socket: the line in, everything the board printed out.
+inline std::string BoardShell(const std::filesystem::path& socket, const std::string& line) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+  std::string text;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    const std::string input = line + "\n";
+    if (::write(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size())) {
+      ::shutdown(fd, SHUT_WR);
+      char chunk[4096];
+      pollfd p{fd, POLLIN, 0};
+      while (::poll(&p, 1, 20000) == 1) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+          break;
+        text.append(chunk, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+// A port of `type` (SOCK_STREAM, SOCK_DGRAM) that is free on loopback now.
+inline std::uint16_t FreeLoopbackPort(int type) {
+  const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  std::uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace test

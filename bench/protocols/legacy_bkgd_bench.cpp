@@ -1,14 +1,15 @@
 // The legacy background's status broadcasts, on board 1 of the two-router set in virtual time:
 // BM_StatusChangesQueued makes a finished list of 200 changed outputs into status-changed
-// messages (four of 50 entries) and queues them for the send queue; BM_PlainSendtoOfTheSame
-// Datagrams sends the same four datagrams with sendto on loopback, in the same run. Items are
-// lists.
+// messages (four of 50 entries), queues them, and the send queue sends them (envelope and
+// body, sendto on loopback); BM_PlainSendtoOfTheSameDatagrams sends the same four datagrams
+// with sendto on loopback, in the same run. Items are lists.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,12 +68,21 @@ struct Setup {
     datagrams.clear();
     background->SendStatusChanged(*list);
     Drain();
-    rc::LegacyServer::SetSendHook([](const Message&) { return 0; });
+    // From here on each message is sent as the port sends it: its envelope and body in one
+    // datagram, with sendto, to a socket on the loopback address.
+    rc::LegacyServer::SetSendHook([this](const Message& m) {
+      std::uint8_t d[formats::kLanEnvelopeSize + 1500];
+      const std::size_t length = std::min<std::size_t>(m.length, sizeof d - formats::kLanEnvelopeSize);
+      formats::LanEnvelope{m.length, m.code1, m.code2, 1, m.destination}.encode(std::span(d).first<10>());
+      std::copy(m.body, m.body + length, d + formats::kLanEnvelopeSize);
+      return sink.Send(d, formats::kLanEnvelopeSize + length) < 0 ? -1 : 0;
+    });
   }
   std::filesystem::path dir;
   rc::LegacyBkgd* background = nullptr;
   std::unique_ptr<rc::RCDataList> list;
   std::vector<std::vector<std::uint8_t>> datagrams;
+  bench::LoopbackSink sink;
 };
 
 Setup& Shared() {
@@ -84,8 +94,9 @@ void BM_StatusChangesQueued(benchmark::State& state) {
   Setup& setup = Shared();
   for (auto _ : state) {
     setup.background->SendStatusChanged(*setup.list);
-    state.PauseTiming();
     Drain();
+    state.PauseTiming();
+    setup.sink.Drain();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());

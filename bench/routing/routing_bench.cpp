@@ -243,7 +243,13 @@ BENCHMARK(BM_NormalResolverPlain200)->Unit(benchmark::kMicrosecond);
 namespace {
 
 std::string PathBenchSet() {
-  std::string text = bench::TwoRouterText();
+  // The two-router set without its own tie lines: the groups below take their place.
+  std::string text;
+  std::istringstream in(bench::TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tieline", 0) != 0 && line.rfind("input name=__G", 0) != 0 && line.rfind("output name=__G", 0) != 0)
+      text += line + "\n";
+  }
   std::string inputs, outputs, sources;
   for (int t = 0; t < 50; ++t) {
     char line[160];
@@ -532,6 +538,80 @@ BENCHMARK(BM_TakesPerFrame)
     ->ArgsProduct({{50, 150, 300, 400}, {10, 50}, {0, 3}})
     ->ArgNames({"takes", "perMessage", "level"})
     ->Unit(benchmark::kMicrosecond);
+
+// One take at a time, the whole road: filed by the probe device, resolved, loaded onto the bank
+// and answered by the feedback pass. The takes alternate between a plain one (input 1 to 4 to
+// an output of level 0, which level 1 follows) and one over a tie line (input 9, which level 0
+// reaches only over group 0); `tieLine` chooses which of them callgrind collects, the other
+// keeps the outputs changing. Under callgrind (valgrind --tool=callgrind --collect-atstart=no,
+// one benchmark per process): instructions per take = Ir / takesInProcess.
+namespace {
+
+long collectedTakes = 0;
+
+void BM_LoneTake(benchmark::State& state) {
+  const bool tieLine = state.range(0) != 0;
+  Board board;
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+  rc::Status::SetScheduler(&RunNow);
+  rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  rc::FeedbackPass pass(&NoLog);
+  pass.DependInit();
+  pass.PrePeriodWork();
+  CountingObserver counter;
+  status->Attach(&counter);
+  AnsweringDevice device;
+  rc::SwitchObserver observer(&device);
+  status->Attach(&observer);
+  rc::ActorAccumulator accumulator;
+  accumulator.SetObserver(&observer);
+  auto& hw = bsp::KxHardware::Instance();
+  auto* store = rc::RouterControlBase::GetSwitchListStore();
+  long n = 0;
+  for (auto _ : state) {
+    for (int kind = 0; kind < 2; ++kind) {
+      ++n;
+      const bool collected = (kind == 1) == tieLine;
+      const auto input = static_cast<std::uint16_t>(kind == 1 ? 9 : 1 + n % 4);
+      const auto output = static_cast<std::uint16_t>(n / 2 % 16);
+      if (collected)
+        CALLGRIND_TOGGLE_COLLECT;
+      (void)accumulator.AddLogicalSwitch({0, input, output, kProbePanel, 0, 0}, 0);
+      (void)accumulator.ScheduleActors();
+      // The frames the take needs (a tie-line take lands five frames later) until it is home.
+      for (int frame = 0; frame < 12; ++frame) {
+        hw.Field();
+        hw.Field();
+        pass.PeriodicWork();
+        if (frame >= 1 && store->Available() == 300)
+          break;
+      }
+      if (collected) {
+        CALLGRIND_TOGGLE_COLLECT;
+        ++collectedTakes;
+      }
+    }
+    hw.Matrix().Clear();
+  }
+  // Both kinds answered: the plain take's entries and the tie-line take's own (its source take
+  // on the other board's level is passed on as not for this board).
+  state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
+  state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
+  status->Detach(&observer);
+  status->Detach(&counter);
+  rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
+  rc::Status::SetScheduler(nullptr);
+  rc::SwitchProcessor::Forget();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoneTake)->Arg(0)->Arg(1)->ArgName("tieLine")->Unit(benchmark::kMicrosecond);
 
 // The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
 // loaded and executed directly on the board library, one bank a frame, read back by xptStatus.

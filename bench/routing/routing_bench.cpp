@@ -544,7 +544,9 @@ BENCHMARK(BM_TakesPerFrame)
 // an output of level 0, which level 1 follows) and one over a tie line (input 9, which level 0
 // reaches only over group 0); `tieLine` chooses which of them callgrind collects, the other
 // keeps the outputs changing. Under callgrind (valgrind --tool=callgrind --collect-atstart=no,
-// one benchmark per process): instructions per take = Ir / takesInProcess.
+// one benchmark per process) the filing, the resolution, the load and the feedback periods up
+// to the answer are collected, not the simulated hardware: instructions per take = Ir /
+// takesInProcess.
 namespace {
 
 long collectedTakes = 0;
@@ -584,9 +586,14 @@ void BM_LoneTake(benchmark::State& state) {
       (void)accumulator.AddLogicalSwitch({0, input, output, kProbePanel, 0, 0}, 0);
       (void)accumulator.ScheduleActors();
       // The frames the take needs (a tie-line take lands five frames later) until it is home.
+      // The simulated frame's hardware is not the take's cost: collection pauses around it.
       for (int frame = 0; frame < 12; ++frame) {
+        if (collected)
+          CALLGRIND_TOGGLE_COLLECT;
         hw.Field();
         hw.Field();
+        if (collected)
+          CALLGRIND_TOGGLE_COLLECT;
         pass.PeriodicWork();
         if (frame >= 1 && store->Available() == 300)
           break;

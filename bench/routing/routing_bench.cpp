@@ -472,7 +472,7 @@ void BM_TakesPerFrame(benchmark::State& state) {
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   std::uint16_t input = 0;
   double spent = 0;
-  std::uint64_t switched = 0, matrixFrames = 0, frames = 0;
+  std::uint64_t switched = 0, matrixFrames = 0, frames = 0, made = 0;
   CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
     ++input;
@@ -509,20 +509,23 @@ void BM_TakesPerFrame(benchmark::State& state) {
       pass.PeriodicWork();
       ++frames;
     }
+    made += hw.Matrix().Executed();
     hw.Matrix().Clear();
   }
   CALLGRIND_TOGGLE_COLLECT;
   const double iterations = static_cast<double>(state.iterations());
   // The matrix's switches a frame include the driver's refresh takes, which fill the bus when it
   // has room; the probe's answered entries are counted apart.
-  state.counters["busPerFrame"] = static_cast<double>(switched) / static_cast<double>(frames);
-  state.counters["busRatio"] = static_cast<double>(switched) / static_cast<double>(frames) / 300.0;
+  state.counters["busPerFrame"] = static_cast<double>(made) / static_cast<double>(frames);
+  state.counters["busRatio"] = static_cast<double>(made) / static_cast<double>(frames) / 300.0;
   state.counters["answerFrames"] =
       counter.lists > 0 ? static_cast<double>(counter.answerFrames) / static_cast<double>(counter.lists) : -1;
   state.counters["matrixFrames"] =
       switched > 0 ? static_cast<double>(matrixFrames) / static_cast<double>(switched) : -1;
   state.counters["refusedEntries"] = static_cast<double>(counter.refused) / iterations;
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / iterations;
+  // Every switch the matrix executed, the driver's refresh takes included.
+  state.counters["matrixSwitches"] = static_cast<double>(made) / iterations;
   state.counters["lowMargin"] = static_cast<double>(store->LowSwitchMargin());
   FrameShares(state, spent);
   status->Detach(&observer);

@@ -10,9 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "formats/lanEnvelope.h"
 
 namespace bench {
 
@@ -37,6 +41,16 @@ class LoopbackSink {
   // One datagram to the sink; sendto's answer.
   long Send(const std::uint8_t* data, std::size_t size) {
     return ::sendto(sender, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+  // A LAN message as the board's UDP port sends it: its envelope and body in one datagram.
+  template <typename Message>
+  long SendEnveloped(const Message& m) {
+    std::uint8_t d[formats::kLanEnvelopeSize + 1500];
+    const std::size_t length = std::min<std::size_t>(m.length, sizeof d - formats::kLanEnvelopeSize);
+    formats::LanEnvelope{m.length, m.code1, m.code2, 1, m.destination}.encode(
+        std::span(d).template first<formats::kLanEnvelopeSize>());
+    std::copy(m.body, m.body + length, d + formats::kLanEnvelopeSize);
+    return Send(d, formats::kLanEnvelopeSize + length);
   }
   // Reads what the sink holds (outside the timing), so that its buffer never fills.
   void Drain() {

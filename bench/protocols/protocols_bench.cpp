@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,13 +64,7 @@ struct Setup {
     Drain();
     // From here on each message is sent as the port sends it: its envelope and body in one
     // datagram, with sendto, to a socket on the loopback address.
-    rc::LegacyServer::SetSendHook([this](const Message& m) {
-      std::uint8_t d[formats::kLanEnvelopeSize + 1500];
-      const std::size_t length = std::min<std::size_t>(m.length, sizeof d - formats::kLanEnvelopeSize);
-      formats::LanEnvelope{m.length, m.code1, m.code2, 1, m.destination}.encode(std::span(d).first<10>());
-      std::copy(m.body, m.body + length, d + formats::kLanEnvelopeSize);
-      return sink.Send(d, formats::kLanEnvelopeSize + length) < 0 ? -1 : 0;
-    });
+    rc::LegacyServer::SetSendHook([this](const Message& m) { return sink.SendEnveloped(m) < 0 ? -1 : 0; });
   }
   static void Drain() {
     rc::LegacyServer* server = rc::LegacyServer::Instance();

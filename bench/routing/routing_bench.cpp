@@ -442,6 +442,45 @@ struct CountingObserver : rc::StatusObserver {
   std::uint64_t frame = 0, filedFrame = 0, answerFrames = 0;
 };
 
+// A board's take road in one process: the drivers, the feedback pass, the probe's observers and
+// its actor accumulator, whose actors run as soon as they are filed.
+struct TakeRoad {
+  // The drivers and the schedulers, before the pass, the observers and the accumulator are made.
+  struct Drivers {
+    Drivers() {
+      rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
+      rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
+      rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
+      rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
+      rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+      rc::Status::SetScheduler(&RunNow);
+      rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
+    }
+  };
+  explicit TakeRoad(const std::string& text) : board(text) {
+    pass.DependInit();
+    pass.PrePeriodWork();
+    status->Attach(&counter);
+    status->Attach(&observer);
+    accumulator.SetObserver(&observer);
+  }
+  ~TakeRoad() {
+    status->Detach(&observer);
+    status->Detach(&counter);
+    rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
+    rc::Status::SetScheduler(nullptr);
+    rc::SwitchProcessor::Forget();
+  }
+  Board board;
+  Drivers drivers;
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  rc::FeedbackPass pass{&NoLog};
+  CountingObserver counter;
+  AnsweringDevice device;
+  rc::SwitchObserver observer{&device};
+  rc::ActorAccumulator accumulator;
+};
+
 void BM_TakesPerFrame(benchmark::State& state) {
   const int offered = static_cast<int>(state.range(0));
   const int perMessage = static_cast<int>(state.range(1));
@@ -449,25 +488,10 @@ void BM_TakesPerFrame(benchmark::State& state) {
   // Without L3's off time every data-router take is made at once, with its reverse switch.
   std::string text = bench::TwoRouterText();
   text.erase(text.find(" offtime=16"), 11);
-  Board board(text);
-  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
-  rc::Status::SetScheduler(&RunNow);
-  rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
-  rc::Status* status = rc::StatusFactory::GetStatus();
-  rc::FeedbackPass pass(&NoLog);
-  pass.DependInit();
-  pass.PrePeriodWork();
-  CountingObserver counter;
-  status->Attach(&counter);
-  AnsweringDevice device;
-  rc::SwitchObserver observer(&device);
-  status->Attach(&observer);
-  rc::ActorAccumulator accumulator;
-  accumulator.SetObserver(&observer);
+  TakeRoad road(text);
+  rc::FeedbackPass& pass = road.pass;
+  CountingObserver& counter = road.counter;
+  rc::ActorAccumulator& accumulator = road.accumulator;
   auto& hw = bsp::KxHardware::Instance();
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   std::uint16_t input = 0;
@@ -528,11 +552,6 @@ void BM_TakesPerFrame(benchmark::State& state) {
   state.counters["matrixSwitches"] = static_cast<double>(made) / iterations;
   state.counters["lowMargin"] = static_cast<double>(store->LowSwitchMargin());
   FrameShares(state, spent);
-  status->Detach(&observer);
-  status->Detach(&counter);
-  rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
-  rc::Status::SetScheduler(nullptr);
-  rc::SwitchProcessor::Forget();
 }
 
 }  // namespace
@@ -556,25 +575,10 @@ long collectedTakes = 0;
 
 void BM_LoneTake(benchmark::State& state) {
   const bool tieLine = state.range(0) != 0;
-  Board board;
-  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
-  rc::Status::SetScheduler(&RunNow);
-  rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
-  rc::Status* status = rc::StatusFactory::GetStatus();
-  rc::FeedbackPass pass(&NoLog);
-  pass.DependInit();
-  pass.PrePeriodWork();
-  CountingObserver counter;
-  status->Attach(&counter);
-  AnsweringDevice device;
-  rc::SwitchObserver observer(&device);
-  status->Attach(&observer);
-  rc::ActorAccumulator accumulator;
-  accumulator.SetObserver(&observer);
+  TakeRoad road(bench::TwoRouterText());
+  rc::FeedbackPass& pass = road.pass;
+  CountingObserver& counter = road.counter;
+  rc::ActorAccumulator& accumulator = road.accumulator;
   auto& hw = bsp::KxHardware::Instance();
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   long n = 0;
@@ -612,11 +616,6 @@ void BM_LoneTake(benchmark::State& state) {
   // on the other board's level is passed on as not for this board).
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
   state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
-  status->Detach(&observer);
-  status->Detach(&counter);
-  rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
-  rc::Status::SetScheduler(nullptr);
-  rc::SwitchProcessor::Forget();
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ class Board {
   std::filesystem::path dir;
 };
 
+// The board's router drivers, as the board start registers them.
+void RegisterDrivers() {
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+}
+
 void FrameShares(benchmark::State& state, double seconds) {
   const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["share25"] = perFrame * 25;
@@ -90,11 +99,7 @@ void FrameShares(benchmark::State& state, double seconds) {
 
 void BM_FeedbackFrameOf300Takes(benchmark::State& state) {
   Board board;
-  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+  RegisterDrivers();
   rc::Status::SetScheduler(&RunNow);
   rc::Status* status = rc::StatusFactory::GetStatus();
   rc::FeedbackPass pass(&NoLog);
@@ -448,11 +453,7 @@ struct TakeRoad {
   // The drivers and the schedulers, before the pass, the observers and the accumulator are made.
   struct Drivers {
     Drivers() {
-      rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
-      rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
-      rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
-      rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
-      rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+      RegisterDrivers();
       rc::Status::SetScheduler(&RunNow);
       rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
     }

@@ -4,7 +4,7 @@
 #   cv_program(name SOURCES main.cpp DEPS lib)
 #   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN])
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
-#   cv_bench(name SOURCES b.cpp DEPS lib)
+#   cv_bench(name SOURCES b.cpp DEPS lib)   (also a test, label bench: each case run once)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
 #   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with its corpus/)
 #
@@ -113,6 +113,11 @@ function(cv_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
+  # Every case once, in the least time: the test shows that the benchmark runs to its end.
+  if(CORVANE_TESTS)
+    add_test(NAME bench.${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/bench-smoke $<TARGET_FILE:${name}>)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 1500)
+  endif()
 endfunction()
 
 # A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. <name>_replay runs

@@ -1,7 +1,6 @@
 #include "RouterControl/drivers/orvelRouterDriver.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 #include "RouterControl/KX7000_BSP/board/driverError.h"
@@ -63,6 +62,7 @@ OrvelRouterDriver* OrvelRouterDriver::Instance() {
 
 OrvelRouterDriver::OrvelRouterDriver() {
   thisInstance = this;
+  taken.reserve(kTakes);
   statusSem = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
   // The board start readied the bus; this call hands it the driver's status semaphore.
   if (bsp::xptInit(statusSem, bsp::POS_STATUS, 0, 0) != 0) {
@@ -176,12 +176,7 @@ void OrvelRouterDriver::Switch(RCDataList& list) {
   bool hadEntry = false;
   // The entries in the bank and what their outputs held before: a load that fails leaves
   // the status table as it was.
-  struct Taken {
-    RCData* entry;
-    PSS* physical;
-    PSS before;
-  };
-  std::array<Taken, kTakes> taken;
+  taken.clear();
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
   for (int i = 0; i < count; ++i) {
     RCData& entry = list.rcData[i];
@@ -199,7 +194,7 @@ void OrvelRouterDriver::Switch(RCDataList& list) {
       entry.SetResponse(E_FULL);
       continue;
     }
-    taken[takeCount] = {&entry, physical, *physical};
+    taken.push_back({&entry, physical, *physical});
     bsp::XptTakeElement& e = takeBuffer[takeCount];
     Element(e, 0, entry.GetPhysicalOutput(), entry.GetPhysicalLevel(), entry.GetPhysicalInput());
     const std::uint16_t mode = entry.GetStatus();

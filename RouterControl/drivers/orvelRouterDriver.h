@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/host/kernel/semLib.h"
@@ -112,6 +113,13 @@ class OrvelRouterDriver : public RouterDriver {
   bool takePending = false;
   int lastLoadError = 0;
   std::deque<RCDataList*> waiting;
+  // The entries of the list being loaded and what their outputs held before.
+  struct Taken {
+    RCData* entry;
+    Status::PhysicalStatusStruct* physical;
+    Status::PhysicalStatusStruct before;
+  };
+  std::vector<Taken> taken;
 };
 
 }  // namespace rc

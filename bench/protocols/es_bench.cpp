@@ -1,13 +1,15 @@
 // The ES status replies of one panel for a change of 200 outputs: BM_EsStatusReplies hands
 // 200 status records (each with its source) to the panel's ES response builder, which writes
 // the STOD items, splits the reply at 253 bytes and closes it (8 messages); the channel copies
-// each message out. BM_CopyOfTheSameReplyBytes copies the same messages' bytes, in the same
-// run. Items are replies of 200 outputs.
+// each message out. BM_DirectStatusReplies writes the same bytes by hand into the same channel
+// (the floor: the same encoding without the builder), in the same run. Items are replies of
+// 200 outputs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "RouterControl/protocols/es/esFormat.h"
 #include "RouterControl/protocols/es/esRtrResponse.h"
 
 namespace {
@@ -55,30 +57,70 @@ void BM_EsStatusReplies(benchmark::State& state) {
 }
 BENCHMARK(BM_EsStatusReplies);
 
-void BM_CopyOfTheSameReplyBytes(benchmark::State& state) {
+// The same replies written directly, as a developer would without the builder: the reply's
+// header words, the group header, each STOD item by hand (keyword, matrix, level, destination,
+// 0, confirmed and its source), split before an item would pass the body's 253 bytes, closed
+// with the end byte, and sent to the same channel. The bytes are checked against the builder's.
+void DirectStatusReplies(const std::vector<PT::GenericDataType>& records, const std::uint8_t (&head)[4],
+                         CopyingChannel& channel) {
+  const auto group = rc::es::Header(rc::es::Group::Normal);
+  alignas(std::uint32_t) std::uint8_t message[rc::BoundaryInt::kHeaderBytes + rc::es::kMaxReplyBody + 1];
+  std::size_t body = 0;
+  std::uint8_t* const at = message + rc::BoundaryInt::kHeaderBytes;
+  auto send = [&] {
+    at[body++] = rc::es::kEnd;
+    const auto length = static_cast<std::uint16_t>(body);
+    std::memcpy(message, head, sizeof head);
+    std::memcpy(message + 4, &length, sizeof length);
+    channel.SendMessage(reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message));
+    body = 0;
+  };
+  for (const auto& r : records) {
+    const PT::RouterStatus& s = r.status;
+    if (body > 0 && body + 9 > rc::es::kMaxReplyBody)
+      send();
+    if (body == 0) {
+      std::memcpy(at, group.data(), group.size());
+      body = group.size();
+    }
+    std::uint8_t* p = at + body;
+    *p++ = 0x47;
+    *p++ = static_cast<std::uint8_t>(s.matrix);
+    *p++ = static_cast<std::uint8_t>(s.level);
+    *p++ = static_cast<std::uint8_t>(s.destination >> 8);
+    *p++ = static_cast<std::uint8_t>(s.destination);
+    *p++ = 0x00;
+    *p++ = s.confirmed != 0 ? 1 : 0;
+    if (s.confirmed != 0) {
+      *p++ = static_cast<std::uint8_t>(s.source >> 8);
+      *p++ = static_cast<std::uint8_t>(s.source);
+    }
+    body = static_cast<std::size_t>(p - at);
+  }
+  if (body > 0)
+    send();
+}
+
+void BM_DirectStatusReplies(benchmark::State& state) {
   const auto records = Changes();
   CopyingChannel made;
   rc::EsRtrResponse response(&made, 3, rc::es::ES_LAN_DEVICE);
   for (const auto& r : records) response.AddResponse(PT::STATUS_REPLY, &r);
   response.Close();
-  // The same messages, one after the other as the builder sent them.
-  std::vector<std::pair<std::size_t, std::size_t>> messages;
-  for (std::size_t at = 0; at < made.used;) {
-    std::uint16_t length = 0;
-    std::memcpy(&length, made.area.data() + at + 4, sizeof length);
-    messages.emplace_back(at, rc::BoundaryInt::kHeaderBytes + length);
-    at += rc::BoundaryInt::kHeaderBytes + length;
-  }
+  std::uint8_t head[4];
+  std::memcpy(head, made.area.data(), sizeof head);
   CopyingChannel channel;
+  DirectStatusReplies(records, head, channel);
+  if (channel.used != made.used || std::memcmp(channel.area.data(), made.area.data(), made.used) != 0)
+    state.SkipWithError("the direct replies differ from the builder's");
   for (auto _ : state) {
     channel.used = 0;
-    for (const auto& [at, n] : messages)
-      channel.SendMessage(reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(made.area.data() + at));
+    DirectStatusReplies(records, head, channel);
     benchmark::DoNotOptimize(channel.area.data());
   }
-  state.counters["messages"] = static_cast<double>(messages.size());
+  state.counters["bytes"] = static_cast<double>(channel.used);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CopyOfTheSameReplyBytes);
+BENCHMARK(BM_DirectStatusReplies);
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The LAN router clients' status replies, on a board in virtual time: BM_EsStodReplies hands
 // a controller's datagram of 27 STOD items to the ES client, which parses it into a status
 // list and hands the list on; BM_NpNyDjFrames hands a TNP controller's NY DJ frame of two
-// entries on 32 levels (64 elements) to the TNP client the same way. The baselines copy the
-// same datagram and frame into a receive buffer in the same run. Items are status elements.
+// entries on 32 levels (64 elements) to the TNP client the same way. BM_DirectStodParse reads
+// the same datagram by hand into a status list (the ES floor); the TNP baseline copies the same
+// frame into a receive buffer. All in the same run. Items are status elements.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,17 +92,48 @@ void BM_EsStodReplies(benchmark::State& state) {
 }
 BENCHMARK(BM_EsStodReplies);
 
-void BM_CopyTheSameDatagram(benchmark::State& state) {
+// The floor of the ES client: the same datagram read by hand, as a developer would without the
+// client's framework: the group header, then each STOD item (keyword 0x47, matrix, level,
+// destination, 0, confirmed and its source) into a status element of the served level, up to
+// the end byte; the list goes to the same feedback.
+void BM_DirectStodParse(benchmark::State& state) {
   Clients& c = Shared();
-  std::uint8_t buffer[1500];
+  std::array<std::int16_t, 256> physical;
+  physical.fill(-1);
+  physical[5] = 5;  // the level the controller serves
+  auto list = std::make_unique<rc::LanRouterDriverInt::StatusList>();
+  std::uint64_t elements = 0;
   for (auto _ : state) {
-    std::memcpy(buffer, c.datagram.data(), c.datagram.size());
-    benchmark::DoNotOptimize(buffer);
+    const std::uint8_t* p = c.datagram.data() + 13;  // header and the group's 23 01
+    const std::uint8_t* const end = c.datagram.data() + c.datagram.size();
+    list->count = 0;
+    while (p + 7 <= end && *p == 0x47) {
+      const std::uint8_t level = p[2];
+      const auto destination = static_cast<std::uint16_t>(p[3] << 8 | p[4]);
+      const bool confirmed = p[6] != 0;
+      std::uint16_t source = 0;
+      p += 7;
+      if (confirmed) {
+        source = static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+        p += 2;
+      }
+      if (physical[level] < 0)
+        continue;
+      auto& e = list->element[list->count++];
+      e.physicalLevel = static_cast<std::uint16_t>(physical[level]);
+      e.physicalInput = source;
+      e.physicalOutput = destination;
+      e.flags = confirmed ? 0 : rc::LanRouterDriverInt::NOT_CONFIRMED;
+    }
+    elements += static_cast<std::uint64_t>(list->count);
+    benchmark::DoNotOptimize(list.get());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kStodItems);
+  if (elements != static_cast<std::uint64_t>(state.iterations()) * kStodItems)
+    state.SkipWithError("the direct parse did not find every item");
+  state.SetItemsProcessed(static_cast<std::int64_t>(elements));
 }
-BENCHMARK(BM_CopyTheSameDatagram);
+BENCHMARK(BM_DirectStodParse);
 
 void BM_NpNyDjFrames(benchmark::State& state) {
   Clients& c = Shared();

@@ -1,8 +1,8 @@
 // The legacy background's status broadcasts, on board 1 of the two-router set in virtual time:
 // BM_StatusChangesQueued makes a finished list of 200 changed outputs into status-changed
-// messages (four of 50 entries) and queues them for the send queue; BM_PlainSendtoOfTheSame
-// Datagrams sends the same four datagrams with sendto on loopback, in the same run. Items are
-// lists.
+// messages (four of 50 entries), queues them, and the send queue sends them (envelope and
+// body, sendto on loopback); BM_PlainSendtoOfTheSameDatagrams sends the same four datagrams
+// with sendto on loopback, in the same run. Items are lists.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -67,12 +67,15 @@ struct Setup {
     datagrams.clear();
     background->SendStatusChanged(*list);
     Drain();
-    rc::LegacyServer::SetSendHook([](const Message&) { return 0; });
+    // From here on each message is sent as the port sends it: its envelope and body in one
+    // datagram, with sendto, to a socket on the loopback address.
+    rc::LegacyServer::SetSendHook([this](const Message& m) { return sink.SendEnveloped(m) < 0 ? -1 : 0; });
   }
   std::filesystem::path dir;
   rc::LegacyBkgd* background = nullptr;
   std::unique_ptr<rc::RCDataList> list;
   std::vector<std::vector<std::uint8_t>> datagrams;
+  bench::LoopbackSink sink;
 };
 
 Setup& Shared() {
@@ -84,8 +87,9 @@ void BM_StatusChangesQueued(benchmark::State& state) {
   Setup& setup = Shared();
   for (auto _ : state) {
     setup.background->SendStatusChanged(*setup.list);
-    state.PauseTiming();
     Drain();
+    state.PauseTiming();
+    setup.sink.Drain();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());

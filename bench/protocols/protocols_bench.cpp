@@ -1,7 +1,7 @@
 // The legacy link's sends to other boards, on board 1 of the two-router set in virtual time:
 // BM_LegacyTakeListQueued makes a take list of 200 switches for another board's level into
-// the link's switch requests (12 messages of up to 18 entries) and queues them for the send
-// queue; BM_PlainSendtoOfTheSameDatagrams sends the same twelve datagrams with sendto on
+// the link's switch requests (12 messages of up to 18 entries), queues them, and the send queue
+// sends them (envelope and body, sendto on loopback); BM_PlainSendtoOfTheSameDatagrams sends the same twelve datagrams with sendto on
 // loopback, in the same run. Items are take lists.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -62,7 +62,9 @@ struct Setup {
     });
     task->SendLegacySwitches(TakeList());
     Drain();
-    rc::LegacyServer::SetSendHook([](const Message&) { return 0; });
+    // From here on each message is sent as the port sends it: its envelope and body in one
+    // datagram, with sendto, to a socket on the loopback address.
+    rc::LegacyServer::SetSendHook([this](const Message& m) { return sink.SendEnveloped(m) < 0 ? -1 : 0; });
   }
   static void Drain() {
     rc::LegacyServer* server = rc::LegacyServer::Instance();
@@ -71,6 +73,7 @@ struct Setup {
   Board board;
   rc::LegacyTask* task = nullptr;
   std::vector<std::vector<std::uint8_t>> datagrams;
+  bench::LoopbackSink sink;
 };
 
 Setup& Shared() {
@@ -83,8 +86,9 @@ void BM_LegacyTakeListQueued(benchmark::State& state) {
   const auto takes = TakeList();
   for (auto _ : state) {
     setup.task->SendLegacySwitches(takes);
-    state.PauseTiming();
     Setup::Drain();
+    state.PauseTiming();
+    setup.sink.Drain();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());

@@ -81,6 +81,15 @@ class Board {
   std::filesystem::path dir;
 };
 
+// The board's router drivers, as the board start registers them.
+void RegisterDrivers() {
+  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
+  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+}
+
 void FrameShares(benchmark::State& state, double seconds) {
   const double perFrame = seconds / static_cast<double>(state.iterations());
   state.counters["share25"] = perFrame * 25;
@@ -90,11 +99,7 @@ void FrameShares(benchmark::State& state, double seconds) {
 
 void BM_FeedbackFrameOf300Takes(benchmark::State& state) {
   Board board;
-  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
+  RegisterDrivers();
   rc::Status::SetScheduler(&RunNow);
   rc::Status* status = rc::StatusFactory::GetStatus();
   rc::FeedbackPass pass(&NoLog);
@@ -279,7 +284,13 @@ void FloodCounters(benchmark::State& state, double spent, int takes, double plai
 }
 
 std::string PathBenchSet() {
-  std::string text = bench::TwoRouterText();
+  // The two-router set without its own tie lines: the groups below take their place.
+  std::string text;
+  std::istringstream in(bench::TwoRouterText());
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tieline", 0) != 0 && line.rfind("input name=__G", 0) != 0 && line.rfind("output name=__G", 0) != 0)
+      text += line + "\n";
+  }
   std::string inputs, outputs, sources;
   for (int t = 0; t < 50; ++t) {
     char line[160];
@@ -478,6 +489,41 @@ struct CountingObserver : rc::StatusObserver {
   std::uint64_t frame = 0, filedFrame = 0, answerFrames = 0;
 };
 
+// A board's take road in one process: the drivers, the feedback pass, the probe's observers and
+// its actor accumulator, whose actors run as soon as they are filed.
+struct TakeRoad {
+  // The drivers and the schedulers, before the pass, the observers and the accumulator are made.
+  struct Drivers {
+    Drivers() {
+      RegisterDrivers();
+      rc::Status::SetScheduler(&RunNow);
+      rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
+    }
+  };
+  explicit TakeRoad(const std::string& text) : board(text) {
+    pass.DependInit();
+    pass.PrePeriodWork();
+    status->Attach(&counter);
+    status->Attach(&observer);
+    accumulator.SetObserver(&observer);
+  }
+  ~TakeRoad() {
+    status->Detach(&observer);
+    status->Detach(&counter);
+    rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
+    rc::Status::SetScheduler(nullptr);
+    rc::SwitchProcessor::Forget();
+  }
+  Board board;
+  Drivers drivers;
+  rc::Status* status = rc::StatusFactory::GetStatus();
+  rc::FeedbackPass pass{&NoLog};
+  CountingObserver counter;
+  AnsweringDevice device;
+  rc::SwitchObserver observer{&device};
+  rc::ActorAccumulator accumulator;
+};
+
 void BM_TakesPerFrame(benchmark::State& state) {
   const int offered = static_cast<int>(state.range(0));
   const int perMessage = static_cast<int>(state.range(1));
@@ -485,30 +531,15 @@ void BM_TakesPerFrame(benchmark::State& state) {
   // Without L3's off time every data-router take is made at once, with its reverse switch.
   std::string text = bench::TwoRouterText();
   text.erase(text.find(" offtime=16"), 11);
-  Board board(text);
-  rc::DriverFactory::Register(rc::DriverFactory::ORVEL, &rc::OrvelRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::PEER, &rc::PeerRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LEGACY, &rc::LegacyRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::SERIAL, &rc::SerialRouterDriver::Make);
-  rc::DriverFactory::Register(rc::DriverFactory::LAN, &rc::LanRouterDriver::Make);
-  rc::Status::SetScheduler(&RunNow);
-  rc::ActorAccumulator::SetScheduler(&FileAndRun, &NothingToTakeBack);
-  rc::Status* status = rc::StatusFactory::GetStatus();
-  rc::FeedbackPass pass(&NoLog);
-  pass.DependInit();
-  pass.PrePeriodWork();
-  CountingObserver counter;
-  status->Attach(&counter);
-  AnsweringDevice device;
-  rc::SwitchObserver observer(&device);
-  status->Attach(&observer);
-  rc::ActorAccumulator accumulator;
-  accumulator.SetObserver(&observer);
+  TakeRoad road(text);
+  rc::FeedbackPass& pass = road.pass;
+  CountingObserver& counter = road.counter;
+  rc::ActorAccumulator& accumulator = road.accumulator;
   auto& hw = bsp::KxHardware::Instance();
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   std::uint16_t input = 0;
   double spent = 0;
-  std::uint64_t switched = 0, matrixFrames = 0, frames = 0;
+  std::uint64_t switched = 0, matrixFrames = 0, frames = 0, made = 0;
   CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
     ++input;
@@ -545,27 +576,25 @@ void BM_TakesPerFrame(benchmark::State& state) {
       pass.PeriodicWork();
       ++frames;
     }
+    made += hw.Matrix().Executed();
     hw.Matrix().Clear();
   }
   CALLGRIND_TOGGLE_COLLECT;
   const double iterations = static_cast<double>(state.iterations());
   // The matrix's switches a frame include the driver's refresh takes, which fill the bus when it
   // has room; the probe's answered entries are counted apart.
-  state.counters["busPerFrame"] = static_cast<double>(switched) / static_cast<double>(frames);
-  state.counters["busRatio"] = static_cast<double>(switched) / static_cast<double>(frames) / 300.0;
+  state.counters["busPerFrame"] = static_cast<double>(made) / static_cast<double>(frames);
+  state.counters["busRatio"] = static_cast<double>(made) / static_cast<double>(frames) / 300.0;
   state.counters["answerFrames"] =
       counter.lists > 0 ? static_cast<double>(counter.answerFrames) / static_cast<double>(counter.lists) : -1;
   state.counters["matrixFrames"] =
       switched > 0 ? static_cast<double>(matrixFrames) / static_cast<double>(switched) : -1;
   state.counters["refusedEntries"] = static_cast<double>(counter.refused) / iterations;
   state.counters["answeredEntries"] = static_cast<double>(counter.answered) / iterations;
+  // Every switch the matrix executed, the driver's refresh takes included.
+  state.counters["matrixSwitches"] = static_cast<double>(made) / iterations;
   state.counters["lowMargin"] = static_cast<double>(store->LowSwitchMargin());
   FrameShares(state, spent);
-  status->Detach(&observer);
-  status->Detach(&counter);
-  rc::ActorAccumulator::SetScheduler(nullptr, nullptr);
-  rc::Status::SetScheduler(nullptr);
-  rc::SwitchProcessor::Forget();
 }
 
 }  // namespace
@@ -574,6 +603,67 @@ BENCHMARK(BM_TakesPerFrame)
     ->ArgsProduct({{50, 150, 300, 400}, {10, 50}, {0, 3}})
     ->ArgNames({"takes", "perMessage", "level"})
     ->Unit(benchmark::kMicrosecond);
+
+// One take at a time, the whole road: filed by the probe device, resolved, loaded onto the bank
+// and answered by the feedback pass. The takes alternate between a plain one (input 1 to 4 to
+// an output of level 0, which level 1 follows) and one over a tie line (input 9, which level 0
+// reaches only over group 0); `tieLine` chooses which of them callgrind collects, the other
+// keeps the outputs changing. Under callgrind (valgrind --tool=callgrind --collect-atstart=no,
+// one benchmark per process) the filing, the resolution, the load and the feedback periods up
+// to the answer are collected, not the simulated hardware: instructions per take = Ir /
+// takesInProcess.
+namespace {
+
+long collectedTakes = 0;
+
+void BM_LoneTake(benchmark::State& state) {
+  const bool tieLine = state.range(0) != 0;
+  TakeRoad road(bench::TwoRouterText());
+  rc::FeedbackPass& pass = road.pass;
+  CountingObserver& counter = road.counter;
+  rc::ActorAccumulator& accumulator = road.accumulator;
+  auto& hw = bsp::KxHardware::Instance();
+  auto* store = rc::RouterControlBase::GetSwitchListStore();
+  long n = 0;
+  for (auto _ : state) {
+    for (int kind = 0; kind < 2; ++kind) {
+      ++n;
+      const bool collected = (kind == 1) == tieLine;
+      const auto input = static_cast<std::uint16_t>(kind == 1 ? 9 : 1 + n % 4);
+      const auto output = static_cast<std::uint16_t>(n / 2 % 16);
+      if (collected)
+        CALLGRIND_TOGGLE_COLLECT;
+      (void)accumulator.AddLogicalSwitch({0, input, output, kProbePanel, 0, 0}, 0);
+      (void)accumulator.ScheduleActors();
+      // The frames the take needs (a tie-line take lands five frames later) until it is home.
+      // The simulated frame's hardware is not the take's cost: collection pauses around it.
+      for (int frame = 0; frame < 12; ++frame) {
+        if (collected)
+          CALLGRIND_TOGGLE_COLLECT;
+        hw.Field();
+        hw.Field();
+        if (collected)
+          CALLGRIND_TOGGLE_COLLECT;
+        pass.PeriodicWork();
+        if (frame >= 1 && store->Available() == 300)
+          break;
+      }
+      if (collected) {
+        CALLGRIND_TOGGLE_COLLECT;
+        ++collectedTakes;
+      }
+    }
+    hw.Matrix().Clear();
+  }
+  // Both kinds answered: the plain take's entries and the tie-line take's own (its source take
+  // on the other board's level is passed on as not for this board).
+  state.counters["answeredEntries"] = static_cast<double>(counter.answered) / static_cast<double>(n);
+  state.counters["takesInProcess"] = static_cast<double>(collectedTakes);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoneTake)->Arg(0)->Arg(1)->ArgName("tieLine")->Unit(benchmark::kMicrosecond);
 
 // The baseline of the flood's cost: the same crosspoints (outputs 0 to 15 of levels 0 and 1)
 // loaded and executed directly on the board library, one bank a frame, read back by xptStatus.

@@ -22,6 +22,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/tasks/rendezvous.h"
+#include "RouterControl/drivers/serial/dpmDriver.h"
 #include "RouterControl/drivers/serial/serialChannelTask.h"
 #include "RouterControl/drivers/serial/serialRouterControl.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
@@ -73,6 +74,8 @@ SerialPath& Shared() {
 
 void BM_SerialTakePath(benchmark::State& state) {
   SerialPath& path = Shared();
+  // This thread moves virtual time: a write that waits for room on the card moves it too.
+  rc::ShellTimeMover mover;
   rc::SerialRouterControl control(*path.task, 0);
   rc::Status* status = rc::StatusFactory::GetStatus();
   std::uint16_t n = 0;
@@ -96,6 +99,8 @@ BENCHMARK(BM_SerialTakePath);
 
 void BM_HeadOfLineFrames(benchmark::State& state) {
   SerialPath& path = Shared();
+  // This thread moves virtual time: a write that waits for room on the card moves it too.
+  rc::ShellTimeMover mover;
   rc::SerialRouterControl answering(*path.task, 0), silent(*path.task, 1);
   rc::Status* status = rc::StatusFactory::GetStatus();
   std::uint16_t n = 0;
@@ -125,6 +130,8 @@ BENCHMARK(BM_HeadOfLineFrames)->Iterations(150);
 
 void BM_RawAreaRoundTrip(benchmark::State& state) {
   SerialPath& path = Shared();
+  // This thread moves virtual time: a write that waits for room on the card moves it too.
+  rc::ShellTimeMover mover;
   // No control is registered for port 0 here: the replies are only counted.
   std::uint8_t message[rc::SerialRouterControl::kMessageBytes];
   rc::SerialRouterControl::BuildMessage(message, 0, {4, 3, 1, 0}, true);

@@ -79,6 +79,7 @@ void BM_XptFlood(benchmark::State& state) {
     schedule->StartFrames();
     schedule->SetReschedulePolicy(10);
     const std::uint64_t firstFrame = bsp::KxHardware::Instance().FrameCount();
+    const std::uint64_t executedBefore = bsp::KxHardware::Instance().Matrix().Executed();
     for (int f = 0; f < kFrames; ++f) {
       const auto start = std::chrono::steady_clock::now();
       for (int a = 0; a < kActorsPerFrame; ++a) {
@@ -102,11 +103,10 @@ void BM_XptFlood(benchmark::State& state) {
     board.NextFrame();
     board.NextFrame();
     const auto& matrix = bsp::KxHardware::Instance().Matrix();
-    for (std::uint64_t frame = firstFrame; frame <= bsp::KxHardware::Instance().FrameCount(); ++frame) {
-      const double n = static_cast<double>(matrix.SwitchesInFrame(frame).size());
-      executed += n;
-      busiest = std::max(busiest, n);
-    }
+    // The matrix's own count: its record is a ring that a long flood runs past.
+    executed += static_cast<double>(matrix.Executed() - executedBefore);
+    for (std::uint64_t frame = firstFrame; frame <= bsp::KxHardware::Instance().FrameCount(); ++frame)
+      busiest = std::max(busiest, static_cast<double>(matrix.SwitchCountInFrame(frame)));
     schedule.reset();
   }
   const double runs = static_cast<double>(state.iterations());

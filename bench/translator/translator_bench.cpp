@@ -52,8 +52,10 @@ orin::classic::Value FieldValue(std::string_view field, int32_t i) {
     return orin::classic::Value(i % 2 ? "TX1" : "MON1");
   if (field == "Input")
     return orin::classic::Value(i % 2 ? "CAM1" : "CAM2");
-  if (field == "Board")
+  if (field == "Board" || field == "CP Name")
     return orin::classic::Value(i % 2 ? "LX1" : "PL1");
+  if (field == "MCS Name")
+    return orin::classic::Value(std::string());  // the fixture has no master control channel
   if (field == "Type")
     return orin::classic::Value("S");
   if (field == "Baud rate")
@@ -125,8 +127,12 @@ void BM_ImportExport(benchmark::State& state) {
     }
     orin::model::ProcessListener listener;
     int64_t messages = 0;
+    std::string firstMessage;
     auto counted = listener.OnMessage.Connect(
-        [&](const std::string&, orin::model::Message_Types, const orin::model::RowPtr&) { ++messages; });
+        [&](const std::string& text, orin::model::Message_Types, const orin::model::RowPtr&) {
+          if (messages++ == 0)
+            firstMessage = text;
+        });
     bool cancel = false;
     translators += Seconds([&] {
       orin::classic::LegacyConfiguration in, out;
@@ -137,8 +143,10 @@ void BM_ImportExport(benchmark::State& state) {
       for (const auto* d : FieldLists()) FieldsTranslator::Build(*d, *document)->Export(out, *document, exporting);
       (void)out.save(folder / "OUT");
     });
-    if (messages != 0)
+    if (messages != 0) {
+      std::fprintf(stderr, "import message: %s (%lld)\n", firstMessage.c_str(), static_cast<long long>(messages));
       state.SkipWithError("the import sent messages");
+    }
     int16_t veto = 0;
     document->Shutdown(veto);
     ++runs;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/board/boardFolderTest.h"
 #include "tests/programs/programRun.h"
 
 namespace {
@@ -39,23 +40,7 @@ bool HasRawByte(const std::string& text) {
   return false;
 }
 
-class BoardDisks : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Each board in a parent folder of its own: boards that share a parent share a frame.
-    root = fs::path(::testing::TempDir()) / ("disks_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  std::vector<std::string> command(const fs::path& board) const {
-    return {ROUTERCONTROL, "--board", board.string(), "--virtual-time", "--exit-on-eof"};
-  }
-
-  fs::path root;
-};
+using BoardDisks = test::BoardFolderTest;
 
 TEST_F(BoardDisks, AConfigurationSetThatCannotBeReadIsRefusedWithOneLineNamingWhy) {
   const fs::path good = root / "CONFIG.DAT";

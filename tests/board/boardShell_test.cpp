@@ -8,26 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/board/boardFolderTest.h"
 #include "tests/programs/programRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BoardShell : public ::testing::Test {
+class BoardShell : public test::BoardFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Each board in a parent folder of its own: boards that share a parent share a frame.
-    root = fs::path(::testing::TempDir()) / ("shell_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  std::vector<std::string> command() const {
-    return {ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"};
-  }
+  std::vector<std::string> command() const { return BoardFolderTest::command(root / "b"); }
 
   // Sends one line and returns the board's answer up to its result line.
   static std::string ask(test::Program& board, const std::string& line) {
@@ -37,8 +27,6 @@ class BoardShell : public ::testing::Test {
     board.ReadUntil("\n");
     return board.Since(from);
   }
-
-  fs::path root;
 };
 
 TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {

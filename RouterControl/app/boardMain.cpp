@@ -20,6 +20,7 @@
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/KX7000_BSP/serial/serialCardEmulator.h"
 #include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/config/configCommands.h"
 #include "RouterControl/config/net/commandDeck.h"
@@ -35,6 +36,7 @@
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/shell/hostCommands.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/host/shell/shellSocket.h"
@@ -78,6 +80,10 @@ void installBoardServices() {
   });
 }
 
+// Set when startBoard returned: the application engaged. A fatal failure at start (a status
+// disk that cannot be written) leaves the start task suspended and this clear.
+std::atomic<bool> applicationStarted{false};
+
 // Runs startBoard in the application's start task and waits until start-up has done
 // what it can: under virtual time until every task it woke is idle, in real time a
 // few seconds at most (a board in step mode waits for its operator).
@@ -85,6 +91,7 @@ void startApplication() {
   static rtos::SEM_ID started = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
   rtos::taskSpawn("tAppStart", 0, 0, 0, [] {
     startBoard();
+    applicationStarted = true;
     rtos::semGive(started);
   });
   if (rtos::clock().isVirtual()) {
@@ -123,10 +130,17 @@ bool lockBoardFolder(const char* program, const std::filesystem::path& dir) {
   return true;
 }
 
+// What the board leaves in its folder that is only for while it runs: the links to its serial
+// lines' pseudo-terminals.
+void releaseBoardFolder() {
+  bsp::serialCardsUnlink();
+}
+
 // Ends the process at once with `code`, the console flushed. Host tasks that a loaded machine
 // is still winding down must not meet the process's own teardown (static destructors, the host
 // clock going away under a running task).
 [[noreturn]] void endProcess(int code) {
+  releaseBoardFolder();
   std::fflush(stdout);
   std::fflush(stderr);
   rtos::detail::BoardLog::close();
@@ -241,6 +255,18 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   startApplication();
   bool exitOnEof = options.exitOnEof;
   bool interactive = isatty(STDIN_FILENO) != 0;
+  // Set when the shell has stopped reading its input (the end of it).
+  static std::atomic<bool> inputEnded{false};
+  // A reboot ends the process from its own path; it leaves the folder as this end does.
+  rtos::rebootHookAdd([](int) { releaseBoardFolder(); });
+  if (!program.serve) {
+    // The board's own shell: stopBoard, once the application has stopped, ends the board.
+    setShellStopEnd([] {
+      std::lock_guard lock(endMutex);
+      endOfInputStop = true;
+      endOfInput.notify_all();
+    });
+  }
   const auto serve = program.serve;
   rtos::taskSpawn("tShell", 1, 0, 0, [exitOnEof, interactive, serve] {
     if (serve) {
@@ -248,6 +274,7 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     } else {
       rtos::Shell::instance().serve(stdin, stdout, interactive);
     }
+    inputEnded = true;
     if (exitOnEof) {
       std::lock_guard lock(endMutex);
       endOfInputStop = true;
@@ -269,8 +296,20 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
   socketShell.reset();
   std::fflush(stdout);
   std::fflush(stderr);
+  int code = 0;
+  if (!applicationStarted) {
+    // The end of input of a board whose application never engaged is not a success.
+    std::fprintf(stderr, "%s: the board did not engage (its console says why)\n", program.name);
+    code = 1;
+  }
+  if (!inputEnded) {
+    // stopBoard has stopped the application and the output is flushed: the process ends
+    // here. The shell may still wait on standard input, a read nothing interrupts.
+    endProcess(code);
+  }
   rtos::Host::stop();
-  return 0;
+  releaseBoardFolder();
+  return code;
 }
 
 }  // namespace rc

@@ -45,6 +45,7 @@
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/kernel/memLib.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
@@ -125,16 +126,24 @@ BoardConfig::~BoardConfig() = default;
 bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   into.name = fileName.substr(0, 255);
   into.bytes.clear();
+  const auto refuse = [this, &fileName](int error, const std::string& why) {
+    refusal_ = why;
+    ReportFileFault(fileName, error, why);
+    return false;
+  };
   const auto path = HostPath(fileName);
   std::error_code examined;
   const auto size = std::filesystem::file_size(path, examined);
   if (examined) {
-    ReportFileFault(fileName, examined.value(), examined.message());
-    return false;
+    return refuse(examined.value(), examined.message());
+  }
+  if (size == 0) {
+    return refuse(EINVAL, "the file is empty");
   }
   // A set that cannot be held is refused and the running set stays: restarting would
   // only read the same file again.
   if (const int largest = rtos::memFindMax(); size >= static_cast<std::uintmax_t>(largest)) {
+    refusal_ = "it needs " + std::to_string(size) + " bytes, memory has " + std::to_string(largest);
     bsp::kx7000DiagDisplayPost(83);
     logEvent(Severity::ERROR, Component::CONFIG, Effects::OPERATIONS, 83, {});
     rtos::shellPrintf("File: \"%s\" needs %ld bytes, memory has %d bytes.\n", fileName.c_str(), static_cast<long>(size),
@@ -144,20 +153,17 @@ bool BoardConfig::Load(const std::string& fileName, SetFile& into) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     const int error = errno;
-    ReportFileFault(fileName, error, std::generic_category().message(error));
-    return false;
+    return refuse(error, std::generic_category().message(error));
   }
   into.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (file.bad()) {
-    ReportFileFault(fileName, EIO, "Wrong number of bytes");
     into.bytes.clear();
-    return false;
+    return refuse(EIO, "Wrong number of bytes");
   }
   std::string why;
   if (CorvaneConfigList::ByteSwap(into.bytes, &why) != 0) {
-    ReportFileFault(fileName, EINVAL, why);
     into.bytes.clear();
-    return false;
+    return refuse(EINVAL, why);
   }
   return true;
 }
@@ -177,6 +183,7 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNoti
     configDebug(Severity::WARN, "Tried to restore while restore was in progress");
     return IN_PROGRESS;
   }
+  refusal_.clear();
   if (!LoadAlternate(fileName)) {
     return EndRestore(FAILED);
   }
@@ -186,6 +193,7 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNoti
     }
     if (image->Restore(alternate_.bytes, false) != 0) {
       configDebug(Severity::ERROR, "Restore failed on %s image", {image->GetImageName()});
+      refusal_ = std::string("its ") + image->GetImageName() + " image cannot be read";
       return EndRestore(FAILED);
     }
     if (!immediate && !image->AltIsDynamicallySwappable()) {
@@ -212,6 +220,22 @@ int BoardConfig::Restore(const std::string& fileName, bool immediate, ConfigNoti
   SwapConfigurationSet();
   restoreInProgress_ = false;
   return RESTORED;
+}
+
+int BoardConfig::RestoreAtStart(const std::string& fileName) {
+  const auto path = rtos::Disks::resolve(fileName);
+  std::error_code examined;
+  if (!path || !std::filesystem::exists(*path, examined)) {
+    rtos::logMsg("No configuration set %s: the board runs on its built-in defaults\n", fileName.c_str());
+    return FAILED;
+  }
+  const int result = Restore(fileName, true);
+  if (result != RESTORED) {
+    const std::string why = refusal_.empty() ? "it cannot be read" : rtos::shownText(refusal_);
+    rtos::logMsg("Configuration set %s refused (%s): the board runs on its built-in defaults\n", fileName.c_str(),
+                 why.c_str());
+  }
+  return result;
 }
 
 int BoardConfig::EndRestore(int result) {

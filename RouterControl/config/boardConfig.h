@@ -81,6 +81,9 @@ class BoardConfig : public Observer {
   // otherwise the swap waits for the registered restore point, and `notify` is told of
   // it. A restore point that cannot be registered fails the restore (FAILED) at once.
   int Restore(const std::string& fileName, bool immediate, ConfigNotifyFunction notify = nullptr);
+  // The restore of a board's start: `fileName` swapped in at once. A missing file, or one
+  // refused, leaves the built-in defaults and says so in one console line naming why.
+  int RestoreAtStart(const std::string& fileName);
   // The delayed swap, at the restore point.
   void Update(void* subject) override;
   void RegisterDelayedRestoreFunction(DelayedRestoreFunction function) { delayedRestoreFunction_ = function; }
@@ -185,6 +188,9 @@ class BoardConfig : public Observer {
   std::atomic<bool> restoreInProgress_{false};
   DelayedRestoreFunction delayedRestoreFunction_ = nullptr;
   ConfigNotifyFunction configNotifyFunction_ = nullptr;
+  // Why the last restore refused its file (raw text of the file may be in it); empty when
+  // it did not, or failed for another reason. Read and written by the restoring task.
+  std::string refusal_;
 };
 
 // Shell functions.

@@ -79,8 +79,9 @@ void walk(const std::string& dir, int kind, bool skipRecycled, const Take& take)
   }
 }
 
-int listShow(const char* dir, int kind, const char* format) {
+int listShow(const char* command, const char* dir, int kind, const char* format) {
   if (!isFSPresent(dir)) {
+    rtos::shellPrintf("%s: \"%s\" is not a folder on the board's disks\n", command, dir == nullptr ? "" : dir);
     return -1;
   }
   const auto images = findAllImages(dir, kind);
@@ -184,9 +185,11 @@ int extractVersion(const char* path, std::string& version, int kind) {
   return -1;
 }
 
-int bootablesShow(const char* dir) { return listShow(dir, BOOTABLE_IMAGE, "%s is bootable\n"); }
+int bootablesShow(const char* dir) { return listShow("bootablesShow", dir, BOOTABLE_IMAGE, "%s is bootable\n"); }
 
-int configsShow(const char* dir) { return listShow(dir, CONFIG_IMAGE, "%s is a configuration file\n"); }
+int configsShow(const char* dir) {
+  return listShow("configsShow", dir, CONFIG_IMAGE, "%s is a configuration file\n");
+}
 
 int versionStringShow(const char* file) {
   if (!existingBoardFile("versionStringShow", file)) {
@@ -222,18 +225,48 @@ std::uint32_t fsSpaceAvailable(const char* path) {
   return free > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(free);
 }
 
+namespace {
+
+// The shell's computeSize: a file that is not there is said, not answered as 0 bytes.
+int computeSizeCommand(const char* path) {
+  if (!existingBoardFile("computeSize", path)) {
+    return -1;
+  }
+  return static_cast<int>(computeSize(path));
+}
+
+// The shell's fsSpaceAvailable: the answer is a 32-bit count, shown signed; a larger disk is
+// answered with the largest positive count, and said.
+int fsSpaceAvailableCommand(const char* path) {
+  if (!isFSPresent(path)) {
+    rtos::shellPrintf("fsSpaceAvailable: \"%s\" is not on the board's disks\n", path == nullptr ? "" : path);
+    return -1;
+  }
+  const std::uint64_t free = fsSpaceAvailable64(path);
+  constexpr std::uint64_t largest = 0x7FFFFFFF;
+  if (free > largest) {
+    rtos::shellPrintf("fsSpaceAvailable: %llu bytes free, more than the answer holds; it gives %llu\n",
+                      static_cast<unsigned long long>(free), static_cast<unsigned long long>(largest));
+    return static_cast<int>(largest);
+  }
+  return static_cast<int>(free);
+}
+
+}  // namespace
+
 void cfgUtilsAdd() {
   auto& shell = rtos::Shell::instance();
   shell.addFunction("bootablesShow", "bootablesShow \"dir\": the bootable images under a directory", &bootablesShow);
   shell.addFunction("configsShow", "configsShow \"dir\": the configuration files under a directory", &configsShow);
   shell.addFunction("countImages", "countImages \"dir\", kind: bootable (1) or configuration (2) files",
                     &countImages);
-  shell.addFunction("computeSize", "computeSize \"file\": the file's size in bytes", &computeSize);
+  shell.addFunction("computeSize", "computeSize \"file\": the file's size in bytes", &computeSizeCommand);
   shell.addFunction("isFSPresent", "isFSPresent \"path\": whether the path is there", &isFSPresent);
   shell.addFunction("versionStringShow", "versionStringShow \"file\": the version string of an image",
                     &versionStringShow);
   shell.addFunction("versionShow", "the firmware's build identification", &versionShow);
-  shell.addFunction("fsSpaceAvailable", "fsSpaceAvailable \"path\": free bytes of its disk", &fsSpaceAvailable);
+  shell.addFunction("fsSpaceAvailable", "fsSpaceAvailable \"path\": free bytes of its disk (at most 2147483647)",
+                    &fsSpaceAvailableCommand);
 }
 
 }  // namespace rc

@@ -55,6 +55,7 @@ namespace rc {
 namespace {
 
 std::atomic<bool> rebootInProgress{false};
+std::atomic<void (*)()> shellStopEnd{nullptr};
 
 std::string Codes(const std::vector<std::uint8_t>& codes) {
   std::string text;
@@ -102,6 +103,10 @@ void stopBoard(int) {
   rtos::logMsg("RouterControlSystem stopped, steps shown:%s\n", Codes(FrameProcessor::StepHistory()).c_str());
 }
 
+void setShellStopEnd(void (*end)()) {
+  shellStopEnd = end;
+}
+
 void rebootBoard() {
   stopBoard(0);
   rtos::reboot(rtos::BOOT_QUICK_AUTOBOOT);
@@ -125,7 +130,14 @@ void addFrameworkCommands() {
   shell.addFunction("realtimeTaskShow", "periods, execution times and utilisation of the real-time tasks",
                     &realtimeTaskShow);
   shell.addFunction("realtimeTaskMetricsReset", "reset the real-time task metrics", &realtimeTaskMetricsReset);
-  shell.addFunction("stopBoard", "stop the application in order (before a reboot)", &stopBoard);
+  shell.addCommand("stopBoard", "stop the application in order and end the board (exit code 0)",
+                   [](rtos::ShellCall&) {
+                     stopBoard(0);
+                     if (void (*end)() = shellStopEnd.load()) {
+                       end();
+                     }
+                     return 0;
+                   });
   shell.addFunction("rebootBoard", "stop the application in order and reboot", &rebootBoard);
   shell.addFunction("activeBoard", "1 when this board controls the frame", &activeBoard);
   shell.addCommand("storyboardShow", "the storyboard: actors per quality of service and the deferred timeline",

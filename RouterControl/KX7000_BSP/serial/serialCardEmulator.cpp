@@ -766,6 +766,16 @@ void serialCardsStop() {
   }
 }
 
+void serialCardsUnlink() {
+  for (const Card& c : emu().cards) {
+    for (const PtyLine& line : c.lines) {
+      std::error_code ec;
+      if (!line.link.empty() && std::filesystem::read_symlink(line.link, ec) == line.name)
+        std::filesystem::remove(line.link, ec);
+    }
+  }
+}
+
 SerialCardEmulator& SerialCardEmulator::Instance() {
   static SerialCardEmulator emulator;
   return emulator;

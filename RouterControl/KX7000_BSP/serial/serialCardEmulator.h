@@ -61,6 +61,9 @@ int serialCardsStart(const std::filesystem::path& file);
 // in `linkDir` (none linked when it is empty).
 void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesystem::path& linkDir = {});
 void serialCardsStop();
+// Removes the links of the pseudo-terminals (DIR/port<n>) that still name this board's lines,
+// and nothing else; for a process that ends without stopping the cards.
+void serialCardsUnlink();
 
 // A port as the host last opened it: the open request's settings and protocol name.
 struct EmulatedPortLine {

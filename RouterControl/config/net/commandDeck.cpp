@@ -143,7 +143,7 @@ int CommandDeck::Initialize() {
     }
   }
   const std::string& config = bootName_.Name(BootNames::CONFIG_FILE, BootNames::CURRENT);
-  if (boardConfig_.Restore(config, true) == BoardConfig::RESTORED) {
+  if (boardConfig_.RestoreAtStart(config) == BoardConfig::RESTORED) {
     Event(59);
     if (FileExists(AuxName(DefaultZipFile).append("d").c_str())) {
       ActiveToPrevious();

@@ -5,7 +5,6 @@
 #include <net/if.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
@@ -16,10 +15,8 @@
 #include "RouterControl/config/net/commandDeck.h"
 #include "RouterControl/config/net/runGate.h"
 #include "RouterControl/host/boardIdentity.h"
-#include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
-#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
@@ -59,14 +56,9 @@ int NetworkBoardConfiguration::CommandDeckInitialize() {
   if (online_) {
     return commandDeck_->Initialize();
   }
-  const char* config = configName();
-  if (auto path = rtos::Disks::resolve(config); path && std::filesystem::exists(*path)) {
-    if (BoardConfig::Instance().Restore(config, true) == BoardConfig::RESTORED) {
-      logEvent(Severity::INFO, Component::LEGACY, Effects::OPERATIONS, 59, {});
-    }
-  } else {
-    // Once, at start-up: the operator learns why the board runs on its built-in defaults.
-    rtos::logMsg("No configuration set %s: the board runs on its built-in defaults\n", config);
+  // Once, at start-up: a board without its set says why it runs on its built-in defaults.
+  if (BoardConfig::Instance().RestoreAtStart(configName()) == BoardConfig::RESTORED) {
+    logEvent(Severity::INFO, Component::LEGACY, Effects::OPERATIONS, 59, {});
   }
   return 0;
 }

@@ -9,7 +9,9 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "RouterControl/KX7000_BSP/board/kxAssert.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -20,6 +22,7 @@
 #include "RouterControl/config/net/netInterface.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/logLib.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
 
@@ -31,6 +34,10 @@ void Report(int number, Effects effects, std::initializer_list<EventArg> args,
   bsp::kx7000DiagDisplayPost(number);
   logEvent(Severity::ERROR, Component::NETWORK, effects, static_cast<std::uint16_t>(number), args, where);
 }
+
+// Sends refused by the host, and the errno of the last one said on the console.
+std::atomic<std::uint32_t> sendFailures{0};
+std::atomic<int> lastSendError{0};
 
 in_addr BoardIp(const BootpInfo& info) {
   in_addr a{};
@@ -136,8 +143,23 @@ int UdpPort::OpenAbsolute(std::uint16_t port) {
 
 int UdpPort::SendFailed(int error, in_addr to) {
   if (error == EHOSTDOWN) return 0;
-  Report(66, Effects::OPERATIONS, {port_, error, ntohl(to.s_addr)});
+  ++sendFailures;
+  // A host whose routes refuse the control network's datagrams refuses every periodic send
+  // alike: one line for each kind of failure, not one each two seconds.
+  if (lastSendError.exchange(error) != error) {
+    Report(66, Effects::OPERATIONS, {port_, error, ntohl(to.s_addr)});
+    char address[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &to, address, sizeof address);
+    rtos::logMsg("this host refuses the board's datagrams to %s (%s): the board needs a network interface with "
+                 "a route to the control network's groups 225.0.0.0/24, as the lab gives it (./run lab); "
+                 "further send failures are only counted (legacyServerShow)\n",
+                 address, std::strerror(error));
+  }
   return -1;
+}
+
+std::uint32_t UdpPort::SendFailures() {
+  return sendFailures;
 }
 
 int UdpPort::LegacySend(const void* body, std::uint16_t length, std::uint16_t code1, std::uint16_t code2,

@@ -78,6 +78,9 @@ class UdpPort {
   int ReceivedLength() const { return received_; }
   std::uint16_t Port() const { return port_; }
   bool IsOpen() const { return open_; }
+  // Sends of every port of this board that the host refused. The first of each kind (its
+  // errno) is said on the console with what to do, and logged; the others are only counted.
+  static std::uint32_t SendFailures();
 
  private:
   int Membership(int option, const ip_mreq& request);

@@ -53,6 +53,42 @@ std::optional<std::filesystem::path> existingBoardFile(const char* command, cons
   return file;
 }
 
+std::FILE* openInputFile(const char* name, std::FILE* out) {
+  if (!boardFile(name)) {
+    std::fprintf(out, "Input file %s is not on the board's disks.\n", name ? name : "");
+    return nullptr;
+  }
+  std::FILE* in = boardOpen(name, "rb");
+  if (!in) {
+    std::fprintf(out, "Input file %s not found.\n", name);
+  }
+  return in;
+}
+
+std::FILE* openOutputFile(const char* name, std::FILE* out) {
+  std::FILE* file = boardOpen(name, "w");
+  if (!file) {
+    const int error = errno;
+    std::fprintf(out, "Unable to open output file %s.\n", name ? name : "");
+    printErrnoLine(out, error);
+  }
+  return file;
+}
+
+bool closeOutputFile(std::FILE* file, const char* name, std::FILE* out) {
+  const bool failed = std::ferror(file) != 0;
+  int error = failed ? errno : 0;
+  if (std::fclose(file) != 0 && !failed) {
+    error = errno;
+  }
+  if (failed || error != 0) {
+    std::fprintf(out, "Error: Can't write output file %s\n", name);
+    printErrnoLine(out, error != 0 ? error : EIO);
+    return false;
+  }
+  return true;
+}
+
 void printErrnoLine(std::FILE* out, int error) {
   std::fprintf(out, "       (0x%X) %s\n", error, std::strerror(error));
 }

@@ -22,6 +22,15 @@ std::FILE* boardOpen(const char* name, const char* mode);
 // on the board's disks. Otherwise prints why to the shell ("COMMAND: "NAME" is not on the
 // board's disks", or "COMMAND: Can't open "NAME"" and the errno line) and returns empty.
 std::optional<std::filesystem::path> existingBoardFile(const char* command, const char* name);
+// The input file of a paging or dumping command, opened for reading; null after saying why on
+// `out`: "Input file NAME not found." (or "... is not on the board's disks.").
+std::FILE* openInputFile(const char* name, std::FILE* out);
+// The output file of such a command, opened for writing; null after "Unable to open output
+// file NAME." and the errno line on `out`.
+std::FILE* openOutputFile(const char* name, std::FILE* out);
+// Closes an output file from openOutputFile; false after "Error: Can't write output file
+// NAME" and the errno line on `out` (a full disk, a write error).
+bool closeOutputFile(std::FILE* file, const char* name, std::FILE* out);
 // The errno line that follows an error text: "       (0x%X) %s\n".
 void printErrnoLine(std::FILE* out, int error);
 

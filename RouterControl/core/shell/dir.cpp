@@ -182,7 +182,10 @@ int dir(const char* name, std::FILE* out) {
     char aux[256] = {};
     bsp::bootfsAuxPathNameCopy(aux);
     directory = aux;
-    if (std::isalnum(static_cast<unsigned char>(name[0]))) {
+    // A relative name is taken in the auxiliary disk's root; "." and "" name the root itself.
+    // Anything else is appended whole, so a name that climbs out ("../..") is refused below,
+    // never listed as the root.
+    if (std::strcmp(name, ".") != 0) {
       directory += name;
     }
   }
@@ -195,16 +198,17 @@ int dir(const char* name, std::FILE* out) {
     return -1;
   }
   const auto host = rtos::Disks::resolve(directory);
+  if (!host) {
+    std::fprintf(out, "Error: %s is not on the board's disks\n", directory.c_str());
+    return -1;
+  }
   std::error_code error;
   std::vector<fs::path> entries;
-  if (host) {
-    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
-      entries.push_back(it->path());
-    }
+  for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
+    entries.push_back(it->path());
   }
-  if (!host || error) {
-    std::fprintf(out, "Error: Can't open directory %s: %s\n", directory.c_str(),
-                 std::strerror(host ? error.value() : ENOENT));
+  if (error) {
+    std::fprintf(out, "Error: Can't open directory %s: %s\n", directory.c_str(), std::strerror(error.value()));
     return -1;
   }
   std::sort(entries.begin(), entries.end());

@@ -36,18 +36,16 @@ int dump(const char* input, const char* output, const MaintenanceConsole& consol
     std::fflush(console.out);
     output = console.ask(askedOut) && !askedOut.empty() ? askedOut.c_str() : nullptr;
   }
-  std::FILE* in = boardOpen(input, "rb");
+  std::FILE* in = openInputFile(input, console.out);
   if (!in) {
-    std::fprintf(console.out, "Input file %s not found.\n", input);
-    return 0;
+    return -1;
   }
   std::FILE* to = console.out;
   if (output && *output) {
-    to = boardOpen(output, "w");
+    to = openOutputFile(output, console.out);
     if (!to) {
-      std::fprintf(console.out, "Unable to open output file %s.\n", output);
       std::fclose(in);
-      return 0;
+      return -1;
     }
   }
   std::uint8_t block[kBlock];
@@ -59,10 +57,10 @@ int dump(const char* input, const char* output, const MaintenanceConsole& consol
     offset += got;
   }
   std::fprintf(to, "\n");
-  if (to != console.out) {
-    std::fclose(to);
-  }
   std::fclose(in);
+  if (to != console.out && !closeOutputFile(to, output, console.out)) {
+    return -1;
+  }
   return 0;
 }
 

@@ -6,7 +6,8 @@
 
 namespace rc {
 
-// Dumps `input` into `output` (null: the console). Returns 0; errors are printed.
+// Dumps `input` into `output` (null: the console). 0; -1 when the input cannot be read or the
+// output cannot be written (said on the console).
 int dump(const char* input, const char* output, const MaintenanceConsole& console);
 
 }  // namespace rc

@@ -127,9 +127,8 @@ int more(const std::vector<std::string>& arguments, const MaintenanceConsole& co
     }
   }
   std::FILE* to = console.out;
-  if (!outputName.empty() && !(to = boardOpen(outputName.c_str(), "w"))) {
-    std::fprintf(console.out, "Unable to open output file %s.\n", outputName.c_str());
-    return 0;
+  if (!outputName.empty() && !(to = openOutputFile(outputName.c_str(), console.out))) {
+    return -1;
   }
   Pager pager(console, to);
   if (names.empty()) {
@@ -139,10 +138,12 @@ int more(const std::vector<std::string>& arguments, const MaintenanceConsole& co
       }
     }
   }
+  // Every file that can be read is shown; the answer says whether one could not.
+  int result = 0;
   for (const auto& name : names) {
-    std::FILE* in = boardOpen(name.c_str(), "rb");
+    std::FILE* in = openInputFile(name.c_str(), console.out);
     if (!in) {
-      std::fprintf(console.out, "Input file %s not found.\n", name.c_str());
+      result = -1;
       continue;
     }
     if (names.size() > 1) {
@@ -158,10 +159,10 @@ int more(const std::vector<std::string>& arguments, const MaintenanceConsole& co
       break;
     }
   }
-  if (to != console.out) {
-    std::fclose(to);
+  if (to != console.out && !closeOutputFile(to, outputName.c_str(), console.out)) {
+    result = -1;
   }
-  return 0;
+  return result;
 }
 
 }  // namespace rc

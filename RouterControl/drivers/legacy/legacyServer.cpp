@@ -95,9 +95,10 @@ int LegacyServer::QueueCount() {
 int LegacyServer::Show() {
   rtos::shellPrintf(
       "\n------------------------------------\nNumber in queue = %d\n\nNumber of messages entered %d\nNumber of "
-      "message extracted %d\nNumber sent %d\nNumber carriedForward %d\nNumber of times queue full %d\n",
+      "message extracted %d\nNumber sent %d\nNumber carriedForward %d\nNumber of times queue full %d\n"
+      "Number of sends the host refused %u (all ports)\n",
       QueueCount(), static_cast<int>(entered), static_cast<int>(extracted), static_cast<int>(sent),
-      static_cast<int>(carriedForward), static_cast<int>(queueFull));
+      static_cast<int>(carriedForward), static_cast<int>(queueFull), static_cast<unsigned>(UdpPort::SendFailures()));
   return 0;
 }
 

@@ -21,6 +21,33 @@ int serialShellWait(const std::function<int()>& work) {
   return work();
 }
 
+namespace {
+
+// A refused exchange with a card's area, said on the shell: `result` as the area commands
+// answer it (-1 no such window or channel, -2 the time ran out, -3 too long, -4 protected).
+int dpmAnswer(const char* command, int window, int channel, int timeoutMs, int result) {
+  switch (result) {
+    case -1:
+      rtos::shellPrintf("%s: no card's window 0x%X holds channel %d (dpmShow CARD shows a card's window)\n", command,
+                        static_cast<unsigned>(window), channel);
+      break;
+    case -2:
+      rtos::shellPrintf("%s: the card did not answer within %d ms\n", command, timeoutMs);
+      break;
+    case -3:
+      rtos::shellPrintf("%s: the text is longer than the channel's area\n", command);
+      break;
+    case -4:
+      rtos::shellPrintf("%s: channel %d is protected (dpmProtectChannel)\n", command, channel);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
 void serialMsgCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
   shell.addFunction("dpmShow", "the six areas of a card's window: dpmShow card, dump", &dpmShow);
@@ -34,8 +61,9 @@ void serialMsgCommandsAdd() {
       "dpmWrite", "write a text into a card's area: dpmWrite window, channel, text, timeout",
       +[](int window, int channel, const char* text, int timeout) {
         const std::string bytes = text ? text : "";
-        return serialShellWait(
+        const int result = serialShellWait(
             [&] { return dpmWrite(static_cast<std::uint32_t>(window), channel, bytes.data(), bytes.size(), timeout); });
+        return dpmAnswer("dpmWrite", window, channel, timeout, result);
       });
   shell.addFunction(
       "dpmInfoWrite", "write a text into a card's information area: dpmInfoWrite window, text",
@@ -57,11 +85,13 @@ void serialMsgCommandsAdd() {
           dpmPreview(buffer, count, text, sizeof text);
           rtos::shellPrintf("%u bytes: %s\n", static_cast<unsigned>(count), text);
         }
-        return result;
+        return dpmAnswer("dpmRead", window, channel, timeout, result);
       });
   shell.addFunction(
       "dpmFlush", "empty both areas of a channel: dpmFlush window, channel",
-      +[](int window, int channel) { return dpmFlush(static_cast<std::uint32_t>(window), channel); });
+      +[](int window, int channel) {
+        return dpmAnswer("dpmFlush", window, channel, 0, dpmFlush(static_cast<std::uint32_t>(window), channel));
+      });
   shell.addFunction(
       "serialMsgSend", "send an information message: serialMsgSend type, text, card",
       +[](int type, const char* text, int card) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "RouterControl/host/boardIdentity.h"
@@ -106,18 +107,21 @@ std::int64_t Disks::freeBytes(std::string_view boardPath) {
 bool Disks::createContiguous(std::string_view boardPath, std::uint64_t bytes) {
   auto path = resolve(boardPath);
   if (!path) {
+    errno = ENOENT;
     return false;
   }
   int fd = ::open(path->c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) {
     return false;
   }
-  bool ok = bytes == 0 || ::posix_fallocate(fd, 0, static_cast<off_t>(bytes)) == 0;
+  // posix_fallocate answers its error instead of setting errno; the caller reads errno.
+  const int error = bytes == 0 ? 0 : ::posix_fallocate(fd, 0, static_cast<off_t>(bytes));
   ::close(fd);
-  if (!ok) {
+  if (error != 0) {
     ::unlink(path->c_str());
+    errno = error;
   }
-  return ok;
+  return error == 0;
 }
 
 }  // namespace rtos

@@ -23,7 +23,7 @@ class Disks {
   static std::int64_t freeBytes(std::string_view boardPath);
 
   // Creates (or truncates) a file of `bytes` bytes reserved at once on the disk.
-  // Returns false when the path is bad or the space is not there.
+  // Returns false, errno set, when the path is bad or the space is not there.
   static bool createContiguous(std::string_view boardPath, std::uint64_t bytes);
 
   static bool hasAuxDisk();

@@ -8,12 +8,18 @@
 
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/kernel/taskLib.h"
+#include "RouterControl/host/logLib.h"
 
 namespace rtos {
 
 namespace {
 thread_local std::FILE* sessionOutput = nullptr;
 thread_local std::FILE* sessionInput = nullptr;  // the stream serve() reads on this thread
+
+// A name the operator typed, as it is echoed: a pasted megabyte is not shown back whole.
+std::string shownName(std::string_view name) {
+  return shownText(name, 64);
+}
 
 // The answer after a line: the result as a 32-bit word.
 void printValue(std::FILE* out, std::int64_t result) {
@@ -59,9 +65,12 @@ struct Shell::Registry {
 };
 
 Shell::Shell() : registry_(new Registry) {
-  addCommand("help", "list the shell's commands and variables", [this](ShellCall& call) {
-    printHelp(call.out());
-    return 0;
+  addCommand("help", "list the shell's commands and variables; help \"name\": that one", [this](ShellCall& call) {
+    if (call.count() == 0) {
+      printHelp(call.out());
+      return 0;
+    }
+    return printHelp(call.text(0), call.out()) ? 0 : -1;
   });
 }
 
@@ -111,6 +120,25 @@ void Shell::printHelp(std::FILE* out) const {
   }
 }
 
+bool Shell::printHelp(const char* name, std::FILE* out) const {
+  if (name == nullptr) {
+    std::fprintf(out, "help: name a command or variable, as help \"date\"\n");
+    return false;
+  }
+  std::lock_guard lock(registry_->mutex);
+  const auto at = registry_->entries.find(name);
+  if (at == registry_->entries.end()) {
+    std::fprintf(out, "help: no command or variable %s\n", shownName(name).c_str());
+    return false;
+  }
+  if (at->second.command) {
+    std::fprintf(out, "  %-20s %s\n", name, at->second.help.c_str());
+  } else {
+    std::fprintf(out, "  %s (a variable)\n", name);
+  }
+  return true;
+}
+
 bool Shell::execute(std::string_view text, std::FILE* out, const std::function<bool(std::string&)>& readLine) {
   std::string error;
   ShellLine line = ShellLine::parse(text, &error);
@@ -130,7 +158,7 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
     std::lock_guard lock(registry_->mutex);
     auto at = registry_->entries.find(line.name);
     if (at == registry_->entries.end()) {
-      std::fprintf(out, "undefined symbol: %s\n", line.name.c_str());
+      std::fprintf(out, "undefined symbol: %s\n", shownName(line.name).c_str());
       return false;
     }
     entry = at->second;

@@ -133,6 +133,8 @@ class Shell {
 
   // "name   help" lines of every command, sorted by name.
   void printHelp(std::FILE* out) const;
+  // The help line of the command or variable `name`; false (said on `out`) when there is none.
+  bool printHelp(const char* name, std::FILE* out) const;
 
  private:
   Shell();

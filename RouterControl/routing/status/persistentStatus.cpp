@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -128,12 +129,20 @@ std::uint8_t* PersistentStatus::SlotBytes(int slot) const {
   return reinterpret_cast<std::uint8_t*>(status_->GetTable()[slot]);
 }
 
-void PersistentStatus::Fatal(int event, const std::string& path, int error) {
+void PersistentStatus::Fatal(int event, const std::string& path, int error, bool writing) {
   bsp::kx7000DiagDisplayPost(event);
   bsp::kx7000AbdicateControl();
   logEvent(Severity::FATAL, Component::ROUTER, Effects::OPERATIONS, static_cast<std::uint16_t>(event),
            {path.c_str(), error, std::strerror(error)});
-  ROUTING_ASSERT(false);
+  if (!failed_) {
+    // The operator's line: which disk and why, in plain words (the event names the file).
+    const std::string disk = path.substr(0, path.find('/', 1));
+    std::string reason = std::strerror(error);
+    if (!reason.empty())
+      reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    rtos::logMsg("cannot %s the status on %s: %s\n", writing ? "write" : "read", disk.c_str(), reason.c_str());
+  }
+  failed_ = true;
 }
 
 int PersistentStatus::Initialize(std::uint32_t crc) {
@@ -143,7 +152,7 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   const std::uint32_t storedCrc = ReadCRC();
   if (!bsp::bootfsIsAuxMounted()) {
     rtos::logMsg("Error: No disk drive for status\n");
-    ROUTING_ASSERT(bsp::bootfsIsAuxMounted());
+    failed_ = true;
     return -1;
   }
   bool load = false;
@@ -158,7 +167,7 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
     const int error = errno;
     ::close(fd);
     if (n <= 0) {
-      Fatal(23, versionPath_, n == 0 ? EIO : error);
+      Fatal(23, versionPath_, n == 0 ? EIO : error, false);
       failed = true;
     } else if (std::strcmp(stored, reinterpret_cast<const char*>(version)) == 0 && storedCrc == crc) {
       load = true;
@@ -193,7 +202,7 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   dirty_ = false;
   // A table that could not be loaded is not the stored one: saving it would overwrite the
   // files that are still good, so nothing is saved after a failed start.
-  loadFailed_ = failed;
+  failed_ = failed;
   return failed ? -1 : 0;
 }
 
@@ -277,7 +286,7 @@ bool PersistentStatus::LoadStatusFromFile(int slot) {
     ::close(fd);
   if (!loaded) {
     std::memset(SlotBytes(slot), 0, kLevelBytes);
-    Fatal(23, name, error);
+    Fatal(23, name, error, false);
   }
   return loaded;
 }
@@ -313,7 +322,7 @@ bool PersistentStatus::WriteCRC(std::uint32_t crc) {
 
 void PersistentStatus::Sync() {
   const int levels = RouterControlBase::NumberOfLevels();
-  if (loadFailed_ || (!dirty_ && nextSlot_ == 0))
+  if (failed_ || (!dirty_ && nextSlot_ == 0))
     return;
   dirty_ = false;
   if (levels <= 0) {
@@ -325,7 +334,7 @@ void PersistentStatus::Sync() {
 }
 
 void PersistentStatus::SyncAll() {
-  for (int slot = 0; slot < kSlots && !loadFailed_; ++slot) SaveStatusToFile(slot);
+  for (int slot = 0; slot < kSlots && !failed_; ++slot) SaveStatusToFile(slot);
 }
 
 int PersistentStatus::ClearPersistence() {

@@ -13,8 +13,10 @@
 //
 // Any failure to create, open, reserve, read or write a status file or the directory is fatal:
 // code 23 (files) or 24 (directory) on the front panel, control given up to the standby,
-// event 23 or 24, then the assertion. Nothing is loaded from a file that failed, and after a
-// start that failed nothing is saved over the files.
+// event 23 or 24, and one console line naming the disk and the reason ("cannot write the
+// status on /ata1: no space left on device"). Nothing is loaded from a file that failed, and
+// after a fatal failure nothing more is saved over the files; a start that failed leaves the
+// board unengaged (the status table's Initialize fails).
 
 #include <cstddef>
 #include <cstdint>
@@ -80,8 +82,9 @@ class PersistentStatus {
   std::uint32_t ReadCRC();
   // Creates `name` reserved at `size` bytes; the open descriptor, or -1 (errno set).
   [[nodiscard]] static int CreateContiguousFile(const std::string& name, std::size_t size);
-  // The fatal path: code, control given up, event `event` with the path and errno, assertion.
-  static void Fatal(int event, const std::string& path, int error);
+  // The fatal path: code, control given up, event `event` with the path and errno, the console
+  // line (once) and no further saves.
+  void Fatal(int event, const std::string& path, int error, bool writing = true);
   std::uint8_t* SlotBytes(int slot) const;
 
   Status* status_;
@@ -92,7 +95,7 @@ class PersistentStatus {
   FileRecord fileList_[kSlots];
   int nextSlot_ = 0;
   bool dirty_ = false;
-  bool loadFailed_ = false;  // the start failed: the table is not saved over the files
+  bool failed_ = false;  // a fatal failure: the table is not saved over the files
   std::string statusDirectory_;
   std::string baseName_;
   std::string versionPath_;

@@ -55,9 +55,11 @@ Status::Status() {
   inputImage = config.GetSwitcherInputImage();
   outputImage = config.GetSwitcherOutputImage();
   cpSpecImage = config.GetSwitcherCpSpecImage();
-  // A failure here is fatal and already posted and asserted by the persistent status itself.
-  (void)PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc()
-                                                                                 : 0);
+  // A failure here is fatal, already posted and said by the persistent status itself; the
+  // table's Initialize then fails, so the board does not engage.
+  persistenceFailed =
+      PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0) !=
+      0;
 }
 
 Status::~Status() {
@@ -65,6 +67,9 @@ Status::~Status() {
 }
 
 int Status::Initialize() {
+  if (persistenceFailed) {
+    return -1;
+  }
   return RouterControlBase::Initialize();
 }
 

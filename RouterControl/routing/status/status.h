@@ -72,7 +72,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   Status(const Status&) = delete;
   Status& operator=(const Status&) = delete;
 
-  // The levels of this board; 0 or -1.
+  // The levels of this board; 0, or -1 (also when the persistent status could not start).
   int Initialize() override;
 
   // The entry of a physical level and output; null for an address that is not this board's.
@@ -148,6 +148,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   SwitcherOutputImage* outputImage = nullptr;
   SwitcherCpSpecImage* cpSpecImage = nullptr;
   SwitcherDescriptionImage* descriptionImage = nullptr;
+  bool persistenceFailed = false;  // the persistent status failed at start
   static std::atomic<ScheduleFunction> scheduler;
 };
 

@@ -1,6 +1,7 @@
 // The status table on the auxiliary disk, in one board process: the background save writes one
 // level file per period after a change, SyncAll all 24, a level file that cannot be written or
-// read whole takes the fatal path and nothing is loaded from it; and the shell's views of the
+// read whole takes the fatal path (no assertion: the table's start fails) and nothing is loaded
+// from it nor saved over it; and the shell's views of the
 // table (printStatus, routerStatusDebug, statusShow of a level the board does not hold).
 #include <signal.h>
 #include <spawn.h>
@@ -117,15 +118,22 @@ TEST_F(PersistentStatusTest, ALevelFileThatCannotBeWrittenTakesTheFatalPath) {
   persistent->SetDirty();
   sink_.events.clear();
   persistent->Sync();
-  EXPECT_TRUE(failedAssertions.empty()) << "slot 0 is written";
+  EXPECT_EQ(StoredInput(0, 5), 3) << "slot 0 is written";
   persistent->Sync();
-  EXPECT_EQ(failedAssertions, std::vector<std::string>{"false"});
+  EXPECT_TRUE(failedAssertions.empty()) << "a disk that fails is no internal fault";
   EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0) << "code 23 is on the diagnostic display";
   EXPECT_EQ(abdications, 1) << "control is given up to the standby";
   ASSERT_EQ(EventNumbers(), std::vector<int>{23});
   EXPECT_EQ(sink_.events[0].Word().SeverityBits(), static_cast<std::uint32_t>(Severity::FATAL));
   EXPECT_NE(sink_.events[0].Text().find("Can't access status file \"/ata1/status/stat_idx.001\""), std::string::npos)
       << sink_.events[0].Text();
+  // Nothing more is saved after the fatal failure, and it is reported once.
+  Change(4);
+  persistent->SetDirty();
+  persistent->Sync();
+  persistent->SyncAll();
+  EXPECT_EQ(StoredInput(0, 5), 3);
+  EXPECT_EQ(EventNumbers(), std::vector<int>{23});
 }
 
 TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedOrSavedOver) {
@@ -135,7 +143,8 @@ TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedO
   StatusFactory::Forget();
   sink_.events.clear();
   status = StatusFactory::GetStatus();
-  EXPECT_EQ(failedAssertions, std::vector<std::string>{"false"});
+  EXPECT_TRUE(failedAssertions.empty());
+  EXPECT_NE(status->Initialize(), 0) << "the status table does not start: the board does not engage";
   EXPECT_EQ(bsp::kx7000DiagDisplayRemove(23), 0) << "code 23 is on the diagnostic display";
   EXPECT_EQ(EventNumbers(), std::vector<int>{23});
   for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(status->GetTable()[slot][5].input, 0) << slot;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "RouterControl/config/images/engine/configDebug.h"
+#include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "formats/listContainer.h"
 
@@ -146,8 +147,8 @@ int CorvaneConfigList::ByteSwap(Buffer buffer, std::string* why) {
     }
     // The name is read only as far as the buffer goes: a header cut short is refused by name.
     const std::size_t left = buffer.size() - offset;
-    const std::string name =
-        Normalised(reinterpret_cast<const char*>(&buffer[offset]), std::min<std::size_t>(left, kListNameSize));
+    const std::string name = rtos::shownText(
+        Normalised(reinterpret_cast<const char*>(&buffer[offset]), std::min<std::size_t>(left, kListNameSize)));
     if (left < kListHeaderSize) {
       return fail("the header of list \"" + name + "\" is cut short");
     }

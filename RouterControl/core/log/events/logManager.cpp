@@ -100,9 +100,14 @@ int LogManager::Initialize() {
   if (!valid) {
     for (int i = 0; i < kFiles; ++i) state_.files[i] = {0, 0, FileName(i), 0, 0};
     const int fd = CreateContiguousFile(stateName_, LogManagerState::kBytes);
-    if (fd >= 0) ::close(fd);
     state_.revision = kRevision;
     state_.current = kFiles - 1;
+    if (fd >= 0) {
+      ::close(fd);
+      // The status file is made empty: it gets the fresh status at once, so a run that ends
+      // before its first record (or is killed) leaves a status the next start can read.
+      WriteLMStatus();
+    }
   }
   newFile_ = true;
   filesReady_ = true;

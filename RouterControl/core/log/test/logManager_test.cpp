@@ -78,6 +78,15 @@ TEST_F(LogManagerTest, FreshDiskGetsFiveFilesAndEveryFileStartsWithTheVersionRec
   EXPECT_EQ(manager_->State().files[0].endTime, kStart + 6);
 }
 
+TEST_F(LogManagerTest, ARunEndedBeforeItsFirstRecordLeavesAStatusTheNextStartReads) {
+  // The fresh start wrote no record; whatever ends the run, the next start finds a valid
+  // status: no error line, the default names, and the files are kept.
+  Restart();
+  EXPECT_EQ(errors_.Text(), "");
+  for (int i = 0; i < LogManager::kFiles; ++i)
+    EXPECT_EQ(manager_->State().files[i].name, "/ata1/LOG/LOG.00" + std::to_string(i));
+}
+
 // Long events rotate through all five files and wrap; a window across a file boundary is
 // printed whole and in order.
 TEST_F(LogManagerTest, RotationWrapsAndReadsAcrossTheBoundary) {

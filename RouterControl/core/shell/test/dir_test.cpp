@@ -48,8 +48,12 @@ TEST_F(DirTest, ListsADirectoryOfTheAuxiliaryDisk) {
   }
   const std::string missing = Print([](std::FILE* out) { return dir("/ata1/NONE", out); }, -1);
   EXPECT_NE(missing.find("Error: Can't open directory /ata1/NONE/"), std::string::npos);
-  const std::string outside = Print([](std::FILE* out) { return dir("/ata1/../..", out); }, -1);
-  EXPECT_NE(outside.find("Error: Can't open directory"), std::string::npos);
+  // A name that climbs out of the disks is refused, relative or not, and never lists the root.
+  for (const char* name : {"/ata1/../..", "../..", "../../etc/passwd", "..", "LOG/../../.."}) {
+    const std::string outside = Print([&](std::FILE* out) { return dir(name, out); }, -1);
+    EXPECT_NE(outside.find("is not on the board's disks\n"), std::string::npos) << name << ":\n" << outside;
+    EXPECT_EQ(outside.find("Directory listing"), std::string::npos) << name;
+  }
 }
 
 TEST_F(DirTest, TranslateModeLettersAndBlanks) {

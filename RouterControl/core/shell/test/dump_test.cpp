@@ -50,9 +50,24 @@ TEST_F(DumpTest, AsksForTheFilesOnTheShellStream) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kTwentyBytes);
 
   EXPECT_EQ(Execute("dump", {""}), "\nDump what file?  :value = 0 = 0x0\n");
-  EXPECT_NE(Execute("dump \"/ata1/NONE\"").find("Input file /ata1/NONE not found.\n"), std::string::npos);
-  EXPECT_NE(Execute("dump \"/ata1/TWENTY.BIN\", \"/ata1/NODIR/X\"").find("Unable to open output file /ata1/NODIR/X.\n"),
-            std::string::npos);
+}
+
+TEST_F(DumpTest, AFileThatCannotBeReadOrWrittenIsSaidAndAnsweredMinusOne) {
+  struct Case {
+    const char* line;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"dump \"/ata1/NONE\"", "Input file /ata1/NONE not found.\n"},
+      {"dump \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks.\n"},
+      {"dump \"/ata1/TWENTY.BIN\", \"/ata1/NODIR/X\"", "Unable to open output file /ata1/NODIR/X.\n"},
+      {"dump \"/ata1/TWENTY.BIN\", \"/tmp/X\"", "Unable to open output file /tmp/X.\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Execute(c.line);
+    EXPECT_NE(text.find(c.said), std::string::npos) << c.line << ":\n" << text;
+    EXPECT_NE(text.find("value = -1 = "), std::string::npos) << c.line << ":\n" << text;
+  }
 }
 
 }  // namespace

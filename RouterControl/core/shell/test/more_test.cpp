@@ -14,7 +14,7 @@ namespace {
 
 class MoreTest : public test::BoardTest {
  protected:
-  std::string Page(const std::vector<std::string>& names, std::vector<std::string> keys = {}) {
+  std::string Page(const std::vector<std::string>& names, std::vector<std::string> keys = {}, int answer = 0) {
     test::CapturedOutput out;
     std::size_t next = 0;
     MaintenanceConsole console{out.File(), [&](std::string& key) {
@@ -23,7 +23,7 @@ class MoreTest : public test::BoardTest {
                                  key = keys[next++];
                                  return true;
                                }};
-    EXPECT_EQ(more(names, console), 0);
+    EXPECT_EQ(more(names, console), answer);
     keysUsed_ = next;
     return out.Text();
   }
@@ -55,7 +55,26 @@ TEST_F(MoreTest, PagesAfterTwentyThreeLinesAndObeysTheKeys) {
 
   const std::string quit = Page({"/ata1/A.TXT", "/ata1/B.TXT"}, {"q"});
   EXPECT_EQ(quit.find("second file"), std::string::npos);
-  EXPECT_NE(Page({"/ata1/NONE"}).find("Input file /ata1/NONE not found.\n"), std::string::npos);
+}
+
+TEST_F(MoreTest, AFileThatCannotBeReadOrWrittenIsSaidAndAnsweredMinusOne) {
+  Write("A.TXT", "text\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"/ata1/NONE"}, "Input file /ata1/NONE not found.\n"},
+      {{"/etc/passwd"}, "Input file /etc/passwd is not on the board's disks.\n"},
+      {{"/ata1/../../etc/passwd"}, "Input file /ata1/../../etc/passwd is not on the board's disks.\n"},
+      {{"/ata1/A.TXT", "-o", "/ata1/NODIR/X"}, "Unable to open output file /ata1/NODIR/X.\n"},
+      {{"/ata1/A.TXT", "-o", "/etc/X"}, "Unable to open output file /etc/X.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(Page(c.arguments, {}, -1).find(c.said), std::string::npos) << c.said;
+  }
+  // The files that can be read are still shown.
+  EXPECT_NE(Page({"/ata1/NONE", "/ata1/A.TXT"}, {}, -1).find("text\n"), std::string::npos);
 }
 
 TEST_F(MoreTest, OutputOptionWritesTheTextIntoAFileWithoutPaging) {

@@ -1,0 +1,120 @@
+// A board started on damaged disks: a configuration set that is empty, cut, garbage or a folder
+// is refused with one console line naming why (the refused bytes shown as \xNN, never raw), and
+// a status disk that cannot be written says so plainly and ends the board with exit code 1.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/board/boardFolderTest.h"
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// How often `part` occurs in `text`.
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A byte that is neither printable ASCII nor a line end or tab.
+bool HasRawByte(const std::string& text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte >= 0x7F) return true;
+  }
+  return false;
+}
+
+using BoardDisks = test::BoardFolderTest;
+
+TEST_F(BoardDisks, AConfigurationSetThatCannotBeReadIsRefusedWithOneLineNamingWhy) {
+  const fs::path good = root / "CONFIG.DAT";
+  const auto built = test::Run({CFGBUILD, fs::path(SOURCE_ROOT) / "examples/sample-facility/facility.txt", good});
+  ASSERT_EQ(built.code, 0) << built.err;
+  const std::string whole = Slurp(good);
+  ASSERT_GT(whole.size(), 200u);
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's bytes; a folder when `folder`
+    bool folder;
+    std::string why;  // what the console line gives as the reason
+  };
+  const Case cases[] = {
+      {"empty", "", false, "(the file is empty)"},
+      {"cut", whole.substr(0, 100), false, "runs past the end of the file)"},
+      {"cut in a header", whole.substr(0, 10), false, "is cut short)"},
+      {"garbage", std::string("\x01\x1b[2J\xff\x80garbage"), false, "\"\\x01\\x1B[2j\\xFF\\x80garbage\" is cut short"},
+      {"a folder", "", true, "(Is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path board = root / "b";
+    fs::remove_all(board);
+    fs::create_directories(board / "ata0");
+    if (c.folder) {
+      fs::create_directories(board / "ata0" / "CONFIG.DAT");
+    } else {
+      std::ofstream(board / "ata0" / "CONFIG.DAT", std::ios::binary) << c.bytes;
+    }
+    const auto outcome = test::Run(command(board), "configShow\n");
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    const std::string line = "Configuration set /ata0/CONFIG.DAT refused (";
+    EXPECT_EQ(Count(outcome.err, line), 1) << outcome.err;
+    const auto at = outcome.err.find(line);
+    const std::string said = at == std::string::npos ? "" : outcome.err.substr(at, outcome.err.find('\n', at) - at);
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    EXPECT_NE(said.find("): the board runs on its built-in defaults"), std::string::npos) << said;
+    // The refused bytes reach neither the console nor the event log's text raw.
+    EXPECT_FALSE(HasRawByte(outcome.out + outcome.err)) << outcome.out << outcome.err;
+    EXPECT_FALSE(HasRawByte(Slurp(board / "board.log")));
+  }
+}
+
+TEST_F(BoardDisks, AStatusFileThatCannotBeWrittenIsSaidPlainlyAndTheBoardExitsOne) {
+  const fs::path board = root / "b";
+  // A folder (not empty, so not cleared away) where a level file of the status table goes: not
+  // writable as a file, even by root.
+  fs::create_directories(board / "ata1" / "status" / "stat_idx.000" / "kept");
+  const auto outcome = test::Run(command(board), "tickAdvance 10\n");
+  EXPECT_EQ(outcome.code, 1) << outcome.err;
+  EXPECT_EQ(Count(outcome.err, "cannot write the status on /ata1: is a directory\n"), 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("routercontrol: the board did not engage"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("Assertion failed"), std::string::npos) << outcome.err;
+}
+
+TEST_F(BoardDisks, AFullAuxiliaryDiskIsSaidPlainlyAndTheBoardExitsOne) {
+  // A small disk of its own, filled, mounted for the board alone in a mount namespace.
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small full disk needs root";
+  const fs::path board = root / "b";
+  fs::create_directories(board / "ata1");
+  const std::string script = "mount -t tmpfs -o size=64k tmpfs \"$1/ata1\" || exit 99\n"
+                             "head -c 1048576 /dev/zero > \"$1/ata1/filler\" 2>/dev/null\n"
+                             "exec \"$2\" --board \"$1\" --virtual-time --exit-on-eof\n";
+  const auto outcome = test::Run({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                                  script, "sh", board.string(), ROUTERCONTROL},
+                                 "tickAdvance 10\n");
+  if (outcome.code == 99 || outcome.err.find("unshare failed") != std::string::npos)
+    GTEST_SKIP() << "no mount namespace here: " << outcome.err;
+  EXPECT_EQ(outcome.code, 1) << outcome.err;
+  EXPECT_EQ(Count(outcome.err, "cannot write the status on /ata1: no space left on device\n"), 1) << outcome.err;
+  EXPECT_EQ(outcome.err.find("No such file or directory"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("routercontrol: the board did not engage"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("Assertion failed"), std::string::npos) << outcome.err;
+}
+
+}  // namespace

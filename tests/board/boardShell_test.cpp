@@ -1,0 +1,96 @@
+// The board's shell as an operator meets it: a command that fails says why and answers -1 (never
+// "value = 0" for a failure), names that climb out of the disks are refused, help of one name,
+// a pasted megabyte is not echoed back whole, and stopBoard ends the board with exit code 0.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/board/boardFolderTest.h"
+#include "tests/programs/programRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardShell : public test::BoardFolderTest {
+ protected:
+  std::vector<std::string> command() const { return BoardFolderTest::command(root / "b"); }
+
+  // Sends one line and returns the board's answer up to its result line.
+  static std::string ask(test::Program& board, const std::string& line) {
+    const std::size_t from = board.Seen();
+    board.Write(line + "\n");
+    board.ReadUntil("value = ");
+    board.ReadUntil("\n");
+    return board.Since(from);
+  }
+};
+
+TEST_F(BoardShell, AFailedCommandSaysWhyAndAnswersMinusOne) {
+  test::Program board(command());
+  struct Case {
+    std::string line, said;
+  };
+  const Case cases[] = {
+      {"more \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
+      {"more \"/etc/passwd\"", "Input file /etc/passwd is not on the board's disks."},
+      {"dump \"/ata1/NONE\"", "Input file /ata1/NONE not found."},
+      {"dump \"/ata1/LOG/STATE\", \"/etc/h72-dump\"", "Unable to open output file /etc/h72-dump."},
+      {"dump \"/ata1/LOG/STATE\", \"/ata1/NODIR/X\"", "Unable to open output file /ata1/NODIR/X."},
+      {"computeSize \"/ata0/NONE\"", "computeSize: Can't open \"/ata0/NONE\""},
+      {"computeSize \"/etc/passwd\"", "computeSize: \"/etc/passwd\" is not on the board's disks"},
+      {"dir \"../..\"", "is not on the board's disks"},
+      {"dir \"../../etc/passwd\"", "is not on the board's disks"},
+      {"configsShow \"/ata0/NONE\"", "configsShow: \"/ata0/NONE\" is not a folder on the board's disks"},
+      {"configsShow \"/etc\"", "configsShow: \"/etc\" is not a folder on the board's disks"},
+      {"fsSpaceAvailable \"/etc\"", "fsSpaceAvailable: \"/etc\" is not on the board's disks"},
+      {"dpmRead 0,0,100", "dpmRead: no card's window 0x0 holds channel 0"},
+      {"help \"nothing\"", "help: no command or variable nothing"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = ask(board, c.line);
+    EXPECT_NE(answer.find(c.said), std::string::npos) << c.line << ":\n" << answer;
+    EXPECT_NE(answer.find("value = -1 = "), std::string::npos) << c.line << ":\n" << answer;
+    EXPECT_EQ(answer.find("Directory listing"), std::string::npos) << c.line << ":\n" << answer;
+  }
+  EXPECT_FALSE(fs::exists("/etc/h72-dump"));
+  const auto outcome = board.Finish();
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+}
+
+TEST_F(BoardShell, AnswersThatAreNoFailureStayWhole) {
+  test::Program board(command());
+  // Help of one name gives its line.
+  const std::string help = ask(board, "help \"date\"");
+  EXPECT_NE(help.find("  date "), std::string::npos) << help;
+  EXPECT_EQ(help.find("  dir "), std::string::npos) << "one line, not the list:\n" << help;
+  EXPECT_NE(help.find("value = 0 = "), std::string::npos) << help;
+  // Free space past what the 32-bit answer holds is held at its largest positive count, and said.
+  const std::string space = ask(board, "fsSpaceAvailable \"/ata1\"");
+  EXPECT_EQ(space.find("value = -"), std::string::npos) << space;
+  if (space.find("more than the answer holds") != std::string::npos) {
+    EXPECT_NE(space.find("value = 2147483647 = "), std::string::npos) << space;
+  }
+  // A pasted megabyte that names nothing is refused without echoing it back.
+  const std::size_t from = board.Seen();
+  board.Write(std::string(1 << 20, 'x') + "\n");
+  board.ReadUntil("characters)\n");
+  const std::string pasted = board.Since(from);
+  EXPECT_NE(pasted.find("undefined symbol: " + std::string(64, 'x') + "... (1048576 characters)\n"), std::string::npos)
+      << pasted.substr(0, 300);
+  EXPECT_LT(pasted.size(), 300u);
+}
+
+TEST_F(BoardShell, StopBoardEndsTheBoardWithExitCodeZero) {
+  test::Program board(command());
+  ASSERT_NE(ask(board, "tickGet").find("value = "), std::string::npos);
+  board.Write("stopBoard\n");
+  // Standard input stays open: stopBoard alone ends the process.
+  EXPECT_EQ(board.WaitExit(), 0) << board.out() << board.err();
+  EXPECT_NE(board.err().find("RouterControlSystem stopped"), std::string::npos) << board.err();
+}
+
+}  // namespace

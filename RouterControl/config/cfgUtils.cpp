@@ -185,7 +185,9 @@ int extractVersion(const char* path, std::string& version, int kind) {
   return -1;
 }
 
-int bootablesShow(const char* dir) { return listShow("bootablesShow", dir, BOOTABLE_IMAGE, "%s is bootable\n"); }
+int bootablesShow(const char* dir) {
+  return listShow("bootablesShow", dir, BOOTABLE_IMAGE, "%s is bootable\n");
+}
 
 int configsShow(const char* dir) {
   return listShow("configsShow", dir, CONFIG_IMAGE, "%s is a configuration file\n");

@@ -35,7 +35,8 @@ int Count(const std::string& text, const std::string& part) {
 bool HasRawByte(const std::string& text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte >= 0x7F) return true;
+    if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte >= 0x7F)
+      return true;
   }
   return false;
 }
@@ -99,14 +100,16 @@ TEST_F(BoardDisks, AStatusFileThatCannotBeWrittenIsSaidPlainlyAndTheBoardExitsOn
 
 TEST_F(BoardDisks, AFullAuxiliaryDiskIsSaidPlainlyAndTheBoardExitsOne) {
   // A small disk of its own, filled, mounted for the board alone in a mount namespace.
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small full disk needs root";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting a small full disk needs root";
   const fs::path board = root / "b";
   fs::create_directories(board / "ata1");
-  const std::string script = "mount -t tmpfs -o size=64k tmpfs \"$1/ata1\" || exit 99\n"
-                             "head -c 1048576 /dev/zero > \"$1/ata1/filler\" 2>/dev/null\n"
-                             "exec \"$2\" --board \"$1\" --virtual-time --exit-on-eof\n";
-  const auto outcome = test::Run({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                                  script, "sh", board.string(), ROUTERCONTROL},
+  const std::string script =
+      "mount -t tmpfs -o size=64k tmpfs \"$1/ata1\" || exit 99\n"
+      "head -c 1048576 /dev/zero > \"$1/ata1/filler\" 2>/dev/null\n"
+      "exec \"$2\" --board \"$1\" --virtual-time --exit-on-eof\n";
+  const auto outcome = test::Run({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", script,
+                                  "sh", board.string(), ROUTERCONTROL},
                                  "tickAdvance 10\n");
   if (outcome.code == 99 || outcome.err.find("unshare failed") != std::string::npos)
     GTEST_SKIP() << "no mount namespace here: " << outcome.err;

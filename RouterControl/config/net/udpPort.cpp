@@ -150,10 +150,11 @@ int UdpPort::SendFailed(int error, in_addr to) {
     Report(66, Effects::OPERATIONS, {port_, error, ntohl(to.s_addr)});
     char address[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &to, address, sizeof address);
-    rtos::logMsg("this host refuses the board's datagrams to %s (%s): the board needs a network interface with "
-                 "a route to the control network's groups 225.0.0.0/24, as the lab gives it (./run lab); "
-                 "further send failures are only counted (legacyServerShow)\n",
-                 address, std::strerror(error));
+    rtos::logMsg(
+        "this host refuses the board's datagrams to %s (%s): the board needs a network interface with "
+        "a route to the control network's groups 225.0.0.0/24, as the lab gives it (./run lab); "
+        "further send failures are only counted (legacyServerShow)\n",
+        address, std::strerror(error));
   }
   return -1;
 }

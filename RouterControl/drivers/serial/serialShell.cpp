@@ -88,8 +88,7 @@ void serialMsgCommandsAdd() {
         return dpmAnswer("dpmRead", window, channel, timeout, result);
       });
   shell.addFunction(
-      "dpmFlush", "empty both areas of a channel: dpmFlush window, channel",
-      +[](int window, int channel) {
+      "dpmFlush", "empty both areas of a channel: dpmFlush window, channel", +[](int window, int channel) {
         return dpmAnswer("dpmFlush", window, channel, 0, dpmFlush(static_cast<std::uint32_t>(window), channel));
       });
   shell.addFunction(

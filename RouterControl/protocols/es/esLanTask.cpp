@@ -96,10 +96,11 @@ int EsLanTask::DependInit() {
   // without an address of its own has no such interface: it serves what is sent to its port.
   in_addr board{};
   if (inet_pton(AF_INET, BootpInfo::Instance().BoardIpText(), &board) != 1 || board.s_addr == INADDR_ANY) {
-    rtos::logMsg("the board has no address of its own (no network interface answered by BOOTP), so ES panels on "
-                 "the LAN reach it only at its port and the group %s is not joined; the lab (./run lab) gives boards "
-                 "their addresses\n",
-                 broadCastAddress);
+    rtos::logMsg(
+        "the board has no address of its own (no network interface answered by BOOTP), so ES panels on "
+        "the LAN reach it only at its port and the group %s is not joined; the lab (./run lab) gives boards "
+        "their addresses\n",
+        broadCastAddress);
   } else if (udp.JoinStandardMulticastGroup(broadCastAddress) != 0) {
     return -1;
   }

@@ -57,9 +57,8 @@ Status::Status() {
   cpSpecImage = config.GetSwitcherCpSpecImage();
   // A failure here is fatal, already posted and said by the persistent status itself; the
   // table's Initialize then fails, so the board does not engage.
-  persistenceFailed =
-      PersistentStatus::Instance(this)->Initialize(descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0) !=
-      0;
+  persistenceFailed = PersistentStatus::Instance(this)->Initialize(
+                          descriptionImage != nullptr ? descriptionImage->GetCurrentCrc() : 0) != 0;
 }
 
 Status::~Status() {

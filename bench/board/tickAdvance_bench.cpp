@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 

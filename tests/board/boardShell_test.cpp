@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/board/boardFolderTest.h"
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 

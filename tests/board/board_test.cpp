@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 

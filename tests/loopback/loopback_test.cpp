@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "tests/programs/boardShell.h"
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 
@@ -294,7 +294,8 @@ TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
   EXPECT_TRUE(std::regex_search(status, std::regex(R"(\n0x0001 0007 IN7 +0003 OUT3 +0003 DESK3)")))
       << "board 1 heard its status:\n"
       << status;
-  fs::remove_all(root);
+  if (!::testing::Test::HasFailure())
+    fs::remove_all(root);  // kept for its boards' logs when it failed
 }
 
 }  // namespace

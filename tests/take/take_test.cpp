@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tests/programs/boardShell.h"
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 

@@ -29,10 +29,11 @@ int kx7000WatchDogEnable() {
 
 int kx7000WatchDogRestart() {
   KX_ASSERT(cm.ready);
-  if (!cm.wdEnabled) {
+  // Not enabled, or enabled before any count was set (the serial cards' channel enables it
+  // at its start, the refresher sets the count at its own): nothing to restart yet.
+  if (!cm.wdEnabled || cm.wdCount == 0) {
     return -1;
   }
-  KX_ASSERT(cm.wdCount != 0);
   IntGuard lock;
   hw().Out16(kPortSyncCfg,
              static_cast<std::uint16_t>((hw().In16(kPortSyncCfg) & 0x00FF) | 0x8000 | ((cm.wdCount & 0x7F) << 8)));

@@ -476,6 +476,8 @@ TEST_F(PalBoard, DiagnosticCodesFromTasksAndInterruptsStayConsistent) {
 
 TEST_F(PalBoard, StarvedWatchdogRunsTheResetPath) {
   EXPECT_EQ(kx7000WatchDogRestart(), -1) << "not enabled";
+  kx7000WatchDogEnable();
+  EXPECT_EQ(kx7000WatchDogRestart(), -1) << "enabled before any count was set: nothing to run";
   kx7000WatchDogSet(10);  // 180 ms
   kx7000WatchDogEnable();
   ASSERT_EQ(kx7000WatchDogRestart(), 0);

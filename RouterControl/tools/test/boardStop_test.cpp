@@ -12,7 +12,7 @@
 #include <string>
 
 #include "RouterControl/core/testing/programRun.h"
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "RouterControl/core/testing/programRun.h"
-#include "tests/programs/programRun.h"
+#include "cli/testing/programRun.h"
 
 namespace {
 

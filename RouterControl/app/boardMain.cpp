@@ -150,12 +150,12 @@ void releaseBoardFolder() {
 // How long a signal's orderly stop may take in wall time before the process ends anyway.
 constexpr auto kStopBound = std::chrono::milliseconds(900);
 
-// Ends the process for stop signal `signal` (exit code 128 + signal): the application is
-// stopped in order (as the shell's stopBoard) in a task of its own; under virtual time
-// the clock moves meanwhile, so the stop's own waits for board time pass. When the stop
-// has not ended within kStopBound, the process ends anyway and says why. Runs on the
-// signal thread, which waits for nothing unbounded.
-[[noreturn]] void stopBySignal(const char* program, int signal) {
+// Ends the process with `code` after stopping the application in order (as the shell's
+// stopBoard) in a task of its own, for a stop signal or the end of input (`why`); under
+// virtual time the clock moves meanwhile, so the stop's own waits for board time pass.
+// When the stop has not ended within kStopBound, the process ends anyway and says why.
+// Waits for nothing unbounded.
+[[noreturn]] void stopInOrder(const char* program, const char* why, int code) {
   rtos::VirtualClock::interruptAdvance();
   auto done = std::make_shared<std::atomic<bool>>(false);
   auto lock = std::make_shared<std::mutex>();
@@ -183,10 +183,14 @@ constexpr auto kStopBound = std::chrono::milliseconds(900);
   }
   if (!*done) {
     std::fprintf(stderr, "%s: %s: the application did not stop in order within %d ms (%s); the board ends now\n",
-                 program, strsignal(signal), static_cast<int>(kStopBound.count()),
+                 program, why, static_cast<int>(kStopBound.count()),
                  spawned ? "its stop is still waiting" : "its stop task could not start");
   }
-  endProcess(128 + signal);
+  endProcess(code);
+}
+
+[[noreturn]] void stopBySignal(const char* program, int signal) {
+  stopInOrder(program, strsignal(signal), 128 + signal);
 }
 
 }  // namespace
@@ -302,10 +306,16 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     std::fprintf(stderr, "%s: the board did not engage (its console says why)\n", program.name);
     code = 1;
   }
-  if (!inputEnded) {
-    // stopBoard has stopped the application and the output is flushed: the process ends
-    // here. The shell may still wait on standard input, a read nothing interrupts.
+  if (!inputEnded || !applicationStarted) {
+    // stopBoard has stopped the application (or it never started) and the output is
+    // flushed: the process ends here. The shell may still wait on standard input, a read
+    // nothing interrupts.
     endProcess(code);
+  }
+  if (!program.serve) {
+    // The end of the board shell's input: the application stops in order, as for stopBoard,
+    // and the process ends without meeting tasks that are still winding down.
+    stopInOrder(program.name, "end of input", code);
   }
   rtos::Host::stop();
   releaseBoardFolder();

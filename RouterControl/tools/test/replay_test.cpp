@@ -21,10 +21,14 @@ using rc::test::RunCommand;
 
 constexpr int kRuns = 20;
 
+// The time of day, memory addresses and the ports the host hands out are the host's, not
+// the board's: they are masked.
 std::string Masked(const std::string& text) {
   static const std::regex clock(R"((time = |[0-9]{8}\.)[0-9:.]+)");
   static const std::regex address(R"(0x7[0-9a-f]{11})");
-  return std::regex_replace(std::regex_replace(text, clock, "$1*"), address, "0x*");
+  static const std::regex port(R"(UDP port 0x[0-9a-f]+)");
+  return std::regex_replace(
+      std::regex_replace(std::regex_replace(text, clock, "$1*"), address, "0x*"), port, "UDP port 0x*");
 }
 
 class Replay : public ::testing::TestWithParam<const char*> {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "RouterControl/core/testing/programRun.h"
 
@@ -52,28 +53,36 @@ class SilentFrame {
   }
 
  private:
+  // Every peer is kept and read: the boards of other tests of the same set, running beside
+  // this one, connect to the frame too, and must not hold the board under test in the backlog.
   void Read() {
-    int peer = -1;
+    std::vector<pollfd> polled{{listener_, POLLIN, 0}};
     while (!stop_) {
-      pollfd p{peer < 0 ? listener_ : peer, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0)
+      for (auto& p : polled)
+        p.revents = 0;
+      if (::poll(polled.data(), polled.size(), 50) <= 0)
         continue;
-      if (peer < 0) {
-        peer = ::accept(listener_, nullptr, nullptr);
-        continue;
+      for (std::size_t i = polled.size(); i-- > 1;) {
+        if (polled[i].revents == 0)
+          continue;
+        char chunk[4096];
+        const ssize_t n = ::recv(polled[i].fd, chunk, sizeof chunk, 0);
+        if (n <= 0) {
+          ::close(polled[i].fd);
+          polled.erase(polled.begin() + static_cast<std::ptrdiff_t>(i));
+          continue;
+        }
+        std::lock_guard lock(mutex_);
+        received_.append(chunk, static_cast<std::size_t>(n));
       }
-      char chunk[4096];
-      const ssize_t n = ::recv(peer, chunk, sizeof chunk, 0);
-      if (n <= 0) {
-        ::close(peer);
-        peer = -1;
-        continue;
+      if (polled[0].revents != 0) {
+        const int peer = ::accept(listener_, nullptr, nullptr);
+        if (peer >= 0)
+          polled.push_back({peer, POLLIN, 0});
       }
-      std::lock_guard lock(mutex_);
-      received_.append(chunk, static_cast<std::size_t>(n));
     }
-    if (peer >= 0)
-      ::close(peer);
+    for (std::size_t i = 1; i < polled.size(); ++i)
+      ::close(polled[i].fd);
   }
 
   int listener_ = -1;
@@ -103,7 +112,7 @@ TEST(ModularFrames, ASilentFrameDoesNotDelayATake) {
   EXPECT_NE(out.find(": matrix level 0 output 0 input 5"), std::string::npos) << out;
   const std::string caption =
       R"(<set mod="1" parm="17" instance="0" value="osd[on] txt[IN5     ] pos[12,4] color[white] size[single] background[nokeyline] effect[normal]" >)";
-  for (int wait = 0; wait < 40 && frame.Received().find(caption) == std::string::npos; ++wait) {
+  for (int wait = 0; wait < 200 && frame.Received().find(caption) == std::string::npos; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_NE(frame.Received().find(caption), std::string::npos) << frame.Received();

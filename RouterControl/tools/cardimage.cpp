@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     return program.usageError("a set description and a folder are needed");
   if (argv[1][0] == '-' || argv[2][0] == '-')
     return program.usageError(std::string("unknown option ") + (argv[1][0] == '-' ? argv[1] : argv[2]));
+  std::error_code ec;
+  if (fs::is_directory(argv[1], ec))
+    return program.fail(std::string(argv[1]) + ": is a folder, not a set description");
   std::ifstream in(argv[1]);
   if (!in)
     return program.fail(std::string("cannot read ") + argv[1]);
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
   const auto set = rc::setbuilder::SetDescription::Parse(text.str(), &error);
   if (!set)
     return program.fail(std::string(argv[1]) + ": " + error);
+  if (set->cardImages.empty())
+    return program.fail(std::string(argv[1]) + ": describes no card image");
   std::vector<std::vector<std::uint8_t>> images;
   for (const auto& c : set->cardImages) {
     images.push_back(SetWriter::CardImageBytes(c));

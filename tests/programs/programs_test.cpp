@@ -173,6 +173,21 @@ TEST_F(Programs, Cfgbuild) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"empty.txt", "folder", "good.txt", "new.dat", "old.dat", "twice.txt"}));
 }
 
+TEST_F(Programs, CardimageRefusesWhatHoldsNoCardImage) {
+  write(dir / "nocards.txt", "board number=0 name=A mac=02:00:00:00:00:01\n");
+  write(dir / "empty.txt", "");
+  fs::create_directories(dir / "folder");
+  expectCases("cardimage",
+              {
+                  {{"DIR/folder", "DIR"}, 1, "", "is a folder"},
+                  {{"DIR/empty.txt", "DIR"}, 1, "", "describes no card image"},
+                  {{"DIR/nocards.txt", "DIR"}, 1, "", "describes no card image"},
+                  {{"DIR/none.txt", "DIR"}, 1, "", "cannot read"},
+              },
+              dir);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"empty.txt", "folder", "nocards.txt"}));
+}
+
 TEST_F(Programs, Rccommand) {
   // A port nobody answers on: the information query waits its five seconds and says so.
   const std::string port = std::to_string(40000 + getpid() % 20000);

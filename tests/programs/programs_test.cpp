@@ -295,6 +295,19 @@ TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
                   {{"roundtrip", "DIR/sets/STUDIO"}, 0, "no difference", ""},
               },
               dir);
+  // A set whose table file is not text, and an empty folder: exit 1, the table named, and
+  // nothing said to be written after a load that failed.
+  fs::copy(dir / "sets/STUDIO", dir / "broken", fs::copy_options::recursive);
+  write(dir / "broken/networkd", std::string("\x16\x03garbage\x00\x01", 12));
+  fs::create_directories(dir / "emptyset");
+  expectCases("orin-translate",
+              {
+                  {{"import", "DIR/broken"}, 1, "\"Network Description\" could not be read", "import of"},
+                  {{"roundtrip", "DIR/emptyset"}, 1, "", ""},
+              },
+              dir);
+  const auto roundtrip = test::Run({program("orin-translate"), "roundtrip", (dir / "emptyset").string()}, {}, dir);
+  EXPECT_EQ(roundtrip.out.find("written"), std::string::npos) << roundtrip.out;
 }
 
 TEST_F(Programs, SettingsTraceAndProbeTools) {

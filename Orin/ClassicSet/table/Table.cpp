@@ -5,6 +5,7 @@
 #include "Orin/ClassicSet/table/Text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 namespace orin::classic {
@@ -238,6 +239,19 @@ Status Table::load(const std::filesystem::path& file)
     if (!st) {
         trace::error("Table", "Sub Load", st.reason);
         return st;
+    }
+    // A table file is text: control bytes other than line ends and tabs mean the file is
+    // not one (cut, overwritten or of another kind), and its rows would be nonsense.
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if ((c < 0x20 && c != '\r' && c != '\n' && c != '\t' && c != 0x1a) || c == 0x7f) {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "\\x%02X", c);
+            st = Status::failure("The table " + (name_.empty() ? std::string() : "\"" + name_ + "\" ") + "could not be read from " +
+                                 file.string() + ": byte " + std::to_string(at + 1) + " (" + shown + ") is not text.");
+            trace::error("Table", "Sub Load", st.reason);
+            return st;
+        }
     }
     st = parse(bytes);
     if (!st) trace::error("Table", "Sub Load", st.reason);

@@ -67,6 +67,7 @@ const char* TypeText(orin::model::Message_Types t) {
 struct Printer {
   orin::model::ProcessListener listener;
   int problems = 0;
+  int errors = 0;
   std::vector<orin::model::ScopedConnection> links;
   explicit Printer(bool tasks, bool information = true) {
     if (tasks)
@@ -78,6 +79,8 @@ struct Printer {
           std::cout << TypeText(type) << ": " << text << "\n";
           if (type != orin::model::Message_Information)
             ++problems;
+          if (type == orin::model::Message_Error)
+            ++errors;
         }));
   }
 };
@@ -151,7 +154,10 @@ int Import(const fs::path& folder) {
   auto document = ImportSet(folder, printer, ok);
   PrintCounts(*document);
   Shut(*document);
-  return ok ? 0 : 1;
+  if (ok && printer.errors == 0)
+    return 0;
+  return kProgram.fail(ok ? "the import of " + folder.string() + " reported " + std::to_string(printer.errors) + " errors"
+                          : "the import of " + folder.string() + " failed");
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -189,6 +195,11 @@ int Roundtrip(const fs::path& folder) {
   Printer printer(false, false);
   bool ok = false;
   auto document = ImportSet(folder, printer, ok);
+  if (!ok) {
+    // Nothing was loaded, so there is nothing to export or compare.
+    Shut(*document);
+    return kProgram.fail("the import of " + folder.string() + " failed");
+  }
   char pattern[] = "/tmp/orin-translate-XXXXXX";
   if (!::mkdtemp(pattern)) {
     Shut(*document);

@@ -138,14 +138,35 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       {source() / "run", {"frobnicate"}, 2, false},
       {source() / "scripts/board-supervisor", {"--help"}, 0, true},
       {source() / "scripts/board-supervisor", {}, 2, false},
+      {source() / "scripts/board-supervisor", {"--bogus"}, 2, false},
+      {source() / "scripts/broken-set", {"--help"}, 0, true},
+      {source() / "scripts/broken-set", {"--bogus"}, 2, false},
+      {source() / "scripts/lab", {"--help"}, 0, true},
+      {source() / "scripts/lab", {"--bogus"}, 2, false},
+      {source() / "scripts/lab", {"DIR", "frobnicate"}, 2, false},
+      {source() / "scripts/demo", {"--help"}, 0, true},
+      {source() / "scripts/demo", {}, 2, false},
+      {source() / "scripts/demo", {"DIR/none"}, 2, false},
+      {source() / "scripts/install-deps", {"--help"}, 0, true},
+      {source() / "scripts/install-deps", {"--bogus"}, 2, false},
   };
   for (const Script& s : cases) {
+    const std::string name = s.path.filename().string();
     std::vector<std::string> argv = {s.path.string()};
-    argv.insert(argv.end(), s.arguments.begin(), s.arguments.end());
+    for (const std::string& a : s.arguments) argv.push_back(a == "DIR/none" ? (dir / "none").string() : a == "DIR" ? dir.string() : a);
     const auto outcome = test::Run(argv, {}, dir);
-    EXPECT_EQ(outcome.code, s.code) << s.path;
+    EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n" << outcome.err;
     EXPECT_NE((s.onOut ? outcome.out : outcome.err).find("usage: "), std::string::npos) << s.path;
+    if (s.code != 0 && name != "run") {
+      EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
+    }
   }
+  for (const char* script : {"broken-set", "board-supervisor", "lab", "demo", "install-deps"}) {
+    const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
+    EXPECT_EQ(version.code, 0) << script;
+    EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{}) << "no script writes anything when asked for help or refused";
 }
 
 TEST_F(Programs, Cfgbuild) {

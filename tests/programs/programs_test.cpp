@@ -239,6 +239,20 @@ TEST_F(Programs, Cfgdump) {
   EXPECT_EQ(empty.err, "cfgdump: " + (dir / "empty").string() + ": the file is empty\n") << "a plain message";
   const auto early = test::Run({program("cfgdump"), (dir / "noise").string(), "--bogus"});
   EXPECT_EQ(early.out, "") << "options are checked before any output";
+
+  // The board's CONFIG.DAT that cfgbuild writes is a compiled set cfgdump reads.
+  write(dir / "set.txt", "board number=0 name=A mac=02:00:00:00:00:01\n"
+                         "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
+  ASSERT_EQ(test::Run({program("cfgbuild"), (dir / "set.txt").string(), (dir / "CONFIG.DAT").string()}).code, 0);
+  expectCases("cfgdump", {{{"DIR/CONFIG.DAT", "--boards", "--switchers"}, 0, "NETWORKD", ""}}, dir);
+  // --panels needs the installation's panel models; without them nothing is printed but the reason.
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  const auto panels = test::Run({program("cfgdump"), (dir / "CONFIG.DAT").string(), "--boards", "--panels"}, {}, dir);
+  unsetenv("CORVANE_ROOT");
+  EXPECT_EQ(panels.code, 1) << panels.err;
+  EXPECT_EQ(panels.out, "") << "no half listing above the error";
+  EXPECT_NE(panels.err.find("cp_info"), std::string::npos) << panels.err;
+  EXPECT_EQ(panels.err.find("::"), std::string::npos) << "no internal function named: " << panels.err;
 }
 
 TEST_F(Programs, Displaybuilder) {

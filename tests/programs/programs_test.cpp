@@ -138,14 +138,35 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       {source() / "run", {"frobnicate"}, 2, false},
       {source() / "scripts/board-supervisor", {"--help"}, 0, true},
       {source() / "scripts/board-supervisor", {}, 2, false},
+      {source() / "scripts/board-supervisor", {"--bogus"}, 2, false},
+      {source() / "scripts/broken-set", {"--help"}, 0, true},
+      {source() / "scripts/broken-set", {"--bogus"}, 2, false},
+      {source() / "scripts/lab", {"--help"}, 0, true},
+      {source() / "scripts/lab", {"--bogus"}, 2, false},
+      {source() / "scripts/lab", {"DIR", "frobnicate"}, 2, false},
+      {source() / "scripts/demo", {"--help"}, 0, true},
+      {source() / "scripts/demo", {}, 2, false},
+      {source() / "scripts/demo", {"DIR/none"}, 2, false},
+      {source() / "scripts/install-deps", {"--help"}, 0, true},
+      {source() / "scripts/install-deps", {"--bogus"}, 2, false},
   };
   for (const Script& s : cases) {
+    const std::string name = s.path.filename().string();
     std::vector<std::string> argv = {s.path.string()};
-    argv.insert(argv.end(), s.arguments.begin(), s.arguments.end());
+    for (const std::string& a : s.arguments) argv.push_back(a == "DIR/none" ? (dir / "none").string() : a == "DIR" ? dir.string() : a);
     const auto outcome = test::Run(argv, {}, dir);
-    EXPECT_EQ(outcome.code, s.code) << s.path;
+    EXPECT_EQ(outcome.code, s.code) << s.path << " " << (s.arguments.empty() ? "" : s.arguments[0]) << "\n" << outcome.err;
     EXPECT_NE((s.onOut ? outcome.out : outcome.err).find("usage: "), std::string::npos) << s.path;
+    if (s.code != 0 && name != "run") {
+      EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
+    }
   }
+  for (const char* script : {"broken-set", "board-supervisor", "lab", "demo", "install-deps"}) {
+    const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
+    EXPECT_EQ(version.code, 0) << script;
+    EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{}) << "no script writes anything when asked for help or refused";
 }
 
 TEST_F(Programs, Cfgbuild) {
@@ -233,6 +254,20 @@ TEST_F(Programs, Cfgdump) {
   EXPECT_EQ(empty.err, "cfgdump: " + (dir / "empty").string() + ": the file is empty\n") << "a plain message";
   const auto early = test::Run({program("cfgdump"), (dir / "noise").string(), "--bogus"});
   EXPECT_EQ(early.out, "") << "options are checked before any output";
+
+  // The board's CONFIG.DAT that cfgbuild writes is a compiled set cfgdump reads.
+  write(dir / "set.txt", "board number=0 name=A mac=02:00:00:00:00:01\n"
+                         "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");
+  ASSERT_EQ(test::Run({program("cfgbuild"), (dir / "set.txt").string(), (dir / "CONFIG.DAT").string()}).code, 0);
+  expectCases("cfgdump", {{{"DIR/CONFIG.DAT", "--boards", "--switchers"}, 0, "NETWORKD", ""}}, dir);
+  // --panels needs the installation's panel models; without them nothing is printed but the reason.
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  const auto panels = test::Run({program("cfgdump"), (dir / "CONFIG.DAT").string(), "--boards", "--panels"}, {}, dir);
+  unsetenv("CORVANE_ROOT");
+  EXPECT_EQ(panels.code, 1) << panels.err;
+  EXPECT_EQ(panels.out, "") << "no half listing above the error";
+  EXPECT_NE(panels.err.find("cp_info"), std::string::npos) << panels.err;
+  EXPECT_EQ(panels.err.find("::"), std::string::npos) << "no internal function named: " << panels.err;
 }
 
 TEST_F(Programs, Displaybuilder) {

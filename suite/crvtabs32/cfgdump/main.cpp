@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <string>
@@ -18,7 +19,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: cfgdump FILE [--boards] [--switchers] [--inputs] [--outputs] [--paths] [--panels]\n"
     "               [--tie-input PHYSICAL:LEVEL] [--tie-output PHYSICAL:LEVEL]\n"
-    "Prints the lists of a compiled set with their lengths and CRC-16, then the tables asked for.\n";
+    "Prints the lists of a compiled set with their lengths and CRC-16, then the tables asked for.\n"
+    "A compiled set is the facility's configuration as the boards and PC programs read it: a file of\n"
+    "named lists, either a board's CONFIG.DAT (written by cfgbuild from a set description) or a PC\n"
+    "program's COMPLETE.CFG (the same lists after a header with their CRC). --panels also reads the\n"
+    "panel models of the installation (config/common/cp_info under the installation root).\n"
+    "Nothing is printed unless the whole file and every table asked for could be read.\n";
 
 // "PHYSICAL:LEVEL" as two 16-bit numbers (0xFFFF is reserved for "unset").
 bool parseEnd(std::string_view text, std::uint16_t& physical, std::uint16_t& level) {
@@ -90,7 +96,10 @@ int main(int argc, char** argv) {
   }
   try {
     CompositeFile file(path);
-    SetDump dump(file, std::cout);
+    // The tables are gathered first and printed only when all of them were read, so a table
+    // that fails does not leave half a listing above its error.
+    std::ostringstream listing;
+    SetDump dump(file, listing);
     dump.Lists();
     for (const auto& [table, tie] : tables) {
       switch (table) {
@@ -103,10 +112,10 @@ int main(int argc, char** argv) {
         case Table::Tie: dump.TiePath(tie); break;
       }
     }
-    std::cout.flush();
     if ((file.CompleteCfgCrc() != 0xFFFF || file.IsCompleteCfg()) && file.ContentsCrc() != file.CompleteCfgCrc()) {
       return program.fail(std::string(argv[1]) + ": the file's CRC differs from its contents");
     }
+    std::cout << listing.str() << std::flush;
   } catch (const Error& e) {
     // The reader's own texts name its internal checks; the user learns what is wrong with the file.
     std::string what;
@@ -114,6 +123,10 @@ int main(int argc, char** argv) {
       char code[8];
       std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
       what += c >= 32 && c < 127 ? std::string(1, c) : std::string(code);
+    }
+    // "... in CompositeFile::CompositeFile()." names where the reader noticed: the user needs only what.
+    if (const auto in = what.rfind(" in "); in != std::string::npos && what.find("::", in) != std::string::npos) {
+      what.erase(in);
     }
     const bool internal = what.find("fread(") != std::string::npos || what.find("Assert") != std::string::npos ||
                           what.find("__") != std::string::npos;

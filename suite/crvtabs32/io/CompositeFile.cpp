@@ -45,7 +45,7 @@ void CompositeFile::ConstructIt(std::string_view name, Access access) {
   std::filesystem::path path;
   if (isPath(name)) {
     path = std::filesystem::path(std::string(name));
-    hasHeader_ = true;
+    hasHeader_ = true;  // until the file shows otherwise: see below
   } else {
     const auto active = ResolveIgnoringCase(Settings::Current().InstallRoot(), {"active"});
     path = platform::sys::isPlainName(name) ? ResolveIgnoringCase(active, {name}) : active / std::string(name);
@@ -65,6 +65,14 @@ void CompositeFile::ConstructIt(std::string_view name, Access access) {
   const long fileSize = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);
   position_ = 0;
+  if (isPath(name)) {
+    // A file named by path is a compiled set with its header ("CNFG") or, without it, a
+    // board's configuration file (CONFIG.DAT): both hold the same lists.
+    std::array<char, formats::kContainerSignature.size()> signature{};
+    hasHeader_ = std::fread(signature.data(), 1, signature.size(), file) == signature.size() &&
+                 std::string_view(signature.data(), signature.size()) == formats::kContainerSignature;
+    std::fseek(file, 0, SEEK_SET);
+  }
   if (hasHeader_) {
     std::array<std::uint8_t, formats::kContainerHeaderSize> header;
     Check(std::fread(header.data(), 1, header.size(), file) == header.size(),

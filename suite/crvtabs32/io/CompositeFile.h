@@ -25,7 +25,8 @@ class CompositeFile {
 
   // Opens "COMPLETE.CFG" in the folder `active` under the installation root.
   CompositeFile();
-  // A name holding a separator or a colon is a path and always has the file header;
+  // A name holding a separator or a colon is a path and has the file header when the
+  // file starts with its signature (a board's CONFIG.DAT has none);
   // a bare name is looked up (ignoring case) in the folder `active` under the
   // installation root and has the header only when it is COMPLETE.CFG or CPIO.CFG.
   // Throws "Could not open <path> in CompositeFile::CompositeFile()." when the file

@@ -82,6 +82,14 @@ TEST_F(CompositeFileTest, BareNamesFindTheActiveFolderAndItsHeaderRules) {
   EXPECT_EQ(other.CompleteCfgCrc(), 0xFFFF);
   EXPECT_EQ(other.FindList("networkd"), 5);
   EXPECT_EQ(other.GetOffset(), 18);
+
+  // A path to a file without the header's signature (a board's CONFIG.DAT) is read from
+  // offset 0 too.
+  const auto board = write("CONFIG.DAT", Bytes(kImage.begin() + 6, kImage.end()));
+  CompositeFile config(board.string());
+  EXPECT_EQ(config.CompleteCfgCrc(), 0xFFFF);
+  EXPECT_EQ(config.GetNumLists(), 3);
+  EXPECT_EQ(config.FindList("networkd"), 5);
 }
 
 TEST_F(CompositeFileTest, EmptyFileDuplicatesAndViews) {
@@ -116,7 +124,8 @@ TEST_F(CompositeFileTest, RefusesDamagedFiles) {
        "Condition (fread(&ld,1,sizeof(LIST_DEF),fp)"},
       {"no end marker", Bytes(kImage.begin(), kImage.end() - 18), "Condition (fread(&ld,1,sizeof(LIST_DEF),fp)"},
       {"list length past the end", pastEnd, "Error in list NETWORKD in CompositeFile::CompositeFile()."},
-      {"shorter than its header", Bytes{'C', 'N', 'F'}, "Condition (fread(header"},
+      {"shorter than its header", Bytes{'C', 'N', 'F', 'G', 0x34}, "Condition (fread(header"},
+      {"three bytes", Bytes{'C', 'N', 'F'}, "Condition (fread(&ld,1,sizeof(LIST_DEF),fp)"},
   };
   for (const auto& c : cases) {
     const auto path = write("bad.cfg", c.bytes);

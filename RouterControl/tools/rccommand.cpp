@@ -47,6 +47,10 @@ const cli::Program program(
     "                                                  server announces it (four hex digits)\n"
     "Replies are awaited at most 5 seconds. Exit code: 0 answered, 1 no answer or a failure, 2 usage.\n");
 
+// The information a board answers for; any other name would only wait for no answer.
+constexpr std::array<std::string_view, 4> kInfoNames = {"generalBoardInfo", "memBoardInfo", "crcBoardInfo",
+                                                        "pendingRebootBoardInfo"};
+
 constexpr std::array<std::string_view, 7> kCommandWords = {"ENGAGE", "ACTVAT", "REBOOT", "CLRPMM",
                                                            "PSTMRT", "CLRFLS", "UPLOAD"};
 
@@ -199,7 +203,10 @@ int Info(int argc, char** argv) {
   request.insert(request.end(), id, id + 4);
   for (int i = 3; i < argc; ++i) {
     const std::size_t length = std::strlen(argv[i]);
-    if (length == 0 || length > 63) throw UsageFault{std::string("not an information name: ") + argv[i]};
+    if (std::find(kInfoNames.begin(), kInfoNames.end(), std::string_view(argv[i])) == kInfoNames.end()) {
+      throw UsageFault{std::string("unknown information name ") + argv[i] +
+                       " (generalBoardInfo, memBoardInfo, crcBoardInfo or pendingRebootBoardInfo)"};
+    }
     request.insert(request.end(), argv[i], argv[i] + length + 1);
   }
   request.push_back(0);

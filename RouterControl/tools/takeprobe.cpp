@@ -13,6 +13,8 @@
 
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/app/boardMain.h"
+#include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/commandLine.h"
@@ -113,8 +115,15 @@ class LineTranslator : public rc::ProtocolTranslator {
     request.command = command;
     request.decoded = Fill(&request.arguments) == 0;
     request.refusal = esResponse != nullptr ? &parameterError : nullptr;
-    if (device.DoCommand(request, message).failed && esResponse == nullptr)
-      rtos::shellPrintf("frame %llu: parameter error\n", static_cast<unsigned long long>(Frame()));
+    const auto outcome = device.DoCommand(request, message);
+    if (outcome.failed && esResponse == nullptr) {
+      // Why the device refused it: the status it reported, else its arguments.
+      const std::string why =
+          outcome.refused ? "refused with status " + std::to_string(outcome.refusal.code) + " for destination " +
+                                std::to_string(outcome.refusal.destination)
+                          : "refused: its arguments are missing, out of range or not allowed for this panel";
+      rtos::shellPrintf("frame %llu: parameter error (%s)\n", static_cast<unsigned long long>(Frame()), why.c_str());
+    }
   }
   void SendSecurityError(SECURITY_ERROR, GenericDataType*) override {}
   void ConfigurationUpdate() override {}
@@ -259,6 +268,18 @@ class Probe {
   }
   Probe(const Probe&) = delete;
   Probe& operator=(const Probe&) = delete;
+
+  // Whether the panel of --panel is one of the board's configuration; says why not.
+  static bool PanelKnown(int panel) {
+    if (panel < 0) return true;
+    const auto* cpSpec = rc::BoardConfig::Instance().GetSwitcherCpSpecImage();
+    const unsigned long count = cpSpec != nullptr ? cpSpec->GetCurCpCount() : 0;
+    if (static_cast<unsigned long>(panel) < count) return true;
+    program.error("no panel " + std::to_string(panel) + " in the board's configuration (it has " +
+                  std::to_string(count) + " panel" + (count == 1 ? "" : "s") + ", 0 to " +
+                  (count == 0 ? std::string("none") : std::to_string(count - 1)) + ")");
+    return false;
+  }
 
   void Serve(std::FILE* in) {
     std::string line;
@@ -499,9 +520,15 @@ int main(int argc, char** argv) {
   rc::esLanClientPort = 0;
   rc::BoardProgram board;
   board.name = "takeprobe";
+  static std::atomic<bool> unknownPanel = false;
   board.serve = [panel, es, tnp](std::FILE* in, std::FILE*, bool) {
+    if (!Probe::PanelKnown(panel)) {
+      unknownPanel = true;
+      return;
+    }
     Probe probe(panel, es, tnp);
     probe.Serve(in);
   };
-  return rc::runBoard(*options, board);
+  const int exitCode = rc::runBoard(*options, board);
+  return exitCode == 0 && unknownPanel ? 1 : exitCode;
 }

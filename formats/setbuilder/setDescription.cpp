@@ -140,7 +140,13 @@ std::uint16_t ByName(const std::string& text, const std::vector<std::string>& na
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == text) return static_cast<std::uint16_t>(i);
   }
-  return static_cast<std::uint16_t>(Item::ParseNumber(what, text, 0, 0xFFFE));
+  long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 0xFFFE) {
+    throw std::runtime_error(std::string(what) + " \"" + text + "\" is neither the name of an " + what +
+                             " of the set nor a number from 0 to 65534");
+  }
+  return static_cast<std::uint16_t>(value);
 }
 
 // The parts of `text` between `separator`s.
@@ -485,7 +491,7 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
 
 // The line each board, level, input and output was given on, for the checks of meaning.
 struct ItemLines {
-  std::vector<int> boards, levels, inputs, outputs;
+  std::vector<int> boards, levels, inputs, outputs, panels;
 };
 
 // What the set means, beyond each line's syntax: every level on a board of the set, every
@@ -533,6 +539,22 @@ void CheckMeaning(const SetDescription& set, const ItemLines& lines) {
   };
   checkEnds(set.inputs, lines.inputs, "input", [](const Entry& e) { return e.value; });
   checkEnds(set.outputs, lines.outputs, "output", [](std::uint16_t v) { return v; });
+  // A panel on a serial port (not on the LAN) is on one of its board's serial lines.
+  for (std::size_t i = 0; i < set.panels.size(); ++i) {
+    const Panel& panel = set.panels[i];
+    if (panel.port == 0xFFFF || !boards.contains(panel.board)) continue;
+    std::vector<std::uint16_t> ports;
+    for (const SerialPort& s : set.serialPorts) {
+      if (s.board == panel.board) ports.push_back(s.port);
+    }
+    if (std::find(ports.begin(), ports.end(), panel.port) == ports.end()) {
+      std::string have;
+      for (const auto port : ports) have += (have.empty() ? "" : ", ") + std::to_string(port);
+      fault(lines.panels[i], "panel " + panel.name + " is on port " + std::to_string(panel.port) + " of board " +
+                                 std::to_string(panel.board) + ", which " +
+                                 (ports.empty() ? std::string("has no serial lines") : "has serial ports " + have));
+    }
+  }
 }
 
 std::optional<SetDescription> ParseLines(const std::string& text, std::string* error, ItemLines* itemLines);
@@ -584,7 +606,8 @@ std::optional<SetDescription> ParseLines(const std::string& text, std::string* e
       for (auto [list, size] : {std::pair{&itemLines->boards, set.boards.size()},
                                 {&itemLines->levels, set.levels.size()},
                                 {&itemLines->inputs, set.inputs.size()},
-                                {&itemLines->outputs, set.outputs.size()}}) {
+                                {&itemLines->outputs, set.outputs.size()},
+                                {&itemLines->panels, set.panels.size()}}) {
         list->resize(size, number);
       }
     }

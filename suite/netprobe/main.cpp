@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,16 @@ std::string describe(const RawPacket& packet) {
   return line;
 }
 
+// The installation's communication port; without one the user learns which setting or option gives it.
+std::uint16_t installationPort() {
+  try {
+    return CorvaneRegistry().GetCommunicationPort();
+  } catch (const std::exception&) {
+    throw std::runtime_error("no port: give --port N, or set the installation's \"Communication Port\" (HKLM\\" +
+                             std::string(CorvaneRegistry::kNetworkKey) + ", with corvane-settings)");
+  }
+}
+
 int send(const Options& o) {
   if (o.arguments.size() != 2)
     return usage("send needs a destination and the bytes");
@@ -119,7 +130,7 @@ int send(const Options& o) {
   if (!group && ::inet_pton(AF_INET, o.arguments[0].c_str(), &ip) != 1) {
     return usage("destination must be a group address (bit 15 set) or an IPv4 address");
   }
-  const std::uint16_t port = o.port ? *o.port : CorvaneRegistry().GetCommunicationPort();
+  const std::uint16_t port = o.port ? *o.port : installationPort();
   SocketThread socket;  // any free port
   const std::uint32_t to = group ? formats::groupAddressToIp(*group) : ntohl(ip.s_addr);
   for (long i = 0; i < (o.count < 0 ? 1 : o.count); ++i) {
@@ -145,7 +156,7 @@ int listen(const Options& o) {
       return usage("not a group address: " + a);
     groups.push_back(*group);
   }
-  SocketThread socket(o.port ? *o.port : CorvaneRegistry().GetCommunicationPort());
+  SocketThread socket(o.port ? *o.port : installationPort());
   auto arrived = socket.NotifyMe(nullptr, "netprobe");
   for (auto g : groups) socket.ListenFor(g);
   const auto joinBy = Clock::now() + std::chrono::seconds(5);

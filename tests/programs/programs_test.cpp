@@ -224,6 +224,7 @@ TEST_F(Programs, Rccommand) {
                   {{"version", "localhost", "127.0.0.1"}, 2, "", "not an IPv4 address"},
                   {{"frobnicate"}, 2, "", "unknown request"},
                   {{"info", "127.0.0.1", port, "generalBoardInfo"}, 1, "", "no answer from 127.0.0.1"},
+                  {{"info", "127.0.0.1", port, "bogusInfo"}, 2, "", "unknown information name bogusInfo"},
               },
               dir);
   write(dir / "file", "123456789");
@@ -285,6 +286,12 @@ TEST_F(Programs, Displaybuilder) {
               dir);
   const auto pages = dir / "root/config/TINY/VGA-DESC.VGA";
   ASSERT_TRUE(fs::exists(pages));
+  // A rerun replaces the pages without asking about each, and names the user's folder.
+  const auto rerun = test::Run({program("displaybuilder"), "--root", (dir / "root").string(), "TINY"}, {}, dir);
+  EXPECT_EQ(rerun.code, 0) << rerun.err;
+  EXPECT_EQ(rerun.err.find("already exists"), std::string::npos) << rerun.err;
+  EXPECT_NE(rerun.out.find("==>" + pages.string()), std::string::npos) << rerun.out;
+  EXPECT_EQ(rerun.out.find(fs::temp_directory_path().string() + "/displaybuilder-"), std::string::npos) << rerun.out;
   write(pages, "good page");
   fs::remove(dir / "root/config/common/dev_type");
   expectCases("displaybuilder", {{{"--root", "DIR/root", "TINY"}, 1, "left as they were", "dev_type"}}, dir);
@@ -351,6 +358,7 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
               {
                   {{"--root", "DIR", "frobnicate"}, 2, "", ""},
                   {{"--root", "DIR", "get", "HKLM\\Software\\Missing", "N"}, 1, "", ""},
+                  {{"--root", "DIR/missing", "get", "HKLM\\Software\\Missing", "N"}, 1, "", "/missing: no such folder"},
               },
               dir);
   expectCases("orin-trace-print",
@@ -368,6 +376,10 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
                   {{"listen"}, 2, "", "at least one group"},
               },
               dir);
+  // A fresh installation has no communication port: the message says what gives one.
+  setenv("CORVANE_ROOT", (dir / "fresh").c_str(), 1);
+  expectCases("netprobe", {{{"send", "0x8050", "00"}, 1, "", "no port: give --port N, or set"}}, dir);
+  unsetenv("CORVANE_ROOT");
 }
 
 TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {

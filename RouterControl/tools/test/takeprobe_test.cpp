@@ -154,6 +154,16 @@ TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
   EXPECT_NE(out.find("0x0001 0007 IN7      0003 OUT3     0003 DESK3"), std::string::npos) << out;
   auto [errors, ignored] = Probe("cmd CONNECT 2 0 7 3\ncmd NO_SUCH\n", true, " --panel 3");
   EXPECT_NE(errors.find("no command \"NO_SUCH\""), std::string::npos) << errors;
+  // A refused command says why.
+  auto [beyond, ok] = Probe("cmd CONNECT 0 255 9000 9000\n", false, " --panel 3");
+  EXPECT_NE(beyond.find("frame 0: parameter error (refused with status 4 for destination 9000)"), std::string::npos)
+      << beyond;
+  // A panel the configuration does not hold is refused with the panels it does hold.
+  auto [unknown, refused] = Probe("take 0 5 2\n", true, " --panel 99");
+  EXPECT_EQ(refused, 1) << unknown;
+  EXPECT_NE(unknown.find("takeprobe: no panel 99 in the board's configuration (it has 15 panels, 0 to 14)"),
+            std::string::npos)
+      << unknown;
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ TEST(SetDescriptionTest, BadLinesNameTheirLineAndReason) {
       {"videoref sync=7 line=0", "line 1: \"sync\" must be a number from 0 to 6"},
       {"password text=A level=99 colour=red", "line 1: unknown field \"colour\""},
       {"frobnicate", "line 1: unknown item \"frobnicate\""},
+      {"input name=I L0=1\noutput name=O L0=1\nexclude input=CAM9 output=O",
+       "line 3: input \"CAM9\" is neither the name of an input of the set nor a number from 0 to 65534"},
       {"set name=\"A", "line 1: unterminated quote"},
       {"card-image list=cf_loadr type=LOADER bytes=12289", "line 1: \"bytes\" must be a number from 1 to 12288"},
       {"card-image list=RTRU type=PROTOCOL bytes=262145", "line 1: \"bytes\" must be a number from 1 to 262144"},
@@ -70,6 +72,11 @@ TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
       {boards + "input name=I L1=0\n", "line 3: level 1 is not in the set"},
       {boards + "input name=I L0=0\n\ninput name=I L0=1\n", "line 5: input name I is given twice (first on line 3)"},
       {boards + "output name=O L0=0\noutput name=O L0=1\n", "line 4: output name O is given twice (first on line 3)"},
+      {boards + "serial board=0 port=0 protocol=, baud=38400\nserial board=0 port=1 protocol=, baud=38400\n"
+                "panel number=0 name=DESK board=0 port=5 model=61166\n",
+       "line 5: panel DESK is on port 5 of board 0, which has serial ports 0, 1"},
+      {boards + "panel number=0 name=DESK board=0 port=0 model=61166\n",
+       "line 3: panel DESK is on port 0 of board 0, which has no serial lines"},
   };
   for (const Case& c : cases) {
     std::string error;

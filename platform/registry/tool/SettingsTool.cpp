@@ -96,6 +96,14 @@ int runSettingsTool(const std::vector<std::string>& argsIn, std::ostream& out, s
   if (args.empty())
     return usage();
   const std::string& command = args[0];
+  // A store only read from must exist: a mistyped --root is named, not answered "key does not exist".
+  if (!root.empty() && (command == "get" || command == "list" || command == "export")) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+      errStream << "corvane-settings: " << root.string() << ": no such folder (no settings store there)\n";
+      return 1;
+    }
+  }
   try {
     if (command == "get" && (args.size() == 2 || args.size() == 3)) {
       auto [hive, path] = keyArgument(args[1]);

@@ -6,6 +6,7 @@
 #include "cli/outputFile.h"
 #include "cli/program.h"
 
+#include <cctype>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -32,10 +33,12 @@ constexpr std::string_view kCannotOpen = "Cannot open VGA Descriptor File";
 
 class Printer : public suite::display::OrinRuzAdaEvents {
  public:
+  // The pages are written in a scratch folder; the user is told the set folder they will replace in.
+  explicit Printer(fs::path setFolder) : setFolder_(std::move(setFolder)) {}
   void SetName(const std::string& name) override {
     if (name.starts_with("==>")) {
       pages.push_back(name.substr(3));
-      std::cout << name << '\n';
+      std::cout << "==>" << (setFolder_ / fs::path(name.substr(3)).filename()).string() << '\n';
     }
   }
   void GenMessage(const std::string& msg) override {
@@ -50,6 +53,9 @@ class Printer : public suite::display::OrinRuzAdaEvents {
 
   std::vector<std::string> pages;
   int errors = 0;
+
+ private:
+  fs::path setFolder_;
 };
 
 // A scratch copy of the set folder (and the common folder beside it) where the run writes its
@@ -70,10 +76,18 @@ class Scratch {
   fs::path path_;
 };
 
-bool copyFolder(const fs::path& from, const fs::path& to, std::string* error) {
+// Copies `from` into `to`; with `skipPages`, leaves out the page files (".vga", any case) of its
+// top level: the run writes them anew, and the old ones are not asked about on every rerun.
+bool copyFolder(const fs::path& from, const fs::path& to, std::string* error, bool skipPages = false) {
   std::error_code ec;
   fs::create_directories(to, ec);
-  if (!ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string extension = it->path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (skipPages && extension == ".vga" && !it->is_directory()) continue;
+    fs::copy(it->path(), to / it->path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             ec);
+  }
   if (ec) *error = "cannot copy " + from.string() + ": " + ec.message();
   return !ec;
 }
@@ -110,14 +124,14 @@ int main(int argc, char** argv) {
   if (scratch.path().empty()) return program.fail("cannot make a temporary folder");
   const fs::path scratchConfig = scratch.path() / "config";
   std::string error;
-  if (!copyFolder(setFolder, scratchConfig / setFolder.filename(), &error)) return program.fail(error);
+  if (!copyFolder(setFolder, scratchConfig / setFolder.filename(), &error, true)) return program.fail(error);
   const fs::path common = orin::classic::paths::resolve(configFolder, "common");
   if (fs::is_directory(common, ec) && !copyFolder(common, scratchConfig / common.filename(), &error)) {
     return program.fail(error);
   }
 
   suite::display::OrinRuzAda generator;
-  Printer printer;
+  Printer printer(setFolder);
   generator.Advise(&printer);
   if (generator.DoRuzAda(setFolder.filename().string(), scratch.path().string()) != suite::display::S_OK) {
     return program.usageError("\"" + set + "\" is no configuration set name");

@@ -84,13 +84,15 @@ int main(int argc, char** argv) {
   if (name.empty() || name == "." || name == "..") name = fs::absolute(folder, ec).lexically_normal().filename();
   const fs::path work = scratch.path / name;
   if (scratch.path.empty() || !fs::create_directories(work, ec)) return program.fail("cannot make a temporary folder");
-  if (const auto table = platform::sys::findIgnoringCase(folder, "networkd")) {
-    fs::copy_file(*table, work / "networkd", ec);
+  const auto table = platform::sys::findIgnoringCase(folder, "networkd");
+  if (!table) return program.fail("no \"networkd\" table in " + folder + " (the set's boards come from it)");
+  if (!fs::copy_file(*table, work / "networkd", ec)) {
+    return program.fail("cannot read " + table->string() + ": " + ec.message());
   }
   suite::display::VgaOptionGenCtl generator;
   const bool ok = generator.GenerateVgaOptionFile(work.string(), swap, pmem, local, global, user, userText) != 0;
   const auto page = orin::classic::paths::resolve(folder, suite::display::VgaOptionGenCtl::kPageFile);
-  if (!ok) return program.fail("could not write " + page.string() + " with the set's boards (is \"networkd\" there?)");
+  if (!ok) return program.fail("could not make " + page.string() + " from the set's \"networkd\" table " + table->string());
   std::ifstream in(work / suite::display::VgaOptionGenCtl::kPageFile, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();

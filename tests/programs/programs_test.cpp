@@ -382,6 +382,29 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
   unsetenv("CORVANE_ROOT");
 }
 
+TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  const std::string trace = (source() / "Orin/Logger/test/golden/small-run.nci").string();
+  fs::create_directories(dir / "shots");
+  expectCases("uigallery",
+              {{{"--screenshot", "DIR/shots"}, 1, "", "cannot write " + (dir / "shots").string() + ": Is a directory"}},
+              dir);
+  expectCases("traceviewer",
+              {
+                  {{"--screenshot", "DIR/shots", trace}, 1, "", ": Is a directory"},
+                  {{trace, trace}, 2, "", "traceviewer: one trace file at a time"},
+                  {{"--screenshot", "DIR/t.png", "DIR/none.nci"}, 1, "", "traceviewer: Could not open the log file"},
+                  {{"--screenshot", "DIR/t.png", trace}, 0, "", ""},
+              },
+              dir);
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("CORVANE_ROOT");
+  EXPECT_TRUE(fs::is_empty(dir / "shots"));
+  EXPECT_EQ(slurp(dir / "t.png").substr(1, 3), "PNG");
+  for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
 TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {
   write(dir / "file", "x");
   expectCases("routercontrol",

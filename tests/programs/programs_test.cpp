@@ -382,6 +382,30 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
   unsetenv("CORVANE_ROOT");
 }
 
+TEST_F(Programs, TheTraceDemoSaysWhereItsTraceGoes) {
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  const std::string key = "HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging";
+  auto settings = [&](std::vector<std::string> words) {
+    words.insert(words.begin(), program("corvane-settings"));
+    ASSERT_EQ(test::Run(words, {}, dir).code, 0);
+  };
+  expectCases("orin-trace-demo", {{{}, 0, "Tracing is off", ""}}, dir);
+  // Switches stored as numbers count as those stored as text.
+  settings({"set-number", key, "EnableLogging", "1"});
+  expectCases("orin-trace-demo", {{{}, 0, "into memory only: AutoCreateLogFile is not 1", ""}}, dir);
+  settings({"set-number", key, "AutoCreateLogFile", "1"});
+  settings({"set", key, "LogFiles", (dir / "traces").string()});
+  expectCases("orin-trace-demo", {{{}, 1, "Tracing into " + (dir / "traces").string() + "/", "could not be written"}},
+              dir);
+  fs::create_directories(dir / "traces");
+  const auto run = test::Run({program("orin-trace-demo")}, {}, dir);
+  EXPECT_EQ(run.code, 0) << run.err;
+  ASSERT_FALSE(fs::is_empty(dir / "traces"));
+  const auto written = fs::directory_iterator(dir / "traces")->path();
+  EXPECT_NE(run.out.find("done; the trace is in " + written.string()), std::string::npos) << run.out;
+  unsetenv("CORVANE_ROOT");
+}
+
 TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);

@@ -352,6 +352,33 @@ TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
   EXPECT_EQ(roundtrip.out.find("written"), std::string::npos) << roundtrip.out;
 }
 
+TEST_F(Programs, TheSampleSetsFindingsAreThoseTheReadmeCounts) {
+  const auto run =
+      test::Run({program("orin-model"), "validate", "--set", (source() / "examples/sets/STUDIO").string()}, {}, dir);
+  EXPECT_EQ(run.code, 1) << run.err;
+  // Each finding line begins with its table; the README's table counts them by kind.
+  std::map<std::string, int> byTable;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("  "))
+      ++byTable[line.substr(2, line.find_first_of(" |", 2) - 2)];
+  const std::map<std::string, int> expected = {{"NetworkDescription", 9},
+                                               {"SerialProtocol", 15},
+                                               {"SwitcherDescription", 19},
+                                               {"KPDDevices", 23},
+                                               {"Machine", 3},
+                                               {"ProtoDependDevices", 3},
+                                               {"Password", 4},
+                                               {"MasterControlDesc", 3},
+                                               {"SystemDelegation", 2},
+                                               {"InputSet6350", 1},
+                                               {"PartyLineDescription", 1},
+                                               {"VGAStatusDisplay", 1}};
+  EXPECT_EQ(byTable, expected) << run.out;
+  EXPECT_NE(run.out.find("\n84 finding(s)"), std::string::npos);
+  EXPECT_NE(slurp(source() / "README.md").find("examples/sets/STUDIO` reports 84 findings"), std::string::npos);
+}
+
 TEST_F(Programs, SettingsTraceAndProbeTools) {
   write(dir / "trace.nci", "not a trace");
   expectCases("corvane-settings",

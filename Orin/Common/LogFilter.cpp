@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <variant>
 
 #include "Orin/Common/ErrorInterceptorForm.h"
 #include "Orin/Common/RegistryAccess.h"
@@ -26,8 +28,19 @@ std::optional<RegistryAccess::Key> openSwitches(const std::string& path) {
   }
 }
 
+// A switch or the mask as text. A number reads as its decimal digits (signed, as the mask
+// is), so that a value stored as a number means what the same value stored as text means.
 std::string valueOf(const std::optional<RegistryAccess::Key>& key, const char* name, const std::string& def) {
-  return key ? RegistryAccess::QueryValue(*key, name, def) : def;
+  if (!key)
+    return def;
+  try {
+    if (auto value = key->value(name))
+      if (const auto* number = std::get_if<std::uint32_t>(&*value))
+        return std::to_string(static_cast<std::int32_t>(*number));
+  } catch (const std::exception&) {
+    return def;
+  }
+  return RegistryAccess::QueryValue(*key, name, def);
 }
 
 bool switchOn(const std::optional<RegistryAccess::Key>& key, const char* name, const char* def) {
@@ -119,6 +132,10 @@ void LogFilter::Initialize(const std::string& component) {
   enableMessages_ = switchOn(componentKey, "EnableMessages", "1");
   enableTimers_ = switchOn(componentKey, "EnableTimers", "1");
   loggingOn_ = true;
+}
+
+std::filesystem::path LogFilter::traceFile() const {
+  return loggingOn_ && builder_ ? builder_->GetFilename() : std::filesystem::path();
 }
 
 void LogFilter::StepIn(const std::string& module, const std::string& routine, const std::string& arguments) {

@@ -42,6 +42,9 @@ class LogFilter {
 
   void Initialize(const std::string& component);
   bool loggingOn() const { return loggingOn_; }
+  // The file the shared trace is written to when its last user ends; empty when tracing is
+  // off or AutoCreateLogFile is not 1 (the trace then stays in memory).
+  std::filesystem::path traceFile() const;
   const std::string& component() const { return component_; }
 
   void StepIn(const std::string& module, const std::string& routine, const std::string& arguments);

@@ -32,6 +32,11 @@ void Builder::Filename(std::filesystem::path file) {
   filename_ = std::move(file);
 }
 
+std::filesystem::path Builder::GetFilename() const {
+  std::lock_guard lock(mutex_);
+  return filename_;
+}
+
 void Builder::AddMessage(const std::string& text, const std::string& component, Icons icon) {
   std::lock_guard lock(mutex_);
   document_.AddMessage(text, component, icon);

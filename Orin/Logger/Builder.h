@@ -22,6 +22,8 @@ class Builder {
 
   void AutoOpen(bool autoOpen);
   void Filename(std::filesystem::path file);
+  // Where the trace is written when the last user lets go; empty: nowhere.
+  std::filesystem::path GetFilename() const;
 
   void AddMessage(const std::string& text, const std::string& component = {}, Icons icon = Icon_None);
   void StepIn(std::string entry);

@@ -1,4 +1,5 @@
 #include <capnp/rpc-twoparty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,11 +149,27 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
 
   const std::string what = describeLocal(*entry);
   int fd = connectOrStart(*entry, settings, what);
-  return createOver(
-      [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
-        return Runtime::instance().io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
-      },
-      kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
+  try {
+    return createOver(
+        [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
+          return Runtime::instance().io().lowLevelProvider->wrapSocketFd(fd,
+                                                                         kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+        },
+        kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
+  } catch (const ComError& e) {
+    // Connected, then closed without an answer: a server lets in only its own user and the
+    // members of the settings' group, and says nothing to others.
+    const auto appId = canonicalId(entry->appId.empty() ? entry->clsid : entry->appId);
+    struct stat socket {};
+    if (e.code() == RPC_S_SERVER_UNAVAILABLE && ::stat(run::socketPath(appId).c_str(), &socket) == 0 &&
+        !run::peerAllowed(::geteuid(), socket.st_uid, settings))
+      throw ComError(E_ACCESSDENIED, "the server of " + std::string(clsidOrProgId) + " refused this user");
+    throw;
+  }
+}
+
+void reapStartedServers() {
+  startedServers().reap();
 }
 
 std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj::AsyncIoStream>>()>& open,

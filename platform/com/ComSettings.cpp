@@ -1,5 +1,6 @@
 #include "platform/com/ComSettings.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "platform/com/HResult.h"
@@ -20,12 +21,33 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
   auto key = store.tryOpen(Hive::LocalMachine, kKey);
   if (!key)
     return s;
+  // A number stored as a number or as its decimal text; one that is neither, or out of
+  // [min, max], keeps the default and is noted with its name.
+  auto number = [&](const char* name, std::uint32_t min, std::uint32_t max) -> std::optional<std::uint32_t> {
+    std::string shown;
+    if (auto v = key->number(name)) {
+      if (*v >= min && *v <= max)
+        return *v;
+      shown = std::to_string(*v);
+    } else if (auto t = key->text(name)) {
+      std::uint32_t parsed = 0;
+      auto [end, ec] = std::from_chars(t->data(), t->data() + t->size(), parsed);
+      if (ec == std::errc() && end == t->data() + t->size() && !t->empty() && parsed >= min && parsed <= max)
+        return parsed;
+      shown = "\"" + *t + "\"";
+    } else {
+      return std::nullopt;
+    }
+    s.refused.push_back("the setting \"" + std::string(name) + "\" is " + shown + ", not a number from " +
+                        std::to_string(min) + " to " + std::to_string(max));
+    return std::nullopt;
+  };
   auto ms = [&](const char* name, std::chrono::milliseconds& out) {
-    if (auto v = key->number(name))
+    if (auto v = number(name, 0, UINT32_MAX))
       out = std::chrono::milliseconds(*v);
   };
   auto num = [&](const char* name, std::uint32_t& out) {
-    if (auto v = key->number(name))
+    if (auto v = number(name, 0, UINT32_MAX))
       out = *v;
   };
   auto text = [&](const char* name, std::string& out) {
@@ -36,9 +58,9 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
   ms("Idle Delay", s.idleDelay);
   num("Outstanding Calls", s.outstandingCallLimit);
   text("Group", s.group);
-  if (auto v = key->number("Remote Access"))
+  if (auto v = number("Remote Access", 0, 1))
     s.remoteAccess = *v == 1;
-  if (auto v = key->number("Port"); v && *v > 0 && *v < 65536)
+  if (auto v = number("Port", 1, 65535))
     s.port = static_cast<std::uint16_t>(*v);
   text("Certificate File", s.certificateFile);
   text("Key File", s.keyFile);
@@ -48,6 +70,13 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
   if (s.outstandingCallLimit == 0)
     s.outstandingCallLimit = 1;
   return s;
+}
+
+void ComSettings::requireUsable(std::initializer_list<const char*> names) const {
+  for (const char* name : names)
+    for (const auto& text : refused)
+      if (text.find("\"" + std::string(name) + "\"") != std::string::npos)
+        throw ComError(E_INVALIDARG, text + " (" + std::string("HKLM\\") + kKey + ")");
 }
 
 ComSettings ComSettings::read() {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace platform::registry {
 class SettingsStore;
@@ -11,7 +13,8 @@ class SettingsStore;
 namespace platform::com {
 
 // The layer's own settings: values of HKLM\Software\Tarnwood\Corvane\Components.
-// Each default is the initialiser below; a missing or mistyped value keeps it.
+// Each default is the initialiser below; a missing value keeps it. A number may be stored as a
+// number or as its decimal text; one out of its range keeps the default and is noted.
 struct ComSettings {
   static constexpr const char* kKey = "Software\\Tarnwood\\Corvane\\Components";
 
@@ -26,6 +29,12 @@ struct ComSettings {
   std::string caFile;                             // "CA File": the product CA (PEM)
   std::uint32_t messageLimit = 8u << 20;          // "Message Limit" (bytes)
   std::uint32_t connectionLimit = 64;             // "Connection Limit": per server
+
+  // The values stored that could not be taken, each with its name ("the setting \"Port\" is
+  // 70000, not a number from 1 to 65535"); their defaults stand meanwhile.
+  std::vector<std::string> refused;
+  // Throws ComError(E_INVALIDARG) with the text of the first of these settings refused.
+  void requireUsable(std::initializer_list<const char*> names) const;
 
   // Reads the settings of the store; defaults where values are missing.
   static ComSettings read(const platform::registry::SettingsStore& store);

@@ -5,11 +5,12 @@ namespace platform::com::detail {
 
 std::shared_ptr<ProxyCore> createRemoteInstance(const std::string& name, const std::string& host,
                                                 const ComSettings& settings, std::uint64_t iid) {
+  settings.requireUsable({"Remote Access", "Port"});
   const std::string what = "class " + name + " on " + host + ":" + std::to_string(settings.port);
   if (!settings.remoteAccess)
     throw ComError(RPC_S_SERVER_UNAVAILABLE, what + ": remote access is off (setting \"Remote Access\")");
   auto tls = kj::heap<TlsSetup>(settings, false);
-  auto& context = tls->context();
+  auto& client = tls->client();
   return createOver(
       [&]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
         return Runtime::instance()
@@ -17,9 +18,7 @@ std::shared_ptr<ProxyCore> createRemoteInstance(const std::string& name, const s
             .provider->getNetwork()
             .parseAddress(host, settings.port)
             .then([](kj::Own<kj::NetworkAddress> address) { return address->connect().attach(kj::mv(address)); })
-            .then([&context, host](kj::Own<kj::AsyncIoStream> stream) {
-              return context.wrapClient(kj::mv(stream), host);
-            });
+            .then([&client, host](kj::Own<kj::AsyncIoStream> stream) { return client.wrap(kj::mv(stream), host); });
       },
       kj::mv(tls), name, iid, what, settings);
 }

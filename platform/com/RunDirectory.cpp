@@ -169,7 +169,11 @@ int listenUnix(const std::filesystem::path& path, mode_t mode, int type) {
 }
 
 bool peerAllowed(uid_t uid, const ComSettings& settings) {
-  if (uid == ::geteuid())
+  return peerAllowed(uid, ::geteuid(), settings);
+}
+
+bool peerAllowed(uid_t uid, uid_t owner, const ComSettings& settings) {
+  if (uid == owner)
     return true;
   if (settings.group.empty())
     return false;

@@ -45,6 +45,8 @@ int sendDatagram(const std::filesystem::path& path, const void* data, std::size_
 // True when a peer of user `uid` may reach the servers: this process's own user, or a
 // member of the settings' group.
 bool peerAllowed(uid_t uid, const ComSettings& settings);
+// The same for a server run by user `owner`: whether it lets user `uid` in.
+bool peerAllowed(uid_t uid, uid_t owner, const ComSettings& settings);
 
 }  // namespace run
 }  // namespace platform::com

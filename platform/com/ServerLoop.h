@@ -40,6 +40,11 @@ class ServerLoop {
   // Called (through a task) when a component goes or a lock falls; set by the server.
   std::function<void()> onPossiblyIdle;
 
+  // A close request came (SIGTERM, SIGINT, `comtool stop`): long work a call started (an
+  // idle task) ends early and answers so, and the server ends once its clients are gone.
+  bool closeRequested() const { return closeRequested_; }
+  void requestClose() { closeRequested_ = true; }
+
   // Work done in idle time: `step` runs when the loop has nothing else to do (every other
   // event of the turn has run and no call, datagram or posted work waits), and again as
   // long as it answers true; one step per idle turn, tasks taking turns. Its id.
@@ -65,6 +70,7 @@ class ServerLoop {
   std::uint64_t nextIdleId_ = 1;
   std::uint64_t lastIdleRun_ = 0;
   bool idleScheduled_ = false;
+  bool closeRequested_ = false;
 };
 
 // Base of every component: counted as live from its creation to its destruction, so

@@ -114,6 +114,7 @@ class ComServer {
   kj::Promise<void> closeRequests(int signal) {
     return loop_.io().unixEventPort.onSignal(signal).then([this, signal](siginfo_t&&) {
       logLine(std::string("close request (") + strsignal(signal) + ")");
+      loop_.requestClose();
       handLock_ = false;
       checkIdle();
       return closeRequests(signal);
@@ -276,6 +277,7 @@ int serve(const ServerDescription& description, bool embedding) {
   }
   instanceLock->write(std::to_string(::getpid()) + "\n" + (embedding ? "embedding" : "manual") + "\n");
   useLogFile(run::logPath(appId).string());
+  for (const auto& text : settings.refused) logLine(text + ": its default stands");
   // Only the holder of the instance lock replaces a socket file left by a killed server.
   const auto socket = run::socketPath(appId);
   std::filesystem::remove(socket);

@@ -42,9 +42,10 @@ kj::TlsCertificate certificate(const std::string& pem, const std::string& file) 
 
 TlsSetup::TlsSetup(const ComSettings& settings, bool requireKeypair)
     : ca_(certificate(readPem(settings.caFile, "CA"), settings.caFile)) {
+  std::string key, cert;
   if (requireKeypair || !settings.certificateFile.empty() || !settings.keyFile.empty()) {
-    auto key = readKey(settings.keyFile);
-    auto cert = readPem(settings.certificateFile, "certificate");
+    key = readKey(settings.keyFile);
+    cert = readPem(settings.certificateFile, "certificate");
     try {
       keypair_ = kj::TlsKeypair{kj::TlsPrivateKey(key), kj::TlsCertificate(cert)};
     } catch (const kj::Exception& e) {
@@ -61,6 +62,9 @@ TlsSetup::TlsSetup(const ComSettings& settings, bool requireKeypair)
     options.defaultKeypair = *k;
   }
   context_ = kj::heap<kj::TlsContext>(kj::mv(options));
+  client_ = std::make_unique<TlsClient>(readPem(settings.caFile, "CA"), cert, key);
 }
+
+TlsSetup::~TlsSetup() = default;
 
 }  // namespace platform::com::detail

@@ -2,9 +2,11 @@
 
 #include <kj/compat/tls.h>
 
+#include <memory>
 #include <optional>
 
 #include "platform/com/ComSettings.h"
+#include "platform/com/TlsClient.h"
 
 namespace platform::com::detail {
 
@@ -16,12 +18,18 @@ class TlsSetup {
   // Throws ComError(E_ACCESSDENIED) when a file is missing or unreadable, or the key file
   // may be read or written by others than its owner. `requireKeypair`: a server must have one.
   TlsSetup(const ComSettings& settings, bool requireKeypair);
+  ~TlsSetup();
+  // The server side (the activator).
   kj::TlsContext& context() { return *context_; }
+  // The client side: the peer's certificate must name the host asked for, as a DNS name or,
+  // for an address, as an IP address.
+  TlsClient& client() { return *client_; }
 
  private:
   kj::TlsCertificate ca_;
   kj::Maybe<kj::TlsKeypair> keypair_;
   kj::Own<kj::TlsContext> context_;
+  std::unique_ptr<TlsClient> client_;
 };
 
 }  // namespace platform::com::detail

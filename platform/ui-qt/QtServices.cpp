@@ -154,8 +154,11 @@ QtServices::~QtServices() {
 }
 
 Answer QtServices::messageBox(const MessageBox& box) {
-  if (unattended_)
-    return headless_.messageBox(box);
+  if (unattended_) {
+    // On standard error as the program's own error line: its name first, not the box's title.
+    std::cerr << QCoreApplication::applicationName().toStdString() << ": " << box.text << '\n';
+    return box.defaultAnswer();
+  }
   QMessageBox dialog(iconOf(box.icon), QString::fromStdString(box.title), QString::fromStdString(box.text));
   const ButtonSet& set = kButtonSets[static_cast<int>(box.buttons)];
   for (int i = 0; i < set.count; ++i) {

@@ -48,8 +48,8 @@ class QtServices : public UiServices {
   void formShown(Form& form) override;
   void formDestroyed(Form& form) override;
 
-  // Unattended (a screenshot or dump run): message boxes go to standard error and
-  // take their default answer, dialogs and popups are cancelled.
+  // Unattended (a screenshot or dump run): message boxes go to standard error, after the
+  // program's name, and take their default answer, dialogs and popups are cancelled.
   void setUnattended(bool on) { unattended_ = on; }
 
   // The window of a form, made when first asked for.

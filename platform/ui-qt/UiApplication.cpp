@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli/outputFile.h"
 #include "cli/program.h"
 #include "platform/com/Delivery.h"
 #include "platform/com/Presence.h"
@@ -165,14 +167,21 @@ int UiApplication::run(Form& form) {
     if (dump_)
       std::cout << dumpWidgets(window);
     if (!screenshot_.empty()) {
-      // Written under a temporary name, then put in place.
-      std::string temp = screenshot_ + ".tmp.png";
-      if (!window.grab().save(QString::fromStdString(temp), "PNG")) {
-        std::cerr << program_ << ": cannot write " << screenshot_ << '\n';
-        std::remove(temp.c_str());
+      // Encoded in memory, then written as every output file is: a file replaced whole,
+      // a folder or a file that cannot be written refused with the system's reason.
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      if (!window.grab().save(&buffer, "PNG")) {
+        std::cerr << program_ << ": cannot draw the window for " << screenshot_ << '\n';
         return 1;
       }
-      std::filesystem::rename(temp, screenshot_);
+      std::string error;
+      if (!cli::replaceFile(screenshot_, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                            &error)) {
+        std::cerr << program_ << ": " << error << '\n';
+        return 1;
+      }
     }
     return 0;
   }

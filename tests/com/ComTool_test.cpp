@@ -1,5 +1,8 @@
 #include "platform/com/Server.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -44,6 +47,10 @@ TEST_F(ComToolTest, RefusesBadArgumentsWithUsageErrors) {
       {{"call", "Corvane.Test.Server", "sleep", "12x"}, 2},
       {{"call", "Corvane.Test.Server", "echo", "a", "b"}, 2},
       {{"subscribe", "Corvane.Test.Server", "--fire", "many"}, 2},
+      {{"subscribe", "Corvane.Test.Server", "--fire", "-1"}, 2},
+      {{"call", "Corvane.Test.Server", "fire", "-1"}, 2},
+      {{"call", "Corvane.Test.Server", "fire", "4294967296"}, 2},
+      {{"call", "Corvane.Test.Server", "sleep", " 5"}, 2},
       {{"call", "No.Such.Class", "echo", "x"}, 1},
       {{"stop", "No.Such.Class"}, 1},
       {{"register", "/nonexistent/program"}, 1},
@@ -70,6 +77,52 @@ TEST_F(ComToolTest, ShowsAndStopsARunningServer) {
   EXPECT_EQ(exit->code, 0);
   ASSERT_EQ(comtool({"ps"}, out), 0);
   EXPECT_EQ(out, "");
+}
+
+TEST_F(ComToolTest, AServerInALongCallAnswersAStop) {
+  auto server = platform::sys::Process::start(testServer(), {});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
+  // The largest count there is: the server must neither wrap nor stop hearing its signals.
+  const auto file = root() / "fire.out";
+  auto fire =
+      platform::sys::Process::start(binary("platform/com/tool/comtool"),
+                                    {"subscribe", "Corvane.Test.Server", "--fire", "4294967295"}, {.outputFile = file});
+  ASSERT_TRUE(eventually([&] { return readFile(file).find("notify (n = 3)\n") != std::string::npos; }));
+  std::string out;
+  ASSERT_EQ(comtool({"stop", "Corvane.Test.Server"}, out), 0) << out;
+  auto fired = fire.wait(20s);
+  ASSERT_TRUE(fired.has_value());
+  EXPECT_EQ(fired->code, 1);
+  EXPECT_NE(readFile(file).find(" of 4294967295: the server was asked to close\""), std::string::npos)
+      << readFile(file).substr(readFile(file).size() > 300 ? readFile(file).size() - 300 : 0);
+  auto exit = server.wait(20s);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 0);
+}
+
+TEST_F(ComToolTest, AUserTheServerRefusesIsToldSo) {
+  if (::geteuid() != 0 || !std::filesystem::exists("/usr/bin/setpriv"))
+    GTEST_SKIP() << "running comtool as the user nobody needs root and setpriv";
+  passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  auto server = platform::sys::Process::start(testServer(), {});
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
+  // Open the way that the modes close, so that the server's own check of its peer refuses.
+  ::chmod(run::directory().c_str(), 0711);
+  ::chmod(run::socketPath(appId()).c_str(), 0666);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root() / "Config"))
+    std::filesystem::permissions(e.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions(root() / "Config", std::filesystem::perms::all, std::filesystem::perm_options::add);
+  const auto file = root() / "refused.out";
+  auto refused = platform::sys::Process::start(
+      "/usr/bin/setpriv",
+      {"--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+       binary("platform/com/tool/comtool").string(), "call", "Corvane.Test.Server", "echo", "x"},
+      {.outputFile = file});
+  EXPECT_EQ(refused.wait().code, 1);
+  EXPECT_EQ(readFile(file), "comtool: 0x80070005 \"the server of Corvane.Test.Server refused this user\"\n");
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait().code, 0);
 }
 
 // comtool over schema files read at run time: the layer's and the test server's, copied to
@@ -118,6 +171,8 @@ TEST_F(SchemaComTool, RefusesWhatTheSchemaLacksBeforeAnyCall) {
       {{"call", "Corvane.Test.Server", "ITest.echo", "1", "2"}, "too many arguments"},
       {{"call", "Corvane.Test.Server", "ITest.sleep", "soon"}, "does not fit milliseconds"},
       {{"call", "Corvane.Test.Server", "ITest.sleep", "-1"}, "does not fit milliseconds"},
+      {{"call", "Corvane.Test.Server", "ITest.fire", "4294967296"},
+       "does not fit count: a whole number from 0 to 4294967295"},
       {{"call", "Corvane.Test.Server", "ITest.advise"}, "give --sink"},
       {{"call", "Corvane.Test.Server", "ITest.advise", "--sink", "ITest"}, "takes ITestEvents, not ITest"},
       {{"call", "Corvane.Test.Server", "ITest.echo", "x", "--sink", "ITestEvents"}, "takes no notify interface"},

@@ -1,6 +1,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <fstream>
+
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -71,10 +73,11 @@ class Remote : public ComFixture {
     set("Certificate File", tlsFile((identity + ".pem").c_str()).string());
   }
 
-  void startActivator() {
+  void startActivator(const std::string& address = "127.0.0.1") {
+    activator_.reset();
     asPc2([&] {
       activator_ = std::make_unique<Child>(binary("platform/com/activator/corvane-activator"),
-                                           std::vector<std::string>{"--listen", "127.0.0.1"});
+                                           std::vector<std::string>{"--listen", address});
     });
     auto line = activator_->readLine();
     ASSERT_TRUE(line.has_value());
@@ -117,6 +120,69 @@ TEST_F(Remote, AClientWithACertificateOfTheProductCaCreatesOnTheOtherPc) {
   store.setText(Hive::ClassesRoot, std::string("AppID\\") + test::kTestClsid, "RemoteServerName", "localhost");
   auto again = CreateInstance<ITest>(test::kTestProgId);
   EXPECT_EQ(processIdOf(again), processIdOf(test));
+}
+
+// The children of process `pid` that have ended and wait to be collected.
+std::vector<pid_t> zombieChildren(pid_t pid) {
+  std::vector<pid_t> zombies;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t child; children >> child;) {
+      std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      // "PID (NAME) STATE ...": the state follows the name's closing parenthesis.
+      auto close = line.rfind(')');
+      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+        zombies.push_back(child);
+    }
+  }
+  return zombies;
+}
+
+TEST_F(Remote, TheServersTheActivatorStartedAreCollectedWhenTheyEnd) {
+  startActivator();
+  configure(root(), "pc", true);
+  pid_t server = 0;
+  {
+    auto test = CreateInstance<ITest>(test::kTestProgId, std::string("localhost"));
+    server = processIdOf(test);
+    ASSERT_GT(server, 0);
+  }
+  // Its last client gone, the server ends; the activator collects it.
+  EXPECT_TRUE(eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(server)); }))
+      << "server " << server << " still a child of the activator: zombies " << zombieChildren(activator_->pid()).size();
+  EXPECT_EQ(zombieChildren(activator_->pid()), std::vector<pid_t>{});
+}
+
+TEST_F(Remote, AnAddressIsVerifiedAgainstTheAddressesOfTheCertificate) {
+  startActivator();
+  configure(root(), "pc", true);
+  // The certificate names localhost and 127.0.0.1, not 127.0.0.2.
+  {
+    auto test = CreateInstance<ITest>(test::kTestProgId, std::string("127.0.0.1"));
+    EXPECT_GT(processIdOf(test), 0);
+  }
+  startActivator("127.0.0.2");
+  try {
+    CreateInstance<ITest>(test::kTestProgId, std::string("127.0.0.2"));
+    ADD_FAILURE() << "127.0.0.2 is not a name of the certificate";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+  }
+}
+
+TEST_F(Remote, TheActivatorRefusesAListenAddressThatIsNotOne) {
+  for (const char* address : {"999.1.1.1", "localhost:80", ""}) {
+    auto file = root() / "activator.out";
+    std::filesystem::remove(file);
+    auto p = platform::sys::Process::start(binary("platform/com/activator/corvane-activator"), {"--listen", address},
+                                           {.outputFile = file});
+    EXPECT_EQ(p.wait().code, 2) << address;
+    EXPECT_EQ(readFile(file).rfind("corvane-activator: --listen " + std::string(address) + ": not an address", 0), 0u)
+        << readFile(file);
+  }
 }
 
 TEST_F(Remote, PeersWithoutAProductCertificateAreRefused) {

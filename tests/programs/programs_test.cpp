@@ -352,6 +352,33 @@ TEST_F(Programs, ClassicSetSampleAndRoundTrip) {
   EXPECT_EQ(roundtrip.out.find("written"), std::string::npos) << roundtrip.out;
 }
 
+TEST_F(Programs, TheSampleSetsFindingsAreThoseTheReadmeCounts) {
+  const auto run =
+      test::Run({program("orin-model"), "validate", "--set", (source() / "examples/sets/STUDIO").string()}, {}, dir);
+  EXPECT_EQ(run.code, 1) << run.err;
+  // Each finding line begins with its table; the README's table counts them by kind.
+  std::map<std::string, int> byTable;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("  "))
+      ++byTable[line.substr(2, line.find_first_of(" |", 2) - 2)];
+  const std::map<std::string, int> expected = {{"NetworkDescription", 9},
+                                               {"SerialProtocol", 15},
+                                               {"SwitcherDescription", 19},
+                                               {"KPDDevices", 23},
+                                               {"Machine", 3},
+                                               {"ProtoDependDevices", 3},
+                                               {"Password", 4},
+                                               {"MasterControlDesc", 3},
+                                               {"SystemDelegation", 2},
+                                               {"InputSet6350", 1},
+                                               {"PartyLineDescription", 1},
+                                               {"VGAStatusDisplay", 1}};
+  EXPECT_EQ(byTable, expected) << run.out;
+  EXPECT_NE(run.out.find("\n84 finding(s)"), std::string::npos);
+  EXPECT_NE(slurp(source() / "README.md").find("examples/sets/STUDIO` reports 84 findings"), std::string::npos);
+}
+
 TEST_F(Programs, SettingsTraceAndProbeTools) {
   write(dir / "trace.nci", "not a trace");
   expectCases("corvane-settings",
@@ -380,6 +407,53 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
   setenv("CORVANE_ROOT", (dir / "fresh").c_str(), 1);
   expectCases("netprobe", {{{"send", "0x8050", "00"}, 1, "", "no port: give --port N, or set"}}, dir);
   unsetenv("CORVANE_ROOT");
+}
+
+TEST_F(Programs, TheTraceDemoSaysWhereItsTraceGoes) {
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  const std::string key = "HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging";
+  auto settings = [&](std::vector<std::string> words) {
+    words.insert(words.begin(), program("corvane-settings"));
+    ASSERT_EQ(test::Run(words, {}, dir).code, 0);
+  };
+  expectCases("orin-trace-demo", {{{}, 0, "Tracing is off", ""}}, dir);
+  // Switches stored as numbers count as those stored as text.
+  settings({"set-number", key, "EnableLogging", "1"});
+  expectCases("orin-trace-demo", {{{}, 0, "into memory only: AutoCreateLogFile is not 1", ""}}, dir);
+  settings({"set-number", key, "AutoCreateLogFile", "1"});
+  settings({"set", key, "LogFiles", (dir / "traces").string()});
+  expectCases("orin-trace-demo", {{{}, 1, "Tracing into " + (dir / "traces").string() + "/", "could not be written"}},
+              dir);
+  fs::create_directories(dir / "traces");
+  const auto run = test::Run({program("orin-trace-demo")}, {}, dir);
+  EXPECT_EQ(run.code, 0) << run.err;
+  ASSERT_FALSE(fs::is_empty(dir / "traces"));
+  const auto written = fs::directory_iterator(dir / "traces")->path();
+  EXPECT_NE(run.out.find("done; the trace is in " + written.string()), std::string::npos) << run.out;
+  unsetenv("CORVANE_ROOT");
+}
+
+TEST_F(Programs, WindowProgramsWriteTheirPictureAsAnOutputFile) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  const std::string trace = (source() / "Orin/Logger/test/golden/small-run.nci").string();
+  fs::create_directories(dir / "shots");
+  expectCases("uigallery",
+              {{{"--screenshot", "DIR/shots"}, 1, "", "cannot write " + (dir / "shots").string() + ": Is a directory"}},
+              dir);
+  expectCases("traceviewer",
+              {
+                  {{"--screenshot", "DIR/shots", trace}, 1, "", ": Is a directory"},
+                  {{trace, trace}, 2, "", "traceviewer: one trace file at a time"},
+                  {{"--screenshot", "DIR/t.png", "DIR/none.nci"}, 1, "", "traceviewer: Could not open the log file"},
+                  {{"--screenshot", "DIR/t.png", trace}, 0, "", ""},
+              },
+              dir);
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("CORVANE_ROOT");
+  EXPECT_TRUE(fs::is_empty(dir / "shots"));
+  EXPECT_EQ(slurp(dir / "t.png").substr(1, 3), "PNG");
+  for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(Programs, BoardProgramsRefuseAFolderTheyCannotUse) {

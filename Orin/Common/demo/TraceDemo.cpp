@@ -1,6 +1,7 @@
 // A small traced run: two components of one process trace into the shared
 // trace "Orin", which is written when the last of them ends. The switches come
 // from the settings store (see corvane-settings).
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -45,15 +46,22 @@ int main(int argc, char** argv) {
                              "usage: orin-trace-demo\n"
                              "A small traced run: two components of one process trace into the shared trace\n"
                              "\"Orin\", written to the LogFiles folder when the last of them ends and\n"
-                             "AutoCreateLogFile is 1. The switches come from the settings store (corvane-settings).\n"
-                             "Exit code: 0 done, 2 usage.\n");
+                             "AutoCreateLogFile is 1. The switches come from the settings store (corvane-settings);\n"
+                             "the run says whether tracing is on and names the file the trace went to.\n"
+                             "Exit code: 0 done, 1 the trace file could not be written, 2 usage.\n");
   int code = 0;
   if (program.answerStandardOption(argc, argv, &code)) return code;
   if (argc > 1) return program.usageError(std::string("no arguments are taken: ") + argv[1]);
   auto application = std::make_unique<LogFilter>("Application");
+  const std::filesystem::path file = application->traceFile();
   if (!application->loggingOn()) {
     std::cout << "Tracing is off. Turn it on with:\n"
                  "  corvane-settings set 'HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging' EnableLogging 1\n";
+  } else if (file.empty()) {
+    std::cout << "Tracing is on, into memory only: AutoCreateLogFile is not 1, so no file is written. Set it with:\n"
+                 "  corvane-settings set 'HKLM\\Software\\Tarnwood\\Orin\\1.0\\Logging' AutoCreateLogFile 1\n";
+  } else {
+    std::cout << "Tracing into " << file.string() << "\n";
   }
   {
     LogFilter model("TableModel");
@@ -64,7 +72,15 @@ int main(int argc, char** argv) {
     model.StopTimer("load", "Set loaded");
     model.Assert(false, "index in range");
   }
+  // The last user lets go: the trace is written now.
   application.reset();
-  std::cout << "done; the trace is written to the LogFiles folder when AutoCreateLogFile is 1\n";
+  if (file.empty()) {
+    std::cout << "done; no trace file was written\n";
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    return program.fail("the trace could not be written to " + file.string());
+  std::cout << "done; the trace is in " << file.string() << " (open it with traceviewer or orin-trace-print)\n";
   return 0;
 }

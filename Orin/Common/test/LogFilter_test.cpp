@@ -149,7 +149,7 @@ TEST_F(TraceFixture, EveryErrorIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(messageTexts(), (std::vector<std::string>{error + " saving", "the set", error, error}));
 }
 
-TEST_F(TraceFixture, SwitchesAreOnOnlyWhenExactlyTheTextOne) {
+TEST_F(TraceFixture, SwitchesAreOnOnlyWhenExactlyOneAsTextOrNumber) {
   struct Case {
     const char* stored;
     bool on;
@@ -161,8 +161,14 @@ TEST_F(TraceFixture, SwitchesAreOnOnlyWhenExactlyTheTextOne) {
     LogFilter filter("Application");
     EXPECT_EQ(filter.m_bEnableStepInStepOut, c.on) << c.stored;
   }
-  store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableStepInStepOut", 1);
+  // A number means what its digits as text mean.
+  for (std::uint32_t number : {1u, 0u, 49u, 0x31u}) {
+    store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableStepInStepOut", number);
+    EXPECT_EQ(LogFilter("Application").m_bEnableStepInStepOut, number == 1) << number;
+  }
+  store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableLogging", 0);
   EXPECT_FALSE(LogFilter("Application").m_bEnableStepInStepOut);
+  store_.setNumber(Hive::LocalMachine, LogFilter::kLoggingKey, "EnableLogging", 1);
 
   setSwitch("EnableStepInStepOut", "0");
   setSwitch("IncludeRoutineArguments", "1");
@@ -179,7 +185,8 @@ TEST_F(TraceFixture, MaskLetsThroughOnlyOperationsWhoseBitsAreAllEnabled) {
   for (const auto& c : cases) EXPECT_EQ(LogFilter::parseMask(c.text), c.mask) << c.text;
 
   traceEverything();
-  setSwitch("Mask", "&H1000", "Translator");
+  // The mask stored as a number is the same mask.
+  store_.setNumber(Hive::LocalMachine, std::string(LogFilter::kLoggingKey) + "\\Translator", "Mask", 4096);
   {
     LogFilter filter("Translator");
     filter.AddMessage("passes", orin::logger::Icon_Information, 4096);

@@ -24,7 +24,10 @@ struct Column {
   const char* header;
   int width;
 };
-constexpr Column kColumns[] = {{"Message", 4000}, {"Component", 1000}, {"Time/Date", 2000}, {"Top of Stack", 4000}};
+// Wide enough for a component's name and a whole "12/15/2026 18:04:43.25".
+constexpr Column kColumns[] = {{"Message", 4000}, {"Component", 1800}, {"Time/Date", 2700}, {"Top of Stack", 4000}};
+// The list's border and its vertical scroll bar, beside the columns.
+constexpr int kListFrame = 500;
 
 constexpr int kSplitterHeight = 150;
 
@@ -67,9 +70,15 @@ int frmViewer::setting(const char* name, int def) const {
 
 void frmViewer::Form_Load() {
   SetCaption("Log Viewer - " + commandLine_);
-  Move(setting("MainLeft", 1000), setting("MainTop", 1000), setting("MainWidth", 6500), setting("MainHeight", 6500));
+  // Without a placement of the user's own, the window is as wide as its columns.
+  int columnsWidth = kListFrame;
+  for (const Column& c : kColumns) {
+    lstMessages.AddColumn(c.header, setting(c.header, c.width));
+    columnsWidth += lstMessages.ColumnHeader(lstMessages.ColumnCount()).width;
+  }
+  Move(setting("MainLeft", 1000), setting("MainTop", 1000), setting("MainWidth", columnsWidth),
+       setting("MainHeight", 6500));
   lstMessages.SetSmallIcons(kIconKeys);
-  for (const Column& c : kColumns) lstMessages.AddColumn(c.header, setting(c.header, c.width));
   int number = 0;
   for (const auto& entry : *log_) {
     const Message& message = *entry;

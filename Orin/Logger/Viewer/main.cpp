@@ -1,3 +1,5 @@
+#include <iostream>
+
 #include "Orin/Logger/Viewer/frmViewer.h"
 #include "platform/ui-qt/UiApplication.h"
 
@@ -5,10 +7,13 @@ int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(argc, argv,
                                       "usage: traceviewer [--screenshot FILE.png] [--dump] TRACE-FILE\n"
                                       "Shows the messages and call stacks of a trace file (.nci).\n");
-  // The whole argument text is the path, as the program was given it.
-  std::string commandLine;
-  for (const auto& arg : app.arguments()) commandLine += (commandLine.empty() ? "" : " ") + arg;
-  auto form = orin::logger::StartViewer(commandLine);
+  // One file a run: two names are two files, never one name with a blank in it.
+  if (app.arguments().size() > 1) {
+    std::cerr << "traceviewer: one trace file at a time, not " << app.arguments().size()
+              << " (a name with blanks is quoted)\n";
+    return 2;
+  }
+  auto form = orin::logger::StartViewer(app.arguments().empty() ? std::string() : app.arguments().front());
   if (!form)
     return 1;
   return app.run(*form);

@@ -2,6 +2,7 @@
 // one TCP port with TLS 1.2 or later and requires a client certificate of the product
 // CA; each createInstance is activated locally and the component handed back through it.
 // Servers themselves never listen on TCP.
+#include <arpa/inet.h>
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-unix.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "cli/program.h"
+#include "platform/com/Activation.h"
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/Log.h"
@@ -124,6 +126,22 @@ class Activator {
   std::map<std::uint64_t, kj::Own<RemoteConnection>> connections_;
 };
 
+// "*" (every address) or a numeric IPv4 or IPv6 address of this PC.
+bool isAddress(const std::string& text) {
+  in6_addr v6{};
+  in_addr v4{};
+  return text == "*" || ::inet_pton(AF_INET, text.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, text.c_str(), &v6) == 1;
+}
+
+// The servers this activator started end when their clients leave: their exits are
+// collected as they come, so that none stays a zombie.
+kj::Promise<void> reapServers(ServerLoop& loop) {
+  return loop.timer().afterDelay(1 * kj::SECONDS).then([&loop] {
+    detail::reapStartedServers();
+    return reapServers(loop);
+  });
+}
+
 int activatorMain(int argc, char** argv) {
   std::string listen = "*";
   for (int i = 1; i < argc; ++i) {
@@ -136,8 +154,17 @@ int activatorMain(int argc, char** argv) {
       std::cout << "corvane-activator " << cli::buildIdentity() << "\n";
       return 0;
     }
-    if (a == "--listen" && i + 1 < argc) {
+    if (a == "--listen") {
+      if (i + 1 >= argc) {
+        std::cerr << "corvane-activator: --listen needs an address\n" << kUsage;
+        return 2;
+      }
       listen = argv[++i];
+      if (!isAddress(listen)) {
+        std::cerr << "corvane-activator: --listen " << listen
+                  << ": not an address (give one such as 192.0.2.7, ::1 or *)\n";
+        return 2;
+      }
       continue;
     }
     std::cerr << "corvane-activator: unknown argument " << a << "\n" << kUsage;
@@ -146,6 +173,7 @@ int activatorMain(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
   try {
     auto settings = ComSettings::read();
+    settings.requireUsable({"Remote Access", "Port"});
     if (!settings.remoteAccess) {
       std::cerr << "corvane-activator: remote access is off (setting \"Remote Access\" is not 1)\n";
       return 1;
@@ -159,6 +187,7 @@ int activatorMain(int argc, char** argv) {
     auto receiver = address->listen();
     Activator activator(loop, tls);
     loop.tasks().add(activator.acceptLoop(*receiver));
+    loop.tasks().add(reapServers(loop));
     logLine("listening on " + listen + ":" + std::to_string(settings.port));
     std::cout << "listening on port " << receiver->getPort() << std::endl;
     io.unixEventPort.onSignal(SIGTERM).exclusiveJoin(io.unixEventPort.onSignal(SIGINT)).wait(io.waitScope);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/test/TempFolder.h"
 
@@ -35,6 +36,30 @@ TEST(ComSettingsTest, DefaultsWhereNothingOrSomethingUnusableIsStored) {
   EXPECT_FALSE(s.remoteAccess);
   EXPECT_EQ(s.port, 7340);
   EXPECT_EQ(s.startTimeout, std::chrono::milliseconds(30000));
+  // Each is named, and whoever needs one refuses to go on without it.
+  EXPECT_EQ(s.refused, (std::vector<std::string>{
+                           "the setting \"Start Timeout\" is \"soon\", not a number from 0 to 4294967295",
+                           "the setting \"Remote Access\" is 2, not a number from 0 to 1",
+                           "the setting \"Port\" is 70000, not a number from 1 to 65535",
+                       }));
+  EXPECT_NO_THROW(s.requireUsable({"Group"}));
+  try {
+    s.requireUsable({"Port"});
+    ADD_FAILURE() << "an out-of-range port is refused";
+  } catch (const ComError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("the setting \"Port\" is 70000", 0), 0u) << e.what();
+  }
+}
+
+TEST(ComSettingsTest, NumbersAreReadStoredAsNumbersOrAsText) {
+  platform::sys::testing::TempFolder root;
+  platform::registry::SettingsStore store(root.path());
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Remote Access", "1");
+  store.setText(Hive::LocalMachine, ComSettings::kKey, "Port", "9000");
+  auto s = ComSettings::read(store);
+  EXPECT_TRUE(s.remoteAccess);
+  EXPECT_EQ(s.port, 9000);
+  EXPECT_TRUE(s.refused.empty());
 }
 
 TEST(ComSettingsTest, StoredValuesAreRead) {

@@ -2,6 +2,7 @@
 // subscriptions and their notifications, a call back during a call, and a sleep.
 #include <unistd.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "platform/com/NotificationList.h"
@@ -46,16 +47,43 @@ class TestComponent final : public ComponentOf<ITest> {
     return kj::READY_NOW;
   }
   kj::Promise<void> fire(FireContext context) override {
-    auto count = context.getParams().getCount();
-    for (std::uint32_t n = 1; n <= count; ++n) {
-      subscribers().fanOut([n](ITestEvents::Client& sink) {
+    // One notification per idle turn of the loop, so that other calls, a stop and a close
+    // request are heard during a long run; a close request ends the run early. The count
+    // is the whole range of its field: the counter is wider, so the last one ends the run.
+    struct Run {
+      std::uint64_t count;
+      std::uint64_t next = 1;
+      kj::Own<kj::PromiseFulfiller<bool>> done;  // true: all sent; false: a close request
+    };
+    auto paf = kj::newPromiseAndFulfiller<bool>();
+    auto run = std::make_shared<Run>(Run{context.getParams().getCount(), 1, kj::mv(paf.fulfiller)});
+    auto& loop = ServerLoop::current();
+    auto id = loop.addIdleTask([run, &loop] {
+      if (!run->done->isWaiting())
+        return false;
+      if (loop.closeRequested()) {
+        run->done->fulfill(false);
+        return false;
+      }
+      if (run->next > run->count) {
+        run->done->fulfill(true);
+        return false;
+      }
+      subscribers().fanOut([n = static_cast<std::uint32_t>(run->next)](ITestEvents::Client& sink) {
         auto req = sink.notifyRequest();
         req.setN(n);
         return req.send();
       });
-    }
-    setStatus(context.getResults().initStatus(), S_OK);
-    return kj::READY_NOW;
+      ++run->next;
+      return true;
+    });
+    // A call given up by its client (its connection gone) sends no more.
+    return paf.promise.attach(kj::defer([&loop, id] { loop.removeIdleTask(id); }))
+        .then([context, run](bool all) mutable {
+          setStatus(context.getResults().initStatus(), all ? S_OK : E_ABORT,
+                    "stopped after " + std::to_string(run->next - 1) + " of " + std::to_string(run->count) +
+                        ": the server was asked to close");
+        });
   }
   kj::Promise<void> subscriberCount(SubscriberCountContext context) override {
     auto results = context.getResults();

@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 
+#include "cli/arguments.h"
 #include "cli/program.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ClientConnection.h"
@@ -91,6 +92,30 @@ std::optional<Method> findMethod(ComPtr<schema::Unknown>& object, const std::str
   return std::nullopt;
 }
 
+// The values an integer field holds; an unsigned 64-bit field is given up to the largest
+// signed one.
+std::pair<std::int64_t, std::int64_t> integerRange(capnp::schema::Type::Which type) {
+  using T = capnp::schema::Type;
+  switch (type) {
+    case T::INT8:
+      return {INT8_MIN, INT8_MAX};
+    case T::INT16:
+      return {INT16_MIN, INT16_MAX};
+    case T::INT32:
+      return {INT32_MIN, INT32_MAX};
+    case T::UINT8:
+      return {0, UINT8_MAX};
+    case T::UINT16:
+      return {0, UINT16_MAX};
+    case T::UINT32:
+      return {0, UINT32_MAX};
+    case T::UINT64:
+      return {0, INT64_MAX};
+    default:
+      return {INT64_MIN, INT64_MAX};
+  }
+}
+
 // Sets the request's fields, in their order, from the arguments; false with a text for a
 // missing, surplus or malformed argument.
 bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::string>& args, std::string& error) {
@@ -117,25 +142,20 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
         case capnp::schema::Type::INT8:
         case capnp::schema::Type::INT16:
         case capnp::schema::Type::INT32:
-        case capnp::schema::Type::INT64: {
-          std::size_t used = 0;
-          auto v = std::stoll(a, &used, 0);
-          if (used != a.size())
-            throw std::invalid_argument(a);
-          params.set(field, static_cast<int64_t>(v));
-          break;
-        }
+        case capnp::schema::Type::INT64:
         case capnp::schema::Type::UINT8:
         case capnp::schema::Type::UINT16:
         case capnp::schema::Type::UINT32:
         case capnp::schema::Type::UINT64: {
-          std::size_t used = 0;
-          if (!a.empty() && a[0] == '-')
-            throw std::invalid_argument(a);
-          auto v = std::stoull(a, &used, 0);
-          if (used != a.size())
-            throw std::invalid_argument(a);
-          params.set(field, static_cast<uint64_t>(v));
+          // Decimal, within the field's own range: nothing wraps on its way to the server.
+          const auto [min, max] = integerRange(field.getType().which());
+          auto v = cli::parseInteger(a, min, max);
+          if (!v) {
+            error = "argument \"" + a + "\" does not fit " + field.getProto().getName().cStr() +
+                    ": a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+            return false;
+          }
+          params.set(field, *v);
           break;
         }
         case capnp::schema::Type::FLOAT32:
@@ -431,18 +451,10 @@ struct Options {
 };
 
 bool readCount(const std::string& text, unsigned& value) {
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
-    return false;
-  try {
-    std::size_t used = 0;
-    auto v = std::stoul(text, &used);
-    if (used != text.size() || v > 0xFFFFFFFFul)
-      return false;
-    value = static_cast<unsigned>(v);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  auto v = cli::parseInteger(text, 0, UINT32_MAX);
+  if (v)
+    value = static_cast<unsigned>(*v);
+  return v.has_value();
 }
 
 // False with a text for an unknown option or one without its value.
@@ -478,7 +490,7 @@ bool takeOptions(const std::vector<std::string>& args, Options& o, std::string& 
     } else {
       unsigned n = 0;
       if (!readCount(v, n)) {
-        error = a + " takes a count, not \"" + v + "\"";
+        error = a + " takes a count from 0 to 4294967295, not \"" + v + "\"";
         return false;
       }
       (a == "--count" ? o.count : o.fire) = n;

@@ -72,7 +72,11 @@ TEST_F(ViewerTest, TheGoldenTraceFillsTheFourColumns) {
   // The first row is selected: its stack, innermost first.
   ASSERT_EQ(form->lstCallStack.ListCount(), 2);
   EXPECT_EQ(form->lstCallStack.List(1), "frmMain Sub Load ()");
-  EXPECT_EQ(form->Width(), 6500);
+  // Without a placement of the user's own, the list is wide enough for every column whole.
+  int columns = 0;
+  for (int i = 1; i <= form->lstMessages.ColumnCount(); ++i) columns += form->lstMessages.ColumnHeader(i).width;
+  EXPECT_GT(form->lstMessages.Width(), columns);
+  EXPECT_GE(form->lstMessages.ColumnHeader(3).width, 2700) << "a whole date and time";
   EXPECT_EQ(ui_.verify(), "");
 }
 

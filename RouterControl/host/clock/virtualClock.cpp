@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "RouterControl/host/clock/detail/periodicSources.h"
+#include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/host.h"
@@ -94,6 +95,10 @@ void VirtualClock::advanceBy(Duration span) {
 void VirtualClock::advance(int ticks) {
   auto* self = dynamic_cast<VirtualClock*>(&clock());
   RTOS_ASSERT(self != nullptr);
+  if (FrameClock::joined() && !detail::onFrameClockThread()) {
+    FrameClock::advance(static_cast<std::uint64_t>(std::max(ticks, 0)), nullptr, nullptr);  // both boards move
+    return;
+  }
   detail::CpuLent lent;
   std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
   while (tick64Get() < target) {
@@ -117,7 +122,10 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
   stopAdvance = false;
   advancing = true;
   std::uint64_t done = 0;
-  while (done < ticks && !stopAdvance) {
+  if (FrameClock::joined()) {
+    done = FrameClock::advance(ticks, progress, &stopAdvance);
+  }
+  while (done < ticks && !stopAdvance && !FrameClock::joined()) {
     advance(1);
     ++done;
     if (progress) {

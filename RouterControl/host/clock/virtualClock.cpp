@@ -121,6 +121,9 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
                                                  const std::function<void(std::uint64_t done)>& progress) {
   stopAdvance = false;
   advancing = true;
+  // The operator's task lets the processor go for the whole advance, not once a tick: taking
+  // it back after every tick cost a hand-over between threads each time.
+  detail::CpuLent lent;
   std::uint64_t done = 0;
   if (FrameClock::joined()) {
     done = FrameClock::advance(ticks, progress, &stopAdvance);

@@ -103,7 +103,8 @@ BENCHMARK(Failover)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 std::unique_ptr<test::Program> startVirtualBoard(const fs::path& dir, bool standby) {
   std::vector<std::string> argv = {ROUTERCONTROL, "--board", dir.string(), "--virtual-time", "--exit-on-eof"};
-  if (standby) argv.push_back("--standby");
+  if (standby)
+    argv.push_back("--standby");
   auto board = std::make_unique<test::Program>(argv);
   board->Write("tickGet\n");
   board->ReadUntil("value = ", std::chrono::seconds(60));
@@ -116,7 +117,8 @@ int virtualFailoverTicks(const fs::path& root) {
   fs::create_directories(root);
   bsp::markFrame(root);
   auto active = startVirtualBoard(root / "a", false);
-  if (activeSlot(root / "frame", std::chrono::seconds(30)) != 0) return -1;
+  if (activeSlot(root / "frame", std::chrono::seconds(30)) != 0)
+    return -1;
   auto standby = startVirtualBoard(root / "b", true);
   active->Write("tickAdvance 120\n");  // both boards: the standby's clock is the frame's
   active->ReadUntil("value = ", std::chrono::seconds(120));

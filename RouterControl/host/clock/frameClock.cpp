@@ -51,6 +51,23 @@ std::filesystem::path slotFile(const std::filesystem::path& file, int slot) {
   return file.string() + ".slot" + std::to_string(slot);
 }
 
+// A slot is held by a write lock of the open file (released when its process ends, however it
+// ends). Asking whether another board holds it takes no lock, so the question never makes a
+// board that claims the slot at that moment fail.
+bool holdSlot(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+bool slotHeld(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 thread_local bool followerThread = false;
 
 class Member {
@@ -123,13 +140,7 @@ class Member {
   }
 
   // The partner's process holds its slot's lock while it lives.
-  bool partnerAlive() const {
-    if (::flock(partnerFd_, LOCK_EX | LOCK_NB) == 0) {
-      ::flock(partnerFd_, LOCK_UN);
-      return false;
-    }
-    return errno == EWOULDBLOCK;
-  }
+  bool partnerAlive() const { return slotHeld(partnerFd_); }
 
   // The partner has reached frame tick `tick`, or is gone. Whether it is alive is asked
   // only after a wait without change (`looked`): the lock costs system calls. A partner
@@ -149,9 +160,7 @@ class Member {
 
   // Frame tick `tick` may start here: the master after the slave's tick - 1, the slave after
   // the master's tick.
-  bool myTurn(std::uint64_t tick, bool looked) const {
-    return partnerReached(slot_ == 0 ? tick - 1 : tick, looked);
-  }
+  bool myTurn(std::uint64_t tick, bool looked) const { return partnerReached(slot_ == 0 ? tick - 1 : tick, looked); }
 
   void follow() {
     followerThread = true;
@@ -222,7 +231,7 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
   if (fds[1] < 0) {
     return fail(slotFile(file, slot), fds);
   }
-  if (::flock(fds[1], LOCK_EX | LOCK_NB) != 0) {
+  if (!holdSlot(fds[1])) {
     errno = EBUSY;  // a second clock for the slot is refused
     return fail(slotFile(file, slot), fds);
   }
@@ -241,10 +250,7 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
   }
   auto* shared = static_cast<Shared*>(map);
   const int partner = slot ^ 1;
-  bool partnerAlive = ::flock(fds[2], LOCK_EX | LOCK_NB) != 0;
-  if (!partnerAlive) {
-    ::flock(fds[2], LOCK_UN);
-  }
+  const bool partnerAlive = slotHeld(fds[2]);
   if (shared->magic != Shared::kMagic || !partnerAlive) {
     // A frame without a live partner starts afresh at this board's tick 0.
     shared->seq = 0;

@@ -8,8 +8,8 @@
 #include "RouterControl/host/clock/detail/periodicSources.h"
 #include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/clock/tickLib.h"
-#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/rtosAssert.h"
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,7 +53,9 @@ TEST_F(FrameClockTest, ABoardAloneAdvancesThroughTheFrame) {
   EXPECT_EQ(wokeAt, 10u);
   std::uint64_t reported = 0;
   std::atomic<bool> stop{false};
-  EXPECT_EQ(FrameClock::advance(600, [&](std::uint64_t done) { reported = done; }, &stop), 600u);
+  EXPECT_EQ(FrameClock::advance(
+                600, [&](std::uint64_t done) { reported = done; }, &stop),
+            600u);
   EXPECT_EQ(reported, 512u) << "progress at every 256th tick";
   EXPECT_EQ(tick64Get(), 630u);
   FrameClock::leave();
@@ -73,7 +74,10 @@ TEST_F(FrameClockTest, ASecondClockForASlotIsRefused) {
   FrameClock::leave();
   const int held = ::open((clockFile().string() + ".slot0").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0) << "another board's hold on slot 0";
   error.clear();
   EXPECT_FALSE(FrameClock::join(clockFile(), 0, &error));
   EXPECT_NE(error.find("busy"), std::string::npos) << error;

@@ -30,6 +30,7 @@
 #include "RouterControl/core/shell/maintenanceCommands.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/detail/boardLog.h"
@@ -157,6 +158,8 @@ constexpr auto kStopBound = std::chrono::milliseconds(900);
 // Waits for nothing unbounded.
 [[noreturn]] void stopInOrder(const char* program, const char* why, int code) {
   rtos::VirtualClock::interruptAdvance();
+  // A board of a frame's one clock lets its partner run on alone; its own stop moves its clock.
+  rtos::FrameClock::leave();
   auto done = std::make_shared<std::atomic<bool>>(false);
   auto lock = std::make_shared<std::mutex>();
   auto ended = std::make_shared<std::condition_variable>();
@@ -257,6 +260,9 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     }
   }
   startApplication();
+  // The two boards of a frame on virtual time share one clock from here on (a partner that
+  // is still starting joins when it has started).
+  bsp::boardJoinFrameClock(options.host.board);
   bool exitOnEof = options.exitOnEof;
   bool interactive = isatty(STDIN_FILENO) != 0;
   // Set when the shell has stopped reading its input (the end of it).

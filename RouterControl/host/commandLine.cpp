@@ -274,8 +274,8 @@ const char* CommandLine::usage() {
          "The ports of TNP (12345) and of ES over the LAN (420) may be moved (0: the system picks one);\n"
          "the legacy link may be given its own interface, address and port, so that boards on one\n"
          "machine (on loopback, 127.0.0.x each) reach each other without root.\n"
-         "Under --virtual-time the clock moves only by the shell's tickAdvance (a board then runs in\n"
-         "a frame of its own).\n"
+         "Under --virtual-time the clock moves only by the shell's tickAdvance; the two boards of a\n"
+         "frame, both on --virtual-time, share one clock: tickAdvance at either moves both.\n"
          "Exit code: 0 stopped by the shell or the end of input, 1 the board could not start,\n"
          "2 usage, 128+N stopped by signal N (SIGINT 130, SIGTERM 143); reboot has its own code.\n";
 }

@@ -1,6 +1,9 @@
 // Failover of a board pair in real time: the active board is killed (SIGKILL) and the time
 // until its partner's slot of the frame shows ACTIVE is read from the frame the boards share
 // (not through a shell round trip). Reported in frames at 59.94 Hz: p50, p99 and max.
+// Beside it the same pair on the frame's one virtual clock: the active board killed at a tick
+// T, the standby's clock moved one tick at a time until it shows ACTIVE at T + k; k in ticks
+// and in frames, the least and the most over the runs (the same k in every run).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -97,5 +100,67 @@ void Failover(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(Failover)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+std::unique_ptr<test::Program> startVirtualBoard(const fs::path& dir, bool standby) {
+  std::vector<std::string> argv = {ROUTERCONTROL, "--board", dir.string(), "--virtual-time", "--exit-on-eof"};
+  if (standby)
+    argv.push_back("--standby");
+  auto board = std::make_unique<test::Program>(argv);
+  board->Write("tickGet\n");
+  board->ReadUntil("value = ", std::chrono::seconds(60));
+  return board;
+}
+
+// One run: the ticks from the active board's death to the standby's ACTIVE, or -1.
+int virtualFailoverTicks(const fs::path& root) {
+  fs::remove_all(root);
+  fs::create_directories(root);
+  bsp::markFrame(root);
+  auto active = startVirtualBoard(root / "a", false);
+  if (activeSlot(root / "frame", std::chrono::seconds(30)) != 0)
+    return -1;
+  auto standby = startVirtualBoard(root / "b", true);
+  active->Write("tickAdvance 120\n");  // both boards: the standby's clock is the frame's
+  active->ReadUntil("value = ", std::chrono::seconds(120));
+  ::kill(active->pid(), SIGKILL);
+  active->WaitExit(std::chrono::seconds(10));
+  for (int k = 1; k <= 600; ++k) {
+    standby->Write("tickAdvance 1\nfrontPanelShow\n");
+    const std::size_t from = standby->Seen();
+    if (!standby->ReadUntil("value = ", std::chrono::seconds(60)) ||
+        !standby->ReadUntil("value = ", std::chrono::seconds(60))) {
+      return -1;
+    }
+    if (standby->Since(from).find("SLAVE, ACTIVE") != std::string::npos) {
+      standby->Finish();
+      return k;
+    }
+  }
+  return -1;
+}
+
+void VirtualFailover(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("bench_vfailover_" + std::to_string(getpid()));
+  int least = 0, most = 0, runs = 0;
+  for (auto _ : state) {
+    for (int run = 0; run < 5; ++run) {
+      const int k = virtualFailoverTicks(root / std::to_string(run));
+      if (k < 0) {
+        state.SkipWithError("the standby did not take over");
+        break;
+      }
+      least = runs == 0 ? k : std::min(least, k);
+      most = std::max(most, k);
+      ++runs;
+    }
+  }
+  constexpr double kTickRate = 60.0;
+  state.counters["k_ticks_min"] = least;
+  state.counters["k_ticks_max"] = most;
+  state.counters["k_frames_max"] = most * kFramesPerSecond / kTickRate;
+  state.counters["runs"] = runs;
+  fs::remove_all(root);
+}
+BENCHMARK(VirtualFailover)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

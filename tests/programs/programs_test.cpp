@@ -149,6 +149,10 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       {source() / "scripts/demo", {"DIR/none"}, 2, false},
       {source() / "scripts/install-deps", {"--help"}, 0, true},
       {source() / "scripts/install-deps", {"--bogus"}, 2, false},
+      {source() / "scripts/virtual-pair", {"--help"}, 0, true},
+      {source() / "scripts/virtual-pair", {}, 2, false},
+      {source() / "scripts/virtual-pair", {"--bogus"}, 2, false},
+      {source() / "scripts/virtual-pair", {"kill", "c", "DIR"}, 2, false},
   };
   for (const Script& s : cases) {
     const std::string name = s.path.filename().string();
@@ -161,7 +165,7 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
       EXPECT_EQ(outcome.err.rfind(name + ": ", 0), 0u) << outcome.err;
     }
   }
-  for (const char* script : {"broken-set", "board-supervisor", "lab", "demo", "install-deps"}) {
+  for (const char* script : {"broken-set", "board-supervisor", "lab", "demo", "install-deps", "virtual-pair"}) {
     const auto version = test::Run({(source() / "scripts" / script).string(), "--version"}, {}, dir);
     EXPECT_EQ(version.code, 0) << script;
     EXPECT_EQ(version.out.rfind(std::string(script) + " (commit ", 0), 0u) << version.out;

@@ -16,6 +16,7 @@
 #include "RouterControl/KX7000_BSP/storage/rtcChip.h"
 #include "RouterControl/KX7000_BSP/sync/timestamp.h"
 #include "RouterControl/host/clock/clock.h"
+#include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/logLib.h"
 
@@ -85,13 +86,7 @@ int boardStart(const rtos::BoardOptions& options) {
       rtos::logMsg("board: cannot mark %s as a router frame: %s\n", frameFolder(options).c_str(), error.c_str());
     }
   }
-  const auto frameFile = boardFrameFile(options);
-  if (!frameFile.empty() && rtos::clock().isVirtual()) {
-    rtos::logMsg("board: virtual time: the router frame %s is not joined; the board runs in a frame of its own\n",
-                 frameFile.parent_path().c_str());
-    return boardStart(options, std::filesystem::path());
-  }
-  return boardStart(options, frameFile);
+  return boardStart(options, boardFrameFile(options));
 }
 
 int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& frameFile) {
@@ -132,6 +127,23 @@ int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& f
   auto period = std::chrono::microseconds(syncPeriodGet());
   running.fieldSource = rtos::clock().addPeriodic(period, [] { KxHardware::Instance().Field(); });
   boardShellCommandsAdd();
+  return 0;
+}
+
+int boardJoinFrameClock(const rtos::BoardOptions& options) {
+  const auto frameFile = boardFrameFile(options);
+  if (frameFile.empty() || !rtos::clock().isVirtual() || !KxHardware::Instance().InFrame()) {
+    return 0;
+  }
+  const auto clockFile = frameFile.parent_path() / "clock";
+  std::string error;
+  if (!rtos::FrameClock::join(clockFile, KxHardware::Instance().Slot(), &error)) {
+    rtos::logMsg("board: the clock of the router frame %s is refused: %s\n", frameFile.parent_path().c_str(),
+                 error.c_str());
+    return -1;
+  }
+  rtos::logMsg("board: virtual time: the clock of the router frame %s (tickAdvance at either board moves both)\n",
+               frameFile.parent_path().c_str());
   return 0;
 }
 

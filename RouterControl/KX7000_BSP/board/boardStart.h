@@ -7,9 +7,9 @@
 // A partner board shares the frame when its board directory sits in the same
 // parent directory and that parent is marked as a router frame (it holds the file
 // router-frame; the frame file is DIR/../frame). Any other board has a frame of
-// its own, and so has a board on virtual time (a test board, whose time moves only
-// when its test moves it) and a third board in a frame that is full. The board
-// says at start which frame and slot it takes.
+// its own, and so has a third board in a frame that is full. The board says at
+// start which frame and slot it takes. On virtual time the frame's partner death
+// is seen at the next field (boardJoinFrameClock puts both boards on one clock).
 
 #include <filesystem>
 #include <string>
@@ -31,5 +31,10 @@ std::filesystem::path boardFrameFile(const rtos::BoardOptions& options);
 bool markFrame(const std::filesystem::path& folder, std::string* error = nullptr);
 inline constexpr const char* kFrameMark = "router-frame";
 void boardShellCommandsAdd();
+
+// On virtual time, in a frame shared with a partner: joins the frame's one clock
+// (DIR/../clock), so that tickAdvance at either board moves both. Call once the board's
+// application has started. 0 when joined or nothing to join; -1 when refused (logged).
+int boardJoinFrameClock(const rtos::BoardOptions& options);
 
 }  // namespace bsp

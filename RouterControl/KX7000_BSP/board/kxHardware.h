@@ -96,6 +96,7 @@ class KxHardware {
   FrameArbiter::State RedundancyState() const { return view_.state; }
   bool RemoteActive() const { return view_.remoteActive; }
   int Slot() const;
+  bool InFrame() const { return !config_.frameFile.empty(); }  // shares a frame file with a partner
   int WatchdogExpiries() const { return watchdogExpiries_; }
 
  private:

@@ -107,6 +107,51 @@ TEST(BoardStart, ThirdBoardInAFullFrameRunsAlone) {
   EXPECT_NE(shown.find("SLAVE, IDLE (partner active)"), std::string::npos) << shown;
 }
 
+// The value a shell command answered ("value = N"), or -1.
+long answered(const std::string& shown) {
+  const auto at = shown.rfind("value = ");
+  return at == std::string::npos ? -1 : std::stol(shown.substr(at + 8));
+}
+
+// A pair on virtual time in a marked folder: the active board "a" in slot 0, the standby "b"
+// in slot 1, both on the frame's one clock. Returns the ticks from the active board's death
+// to the standby's ACTIVE state, each tick moved by the standby's own tickAdvance.
+int virtualFailover(const fs::path& dir, std::string* trace) {
+  fs::create_directories(dir);
+  EXPECT_TRUE(markFrame(dir));
+  BoardProcess a(dir / "a", false, {"--virtual-time"});
+  a.Shell("tickGet");
+  EXPECT_TRUE(waitFor([&] { return FrameArbiter::Peek(dir / "frame", 0) == FrameArbiter::kActive; }));
+  BoardProcess b(dir / "b", true, {"--virtual-time"});
+  *trace += b.Shell("frontPanelShow");
+  EXPECT_NE(trace->find("SLAVE, IDLE (partner active)"), std::string::npos) << *trace;
+  // Either board's advance moves both.
+  a.Shell("tickAdvance 100");
+  EXPECT_EQ(answered(b.Shell("tickGet")), 100);
+  b.Shell("tickAdvance 20");
+  EXPECT_EQ(answered(a.Shell("tickGet")), 120);
+  a.Kill();
+  for (int k = 1; k <= 600; ++k) {
+    b.Shell("tickAdvance 1");
+    const std::string shown = b.Shell("frontPanelShow");
+    if (shown.find("SLAVE, ACTIVE") != std::string::npos) {
+      *trace += shown;
+      return k;
+    }
+  }
+  return -1;
+}
+
+// The failover of a pair on virtual time takes the same number of ticks in every run: the
+// standby sees its partner's death at the first tick it would have waited for it.
+TEST(BoardStart, PairOnVirtualTimeFailsOverAtTheSameTickEveryRun) {
+  auto dir = testDir();
+  std::string first, second;
+  const int k = virtualFailover(dir / "run1", &first);
+  ASSERT_GT(k, 0) << first;
+  EXPECT_EQ(virtualFailover(dir / "run2", &second), k) << second;
+}
+
 TEST(BoardStart, StandbyBoardOnVirtualTimeStarts) {
   auto dir = testDir();
   BoardProcess board(dir / "b1", true, {"--virtual-time"});

@@ -6,9 +6,10 @@
 #include <thread>
 
 #include "RouterControl/host/clock/detail/periodicSources.h"
+#include "RouterControl/host/clock/frameClock.h"
 #include "RouterControl/host/clock/tickLib.h"
-#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/rtosAssert.h"
 
@@ -94,6 +95,10 @@ void VirtualClock::advanceBy(Duration span) {
 void VirtualClock::advance(int ticks) {
   auto* self = dynamic_cast<VirtualClock*>(&clock());
   RTOS_ASSERT(self != nullptr);
+  if (FrameClock::joined() && !detail::onFrameClockThread()) {
+    FrameClock::advance(static_cast<std::uint64_t>(std::max(ticks, 0)), nullptr, nullptr);  // both boards move
+    return;
+  }
   detail::CpuLent lent;
   std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
   while (tick64Get() < target) {
@@ -116,8 +121,14 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
                                                  const std::function<void(std::uint64_t done)>& progress) {
   stopAdvance = false;
   advancing = true;
+  // The operator's task lets the processor go for the whole advance, not once a tick: taking
+  // it back after every tick cost a hand-over between threads each time.
+  detail::CpuLent lent;
   std::uint64_t done = 0;
-  while (done < ticks && !stopAdvance) {
+  if (FrameClock::joined()) {
+    done = FrameClock::advance(ticks, progress, &stopAdvance);
+  }
+  while (done < ticks && !stopAdvance && !FrameClock::joined()) {
     advance(1);
     ++done;
     if (progress) {

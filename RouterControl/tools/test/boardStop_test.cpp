@@ -86,6 +86,30 @@ TEST_F(BoardStop, SigtermEndsTheBoardWith143InEveryState) {
   }
 }
 
+// The two boards of a frame on one virtual clock: SIGTERM ends the standby while the active
+// board's long advance moves both, and the active board, alone on the frame's clock now,
+// moves on and ends at SIGTERM too.
+TEST_F(BoardStop, SigtermEndsEitherBoardOfAPairOnOneClock) {
+  const fs::path second = parent / "b2";
+  auto [out, code] =
+      rc::test::RunCommand(std::string(SOURCE_ROOT) + "/scripts/router-frame " + parent.string() + " && " +
+                           SOURCE_ROOT + "/scripts/two-router-board " + second.string() + " " BUILD_ROOT " 2>&1");
+  ASSERT_EQ(code, 0) << out;
+  auto active = Start(false);
+  active->Write("tickGet\n");
+  ASSERT_TRUE(active->ReadUntil("value = ", kBound)) << active->out() << active->err();
+  test::Program standby({ROUTERCONTROL_BINARY, "--board", second.string(), "--virtual-time", "--standby"});
+  standby.Write("tickGet\n");
+  ASSERT_TRUE(standby.ReadUntil("value = ", kBound)) << standby.out() << standby.err();
+  active->Write("tickAdvance 100000000\n");
+  ASSERT_TRUE(active->ReadUntil("tickAdvance: ", kBound)) << "the advance shows its progress";
+  ::kill(standby.pid(), SIGTERM);
+  EXPECT_EQ(standby.WaitExit(kBound), 143) << standby.out() << standby.err();
+  ASSERT_TRUE(active->ReadUntil("tickAdvance: ", kBound)) << "the active board moves on alone";
+  ::kill(active->pid(), SIGTERM);
+  EXPECT_EQ(active->WaitExit(kBound), 143) << active->out() << active->err();
+}
+
 // Starting: the signal comes before the board has answered anything. After a failed start:
 // the status folder cannot be made, the application never engages.
 TEST_F(BoardStop, SigtermEndsAStartingBoardAndOneWhoseStartFailed) {

@@ -1,0 +1,48 @@
+#pragma once
+// One virtual clock for the two boards of a router frame, each in a process of its own.
+// Their clocks move in lockstep through a small file both map: a board runs frame tick t
+// only once its partner has finished tick t - 1 (slot 0, the master) or tick t (slot 1,
+// the slave), so each tick runs whole on the master, then whole on the slave, and what
+// passes between them through the frame is seen at the same tick in every run.
+//
+// Either board's advance moves both: it raises the frame's target tick, and each board's
+// own thread takes its clock there one tick at a time, in turn. A board whose partner is
+// gone (never joined, left, or killed: its lock on its slot's file is released) runs on
+// alone, and its partner's death is seen at the first tick it would have waited for it.
+//
+// While a board is joined, every advance of its virtual clock (tickAdvance, a shell command
+// waiting for board time) goes through the frame.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace rtos {
+
+class FrameClock {
+ public:
+  // Joins the clock of `file` (made when missing) in `slot` (0 or 1). The host must run on
+  // virtual time. False with the reason in `error` when the file cannot be used, when the
+  // slot is held by a live board, or when this board has joined already.
+  static bool join(const std::filesystem::path& file, int slot, std::string* error);
+  // Leaves the frame's clock: the partner runs on alone and this board's clock moves by
+  // itself again. Nothing when not joined.
+  static void leave();
+  static bool joined();
+
+  // Moves the frame `ticks` ticks on from this board's tick and waits until this board and
+  // a partner that is still there have both reached it. Calls `progress` (ticks done so far)
+  // at every 256th tick; stops both boards at the tick they reached when `*stop` is set.
+  // Returns the ticks this board advanced.
+  static std::uint64_t advance(std::uint64_t ticks, const std::function<void(std::uint64_t done)>& progress,
+                               const std::atomic<bool>* stop);
+};
+
+namespace detail {
+// True on the thread that moves this board's own clock for the frame.
+bool onFrameClockThread();
+}  // namespace detail
+
+}  // namespace rtos

@@ -156,6 +156,14 @@ void ClassTable::registerAppIds(const std::vector<ClassRegistration>& entries, c
   }
 }
 
+void ClassTable::registerScriptAppId(const std::vector<ClassRegistration>& entries, const std::string& appId,
+                                     const std::string& applicationName, const std::string& program) {
+  store_.setText(Hive::ClassesRoot, "AppID\\" + appId, "", applicationName);
+  if (auto key = programAppIdKey(program); !key.empty())
+    store_.setText(Hive::ClassesRoot, key, "AppID", appId);
+  for (const auto& entry : entries) store_.setText(Hive::ClassesRoot, classKey(entry.clsid), "AppID", appId);
+}
+
 void ClassTable::unregisterAppId(const std::string& clsid, const std::string& program) {
   auto id = store_.text(Hive::ClassesRoot, classKey(clsid), "AppID");
   if (!id || !isBracedId(*id))

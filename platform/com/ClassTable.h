@@ -64,6 +64,11 @@ class ClassTable {
   // With a program path, also AppID\<file name>.EXE with the value AppID = `appId`.
   void registerAppIds(const std::vector<ClassRegistration>& entries, const std::string& applicationName,
                       const std::string& program = {});
+  // The AppID as a server's own registration script writes it: AppID\{appId} with the
+  // default `applicationName`, AppID\<file name>.EXE naming it, and the value AppID of each
+  // class key; class names stay, and no RunAs or AuthenticationLevel is written.
+  void registerScriptAppId(const std::vector<ClassRegistration>& entries, const std::string& appId,
+                           const std::string& applicationName, const std::string& program);
   // Deletes AppID\{value AppID of the class}; nothing when the class or value is missing.
   // With a program path, also AppID\<file name>.EXE when it names that AppID.
   void unregisterAppId(const std::string& clsid, const std::string& program = {});

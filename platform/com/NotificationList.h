@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <type_traits>
 
 #include "platform/com/Log.h"
 
@@ -80,7 +81,8 @@ class NotificationList : public NotificationListBase {
     return n;
   }
 
-  // Calls `send(typename Sink::Client&)` (which sends one request and gives its promise)
+  // Calls `send(typename Sink::Client&)` or `send(typename Sink::Client&, const Entry&)`
+  // (which sends one request and gives its promise; the entry gives the cookie to pass)
   // for every live entry, in list order, optionally only those `select(entry)` accepts
   // (the entry's `fields` are what its subscription gave).
   template <typename Send>
@@ -103,7 +105,7 @@ class NotificationList : public NotificationListBase {
       auto* entry = &e;
       auto cookie = e.cookie;
       e.calls->add(
-          send(e.sink).ignoreResult().then([this, entry, cookie]() { answered(entry, cookie, false); },
+          toVoid(sendTo(send, e)).then([this, entry, cookie]() { answered(entry, cookie, false); },
                                            [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
     }
     --walking_;
@@ -127,6 +129,18 @@ class NotificationList : public NotificationListBase {
     void taskFailed(kj::Exception&&) override {}
   };
 
+  template <typename Send>
+  static auto sendTo(Send& send, Entry& e) {
+    if constexpr (std::is_invocable_v<Send&, typename Sink::Client&, const Entry&>)
+      return send(e.sink, static_cast<const Entry&>(e));
+    else
+      return send(e.sink);
+  }
+  static kj::Promise<void> toVoid(kj::Promise<void>&& p) { return kj::mv(p); }
+  template <typename P>
+  static kj::Promise<void> toVoid(P&& p) {
+    return p.ignoreResult();
+  }
   bool markDead(Entry& e) {
     e.dead = true;
     return true;

@@ -60,6 +60,10 @@ struct ServerDescription {
   std::string applicationName;
   std::vector<FactoryEntry> classes;
   CommandLine commandLine = standardCommandLine;
+  // A server whose registration script names an AppID of its own (not its first class):
+  // that AppID, written as ClassTable::registerScriptAppId writes it. Empty: the first
+  // class's id, written by ClassTable::registerAppIds.
+  std::string scriptAppId;
 };
 
 // Exit codes of ServerMain besides 0 (ended in order), 1 (failed; the reason is logged)

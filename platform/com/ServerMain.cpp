@@ -50,7 +50,10 @@ void registerClasses(const ServerDescription& description) {
     table.registerServer(entry.registration, program);
     registrations.push_back(entry.registration);
   }
-  table.registerAppIds(registrations, description.applicationName, program);
+  if (description.scriptAppId.empty())
+    table.registerAppIds(registrations, description.applicationName, program);
+  else
+    table.registerScriptAppId(registrations, description.scriptAppId, description.applicationName, program);
 }
 
 void unregisterClasses(const ServerDescription& description) {
@@ -269,7 +272,8 @@ kj::Promise<void> Factory::serverInfo(ServerInfoContext context) {
 int serve(const ServerDescription& description, bool embedding) {
   auto settings = ComSettings::read();
   run::prepare(settings);
-  const std::string appId = canonicalId(description.classes.front().registration.clsid);
+  const std::string appId = canonicalId(description.scriptAppId.empty() ? description.classes.front().registration.clsid
+                                                                         : description.scriptAppId);
   auto instanceLock = platform::sys::LockFile::tryAcquire(run::instanceLockPath(appId));
   if (!instanceLock) {
     std::cerr << programName() << ": another instance serves " << appId << "\n";

@@ -21,6 +21,7 @@ class Statement {
 
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, std::string_view text);
+  Statement& bindDouble(int index, double value);
   Statement& bindBlob(int index, std::string_view bytes);
   Statement& bindNull(int index);
 

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
       {factoryEntry<test::EchoComponent>({"{6A1C2E40-3B7D-4F0A-9C51-2D8E7F3A1B02}", "Corvane Own Command Line",
                                           "Corvane.Test.OwnLine.1", "Corvane.Test.OwnLine", {}, false},
                                          [] { return kj::heap<test::EchoComponent>(); })},
-      test::ownCommandLine};
+      test::ownCommandLine,
+      {}};
   return ServerMain(argc, argv, description);
 }

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
       {factoryEntry<test::TestComponent>(
           {test::kTestClsid, "Corvane Test Server", test::kTestProgId, test::kTestVersionIndependentProgId, {}, false},
           [] { return kj::heap<test::TestComponent>(); })},
-      standardCommandLine};
+      standardCommandLine,
+      {}};
   return ServerMain(argc, argv, description);
 }

@@ -253,6 +253,17 @@ class PrintingSink final : public capnp::DynamicCapability::Server {
       : capnp::DynamicCapability::Server(schema), out_(out), count_(count) {}
   kj::Promise<void> call(capnp::InterfaceSchema::Method method,
                          capnp::CallContext<capnp::DynamicStruct, capnp::DynamicStruct> context) override {
+    if (method.getContainingInterface().getProto().getId() == capnp::typeId<schema::Unknown>()) {
+      // A server asks the sink for its notify interface: it answers its own interface and
+      // those it extends.
+      auto iid = context.getParams().get("iid").as<std::uint64_t>();
+      bool ok = getSchema().findSuperclass(iid) != nullptr;
+      auto status = context.getResults().init("status").as<capnp::DynamicStruct>();
+      status.set("code", ok ? S_OK : E_NOINTERFACE);
+      if (!ok)
+        status.set("errorText", "no such interface");
+      return kj::READY_NOW;
+    }
     std::string line = std::string(method.getProto().getName().cStr()) + " " + kj::str(context.getParams()).cStr();
     deliver([this, line] {
       out_ << line << std::endl;
@@ -618,7 +629,8 @@ std::optional<SchemaCall> checkCall(const Schemas& schemas, const std::string& t
         return std::nullopt;
       }
       auto type = field.getType().asInterface();
-      if (named && named->getProto().getId() != type.getProto().getId()) {
+      // A parameter of a base interface (Unknown) takes a sink of any interface extending it.
+      if (named && named->getProto().getId() != type.getProto().getId() && !named->extends(type)) {
         error = std::string("parameter ") + field.getProto().getName().cStr() + " takes " +
                 type.getShortDisplayName().cStr() + ", not " + *o.sink;
         return std::nullopt;

@@ -1,0 +1,124 @@
+#include "suite/FaultStatServer/ErrStatComponent.h"
+
+#include "platform/com/Log.h"
+#include "suite/FaultStatServer/ErrorStatus.h"
+#include "suite/common/Notification.h"
+
+namespace suite::faultstat {
+
+using namespace platform::com;
+using suite::schema::IErrNotify;
+
+ErrStatServer& ErrStatServer::Get() {
+  // Made on the server's loop at first use; lasts for the process.
+  static auto* server = new ErrStatServer;
+  if (!server->list)
+    server->list = std::make_unique<NotificationList<IErrNotify>>(ServerLoop::current().settings().outstandingCallLimit,
+                                                                  "error status subscriber");
+  return *server;
+}
+
+ErrStatComponent::ErrStatComponent() : id_(ErrStatServer::Get().nextComponentId++) {}
+
+HRESULT ErrStatComponent::Initialize() {
+  auto& s = ErrStatServer::Get();
+  if (s.liveComponents == 0) {
+    try {
+      s.target = std::make_unique<suite::common::LoopTarget>(
+          ServerLoop::current(), [](std::uintptr_t, std::intptr_t id) { OnErrStat(id); });
+      s.socket = std::make_unique<suite::socket::CorvaneSocket>(false, suite::socket::CorvaneSocket::kCommunicationPort);
+      suite::socket::FilterSpec spec;
+      spec.flags = suite::socket::FILTER_KIND | suite::socket::FILTER_SUBKIND;
+      spec.kindValue = kErrorKind;
+      spec.subkindValue = kErrorSubkind;
+      s.filterId = s.socket->AddFilteredNotify(s.target.get(), "ERROR_STATUS_MESSAGE", spec);
+      s.socket->ListenFor(kErrorGroup);
+    } catch (const std::exception& e) {
+      s.socket.reset();
+      s.target.reset();
+      s.filterId = -1;
+      throw suite::common::FailureText(e.what());
+    }
+  }
+  ++s.liveComponents;
+  counted_ = true;
+  return S_OK;
+}
+
+ErrStatComponent::~ErrStatComponent() {
+  if (!counted_)
+    return;
+  auto& s = ErrStatServer::Get();
+  if (--s.liveComponents > 0) {
+    s.list->MarkOwnerDead(this);
+    return;
+  }
+  s.socket.reset();
+  s.target.reset();
+  s.filterId = -1;
+  s.list->MarkAllDead();
+}
+
+kj::Promise<void> ErrStatComponent::advise(AdviseContext context) {
+  auto params = context.getParams();
+  if (!params.hasNotifyIface()) {
+    suite::common::Answer(context.getResults(), [] { suite::common::Check(false, "notifyiface"); });
+    return kj::READY_NOW;
+  }
+  // The component stays while the call waits for the client's answer.
+  auto self = thisCap();
+  return suite::common::QuerySink<IErrNotify>(params.getNotifyIface())
+      .then([this, self, context](kj::Maybe<IErrNotify::Client> sink) mutable {
+        auto results = context.getResults();
+        KJ_IF_MAYBE (s, sink) {
+          results.setCookie(static_cast<std::int32_t>(ErrStatServer::Get().list->add(kj::mv(*s), this)));
+          setStatus(results.initStatus(), S_OK);
+        } else {
+          auto text = suite::common::SinkQueryFailure();
+          setStatus(results.initStatus(), E_FAIL, text);
+          suite::common::ReportFailure(text);
+        }
+      });
+}
+
+kj::Promise<void> ErrStatComponent::unadvise(UnadviseContext context) {
+  ErrStatServer::Get().list->MarkDead(static_cast<std::uint32_t>(context.getParams().getCookie()), this);
+  setStatus(context.getResults().initStatus(), S_OK);
+  return kj::READY_NOW;
+}
+
+void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
+  auto& s = ErrStatServer::Get();
+  if (!s.socket)
+    return;
+  if (filterId != s.filterId) {
+    suite::common::ReportFailure("Got a notify with the wrong ID in ErrStatComponent::OnErrStat");
+    return;
+  }
+  auto packet = s.socket->GetFilteredPacket(s.filterId);
+  if (!packet)
+    return;
+  auto status = DecodeErrorStatus(packet->GetBytes());
+  if (!status) {
+    ++s.malformed;
+    logLine("dropped a malformed error datagram of " + std::to_string(packet->GetLength()) +
+            " bytes (shorter than 20 bytes or its message runs past its end); " + std::to_string(s.malformed) +
+            " so far");
+    return;
+  }
+  const auto time = packet->GetTime();
+  auto message = kj::heapArray<kj::byte>(status->message.size());
+  std::copy(status->message.begin(), status->message.end(), message.begin());
+  s.list->fanOut([&](IErrNotify::Client& sink, const auto& entry) {
+    auto request = sink.onErrorStatusRequest();
+    request.setCookie(static_cast<std::int32_t>(entry.cookie));
+    request.setBoardNumber(status->boardNumber);
+    request.setErrorMask(status->errorMask);
+    request.setMessageSize(status->messageSize);
+    request.setMessage(message);
+    request.setTimeOfReceipt(time);
+    return request.send();
+  });
+}
+
+}  // namespace suite::faultstat

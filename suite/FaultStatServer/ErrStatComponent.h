@@ -1,0 +1,49 @@
+#pragma once
+// The error status server's component: IErrStat, subscriptions of IErrNotify to the
+// control network's error reports. The first component opens the socket on the
+// communication port with the error filter and joins the group 0x8003; the last closes it.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/com/NotificationList.h"
+#include "suite/CorvaneSocket/CorvaneSocket.h"
+#include "suite/common/CUnknown.h"
+#include "suite/common/LoopTarget.h"
+#include "suite/common/schema/errstat.capnp.h"
+
+namespace suite::faultstat {
+
+// What one server process shares between its components; lives on the loop.
+struct ErrStatServer {
+  std::unique_ptr<suite::common::LoopTarget> target;
+  std::unique_ptr<suite::socket::CorvaneSocket> socket;
+  int filterId = -1;
+  int liveComponents = 0;
+  std::uint32_t nextComponentId = 0;
+  std::uint64_t malformed = 0;  // datagrams dropped as malformed
+  std::unique_ptr<platform::com::NotificationList<suite::schema::IErrNotify>> list;
+
+  static ErrStatServer& Get();
+};
+
+class ErrStatComponent final : public suite::common::CvComponent<suite::schema::IErrStat> {
+ public:
+  ErrStatComponent();
+  ~ErrStatComponent() override;
+
+  // Opens the socket for the first component; throws the failure text when it cannot.
+  platform::com::HRESULT Initialize() override;
+
+  kj::Promise<void> advise(AdviseContext context) override;
+  kj::Promise<void> unadvise(UnadviseContext context) override;
+
+  // Handles the filter's notification: takes one datagram and calls every subscriber.
+  static void OnErrStat(std::intptr_t filterId);
+
+ private:
+  std::uint32_t id_;
+  bool counted_ = false;
+};
+
+}  // namespace suite::faultstat

@@ -1,0 +1,67 @@
+// The suite servers' registration in the class table, as their command lines write it.
+#include "platform/com/ClassTable.h"
+#include "tests/suite/SuiteFixture.h"
+
+namespace suite::testing {
+namespace {
+
+using platform::registry::Hive;
+
+class Registration : public SuiteFixture {
+ protected:
+  void SetUp() override { prepare(false); }
+  std::optional<std::string> text(const std::string& key, const std::string& name = "") {
+    platform::registry::SettingsStore store;
+    return store.text(Hive::ClassesRoot, key, name);
+  }
+  bool exists(const std::string& key) {
+    platform::registry::SettingsStore store;
+    return store.exists(Hive::ClassesRoot, key);
+  }
+  int run(const char* program, std::vector<std::string> args) {
+    return platform::sys::Process::start(binary(program), args).wait().code;
+  }
+};
+
+TEST_F(Registration, TheKeypadServerWritesWhatItsScriptsWrote) {
+  const std::string appId = "{D1954E63-22FB-11D4-8708-00E02908E826}";
+  EXPECT_EQ(text("AppID\\" + appId), "KeypadServer");
+  EXPECT_EQ(text("AppID\\KeypadServer.EXE", "AppID"), appId);
+  EXPECT_FALSE(text("AppID\\" + appId, "RunAs"));
+  for (const char* clsid : {"{D1954E65-22FB-11D4-8708-00E02908E826}", "{E8442852-7D1D-11D4-B7EE-0050DA2808F2}"}) {
+    std::string key = std::string("CLSID\\") + clsid;
+    EXPECT_EQ(text(key, "AppID"), appId);
+    EXPECT_EQ(text(key + "\\TypeLib"), "{D1954E62-22FB-11D4-8708-00E02908E826}");
+  }
+  EXPECT_EQ(text("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"), "KpdTObject Class");
+  EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}\\Programmable"));
+  EXPECT_TRUE(exists("CLSID\\{E8442852-7D1D-11D4-B7EE-0050DA2808F2}\\Programmable"));
+
+  EXPECT_EQ(run("suite/KeypadServer/keypadserver", {"/UnregServer"}), 0);
+  EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
+  EXPECT_FALSE(exists("AppID\\" + appId));
+}
+
+TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
+  EXPECT_EQ(run("suite/KeypadServer/keypadserver", {"-UnregServer"}), 0);
+  // Not a registration: the server serves as started by hand until it is told to stop.
+  auto server = platform::sys::Process::start(binary("suite/KeypadServer/keypadserver"), {"-regserver", "extra"},
+                                              {.outputFile = root_ / "keypad.log"});
+  EXPECT_TRUE(eventually([&] { return readFile(root_ / "keypad.log").find("serving") != std::string::npos; }));
+  EXPECT_FALSE(exists("CLSID\\{D1954E65-22FB-11D4-8708-00E02908E826}"));
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait().code, 0);
+}
+
+TEST_F(Registration, RegisteringTwiceKeepsOneAppIdPerClass) {
+  EXPECT_EQ(run("suite/FaultStatServer/faultstatserver", {"-RegServer"}), 0);
+  const std::string appId = "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}";
+  for (const char* clsid : {"{5F3F9703-E0E3-11D0-98F1-0060974F96EB}", "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}"})
+    EXPECT_EQ(text(std::string("CLSID\\") + clsid, "AppID"), appId);
+  EXPECT_EQ(text("AppID\\" + appId, "RunAs"), "Interactive User");
+  EXPECT_EQ(text("CLSID\\{5F3F9703-E0E3-11D0-98F1-0060974F96EB}"), "Corvane Error Status Server");
+  EXPECT_EQ(text("Corvane.Error.Status.Server\\CurVer"), "Corvane.Error.Status.Server.1");
+}
+
+}  // namespace
+}  // namespace suite::testing

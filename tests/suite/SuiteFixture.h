@@ -1,0 +1,191 @@
+#pragma once
+// An installation root of the test's own, made by scripts/suite-install with the suite's
+// servers registered, and helpers to reach them: datagrams on the control network inside
+// a network namespace of the test's own, sinks of the notify interfaces in this process.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/com/Server.h"
+#include "platform/db/Database.h"
+#include "suite/CorvaneSocket/test/NetNamespace.h"
+#include "suite/common/Failure.h"
+#include "suite/common/InstallationFolders.h"
+#include "suite/common/schema/errstat.capnp.h"
+#include "suite/common/schema/keypad.capnp.h"
+#include "tests/com/ComFixture.h"
+
+namespace suite::testing {
+
+using namespace platform::com;
+using namespace platform::com::testing;
+using namespace std::chrono_literals;
+
+inline constexpr std::uint16_t kPort = 7936;
+
+inline std::filesystem::path sourceFile(const std::string& relative) {
+  const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+  return std::filesystem::path(dir ? dir : ".") / relative;
+}
+
+// What a sink received: one line per call, in order.
+struct Calls {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::string> lines;
+
+  void add(std::string line) {
+    std::lock_guard lock(mutex);
+    lines.push_back(std::move(line));
+    changed.notify_all();
+  }
+  // Waits (at most 20 s) until `n` lines came.
+  bool waitFor(std::size_t n) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 20s, [&] { return lines.size() >= n; });
+  }
+  std::size_t size() {
+    std::lock_guard lock(mutex);
+    return lines.size();
+  }
+  std::string at(std::size_t i) {
+    std::lock_guard lock(mutex);
+    return i < lines.size() ? lines[i] : "";
+  }
+};
+
+// A sink of interface I whose calls `record` turns into lines; it answers I and Unknown,
+// or (with `answersOnly` set to Unknown) nothing more than Unknown.
+template <typename I>
+class Sink : public I::Server {
+ public:
+  Sink(std::shared_ptr<Calls> calls, bool answersNotify = true) : calls_(std::move(calls)), answers_(answersNotify) {}
+  kj::Promise<void> queryInterface(typename platform::com::schema::Unknown::Server::QueryInterfaceContext c) override {
+    auto iid = c.getParams().getIid();
+    bool ok = iid == capnp::typeId<platform::com::schema::Unknown>() || (answers_ && iid == capnp::typeId<I>());
+    platform::com::setStatus(c.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
+    return kj::READY_NOW;
+  }
+
+ protected:
+  std::shared_ptr<Calls> calls_;
+  bool answers_;
+};
+
+class ErrSink final : public Sink<suite::schema::IErrNotify> {
+ public:
+  using Sink::Sink;
+  kj::Promise<void> onErrorStatus(OnErrorStatusContext c) override {
+    auto p = c.getParams();
+    auto m = p.getMessage();
+    calls_->add(std::to_string(p.getCookie()) + " " + std::to_string(p.getBoardNumber()) + " " +
+                std::to_string(p.getErrorMask()) + " " + std::to_string(p.getMessageSize()) + " [" +
+                std::string(reinterpret_cast<const char*>(m.begin()), m.size()) + "] " +
+                std::to_string(p.getTimeOfReceipt()));
+    return kj::READY_NOW;
+  }
+};
+
+class KpdSink final : public Sink<suite::schema::IKpdNotify> {
+ public:
+  using Sink::Sink;
+  kj::Promise<void> onStatus(OnStatusContext c) override {
+    add("status", c.getParams());
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> onStatusOpto(OnStatusOptoContext c) override {
+    add("opto", c.getParams());
+    return kj::READY_NOW;
+  }
+
+ private:
+  template <typename P>
+  void add(const char* kind, P p) {
+    std::string values;
+    for (auto v : p.getValues()) values += std::to_string(v);
+    calls_->add(std::string(kind) + " " + std::to_string(p.getCookie()) + " " + std::to_string(p.getAddress()) + " " +
+                std::to_string(p.getCount()) + " " + values);
+  }
+};
+
+class SuiteFixture : public ::testing::Test {
+ protected:
+  // With `network`, the test runs in a network namespace of its own (skipped where none
+  // can be made); made before any component, so that the servers start inside it.
+  void prepare(bool network) {
+    if (network) {
+      net_ = std::make_unique<suite::socket::testing::NetNamespace>();
+      if (!net_->available())
+        GTEST_SKIP() << net_->reason();
+    }
+    char templ[] = "/tmp/cvsuite.XXXXXX";
+    root_ = ::mkdtemp(templ);
+    ::chmod(root_.c_str(), 0711);
+    ::setenv("CORVANE_ROOT", root_.c_str(), 1);
+    auto install = platform::sys::Process::start(
+        "/bin/bash", {sourceFile("scripts/suite-install").string(), "--build", binary("").string(), root_.string()},
+        {.outputFile = root_ / "install.log"});
+    ASSERT_EQ(install.wait().code, 0) << readFile(root_ / "install.log");
+  }
+  void TearDown() override {
+    if (root_.empty())
+      return;
+    if (HasFailure())
+      for (auto& e : std::filesystem::directory_iterator(root_ / "run", ec_))
+        if (e.path().extension() == ".log")
+          std::cerr << e.path().filename() << ":\n" << readFile(e.path());
+    for (auto& e : std::filesystem::directory_iterator(root_ / "run", ec_))
+      if (e.path().extension() == ".lock") {
+        std::ifstream in(e.path());
+        pid_t pid = 0;
+        if (in >> pid && pid > 0)
+          ::kill(pid, SIGKILL);
+      }
+    std::filesystem::remove_all(root_, ec_);
+  }
+
+  static void setting(const char* name, std::uint32_t value) {
+    platform::registry::SettingsStore store;
+    store.setNumber(platform::registry::Hive::LocalMachine, ComSettings::kKey, name, value);
+  }
+  std::string serverLog(const char* appId) { return readFile(run::logPath(canonicalId(appId))); }
+
+  // Sends one datagram to a group (a logical address with bit 15) or to 127.0.0.1.
+  static void send(const std::vector<std::uint8_t>& bytes, std::uint16_t group = 0) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(kPort);
+    to.sin_addr.s_addr = htonl(group ? (0xE1000000u | (group & 0x7FFF)) : INADDR_LOOPBACK);
+    EXPECT_EQ(::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+
+  // Subscribes a sink made on the RPC thread; the cookie, or the failure's code.
+  template <typename I, typename S, typename Req>
+  static HRESULT advise(ComPtr<I>& object, std::shared_ptr<Calls> calls, std::int32_t* cookie, Req request,
+                        bool answers = true) {
+    return object.call(
+        [&](auto& c) {
+          auto req = request(c);
+          req.setNotifyIface(capnp::Capability::Client(kj::heap<S>(calls, answers))
+                                 .template castAs<platform::com::schema::Unknown>());
+          return req.send();
+        },
+        [&](auto& r) { *cookie = r.getCookie(); });
+  }
+
+  std::filesystem::path root_;
+  std::unique_ptr<suite::socket::testing::NetNamespace> net_;
+  std::error_code ec_;
+};
+
+}  // namespace suite::testing

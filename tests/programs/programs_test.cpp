@@ -173,6 +173,25 @@ TEST_F(Programs, TheScriptsAnswerLikeThePrograms) {
   EXPECT_EQ(entries(), std::vector<std::string>{}) << "no script writes anything when asked for help or refused";
 }
 
+TEST_F(Programs, OrinGlobals) {
+  expectCases("orin-globals",
+              {
+                  {{"mask", "9pppp", "12", "7p", "12p3", "p1"}, 0, "ok\nok\nok\nM9pppp\n", ""},
+                  {{"mask", "", "any text at all"}, 0, "ok\n", ""},
+                  {{"combo", "#1;Alpha|#2;Beta|#3;Beta Two", "Beta Two"}, 0, "3\n", ""},
+                  {{"combo", "", "Beta"}, 0, "-1\n", ""},
+                  {{"names"}, 0, "39\tKX VGA OPTIONS", ""},
+                  {{"osversion"}, 0, "Additional OS Info: ", ""},
+                  {{"mask", "9"}, 2, "", "wants a mask and at least one text"},
+                  {{"invalid-om", "abc"}, 2, "", "wants a value and a reason"},
+                  {{"names", "extra"}, 2, "", "takes no arguments"},
+                  {{"frobnicate"}, 2, "", "unknown command frobnicate"},
+                  {{}, 2, "", "a command is wanted"},
+              },
+              dir);
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
 TEST_F(Programs, Cfgbuild) {
   const std::string board = "board number=0 name=A mac=02:00:00:00:00:01\n";
   write(dir / "good.txt", board + "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");

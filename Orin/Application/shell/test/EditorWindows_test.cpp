@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <cstdlib>
+
+#include "Orin/Application/shell/frmInvalidOM.h"
+#include "Orin/Application/shell/modGlobal.h"
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/UiApplication.h"
+#include "platform/ui-qt/test/ScreenshotCheck.h"
+
+namespace orin::editor {
+namespace {
+
+using platform::ui::qt::testing::screenshot;
+
+// The window's widget tree against its golden file (CORVANE_UPDATE_GOLDEN=1 rewrites it).
+void expectDump(const QWidget& window, const char* name) {
+  const std::string dump = platform::ui::qt::dumpWidgets(window);
+  QFile golden(QString(CORVANE_EDITOR_TEST_DIR "/golden/") + name);
+  if (std::getenv("CORVANE_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+    golden.write(dump.c_str());
+    golden.close();
+  }
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(dump, golden.readAll().toStdString());
+}
+
+TEST(EditorWindowsTest, TheRefusedValueWindowIsDrawn) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  frmInvalidOM form;
+  form.Fill("StringField", 3, 2, "abc", modGlobal::InvalidOMReason("L2"));
+  form.Show();
+  QApplication::processEvents();
+  screenshot(services.windowOf(form), form, "frmInvalidOM");
+  expectDump(services.windowOf(form), "frmInvalidOM.dump");
+}
+
+}  // namespace
+}  // namespace orin::editor

@@ -1,10 +1,12 @@
 // netprobe: sends and listens for control-network datagrams.
 //
 //   netprobe [--port N] send DEST HEXBYTES [--count N]
+//   netprobe [--port N] lock DEST ACTION LEVEL OUTPUT PANEL PASSWORD_LEVEL
 //   netprobe [--port N] listen GROUP... [--count N] [--timeout-ms MS]
 //
 // DEST is a logical group address (0x8050) or an IPv4 address (10.0.0.7); GROUP a
-// logical group address. The port defaults to the installation's communication port.
+// logical group address. lock sends the control center's lock and protect request of one
+// destination (ACTION lock, unlock, protect, unprotect or breaker). The port defaults to the installation's communication port.
 // listen prints "listening on port P" once every group is joined, then one line per
 // datagram: sender, length, envelope and body header, and the bytes in hex. It ends
 // after --count datagrams (exit 0) or when --timeout-ms passes first (exit 1).
@@ -13,13 +15,16 @@
 #include "formats/lanEnvelope.h"
 #include "suite/CorvaneSocket/CorvaneSocket.h"
 #include "suite/CorvaneSocket/SocketError.h"
+#include "suite/CorvaneSocket/messages/LockProtectRequest.h"
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -41,11 +46,15 @@ struct Options {
 const cli::Program program(
     "netprobe",
     "usage: netprobe [--port N] send DEST HEXBYTES [--count N]\n"
+    "       netprobe [--port N] lock DEST ACTION LEVEL OUTPUT PANEL PASSWORD_LEVEL\n"
     "       netprobe [--port N] listen GROUP... [--count N] [--timeout-ms MS]\n"
     "Sends or listens for control-network datagrams. DEST is a logical group address (0x8050)\n"
-    "or an IPv4 address; GROUP a logical group address. The port defaults to the installation's\n"
-    "communication port. listen prints \"listening on port P\" once every group is joined, then\n"
-    "one line per datagram (sender, length, envelope and body header, bytes in hex).\n"
+    "or an IPv4 address; GROUP a logical group address. lock sends the control center's lock\n"
+    "and protect request for one logical output of a level, as control panel PANEL with its\n"
+    "password level; ACTION is lock, unlock, protect, unprotect or breaker. The port defaults\n"
+    "to the installation's communication port. listen prints \"listening on port P\" once every\n"
+    "group is joined, then one line per datagram (sender, length, envelope and body header,\n"
+    "bytes in hex).\n"
     "Exit code: 0 done, 1 a failure or the time-out passed first, 2 usage.\n");
 
 int usage(const std::string& problem) { return program.usageError(problem); }
@@ -119,22 +128,22 @@ std::uint16_t installationPort() {
   }
 }
 
-int send(const Options& o) {
-  if (o.arguments.size() != 2)
-    return usage("send needs a destination and the bytes");
-  const auto bytes = hexBytes(o.arguments[1]);
-  if (!bytes)
-    return usage("the bytes must be pairs of hex digits");
+// The destination of DEST (a group address or an IPv4 address), or nullopt.
+std::optional<std::uint32_t> destination(const std::string& text) {
+  if (const auto group = groupAddress(text))
+    return formats::groupAddressToIp(*group);
   in_addr ip{};
-  const auto group = groupAddress(o.arguments[0]);
-  if (!group && ::inet_pton(AF_INET, o.arguments[0].c_str(), &ip) != 1) {
-    return usage("destination must be a group address (bit 15 set) or an IPv4 address");
-  }
+  if (::inet_pton(AF_INET, text.c_str(), &ip) == 1)
+    return ntohl(ip.s_addr);
+  return std::nullopt;
+}
+
+// Sends `bytes` to `to` `count` times from any free port.
+int sendTo(std::uint32_t to, const Options& o, const std::vector<std::uint8_t>& bytes, long count) {
   const std::uint16_t port = o.port ? *o.port : installationPort();
   SocketThread socket;  // any free port
-  const std::uint32_t to = group ? formats::groupAddressToIp(*group) : ntohl(ip.s_addr);
-  for (long i = 0; i < (o.count < 0 ? 1 : o.count); ++i) {
-    auto packet = std::make_shared<RawPacket>(to, port, *bytes);
+  for (long i = 0; i < count; ++i) {
+    auto packet = std::make_shared<RawPacket>(to, port, bytes);
     socket.Send(packet);
     if (!packet->WaitDone(std::chrono::seconds(5))) {
       return program.fail("send timed out");
@@ -144,6 +153,49 @@ int send(const Options& o) {
     }
   }
   return 0;
+}
+
+const char* const kDestinationUsage = "destination must be a group address (bit 15 set) or an IPv4 address";
+
+int send(const Options& o) {
+  if (o.arguments.size() != 2)
+    return usage("send needs a destination and the bytes");
+  const auto bytes = hexBytes(o.arguments[1]);
+  if (!bytes)
+    return usage("the bytes must be pairs of hex digits");
+  const auto to = destination(o.arguments[0]);
+  if (!to)
+    return usage(kDestinationUsage);
+  return sendTo(*to, o, *bytes, o.count < 0 ? 1 : o.count);
+}
+
+int lock(const Options& o) {
+  if (o.arguments.size() != 6)
+    return usage("lock needs a destination, an action, a level, an output, a panel and a password level");
+  const auto to = destination(o.arguments[0]);
+  if (!to)
+    return usage(kDestinationUsage);
+  static constexpr std::pair<const char*, LockProtectRequest::Action> kActions[] = {
+      {"lock", LockProtectRequest::kLock},       {"unlock", LockProtectRequest::kUnlock},
+      {"protect", LockProtectRequest::kProtect}, {"unprotect", LockProtectRequest::kUnprotect},
+      {"breaker", LockProtectRequest::kLockBreaker}};
+  const auto action = std::find_if(std::begin(kActions), std::end(kActions),
+                                   [&](const auto& a) { return o.arguments[1] == a.first; });
+  if (action == std::end(kActions))
+    return usage("the action must be lock, unlock, protect, unprotect or breaker");
+  std::uint16_t values[4];
+  const char* const names[4] = {"level", "output", "panel", "password level"};
+  for (int i = 0; i < 4; ++i) {
+    const auto v = number(o.arguments[static_cast<std::size_t>(i) + 2], i == 3 ? 0xFF : 0xFFFE);
+    if (!v)
+      return usage(std::string("bad ") + names[i] + ": " + o.arguments[static_cast<std::size_t>(i) + 2]);
+    values[i] = static_cast<std::uint16_t>(*v);
+  }
+  const std::uint16_t actions[] = {action->second};
+  const LockProtectRequest request(actions, std::span(values, 1), std::span(values + 1, 1), std::span(values + 2, 1),
+                                   std::span(values + 3, 1));
+  const auto bytes = request.GetBytes();
+  return sendTo(*to, o, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 1);
 }
 
 int listen(const Options& o) {
@@ -223,6 +275,8 @@ int main(int argc, char** argv) {
   try {
     if (o.command == "send")
       return send(o);
+    if (o.command == "lock")
+      return lock(o);
     if (o.command == "listen")
       return listen(o);
     return usage(o.command.empty() ? "no command" : "unknown command " + o.command);

@@ -2,8 +2,8 @@
 // two-router set under virtual time, on loopback, with the ports of TNP, of ES over the LAN
 // and of the legacy link moved in their settings to free ones, so that nothing needs root,
 // a namespace or a fixed port that another run on this machine may hold. The test is the TNP
-// panel TNPDESK (127.0.0.6), an ES panel on the LAN, and it watches two boards route a take
-// across their legacy link.
+// panel TNPDESK (127.0.0.6), an ES panel on the LAN and, through netprobe, the control center
+// on the legacy link; it watches two boards route a take across their legacy link.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -185,6 +185,55 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
   fs::remove_all(root);
 }
 
+// A salvo by name (TS) from the TNP panel: each take of the salvo TNPDESK's sequence set names
+// is switched on the matrix, and a name that begins a salvo's name stands for it; a name of no
+// salvo switches nothing (TNP acknowledges it all the same).
+TEST(Loopback, ATnpSalvoByNameSwitchesEveryTakeOfIt) {
+  const fs::path root = TestRoot();
+  const fs::path set = root / "salvos.txt";
+  {
+    std::ifstream in(std::string(SOURCE_ROOT) + "/examples/two-router/facility.txt");
+    std::ofstream out(set);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("panel number=11 name=TNPDESK ", 0) == 0)
+        line += " sequences=SALVOS";
+      out << line << "\n";
+    }
+    out << "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0,6>5@0\n"
+           "sequence list=SALVOS form=wide name=MORNING takes=2>3@0\n";
+  }
+  const std::uint16_t tnp = test::FreeLoopbackPort(SOCK_STREAM);
+  const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
+  Board board(root / "b", "tnp-port = " + std::to_string(tnp) + "\nes-lan-port = " + std::to_string(es) + "\n", set);
+  ASSERT_TRUE(board.Ok()) << board.Err();
+  const int panel = TnpConnect(tnp);
+  ASSERT_GE(panel, 0) << std::strerror(errno);
+  const auto switched = [&](int output, int input) {
+    return std::regex_search(board.Shell("matrixShow 0," + std::to_string(output) + ",1"),
+                             std::regex("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n"));
+  };
+
+  const std::string salvo = Frame("TS\tEVE");
+  ASSERT_EQ(::write(panel, salvo.data(), salvo.size()), static_cast<ssize_t>(salvo.size()));
+  const std::string ok = Frame("ER\t00\tTS\t");
+  EXPECT_EQ(TnpReadUntil(board, panel, ok), ok);
+  board.Shell("tickAdvance 8");
+  EXPECT_TRUE(switched(3, 7)) << board.Shell("matrixShow 0,3,3") << board.Err();
+  EXPECT_TRUE(switched(4, 8));
+  EXPECT_TRUE(switched(5, 6));
+
+  const std::string unknown = Frame("TS\tNOON");
+  ASSERT_EQ(::write(panel, unknown.data(), unknown.size()), static_cast<ssize_t>(unknown.size()));
+  const std::string sentinel = Frame("QE\t05"), answer = Frame("EQ\t0005\tCommand not implemented\t");
+  ASSERT_EQ(::write(panel, sentinel.data(), sentinel.size()), static_cast<ssize_t>(sentinel.size()));
+  EXPECT_EQ(TnpReadUntil(board, panel, answer), ok + answer);
+  board.Shell("tickAdvance 8");
+  EXPECT_TRUE(switched(3, 7)) << "no salvo is called NOON: nothing was switched";
+  ::close(panel);
+  if (!::testing::Test::HasFailure())
+    fs::remove_all(root);
+}
+
 // ES over the LAN on a port of the settings' choosing: an acknowledgement request from a
 // panel is answered from that port; the default port is not opened.
 TEST(Loopback, EsOverTheLanListensOnThePortItsSettingsGive) {
@@ -222,6 +271,60 @@ TEST(Loopback, EsOverTheLanListensOnThePortItsSettingsGive) {
   EXPECT_EQ(ntohs(from.sin_port), es);
   ::close(panel);
   fs::remove_all(root);
+}
+
+// The control center's lock, as the socket library builds it (260 body bytes announced, its
+// one entry sent), sent by netprobe to the legacy link of board 1 on lo: panel DESK5 (of board
+// 2) locks output 3 of L0, and the board's status table shows the lock held by panel 5; the
+// unlock that follows clears it. A lock for a panel the set does not have locks nothing.
+TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
+  const fs::path root = TestRoot();
+  const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
+  Board board(root / "b",
+              "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = " + std::to_string(link) +
+                  "\nes-lan-port = " + std::to_string(test::FreeLoopbackPort(SOCK_DGRAM)) +
+                  "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n");
+  ASSERT_TRUE(board.Ok()) << board.Err();
+  // The holding panel and status word of output 3 of L0 in the board's status table, once the
+  // lock bit is `locked` (or the time it may take has passed).
+  struct Row {
+    int panel = -1;
+    unsigned status = 0;
+    std::string shown;
+  };
+  const auto rowOnceLocked = [&](bool locked) {
+    static const std::regex row(R"(\n +3 +-?[0-9]+ +-?[0-9]+ +([0-9]+) ([0-9A-F]{4}))");
+    Row r;
+    for (int round = 0; round < 100; ++round) {
+      board.Shell("tickAdvance 2");
+      r.shown = board.Shell("statusShow 0,3,1");
+      std::smatch m;
+      if (std::regex_search(r.shown, m, row)) {
+        r.panel = std::stoi(m[1]);
+        r.status = static_cast<unsigned>(std::stoul(m[2], nullptr, 16));
+      }
+      if (((r.status & 0x0002) != 0) == locked)
+        break;
+    }
+    return r;
+  };
+  const auto netprobe = [&](const std::string& action, const std::string& panel) {
+    test::Program probe({NETPROBE, "--port", std::to_string(link), "lock", "127.0.0.1", action, "0", "3", panel, "0"});
+    return probe.Finish();
+  };
+  const test::Outcome sent = netprobe("lock", "5");
+  ASSERT_EQ(sent.code, 0) << sent.err;
+  const Row locked = rowOnceLocked(true);
+  EXPECT_NE(locked.status & 0x0002, 0u) << locked.shown << board.Shell("legacyShow");
+  EXPECT_EQ(locked.panel, 5) << locked.shown;
+  ASSERT_EQ(netprobe("unlock", "5").code, 0);
+  const Row unlocked = rowOnceLocked(false);
+  EXPECT_EQ(unlocked.status & 0x0002, 0u) << unlocked.shown;
+  ASSERT_EQ(netprobe("lock", "99").code, 0);
+  const Row stranger = rowOnceLocked(true);
+  EXPECT_EQ(stranger.status & 0x0002, 0u) << "an unknown panel locks nothing:" << stranger.shown;
+  if (!::testing::Test::HasFailure())
+    fs::remove_all(root);
 }
 
 // Boards 1 and 2 of the two-router set, each a frame of its own at its own loopback address

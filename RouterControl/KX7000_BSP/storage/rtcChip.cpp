@@ -39,6 +39,16 @@ void RtcChip::SetFrom(std::int64_t seconds) {
 
 void RtcChip::Roll() {
   std::int64_t now = hostCalendarSeconds();
+  if (fresh_) {
+    // A chip no one has set holds local time like any other: the host's time in the zone
+    // the board has installed by its first look at the chip (its time keeper installs the
+    // zone of the time standard before it reads the chip).
+    struct tm local = boardLocalTime(static_cast<time_t>(now));
+    SetFrom(timegm(&local));
+    stamp_ = now;
+    fresh_ = false;
+    return;
+  }
   if (now == stamp_) {
     return;
   }
@@ -58,15 +68,16 @@ void RtcChip::Attach(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
   file_ = file;
   stamp_ = hostCalendarSeconds();
-  SetFrom(stamp_);
+  fresh_ = true;
   if (file_.empty()) {
     return;
   }
   std::ifstream in(file_, std::ios::binary);
   std::uint8_t bytes[kFileBytes] = {};
   if (!in.read(reinterpret_cast<char*>(bytes), kFileBytes)) {
-    return;  // a new board: the chip starts at the host's time
+    return;  // a new board: the chip starts at the host's time when it is first used
   }
+  fresh_ = false;
   std::copy(bytes, bytes + 14, regs_);
   stamp_ = 0;
   for (int i = 7; i >= 0; --i) {

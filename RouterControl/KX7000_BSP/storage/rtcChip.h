@@ -3,7 +3,9 @@
 // board, kept in the file DIR/rtc: the fourteen BCD registers as last written,
 // then the host's POSIX seconds at that moment (8 bytes, little-endian). The
 // chip keeps running while the board is off: reading adds the host time that
-// has passed since. Without a board directory the chip lives in memory.
+// has passed since. Without a board directory the chip lives in memory. The chip
+// holds the board's local time; a chip without a file starts, when it is first
+// read or written, at the host's time in the board's zone of that moment.
 //
 // Thread-safe.
 
@@ -21,7 +23,7 @@ class RtcChip {
 
   static RtcChip& Instance();
   // Uses `file` from now on (empty: memory); a missing or short file starts the
-  // chip at the host's time.
+  // chip at the host's local time of its first use.
   void Attach(const std::filesystem::path& file);
 
   void Out8(std::uint16_t port, std::uint8_t value);  // 0x70 selects, 0x71 writes
@@ -36,6 +38,7 @@ class RtcChip {
   std::filesystem::path file_;  // guarded by mutex_
   std::uint8_t regs_[14] = {};  // BCD registers; guarded by mutex_
   std::int64_t stamp_ = 0;      // host seconds the registers belong to; guarded by mutex_
+  bool fresh_ = true;           // no time yet: set at the first use; guarded by mutex_
   std::uint8_t select_ = 0;     // guarded by mutex_
 };
 

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,30 @@ TEST_F(SysLibTest, BatteryClockKeepsTimeInItsFile) {
   EXPECT_EQ(now.tm_hour, 0);
   EXPECT_EQ(now.tm_min, 0);
   EXPECT_EQ(now.tm_sec, 1);
+}
+
+// A new board's chip holds local time as a set one does: the host's time in the board's zone
+// (EST here, five hours behind the fixture's 08:00:59 UTC), not the host's UTC fields that the
+// zone would then move a second time.
+TEST_F(SysLibTest, ANewBatteryClockStartsAtTheBoardsLocalTime) {
+  const char* before = std::getenv("TIMEZONE");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("TIMEZONE", "EST::300:040102:103102", 1);
+  RtcChip::Instance().Attach(dir_ / "b1" / "new-rtc");
+  struct tm now {};
+  const int got = sysRtcGet(&now);
+  if (kept.empty())
+    unsetenv("TIMEZONE");
+  else
+    setenv("TIMEZONE", kept.c_str(), 1);
+  ASSERT_EQ(got, 0);
+  EXPECT_EQ(now.tm_year, 127);
+  EXPECT_EQ(now.tm_mon, 0);
+  EXPECT_EQ(now.tm_mday, 15);
+  EXPECT_EQ(now.tm_hour, 3);
+  EXPECT_EQ(now.tm_min, 0);
+  EXPECT_EQ(now.tm_sec, 59);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "b1" / "new-rtc")) << "read, not written";
 }
 
 TEST_F(SysLibTest, BatteryClockRejectsValuesOutOfRange) {

@@ -295,7 +295,10 @@ void LegacyTask::Dispatch(std::span<const std::uint8_t> datagram, std::uint32_t 
   }
   const std::uint16_t source = envelope->sourceAddress;
   const std::size_t received = datagram.size() - formats::kLanEnvelopeSize;
-  if (envelope->bodyLength == 0 || envelope->bodyLength != received) {
+  // The PC suite's requests announce their whole 260-byte body whatever they carry, and send
+  // only the entries they hold: an envelope may announce more than arrived. The body is what
+  // arrived, and its entry count is checked against that; one that announces less disagrees.
+  if (envelope->bodyLength == 0 || envelope->bodyLength < received) {
     Dropped(counters.lengthDropped, envelope->bodyLength == 0 ? "envelope length 0" : "envelope length disagrees",
             source);
     return;

@@ -9,7 +9,7 @@
 namespace rc {
 namespace {
 
-std::uint16_t Host16(const std::uint8_t* p) { return *reinterpret_cast<const std::uint16_t*>(p); }
+std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
 }  // namespace
 
@@ -25,16 +25,6 @@ PanelListSetImage::PanelListSetImage(const PanelListFormat& format, SwitcherCpSp
 std::size_t PanelListSetImage::ElementSize(bool longForm) const {
   if (format_.sequences) return longForm ? 410 : 406;
   return longForm ? 24 : 20;
-}
-
-void PanelListSetImage::Convert(std::uint8_t* list, unsigned long count, bool longForm) const {
-  const std::size_t mnemonic = longForm ? 8 : 4;
-  // Overrides: the source. Sequences: the number of takes, 25 sources, 25 destinations.
-  const std::size_t words = format_.sequences ? 1 + 2 * kTakes : 1;
-  for (unsigned long i = 0; i < count; ++i) {
-    auto* field = reinterpret_cast<std::uint16_t*>(list + i * ElementSize(longForm) + mnemonic);
-    for (std::size_t w = 0; w < words; ++w) BigToHost16(field[w]);
-  }
 }
 
 int PanelListSetImage::Restore(Buffer buffer, bool verbose) {
@@ -62,7 +52,6 @@ int PanelListSetImage::Restore(Buffer buffer, bool verbose) {
     const bool longForm = bytes > 4 && static_cast<std::int8_t>(list[4]) > 0x1F;
     (longForm ? e.longList : e.shortList) = list;
     e.count = bytes / ElementSize(longForm);
-    Convert(list, e.count, longForm);
   }
   alternate_->elements = std::move(elements);
   alternate_->crc = spec_->GetAltCrc();
@@ -119,14 +108,14 @@ void PanelListSetImage::ListShow(WHICH_IMAGE which, int /*level*/) {
       const std::string text(reinterpret_cast<const char*>(element), mnemonic);
       const std::uint8_t* first = element + mnemonic;
       if (!format_.sequences) {
-        rtos::shellPrintf("            | %2d %8s  %c   %3d \n", static_cast<int>(k), text.c_str(), form, Host16(first));
+        rtos::shellPrintf("            | %2d %8s  %c   %3d \n", static_cast<int>(k), text.c_str(), form, Big16(first));
         continue;
       }
       rtos::shellPrintf("            | %2d %8s  %c\n", static_cast<int>(k), text.c_str(), form);
-      const std::uint16_t takes = Host16(first);
+      const std::uint16_t takes = Big16(first);
       for (int t = 0; t < kTakes && t < takes; ++t) {
-        rtos::shellPrintf("            |                  %3d   %3d\n", Host16(first + 2 + 2 * t),
-                          Host16(first + 2 + 2 * kTakes + 2 * t));
+        rtos::shellPrintf("            |                  %3d   %3d\n", Big16(first + 2 + 2 * t),
+                          Big16(first + 2 + 2 * kTakes + 2 * t));
       }
     }
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The engine of the override set and sequence set images. Each panel of the panel
 // table gets one element; a panel of this board that names a set whose list is in the
-// set file gets that list (left in the set file's buffer) with its 16-bit fields
-// converted to host order once. A list is in the long form (8-character mnemonics) when
+// set file gets that list, left in the set file's buffer as it is there: its 16-bit
+// fields stay big-endian, because the panel table's image reads the same sequences from
+// the same bytes (a salvo a panel calls by name or number). A list is in the long form (8-character mnemonics) when
 // its fifth byte, read as a signed byte, is above 0x1F, else in the short form (4
 // characters). Panels naming one list share it. A missing list is no error: the panel's
 // element stays empty. The formats differ in the description below.
@@ -49,7 +50,8 @@ class PanelListSetImage : public ConfigImage<PanelListCopy> {
 
   // Elements of the panel's set; 0 (event 75) for a panel out of range.
   unsigned long GetNumberOfElements(std::uint16_t cp) const;
-  // The panel's list in that form, or null (event 75 for a panel out of range).
+  // The panel's list in that form (16-bit fields big-endian), or null (event 75 for a
+  // panel out of range).
   const std::uint8_t* GetShortSetPointer(std::uint16_t cp) const;
   const std::uint8_t* GetLongSetPointer(std::uint16_t cp) const;
 
@@ -58,8 +60,6 @@ class PanelListSetImage : public ConfigImage<PanelListCopy> {
 
  private:
   const PanelListElement* Element(std::uint16_t cp) const;
-  // Converts the 16-bit fields of the `count` elements at `list`.
-  void Convert(std::uint8_t* list, unsigned long count, bool longForm) const;
 
   const PanelListFormat& format_;
   SwitcherCpSpecImage* spec_;

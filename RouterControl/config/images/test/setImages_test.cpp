@@ -175,10 +175,9 @@ TEST_F(SetImagesTest, OverrideListsTellTheirFormFromTheFifthByte) {
     const std::uint8_t* stored = c.longForm ? overrides.GetLongSetPointer(1) : overrides.GetShortSetPointer(1);
     ASSERT_NE(stored, nullptr) << int(c.fifth);
     EXPECT_EQ(c.longForm ? overrides.GetShortSetPointer(0) : overrides.GetLongSetPointer(0), nullptr);
-    std::uint16_t first;
-    std::memcpy(&first, stored + source, 2);
-    // Shared by two panels, converted once; in the short form the fifth byte is the
-    // source's high byte.
+    // Shared by two panels and left as the set file has it (big-endian); in the short form
+    // the fifth byte is the source's high byte.
+    const int first = stored[source] << 8 | stored[source + 1];
     EXPECT_EQ(first, c.longForm ? 9 : c.fifth << 8 | 9) << int(c.fifth);
     EXPECT_EQ(overrides.GetNumberOfOverrides(2), 0u);  // missing list
     EXPECT_EQ(overrides.GetNumberOfOverrides(3), 0u);  // no set named

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/drivers/routerObserver.h"
+#include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
@@ -78,6 +83,40 @@ TEST_F(LegacyStatusTest, AChangedReportReachesThePanelsMarkedWithWhatChanged) {
   outside.SetLevel(11);  // past the set's eleven levels
   outside.SetOutput(0);
   EXPECT_EQ(LegacyStatus::GetStatus(outside, false), -1);
+}
+
+// A standby board keeps what the other boards report and what its own lists change, but no
+// panel hears of either, and a remote batch takes no hold of the observer: a device command
+// of another task runs in the middle of it.
+TEST_F(LegacyStatusTest, OnAStandbyBoardNoPanelHearsOfAChange) {
+  EXPECT_EQ(observer->AddOutput(3, 5, local, 5), 0);
+  EXPECT_EQ(observer->AddOutput(0, 4, local, 6), 0);
+  Report(3, 5, 7, 0x0001);
+  ASSERT_EQ(device.words.size(), 1u) << "the active board passes the report on";
+  device.words.clear();
+
+  bsp::kx7000AbdicateControl();
+  ASSERT_NE(bsp::kx7000RedundancyState(), 3);
+  RCData record;
+  record.SetLevel(3), record.SetOutput(5), record.SetInput(9), record.SetStatus(0x0001), record.SetResponseCpid(4);
+  LegacyStatus::SaveStatus(record, true);
+  std::atomic<bool> commandRan{false};
+  rtos::taskSpawn("tCommand", 100, 0, 0, [&] {
+    observer->StartResponse();
+    commandRan = true;
+    observer->StopResponse();
+  });
+  rtos::VirtualClock::settle();
+  EXPECT_TRUE(commandRan) << "the batch holds no lock on a standby board";
+  LegacyStatus::Close();
+  ASSERT_NE(LegacyStatus::Instance().At(3, 5), nullptr);
+  EXPECT_EQ(LegacyStatus::Instance().At(3, 5)->input, 9) << "the report is kept";
+
+  RCDataList list;
+  list.listCount = 1;
+  list.rcData[0].SetLevel(0), list.rcData[0].SetOutput(4);
+  observer->UpdateStatus(list);
+  EXPECT_TRUE(device.words.empty()) << "neither the report nor the board's own list reached the panel";
 }
 
 TEST_F(LegacyStatusTest, ATieLineLevelReadsTheSourceAtTheUpLinkOnlyWhenFollowing) {

@@ -263,8 +263,10 @@ TEST_F(LegacyTaskTest, BadDatagramsAreDroppedAndCountedWithNothingApplied) {
   };
   const Case cases[] = {
       {std::vector<std::uint8_t>(take.begin(), take.begin() + 12), &LegacyTask::Counters::shortDropped},
-      {std::vector<std::uint8_t>(take.begin(), take.begin() + 20), &LegacyTask::Counters::lengthDropped},
+      // Cut short: the envelope may announce more than arrived, but not the entry it counts.
+      {std::vector<std::uint8_t>(take.begin(), take.begin() + 20), &LegacyTask::Counters::countDropped},
       {withLength(take, 0), &LegacyTask::Counters::lengthDropped},
+      {withLength(take, 5), &LegacyTask::Counters::lengthDropped},
       {withCount(take, 2), &LegacyTask::Counters::countDropped},
       {withCount(pc260, 19), &LegacyTask::Counters::countDropped},
       {withCount(fx::pcLockRequest(), 22), &LegacyTask::Counters::countDropped},
@@ -282,6 +284,9 @@ TEST_F(LegacyTaskTest, BadDatagramsAreDroppedAndCountedWithNothingApplied) {
 
   Receive(withCount(pc260, 1));  // the PC's padded 260 bytes with one counted entry
   EXPECT_EQ(filed.size(), 1u);
+  // The socket library's lock request: 260 announced, its one entry sent.
+  Receive(withLength(fx::pcLockRequest(), 260));
+  EXPECT_EQ(task->Count().securityRequestsReceived, 1u);
 }
 
 TEST_F(LegacyTaskTest, SwitchesForOtherBoardsLeaveThroughTheQueueEighteenAMessage) {

@@ -356,6 +356,35 @@ TEST_F(RouterDeviceTest, ASequenceByNameThatMatchesNothingIsAParameterError) {
   EXPECT_TRUE(Finish().empty());
 }
 
+// Panel 3 with a sequence set (in the wide form its board type reads): a salvo named by the
+// start of its name switches each take on the levels of its masks; a name that begins no salvo
+// is refused and switches nothing.
+class SalvoTest : public RouterDeviceTest {
+ protected:
+  std::string SetText() override {
+    std::string text = RouterDeviceTest::SetText();
+    const std::string panel = "panel number=3 name=DESK3 ";
+    const auto at = text.find(panel);
+    const auto end = text.find('\n', at);
+    if (at != std::string::npos)
+      text.insert(end, " sequences=SALVOS");
+    return text + "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0+1,6>5@0\n"
+                  "sequence list=SALVOS form=wide name=MORNING takes=2>3@0\n";
+  }
+};
+
+TEST_F(SalvoTest, ASalvoByNameSwitchesEveryTakeOfIt) {
+  EXPECT_EQ(Run(PT::SEQUENCE_CONNECT_BY_NAME, Name("EVE")), PT::SEQUENCE_CONNECT_BY_NAME);
+  const Switches made = Finish();
+  EXPECT_TRUE(Has(made, 0, 3, 7));
+  EXPECT_TRUE(Has(made, 0, 4, 8));
+  EXPECT_TRUE(Has(made, 1, 4, 8));
+  EXPECT_TRUE(Has(made, 0, 5, 6));
+  EXPECT_EQ(Run(PT::SEQUENCE_CONNECT_BY_NAME, Name("NOON")), PT::COMMAND_ERROR);
+  Run(PT::COMMAND_ERROR);
+  EXPECT_TRUE(Finish().empty());
+}
+
 // --- Status updates and subscriptions ---
 
 class StatusUpdateTest : public RouterDeviceTest {

@@ -7,12 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/storyboard/cast.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
+#include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/drivers/routerObserver.h"
 #include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/routing/actors/actorAccumulator.h"
 #include "RouterControl/routing/test/routingFixture.h"
 
@@ -300,6 +304,45 @@ TEST_F(EsTranslatorTest, SettingTheTimeSetsTheBoardClock) {
     EXPECT_EQ(replies[0].body[2 + 1 + body.size() + 1], 1);
     translators.clear();
   }
+}
+
+// While the time keeper sets the clock from an outside source (here the timecode reader), a
+// panel's time is refused with code 1 and neither the board's clock nor its clock chip moves.
+TEST_F(EsTranslatorTest, SettingTheTimeIsRefusedWhileAnOutsideSourceKeepsTheTime) {
+  if (bsp::syncIsInitialized() == 0)
+    bsp::syncInit(bsp::SYNC_NTSC, 0, 0);
+  bsp::KxHardware::Instance().SetTimecode(12, 34, 56, 15);
+  bsp::KxHardware::Instance().SetTimecodeRunning(true);
+  for (int field = 0; field < 4; ++field)
+    static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::microseconds(bsp::syncPeriodGet()));
+  ASSERT_NE(bsp::syncIsTimecodeValid(), 0);
+  // The time keeper lives as long as the process, as on a board; it is handed back to the
+  // clock chip below.
+  static TimeKeeper* const keeper = new TimeKeeper;
+  keeper->Sources().FindValidTimeSource();
+  ASSERT_EQ(keeper->CurrentTimeSource(), TimeSource::TIME_CODE);
+  const std::time_t before = rtos::BoardClock::seconds();
+  std::tm chipBefore{};
+  bsp::sysRtcGet(&chipBefore);
+
+  EsRtrTranslator& t = Make(es::ES_SERIAL_PORT);
+  const Bytes body{0x60, 0x24, 0x03, 0x04, 0x05, 0x00};
+  const auto replies = Send(t, body);
+  ASSERT_FALSE(replies.empty());
+  EXPECT_EQ(replies[0].body[0], 0x29);
+  EXPECT_EQ(replies[0].body[1], es::ERROR_REFUSED);
+  EXPECT_EQ(rtos::BoardClock::seconds(), before);
+  std::tm chipAfter{};
+  bsp::sysRtcGet(&chipAfter);
+  EXPECT_EQ(chipAfter.tm_hour, chipBefore.tm_hour);
+  EXPECT_EQ(chipAfter.tm_min, chipBefore.tm_min);
+  EXPECT_NE(LocalTime::Format("%H:%M:%S", rtos::BoardClock::seconds()), "03:04:05");
+
+  bsp::KxHardware::Instance().SetTimecodeRunning(false);
+  for (int field = 0; field < 8; ++field)
+    static_cast<rtos::VirtualClock&>(rtos::clock()).advanceBy(std::chrono::microseconds(bsp::syncPeriodGet()));
+  keeper->Sources().FindValidTimeSource();
+  EXPECT_EQ(keeper->CurrentTimeSource(), TimeSource::RTC_CHIP);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Orin/TableModel/tables/machines/ProtoDependDevicesTable.h"
 #include "Orin/TableModel/tables/machines/TallyDependencyTable.h"
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
@@ -145,6 +146,41 @@ TEST_F(Machines, TheEntryFollowsItsDevice) {
   entry->SetValue(MACHINECONTROL_PROP_MACHINE, Value(vtr));
   entry->SetValue(MACHINECONTROL_PROP_MACHINE, Value(group));
   EXPECT_EQ(entry->GetValue(MACHINECONTROL_PROP_MACHINE).Row(), vtr);
+}
+
+// A master-control channel as an entry's device: the entry takes its name and keeps its own
+// direction; the channel announces no change, so a renamed channel leaves the mnemonic; the
+// entry's deletion leaves the channel, and the channel's deletion leaves the entry without a
+// device and announces nothing.
+TEST_F(Machines, AChannelOfTheMasterControlIsAnEntrysDeviceAndOutlivesIt) {
+  auto channel = AddRow(T(TABLE_MASTERCONTROLDESC), {{MASTERCONTROLDESC_PROP_NAME, "CHAN01"}});
+  auto entry = AddRow(T(TABLE_MACHINECONTROL), {{MACHINECONTROL_PROP_INOUT, int32_t{MCINOUT_OUT}}});
+  entry->SetValue(MACHINECONTROL_PROP_DEVICEFIELD, Value(channel));
+  EXPECT_EQ(entry->GetValue(MACHINECONTROL_PROP_MCS).Row(), channel);
+  EXPECT_EQ(entry->GetValue(MACHINECONTROL_PROP_DEVICEFIELD).Row(), channel);
+  EXPECT_EQ(CLong(entry->GetValue(MACHINECONTROL_PROP_DEVICETYPE)), MC_TYPE_VANTOR);
+  EXPECT_EQ(Text(entry, MACHINECONTROL_PROP_NAME), "CHAN01");
+  EXPECT_EQ(Text(entry, MACHINECONTROL_PROP_MNEMONIC), "CHAN01");
+  EXPECT_EQ(CLong(entry->GetValue(MACHINECONTROL_PROP_INOUT)), MCINOUT_OUT);
+  // Another mnemonic is kept, and the difference traced.
+  entry->SetValue(MACHINECONTROL_PROP_MNEMONIC, "MC1");
+  EXPECT_EQ(Text(entry, MACHINECONTROL_PROP_MNEMONIC), "MC1");
+  EXPECT_TRUE(trace.Asserted("Name=CHAN01 Mnemonic=MC1"));
+  channel->SetValue(MASTERCONTROLDESC_PROP_NAME, "CHAN09");
+  channel->Update(EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(Text(entry, MACHINECONTROL_PROP_NAME), "CHAN09");
+  EXPECT_EQ(Text(entry, MACHINECONTROL_PROP_MNEMONIC), "MC1");
+
+  T(TABLE_MACHINECONTROL)->DeleteRow(entry, EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(Names(TABLE_MASTERCONTROLDESC), Texts{"CHAN09"});
+  auto second = AddRow(T(TABLE_MACHINECONTROL), {{MACHINECONTROL_PROP_MCS, Value(channel)}});
+  EXPECT_EQ(Text(second, MACHINECONTROL_PROP_MNEMONIC), "CHAN09");
+  events.Take();
+  T(TABLE_MASTERCONTROLDESC)->DeleteRow(channel, EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(second->GetValue(MACHINECONTROL_PROP_MCS).Row(), nullptr);
+  EXPECT_EQ(CLong(second->GetValue(MACHINECONTROL_PROP_DEVICETYPE)), MC_TYPE_NONE);
+  EXPECT_EQ(T(TABLE_MACHINECONTROL)->Count(), 1);
+  for (const auto& e : events.Take()) EXPECT_EQ(e.rfind("RowChanged", 0), std::string::npos) << e;
 }
 
 TEST_F(Machines, ProtocolDependentDevicesSetTheDirectionByKind) {

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/fixtures/PanelSetFixture.h"
+#include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/mastercontrol/SystemDelegationTable.h"
@@ -239,6 +242,40 @@ TEST_F(MasterControl, DelegationButtonsHoldAChannelOrACodeAndEmptyWhenTheChannel
   EXPECT_EQ(DelegatedChannel(*row, 0), nullptr);
   EXPECT_TRUE(trace.Asserted("nChannel=0"));
   EXPECT_TRUE(row->GetValue(51).IsEmpty());
+}
+
+// A panel's sequence set: the set the row holds is in use, another is not; a deleted set
+// leaves the row without one and nothing announced; a deleted row leaves its set free.
+TEST_F(MasterControl, ADelegationsSequenceSetIsInUseWhileItIsHeld) {
+  auto cp = Board("CP1", NETDESC_TYPE_CP);
+  auto first = fixtures::AddPanelSet(*doc, TABLE_SEQUENCESET, "SEQ1", CPSEQSETTYPE_7100);
+  auto second = fixtures::AddPanelSet(*doc, TABLE_SEQUENCESET, "SEQ2", CPSEQSETTYPE_7100);
+  auto levels = fixtures::AddPanelSet(*doc, TABLE_LEVELSET, "L", CPLEVSETTYPE_6100);
+  auto row = Delegation(cp, {});
+  const auto used = [](const TablePtr& set) { return AsIMultiTable(set)->IsUsed(); };
+  EXPECT_EQ(row->GetValue(SYSTEMDELEGATION_PROP_SEQUENCESET).Table(), nullptr);
+  EXPECT_FALSE(used(first));
+
+  row->SetValue(SYSTEMDELEGATION_PROP_SEQUENCESET, Value(first));
+  EXPECT_EQ(row->GetValue(SYSTEMDELEGATION_PROP_SEQUENCESET).Table(), first);
+  EXPECT_TRUE(used(first));
+  EXPECT_FALSE(used(second));
+  row->SetValue(SYSTEMDELEGATION_PROP_SEQUENCESET, Value(levels));  // no sequence set: refused, the cell stays
+  EXPECT_EQ(row->GetValue(SYSTEMDELEGATION_PROP_SEQUENCESET).Table(), first);
+  EXPECT_FALSE(used(levels));
+  row->SetValue(SYSTEMDELEGATION_PROP_SEQUENCESET, Value(second));  // the first is let go
+  EXPECT_FALSE(used(first));
+  EXPECT_TRUE(used(second));
+
+  events->Take();
+  doc->DeleteTable(TABLE_SEQUENCESET, Value("SEQ2"), EVENTSOURCE_APPLICATION);
+  EXPECT_EQ(row->GetValue(SYSTEMDELEGATION_PROP_SEQUENCESET).Table(), nullptr);
+  for (const auto& e : events->Take()) EXPECT_EQ(e.rfind("RowChanged", 0), std::string::npos) << e;
+
+  row->SetValue(SYSTEMDELEGATION_PROP_SEQUENCESET, Value(first));
+  ASSERT_TRUE(used(first));
+  Delete(row);
+  EXPECT_FALSE(used(first));
 }
 
 TEST_F(MasterControl, DelegationPasswordsAndBoardsFollowTheirRules) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RouterControl/config/boardConfig.h"
+#include "RouterControl/config/bootNames.h"
 #include "formats/setbuilder/setDescription.h"
 #include "formats/setbuilder/setWriter.h"
 #include "fuzz/fuzzBoard.h"

@@ -12,7 +12,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +23,7 @@
 
 #include "RouterControl/core/util/crc16.h"
 #include "RouterControl/host/boardIdentity.h"
+#include "RouterControl/tools/rccommandReplies.h"
 #include "cli/arguments.h"
 #include "cli/program.h"
 
@@ -152,48 +152,6 @@ int Command(int argc, char** argv) {
   return fd >= 0 && Send(fd, datagram, to) ? 0 : 1;
 }
 
-std::uint32_t Big32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
-
-std::string Text(const std::uint8_t* bytes, std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n && bytes[i] != 0; ++i) {
-    const char c = static_cast<char>(bytes[i]);
-    s += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-  }
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The fields of one board-information answer, by name; false for an answer this tool
-// does not know (it is then shown in hex only).
-bool Decode(const std::string& name, const std::uint8_t* d, std::size_t n) {
-  if (name == "generalBoardInfo" && n >= 23) {
-    std::printf("    name       %s\n", Text(d, 12).c_str());
-    std::printf("    ethernet   %02x:%02x:%02x:%02x:%02x:%02x\n", d[12], d[13], d[14], d[15], d[16], d[17]);
-    std::printf("    ticks      %u\n", Big32(d + 18));
-    if (n > 23) std::printf("    build      %s\n", Text(d + 23, n - 23).c_str());
-    return true;
-  }
-  if (name == "memBoardInfo" && n >= 12) {
-    std::printf("    disk free  %u bytes\n", Big32(d));
-    std::printf("    memory free %u bytes\n", Big32(d + 4));
-    return true;
-  }
-  if (name == "crcBoardInfo" && n >= 4) {
-    std::printf("    code CRC   %04x\n", d[0] << 8 | d[1]);
-    std::printf("    config CRC %04x\n", d[2] << 8 | d[3]);
-    return true;
-  }
-  if (name == "pendingRebootBoardInfo" && n >= 2) {
-    std::printf("    code change waits for a reboot: %s\n", d[0] ? "yes" : "no");
-    std::printf("    configuration change waits for a reboot: %s\n", d[1] ? "yes" : "no");
-    return true;
-  }
-  return false;
-}
-
 int Info(int argc, char** argv) {
   if (argc < 4) throw UsageFault{"info needs HOST PORT and at least one NAME"};
   const auto port = Port(argv[2]);
@@ -218,22 +176,7 @@ int Info(int argc, char** argv) {
   sockaddr_in from{};
   auto reply = Receive(fd, from, Deadline(), request);
   if (reply.empty()) return program.fail(std::string("no answer from ") + argv[1]);
-  std::printf("reply from %s: %zu bytes, board %u\n", inet_ntoa(from.sin_addr), reply.size(),
-              reply.size() > 5 ? (reply[4] << 8 | reply[5]) : 0);
-  for (std::size_t at = 18; at < reply.size() && reply[at] != 0;) {
-    const auto* end = static_cast<const std::uint8_t*>(std::memchr(&reply[at], 0, reply.size() - at));
-    if (end == nullptr) break;
-    std::string name(reinterpret_cast<const char*>(&reply[at]), static_cast<std::size_t>(end - &reply[at]));
-    at += name.size() + 1;
-    if (at >= reply.size()) break;
-    const std::size_t length = reply[at++];
-    const std::size_t n = std::min<std::size_t>(length, reply.size() - at);
-    std::printf("  %s (%zu):", Text(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()).c_str(), n);
-    for (std::size_t i = 0; i < n; ++i) std::printf(" %02x", reply[at + i]);
-    std::printf("\n");
-    Decode(name, &reply[at], n);
-    at += n;
-  }
+  std::fputs(rc::tools::InfoReplyText(reply, inet_ntoa(from.sin_addr)).c_str(), stdout);
   return 0;
 }
 
@@ -261,13 +204,10 @@ int Version(int argc, char** argv) {
     sockaddr_in from{};
     auto a = Receive(fd, from, deadline, request);
     if (a.empty()) break;
-    if (a.size() != 116 || a[0] != 0x80 || a[2] != 0xB2) continue;
+    const auto text = rc::tools::VersionAnswerText(a);
+    if (!text) continue;
     ++answers;
-    std::printf("board %u %-8s %02X:%02X:%02X:%02X:%02X:%02X ip %u.%u.%u.%u reboot 0x%04x comm 0x%04x\n",
-                a[4] << 8 | a[5], Text(&a[6], 8).c_str(), a[14], a[15], a[16], a[17], a[18], a[19], a[27], a[26],
-                a[25], a[24], a[20] << 8 | a[21], a[22] << 8 | a[23]);
-    std::printf("  current  %-8s %s\n", Text(&a[28 + 26], 8).c_str(), Text(&a[28], 24).c_str());
-    std::printf("  previous %-8s %s\n", Text(&a[71 + 26], 8).c_str(), Text(&a[71], 24).c_str());
+    std::fputs(text->c_str(), stdout);
   }
   if (answers == 0) return program.fail(std::string("no answer from ") + argv[1]);
   if (answers < wanted) {

@@ -1,6 +1,7 @@
 // Control-channel responses of any bytes from a serial-processor card: the first byte
 // chooses the command, the rest is the response the card leaves in the control
-// channel's read area (its id set to the request's, so the response is read).
+// channel's read area (its id set to the request's, so the response is read). A file list
+// read from a response fits the records it was given.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0: rc::controlStartApplication(w, appSource, &status); break;
     case 1: rc::controlSetFileAttributes(w, protocolSource, &status, &handle); break;
     case 2: rc::controlLoadImage(w, 1, protocol.data(), protocol.size(), &status); break;
-    case 3: rc::controlFindFile(w, records, &found, &status); break;
+    case 3:
+      if (rc::controlFindFile(w, records, &found, &status) == 0) {
+        // The files a card lists fit the records given, each name and type ended within its field.
+        if (found < 0 || found > 10) __builtin_trap();
+        for (int i = 0; i < found; ++i) {
+          if (std::memchr(records[i].name, 0, sizeof records[i].name) == nullptr ||
+              std::memchr(records[i].type, 0, sizeof records[i].type) == nullptr)
+            __builtin_trap();
+        }
+      }
+      break;
     case 4: rc::controlOpenSerialPort(w, protocolSource, 1, 9600, 0, 1, 0, 0, &status); break;
     case 5: rc::controlCloseSerialPort(w, 1, &status); break;
     case 6: rc::controlCloseApplication(w, &status); break;

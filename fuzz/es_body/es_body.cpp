@@ -4,6 +4,10 @@
 // sits in a buffer of exactly its bytes, so a read past them is caught by the sanitizer;
 // every reply message must hold at most 253 bytes before its closing 0x02 (framed: plus the
 // frame's 3 bytes), and a decoder takes no more than the bytes there are.
+//
+// The actors a body files are kept as the storyboard keeps them: after the body their frame
+// comes (they run into the matrix and are deleted), then every event is cleared (`28 00`), so a
+// clear that reached an actor that ran would be caught, and the engine brings every list home.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -22,7 +26,7 @@
 #include "RouterControl/routing/lists/switchListStore.h"
 #include "RouterControl/routing/status/status.h"
 #include "fuzz/fuzzBoard.h"
-#include "fuzz/twoRouterSet.h"
+#include "fuzz/routingEngine.h"
 
 namespace {
 
@@ -36,18 +40,6 @@ struct Checked : rc::BoundaryInt {
     return 0;
   }
 };
-
-// Actors a body collects are kept until the input is done, then dropped; an event cleared
-// takes its actors back (and deletes them itself).
-std::vector<rc::Actor*> filed;
-std::uint32_t File(rc::Actor* actor) {
-  filed.push_back(actor);
-  return 0;
-}
-int TakeBack(rc::Actor* actor) {
-  std::erase(filed, actor);
-  return 0;
-}
 
 void Parse(rc::EsRtrTranslator& translator, const std::uint8_t* data, std::size_t length) {
   std::unique_ptr<std::uint8_t[]> message(new std::uint8_t[rc::BoundaryInt::kHeaderBytes + length]);
@@ -72,9 +64,8 @@ struct Panels {
 
 Panels& Built() {
   static Panels* built = [] {
-    fuzz::RestoreTwoRouterSet();
-    fuzz::Require(rc::StatusFactory::GetStatus()->Initialize() == 0, "the status store starts");
-    rc::ActorAccumulator::SetScheduler(&File, &TakeBack);
+    fuzz::Engine::Started();
+    rc::ActorAccumulator::SetScheduler(&fuzz::Engine::File, &fuzz::Engine::TakeBack);
     auto* p = new Panels;
     // Cycles are filed on a schedule of their own whose frames never run.
     p->schedule.Engage(&p->urgent, &p->routine, 0, 48, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
@@ -103,20 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   static const std::uint8_t clearEvents[] = {0x28, 0x00};
+  fuzz::Engine& engine = fuzz::Engine::Started();
   for (auto& translator : p.translators) {
     Parse(*translator, data, length);
+    engine.Run();
     Parse(*translator, clearEvents, sizeof clearEvents);
-  }
-  for (rc::Actor* actor : filed) delete actor;
-  filed.clear();
-  // The lists of the dropped actors wait for the status tasks, which the fuzzing board does
-  // not run: they go home here.
-  using Base = rc::RouterControlBase;
-  for (rc::SwitchListQueue* queue : {Base::GetStatusQueue(), Base::GetNotifyQueue(), Base::GetPendingQueue()}) {
-    while (rc::RCDataList* list = queue->Current()) {
-      queue->Next();
-      (void)Base::GetSwitchListStore()->Return(&list);  // a refusal is counted by the store
-    }
+    engine.Run();
+    engine.Drain();
   }
   return 0;
 }

@@ -1,8 +1,9 @@
 // Datagrams of any bytes through the legacy link task's check and dispatch, on board 1 of the
 // two-router set: the first byte chooses the board's state (odd: the partner takes control,
-// and the board stays standby from then on), the rest is the datagram. Actors the requests
-// make are refused at once, so every record must be free again after each datagram, and the
-// counters of dropped messages only grow.
+// and the board stays standby from then on), the rest is the datagram. The actors the requests
+// make are filed as with the storyboard and run in the next frame, their lists go through the
+// drivers into the matrix and home again, so every record must be free again after each
+// datagram, and the counters of dropped messages only grow.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,23 +14,17 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/config/boardConfig.h"
 #include "RouterControl/config/bootNames.h"
-#include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/drivers/legacy/legacyTask.h"
 #include "RouterControl/routing/status/status.h"
 #include "fuzz/fuzzBoard.h"
-#include "fuzz/twoRouterSet.h"
+#include "fuzz/routingEngine.h"
 
 namespace {
 
-std::uint32_t Refuse(rc::Actor*) {
-  return rc::Schedule::ACTOR_REJECTED;
-}
-
 rc::LegacyTask& Task() {
   static rc::LegacyTask* task = [] {
-    fuzz::RestoreTwoRouterSet();
-    fuzz::Require(rc::StatusFactory::GetStatus()->Initialize() == 0, "the status starts");
-    rc::LegacyTask::SetScheduler(&Refuse);
+    fuzz::Engine::Started();
+    rc::LegacyTask::SetScheduler(&fuzz::Engine::File);
     rc::LegacyServer::SetSendHook([](const rc::LegacyServer::LegacyServerMessage& m) {
       fuzz::Require(m.length > 0 && m.length <= sizeof m.body, "a sent body fits its buffer");
       return 0;
@@ -60,9 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BecomeStandby();
   const auto before = task.Count();
   task.HandleDatagram(std::span(data + 1, size - 1), 0x0100007F);
+  fuzz::Engine& engine = fuzz::Engine::Started();
+  engine.Run();
+  engine.Drain();
   const auto& after = task.Count();
   fuzz::Require(task.SwitchListsOutstanding() == 0 && task.SecurityListsOutstanding() == 0,
-                "a refused request leaves no record in use");
+                "a request done leaves no record in use");
   fuzz::Require(after.shortDropped >= before.shortDropped && after.lengthDropped >= before.lengthDropped &&
                     after.countDropped >= before.countDropped,
                 "dropped messages are counted");

@@ -4,6 +4,11 @@
 // must be sound frames. A bad frame ends its read: nothing of that read is handed on after
 // it and nothing of it is kept for the next. What the parser keeps of each frame is then
 // decoded as the arguments of every command, as the translator decodes the one it found.
+//
+// The translator drives the real router device of panel 11 (TNPDESK) of the two-router set, as
+// on the board: its takes, protects and locks are filed as with the storyboard, run after
+// each read into the matrix, and the engine brings their lists home, so status replies and
+// subscriptions follow.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +20,11 @@
 #include "RouterControl/protocols/tnp/npLanCtrl.h"
 #include "RouterControl/protocols/tnp/npRejects.h"
 #include "RouterControl/protocols/tnp/npRtrTranslator.h"
+#include "RouterControl/protocols/device/routerDevice.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
 #include "formats/tnp/npProtocol.h"
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/routingEngine.h"
 
 namespace {
 
@@ -49,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* stream = reinterpret_cast<const char*>(data + 1);
   const std::size_t length = size - 1;
   static Channel channel;
+  static fuzz::Engine& engine = [] () -> fuzz::Engine& {
+    fuzz::Engine& e = fuzz::Engine::Started();
+    rc::ActorAccumulator::SetScheduler(&fuzz::Engine::File, &fuzz::Engine::TakeBack);
+    rc::NpRtrTranslator::SetDeviceMaker([](rc::NpRtrTranslator& t, rc::Response& r, std::uint16_t index,
+                                           std::uint16_t panel) -> std::unique_ptr<rc::ProtocolDevice> {
+      return std::make_unique<rc::RouterDevice>(&t, &r, index, panel);
+    });
+    return e;
+  }();
   rc::NpRtrTranslator translator(&channel, 0, 11);
   rc::NpLanCtrl connection;
   connection.DependInit(11, -1);
@@ -72,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     });
     at += n;
+    engine.Run();
+    engine.Drain();
     fuzz::Require(connection.Pending() < rc::NpProtocol::kMaxFrame, "unfinished bytes stay within one frame");
     fuzz::Require(BadFrames() <= badBefore + 1, "a read ends at its first bad frame");
     fuzz::Require(BadFrames() == badBefore || connection.Pending() == 0, "a bad frame's read is dropped whole");

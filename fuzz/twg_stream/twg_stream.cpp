@@ -1,14 +1,22 @@
-// A TWG connection's bytes: any bytes, cut into reads at the places the first bytes choose,
-// go through the frame reader, the parser and the router picture. Every reply is one sound
-// TWG frame, and the picture keeps its size.
+// A TWG connection's bytes: any bytes, cut into reads at the places the first byte chooses, go
+// through the frame reader, the parser and the router picture of panel 11 (TNPDESK) of the
+// two-router set, as on the board: behind the picture the ES-to-TWG bridge hands every request
+// to a private ES control panel with its router device, whose takes and protects are filed as
+// with the storyboard, run after each read into the matrix, and come home through the engine.
+// Every reply is one sound TWG frame, and the picture keeps the size the set gave it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "formats/tnp/npProtocol.h"
+#include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/protocols/es/cycleHandler.h"
 #include "RouterControl/protocols/twg/twgLanTask.h"
 #include "RouterControl/protocols/twg/twgRouter.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
+#include "formats/tnp/npProtocol.h"
 #include "fuzz/fuzzCheck.h"
+#include "fuzz/routingEngine.h"
 
 namespace {
 
@@ -20,48 +28,44 @@ struct Channel : rc::BoundaryInt {
   }
 };
 
-// A picture of 4 levels, 8 sources and 6 destinations; commands only record nothing.
-struct Controller : rc::GenericController {
-  explicit Controller(rc::TWGRouter& r) : router(r) { router.MatrixSize(4, 8, 6); }
-  int GetNames() override {
-    for (int d = 0; d < 6; ++d) router.SetOutputName(("DST" + std::to_string(d) + "    ").c_str(), 8, d);
-    for (int s = 0; s < 8; ++s) router.SetInputName(("SRC" + std::to_string(s) + "    ").c_str(), 8, s);
-    return 0;
-  }
-  int DoTake(int s, int d, int l) override { return router.Status(l, d, s, 1), 0; }
-  int GetMatrixSize() override { return 0; }
-  int GetMyName() override { return router.SetMyName("FUZZDESK", 8), 0; }
-  int GetLevelName(int) override { return 0; }
-  int GetLevelNames() override { return 0; }
-  int GetOutputNames() override { return 0; }
-  int GetInputNames() override { return 0; }
-  int GetStatus(int, int) override { return 0; }
-  int ProtectDest(int d, int l) override { return router.ProtectDest(d, l), 0; }
-  int Unprotect(int d, int l) override { return router.Unprotect(d, l), 0; }
-  int Chop(int, int, int, int) override { return 0; }
-  int GetResponse(char*) override { return 0; }
-  int SendMessage(rc::BoundaryInt::BoundaryMessage*) override { return 0; }
-  rc::TWGRouter& router;
-};
+fuzz::Engine& Engine() {
+  static fuzz::Engine& engine = []() -> fuzz::Engine& {
+    fuzz::Engine& e = fuzz::Engine::Started();
+    rc::ActorAccumulator::SetScheduler(&fuzz::Engine::File, &fuzz::Engine::TakeBack);
+    // The ES panel's repeating replies are filed on a schedule of their own whose frames never run.
+    static rc::Cast urgent, routine;
+    static rc::Schedule schedule;
+    schedule.Engage(&urgent, &routine, 0, 48, bsp::syncFrameRateGet(), bsp::syncIsSmpteDropFrame() != 0);
+    rc::CycleHandler::SetSchedule(&schedule);
+    rc::TWGRouter::SetControllerMaker(nullptr);  // the board's bridge
+    return e;
+  }();
+  return engine;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  rc::TWGRouter::SetControllerMaker([](rc::TWGRouter& router, int) -> std::unique_ptr<rc::GenericController> {
-    return std::make_unique<Controller>(router);
-  });
+  fuzz::Engine& engine = Engine();
   Channel channel;
-  rc::ProtocolHandler handler(&channel, 0);
-  const std::size_t cut = size > 0 ? data[0] : 0;
-  const char* bytes = reinterpret_cast<const char*>(data);
-  std::size_t at = size > 0 ? 1 : 0;
-  while (at < size) {
-    const std::size_t n = std::min(size - at, cut == 0 ? size : cut % 97 + 1);
-    handler.ProcessMessage(bytes + at, n);
-    at += n;
+  {
+    rc::ProtocolHandler handler(&channel, 11);
+    const rc::TwgModel& m = handler.Router().Model();
+    const int levels = m.levels, sources = m.sources, destinations = m.destinations;
+    const std::size_t cut = size > 0 ? data[0] : 0;
+    const char* bytes = reinterpret_cast<const char*>(data);
+    std::size_t at = size > 0 ? 1 : 0;
+    while (at < size) {
+      const std::size_t n = std::min(size - at, cut == 0 ? size : cut % 97 + 1);
+      handler.ProcessMessage(bytes + at, n);
+      at += n;
+      engine.Run();
+      engine.Drain();
+    }
+    fuzz::Require(m.levels == levels && m.sources == sources && m.destinations == destinations,
+                  "the picture keeps its size");
   }
-  rc::TwgModel& m = handler.Router().Model();
-  fuzz::Require(m.levels == 4 && m.sources == 8 && m.destinations == 6, "the picture keeps its size");
-  rc::TWGRouter::SetControllerMaker(nullptr);
+  engine.Run();
+  engine.Drain();
   return 0;
 }

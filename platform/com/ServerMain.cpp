@@ -9,6 +9,7 @@
 
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
+#include "platform/com/RpcGuard.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
 #include "platform/registry/SettingsStore.h"
@@ -82,9 +83,14 @@ class Factory final : public schema::ClassFactory::Server {
 };
 
 struct Connection {
-  Connection(std::uint64_t id, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, kj::Own<Factory> factory)
+  Connection(std::uint64_t id, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, kj::Own<Factory> factory,
+             int pid)
       : id(id),
-        stream(kj::mv(s)),
+        stream(guardClientStream(kj::mv(s), options,
+                                 [pid](kj::StringPtr why) {
+                                   logLine("ended the connection of process " + std::to_string(pid) + ": " +
+                                           why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
@@ -197,7 +203,7 @@ class ComServer {
     auto id = nextId_++;
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-    auto c = kj::heap<Connection>(id, kj::mv(s.stream), options, kj::heap<Factory>(*this, id));
+    auto c = kj::heap<Connection>(id, kj::mv(s.stream), options, kj::heap<Factory>(*this, id), pid);
     loop_.tasks().add(c->network.onDisconnect().then([this, id]() {
       loop_.disconnected(id);
       // Not from inside the connection's own callback.

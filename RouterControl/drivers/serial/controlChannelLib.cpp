@@ -406,7 +406,8 @@ int controlFindFile(std::uint32_t window, AttributeRecord* records, int* count, 
     for (int i = 0; i < copied; ++i) {
       records[i].type[8] = records[i].name[65] = records[i].text[16] = '\0';
     }
-    *count = r.bytes[1004];
+    // The records filled, never the card's own figure: a card may say more than fit.
+    *count = copied;
   }
   return 1;
 }

@@ -94,6 +94,8 @@ int controlSetFileAttributes(std::uint32_t window, const CardSource& source, std
 int controlLoadImage(std::uint32_t window, std::uint32_t handle, const std::uint8_t* image, std::size_t bytes,
                      std::uint16_t* status);
 int controlLoadFile(std::uint32_t window, std::uint32_t handle, const CardSource& source, std::uint16_t* status);
+// The files of the card: `count` gives the records' room and gets the records filled (at most 10,
+// however many the card says it has).
 int controlFindFile(std::uint32_t window, AttributeRecord* records, int* count, std::uint16_t* status);
 int controlOpenSerialPort(std::uint32_t window, const CardSource& source, int port, std::uint32_t baud,
                           std::uint8_t second, std::uint8_t first, std::uint32_t option1, std::uint32_t option2,

@@ -194,6 +194,7 @@ int PersistentStatus::Initialize(std::uint32_t crc) {
   }
   for (int slot = 0; slot < kSlots && !failed; ++slot)
     failed = load ? !LoadStatusFromFile(slot) : !SaveStatusToFile(slot);
+  loaded_ = load && !failed;
   if (failed) {
     // Nothing is kept of a load that failed part of the way.
     for (int slot = 0; slot < kSlots; ++slot) std::memset(table[slot], 0, kLevelBytes);
@@ -289,6 +290,34 @@ bool PersistentStatus::LoadStatusFromFile(int slot) {
     Fatal(23, name, error, false);
   }
   return loaded;
+}
+
+int PersistentStatus::ClearUnsoundRecords(const RecordCheck& sound) {
+  if (!loaded_ || failed_)
+    return 0;
+  loaded_ = false;
+  static constexpr Status::PhysicalStatusStruct kEmpty{};
+  int cleared = 0;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    Status::PhysicalStatusStruct* entries = status_->GetTable()[slot];
+    int here = 0;
+    for (std::uint32_t output = 0; entries != nullptr && output < kEntries; ++output) {
+      if (!sound(slot, output, entries[output])) {
+        entries[output] = kEmpty;
+        ++here;
+      }
+    }
+    if (here == 0)
+      continue;
+    char reason[400];
+    std::snprintf(reason, sizeof reason, "%s held %d record%s the configuration cannot have (cleared)",
+                  fileList_[slot].name.c_str(), here, here == 1 ? "" : "s");
+    logEvent(Severity::INFO, Component::ROUTER, Effects::OPERATIONS, 21, {reason});
+    cleared += here;
+    if (!SaveStatusToFile(slot))
+      break;
+  }
+  return cleared;
 }
 
 std::uint32_t PersistentStatus::ReadCRC() {

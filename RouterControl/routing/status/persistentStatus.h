@@ -17,14 +17,19 @@
 // status on /ata1: no space left on device"). Nothing is loaded from a file that failed, and
 // after a fatal failure nothing more is saved over the files; a start that failed leaves the
 // board unengaged (the status table's Initialize fails).
+//
+// A loaded file is outside input: a record the configuration cannot have (an input beyond its
+// level, a status bit that does not exist, a logical input that is not the record's input) is
+// cleared before anything refreshes it onto the router, and event 21 names the file.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
-namespace rc {
+#include "RouterControl/routing/status/status.h"
 
-class Status;
+namespace rc {
 
 class PersistentStatus {
  public:
@@ -51,6 +56,11 @@ class PersistentStatus {
   // One step of the background save: after a change, or while a pass is under way, writes the
   // next level slot and moves on (back to 0 after the board's last level).
   void Sync();
+  // Once the board's levels are known, right after a load: every loaded record that `sound`
+  // refuses is cleared, event 21 names each file that held one and how many, and that level
+  // file is saved again. The number of records cleared (0 when nothing was loaded).
+  using RecordCheck = std::function<bool(int slot, std::uint32_t output, const Status::PhysicalStatusStruct& record)>;
+  int ClearUnsoundRecords(const RecordCheck& sound);
   // Writes all 24 level files.
   void SyncAll();
   // Marks the stored copy to be started empty at the next start; 0, or -1 when the version
@@ -96,6 +106,7 @@ class PersistentStatus {
   int nextSlot_ = 0;
   bool dirty_ = false;
   bool failed_ = false;  // a fatal failure: the table is not saved over the files
+  bool loaded_ = false;  // the table was loaded and its records not yet checked
   std::string statusDirectory_;
   std::string baseName_;
   std::string versionPath_;

@@ -1,6 +1,7 @@
 #include "RouterControl/routing/status/status.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
@@ -69,7 +70,42 @@ int Status::Initialize() {
   if (persistenceFailed) {
     return -1;
   }
-  return RouterControlBase::Initialize();
+  const int result = RouterControlBase::Initialize();
+  if (result == 0) {
+    // The levels are known now: what the status files brought in is checked against them.
+    (void)PersistentStatus::Instance()->ClearUnsoundRecords(
+        [this](int slot, std::uint32_t output, const PhysicalStatusStruct& record) {
+          return SoundRecord(slot, output, record);
+        });
+  }
+  return result;
+}
+
+bool Status::SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStruct& record) const {
+  static constexpr PhysicalStatusStruct kEmpty{};
+  if (std::memcmp(&record, &kEmpty, sizeof record) == 0)
+    return true;
+  if (slot >= NumberOfLevels() || descriptionImage == nullptr || inputImage == nullptr)
+    return false;
+  const std::uint16_t level = descriptionImage->GetLogicalLevel(LevelUnTranslate(static_cast<std::uint16_t>(slot)));
+  if (level == kNone || output >= descriptionImage->GetNoOfOutp(level))
+    return false;
+  const auto input = static_cast<std::uint16_t>(record.input);
+  if (input != kNone && input >= descriptionImage->GetNoOfInp(level))
+    return false;
+  constexpr std::uint16_t kUnusedBits = 0x0010 | 0x0040;
+  if ((record.status & kUnusedBits) != 0)
+    return false;
+  // The logical input names the input the output carries: one of the set's, and where it is a
+  // physical input of this level itself, that one (a chop, a take through a path, a virtual
+  // input or a data router's reverse carries another).
+  const std::uint16_t logical = record.logicalInput;
+  if ((record.status & TAKE) == 0 || (record.status & (CHOP | PATH | VIRTUAL | DR_REV)) != 0 || input == kNone ||
+      logical == kNone)
+    return true;
+  if (logical >= inputImage->GetLogicalInputCount())
+    return false;
+  return !inputImage->DirectInput(level, logical) || inputImage->GetPhysicalInput(logical, level) == input;
 }
 
 Status::PhysicalStatusStruct* Status::GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {

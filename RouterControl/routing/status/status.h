@@ -73,6 +73,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   Status& operator=(const Status&) = delete;
 
   // The levels of this board; 0, or -1 (also when the persistent status could not start).
+  // A loaded status record the configuration cannot have is cleared here (event 21).
   int Initialize() override;
 
   // The entry of a physical level and output; null for an address that is not this board's.
@@ -140,6 +141,10 @@ class Status : public RouterControlBase, public LogicalStatus {
   [[nodiscard]] std::uint32_t ScheduleObserver(StatusObserver* observer);
   void ReportNotScheduled(StatusObserver* observer);
   bool OwnsLevel(std::uint16_t logicalLevel) const;
+  // A record of level slot `slot` and output `output` that this set can have: empty, or on a
+  // level and output of the set, its input within the level or none (0xFFFF), only status bits
+  // that exist, and a taken input's logical input one that maps to it.
+  bool SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStruct& record) const;
   enum class Security { LOCK, UNLOCK, LOCK_BREAKER, PROTECT, UNPROTECT };
   void Secure(RouterSwitchList& list, Security operation);
 

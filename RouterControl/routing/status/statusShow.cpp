@@ -81,9 +81,10 @@ int Status::Show(std::uint16_t level, std::uint32_t output, std::uint32_t count)
   for (int slot = 0; slot < NumberOfLevels() && result == 0; ++slot) {
     const PhysicalStatusStruct* entries = physicalOutputStatus[slot];
     for (std::uint32_t out = 0; entries != nullptr && out < kOutputs; ++out) {
-      if (static_cast<std::uint16_t>(entries[out].input) > kOutputs) {
+      const auto input = static_cast<std::uint16_t>(entries[out].input);
+      if (input > kOutputs && input != 0xFFFF) {  // 0xFFFF (-1): no input
         rtos::shellPrintf("Bad input at physicalOutputStatus[%d][%d].input = %u\n", slot, out,
-                          static_cast<unsigned>(static_cast<std::uint16_t>(entries[out].input)));
+                          static_cast<unsigned>(input));
         result = -1;
         break;
       }

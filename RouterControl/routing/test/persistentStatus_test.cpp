@@ -40,6 +40,10 @@ std::string ThreeLevelSet() {
     text += "level switcher=S" + std::to_string(k) + " name=V board=1 physical=" + std::to_string(k + 4) +
             " inputs=16 outputs=16\n";
   }
+  for (int n = 0; n < 10; ++n) {
+    const std::string k = std::to_string(n);
+    text += "input name=IN" + k + " L0=" + k + " L1=" + k + " L2=" + k + "\n";
+  }
   return text;
 }
 
@@ -154,6 +158,56 @@ TEST_F(PersistentStatusTest, AShortLevelFileTakesTheFatalPathAndNothingIsLoadedO
   PersistentStatus::Instance()->SyncAll();
   EXPECT_EQ(StoredInput(0, 5), 6);
   EXPECT_EQ(fs::file_size(LevelFile(2)), 1000u);
+}
+
+TEST_F(PersistentStatusTest, ARecordTheSetCannotHaveIsClearedAtLoadWithEvent21NamingItsFile) {
+  using S = Status::PhysicalStatusStruct;
+  struct Case {
+    const char* what;
+    int slot;
+    std::uint32_t output;
+    S record;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a take of input 7", 0, 1, {7, 0, Status::TAKE, 3, 0, 0, 7}, true},
+      {"no input, locked", 0, 2, {-1, 0, Status::LOCK, 3, 0, 0, 0xFFFF}, true},
+      {"a take whose logical input is not named", 1, 3, {4, 0, Status::TAKE, 3, 0, 0, 0xFFFF}, true},
+      {"input 0x7FFF on a level of 16 inputs", 0, 0, {0x7FFF, 0, Status::TAKE, 0, 0, 0, 0x7FFF}, false},
+      {"input 16 on a level of 16 inputs", 2, 4, {16, 0, 0, 0, 0, 0, 0}, false},
+      {"a status bit that does not exist", 1, 5, {3, 0, Status::TAKE | 0x0010, 0, 0, 0, 3}, false},
+      {"a logical input that is another input", 1, 6, {3, 0, Status::TAKE, 0, 0, 0, 9}, false},
+      {"a logical input the set lacks", 1, 7, {3, 0, Status::TAKE, 0, 0, 0, 0x7000}, false},
+      {"an output beyond the level's 16", 2, 16, {1, 0, Status::TAKE, 0, 0, 0, 1}, false},
+      {"a level slot the board lacks", 5, 0, {1, 0, 0, 0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) status->GetTable()[c.slot][c.output] = c.record;
+  persistent->SyncAll();
+  StatusFactory::Forget();
+  sink_.events.clear();
+  status = StatusFactory::GetStatus();
+  ASSERT_EQ(status->Initialize(), 0) << "a damaged record does not stop the board";
+  for (const Case& c : cases) {
+    const S& loaded = status->GetTable()[c.slot][c.output];
+    const S expected = c.kept ? c.record : S{};
+    EXPECT_EQ(std::memcmp(&loaded, &expected, sizeof loaded), 0) << c.what;
+  }
+  std::vector<std::string> texts;
+  for (const auto& event : sink_.events) texts.push_back(event.Text());
+  ASSERT_EQ(EventNumbers(), (std::vector<int>{21, 21, 21, 21})) << ::testing::PrintToString(texts);
+  EXPECT_NE(texts[0].find("/ata1/status/stat_idx.000 held 1 record the configuration cannot have"),
+            std::string::npos)
+      << texts[0];
+  EXPECT_NE(texts[1].find("stat_idx.001 held 3 records"), std::string::npos) << texts[1];
+  EXPECT_EQ(StoredInput(0, 0), 0) << "the cleaned level file is saved again";
+  EXPECT_EQ(StoredInput(0, 1), 7);
+  // The next start finds nothing more to clear, and a refresh has no impossible crosspoint.
+  StatusFactory::Forget();
+  sink_.events.clear();
+  status = StatusFactory::GetStatus();
+  ASSERT_EQ(status->Initialize(), 0);
+  EXPECT_TRUE(EventNumbers().empty());
+  EXPECT_EQ(test::ShellText("statusShow 4,0,1").find("Bad input"), std::string::npos);
 }
 
 TEST_F(PersistentStatusTest, TheShellShowsStatusWordsTheTraceMaskAndALevelTheBoardDoesNotHold) {

@@ -59,6 +59,10 @@ class SwitcherInputImage : public ConfigImage<SwitcherInputCopy> {
   bool TieLineInputAlt(std::uint16_t level, std::uint16_t logicalInput) const {
     return Type(*alternate_, logicalInput, level) == 'G';
   }
+  // A logical input that is a physical input of the level itself (not a tie line nor indirect).
+  bool DirectInput(std::uint16_t level, std::uint16_t logicalInput) const {
+    return Type(*current_, logicalInput, level) == 'P';
+  }
   bool TieLine(std::uint16_t level, std::uint16_t logicalInput) const {
     return Type(*current_, logicalInput, level) == 'g';
   }

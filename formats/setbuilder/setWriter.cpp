@@ -154,6 +154,10 @@ void AddPanelSets(const SetDescription& set, std::vector<formats::ContainerList>
 }  // namespace
 
 std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
+  return formats::encodeContainer(Lists(set), false);
+}
+
+std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) {
   std::vector<formats::ContainerList> lists;
   const auto add = [&lists](const char* name, ListBytes& list) { lists.push_back({name, list.Take()}); };
 
@@ -387,7 +391,7 @@ std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
   add("dev_spec", machines);
   add("dev_type", types);
   AddPanelSets(set, lists);
-  return formats::encodeContainer(lists, false);
+  return lists;
 }
 
 std::vector<std::uint8_t> SetWriter::CardImageBytes(const CardImage& image) {

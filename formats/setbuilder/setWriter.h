@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/listContainer.h"
 #include "formats/setbuilder/setDescription.h"
 
 namespace rc::setbuilder {
 
 class SetWriter {
  public:
+  // The configuration file: Lists(set) encoded without a file header.
   static std::vector<std::uint8_t> Write(const SetDescription& set);
+  // The lists before encoding, in file order, for a writer that adds the file header.
+  static std::vector<formats::ContainerList> Lists(const SetDescription& set);
   // A card program as the card takes it: the 100-byte attribute record (CRC-32 of the
   // bytes and their count, least significant byte first; type, name and text padded
   // with zeros), then the bytes.

@@ -1,0 +1,339 @@
+// The panel sets: the input, output, level, override and sequence sets the written panels
+// name, each in the form its panel's model reads: serial panels one logical number a
+// button and 4-character mnemonics; _8 and Cp7100 panels 8-character names with the
+// category table of the set's category set. Sets of panels whose model reads no sets from
+// the configuration are not written.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "Orin/SetCompiler/MappingCells.h"
+#include "Orin/SetCompiler/SetMapping.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
+#include "Orin/TableModel/tables/panelsets/InputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/LevelSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/OverrideSetTable.h"
+#include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
+#include "Orin/TableModel/tables/panelsets/SequenceSetTable.h"
+
+namespace orin::setcompiler {
+namespace {
+
+using namespace orin::model;
+using rc::setbuilder::SetList;
+
+// The set forms of the panel models that read their sets from the configuration.
+std::optional<SetList::Format> FormOf(std::uint16_t model) {
+  switch (model) {
+    case 0xEEEE: case 0xEEEF: case 0xEEE9: case 0xEEEC: case 0xEEEB:
+      return SetList::SERIAL;
+    case 0x7016:
+      return SetList::EIGHT;
+    case 0xEEEA: case 0xEEE7: case 0xEEE8:
+      return SetList::CP7100;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool Wide(std::uint16_t model) {
+  return model == 0xEEE7 || model == 0xEEE8;
+}
+
+const char* FormName(SetList::Format form, bool wide) {
+  return form == SetList::SERIAL ? "serial" : form == SetList::EIGHT ? "_8" : wide ? "wide Cp7100" : "Cp7100";
+}
+
+enum class Kind { INPUT, OUTPUT, LEVELS, OVERRIDES, SEQUENCES };
+
+// One set to be written: the table, how it is written and the panel that first named it.
+struct Use {
+  TablePtr table;
+  Kind kind;
+  SetList::Format form;
+  bool wide;
+  std::string name;
+};
+
+std::string NameOf(const TablePtr& table) {
+  const auto set = AsIMultiTable(table);
+  return set ? set->Name() : std::string();
+}
+
+TablePtr TableIn(const IRow& row, int32_t property) {
+  const Value v = row.GetValue(property);
+  return v.IsTable() ? v.Table() : nullptr;
+}
+
+// "YYNNN": one letter per logical level, Y for a level the entry takes.
+rc::setbuilder::LevelMask MaskOf(MappingContext& ctx, std::size_t index, const std::string& name,
+                                 const std::string& levels, bool& ok) {
+  rc::setbuilder::LevelMask mask{};
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    if (levels[level] != 'Y' && levels[level] != 'y')
+      continue;
+    if (level >= mask.size() * 8) {
+      ctx.Refuse(index, name, "levels", levels, "more than 96 levels");
+      ok = false;
+      break;
+    }
+    mask[level / 8] = static_cast<std::uint8_t>(mask[level / 8] | 1u << (level % 8));
+  }
+  return mask;
+}
+
+std::optional<std::uint16_t> Logical(MappingContext& ctx, std::size_t index, const std::string& name,
+                                     const char* field, const std::unordered_map<const IRow*, std::uint32_t>& numbers,
+                                     const RowPtr& ref) {
+  return cells::NumberOf(ctx, index, name, field, numbers, ref);
+}
+
+// The property of an input set (`in`) or of an output set (`out`).
+int32_t Side(bool input, int32_t in, int32_t out) {
+  return input ? in : out;
+}
+
+// An input or output set: its buttons, and for an output set the level set of each button.
+void MapButton(MappingContext& ctx, const Use& use, std::size_t index, const RowPtr& row, SetList& list,
+               rc::setbuilder::ButtonLevels* levels, std::vector<const IRow*>& categories) {
+  const bool input = use.kind == Kind::INPUT;
+  const bool is6350 = use.table->TableType() == TABLE_INPUTSET6350 || use.table->TableType() == TABLE_OUTPUTSET6350;
+  std::string mnemonic;
+  RowPtr logical;
+  const IRow* category = nullptr;
+  std::uint16_t word = 0;
+  if (is6350) {
+    const int32_t target = Side(input, INPUTSET6350_PROP_INPUT, OUTPUTSET6350_PROP_OUTPUT);
+    mnemonic = cells::Text(*row, Side(input, INPUTSET6350_PROP_ALIASNAME, OUTPUTSET6350_PROP_ALIASNAME));
+    logical = cells::RowRef(*row, target);
+    if (!logical) {
+      ctx.Refuse(index, row->Name(), input ? "input" : "output", cells::Text(*row, target),
+                 "a 6350 command; the control processor runs none");
+      return;
+    }
+    if (mnemonic.empty())
+      mnemonic = logical->Name();
+  } else {
+    mnemonic = cells::Text(*row, Side(input, INPUTSET_PROP_NAME, OUTPUTSET_PROP_NAME));
+    logical = cells::RowRef(*row, Side(input, INPUTSET_PROP_LOGICALINPUT, OUTPUTSET_PROP_LOGICALOUTPUT));
+    const RowPtr c = cells::RowRef(*row, Side(input, INPUTSET_PROP_CATEGORY, OUTPUTSET_PROP_CATEGORY));
+    category = c.get();
+    const int64_t entry = cells::Integer(*row, Side(input, INPUTSET_PROP_ENTRY, OUTPUTSET_PROP_ENTRY)).value_or(0);
+    if (!cells::InRange(ctx, index, mnemonic, "entry", std::max<int64_t>(entry, 0), 0, 0xFFFF))
+      return;
+    word = static_cast<std::uint16_t>(std::max<int64_t>(entry, 0));
+  }
+  const auto number =
+      Logical(ctx, index, mnemonic, input ? "input" : "output", input ? ctx.numbers.inputs : ctx.numbers.outputs, logical);
+  if (!number)
+    return;
+  if (use.form == SetList::SERIAL) {
+    list.values.push_back(*number);
+  } else {
+    if (!cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, 8))
+      return;
+    list.buttons.push_back({mnemonic, *number, word});
+    categories.push_back(category);
+  }
+  if (levels) {
+    const TablePtr levelSet = is6350 ? nullptr : TableIn(*row, OUTPUTSET_PROP_LEVELSET);
+    const int64_t button = is6350 ? -1 : cells::Integer(*row, OUTPUTSET_PROP_BUTTON).value_or(-1);
+    levels->buttons.emplace_back(NameOf(levelSet), static_cast<std::uint16_t>(std::clamp<int64_t>(button, 0, 0xFFFF)));
+  }
+}
+
+// The category table of an _8 or Cp7100 set: the category set's rows, each with the first
+// button and the number of buttons in it.
+void AddCategories(MappingContext& ctx, const Use& use, SetList& list, const std::vector<const IRow*>& categories) {
+  const int32_t property = Side(use.kind == Kind::INPUT, INPUTSET_TPROP_CATEGORYSET, OutputSET_TPROP_CATEGORYSET);
+  const Value v = use.table->GetValue(property);
+  const TablePtr set = v.IsTable() ? v.Table() : nullptr;
+  if (!set)
+    return;
+  const std::size_t limit = use.wide ? 98 : 20;
+  const std::size_t width = use.form == SetList::EIGHT ? 4 : 8;
+  const auto rows = set->Rows();
+  for (std::size_t c = 0; c < rows.size(); ++c) {
+    const std::string mnemonic = cells::Text(*rows[c], CATEGORYSET_PROP_NAME);
+    const auto first = std::find(categories.begin(), categories.end(), rows[c].get());
+    const auto count = std::count(categories.begin(), categories.end(), rows[c].get());
+    if (mnemonic.empty() && count == 0)
+      continue;
+    if (c >= limit) {
+      ctx.Refuse(c, mnemonic, "category", mnemonic, "beyond the " + std::to_string(limit) + " categories of the form");
+      return;
+    }
+    if (!cells::Fits(ctx, c, mnemonic, "category", mnemonic, width))
+      continue;
+    list.categories.resize(std::max(list.categories.size(), c + 1));
+    list.categories[c] = {mnemonic, static_cast<std::uint16_t>(first - categories.begin()),
+                          static_cast<std::uint16_t>(count)};
+  }
+}
+
+ListStep SetStep(const Use& use) {
+  struct State {
+    SetList list;
+    rc::setbuilder::ButtonLevels buttonLevels;
+    rc::setbuilder::LevelSet levelSet;
+    rc::setbuilder::OverrideList overrides;
+    rc::setbuilder::SequenceList sequences;
+    std::vector<const IRow*> categories;
+  };
+  auto state = std::make_shared<State>();
+  ListStep step;
+  step.name = use.name;
+  step.rows = [use](MappingContext&) { return use.table->Rows(); };
+  step.map = [use, state](MappingContext& ctx, std::size_t index, const RowPtr& row) {
+    const bool longForm = use.form != SetList::SERIAL;
+    const std::size_t width = longForm ? 8 : 4;
+    switch (use.kind) {
+      case Kind::INPUT:
+      case Kind::OUTPUT:
+        MapButton(ctx, use, index, row, state->list, use.kind == Kind::OUTPUT ? &state->buttonLevels : nullptr,
+                  state->categories);
+        return;
+      case Kind::LEVELS: {
+        const std::string mnemonic = cells::Text(*row, LEVELSET_PROP_NAME);
+        const auto level = cells::NumberOf(ctx, index, mnemonic, "level", ctx.numbers.levels,
+                                           cells::RowRef(*row, LEVELSET_PROP_SWITCHERDESCRIPTION));
+        if (!cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, width) || !level)
+          return;
+        rc::setbuilder::LevelKey key{mnemonic, *level, ToBoolean(row->GetValue(LEVELSET_PROP_SWITCH)),
+                                     ToBoolean(row->GetValue(LEVELSET_PROP_BREAK))};
+        state->levelSet.flags = state->levelSet.flags || key.sw || key.breakaway;
+        state->levelSet.keys.push_back(key);
+        return;
+      }
+      case Kind::OVERRIDES: {
+        const std::string mnemonic = cells::Text(*row, OVERRIDESET_PROP_NAME);
+        bool ok = cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, width);
+        const auto source = cells::NumberOf(ctx, index, mnemonic, "input", ctx.numbers.inputs,
+                                            cells::RowRef(*row, OVERRIDESET_PROP_LOGICALINPUT));
+        const auto mask = MaskOf(ctx, index, mnemonic, cells::Text(*row, OVERRIDESET_PROP_LEVELS), ok);
+        if (ok && source)
+          state->overrides.overrides.push_back({mnemonic, *source, mask});
+        return;
+      }
+      case Kind::SEQUENCES: {
+        const std::string mnemonic = cells::Text(*row, SEQUENCESET_PROP_NAME);
+        bool ok = cells::Fits(ctx, index, mnemonic, "mnemonic", mnemonic, width);
+        const auto source = cells::NumberOf(ctx, index, mnemonic, "input", ctx.numbers.inputs,
+                                            cells::RowRef(*row, SEQUENCESET_PROP_LOGICALINPUT));
+        const auto destination = cells::NumberOf(ctx, index, mnemonic, "output", ctx.numbers.outputs,
+                                                 cells::RowRef(*row, SEQUENCESET_PROP_LOGICALOUTPUT));
+        const auto mask = MaskOf(ctx, index, mnemonic, cells::Text(*row, SEQUENCESET_PROP_LEVELS), ok);
+        if (ok && source && destination)
+          state->sequences.sequences.push_back({mnemonic, {{*source, *destination, mask}}});
+        return;
+      }
+    }
+  };
+  step.finish = [use, state](MappingContext& ctx) {
+    const bool longForm = use.form != SetList::SERIAL;
+    switch (use.kind) {
+      case Kind::INPUT:
+      case Kind::OUTPUT:
+        state->list.name = use.name;
+        state->list.format = use.form;
+        state->list.wide = use.wide;
+        if (use.form != SetList::SERIAL && AsIMultiTable(use.table) &&
+            use.table->TableType() != TABLE_INPUTSET6350 && use.table->TableType() != TABLE_OUTPUTSET6350)
+          AddCategories(ctx, use, state->list, state->categories);
+        ctx.set.setLists.push_back(std::move(state->list));
+        if (use.kind == Kind::OUTPUT) {
+          state->buttonLevels.set = use.name;
+          ctx.set.buttonLevels.push_back(std::move(state->buttonLevels));
+        }
+        return;
+      case Kind::LEVELS:
+        state->levelSet.name = use.name;
+        state->levelSet.longForm = longForm;
+        ctx.set.levelSets.push_back(std::move(state->levelSet));
+        return;
+      case Kind::OVERRIDES:
+        state->overrides.name = use.name;
+        state->overrides.longForm = longForm;
+        ctx.set.overrideLists.push_back(std::move(state->overrides));
+        return;
+      case Kind::SEQUENCES:
+        state->sequences.name = use.name;
+        state->sequences.form = use.form == SetList::SERIAL        ? rc::setbuilder::SequenceList::SHORT
+                                : use.form == SetList::CP7100 && use.wide ? rc::setbuilder::SequenceList::WIDE
+                                                                          : rc::setbuilder::SequenceList::LONG;
+        ctx.set.sequenceLists.push_back(std::move(state->sequences));
+        return;
+    }
+  };
+  return step;
+}
+
+}  // namespace
+
+std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
+  const auto panelRows = cells::RowsOf(ctx.doc, TABLE_KPDDEVICES);
+  std::vector<Use> uses;
+  std::map<std::string, std::size_t> byName;  // list name -> uses index
+  std::set<std::string> unwritten;
+  const auto name = [](const TablePtr& t) { return NameOf(t); };
+  for (const rc::setbuilder::Panel& panel : ctx.set.panels) {
+    const RowPtr& row = panelRows.at(panel.number);
+    const auto form = FormOf(panel.model);
+    const bool wide = Wide(panel.model);
+    std::vector<std::pair<Kind, TablePtr>> named;
+    for (int32_t p : {KPDDEVICES_PROP_INPUTSET, KPDDEVICES_PROP_INPUTSET6120L, KPDDEVICES_PROP_INPUTSET6350})
+      if (TablePtr t = TableIn(*row, p))
+        named.emplace_back(Kind::INPUT, t);
+    for (int32_t p : {KPDDEVICES_PROP_OUTPUTSET, KPDDEVICES_PROP_OUTPUTSET6120D, KPDDEVICES_PROP_OUTPUTSET6120L,
+                      KPDDEVICES_PROP_OUTPUTSET6350})
+      if (TablePtr t = TableIn(*row, p)) {
+        named.emplace_back(Kind::OUTPUT, t);
+        if (t->TableType() == TABLE_OUTPUTSET)
+          for (const RowPtr& button : t->Rows())
+            if (TablePtr levels = TableIn(*button, OUTPUTSET_PROP_LEVELSET))
+              named.emplace_back(Kind::LEVELS, levels);
+      }
+    if (TablePtr t = TableIn(*row, KPDDEVICES_PROP_LEVELSET))
+      named.emplace_back(Kind::LEVELS, t);
+    if (TablePtr t = TableIn(*row, KPDDEVICES_PROP_OVERRIDESET))
+      named.emplace_back(Kind::OVERRIDES, t);
+    if (TablePtr t = TableIn(*row, KPDDEVICES_PROP_SEQUENCESET))
+      named.emplace_back(Kind::SEQUENCES, t);
+    for (const auto& [kind, table] : named) {
+      const std::string setName = name(table);
+      const bool machineSet = table->TableType() == TABLE_INPUTSET6120L || table->TableType() == TABLE_OUTPUTSET6120D ||
+                              table->TableType() == TABLE_OUTPUTSET6120L;
+      if (!form || machineSet) {
+        if (unwritten.insert(setName).second)
+          ctx.Note(setName + ": set of panel " + panel.name + ", whose model reads no such set from the " +
+                   "configuration; not written");
+        continue;
+      }
+      const auto found = byName.find(setName);
+      if (found == byName.end()) {
+        byName.emplace(setName, uses.size());
+        uses.push_back({table, kind, *form, wide, setName});
+        continue;
+      }
+      const Use& first = uses[found->second];
+      if (first.table != table) {
+        ctx.Refuse(panel.number, panel.name, "set", setName, "another set of that name is written already");
+      } else if (first.form != *form || first.wide != wide) {
+        ctx.Refuse(panel.number, panel.name, "set", setName,
+                   std::string("named by panels of two formats (") + FormName(first.form, first.wide) + " and " +
+                       FormName(*form, wide) + ")");
+      }
+    }
+  }
+  std::vector<ListStep> steps;
+  for (const Use& use : uses) steps.push_back(SetStep(use));
+  return steps;
+}
+
+}  // namespace orin::setcompiler

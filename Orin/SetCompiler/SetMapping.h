@@ -1,0 +1,90 @@
+#pragma once
+// The mapping of a configuration set, read into a Document, onto the set builder's
+// description of the control processor's configuration file. Each carried list is one step
+// with its rows; a row that cannot be written is refused with an error that names the list,
+// the row and the field, and the mapping goes on with the next row so that one run reports
+// every fault. Used on the thread that holds the Document.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
+#include "formats/setbuilder/setDescription.h"
+
+namespace orin::setcompiler {
+
+class MappingReport {
+ public:
+  virtual ~MappingReport() = default;
+  virtual void Error(const std::string& msg) = 0;
+  virtual void Message(const std::string& msg) = 0;
+};
+
+// The numbers the compiled set gives the rows of the Document, fixed before the lists are
+// mapped so that any list may name any other's rows.
+struct Numbering {
+  std::unordered_map<const model::IRow*, std::uint32_t> boards, levels, inputs, outputs, panels, groups;
+  std::uint32_t boardCount = 0;
+  std::uint32_t namedInputs = 0, namedOutputs = 0;
+  // Per group (in table order) the logical number of its first line, as input and output.
+  std::vector<std::uint32_t> groupInputs, groupOutputs;
+};
+
+struct ListStep;
+
+class MappingContext {
+ public:
+  MappingContext(model::Document& document, MappingReport& report, std::filesystem::path commonFolder);
+
+  model::Document& doc;
+  MappingReport& report;
+  const std::filesystem::path common;  // Config/Common; empty when the installation has none
+  rc::setbuilder::SetDescription set;
+  Numbering numbers;
+  std::vector<model::GroupLines> groups;  // the tie-line groups with their lines resolved
+  std::string list;  // the list being mapped, for refusals
+  std::set<std::string> inputNames, outputNames;  // upper-cased, to find names given twice
+  std::set<std::uint32_t> refusedLevels;  // levels refused: entries on them are not looked at
+
+  // One error: "@start,count@<list> row <n> <row name>: <field> "<value>": <reason>", the
+  // span covering the value.
+  void Refuse(std::size_t row, const std::string& rowName, const std::string& field, const std::string& value,
+              const std::string& reason);
+  void Note(const std::string& message) { report.Message(message); }
+  std::size_t errors = 0;
+  // Steps that a finished step adds (the panel sets, once the panels are known): the run
+  // maps them after the fixed ones.
+  std::vector<ListStep> moreSteps;
+};
+
+// A list (or a family of lists written together) of the compiled set.
+struct ListStep {
+  std::string name;
+  std::function<std::vector<model::RowPtr>(MappingContext&)> rows;
+  std::function<void(MappingContext&, std::size_t index, const model::RowPtr& row)> map;
+  std::function<void(MappingContext&)> finish;  // after the last row; may be empty
+};
+
+// The carried lists in the order they are mapped: the router system's, then the devices'
+// and panels', then the sets the panels name.
+std::vector<ListStep> RouterListSteps();
+std::vector<ListStep> DeviceListSteps();
+std::vector<ListStep> CarriedListSteps();
+// The lists of the sets the mapped panels name (after the panels' list).
+std::vector<ListStep> PanelSetSteps(MappingContext& ctx);
+
+// The tables the control processor's configuration does not carry, each with the name the
+// "not carried" message gives it.
+std::vector<std::pair<int32_t, std::string>> UncarriedTables();
+
+// The compile's local time in the 24-character form "Wed Dec 17 12:00:00 2025".
+std::string CompileDate();
+
+}  // namespace orin::setcompiler

@@ -1,0 +1,367 @@
+#include "Orin/SetCompiler/ISetCompiler.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <functional>
+#include <sstream>
+
+#include "Orin/SetCompiler/test/StudioSet.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/SetCompiler/testing/CommonFolder.h"
+#include "Orin/TableModel/fixtures/FacilityFixture.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "suite/crvtabs32/io/CompositeFile.h"
+
+namespace orin::setcompiler::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orin::model;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The installation with the sample's edits saved in Config/STUDIO, and a further edit.
+void SaveEdited(const Installation& installation, const std::function<void(Document&)>& edit = {}) {
+  installation.MendDeviceTypes();
+  auto doc = ImportSet(installation.Set());
+  ASSERT_NE(doc, nullptr);
+  EditStudio(*doc);
+  if (edit)
+    edit(*doc);
+  ASSERT_TRUE(ExportSet(doc, installation.Set()));
+  Shut(*doc);
+}
+
+// The errors of a run without the span marker "@start,count@".
+std::vector<std::string> Errors(const std::vector<std::string>& lines) {
+  std::vector<std::string> errors;
+  for (const std::string& line : lines) {
+    if (line.rfind("error ", 0) != 0)
+      continue;
+    const auto second = line.find('@', 7);
+    errors.push_back(line[6] == '@' && second != std::string::npos ? line.substr(second + 1) : line.substr(6));
+  }
+  return errors;
+}
+
+TEST(SetCompiler, RefusesANameThatIsNoPlainSetNameAndARootWithoutConfig) {
+  Installation installation;
+  const struct {
+    std::string name;
+    const char* error;
+  } cases[] = {
+      {"../x", "the set name \"../x\" is not a plain name of 1 to 8 characters"},
+      {"", "the set name \"\" is not a plain name of 1 to 8 characters"},
+      {"NINECHARS", "the set name \"NINECHARS\" is not a plain name of 1 to 8 characters"},
+      {"NOSET", "there is no set \"NOSET\" in "},
+  };
+  for (const auto& c : cases) {
+    int32_t errors = 0;
+    const auto lines = Compile(installation, c.name, &errors);
+    EXPECT_EQ(errors, 1) << c.name;
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_THAT(lines[0], StartsWith(std::string("error ") + c.error));
+  }
+  fs::remove_all(installation.Root() / "Config");
+  int32_t errors = 0;
+  EXPECT_THAT(Compile(installation, "STUDIO", &errors),
+              ElementsAre("error the installation folder " + installation.Root().string() + " has no Config folder"));
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(fs::is_empty(installation.Root() / "Comp"));
+}
+
+TEST(SetCompiler, TheSampleIsRefusedForTheBoardAndAnOlderCompiledSetStays) {
+  Installation installation;
+  WriteFile(installation.Compiled(), "older");
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "studio", &errors);
+  // The tie-line groups run to physical output 32 of levels with 32 outputs (numbers count
+  // from 0); the DXC1 panel's device type is not among the installation's; the panel's input
+  // and output sets share the name STUDIO, which is one list.
+  const std::vector<std::string> pinned = {
+      "pathdata row 0 TIELINE: physical output \"32\": line 3 is beyond the 32 outputs of STUDIO VIDEO",
+      "pathdata row 1 TIEAUDIO: physical output \"32\": line 3 is beyond the 32 outputs of STUDIO AUDIOL",
+      "dev_spec row 1 DXCPNL1: device type \"DXC1-MI\": not in the installation's dev_type",
+      "cp_spec0 row 0 PANEL1: set \"STUDIO\": another set of that name is written already",
+  };
+  EXPECT_THAT(Errors(lines), ElementsAreArray(pinned));
+  EXPECT_EQ(errors, static_cast<int32_t>(pinned.size()));
+  EXPECT_EQ(ReadFile(installation.Compiled()), "older");
+  // The span of every error covers the value in quotes.
+  for (const std::string& line : lines) {
+    if (line.rfind("error @", 0) != 0)
+      continue;
+    const std::size_t start = std::stoul(line.substr(7));
+    const std::size_t count = std::stoul(line.substr(line.find(',') + 1));
+    const std::string text = line.substr(line.find('@', 7) + 1);
+    EXPECT_EQ(text.substr(start - 1, 1), "\"") << line;
+    EXPECT_EQ(text.substr(start + count, 1), "\"") << line;
+  }
+}
+
+TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
+  Installation installation;
+  SaveEdited(installation);
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  EXPECT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+  ASSERT_TRUE(fs::exists(installation.Compiled()));
+  suite::crvtabs::CompositeFile file(installation.Compiled().string());
+  EXPECT_EQ(file.CompleteCfgCrc(), file.ContentsCrc());
+  for (const char* list : {"testlist", "networkd", "ip", "sw_descr", "aud_mode", "sw_descr.flg", "sw_input", "sw_outpu",
+                           "exclusin", "password", "timestd", "videoref", "tal_rely", "tal_depn", "pathdata",
+                           "cp_spec0", "sbprtnew", "baudrate", "dev_spec", "dev_type"})
+    EXPECT_NE(file.FindList(list), -1) << list;
+
+  // cfgdump prints the router system as the set files describe it.
+  const fs::path out = installation.Root() / "dump.txt";
+  const auto cfgdump = fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/crvtabs32/cfgdump";
+  const int status = std::system(("'" + cfgdump.string() + "' '" + installation.Compiled().string() +
+                                  "' --boards --switchers --inputs --outputs --paths > '" + out.string() + "'")
+                                     .c_str());
+  EXPECT_EQ(status, 0);
+  // (From the boards on: the file's CRC before them changes with the compile's date.)
+  const std::string dump = ReadFile(out);
+  EXPECT_EQ(dump.substr(std::min(dump.find("boards:"), dump.size())),
+            ReadFile(SourceDir() / "Orin/SetCompiler/test/golden/studio.txt"));
+}
+
+RowPtr LevelRow(Document& doc, const char* switcher, const char* level) {
+  return FindLevel(doc.Table(TABLE_SWITCHERDESCRIPTION), switcher, level);
+}
+
+RowPtr Named(Document& doc, int32_t table, const std::string& name) {
+  for (const RowPtr& row : doc.Table(table)->Rows())
+    if (row->Name() == name)
+      return row;
+  return nullptr;
+}
+
+// One case per refusal: an edit of the edited sample (or of its common set) and the one error
+// it must give, naming list, row and field.
+TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
+  const struct Case {
+    const char* what;
+    std::function<void(Document&)> edit;
+    std::function<void(const Installation&)> common;
+    const char* error;
+  } cases[] = {
+      {"a level without a board",
+       [](Document& doc) {
+         const RowPtr level = LevelRow(doc, "MCR", "AUDIO");
+         level->SetValue(SWITDESC_PROP_BOARD, Value());
+         level->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {}, "sw_descr row 4 MCR AUDIO: board \"\": the level has no board"},
+      {"a physical input beyond its level",
+       [](Document& doc) {
+         const RowPtr cam1 = doc.Table(TABLE_SWITCHERINPUT, Value(std::string("STUDIO")))->Rows().at(0);
+         cam1->SetValue(LevelRow(doc, "STUDIO", "VIDEO")->Id(), Value(std::string("064")));
+         cam1->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {}, "sw_input row 0 CAM1: input on STUDIO VIDEO \"64\": beyond the 64 inputs of STUDIO VIDEO"},
+      {"97 levels",
+       [](Document& doc) {
+         const auto levels = doc.Table(TABLE_SWITCHERDESCRIPTION);
+         const RowPtr board = LevelRow(doc, "STUDIO", "VIDEO")->GetValue(SWITDESC_PROP_BOARD).Row();
+         for (int i = levels->Count(); i < 97; ++i) {
+           const RowPtr row = levels->CreateRow();
+           row->SetValue(SWITDESC_PROP_SWITCHER, Value(std::string("EXTRA")));
+           row->SetValue(SWITDESC_PROP_LEVEL, Value("L" + std::to_string(i)));
+           row->SetValue(SWITDESC_PROP_BOARD, Value(board));
+           row->SetValue(SWITDESC_PROP_INPUTS, Value(std::string("16")));
+           row->SetValue(SWITDESC_PROP_OUTPUTS, Value(std::string("16")));
+           row->SetValue(SWITDESC_PROP_PHYSICALLEVEL, Value(std::to_string(i)));
+           row->SetValue(SWITDESC_PROP_DRIVER, Value(int32_t{SWITDESC_DRIVER_BINARY}));
+           levels->AddRow(row, EVENTSOURCE_TABLEVIEW);
+         }
+       },
+       {}, "sw_descr row 96 EXTRA L96: level \"L96\": more than 96 levels"},
+      {"a board address of three parts",
+       [](Document& doc) {
+         const RowPtr board = Named(doc, TABLE_NETWORKDESCRIPTION, "CTRLB");
+         board->SetValue(NETDESC_PROP_ADDRESS, Value(std::string("10.10.1")));
+         board->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {}, "networkd row 1 CTRLB: address \"10.10.1\": neither 12 hexadecimal digits nor an address a.b.c.d"},
+      {"a group of 120 lines",
+       [](Document& doc) {
+         const RowPtr group = doc.Table(TABLE_PATHFINDINGSEQ)->Rows().at(0);
+         group->SetValue(PATHFINDINGSEQ_PROP_COUNT, Value(std::string("120")));
+         group->Update(EVENTSOURCE_TABLEVIEW);
+       },
+       {}, "pathdata row 0 TIELINE: count \"120\": more than 100 lines in a group"},
+      {"a panel type missing from cp_info", {},
+       [](const Installation& i) {
+         // The sample's models without CP6350/8.
+         std::string models = ReadFile(i.Root() / "Config/Common/cp_info");
+         const auto at = models.find("CP6350/8");
+         models.erase(at, models.find('\n', at) + 1 - at);
+         models[0] = '5';
+         WriteFile(i.Root() / "Config/Common/cp_info", models);
+       },
+       "cp_spec0 row 1 PANEL2: panel type \"CP6350/8\": not in the installation's cp_info"},
+      {"no dev_type", {}, [](const Installation& i) { fs::remove(i.Root() / "Config/Common/dev_type"); },
+       "dev_spec row 0: file \"Config/Common/dev_type\": missing or unreadable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation installation;
+    SaveEdited(installation, c.edit);
+    if (c.common)
+      c.common(installation);
+    WriteFile(installation.Compiled(), "older");
+    int32_t errors = 0;
+    const auto lines = Compile(installation, "STUDIO", &errors);
+    EXPECT_THAT(Errors(lines), ElementsAre(c.error));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(ReadFile(installation.Compiled()), "older");
+  }
+}
+
+TEST(SetCompiler, ASetTheTranslatorsRefuseGivesTheirErrorsAndNoFile) {
+  Installation installation;
+  const fs::path broken = installation.Root() / "broken";
+  ASSERT_EQ(std::system(("'" + (SourceDir() / "scripts/broken-set").string() + "' '" + broken.string() + "'").c_str()),
+            0);
+  fs::remove_all(installation.Set());
+  fs::rename(broken / "STUDIO", installation.Set());
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  EXPECT_GT(errors, 0);
+  EXPECT_EQ(static_cast<int32_t>(Errors(lines).size()), errors);
+  EXPECT_FALSE(fs::exists(installation.Compiled()));
+}
+
+// The lists of the edited sample in order, each row counted, the tables the configuration
+// does not carry named once each.
+TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
+  Installation installation;
+  SaveEdited(installation);
+  EventLog log;
+  const auto compiler = CreateSetCompiler();
+  compiler->Advise(log);
+  compiler->DoCompile("STUDIO", installation.Root().string());
+  ASSERT_EQ(compiler->ErrorCount(), 0);
+  EXPECT_THAT(log.Starting("table "),
+              ElementsAre("table import", "table testlist", "table networkd", "table sw_descr", "table sw_input",
+                          "table sw_outpu", "table pathdata", "table exclusin", "table password", "table timestd",
+                          "table videoref", "table tal_rely", "table tal_depn", "table sbprtnew", "table dev_spec",
+                          "table cp_spec0", "table STUDIO", "table STUDOUT", "table ALL", "table OVR1",
+                          "table SEQ1"));
+  // After each list's start its rows count from 1; the total runs on over the lists.
+  int32_t total = 0, row = 0;
+  for (const std::string& line : log.lines) {
+    if (line.rfind("table ", 0) == 0 && line != "table import")
+      row = 0;
+    if (line.rfind("stats ", 0) != 0)
+      continue;
+    EXPECT_EQ(line, "stats " + std::to_string(++row) + " " + std::to_string(++total));
+  }
+  EXPECT_GT(total, 40);
+  const auto carried = log.Starting("message ");
+  for (const char* table : {"Y-Lines", "Delegation Groups", "Party Line Description", "Status Display Header",
+                            "Master Control Description"}) {
+    EXPECT_EQ(std::count(carried.begin(), carried.end(),
+                         std::string("message ") + table + ": not carried by the control processor's configuration"),
+              1)
+        << table;
+  }
+}
+
+// A sink that stops the compile from inside its own statistics event.
+class Stopper final : public SetCompilerEvents {
+ public:
+  explicit Stopper(int32_t after) : after_(after) {}
+  std::shared_ptr<ISetCompiler> compiler;
+  EventLog log;
+  void SetBeingCompiled(const std::string& n) override { log.SetBeingCompiled(n); }
+  void CompileStats(int32_t l, int32_t t) override {
+    log.CompileStats(l, t);
+    if (t == after_)
+      compiler->StopCompile();
+  }
+  void CompileMessage(const std::string& m) override { log.CompileMessage(m); }
+  void CompileError(const std::string& m, bool f) override { log.CompileError(m, f); }
+  void CompileStopped() override { log.CompileStopped(); }
+
+ private:
+  int32_t after_;
+};
+
+TEST(SetCompiler, StopCompileFromAStatsHandlerStopsAfterThatRowAndWritesNothing) {
+  Installation installation;
+  SaveEdited(installation);
+  WriteFile(installation.Compiled(), "older");
+  Stopper stopper(5);
+  stopper.compiler = CreateSetCompiler();
+  stopper.compiler->Advise(stopper);
+  stopper.compiler->DoCompile("STUDIO", installation.Root().string());
+  ASSERT_GE(stopper.log.lines.size(), 2u);
+  EXPECT_EQ(stopper.log.lines.back(), "stopped");
+  EXPECT_THAT(stopper.log.lines[stopper.log.lines.size() - 2], ::testing::EndsWith(" 5"));
+  EXPECT_EQ(stopper.compiler->ErrorCount(), 0);
+  EXPECT_EQ(ReadFile(installation.Compiled()), "older");
+  EXPECT_TRUE(stopper.compiler->CompiledFile().empty());
+}
+
+// The facility fixture saved through the translators: every row of every carried table is
+// mapped (one statistics event each), whatever the compiler refuses. The fixture as saved holds
+// faults the board cannot take (boards whose type the set files cannot carry, levels without a
+// board), so no file is written; the written file is checked on the edited sample above.
+TEST(SetCompiler, TheFacilityFixtureIsMappedRowByRow) {
+  Installation installation;
+  auto doc = Document::Create();
+  fixtures::FillFacility(*doc, 3000);
+  ASSERT_TRUE(ExportSet(doc, installation.Set("FAC")));
+  orin::setcompiler::testing::WriteCommonFolder(*doc, installation.Root() / "Config/Common");
+  Shut(*doc);
+  doc = ImportSet(installation.Set("FAC"));
+  ASSERT_NE(doc, nullptr);
+  const TieLines ties(*doc);
+  const std::map<std::string, std::size_t> expected = {
+      {"networkd", doc->Table(TABLE_NETWORKDESCRIPTION)->Count()},
+      {"sw_descr", doc->Table(TABLE_SWITCHERDESCRIPTION)->Count()},
+      {"sw_input", doc->Table(TABLE_LOGICALINPUT)->Count()},
+      {"sw_outpu", doc->Table(TABLE_LOGICALOUTPUT)->Count()},
+      {"pathdata", ties.Groups().size()},
+      {"cp_spec0", doc->Table(TABLE_KPDDEVICES)->Count()},
+      {"dev_spec", doc->Table(TABLE_MACHINECONTROL)->Count()},
+  };
+  Shut(*doc);
+  std::map<std::string, std::size_t> rows;
+  std::string list;
+  for (const std::string& line : Compile(installation, "FAC")) {
+    if (line.rfind("table ", 0) == 0)
+      list = line.substr(6);
+    else if (line.rfind("stats ", 0) == 0)
+      ++rows[list];
+  }
+  for (const auto& [name, count] : expected) EXPECT_EQ(rows[name], count) << name;
+  EXPECT_GT(rows["sw_input"], 100u);
+}
+
+}  // namespace
+}  // namespace orin::setcompiler::test

@@ -1,0 +1,145 @@
+#include "Orin/SetCompiler/test/StudioSet.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "Orin/TableModel/core/document/ProcessListener.h"
+#include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/tables/IWriter.h"
+#include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherRows.h"
+#include "Orin/Translator/TranslationManager.h"
+
+namespace orin::setcompiler::test {
+namespace fs = std::filesystem;
+using namespace orin::model;
+
+fs::path SourceDir() {
+  const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+  return dir ? fs::path(dir) : fs::current_path();
+}
+
+Installation::Installation() {
+  std::string pattern = (fs::temp_directory_path() / "setcompiler-XXXXXX").string();
+  root_ = ::mkdtemp(pattern.data());
+  fs::create_directories(root_ / "Config");
+  fs::create_directories(root_ / "Comp");
+  fs::copy(SourceDir() / "examples/sets/STUDIO", root_ / "Config/STUDIO", fs::copy_options::recursive);
+  fs::copy(SourceDir() / "examples/sets/common", root_ / "Config/Common", fs::copy_options::recursive);
+}
+
+void Installation::AddDeviceType(const std::string& line) const {
+  std::ofstream(root_ / "Config/Common/dev_type", std::ios::binary | std::ios::app) << line << "\r\n";
+}
+
+Installation::~Installation() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::shared_ptr<Document> ImportSet(const fs::path& folder) {
+  auto document = Document::Create();
+  ProcessListener listener;
+  bool cancel = false;
+  if (!translator::TranslationManager::Create()->Import(document, folder, listener, cancel)) {
+    Shut(*document);
+    return nullptr;
+  }
+  return document;
+}
+
+bool ExportSet(const std::shared_ptr<Document>& document, const fs::path& folder) {
+  ProcessListener listener;
+  bool cancel = false;
+  return translator::TranslationManager::Create()->Export(document, folder, folder, listener, cancel);
+}
+
+void Shut(Document& document) {
+  int16_t veto = 0;
+  document.Shutdown(veto);
+}
+
+namespace {
+
+// The table view's hold on the write flag.
+class TableView final : public IWriter {
+ public:
+  bool ReleaseFlag(IWriter&) override { return true; }
+  std::string Name() const override { return "table view"; }
+};
+
+RowPtr Level(Document& doc, const std::string& switcher, const std::string& level) {
+  const RowPtr row = FindLevel(doc.Table(TABLE_SWITCHERDESCRIPTION), switcher, level);
+  EXPECT_NE(row, nullptr) << switcher << " " << level;
+  return row;
+}
+
+// A new row of a switcher's input or output table with one level entry.
+void AddNamed(Document& doc, int32_t table, const std::string& name, const RowPtr& level, const std::string& entry) {
+  const TablePtr rows = doc.Table(table, Value(std::string("STUDIO")));
+  ASSERT_NE(rows, nullptr);
+  const RowPtr row = rows->CreateRow();
+  row->SetValue(SWITINP_PROP_NAME, Value(name));
+  rows->AddRow(row, EVENTSOURCE_TABLEVIEW);
+  row->SetValue(level->Id(), Value(entry));
+  row->Update(EVENTSOURCE_TABLEVIEW);
+}
+
+}  // namespace
+
+void EditStudio(Document& doc) {
+  auto view = std::make_shared<TableView>();
+  ASSERT_TRUE(doc.RequestFlag(view));
+  doc.BeginChanges();
+  const RowPtr video = Level(doc, "STUDIO", "VIDEO");
+  const RowPtr audio = Level(doc, "STUDIO", "AUDIOL");
+  ASSERT_TRUE(video && audio);
+  for (const RowPtr& level : {video, audio}) {
+    level->SetValue(SWITDESC_PROP_OUTPUTS, Value(std::string("64")));
+    level->Update(EVENTSOURCE_TABLEVIEW);
+  }
+  video->SetValue(SWITDESC_PROP_DRIVER, Value(int32_t{SWITDESC_DRIVER_BINARY}));
+  video->Update(EVENTSOURCE_TABLEVIEW);
+  AddNamed(doc, TABLE_SWITCHERINPUT, "CAM4", video, "007");
+  AddNamed(doc, TABLE_SWITCHEROUTPUT, "MON3", video, "004");
+  // The sample's output set shares its name with its input set, and both would be the list
+  // STUDIO: PANEL1 gets a copy named STUDOUT.
+  const TablePtr outputs = doc.Table(TABLE_OUTPUTSET, Value(std::string("STUDIO")));
+  ASSERT_NE(outputs, nullptr);
+  const TablePtr copy = doc.CopyTable(AsIMultiTable(outputs), "STUDOUT", EVENTSOURCE_TABLEVIEW);
+  ASSERT_NE(copy, nullptr);
+  for (const RowPtr& panel : doc.Table(TABLE_KPDDEVICES)->Rows()) {
+    if (panel->Name() != "PANEL1")
+      continue;
+    panel->SetValue(KPDDEVICES_PROP_OUTPUTSET, Value(copy));
+    panel->Update(EVENTSOURCE_TABLEVIEW);
+  }
+  doc.EndChanges();
+  doc.RelinquishFlag(view);
+}
+
+std::vector<std::string> EventLog::Starting(const std::string& prefix) const {
+  std::vector<std::string> found;
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) == 0)
+      found.push_back(line);
+  return found;
+}
+
+std::vector<std::string> Compile(const Installation& installation, const std::string& set, int32_t* errors) {
+  const auto compiler = CreateSetCompiler();
+  EventLog log;
+  compiler->Advise(log);
+  compiler->DoCompile(set, installation.Root().string());
+  if (errors)
+    *errors = compiler->ErrorCount();
+  return log.lines;
+}
+
+}  // namespace orin::setcompiler::test

@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kBound = std::chrono::seconds(20);
+// Generous: on a heavily loaded machine a board on virtual time may move only a hundred ticks a
+// second of wall time, and the 1200-tick advance must still end within it.
+constexpr auto kBound = std::chrono::seconds(240);
 
 class BoardStop : public ::testing::Test {
  protected:

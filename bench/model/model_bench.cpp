@@ -5,7 +5,9 @@
 // against one plain pass over the same cells.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
@@ -268,7 +270,14 @@ BENCHMARK(BM_CreateAndShutDownDocument)->Unit(benchmark::kMicrosecond);
 
 // The counting rules over 100,000 rows of a valid table (every value once, so
 // the cost is the counting, not the making of findings), against one plain pass
-// that reads the same cells through IRow::Value.
+// that reads the same cells through IRow::Value. Both sides are the best of their
+// runs in this thread's CPU time, which a busy machine does not inflate.
+double ThreadCpuNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 void BM_CountingRules(benchmark::State& state) {
   constexpr int32_t kRows = 100'000;
   auto doc = Document::Create(RuleCatalog());
@@ -280,24 +289,28 @@ void BM_CountingRules(benchmark::State& state) {
       CreateUniqueCombinationRule(RULE_PROP_A, RULE_PROP_B, CRIT_NONE, false, "m"),
   };
   const ValidationStep& step = steps[state.range(0)];
-  const double plain = NanosPer(3, [&] {
+  double plain = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    const double start = ThreadCpuNanos();
     int64_t n = 0;
     for (const auto& row : table->Rows()) {
       n += static_cast<int64_t>(row->GetValue(RULE_PROP_A).Text().size());
       n += static_cast<int64_t>(row->GetValue(RULE_PROP_B).Number());
     }
     benchmark::DoNotOptimize(n);
-  });
-  const auto start = std::chrono::steady_clock::now();
+    plain = std::min(plain, ThreadCpuNanos() - start);
+  }
+  double best = 1e300;
   for (auto _ : state) {
+    const double start = ThreadCpuNanos();
     std::vector<ErrorInfo> findings;
     step.run(table, findings);
     benchmark::DoNotOptimize(findings.size());
+    best = std::min(best, ThreadCpuNanos() - start);
   }
-  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
   state.SetLabel(step.name);
   state.SetItemsProcessed(state.iterations() * kRows);
-  Ratio(state, "vsPlainPass", spent.count() / static_cast<double>(state.iterations()), plain);
+  Ratio(state, "vsPlainPass", best, plain);
   int16_t cancel = 0;
   doc->Shutdown(cancel);
 }

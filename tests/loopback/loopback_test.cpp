@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -71,6 +72,20 @@ fs::path TestRoot() {
   fs::remove_all(root);
   fs::create_directories(root);
   return root;
+}
+
+// The two-router set's description written to `path`, each line passed through `edit` and
+// `more` added at the end.
+fs::path EditedTwoRouterSet(const fs::path& path, const std::function<void(std::string&)>& edit,
+                            const std::string& more) {
+  std::ifstream in(std::string(SOURCE_ROOT) + "/examples/two-router/facility.txt");
+  std::ofstream out(path);
+  for (std::string line; std::getline(in, line);) {
+    edit(line);
+    out << line << "\n";
+  }
+  out << more;
+  return path;
 }
 
 std::string Frame(const std::string& body) {
@@ -190,18 +205,14 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
 // salvo switches nothing (TNP acknowledges it all the same).
 TEST(Loopback, ATnpSalvoByNameSwitchesEveryTakeOfIt) {
   const fs::path root = TestRoot();
-  const fs::path set = root / "salvos.txt";
-  {
-    std::ifstream in(std::string(SOURCE_ROOT) + "/examples/two-router/facility.txt");
-    std::ofstream out(set);
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("panel number=11 name=TNPDESK ", 0) == 0)
-        line += " sequences=SALVOS";
-      out << line << "\n";
-    }
-    out << "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0,6>5@0\n"
-           "sequence list=SALVOS form=wide name=MORNING takes=2>3@0\n";
-  }
+  const fs::path set = EditedTwoRouterSet(
+      root / "salvos.txt",
+      [](std::string& line) {
+        if (line.rfind("panel number=11 name=TNPDESK ", 0) == 0)
+          line += " sequences=SALVOS";
+      },
+      "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0,6>5@0\n"
+      "sequence list=SALVOS form=wide name=MORNING takes=2>3@0\n");
   const std::uint16_t tnp = test::FreeLoopbackPort(SOCK_STREAM);
   const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
   Board board(root / "b", "tnp-port = " + std::to_string(tnp) + "\nes-lan-port = " + std::to_string(es) + "\n", set);
@@ -335,18 +346,14 @@ TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
 TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
   const fs::path root = TestRoot();
   // Panel 3 may switch level 2, and board 2 needs a line of serial ports of its own to start.
-  const fs::path set = root / "two-boards.txt";
-  {
-    std::ifstream in(std::string(SOURCE_ROOT) + "/examples/two-router/facility.txt");
-    std::ofstream out(set);
-    for (std::string line; std::getline(in, line);) {
-      const auto at = line.find("PEER:2,");
-      if (at != std::string::npos)
-        line.replace(at, 7, "PEER:2:S,");
-      out << line << "\n";
-    }
-    out << "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n";
-  }
+  const fs::path set = EditedTwoRouterSet(
+      root / "two-boards.txt",
+      [](std::string& line) {
+        const auto at = line.find("PEER:2,");
+        if (at != std::string::npos)
+          line.replace(at, 7, "PEER:2:S,");
+      },
+      "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n");
   const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
   const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
   const auto settings = [&](int n) {

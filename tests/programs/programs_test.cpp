@@ -424,6 +424,10 @@ TEST_F(Programs, SettingsTraceAndProbeTools) {
                   {{"--port", "99999", "send", "0x8050", "00"}, 2, "", "bad port"},
                   {{"send", "0x8050", "0"}, 2, "", "pairs of hex digits"},
                   {{"listen"}, 2, "", "at least one group"},
+                  {{"lock", "127.0.0.1", "lock", "0", "3", "5"}, 2, "", "lock needs a destination, an action"},
+                  {{"lock", "127.0.0.1", "grab", "0", "3", "5", "0"}, 2, "", "the action must be lock, unlock"},
+                  {{"lock", "127.0.0.1", "lock", "0", "3", "5", "256"}, 2, "", "bad password level: 256"},
+                  {{"lock", "nowhere", "lock", "0", "3", "5", "0"}, 2, "", "destination must be a group address"},
               },
               dir);
   // A fresh installation has no communication port: the message says what gives one.

@@ -356,10 +356,11 @@ TEST_F(RouterDeviceTest, ASequenceByNameThatMatchesNothingIsAParameterError) {
   EXPECT_TRUE(Finish().empty());
 }
 
-// Panel 3 with a sequence set (in the wide form its board type reads): a salvo named by the
-// start of its name switches each take on the levels of its masks; a name that begins no salvo
-// is refused and switches nothing.
-class SalvoTest : public RouterDeviceTest {
+// Panel 3 with a sequence set (in the wide form its board type reads) and an override set: a
+// salvo named by the start of its name switches each take on the levels of its masks, a name
+// that begins no salvo is refused and switches nothing, and an override switches its source.
+// Both lists are read from the set as it stands, whatever image of the board reads them first.
+class PanelListTest : public RouterDeviceTest {
  protected:
   std::string SetText() override {
     std::string text = RouterDeviceTest::SetText();
@@ -367,13 +368,15 @@ class SalvoTest : public RouterDeviceTest {
     const auto at = text.find(panel);
     const auto end = text.find('\n', at);
     if (at != std::string::npos)
-      text.insert(end, " sequences=SALVOS");
-    return text + "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0+1,6>5@0\n"
-                  "sequence list=SALVOS form=wide name=MORNING takes=2>3@0\n";
+      text.insert(end, " sequences=SALVOS overrides=OVS");
+    return text +
+           "sequence list=SALVOS form=wide name=EVENING takes=7>3@0,8>4@0+1,6>5@0\n"
+           "sequence list=SALVOS form=wide name=MORNING takes=2>3@0\n"
+           "override list=OVS long=yes name=STUDIO source=6 levels=0\n";
   }
 };
 
-TEST_F(SalvoTest, ASalvoByNameSwitchesEveryTakeOfIt) {
+TEST_F(PanelListTest, ASalvoByNameSwitchesEveryTakeOfIt) {
   EXPECT_EQ(Run(PT::SEQUENCE_CONNECT_BY_NAME, Name("EVE")), PT::SEQUENCE_CONNECT_BY_NAME);
   const Switches made = Finish();
   EXPECT_TRUE(Has(made, 0, 3, 7));
@@ -383,6 +386,11 @@ TEST_F(SalvoTest, ASalvoByNameSwitchesEveryTakeOfIt) {
   EXPECT_EQ(Run(PT::SEQUENCE_CONNECT_BY_NAME, Name("NOON")), PT::COMMAND_ERROR);
   Run(PT::COMMAND_ERROR);
   EXPECT_TRUE(Finish().empty());
+}
+
+TEST_F(PanelListTest, AnOverrideSwitchesItsSourceToTheOutput) {
+  EXPECT_EQ(Run(PT::OVERRIDE_CONNECT, Words(0, 9)), PT::OVERRIDE_CONNECT);
+  EXPECT_TRUE(Has(Finish(), 0, 9, 6));
 }
 
 // --- Status updates and subscriptions ---

@@ -34,6 +34,8 @@ class RCData : public RouterStatus {
   void Show(int index) const override;
 
   void SetStatus(std::uint16_t value) { status = value; }
+  // Status 0 and response E_OK (0), as a list's entries start: one store, no virtual call.
+  void ClearOutcome() { status = 0, response = 0; }
   void SetVirtualInput(std::uint16_t value) { virtualInput = value; }
   std::uint16_t GetVirtualInput() const { return virtualInput; }
 

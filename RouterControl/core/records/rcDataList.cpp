@@ -70,10 +70,7 @@ void RCDataList::Reset() {
   pathFunction = nullptr;
   serialWaitCount = 0;
   lanWaitCount = 0;
-  for (RCData& entry : rcData) {
-    entry.SetResponse(E_OK);
-    entry.SetStatus(0);
-  }
+  for (RCData& entry : rcData) entry.ClearOutcome();
 }
 
 int RCDataList::Done(ListStatus s) {

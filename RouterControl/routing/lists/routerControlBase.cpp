@@ -148,10 +148,6 @@ int RouterControlBase::AddLevel(std::uint16_t level) {
   return 0;
 }
 
-bool RouterControlBase::RangeIsValid(std::uint16_t level, std::uint16_t number) {
-  return level < kLevelNumbers && levelTranslate[level] != kNoLevel && number < kNumbers;
-}
-
 bool RouterControlBase::RangeIsValid(std::uint16_t first, std::uint16_t level, std::uint16_t second) {
   return RangeIsValid(level, first) && second < kNumbers;
 }

@@ -45,7 +45,9 @@ class RouterControlBase {
   static std::uint16_t LevelTranslate(std::uint16_t level) { return levelTranslate[level]; }
   static std::uint16_t LevelUnTranslate(std::uint16_t index) { return levelUnTranslate[index]; }
   // True for a level this board handles and numbers below 8192.
-  static bool RangeIsValid(std::uint16_t level, std::uint16_t number);
+  static bool RangeIsValid(std::uint16_t level, std::uint16_t number) {
+    return level < kLevelNumbers && levelTranslate[level] != kNoLevel && number < kNumbers;
+  }
   static bool RangeIsValid(std::uint16_t first, std::uint16_t level, std::uint16_t second);
 
   static SwitchListQueue* GetStatusQueue() { return statusQueue; }

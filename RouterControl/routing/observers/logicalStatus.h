@@ -19,6 +19,11 @@ class LogicalStatus {
   virtual int Detach(StatusObserver* observer) = 0;
   [[nodiscard]] virtual int GetLogicalOutputStatus(RouterStatus& entry, bool follow) = 0;
   virtual int SetLogicalOutputStatus(RCData& entry) = 0;
+  // The logical input that each of the first `count` logical outputs of `level` carries, into
+  // `carried` (kNoInput where the output has no take or is not this board's): one pass over
+  // the level, without a record per output.
+  static constexpr std::uint16_t kNoInput = 0xFFFF;
+  virtual void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) = 0;
 
  protected:
   // Devices attach from the tasks that build them while the feedback pass walks the lists:

@@ -279,7 +279,9 @@ void PathManager::PathAllocate(RCDataList& list) {
       entry.SetStatus(entry.GetStatus() | kPath);
       continue;
     }
-    PathFree(level, entry.GetOutput());
+    // The output's status is read once: a destination lock can be freed only where the
+    // output carried a tie line's input, which PathFree has just seen.
+    const bool carriedTieLine = PathFree(level, entry.GetOutput());
     if (inputImage->TieLineInput(level, entry.GetInput())) {
       if (!PathPossible(entry)) {
         if (debug)
@@ -291,7 +293,7 @@ void PathManager::PathAllocate(RCDataList& list) {
         entry.SetResponse(kDeferred);
         AppendTake(entry);
       }
-    } else if (lockedGroups) {
+    } else if (lockedGroups && carriedTieLine) {
       FreeSwDestLocks(entry);
     }
   }
@@ -446,19 +448,19 @@ void PathManager::AppendTakes(RCData* take, RCData& /*destinationTake*/) {
   }
 }
 
-void PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
+bool PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
   RCData record;
   for (int hop = 0;; ++hop) {
     if (hop > groupCount) {
       BoundReached("PathFree", level, output);
-      return;
+      return true;
     }
     if (debug)
       rtos::shellPrintf("\nPathManager::PathFree(1) ll %d lo %d", level, output);
     if (ReadStatus(level, output, record) != 0 || (record.GetStatus() & kTake) == 0) {
       if (debug)
         rtos::shellPrintf("\nPathManager::PathFree(2) No take l %d o %d", level, output);
-      return;
+      return hop > 0;
     }
     if (debug)
       rtos::shellPrintf("\nPathManager::PathFree(3) current input %d", record.GetInput());
@@ -466,7 +468,7 @@ void PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
     if (!TieLineInputName(level, record.GetInput(), g, t)) {
       if (debug)
         rtos::shellPrintf("\nPathManager::PathFree(4) in %d was not a tieline", record.GetInput());
-      return;
+      return hop > 0;
     }
     if (debug) {
       rtos::shellPrintf("\nPathManager::PathFree(5) input %d is a tieline", record.GetInput());
@@ -479,7 +481,7 @@ void PathManager::PathFree(std::uint16_t level, std::uint16_t output) {
       FreeDestinationLocks(g, t, output);
     }
     if (pathIO[g][t].outputCount != 0)
-      return;
+      return true;
     level = pathData->GetSourceLevel(g);
     output = pathIO[g][t].sourceOutput;
   }

@@ -64,7 +64,9 @@ class PathManager {
 
   // Switch lists.
   void PathAllocate(RCDataList& list);
-  void PathFree(std::uint16_t level, std::uint16_t output);
+  // Frees the tie lines the output's path holds; true when the output carried a tie line's
+  // input (only then can a take of it free destination locks).
+  bool PathFree(std::uint16_t level, std::uint16_t output);
   void ResetPath(std::uint16_t level, std::uint16_t output);
   [[nodiscard]] int CheckForProtectDR(RCData& take);
   int CheckForProtectLock(RCData*) { return 0; }

@@ -10,6 +10,7 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/host/shell/shell.h"
+#include "RouterControl/routing/observers/logicalStatus.h"
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 
@@ -135,20 +136,34 @@ int NormalResolver::FindOldOutput(std::uint16_t level, std::uint16_t input, std:
       firstOutputs.emplace_back();
     read = &firstOutputs[levelsRead++];
     read->level = level;
-    if (read->first.empty()) {
-      read->first.resize(0x10000);
-      read->stamp.resize(0x10000, 0);
+    // Sized to the set's inputs (a set loaded later may have more); an input the status
+    // carries beyond them has no entry and is never asked for.
+    const std::size_t size = inputs->GetLogicalInputCount();
+    if (read->stamp.size() < size) {
+      read->first.resize(size);
+      read->stamp.resize(size, 0);
     }
     const std::uint32_t now = generation;
-    ForEachOutput(level, [read, now](std::uint16_t output, std::uint16_t carried) {
-      if (read->stamp[carried] != now) {
+    auto note = [read, now](std::uint16_t output, std::uint16_t carried) {
+      if (carried < read->stamp.size() && read->stamp[carried] != now) {
         read->stamp[carried] = now;
         read->first[carried] = output;
       }
       return false;
-    });
+    };
+    if (description->GetMBoardNo(level) == boardNumber) {
+      // This board's level: the carried inputs in one pass over the status table.
+      carried.resize(logicalOutputs);
+      logicalStatus->GetCarriedInputs(level, carried.data(), logicalOutputs);
+      for (std::uint16_t output = 0; output < logicalOutputs; ++output) {
+        if (carried[output] != LogicalStatus::kNoInput)
+          note(output, carried[output]);
+      }
+    } else {
+      ForEachOutput(level, note);
+    }
   }
-  if (read->stamp[input] != generation)
+  if (input >= read->stamp.size() || read->stamp[input] != generation)
     return -1;
   found = read->first[input];
   return 0;

@@ -41,7 +41,7 @@ class NormalResolver : public PathResolver {
   void ForEachOutput(std::uint16_t level, Visit visit);
   // While one list is checked the status table does not change under it: the first output of
   // each input on a level is read once for the whole list. An entry holds only when its stamp
-  // is the list's generation, so a new list costs no clearing of the 64 Ki inputs.
+  // is the list's generation, so a new list costs no clearing of the set's inputs.
   struct FirstOutputs {
     std::uint16_t level = 0xFFFF;
     std::vector<std::uint16_t> first;  // by input
@@ -50,6 +50,7 @@ class NormalResolver : public PathResolver {
   bool listScope = false;
   std::vector<FirstOutputs> firstOutputs;
   std::size_t levelsRead = 0;
+  std::vector<std::uint16_t> carried;  // by output: the input one level's outputs carry
   std::uint32_t generation = 0;
 
   SwitcherDescriptionImage* description = nullptr;

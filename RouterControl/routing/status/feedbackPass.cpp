@@ -37,6 +37,7 @@ SwitchList FeedbackPass::MakeSwitchList(const RCDataList& list) {
   record.executed = {list.executeTime.seconds, list.executeTime.frame};
   record.cpid = list.cpid;
   const int count = std::clamp(list.listCount, 0, RCDataList::kMaxEntries);
+  record.entries.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const RCData& e = list.rcData[i];
     record.entries.push_back({e.GetResponse(), e.GetInput(), e.GetOutput(), e.GetLevel()});

@@ -108,13 +108,6 @@ bool Status::SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStr
   return !inputImage->DirectInput(level, logical) || inputImage->GetPhysicalInput(logical, level) == input;
 }
 
-Status::PhysicalStatusStruct* Status::GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
-  if (!RangeIsValid(physicalLevel, physicalOutput))
-    return nullptr;
-  PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
-  return level != nullptr ? &level[physicalOutput] : nullptr;
-}
-
 int Status::GetStatus(RouterStatus& record) {
   const PhysicalStatusStruct* entry = GetStatus(record.GetPhysicalLevel(), record.GetPhysicalOutput());
   if (Tracing(STATUS_TRACE_GET_STATUS))
@@ -198,6 +191,16 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   if (follow && inputImage->TieLine(level, record.GetInput()))
     PathManager::Instance()->FindPathUpLink(static_cast<RCData&>(record));
   return 0;
+}
+
+void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) {
+  const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
+  for (std::uint16_t output = 0; output < count; ++output) {
+    const PhysicalStatusStruct* entry =
+        physicalLevel == kNone ? nullptr
+                               : GetStatus(physicalLevel, outputImage->GetPhysicalOutput(output, level));
+    carried[output] = entry != nullptr && (entry->status & TAKE) != 0 ? entry->logicalInput : kNoInput;
+  }
 }
 
 int Status::Attach(StatusObserver* observer) {

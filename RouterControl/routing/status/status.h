@@ -77,7 +77,13 @@ class Status : public RouterControlBase, public LogicalStatus {
   int Initialize() override;
 
   // The entry of a physical level and output; null for an address that is not this board's.
-  PhysicalStatusStruct* GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput);
+  // Read for every entry of every list: inline.
+  PhysicalStatusStruct* GetStatus(std::uint16_t physicalLevel, std::uint16_t physicalOutput) {
+    if (!RangeIsValid(physicalLevel, physicalOutput))
+      return nullptr;
+    PhysicalStatusStruct* level = physicalOutputStatus[LevelTranslate(physicalLevel)];
+    return level != nullptr ? &level[physicalOutput] : nullptr;
+  }
   // Copies the entry at the record's physical address into the record; 0 (an invalid address
   // leaves the record unchanged).
   int GetStatus(RouterStatus& record);
@@ -96,6 +102,7 @@ class Status : public RouterControlBase, public LogicalStatus {
   // Fills the record with the status of its logical level and output; -1 with E_INVALID when
   // either has no physical counterpart.
   [[nodiscard]] int GetLogicalOutputStatus(RouterStatus& record, bool follow) override;
+  void GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::uint16_t count) override;
 
   // At most 96 observers; 0, or -1 when the table is full (event 26) or not found.
   int Attach(StatusObserver* observer) override;

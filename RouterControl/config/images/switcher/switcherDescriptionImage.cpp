@@ -113,11 +113,6 @@ char SwitcherDescriptionImage::GetDriverType(std::uint16_t level) const {
   return InRange(level) ? current_->list[level].driverType : ' ';
 }
 
-bool SwitcherDescriptionImage::DriverIs(std::uint16_t level, const char* letters) const {
-  return InRange(level) && std::strchr(letters, current_->list[level].driverType) != nullptr &&
-         current_->list[level].driverType != '\0';
-}
-
 char SwitcherDescriptionImage::GetAudioMode(std::uint16_t level) const {
   return current_->audioModes && level < current_->audioCount && InRange(level)
              ? static_cast<char>(current_->audioModes[level])

@@ -92,7 +92,17 @@ class SwitcherDescriptionImage : public ConfigImage<SwitcherDescriptionCopy> {
  private:
   bool InRange(std::uint16_t level) const { return level < current_->count; }
   std::uint16_t Field(std::uint16_t level, std::uint16_t SW_DESCR_ELE::*field, std::uint16_t none) const;
-  bool DriverIs(std::uint16_t level, const char* letters) const;
+  // Whether the level's driver type is one of `letters` (read on every entry of every list).
+  bool DriverIs(std::uint16_t level, const char* letters) const {
+    if (!InRange(level))
+      return false;
+    const char type = current_->list[level].driverType;
+    for (const char* letter = letters; *letter != '\0'; ++letter) {
+      if (*letter == type)
+        return true;
+    }
+    return false;
+  }
   char FlagByte(std::uint16_t level) const;
   void ListLine(const SwitcherDescriptionCopy& set, unsigned long i, bool detail) const;
 

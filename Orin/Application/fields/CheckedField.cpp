@@ -86,10 +86,6 @@ void CheckedField::BeforeEdit(Grid&) {
   member("Sub BeforeEdit", [] {});
 }
 
-void CheckedField::Shutdown() {
-  member("Sub Shutdown", [] {});
-}
-
 orin::model::Value CheckedField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {
   return member("Property (Get) Value", orin::model::Value(), [&] {
     const bool checked = oFlexGrid.Cell(platform::ui::cellSetting::Checked, nRow, m_nColumn) == "1";

@@ -21,7 +21,6 @@ class CheckedField : public FieldBase {
   void SetIsIncrementable(bool bIncrementable) override;
   int16_t MaxLength() override;
   void BeforeEdit(Grid& oFlexGrid) override;
-  void Shutdown() override;
   // "TRUE" or "FALSE" for VALUE_TYPE_TEXT, the Boolean otherwise.
   orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
   void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;

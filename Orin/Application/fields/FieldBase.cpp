@@ -50,6 +50,14 @@ void FieldBase::SetWidthInCharacters(int16_t nNewWidth) {
   member("Property (Let) WidthInCharacters", [&] { m_nWidthInCharacters = nNewWidth; });
 }
 
+void FieldBase::InitializeColumn(const DocumentPtr&, Grid& oFlexGrid) {
+  member("Sub InitializeColumn", [&] { placeColumn(oFlexGrid); });
+}
+
+void FieldBase::Shutdown() {
+  member("Sub Shutdown", [] {});
+}
+
 int32_t FieldBase::ColumnWidth(int16_t widthInCharacters, int32_t extra) {
   return int32_t{widthInCharacters} * 60 + extra;
 }

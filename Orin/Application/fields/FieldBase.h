@@ -31,6 +31,10 @@ class FieldBase : public IField {
   void SetName(const std::string& sName) override;
   int32_t PropertyId() override;
   void SetPropertyId(int32_t nPropertyId) override;
+  // Heading and width; a field with more to set up overrides it.
+  void InitializeColumn(const DocumentPtr& oDocument, Grid& oFlexGrid) override;
+  // Nothing to release unless a field holds the document.
+  void Shutdown() override;
   int16_t WidthInCharacters() override;
   void SetWidthInCharacters(int16_t nNewWidth) override;
 

@@ -133,10 +133,6 @@ void ListField::BeforeEdit(Grid&) {
   member("Sub BeforeEdit", [] {});
 }
 
-void ListField::Shutdown() {
-  member("Sub Shutdown", [] {});
-}
-
 std::string ListField::comboList() {
   for (const auto& [key, item] : m_oItems.Entries()) m_oListManager.AddItem(nameOf(item), key);
   return m_oListManager.ComboList();

@@ -39,7 +39,6 @@ class ListField : public FieldBase {
   void InitializeColumn(const DocumentPtr& oDocument, Grid& oFlexGrid) override;
   int16_t MaxLength() override;
   void BeforeEdit(Grid& oFlexGrid) override;
-  void Shutdown() override;
   orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
   void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
 

@@ -33,16 +33,8 @@ void NumericField::FormatCells(Grid& oFlexGrid, int32_t nStartRow, int32_t nEndR
          [&] { oFlexGrid.SetCell(platform::ui::cellSetting::Alignment, nStartRow, m_nColumn, nEndRow, m_nColumn, 4); });
 }
 
-void NumericField::InitializeColumn(const DocumentPtr&, Grid& oFlexGrid) {
-  member("Sub InitializeColumn", [&] { placeColumn(oFlexGrid); });
-}
-
 void NumericField::BeforeEdit(Grid& oFlexGrid) {
   member("Sub BeforeEdit", [&] { oFlexGrid.SetEditMaxLength(m_nMaxLength); });
-}
-
-void NumericField::Shutdown() {
-  member("Sub Shutdown", [] {});
 }
 
 int32_t NumericField::LeadingNumber(const std::string& text) {

@@ -19,10 +19,8 @@ class NumericField : public FieldBase {
   orin::model::Value DefaultValue() override;
   std::string EditMask() override;
   void FormatCells(Grid& oFlexGrid, int32_t nStartRow, int32_t nEndRow) override;
-  void InitializeColumn(const DocumentPtr& oDocument, Grid& oFlexGrid) override;
   int16_t MaxLength() override;
   void BeforeEdit(Grid& oFlexGrid) override;
-  void Shutdown() override;
   // The text for VALUE_TYPE_TEXT, the leading number otherwise (0 for none or
   // beyond 32 bits). Reading never writes the cell.
   orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;

@@ -50,16 +50,8 @@ void StringField::FormatCells(Grid& oFlexGrid, int32_t nStartRow, int32_t nEndRo
          [&] { oFlexGrid.SetCell(platform::ui::cellSetting::Alignment, nStartRow, m_nColumn, nEndRow, m_nColumn, 1); });
 }
 
-void StringField::InitializeColumn(const DocumentPtr&, Grid& oFlexGrid) {
-  member("Sub InitializeColumn", [&] { placeColumn(oFlexGrid); });
-}
-
 void StringField::BeforeEdit(Grid& oFlexGrid) {
   member("Sub BeforeEdit", [&] { oFlexGrid.SetEditMaxLength(m_nMaxLength); });
-}
-
-void StringField::Shutdown() {
-  member("Sub Shutdown", [] {});
 }
 
 OMValue StringField::Value(Grid& oFlexGrid, int32_t nRow, int32_t) {

@@ -22,10 +22,8 @@ class StringField : public FieldBase {
   orin::model::Value DefaultValue() override;
   std::string EditMask() override;
   void FormatCells(Grid& oFlexGrid, int32_t nStartRow, int32_t nEndRow) override;
-  void InitializeColumn(const DocumentPtr& oDocument, Grid& oFlexGrid) override;
   int16_t MaxLength() override;
   void BeforeEdit(Grid& oFlexGrid) override;
-  void Shutdown() override;
   // The cell's text for every value type, trimmed (and written back) while CanTrim.
   orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
   void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;

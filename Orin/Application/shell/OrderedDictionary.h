@@ -32,6 +32,19 @@ class OrderedDictionary {
     else
       entries_[it->second].second = std::move(item);
   }
+  // Removes the key's entry; false when there is none. The entries after it move up.
+  bool Remove(const Value& key) {
+    auto it = index_.find(key);
+    if (it == index_.end())
+      return false;
+    const std::size_t place = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(place));
+    for (auto& [k, at] : index_)
+      if (at > place)
+        --at;
+    return true;
+  }
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
   void RemoveAll() {
     entries_.clear();

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(caches.size() == before, "a dropped datagram changes no cache");
     return 0;
   }
-  const auto* kept = decoded->kind == 1 ? caches.Status(decoded->record.address)
+  const auto* kept = decoded->kind == 1   ? caches.Status(decoded->record.address)
                      : decoded->kind == 0 ? caches.Opto(decoded->record.address)
                                           : nullptr;
   if (decoded->kind > 1) {

@@ -273,7 +273,7 @@ int serve(const ServerDescription& description, bool embedding) {
   auto settings = ComSettings::read();
   run::prepare(settings);
   const std::string appId = canonicalId(description.scriptAppId.empty() ? description.classes.front().registration.clsid
-                                                                         : description.scriptAppId);
+                                                                        : description.scriptAppId);
   auto instanceLock = platform::sys::LockFile::tryAcquire(run::instanceLockPath(appId));
   if (!instanceLock) {
     std::cerr << programName() << ": another instance serves " << appId << "\n";

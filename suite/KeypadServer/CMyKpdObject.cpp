@@ -117,7 +117,8 @@ CMyKpdObject::~CMyKpdObject() {
 
 bool CMyKpdObject::answers(std::uint64_t iid) {
   return iid == capnp::typeId<IKpdTObject>() || iid == capnp::typeId<suite::schema::ISupportErrorInfo>() ||
-         iid == capnp::typeId<suite::schema::KpdTObjectClass>() || iid == capnp::typeId<platform::com::schema::Unknown>();
+         iid == capnp::typeId<suite::schema::KpdTObjectClass>() ||
+         iid == capnp::typeId<platform::com::schema::Unknown>();
 }
 
 kj::Promise<void> CMyKpdObject::interfaceSupportsErrorInfo(InterfaceSupportsErrorInfoContext context) {
@@ -164,8 +165,7 @@ kj::Promise<void> CMyKpdObject::adviseStatus(AdviseStatusContext context) {
 }
 
 kj::Promise<void> CMyKpdObject::adviseStatusOpto(AdviseStatusOptoContext context) {
-  return advise(thisCap(), *KpdServer::Get().optoList, this, context,
-                KpdOptoFields{context.getParams().getAddress()});
+  return advise(thisCap(), *KpdServer::Get().optoList, this, context, KpdOptoFields{context.getParams().getAddress()});
 }
 
 kj::Promise<void> CMyKpdObject::unadviseStatus(UnadviseStatusContext context) {

@@ -21,8 +21,8 @@ extern const char* const kFrameworkStamp;
 
 // Throws the failure text: the message and ": " when there is one, then "Condition (" +
 // condition + ") failed in file " + file + "(" + stamp + ") on line " + line.
-[[noreturn]] void AssertFailure(std::string_view file, unsigned line, std::string_view condition,
-                                const char* message, std::string_view stamp);
+[[noreturn]] void AssertFailure(std::string_view file, unsigned line, std::string_view condition, const char* message,
+                                std::string_view stamp);
 
 // A named check: `condition` is the condition as the check's text names it.
 inline void Check(bool ok, const char* condition, const char* message = nullptr,

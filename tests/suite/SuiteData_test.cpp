@@ -53,7 +53,8 @@ TEST_F(SuiteData, TheFirstRecordMakesTheTableAndTheSecondAppends) {
 }
 
 TEST_F(SuiteData, WithoutTheServerRegisteredARecordIsLostAndReportedFalse) {
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSDataServer/tksdataserver"), {"-UnregServer"}).wait().code, 0);
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSDataServer/tksdataserver"), {"-UnregServer"}).wait().code,
+            0);
   EXPECT_FALSE(WriteErrorRecord("lost"));
   EXPECT_FALSE(WriteErrorRecord("lost again"));
   auto text = failureOf([] { CTKSDaoDatabase db; });

@@ -170,8 +170,8 @@ class SuiteFixture : public ::testing::Test {
     return object.call(
         [&](auto& c) {
           auto req = request(c);
-          req.setNotifyIface(capnp::Capability::Client(kj::heap<S>(calls, answers))
-                                 .template castAs<platform::com::schema::Unknown>());
+          req.setNotifyIface(
+              capnp::Capability::Client(kj::heap<S>(calls, answers)).template castAs<platform::com::schema::Unknown>());
           return req.send();
         },
         [&](auto& r) { *cookie = r.getCookie(); });

@@ -14,7 +14,8 @@ void cvCheckFailed(const char* condition, const char* message, const std::source
   if (message)
     text = std::string(message) + ": ";
   text += std::string("Condition (") + condition + ") failed in file " +
-          std::filesystem::path(where.file_name()).filename().string() + "(" + kBuildStamp + ") on line " + std::to_string(where.line());
+          std::filesystem::path(where.file_name()).filename().string() + "(" + kBuildStamp + ") on line " +
+          std::to_string(where.line());
   throw CvCheckFailure(text);
 }
 

@@ -52,8 +52,7 @@ class NotificationList : public NotificationListBase {
   // its cookie.
   std::uint32_t add(typename Sink::Client sink, Owner owner, Fields fields = {}) {
     auto cookie = nextCookie();
-    entries_.push_back(
-        Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
+    entries_.push_back(Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
     return cookie;
   }
   // Marks dead the entries with this cookie and owner; false when there was none.
@@ -104,9 +103,9 @@ class NotificationList : public NotificationListBase {
       ++e.outstanding;
       auto* entry = &e;
       auto cookie = e.cookie;
-      e.calls->add(
-          toVoid(sendTo(send, e)).then([this, entry, cookie]() { answered(entry, cookie, false); },
-                                           [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
+      e.calls->add(toVoid(sendTo(send, e))
+                       .then([this, entry, cookie]() { answered(entry, cookie, false); },
+                             [this, entry, cookie](kj::Exception&&) { answered(entry, cookie, true); }));
     }
     --walking_;
     sweep();

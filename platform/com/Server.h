@@ -108,8 +108,10 @@ class ComponentOf : public I::Server, public Component {
   static bool answers(std::uint64_t iid) {
     return iid == capnp::typeId<I>() || iid == capnp::typeId<schema::Unknown>();
   }
+  // Whether this component answers `iid`; a class serving more interfaces overrides it.
+  virtual bool answersInterface(std::uint64_t iid) const { return answers(iid); }
   kj::Promise<void> queryInterface(typename schema::Unknown::Server::QueryInterfaceContext context) override {
-    bool ok = answers(context.getParams().getIid());
+    bool ok = answersInterface(context.getParams().getIid());
     setStatus(context.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
     return kj::READY_NOW;
   }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 
+#include "cli/program.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "platform/com/RpcGuard.h"
@@ -279,7 +280,7 @@ int serve(const ServerDescription& description, bool embedding) {
   auto settings = ComSettings::read();
   run::prepare(settings);
   const std::string appId = canonicalId(description.scriptAppId.empty() ? description.classes.front().registration.clsid
-                                                                         : description.scriptAppId);
+                                                                        : description.scriptAppId);
   auto instanceLock = platform::sys::LockFile::tryAcquire(run::instanceLockPath(appId));
   if (!instanceLock) {
     std::cerr << programName() << ": another instance serves " << appId << "\n";
@@ -322,8 +323,17 @@ ServerCommand standardCommandLine(const std::vector<std::string>& args) {
       return command;
     }
     if (a == "--version") {
-      std::cout << programName() << " (Corvane) 0.1\n";
+      std::cout << programName() << " " << cli::buildIdentity() << "\n";
       command.exitCode = 0;
+      return command;
+    }
+  }
+  // The switches are words after '-' or '/'; a long option other than these is a mistake.
+  for (const auto& a : args) {
+    if (a.rfind("--", 0) == 0) {
+      std::cerr << programName() << ": unknown option " << a << "\n";
+      usage(std::cerr, programName());
+      command.exitCode = 2;
       return command;
     }
   }

@@ -23,20 +23,13 @@ ErrStatComponent::ErrStatComponent() : id_(ErrStatServer::Get().nextComponentId+
 HRESULT ErrStatComponent::Initialize() {
   auto& s = ErrStatServer::Get();
   if (s.liveComponents == 0) {
+    suite::socket::FilterSpec spec;
+    spec.flags = suite::socket::FILTER_KIND | suite::socket::FILTER_SUBKIND;
+    spec.kindValue = kErrorKind;
+    spec.subkindValue = kErrorSubkind;
     try {
-      s.target = std::make_unique<suite::common::LoopTarget>(
-          ServerLoop::current(), [](std::uintptr_t, std::intptr_t id) { OnErrStat(id); });
-      s.socket = std::make_unique<suite::socket::CorvaneSocket>(false, suite::socket::CorvaneSocket::kCommunicationPort);
-      suite::socket::FilterSpec spec;
-      spec.flags = suite::socket::FILTER_KIND | suite::socket::FILTER_SUBKIND;
-      spec.kindValue = kErrorKind;
-      spec.subkindValue = kErrorSubkind;
-      s.filterId = s.socket->AddFilteredNotify(s.target.get(), "ERROR_STATUS_MESSAGE", spec);
-      s.socket->ListenFor(kErrorGroup);
+      s.net.Open("ERROR_STATUS_MESSAGE", spec, kErrorGroup, OnErrStat);
     } catch (const std::exception& e) {
-      s.socket.reset();
-      s.target.reset();
-      s.filterId = -1;
       throw suite::common::FailureText(e.what());
     }
   }
@@ -53,9 +46,7 @@ ErrStatComponent::~ErrStatComponent() {
     s.list->MarkOwnerDead(this);
     return;
   }
-  s.socket.reset();
-  s.target.reset();
-  s.filterId = -1;
+  s.net.Close();
   s.list->MarkAllDead();
 }
 
@@ -89,13 +80,13 @@ kj::Promise<void> ErrStatComponent::unadvise(UnadviseContext context) {
 
 void ErrStatComponent::OnErrStat(std::intptr_t filterId) {
   auto& s = ErrStatServer::Get();
-  if (!s.socket)
+  if (!s.net)
     return;
-  if (filterId != s.filterId) {
+  if (filterId != s.net.filterId) {
     suite::common::ReportFailure("Got a notify with the wrong ID in ErrStatComponent::OnErrStat");
     return;
   }
-  auto packet = s.socket->GetFilteredPacket(s.filterId);
+  auto packet = s.net.socket->GetFilteredPacket(s.net.filterId);
   if (!packet)
     return;
   auto status = DecodeErrorStatus(packet->GetBytes());

@@ -16,9 +16,7 @@ namespace suite::faultstat {
 
 // What one server process shares between its components; lives on the loop.
 struct ErrStatServer {
-  std::unique_ptr<suite::common::LoopTarget> target;
-  std::unique_ptr<suite::socket::CorvaneSocket> socket;
-  int filterId = -1;
+  suite::common::LoopSocket net;
   int liveComponents = 0;
   std::uint32_t nextComponentId = 0;
   std::uint64_t malformed = 0;  // datagrams dropped as malformed

@@ -50,13 +50,13 @@ KpdServer& KpdServer::Get() {
 
 void KpdServer::OnKPDStatus(std::intptr_t filterId) {
   auto& s = Get();
-  if (s.instances == 0 || !s.socket)
+  if (s.instances == 0 || !s.net)
     return;
-  if (filterId != s.filterId) {
+  if (filterId != s.net.filterId) {
     suite::common::ReportFailure("Got a notify with the wrong ID in CMyKpdObject::OnKPDStatus");
     return;
   }
-  auto packet = s.socket->GetFilteredPacket(s.filterId);
+  auto packet = s.net.socket->GetFilteredPacket(s.net.filterId);
   if (!packet)
     return;
   auto decoded = s.caches.Accept(packet->GetBytes());
@@ -88,22 +88,15 @@ void KpdServer::OnKPDStatus(std::intptr_t filterId) {
 CMyKpdObject::CMyKpdObject() {
   auto& s = KpdServer::Get();
   if (s.instances == 0) {
+    suite::socket::FilterSpec spec;
+    spec.flags = suite::socket::FILTER_FLAGS | suite::socket::FILTER_KIND;
+    spec.flagsValue = 0x80;
+    spec.kindValue = 0x71;
     try {
-      s.target = std::make_unique<suite::common::LoopTarget>(
-          ServerLoop::current(), [](std::uintptr_t, std::intptr_t id) { KpdServer::OnKPDStatus(id); });
-      s.socket = std::make_unique<suite::socket::CorvaneSocket>(false, suite::socket::CorvaneSocket::kCommunicationPort);
-      suite::socket::FilterSpec spec;
-      spec.flags = suite::socket::FILTER_FLAGS | suite::socket::FILTER_KIND;
-      spec.flagsValue = 0x80;
-      spec.kindValue = 0x71;
-      s.filterId = s.socket->AddFilteredNotify(s.target.get(), "KPD_STATUS_MESSAGE", spec);
-      s.socket->ListenFor(kStatusGroup);
+      s.net.Open("KPD_STATUS_MESSAGE", spec, kStatusGroup, KpdServer::OnKPDStatus);
     } catch (const std::exception& e) {
       // The server runs without a socket: the operations that send refuse.
       logLine(std::string("the keypad server has no control-network socket: ") + e.what());
-      s.socket.reset();
-      s.target.reset();
-      s.filterId = -1;
     }
   }
   ++s.instances;
@@ -116,9 +109,7 @@ CMyKpdObject::~CMyKpdObject() {
     --s.instances;
   if (s.instances > 0)
     return;
-  s.socket.reset();
-  s.target.reset();
-  s.filterId = -1;
+  s.net.Close();
   s.statusList->MarkAllDead();
   s.optoList->MarkAllDead();
   s.caches.Clear();
@@ -126,13 +117,8 @@ CMyKpdObject::~CMyKpdObject() {
 
 bool CMyKpdObject::answers(std::uint64_t iid) {
   return iid == capnp::typeId<IKpdTObject>() || iid == capnp::typeId<suite::schema::ISupportErrorInfo>() ||
-         iid == capnp::typeId<suite::schema::KpdTObjectClass>() || iid == capnp::typeId<platform::com::schema::Unknown>();
-}
-
-kj::Promise<void> CMyKpdObject::queryInterface(QueryInterfaceContext context) {
-  bool ok = answers(context.getParams().getIid());
-  setStatus(context.getResults().initStatus(), ok ? S_OK : E_NOINTERFACE, ok ? "" : "no such interface");
-  return kj::READY_NOW;
+         iid == capnp::typeId<suite::schema::KpdTObjectClass>() ||
+         iid == capnp::typeId<platform::com::schema::Unknown>();
 }
 
 kj::Promise<void> CMyKpdObject::interfaceSupportsErrorInfo(InterfaceSupportsErrorInfoContext context) {
@@ -143,9 +129,9 @@ kj::Promise<void> CMyKpdObject::interfaceSupportsErrorInfo(InterfaceSupportsErro
 
 void CMyKpdObject::Send(const std::vector<std::uint8_t>& datagram) {
   auto& s = KpdServer::Get();
-  if (!s.socket)
+  if (!s.net)
     throw SendFailure(kNoSocket);
-  s.socket->SendToGroup(kCommandGroup, datagram);
+  s.net.socket->SendToGroup(kCommandGroup, datagram);
 }
 
 namespace {
@@ -179,8 +165,7 @@ kj::Promise<void> CMyKpdObject::adviseStatus(AdviseStatusContext context) {
 }
 
 kj::Promise<void> CMyKpdObject::adviseStatusOpto(AdviseStatusOptoContext context) {
-  return advise(thisCap(), *KpdServer::Get().optoList, this, context,
-                KpdOptoFields{context.getParams().getAddress()});
+  return advise(thisCap(), *KpdServer::Get().optoList, this, context, KpdOptoFields{context.getParams().getAddress()});
 }
 
 kj::Promise<void> CMyKpdObject::unadviseStatus(UnadviseStatusContext context) {

@@ -23,9 +23,7 @@ struct KpdOptoFields {
 
 // What one server process shares between its objects; lives on the loop.
 struct KpdServer {
-  std::unique_ptr<suite::common::LoopTarget> target;
-  std::unique_ptr<suite::socket::CorvaneSocket> socket;
-  int filterId = -1;
+  suite::common::LoopSocket net;
   int instances = 0;
   std::uint32_t nextObjectId = 0;
   std::uint64_t malformed = 0;
@@ -45,7 +43,7 @@ class CMyKpdObject final : public platform::com::ComponentOf<suite::schema::KpdT
   ~CMyKpdObject() override;
 
   static bool answers(std::uint64_t iid);
-  kj::Promise<void> queryInterface(QueryInterfaceContext context) override;
+  bool answersInterface(std::uint64_t iid) const override { return answers(iid); }
   kj::Promise<void> interfaceSupportsErrorInfo(InterfaceSupportsErrorInfoContext context) override;
 
   kj::Promise<void> adviseStatus(AdviseStatusContext context) override;

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
                                   [] { return kj::heap<CMyKpdObject>(); }),
        factoryEntry<TKSConsoleComponent_KeypadServer>(
            {"{E8442852-7D1D-11D4-B7EE-0050DA2808F2}", "TKSConsoleComponent_KeypadServer Class",
-            "KeypadServer.TKSConsoleComponent_KeypadServer.1", "KeypadServer.TKSConsoleComponent_KeypadServer",
-            typeLib, true},
+            "KeypadServer.TKSConsoleComponent_KeypadServer.1", "KeypadServer.TKSConsoleComponent_KeypadServer", typeLib,
+            true},
            [] { return kj::heap<TKSConsoleComponent_KeypadServer>(); })},
       KeypadCommandLine,
       "{D1954E63-22FB-11D4-8708-00E02908E826}"};

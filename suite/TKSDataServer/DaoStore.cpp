@@ -27,11 +27,21 @@ constexpr const char* kQueryTable = "cv_querydefs";
 
 void bindValue(Statement& s, int index, const FieldValue& v) {
   switch (v.kind) {
-    case FieldValue::Kind::Null: s.bindNull(index); break;
-    case FieldValue::Kind::Integer: s.bind(index, v.integer); break;
-    case FieldValue::Kind::Real: s.bindDouble(index, v.real); break;
-    case FieldValue::Kind::Text: s.bind(index, std::string_view(v.bytes)); break;
-    case FieldValue::Kind::Blob: s.bindBlob(index, v.bytes); break;
+    case FieldValue::Kind::Null:
+      s.bindNull(index);
+      break;
+    case FieldValue::Kind::Integer:
+      s.bind(index, v.integer);
+      break;
+    case FieldValue::Kind::Real:
+      s.bindDouble(index, v.real);
+      break;
+    case FieldValue::Kind::Text:
+      s.bind(index, std::string_view(v.bytes));
+      break;
+    case FieldValue::Kind::Blob:
+      s.bindBlob(index, v.bytes);
+      break;
   }
 }
 
@@ -67,8 +77,7 @@ std::string DateText(double date) {
 }
 
 fs::path DatabaseFile(const std::string& name) {
-  if (!platform::sys::isPlainName(name) || name.find(':') != std::string::npos ||
-      name.find("..") != std::string::npos)
+  if (!platform::sys::isPlainName(name) || name.find(':') != std::string::npos || name.find("..") != std::string::npos)
     fail("The database name \"" + name + "\" is not a plain name");
   return suite::common::DataFolder() / (name + ".mdb");
 }
@@ -149,8 +158,9 @@ void DaoStore::DatabaseClose() {
 
 std::vector<std::string> DaoStore::UserTables() {
   std::vector<std::string> names;
-  auto s = Db().prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                        "AND name <> ?1 ORDER BY rowid");
+  auto s = Db().prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+      "AND name <> ?1 ORDER BY rowid");
   s.bind(1, std::string_view(kQueryTable));
   while (s.step()) names.push_back(s.text(0));
   return names;
@@ -240,7 +250,8 @@ void DaoStore::TableAppend(std::int32_t handle) {
       sql += (i ? ", " : "") + QuotedName(t.fields[i].name) + " " + t.fields[i].type;
     db.exec(sql + ")");
   } else {
-    for (const auto& f : t.fields) db.exec("ALTER TABLE " + QuotedName(t.name) + " ADD COLUMN " + QuotedName(f.name) + " " + f.type);
+    for (const auto& f : t.fields)
+      db.exec("ALTER TABLE " + QuotedName(t.name) + " ADD COLUMN " + QuotedName(f.name) + " " + f.type);
   }
   tx.commit();
   t.exists = true;
@@ -364,9 +375,12 @@ void DaoStore::MoveTo(RecordSet& rs, const char* where, bool forward) {
     // A query's rows by index.
     std::int64_t at = rs.current.value_or(-1);
     std::string w = where;
-    if (w == "first") at = 0;
-    else if (w == "last") at = rs.rows - 1;
-    else at += forward ? 1 : -1;
+    if (w == "first")
+      at = 0;
+    else if (w == "last")
+      at = rs.rows - 1;
+    else
+      at += forward ? 1 : -1;
     rs.bof = at < 0 || rs.rows == 0;
     rs.eof = at >= rs.rows || rs.rows == 0;
     rs.current = (rs.bof || rs.eof) ? std::nullopt : std::optional<std::int64_t>(at);
@@ -374,10 +388,14 @@ void DaoStore::MoveTo(RecordSet& rs, const char* where, bool forward) {
   }
   std::string sql = "SELECT rowid FROM " + QuotedName(rs.table);
   std::string w = where;
-  if (w == "first") sql += " ORDER BY rowid LIMIT 1";
-  else if (w == "last") sql += " ORDER BY rowid DESC LIMIT 1";
-  else if (forward) sql += " WHERE rowid > ?1 ORDER BY rowid LIMIT 1";
-  else sql += " WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1";
+  if (w == "first")
+    sql += " ORDER BY rowid LIMIT 1";
+  else if (w == "last")
+    sql += " ORDER BY rowid DESC LIMIT 1";
+  else if (forward)
+    sql += " WHERE rowid > ?1 ORDER BY rowid LIMIT 1";
+  else
+    sql += " WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1";
   auto s = Db().prepare(sql);
   if (w == "step")
     s.bind(1, *rs.current);

@@ -30,12 +30,28 @@ std::string text(capnp::Text::Reader t) {
 FieldValue ToFieldValue(suite::schema::Variant::Reader v) {
   FieldValue f;
   switch (v.which()) {
-    case suite::schema::Variant::EMPTY: break;
-    case suite::schema::Variant::INT16: f.kind = FieldValue::Kind::Integer; f.integer = v.getInt16(); break;
-    case suite::schema::Variant::INT32: f.kind = FieldValue::Kind::Integer; f.integer = v.getInt32(); break;
-    case suite::schema::Variant::DOUBLE: f.kind = FieldValue::Kind::Real; f.real = v.getDouble(); break;
-    case suite::schema::Variant::DATE: f.kind = FieldValue::Kind::Text; f.bytes = DateText(v.getDate()); break;
-    case suite::schema::Variant::TEXT: f.kind = FieldValue::Kind::Text; f.bytes = text(v.getText()); break;
+    case suite::schema::Variant::EMPTY:
+      break;
+    case suite::schema::Variant::INT16:
+      f.kind = FieldValue::Kind::Integer;
+      f.integer = v.getInt16();
+      break;
+    case suite::schema::Variant::INT32:
+      f.kind = FieldValue::Kind::Integer;
+      f.integer = v.getInt32();
+      break;
+    case suite::schema::Variant::DOUBLE:
+      f.kind = FieldValue::Kind::Real;
+      f.real = v.getDouble();
+      break;
+    case suite::schema::Variant::DATE:
+      f.kind = FieldValue::Kind::Text;
+      f.bytes = DateText(v.getDate());
+      break;
+    case suite::schema::Variant::TEXT:
+      f.kind = FieldValue::Kind::Text;
+      f.bytes = text(v.getText());
+      break;
     case suite::schema::Variant::BYTES: {
       auto b = v.getBytes();
       f.kind = FieldValue::Kind::Blob;

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
       "Corvane TKS DAO Server",
       {ConsoleFactory(kTksDaoConsoleClsid, "TKSConsoleComponent:TKSDataServer", "TKSConsoleComponent.TKSDataServer.1",
                       "TKSConsoleComponent.TKSDataServer"),
-       Factory<suite::tksdata::TKSDAOComponent>({kTksDaoClsid, "Corvane TKS DAO Server", "TKSDataServer.TKSDAO.1",
-                                                 "TKSDataServer.TKSDAO", {}, false},
-                                                [] { return kj::heap<suite::tksdata::TKSDAOComponent>(); })});
+       Factory<suite::tksdata::TKSDAOComponent>(
+           {kTksDaoClsid, "Corvane TKS DAO Server", "TKSDataServer.TKSDAO.1", "TKSDataServer.TKSDAO", {}, false},
+           [] { return kj::heap<suite::tksdata::TKSDAOComponent>(); })});
   return platform::com::ServerMain(argc, argv, description);
 }

@@ -29,7 +29,7 @@ Created CFactory::CreateInstance(const FactoryData& entry, const void* outer, st
       c.errorText = "the class has no such interface";
       return c;
     }
-    c.component = component;
+    c.component = dynamic_cast<Component*>(component);
     c.object = capnp::Capability::Client(kj::mv(server));
     c.code = S_OK;
     return c;

@@ -19,9 +19,13 @@
 
 namespace suite::common {
 
-class CUnknown : public platform::com::Component {
+// Every suite component is also a platform::com::Component (see CvComponent).
+class CUnknown {
  public:
   CUnknown() = default;
+  virtual ~CUnknown() = default;
+  CUnknown(const CUnknown&) = delete;
+  CUnknown& operator=(const CUnknown&) = delete;
 
   // Called once right after creation; a failure aborts the creation.
   virtual platform::com::HRESULT Initialize() { return platform::com::S_OK; }
@@ -58,30 +62,12 @@ void Answer(Results results, Body&& body) {
 // A component serving interface I, which derives from ICvErrorInfo: it answers I,
 // ICvErrorInfo and Unknown (and the interfaces between, when I derives further).
 template <typename I>
-class CvComponent : public I::Server, public CUnknown {
+class CvComponent : public platform::com::ComponentOf<I>, public CUnknown {
  public:
-  capnp::Capability::Server::DispatchCallResult dispatchCall(
-      std::uint64_t interfaceId, std::uint16_t methodId,
-      capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer> context) override {
-    try {
-      return I::Server::dispatchCall(interfaceId, methodId, context);
-    } catch (const std::exception& e) {
-      platform::com::logEscapedFailure(e.what());
-      throw;
-    }
-  }
-
   static bool answers(std::uint64_t iid) {
-    return iid == capnp::typeId<I>() || iid == capnp::typeId<schema::ICvErrorInfo>() ||
-           iid == capnp::typeId<platform::com::schema::Unknown>();
+    return platform::com::ComponentOf<I>::answers(iid) || iid == capnp::typeId<schema::ICvErrorInfo>();
   }
-  kj::Promise<void> queryInterface(
-      typename platform::com::schema::Unknown::Server::QueryInterfaceContext context) override {
-    bool ok = answers(context.getParams().getIid());
-    platform::com::setStatus(context.getResults().initStatus(),
-                             ok ? platform::com::S_OK : platform::com::E_NOINTERFACE, ok ? "" : "no such interface");
-    return kj::READY_NOW;
-  }
+  bool answersInterface(std::uint64_t iid) const override { return answers(iid); }
   kj::Promise<void> getErrorInfo(typename schema::ICvErrorInfo::Server::GetErrorInfoContext context) override {
     AnswerErrorInfo(*this, context.getResults());
     return kj::READY_NOW;

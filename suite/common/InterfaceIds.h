@@ -18,8 +18,8 @@
 namespace suite::common {
 
 struct InterfaceId {
-  std::uint64_t iid;     // the schema id
-  std::string_view guid; // braced
+  std::uint64_t iid;      // the schema id
+  std::string_view guid;  // braced
   std::string_view name;
 };
 

@@ -12,12 +12,24 @@ using platform::com::HRESULT;
 
 void Variant::to(schema::Variant::Builder out) const {
   switch (kind) {
-    case Kind::Empty: out.setEmpty(); break;
-    case Kind::Int16: out.setInt16(static_cast<std::int16_t>(integer)); break;
-    case Kind::Int32: out.setInt32(integer); break;
-    case Kind::Double: out.setDouble(number); break;
-    case Kind::Date: out.setDate(number); break;
-    case Kind::Text: out.setText(text); break;
+    case Kind::Empty:
+      out.setEmpty();
+      break;
+    case Kind::Int16:
+      out.setInt16(static_cast<std::int16_t>(integer));
+      break;
+    case Kind::Int32:
+      out.setInt32(integer);
+      break;
+    case Kind::Double:
+      out.setDouble(number);
+      break;
+    case Kind::Date:
+      out.setDate(number);
+      break;
+    case Kind::Text:
+      out.setText(text);
+      break;
     case Kind::Bytes:
       out.setBytes(kj::arrayPtr(reinterpret_cast<const kj::byte*>(text.data()), text.size()));
       break;
@@ -57,7 +69,8 @@ void CTKSDaoWorkspace::CompactDatabase(const char* dbname) {
   Check(static_cast<bool>(dao_), "pITKSDAO", "The TKS DAO Workspace has not been initialized");
   Check(dbname != nullptr, "dbname");
   Call(
-      dao_, [&](auto& c) {
+      dao_,
+      [&](auto& c) {
         auto r = c.compactDatabaseRequest();
         r.setName(dbname);
         return r.send();
@@ -84,7 +97,8 @@ bool CTKSDaoDatabase::DatabaseExists(const char* dbname) {
   Check(dbname != nullptr, "dbname");
   bool exists = false;
   Call(
-      dao_, [&](auto& c) {
+      dao_,
+      [&](auto& c) {
         auto r = c.databaseExistsRequest();
         r.setName(dbname);
         return r.send();
@@ -99,7 +113,8 @@ void CTKSDaoDatabase::DatabaseCreate(const char* dbname) {
   Check(dbname != nullptr, "dbname");
   DatabaseClose();
   Call(
-      dao_, [&](auto& c) {
+      dao_,
+      [&](auto& c) {
         auto r = c.databaseCreateRequest();
         r.setName(dbname);
         return r.send();
@@ -113,7 +128,8 @@ void CTKSDaoDatabase::DatabaseOpen(const char* dbname) {
   Check(dbname != nullptr, "dbname");
   DatabaseClose();
   Call(
-      dao_, [&](auto& c) {
+      dao_,
+      [&](auto& c) {
         auto r = c.databaseOpenRequest();
         r.setName(dbname);
         return r.send();
@@ -128,8 +144,8 @@ void CTKSDaoDatabase::DatabaseClose() {
   Check(static_cast<bool>(dao_), "pITKSDAO");
   open_ = false;
   Call(
-      dao_, [](auto& c) { return c.databaseCloseRequest().send(); }, none,
-      "SUCCEEDED(pITKSDAO->DatabaseClose())", "Could not close a database.");
+      dao_, [](auto& c) { return c.databaseCloseRequest().send(); }, none, "SUCCEEDED(pITKSDAO->DatabaseClose())",
+      "Could not close a database.");
 }
 
 std::int16_t CTKSDaoDatabase::GetTableDefCount() {
@@ -145,7 +161,8 @@ std::string CTKSDaoDatabase::GetTableDefName(std::int16_t index) {
   Check(static_cast<bool>(dao_), "pITKSDAO");
   std::optional<std::string> name;
   Call(
-      dao_, [&](auto& c) {
+      dao_,
+      [&](auto& c) {
         auto r = c.getTableDefNameRequest();
         r.setIndex(index);
         return r.send();
@@ -172,7 +189,8 @@ std::string CTKSDaoDatabase::GetQueryDefName(std::int16_t index) {
   Check(static_cast<bool>(dao_), "pITKSDAO");
   std::optional<std::string> name;
   Call(
-      dao_, [&](auto& c) {
+      dao_,
+      [&](auto& c) {
         auto r = c.getQueryDefNameRequest();
         r.setIndex(index);
         return r.send();
@@ -206,7 +224,8 @@ bool CTKSDaoTable::TableExists(const char* tablename) {
   Check(tablename != nullptr, "tablename");
   bool exists = false;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.tableExistsRequest();
         r.setName(tablename);
         return r.send();
@@ -220,7 +239,8 @@ void CTKSDaoTable::TableOpen(const char* tablename) {
   Check(tablename != nullptr, "tablename");
   TableClose();
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.tableOpenRequest();
         r.setName(tablename);
         return r.send();
@@ -233,7 +253,8 @@ void CTKSDaoTable::TableCreate(const char* tablename) {
   Check(tablename != nullptr, "tablename");
   TableClose();
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.tableCreateRequest();
         r.setName(tablename);
         return r.send();
@@ -246,7 +267,8 @@ void CTKSDaoTable::TableClose() {
   if (tableHandle_ == -1)
     return;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.tableCloseRequest();
         r.setHandle(tableHandle_);
         return r.send();
@@ -259,7 +281,8 @@ void CTKSDaoTable::CreateField(const char* fieldname, std::int16_t type, std::in
   Check(tableHandle_ != -1, "tableHandle != -1");
   Check(fieldname != nullptr, "fieldname");
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.createFieldRequest();
         r.setHandle(tableHandle_);
         r.setName(fieldname);
@@ -275,7 +298,8 @@ void CTKSDaoTable::CreateField(const char* fieldname, std::int16_t type, std::in
 void CTKSDaoTable::TableAppend() {
   Check(tableHandle_ != -1, "tableHandle != -1");
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.tableAppendRequest();
         r.setHandle(tableHandle_);
         return r.send();
@@ -303,7 +327,8 @@ bool CTKSDaoQueryDef::QueryDefExists(const char* queryname) {
   Check(queryname != nullptr, "queryname");
   bool exists = false;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.queryDefExistsRequest();
         r.setName(queryname);
         return r.send();
@@ -318,7 +343,8 @@ void CTKSDaoQueryDef::QueryDefCreate(const char* queryname, const char* sqlstrin
   Check(sqlstring != nullptr, "sqlstring");
   QueryDefClose();
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.queryDefCreateRequest();
         r.setName(queryname);
         r.setSql(sqlstring);
@@ -332,7 +358,8 @@ void CTKSDaoQueryDef::QueryDefOpen(const char* queryname) {
   Check(queryname != nullptr, "queryname");
   QueryDefClose();
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.queryDefOpenRequest();
         r.setName(queryname);
         return r.send();
@@ -345,7 +372,8 @@ void CTKSDaoQueryDef::QueryDefClose() {
   if (queryHandle_ == -1)
     return;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.queryDefCloseRequest();
         r.setHandle(queryHandle_);
         return r.send();
@@ -358,7 +386,8 @@ void CTKSDaoQueryDef::QueryDefAppend() {
   if (queryHandle_ == -1)
     return;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.queryDefAppendRequest();
         r.setHandle(queryHandle_);
         return r.send();
@@ -370,7 +399,8 @@ void CTKSDaoQueryDef::QueryDefExecute(std::int32_t options) {
   if (queryHandle_ == -1)
     return;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.queryDefExecuteRequest();
         r.setHandle(queryHandle_);
         r.setOptions(options);
@@ -395,7 +425,8 @@ void CTKSDaoRecordSet::RecordSetTableOpen(const CTKSDaoTable* tbl, std::int32_t 
   RecordSetClose();
   auto table = tbl->Handle();
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.recordSetTableOpenRequest();
         r.setTable(table);
         r.setOpenType(openType);
@@ -412,7 +443,8 @@ void CTKSDaoRecordSet::RecordSetQueryDefOpen(const CTKSDaoQueryDef* qry, std::in
   RecordSetClose();
   auto query = qry->Handle();
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.recordSetQueryDefOpenRequest();
         r.setQuery(query);
         r.setOpenType(openType);
@@ -428,7 +460,8 @@ void CTKSDaoRecordSet::RecordSetClose() {
   if (recordSetHandle_ == -1)
     return;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.recordSetCloseRequest();
         r.setHandle(recordSetHandle_);
         return r.send();
@@ -437,16 +470,17 @@ void CTKSDaoRecordSet::RecordSetClose() {
   recordSetHandle_ = -1;
 }
 
-#define CV_RECORDSET_STEP(Name, request, text)                                                              \
-  void CTKSDaoRecordSet::Name() {                                                                             \
-    Check(recordSetHandle_ != -1, "recordSetHandle != -1");                                                   \
-    Call(                                                                                                     \
-        db_->Server(), [&](auto& c) {                                                                         \
-          auto r = c.request();                                                                               \
-          r.setHandle(recordSetHandle_);                                                                      \
-          return r.send();                                                                                    \
-        },                                                                                                    \
-        none, "SUCCEEDED((*pdb)->" #Name "(recordSetHandle))", text);                                         \
+#define CV_RECORDSET_STEP(Name, request, text)                        \
+  void CTKSDaoRecordSet::Name() {                                     \
+    Check(recordSetHandle_ != -1, "recordSetHandle != -1");           \
+    Call(                                                             \
+        db_->Server(),                                                \
+        [&](auto& c) {                                                \
+          auto r = c.request();                                       \
+          r.setHandle(recordSetHandle_);                              \
+          return r.send();                                            \
+        },                                                            \
+        none, "SUCCEEDED((*pdb)->" #Name "(recordSetHandle))", text); \
   }
 CV_RECORDSET_STEP(AddNew, addNewRequest, "Could not add a new record to a record set.")
 CV_RECORDSET_STEP(Update, updateRequest, "Could not update a record set.")
@@ -460,7 +494,8 @@ CV_RECORDSET_STEP(MovePrev, movePrevRequest, "Could not move to the previous rec
 void CTKSDaoRecordSet::SetFieldValue(std::int32_t ordinal, const Variant& value) {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.setFieldValueRequest();
         r.setHandle(recordSetHandle_);
         r.setOrdinal(ordinal);
@@ -475,7 +510,8 @@ void CTKSDaoRecordSet::SetFieldValueString(std::int32_t ordinal, const char* lps
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   Check(lpszValue != nullptr, "lpszValue");
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.setFieldValueStringRequest();
         r.setHandle(recordSetHandle_);
         r.setOrdinal(ordinal);
@@ -490,7 +526,8 @@ bool CTKSDaoRecordSet::IsBOF() {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   bool flag = false;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.isBOFRequest();
         r.setHandle(recordSetHandle_);
         return r.send();
@@ -504,7 +541,8 @@ bool CTKSDaoRecordSet::IsEOF() {
   Check(recordSetHandle_ != -1, "recordSetHandle != -1");
   bool flag = false;
   Call(
-      db_->Server(), [&](auto& c) {
+      db_->Server(),
+      [&](auto& c) {
         auto r = c.isEOFRequest();
         r.setHandle(recordSetHandle_);
         return r.send();

@@ -12,10 +12,26 @@ constexpr const char* kAppId = "{5F3F9704-E0E3-11D0-98F1-0060974F96EB}";
 
 // An error datagram of board `board` with mask 0x10 and `text`; kind and sub-kind F1 01.
 std::vector<std::uint8_t> error(std::uint16_t board, const std::string& text, std::uint8_t subkind = 0x01) {
-  std::vector<std::uint8_t> d{0x00, static_cast<std::uint8_t>(10 + text.size()), 0, 0, 0, 0,
-                              static_cast<std::uint8_t>(board >> 8), static_cast<std::uint8_t>(board), 0x80, 0x03,
-                              0, 0, 0xf1, subkind, 0, 0, 0, 0x10,
-                              static_cast<std::uint8_t>(text.size() >> 8), static_cast<std::uint8_t>(text.size())};
+  std::vector<std::uint8_t> d{0x00,
+                              static_cast<std::uint8_t>(10 + text.size()),
+                              0,
+                              0,
+                              0,
+                              0,
+                              static_cast<std::uint8_t>(board >> 8),
+                              static_cast<std::uint8_t>(board),
+                              0x80,
+                              0x03,
+                              0,
+                              0,
+                              0xf1,
+                              subkind,
+                              0,
+                              0,
+                              0,
+                              0x10,
+                              static_cast<std::uint8_t>(text.size() >> 8),
+                              static_cast<std::uint8_t>(text.size())};
   for (char ch : text) d.push_back(static_cast<std::uint8_t>(ch));
   return d;
 }
@@ -121,10 +137,9 @@ TEST_F(ErrorStatusServer, ASinkWithoutIErrNotifyIsRefusedAndRecorded) {
 
 TEST_F(ErrorStatusServer, AStalledSubscriberIsDroppedAndTheOthersReceiveEveryReportInOrder) {
   auto subscriber = [&] {
-    auto c = std::make_unique<Child>(binary("platform/com/tool/comtool"),
-                                     std::vector<std::string>{"subscribe", kErrStat, "IErrStat.advise", "--sink",
-                                                              "IErrNotify"},
-                                     false, true);
+    auto c = std::make_unique<Child>(
+        binary("platform/com/tool/comtool"),
+        std::vector<std::string>{"subscribe", kErrStat, "IErrStat.advise", "--sink", "IErrNotify"}, false, true);
     // "status = 0", "cookie = N"
     EXPECT_EQ(c->readLine(), "status = 0");
     EXPECT_TRUE(c->readLine());

@@ -102,8 +102,8 @@ TEST_F(KeypadServer, StatusReachesItsSubscribersAndTheCache) {
 }
 
 TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
-  Child capture(binary("suite/netprobe/netprobe"), {"--port", std::to_string(kPort), "listen", "0x8001", "--count", "1"},
-                false, true);
+  Child capture(binary("suite/netprobe/netprobe"),
+                {"--port", std::to_string(kPort), "listen", "0x8001", "--count", "1"}, false, true);
   ASSERT_EQ(capture.readLine(), "listening on port 7936");
   auto k = CreateInstance<IKpdTObject>(kKpd);
   auto failure = [&](auto send) {
@@ -119,8 +119,8 @@ TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
     return r.send();
   });
   EXPECT_EQ(lamps.first, E_INVALIDARG);
-  EXPECT_EQ(lamps.second.rfind("Condition (( leftLamp == 0 ) || ( leftLamp == 1 )) failed in file CMyKpdObject.cpp(", 0),
-            0u);
+  EXPECT_EQ(
+      lamps.second.rfind("Condition (( leftLamp == 0 ) || ( leftLamp == 1 )) failed in file CMyKpdObject.cpp(", 0), 0u);
   std::string long33(33, 'a');
   EXPECT_EQ(failure([&](auto& c) {
               auto r = c.setUMDTextRequest();
@@ -163,7 +163,13 @@ TEST_F(KeypadServer, CommandsAreCheckedThenSentByteForByte) {
   ASSERT_TRUE(line);
   // 50 bytes: the envelope (40, 13, 60, 0x8003, 0x8001), 0, 0, 'x', 2, address 5, display 2,
   // "hello" and 27 blanks.
-  std::string hex = "0028000d003c80038001" "0000" "7802" "0005" "0002" "68656c6c6f";
+  std::string hex =
+      "0028000d003c80038001"
+      "0000"
+      "7802"
+      "0005"
+      "0002"
+      "68656c6c6f";
   for (int i = 0; i < 27; ++i) hex += "20";
   std::string compact;
   for (char ch : *line)

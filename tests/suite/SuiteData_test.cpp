@@ -53,7 +53,8 @@ TEST_F(SuiteData, TheFirstRecordMakesTheTableAndTheSecondAppends) {
 }
 
 TEST_F(SuiteData, WithoutTheServerRegisteredARecordIsLostAndReportedFalse) {
-  ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSDataServer/tksdataserver"), {"-UnregServer"}).wait().code, 0);
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSDataServer/tksdataserver"), {"-UnregServer"}).wait().code,
+            0);
   EXPECT_FALSE(WriteErrorRecord("lost"));
   EXPECT_FALSE(WriteErrorRecord("lost again"));
   auto text = failureOf([] { CTKSDaoDatabase db; });
@@ -115,6 +116,8 @@ TEST_F(SuiteData, TablesCloseBeforeTheyOpenAgainAndCloseOnce) {
 }
 
 TEST_F(SuiteData, RecordsThatWereAnsweredTrueSurviveAKilledServer) {
+  // The server stays between records, so that every end of it is a kill of the test's.
+  setting("Idle Delay", 60000);
   std::atomic<bool> stop{false};
   std::mutex mutex;
   std::set<std::string> acknowledged;  // guarded by mutex
@@ -138,16 +141,23 @@ TEST_F(SuiteData, RecordsThatWereAnsweredTrueSurviveAKilledServer) {
     ASSERT_TRUE(eventually([&] { return attempts.load() >= from + more; }));
     std::ifstream in(lockFile);
     pid_t pid = 0;
-    if (in >> pid && pid > 0)
+    if (in >> pid && pid > 0) {
       ::kill(pid, SIGKILL);
+      // A kill takes effect later: the server is gone once it is a zombie or reaped.
+      ASSERT_TRUE(eventually([pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+          return true;
+        auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+      }));
+    }
   }
   stop = true;
   writer.join();
   // The next write starts the server again.
-  ASSERT_TRUE(WriteErrorRecord("after")) << failureOf([] {
-    CTKSDaoDatabase db;
-    db.DatabaseOpen(kErrorDatabase);
-  });
+  ASSERT_TRUE(WriteErrorRecord("after"));
   auto db = errors();
   auto check = db.prepare("PRAGMA integrity_check");
   ASSERT_TRUE(check.step());

@@ -141,13 +141,7 @@ class SuiteFixture : public ::testing::Test {
       for (auto& e : std::filesystem::directory_iterator(root_ / "run", ec_))
         if (e.path().extension() == ".log")
           std::cerr << e.path().filename() << ":\n" << readFile(e.path());
-    for (auto& e : std::filesystem::directory_iterator(root_ / "run", ec_))
-      if (e.path().extension() == ".lock") {
-        std::ifstream in(e.path());
-        pid_t pid = 0;
-        if (in >> pid && pid > 0)
-          ::kill(pid, SIGKILL);
-      }
+    killServers(root_);
     std::filesystem::remove_all(root_, ec_);
   }
 
@@ -176,8 +170,8 @@ class SuiteFixture : public ::testing::Test {
     return object.call(
         [&](auto& c) {
           auto req = request(c);
-          req.setNotifyIface(capnp::Capability::Client(kj::heap<S>(calls, answers))
-                                 .template castAs<platform::com::schema::Unknown>());
+          req.setNotifyIface(
+              capnp::Capability::Client(kj::heap<S>(calls, answers)).template castAs<platform::com::schema::Unknown>());
           return req.send();
         },
         [&](auto& r) { *cookie = r.getCookie(); });

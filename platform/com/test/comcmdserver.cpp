@@ -41,12 +41,15 @@ ServerCommand ownCommandLine(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   using namespace platform::com;
-  ServerDescription description{
-      "Corvane Own Command Line",
-      {factoryEntry<test::EchoComponent>({"{6A1C2E40-3B7D-4F0A-9C51-2D8E7F3A1B02}", "Corvane Own Command Line",
-                                          "Corvane.Test.OwnLine.1", "Corvane.Test.OwnLine", {}, false},
-                                         [] { return kj::heap<test::EchoComponent>(); })},
-      test::ownCommandLine,
-      {}};
+  ServerDescription description{"Corvane Own Command Line",
+                                {factoryEntry<test::EchoComponent>({"{6A1C2E40-3B7D-4F0A-9C51-2D8E7F3A1B02}",
+                                                                    "Corvane Own Command Line",
+                                                                    "Corvane.Test.OwnLine.1",
+                                                                    "Corvane.Test.OwnLine",
+                                                                    {},
+                                                                    false},
+                                                                   [] { return kj::heap<test::EchoComponent>(); })},
+                                test::ownCommandLine,
+                                {}};
   return ServerMain(argc, argv, description);
 }

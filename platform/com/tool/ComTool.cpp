@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -450,7 +450,6 @@ int runRegistration(const std::string& program, const char* flag, std::ostream& 
   }
 }
 
-
 // The options a command takes, anywhere after it, and its other words.
 struct Options {
   std::optional<std::filesystem::path> schemaPath;
@@ -520,7 +519,8 @@ class Schemas {
     if (!std::filesystem::is_directory(dir, ec))
       throw std::runtime_error("the schema folder " + folder.string() + " does not exist");
     std::vector<std::filesystem::path> files;
-    auto it = std::filesystem::recursive_directory_iterator(dir, std::filesystem::directory_options::skip_permission_denied, ec);
+    auto it = std::filesystem::recursive_directory_iterator(
+        dir, std::filesystem::directory_options::skip_permission_denied, ec);
     for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       auto name = it->path().filename().string();
       if (it->is_directory() && name.starts_with(".")) {
@@ -625,7 +625,8 @@ std::optional<SchemaCall> checkCall(const Schemas& schemas, const std::string& t
       if (!field.getType().isInterface())
         continue;
       if (!o.sink && !wantSink) {
-        error = std::string("parameter ") + field.getProto().getName().cStr() + " takes a notify interface: give --sink";
+        error =
+            std::string("parameter ") + field.getProto().getName().cStr() + " takes a notify interface: give --sink";
         return std::nullopt;
       }
       auto type = field.getType().asInterface();

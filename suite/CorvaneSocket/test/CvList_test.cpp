@@ -42,7 +42,7 @@ TEST(CvList, KeepsOrderAndRemovesThroughItsIterator) {
 TEST(CvList, ChecksReportTheirCondition) {
   CvList<int> bare;
   CvList<int> locked(true);
-  EXPECT_NE(failureOf([&] { bare.PopHead(); }).find("Condition (head) failed in file CvList.h"), std::string::npos);
+  EXPECT_NE(failureOf([&] { bare.PopHead(); }).find("Condition (head) failed in file CvList.h("), std::string::npos);
   EXPECT_NE(failureOf([&] { bare.GetHead(); }).find("Condition (head)"), std::string::npos);
   EXPECT_EQ(
       failureOf([&] {

@@ -1,6 +1,6 @@
 #pragma once
 // The check of the container templates: a failed condition raises a CvCheckFailure
-// whose text reads "Condition (head) failed in file CvList.h on line 42", with the
+// whose text reads "Condition (head) failed in file CvList.h(<build stamp>) on line 42", with the
 // check's message and ": " in front when it has one.
 
 #include <source_location>

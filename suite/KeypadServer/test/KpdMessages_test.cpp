@@ -14,8 +14,22 @@ using Bytes = std::vector<std::uint8_t>;
 // A status message: envelope to 0x8010, flags 0x80, 'q', the kind, the address 5 and the
 // five flag bytes.
 Bytes status(std::uint8_t kind, std::int16_t address, Bytes flags = {0x01, 0, 0, 0, 0x80}) {
-  Bytes d{0x00, 0x0b, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x10, 0x80, 0x00, 0x71, kind,
-          static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
+  Bytes d{0x00,
+          0x0b,
+          0,
+          0,
+          0,
+          0,
+          0x00,
+          0x00,
+          0x80,
+          0x10,
+          0x80,
+          0x00,
+          0x71,
+          kind,
+          static_cast<std::uint8_t>(address >> 8),
+          static_cast<std::uint8_t>(address)};
   for (auto f : flags) d.push_back(f);
   return d;
 }

@@ -133,6 +133,23 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   }
 }
 
+// A device's board (its number) and port (none: 0xFFFF); false after a refusal.
+bool BoardAndPort(MappingContext& ctx, std::size_t index, const std::string& name, const IRow& device,
+                  int32_t boardProperty, int32_t portProperty, std::uint16_t& board, std::uint16_t& port) {
+  bool ok = true;
+  if (const auto b = cells::NumberOf(ctx, index, name, "board", ctx.numbers.boards,
+                                     cells::RowRef(device, boardProperty)))
+    board = *b;
+  else
+    ok = false;
+  const int64_t given = cells::Integer(device, portProperty).value_or(-1);
+  if (given >= 0 && InRange(ctx, index, name, "port", given, 0, 0xFFFE))
+    port = static_cast<std::uint16_t>(given);
+  else if (given >= 0)
+    ok = false;
+  return ok;
+}
+
 // The installation's device types ("dev_type" of the common set): a name of up to ten
 // columns, then its number and flag.
 std::optional<std::vector<rc::setbuilder::MachineType>> ReadDeviceTypes(const std::filesystem::path& common) {
@@ -199,15 +216,7 @@ void MapMachine(MappingContext& ctx, std::size_t index, const RowPtr& row) {
     m.expansion = ToBoolean(device->GetValue(KPDDEVICES_PROP_EXPANSION)) ? 1 : 0;
   }
   if (device) {
-    if (const auto b = cells::NumberOf(ctx, index, name, "board", ctx.numbers.boards, cells::RowRef(*device, boardProp)))
-      m.board = *b;
-    else
-      ok = false;
-    const int64_t port = cells::Integer(*device, portProp).value_or(-1);
-    if (port >= 0 && InRange(ctx, index, name, "port", port, 0, 0xFFFE))
-      m.port = static_cast<std::uint16_t>(port);
-    else if (port >= 0)
-      ok = false;
+    ok &= BoardAndPort(ctx, index, name, *device, boardProp, portProp, m.board, m.port);
     const std::string address = cells::Text(*device, addressProp);
     if (!address.empty()) {
       char* end = nullptr;
@@ -298,16 +307,7 @@ void MapPanel(MappingContext& ctx, std::size_t index, const RowPtr& row, const s
   p.number = static_cast<std::uint16_t>(index);
   p.name = name;
   bool ok = Fits(ctx, index, name, "name", name, 8);
-  if (const auto b = cells::NumberOf(ctx, index, name, "board", ctx.numbers.boards,
-                                     cells::RowRef(*row, KPDDEVICES_PROP_BOARD)))
-    p.board = *b;
-  else
-    ok = false;
-  const int64_t port = cells::Integer(*row, KPDDEVICES_PROP_PORT).value_or(-1);
-  if (port >= 0 && InRange(ctx, index, name, "port", port, 0, 0xFFFE))
-    p.port = static_cast<std::uint16_t>(port);
-  else if (port >= 0)
-    ok = false;
+  ok &= BoardAndPort(ctx, index, name, *row, KPDDEVICES_PROP_BOARD, KPDDEVICES_PROP_PORT, p.board, p.port);
   const std::string address = cells::Text(*row, KPDDEVICES_PROP_ADDRESS);
   if (!address.empty()) {
     char* end = nullptr;

@@ -42,6 +42,7 @@ struct Installation {
     orin::model::ProcessListener listener;
     bool cancel = false;
     const fs::path set = root / "Config" / "FAC";
+    fs::create_directories(root / "Config");
     orin::translator::TranslationManager::Create()->Export(doc, set, set, listener, cancel);
     orin::setcompiler::testing::WriteCommonFolder(*doc, root / "Config" / "Common");
     Shut(*doc);
@@ -52,6 +53,20 @@ struct Installation {
   }
 };
 
+// The first error of a run, shown as the benchmark's label.
+class FirstError final : public orin::setcompiler::SetCompilerEvents {
+ public:
+  void SetBeingCompiled(const std::string&) override {}
+  void CompileStats(int32_t, int32_t) override {}
+  void CompileMessage(const std::string&) override {}
+  void CompileError(const std::string& msg, bool) override {
+    if (first.empty())
+      first = msg;
+  }
+  void CompileStopped() override {}
+  std::string first;
+};
+
 double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
@@ -60,6 +75,7 @@ void BM_CompileAgainstImport(benchmark::State& state) {
   const Installation installation(static_cast<int32_t>(kFullRows * state.range(0) / 100));
   double import = 0, compile = 0;
   int32_t errors = 0;
+  FirstError firstError;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     {
@@ -73,10 +89,12 @@ void BM_CompileAgainstImport(benchmark::State& state) {
     import += Seconds(std::chrono::steady_clock::now() - start);
     start = std::chrono::steady_clock::now();
     const auto compiler = orin::setcompiler::CreateSetCompiler();
+    compiler->Advise(firstError);
     compiler->DoCompile("FAC", installation.root.string());
     errors = compiler->ErrorCount();
     compile += Seconds(std::chrono::steady_clock::now() - start);
   }
+  state.SetLabel(firstError.first.substr(0, 120));
   const double runs = static_cast<double>(state.iterations());
   state.counters["rows"] = static_cast<double>(installation.rows);
   state.counters["errors"] = errors;

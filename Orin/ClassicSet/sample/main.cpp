@@ -1,5 +1,5 @@
-// classicset_sample: writes the sample facility's set folder STUDIO and the common password
-// and machine type tables into a folder (examples/sets in the source tree).
+// classicset_sample: writes the sample facility's set folder STUDIO and the common password,
+// machine type and panel model tables into a folder (examples/sets in the source tree).
 #include "Orin/ClassicSet/sample/SampleFacility.h"
 #include "cli/outputFile.h"
 #include "cli/program.h"
@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     // The installation's machine type table beside the password table.
     std::string error;
     if (!cli::replaceFile(std::filesystem::path(folder) / "common" / "dev_type", orin::classic::kSampleMachineTypes, &error))
+        return program.fail(error);
+    if (!cli::replaceFile(std::filesystem::path(folder) / "common" / "cp_info", orin::classic::kSampleControlPanels, &error))
         return program.fail(error);
     return 0;
 }

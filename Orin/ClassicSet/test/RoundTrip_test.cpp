@@ -32,6 +32,7 @@ TEST(RoundTrip, CommittedSampleIsWhatTheGeneratorWrites)
     fillSampleFacility(config);
     ASSERT_TRUE(config.save(out / kSampleSetName));
     std::ofstream(out / "common" / "dev_type", std::ios::binary) << kSampleMachineTypes;
+    std::ofstream(out / "common" / "cp_info", std::ios::binary) << kSampleControlPanels;
     for (const char* folder : {kSampleSetName, "common"}) {
         const auto differences = compareFolders(sampleSets() / folder, out / folder);
         EXPECT_TRUE(differences.empty()) << differences.front() << " (run examples/sets/generate)";

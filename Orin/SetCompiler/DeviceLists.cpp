@@ -72,27 +72,48 @@ void MapTallyDependency(MappingContext& ctx, std::size_t index, const RowPtr& ro
 // The port protocol codes of the control processor, by the model's protocol; 0: none.
 char ProtocolCode(int64_t protocol) {
   switch (protocol) {
-    case SERPROT_PROTOCOL_NONE: return 'c';
-    case SERPROT_PROTOCOL_ASC: return '.';
-    case SERPROT_PROTOCOL_ALP: return 'X';
-    case SERPROT_PROTOCOL_DTK: return 'R';
-    case SERPROT_PROTOCOL_ESC: return '3';
-    case SERPROT_PROTOCOL_ESW: return ',';
-    case SERPROT_PROTOCOL_CET: return '-';
-    case SERPROT_PROTOCOL_ECP: return 'W';
-    case SERPROT_PROTOCOL_KPD: return '/';
-    case SERPROT_PROTOCOL_SNY: return '1';
-    case SERPROT_PROTOCOL_TNP: return 'P';
-    case SERPROT_PROTOCOL_LMB: return 'Z';
-    case SERPROT_PROTOCOL_NV: return '\\';
-    case SERPROT_PROTOCOL_P08: return ']';
-    case SERPROT_PROTOCOL_P8R: return '^';
-    case SERPROT_PROTOCOL_U12: return 'S';
-    case SERPROT_PROTOCOL_U96: return 'S';
-    case SERPROT_PROTOCOL_WKN: return 'U';
-    case SERPROT_PROTOCOL_WST: return 'Y';
-    case SERPROT_PROTOCOL_PLM: return '2';
-    default: return 0;
+    case SERPROT_PROTOCOL_NONE:
+      return 'c';
+    case SERPROT_PROTOCOL_ASC:
+      return '.';
+    case SERPROT_PROTOCOL_ALP:
+      return 'X';
+    case SERPROT_PROTOCOL_DTK:
+      return 'R';
+    case SERPROT_PROTOCOL_ESC:
+      return '3';
+    case SERPROT_PROTOCOL_ESW:
+      return ',';
+    case SERPROT_PROTOCOL_CET:
+      return '-';
+    case SERPROT_PROTOCOL_ECP:
+      return 'W';
+    case SERPROT_PROTOCOL_KPD:
+      return '/';
+    case SERPROT_PROTOCOL_SNY:
+      return '1';
+    case SERPROT_PROTOCOL_TNP:
+      return 'P';
+    case SERPROT_PROTOCOL_LMB:
+      return 'Z';
+    case SERPROT_PROTOCOL_NV:
+      return '\\';
+    case SERPROT_PROTOCOL_P08:
+      return ']';
+    case SERPROT_PROTOCOL_P8R:
+      return '^';
+    case SERPROT_PROTOCOL_U12:
+      return 'S';
+    case SERPROT_PROTOCOL_U96:
+      return 'S';
+    case SERPROT_PROTOCOL_WKN:
+      return 'U';
+    case SERPROT_PROTOCOL_WST:
+      return 'Y';
+    case SERPROT_PROTOCOL_PLM:
+      return '2';
+    default:
+      return 0;
   }
 }
 
@@ -137,8 +158,8 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
 bool BoardAndPort(MappingContext& ctx, std::size_t index, const std::string& name, const IRow& device,
                   int32_t boardProperty, int32_t portProperty, std::uint16_t& board, std::uint16_t& port) {
   bool ok = true;
-  if (const auto b = cells::NumberOf(ctx, index, name, "board", ctx.numbers.boards,
-                                     cells::RowRef(device, boardProperty)))
+  if (const auto b =
+          cells::NumberOf(ctx, index, name, "board", ctx.numbers.boards, cells::RowRef(device, boardProperty)))
     board = *b;
   else
     ok = false;
@@ -232,14 +253,14 @@ void MapMachine(MappingContext& ctx, std::size_t index, const RowPtr& row) {
     m.board = 0xFFFF;
   }
   // The device type's number in the installation's list, by name.
-  const std::string type = cells::ExportText(ctx.doc, ENUM_MACHINECONTROL_DEVICETYPES, *row,
-                                             MACHINECONTROL_PROP_DEVICETYPE);
+  const std::string type =
+      cells::ExportText(ctx.doc, ENUM_MACHINECONTROL_DEVICETYPES, *row, MACHINECONTROL_PROP_DEVICETYPE);
   bool found = false;
   for (const auto& t : ctx.set.machineTypes) {
     if (t.name.size() == std::min<std::size_t>(type.size(), 8) &&
-        std::equal(t.name.begin(), t.name.end(), type.begin(),
-                   [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
-                                               std::toupper(static_cast<unsigned char>(b)); })) {
+        std::equal(t.name.begin(), t.name.end(), type.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        })) {
       m.device = t.number;
       found = true;
       break;
@@ -343,8 +364,10 @@ void MapPanel(MappingContext& ctx, std::size_t index, const RowPtr& row, const s
   p.levels = SetName(*row, {KPDDEVICES_PROP_LEVELSET});
   p.overrides = SetName(*row, {KPDDEVICES_PROP_OVERRIDESET});
   p.sequences = SetName(*row, {KPDDEVICES_PROP_SEQUENCESET});
-  for (const auto& [field, value] : {std::pair{"input set", p.input}, {"output set", p.output},
-                                     {"level set", p.levels}, {"override set", p.overrides},
+  for (const auto& [field, value] : {std::pair{"input set", p.input},
+                                     {"output set", p.output},
+                                     {"level set", p.levels},
+                                     {"override set", p.overrides},
                                      {"sequence set", p.sequences}})
     ok &= Fits(ctx, index, name, field, value, 8);
   if (ok)
@@ -397,7 +420,9 @@ std::vector<ListStep> DeviceListSteps() {
          }
          return rows;
        },
-       [models](MappingContext& ctx, std::size_t index, const RowPtr& row) { MapPanel(ctx, index, row, models->get()); },
+       [models](MappingContext& ctx, std::size_t index, const RowPtr& row) {
+         MapPanel(ctx, index, row, models->get());
+       },
        // The sets the panels name follow, each in the form its panel's model reads.
        [](MappingContext& ctx) {
          for (ListStep& step : PanelSetSteps(ctx)) ctx.moreSteps.push_back(std::move(step));

@@ -31,11 +31,17 @@ using rc::setbuilder::SetList;
 // The set forms of the panel models that read their sets from the configuration.
 std::optional<SetList::Format> FormOf(std::uint16_t model) {
   switch (model) {
-    case 0xEEEE: case 0xEEEF: case 0xEEE9: case 0xEEEC: case 0xEEEB:
+    case 0xEEEE:
+    case 0xEEEF:
+    case 0xEEE9:
+    case 0xEEEC:
+    case 0xEEEB:
       return SetList::SERIAL;
     case 0x7016:
       return SetList::EIGHT;
-    case 0xEEEA: case 0xEEE7: case 0xEEE8:
+    case 0xEEEA:
+    case 0xEEE7:
+    case 0xEEE8:
       return SetList::CP7100;
     default:
       return std::nullopt;
@@ -88,9 +94,8 @@ rc::setbuilder::LevelMask MaskOf(MappingContext& ctx, std::size_t index, const s
   return mask;
 }
 
-std::optional<std::uint16_t> Logical(MappingContext& ctx, std::size_t index, const std::string& name,
-                                     const char* field, const std::unordered_map<const IRow*, std::uint32_t>& numbers,
-                                     const RowPtr& ref) {
+std::optional<std::uint16_t> Logical(MappingContext& ctx, std::size_t index, const std::string& name, const char* field,
+                                     const std::unordered_map<const IRow*, std::uint32_t>& numbers, const RowPtr& ref) {
   return cells::NumberOf(ctx, index, name, field, numbers, ref);
 }
 
@@ -129,8 +134,8 @@ void MapButton(MappingContext& ctx, const Use& use, std::size_t index, const Row
       return;
     word = static_cast<std::uint16_t>(std::max<int64_t>(entry, 0));
   }
-  const auto number =
-      Logical(ctx, index, mnemonic, input ? "input" : "output", input ? ctx.numbers.inputs : ctx.numbers.outputs, logical);
+  const auto number = Logical(ctx, index, mnemonic, input ? "input" : "output",
+                              input ? ctx.numbers.inputs : ctx.numbers.outputs, logical);
   if (!number)
     return;
   if (use.form == SetList::SERIAL) {
@@ -243,8 +248,8 @@ ListStep SetStep(const Use& use) {
         state->list.name = use.name;
         state->list.format = use.form;
         state->list.wide = use.wide;
-        if (use.form != SetList::SERIAL && AsIMultiTable(use.table) &&
-            use.table->TableType() != TABLE_INPUTSET6350 && use.table->TableType() != TABLE_OUTPUTSET6350)
+        if (use.form != SetList::SERIAL && AsIMultiTable(use.table) && use.table->TableType() != TABLE_INPUTSET6350 &&
+            use.table->TableType() != TABLE_OUTPUTSET6350)
           AddCategories(ctx, use, state->list, state->categories);
         ctx.set.setLists.push_back(std::move(state->list));
         if (use.kind == Kind::OUTPUT) {
@@ -264,7 +269,7 @@ ListStep SetStep(const Use& use) {
         return;
       case Kind::SEQUENCES:
         state->sequences.name = use.name;
-        state->sequences.form = use.form == SetList::SERIAL        ? rc::setbuilder::SequenceList::SHORT
+        state->sequences.form = use.form == SetList::SERIAL               ? rc::setbuilder::SequenceList::SHORT
                                 : use.form == SetList::CP7100 && use.wide ? rc::setbuilder::SequenceList::WIDE
                                                                           : rc::setbuilder::SequenceList::LONG;
         ctx.set.sequenceLists.push_back(std::move(state->sequences));

@@ -42,10 +42,10 @@ char BoardLetter(int64_t type) {
     char letter;
   };
   static constexpr Pair kLetters[] = {
-      {NETDESC_TYPE_RV, 'W'}, {NETDESC_TYPE_SB, 'B'}, {NETDESC_TYPE_MX, 'Z'}, {NETDESC_TYPE_CP, 'C'},
-      {NETDESC_TYPE_SI, 'G'}, {NETDESC_TYPE_HD, 'H'}, {NETDESC_TYPE_AV, 'I'}, {NETDESC_TYPE_DV, 'J'},
-      {NETDESC_TYPE_AA, 'K'}, {NETDESC_TYPE_DA, 'L'}, {NETDESC_TYPE_LX, 'Q'}, {NETDESC_TYPE_M, 'M'},
-      {NETDESC_TYPE_S, 'S'},  {NETDESC_TYPE_V, 'V'},  {NETDESC_TYPE_PL, 'P'}, {NETDESC_TYPE_A, 'A'},
+      {NETDESC_TYPE_RV, 'W'}, {NETDESC_TYPE_SB, 'B'},  {NETDESC_TYPE_MX, 'Z'}, {NETDESC_TYPE_CP, 'C'},
+      {NETDESC_TYPE_SI, 'G'}, {NETDESC_TYPE_HD, 'H'},  {NETDESC_TYPE_AV, 'I'}, {NETDESC_TYPE_DV, 'J'},
+      {NETDESC_TYPE_AA, 'K'}, {NETDESC_TYPE_DA, 'L'},  {NETDESC_TYPE_LX, 'Q'}, {NETDESC_TYPE_M, 'M'},
+      {NETDESC_TYPE_S, 'S'},  {NETDESC_TYPE_V, 'V'},   {NETDESC_TYPE_PL, 'P'}, {NETDESC_TYPE_A, 'A'},
       {NETDESC_TYPE_ES, 'E'}, {NETDESC_TYPE_NPO, 'f'}, {NETDESC_TYPE_NP, 'N'}, {NETDESC_TYPE_PC, 'X'},
       {NETDESC_TYPE_MN, 'Y'},
   };
@@ -265,7 +265,7 @@ void MapInput(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       continue;
     }
     input.levels[static_cast<std::uint16_t>(n)] = {static_cast<std::uint16_t>(entry.physicalInput),
-                                                    entry.indirect ? 'I' : 'P'};
+                                                   entry.indirect ? 'I' : 'P'};
   }
   if (ok)
     ctx.set.inputs.push_back(std::move(input));
@@ -315,7 +315,9 @@ void MapOutput(MappingContext& ctx, std::size_t index, const RowPtr& row) {
 
 std::string LineName(std::size_t group, std::size_t line) {
   // Both below 100: the groups and their lines are checked first.
-  const auto two = [](std::size_t n) { return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10); };
+  const auto two = [](std::size_t n) {
+    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+  };
   return "__G" + two(group) + "_" + two(line);
 }
 
@@ -356,8 +358,8 @@ void MapGroup(MappingContext& ctx, std::size_t index, const RowPtr&) {
   for (std::size_t m = 0; m < lines && ok; ++m) {
     if (g.inputs[m] < 0 || g.inputs[m] >= destination->inputs) {
       ctx.Refuse(index, name, "physical input", std::to_string(g.inputs[m]),
-                 "line " + std::to_string(m) + " is beyond the " + std::to_string(destination->inputs) +
-                     " inputs of " + LevelName(*destination));
+                 "line " + std::to_string(m) + " is beyond the " + std::to_string(destination->inputs) + " inputs of " +
+                     LevelName(*destination));
       ok = false;
     }
   }
@@ -448,8 +450,9 @@ void MapTimeStandard(MappingContext& ctx, std::size_t index, const RowPtr& row) 
   } else {
     t.minutes = static_cast<std::uint16_t>(*west);  // east of Greenwich: its 16-bit two's complement
   }
-  const int32_t dst[6] = {TIMESTANDARD_PROP_DSTSTARTMONTH, TIMESTANDARD_PROP_DSTSTARTDAY, TIMESTANDARD_PROP_DSTSTARTHOUR,
-                          TIMESTANDARD_PROP_DSTENDMONTH,   TIMESTANDARD_PROP_DSTENDDAY,   TIMESTANDARD_PROP_DSTENDHOUR};
+  const int32_t dst[6] = {TIMESTANDARD_PROP_DSTSTARTMONTH, TIMESTANDARD_PROP_DSTSTARTDAY,
+                          TIMESTANDARD_PROP_DSTSTARTHOUR,  TIMESTANDARD_PROP_DSTENDMONTH,
+                          TIMESTANDARD_PROP_DSTENDDAY,     TIMESTANDARD_PROP_DSTENDHOUR};
   for (int i = 0; i < 6; ++i) {
     int64_t v = std::max<int64_t>(cells::Integer(*row, dst[i]).value_or(0), 0);
     if (i % 3 == 2 && v > 0)
@@ -483,8 +486,8 @@ void MapVideoReference(MappingContext& ctx, std::size_t index, const RowPtr& row
   const int64_t sync = cells::Integer(*row, VIDEOREFERENCE_PROP_SYNCSTANDARD).value_or(0);
   const int64_t line = cells::Integer(*row, VIDEOREFERENCE_PROP_HORIZONTAL).value_or(0);
   if (InRange(ctx, index, "", "sync standard", sync, 0, 0x7FFF) & InRange(ctx, index, "", "line", line, 0, 0x7FFF))
-    ctx.set.videoReference = std::array<std::int16_t, 2>{static_cast<std::int16_t>(sync),
-                                                         static_cast<std::int16_t>(line)};
+    ctx.set.videoReference =
+        std::array<std::int16_t, 2>{static_cast<std::int16_t>(sync), static_cast<std::int16_t>(line)};
 }
 
 std::function<std::vector<RowPtr>(MappingContext&)> TableRows(int32_t table) {

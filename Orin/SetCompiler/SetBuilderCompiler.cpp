@@ -111,8 +111,8 @@ bool SetBuilderCompiler::Run(const std::string& setName, const fs::path& root) {
   } shut{document};
   model::ProcessListener listener;
   const int32_t errorsBefore = errors_;
-  model::ScopedConnection link = listener.OnMessage.Connect(
-      [this](const std::string& text, model::Message_Types type, const model::RowPtr&) {
+  model::ScopedConnection link =
+      listener.OnMessage.Connect([this](const std::string& text, model::Message_Types type, const model::RowPtr&) {
         if (type == model::Message_Error)
           Error(text);
         else if (type == model::Message_Warning)

@@ -44,13 +44,12 @@ MappingContext::MappingContext(model::Document& document, MappingReport& sink, s
 
 void MappingContext::Refuse(std::size_t row, const std::string& rowName, const std::string& field,
                             const std::string& value, const std::string& reason) {
-  std::string text = list + " row " + std::to_string(row) + (rowName.empty() ? "" : " " + rowName) + ": " + field +
-                     " \"";
+  std::string text =
+      list + " row " + std::to_string(row) + (rowName.empty() ? "" : " " + rowName) + ": " + field + " \"";
   const std::size_t start = text.size();
   text += value + "\": " + reason;
   ++errors;
-  report.Error("@" + std::to_string(start) + "," + std::to_string(std::max<std::size_t>(value.size(), 1)) + "@" +
-               text);
+  report.Error("@" + std::to_string(start) + "," + std::to_string(std::max<std::size_t>(value.size(), 1)) + "@" + text);
 }
 
 std::vector<ListStep> CarriedListSteps() {

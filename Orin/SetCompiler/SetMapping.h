@@ -48,10 +48,10 @@ class MappingContext {
   const std::filesystem::path common;  // Config/Common; empty when the installation has none
   rc::setbuilder::SetDescription set;
   Numbering numbers;
-  std::vector<model::GroupLines> groups;  // the tie-line groups with their lines resolved
-  std::string list;  // the list being mapped, for refusals
+  std::vector<model::GroupLines> groups;          // the tie-line groups with their lines resolved
+  std::string list;                               // the list being mapped, for refusals
   std::set<std::string> inputNames, outputNames;  // upper-cased, to find names given twice
-  std::set<std::uint32_t> refusedLevels;  // levels refused: entries on them are not looked at
+  std::set<std::uint32_t> refusedLevels;          // levels refused: entries on them are not looked at
 
   // One error: "@start,count@<list> row <n> <row name>: <field> "<value>": <reason>", the
   // span covering the value.

@@ -83,7 +83,7 @@ void BM_CompileAgainstImport(benchmark::State& state) {
       orin::model::ProcessListener listener;
       bool cancel = false;
       orin::translator::TranslationManager::Create()->Import(doc, installation.root / "Config" / "FAC", listener,
-                                                              cancel);
+                                                             cancel);
       Shut(*doc);
     }
     import += Seconds(std::chrono::steady_clock::now() - start);

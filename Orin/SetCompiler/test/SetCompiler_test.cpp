@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "Orin/SetCompiler/test/StudioSet.h"
+#include "Orin/SetCompiler/testing/CommonFolder.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
-#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
-#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
-#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
-#include "Orin/SetCompiler/testing/CommonFolder.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 
 namespace orin::setcompiler::test {
@@ -130,9 +130,9 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
   ASSERT_TRUE(fs::exists(installation.Compiled()));
   suite::crvtabs::CompositeFile file(installation.Compiled().string());
   EXPECT_EQ(file.CompleteCfgCrc(), file.ContentsCrc());
-  for (const char* list : {"testlist", "networkd", "ip", "sw_descr", "aud_mode", "sw_descr.flg", "sw_input", "sw_outpu",
-                           "exclusin", "password", "timestd", "videoref", "tal_rely", "tal_depn", "pathdata",
-                           "cp_spec0", "sbprtnew", "baudrate", "dev_spec", "dev_type"})
+  for (const char* list : {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input",
+                           "sw_outpu", "exclusin", "password", "timestd",  "videoref", "tal_rely",     "tal_depn",
+                           "pathdata", "cp_spec0", "sbprtnew", "baudrate", "dev_spec", "dev_type"})
     EXPECT_NE(file.FindList(list), -1) << list;
 
   // cfgdump prints the router system as the set files describe it.
@@ -174,14 +174,16 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          level->SetValue(SWITDESC_PROP_BOARD, Value());
          level->Update(EVENTSOURCE_TABLEVIEW);
        },
-       {}, "sw_descr row 4 MCR AUDIO: board \"\": the level has no board"},
+       {},
+       "sw_descr row 4 MCR AUDIO: board \"\": the level has no board"},
       {"a physical input beyond its level",
        [](Document& doc) {
          const RowPtr cam1 = doc.Table(TABLE_SWITCHERINPUT, Value(std::string("STUDIO")))->Rows().at(0);
          cam1->SetValue(LevelRow(doc, "STUDIO", "VIDEO")->Id(), Value(std::string("064")));
          cam1->Update(EVENTSOURCE_TABLEVIEW);
        },
-       {}, "sw_input row 0 CAM1: input on STUDIO VIDEO \"64\": beyond the 64 inputs of STUDIO VIDEO"},
+       {},
+       "sw_input row 0 CAM1: input on STUDIO VIDEO \"64\": beyond the 64 inputs of STUDIO VIDEO"},
       {"97 levels",
        [](Document& doc) {
          const auto levels = doc.Table(TABLE_SWITCHERDESCRIPTION);
@@ -198,22 +200,26 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
            levels->AddRow(row, EVENTSOURCE_TABLEVIEW);
          }
        },
-       {}, "sw_descr row 96 EXTRA L96: level \"L96\": more than 96 levels"},
+       {},
+       "sw_descr row 96 EXTRA L96: level \"L96\": more than 96 levels"},
       {"a board address of three parts",
        [](Document& doc) {
          const RowPtr board = Named(doc, TABLE_NETWORKDESCRIPTION, "CTRLB");
          board->SetValue(NETDESC_PROP_ADDRESS, Value(std::string("10.10.1")));
          board->Update(EVENTSOURCE_TABLEVIEW);
        },
-       {}, "networkd row 1 CTRLB: address \"10.10.1\": neither 12 hexadecimal digits nor an address a.b.c.d"},
+       {},
+       "networkd row 1 CTRLB: address \"10.10.1\": neither 12 hexadecimal digits nor an address a.b.c.d"},
       {"a group of 120 lines",
        [](Document& doc) {
          const RowPtr group = doc.Table(TABLE_PATHFINDINGSEQ)->Rows().at(0);
          group->SetValue(PATHFINDINGSEQ_PROP_COUNT, Value(std::string("120")));
          group->Update(EVENTSOURCE_TABLEVIEW);
        },
-       {}, "pathdata row 0 TIELINE: count \"120\": more than 100 lines in a group"},
-      {"a panel type missing from cp_info", {},
+       {},
+       "pathdata row 0 TIELINE: count \"120\": more than 100 lines in a group"},
+      {"a panel type missing from cp_info",
+       {},
        [](const Installation& i) {
          // The sample's models without CP6350/8.
          std::string models = ReadFile(i.Root() / "Config/Common/cp_info");
@@ -223,7 +229,9 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          WriteFile(i.Root() / "Config/Common/cp_info", models);
        },
        "cp_spec0 row 1 PANEL2: panel type \"CP6350/8\": not in the installation's cp_info"},
-      {"no dev_type", {}, [](const Installation& i) { fs::remove(i.Root() / "Config/Common/dev_type"); },
+      {"no dev_type",
+       {},
+       [](const Installation& i) { fs::remove(i.Root() / "Config/Common/dev_type"); },
        "dev_spec row 0: file \"Config/Common/dev_type\": missing or unreadable"},
   };
   for (const Case& c : cases) {
@@ -269,8 +277,7 @@ TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
               ElementsAre("table import", "table testlist", "table networkd", "table sw_descr", "table sw_input",
                           "table sw_outpu", "table pathdata", "table exclusin", "table password", "table timestd",
                           "table videoref", "table tal_rely", "table tal_depn", "table sbprtnew", "table dev_spec",
-                          "table cp_spec0", "table STUDIO", "table STUDOUT", "table ALL", "table OVR1",
-                          "table SEQ1"));
+                          "table cp_spec0", "table STUDIO", "table STUDOUT", "table ALL", "table OVR1", "table SEQ1"));
   // After each list's start its rows count from 1; the total runs on over the lists.
   int32_t total = 0, row = 0;
   for (const std::string& line : log.lines) {

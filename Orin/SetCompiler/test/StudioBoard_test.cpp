@@ -62,14 +62,14 @@ TEST(StudioBoard, TheEditedSampleBootsABoardThatSwitchesCam4ToMon3) {
   const fs::path board = installation.Root() / "B";
   fs::create_directories(board / "ata0");
   fs::create_directories(board / "ata1");
-  const auto compiled = ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root",
-                                     installation.Root().string(), "--board-file",
-                                     (board / "ata0/CONFIG.DAT").string()});
+  const auto compiled =
+      ::test::Run({Program("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", installation.Root().string(),
+                   "--board-file", (board / "ata0/CONFIG.DAT").string()});
   ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
   EXPECT_THAT(compiled.out, HasSubstr("Errors = 0"));
 
-  const auto dump = ::test::Run({Program("suite/crvtabs32/cfgdump"), installation.Compiled().string(), "--switchers",
-                                 "--inputs", "--outputs"});
+  const auto dump = ::test::Run(
+      {Program("suite/crvtabs32/cfgdump"), installation.Compiled().string(), "--switchers", "--inputs", "--outputs"});
   ASSERT_EQ(dump.code, 0) << dump.err;
   const int level = NumberOf(dump.out, "switcher levels:", "STUDIO +VIDEO");
   const int input = NumberOf(dump.out, "inputs:", "CAM4");

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "Orin/TableModel/core/document/ProcessListener.h"
-#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"

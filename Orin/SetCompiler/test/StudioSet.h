@@ -26,9 +26,7 @@ class Installation {
   // The device type of the sample's DXC1 panel, which the common set lacks.
   void MendDeviceTypes() const { AddDeviceType("DXC1-MI   2            0"); }
   std::filesystem::path Set(const std::string& name = "STUDIO") const { return root_ / "Config" / name; }
-  std::filesystem::path Compiled(const std::string& name = "STUDIO") const {
-    return root_ / "Comp" / (name + ".cfg");
-  }
+  std::filesystem::path Compiled(const std::string& name = "STUDIO") const { return root_ / "Comp" / (name + ".cfg"); }
 
  private:
   std::filesystem::path root_;
@@ -54,7 +52,9 @@ class EventLog final : public SetCompilerEvents {
     lines.push_back("stats " + std::to_string(l) + " " + std::to_string(t));
   }
   void CompileMessage(const std::string& msg) override { lines.push_back("message " + msg); }
-  void CompileError(const std::string& msg, bool fatal) override { lines.push_back((fatal ? "fatal " : "error ") + msg); }
+  void CompileError(const std::string& msg, bool fatal) override {
+    lines.push_back((fatal ? "fatal " : "error ") + msg);
+  }
   void CompileStopped() override { lines.push_back("stopped"); }
   std::vector<std::string> Starting(const std::string& prefix) const;
   std::vector<std::string> lines;

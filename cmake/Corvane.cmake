@@ -92,11 +92,6 @@ function(cv_tests name)
   # given to the test binaries alone.
   if(NOT CORVANE_SANITIZE AND NOT CORVANE_FUZZ)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    # With the test headers parsed ahead, GCC 12 inlines the string concatenations of test
-    # expectations differently and raises its known false bounds alarms there (bug 105651).
-    if(_gcc12_o3_false_alarms)
-      target_compile_options(${name} PRIVATE ${_gcc12_o3_false_alarms})
-    endif()
     if(CCACHE_PROGRAM)
       set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
         "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")

@@ -27,14 +27,6 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# Build cost. The default build carries line tables only (-g1): backtraces, profilers and
-# callgrind's annotation by line keep what they read, and a cold build spends about a third less
-# in the compiler; CORVANE_DEBUG_INFO=-g gives full debug information back (the Debug build has
-# it always). lld links when the compiler can use it.
-set(CORVANE_DEBUG_INFO -g1 CACHE STRING "debug information of the RelWithDebInfo build (-g1, -g, or empty for the compiler's own)")
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld CORVANE_HAS_LLD)
-
 add_library(cv_options INTERFACE)
 target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(cv_options INTERFACE -Wall -Wextra -Werror)
@@ -47,12 +39,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(cv_options INTERFACE "$<$<CONFIG:Release>:${_gcc12_o3_false_alarms}>")
 endif()
 target_link_libraries(cv_options INTERFACE Threads::Threads)
-if(CORVANE_DEBUG_INFO)
-  target_compile_options(cv_options INTERFACE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_DEBUG_INFO}>")
-endif()
-if(CORVANE_HAS_LLD)
-  target_link_options(cv_options INTERFACE -fuse-ld=lld)
-endif()
 if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.
   target_compile_options(cv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
@@ -86,16 +72,6 @@ function(cv_tests name)
   target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
-  endif()
-  # GoogleTest's and GoogleMock's headers, parsed once per test binary instead of once per file.
-  # ccache caches a precompiled header and its users only with these sloppinesses, so they are
-  # given to the test binaries alone.
-  if(NOT CORVANE_SANITIZE AND NOT CORVANE_FUZZ)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    if(CCACHE_PROGRAM)
-      set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
-        "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=${CMAKE_SOURCE_DIR};CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
-    endif()
   endif()
   if(CORVANE_SANITIZE)
     # The test macros take their operands by reference, and the status table's records are

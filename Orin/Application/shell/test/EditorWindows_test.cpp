@@ -9,6 +9,7 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/UiApplication.h"
+#include "platform/registry/test/TempRoot.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 
 namespace orin::editor {
@@ -30,6 +31,7 @@ void expectDump(const QWidget& window, const char* name) {
 }
 
 TEST(EditorWindowsTest, TheRefusedValueWindowIsDrawn) {
+  platform::registry::testing::TempRoot root;  // the editor's trace reads its settings there
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
   frmInvalidOM form;

@@ -612,8 +612,8 @@ BENCHMARK(BM_TakesPerFrame)
 // one benchmark per process) the filing, the resolution, the load and the feedback periods up
 // to the answer are collected, not the simulated hardware: instructions per take = Ir /
 // takesInProcess.
-//   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing \
-//     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1
+//   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing
+//     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1   (one line)
 // Measured so: a plain take 19,900 instructions, a tie-line take 20,300 (1.02x the plain).
 namespace {
 

@@ -2,8 +2,8 @@
 // of the component layer. The first byte chooses which: even, a component server's connection
 // (its guard in front of the RPC system, a class factory as its bootstrap) reading what a client
 // sent; odd, a client's connection (as a program's runtime makes one) that asks the factory
-// for an instance and the server's figures and reads what the server answered. The peer
-// closes after its bytes, and the party must drop the connection. The leak checker holds each to giving back
+// for an instance and the server's figures and reads what the server answered. Then the peer
+// closes, and the party drops the connection. The leak checker holds each to giving back
 // everything a connection cost, whatever the peer sent.
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
@@ -51,26 +51,26 @@ capnp::ReaderOptions Options() {
   return options;
 }
 
-// The peer writes its bytes and closes the connection, as a hostile client does; the party must
-// then drop it (`done`) within 10 seconds.
-void Exchange(kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size, kj::Promise<void> done) {
+// The peer writes its bytes and closes its side, reading whatever the party answers, until the
+// party drops the connection (`done`), within 10 seconds.
+void Exchange(kj::AsyncIoStream& peer, const std::uint8_t* data, std::size_t size, kj::Promise<void> done) {
   auto& io = Io();
-  peer->write(data, size).catch_([](kj::Exception&&) {}).wait(io.waitScope);
-  peer = nullptr;
+  auto replies = peer.readAllBytes().ignoreResult().catch_([](kj::Exception&&) {});
+  auto sent = peer.write(data, size).then([&peer] { peer.shutdownWrite(); }).catch_([](kj::Exception&&) {});
   auto timeout = io.provider->getTimer().afterDelay(10 * kj::SECONDS).then([] {
     fuzz::Require(false, "the party ends the connection");
   });
   done.catch_([](kj::Exception&&) {}).exclusiveJoin(kj::mv(timeout)).wait(io.waitScope);
 }
 
-void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
+void Server(kj::Own<kj::AsyncIoStream> end, kj::AsyncIoStream& peer, const std::uint8_t* data, std::size_t size) {
   auto stream = platform::com::guardClientStream(kj::mv(end), Options(), [](kj::StringPtr) {});
   capnp::TwoPartyVatNetwork network(*stream, capnp::rpc::twoparty::Side::SERVER, Options());
   auto rpc = capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<NoClasses>()));
-  Exchange(kj::mv(peer), data, size, network.onDisconnect());
+  Exchange(peer, data, size, network.onDisconnect());
 }
 
-void Client(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
+void Client(kj::Own<kj::AsyncIoStream> end, kj::AsyncIoStream& peer, const std::uint8_t* data, std::size_t size) {
   platform::com::detail::ClientConnection connection(kj::mv(end), Options());
   auto factory = connection.factory();
   auto create = factory.createInstanceRequest();
@@ -78,7 +78,7 @@ void Client(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, con
   create.setIid(1);
   auto created = create.send().then([](auto&& r) { (void)r.getStatus().getCode(); }).catch_([](kj::Exception&&) {});
   auto info = factory.serverInfoRequest().send().then([](auto&& r) { (void)r.getPid(); }).catch_([](kj::Exception&&) {});
-  Exchange(kj::mv(peer), data, size, connection.network.onDisconnect());
+  Exchange(peer, data, size, connection.network.onDisconnect());
 }
 
 }  // namespace
@@ -93,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto peer = low->wrapSocketFd(fds[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
   auto end = low->wrapSocketFd(fds[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
   if (data[0] & 1)
-    Client(kj::mv(end), kj::mv(peer), data + 1, size - 1);
+    Client(kj::mv(end), *peer, data + 1, size - 1);
   else
-    Server(kj::mv(end), kj::mv(peer), data + 1, size - 1);
+    Server(kj::mv(end), *peer, data + 1, size - 1);
+  peer = nullptr;
   io.waitScope.poll();
   return 0;
 }

@@ -10,7 +10,6 @@
 #include "cli/program.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
-#include "platform/com/RpcGuard.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
 #include "platform/registry/SettingsStore.h"
@@ -84,14 +83,9 @@ class Factory final : public schema::ClassFactory::Server {
 };
 
 struct Connection {
-  Connection(std::uint64_t id, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, kj::Own<Factory> factory,
-             int pid)
+  Connection(std::uint64_t id, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, kj::Own<Factory> factory)
       : id(id),
-        stream(guardClientStream(kj::mv(s), options,
-                                 [pid](kj::StringPtr why) {
-                                   logLine("ended the connection of process " + std::to_string(pid) + ": " +
-                                           why.cStr());
-                                 })),
+        stream(kj::mv(s)),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
@@ -204,7 +198,7 @@ class ComServer {
     auto id = nextId_++;
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-    auto c = kj::heap<Connection>(id, kj::mv(s.stream), options, kj::heap<Factory>(*this, id), pid);
+    auto c = kj::heap<Connection>(id, kj::mv(s.stream), options, kj::heap<Factory>(*this, id));
     loop_.tasks().add(c->network.onDisconnect().then([this, id]() {
       loop_.disconnected(id);
       // Not from inside the connection's own callback.

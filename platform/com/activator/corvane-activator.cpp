@@ -16,7 +16,6 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/Log.h"
-#include "platform/com/RpcGuard.h"
 #include "platform/com/Server.h"
 #include "platform/com/Tls.h"
 #include "platform/registry/SettingsStore.h"
@@ -52,9 +51,8 @@ class RemoteFactory final : public schema::ClassFactory::Server {
 };
 
 struct RemoteConnection {
-  RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, const std::string& peer)
-      : stream(guardClientStream(kj::mv(s), options,
-                                 [peer](kj::StringPtr why) { logLine("ended the connection of " + peer + ": " + why.cStr()); })),
+  RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
+      : stream(kj::mv(s)),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
   // The local connections go after the RPC system that hands out their components.
@@ -114,7 +112,7 @@ class Activator {
           auto id = nextId_++;
           capnp::ReaderOptions options;
           options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-          auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options, peer);
+          auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options);
           loop_.tasks().add(c->network.onDisconnect().then(
               [this, id] { loop_.tasks().add(kj::evalLater([this, id] { connections_.erase(id); })); }));
           connections_.emplace(id, kj::mv(c));

@@ -116,6 +116,9 @@ TEST_F(ModularFrameTest, ASilentFrameCostsOnlyTheBoundAndBadRepliesAreDropped) {
   frame.Accept();
   Reply reply;
   EXPECT_EQ(frames.Request(rc::modular::StatusPoll(), 0, 51, 1, 0, reply), -1);  // never answered
+  // Every exchange below is answered, so its one read returns as soon as the answer is in: the
+  // long bound only keeps a loaded machine's late answering thread from counting as silence.
+  rc::modularReplyTicks = 600;
 
   struct Case {
     std::string answer;

@@ -162,64 +162,55 @@ bool IsBlank(const Key& k, const Value& blank) {
 }
 
 // Counts keys: a flat open-addressing table over the keys of one run, sized
-// once, so a run costs no allocation per key. Each slot keeps bits of its key's
-// hash beside the key's index, so a probe past another key seldom reads that key.
+// once, so a run costs no allocation per key.
 template <class K, class Hash>
 class FlatTally {
  public:
-  explicit FlatTally(size_t expected) : slots_(Capacity(expected)) { keys_.reserve(expected); }
+  explicit FlatTally(size_t expected) : slots_(Capacity(expected), -1) { keys_.reserve(expected); }
   // Counts `key`; the key's index, whose count CountAt reads once every key is in.
   int32_t Add(K key) {
-    const size_t hash = Hash()(key);
-    Entry& slot = Find(key, hash);
-    if (slot.index < 0) {
-      slot = Entry{static_cast<int32_t>(keys_.size()), TagOf(hash)};
+    int32_t& slot = Slot(key);
+    if (slot < 0) {
+      slot = static_cast<int32_t>(keys_.size());
       keys_.push_back(std::move(key));
       counts_.push_back(0);
     }
-    ++counts_[static_cast<size_t>(slot.index)];
-    return slot.index;
+    ++counts_[static_cast<size_t>(slot)];
+    return slot;
   }
   int32_t Count(const K& key) {
-    const Entry& slot = Find(key, Hash()(key));
-    return slot.index < 0 ? 0 : counts_[static_cast<size_t>(slot.index)];
+    const int32_t slot = Slot(key);
+    return slot < 0 ? 0 : counts_[static_cast<size_t>(slot)];
   }
   int32_t CountAt(int32_t index) const { return counts_[static_cast<size_t>(index)]; }
 
  private:
-  struct Entry {
-    int32_t index = -1;  // into keys_; -1 for a free slot
-    uint32_t tag = 0;    // the high bits of the key's hash
-  };
-  static uint32_t TagOf(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
   static size_t Capacity(size_t expected) {
     size_t n = 16;
     while (n < expected * 2) n <<= 1;
     return n;
   }
-  Entry& Find(const K& key, size_t hash) {
+  int32_t& Slot(const K& key) {
     if (keys_.size() * 2 >= slots_.size())
       Grow();
     const size_t mask = slots_.size() - 1;
-    const uint32_t tag = TagOf(hash);
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      Entry& slot = slots_[i];
-      if (slot.index < 0 || (slot.tag == tag && keys_[static_cast<size_t>(slot.index)] == key))
+    for (size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
+      int32_t& slot = slots_[i];
+      if (slot < 0 || keys_[static_cast<size_t>(slot)] == key)
         return slot;
     }
   }
   void Grow() {
-    std::vector<Entry> slots(slots_.size() * 2);
+    std::vector<int32_t> slots(slots_.size() * 2, -1);
     const size_t mask = slots.size() - 1;
     for (size_t k = 0; k < keys_.size(); ++k) {
-      const size_t hash = Hash()(keys_[k]);
-      size_t i = hash & mask;
-      while (slots[i].index >= 0) i = (i + 1) & mask;
-      slots[i] = Entry{static_cast<int32_t>(k), TagOf(hash)};
+      size_t i = Hash()(keys_[k]) & mask;
+      while (slots[i] >= 0) i = (i + 1) & mask;
+      slots[i] = static_cast<int32_t>(k);
     }
     slots_.swap(slots);
   }
-  std::vector<Entry> slots_;
+  std::vector<int32_t> slots_;
   std::vector<K> keys_;
   std::vector<int32_t> counts_;
 };

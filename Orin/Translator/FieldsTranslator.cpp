@@ -227,7 +227,10 @@ bool FieldsTranslator::Export(orin::classic::LegacyConfiguration& legacy, orin::
           return false;
         }
         size_t written = 0;
-        for (const auto& row : source->Rows()) {
+        const auto rows = source->Rows();
+        target->reserve(description_.recordLimit > 0 ? std::min(rows.size(), static_cast<size_t>(description_.recordLimit))
+                                                     : rows.size());
+        for (const auto& row : rows) {
           if (description_.recordLimit > 0 && written++ >= static_cast<size_t>(description_.recordLimit))
             break;
           auto record = target->createRecord(0);

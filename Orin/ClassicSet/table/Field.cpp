@@ -55,6 +55,12 @@ Value Field::convert(const Value& v) const
     return {};
 }
 
+Value Field::convert(Value&& v) const
+{
+    if (kind_ == FieldKind::String && v.isText()) return std::move(v);
+    return convert(static_cast<const Value&>(v));
+}
+
 std::string Field::readValue(std::string_view line) const { return readColumn(line, position_, size_, canTrim_); }
 
 std::string Field::textOf(const Value& v) const

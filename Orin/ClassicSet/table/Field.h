@@ -37,6 +37,8 @@ public:
     // The value in this field's kind; what cannot be converted gives the kind's fallback
     // (empty for a number, the default for a truth value).
     Value convert(const Value& v) const;
+    // As above; a text bound for a text field is moved, not copied.
+    Value convert(Value&& v) const;
     // The column's text of a line, trimmed as can-trim says; never converted.
     std::string readValue(std::string_view line) const;
     // Writes the value into the line at this field's columns. Returns false when the value's

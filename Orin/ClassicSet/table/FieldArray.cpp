@@ -28,4 +28,11 @@ void FieldArray::setValue(std::int32_t index, const Value& v)
     if (valid) values_[static_cast<std::size_t>(index - 1)] = field_->convert(v);
 }
 
+void FieldArray::setValue(std::int32_t index, Value&& v)
+{
+    const bool valid = index > 0 && index <= count();
+    trace::check(valid, "Invalid nIndex");
+    if (valid) values_[static_cast<std::size_t>(index - 1)] = field_->convert(std::move(v));
+}
+
 }  // namespace orin::classic

@@ -20,8 +20,14 @@ public:
     std::int32_t add();
     // The element at `index`; empty (and an assertion report) outside 1..count.
     Value value(std::int32_t index) const;
+    // The element at `index`, which must be within 1..count; no copy.
+    const Value& at(std::int32_t index) const { return values_[static_cast<std::size_t>(index - 1)]; }
     // Stores the field's conversion of `v` at `index`; outside 1..count nothing changes.
     void setValue(std::int32_t index, const Value& v);
+    // As above; a text bound for a text field is moved in, not copied.
+    void setValue(std::int32_t index, Value&& v);
+    // Makes room for `n` elements in all, so that adding up to them moves nothing.
+    void reserve(std::size_t n) { values_.reserve(n); }
 
 private:
     static constexpr std::size_t kGrowth = 100;  // storage grows by whole blocks of this size

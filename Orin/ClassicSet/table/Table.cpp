@@ -49,6 +49,12 @@ Record Table::createRecord(std::int32_t location)
     return Record(this, index);
 }
 
+void Table::reserve(std::size_t more)
+{
+    for (auto& array : arrays_) array.reserve(static_cast<std::size_t>(array.count()) + more);
+    order_.reserve(order_.size() + more);
+}
+
 std::vector<std::string> Table::fields() const
 {
     std::vector<std::string> names;
@@ -217,6 +223,7 @@ Status Table::parse(std::string_view bytes)
     } else {
         first = static_cast<std::size_t>(headerSize());
     }
+    if (lines.size() > first) reserve(lines.size() - first);
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (ignoreBlankLines_ && txt::isBlank(line)) continue;
@@ -273,7 +280,7 @@ Status Table::render(std::string& bytes) const
         std::string line;
         for (const auto& array : arrays_) {
             const FieldPtr& field = array.field();
-            if (!field->writeValue(line, array.value(order_[pos]))) {
+            if (!field->writeValue(line, array.at(order_[pos]))) {
                 return Status::failure("The value of \"" + field->name() + "\" in record " + std::to_string(pos + 1) +
                                        " of the table " + (name_.empty() ? "without name" : "\"" + name_ + "\"") +
                                        " is wider than its " + std::to_string(field->size()) + " columns.");

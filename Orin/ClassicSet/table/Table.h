@@ -33,6 +33,8 @@ public:
     // A new record holding every field's default. `location` 1..count inserts it at that
     // position; 0 or beyond the end appends it. Its index is always the next free one.
     Record createRecord(std::int32_t location = 0);
+    // Makes room for `more` new records, so that creating them moves no stored value.
+    void reserve(std::size_t more);
 
     std::vector<std::string> fields() const;
     std::vector<std::string> traits() const;

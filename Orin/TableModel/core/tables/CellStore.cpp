@@ -88,10 +88,11 @@ bool FollowsReferences(const Column& column) {
 }
 
 CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
-    : columns_(&columns), index_(index), values_(columns.size()), links_(columns.size()) {
-  for (size_t i = 0; i < columns.size(); ++i) {
-    values_[i] = columns[i].initial.IsEmpty() ? EmptyOf(columns[i].kind) : columns[i].initial;
-  }
+    : columns_(&columns), index_(index) {
+  // The links stay unallocated until a cell first follows an object: most rows never do, and
+  // a row's own allocations are what a large import spends its time on.
+  values_.reserve(columns.size());
+  for (const auto& c : columns) values_.push_back(c.initial.IsEmpty() ? EmptyOf(c.kind) : c.initial);
 }
 
 const Column* CellStore::Find(int32_t id) const {
@@ -154,9 +155,14 @@ void CellStore::Write(int32_t id, const Value& value, const std::weak_ptr<Refere
 }
 
 void CellStore::Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
+  IReferable* target = Referable(value);
+  if (links_.empty()) {
+    if (!target)
+      return;
+    links_.resize(columns_->size());
+  }
   auto& links = links_[Index(column)];
   links.clear();
-  IReferable* target = Referable(value);
   if (!target)
     return;
   const Column* col = &column;
@@ -182,7 +188,8 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
 }
 
 void CellStore::Clear(const Column& column) {
-  links_[Index(column)].clear();
+  if (!links_.empty())
+    links_[Index(column)].clear();
   if (column.kind == ColumnKind::Variant && !Get(column).IsObject())
     return;  // a union cell holding a plain value keeps it
   values_[Index(column)] = EmptyOf(column.kind);

@@ -2,8 +2,10 @@
 // under control with the installation's device types, and the control panels.
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
+#include "Orin/SetCompiler/DeviceTypes.h"
 #include "Orin/SetCompiler/MappingCells.h"
 #include "Orin/SetCompiler/SetMapping.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
@@ -171,9 +173,9 @@ bool BoardAndPort(MappingContext& ctx, std::size_t index, const std::string& nam
   return ok;
 }
 
-// The installation's device types ("dev_type" of the common set): a name of up to ten
-// columns, then its number and flag.
-std::optional<std::vector<rc::setbuilder::MachineType>> ReadDeviceTypes(const std::filesystem::path& common) {
+// The installation's device types from the common set's "dev_type"; nothing when the file is
+// missing or unreadable.
+std::optional<DeviceTypes> ReadDeviceTypes(const std::filesystem::path& common) {
   if (common.empty())
     return std::nullopt;
   const auto file = platform::sys::findIgnoringCase(common, "dev_type");
@@ -182,27 +184,10 @@ std::optional<std::vector<rc::setbuilder::MachineType>> ReadDeviceTypes(const st
   std::ifstream in(*file, std::ios::binary);
   if (!in)
     return std::nullopt;
-  std::vector<rc::setbuilder::MachineType> types;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (line.find_first_not_of(' ') == std::string::npos)
-      continue;
-    rc::setbuilder::MachineType t;
-    std::string name = line.substr(0, std::min<std::size_t>(line.size(), 10));
-    name.erase(name.find_last_not_of(' ') + 1);
-    t.name = name.substr(0, 8);
-    long number = 0, flag = 0;
-    const std::string rest = line.size() > 10 ? line.substr(10) : std::string();
-    if (std::sscanf(rest.c_str(), "%ld %ld", &number, &flag) < 1 || number < 0 || number > 0xFFFF || flag < 0 ||
-        flag > 0xFFFF)
-      return std::nullopt;
-    t.number = static_cast<std::uint16_t>(number);
-    t.flag = static_cast<std::uint16_t>(flag);
-    types.push_back(t);
-  }
-  return types;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad())
+    return std::nullopt;
+  return ParseDeviceTypes(text);
 }
 
 // Frames a second of the facility's video reference (PAL and 50 Hz: 25, else 30).
@@ -400,12 +385,12 @@ std::vector<ListStep> DeviceListSteps() {
       {"dev_spec",
        [](MappingContext& ctx) {
          auto types = ReadDeviceTypes(ctx.common);
-         if (!types) {
+         if (!types || !types->error.empty()) {
            // Without the device types no machine can be written: one refusal for them all.
-           ctx.Refuse(0, "", "file", "Config/Common/dev_type", "missing or unreadable");
+           ctx.Refuse(0, "", "file", "Config/Common/dev_type", types ? types->error : "missing or unreadable");
            return std::vector<RowPtr>{};
          }
-         ctx.set.machineTypes = std::move(*types);
+         ctx.set.machineTypes = std::move(types->types);
          return cells::RowsOf(ctx.doc, TABLE_MACHINECONTROL);
        },
        MapMachine,

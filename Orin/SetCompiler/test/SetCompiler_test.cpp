@@ -233,6 +233,11 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
        {},
        [](const Installation& i) { fs::remove(i.Root() / "Config/Common/dev_type"); },
        "dev_spec row 0: file \"Config/Common/dev_type\": missing or unreadable"},
+      {"a dev_type line whose number is out of range",
+       {},
+       // After the sample's two types and the one the saved edits need.
+       [](const Installation& i) { i.AddDeviceType("Bad Mch   70000        0"); },
+       "dev_spec row 0: file \"Config/Common/dev_type\": line 4: the type's number is not 0 to 65535"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -65,6 +65,11 @@ std::string RowInfo(const RowPtr& row) {
   return TableInfoString(row->GetTable()) + " Row.Id=" + std::to_string(row->Id());
 }
 
+// A row event's trace text, built only when a message would reach anything.
+std::string RowEventText(const char* what, const RowPtr& row) {
+  return trace::MessagesOn() ? what + RowInfo(row) : std::string();
+}
+
 }  // namespace
 
 Document::Document(const TableCatalog& catalog) : catalog_(catalog) {
@@ -225,15 +230,15 @@ void Document::OnTableDeleted(const TablePtr& table, EventSources eventSource) {
 }
 
 void Document::OnRowAdded(const RowPtr& row, EventSources eventSource) {
-  Raise("Raise OnRowAdded event " + RowInfo(row), [&] { events_.OnRowAdded.Emit(row, eventSource); });
+  Raise(RowEventText("Raise OnRowAdded event ", row), [&] { events_.OnRowAdded.Emit(row, eventSource); });
 }
 
 void Document::OnRowChanged(const RowPtr& row, EventSources eventSource) {
-  Raise("Raise OnRowChanged event " + RowInfo(row), [&] { events_.OnRowChanged.Emit(row, eventSource); });
+  Raise(RowEventText("Raise OnRowChanged event ", row), [&] { events_.OnRowChanged.Emit(row, eventSource); });
 }
 
 void Document::OnRowDeleted(const RowPtr& row, EventSources eventSource) {
-  Raise("Raise OnRowDeleted event " + RowInfo(row), [&] { events_.OnRowDeleted.Emit(row, eventSource); });
+  Raise(RowEventText("Raise OnRowDeleted event ", row), [&] { events_.OnRowDeleted.Emit(row, eventSource); });
 }
 
 TablePtr Document::Table(int32_t tableType, const std::optional<Value>& key) {

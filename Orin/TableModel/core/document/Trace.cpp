@@ -29,6 +29,10 @@ void AddMessage(const std::string& text, Icons icon, int32_t mask) {
     t_sink->Message(text, icon, mask);
 }
 
+bool MessagesOn() {
+  return t_sink != nullptr || Filter().loggingOn();
+}
+
 namespace detail {
 void TapError(std::string_view module, std::string_view routine, const std::exception& e) {
   if (t_sink)

@@ -46,6 +46,9 @@ Sink* SetSink(Sink* sink);
 // The text is built into a string only when the condition fails.
 void Assert(bool condition, std::string_view text, int32_t mask = 0);
 void AddMessage(const std::string& text, Icons icon, int32_t mask);
+// Whether a message would reach anything: the filter logs or a sink listens. A caller that
+// builds a message's text for every row asks first, so a large import builds none.
+bool MessagesOn();
 
 namespace detail {
 void TapError(std::string_view module, std::string_view routine, const std::exception& e);

@@ -25,7 +25,8 @@ void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, 
   if (!row)
     throw std::invalid_argument("Object variable not set");
   trace::Assert(!before || !after, "Both oBefore and oAfter are not Nothing");
-  trace::AddMessage(RowText("Add Row ", row), trace::Icon_Object, 2);
+  if (trace::MessagesOn())
+    trace::AddMessage(RowText("Add Row ", row), trace::Icon_Object, 2);
   row->SetTable(table);
   const int32_t id = row->Id();
   if (id == 0 || index_.count(id))
@@ -49,11 +50,11 @@ void BaseTable::AddRow(const std::shared_ptr<ITable>& table, const RowPtr& row, 
 void BaseTable::DeleteRow(const RowPtr& row, EventSources eventSource) {
   if (!row)
     throw std::invalid_argument("Object variable not set");
-  const std::string text = RowText("Delete Row ", row);
-  trace::AddMessage(text, trace::Icon_Object, 2);
+  if (trace::MessagesOn())
+    trace::AddMessage(RowText("Delete Row ", row), trace::Icon_Object, 2);
   auto it = index_.find(row->Id());
   if (it == index_.end() || *it->second != row) {
-    trace::Assert(false, "Row not found: " + text);
+    trace::Assert(false, "Row not found: " + RowText("Delete Row ", row));
     return;
   }
   rows_.erase(it->second);

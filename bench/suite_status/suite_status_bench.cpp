@@ -1,0 +1,360 @@
+// The error status server's delivery: error datagrams arriving on its control-network
+// socket and fanned out to N subscriber processes (comtool subscribe) through the component
+// layer, as a ratio to a raw fan-out of the same datagrams in the same run: one process
+// receiving them with recvmmsg and writing each to N plain Unix datagram sockets, each read
+// by a plain reader process. Every delivery is confirmed by the line its subscriber or
+// reader prints. Each case reports the datagrams per second that reached every subscriber
+// (each delivered N times), the p99 latency
+// from one datagram's send to its last delivery, and the ratio; the stalled cases add one
+// subscriber that never reads and report the ratio to the run without it.
+// The server's own lines go to its log in the installation root made for the run.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/ComSettings.h"
+#include "platform/registry/SettingsStore.h"
+#include "platform/sys/Process.h"
+#include "tests/com/Child.h"
+
+namespace {
+
+using platform::com::testing::Child;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBurst = 64;            // datagrams per round, below the layer's bound of unanswered calls
+constexpr int kLatencySamples = 200;  // single datagrams timed after the rounds
+std::map<int, double> rawRates;       // per subscriber count: datagrams per second to all
+std::map<int, double> serverRates;
+
+std::filesystem::path built(const std::string& relative) {
+  return std::filesystem::canonical("/proc/self/exe").parent_path() / "../.." / relative;
+}
+
+std::filesystem::path sourceDir() {
+  const char* source = std::getenv("CORVANE_SOURCE_DIR");
+  return source ? std::filesystem::path(source) : std::filesystem::canonical(built(".."));
+}
+
+// A free UDP port on the loopback.
+std::uint16_t freePort() {
+  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+// An installation root with the suite's servers registered, its communication port a free
+// one of the loopback; for the whole run.
+struct Installation {
+  Installation() : port(freePort()) {
+    char templ[] = "/tmp/cvbench.XXXXXX";
+    root = ::mkdtemp(templ);
+    ::setenv("CORVANE_ROOT", root.c_str(), 1);
+    auto install = platform::sys::Process::start(
+        "/bin/bash",
+        {(sourceDir() / "scripts/suite-install").string(), "--build", std::filesystem::canonical(built("")).string(),
+         "--port", std::to_string(port), root.string()},
+        {.outputFile = root / "install.log"});
+    ok = install.wait().code == 0;
+    // 64 subscribers and a stalled one pass the layer's default of 64 connections per server.
+    if (ok)
+      platform::registry::SettingsStore(root).setNumber(platform::registry::Hive::LocalMachine,
+                                                        platform::com::ComSettings::kKey, "Connection Limit", 128);
+  }
+  ~Installation() {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(root / "run", ec))
+      if (e.path().extension() == ".lock") {
+        std::ifstream in(e.path());
+        pid_t pid = 0;
+        if (in >> pid && pid > 0)
+          ::kill(pid, SIGKILL);
+      }
+    std::filesystem::remove_all(root, ec);
+  }
+  std::filesystem::path root;
+  std::uint16_t port;
+  bool ok = false;
+};
+
+Installation& installation() {
+  static Installation it;
+  return it;
+}
+
+// An error datagram of board 9, mask 0x10, whose message is the decimal `n`.
+std::vector<std::uint8_t> errorDatagram(int n) {
+  auto text = std::to_string(n);
+  std::vector<std::uint8_t> d{
+      0x00, static_cast<std::uint8_t>(10 + text.size()), 0, 0, 0, 0, 0, 9, 0x80, 0x03, 0, 0, 0xf1, 0x01, 0, 0, 0, 0x10,
+      0,    static_cast<std::uint8_t>(text.size())};
+  for (char ch : text) d.push_back(static_cast<std::uint8_t>(ch));
+  return d;
+}
+
+class Sender {
+ public:
+  explicit Sender(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    to_.sin_family = AF_INET;
+    to_.sin_port = htons(port);
+    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  }
+  ~Sender() { ::close(fd_); }
+  void send(int n) {
+    auto d = errorDatagram(n);
+    ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_);
+  }
+
+ private:
+  int fd_;
+  sockaddr_in to_{};
+};
+
+// Lines read from a pipe.
+class Lines {
+ public:
+  explicit Lines(int fd) : fd_(fd) {}
+  ~Lines() { ::close(fd_); }
+  bool read(int count) {
+    while (count > 0) {
+      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+        buffer_.erase(0, nl + 1);
+        --count;
+        continue;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20000) <= 0)
+        return false;
+      char chunk[4096];
+      auto n = ::read(fd_, chunk, sizeof chunk);
+      if (n <= 0)
+        return false;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+  std::string buffer_;
+};
+
+// The raw fan-out: a relay process taking datagrams with recvmmsg on a UDP socket and
+// writing each to N Unix datagram sockets, each read by a reader process that prints a line.
+class RawFanOut {
+ public:
+  explicit RawFanOut(int readers) {
+    int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    std::vector<int> relayEnds;
+    for (int i = 0; i < readers; ++i) {
+      int pair[2], out[2];
+      ::socketpair(AF_UNIX, SOCK_DGRAM, 0, pair);
+      ::pipe(out);
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(udp);
+        ::close(pair[0]);
+        ::close(out[0]);
+        for (int fd : relayEnds) ::close(fd);
+        char buffer[2048];
+        for (;;) {
+          auto n = ::recv(pair[1], buffer, sizeof buffer, 0);
+          if (n <= 0)
+            ::_exit(0);
+          // The message as the subscribers print it, one line per datagram.
+          std::string line = "message = \"";
+          if (n > 20)
+            line.append(buffer + 20, static_cast<std::size_t>(n - 20));
+          line += "\"\n";
+          if (::write(out[1], line.data(), line.size()) <= 0)
+            ::_exit(0);
+        }
+      }
+      ::close(pair[1]);
+      ::close(out[1]);
+      relayEnds.push_back(pair[0]);
+      pids_.push_back(pid);
+      lines.push_back(std::make_unique<Lines>(out[0]));
+    }
+    pid_t relay = ::fork();
+    if (relay == 0) {
+      for (auto& l : lines) l.reset();
+      constexpr int kBatch = 64;
+      char buffers[kBatch][2048];
+      iovec iov[kBatch];
+      mmsghdr msgs[kBatch]{};
+      for (int i = 0; i < kBatch; ++i) {
+        iov[i] = {buffers[i], sizeof buffers[i]};
+        msgs[i].msg_hdr.msg_iov = &iov[i];
+        msgs[i].msg_hdr.msg_iovlen = 1;
+      }
+      for (;;) {
+        int got = ::recvmmsg(udp, msgs, kBatch, MSG_WAITFORONE, nullptr);
+        if (got <= 0)
+          ::_exit(0);
+        for (int i = 0; i < got; ++i)
+          for (int fd : relayEnds) ::send(fd, buffers[i], msgs[i].msg_len, 0);
+      }
+    }
+    ::close(udp);
+    for (int fd : relayEnds) ::close(fd);
+    pids_.push_back(relay);
+  }
+  ~RawFanOut() {
+    for (pid_t p : pids_) ::kill(p, SIGKILL);
+    for (pid_t p : pids_) ::waitpid(p, nullptr, 0);
+  }
+  std::uint16_t port = 0;
+  std::vector<std::unique_ptr<Lines>> lines;
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// Subscriber processes of the error status server, each printing a line per notification.
+struct Subscribers {
+  bool start(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto c = std::make_unique<Child>(built("platform/com/tool/comtool"),
+                                       std::vector<std::string>{"subscribe", "Corvane.Error.Status.Server",
+                                                                "IErrStat.advise", "--sink", "IErrNotify"},
+                                       false, true);
+      // "status = 0", "cookie = N"
+      if (c->readLine() != "status = 0" || !c->readLine())
+        return false;
+      children.push_back(std::move(c));
+    }
+    return true;
+  }
+  bool read(std::size_t i, int count) {
+    for (int k = 0; k < count; ++k)
+      if (!children[i]->readLine())
+        return false;
+    return true;
+  }
+  std::vector<std::unique_ptr<Child>> children;
+};
+
+double p99(std::vector<double>& samples) {
+  if (samples.empty())
+    return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+// Runs the rounds and the latency samples over `readAll(count)`, which confirms `count`
+// deliveries at every live subscriber; gives the datagrams per second that reached them all.
+template <typename ReadAll>
+double measure(benchmark::State& state, Sender& sender, ReadAll readAll) {
+  int n = 0;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < kBurst; ++i) sender.send(n++);
+    if (!readAll(kBurst)) {
+      state.SkipWithError("a delivery did not arrive");
+      return 0;
+    }
+  }
+  std::chrono::duration<double> took = Clock::now() - start;
+  double rate = static_cast<double>(state.iterations()) * kBurst / took.count();
+  state.counters["datagrams_per_second"] = rate;
+  std::vector<double> samples;
+  for (int i = 0; i < kLatencySamples; ++i) {
+    auto sent = Clock::now();
+    sender.send(n++);
+    if (!readAll(1)) {
+      state.SkipWithError("a delivery did not arrive");
+      return 0;
+    }
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+  }
+  state.counters["p99_latency_us"] = p99(samples);
+  return rate;
+}
+
+void BM_RawRecvmmsgFanOut(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RawFanOut raw(count);
+  Sender sender(raw.port);
+  rawRates[count] = measure(state, sender, [&](int k) {
+    for (auto& l : raw.lines)
+      if (!l->read(k))
+        return false;
+    return true;
+  });
+}
+
+// With `stalled`, one more subscriber is stopped before the rounds and never reads.
+void serverRun(benchmark::State& state, bool stalled) {
+  const int count = static_cast<int>(state.range(0));
+  auto& it = installation();
+  if (!it.ok) {
+    state.SkipWithError("suite-install failed");
+    return;
+  }
+  Subscribers subs;
+  if (!subs.start(count + (stalled ? 1 : 0))) {
+    state.SkipWithError("a subscriber did not start");
+    return;
+  }
+  if (stalled)
+    subs.children.back()->kill(SIGSTOP);
+  Sender sender(it.port);
+  double rate = measure(state, sender, [&](int k) {
+    for (int i = 0; i < count; ++i)
+      if (!subs.read(static_cast<std::size_t>(i), k))
+        return false;
+    return true;
+  });
+  if (stalled) {
+    subs.children.back()->kill(SIGKILL);
+    if (double plain = serverRates[count]; plain > 0)
+      state.counters["ratio_to_unstalled"] = rate / plain;
+  } else {
+    serverRates[count] = rate;
+    if (double raw = rawRates[count]; raw > 0)
+      state.counters["ratio_to_raw"] = rate / raw;
+  }
+}
+
+void BM_ErrorStatusServerFanOut(benchmark::State& state) {
+  serverRun(state, false);
+}
+void BM_ErrorStatusServerFanOutOneStalled(benchmark::State& state) {
+  serverRun(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawRecvmmsgFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_ErrorStatusServerFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_ErrorStatusServerFanOutOneStalled)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();

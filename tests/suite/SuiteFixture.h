@@ -133,6 +133,10 @@ class SuiteFixture : public ::testing::Test {
         "/bin/bash", {sourceFile("scripts/suite-install").string(), "--build", binary("").string(), root_.string()},
         {.outputFile = root_ / "install.log"});
     ASSERT_EQ(install.wait().code, 0) << readFile(root_ / "install.log");
+    // A server started by a client ends when its last client goes. A client that connects in
+    // the moment an idle server ends loses its connection, so the servers here stay a while:
+    // each case then meets one server, whatever the load of the machine.
+    setting("Idle Delay", 5000);
   }
   void TearDown() override {
     if (root_.empty())

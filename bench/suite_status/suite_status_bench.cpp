@@ -84,14 +84,8 @@ struct Installation {
                                                         platform::com::ComSettings::kKey, "Connection Limit", 128);
   }
   ~Installation() {
+    platform::com::testing::killServers(root);
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(root / "run", ec))
-      if (e.path().extension() == ".lock") {
-        std::ifstream in(e.path());
-        pid_t pid = 0;
-        if (in >> pid && pid > 0)
-          ::kill(pid, SIGKILL);
-      }
     std::filesystem::remove_all(root, ec);
   }
   std::filesystem::path root;

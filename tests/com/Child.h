@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -112,5 +113,18 @@ class Child {
   int output_ = -1;
   std::string buffer_;
 };
+
+// Kills every server still running in the installation root (by the pids of their
+// instance locks).
+inline void killServers(const std::filesystem::path& root) {
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(root / "run", ec))
+    if (e.path().extension() == ".lock") {
+      std::ifstream in(e.path());
+      pid_t pid = 0;
+      if (in >> pid && pid > 0)
+        ::kill(pid, SIGKILL);
+    }
+}
 
 }  // namespace platform::com::testing

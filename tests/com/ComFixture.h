@@ -64,18 +64,6 @@ bool eventually(F&& condition) {
   return condition();
 }
 
-// Kills every server still running in the installation root (by the pids of their
-// instance locks).
-inline void killServers(const std::filesystem::path& root) {
-  std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(root / "run", ec))
-    if (e.path().extension() == ".lock") {
-      std::ifstream in(e.path());
-      pid_t pid = 0;
-      if (in >> pid && pid > 0)
-        ::kill(pid, SIGKILL);
-    }
-}
 
 // A short installation root of its own with the test server registered.
 class ComFixture : public ::testing::Test {

@@ -68,12 +68,12 @@ void FieldBase::placeColumn(Grid& oFlexGrid, int32_t extraWidth) {
 }
 
 void FieldBase::writeChecked(Grid& oFlexGrid, int32_t nRow, const std::string& text, int16_t maxLength,
-                             const std::string& mask, bool secret) {
+                             const std::string& mask) {
   std::string reason;
   if (modGlobal::IsValidLengthAndMask(text, maxLength, mask, reason))
     oFlexGrid.SetTextMatrix(nRow, m_nColumn, text);
   else
-    modGlobal::MsgBox_InvalidOM(className_, nRow, m_nColumn, orin::model::Value(text), reason, secret);
+    modGlobal::MsgBox_InvalidOM(className_, nRow, m_nColumn, orin::model::Value(text), reason, m_bSecret);
 }
 
 }  // namespace orin::editor

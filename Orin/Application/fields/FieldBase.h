@@ -42,6 +42,9 @@ class FieldBase : public IField {
   // extra twips (a list button's 220), in 32 bits so that no width fails.
   static int32_t ColumnWidth(int16_t widthInCharacters, int32_t extra = 0);
 
+  // A password column: a refused value shows and traces only as "********".
+  void SetSecret(bool bSecret) { m_bSecret = bSecret; }
+
  protected:
   // Runs body as the member `routine` of this class; a failure is reported and
   // fallback returned.
@@ -60,9 +63,8 @@ class FieldBase : public IField {
   void placeColumn(Grid& oFlexGrid, int32_t extraWidth = 0);
   // Writes text into the cell of row nRow when it keeps the length and the mask;
   // otherwise leaves the cell and reports the refusal in the refused-value window
-  // (masked when secret).
-  void writeChecked(Grid& oFlexGrid, int32_t nRow, const std::string& text, int16_t maxLength, const std::string& mask,
-                    bool secret);
+  // (masked when the column is secret).
+  void writeChecked(Grid& oFlexGrid, int32_t nRow, const std::string& text, int16_t maxLength, const std::string& mask);
 
   std::string className_;
   std::string m_sName;
@@ -71,6 +73,7 @@ class FieldBase : public IField {
   bool m_bReadOnly = false;
   bool m_bIncrementable = true;
   int16_t m_nWidthInCharacters = 0;
+  bool m_bSecret = false;
 };
 
 }  // namespace orin::editor

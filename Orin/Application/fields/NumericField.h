@@ -14,7 +14,6 @@ class NumericField : public FieldBase {
 
   void SetDefaultValue(int32_t nDefault);
   void SetMaxLength(int16_t nMaxLength);
-  void SetSecret(bool bSecret) { m_bSecret = bSecret; }
 
   orin::model::Value DefaultValue() override;
   std::string EditMask() override;
@@ -33,7 +32,6 @@ class NumericField : public FieldBase {
  private:
   int32_t m_nDefault = 0;
   int16_t m_nMaxLength = 0;
-  bool m_bSecret = false;
 };
 
 }  // namespace orin::editor

@@ -68,8 +68,7 @@ OMValue StringField::Value(Grid& oFlexGrid, int32_t nRow, int32_t) {
 void StringField::SetValue(Grid& oFlexGrid, int32_t nRow, int32_t, const orin::model::Value& vValue) {
   member("Property (Let) Value", [&] {
     const std::string text = orin::model::ToText(vValue);
-    writeChecked(oFlexGrid, nRow, m_bCanTrim ? TrimBlanks(text) : TrimTrailingBlanks(text), m_nMaxLength, m_sInputMask,
-                 m_bSecret);
+    writeChecked(oFlexGrid, nRow, m_bCanTrim ? TrimBlanks(text) : TrimTrailingBlanks(text), m_nMaxLength, m_sInputMask);
   });
 }
 

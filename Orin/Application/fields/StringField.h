@@ -16,8 +16,6 @@ class StringField : public FieldBase {
   void SetInputMask(const std::string& sInputMask);
   bool CanTrim();
   void SetCanTrim(bool bTrim);
-  // A password column: a refused value shows and traces only as "********".
-  void SetSecret(bool bSecret) { m_bSecret = bSecret; }
 
   orin::model::Value DefaultValue() override;
   std::string EditMask() override;
@@ -33,7 +31,6 @@ class StringField : public FieldBase {
   int16_t m_nMaxLength = 0;
   std::string m_sInputMask;
   bool m_bCanTrim = true;
-  bool m_bSecret = false;
 };
 
 // Blanks (spaces only) removed from both ends, or from the end only.

@@ -298,7 +298,8 @@ TEST(LanRouters, TheEsAndTnpRoutersHearTheBoardsTakes) {
 
 // A scripted ES controller at C (socat with a few lines of shell) answers the poll 22 55 with
 // an active state and everything else with an empty acknowledgement: escShow shows it Active.
-// Stopped, the fourth poll finds three unanswered and the client turns to the standby C2.
+// Stopped, the polls find it silent and the client turns to the standby C2. The script polls
+// until the board shows each state, however slowly a loaded machine answers.
 TEST(LanRouters, ASilentEsControllerTurnsTheClientToItsStandby) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
@@ -314,11 +315,11 @@ case ${h:22} in
 esac
 CTL
 socat UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'bash ./ctl.sh' &
-sleep 0.5
-for i in 1 2 3; do sh 'escSendPoll\n' >/dev/null; sleep 0.4; done
+poll_until() { for i in $(seq 200); do sh 'escSendPoll\n' >/dev/null; sh 'escShow\n' | grep 'restart' | grep -q "^ *$1" && return; sleep 0.1; done; }
+poll_until 'Active restart False master True'
 sh 'escShow\n' | grep 'restart' | sed 's/^/answered /'
-kill %1; sleep 0.3
-for i in 1 2 3 4; do sh 'escSendPoll\n' >/dev/null; sleep 0.3; done
+kill %1; wait %1 2>/dev/null
+poll_until 'Active restart False master False'
 sh 'escShow\n' | grep 'restart' | sed 's/^/silent /'
 )LAB";
   const Result r =

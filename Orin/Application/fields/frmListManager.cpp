@@ -71,12 +71,10 @@ void frmListManager::AddItem(const std::string& sName, const orin::model::Value&
   orin::common::Procedure proc(TraceFilter(), kClass, "Sub AddItem", orin::common::arg("sName", sName));
   proc.run([&] {
     if (m_bSorted) {
-      // Equal texts keep the order in which they were added.
-      auto at = std::upper_bound(m_oSorted.begin(), m_oSorted.end(), sName,
-                                 [](const std::string& s, const auto& entry) { return textBefore(s, entry.first); });
-      at = m_oSorted.insert(at, {sName, 0});
+      // Sorted when the list is taken; a choice whose data fails stays with 0.
+      m_oSorted.emplace_back(sName, 0);
       if (m_bItemData)
-        at->second = orin::model::ToLong(vData);
+        m_oSorted.back().second = orin::model::ToLong(vData);
     } else {
       append(sName, m_bItemData ? orin::model::ToText(vData) : std::string());
     }
@@ -86,6 +84,9 @@ void frmListManager::AddItem(const std::string& sName, const orin::model::Value&
 std::string frmListManager::ComboList() {
   orin::common::Procedure proc(TraceFilter(), kClass, "Property (Get) ComboList");
   return proc.guarded([&] {
+    // Equal texts keep the order in which they were added.
+    std::stable_sort(m_oSorted.begin(), m_oSorted.end(),
+                     [](const auto& a, const auto& b) { return textBefore(a.first, b.first); });
     for (const auto& [text, data] : m_oSorted) append(text, std::to_string(data));
     std::string list = std::move(m_sList);
     if (!m_bUserAdd && !list.empty())

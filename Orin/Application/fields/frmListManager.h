@@ -44,7 +44,7 @@ class frmListManager {
   bool m_bSorted = false;
   bool m_bUserAdd = false;
   bool m_bItemData = false;
-  std::vector<std::pair<std::string, int32_t>> m_oSorted;  // text and data in sorted order
+  std::vector<std::pair<std::string, int32_t>> m_oSorted;  // text and data of a sorted list, sorted when taken
   std::string m_sList;                                     // the unsorted entries, in order
   int32_t m_nItemCount = 0;
 };

@@ -5,7 +5,12 @@
 #include "Orin/Application/fields/CheckedField.h"
 #include "Orin/Application/fields/ListField.h"
 #include "Orin/Application/fields/NumericField.h"
+#include "Orin/Application/fields/OverloadedField.h"
+#include "Orin/Application/fields/RowAndConstantListField.h"
+#include "Orin/Application/fields/RowComboField.h"
+#include "Orin/Application/fields/RowListField.h"
 #include "Orin/Application/fields/StringField.h"
+#include "Orin/Application/fields/TableListField.h"
 #include "Orin/Application/fields/test/FieldFixture.h"
 #include "Orin/Application/shell/frmInvalidOM.h"
 #include "Orin/Application/shell/modGlobal.h"
@@ -35,6 +40,11 @@ TEST_F(SimpleFieldsTest, NewFields) {
       {std::make_unique<NumericField>(), Value(int32_t{0}), "9(", true},
       {std::make_unique<CheckedField>(), Value(false), "", false},
       {std::make_unique<ListField>(), Value(int32_t{0}), "", true},
+      {std::make_unique<RowListField>(), Value(int16_t{0}), "", true},
+      {std::make_unique<RowComboField>(), Value(""), "", true},
+      {std::make_unique<TableListField>(), Value(int16_t{0}), "", true},
+      {std::make_unique<OverloadedField>(), Value(int32_t{0}), "", true},
+      {std::make_unique<RowAndConstantListField>(), Value(int32_t{0}), "", true},
   };
   for (auto& c : cases) {
     IField& f = *c.field;
@@ -74,6 +84,11 @@ TEST_F(SimpleFieldsTest, WidthsIn32Bits) {
     EXPECT_EQ(grid.ColWidth(1), c.withList) << c.characters;
     text.InitializeColumn(nullptr, grid);
     EXPECT_EQ(grid.ColWidth(1), c.plain) << c.characters;
+    RowListField rows;  // no table: its empty list is reported, the width still set
+    rows.SetColumn(1);
+    rows.SetWidthInCharacters(c.characters);
+    rows.InitializeColumn(nullptr, grid);
+    EXPECT_EQ(grid.ColWidth(1), c.withList) << c.characters;
   }
 }
 

@@ -63,7 +63,7 @@ std::string OverloadedField::comboList() {
     m_frmListManager->AddItem(" ", DefaultValue());
     if (!m_oCriteria.empty() && !m_oDocument) {
       m_frmListManager->Clear();
-      throw orin::common::ComponentError(91, "Object variable or With block variable not set");
+      document();  // reports the missing document
     }
     for (const Source& source : m_oCriteria) {
       auto add = [&](int32_t id, const std::string& name, const std::string& text) {
@@ -79,11 +79,11 @@ std::string OverloadedField::comboList() {
           add(row->Id(), name, name.empty() ? std::string() : name + source.typeName);
         }
       } else {
-        const auto names = m_oDocument->TableNames(source.tableType);
+        const auto names = document().TableNames(source.tableType);
         if (!names)
           throw orin::common::ComponentError(5, "Invalid procedure call or argument");
         for (const std::string& name : *names) {
-          const auto set = orin::model::AsIMultiTable(m_oDocument->Table(source.tableType, OMValue(name)));
+          const auto set = orin::model::AsIMultiTable(document().Table(source.tableType, OMValue(name)));
           if (set)
             add(set->Id(), name, name + source.typeName);
         }
@@ -109,7 +109,7 @@ OMValue OverloadedField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {
         if (type == m_oItemTypes.end())
           throw orin::common::ComponentError(5, "Invalid procedure call or argument");
         if (type->second >= orin::model::TABLE_FIRSTMULTITABLE)
-          return OMValue(m_oDocument->Table(type->second, OMValue(key)));
+          return OMValue(document().Table(type->second, OMValue(key)));
         return OMValue(documentTable(type->second)->GetRow(key));
       }
       default:

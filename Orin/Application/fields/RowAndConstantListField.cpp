@@ -48,59 +48,25 @@ std::string RowAndConstantListField::comboList() {
       m_oItems->Set(key, text);
       append(CLong(key), text.Text());
     }
-    if (!m_oTable)
-      throw orin::common::ComponentError(91, "Object variable or With block variable not set");
-    for (const auto& row : m_oTable->Rows()) {
-      if (!row->MeetsCriteria(m_nCriteriaId))
-        continue;
+    forEachListedRow([&](const orin::model::RowPtr& row) {
       const std::string name = row->Name();
       m_oItems->Set(OMValue(row->Id()), OMValue(name));
       append(row->Id(), name.empty() ? std::string("  ") : name);
-    }
+    });
     return list;
   });
 }
 
-OMValue RowAndConstantListField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {
-  return member("Property (Get) Value", OMValue(), [&]() -> OMValue {
-    const int32_t key = cellKey(oFlexGrid, nRow);
-    switch (vType) {
-      case VALUE_TYPE_OM:
-        if (key < kFirstRowId)
-          return OMValue(key);  // a constant (a text that is no number: the constant 0)
-        if (!m_oTable)
-          throw orin::common::ComponentError(91, "Object variable or With block variable not set");
-        return OMValue(m_oTable->GetRow(key));
-      case VALUE_TYPE_DATA:
-        return OMValue(key);
-      case VALUE_TYPE_TEXT:
-        return OMValue(Item(OMValue(key)));
-      default:
-        return OMValue();
-    }
-  });
+OMValue RowAndConstantListField::modelValue(int32_t key) {
+  if (key < kFirstRowId)
+    return OMValue(key);  // a constant (a text that is no number: the constant 0)
+  return OMValue(table()->GetRow(key));
 }
 
-void RowAndConstantListField::SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const OMValue& vValue) {
-  member("Property (Let) Value", [&] {
-    std::string content;
-    switch (vType) {
-      case VALUE_TYPE_OM:
-        if (vValue.IsTable())
-          throw orin::common::ComponentError(13, "Type mismatch");
-        content = std::to_string(vValue.IsRow() ? orin::model::Global::GetRowId(vValue.Row()) : CLong(vValue));
-        break;
-      case VALUE_TYPE_DATA:
-        content = std::to_string(CLong(vValue));
-        break;
-      case VALUE_TYPE_TEXT:
-        content = keyOfText(oFlexGrid, vValue);
-        break;
-      default:
-        break;
-    }
-    oFlexGrid.SetTextMatrix(nRow, m_nColumn, content);
-  });
+std::string RowAndConstantListField::modelKey(const OMValue& vValue) {
+  if (vValue.IsTable())
+    throw orin::common::ComponentError(13, "Type mismatch");
+  return std::to_string(vValue.IsRow() ? orin::model::Global::GetRowId(vValue.Row()) : CLong(vValue));
 }
 
 }  // namespace orin::editor

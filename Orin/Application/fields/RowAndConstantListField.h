@@ -23,14 +23,16 @@ class RowAndConstantListField : public RowReferenceField {
   void SetSorted(bool) = delete;  // the list keeps its order
 
   orin::model::Value DefaultValue() override;
-  orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
-  void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
 
   // The least key that stands for a row: every object-model Id is at least this.
   static constexpr int32_t kFirstRowId = 65536;
 
  protected:
   std::string comboList() override;
+  // A key of 65536 or more is the row of that Id, a smaller one the constant.
+  orin::model::Value modelValue(int32_t key) override;
+  // A row's Id, or the given constant's number.
+  std::string modelKey(const orin::model::Value& vValue) override;
 
  private:
   OrderedDictionary m_oConstants;  // key (32-bit) -> text, in the order added

@@ -1,7 +1,6 @@
 #include "Orin/Application/fields/RowComboField.h"
 
 #include "Orin/Application/fields/StringField.h"
-#include "Orin/Common/ComponentError.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "platform/ui/controls/Grid.h"
@@ -38,15 +37,11 @@ void RowComboField::BeforeEdit(Grid& oFlexGrid) {
 std::string RowComboField::comboList() {
   return member("Property (Get) ComboList", std::string(), [&] {
     m_oItems.emplace();
-    if (!m_oTable)
-      throw orin::common::ComponentError(91, "Object variable or With block variable not set");
-    for (const auto& row : m_oTable->Rows()) {
-      if (!row->MeetsCriteria(m_nCriteriaId))
-        continue;
+    forEachListedRow([&](const orin::model::RowPtr& row) {
       const std::string name = row->Name();
       m_oItems->Set(OMValue(row->Id()), OMValue(name));
       m_frmListManager->AddItem(name, OMValue());
-    }
+    });
     return m_frmListManager->ComboList();
   });
 }

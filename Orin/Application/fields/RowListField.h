@@ -15,9 +15,6 @@ class RowListField : public RowReferenceField {
   // The table whose rows the list offers; taken at the next build.
   void SetTable(const orin::model::TablePtr& oTable);
 
-  orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
-  void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
-
  protected:
   std::string comboList() override;
 };

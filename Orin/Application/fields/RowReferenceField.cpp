@@ -4,11 +4,18 @@
 #include "Orin/Common/ComponentError.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/global/Global.h"
 #include "platform/ui/controls/Grid.h"
 
 namespace orin::editor {
 
 using OMValue = orin::model::Value;
+
+namespace {
+[[noreturn]] void notSet() {
+  throw orin::common::ComponentError(91, "Object variable or With block variable not set");
+}
+}  // namespace
 
 RowReferenceField::RowReferenceField(std::string className, bool userAdd, bool itemData, bool withListManager)
     : FieldBase(std::move(className)) {
@@ -28,7 +35,7 @@ void RowReferenceField::SetSorted(bool b) {
 
 OrderedDictionary& RowReferenceField::items() {
   if (!m_oItems)
-    throw orin::common::ComponentError(91, "Object variable or With block variable not set");
+    notSet();
   return *m_oItems;
 }
 
@@ -138,7 +145,7 @@ void RowReferenceField::Shutdown() {
 void RowReferenceField::Refresh() {
   member("Sub Refresh", [&] {
     if (!m_oFlexGrid)
-      throw orin::common::ComponentError(91, "Object variable or With block variable not set");
+      notSet();
     Grid& grid = *m_oFlexGrid;
     grid.SetColComboList(m_nColumn, comboList());
     if (!resetsCells())
@@ -162,10 +169,71 @@ std::string RowReferenceField::keyOfText(const Grid& oFlexGrid, const OMValue& v
       modGlobal::GetComboDataOfItem(oFlexGrid, m_nColumn, orin::model::ToText(vText), DefaultValue()));
 }
 
-orin::model::TablePtr RowReferenceField::documentTable(int32_t tableType) const {
+const orin::model::TablePtr& RowReferenceField::table() const {
+  if (!m_oTable)
+    notSet();
+  return m_oTable;
+}
+
+orin::model::Document& RowReferenceField::document() const {
   if (!m_oDocument)
-    throw orin::common::ComponentError(91, "Object variable or With block variable not set");
-  auto table = m_oDocument->Table(tableType);
+    notSet();
+  return *m_oDocument;
+}
+
+OMValue RowReferenceField::modelValue(int32_t key) {
+  return OMValue(key == 0 ? orin::model::RowPtr() : table()->GetRow(key));
+}
+
+std::string RowReferenceField::modelKey(const OMValue& vValue) {
+  // A row or the empty reference; anything else is refused and the cell kept.
+  if (!vValue.IsRow())
+    throw orin::common::ComponentError(13, "Type mismatch");
+  return std::to_string(orin::model::Global::GetRowId(vValue.Row()));
+}
+
+std::string RowReferenceField::dataKey(const OMValue& vValue) {
+  return std::to_string(orin::model::CLong(vValue));
+}
+
+OMValue RowReferenceField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {
+  return member("Property (Get) Value", OMValue(), [&]() -> OMValue {
+    const int32_t key = cellKey(oFlexGrid, nRow);
+    switch (vType) {
+      case VALUE_TYPE_OM:
+        return modelValue(key);
+      case VALUE_TYPE_DATA:
+        return OMValue(key);
+      case VALUE_TYPE_TEXT:
+        return OMValue(Item(OMValue(key)));
+      default:
+        return OMValue();
+    }
+  });
+}
+
+void RowReferenceField::SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const OMValue& vValue) {
+  member("Property (Let) Value", [&] {
+    std::string content;
+    switch (vType) {
+      case VALUE_TYPE_OM:
+        content = modelKey(vValue);
+        break;
+      case VALUE_TYPE_DATA:
+        content = dataKey(vValue);
+        break;
+      case VALUE_TYPE_TEXT:
+        content = keyOfText(oFlexGrid, vValue);
+        break;
+      default:
+        break;
+    }
+    oFlexGrid.SetTextMatrix(nRow, m_nColumn, content);
+  });
+}
+
+orin::model::TablePtr RowReferenceField::documentTable(int32_t tableType) const {
+  auto table = document().Table(tableType);
   if (!table)
     throw orin::common::ComponentError(5, "Invalid procedure call or argument");
   return table;

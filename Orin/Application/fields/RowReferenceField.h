@@ -16,6 +16,7 @@
 #include "Orin/Application/fields/frmListManager.h"
 #include "Orin/Application/shell/OrderedDictionary.h"
 #include "Orin/TableModel/core/document/Signal.h"
+#include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 
 namespace orin::editor {
@@ -45,6 +46,13 @@ class RowReferenceField : public FieldBase {
   void BeforeEdit(Grid& oFlexGrid) override;
   // Ends the document's events and lets go of the table, the grid and the list.
   void Shutdown() override;
+  // The cell's key read as the model value (modelValue), the key itself, or the
+  // listed text ("" when unlisted); any other value type reads as empty.
+  orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
+  // Writes the key that vValue gives in its form: a model value through modelKey,
+  // a number, or the key of the list entry that shows the text (the default when
+  // none does); any other value type empties the cell.
+  void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
 
  protected:
   // itemData false: the list carries no keys; userAdd: the user may type text.
@@ -57,6 +65,25 @@ class RowReferenceField : public FieldBase {
   virtual bool concernsTable(const orin::model::ITable& table);
   // Whether a refresh gives unlisted cells the default value.
   virtual bool resetsCells() const { return true; }
+  // The model value a cell's key stands for.
+  virtual orin::model::Value modelValue(int32_t key);
+  // The cell text of a model value; throws for a value of the wrong kind.
+  virtual std::string modelKey(const orin::model::Value& vValue);
+  // The cell text of a key given as data.
+  virtual std::string dataKey(const orin::model::Value& vValue);
+
+  // Calls visit(row) for each row of m_oTable that meets the criteria id, in table
+  // order; throws without a table.
+  template <class Visit>
+  void forEachListedRow(Visit&& visit) {
+    for (const auto& row : table()->Rows())
+      if (row->MeetsCriteria(m_nCriteriaId))
+        visit(row);
+  }
+  // m_oTable; throws when there is none.
+  const orin::model::TablePtr& table() const;
+  // The document; throws when there is none.
+  orin::model::Document& document() const;
 
   // The list rebuilt into the column of the kept grid, then the unlisted cells reset.
   void Refresh();

@@ -16,11 +16,14 @@ class TableListField : public RowReferenceField {
   // The multi-table kind whose sets the list offers; taken at the next build.
   void SetTableType(int32_t eTableType);
 
-  orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
-  void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
-
  protected:
   std::string comboList() override;
+  // The set of the kind with that Id; none for 0 or an Id no set of the kind has.
+  orin::model::Value modelValue(int32_t key) override;
+  // A set's Id; the empty text for no set.
+  std::string modelKey(const orin::model::Value& vValue) override;
+  // The value as it is given, unconverted.
+  std::string dataKey(const orin::model::Value& vValue) override;
   bool concernsRow(const orin::model::IRow& row) override;
   bool concernsTable(const orin::model::ITable& table) override;
 

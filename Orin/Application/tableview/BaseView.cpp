@@ -273,8 +273,8 @@ void BaseView::ActivateButton(int16_t nButton, const std::string& sCaption) {
   });
 }
 
-void BaseView::AddField(const std::string& sName, int32_t nPropertyId, const FieldPtr& oField,
-                        int16_t nCharacterWidths, bool bReadOnly, bool bIncrementable) {
+void BaseView::AddField(const std::string& sName, int32_t nPropertyId, const FieldPtr& oField, int16_t nCharacterWidths,
+                        bool bReadOnly, bool bIncrementable) {
   Member(kModule, "Sub AddField", [&] {
     if (!oField)
       Fail("AddField without a field for \"" + sName + "\"");
@@ -379,8 +379,7 @@ int32_t BaseView::LastColumn() {
 }
 
 int32_t BaseView::LastRow() {
-  return Member(kModule, "Property Get LastRow", int32_t{0},
-                [&] { return grid().Rows() - m_nDeletedRows - 1; });
+  return Member(kModule, "Property Get LastRow", int32_t{0}, [&] { return grid().Rows() - m_nDeletedRows - 1; });
 }
 
 int32_t BaseView::LastNonEmptyRow() {

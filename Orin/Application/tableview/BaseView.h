@@ -203,9 +203,7 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   bool ErrorsShown() const { return m_bErrorsShown; }
   // The remembered findings of the last validation, keyed "row id:column"; none
   // before the first.
-  const std::optional<std::vector<std::pair<std::string, orin::model::ErrorInfo>>>& Errors() const {
-    return m_dErrors;
-  }
+  const std::optional<std::vector<std::pair<std::string, orin::model::ErrorInfo>>>& Errors() const { return m_dErrors; }
   int32_t FieldCount() const { return static_cast<int32_t>(m_dColumnFields.size()); }
 
  private:

@@ -237,9 +237,8 @@ void BaseView::Form_BeforeProcess(bool bCompile, int32_t& Result) {
   Member(kModule, "Sub Form_BeforeProcess", [&] {
     TraceFilter().Assert(m_bDirty, "m_bDirty=False");
     const std::string W = bCompile ? "Compile" : "RuzAda";
-    Result = modGlobal::MsgBoxAndLog("Before performing a " + W + ", you must save your" + kCrLf +
-                                         "changes to disk." + kCrLf + kCrLf + "Save changes and perform a " + W +
-                                         "?",
+    Result = modGlobal::MsgBoxAndLog("Before performing a " + W + ", you must save your" + kCrLf + "changes to disk." +
+                                         kCrLf + kCrLf + "Save changes and perform a " + W + "?",
                                      52, Form ? Form->Caption() : Caption);
     // A stopped commit stops the run too: the user asked for these edits to be in it.
     if (Result == 6 && !OnCommit())
@@ -251,8 +250,8 @@ void BaseView::Form_BeforeDocSave(int32_t& Result) {
   Member(kModule, "Sub Form_BeforeDocSave", [&] {
     TraceFilter().Assert(m_bDirty, "m_bDirty=False");
     const std::string caption = Form ? Form->Caption() : Caption;
-    Result = MsgBox("Changes have been made to \"" + caption + "\"." + kCrLf + "Do you want to save changes?", 51,
-                    caption);
+    Result =
+        MsgBox("Changes have been made to \"" + caption + "\"." + kCrLf + "Do you want to save changes?", 51, caption);
     if (Result == 6 && !OnCommit())
       Result = 2;
   });

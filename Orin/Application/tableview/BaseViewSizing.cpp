@@ -107,8 +107,7 @@ void BaseView::AlignHeading(int32_t flexAlign) {
   Member(kModule, "Sub AlignHeading", [&] {
     Grid& g = grid();
     if (g.Cols() > 1 && g.FixedRows() > 0)
-      g.SetCell(platform::ui::cellSetting::Alignment, 0, 1, g.FixedRows() - 1, g.Cols() - 1,
-                std::int64_t{flexAlign});
+      g.SetCell(platform::ui::cellSetting::Alignment, 0, 1, g.FixedRows() - 1, g.Cols() - 1, std::int64_t{flexAlign});
   });
 }
 

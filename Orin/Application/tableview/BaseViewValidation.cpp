@@ -84,9 +84,9 @@ void BaseView::ColorErrorCell(const ErrorInfo& oError, bool bFaded) {
           return;
       }
     }
-    TraceFilter().AddMessage(kind + ": Row=" + std::to_string(nRow) + " Col=" + std::to_string(nCol) + " " + K + " " +
-                                 oError.Description(),
-                             orin::logger::Icon_RedFlag, kFindingMask);
+    TraceFilter().AddMessage(
+        kind + ": Row=" + std::to_string(nRow) + " Col=" + std::to_string(nCol) + " " + K + " " + oError.Description(),
+        orin::logger::Icon_RedFlag, kFindingMask);
     if (bFaded)
       ColorCellFadedRed(nRow, nCol);
     else
@@ -116,9 +116,8 @@ void BaseView::ColorCellFadedRed(int32_t nRow, int32_t nCol) {
 }
 
 std::string BaseView::GetErrorKey(const RowPtr& oRow, int32_t nColumn) {
-  return Member(kModule, "Function GetErrorKey", std::string(), [&] {
-    return (oRow ? std::to_string(oRow->Id()) : std::string("0")) + ":" + std::to_string(nColumn);
-  });
+  return Member(kModule, "Function GetErrorKey", std::string(),
+                [&] { return (oRow ? std::to_string(oRow->Id()) : std::string("0")) + ":" + std::to_string(nColumn); });
 }
 
 const ErrorInfo* BaseView::findError(int32_t nRow, int32_t nCol) {

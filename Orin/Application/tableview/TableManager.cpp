@@ -133,7 +133,8 @@ std::string TableManager::KeyOf(int32_t eType, const std::string& sInstance) {
 }
 
 TableManager::Views::iterator TableManager::find(const std::string& key) {
-  return std::find_if(m_colViews.begin(), m_colViews.end(), [&](const auto& entry) { return SameKey(entry.first, key); });
+  return std::find_if(m_colViews.begin(), m_colViews.end(),
+                      [&](const auto& entry) { return SameKey(entry.first, key); });
 }
 
 void TableManager::CloseAll(bool& Cancel) {
@@ -171,9 +172,9 @@ void TableManager::Display(int32_t eTable, const std::string& sInstance) {
     auto view = CreateTableView(eTable);
     const std::string name = orin::model::Global::TableTypeString(eTable);
     if (!view) {
-      modGlobal::MsgBoxAndLog("TableManager.CreateTableView: TableView for \"" + name + ": " + sInstance +
-                                  "\" not yet implemented!!!",
-                              modGlobal::vbOKOnly, name + ": " + sInstance + " -- NOT!");
+      modGlobal::MsgBoxAndLog(
+          "TableManager.CreateTableView: TableView for \"" + name + ": " + sInstance + "\" not yet implemented!!!",
+          modGlobal::vbOKOnly, name + ": " + sInstance + " -- NOT!");
       return;
     }
     TraceFilter().AddMessage("Got Focus " + name + " " + sInstance, orin::logger::Icon_None, 65536);

@@ -52,8 +52,7 @@ void frmChangesPending::Initialize(const std::string& sTableName0, const std::st
     lblMsg[0].SetCaption(
         "You are allowed to have changes pending in only one table at the same time (including via a wizard).");
     lblTableName[0].SetCaption(std::string(kCrLf) + "\"" + sTableName0 + "\"" + kCrLf + kCrLf + "(changes pending)");
-    lblTableName[1].SetCaption(std::string(kCrLf) + "\"" + sTableName1 + "\"" + kCrLf + kCrLf +
-                               "(attempting changes)");
+    lblTableName[1].SetCaption(std::string(kCrLf) + "\"" + sTableName1 + "\"" + kCrLf + kCrLf + "(attempting changes)");
   });
 }
 

@@ -49,9 +49,8 @@ frmView::frmView() : Form("frmView") {
     detail::Member(kModule, "Sub Form_KeyDown", [&] { events.KeyDown(keyCode, shift); });
   });
   on.Resize.connect([this] { detail::Member(kModule, "Sub Form_Resize", [&] { layout(); }); });
-  on.QueryUnload.connect([this](bool& cancel, int) {
-    detail::Member(kModule, "Sub Form_QueryUnload", [&] { closeSequence(cancel); });
-  });
+  on.QueryUnload.connect(
+      [this](bool& cancel, int) { detail::Member(kModule, "Sub Form_QueryUnload", [&] { closeSequence(cancel); }); });
 }
 
 frmView::~frmView() {

@@ -26,7 +26,8 @@ TEST_F(ViewTest, DisplayOpensOneViewPerTableAndShowsItAgain) {
   EXPECT_EQ(north->Form->GetWindowState(), WindowState::Normal);
   EXPECT_EQ(main_->ActiveForm(), north->Form.get());
   // ZeroToOneViews ran once: nothing more reported for the second Display but the Undo and Redo states.
-  for (auto i = shown; i < main_->statusLog.size(); ++i) EXPECT_EQ(main_->statusLog[i].find("PRINT"), std::string::npos);
+  for (auto i = shown; i < main_->statusLog.size(); ++i)
+    EXPECT_EQ(main_->statusLog[i].find("PRINT"), std::string::npos);
 
   auto south = open(kItemSets, "South");
   ASSERT_EQ(manager().TableViews().size(), 2u);

@@ -119,7 +119,8 @@ TablePtr ViewTest::addSet(const std::string& name, const std::vector<std::string
   auto set = doc_->CreateTable(kItemSets);
   set->SetValue(0, name);
   doc_->AddTable(set, EVENTSOURCE_APPLICATION);
-  for (const auto& n : names) orin::model::fixtures::AddRow(set, {{ITEM_NAME, n}, {ITEM_NUMBER, Value(set->Count() + 1)}});
+  for (const auto& n : names)
+    orin::model::fixtures::AddRow(set, {{ITEM_NAME, n}, {ITEM_NUMBER, Value(set->Count() + 1)}});
   return set;
 }
 

@@ -67,6 +67,10 @@ ComSettings ComSettings::read(const platform::registry::SettingsStore& store) {
   text("CA File", s.caFile);
   num("Message Limit", s.messageLimit);
   num("Connection Limit", s.connectionLimit);
+  if (auto v = number("Peer Connection Limit", 1, UINT32_MAX))
+    s.peerConnectionLimit = *v;
+  if (auto v = number("Peer Connections Per Minute", 1, UINT32_MAX))
+    s.peerConnectionsPerMinute = *v;
   if (s.outstandingCallLimit == 0)
     s.outstandingCallLimit = 1;
   return s;

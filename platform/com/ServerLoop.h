@@ -2,6 +2,7 @@
 
 #include <kj/async-io.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,10 @@ class ServerLoop {
   void post(std::function<void()> work);
   kj::AsyncIoContext& io() { return io_; }
   kj::Timer& timer() { return io_.provider->getTimer(); }
+  // The loop's time on its steady clock, as a duration since the clock's origin.
+  std::chrono::nanoseconds steadyNow() {
+    return std::chrono::nanoseconds((timer().now() - kj::origin<kj::TimePoint>()) / kj::NANOSECONDS);
+  }
   // Tasks of the loop; failures are logged.
   kj::TaskSet& tasks() { return *tasks_; }
   const ComSettings& settings() const { return settings_; }

@@ -10,6 +10,8 @@
 #include "cli/program.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
+#include "platform/com/PeerAdmission.h"
+#include "platform/com/RpcGuard.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
 #include "platform/registry/SettingsStore.h"
@@ -83,12 +85,18 @@ class Factory final : public schema::ClassFactory::Server {
 };
 
 struct Connection {
-  Connection(std::uint64_t id, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, kj::Own<Factory> factory)
+  Connection(std::uint64_t id, std::string peer, kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options,
+             kj::Own<Factory> factory)
       : id(id),
-        stream(kj::mv(s)),
+        peer(peer),
+        stream(guardClientStream(kj::mv(s), options,
+                                 [peer](kj::StringPtr why) {
+                                   logLine("ended the connection of " + peer + ": " + why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
+  std::string peer;  // "process N"
   kj::Own<kj::AsyncIoStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
@@ -98,7 +106,11 @@ struct Connection {
 class ComServer {
  public:
   ComServer(ServerLoop& loop, const ServerDescription& description, bool embedding)
-      : loop_(loop), description_(description), embedding_(embedding), handLock_(!embedding) {
+      : loop_(loop),
+        description_(description),
+        embedding_(embedding),
+        handLock_(!embedding),
+        admission_(loop.settings().peerConnectionLimit, loop.settings().peerConnectionsPerMinute) {
     loop_.onPossiblyIdle = [this] { checkIdle(); };
   }
   ~ComServer() {
@@ -195,15 +207,24 @@ class ComServer {
               std::to_string(connections_.size()) + " connections");
       return;
     }
+    const std::string peer = "process " + std::to_string(pid);
+    if (auto refusal = admission_.admit(peer, loop_.steadyNow())) {
+      logLine("refused a connection of " + peer + ": " + *refusal);
+      return;
+    }
     auto id = nextId_++;
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-    auto c = kj::heap<Connection>(id, kj::mv(s.stream), options, kj::heap<Factory>(*this, id));
+    auto c = kj::heap<Connection>(id, peer, kj::mv(s.stream), options, kj::heap<Factory>(*this, id));
     loop_.tasks().add(c->network.onDisconnect().then([this, id]() {
       loop_.disconnected(id);
       // Not from inside the connection's own callback.
       loop_.tasks().add(kj::evalLater([this, id] {
-        connections_.erase(id);
+        auto it = connections_.find(id);
+        if (it != connections_.end()) {
+          admission_.ended(it->second->peer);
+          connections_.erase(it);
+        }
         checkIdle();
       }));
     }));
@@ -243,6 +264,7 @@ class ComServer {
   bool stopping_ = false;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, kj::Own<Connection>> connections_;
+  PeerAdmission admission_;
   kj::PromiseFulfillerPair<void> stop_ = kj::newPromiseAndFulfiller<void>();
 };
 

@@ -1,6 +1,8 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 
+#include <capnp/rpc.capnp.h>
+#include <capnp/serialize.h>
 #include <grp.h>
 #include <pwd.h>
 #include <string.h>
@@ -154,6 +156,65 @@ TEST_F(Limits, ConnectionsAndMessagesOverTheirLimitsAreRefusedAndTheServerKeepsS
   });
   EXPECT_TRUE(FAILED(hr));
   EXPECT_EQ(processIdOf(b) > 0, true);
+}
+
+TEST_F(Limits, OnePeersOpenConnectionsAreHeldToItsOwnLimit) {
+  setting("Peer Connection Limit", 1);
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  try {
+    CreateInstance<ITest>(test::kTestProgId);
+    ADD_FAILURE() << "a second connection of this process was served";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.code(), RPC_S_SERVER_UNAVAILABLE) << e.what();
+  }
+  EXPECT_NE(readFile(logFile()).find("refused a connection of process " + std::to_string(::getpid()) +
+                                     ": already 1 connections of this peer"),
+            std::string::npos);
+  EXPECT_GT(processIdOf(a), 0);
+}
+
+TEST_F(Limits, AClientThatResolvesAPromiseToItselfIsEndedAndLeavesTheServerNothingToKeep) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  auto heapInUse = [&a] {
+    std::uint64_t bytes = 0;
+    EXPECT_EQ(a.call([](auto& c) { return c.heapInUseRequest().send(); }, [&](auto& r) { bytes = r.getBytes(); }),
+              S_OK);
+    return bytes;
+  };
+  // On a fresh connection, one Resolve of promise 1 to the client's promise 1, then the end of
+  // what the client sends; it reads until the server has dropped the connection.
+  capnp::MallocMessageBuilder message;
+  auto resolve = message.initRoot<capnp::rpc::Message>().initResolve();
+  resolve.setPromiseId(1);
+  resolve.initCap().setSenderPromise(1);
+  const auto frame = capnp::messageToFlatArray(message);
+  const auto socket = run::socketPath(appId());
+  auto hostile = [&] {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::write(fd, frame.asBytes().begin(), frame.asBytes().size()),
+              static_cast<ssize_t>(frame.asBytes().size()));
+    ::shutdown(fd, SHUT_WR);
+    char buffer[256];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+  };
+  // The first connections settle what the server keeps once for all (its log, its tables).
+  for (int i = 0; i < 8; ++i) hostile();
+  const auto before = heapInUse();
+  constexpr int kConnections = 200;
+  for (int i = 0; i < kConnections; ++i) hostile();
+  const auto after = heapInUse();
+  // Each such connection cost the server about 3.3 KB for good while the RPC system read it.
+  EXPECT_LT(static_cast<std::int64_t>(after - before), kConnections * 256) << before << " then " << after;
+  EXPECT_NE(readFile(logFile()).find("ended the connection of process " + std::to_string(::getpid()) +
+                                     ": a client resolved a promise to itself"),
+            std::string::npos);
+  EXPECT_GT(processIdOf(a), 0);
 }
 
 TEST_F(Limits, ARunDirectoryPathLongerThanASocketAddressIsReached) {

@@ -16,6 +16,8 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/Log.h"
+#include "platform/com/PeerAdmission.h"
+#include "platform/com/RpcGuard.h"
 #include "platform/com/Server.h"
 #include "platform/com/Tls.h"
 #include "platform/registry/SettingsStore.h"
@@ -51,10 +53,15 @@ class RemoteFactory final : public schema::ClassFactory::Server {
 };
 
 struct RemoteConnection {
-  RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
-      : stream(kj::mv(s)),
+  RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::string peer)
+      : peer(peer),
+        stream(guardClientStream(kj::mv(s), options,
+                                 [peer](kj::StringPtr why) {
+                                   logLine("ended the connection of " + peer + ": " + why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
+  std::string peer;  // the client PC's address
   // The local connections go after the RPC system that hands out their components.
   std::vector<kj::Own<detail::ClientConnection>> local;
   kj::Own<kj::AsyncIoStream> stream;
@@ -86,9 +93,25 @@ kj::Promise<void> RemoteFactory::createInstance(CreateInstanceContext context) {
   });
 }
 
+// The address of a connection's far end, without its port ("192.0.2.7", "::1").
+std::string peerAddress(kj::AsyncIoStream& stream) {
+  sockaddr_storage address{};
+  kj::uint length = sizeof address;
+  stream.getpeername(reinterpret_cast<sockaddr*>(&address), &length);
+  char text[INET6_ADDRSTRLEN] = "?";
+  if (address.ss_family == AF_INET)
+    ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+  else if (address.ss_family == AF_INET6)
+    ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+  return text;
+}
+
 class Activator {
  public:
-  Activator(ServerLoop& loop, detail::TlsSetup& tls) : loop_(loop), tls_(tls) {}
+  Activator(ServerLoop& loop, detail::TlsSetup& tls)
+      : loop_(loop),
+        tls_(tls),
+        admission_(loop.settings().peerConnectionLimit, loop.settings().peerConnectionsPerMinute) {}
 
   kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
     return receiver.acceptAuthenticated().then([this, &receiver](kj::AuthenticatedStream s) {
@@ -105,25 +128,39 @@ class Activator {
               " connections");
       return;
     }
+    // A peer is its PC, whatever port it came from; its handshake counts as one of its connections.
+    const std::string address = peerAddress(*s.stream);
+    if (auto refusal = admission_.admit(address, loop_.steadyNow())) {
+      logLine("refused a connection from " + peer + ": " + *refusal);
+      return;
+    }
     // The handshake of one peer never holds up the others; a silent one is given up.
     auto handshake = loop_.timer().timeoutAfter(30 * kj::SECONDS, tls_.context().wrapServer(kj::mv(s)));
     loop_.tasks().add(handshake.then(
-        [this, peer](kj::AuthenticatedStream secured) {
+        [this, peer, address](kj::AuthenticatedStream secured) {
           auto id = nextId_++;
           capnp::ReaderOptions options;
           options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-          auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options);
-          loop_.tasks().add(c->network.onDisconnect().then(
-              [this, id] { loop_.tasks().add(kj::evalLater([this, id] { connections_.erase(id); })); }));
+          auto c = kj::heap<RemoteConnection>(kj::mv(secured.stream), options, address);
+          loop_.tasks().add(c->network.onDisconnect().then([this, id, address] {
+            loop_.tasks().add(kj::evalLater([this, id, address] {
+              connections_.erase(id);
+              admission_.ended(address);
+            }));
+          }));
           connections_.emplace(id, kj::mv(c));
         },
-        [peer](kj::Exception&& e) { logLine("refused " + peer + ": " + e.getDescription().cStr()); }));
+        [this, peer, address](kj::Exception&& e) {
+          admission_.ended(address);
+          logLine("refused " + peer + ": " + e.getDescription().cStr());
+        }));
   }
 
   ServerLoop& loop_;
   detail::TlsSetup& tls_;
   std::uint64_t nextId_ = 1;
   std::map<std::uint64_t, kj::Own<RemoteConnection>> connections_;
+  PeerAdmission admission_;
 };
 
 // "*" (every address) or a numeric IPv4 or IPv6 address of this PC.

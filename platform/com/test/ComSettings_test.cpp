@@ -72,7 +72,9 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
                                                                     {"Remote Access", 1},
                                                                     {"Port", 9000},
                                                                     {"Message Limit", 1 << 20},
-                                                                    {"Connection Limit", 8}})
+                                                                    {"Connection Limit", 8},
+                                                                    {"Peer Connection Limit", 4},
+                                                                    {"Peer Connections Per Minute", 30}})
     store.setNumber(Hive::LocalMachine, ComSettings::kKey, name, value);
   store.setText(Hive::LocalMachine, ComSettings::kKey, "Group", "corvane");
   store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", "/etc/corvane/pc.key");
@@ -84,6 +86,8 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
   EXPECT_EQ(s.port, 9000);
   EXPECT_EQ(s.messageLimit, 1u << 20);
   EXPECT_EQ(s.connectionLimit, 8u);
+  EXPECT_EQ(s.peerConnectionLimit, 4u);
+  EXPECT_EQ(s.peerConnectionsPerMinute, 30u);
   EXPECT_EQ(s.group, "corvane");
   EXPECT_EQ(s.keyFile, "/etc/corvane/pc.key");
 }

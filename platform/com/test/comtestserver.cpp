@@ -1,5 +1,6 @@
 // A small server for the tests of the component layer: echo, failures with a text,
 // subscriptions and their notifications, a call back during a call, and a sleep.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <memory>
@@ -109,6 +110,13 @@ class TestComponent final : public ComponentOf<ITest> {
   kj::Promise<void> processId(ProcessIdContext context) override {
     auto results = context.getResults();
     results.setPid(::getpid());
+    setStatus(results.initStatus(), S_OK);
+    return kj::READY_NOW;
+  }
+
+  kj::Promise<void> heapInUse(HeapInUseContext context) override {
+    auto results = context.getResults();
+    results.setBytes(::mallinfo2().uordblks);
     setStatus(results.initStatus(), S_OK);
     return kj::READY_NOW;
   }

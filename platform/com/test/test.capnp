@@ -22,4 +22,6 @@ interface ITest extends(Com.Unknown) {
   processId @8 () -> (status :Com.Status, pid :Int32);
   # Throws `text` out of the method, as a fault in a server would.
   raise @9 (text :Text) -> (status :Com.Status);
+  # The bytes the server's heap holds in use, by the allocator's own count.
+  heapInUse @10 () -> (status :Com.Status, bytes :UInt64);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// What one peer of a server may cost: how many of its connections are open at once, and how
+// many it may open within a minute. A peer is whatever the server names it by (a local
+// client's process, a remote client's address). Not thread-safe: lives on the server's loop.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform::com {
+
+class PeerAdmission {
+ public:
+  PeerAdmission(std::uint32_t openLimit, std::uint32_t perMinuteLimit)
+      : openLimit_(openLimit), perMinuteLimit_(perMinuteLimit) {}
+
+  // Admits a new connection of `peer` at `now` (a steady clock's time), counting it as open;
+  // when the peer is over a limit, the text of the refusal and nothing counted.
+  std::optional<std::string> admit(const std::string& peer, std::chrono::nanoseconds now);
+  // One admitted connection of `peer` has ended.
+  void ended(const std::string& peer);
+
+  // The peers the admission still remembers (open connections or admissions of the last minute).
+  std::size_t peersRemembered() const { return peers_.size(); }
+
+ private:
+  struct Peer {
+    std::uint32_t open = 0;
+    std::deque<std::chrono::nanoseconds> admitted;  // within the last minute, oldest first
+  };
+  void forgetOlder(Peer& peer, std::chrono::nanoseconds now);
+
+  std::uint32_t openLimit_;
+  std::uint32_t perMinuteLimit_;
+  std::map<std::string, Peer> peers_;
+};
+
+}  // namespace platform::com

@@ -1,0 +1,138 @@
+#include "platform/com/RpcGuard.h"
+
+#include <capnp/rpc-twoparty.h>
+#include <capnp/rpc.capnp.h>
+#include <capnp/serialize.h>
+#include <gtest/gtest.h>
+#include <kj/async-io.h>
+#include <sys/socket.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/com/test/test.capnp.h"
+
+namespace platform::com {
+namespace {
+
+using test::ITest;
+using test::ITestEvents;
+
+// Calls back the sink its client passes: a capability of the client's that crosses the guard.
+struct CallingBack final : ITest::Server {
+  kj::Promise<void> callBack(CallBackContext context) override {
+    auto sink = context.getParams().getSink();
+    auto count = context.getParams().getCount();
+    kj::Promise<void> calls = kj::READY_NOW;
+    for (std::uint32_t n = 1; n <= count; ++n) {
+      calls = calls.then([sink, n]() mutable {
+        auto req = sink.notifyRequest();
+        req.setN(n);
+        return req.send().ignoreResult();
+      });
+    }
+    return calls;
+  }
+};
+
+struct Sink final : ITestEvents::Server {
+  explicit Sink(std::vector<std::uint32_t>& heard) : heard(heard) {}
+  kj::Promise<void> notify(NotifyContext context) override {
+    heard.push_back(context.getParams().getN());
+    return kj::READY_NOW;
+  }
+  std::vector<std::uint32_t>& heard;
+};
+
+// One connection of a guarded server on a socket pair; the test is its client.
+struct RpcGuardTest : ::testing::Test {
+  kj::AsyncIoContext io = kj::setupAsyncIo();
+  kj::Own<kj::AsyncIoStream> client, server;
+  std::vector<std::string> refusals;
+  kj::Own<capnp::TwoPartyVatNetwork> network;
+  kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> rpc;
+
+  void SetUp() override { Connect(); }
+  ~RpcGuardTest() noexcept override { Reset(); }
+
+  void Connect() {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    client = io.lowLevelProvider->wrapSocketFd(pair[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+    capnp::ReaderOptions options;
+    options.traversalLimitInWords = 1024;
+    server = guardClientStream(io.lowLevelProvider->wrapSocketFd(pair[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP),
+                               options, [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
+    network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
+    rpc = kj::heap(capnp::makeRpcServer(*network, capnp::Capability::Client(kj::heap<CallingBack>())));
+  }
+  // The server's parts go in order: the RPC system, its network, then the streams.
+  void Reset() {
+    rpc = nullptr;
+    network = nullptr;
+    server = nullptr;
+    client = nullptr;
+  }
+};
+
+TEST_F(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswered) {
+  capnp::TwoPartyClient peer(*client);
+  auto test = peer.bootstrap().castAs<ITest>();
+  std::vector<std::uint32_t> heard;
+  auto req = test.callBackRequest();
+  req.setSink(kj::heap<Sink>(heard));
+  req.setCount(3);
+  req.send().wait(io.waitScope);
+  EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_TRUE(refusals.empty());
+}
+
+TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfOrAFrameThatCannotBeAMessageEndsTheConnection) {
+  using Fill = std::function<void(capnp::rpc::Message::Builder)>;
+  auto resolve = [](std::uint32_t promise, std::uint32_t to) -> Fill {
+    return [promise, to](capnp::rpc::Message::Builder m) {
+      auto r = m.initResolve();
+      r.setPromiseId(promise);
+      r.initCap().setSenderPromise(to);
+    };
+  };
+  auto frame = [](const Fill& fill) {
+    capnp::MallocMessageBuilder message;
+    fill(message.initRoot<capnp::rpc::Message>());
+    auto words = capnp::messageToFlatArray(message);
+    return std::string(words.asChars().begin(), words.asChars().size());
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* refusal;  // null: the RPC system reads it (and may end the connection itself)
+  };
+  const Case cases[] = {
+      {"a promise resolved to itself", frame(resolve(1, 1)), "a client resolved a promise to itself"},
+      {"a promise resolved to itself after a message let through",
+       frame([](auto m) { m.initBootstrap().setQuestionId(0); }) + frame(resolve(7, 7)),
+       "a client resolved a promise to itself"},
+      {"a promise resolved to another of the client's promises", frame(resolve(1, 2)), nullptr},
+      {"a message of 513 segments", std::string("\x00\x02\x00\x00", 4) + std::string(2056, '\0'),
+       "a client sent a message of too many segments"},
+      {"a message larger than the limit", std::string("\x00\x00\x00\x00\x01\x04\x00\x00", 8),
+       "a client sent a message larger than the limit"},
+      {"a message cut short", std::string("\x00\x00\x00\x00\x02\x00\x00\x00\x01", 9), nullptr},
+      {"bytes that are no message", std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8) + std::string(8, '\xff'),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    refusals.clear();
+    Connect();
+    client->write(c.bytes.data(), c.bytes.size()).wait(io.waitScope);
+    client->shutdownWrite();
+    network->onDisconnect().wait(io.waitScope);
+    EXPECT_EQ(refusals, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace platform::com

@@ -24,8 +24,8 @@ TEST_F(ViewTest, FindingsArePaintedWhereTheyBelong) {
     int32_t row, col, back, fore;
   };
   const Mark marks[] = {
-      {1, 0, kRed, kWhite}, {1, 1, 0, 0},       {2, 0, kRed, kWhite}, {2, 1, kRed, kWhite},
-      {3, 1, kRed, kWhite}, {3, 2, 0, 0},       {4, 0, 0, 0},         {0, 0, kRed, kWhite},
+      {1, 0, kRed, kWhite}, {1, 1, 0, 0}, {2, 0, kRed, kWhite}, {2, 1, kRed, kWhite},
+      {3, 1, kRed, kWhite}, {3, 2, 0, 0}, {4, 0, 0, 0},         {0, 0, kRed, kWhite},
   };
   for (const auto& m : marks) {
     EXPECT_EQ(view->CellBackColorRC(m.row, m.col), m.back) << m.row << "," << m.col;
@@ -134,9 +134,9 @@ TEST_F(ViewTest, SelectCellsSelectsCellsRowsAndColumns) {
     int r1, c1, r2, c2;
   };
   const Case cases[] = {
-      {2, ITEM_NUMBER, -1, -2, 2, 2, 2, 2},         // one cell
-      {2, PROP_NONE, -1, -2, 2, 0, 2, 3},           // the whole row
-      {0, ITEM_NAME, -1, -2, 0, 1, 6, 1},           // the whole column, heading to the last row
+      {2, ITEM_NUMBER, -1, -2, 2, 2, 2, 2},          // one cell
+      {2, PROP_NONE, -1, -2, 2, 0, 2, 3},            // the whole row
+      {0, ITEM_NAME, -1, -2, 0, 1, 6, 1},            // the whole column, heading to the last row
       {1, ITEM_PASSWORD, 3, PROP_NONE, 1, 0, 3, 3},  // from the number column to column 3
       {1, ITEM_NAME, 4, ITEM_PASSWORD, 1, 1, 4, 3},
   };

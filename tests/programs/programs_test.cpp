@@ -192,6 +192,56 @@ TEST_F(Programs, OrinGlobals) {
   EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
+TEST_F(Programs, OrinViewsFields) {
+  const std::vector<std::string> serial = {"fields", "--fixture", "boards", "SerialProtocol"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> a = serial;
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  expectCases("orin-views",
+              {
+                  {serial, 0, "  1 Board: RowListField, 1180 twips, list #", ""},
+                  {serial, 0, "    BaudRate1: model 6, data 6, text \"38400\"", ""},
+                  {with({"--rename", "5", "MAIN"}), 0, "Board: RowListField, 1180 twips, list rebuilt", ""},
+                  {with({"--delete", "5"}), 0, "after the change bracket:", ""},
+                  {with({"--delete", "5"}), 0, "  1\n    Board: model no row, data 0, text \"\"\n", ""},
+                  {{"fields", "--fixture", "mastercontrol", "SystemDelegation"}, 0, "    Password: ********\n", ""},
+                  {{"fields", "--fixture", "mastercontrol", "29"}, 0, "RowAndConstantListField", ""},
+                  {{"fields", "--fixture", "boards", "NetworkDescription", "--rename", "1", "X"},
+                   1,
+                   "",
+                   "NetworkDescription has no column that lists the rows of another table"},
+                  {with({"--delete", "99"}), 1, "", "no row 99 in NetworkDescription (14 rows)"},
+                  {with({"--delete", "0"}), 2, "", "--delete wants a row number from 1, not 0"},
+                  {with({"--rename", "1"}), 2, "", "--rename wants a row and a name"},
+                  {with({"--frobnicate"}), 2, "", "unknown option --frobnicate"},
+                  {{"fields", "boards", "SerialProtocol"}, 2, "", "fields wants --fixture NAME"},
+                  {{"fields", "--fixture", "nope", "SerialProtocol"}, 2, "", "unknown fixture nope"},
+                  {{"fields", "--fixture", "boards", "Nope"}, 2, "", "unknown table type Nope"},
+                  {{"fields", "--fixture", "boards", "LevelSet"}, 2, "", "LevelSet is a kind of named set"},
+                  {{"fields", "--fixture", "boards"}, 2, "", "fields wants one table type"},
+                  {{"frobnicate"}, 2, "", "unknown command frobnicate"},
+                  {{}, 2, "", "a command is wanted"},
+              },
+              dir);
+  // The grid's window as a picture, written only when it could be written whole.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("CORVANE_ROOT", (dir / "root").c_str(), 1);
+  fs::create_directories(dir / "shots");
+  expectCases("orin-views",
+              {
+                  {with({"--screenshot", "DIR/shots"}), 1, "", ": Is a directory"},
+                  {with({"--screenshot", "DIR/fields.png"}), 0, "SerialProtocol of the fixture boards", ""},
+              },
+              dir);
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("CORVANE_ROOT");
+  EXPECT_TRUE(fs::is_empty(dir / "shots"));
+  EXPECT_EQ(slurp(dir / "fields.png").substr(1, 3), "PNG");
+  for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
 TEST_F(Programs, Cfgbuild) {
   const std::string board = "board number=0 name=A mac=02:00:00:00:00:01\n";
   write(dir / "good.txt", board + "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");

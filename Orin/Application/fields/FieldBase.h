@@ -44,6 +44,9 @@ class FieldBase : public IField {
 
   // A password column: a refused value shows and traces only as "********".
   void SetSecret(bool bSecret) { m_bSecret = bSecret; }
+  bool Secret() const { return m_bSecret; }
+  // The class name the field traces and counts itself under.
+  const std::string& className() const { return className_; }
 
  protected:
   // Runs body as the member `routine` of this class; a failure is reported and
@@ -58,7 +61,6 @@ class FieldBase : public IField {
     orin::common::Procedure proc(TraceFilter(), className_, routine);
     proc.run(std::forward<Body>(body));
   }
-  const std::string& className() const { return className_; }
   // Heading text in row 0 and the column width.
   void placeColumn(Grid& oFlexGrid, int32_t extraWidth = 0);
   // Writes text into the cell of row nRow when it keeps the length and the mask;

@@ -84,9 +84,8 @@ orin::model::Value NumericField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vT
 }
 
 void NumericField::SetValue(Grid& oFlexGrid, int32_t nRow, int32_t, const orin::model::Value& vValue) {
-  member("Property (Let) Value", [&] {
-    writeChecked(oFlexGrid, nRow, TrimBlanks(orin::model::ToText(vValue)), m_nMaxLength, kMask);
-  });
+  member("Property (Let) Value",
+         [&] { writeChecked(oFlexGrid, nRow, TrimBlanks(orin::model::ToText(vValue)), m_nMaxLength, kMask); });
 }
 
 }  // namespace orin::editor

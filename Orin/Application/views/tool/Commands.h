@@ -1,0 +1,14 @@
+#pragma once
+
+// The commands of orin-views, one source file each. A command takes the whole
+// command line (argv[1] is its name) and returns the program's exit code.
+
+#include "cli/program.h"
+
+namespace orin::editor::views {
+
+// "fields": a table's rows in a bare grid through the fields of its column facts.
+extern const char* const kFieldsUsage;
+int FieldsCommand(const cli::Program& program, int argc, char** argv);
+
+}  // namespace orin::editor::views

@@ -59,10 +59,16 @@ void VirtualClock::removePeriodic(SourceId id) {
 }
 
 void VirtualClock::advanceBy(Duration span) {
+  advanceBy(span, true);
+}
+
+void VirtualClock::advanceBy(Duration span, bool settleFirst) {
   RTOS_ASSERT(!intContext());
   detail::CpuLent lent;  // a task advancing the clock lets the others run meanwhile
   std::lock_guard advancing(state_->advancing);
-  settle();
+  if (settleFirst) {
+    settle();
+  }
   Duration target;
   {
     std::lock_guard lock(state_->mutex);
@@ -101,15 +107,21 @@ void VirtualClock::advance(int ticks) {
   }
   detail::CpuLent lent;
   std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
+  // Each step ends with the interrupt due at its end and a settle after it, so the next
+  // step starts settled.
+  bool settled = false;
   while (tick64Get() < target) {
     Duration step;
     {
       std::lock_guard lock(self->state_->mutex);
       step = self->state_->sources.nextDue().value_or(self->state_->now) - self->state_->now;
     }
-    self->advanceBy(step);
+    self->advanceBy(step, !settled);
+    settled = true;
   }
-  settle();
+  if (!settled) {
+    settle();
+  }
 }
 
 namespace {

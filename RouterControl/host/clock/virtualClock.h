@@ -72,6 +72,10 @@ class VirtualClock : public Clock {
   static bool tryAdvanceTick();
 
  private:
+  // As the public advanceBy; `settleFirst` false when the caller has just settled (one tick of
+  // advance after another), which spares a settle between each two interrupts.
+  void advanceBy(Duration span, bool settleFirst);
+
   struct State;
   State* state_;
 };

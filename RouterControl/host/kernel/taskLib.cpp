@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,6 +41,7 @@ void* taskMain(void* raw) {
   try {
     {
       std::unique_lock lock(kernel.mutex);
+      start->task->threadId = static_cast<int>(::gettid());
       kernel.checkpoint(lock, *start->task);
       kernel.acquireCpu(lock, *start->task);  // under virtual time, in its turn
     }

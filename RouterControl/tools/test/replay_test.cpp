@@ -3,7 +3,10 @@
 // a fresh copy of one made board, in a network namespace of its own where the machine lets the
 // test make one: other boards on this machine (other tests' boards of the same set) would
 // otherwise answer its control network. Only what cannot repeat is masked: the time of day
-// the clock starts from and the addresses of the process.
+// the clock starts from and the addresses of the process. The boards run PAL: a deferred take
+// (the tie line's) is timed by the time code, and NTSC's drop-frame code skips two frame numbers
+// at most minutes' start, so on NTSC a board started in the first second of a minute would
+// switch it earlier than one started at any other second.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,7 +58,7 @@ class Replay : public ::testing::TestWithParam<const char*> {
     const fs::path in = run / "in";
     std::ofstream(in) << GetParam();
     const std::string probe =
-        std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " < " + in.string() + " 2>&1";
+        std::string(TAKEPROBE_BINARY) + " --board " + board.string() + " --video PAL < " + in.string() + " 2>&1";
     static const bool isolated = RunCommand("unshare -n true 2>/dev/null").second == 0;
     auto [out, code] = RunCommand(isolated ? "unshare -n sh -c 'ip link set lo up && exec " + probe + "'" : probe);
     EXPECT_EQ(code, 0) << out;

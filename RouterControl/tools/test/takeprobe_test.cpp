@@ -85,8 +85,10 @@ TEST_F(TakeProbe, ATakeReachesTheMatrixTheStatusTableAndItsRequester) {
 // A take of input 9 (reached over a tie line from board 2's level) to output 3 of level 0: the
 // source take on level 2 and the moved takes are passed on as not for this board, and the moved
 // takes land in the matrix five frames later on the tie line's input.
+// On PAL: the tie line's deferred take is timed by the time code, and on NTSC's drop-frame code
+// a board that starts in the first second of most minutes skips two frame numbers on the way.
 TEST_F(TakeProbe, ATakeOverATieLineIsSwitchedFiveFramesLater) {
-  auto [out, code] = Probe("take 0 9 3\nend\nframes 9\nresolverShow\n");
+  auto [out, code] = Probe("take 0 9 3\nend\nframes 9\nresolverShow\n", false, " --video PAL");
   EXPECT_EQ(code, 0) << out;
   for (const char* line : {
            "frame 1: matrix level 1 output 3 input 9\n",

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <set>
 
@@ -43,6 +44,25 @@ constexpr auto kHoldWorking = std::chrono::milliseconds(20);
 constexpr auto kHoldCheck = std::chrono::milliseconds(250);
 // How long settle waits for tasks that compute without a host call before it names them.
 constexpr auto kSettleReportBusy = std::chrono::seconds(60);
+
+// Whether the kernel thread `threadId` of this process sleeps (state S: on a lock, a pipe, a
+// timer); false while it runs, waits for the disk, or cannot be read.
+bool asleep(int threadId) {
+  if (threadId <= 0) {
+    return false;
+  }
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", threadId);
+  std::FILE* file = std::fopen(path, "re");
+  if (file == nullptr) {
+    return false;
+  }
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  const char* close = read ? std::strrchr(line, ')') : nullptr;  // the name may hold spaces or ')'
+  return close != nullptr && close[1] == ' ' && close[2] == 'S';
+}
 
 // One step of a spin: mostly a processor pause, now and then the processor offered to
 // another thread, so that on a busy machine the spinner does not hold back the thread
@@ -456,7 +476,7 @@ bool Kernel::stuck(Tcb& holder, std::chrono::steady_clock::time_point now) {
     return false;
   }
   const auto used = std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec);
-  if (!holder.holdWatched || used - holder.holdUsed >= kHoldWorking) {
+  if (!holder.holdWatched || used - holder.holdUsed >= kHoldWorking || !asleep(holder.threadId)) {
     holder.holdWatched = true;  // first look, or it computes: the span starts again
     holder.holdSeen = now;
     holder.holdUsed = used;

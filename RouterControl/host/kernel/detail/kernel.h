@@ -63,6 +63,7 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   std::condition_variable cv;
   std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
   unsigned long thread = 0;  // pthread_t of a spawned task
+  int threadId = 0;          // its kernel thread id, once it runs
   // Message hand-over while blocked in a queue.
   char* receiveBuffer = nullptr;
   std::size_t receiveMax = 0;
@@ -189,9 +190,10 @@ class Kernel {
   // the host (blocked on a lock that a waiting task holds, it would otherwise stop the board
   // for good).
   void awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task);
-  // True when `holder` has held the processor for the hold bound without a host call and its
-  // thread has used almost no processor time meanwhile: it sleeps outside the host. A holder
-  // that computes, however slowly on a loaded machine, is never stuck.
+  // True when `holder` has held the processor for the hold bound without a host call, its
+  // thread asleep at every look (not running, not waiting for the disk) and using almost no
+  // processor time meanwhile: it sleeps outside the host. A holder that computes or reads and
+  // writes its files, however slowly on a loaded machine, is never stuck.
   bool stuck(Tcb& holder, std::chrono::steady_clock::time_point now);
 
   bool serial_ = false;

@@ -16,7 +16,7 @@ using platform::com::S_OK;
 namespace {
 
 struct Entry {
-  std::uint64_t connection;  // of the client whose component registered it (0: none)
+  std::uint64_t owner;  // the component that registered it (its serial number)
   schema::IConfigNotify::Client callback;
   std::int32_t cookie;
   bool ready = false;
@@ -27,6 +27,7 @@ struct Notifications {
   std::int32_t lastCookie = 0;
   bool changing = false;
   int liveComponents = 0;
+  std::uint64_t lastSerial = 0;
 };
 
 Notifications& list() {
@@ -46,17 +47,31 @@ bool allReady() {
   return std::all_of(list().entries.begin(), list().entries.end(), [](const Entry& e) { return e.ready; });
 }
 
+// An entry whose client went away (a call to it fails) leaves the list; when it was the
+// last one not ready during a change, the others are now all ready.
+void dropGone(std::int32_t cookie) {
+  auto& entries = list().entries;
+  const auto before = entries.size();
+  entries.remove_if([cookie](const Entry& e) { return e.cookie == cookie; });
+  if (entries.size() == before)
+    return;
+  platform::com::logLine("notification " + std::to_string(cookie) + " dropped: its client went away");
+  if (list().changing && !entries.empty() && allReady())
+    broadcastReady();
+}
+
 template <typename Call>
 void callEach(Call call) {
   for (auto& e : list().entries) {
-    // A client that went away fails unnoticed; its connection's end removes it.
-    platform::com::ServerLoop::current().tasks().add(call(e).ignoreResult().catch_([](kj::Exception&&) {}));
+    platform::com::ServerLoop::current().tasks().add(
+        call(e).ignoreResult().catch_([cookie = e.cookie](kj::Exception&&) { dropGone(cookie); }));
   }
 }
 
 }  // namespace
 
-SetConfigNotifyComponent::SetConfigNotifyComponent(common::CUnknown* outer) : ConfigComponent(outer) {
+SetConfigNotifyComponent::SetConfigNotifyComponent(common::CUnknown* outer)
+    : ConfigComponent(outer), serial_(++list().lastSerial) {
   ++list().liveComponents;
 }
 
@@ -65,18 +80,21 @@ SetConfigNotifyComponent::~SetConfigNotifyComponent() {
     list().entries.clear();
     if (list().changing)
       broadcastReady();
-  }
-}
-
-void SetConfigNotifyComponent::onDisconnect() {
-  auto& entries = list().entries;
-  const auto before = entries.size();
-  const auto gone = connection();
-  if (gone == 0)
     return;
-  entries.remove_if([gone](const Entry& e) { return e.connection == gone; });
-  if (entries.size() != before && list().changing && !entries.empty() && allReady())
-    broadcastReady();
+  }
+  // Its registrations stay; but a component also goes when its client's connection breaks:
+  // once that has settled, ask each of them whether its client is still there.
+  for (auto& e : list().entries) {
+    if (e.owner != serial_)
+      continue;
+    auto callback = e.callback;
+    platform::com::ServerLoop::current().tasks().add(
+        kj::evalLater([callback, cookie = e.cookie]() mutable {
+          auto req = callback.castAs<platform::com::schema::Unknown>().queryInterfaceRequest();
+          req.setIid(capnp::typeId<schema::IConfigNotify>());
+          return req.send().ignoreResult();
+        }).catch_([cookie = e.cookie](kj::Exception&&) { dropGone(cookie); }));
+  }
 }
 
 void SetConfigNotifyComponent::OnConfigNotifyStart() {
@@ -119,7 +137,7 @@ kj::Promise<void> SetConfigNotifyComponent::notifyStart(NotifyStartContext conte
           return;
         }
         const auto cookie = ++list().lastCookie;
-        list().entries.push_back({connection(), unknown.castAs<schema::IConfigNotify>(), cookie, false});
+        list().entries.push_back({serial_, unknown.castAs<schema::IConfigNotify>(), cookie, false});
         auto results = context.getResults();
         platform::com::setStatus(results.initStatus(), S_OK);
         results.setCookie(cookie);

@@ -3,8 +3,9 @@
 // registered message "CONFIG_NOTIFY_START" arrives every registered client is called, and
 // once each has said it is ready the server broadcasts "CONFIG_NOTIFY_READY"; on
 // "CONFIG_NOTIFY_COMPLETE" they are called again. One list for the whole server, cookies
-// from 1. Readiness is given per change: a start clears every ready flag. A client whose
-// connection breaks leaves the list, and readiness is counted again without it.
+// from 1. Readiness is given per change: a start clears every ready flag. A client that
+// went away (a call to it fails, or its component went and it no longer answers) leaves the
+// list, and readiness is counted again without it.
 
 #include <list>
 
@@ -26,11 +27,13 @@ class SetConfigNotifyComponent final : public ConfigComponent<schema::ISetConfig
   static void OnConfigNotifyStart();
   static void OnConfigNotifyComplete();
 
-  void onDisconnect() override;
   kj::Promise<void> notifyStart(NotifyStartContext context) override;
   kj::Promise<void> isReady(IsReadyContext context) override;
   kj::Promise<void> readyForConfigChange(ReadyForConfigChangeContext context) override;
   kj::Promise<void> notifyStop(NotifyStopContext context) override;
+
+ private:
+  std::uint64_t serial_;  // names its registrations
 };
 
 }  // namespace suite::setup

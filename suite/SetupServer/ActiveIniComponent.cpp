@@ -6,12 +6,10 @@
 
 #include "suite/SetupServer/CorvaneRegistry.h"
 #include "suite/SetupServer/SharedUse.h"
-#include "suite/common/ConfigurationLock.h"
 
 namespace suite::setup {
 
 using common::Check;
-using common::ConfigurationLock;
 
 namespace {
 
@@ -84,28 +82,12 @@ ActiveSet ActiveSet::Read() {
 }
 
 kj::Promise<std::string> ActiveIniComponent::InitializeOnLoop() {
-  auto open = []() -> kj::Promise<std::string> {
-    return ConfigurationLock::Process().LockOnLoop().then([](ConfigurationLock::Taken taken) {
-      if (!taken.held)
-        return taken.failure;
-      try {
-        state().set = ActiveSet::Read();
-        return std::string();
-      } catch (const std::exception& e) {
-        state().set = {};
-        ConfigurationLock::Process().Unlock();
-        return std::string(e.what());
-      }
-    });
-  };
-  auto close = [] {
-    state().set = {};
-    ConfigurationLock::Process().Unlock();
-  };
-  return state().use.Acquire(open, close).then([this](std::string failure) {
-    counted_ = failure.empty();
-    return failure;
-  });
+  return state()
+      .use.AcquireUnderSetLock([] { state().set = ActiveSet::Read(); }, [] { state().set = {}; })
+      .then([this](std::string failure) {
+        counted_ = failure.empty();
+        return failure;
+      });
 }
 
 ActiveIniComponent::~ActiveIniComponent() {

@@ -4,7 +4,6 @@
 
 #include "suite/SetupServer/SetConfigFileComponent.h"
 #include "suite/SetupServer/SharedUse.h"
-#include "suite/common/ConfigurationLock.h"
 #include "suite/crvtabs32/io/Error.h"
 
 namespace suite::setup {
@@ -40,25 +39,6 @@ ActiveFile& active() {
   return a;
 }
 
-kj::Promise<std::string> openActive() {
-  return common::ConfigurationLock::Process().LockOnLoop().then([](common::ConfigurationLock::Taken taken) {
-    if (!taken.held)
-      return taken.failure;
-    try {
-      active().file = std::make_shared<crvtabs::CompositeFile>("COMPLETE.CFG");
-      return std::string();
-    } catch (const std::exception& e) {
-      common::ConfigurationLock::Process().Unlock();
-      return std::string(e.what());
-    }
-  });
-}
-
-void closeActive() {
-  active().file.reset();
-  common::ConfigurationLock::Process().Unlock();
-}
-
 }  // namespace
 
 kj::Promise<GotFile> GetCompositeFile(common::CUnknown* outer) {
@@ -71,7 +51,9 @@ kj::Promise<GotFile> GetCompositeFile(common::CUnknown* outer) {
     }
     return got;
   }
-  return active().use.Acquire(openActive, closeActive).then([](std::string failure) {
+  auto open = [] { active().file = std::make_shared<crvtabs::CompositeFile>("COMPLETE.CFG"); };
+  auto close = [] { active().file.reset(); };
+  return active().use.AcquireUnderSetLock(open, close).then([](std::string failure) {
     GotFile got;
     got.failure = std::move(failure);
     if (got.failure.empty())

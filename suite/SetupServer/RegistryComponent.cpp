@@ -5,12 +5,10 @@
 #include "suite/CorvaneSocket/util/CvArray.h"
 #include "suite/SetupServer/CorvaneRegistry.h"
 #include "suite/SetupServer/SharedUse.h"
-#include "suite/common/ConfigurationLock.h"
 
 namespace suite::setup {
 
 using common::Check;
-using common::ConfigurationLock;
 
 namespace {
 
@@ -67,19 +65,9 @@ CorvaneRegistry& Reader() {
 }  // namespace
 
 kj::Promise<std::string> RegistryComponent::InitializeOnLoop() {
-  auto open = []() -> kj::Promise<std::string> {
-    return ConfigurationLock::Process().LockOnLoop().then([](ConfigurationLock::Taken taken) {
-      if (!taken.held)
-        return taken.failure;
-      state().firstFailure = ReloadCodeFiles();
-      return std::string();
-    });
-  };
-  auto close = [] {
-    state().reader.reset();
-    ConfigurationLock::Process().Unlock();
-  };
-  return state().use.Acquire(open, close).then([this](std::string failure) {
+  auto read = [] { state().firstFailure = ReloadCodeFiles(); };
+  auto drop = [] { state().reader.reset(); };
+  return state().use.AcquireUnderSetLock(read, drop).then([this](std::string failure) {
     counted_ = failure.empty();
     if (counted_ && !state().firstFailure.empty()) {
       // The reader's text stays with the instance whose creation tried to build it.

@@ -1,6 +1,7 @@
 #include "suite/SetupServer/SharedUse.h"
 
 #include "platform/com/ServerLoop.h"
+#include "suite/common/ConfigurationLock.h"
 
 namespace suite::setup {
 
@@ -19,6 +20,28 @@ kj::Promise<std::string> SharedUse::Acquire(Open open, std::function<void()> clo
                     [this](kj::Exception&& e) { finish(e.getDescription().cStr()); }));
   }
   return kj::mv(paf.promise);
+}
+
+kj::Promise<std::string> SharedUse::AcquireUnderSetLock(std::function<void()> read, std::function<void()> drop) {
+  using common::ConfigurationLock;
+  auto open = [read, drop]() -> kj::Promise<std::string> {
+    return ConfigurationLock::Process().LockOnLoop().then([read, drop](ConfigurationLock::Taken taken) {
+      if (!taken.held)
+        return taken.failure;
+      try {
+        read();
+        return std::string();
+      } catch (const std::exception& e) {
+        drop();
+        ConfigurationLock::Process().Unlock();
+        return std::string(e.what());
+      }
+    });
+  };
+  return Acquire(kj::mv(open), [drop] {
+    drop();
+    ConfigurationLock::Process().Unlock();
+  });
 }
 
 void SharedUse::finish(std::string failure) {

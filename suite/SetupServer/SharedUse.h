@@ -20,6 +20,10 @@ class SharedUse {
   // Counts one user once the thing is open: the promise answers the failure's text of an
   // opening that failed (no user counted), else an empty text.
   kj::Promise<std::string> Acquire(Open open, std::function<void()> close);
+  // Acquire for something read under the process's set lock: the first user takes the lock
+  // and runs `read`, which throws its failure's text (then `drop` runs and the lock goes
+  // back); the last user runs `drop` and gives the lock back.
+  kj::Promise<std::string> AcquireUnderSetLock(std::function<void()> read, std::function<void()> drop);
   // Gives one use back; the last runs the close given to Acquire.
   void Release();
   int Users() const { return users_; }

@@ -30,6 +30,9 @@ class ProxyCore {
   // Only on the RPC thread.
   capnp::Capability::Client& object() { return *object_; }
   const std::string& what() const { return what_; }
+  // The connection that carries the component; a component that one of its calls answered
+  // (a capability result) shares it: ProxyCore(connection(), capability, what) on the RPC thread.
+  const std::shared_ptr<ClientConnection>& connection() const { return connection_; }
 
   void keepError(std::string text);
   std::optional<std::string> takeError();

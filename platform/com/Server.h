@@ -3,6 +3,7 @@
 #include <capnp/capability.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct Created {
 struct FactoryEntry {
   ClassRegistration registration;
   std::function<Created(std::uint64_t iid)> create;
+  // When set, used in place of `create`: a creation that waits (for a lock another process
+  // holds) without blocking the loop; other calls are served meanwhile. Never rejects.
+  std::function<kj::Promise<Created>(std::uint64_t iid)> createAsync = {};
 };
 
 // What a server program's command line asks of it.
@@ -64,6 +68,9 @@ struct ServerDescription {
   // that AppID, written as ClassTable::registerScriptAppId writes it. Empty: the first
   // class's id, written by ClassTable::registerAppIds.
   std::string scriptAppId;
+  // Run on the loop once the server serves (to listen for registered messages, say); what
+  // it answers is kept while the server serves and destroyed on the loop before it ends.
+  std::function<std::shared_ptr<void>()> onServing = {};
 };
 
 // Exit codes of ServerMain besides 0 (ended in order), 1 (failed; the reason is logged)

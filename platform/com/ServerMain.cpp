@@ -1,3 +1,5 @@
+// GCC 12 reports kj's moves of a promised result holding a kj::Own as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-unix.h>
 #include <signal.h>
@@ -137,15 +139,19 @@ class ComServer {
     });
   }
 
-  Created create(std::string_view clsid, std::uint64_t iid, std::uint64_t connection) {
+  kj::Promise<Created> create(std::string_view clsid, std::uint64_t iid, std::uint64_t connection) {
     for (const auto& entry : description_.classes) {
       if (!sameText(entry.registration.clsid, clsid))
         continue;
       try {
-        auto created = entry.create(iid);
-        if (created.component)
-          created.component->setConnection(connection);
-        return created;
+        auto connect = [connection](Created created) {
+          if (created.component)
+            created.component->setConnection(connection);
+          return created;
+        };
+        if (entry.createAsync)
+          return entry.createAsync(iid).then(connect);
+        return connect(entry.create(iid));
       } catch (const std::exception& e) {
         logLine("creating " + entry.registration.clsid + " failed: " + e.what());
         Created failed;
@@ -270,13 +276,13 @@ class ComServer {
 
 kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
   auto params = context.getParams();
-  auto created = server_.create(params.getClsid().cStr(), params.getIid(), connection_);
-  auto results = context.getResults();
-  setStatus(results.initStatus(), created.code, created.errorText);
-  KJ_IF_MAYBE (object, created.object) {
-    results.setObject(kj::mv(*object));
-  }
-  return kj::READY_NOW;
+  return server_.create(params.getClsid().cStr(), params.getIid(), connection_).then([context](Created created) mutable {
+    auto results = context.getResults();
+    setStatus(results.initStatus(), created.code, created.errorText);
+    KJ_IF_MAYBE (object, created.object) {
+      results.setObject(kj::mv(*object));
+    }
+  });
 }
 
 kj::Promise<void> Factory::lockServer(LockServerContext context) {
@@ -321,7 +327,11 @@ int serve(const ServerDescription& description, bool embedding) {
     loop.tasks().add(server.closeRequests(SIGTERM));
     loop.tasks().add(server.closeRequests(SIGINT));
     logLine(std::string("serving ") + appId + (embedding ? " (started by a client)" : " (started by hand)"));
+    std::shared_ptr<void> serving;
+    if (description.onServing)
+      serving = description.onServing();
     server.stopped().wait(io.waitScope);
+    serving.reset();
   }
   std::filesystem::remove(socket);
   logLine("ended: idle");

@@ -1,3 +1,5 @@
+// GCC 12 reports kj's moves of a promised result holding a kj::Own as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "suite/common/CFactory.h"
 
 #include "platform/com/ClassTable.h"
@@ -7,41 +9,92 @@ namespace suite::common {
 
 using namespace platform::com;
 
-Created CFactory::CreateInstance(const FactoryData& entry, const void* outer, std::uint64_t iid) {
+namespace {
+
+Created failed(std::string text) {
+  ReportFailure(text);
+  Created c;
+  c.code = E_FAIL;
+  c.errorText = std::move(text);
+  return c;
+}
+
+// The steps before a component serves: an outer object is refused for another interface
+// than Unknown (the create function is not called), then the component is made (inside
+// `inner` when the class offers it), initialised and asked for the interface. S_OK with
+// `server` and `component` set, or the refusal. Throws what the create function throws.
+Created make(const FactoryData& entry, const void* outer, CUnknown* inner, std::uint64_t iid,
+             kj::Own<capnp::Capability::Server>& server, CUnknown*& component) {
   Created c;
   if (outer && iid != capnp::typeId<platform::com::schema::Unknown>()) {
     c.code = CLASS_E_NOAGGREGATION;
     c.errorText = "Aggregation is offered for IUnknown only";
     return c;
   }
-  std::string text;
-  try {
-    CUnknown* component = nullptr;
-    auto server = entry.create(component);
-    HRESULT hr = component->Initialize();
-    if (FAILED(hr)) {
-      c.code = hr;
-      c.errorText = "The component could not be initialised";
-      return c;
-    }
-    if (!entry.answers(iid)) {
-      c.code = E_NOINTERFACE;
-      c.errorText = "the class has no such interface";
-      return c;
-    }
-    c.component = dynamic_cast<Component*>(component);
-    c.object = capnp::Capability::Client(kj::mv(server));
-    c.code = S_OK;
+  server = inner && entry.createInner ? entry.createInner(component, inner) : entry.create(component);
+  HRESULT hr = component->Initialize();
+  if (FAILED(hr)) {
+    c.code = hr;
+    c.errorText = "The component could not be initialised";
     return c;
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-    text = "Caught an unknown exception in CFactory::CreateInstance";
   }
-  ReportFailure(text);
-  c.code = E_FAIL;
-  c.errorText = text;
+  if (!entry.answers(iid)) {
+    c.code = E_NOINTERFACE;
+    c.errorText = "the class has no such interface";
+    return c;
+  }
+  c.code = S_OK;
   return c;
+}
+
+Created made(CUnknown* component, kj::Own<capnp::Capability::Server> server) {
+  Created c;
+  c.component = dynamic_cast<Component*>(component);
+  c.object = capnp::Capability::Client(kj::mv(server));
+  c.code = S_OK;
+  return c;
+}
+
+constexpr const char* kUnknownException = "Caught an unknown exception in CFactory::CreateInstance";
+
+}  // namespace
+
+Created CFactory::CreateInstance(const FactoryData& entry, const void* outer, std::uint64_t iid) {
+  try {
+    kj::Own<capnp::Capability::Server> server;
+    CUnknown* component = nullptr;
+    auto c = make(entry, outer, nullptr, iid, server, component);
+    if (FAILED(c.code))
+      return c;
+    return made(component, kj::mv(server));
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  } catch (...) {
+    return failed(kUnknownException);
+  }
+}
+
+kj::Promise<Created> CFactory::CreateInstanceOnLoop(const FactoryData& entry, CUnknown* outer, std::uint64_t iid) {
+  try {
+    kj::Own<capnp::Capability::Server> server;
+    CUnknown* component = nullptr;
+    auto c = make(entry, outer, outer, iid, server, component);
+    if (FAILED(c.code))
+      return c;
+    auto ready = component->InitializeOnLoop();
+    return ready.then(
+        [component, server = kj::mv(server)](std::string failure) mutable -> Created {
+          // A failed component goes with its server object.
+          if (!failure.empty())
+            return failed(std::move(failure));
+          return made(component, kj::mv(server));
+        },
+        [](kj::Exception&& e) { return failed(e.getDescription().cStr()); });
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  } catch (...) {
+    return failed(kUnknownException);
+  }
 }
 
 ServerDescription CFactory::Describe(std::string applicationName, std::vector<FactoryData> table,
@@ -49,8 +102,8 @@ ServerDescription CFactory::Describe(std::string applicationName, std::vector<Fa
   ServerDescription d;
   d.applicationName = std::move(applicationName);
   for (auto& entry : table)
-    d.classes.push_back(
-        {entry.registration, [entry](std::uint64_t iid) { return CreateInstance(entry, nullptr, iid); }});
+    d.classes.push_back({entry.registration, [entry](std::uint64_t iid) { return CreateInstance(entry, nullptr, iid); },
+                         [entry](std::uint64_t iid) { return CreateInstanceOnLoop(entry, nullptr, iid); }});
   if (commandLine)
     d.commandLine = std::move(commandLine);
   return d;

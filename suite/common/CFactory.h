@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/com/Server.h"
@@ -18,18 +19,31 @@ struct FactoryData {
   platform::com::ClassRegistration registration;
   std::function<kj::Own<capnp::Capability::Server>(CUnknown*& component)> create;
   std::function<bool(std::uint64_t iid)> answers;
+  // A class whose components may be made inside another component of the same server (its
+  // outer object): makes one with that outer object. Unset: such a creation makes a plain one.
+  std::function<kj::Own<capnp::Capability::Server>(CUnknown*& component, CUnknown* outer)> createInner = {};
 };
 
-// The factory data of a component class Impl (a CvComponent or one with `answers`).
+// The factory data of a component class Impl (a CvComponent or one with `answers`), made
+// by `make()`, or by `make(outer)` for a class that serves an outer object.
 template <typename Impl, typename Make>
 FactoryData Factory(platform::com::ClassRegistration registration, Make make) {
-  return {std::move(registration),
-          [make](CUnknown*& component) -> kj::Own<capnp::Capability::Server> {
-            kj::Own<Impl> impl = make();
-            component = impl.get();
-            return kj::mv(impl);
-          },
-          [](std::uint64_t iid) { return Impl::answers(iid); }};
+  FactoryData data{std::move(registration), nullptr, [](std::uint64_t iid) { return Impl::answers(iid); }};
+  if constexpr (std::is_invocable_v<Make, CUnknown*>) {
+    data.createInner = [make](CUnknown*& component, CUnknown* outer) -> kj::Own<capnp::Capability::Server> {
+      kj::Own<Impl> impl = make(outer);
+      component = impl.get();
+      return kj::mv(impl);
+    };
+    data.create = [inner = data.createInner](CUnknown*& component) { return inner(component, nullptr); };
+  } else {
+    data.create = [make](CUnknown*& component) -> kj::Own<capnp::Capability::Server> {
+      kj::Own<Impl> impl = make();
+      component = impl.get();
+      return kj::mv(impl);
+    };
+  }
+  return data;
 }
 
 // The console component of a server: answers Unknown and ICvErrorInfo, nothing more.
@@ -43,6 +57,10 @@ class CFactory {
   // error record ("Caught an unknown exception in CFactory::CreateInstance" for anything
   // that is not a text).
   static platform::com::Created CreateInstance(const FactoryData& entry, const void* outer, std::uint64_t iid);
+  // The same on the server's loop, waiting for the component's InitializeOnLoop; `outer`, a
+  // component of this server, is handed to the class's createInner. Never rejects.
+  static kj::Promise<platform::com::Created> CreateInstanceOnLoop(const FactoryData& entry, CUnknown* outer,
+                                                                  std::uint64_t iid);
 
   // The description ServerMain serves: entry 0 is the console component, whose class id
   // is the server's AppID.

@@ -29,6 +29,10 @@ class CUnknown {
 
   // Called once right after creation; a failure aborts the creation.
   virtual platform::com::HRESULT Initialize() { return platform::com::S_OK; }
+  // Called after Initialize by a creation on the server's loop, for a component whose
+  // creation waits (for the set lock, say) while the loop serves others: the failure text
+  // that ends the creation, or an empty text.
+  virtual kj::Promise<std::string> InitializeOnLoop() { return std::string(); }
   // The component's final release: its class's destructor does what it asks (the loop
   // destroys a component when its last reference goes).
 

@@ -13,6 +13,7 @@
 #include "suite/common/schema/errorinfo.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
 #include "suite/common/schema/keypad.capnp.h"
+#include "suite/common/schema/setup.capnp.h"
 #include "suite/common/schema/tksdao.capnp.h"
 
 namespace suite::common {
@@ -34,6 +35,12 @@ inline constexpr InterfaceId kInterfaceIds[] = {
     {capnp::typeId<schema::ITKSConsoleComponentKeypadServer>(), "{E8442851-7D1D-11D4-B7EE-0050DA2808F2}",
      "ITKSConsoleComponent_KeypadServer"},
     {capnp::typeId<schema::ITKSDAO>(), "{000C9411-7E45-11D2-B4FE-00105A16F164}", "ITKSDAO"},
+    {capnp::typeId<schema::ICompositeFile>(), "{8B4CFA70-793A-11D0-98C6-0060974F96EB}", "ICompositeFile"},
+    {capnp::typeId<schema::ISetConfigFile>(), "{C312D7F0-2BC1-11D1-BF20-0060083188E7}", "ISetConfigFile"},
+    {capnp::typeId<schema::IActiveIni>(), "{152EEDB4-AA01-11D0-98E5-0060974F96EB}", "IActiveIni"},
+    {capnp::typeId<schema::ICorvaneRegistry>(), "{006D72F8-845A-11D0-98CD-0060974F96EB}", "ICorvaneRegistry"},
+    {capnp::typeId<schema::ISetConfigNotify>(), "{C312D7F2-2BC1-11D1-BF20-0060083188E7}", "ISetConfigNotify"},
+    {capnp::typeId<schema::IConfigNotify>(), "{C312D7F3-2BC1-11D1-BF20-0060083188E7}", "IConfigNotify"},
 };
 
 // The entry of a schema id or of a braced GUID (any letter case); nothing when unknown.

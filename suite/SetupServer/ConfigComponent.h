@@ -1,0 +1,39 @@
+#pragma once
+// The base of the configuration server's components: a suite component that knows its
+// controlling object. A component made inside a set-file component (its outer object)
+// keeps that component alive while it lives and reads its named set.
+
+#include <capnp/capability.h>
+
+#include <memory>
+
+#include "suite/common/CUnknown.h"
+
+namespace suite::setup {
+
+// What an outer object offers the components made inside it.
+class OuterObject {
+ public:
+  virtual ~OuterObject() = default;
+  // A reference that keeps the outer object alive.
+  virtual capnp::Capability::Client KeepAlive() = 0;
+};
+
+template <typename I>
+class ConfigComponent : public common::CvComponent<I> {
+ public:
+  explicit ConfigComponent(common::CUnknown* outer) : outer_(outer) {
+    if (auto* o = dynamic_cast<OuterObject*>(outer))
+      outerRef_ = std::make_unique<capnp::Capability::Client>(o->KeepAlive());
+  }
+
+ protected:
+  // The controlling object: the outer object, or null for a component of its own.
+  common::CUnknown* Outer() const { return outer_; }
+
+ private:
+  common::CUnknown* outer_;
+  std::unique_ptr<capnp::Capability::Client> outerRef_;
+};
+
+}  // namespace suite::setup

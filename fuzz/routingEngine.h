@@ -67,13 +67,14 @@ class Engine {
     }
   }
 
-  // Frames of the feedback pass until the pool has every list back (at most 6); a list still
-  // waiting after them (one whose answer the fuzzing board never gives) goes home by hand.
+  // Frames of the feedback pass until the pool has every list back (at most 20: the crosspoint
+  // driver gives up a list's serial and LAN answers after 16 frames of waiting, and the list then
+  // finishes and its observers hear); a list still waiting after them goes home by hand.
   void Drain() {
     using Base = rc::RouterControlBase;
     constexpr auto kPool = static_cast<std::int32_t>(rc::SwitchListQueue::kSlots);
     RunObservers();
-    for (int frame = 0; frame < 6 && Base::GetSwitchListStore()->Available() < kPool; ++frame) {
+    for (int frame = 0; frame < 20 && Base::GetSwitchListStore()->Available() < kPool; ++frame) {
       auto& clock = static_cast<rtos::VirtualClock&>(rtos::clock());
       clock.advanceBy(std::chrono::microseconds(2 * bsp::syncPeriodGet()));
       pass.PeriodicWork();

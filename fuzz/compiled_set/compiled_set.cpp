@@ -1,21 +1,25 @@
 // A compiled set as cfgdump reads it: the list directory, the tables it prints, tie paths
-// between two ends, and the panel sets. A set it cannot read is refused with an error.
+// between two ends, and the panel sets. A set it cannot read is refused with an error; one it
+// reads is read the same way again: a second reading of the file prints the same text, so no
+// table reads what the first reading left behind or what the file does not hold.
 #include <cstdint>
 #include <span>
 #include <sstream>
+#include <string>
 
 #include "fuzz/fuzzCheck.h"
 #include "suite/crvtabs32/SetDump.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/io/Error.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace suite::crvtabs;
-  const auto file = fuzz::ProcessFolder() / "COMPLETE.CFG";
-  fuzz::WriteFile(file, std::span(data, size));
+namespace {
+
+using namespace suite::crvtabs;
+
+// What cfgdump prints of the set; false when the set is refused.
+bool Dump(const std::string& file, std::ostringstream& out) {
   try {
-    CompositeFile set(file.string());
-    std::ostringstream out;
+    CompositeFile set(file);
     SetDump dump(set, out);
     dump.Lists();
     dump.Boards();
@@ -32,7 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fromOutput.physicalOutput = 0;
     fromOutput.sourceLevel = 1;
     dump.TiePath(fromOutput);
+    return true;
   } catch (const Error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto file = fuzz::ProcessFolder() / "COMPLETE.CFG";
+  fuzz::WriteFile(file, std::span(data, size));
+  std::string first;
+  for (int reading = 0; reading < 2; ++reading) {
+    std::ostringstream out;
+    const bool read = Dump(file.string(), out);
+    fuzz::Require(reading == 0 || read, "a set read once is read again");
+    if (!read)
+      return 0;
+    if (reading == 0)
+      first = out.str();
+    else
+      fuzz::Require(out.str() == first, "a second reading prints the same text");
   }
   return 0;
 }

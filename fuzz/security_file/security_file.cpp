@@ -1,7 +1,7 @@
 // The board's "security" file of any bytes, read for the level-99 password and the web panels'
 // letters. Each answer is the file's setting cut to its length (6 and 4 characters), never
-// empty nor with blanks or a line end around it, or the factory value when the file names no
-// such setting.
+// empty nor with a line end, without blanks around it (but for a blank inside the setting where
+// the cut fell), or the factory value when the file names no such setting.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,8 +16,10 @@ void Check(const std::string& value, std::size_t length, std::string_view file, 
            const char* factory) {
   fuzz::Require(!value.empty() && value.size() <= length, "a setting is cut to its length and never empty");
   fuzz::Require(value.find('\n') == std::string::npos, "a setting holds no line end");
-  fuzz::Require(value.front() != ' ' && value.front() != '\t' && value.back() != ' ' && value.back() != '\t' &&
-                    value.back() != '\r',
+  // A cut may fall on a blank inside the setting ("abcde fg" gives "abcde "), so only a value
+  // shorter than its length must end without one.
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  fuzz::Require(!blank(value.front()) && (value.size() == length || !blank(value.back())),
                 "a setting has no blanks around it");
   if (file.find(key) == std::string_view::npos)
     fuzz::Require(value == factory, "without the setting the factory value holds");

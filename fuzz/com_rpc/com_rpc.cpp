@@ -1,0 +1,115 @@
+// Whole Cap'n Proto RPC messages of any bytes on one end of a socket pair, the other end a party
+// of the component layer. The first byte chooses which: even, a component server's connection
+// (its guard in front of the RPC system, a class factory as its bootstrap) reading what a client
+// sent; odd, a client's connection (as a program's runtime makes one) that asks the factory
+// for an instance and the server's figures and reads what the server answered. The peer
+// closes after its bytes, and the party must drop the connection. Each input runs twice: the
+// second connection may leave the heap no fuller than the first left it (the allocator's own
+// count of bytes in use), so a connection cannot cost its party memory for good; a leak checker,
+// where there is one, holds each run to the same.
+//
+// Debian's Cap'n Proto 0.9.2 headers do not compile with clang 16 in C++20, so the target is
+// replayed by the ordinary build only, until a newer Cap'n Proto can be had.
+#include <capnp/rpc-twoparty.h>
+#include <kj/async-io.h>
+#include <malloc.h>
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/com/ClientConnection.h"
+#include "platform/com/RpcGuard.h"
+#include "platform/com/schema/com.capnp.h"
+#include "fuzz/fuzzCheck.h"
+
+namespace {
+
+namespace schema = platform::com::schema;
+
+// A server with no classes: every request is answered with a failure.
+class NoClasses final : public schema::ClassFactory::Server {
+ protected:
+  kj::Promise<void> createInstance(CreateInstanceContext context) override {
+    auto status = context.getResults().initStatus();
+    status.setCode(static_cast<std::int32_t>(0x80040111));  // the class is not available
+    status.setErrorText("this server has no class " + std::string(context.getParams().getClsid().cStr()));
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> lockServer(LockServerContext context) override {
+    context.getResults().initStatus().setCode(0);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> serverInfo(ServerInfoContext context) override {
+    context.getResults().initStatus().setCode(0);
+    return kj::READY_NOW;
+  }
+};
+
+kj::AsyncIoContext& Io() {
+  static kj::AsyncIoContext* io = new kj::AsyncIoContext(kj::setupAsyncIo());
+  return *io;
+}
+
+capnp::ReaderOptions Options() {
+  capnp::ReaderOptions options;
+  options.traversalLimitInWords = (8u << 20) / sizeof(capnp::word);
+  return options;
+}
+
+// The peer writes its bytes and closes the connection, as a hostile client does; the party must
+// then drop it (`done`) within 10 seconds.
+void Exchange(kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size, kj::Promise<void> done) {
+  auto& io = Io();
+  peer->write(data, size).catch_([](kj::Exception&&) {}).wait(io.waitScope);
+  peer = nullptr;
+  auto timeout = io.provider->getTimer().afterDelay(10 * kj::SECONDS).then([] {
+    fuzz::Require(false, "the party ends the connection");
+  });
+  done.catch_([](kj::Exception&&) {}).exclusiveJoin(kj::mv(timeout)).wait(io.waitScope);
+}
+
+void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
+  auto stream = platform::com::guardClientStream(kj::mv(end), Options(), [](kj::StringPtr) {});
+  capnp::TwoPartyVatNetwork network(*stream, capnp::rpc::twoparty::Side::SERVER, Options());
+  auto rpc = capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<NoClasses>()));
+  Exchange(kj::mv(peer), data, size, network.onDisconnect());
+}
+
+void Client(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
+  platform::com::detail::ClientConnection connection(kj::mv(end), Options());
+  auto factory = connection.factory();
+  auto create = factory.createInstanceRequest();
+  create.setClsid("{00000000-0000-0000-0000-000000000001}");
+  create.setIid(1);
+  auto created = create.send().then([](auto&& r) { (void)r.getStatus().getCode(); }).catch_([](kj::Exception&&) {});
+  auto info = factory.serverInfoRequest().send().then([](auto&& r) { (void)r.getPid(); }).catch_([](kj::Exception&&) {});
+  Exchange(kj::mv(peer), data, size, connection.network.onDisconnect());
+}
+
+void Connection(const std::uint8_t* data, std::size_t size) {
+  auto& io = Io();
+  int fds[2];
+  fuzz::Require(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "a socket pair");
+  auto& low = io.lowLevelProvider;
+  auto peer = low->wrapSocketFd(fds[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+  auto end = low->wrapSocketFd(fds[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+  if (data[0] & 1)
+    Client(kj::mv(end), kj::mv(peer), data + 1, size - 1);
+  else
+    Server(kj::mv(end), kj::mv(peer), data + 1, size - 1);
+  io.waitScope.poll();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0)
+    return 0;
+  Connection(data, size);
+  const auto first = ::mallinfo2().uordblks;
+  Connection(data, size);
+  const auto second = ::mallinfo2().uordblks;
+  fuzz::Require(second <= first + 512, "a connection leaves its party no fuller than the one before");
+  return 0;
+}

@@ -1,9 +1,13 @@
 #include "Orin/TableModel/rules/Rules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "Orin/TableModel/core/document/Document.h"
@@ -86,143 +90,219 @@ const BoardReader& Boards() {
   return *reader;
 }
 
-// A counted value: numbers by value whatever their width, texts exactly,
-// references by identity; a number is never a text.
-struct Key {
-  enum Kind : uint8_t { Empty, Null, Number, Text, Object, Other } kind = Empty;
-  double number = 0;
-  std::string text;
-  const void* object = nullptr;
-  bool operator==(const Key&) const = default;
-};
-
-struct KeyHash {
-  size_t operator()(const Key& k) const {
-    // Only the field the kind uses; the others stay at their defaults.
-    size_t h = 0;
-    switch (k.kind) {
-      case Key::Number:
-        h = std::hash<double>()(k.number + 0.0);  // -0 and 0 are one value
-        break;
-      case Key::Text:
-        h = std::hash<std::string>()(k.text);
-        break;
-      case Key::Object:
-        h = std::hash<const void*>()(k.object);
-        break;
-      default:
-        break;
-    }
-    return (h ^ (static_cast<size_t>(k.kind) * 0x9e3779b97f4a7c15ULL)) * 0xff51afd7ed558ccdULL >> 7 ^ h;
-  }
-};
-
-// The key of a cell, texts lower-cased unless case counts.
-Key KeyOf(const Value& v, bool caseSensitive) {
-  Key k;
-  if (v.IsText()) {
-    k.kind = Key::Text;
-    k.text = v.Text();
-    if (!caseSensitive) {
-      for (auto& c : k.text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-  } else if (v.IsNumber()) {
-    k.kind = Key::Number;
-    k.number = v.Number();
-  } else if (v.IsObject()) {
-    k.kind = Key::Object;
-    k.object = v.Object();
-  } else if (v.IsNull()) {
-    k.kind = Key::Null;
-  } else if (!v.IsEmpty()) {
-    k.kind = Key::Other;
-  }
-  return k;
-}
-
-// An empty reference holds no value that rows could share.
-bool IsEmptyReference(const Key& k) {
-  return k.kind == Key::Object && k.object == nullptr;
-}
-
-// Whether a counted key equals the blank value (as IsEqual compares values).
-bool IsBlank(const Key& k, const Value& blank) {
-  switch (k.kind) {
-    case Key::Text:
-      return IsEqual(Value(k.text), blank);
-    case Key::Number:
-      return IsEqual(Value(k.number), blank);
-    case Key::Empty:
-      return IsEqual(Value(), blank);
-    case Key::Object:
-      return blank.IsObject() && blank.Object() == k.object;
-    default:
-      return false;
-  }
-}
-
-// Counts keys: a flat open-addressing table over the keys of one run, sized
-// once, so a run costs no allocation per key.
-template <class K, class Hash>
-class FlatTally {
+// The keys of one run's cells, written end to end into one buffer and then counted
+// together. A key is the kind of its value, then what the kind compares by: a number's
+// value whatever its width (-0 as 0), a text's bytes (lower-cased unless case counts,
+// after their length when another key follows), a reference's identity. Equal values give
+// equal keys and a number is never a text; a number that equals nothing, not even itself
+// (NaN), gets a serial of its own. Counting runs over the written keys with the next
+// cells' slots already on their way from memory, so a large table costs little more per
+// cell than a small one.
+class KeyCounter {
  public:
-  explicit FlatTally(size_t expected) : slots_(Capacity(expected), -1) { keys_.reserve(expected); }
-  // Counts `key`; the key's index, whose count CountAt reads once every key is in.
-  int32_t Add(K key) {
-    int32_t& slot = Slot(key);
-    if (slot < 0) {
-      slot = static_cast<int32_t>(keys_.size());
-      keys_.push_back(std::move(key));
-      counts_.push_back(0);
+  KeyCounter(bool caseSensitive, size_t cells) : caseSensitive_(caseSensitive) {
+    cells_.reserve(cells);
+    bytes_.reserve(cells * 12);
+  }
+  ~KeyCounter() { buffers_.Release(); }
+  KeyCounter(const KeyCounter&) = delete;
+  KeyCounter& operator=(const KeyCounter&) = delete;
+
+  // A cell that is not counted.
+  void Skip() { cells_.push_back({0, kSkipped}); }
+  // A cell whose key is that of `v`, or of the pair `v`, `w`.
+  void Add(const Value& v) {
+    const size_t at = bytes_.size();
+    Write(v, false);
+    Close(at);
+  }
+  void Add(const Value& v, const Value& w) {
+    const size_t at = bytes_.size();
+    Write(v, true);
+    Write(w, false);
+    Close(at);
+  }
+
+  // Counts every cell's key; then Count answers.
+  void Tally() {
+    const size_t n = cells_.size();
+    size_t capacity = 16;
+    while (capacity * 3 < n * 4) capacity <<= 1;  // at most three quarters full
+    std::vector<Slot>& slots = buffers_.slots;
+    slots.assign(capacity, Slot{});
+    const size_t mask = capacity - 1;
+    // The hashes of the next few cells, whose slots are fetched while this one is counted.
+    constexpr size_t kAhead = 8;
+    uint64_t ahead[kAhead];
+    const auto hash = [&](size_t c) {
+      const uint64_t h = cells_[c].length == kSkipped ? 0 : std::hash<std::string_view>()(KeyOf(c));
+      __builtin_prefetch(&slots[h & mask]);
+      ahead[c % kAhead] = h;
+    };
+    for (size_t c = 0; c < std::min(n, kAhead); ++c) hash(c);
+    group_.resize(n);
+    first_.reserve(n);
+    counts_.reserve(n);
+    for (size_t c = 0; c < n; ++c) {
+      const uint64_t h = ahead[c % kAhead];
+      if (c + kAhead < n)
+        hash(c + kAhead);
+      group_[c] = -1;
+      if (cells_[c].length == kSkipped)
+        continue;
+      const auto tag = static_cast<uint32_t>(h >> 32);
+      for (size_t i = h & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots[i];
+        if (slot.group < 0) {
+          slot = {tag, static_cast<int32_t>(counts_.size())};
+          first_.push_back(static_cast<uint32_t>(c));
+          counts_.push_back(0);
+        } else if (slot.tag != tag || KeyOf(first_[static_cast<size_t>(slot.group)]) != KeyOf(c)) {
+          continue;
+        }
+        group_[c] = slot.group;
+        ++counts_[static_cast<size_t>(slot.group)];
+        break;
+      }
     }
-    ++counts_[static_cast<size_t>(slot)];
-    return slot;
   }
-  int32_t Count(const K& key) {
-    const int32_t slot = Slot(key);
-    return slot < 0 ? 0 : counts_[static_cast<size_t>(slot)];
+  // The number of counted cells with the key of `cell`; 0 for a cell that is not counted.
+  int32_t Count(size_t cell) const {
+    const int32_t group = group_[cell];
+    return group < 0 ? 0 : counts_[static_cast<size_t>(group)];
   }
-  int32_t CountAt(int32_t index) const { return counts_[static_cast<size_t>(index)]; }
 
  private:
-  static size_t Capacity(size_t expected) {
-    size_t n = 16;
-    while (n < expected * 2) n <<= 1;
-    return n;
-  }
-  int32_t& Slot(const K& key) {
-    if (keys_.size() * 2 >= slots_.size())
-      Grow();
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = Hash()(key) & mask;; i = (i + 1) & mask) {
-      int32_t& slot = slots_[i];
-      if (slot < 0 || keys_[static_cast<size_t>(slot)] == key)
-        return slot;
+  enum Kind : char { Empty, Null, Number, Text, Object, Other, Unequal };
+  static constexpr uint32_t kSkipped = UINT32_MAX;
+  struct Cell {
+    uint32_t offset;
+    uint32_t length;
+  };
+  struct Slot {
+    uint32_t tag = 0;
+    int32_t group = -1;
+  };
+
+  // Writes the key of `v`; a text that another key follows is written with its length.
+  void Write(const Value& v, bool followed) {
+    if (v.IsText()) {
+      const std::string& text = v.Text();
+      if (followed)
+        Put(Text, static_cast<uint32_t>(text.size()));
+      else
+        bytes_ += Text;
+      const size_t at = bytes_.size();
+      bytes_ += text;
+      if (!caseSensitive_) {
+        for (size_t i = at; i < bytes_.size(); ++i)
+          bytes_[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(bytes_[i])));
+      }
+    } else if (v.IsNumber()) {
+      const double n = v.Number() + 0.0;  // -0 and 0 are one value
+      if (n != n)
+        Put(Unequal, ++unequal_);
+      else
+        Put(Number, n);
+    } else if (v.IsObject()) {
+      Put(Object, v.Object());
+    } else if (v.IsNull()) {
+      bytes_ += Null;
+    } else {
+      bytes_ += v.IsEmpty() ? Empty : Other;
     }
   }
-  void Grow() {
-    std::vector<int32_t> slots(slots_.size() * 2, -1);
-    const size_t mask = slots.size() - 1;
-    for (size_t k = 0; k < keys_.size(); ++k) {
-      size_t i = Hash()(keys_[k]) & mask;
-      while (slots[i] >= 0) i = (i + 1) & mask;
-      slots[i] = static_cast<int32_t>(k);
-    }
-    slots_.swap(slots);
+  template <class T>
+  void Put(Kind kind, const T& field) {
+    bytes_ += kind;
+    bytes_.append(reinterpret_cast<const char*>(&field), sizeof field);
   }
-  std::vector<int32_t> slots_;
-  std::vector<K> keys_;
-  std::vector<int32_t> counts_;
+  void Close(size_t at) {
+    if (bytes_.size() >= kSkipped)
+      throw std::length_error("Too many keys to count");
+    cells_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(bytes_.size() - at)});
+  }
+  std::string_view KeyOf(size_t cell) const {
+    return std::string_view(bytes_).substr(cells_[cell].offset, cells_[cell].length);
+  }
+
+  // A run's buffers. One set per thread is kept from run to run, emptied but with its
+  // memory, so that a validation's many counting runs do not each fault in fresh pages;
+  // a run that starts while the thread's set is in use has its own.
+  struct Buffers {
+    std::string bytes;
+    std::vector<Cell> cells;
+    std::vector<int32_t> group;
+    std::vector<uint32_t> first;
+    std::vector<int32_t> counts;
+    std::vector<Slot> slots;
+    bool busy = false;
+
+    void Release() {
+      // Memory past what a large set needs is given back rather than kept.
+      constexpr size_t kKept = size_t{32} << 20;
+      const size_t held = bytes.capacity() + cells.capacity() * sizeof(Cell) + group.capacity() * sizeof(int32_t) +
+                          first.capacity() * sizeof(uint32_t) + counts.capacity() * sizeof(int32_t) +
+                          slots.capacity() * sizeof(Slot);
+      if (held > kKept)
+        *this = Buffers{};
+      bytes.clear();
+      cells.clear();
+      group.clear();
+      first.clear();
+      counts.clear();
+      slots.clear();
+      busy = false;
+    }
+  };
+  static Buffers& Borrow(std::unique_ptr<Buffers>& own) {
+    thread_local Buffers kept;
+    if (kept.busy) {
+      own = std::make_unique<Buffers>();
+      return *own;
+    }
+    kept.busy = true;
+    return kept;
+  }
+
+  bool caseSensitive_;
+  uint64_t unequal_ = 0;
+  std::unique_ptr<Buffers> own_;
+  Buffers& buffers_ = Borrow(own_);
+  std::string& bytes_ = buffers_.bytes;
+  std::vector<Cell>& cells_ = buffers_.cells;
+  std::vector<int32_t>& group_ = buffers_.group;   // each cell's key, -1 for a cell not counted
+  std::vector<uint32_t>& first_ = buffers_.first;  // each key's first cell
+  std::vector<int32_t>& counts_ = buffers_.counts;  // each key's count
 };
 
-using Tally = FlatTally<Key, KeyHash>;
+// An empty reference holds no value that rows could share.
+bool IsEmptyReference(const Value& v) {
+  return v.IsObject() && v.Object() == nullptr;
+}
 
-struct PairHash {
-  size_t operator()(const std::pair<Key, Key>& p) const { return KeyHash()(p.first) * 31 + KeyHash()(p.second); }
-};
+// Whether a counted cell equals the blank value, as IsEqual compares values: a text as
+// its key reads it, a number by its value, a reference by identity.
+bool IsBlank(const Value& v, bool caseSensitive, const Value& blank) {
+  if (v.IsText()) {
+    if (caseSensitive)
+      return IsEqual(v, blank);
+    std::string text = v.Text();
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return IsEqual(Value(std::move(text)), blank);
+  }
+  if (v.IsNumber())
+    return IsEqual(Value(v.Number()), blank);
+  if (v.IsEmpty())
+    return IsEqual(Value(), blank);
+  if (v.IsObject())
+    return blank.IsObject() && blank.Object() == v.Object();
+  return false;
+}
 
-bool IsBlankKey(const Key& key) {
-  return key.kind == Key::Text && key.text.empty();
+// A blank text, as the unique-combination rule lets it pass.
+bool IsBlankText(const Value& v) {
+  return v.IsText() && v.Text().empty();
 }
 
 // A hexadecimal text: blanks ignored, digits up to the first other character,
@@ -310,17 +390,22 @@ ValidationStep CreateUseCountRule(int32_t property, int32_t criteria, int32_t co
                                   std::string message) {
   return Step(Named("UseCountRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
     const auto rows = table->Rows();
-    Tally tally(rows.size());
     // One read of each cell: the second pass looks at the count of the key the first one found.
-    std::vector<int32_t> counted(rows.size(), -1);
-    for (size_t r = 0; r < rows.size(); ++r) {
-      if (!rows[r]->MeetsCriteria(criteria))
+    KeyCounter keys(caseSensitive, rows.size());
+    for (const auto& row : rows) {
+      if (!row->MeetsCriteria(criteria)) {
+        keys.Skip();
         continue;
-      if (Key k = KeyOf(rows[r]->GetValue(property), caseSensitive); !IsEmptyReference(k))
-        counted[r] = tally.Add(std::move(k));
+      }
+      const Value v = row->GetValue(property);
+      if (IsEmptyReference(v))
+        keys.Skip();
+      else
+        keys.Add(v);
     }
+    keys.Tally();
     for (size_t r = 0; r < rows.size(); ++r) {
-      if (counted[r] >= 0 && tally.CountAt(counted[r]) > count)
+      if (const int32_t n = keys.Count(r); n > 0 && n > count)
         Report(errors, message, table, rows[r], property, ERROR_TYPE_USECOUNT);
     }
   });
@@ -330,28 +415,27 @@ ValidationStep CreateUniqueCombinationRule(int32_t firstProperty, int32_t second
                                            bool caseSensitive, std::string message, bool canBeBlank) {
   return Step(Named("UniqueCombinationRule", firstProperty), [=](const TablePtr& table,
                                                                  std::vector<ErrorInfo>& errors) {
-    FlatTally<std::pair<Key, Key>, PairHash> tally(static_cast<size_t>(table->Count()));
-    // The rows that meet the criteria with a full key, each with its key's index and whether
-    // a part of it is blank.
+    // The rows that meet the criteria with a full key, each with whether a part of it is blank.
     struct Counted {
       RowPtr row;
-      int32_t index;
       bool blank;
     };
     std::vector<Counted> counted;
     counted.reserve(static_cast<size_t>(table->Count()));
+    KeyCounter keys(caseSensitive, static_cast<size_t>(table->Count()));
     EachRow(table, criteria, [&](const RowPtr& row) {
-      std::pair k{KeyOf(row->GetValue(firstProperty), caseSensitive), KeyOf(row->GetValue(secondProperty), caseSensitive)};
-      if (IsEmptyReference(k.first) || IsEmptyReference(k.second))
+      const Value first = row->GetValue(firstProperty), second = row->GetValue(secondProperty);
+      if (IsEmptyReference(first) || IsEmptyReference(second))
         return;
-      const bool blank = IsBlankKey(k.first) || IsBlankKey(k.second);
-      counted.push_back({row, tally.Add(std::move(k)), blank});
+      keys.Add(first, second);
+      counted.push_back({row, IsBlankText(first) || IsBlankText(second)});
     });
-    for (const Counted& c : counted) {
-      if ((canBeBlank && c.blank) || tally.CountAt(c.index) <= 1)
+    keys.Tally();
+    for (size_t c = 0; c < counted.size(); ++c) {
+      if ((canBeBlank && counted[c].blank) || keys.Count(c) <= 1)
         continue;
-      Report(errors, message, table, c.row, firstProperty, ERROR_TYPE_UNIQUECOMBINATION);
-      Report(errors, message, table, c.row, secondProperty, ERROR_TYPE_UNIQUECOMBINATION);
+      Report(errors, message, table, counted[c].row, firstProperty, ERROR_TYPE_UNIQUECOMBINATION);
+      Report(errors, message, table, counted[c].row, secondProperty, ERROR_TYPE_UNIQUECOMBINATION);
     }
   });
 }
@@ -472,29 +556,37 @@ ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> table
   const std::string name = Named("UseCountAcrossPropertiesRule", properties.empty() ? PROP_NONE : properties[0]);
   return Step(name, [=](const TablePtr& validated, std::vector<ErrorInfo>& errors) {
     // Every (table, property) cell in walk order: column by column, rows in table order.
-    std::vector<std::pair<TablePtr, std::vector<RowPtr>>> columns;
+    // Columns of one table share its row list.
+    std::vector<std::pair<TablePtr, std::vector<RowPtr>>> lists;
+    std::vector<size_t> listOf;
     size_t cells = 0;
     for (size_t i = 0; i < properties.size(); ++i) {
       const TablePtr table = tables.at(tables.size() == 1 ? 0 : i).Resolve(validated);
-      columns.emplace_back(table, table->Rows());
-      cells += columns.back().second.size();
+      auto same = std::find_if(lists.begin(), lists.end(), [&](const auto& list) { return list.first == table; });
+      if (same == lists.end())
+        same = lists.emplace(lists.end(), table, table->Rows());
+      listOf.push_back(static_cast<size_t>(same - lists.begin()));
+      cells += same->second.size();
     }
-    // One read of each cell: the index of its key, -1 for a cell that is not counted.
-    Tally tally(cells);
-    std::vector<int32_t> counted;
-    counted.reserve(cells);
+    // One read of each cell: the second pass looks at the count of the key the first one found.
+    KeyCounter keys(caseSensitive, cells);
     for (size_t i = 0; i < properties.size(); ++i) {
-      for (const auto& row : columns[i].second) {
-        Key k = KeyOf(row->GetValue(properties[i]), caseSensitive);
-        counted.push_back(IsEmptyReference(k) || (blank && IsBlank(k, *blank)) ? -1 : tally.Add(std::move(k)));
+      for (const auto& row : lists[listOf[i]].second) {
+        const Value v = row->GetValue(properties[i]);
+        if (IsEmptyReference(v) || (blank && IsBlank(v, caseSensitive, *blank)))
+          keys.Skip();
+        else
+          keys.Add(v);
       }
     }
+    keys.Tally();
     size_t cell = 0;
     for (size_t i = 0; i < properties.size(); ++i) {
-      for (const auto& row : columns[i].second) {
-        const int32_t index = counted[cell++];
-        if (index >= 0 && tally.CountAt(index) > count && row->MeetsCriteria(criteria))
-          Report(errors, message, columns[i].first, row, properties[i], ERROR_TYPE_USECOUNTACROSSPROPERTIES);
+      const auto& [table, rows] = lists[listOf[i]];
+      for (const auto& row : rows) {
+        const int32_t n = keys.Count(cell++);
+        if (n > 0 && n > count && row->MeetsCriteria(criteria))
+          Report(errors, message, table, row, properties[i], ERROR_TYPE_USECOUNTACROSSPROPERTIES);
       }
     }
   });

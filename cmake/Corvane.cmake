@@ -30,11 +30,9 @@ find_package(Threads REQUIRED)
 # Build cost. The default build carries line tables only (-g1): backtraces, profilers and
 # callgrind's annotation by line keep what they read, and the compiler spends less on every
 # file; CORVANE_DEBUG_INFO=-g gives full debug information back (the Debug build has it
-# always). lld links when the compiler can use it. Neither changes what ccache keys on, so a
-# fresh clone in another folder still hits the cache.
+# always). It does not change what ccache keys on, so a fresh clone in another folder still
+# hits the cache.
 set(CORVANE_DEBUG_INFO -g1 CACHE STRING "debug information of the RelWithDebInfo build (-g1, -g, or empty for the compiler's own)")
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld CORVANE_HAS_LLD)
 
 add_library(cv_options INTERFACE)
 target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
@@ -50,9 +48,6 @@ endif()
 target_link_libraries(cv_options INTERFACE Threads::Threads)
 if(CORVANE_DEBUG_INFO)
   target_compile_options(cv_options INTERFACE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_DEBUG_INFO}>")
-endif()
-if(CORVANE_HAS_LLD)
-  target_link_options(cv_options INTERFACE -fuse-ld=lld)
 endif()
 if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.

@@ -27,6 +27,13 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# Build cost. The default build carries line tables only (-g1): backtraces, profilers and
+# callgrind's annotation by line keep what they read, and the compiler spends less on every
+# file; CORVANE_DEBUG_INFO=-g gives full debug information back (the Debug build has it
+# always). It does not change what ccache keys on, so a fresh clone in another folder still
+# hits the cache.
+set(CORVANE_DEBUG_INFO -g1 CACHE STRING "debug information of the RelWithDebInfo build (-g1, -g, or empty for the compiler's own)")
+
 add_library(cv_options INTERFACE)
 target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(cv_options INTERFACE -Wall -Wextra -Werror)
@@ -39,6 +46,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(cv_options INTERFACE "$<$<CONFIG:Release>:${_gcc12_o3_false_alarms}>")
 endif()
 target_link_libraries(cv_options INTERFACE Threads::Threads)
+if(CORVANE_DEBUG_INFO)
+  target_compile_options(cv_options INTERFACE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_DEBUG_INFO}>")
+endif()
 if(CORVANE_SANITIZE)
   # GCC reports false maybe-uninitialized warnings under the sanitizers.
   target_compile_options(cv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)

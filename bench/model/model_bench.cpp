@@ -9,6 +9,9 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
@@ -19,6 +22,7 @@
 #include "Orin/TableModel/fixtures/RuleFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/rules/Rules.h"
+#include "Orin/TableModel/tables/Vocabularies.h"
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
@@ -168,14 +172,18 @@ void BM_ValidateSwitcherIO(benchmark::State& state) {
   auto& inputManager = *InputManagerOf(*doc);
   auto& outputManager = *OutputManagerOf(*doc);
   const int64_t entries = 2LL * rows * kLevels;
-  const double lookup = NanosPer(3, [&] {
-    InputEntry entry;
-    int16_t output = 0;
-    for (int32_t level : levelIds) {
-      for (int32_t id : inputIds) benchmark::DoNotOptimize(inputManager.GetEntry(id, level, entry));
-      for (int32_t id : outputIds) benchmark::DoNotOptimize(outputManager.GetEntry(id, level, output));
-    }
-  }) / static_cast<double>(entries);
+  const double lookup = NanosPer(3,
+                                 [&] {
+                                   InputEntry entry;
+                                   int16_t output = 0;
+                                   for (int32_t level : levelIds) {
+                                     for (int32_t id : inputIds)
+                                       benchmark::DoNotOptimize(inputManager.GetEntry(id, level, entry));
+                                     for (int32_t id : outputIds)
+                                       benchmark::DoNotOptimize(outputManager.GetEntry(id, level, output));
+                                   }
+                                 }) /
+                        static_cast<double>(entries);
   size_t findings = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) findings += inputs->Validate().size() + outputs->Validate().size();
@@ -220,13 +228,15 @@ void BM_TieLineConflicts(benchmark::State& state) {
       {outputs, step(outputs, "ExecutePathFindingConflictRule")},
   };
   const int64_t lines = static_cast<int64_t>(groups) * kLines;
-  const double maps = NanosPer(3, [&] {
-    const TieLines tieLines(*doc);
-    for (const auto& level : levels) {
-      benchmark::DoNotOptimize(tieLines.InputUse(*level));
-      benchmark::DoNotOptimize(tieLines.OutputUse(*level));
-    }
-  }) / static_cast<double>(lines);
+  const double maps = NanosPer(3,
+                               [&] {
+                                 const TieLines tieLines(*doc);
+                                 for (const auto& level : levels) {
+                                   benchmark::DoNotOptimize(tieLines.InputUse(*level));
+                                   benchmark::DoNotOptimize(tieLines.OutputUse(*level));
+                                 }
+                               }) /
+                      static_cast<double>(lines);
   size_t findings = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -247,24 +257,111 @@ void BM_TieLineConflicts(benchmark::State& state) {
 }
 BENCHMARK(BM_TieLineConflicts)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-// Every Document builds its 51 enumeration maps and 633 default categories; the
-// baseline is the same catalog without them.
-void BM_CreateAndShutDownDocument(benchmark::State& state) {
-  TableCatalog bare;
-  bare.Add(PasswordTableDescription());
-  bare.Add(DelegationGroupsTableDescription());
-  bare.Add(CategorySetTableDescription());
-  auto cycle = [](const TableCatalog& catalog) {
-    auto doc = Document::Create(catalog);
+// What a Document holds when it is made, as plain data a developer would build without the
+// object model: each singleton table with its column names, each enumeration map with its items
+// and defaults, each default category set with its categories' names.
+struct PlainDocumentSource {
+  struct Map {
+    int32_t id, defaultValue, defaultImport;
+    std::string defaultExport;
+    std::vector<EnumerationItem> items;
+  };
+  std::vector<std::pair<int32_t, std::vector<std::string>>> tables;  // type, column names
+  std::vector<Map> maps;
+  std::vector<std::pair<int32_t, std::vector<std::string>>> inputSets, outputSets;  // type, names
+
+  // Read from a Document of the standard catalog.
+  PlainDocumentSource() {
+    auto doc = Document::Create(TableCatalog::Standard());
+    for (int32_t t = TABLE_FIRSTSINGLETON; t <= TABLE_LASTSINGLETON; ++t) {
+      auto table = std::dynamic_pointer_cast<DescribedTable>(doc->Table(t));
+      if (!table)
+        continue;
+      std::vector<std::string> columns;
+      for (const auto& c : table->Description().columns) columns.emplace_back(c.name);
+      tables.emplace_back(t, std::move(columns));
+    }
+    auto* vocabularies = doc->Service<Vocabularies>(Vocabularies::kName);
+    for (int32_t id = 0; id < 1000; ++id) {
+      auto map = vocabularies->Map(id);
+      if (!map)
+        continue;
+      Map plain{id, map->DefaultValue(), map->DefaultImport(), map->DefaultExport(), {}};
+      for (const auto& item : map->Items()) plain.items.push_back(*item);
+      maps.push_back(std::move(plain));
+    }
+    for (int32_t type = 0; type < 1000; ++type) {
+      for (auto [sets, set] : {std::pair{&inputSets, vocabularies->DefaultInput(type)},
+                               std::pair{&outputSets, vocabularies->DefaultOutput(type)}}) {
+        if (!set)
+          continue;
+        std::vector<std::string> names;
+        for (const auto& row : set->Rows()) names.push_back(row->GetValue(CATEGORYSET_PROP_NAME).Text());
+        sets->emplace_back(type, std::move(names));
+      }
+    }
     int16_t cancel = 0;
     doc->Shutdown(cancel);
+  }
+  std::size_t Categories() const {
+    std::size_t n = 0;
+    for (const auto* sets : {&inputSets, &outputSets})
+      for (const auto& [type, names] : *sets) n += names.size();
+    return n;
+  }
+};
+
+// The same content made and dropped plainly: tables as vectors of columns with no rows, maps
+// as item vectors with a value index, category sets as vectors of names.
+void MakePlainDocument(const PlainDocumentSource& source) {
+  struct Table {
+    int32_t type;
+    std::vector<std::string> columns;
+    std::vector<std::vector<Value>> rows;
   };
-  const double baseline = NanosPer(200, [&] { cycle(bare); });
+  struct Map {
+    int32_t defaultValue, defaultImport;
+    std::string defaultExport;
+    std::vector<EnumerationItem> items;
+    std::unordered_map<int32_t, std::size_t> byValue;
+  };
+  std::vector<Table> tables;
+  tables.reserve(source.tables.size());
+  for (const auto& [type, columns] : source.tables) tables.push_back({type, columns, {}});
+  std::map<int32_t, Map> maps;
+  for (const auto& m : source.maps) {
+    Map& map = maps[m.id];
+    map.defaultValue = m.defaultValue;
+    map.defaultImport = m.defaultImport;
+    map.defaultExport = m.defaultExport;
+    for (const auto& item : m.items) {
+      if (map.byValue.emplace(item.EnumeratedValue, map.items.size()).second)
+        map.items.push_back(item);
+    }
+  }
+  std::vector<std::pair<int32_t, std::vector<std::string>>> inputs(source.inputSets), outputs(source.outputSets);
+  benchmark::DoNotOptimize(tables.data());
+  benchmark::DoNotOptimize(inputs.data());
+  benchmark::DoNotOptimize(outputs.data());
+}
+
+// Every Document builds its singleton tables, its 51 enumeration maps and its 633 default
+// categories; the baseline makes the same content as plain data (MakePlainDocument).
+void BM_CreateAndShutDownDocument(benchmark::State& state) {
+  const PlainDocumentSource source;
+  const double baseline = NanosPer(200, [&] { MakePlainDocument(source); });
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) cycle(TableCatalog::Standard());
+  for (auto _ : state) {
+    auto doc = Document::Create(TableCatalog::Standard());
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  }
   const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
   state.SetItemsProcessed(state.iterations());
-  Ratio(state, "vsWithoutVocabularies", spent.count() / static_cast<double>(state.iterations()), baseline);
+  state.counters["tables"] = static_cast<double>(source.tables.size());
+  state.counters["maps"] = static_cast<double>(source.maps.size());
+  state.counters["categories"] = static_cast<double>(source.Categories());
+  Ratio(state, "vsPlainData", spent.count() / static_cast<double>(state.iterations()), baseline);
 }
 BENCHMARK(BM_CreateAndShutDownDocument)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,10 @@
 // Datagrams per second from a sender on the loopback to a suite server's client:
 // through the socket thread, its receive queue and a filter, announced to the client
-// and taken by it (CorvaneSocket), as a ratio of the best plain recvmmsg loop receiving the
-// same batches on the same loopback in the same run. Traffic stays on 127.0.0.1.
+// and taken by it (CorvaneSocket), as a ratio of the same hand-off written plainly (a receiving
+// thread with recvmmsg, the same filter test, a locked queue of copies and a notification per
+// datagram) on the same loopback in the same run. Each runs five times; the aggregates print
+// the median, mean, standard deviation and coefficient of variation (the run-to-run spread)
+// of the rates and of the ratio. Traffic stays on 127.0.0.1.
 #include "suite/CorvaneSocket/CorvaneSocket.h"
 
 #include <arpa/inet.h>
@@ -14,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,7 +32,8 @@ std::vector<double> baselineRates;  // datagrams per second of each run of the p
 
 // The median of the baseline's runs; 0 before any.
 double baselineRate() {
-  if (baselineRates.empty()) return 0;
+  if (baselineRates.empty())
+    return 0;
   std::vector<double> rates = baselineRates;
   std::nth_element(rates.begin(), rates.begin() + static_cast<long>(rates.size() / 2), rates.end());
   return rates[rates.size() / 2];
@@ -89,10 +94,11 @@ class Arrivals {
   long count_ = 0;
 };
 
-// The baseline: the best plain loop for the same work, one thread that sends a batch and
-// takes it back with recvmmsg into 1500-byte buffers set up once. Each repetition's rate is
-// kept; the ratio below uses their median.
-void BM_PlainRecvmmsgLoop(benchmark::State& state) {
+// The baseline: the same hand-off written plainly. A receiving thread takes the batches with
+// recvmmsg into 1500-byte buffers set up once, keeps the router-status datagrams (the filter's
+// test), queues a copy of each under a lock and announces each to the waiting thread, which
+// takes them from the queue. Each repetition's rate is kept; the ratio below uses their median.
+void BM_PlainThreadHandOff(benchmark::State& state) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in bound{};
   bound.sin_family = AF_INET;
@@ -100,34 +106,64 @@ void BM_PlainRecvmmsgLoop(benchmark::State& state) {
   ::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
   socklen_t length = sizeof bound;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-  timeval tick{0, 50000};  // a datagram lost on the loopback does not stop the run
+  timeval tick{0, 50000};  // the receiving thread looks at its stop flag this often
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
 
-  std::vector<std::array<std::uint8_t, 1500>> buffers(kBatch);
-  std::array<iovec, kBatch> iov{};
-  std::array<mmsghdr, kBatch> messages{};
-  for (int i = 0; i < kBatch; ++i) {
-    iov[i] = {buffers[i].data(), buffers[i].size()};
-    messages[i].msg_hdr.msg_iov = &iov[i];
-    messages[i].msg_hdr.msg_iovlen = 1;
-  }
+  std::mutex mutex;
+  std::deque<std::vector<std::uint8_t>> queue;  // guarded by mutex
+  Arrivals arrivals;
+  std::atomic<bool> stop{false};
+  std::thread receiver([&] {
+    std::vector<std::array<std::uint8_t, 1500>> buffers(kBatch);
+    std::array<iovec, kBatch> iov{};
+    std::array<mmsghdr, kBatch> messages{};
+    for (int i = 0; i < kBatch; ++i) {
+      iov[i] = {buffers[i].data(), buffers[i].size()};
+      messages[i].msg_hdr.msg_iov = &iov[i];
+      messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    while (!stop) {
+      const int n = ::recvmmsg(fd, messages.data(), kBatch, MSG_WAITFORONE, nullptr);
+      for (int i = 0; i < n; ++i) {
+        const auto& b = buffers[i];
+        const std::size_t size = messages[i].msg_len;
+        if (size <= 12 || (b[10] & 0x80) == 0 || b[12] != 50)
+          continue;
+        {
+          std::lock_guard lock(mutex);
+          queue.emplace_back(b.begin(), b.begin() + static_cast<long>(size));
+        }
+        arrivals.Add(1);
+      }
+    }
+  });
   Sender sender(ntohs(bound.sin_port));
-  long received = 0;
+  long expected = 0;
+  long taken = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     sender.SendBatch();
-    for (int got = 0; got < kBatch;) {
-      const int n = ::recvmmsg(fd, messages.data() + got, static_cast<unsigned>(kBatch - got), MSG_WAITFORONE, nullptr);
-      if (n <= 0) break;
-      got += n;
-      received += n;
+    expected += kBatch;
+    arrivals.WaitFor(expected);
+    for (;;) {
+      std::vector<std::uint8_t> packet;
+      {
+        std::lock_guard lock(mutex);
+        if (queue.empty())
+          break;
+        packet = std::move(queue.front());
+        queue.pop_front();
+      }
+      benchmark::DoNotOptimize(packet.data());
+      ++taken;
     }
   }
-  baselineRates.push_back(received / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  baselineRates.push_back(taken / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  stop = true;
+  receiver.join();
   ::close(fd);
-  state.SetItemsProcessed(received);
-  state.counters["datagrams_per_second"] =
-      benchmark::Counter(static_cast<double>(received), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(taken);
+  state.counters["datagrams_per_second"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
 }
 
 // Hands each filter notification to the waiting client, as a server's event loop would.
@@ -158,13 +194,13 @@ void BM_CorvaneSocketFilterToClient(benchmark::State& state) {
   const double rate = taken / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetItemsProcessed(taken);
   state.counters["datagrams_per_second"] = benchmark::Counter(static_cast<double>(taken), benchmark::Counter::kIsRate);
-  // Throughput as a share of the plain loop (the median of its runs just before, in this process).
+  // Throughput as a share of the plain hand-off (the median of its runs just before, in this process).
   if (baselineRate() > 0)
-    state.counters["ratio_to_recvmmsg"] = rate / baselineRate();
+    state.counters["ratio_to_plain"] = rate / baselineRate();
 }
 
 }  // namespace
 
-// Several repetitions of each, reported as their median (and mean and spread).
-BENCHMARK(BM_PlainRecvmmsgLoop)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+// Several repetitions of each, reported as their median, mean, deviation and spread.
+BENCHMARK(BM_PlainThreadHandOff)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CorvaneSocketFilterToClient)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

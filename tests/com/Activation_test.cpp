@@ -1,7 +1,12 @@
 #include "platform/com/ComPtr.h"
 
 #include "platform/com/AsyncInstance.h"
+#include "platform/com/Runtime.h"
 #include "platform/com/ServerLoop.h"
+
+#include <atomic>
+#include <future>
+#include <thread>
 #include "tests/com/ComFixture.h"
 
 namespace platform::com::testing {
@@ -48,9 +53,11 @@ TEST_F(Activation, EightClientsCreatingAtOnceShareOneServer) {
 TEST_F(Activation, FailuresToActivateGiveTheirCodesAtOnce) {
   platform::registry::SettingsStore store;
   ClassTable table(store);
-  table.registerServer({"{11111111-0000-0000-0000-000000000001}", "Missing", "Test.Missing.1", "Test.Missing", {}, false},
-                       "/nonexistent/server");
-  table.registerServer({"{11111111-0000-0000-0000-000000000002}", "Quits", "Test.Quits.1", "Test.Quits", {}, false}, "/bin/false");
+  table.registerServer(
+      {"{11111111-0000-0000-0000-000000000001}", "Missing", "Test.Missing.1", "Test.Missing", {}, false},
+      "/nonexistent/server");
+  table.registerServer({"{11111111-0000-0000-0000-000000000002}", "Quits", "Test.Quits.1", "Test.Quits", {}, false},
+                       "/bin/false");
   // A long start time-out: the failures must not wait for it.
   setting("Start Timeout", 600000);
   struct Case {
@@ -163,6 +170,59 @@ TEST_F(Activation, ACallBackDuringASynchronousCallReachesTheWaitingThread) {
     EXPECT_EQ(seen[i].first, i + 1);
     EXPECT_EQ(seen[i].second, std::this_thread::get_id());
   }
+}
+
+// Holds the server's call back until `release` is set, looking every millisecond; tells
+// `entered` when the call back has come.
+class Holder final : public ITestEvents::Server {
+ public:
+  Holder(std::promise<void>& entered, std::atomic<bool>& release) : entered_(entered), release_(release) {}
+  kj::Promise<void> notify(NotifyContext) override {
+    entered_.set_value();
+    return waitForRelease();
+  }
+
+ private:
+  kj::Promise<void> waitForRelease() {
+    if (release_)
+      return kj::READY_NOW;
+    return detail::Runtime::instance().io().provider->getTimer().afterDelay(1 * kj::MILLISECONDS).then([this] {
+      return waitForRelease();
+    });
+  }
+  std::promise<void>& entered_;
+  std::atomic<bool>& release_;
+};
+
+// One thread's call runs the RPC loop while it waits; a call from another thread meanwhile is
+// handed to it and answered before the first call ends.
+TEST_F(Activation, ACallFromASecondThreadIsAnsweredWhileTheFirstThreadsCallWaits) {
+  auto a = CreateInstance<ITest>(test::kTestProgId);
+  std::promise<void> entered;
+  std::atomic<bool> release{false};
+  HRESULT first = E_FAIL;
+  std::thread waiting([&] {
+    first = a.call([&](auto& c) {
+      auto req = c.callBackRequest();
+      req.setSink(kj::heap<Holder>(entered, release));
+      req.setCount(1);
+      return req.send();
+    });
+  });
+  entered.get_future().wait();
+  std::string echoed;
+  HRESULT second = a.call(
+      [](auto& c) {
+        auto req = c.echoRequest();
+        req.setText("meanwhile");
+        return req.send();
+      },
+      [&](auto& r) { echoed = r.getText(); });
+  release = true;
+  waiting.join();
+  EXPECT_EQ(second, S_OK);
+  EXPECT_EQ(echoed, "meanwhile");
+  EXPECT_EQ(first, S_OK);
 }
 
 }  // namespace

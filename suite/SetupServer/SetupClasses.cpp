@@ -113,14 +113,19 @@ struct Listening {
   platform::com::RegisteredMessage::Listening start, complete;
 };
 
-}  // namespace
-
-const std::vector<FactoryData>& SetupClasses() {
-  static const std::vector<FactoryData> table = makeTable();
+std::vector<FactoryData>& classes() {
+  static std::vector<FactoryData> table = makeTable();
   return table;
 }
 
-platform::com::ServerDescription SetupServerDescription() {
+}  // namespace
+
+const std::vector<FactoryData>& SetupClasses() {
+  return classes();
+}
+
+platform::com::ServerDescription SetupServerDescription(std::vector<FactoryData> more) {
+  for (auto& entry : more) classes().push_back(std::move(entry));
   auto d = common::CFactory::Describe(kApplicationName, SetupClasses(), SetupCommandLine);
   d.onServing = []() -> std::shared_ptr<void> {
     auto l = std::make_shared<Listening>();

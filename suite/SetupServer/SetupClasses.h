@@ -15,9 +15,9 @@ inline constexpr const char* kApplicationName = "Corvane Configuration Server";
 
 const std::vector<common::FactoryData>& SetupClasses();
 
-// The description ServerMain serves: the classes, the command line, and the two
-// configuration messages listened for while serving.
-platform::com::ServerDescription SetupServerDescription();
+// The description ServerMain serves: the classes (with `more` after them), the command
+// line, and the two configuration messages listened for while serving.
+platform::com::ServerDescription SetupServerDescription(std::vector<common::FactoryData> more = {});
 
 // The command line: the standard one's switches ('-' or '/', any letter case), where
 // "RegServer" is ignored with "Embedding" or "Automation" and taken before "UnregServer",

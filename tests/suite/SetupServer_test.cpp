@@ -4,10 +4,13 @@
 // competing holder (util-linux flock, a child of the test).
 #include <arpa/inet.h>
 
+#include <cstring>
+#include <fstream>
 #include <future>
 #include <set>
 #include <thread>
 
+#include "formats/listContainer.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/RegisteredMessage.h"
 #include "platform/sys/LockFile.h"
@@ -16,6 +19,7 @@
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
+#include "tests/suite/schema/nettable.capnp.h"
 
 namespace suite::testing {
 namespace {
@@ -662,6 +666,71 @@ TEST_F(SetupServer, RegistrationWritesTheClassTableAndTouchesNoLock) {
   auto both = platform::sys::Process::start(program, {"-UnregServer", "-RegServer"});
   EXPECT_EQ(both.wait().code, 0);
   EXPECT_TRUE(table.find("Corvane.Registry"));
+}
+
+TEST_F(SetupServer, TableObjectsAreSharedPerCompositeFile) {
+  auto reg = platform::sys::Process::start(binary("tests/suite/setupserver-test"), {"-RegServer"});
+  ASSERT_EQ(reg.wait().code, 0);
+  using suite::testing::schema::ITestNetTable;
+  auto objects = [](ComPtr<ITestNetTable>& t) {
+    std::uint32_t count = 0;
+    t.call([](auto& c) { return c.tableObjectsRequest().send(); }, [&](auto& r) { count = r.getCount(); });
+    return count;
+  };
+  auto firstBoard = [](ComPtr<ITestNetTable>& t) {
+    std::string name;
+    t.call(
+        [](auto& c) {
+          auto req = c.getBoardNameRequest();
+          req.setBoardNum(0);
+          return req.send();
+        },
+        [&](auto& r) { name = r.getBoardName(); });
+    return name;
+  };
+  auto a = CreateInstance<ITestNetTable>("Test.Network.Table");
+  auto b = CreateInstance<ITestNetTable>("Test.Network.Table");
+  EXPECT_EQ(objects(a), 1u);
+  const auto activeBoard = firstBoard(a);
+
+  // A set of another board, written as a compiled set.
+  std::vector<std::uint8_t> record(18, 0);
+  std::memcpy(record.data() + 2, "OTHERBRD", 8);
+  std::vector<formats::ContainerList> lists{{"networkd", record}};
+  auto other = formats::encodeContainer(lists, true);
+  std::ofstream(root_ / "Comp" / "OTHER.CFG", std::ios::binary)
+      .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+  compile(root_ / "Comp" / "SET1.CFG", true);
+
+  std::vector<ComPtr<ITestNetTable>> named;
+  std::vector<ComPtr<ISetConfigFile>> files;
+  for (const char* set : {"Comp\\SET1.CFG", "Comp\\OTHER.CFG"}) {
+    files.push_back(CreateInstance<ISetConfigFile>("Corvane.Set.Config.Component"));
+    ASSERT_EQ(open(files.back(), set), S_OK);
+    std::shared_ptr<platform::com::detail::ProxyCore> made;
+    ASSERT_EQ(files.back().call(
+                  [](auto& c) {
+                    auto req = c.createConfigObjectRequest();
+                    req.setClsid("Test.Network.Table");
+                    return req.send();
+                  },
+                  [&](auto& r) {
+                    made = std::make_shared<platform::com::detail::ProxyCore>(files.back().core()->connection(),
+                                                                              r.getObject(), "a named set's table");
+                  }),
+              S_OK);
+    named.emplace_back(made);
+  }
+  EXPECT_EQ(objects(a), 3u);  // the active set's and one per named set
+  EXPECT_EQ(firstBoard(named[0]), activeBoard);
+  EXPECT_EQ(firstBoard(named[1]), "OTHERBRD");
+  EXPECT_EQ(firstBoard(a), activeBoard);
+  a.Release();
+  EXPECT_EQ(objects(b), 3u);  // b still uses the active set's table
+  named[1].Release();
+  EXPECT_TRUE(eventually([&] { return objects(b) == 2u; }));
+  b.Release();
+  EXPECT_TRUE(eventually([&] { return !lockHeld(); }));  // the named sets hold no lock
 }
 
 TEST(ConfigurationLockInProcess, HoldsAreCountedAndAnUnlockWithoutOneDoesNothing) {

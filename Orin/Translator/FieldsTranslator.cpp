@@ -88,7 +88,14 @@ std::unique_ptr<FieldsTranslator> FieldsTranslator::Build(const describe::Descri
       nullptr);
 }
 
-void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::classic::Record& record,
+FieldsTranslator::Columns FieldsTranslator::ColumnsOf(const orin::classic::Table& table) const {
+  Columns columns;
+  columns.reserve(fields_.size());
+  for (const auto& field : fields_) columns.push_back(table.fieldColumn(field.FieldName));
+  return columns;
+}
+
+void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::classic::Record& record, int32_t column,
                                    const std::string& table, TranslationRun& run) const {
   const auto& spec = description_.fields[i];
   const auto& field = fields_[i];
@@ -96,7 +103,7 @@ void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::clas
     code_[i]->Import(run, record, row);
     return;
   }
-  const orin::classic::Value legacy = record.field(field.FieldName);
+  const orin::classic::Value legacy = record.fieldAt(column);
   bool error = false;
   const Value converted = field.ValueConverter->Import(FromLegacy(legacy), error);
   auto warn = [&] {
@@ -117,7 +124,7 @@ void FieldsTranslator::ImportField(size_t i, const RowPtr& row, const orin::clas
     warn();
 }
 
-void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, const RowPtr& row,
+void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, int32_t column, const RowPtr& row,
                                    TranslationRun& run) const {
   const auto& spec = description_.fields[i];
   const auto& field = fields_[i];
@@ -129,16 +136,26 @@ void FieldsTranslator::ExportField(size_t i, orin::classic::Record& record, cons
   const Value out = field.ValueConverter->Export(row->GetValue(field.PropertyId), error);
   if (spec.writeOnlyWhenSet && IsBlank(out))
     return;
-  record.setField(field.FieldName, ToLegacy(out));
+  record.setFieldAt(column, ToLegacy(out));
 }
 
 void FieldsTranslator::ImportRecord(const RowPtr& row, const orin::classic::Record& record, const std::string& table,
                                     TranslationRun& run) const {
-  for (size_t i : importOrder_) ImportField(i, row, record, table, run);
+  ImportRecord(row, record, record.table() ? ColumnsOf(*record.table()) : Columns(fields_.size(), -1), table, run);
+}
+
+void FieldsTranslator::ImportRecord(const RowPtr& row, const orin::classic::Record& record, const Columns& columns,
+                                    const std::string& table, TranslationRun& run) const {
+  for (size_t i : importOrder_) ImportField(i, row, record, columns[i], table, run);
 }
 
 void FieldsTranslator::ExportRow(orin::classic::Record& record, const RowPtr& row, TranslationRun& run) const {
-  for (size_t i : exportOrder_) ExportField(i, record, row, run);
+  ExportRow(record, record.table() ? ColumnsOf(*record.table()) : Columns(fields_.size(), -1), row, run);
+}
+
+void FieldsTranslator::ExportRow(orin::classic::Record& record, const Columns& columns, const RowPtr& row,
+                                 TranslationRun& run) const {
+  for (size_t i : exportOrder_) ExportField(i, record, columns[i], row, run);
 }
 
 RowPtr FieldsTranslator::RowFor(orin::model::ITable& target, const orin::classic::Record& record, size_t position,
@@ -178,6 +195,7 @@ bool FieldsTranslator::Import(orin::model::Document& document, orin::classic::Le
         if (description_.beforeWalk && !description_.beforeWalk(run))
           return false;
         const std::string name = source->name();
+        const Columns columns = ColumnsOf(*source);
         describe::Hooks::Imported imported;
         size_t position = 0;
         for (const auto& record : source->records()) {
@@ -192,7 +210,7 @@ bool FieldsTranslator::Import(orin::model::Document& document, orin::classic::Le
               break;
             continue;
           }
-          for (size_t i : importOrder_) ImportField(i, row, record, name, run);
+          ImportRecord(row, record, columns, name, run);
           if (made)
             target->AddRow(row, EVENTSOURCE_TRANSLATOR);
           else if (description_.updateFoundRow)
@@ -227,6 +245,7 @@ bool FieldsTranslator::Export(orin::classic::LegacyConfiguration& legacy, orin::
           return false;
         }
         size_t written = 0;
+        const Columns columns = ColumnsOf(*target);
         const auto rows = source->Rows();
         target->reserve(description_.recordLimit > 0 ? std::min(rows.size(), static_cast<size_t>(description_.recordLimit))
                                                      : rows.size());
@@ -234,7 +253,7 @@ bool FieldsTranslator::Export(orin::classic::LegacyConfiguration& legacy, orin::
           if (description_.recordLimit > 0 && written++ >= static_cast<size_t>(description_.recordLimit))
             break;
           auto record = target->createRecord(0);
-          for (size_t i : exportOrder_) ExportField(i, record, row, run);
+          ExportRow(record, columns, row, run);
           if (hooks_)
             hooks_->AfterExportRow(run, record, row);
           if (description_.checkpoints == describe::Checkpoints::AfterEachRecord && run.Checkpoint())

@@ -27,18 +27,27 @@ class FieldsTranslator final : public ITranslator {
 
   const std::vector<FieldConverter>& Fields() const { return fields_; }
 
+  // Where each field is in a set-file table (Table::fieldColumn), in the description's order:
+  // looked up once for all the records of that table.
+  using Columns = std::vector<int32_t>;
+  Columns ColumnsOf(const orin::classic::Table& table) const;
+
   // One record into one row, field by field in the import order; `table` names the set-file
   // table in warnings. The row itself is neither added nor updated.
   void ImportRecord(const orin::model::RowPtr& row, const orin::classic::Record& record, const std::string& table,
                     TranslationRun& run) const;
+  void ImportRecord(const orin::model::RowPtr& row, const orin::classic::Record& record, const Columns& columns,
+                    const std::string& table, TranslationRun& run) const;
   // One row into one record, field by field in the export order.
   void ExportRow(orin::classic::Record& record, const orin::model::RowPtr& row, TranslationRun& run) const;
+  void ExportRow(orin::classic::Record& record, const Columns& columns, const orin::model::RowPtr& row,
+                 TranslationRun& run) const;
 
  private:
   explicit FieldsTranslator(const describe::Description& description) : description_(description) {}
   void ImportField(size_t field, const orin::model::RowPtr& row, const orin::classic::Record& record,
-                   const std::string& table, TranslationRun& run) const;
-  void ExportField(size_t field, orin::classic::Record& record, const orin::model::RowPtr& row,
+                   int32_t column, const std::string& table, TranslationRun& run) const;
+  void ExportField(size_t field, orin::classic::Record& record, int32_t column, const orin::model::RowPtr& row,
                    TranslationRun& run) const;
   // The row a record fills, or nullptr to skip it; `made` tells a new row.
   orin::model::RowPtr RowFor(orin::model::ITable& target, const orin::classic::Record& record, size_t position,

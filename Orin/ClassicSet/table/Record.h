@@ -19,6 +19,9 @@ public:
     Value field(std::string_view name) const;
     // Stores the field's conversion of `v`; does nothing for a name that is no field.
     void setField(std::string_view name, const Value& v);
+    // As above, for the field at `column` of the record's table (Table::fieldColumn).
+    Value fieldAt(std::int32_t column) const;
+    void setFieldAt(std::int32_t column, const Value& v);
 
     Table* table() const { return table_; }
     std::int32_t index() const { return index_; }

@@ -10,18 +10,36 @@
 
 namespace orin::classic {
 
+namespace {
+
+// The checks of a record's use: it has a table and an index.
+bool usable(const Table* table, std::int32_t index)
+{
+    trace::check(table != nullptr, "Table is Nothing");
+    trace::check(index != 0, "Index=0");
+    return table != nullptr;
+}
+
+}  // namespace
+
 Value Record::field(std::string_view name) const
 {
-    trace::check(table_ != nullptr, "Table is Nothing");
-    trace::check(index_ != 0, "Index=" + std::to_string(index_));
-    return table_ ? table_->fieldValue(name, index_) : Value();
+    return usable(table_, index_) ? table_->fieldValue(name, index_) : Value();
 }
 
 void Record::setField(std::string_view name, const Value& v)
 {
-    trace::check(table_ != nullptr, "Table is Nothing");
-    trace::check(index_ != 0, "Index=" + std::to_string(index_));
-    if (table_) table_->setFieldValue(name, index_, v);
+    if (usable(table_, index_)) table_->setFieldValue(name, index_, v);
+}
+
+Value Record::fieldAt(std::int32_t column) const
+{
+    return usable(table_, index_) ? table_->fieldValueAt(column, index_) : Value();
+}
+
+void Record::setFieldAt(std::int32_t column, const Value& v)
+{
+    if (usable(table_, index_)) table_->setFieldValueAt(column, index_, v);
 }
 
 std::optional<Record> Table::item(std::int32_t position)
@@ -175,6 +193,24 @@ Value Table::fieldValue(std::string_view name, std::int32_t index) const
 void Table::setFieldValue(std::string_view name, std::int32_t index, const Value& v)
 {
     if (FieldArray* array = findArray(name)) array->setValue(index, v);
+}
+
+std::int32_t Table::fieldColumn(std::string_view name) const
+{
+    const FieldArray* array = findArray(name);
+    return array ? static_cast<std::int32_t>(array - arrays_.data()) : -1;
+}
+
+Value Table::fieldValueAt(std::int32_t column, std::int32_t index) const
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= arrays_.size()) return Value();
+    return arrays_[static_cast<std::size_t>(column)].value(index);
+}
+
+void Table::setFieldValueAt(std::int32_t column, std::int32_t index, const Value& v)
+{
+    if (column >= 0 && static_cast<std::size_t>(column) < arrays_.size())
+        arrays_[static_cast<std::size_t>(column)].setValue(index, v);
 }
 
 void Table::readTrait(std::string_view line, std::string_view name)

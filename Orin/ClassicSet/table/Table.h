@@ -65,6 +65,14 @@ public:
     // --- values ---
     Value fieldValue(std::string_view name, std::int32_t index) const;
     void setFieldValue(std::string_view name, std::int32_t index, const Value& v);
+    // The place of the field `name` (case ignored) among the fields, as fields() lists them;
+    // -1 when it is no field. A place stays the field's for as long as the table lives, so
+    // a caller that reads or writes one field of many records looks its name up once.
+    std::int32_t fieldColumn(std::string_view name) const;
+    // As fieldValue and setFieldValue, for the field at `column`; a column that is no
+    // field's reads empty and writes nothing.
+    Value fieldValueAt(std::int32_t column, std::int32_t index) const;
+    void setFieldValueAt(std::int32_t column, std::int32_t index, const Value& v);
     void readTrait(std::string_view line, std::string_view name);
     // Writes the trait into the line; false when it was cut to fit its columns.
     bool writeTrait(std::string& line, std::string_view name) const;

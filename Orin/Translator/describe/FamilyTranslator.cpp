@@ -77,17 +77,18 @@ class FamilyTranslator final : public ITranslator {
                 d_.afterSetMade(run, source, set);
             }
             const auto records = source.records();
+            const auto columns = rows_->ColumnsOf(source);
             if (const auto fixed = d_.fixedRows ? d_.fixedRows(type) : std::nullopt) {
               for (int32_t k = 0; k < *fixed; ++k) {
                 auto row = set->CreateRow();
                 if (static_cast<size_t>(k) < records.size())
-                  rows_->ImportRecord(row, records[static_cast<size_t>(k)], source.name(), run);
+                  rows_->ImportRecord(row, records[static_cast<size_t>(k)], columns, source.name(), run);
                 set->AddRow(row, EVENTSOURCE_TRANSLATOR);
               }
             } else {
               for (const auto& record : records) {
                 auto row = set->CreateRow();
-                rows_->ImportRecord(row, record, source.name(), run);
+                rows_->ImportRecord(row, record, columns, source.name(), run);
                 set->AddRow(row, EVENTSOURCE_TRANSLATOR);
                 if (eachRow && run.Checkpoint())
                   return true;
@@ -142,9 +143,10 @@ class FamilyTranslator final : public ITranslator {
             }
             if (d_.beforeRowsWritten)
               d_.beforeRowsWritten(run, *out, set);
+            const auto columns = rows_->ColumnsOf(*out);
             for (const auto& row : set->Rows()) {
               auto record = out->createRecord(0);
-              rows_->ExportRow(record, row, run);
+              rows_->ExportRow(record, columns, row, run);
               if (eachRow && run.Checkpoint())
                 return true;
             }

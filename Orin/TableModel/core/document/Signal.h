@@ -60,12 +60,14 @@ class Signal {
  public:
   using Slot = std::function<void(Args...)>;
 
-  // The slot stays connected while the returned handle lives.
-  [[nodiscard]] ScopedConnection Connect(Slot slot) {
-    auto entry = std::make_shared<Entry>(Entry{std::move(slot), std::make_shared<bool>(true)});
+  // The slot stays connected while the returned handle lives. The slot, its connection
+  // flag and their bookkeeping take one allocation.
+  template <class F>
+  [[nodiscard]] ScopedConnection Connect(F slot) {
+    auto entry = std::make_shared<Held<F>>(std::move(slot));
     Prune();
     entries_.push_back(entry);
-    return Connection(entry->alive);
+    return Connection(std::shared_ptr<bool>(entry, &entry->alive));
   }
 
   // Args are passed by reference where the slot signature asks for it, so a
@@ -73,33 +75,40 @@ class Signal {
   void Emit(Args... args) {
     auto snapshot = entries_;
     for (auto& e : snapshot) {
-      if (*e->alive)
-        e->slot(args...);
+      if (e->alive)
+        e->Call(args...);
     }
   }
 
   void DisconnectAll() {
-    for (auto& e : entries_) *e->alive = false;
+    for (auto& e : entries_) e->alive = false;
     entries_.clear();
   }
 
   size_t ConnectedCount() const {
     size_t n = 0;
-    for (auto& e : entries_) n += *e->alive ? 1 : 0;
+    for (auto& e : entries_) n += e->alive ? 1 : 0;
     return n;
   }
 
  private:
   struct Entry {
-    Slot slot;
-    std::shared_ptr<bool> alive;
+    virtual ~Entry() = default;
+    virtual void Call(Args... args) = 0;
+    bool alive = true;
+  };
+  template <class F>
+  struct Held final : Entry {
+    explicit Held(F f) : slot(std::move(f)) {}
+    void Call(Args... args) override { slot(args...); }
+    F slot;
   };
   // Drops disconnected entries once the list has doubled since the last pass, so that a
   // signal with many listeners (a row referred to by many rows) connects in constant time.
   void Prune() {
     if (entries_.size() < pruneAt_)
       return;
-    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !*e->alive; });
+    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
     pruneAt_ = std::max<size_t>(16, entries_.size() * 2);
   }
   std::vector<std::shared_ptr<Entry>> entries_;

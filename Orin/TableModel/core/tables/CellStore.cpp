@@ -1,9 +1,11 @@
 #include "Orin/TableModel/core/tables/CellStore.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "Orin/TableModel/core/document/ReferableEvents.h"
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
@@ -35,10 +37,14 @@ Value EmptyOf(ColumnKind kind) {
 }
 
 IReferable* Referable(const Value& v) {
-  if (auto r = v.Row())
-    return dynamic_cast<IReferable*>(r.get());
-  if (auto t = v.Table())
-    return dynamic_cast<IReferable*>(t.get());
+  if (const auto* r = std::get_if<Value::RowRef>(&v.Raw())) {
+    // Nearly every row is a described row: its cast needs no search of the class graph.
+    if (*r && typeid(**r) == typeid(DescribedRow))
+      return static_cast<DescribedRow*>(r->get());
+    return dynamic_cast<IReferable*>(r->get());
+  }
+  if (const auto* t = std::get_if<Value::TableRef>(&v.Raw()))
+    return dynamic_cast<IReferable*>(t->get());
   return nullptr;
 }
 
@@ -167,11 +173,13 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
     return;
   const Column* col = &column;
   auto& events = target->Events();
+  const bool changes = column.reference.onChanged != OnReferenceChanged::Ignore;
+  links.reserve(1 + (changes ? 2 : 0) + (column.reference.claimsInUse ? 1 : 0));
   links.emplace_back(events.OnDelete.Connect([owner, col] {
     if (auto o = owner.lock())
       o->ReferenceDeleted(*col);
   }));
-  if (column.reference.onChanged != OnReferenceChanged::Ignore) {
+  if (changes) {
     auto changed = [owner, col] {
       if (auto o = owner.lock())
         o->ReferenceChanged(*col);

@@ -9,11 +9,11 @@
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
-DescribedRow::DescribedRow(const TableDescription& description)
+DescribedRow::DescribedRow(Key, const TableDescription& description)
     : description_(&description), counted_(description.rowClass), cells_(description.columns, &description.index) {}
 
 std::shared_ptr<DescribedRow> DescribedRow::Create(const TableDescription& description) {
-  std::shared_ptr<DescribedRow> row(new DescribedRow(description));
+  auto row = std::make_shared<DescribedRow>(Key{}, description);
   row->base_.SetRow(std::static_pointer_cast<IRow>(row));
   return row;
 }

@@ -63,7 +63,15 @@ class DescribedRow final : public IRow,
   bool ClaimsReferences() const override { return Id() != 0; }
 
  private:
-  explicit DescribedRow(const TableDescription& description);
+  // Only Create makes rows; the key lets it make the row and its count in one allocation.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  DescribedRow(Key, const TableDescription& description);
+
+ private:
   std::string_view Module() const { return description_->rowClass; }
   std::weak_ptr<ReferenceOwner> Self() { return std::weak_ptr<ReferenceOwner>(shared_from_this()); }
   // Tells the row's table when `column` is the one its name reads.

@@ -203,6 +203,12 @@ void LogFilter::changeCount(const std::string& key, int delta, std::int32_t mask
   entry->second += delta;
 }
 
+std::int64_t LogFilter::Count(const std::string& key) const {
+  std::lock_guard lock(countsMutex_);
+  auto entry = counts_.find(key);
+  return entry == counts_.end() ? 0 : entry->second;
+}
+
 void LogFilter::IncrementCount(const std::string& key, std::int32_t mask) {
   changeCount(key, 1, mask);
 }

@@ -62,6 +62,8 @@ class LogFilter {
   void ResetCounts();
   std::vector<std::string> CountNames() const;
   void IncrementCount(const std::string& key, std::int32_t mask = 0);
+  // The named counter's value; 0 for a counter never changed.
+  std::int64_t Count(const std::string& key) const;
   void DecrementCount(const std::string& key, std::int32_t mask = 0);
   void CheckCount(const std::string& key, std::int64_t expected, const std::string& text,
                   Icons icon = orin::logger::Icon_Warning, std::int32_t mask = 0);

@@ -17,10 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const cli::Program program("cfgbuild",
-                           "usage: cfgbuild DESCRIPTION OUTPUT\n"
+                           "usage: cfgbuild [--compiled] DESCRIPTION OUTPUT\n"
                            "Writes the configuration file OUTPUT (a board's CONFIG.DAT) from the set description\n"
                            "DESCRIPTION (see formats/setbuilder/README.md). OUTPUT is replaced only when\n"
                            "the whole description is sound; each fault is reported with its line.\n"
+                           "  --compiled  write the same lists as a compiled set for the PC (COMPLETE.CFG):\n"
+                           "              the \"CNFG\" file header with the CRC of the lists first\n"
                            "Exit code: 0 written, 1 a fault in the description or the output, 2 usage.\n");
 
 }  // namespace
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
   int code = 0;
   if (program.answerStandardOption(argc, argv, &code)) {
     return code;
+  }
+  bool compiled = false;
+  if (argc > 1 && std::string_view(argv[1]) == "--compiled") {
+    compiled = true;
+    --argc;
+    ++argv;
   }
   if (argc != 3) {
     return program.usageError(argc < 3 ? "DESCRIPTION and OUTPUT are needed" : "too many arguments");
@@ -55,7 +63,8 @@ int main(int argc, char** argv) {
   if (set->boards.empty()) {
     return program.fail(description.string() + ": describes no board");
   }
-  const auto bytes = rc::setbuilder::SetWriter::Write(*set);
+  const auto bytes = compiled ? formats::encodeContainer(rc::setbuilder::SetWriter::Lists(*set), true)
+                              : rc::setbuilder::SetWriter::Write(*set);
   if (!cli::replaceFile(output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
     return program.fail(error);
   }

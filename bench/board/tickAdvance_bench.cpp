@@ -1,16 +1,31 @@
-// Idle ticks advanced per second of real time by the shell's tickAdvance on a whole board
-// in virtual time (the board's console chatter goes to a log file, not the figures), beside
-// the baseline of a loop that only counts the same ticks: the ratio of the two ticks_per_s
-// is the figure.
+// Ticks advanced per second of real time on a whole board in virtual time, beside the
+// baseline of a loop that only counts the same ticks: the ratio of the two ticks_per_s is the
+// figure. TickAdvance: an idle board, moved by its shell's tickAdvance (its console chatter
+// goes to a pipe, not the figures). TickAdvanceTaking300TakesAFrame: a board of one level of
+// 300 outputs in this process, every frame 300 takes (ten messages of 30) switching every
+// output, the clock moved a frame at a time; the board's console goes to a log file meanwhile.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "RouterControl/KX7000_BSP/board/kxHardware.h"
+#include "RouterControl/app/boardMain.h"
+#include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/commandLine.h"
+#include "RouterControl/routing/actors/actorAccumulator.h"
 #include "cli/testing/programRun.h"
+#include "formats/setbuilder/setDescription.h"
+#include "formats/setbuilder/setWriter.h"
 
 namespace {
 
@@ -43,6 +58,109 @@ void TickAdvance(benchmark::State& state) {
   fs::remove_all(root);
 }
 BENCHMARK(TickAdvance)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+constexpr int kOutputs = 300;
+constexpr int kTakesPerMessage = 30;
+
+// One board, one level of the board's own crosspoint with 300 outputs.
+std::string ThreeHundredOutputSet() {
+  std::string text =
+      "set name=TAKES300 date=\"Thu Dec 17 00:00:00 2026\"\n"
+      "board number=1 name=ROUTER1 mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n"
+      "level switcher=MAIN name=VIDEO board=1 physical=0 inputs=16 outputs=300 driver=B\n";
+  for (int n = 0; n < 2; ++n) text += "input name=IN" + std::to_string(n) + " L0=" + std::to_string(n) + "\n";
+  for (int n = 0; n < kOutputs; ++n) text += "output name=O" + std::to_string(n) + " L0=" + std::to_string(n) + "\n";
+  return text;
+}
+
+// Standard output and error go to `log` while it lives.
+class ConsoleToLog {
+ public:
+  explicit ConsoleToLog(const fs::path& log) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    out_ = ::dup(STDOUT_FILENO);
+    err_ = ::dup(STDERR_FILENO);
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~ConsoleToLog() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out_, STDOUT_FILENO);
+    ::dup2(err_, STDERR_FILENO);
+    ::close(out_);
+    ::close(err_);
+  }
+  ConsoleToLog(const ConsoleToLog&) = delete;
+  ConsoleToLog& operator=(const ConsoleToLog&) = delete;
+
+ private:
+  int out_ = -1;
+  int err_ = -1;
+};
+
+void TickAdvanceTaking300TakesAFrame(benchmark::State& state) {
+  const fs::path root = fs::temp_directory_path() / ("bench_tickadvance_takes_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "b" / "ata0");
+  fs::create_directories(root / "b" / "ata1");
+  std::string error;
+  const auto set = rc::setbuilder::SetDescription::Parse(ThreeHundredOutputSet(), &error);
+  if (!set) {
+    state.SkipWithError(("the set is not read: " + error).c_str());
+    return;
+  }
+  const auto bytes = rc::setbuilder::SetWriter::Write(*set);
+  std::ofstream(root / "b" / "ata0" / "CONFIG.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  auto options = rtos::CommandLine::parse({"--board", (root / "b").string(), "--virtual-time", "--exit-on-eof"}, &error);
+  // Ports the system picks: other boards may run on this machine.
+  rc::npLanPort = 0;
+  rc::esLanPort = 0;
+  rc::legacySendPort = 0;
+  rc::esLanClientPort = 0;
+  std::uint64_t ticks = 0;
+  std::uint64_t switched = 0;
+  rc::BoardProgram board;
+  board.name = "bench_tickadvance";
+  board.serve = [&](std::FILE*, std::FILE*, bool) {
+    auto& matrix = bsp::KxHardware::Instance().Matrix();
+    rc::ActorAccumulator accumulator;
+    const std::uint64_t firstTick = rtos::tick64Get();
+    const std::uint64_t firstSwitch = matrix.Executed();
+    std::uint16_t input = 0;
+    for (auto _ : state) {
+      input ^= 1;
+      for (int output = 0; output < kOutputs; ++output) {
+        (void)accumulator.AddLogicalSwitch({0, input, static_cast<std::uint16_t>(output), 1, 0, 0}, 0);
+        if ((output + 1) % kTakesPerMessage == 0) (void)accumulator.ScheduleActors();
+      }
+      const std::uint64_t frame = bsp::KxHardware::Instance().FrameCount();
+      while (bsp::KxHardware::Instance().FrameCount() == frame) {
+        if (rtos::VirtualClock::advanceInterruptibly(1, nullptr) < 1) break;
+      }
+    }
+    ticks = rtos::tick64Get() - firstTick;
+    switched = matrix.Executed() - firstSwitch;
+  };
+  int code = 0;
+  if (options) {
+    ConsoleToLog console(root / "console.log");
+    code = rc::runBoard(*options, board);
+  }
+  if (!options || code != 0 || switched == 0) {
+    state.SkipWithError("the board did not run the takes (see its console log)");
+    return;
+  }
+  state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+  state.counters["switched_per_frame"] =
+      static_cast<double>(switched) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  fs::remove_all(root);
+}
+BENCHMARK(TickAdvanceTaking300TakesAFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 // The baseline: a loop that only counts ticks.
 void CountTicks(benchmark::State& state) {

@@ -25,14 +25,13 @@ bool textBefore(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-// A "|" would end the entry: it is shown as a broken bar.
-std::string entryText(const std::string& text) {
+}  // namespace
+
+std::string frmListManager::EntryText(const std::string& text) {
   std::string out = text;
   std::replace(out.begin(), out.end(), '|', '\xA6');
   return out;
 }
-
-}  // namespace
 
 frmListManager::frmListManager() {
   TraceFilter().IncrementCount(std::string(kClass), 0);
@@ -64,7 +63,7 @@ void frmListManager::append(const std::string& name, const std::string& data) {
   m_sList += '|';
   if (m_bItemData)
     m_sList += "#" + data + ";";
-  m_sList += entryText(name);
+  m_sList += EntryText(name);
   ++m_nItemCount;
 }
 

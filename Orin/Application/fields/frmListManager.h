@@ -34,6 +34,10 @@ class frmListManager {
   // The finished list; the manager is empty afterwards.
   std::string ComboList();
 
+  // A choice's text as its entry shows it: a "|" would end the entry, so it is
+  // written as a broken bar ("\xA6").
+  static std::string EntryText(const std::string& text);
+
  private:
   void append(const std::string& name, const std::string& data);
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,40 @@ TEST_F(TaskLib, ExternalWaitIsNotWaitedFor) {
     std::this_thread::yield();
   }
   EXPECT_EQ(taskNameToId("tExtern"), ERROR);
+}
+
+// A task that holds the processor under virtual time while it sleeps outside the host (on a
+// lock that a task waiting in the host holds) would stop the board for good: a ready task runs
+// beside it. One that computes keeps the processor however long a loaded machine makes it take,
+// or a slow run would differ from a quick one.
+TEST_F(TaskLib, AReadyTaskRunsBesideAHolderAsleepOutsideTheHostOnly) {
+  std::mutex outside;
+  SEM_ID go = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  SEM_ID done = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  taskSpawn("tHolder", 100, 0, 0, [&] {
+    std::lock_guard hold(outside);
+    semTake(go, WAIT_FOREVER);
+  });
+  settle();
+  taskSpawn("tAsleep", 100, 0, 0, [&] { std::lock_guard wait(outside); });
+  taskSpawn("tBeside", 100, 0, 0, [&] { semGive(done); });
+  EXPECT_EQ(semTake(done, WAIT_FOREVER), OK);  // after the hold bound
+  semGive(go);
+  settle();
+  EXPECT_EQ(taskNameToId("tAsleep"), ERROR);
+
+  std::atomic<bool> computed{false};
+  std::atomic<bool> besideComputing{false};
+  taskSpawn("tCompute", 100, 0, 0, [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2600);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    computed = true;
+  });
+  taskSpawn("tAfter", 100, 0, 0, [&] { besideComputing = !computed; });
+  settle();
+  EXPECT_TRUE(computed);
+  EXPECT_FALSE(besideComputing);
 }
 
 }  // namespace

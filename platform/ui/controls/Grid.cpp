@@ -239,10 +239,10 @@ void Grid::setCellValue(CellData& cell, int setting, const std::string& value) {
       cell.checked = static_cast<int>(toNumber(value));
       break;
     case cellSetting::BackColor:
-      cell.back = static_cast<int>(toNumber(value));
+      cell.back = value.empty() ? std::nullopt : std::optional<int>(static_cast<int>(toNumber(value)));
       break;
     case cellSetting::ForeColor:
-      cell.fore = static_cast<int>(toNumber(value));
+      cell.fore = value.empty() ? std::nullopt : std::optional<int>(static_cast<int>(toNumber(value)));
       break;
     case cellSetting::FontBold:
       cell.bold = toNumber(value) != 0;

@@ -103,7 +103,8 @@ class Grid : public Control {
   void SetTextMatrix(int row, int col, std::string text);
   // A setting of one cell; numbers as decimal text.
   std::string Cell(int setting, int row, int col) const;
-  // Sets a setting over the range row1..row2, col1..col2 (either order).
+  // Sets a setting over the range row1..row2, col1..col2 (either order). An
+  // empty text gives BackColor and ForeColor back to the grid's own colours.
   void SetCell(int setting, int row1, int col1, int row2, int col2, const std::string& value);
   void SetCell(int setting, int row1, int col1, int row2, int col2, std::int64_t value);
   // A cell's colours (0xBBGGRR); nothing when it has the grid's.

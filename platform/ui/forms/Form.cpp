@@ -1,6 +1,7 @@
 #include "platform/ui/forms/Form.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/ui/Keys.h"
 #include "platform/ui/controls/CommandButton.h"
@@ -145,6 +146,19 @@ bool Form::pressKey(int keyCode, int shiftMask) {
       if (top->Visible() && top->mnemonic() == keyCode) {
         if (top->click() && !top->items().empty())
           openMenu_ = top;
+        return true;
+      }
+    }
+    // Alt and the letter after a button caption's "&" press that button.
+    for (Control* c : controls_) {
+      auto* button = dynamic_cast<CommandButton*>(c);
+      if (!button || !button->Visible() || !button->Enabled())
+        continue;
+      const std::string& caption = button->Caption();
+      const auto amp = caption.find('&');
+      if (amp != std::string::npos && amp + 1 < caption.size() &&
+          std::toupper(static_cast<unsigned char>(caption[amp + 1])) == keyCode) {
+        button->click();
         return true;
       }
     }

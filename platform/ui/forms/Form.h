@@ -92,7 +92,8 @@ class Form : public ModalForm {
 
   // The user presses a key while the form has the focus: KeyDown first when
   // KeyPreview is set (KeyCode 0 drops it), then menu shortcuts and mnemonics
-  // (Alt+letter opens a top-level menu; a letter then picks an item of it).
+  // (Alt+letter opens a top-level menu; a letter then picks an item of it;
+  // Alt and the letter after a button caption's "&" press that button).
   // True when a menu took the key.
   bool pressKey(int keyCode, int shift);
   // Enter presses the visible, enabled button that is Default, Escape the one that

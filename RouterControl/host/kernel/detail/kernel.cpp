@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <set>
 
 #include "RouterControl/host/kernel/errnoLib.h"
@@ -32,10 +33,16 @@ constexpr auto kSpinTime = std::chrono::microseconds(150);
 // nearly, and a thread still on its processor takes the hand-over far sooner.
 constexpr auto kCpuSpinTime = std::chrono::milliseconds(2);
 
-// How long a task may hold the processor under virtual time without a host call before
-// a ready task runs beside it, and how often a ready task looks.
+// How long a task may hold the processor under virtual time without a host call and
+// without using processor time before a ready task runs beside it, how much processor time
+// in that span shows it computing rather than asleep (a thread that is on a busy machine
+// still gets far more), and how often a ready task looks. Wall time alone would let a
+// slow start on a loaded machine run two tasks at once, and the run would not replay.
 constexpr auto kHoldBound = std::chrono::seconds(2);
+constexpr auto kHoldWorking = std::chrono::milliseconds(20);
 constexpr auto kHoldCheck = std::chrono::milliseconds(250);
+// How long settle waits for tasks that compute without a host call before it names them.
+constexpr auto kSettleReportBusy = std::chrono::seconds(60);
 
 // One step of a spin: mostly a processor pause, now and then the processor offered to
 // another thread, so that on a busy machine the spinner does not hold back the thread
@@ -369,7 +376,7 @@ void Kernel::dispatch() {
     ready_.erase(best);
     task->readyQueued = false;
     task->hasCpu = true;
-    task->cpuSince = std::chrono::steady_clock::now();
+    task->holdWatched = false;
     ++holders_;
     task->signals.fetch_add(1, std::memory_order_release);
     task->cv.notify_all();
@@ -424,21 +431,38 @@ void Kernel::awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
     }
     const auto now = std::chrono::steady_clock::now();
     for (auto& [id, holder] : tasks_) {
-      if (holder->hasCpu && now - holder->cpuSince >= kHoldBound) {
-        std::fprintf(stderr, "virtual clock: %s has run %lld s without a host call; %s runs beside it\n",
+      if (holder->hasCpu && stuck(*holder, now)) {
+        std::fprintf(stderr, "virtual clock: %s has slept %lld s outside the host; %s runs beside it\n",
                      holder->name.c_str(),
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - holder->cpuSince).count()),
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - holder->holdSeen).count()),
                      task.name.c_str());
-        holder->cpuSince = now;
+        holder->holdWatched = false;
         ready_.erase(std::remove(ready_.begin(), ready_.end(), &task), ready_.end());
         task.readyQueued = false;
         task.hasCpu = true;
-        task.cpuSince = now;
+        task.holdWatched = false;
         ++holders_;
         break;
       }
     }
   }
+}
+
+bool Kernel::stuck(Tcb& holder, std::chrono::steady_clock::time_point now) {
+  clockid_t cpuClock;
+  timespec spent{};
+  if (holder.thread == 0 || pthread_getcpuclockid(static_cast<pthread_t>(holder.thread), &cpuClock) != 0 ||
+      clock_gettime(cpuClock, &spent) != 0) {
+    return false;
+  }
+  const auto used = std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec);
+  if (!holder.holdWatched || used - holder.holdUsed >= kHoldWorking) {
+    holder.holdWatched = true;  // first look, or it computes: the span starts again
+    holder.holdSeen = now;
+    holder.holdUsed = used;
+    return false;
+  }
+  return now - holder.holdSeen >= kHoldBound;
 }
 
 void Kernel::announceTick() {
@@ -514,7 +538,18 @@ void Kernel::settle() {
     }
   }
   do {
-    if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
+    // Named when a holder sleeps outside the host, or when tasks have computed for a minute
+    // without a host call; a slow start on a loaded machine says nothing.
+    auto waited = std::chrono::steady_clock::duration::zero();
+    bool report = false;
+    while (!report && !settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
+      waited += kSettleReport;
+      const auto now = std::chrono::steady_clock::now();
+      report = waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
+                 return entry.second->hasCpu && stuck(*entry.second, now);
+               });
+    }
+    if (report) {
       std::string names;
       for (auto& [id, task] : tasks_) {
         if (runnable(*task, me)) {

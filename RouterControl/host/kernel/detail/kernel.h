@@ -55,7 +55,11 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   bool hasCpu = false;
   bool readyQueued = false;   // in the ready list, waiting for the processor
   std::uint64_t readySeq = 0;  // order of becoming ready, the tie-break among equal priorities
-  std::chrono::steady_clock::time_point cpuSince{};  // when it was given the processor
+  // The watch on a long hold of the processor: when it was last looked at, and the
+  // processor time its thread had used then (sampled from the first look after dispatch).
+  bool holdWatched = false;
+  std::chrono::steady_clock::time_point holdSeen{};
+  std::chrono::nanoseconds holdUsed{0};
   std::condition_variable cv;
   std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
   unsigned long thread = 0;  // pthread_t of a spawned task
@@ -181,10 +185,14 @@ class Kernel {
   void enqueueReady(Tcb& task);
   // Gives the free processor to the best ready task.
   void dispatch();
-  // Waits until `task` holds the processor, taking it beside a holder that has run for
-  // long without a host call (a task blocked outside the host, on a lock that a waiting
-  // task holds, would otherwise stop the board for good).
+  // Waits until `task` holds the processor, taking it beside a holder that is stuck outside
+  // the host (blocked on a lock that a waiting task holds, it would otherwise stop the board
+  // for good).
   void awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task);
+  // True when `holder` has held the processor for the hold bound without a host call and its
+  // thread has used almost no processor time meanwhile: it sleeps outside the host. A holder
+  // that computes, however slowly on a loaded machine, is never stuck.
+  bool stuck(Tcb& holder, std::chrono::steady_clock::time_point now);
 
   bool serial_ = false;
   int holders_ = 0;  // tasks (and interrupt routines) holding the processor

@@ -208,9 +208,16 @@ int32_t BaseView::RowOfRowData(const RowData* oRowData) {
     if (!oRowData || !FlexGrid)
       return 0;
     const int64_t handle = oRowData->handle();
+    // Rows move only when rows are inserted, removed, hidden or sorted: the place
+    // the record was last found is almost always still its place.
+    const int32_t hint = oRowData->rowHint();
+    if (hint >= 1 && hint < FlexGrid->Rows() && FlexGrid->RowData(hint) == handle)
+      return hint;
     for (int32_t r = 1; r < FlexGrid->Rows(); ++r)
-      if (FlexGrid->RowData(r) == handle)
+      if (FlexGrid->RowData(r) == handle) {
+        oRowData->setRowHint(r);
         return r;
+      }
     return 0;
   });
 }

@@ -53,9 +53,13 @@ class RowData {
 
   // The value the grid's RowData slot holds for this record.
   int64_t handle() const { return handle_; }
+  // Where the record was last found in its grid: where the search for it looks first.
+  int32_t rowHint() const { return rowHint_; }
+  void setRowHint(int32_t row) const { rowHint_ = row; }
 
  private:
   int64_t handle_;
+  mutable int32_t rowHint_ = 0;
   RowStates m_eState = ROWSTATE_EMPTY;
   orin::model::RowPtr m_oRow;
 };

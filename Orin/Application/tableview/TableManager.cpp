@@ -100,6 +100,10 @@ std::string TableManager::ViewClassName(int32_t eTable) {
   return eTable >= 1 && eTable <= 58 ? kViewClasses[eTable] : "";
 }
 
+bool TableManager::HasViewFactory(int32_t eTable) {
+  return Factories().contains(eTable);
+}
+
 TableManager::Registration::Registration(int32_t eTable, Factory factory) : table_(eTable) {
   auto& factories = Factories();
   if (auto it = factories.find(eTable); it != factories.end())

@@ -41,6 +41,8 @@ class TableManager {
   // The class name of the view of a table type (1 to 58); empty for the types
   // without a view (4, 6, 7) and outside.
   static std::string ViewClassName(int32_t eTable);
+  // Whether a factory is registered for the view class of a table type.
+  static bool HasViewFactory(int32_t eTable);
   // Registers the factory of the view class of a table type for the life of the
   // registration; the previous factory comes back afterwards.
   class Registration {

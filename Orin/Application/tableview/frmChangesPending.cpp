@@ -14,6 +14,8 @@ frmChangesPending::frmChangesPending() : Form("frmChangesPending") {
   SetStartUpPosition(1);
   lblMsg[0].Move(1320, 240, 3735, 495);
   lblMsg[0].SetAlignment(2);
+  // The rule is long for its fixed place: a small font keeps it whole.
+  lblMsg[0].SetFontSize(7.5);
   lblTableName[0].Move(240, 840, 2535, 1140);
   lblTableName[0].SetAlignment(2);
   lblTableName[1].Move(3600, 840, 2535, 1140);

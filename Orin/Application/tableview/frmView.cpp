@@ -36,6 +36,8 @@ frmView::frmView() : Form("frmView") {
   on.Load.connect([this] {
     detail::Member(kModule, "Sub Form_Load", [&] {
       m_bForce = false;
+      // The controls take their places at once, as a designed form's do.
+      layout();
       OffScreen();
     });
   });

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "Orin/Application/tableview/frmView.h"
+
 #include "Orin/TableModel/core/document/ErrorInfo.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
@@ -96,6 +98,19 @@ void ViewTest::teardown() {
     doc_->Shutdown(shut);
     doc_.reset();
   }
+}
+
+void ViewTest::closeAllForced() {
+  while (auto* frm = manager().ActiveView()) {
+    int32_t result = 0;
+    frm->Shutdown(result, true);
+  }
+}
+
+void ViewTest::resetItems() {
+  closeAllForced();
+  auto table = doc_->Table(kItems);
+  for (const auto& row : table->Rows()) table->DeleteRow(row, EVENTSOURCE_APPLICATION);
 }
 
 std::vector<std::string> ViewTest::traced() {

@@ -49,6 +49,10 @@ class ViewTest : public EditorTraceFixture {
   // The trace's messages so far.
   std::vector<std::string> traced();
   void teardown();
+  // Closes every window without a question; pending changes are dropped.
+  void closeAllForced();
+  // Closes every window and empties the single table.
+  void resetItems();
 
   std::shared_ptr<orin::model::Document> doc_;
   std::unique_ptr<fixtures::TestMainWindow> main_;

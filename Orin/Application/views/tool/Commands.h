@@ -11,4 +11,11 @@ namespace orin::editor::views {
 extern const char* const kFieldsUsage;
 int FieldsCommand(const cli::Program& program, int argc, char** argv);
 
+// "dump": a table opened in its view inside a main window, printed.
+extern const char* const kDumpUsage;
+int DumpCommand(const cli::Program& program, int argc, char** argv);
+// "scenario": the table-view framework's demonstrations.
+extern const char* const kScenarioUsage;
+int ScenarioCommand(const cli::Program& program, int argc, char** argv);
+
 }  // namespace orin::editor::views

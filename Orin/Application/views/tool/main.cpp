@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   using namespace orin::editor::views;
   const std::string usage = std::string("usage: orin-views COMMAND [ARGUMENTS]\n") +
                             "Tries the configuration editor's columns and views on the object model's fixtures.\n" +
-                            kFieldsUsage + "Exit status: 0 success, 1 failure, 2 usage.\n";
+                            kFieldsUsage + kDumpUsage + kScenarioUsage +
+                            "Exit status: 0 success, 1 failure, 2 usage.\n";
   const cli::Program program("orin-views", usage);
   int code = 0;
   if (program.answerStandardOption(argc, argv, &code))
@@ -19,5 +20,9 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "fields")
     return FieldsCommand(program, argc, argv);
+  if (command == "dump")
+    return DumpCommand(program, argc, argv);
+  if (command == "scenario")
+    return ScenarioCommand(program, argc, argv);
   return program.usageError("unknown command " + command);
 }

@@ -1,0 +1,110 @@
+// orin-views dump: one table opened in its view (the facts view when its type has
+// no view class registered) inside a test main window, then printed: headings,
+// widths, cells, row states, hidden rows, marks and the dirty state.
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Orin/Application/fixtures/TestMainWindow.h"
+#include "Orin/Application/tableview/DeferredRelease.h"
+#include "Orin/Application/views/tool/Commands.h"
+#include "Orin/Application/views/tool/ViewDump.h"
+#include "Orin/TableModel/core/document/ProcessListener.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/Translator/TranslationManager.h"
+#include "platform/ui-qt/UiApplication.h"
+
+namespace orin::editor::views {
+
+const char* const kDumpUsage =
+    "  dump (--fixture NAME | --set FOLDER) TYPE [SET] [--screenshot FILE.png] [--dump]\n"
+    "      opens the table TYPE (its name or number; SET names the set of a kind of named sets) of\n"
+    "      the fixture NAME, or of the set folder FOLDER read through the translators, in its view\n"
+    "      inside a main window and prints the view's columns, rows with their states, marks and\n"
+    "      dirty state. --screenshot writes the view's window as a picture, --dump its widgets.\n";
+
+int DumpCommand(const cli::Program& program, int argc, char** argv) {
+  std::string fixture, folder;
+  std::vector<std::string> positional, window;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--fixture" || a == "--set" || a == "--screenshot") {
+      if (i + 1 >= argc)
+        return program.usageError(a + " wants a value");
+      const std::string v = argv[++i];
+      if (a == "--fixture")
+        fixture = v;
+      else if (a == "--set")
+        folder = v;
+      else
+        window = {a, v};
+    } else if (a == "--dump") {
+      window.push_back(a);
+    } else if (a.starts_with("--")) {
+      return program.usageError("unknown option " + a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (fixture.empty() == folder.empty())
+    return program.usageError("dump wants either --fixture NAME or --set FOLDER");
+  if (positional.empty() || positional.size() > 2)
+    return program.usageError("dump wants a table type and, for a kind of named sets, the set's name");
+  const int32_t type = TableTypeOf(positional[0]);
+  if (type == orin::model::TABLE_NONE)
+    return program.usageError("unknown table type " + positional[0]);
+  const std::string set = positional.size() > 1 ? positional[1] : "";
+  if (orin::model::IsSingleTableType(type) != set.empty())
+    return program.usageError(set.empty() ? positional[0] + " is a kind of named sets: name the set"
+                                          : positional[0] + " is a single table: it takes no set name");
+
+  std::shared_ptr<orin::model::Document> document;
+  if (!fixture.empty()) {
+    const auto* f = orin::model::fixtures::Find(fixture);
+    if (!f)
+      return program.usageError("unknown fixture " + fixture);
+    document = orin::model::fixtures::Build(*f);
+  } else {
+    if (!std::filesystem::is_directory(folder))
+      return program.fail("no set folder " + folder);
+    document = orin::model::Document::Create();
+    orin::model::ProcessListener listener;
+    bool cancel = false;
+    std::cerr << "reading " << folder << " through the translators...\n";
+    if (!orin::translator::TranslationManager::Create()->Import(document, folder, listener, cancel))
+      return program.fail("the set folder " + folder + " could not be read");
+  }
+  if (!document->Table(type, set.empty() ? std::nullopt : std::optional<orin::model::Value>(set)))
+    return program.fail("no table " + positional[0] + (set.empty() ? "" : " named " + set));
+
+  fixtures::TestMainWindow main;
+  main.Show();
+  main.TableManager().SetDocument(document);
+  auto view = OpenView(main, type, set);
+  if (!view || !view->FlexGrid)
+    return program.fail("the view of " + positional[0] + " did not open");
+  PrintView(std::cout, *view);
+  std::cout.flush();
+  int code = cli::kSuccess;
+  if (!window.empty()) {
+    std::vector<char*> drawing = {argv[0]};
+    for (auto& a : window) drawing.push_back(a.data());
+    drawing.push_back(nullptr);
+    int count = static_cast<int>(drawing.size()) - 1;
+    platform::ui::qt::UiApplication app(count, drawing.data(), program.usage());
+    code = app.run(*view->Form);
+    // The view's window goes while its renderer still lives.
+    int32_t result = 0;
+    view->Form->Shutdown(result, true);
+    DeferredRelease::Flush();
+    return code;
+  }
+  int32_t result = 0;
+  view->Form->Shutdown(result, true);
+  return code;
+}
+
+}  // namespace orin::editor::views

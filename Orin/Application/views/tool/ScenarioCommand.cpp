@@ -1,0 +1,159 @@
+// orin-views scenario: the table-view framework's demonstrations on the `boards`
+// fixture's network description in the facts view: a commit, a second writer
+// asking for the write flag, and the validation marks through an edit.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orin/Application/fixtures/TestMainWindow.h"
+#include "Orin/Application/tableview/frmChangesPending.h"
+#include "Orin/Application/views/tool/Commands.h"
+#include "Orin/Application/views/tool/ViewDump.h"
+#include "Orin/TableModel/core/tables/IWriter.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
+#include "platform/ui/services/ScriptedUi.h"
+
+namespace orin::editor::views {
+
+const char* const kScenarioUsage =
+    "  scenario commit|writer|validate\n"
+    "      commit: rows of the boards' network description marked changed, new and deleted, then\n"
+    "      committed: the document's events in order and the grid before and after; writer: a\n"
+    "      second writer asks for the write flag while the view has pending changes: the dialog's\n"
+    "      texts and each answer's outcome; validate: the marks before an edit, faded while the\n"
+    "      view is dirty, and after the commit.\n";
+
+namespace {
+
+using orin::model::Value;
+constexpr int32_t kNetwork = orin::model::TABLE_NETWORKDESCRIPTION;
+constexpr int32_t kName = 0;
+
+class Writer : public orin::model::IWriter {
+ public:
+  bool ReleaseFlag(orin::model::IWriter&) override { return true; }
+  std::string Name() const override { return "Translation of STUDIO"; }
+};
+
+struct Stage {
+  std::shared_ptr<orin::model::Document> document =
+      orin::model::fixtures::Build(*orin::model::fixtures::Find("boards"));
+  fixtures::TestMainWindow main;
+  std::shared_ptr<BaseView> view;
+  Stage() {
+    main.Show();
+    main.TableManager().SetDocument(document);
+    view = OpenView(main, kNetwork, "");
+  }
+  ~Stage() {
+    if (view && view->Form) {
+      int32_t result = 0;
+      view->Form->Shutdown(result, true);
+    }
+  }
+  // The user edits the name of row r, as the editing engine records it.
+  void rename(int32_t r, const std::string& name) {
+    view->WritePermission();
+    view->SetCell(r, kName, VALUE_TYPE_TEXT, Value(name));
+    view->GetRowData(r)->OnUserEdit(r > view->LastNonEmptyRow() ? UserItemType::TypedEdit : UserItemType::TextEdit);
+    view->SetIsTableDirty(true);
+  }
+};
+
+int Commit() {
+  Stage s;
+  auto& v = *s.view;
+  std::cout << "before:\n";
+  PrintView(std::cout, v);
+  s.rename(2, "RENAMED");
+  v.InsertRow(v.LastRow() + 1);
+  s.rename(v.LastRow(), "NEWBOARD");
+  v.GetRowData(3)->OnUserEdit(UserItemType::DeleteRow);
+  v.HideRow(3);
+  std::cout << "pending:\n";
+  PrintView(std::cout, v);
+  std::vector<orin::model::ScopedConnection> watch;
+  auto& ev = s.document->Events();
+  auto row = [](const char* what, const orin::model::RowPtr& r, orin::model::EventSources source) {
+    std::cout << "  " << what << " \"" << r->Name() << "\" source " << source << "\n";
+  };
+  watch.push_back(ev.OnBeginChanges.Connect([] { std::cout << "  OnBeginChanges\n"; }));
+  watch.push_back(ev.OnEndChanges.Connect([] { std::cout << "  OnEndChanges\n"; }));
+  watch.push_back(ev.OnRowAdded.Connect([&](const auto& r, auto src) { row("OnRowAdded", r, src); }));
+  watch.push_back(ev.OnRowChanged.Connect([&](const auto& r, auto src) { row("OnRowChanged", r, src); }));
+  watch.push_back(ev.OnRowDeleted.Connect([&](const auto& r, auto src) { row("OnRowDeleted", r, src); }));
+  std::cout << "commit:\n";
+  const bool ok = v.OnCommit();
+  std::cout << "  committed: " << (ok ? "True" : "False") << "\nafter:\n";
+  PrintView(std::cout, v);
+  return ok ? cli::kSuccess : cli::kFailure;
+}
+
+int WriterScenario() {
+  platform::ui::ScriptedUi ui;
+  platform::ui::ServicesScope scope(ui);
+  Stage s;
+  auto writer = std::make_shared<Writer>();
+  struct Answer {
+    const char* what;
+    int button;  // -1: the close box
+  };
+  const Answer answers[] = {{"Cancel attempt", 2}, {"the close box", -1}, {"Apply these changes", 0}};
+  for (const auto& a : answers) {
+    if (!s.view->IsTableDirty())
+      s.rename(1, "EDITED");
+    ui.expectForm("frmChangesPending", [&](platform::ui::ModalForm& f) {
+      auto& d = dynamic_cast<frmChangesPending&>(f);
+      std::cout << "dialog \"" << d.Caption() << "\"\n  " << d.lblMsg[0].Caption() << "\n";
+      for (auto& label : d.lblTableName) {
+        std::string text = label.Caption();
+        for (auto p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n")) text.replace(p, 2, " | ");
+        std::cout << "  [" << text << "]\n";
+      }
+      std::cout << "  answered: " << a.what << "\n";
+      if (a.button < 0)
+        d.closedByUser();
+      else
+        d.btnChoice[a.button].click();
+    });
+    const bool granted = s.document->RequestFlag(writer);
+    std::cout << "  the writer " << (granted ? "has" : "was refused") << " the flag; the view is "
+              << (s.view->IsTableDirty() ? "dirty" : "clean") << "; row 1 of the table is named \""
+              << s.document->Table(kNetwork)->Item(Value(1))->Name() << "\"\n";
+    if (granted)
+      s.document->RelinquishFlag(writer);
+  }
+  return ui.verify().empty() ? cli::kSuccess : cli::kFailure;
+}
+
+int Validate() {
+  Stage s;
+  auto& v = *s.view;
+  std::cout << "after the fill:\n";
+  PrintMarks(std::cout, v);
+  s.rename(1, "EDITED");
+  std::cout << "while the view is dirty:\n";
+  PrintMarks(std::cout, v);
+  const bool ok = v.OnCommit();
+  std::cout << "after the commit:\n";
+  PrintMarks(std::cout, v);
+  return ok ? cli::kSuccess : cli::kFailure;
+}
+
+}  // namespace
+
+int ScenarioCommand(const cli::Program& program, int argc, char** argv) {
+  if (argc != 3)
+    return program.usageError("scenario wants one name: commit, writer or validate");
+  const std::string name = argv[2];
+  if (name == "commit")
+    return Commit();
+  if (name == "writer")
+    return WriterScenario();
+  if (name == "validate")
+    return Validate();
+  return program.usageError("unknown scenario " + name);
+}
+
+}  // namespace orin::editor::views

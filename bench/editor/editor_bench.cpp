@@ -1,126 +1,151 @@
-// A row list field over the 2,000 rows of the `large` fixture's table, shown in
-// a 2,000-row grid column whose cells hold the rows' Ids; each iteration renames
-// one row inside a change bracket, and the bracket's close rebuilds the field's
-// sorted list and passes over the column. The baseline does the same work
-// plainly in the same run: the same rename in the same bracket, the same list
-// string built from the rows (sorted the same way), and every cell text read and
-// looked up among the listed Ids. Counters: refreshes_per_s and plain_per_s, and
-// ratio, the field's time over the plain time.
+// The table-view framework on the largest table of the `facility` fixture at
+// 50,000 rows (the switcher outputs, about 6,000 rows): opening it in the facts view against
+// filling a bare grid with the same texts, and following another writer's change
+// of every row in one bracket against the same Update calls with no view open.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <string>
-#include <unordered_set>
-#include <vector>
 
-#include "Orin/Application/fields/RowListField.h"
+#include "Orin/Application/fixtures/FactsView.h"
+#include "Orin/Application/fixtures/TestMainWindow.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/DeferredRelease.h"
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
-#include "Orin/TableModel/fixtures/LargeFixture.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
 
+using namespace orin::editor;
+using orin::model::TablePtr;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using orin::model::Value;
-constexpr int32_t kRows = 2000;
-
-// The list manager's order: the text without ASCII letter case, then byte by byte.
-bool textBefore(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : int(c); };
-  auto less = [&](char x, char y) { return lower(x) < lower(y); };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less))
-    return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less))
-    return false;
-  return a < b;
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct Setup {
-  Setup() {
-    orin::model::fixtures::FixtureOptions options;
-    options.rows = kRows;
-    document = orin::model::fixtures::Build(*orin::model::fixtures::Find("large"), options);
-    table = document->Table(orin::model::fixtures::kLargeTable);
-    rows = table->Rows();
-    grid.SetRows(static_cast<int>(rows.size()) + 1);
-    grid.SetCols(2);
-    for (size_t r = 0; r < rows.size(); ++r)
-      grid.SetTextMatrix(static_cast<int>(r + 1), 1, std::to_string(rows[r]->Id()));
+struct Facility {
+  std::shared_ptr<orin::model::Document> doc =
+      orin::model::fixtures::Build(*orin::model::fixtures::Find("facility"), {.rows = 50'000});
+  TablePtr largest;
+  int32_t type = 0;
+  std::string name;
+  Facility() {
+    for (int32_t t = 1; t < orin::model::TABLE_END; ++t) {
+      if (!doc->Catalog().Has(t) || TableManager::ViewClassName(t).empty())
+        continue;
+      std::vector<std::pair<TablePtr, std::string>> tables;
+      if (auto names = doc->TableNames(t)) {
+        for (const auto& n : *names) tables.emplace_back(doc->Table(t, orin::model::Value(n)), n);
+      } else {
+        tables.emplace_back(doc->Table(t), "");
+      }
+      for (auto& [table, n] : tables)
+        if (table && (!largest || table->Count() > largest->Count())) {
+          largest = table;
+          type = t;
+          name = n;
+        }
+    }
   }
-  void rename(int64_t n) {
-    const auto& row = rows[static_cast<size_t>(n % static_cast<int64_t>(rows.size()))];
-    document->BeginChanges();
-    row->SetValue(orin::model::fixtures::LARGE_PROP_NAME, Value("Renamed " + std::to_string(n)));
-    row->Update(orin::model::EVENTSOURCE_APPLICATION);
-    document->EndChanges();
-  }
-  std::shared_ptr<orin::model::Document> document;
-  orin::model::TablePtr table;
-  std::vector<orin::model::RowPtr> rows;
-  platform::ui::Form form{"frmBench"};
-  platform::ui::Grid grid{form, "grdBench"};
 };
 
-// The plain refresh: the list string and the pass over the cells.
-void plainRefresh(Setup& s, std::string& list) {
-  std::vector<std::pair<std::string, int32_t>> entries = {{" ", 0}};
-  std::unordered_set<int32_t> listed;
-  for (const auto& row : s.table->Rows()) {
-    if (!row->MeetsCriteria(0))
-      continue;
-    entries.emplace_back(row->Name(), row->Id());
-    listed.insert(row->Id());
-  }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return textBefore(a.first, b.first); });
-  list.clear();
-  for (const auto& [name, id] : entries) {
-    if (!list.empty())
-      list += '|';
-    list += "#" + std::to_string(id) + ";" + name;
-  }
-  s.grid.SetColComboList(1, list);
-  for (int r = 1; r < s.grid.Rows(); ++r) {
-    const int32_t key = orin::model::CLong(Value(s.grid.TextMatrix(r, 1)));
-    if (!listed.contains(key))
-      s.grid.SetTextMatrix(r, 1, "0");
-  }
+// Built once and kept for the run (the process ends without taking it apart).
+Facility& TheFacility() {
+  static auto* facility = new Facility();
+  return *facility;
 }
 
-void BM_RowListRefresh(benchmark::State& state) {
-  Setup fieldRun, plainRun;
-  orin::editor::RowListField field;
-  field.SetTable(fieldRun.table);
-  field.SetSorted(true);
-  field.SetColumn(1);
-  field.InitializeColumn(fieldRun.document, fieldRun.grid);
-  std::string list;
-  double fieldSeconds = 0, plainSeconds = 0;
-  int64_t n = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    fieldRun.rename(n);
-    fieldSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    start = Clock::now();
-    plainRun.rename(n);
-    plainRefresh(plainRun, list);
-    plainSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    ++n;
+void Close(fixtures::TestMainWindow& main) {
+  while (auto* frm = main.TableManager().ActiveView()) {
+    int32_t result = 0;
+    frm->Shutdown(result, true);
   }
-  // Both do the same work: the plain list over the field's own rows is the field's list.
-  const std::string fieldList = fieldRun.grid.ColComboList(1);
-  plainRefresh(fieldRun, list);
-  if (fieldList != list)
-    state.SkipWithError("the field's list differs from the plain one");
-  state.counters["refreshes_per_s"] = static_cast<double>(n) / fieldSeconds;
-  state.counters["plain_per_s"] = static_cast<double>(n) / plainSeconds;
-  state.counters["ratio"] = fieldSeconds / plainSeconds;
-  field.Shutdown();
+  DeferredRelease::Flush();
 }
-BENCHMARK(BM_RowListRefresh)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargestTableInFactsView(benchmark::State& state) {
+  auto& f = TheFacility();
+  TableManager::Registration registration(f.type, fixtures::FactsViewFactory(f.type));
+  double spent = 0;
+  for (auto _ : state) {
+    fixtures::TestMainWindow main;
+    main.TableManager().SetDocument(f.doc);
+    const auto start = std::chrono::steady_clock::now();
+    main.TableManager().Display(f.type, f.name);
+    spent += Seconds(start);
+    Close(main);
+  }
+  state.counters["rows_per_s"] = static_cast<double>(f.largest->Count()) * state.iterations() / spent;
+}
+
+// The baseline: the same texts written into a bare grid.
+void BM_FillBareGridWithTheSameTexts(benchmark::State& state) {
+  auto& f = TheFacility();
+  std::vector<std::vector<std::string>> texts;
+  {
+    TableManager::Registration registration(f.type, fixtures::FactsViewFactory(f.type));
+    fixtures::TestMainWindow main;
+    main.TableManager().SetDocument(f.doc);
+    main.TableManager().Display(f.type, f.name);
+    auto& g = *main.TableManager().TableViews().front().second->BaseView()->FlexGrid;
+    for (int r = 0; r < g.Rows(); ++r) {
+      texts.emplace_back();
+      for (int c = 0; c < g.Cols(); ++c) texts.back().push_back(g.TextMatrix(r, c));
+    }
+    Close(main);
+  }
+  double spent = 0;
+  for (auto _ : state) {
+    platform::ui::Form form("bare");
+    platform::ui::Grid grid(form, "grid");
+    const auto start = std::chrono::steady_clock::now();
+    grid.SetCols(static_cast<int>(texts.front().size()));
+    grid.SetRows(static_cast<int>(texts.size()));
+    for (int r = 0; r < grid.Rows(); ++r)
+      for (int c = 0; c < grid.Cols(); ++c) grid.SetTextMatrix(r, c, texts[r][c]);
+    spent += Seconds(start);
+  }
+  state.counters["rows_per_s"] = static_cast<double>(texts.size() - 1) * state.iterations() / spent;
+}
+
+void ChangeEveryRow(orin::model::Document& doc, const TablePtr& table) {
+  doc.BeginChanges();
+  for (const auto& row : table->Rows()) row->Update(orin::model::EVENTSOURCE_APPLICATION);
+  doc.EndChanges();
+}
+
+void BM_FollowAnotherWritersChangeOfEveryRow(benchmark::State& state) {
+  auto& f = TheFacility();
+  TableManager::Registration registration(f.type, fixtures::FactsViewFactory(f.type));
+  fixtures::TestMainWindow main;
+  main.TableManager().SetDocument(f.doc);
+  main.TableManager().Display(f.type, f.name);
+  double spent = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ChangeEveryRow(*f.doc, f.largest);
+    spent += Seconds(start);
+  }
+  state.counters["ns_per_row"] = spent * 1e9 / (static_cast<double>(f.largest->Count()) * state.iterations());
+  Close(main);
+}
+
+// The baseline: the same Update calls with no view open.
+void BM_UpdateEveryRowWithNoViewOpen(benchmark::State& state) {
+  auto& f = TheFacility();
+  double spent = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    ChangeEveryRow(*f.doc, f.largest);
+    spent += Seconds(start);
+  }
+  state.counters["ns_per_row"] = spent * 1e9 / (static_cast<double>(f.largest->Count()) * state.iterations());
+}
 
 }  // namespace
+
+BENCHMARK(BM_OpenLargestTableInFactsView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillBareGridWithTheSameTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FollowAnotherWritersChangeOfEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateEveryRowWithNoViewOpen)->Unit(benchmark::kMillisecond);

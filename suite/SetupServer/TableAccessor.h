@@ -121,10 +121,8 @@ class Accessor {
     auto params = context.getParams();
     auto results = context.getResults();
     common::Answer(results, [&] {
-      for (const auto& b : before_)
-        b(results);
-      for (const auto& c : checks_)
-        common::Check(c.holds(table, params), c.text);
+      for (const auto& b : before_) b(results);
+      for (const auto& c : checks_) common::Check(c.holds(table, params), c.text);
       try {
         out_(*table, params, results);
       } catch (const crvtabs::Error& e) {

@@ -748,18 +748,17 @@ std::ostream& operator<<(std::ostream& o, const AccessorReply& r) {
 TEST_F(SetupServer, TableAccessorsMakeTheirChecksInOrderAndWriteTheirOutParameters) {
   using suite::testing::schema::ITestNetTable;
   // Three boards: number, 8-character name, 6 address bytes, type, redundancy mark.
-  auto board = [](const char (&name)[9], std::uint8_t first, char type, char mark) {
+  auto board = [](const char(&name)[9], std::uint8_t first, char type, char mark) {
     std::vector<std::uint8_t> r(18, 0);
     std::memcpy(r.data() + 2, name, 8);
-    for (int i = 0; i < 6; ++i)
-      r[10 + i] = static_cast<std::uint8_t>(first + i);
+    for (int i = 0; i < 6; ++i) r[10 + i] = static_cast<std::uint8_t>(first + i);
     r[16] = static_cast<std::uint8_t>(type);
     r[17] = static_cast<std::uint8_t>(mark);
     return r;
   };
   std::vector<std::uint8_t> records;
-  for (const auto& r : {board("BOARD A ", 1, 'C', 'R'), board("B2\0\0\0\0\0\0", 0xA0, 'I', 'r'),
-                        board(" LAST   ", 0xFA, 'X', ' ')})
+  for (const auto& r :
+       {board("BOARD A ", 1, 'C', 'R'), board("B2\0\0\0\0\0\0", 0xA0, 'I', 'r'), board(" LAST   ", 0xFA, 'X', ' ')})
     records.insert(records.end(), r.begin(), r.end());
   std::vector<formats::ContainerList> lists{{"networkd", records}};
   auto set = formats::encodeContainer(lists, true);
@@ -797,21 +796,25 @@ TEST_F(SetupServer, TableAccessorsMakeTheirChecksInOrderAndWriteTheirOutParamete
     };
   };
   using C = ITestNetTable::Client;
-  auto name = byBoard([](C& c) { return c.getBoardNameRequest(); }, [](auto& r) {
-    return std::to_string(r.getNameLen()) + " '" + std::string(r.getBoardName()) + "'";
-  });
-  auto address = byBoard([](C& c) { return c.getBoardAddressRequest(); }, [](auto& r) {
-    std::string hex;
-    for (auto b : r.getAddr()) {
-      char two[3];
-      std::snprintf(two, sizeof two, "%02x", b);
-      hex += two;
-    }
-    return std::to_string(r.getAddrLen()) + " " + hex;
-  });
-  auto type = byBoard([](C& c) { return c.getBoardTypeRequest(); }, [](auto& r) { return std::to_string(r.getBoardType()); });
-  auto redundant = byBoard([](C& c) { return c.isRedundantRequest(); }, [](auto& r) { return std::to_string(r.getIsRedundant()); });
-  auto checked = byBoard([](C& c) { return c.getBoardTypeCheckedRequest(); }, [](auto& r) { return std::to_string(r.getBoardType()); });
+  auto name =
+      byBoard([](C& c) { return c.getBoardNameRequest(); },
+              [](auto& r) { return std::to_string(r.getNameLen()) + " '" + std::string(r.getBoardName()) + "'"; });
+  auto address = byBoard([](C& c) { return c.getBoardAddressRequest(); },
+                         [](auto& r) {
+                           std::string hex;
+                           for (auto b : r.getAddr()) {
+                             char two[3];
+                             std::snprintf(two, sizeof two, "%02x", b);
+                             hex += two;
+                           }
+                           return std::to_string(r.getAddrLen()) + " " + hex;
+                         });
+  auto type =
+      byBoard([](C& c) { return c.getBoardTypeRequest(); }, [](auto& r) { return std::to_string(r.getBoardType()); });
+  auto redundant =
+      byBoard([](C& c) { return c.isRedundantRequest(); }, [](auto& r) { return std::to_string(r.getIsRedundant()); });
+  auto checked = byBoard([](C& c) { return c.getBoardTypeCheckedRequest(); },
+                         [](auto& r) { return std::to_string(r.getBoardType()); });
   auto count = [&](std::uint16_t) {
     return reply([](auto& c) { return c.getNumBoardsRequest().send(); },
                  [](auto& r) { return std::to_string(r.getNumBoards()); });

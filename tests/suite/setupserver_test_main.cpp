@@ -16,10 +16,11 @@ class TestNetTable final : public TableComponent<ITestNetTable, NetworkDescripti
   using TableComponent::TableComponent;
   kj::Promise<void> getNumBoards(GetNumBoardsContext context) override {
     using R = ITestNetTable::GetNumBoardsResults::Builder;
-    static const auto accessor = Accessor<NetworkDescription, GetNumBoardsContext>()
-                                     .Table("netdesctable")
-                                     .Given("numboards")
-                                     .Number(&R::setNumBoards, [](const auto& t, const auto&) { return t.GetNumElements(); });
+    static const auto accessor =
+        Accessor<NetworkDescription, GetNumBoardsContext>()
+            .Table("netdesctable")
+            .Given("numboards")
+            .Number(&R::setNumBoards, [](const auto& t, const auto&) { return t.GetNumElements(); });
     return Serve(context, accessor);
   }
   kj::Promise<void> getBoardName(GetBoardNameContext context) override {
@@ -29,20 +30,19 @@ class TestNetTable final : public TableComponent<ITestNetTable, NetworkDescripti
             .Table("netdesctable")
             .Given("namelen")
             .Given("boardname")
-            .Text(&R::setNameLen, &R::setBoardName, 9, "*boardname", [](const auto& t, const auto& p) {
-              return std::string_view(t.GetBoardName(p.getBoardNum()), 8);
-            });
+            .Text(&R::setNameLen, &R::setBoardName, 9, "*boardname",
+                  [](const auto& t, const auto& p) { return std::string_view(t.GetBoardName(p.getBoardNum()), 8); });
     return Serve(context, accessor);
   }
   kj::Promise<void> getBoardAddress(GetBoardAddressContext context) override {
     using R = ITestNetTable::GetBoardAddressResults::Builder;
-    static const auto accessor =
-        Accessor<NetworkDescription, GetBoardAddressContext>()
-            .Table("netdesctable")
-            .Given("addrlen")
-            .Given("addr")
-            .Bytes(&R::setAddrLen, &R::setAddr, 6,
-                   [](const auto& t, const auto& p) { return t.GetBoardAddress(p.getBoardNum()); });
+    static const auto accessor = Accessor<NetworkDescription, GetBoardAddressContext>()
+                                     .Table("netdesctable")
+                                     .Given("addrlen")
+                                     .Given("addr")
+                                     .Bytes(&R::setAddrLen, &R::setAddr, 6, [](const auto& t, const auto& p) {
+                                       return t.GetBoardAddress(p.getBoardNum());
+                                     });
     return Serve(context, accessor);
   }
   kj::Promise<void> getBoardType(GetBoardTypeContext context) override {

@@ -6,6 +6,7 @@
 
 #include "suite/SetupServer/CompositeFiles.h"
 #include "suite/SetupServer/ConfigComponent.h"
+#include "suite/SetupServer/TableAccessor.h"
 #include "suite/SetupServer/TableObjects.h"
 
 namespace suite::setup {
@@ -43,6 +44,12 @@ class TableComponent : public ConfigComponent<I> {
  protected:
   // The table; null while the component is not made.
   const Table* table() const { return table_.get(); }
+  // Answers a call by the accessor described for it.
+  template <typename Context>
+  kj::Promise<void> Serve(Context& context, const Accessor<Table, Context>& accessor) const {
+    accessor.Run(table(), context);
+    return kj::READY_NOW;
+  }
 
  private:
   FileUse file_;

@@ -733,6 +733,126 @@ TEST_F(SetupServer, TableObjectsAreSharedPerCompositeFile) {
   EXPECT_TRUE(eventually([&] { return !lockHeld(); }));  // the named sets hold no lock
 }
 
+// What a table accessor answered: its code, its failure text and its out-parameters as
+// written, also when the call failed.
+struct AccessorReply {
+  HRESULT code = E_FAIL;
+  std::string text;
+  std::string out;
+  bool operator==(const AccessorReply&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const AccessorReply& r) {
+  return o << std::hex << "0x" << r.code << std::dec << " [" << r.out << "] " << r.text;
+}
+
+TEST_F(SetupServer, TableAccessorsMakeTheirChecksInOrderAndWriteTheirOutParameters) {
+  using suite::testing::schema::ITestNetTable;
+  // Three boards: number, 8-character name, 6 address bytes, type, redundancy mark.
+  auto board = [](const char(&name)[9], std::uint8_t first, char type, char mark) {
+    std::vector<std::uint8_t> r(18, 0);
+    std::memcpy(r.data() + 2, name, 8);
+    for (int i = 0; i < 6; ++i) r[10 + i] = static_cast<std::uint8_t>(first + i);
+    r[16] = static_cast<std::uint8_t>(type);
+    r[17] = static_cast<std::uint8_t>(mark);
+    return r;
+  };
+  std::vector<std::uint8_t> records;
+  for (const auto& r :
+       {board("BOARD A ", 1, 'C', 'R'), board("B2\0\0\0\0\0\0", 0xA0, 'I', 'r'), board(" LAST   ", 0xFA, 'X', ' ')})
+    records.insert(records.end(), r.begin(), r.end());
+  std::vector<formats::ContainerList> lists{{"networkd", records}};
+  auto set = formats::encodeContainer(lists, true);
+  std::ofstream(active_, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(set.data()), static_cast<std::streamsize>(set.size()));
+  auto reg = platform::sys::Process::start(binary("tests/suite/setupserver-test"), {"-RegServer"});
+  ASSERT_EQ(reg.wait().code, 0);
+  auto t = CreateInstance<ITestNetTable>("Test.Network.Table");
+  ASSERT_TRUE(t);
+
+  // Calls one accessor and keeps its whole reply (ComPtr::call reads only a success).
+  auto reply = [&](auto send, auto out) {
+    AccessorReply r;
+    platform::com::detail::Runtime::instance().run(
+        [&]() -> kj::Promise<void> {
+          auto client = t.core()->object().castAs<ITestNetTable>();
+          return send(client).then([&](auto&& response) {
+            r.code = response.getStatus().getCode();
+            r.text = response.getStatus().getErrorText();
+            r.out = out(response);
+          });
+        },
+        "a table accessor");
+    return r;
+  };
+  auto byBoard = [&](auto request, auto out) {
+    return [=](std::uint16_t boardNum) {
+      return reply(
+          [&](auto& c) {
+            auto req = request(c);
+            req.setBoardNum(boardNum);
+            return req.send();
+          },
+          out);
+    };
+  };
+  using C = ITestNetTable::Client;
+  auto name =
+      byBoard([](C& c) { return c.getBoardNameRequest(); },
+              [](auto& r) { return std::to_string(r.getNameLen()) + " '" + std::string(r.getBoardName()) + "'"; });
+  auto address = byBoard([](C& c) { return c.getBoardAddressRequest(); },
+                         [](auto& r) {
+                           std::string hex;
+                           for (auto b : r.getAddr()) {
+                             char two[3];
+                             std::snprintf(two, sizeof two, "%02x", b);
+                             hex += two;
+                           }
+                           return std::to_string(r.getAddrLen()) + " " + hex;
+                         });
+  auto type =
+      byBoard([](C& c) { return c.getBoardTypeRequest(); }, [](auto& r) { return std::to_string(r.getBoardType()); });
+  auto redundant =
+      byBoard([](C& c) { return c.isRedundantRequest(); }, [](auto& r) { return std::to_string(r.getIsRedundant()); });
+  auto checked = byBoard([](C& c) { return c.getBoardTypeCheckedRequest(); },
+                         [](auto& r) { return std::to_string(r.getBoardType()); });
+  auto count = [&](std::uint16_t) {
+    return reply([](auto& c) { return c.getNumBoardsRequest().send(); },
+                 [](auto& r) { return std::to_string(r.getNumBoards()); });
+  };
+
+  const std::string listRange = "Condition (index < num_ele)";
+  struct Case {
+    const char* what;
+    std::function<AccessorReply(std::uint16_t)> call;
+    std::uint16_t board;
+    AccessorReply expected;  // text: the start of the failure text
+  };
+  const std::vector<Case> cases{
+      {"a 16-bit count", count, 0, {S_OK, "", "3"}},
+      {"a text: its length counts the NUL", name, 0, {S_OK, "", "9 'BOARD A '"}},
+      {"a text ends at a NUL, its length stays", name, 1, {S_OK, "", "9 'B2'"}},
+      {"a text's length is written before the list's range check", name, 3, {E_FAIL, listRange, "9 ''"}},
+      {"a byte array with its count", address, 1, {S_OK, "", "6 a0a1a2a3a4a5"}},
+      {"a byte array's count is written before the list's range check", address, 3, {E_FAIL, listRange, "6 "}},
+      {"a character", type, 2, {S_OK, "", "88"}},
+      {"a character past the end: the list's text", type, 0xFFFF, {E_FAIL, listRange, "0"}},
+      {"a flag from 'R'", redundant, 0, {S_OK, "", "1"}},
+      {"a flag from 'r'", redundant, 1, {S_OK, "", "1"}},
+      {"a flag from a blank", redundant, 2, {S_OK, "", "0"}},
+      {"a value written before the checks, replaced", checked, 1, {S_OK, "", "73"}},
+      {"the accessor's own range check keeps the value written before it",
+       checked,
+       3,
+       {E_FAIL, "Condition (boardnum < GetNumElements())", "-1"}},
+  };
+  for (const auto& c : cases) {
+    auto got = c.call(c.board);
+    if (got.text.starts_with(c.expected.text))
+      got.text = c.expected.text;  // the rest names the file and line of the check
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
 TEST(ConfigurationLockInProcess, HoldsAreCountedAndAnUnlockWithoutOneDoesNothing) {
   char templ[] = "/tmp/cvlock.XXXXXX";
   std::filesystem::path dir = ::mkdtemp(templ);

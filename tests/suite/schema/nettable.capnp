@@ -12,4 +12,10 @@ interface ITestNetTable extends(ErrorInfo.ICvErrorInfo) {
   getBoardName @1 (boardNum :UInt16) -> (status :Com.Status, nameLen :UInt16, boardName :Text);
   # How many table objects of the class exist (one per composite file in use).
   tableObjects @2 () -> (status :Com.Status, count :UInt32);
+  getBoardAddress @3 (boardNum :UInt16) -> (status :Com.Status, addrLen :UInt16, addr :Data);
+  getBoardType @4 (boardNum :UInt16) -> (status :Com.Status, boardType :UInt8);
+  isRedundant @5 (boardNum :UInt16) -> (status :Com.Status, isRedundant :UInt8);
+  # The board's type as a number; -1 is written before the checks, and the range is
+  # checked by the accessor rather than by the list.
+  getBoardTypeChecked @6 (boardNum :UInt16) -> (status :Com.Status, boardType :Int32);
 }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -176,15 +175,7 @@ TEST_F(RendererTest, TheGalleryScreenshotAndItsDump) {
   QPoint cell = view_->viewport()->mapTo(window_, view_->cellRect(3, 5).center());
   EXPECT_EQ(QColor(image.pixel(cell)), QColor(0xFF, 0xFF, 0x80));
 
-  std::string dump = dumpWidgets(*window_);
-  QFile golden(CORVANE_UI_QT_TEST_DIR "/golden/gallery.dump");
-  if (std::getenv("CORVANE_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-    golden.write(dump.c_str());
-    golden.close();
-  }
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(dump, golden.readAll().toStdString());
+  testing::expectDump(*window_, CORVANE_UI_QT_TEST_DIR "/golden/gallery.dump");
 }
 
 }  // namespace

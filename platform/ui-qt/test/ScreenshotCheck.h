@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/forms/Form.h"
 
@@ -31,6 +33,20 @@ inline QImage screenshot(QWidget& window, const Form& form, const std::string& n
     for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
   EXPECT_GT(colours.size(), 8) << name << " looks blank";
   return image;
+}
+
+// The window's widget tree against the golden file at `path`; CORVANE_UPDATE_GOLDEN=1
+// rewrites the file from the window instead.
+inline void expectDump(const QWidget& window, const std::string& path) {
+  const std::string dump = dumpWidgets(window);
+  QFile golden(QString::fromStdString(path));
+  if (std::getenv("CORVANE_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+    golden.write(dump.c_str());
+    golden.close();
+  }
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << path;
+  EXPECT_EQ(dump, golden.readAll().toStdString()) << path;
 }
 
 }  // namespace platform::ui::qt::testing

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
-#include <cstdlib>
 
 #include "Orin/Application/shell/frmInvalidOM.h"
 #include "Orin/Application/shell/modGlobal.h"
@@ -19,15 +17,7 @@ using platform::ui::qt::testing::screenshot;
 
 // The window's widget tree against its golden file (CORVANE_UPDATE_GOLDEN=1 rewrites it).
 void expectDump(const QWidget& window, const char* name) {
-  const std::string dump = platform::ui::qt::dumpWidgets(window);
-  QFile golden(QString(CORVANE_EDITOR_TEST_DIR "/golden/") + name);
-  if (std::getenv("CORVANE_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-    golden.write(dump.c_str());
-    golden.close();
-  }
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(dump, golden.readAll().toStdString());
+  platform::ui::qt::testing::expectDump(window, std::string(CORVANE_EDITOR_TEST_DIR "/golden/") + name);
 }
 
 TEST(EditorWindowsTest, TheRefusedValueWindowIsDrawn) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QScrollBar>
 
 #include "Orin/Application/fixtures/FixtureView.h"
@@ -23,16 +22,9 @@ namespace {
 
 using platform::ui::qt::testing::screenshot;
 
+// The window's widget tree against its golden file here.
 void expectDump(const QWidget& window, const char* name) {
-  const std::string dump = platform::ui::qt::dumpWidgets(window);
-  QFile golden(QString(CORVANE_EDITOR_TABLEVIEW_TEST_DIR "/golden/") + name);
-  if (std::getenv("CORVANE_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-    golden.write(dump.c_str());
-    golden.close();
-  }
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(dump, golden.readAll().toStdString());
+  platform::ui::qt::testing::expectDump(window, std::string(CORVANE_EDITOR_TABLEVIEW_TEST_DIR "/golden/") + name);
 }
 
 TEST(TableViewQtTest, TheGridWindowShowsItsFindingAndKeepsItsFrozenColumns) {

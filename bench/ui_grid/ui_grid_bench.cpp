@@ -15,14 +15,12 @@
 
 #include <QApplication>
 #include <QAbstractTableModel>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/plainTableScroll.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui/controls/Grid.h"
@@ -111,11 +109,7 @@ constexpr int kScrollCols = 8;
 constexpr int kViewWidth = 800, kViewHeight = 600;
 constexpr int kRowPixels = 240 / platform::ui::kTwipsPerPixel;
 
-struct Run {
-  double fill = 0;
-  double scroll = 0;
-  int pages = 0;
-};
+using Run = bench::ScrollRun;
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -154,28 +148,10 @@ Run scrollModel(platform::ui::qt::QtServices& services, int rows) {
 }
 
 Run scrollPlain(int rows) {
-  Run run;
-  auto start = Clock::now();
-  QStandardItemModel model(rows, kScrollCols);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < kScrollCols; ++c)
-      model.setItem(r, c, new QStandardItem(QString::fromStdString(cellText(r + 1, c + 1))));
-  QTableView view;
-  view.verticalHeader()->setDefaultSectionSize(kRowPixels);
-  view.horizontalHeader()->setFixedHeight(kRowPixels);
-  view.setModel(&model);
-  view.resize(kViewWidth, kViewHeight);
-  view.show();
-  QApplication::processEvents();
-  run.fill = since(start);
-  start = Clock::now();
-  for (int top = 0; top < rows; top += pageRows()) {
-    view.verticalScrollBar()->setValue(top);
-    QApplication::processEvents();
-    ++run.pages;
-  }
-  run.scroll = since(start);
-  return run;
+  return bench::scrollPlainTable(
+      {.rows = rows, .cols = kScrollCols, .width = kViewWidth, .height = kViewHeight,
+       .rowPixels = kRowPixels, .pageRows = pageRows()},
+      [](int r, int c) { return cellText(r + 1, c + 1); });
 }
 
 void BM_ScrollPagesThroughModelAndRenderer(benchmark::State& state) {

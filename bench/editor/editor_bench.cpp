@@ -57,10 +57,7 @@ Facility& TheFacility() {
 }
 
 void Close(fixtures::TestMainWindow& main) {
-  while (auto* frm = main.TableManager().ActiveView()) {
-    int32_t result = 0;
-    frm->Shutdown(result, true);
-  }
+  main.CloseAllViews();
   DeferredRelease::Flush();
 }
 

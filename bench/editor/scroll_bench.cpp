@@ -58,10 +58,7 @@ std::shared_ptr<orin::model::Document> largeDocument() {
 }
 
 void closeAll(fixtures::TestMainWindow& main) {
-  while (auto* frm = main.TableManager().ActiveView()) {
-    int32_t result = 0;
-    frm->Shutdown(result, true);
-  }
+  main.CloseAllViews();
   DeferredRelease::Flush();
 }
 

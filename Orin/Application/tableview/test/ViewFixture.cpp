@@ -101,10 +101,7 @@ void ViewTest::teardown() {
 }
 
 void ViewTest::closeAllForced() {
-  while (auto* frm = manager().ActiveView()) {
-    int32_t result = 0;
-    frm->Shutdown(result, true);
-  }
+  main_->CloseAllViews();
 }
 
 void ViewTest::resetItems() {

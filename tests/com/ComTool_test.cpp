@@ -80,6 +80,9 @@ TEST_F(ComToolTest, ShowsAndStopsARunningServer) {
 }
 
 TEST_F(ComToolTest, AServerInALongCallAnswersAStop) {
+  // The server fires as fast as its loop turns; a subscriber slowed by a loaded machine
+  // must not reach the limit of unanswered notifications and be dropped before the stop.
+  setting("Outstanding Calls", UINT32_MAX);
   auto server = platform::sys::Process::start(testServer(), {});
   ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
   // The largest count there is: the server must neither wrap nor stop hearing its signals.

@@ -208,9 +208,9 @@ std::string UserActionTypeName(UserActionType eActionType) {
       return "    FillDown";
     case UserActionType::FillRight:
       return "   FillRight";
-    case UserActionType::IncrementDown:
+    case UserActionType::IncremtDown:
       return " IncremtDown";
-    case UserActionType::IncrementRight:
+    case UserActionType::IncremtRight:
       return "IncremtRight";
     case UserActionType::ReorderRows:
       return " ReorderRows";

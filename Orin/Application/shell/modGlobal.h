@@ -73,13 +73,13 @@ enum class UserActionType : int32_t {
   None = 0,
   InsertKey = 1,
   DeleteKey = 2,
-  Unknown = 3,
+  DeleteKeyBlank = 3,  // a DeleteKey action that removed only empty rows
   GridEdit = 4,
   Paste = 5,
   FillDown = 6,
   FillRight = 7,
-  IncrementDown = 8,
-  IncrementRight = 9,
+  IncremtDown = 8,
+  IncremtRight = 9,
   ReorderRows = 10,
 };
 // The action's name right-aligned in 12 characters, for the undo-stack dump.

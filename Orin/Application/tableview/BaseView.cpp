@@ -294,7 +294,7 @@ void BaseView::AddField(const std::string& sName, int32_t nPropertyId, const Fie
     oField->SetWidthInCharacters(nCharacterWidths);
     // A password column keeps a refused value masked in the refused-value window.
     if (auto* base = dynamic_cast<FieldBase*>(oField.get()))
-      base->SetSecret(IsSecretColumn(Document.get(), m_oTable, nPropertyId));
+      base->SetSecret(orin::editor::IsSecretColumn(Document.get(), m_oTable, nPropertyId));
   });
 }
 
@@ -333,6 +333,25 @@ int32_t BaseView::PropertyIdOfColumn(int32_t nCol) {
       Fail("No property for column " + std::to_string(nCol));
     return field->PropertyId();
   });
+}
+
+bool BaseView::IsSecretColumn(int32_t nCol) {
+  return Member(kModule, "Function IsSecretColumn", false, [&] {
+    auto it = m_dColumnFields.find(static_cast<int16_t>(nCol));
+    return it != m_dColumnFields.end() && orin::editor::IsSecretColumn(Document.get(), m_oTable, it->second->PropertyId());
+  });
+}
+
+void BaseView::SetColumnEditor(int32_t nCol, const std::shared_ptr<ColumnEditorDialog>& oDialog) {
+  if (oDialog)
+    m_dColumnEditors[nCol] = oDialog;
+  else
+    m_dColumnEditors.erase(nCol);
+}
+
+std::shared_ptr<ColumnEditorDialog> BaseView::ColumnEditor(int32_t nCol) const {
+  auto it = m_dColumnEditors.find(nCol);
+  return it == m_dColumnEditors.end() ? nullptr : it->second;
 }
 
 bool BaseView::IsIncrementable(int32_t nCol) {

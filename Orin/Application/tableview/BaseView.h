@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "Orin/Application/fields/ColumnEditorDialog.h"
 #include "Orin/Application/fields/IField.h"
 #include "Orin/Application/tableview/RowData.h"
 #include "Orin/Application/tableview/frmView.h"
@@ -141,6 +142,12 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   int32_t ColumnOfPropertyId(int32_t nPropertyId);
   int32_t PropertyIdOfColumn(int32_t nCol);
   std::string GetErrorKey(const RowPtr& oRow, int32_t nColumn);
+  // Whether column nCol shows a property the table's column facts mark secret.
+  bool IsSecretColumn(int32_t nCol);
+  // The dialog that edits the cells of column nCol instead of the in-cell
+  // editor; a field sets it, none empties it.
+  void SetColumnEditor(int32_t nCol, const std::shared_ptr<ColumnEditorDialog>& oDialog);
+  std::shared_ptr<ColumnEditorDialog> ColumnEditor(int32_t nCol) const;
 
   // --- Row operations ---
   int32_t DeletedRows() const { return m_nDeletedRows; }
@@ -185,6 +192,8 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   void ReNumber(int32_t nStartRow);
   // The record of grid row nRow (1 to Rows - 1, hidden rows too); none outside.
   RowData* GetRowData(int32_t nRow);
+  // The same record, shared (the undo record keeps a deleted row's).
+  RowDataPtr RowRecord(int32_t nRow);
   // Attaches a record to grid row nRow, then raises OnRowDataAttach.
   void SetRowData(int32_t nRow, const RowDataPtr& oRowData);
   void UnhideRow(const RowData* oRowData, int32_t nToRow);
@@ -250,6 +259,7 @@ class BaseView : public orin::model::IWriter, public std::enable_shared_from_thi
   Grid& grid();
 
   std::map<int16_t, FieldPtr> m_dColumnFields;
+  std::map<int32_t, std::shared_ptr<ColumnEditorDialog>> m_dColumnEditors;
   std::vector<std::pair<int32_t, FieldPtr>> m_dPropertyFields;  // in the order the ids were first added
   int32_t m_nDeletedRows = 0;
   bool m_bWritePermission = false;

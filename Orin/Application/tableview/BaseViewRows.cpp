@@ -26,6 +26,13 @@ RowData* BaseView::GetRowData(int32_t nRow) {
   });
 }
 
+RowDataPtr BaseView::RowRecord(int32_t nRow) {
+  if (!FlexGrid || nRow < 1 || nRow >= FlexGrid->Rows())
+    return nullptr;
+  auto it = m_rowRecords.find(FlexGrid->RowData(nRow));
+  return it == m_rowRecords.end() ? nullptr : it->second;
+}
+
 void BaseView::SetRowData(int32_t nRow, const RowDataPtr& oRowData) {
   Member(kModule, "Property Set RowData", [&] {
     Grid& g = grid();

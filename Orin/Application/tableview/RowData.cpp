@@ -64,7 +64,7 @@ RowStates RowData::OnUserEdit(UserItemType eItemType) {
           next = ROWSTATE_CHANGED;
         break;
       case UserItemType::InsertRows:
-      case UserItemType::RowsDeleted:
+      case UserItemType::DeleteBlankRows:
         next = ROWSTATE_EMPTY;
         break;
       default:

@@ -7,7 +7,7 @@ namespace orin::editor {
 // The kind of one recorded item of the grid editing engine's undo record.
 enum class UserItemType : int32_t {
   None = 0,
-  RowsDeleted = 1,  // recorded for the rows a deletion removes
+  DeleteBlankRows = 1,  // a run of empty grid rows removed
   DeleteRow = 2,
   InsertRows = 3,
   RowStatusChg = 4,

@@ -320,6 +320,10 @@ void Grid::Select(int row1, int col1, int row2, int col2) {
   auto clampRow = [this](int r) { return std::clamp(r, 0, std::max(0, Rows() - 1)); };
   auto clampCol = [this](int c) { return std::clamp(c, 0, std::max(0, Cols() - 1)); };
   row1 = clampRow(row1), row2 = clampRow(row2), col1 = clampCol(col1), col2 = clampCol(col2);
+  // A selection made while the editor is open ends the edit first, the current
+  // cell selected again included; a refused validation keeps the editor and the cursor.
+  if (editing_ && !commitEdit())
+    return;
   if (row1 == row_ && col1 == col_ && row2 == rowSel_ && col2 == colSel_)
     return;
   const bool entered = row1 != row_ || col1 != col_;
@@ -613,13 +617,15 @@ void Grid::pressKey(int keyCode, int shiftMask) {
     return;
   if (editing_) {
     on.KeyDownEdit(row_, col_, keyCode, shiftMask);
+    if (!editing_)
+      return;  // a listener ended the edit (by moving the cursor)
     switch (keyCode) {
       case keys::Return:
         commitEdit();
         break;
       case keys::Tab:
         if (commitEdit())
-          moveCursor(keys::Right, 0);
+          moveCursor(keys::Tab, shiftMask);
         break;
       case keys::Escape:
         closeEditor();
@@ -669,7 +675,8 @@ int Grid::nextVisibleRow(int from, int step) const {
 }
 
 void Grid::moveCursor(int keyCode, int shiftMask) {
-  const bool extend = shiftMask & shift::Shift;
+  // Shift with Tab moves left; with the other keys it grows the selection.
+  const bool extend = (shiftMask & shift::Shift) && keyCode != keys::Tab;
   int row = extend ? rowSel_ : row_;
   int col = extend ? colSel_ : col_;
   switch (keyCode) {
@@ -683,8 +690,10 @@ void Grid::moveCursor(int keyCode, int shiftMask) {
       col = std::max(fixedCols_, col - 1);
       break;
     case keys::Right:
-    case keys::Tab:
       col = std::min(Cols() - 1, col + 1);
+      break;
+    case keys::Tab:
+      col = (shiftMask & shift::Shift) ? std::max(fixedCols_, col - 1) : std::min(Cols() - 1, col + 1);
       break;
     case keys::Home:
       col = fixedCols_;

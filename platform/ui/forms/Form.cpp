@@ -129,7 +129,7 @@ bool Form::pressKey(int keyCode, int shiftMask) {
   if (keyPreview_) {
     on.KeyDown(keyCode, shiftMask);
     if (keyCode == 0)
-      return false;
+      return true;  // taken: the focused control does not see it
   }
   if (openMenu_) {
     Menu* open = openMenu_;

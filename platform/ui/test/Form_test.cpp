@@ -122,7 +122,7 @@ TEST(FormTest, MenuMnemonicsAndShortcuts) {
   form.SetKeyPreview(true);
   save.SetEnabled(true);
   form.on.KeyDown.connect([](int& key, int) { key = 0; });
-  EXPECT_FALSE(form.pressKey('S', shift::Ctrl));
+  EXPECT_TRUE(form.pressKey('S', shift::Ctrl));
   EXPECT_EQ(log, "File;Exit;Save;");
 }
 

@@ -82,7 +82,7 @@ TEST_F(ViewTest, ButtonsAndTheCloseBox) {
   auto& form = *view->Form;
   // Extra buttons: hidden until activated; Extra1 gives 1, Extra2 gives 0.
   std::vector<int> extras;
-  view->UserEdit->events.OnExtraButton.connect([&](int n) { extras.push_back(n); });
+  view->UserEdit->events.OnButton.connect([&](int16_t& n) { extras.push_back(n); });
   view->ActivateButton(4, "One");
   view->ActivateButton(3, "Two");
   form.btnCmd[frmView::btnExtra1].click();

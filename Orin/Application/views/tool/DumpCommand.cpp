@@ -2,6 +2,7 @@
 // no view class registered) inside a test main window, then printed: headings,
 // widths, cells, row states, hidden rows, marks and the dirty state.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,28 +11,30 @@
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/DeferredRelease.h"
 #include "Orin/Application/views/tool/Commands.h"
+#include "Orin/Application/views/tool/EditScript.h"
 #include "Orin/Application/views/tool/ViewDump.h"
 #include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/Translator/TranslationManager.h"
 #include "platform/ui-qt/UiApplication.h"
+#include "platform/ui/services/ScriptedUi.h"
 
 namespace orin::editor::views {
 
 const char* const kDumpUsage =
-    "  dump (--fixture NAME | --set FOLDER) TYPE [SET] [--screenshot FILE.png] [--dump]\n"
+    "  dump (--fixture NAME | --set FOLDER) TYPE [SET] [--script FILE] [--screenshot FILE.png] [--dump]\n"
     "      opens the table TYPE (its name or number; SET names the set of a kind of named sets) of\n"
     "      the fixture NAME, or of the set folder FOLDER read through the translators, in its view\n"
     "      inside a main window and prints the view's columns, rows with their states, marks and\n"
     "      dirty state. --screenshot writes the view's window as a picture, --dump its widgets.\n";
 
 int DumpCommand(const cli::Program& program, int argc, char** argv) {
-  std::string fixture, folder;
+  std::string fixture, folder, scriptFile;
   std::vector<std::string> positional, window;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--fixture" || a == "--set" || a == "--screenshot") {
+    if (a == "--fixture" || a == "--set" || a == "--screenshot" || a == "--script") {
       if (i + 1 >= argc)
         return program.usageError(a + " wants a value");
       const std::string v = argv[++i];
@@ -39,6 +42,8 @@ int DumpCommand(const cli::Program& program, int argc, char** argv) {
         fixture = v;
       else if (a == "--set")
         folder = v;
+      else if (a == "--script")
+        scriptFile = v;
       else
         window = {a, v};
     } else if (a == "--dump") {
@@ -80,13 +85,36 @@ int DumpCommand(const cli::Program& program, int argc, char** argv) {
   if (!document->Table(type, set.empty() ? std::nullopt : std::optional<orin::model::Value>(set)))
     return program.fail("no table " + positional[0] + (set.empty() ? "" : " named " + set));
 
+  std::ifstream script;
+  if (!scriptFile.empty()) {
+    script.open(scriptFile);
+    if (!script)
+      return program.fail("cannot read the script " + scriptFile);
+  }
   fixtures::TestMainWindow main;
   main.Show();
   main.TableManager().SetDocument(document);
   auto view = OpenView(main, type, set);
   if (!view || !view->FlexGrid)
     return program.fail("the view of " + positional[0] + " did not open");
-  PrintView(std::cout, *view);
+  if (!scriptFile.empty()) {
+    platform::ui::ScriptedUi ui;
+    platform::ui::ServicesScope scope(ui);
+    std::string error;
+    const bool ran = RunEditScript(script, *view, main, ui, std::cout, error);
+    if (ran && !ui.verify().empty())
+      error = "the script's message boxes did not come as written:\n" + ui.verify();
+    if (!ran || !error.empty()) {
+      std::cout.flush();
+      int32_t result = 0;
+      if (view->Form)
+        view->Form->Shutdown(result, true);
+      return program.fail(scriptFile + ": " + error);
+    }
+    PrintViewAndStacks(std::cout, *view);
+  } else {
+    PrintView(std::cout, *view);
+  }
   std::cout.flush();
   int code = cli::kSuccess;
   if (!window.empty()) {

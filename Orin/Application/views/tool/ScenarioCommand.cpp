@@ -3,12 +3,14 @@
 // asking for the write flag, and the validation marks through an edit.
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/frmChangesPending.h"
 #include "Orin/Application/views/tool/Commands.h"
+#include "Orin/Application/views/tool/EditScript.h"
 #include "Orin/Application/views/tool/ViewDump.h"
 #include "Orin/TableModel/core/tables/IWriter.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
@@ -17,7 +19,7 @@
 namespace orin::editor::views {
 
 const char* const kScenarioUsage =
-    "  scenario commit|writer|validate\n"
+    "  scenario commit|writer|validate|edit\n"
     "      commit: rows of the boards' network description marked changed, new and deleted, then\n"
     "      committed: the document's events in order and the grid before and after; writer: a\n"
     "      second writer asks for the write flag while the view has pending changes: the dialog's\n"
@@ -141,11 +143,63 @@ int Validate() {
   return ok ? cli::kSuccess : cli::kFailure;
 }
 
+// The steps of the edit scenario, each a few lines of an input script.
+struct EditStep {
+  const char* title;
+  const char* script;
+};
+
+const EditStep kEditSteps[] = {
+    {"type a board: a name, a type picked from its list, Tab, Enter",
+     "select 10 1\ntype NEWSI\nkey TAB\npick 10 2 SI\nkey TAB\ntype 00A0B1C2D3F1\nkey ENTER\n"},
+    {"type a second board", "type NEWPC\nkey TAB\npick 11 2 PC\nkey TAB\ntype 10.0.0.9\nkey ENTER\n"},
+    {"delete row 2 (whole row selected, Delete)", "select 2 0 2 4\nkey DELETE\n"},
+    {"sort by name (right click on the heading, Sort Ascending)",
+     "click 0 1 right\ncommand CTX_SORT_ASCENDING\n"},
+    {"undo the sort", "command UNDO\n"},
+    {"undo the deletion", "command UNDO\n"},
+    {"redo the deletion", "command REDO\n"},
+    {"apply (the flag goes back, the history with it)", "command APPLY\n"},
+};
+
+int EditScenario() {
+  platform::ui::ScriptedUi ui;
+  platform::ui::ServicesScope scope(ui);
+  Stage s;
+  std::vector<orin::model::ScopedConnection> watch;
+  auto& ev = s.document->Events();
+  std::vector<std::string> events;
+  auto row = [&](const char* what, const orin::model::RowPtr& r, orin::model::EventSources source) {
+    events.push_back(std::string(what) + " \"" + r->Name() + "\" source " + std::to_string(source));
+  };
+  watch.push_back(ev.OnBeginChanges.Connect([&] { events.push_back("OnBeginChanges"); }));
+  watch.push_back(ev.OnEndChanges.Connect([&] { events.push_back("OnEndChanges"); }));
+  watch.push_back(ev.OnRowAdded.Connect([&](const auto& r, auto src) { row("OnRowAdded", r, src); }));
+  watch.push_back(ev.OnRowChanged.Connect([&](const auto& r, auto src) { row("OnRowChanged", r, src); }));
+  watch.push_back(ev.OnRowDeleted.Connect([&](const auto& r, auto src) { row("OnRowDeleted", r, src); }));
+  std::cout << "before:\n";
+  PrintViewAndStacks(std::cout, *s.view);
+  for (const auto& step : kEditSteps) {
+    std::cout << "\n== " << step.title << "\n";
+    std::istringstream script(step.script);
+    std::string error;
+    if (!RunEditScript(script, *s.view, s.main, ui, std::cout, error)) {
+      std::cerr << "orin-views: " << error << "\n";
+      return cli::kFailure;
+    }
+    PrintViewAndStacks(std::cout, *s.view);
+    std::cout << "document events:" << (events.empty() ? " none\n" : "\n");
+    for (const auto& e : events) std::cout << "  " << e << "\n";
+    events.clear();
+  }
+  return ui.verify().empty() ? cli::kSuccess : cli::kFailure;
+}
+
 }  // namespace
 
 int ScenarioCommand(const cli::Program& program, int argc, char** argv) {
   if (argc != 3)
-    return program.usageError("scenario wants one name: commit, writer or validate");
+    return program.usageError("scenario wants one name: commit, writer, validate or edit");
   const std::string name = argv[2];
   if (name == "commit")
     return Commit();
@@ -153,6 +207,8 @@ int ScenarioCommand(const cli::Program& program, int argc, char** argv) {
     return WriterScenario();
   if (name == "validate")
     return Validate();
+  if (name == "edit")
+    return EditScenario();
   return program.usageError("unknown scenario " + name);
 }
 

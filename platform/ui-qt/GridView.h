@@ -92,6 +92,8 @@ class GridView : public QTableView {
   void resizeEvent(QResizeEvent* e) override;
   void updateGeometries() override;
   void keyPressEvent(QKeyEvent* e) override;
+  // Tab and Shift+Tab move within the grid (its model decides where), never the focus.
+  bool focusNextPrevChild(bool) override { return false; }
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;

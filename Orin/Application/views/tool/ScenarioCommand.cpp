@@ -150,11 +150,11 @@ struct EditStep {
 };
 
 const EditStep kEditSteps[] = {
-    {"type a board: a name, a type picked from its list, Tab, Enter",
-     "select 10 1\ntype NEWSI\nkey TAB\npick 10 2 SI\nkey TAB\ntype 00A0B1C2D3F1\nkey ENTER\n"},
-    {"type a second board", "type NEWPC\nkey TAB\npick 11 2 PC\nkey TAB\ntype 10.0.0.9\nkey ENTER\n"},
-    {"delete row 2 (whole row selected, Delete)", "select 2 0 2 4\nkey DELETE\n"},
-    {"sort by name (right click on the heading, Sort Ascending)",
+    {"type a board below the last row: Enter adds a row, a name, a type picked from its list, Tab, Enter",
+     "select 14 1\nkey ENTER\ntype NEWSI\nkey TAB\npick 15 2 SI (SI 6100)\nkey TAB\ntype 00A0B1C2D3F1\nkey ENTER\n"},
+    {"type a second board", "type NEWPC\nkey TAB\npick 16 2 PC (TKS PC)\nkey TAB\ntype 10.0.0.9\nkey ENTER\n"},
+    {"delete row 2 (the whole row selected, Delete)", "select 2 0 2 4\nkey DELETE\n"},
+    {"sort by name (a right click on the heading, Sort Ascending)",
      "click 0 1 right\ncommand CTX_SORT_ASCENDING\n"},
     {"undo the sort", "command UNDO\n"},
     {"undo the deletion", "command UNDO\n"},

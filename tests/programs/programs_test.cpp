@@ -242,6 +242,35 @@ TEST_F(Programs, OrinViewsFields) {
   for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+TEST_F(Programs, OrinViewsEditScript) {
+  write(dir / "edit.txt", "# a name typed into row 1\nselect 1 1\ntype FIRST\nkey ENTER\ndump\ncommand UNDO\n");
+  write(dir / "verb.txt", "select 1 1\nfrobnicate 3\n");
+  write(dir / "key.txt", "key NOSUCHKEY\n");
+  write(dir / "answer.txt", "answer Warning ok\n");
+  const std::vector<std::string> dump = {"dump", "--fixture", "boards", "NetworkDescription", "--script"};
+  auto with = [&](const std::string& file) {
+    std::vector<std::string> a = dump;
+    a.push_back(file);
+    return a;
+  };
+  expectCases("orin-views",
+              {
+                  {with("DIR/edit.txt"), 0, "  1 changed: [FIRST]", ""},
+                  {with("DIR/edit.txt"), 0, "undo 1:     GridEdit\n  RowStatusChg @ (1,1) Change: 4 -> 2\n", ""},
+                  {with("DIR/edit.txt"), 0, "redo 1:     GridEdit\n", ""},
+                  {with("DIR/none.txt"), 1, "", "cannot read the script"},
+                  {with("DIR/verb.txt"), 1, "", "line 2: unknown input frobnicate: frobnicate 3"},
+                  {with("DIR/key.txt"), 1, "", "line 1: unknown key"},
+                  {with("DIR/answer.txt"), 1, "", "message boxes did not come as written"},
+                  {dump, 2, "", "--script wants a value"},
+                  {{"scenario", "edit"}, 0, "== redo the deletion", ""},
+                  {{"scenario", "edit"}, 0, "  OnRowDeleted \"Dup\" source 2\n  OnEndChanges\n", ""},
+                  {{"scenario", "edit", "more"}, 2, "", "scenario wants one name"},
+              },
+              dir);
+  for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
 TEST_F(Programs, Cfgbuild) {
   const std::string board = "board number=0 name=A mac=02:00:00:00:00:01\n";
   write(dir / "good.txt", board + "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");

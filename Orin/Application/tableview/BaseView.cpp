@@ -8,6 +8,7 @@
 #include "Orin/Application/tableview/DeferredRelease.h"
 #include "Orin/Application/tableview/MainWindow.h"
 #include "Orin/Application/tableview/Member.h"
+#include "Orin/Application/tableview/PointerScope.h"
 #include "Orin/Application/tableview/TableManager.h"
 #include "Orin/Application/useredit/BaseUserEdit.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"
@@ -23,19 +24,8 @@ using orin::model::Global;
 
 namespace {
 constexpr std::string_view kModule = "BaseView";
-constexpr int kHourglass = 11;
-
-// Restores the mouse pointer it found on every way out.
-class PointerScope {
- public:
-  explicit PointerScope(int pointer) : previous_(platform::ui::services().mousePointer()) {
-    platform::ui::services().setMousePointer(pointer);
-  }
-  ~PointerScope() { platform::ui::services().setMousePointer(previous_); }
-
- private:
-  int previous_;
-};
+using detail::kHourglass;
+using detail::PointerScope;
 
 // The secret fact of a property of the table's type, from the catalog's description.
 bool IsSecretColumn(const orin::model::Document* document, const orin::model::TablePtr& table, int32_t property) {

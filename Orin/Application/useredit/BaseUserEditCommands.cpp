@@ -5,6 +5,7 @@
 
 #include "Orin/Application/tableview/BaseView.h"
 #include "Orin/Application/tableview/Member.h"
+#include "Orin/Application/tableview/PointerScope.h"
 #include "Orin/Application/tableview/frmView.h"
 #include "Orin/Application/useredit/BaseUserEdit.h"
 #include "Orin/Application/useredit/EngineDetail.h"
@@ -15,10 +16,9 @@ namespace orin::editor {
 
 using detail::kEngineModule;
 using detail::Member;
+using detail::PointerScope;
 
 namespace {
-
-constexpr int kHourglass = 11;
 
 // The context commands behave as their Edit-menu twins.
 UserCommand twinOf(UserCommand c) {
@@ -36,23 +36,6 @@ UserCommand twinOf(UserCommand c) {
     default: return c;
   }
 }
-
-class PointerScope {
- public:
-  explicit PointerScope(int pointer) : previous_(platform::ui::services().mousePointer()) {
-    platform::ui::services().setMousePointer(pointer);
-  }
-  ~PointerScope() { restore(); }
-  void restore() {
-    if (!restored_)
-      platform::ui::services().setMousePointer(previous_);
-    restored_ = true;
-  }
-
- private:
-  int previous_;
-  bool restored_ = false;
-};
 
 }  // namespace
 
@@ -144,7 +127,7 @@ bool BaseUserEdit::DoCommand(UserCommand eCmd) {
     }
     TraceFilter().AddMessage("Executing " + name, orin::logger::Icon_Information, detail::kMaskCommand);
     EditModeExit();
-    PointerScope busy(kHourglass);
+    PointerScope busy(detail::kHourglass);
     switch (cmd) {
       case UserCommand::PRINT:
         busy.restore();

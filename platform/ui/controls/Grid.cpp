@@ -320,8 +320,9 @@ void Grid::Select(int row1, int col1, int row2, int col2) {
   auto clampRow = [this](int r) { return std::clamp(r, 0, std::max(0, Rows() - 1)); };
   auto clampCol = [this](int c) { return std::clamp(c, 0, std::max(0, Cols() - 1)); };
   row1 = clampRow(row1), row2 = clampRow(row2), col1 = clampCol(col1), col2 = clampCol(col2);
-  // A selection made while the editor is open ends the edit first, the current
-  // cell selected again included; a refused validation keeps the editor and the cursor.
+  // A selection made while the editor is open ends the edit first (ValidateEdit,
+  // AfterEdit, then SelChange), the current cell selected again included; a
+  // refused validation keeps the editor and the cursor.
   if (editing_ && !commitEdit())
     return;
   if (row1 == row_ && col1 == col_ && row2 == rowSel_ && col2 == colSel_)
@@ -675,7 +676,7 @@ int Grid::nextVisibleRow(int from, int step) const {
 }
 
 void Grid::moveCursor(int keyCode, int shiftMask) {
-  // Shift with Tab moves left; with the other keys it grows the selection.
+  // Tab moves right and Shift+Tab left; Shift with the other keys grows the selection.
   const bool extend = (shiftMask & shift::Shift) && keyCode != keys::Tab;
   int row = extend ? rowSel_ : row_;
   int col = extend ? colSel_ : col_;

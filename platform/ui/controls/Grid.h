@@ -45,8 +45,7 @@ inline constexpr int SortGenericAscending = 1, SortGenericDescending = 2, SortNu
 // | typeKey(printable) on a cell             | KeyPress; BeforeEdit; StartEdit; KeyPressEdit      | editor open holding the key; a Cancel or KeyAscii 0 stops there |
 // | pressKey(F2), dblClickCell               | KeyDown / Click, DblClick; BeforeEdit; StartEdit   | editor open on the cell's text (a list cell: its list open) |
 // | typeKey in the editor                    | KeyPressEdit                                       | key at the caret, up to EditMaxLength; KeyAscii 0 drops it |
-// | pressKey(Enter or Tab) in the editor     | KeyDownEdit; ValidateEdit; AfterEdit; SelChange    | text in the cell, editor closed, Tab moves right (Shift+Tab left); Cancel keeps the editor open, no AfterEdit |
-// | Select while the editor is open          | ValidateEdit; AfterEdit; SelChange                 | the edit ended first (also for the current cell itself); Cancel keeps the editor and the cursor |
+// | pressKey(Enter or Tab) in the editor     | KeyDownEdit; ValidateEdit; AfterEdit; SelChange    | text in the cell, editor closed, Tab moves right; Cancel keeps the editor open, no AfterEdit |
 // | pressKey(Escape) in the editor           | KeyDownEdit                                        | editor closed, cell unchanged, no ValidateEdit or AfterEdit |
 // | pressKey(arrows, Home, End, PageUp/Down) | KeyDown; SelChange                                 | cursor moved over visible rows; with Shift the selection grows |
 // | clickCell, dragSelect                    | MouseDown; SelChange; (MouseMove; SelChange;) MouseUp; Click | cell current, or the range selected |

@@ -129,7 +129,7 @@ bool Form::pressKey(int keyCode, int shiftMask) {
   if (keyPreview_) {
     on.KeyDown(keyCode, shiftMask);
     if (keyCode == 0)
-      return true;  // taken: the focused control does not see it
+      return true;  // the preview took it: the focused control does not see it (answered True)
   }
   if (openMenu_) {
     Menu* open = openMenu_;

@@ -94,7 +94,7 @@ class Form : public ModalForm {
   // KeyPreview is set (KeyCode 0 drops it), then menu shortcuts and mnemonics
   // (Alt+letter opens a top-level menu; a letter then picks an item of it;
   // Alt and the letter after a button caption's "&" press that button).
-  // True when the key preview or a menu took the key.
+  // True when a menu took the key.
   bool pressKey(int keyCode, int shift);
   // Enter presses the visible, enabled button that is Default, Escape the one that
   // is Cancel (when the focused control does not take the key itself). True when

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Orin/Application/useredit/test/EditFixture.h"
+#include "Orin/Application/tableview/frmChangesPending.h"
 #include "platform/ui/Keys.h"
 
 namespace orin::editor::testing {
@@ -162,6 +163,14 @@ TEST_F(EditTest, TabAndEnterWalkTheRowAndReturnToItsFirstColumn) {
   press(keys::Return);
   EXPECT_EQ(grid().Row(), 4);
   EXPECT_EQ(grid().Col(), 2);
+  // The return column stays within the data columns.
+  int32_t col = 0;
+  engine().SetReturnCol(col);
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(engine().ReturnCol(), 1);
+  col = 99;
+  engine().SetReturnCol(col);
+  EXPECT_EQ(col, 3);
 }
 
 TEST_F(EditTest, EnterOnTheLastRowAddsRowsBelowTheMaximumOnly) {
@@ -328,6 +337,77 @@ TEST_F(EditTest, ARightClickSelectsAndOpensTheContextMenu) {
   EXPECT_EQ(grid().RowHeight(1), height);
   grid().dragColumnBorder(2, 2000);
   EXPECT_EQ(grid().ColWidth(2), 2000);
+}
+
+}  // namespace
+}  // namespace orin::editor::testing
+
+namespace orin::editor::testing {
+namespace {
+
+// A column editor that answers with a tag the test sets.
+class TagDialog : public ColumnEditorDialog {
+ public:
+  std::string CurrentText() override { return current; }
+  void SetCurrentText(const std::string& sText) override { current = sText; }
+  void ShowModal() override { ++shown; }
+  std::string Tag() override { return tag; }
+  std::string current, tag;
+  int shown = 0;
+};
+
+TEST_F(EditTest, AColumnDialogEditsTheCellInsteadOfTheEditor) {
+  openWith({"alpha"});
+  auto dialog = std::make_shared<TagDialog>();
+  view().SetColumnEditor(3, dialog);
+  select(1, 3);
+  type("x");
+  EXPECT_EQ(dialog->shown, 1);
+  EXPECT_FALSE(grid().editing()) << "the in-place editor never opens";
+  EXPECT_EQ(stacks(), "") << "an empty tag changes nothing";
+  dialog->tag = "chosen";
+  press(keys::F2);
+  EXPECT_EQ(grid().TextMatrix(1, 3), "chosen");
+  EXPECT_EQ(edits(), (std::vector<std::string>{"AfterEdit 1 2 ->chosen"}));
+  EXPECT_EQ(stacks(),
+            "undo 1:     GridEdit\n"
+            "  RowStatusChg @ (1,3) Change: 4 -> 2\n"
+            "  TextEdit @ (1,3) Change:  -> ********\n");
+  EXPECT_EQ(engine().ActionDepth(), 0);
+}
+
+TEST_F(EditTest, TheUndoAnswerToAnotherWriterTakesTheEditsBack) {
+  openWith({"alpha"});
+  select(1, 1);
+  type("typed");
+  press(keys::Return);
+  ASSERT_TRUE(view().IsTableDirty());
+  struct Other : orin::model::IWriter {
+    bool ReleaseFlag(orin::model::IWriter&) override { return true; }
+    std::string Name() const override { return "Level Sets"; }
+  };
+  auto other = std::make_shared<Other>();
+  ui_.expectForm("frmChangesPending", [](platform::ui::ModalForm& f) {
+    dynamic_cast<frmChangesPending&>(f).btnChoice[1].click();
+  });
+  EXPECT_TRUE(doc_->RequestFlag(other));
+  EXPECT_EQ(grid().TextMatrix(1, 1), "alpha");
+  EXPECT_FALSE(view().IsTableDirty());
+  EXPECT_EQ(engine().UndoMan(), nullptr);
+  doc_->RelinquishFlag(other);
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+TEST_F(EditTest, SpecialKeysAndSelectionsAreTraced) {
+  openWith({"alpha", "beta"});
+  startTrace("&H7FFFFFFF");
+  select(1, 2);
+  press(keys::Tab, shift::Shift);
+  select(1, 1, 2, 2);
+  EXPECT_TRUE(traceHas("Shift+TAB key (9) pressed (FlexGrid Event)"));
+  EXPECT_TRUE(traceHas("TAB key (9) pressed (Form Event)"));
+  EXPECT_TRUE(traceHas("Selected Cell=(Row=1,Col=1)"));
+  EXPECT_TRUE(traceHas("Selected Rows=1-2 Cols=1-2"));
 }
 
 }  // namespace

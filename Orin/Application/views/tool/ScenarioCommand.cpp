@@ -1,6 +1,7 @@
 // orin-views scenario: the table-view framework's demonstrations on the `boards`
 // fixture's network description in the facts view: a commit, a second writer
 // asking for the write flag, and the validation marks through an edit.
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -63,6 +64,22 @@ struct Stage {
   }
 };
 
+// The document's change brackets and row events, each as one line ("OnRowAdded \"A\" source 2").
+std::vector<orin::model::ScopedConnection> WatchDocument(orin::model::Document& doc,
+                                                         std::function<void(const std::string&)> out) {
+  std::vector<orin::model::ScopedConnection> watch;
+  auto& ev = doc.Events();
+  auto row = [out](const char* what, const orin::model::RowPtr& r, orin::model::EventSources source) {
+    out(std::string(what) + " \"" + r->Name() + "\" source " + std::to_string(source));
+  };
+  watch.push_back(ev.OnBeginChanges.Connect([out] { out("OnBeginChanges"); }));
+  watch.push_back(ev.OnEndChanges.Connect([out] { out("OnEndChanges"); }));
+  watch.push_back(ev.OnRowAdded.Connect([row](const auto& r, auto src) { row("OnRowAdded", r, src); }));
+  watch.push_back(ev.OnRowChanged.Connect([row](const auto& r, auto src) { row("OnRowChanged", r, src); }));
+  watch.push_back(ev.OnRowDeleted.Connect([row](const auto& r, auto src) { row("OnRowDeleted", r, src); }));
+  return watch;
+}
+
 int Commit() {
   Stage s;
   auto& v = *s.view;
@@ -75,16 +92,7 @@ int Commit() {
   v.HideRow(3);
   std::cout << "pending:\n";
   PrintView(std::cout, v);
-  std::vector<orin::model::ScopedConnection> watch;
-  auto& ev = s.document->Events();
-  auto row = [](const char* what, const orin::model::RowPtr& r, orin::model::EventSources source) {
-    std::cout << "  " << what << " \"" << r->Name() << "\" source " << source << "\n";
-  };
-  watch.push_back(ev.OnBeginChanges.Connect([] { std::cout << "  OnBeginChanges\n"; }));
-  watch.push_back(ev.OnEndChanges.Connect([] { std::cout << "  OnEndChanges\n"; }));
-  watch.push_back(ev.OnRowAdded.Connect([&](const auto& r, auto src) { row("OnRowAdded", r, src); }));
-  watch.push_back(ev.OnRowChanged.Connect([&](const auto& r, auto src) { row("OnRowChanged", r, src); }));
-  watch.push_back(ev.OnRowDeleted.Connect([&](const auto& r, auto src) { row("OnRowDeleted", r, src); }));
+  auto watch = WatchDocument(*s.document, [](const std::string& e) { std::cout << "  " << e << "\n"; });
   std::cout << "commit:\n";
   const bool ok = v.OnCommit();
   std::cout << "  committed: " << (ok ? "True" : "False") << "\nafter:\n";
@@ -166,17 +174,8 @@ int EditScenario() {
   platform::ui::ScriptedUi ui;
   platform::ui::ServicesScope scope(ui);
   Stage s;
-  std::vector<orin::model::ScopedConnection> watch;
-  auto& ev = s.document->Events();
   std::vector<std::string> events;
-  auto row = [&](const char* what, const orin::model::RowPtr& r, orin::model::EventSources source) {
-    events.push_back(std::string(what) + " \"" + r->Name() + "\" source " + std::to_string(source));
-  };
-  watch.push_back(ev.OnBeginChanges.Connect([&] { events.push_back("OnBeginChanges"); }));
-  watch.push_back(ev.OnEndChanges.Connect([&] { events.push_back("OnEndChanges"); }));
-  watch.push_back(ev.OnRowAdded.Connect([&](const auto& r, auto src) { row("OnRowAdded", r, src); }));
-  watch.push_back(ev.OnRowChanged.Connect([&](const auto& r, auto src) { row("OnRowChanged", r, src); }));
-  watch.push_back(ev.OnRowDeleted.Connect([&](const auto& r, auto src) { row("OnRowDeleted", r, src); }));
+  auto watch = WatchDocument(*s.document, [&](const std::string& e) { events.push_back(e); });
   std::cout << "before:\n";
   PrintViewAndStacks(std::cout, *s.view);
   for (const auto& step : kEditSteps) {

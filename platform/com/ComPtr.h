@@ -64,12 +64,15 @@ class ComPtr {
 
   // Calls one method: `send(typename I::Client&)` builds and sends the request (on the RPC
   // thread) and `read(response)` copies what the caller needs out of the results, which
-  // carry `status`. Returns the status code; a failure's text is kept for GetErrorInfo.
+  // carry `status`. Returns the status code; a failure's text is kept for GetErrorInfo (a
+  // failure without a text keeps the text before).
   // A broken connection gives RPC_E_DISCONNECTED.
   template <typename Send, typename Read>
   HRESULT call(Send&& send, Read&& read) {
     HRESULT hr = E_FAIL;
     std::string text;
+    // A failure that carries no text leaves the text kept before.
+    bool withText = true;
     try {
       detail::Runtime::instance().run(
           [&]() -> kj::Promise<void> {
@@ -78,6 +81,7 @@ class ComPtr {
               auto status = response.getStatus();
               hr = status.getCode();
               if (FAILED(hr)) {
+                withText = status.hasErrorText();
                 text = status.getErrorText();
               } else {
                 read(response);
@@ -88,8 +92,9 @@ class ComPtr {
     } catch (const ComError& e) {
       hr = e.code();
       text = e.what();
+      withText = true;
     }
-    if (FAILED(hr))
+    if (FAILED(hr) && withText)
       core_->keepError(text);
     return hr;
   }

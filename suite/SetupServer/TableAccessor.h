@@ -7,7 +7,8 @@
 //   - the table member it calls and how the value goes out: a 16- or 32-bit number or a
 //     character, a byte flag (0 or 1), a text whose length counts its terminating NUL
 //     (the length is written before the member is called), or a byte array.
-// A text the list throws (its own range check, say) ends the call with that text.
+// A text the list throws (its own range check, say) ends the call with that text. What a
+// description cannot say (a panel's name rules, tie-line arrays) goes out through `Out`.
 //
 // Over the wire every out-parameter and buffer is given, so the checks of out-parameters
 // and allocations hold; they keep their place in a description so that it reads in the
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,8 +28,30 @@
 
 #include "suite/common/CUnknown.h"
 #include "suite/crvtabs32/io/Error.h"
+#include "suite/crvtabs32/io/Names.h"
 
 namespace suite::setup {
+
+// A number a client passes as a signed 16-bit value, used as an unsigned record number.
+inline std::uint16_t Record(std::int16_t number) {
+  return static_cast<std::uint16_t>(number);
+}
+
+// An 8-character name field as handed out: cut at a NUL, blanks removed at both ends.
+inline std::string StrippedName(const char* field) {
+  std::string name(crvtabs::FieldText(field, 8));
+  crvtabs::tstrstrip(name);
+  return name;
+}
+
+// A name a client passes: its text up to the NUL, never beyond the length it gives.
+inline std::string_view NameIn(std::uint16_t length, capnp::Text::Reader text) {
+  std::string_view name(text.cStr(), std::min<std::size_t>(length, text.size()));
+  return name.substr(0, name.find('\0'));
+}
+
+// A failure that answers E_FAIL and leaves the text a client was handed before.
+struct QuietFailure {};
 
 template <typename Context>
 struct CallTypes;
@@ -36,6 +60,9 @@ struct CallTypes<capnp::CallContext<P, R>> {
   using Params = typename P::Reader;
   using Results = typename R::Builder;
 };
+
+template <typename Context>
+using ResultsOf = typename CallTypes<Context>::Results;
 
 // One accessor of a table interface over the table object `Table`, answering calls of
 // `Context`. Built once per operation, for example:
@@ -73,6 +100,16 @@ class Accessor {
     return std::move(*this);
   }
 
+  // A range check that, when it fails, writes its values (`write`) and fails the call
+  // without a text of its own.
+  Accessor&& InRange(std::function<bool(const TableT&, const Params&)> holds, std::function<void(Results&)> write) && {
+    if (tableChecks_ == 0)
+      throw std::logic_error("a range check comes before the table check");
+    checks_.push_back({"", [holds = std::move(holds)](const TableT* t, const Params& p) { return holds(*t, p); }});
+    quiet_.emplace(checks_.size() - 1, std::move(write));
+    return std::move(*this);
+  }
+
   // Out: the member's value as the setter's number type (a 16- or 32-bit number, a character).
   template <typename T, typename Member>
   Accessor&& Number(void (Results::*set)(T), Member member) && {
@@ -94,12 +131,27 @@ class Accessor {
     out_ = [=](const TableT& t, const Params& p, Results& r) {
       (r.*setLength)(static_cast<L>(length));
       common::Check(true, allocation);
-      std::string_view chars = member(t, p);
-      chars = chars.substr(0, std::min<std::size_t>(chars.size(), length - 1u));
-      chars = chars.substr(0, chars.find('\0'));
-      const std::string text(chars);
-      (r.*setText)(capnp::Text::Reader(text.c_str(), text.size()));
+      SetText(r, setText, std::string(member(t, p)), length);
     };
+    return std::move(*this);
+  }
+  // Out: a text whose size (its length + 1) depends on the table: the size is written,
+  // a size of 0 fails `sizeCheck`, the allocation is checked, then the member gives it.
+  template <typename L, typename Size, typename Member>
+  Accessor&& SizedText(void (Results::*setLength)(L), void (Results::*setText)(capnp::Text::Reader), Size size,
+                       const char* sizeCheck, const char* allocation, Member member) && {
+    out_ = [=](const TableT& t, const Params& p, Results& r) {
+      const auto length = static_cast<std::uint16_t>(size(t, p));
+      (r.*setLength)(static_cast<L>(length));
+      common::Check(length != 0, sizeCheck);
+      common::Check(true, allocation);
+      SetText(r, setText, std::string(member(t, p)), length);
+    };
+    return std::move(*this);
+  }
+  // Out: written by hand, for what the kinds above cannot say.
+  Accessor&& Out(std::function<void(const TableT&, const Params&, Results&)> out) && {
+    out_ = std::move(out);
     return std::move(*this);
   }
   // Out: `size` bytes from the member's pointer, with their count first.
@@ -120,24 +172,46 @@ class Accessor {
       throw std::logic_error("an accessor needs one table check and one out-parameter");
     auto params = context.getParams();
     auto results = context.getResults();
+    bool quiet = false;
     common::Answer(results, [&] {
-      for (const auto& b : before_) b(results);
-      for (const auto& c : checks_) common::Check(c.holds(table, params), c.text);
       try {
+        for (const auto& b : before_) b(results);
+        for (std::size_t i = 0; i < checks_.size(); ++i) {
+          if (checks_[i].holds(table, params))
+            continue;
+          if (auto q = quiet_.find(i); q != quiet_.end()) {
+            q->second(results);
+            throw QuietFailure{};
+          }
+          common::Check(false, checks_[i].text);
+        }
         out_(*table, params, results);
       } catch (const crvtabs::Error& e) {
         throw common::FailureText(e.what());
+      } catch (const QuietFailure&) {
+        quiet = true;
       }
     });
+    if (quiet)  // no text: the caller's last text stays
+      results.initStatus().setCode(platform::com::E_FAIL);
   }
 
  private:
+  // The text of at most `length` - 1 characters of `chars`, ended at a NUL among them.
+  static void SetText(Results& r, void (Results::*setText)(capnp::Text::Reader), std::string chars,
+                      std::uint16_t length) {
+    chars.resize(std::min<std::size_t>(chars.size(), length ? length - 1u : 0u));
+    chars.resize(std::min(chars.size(), chars.find('\0')));
+    (r.*setText)(capnp::Text::Reader(chars.c_str(), chars.size()));
+  }
+
   struct Condition {
     const char* text;
     std::function<bool(const TableT*, const Params&)> holds;
   };
   std::vector<std::function<void(Results&)>> before_;
   std::vector<Condition> checks_;
+  std::map<std::size_t, std::function<void(Results&)>> quiet_;
   int tableChecks_ = 0;
   std::function<void(const TableT&, const Params&, Results&)> out_;
 };

@@ -44,6 +44,11 @@ class TableComponent : public ConfigComponent<I> {
  protected:
   // The table; null while the component is not made.
   const Table* table() const { return table_.get(); }
+  // The description of an accessor answering calls of `Context`.
+  template <typename Context>
+  static Accessor<Table, Context> Describe() {
+    return {};
+  }
   // Answers a call by the accessor described for it.
   template <typename Context>
   kj::Promise<void> Serve(Context& context, const Accessor<Table, Context>& accessor) const {

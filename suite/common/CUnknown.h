@@ -6,6 +6,7 @@
 // error record of the text; a text set outside any call (a completion reported later)
 // is kept by the component and handed out once through ICvErrorInfo::GetErrorInfo.
 
+#include <capnp/schema.h>
 #include <kj/async.h>
 
 #include <optional>
@@ -69,7 +70,8 @@ template <typename I>
 class CvComponent : public platform::com::ComponentOf<I>, public CUnknown {
  public:
   static bool answers(std::uint64_t iid) {
-    return platform::com::ComponentOf<I>::answers(iid) || iid == capnp::typeId<schema::ICvErrorInfo>();
+    return platform::com::ComponentOf<I>::answers(iid) || iid == capnp::typeId<schema::ICvErrorInfo>() ||
+           capnp::Schema::from<I>().findSuperclass(iid) != nullptr;
   }
   bool answersInterface(std::uint64_t iid) const override { return answers(iid); }
   kj::Promise<void> getErrorInfo(typename schema::ICvErrorInfo::Server::GetErrorInfoContext context) override {

@@ -14,6 +14,7 @@
 #include "suite/common/schema/errstat.capnp.h"
 #include "suite/common/schema/keypad.capnp.h"
 #include "suite/common/schema/setup.capnp.h"
+#include "suite/common/schema/tables.capnp.h"
 #include "suite/common/schema/tksdao.capnp.h"
 
 namespace suite::common {
@@ -41,6 +42,33 @@ inline constexpr InterfaceId kInterfaceIds[] = {
     {capnp::typeId<schema::ICorvaneRegistry>(), "{006D72F8-845A-11D0-98CD-0060974F96EB}", "ICorvaneRegistry"},
     {capnp::typeId<schema::ISetConfigNotify>(), "{C312D7F2-2BC1-11D1-BF20-0060083188E7}", "ISetConfigNotify"},
     {capnp::typeId<schema::IConfigNotify>(), "{C312D7F3-2BC1-11D1-BF20-0060083188E7}", "IConfigNotify"},
+    {capnp::typeId<schema::ISwitcherDescription>(), "{006D72F2-845A-11D0-98CD-0060974F96EB}", "ISwitcherDescription"},
+    {capnp::typeId<schema::ISwitcherDescription2>(), "{C312D806-2BC1-11D1-BF20-0060083188E7}", "ISwitcherDescription2"},
+    {capnp::typeId<schema::ITInputSet>(), "{4DA9C850-81F5-11D0-98CC-0060974F96EB}", "ITInputSet"},
+    {capnp::typeId<schema::ITInputSet2>(), "{C312D803-2BC1-11D1-BF20-0060083188E7}", "ITInputSet2"},
+    {capnp::typeId<schema::ITOutputSet>(), "{4DA9C852-81F5-11D0-98CC-0060974F96EB}", "ITOutputSet"},
+    {capnp::typeId<schema::ITOutputSet2>(), "{C312D804-2BC1-11D1-BF20-0060083188E7}", "ITOutputSet2"},
+    {capnp::typeId<schema::ITLevelSet>(), "{4DA9C854-81F5-11D0-98CC-0060974F96EB}", "ITLevelSet"},
+    {capnp::typeId<schema::IKPDDevices>(), "{4DA9C856-81F5-11D0-98CC-0060974F96EB}", "IKPDDevices"},
+    {capnp::typeId<schema::IKPDDevices2>(), "{C312D808-2BC1-11D1-BF20-0060083188E7}", "IKPDDevices2"},
+    {capnp::typeId<schema::ISwitcherOutput>(), "{006D72F4-845A-11D0-98CD-0060974F96EB}", "ISwitcherOutput"},
+    {capnp::typeId<schema::ISwitcherOutput2>(), "{C312D807-2BC1-11D1-BF20-0060083188E7}", "ISwitcherOutput2"},
+    {capnp::typeId<schema::ISwitcherInput>(), "{006D72F6-845A-11D0-98CD-0060974F96EB}", "ISwitcherInput"},
+    {capnp::typeId<schema::IMachineControlTable>(), "{152EEDB0-AA01-11D0-98E5-0060974F96EB}", "IMachineControlTable"},
+    {capnp::typeId<schema::INetDescTable>(), "{152EEDB2-AA01-11D0-98E5-0060974F96EB}", "INetDescTable"},
+    {capnp::typeId<schema::ITallyDepnTable>(), "{9ACD11B0-05DF-11D4-B194-00500476870B}", "ITallyDepnTable"},
+    {capnp::typeId<schema::ITallyRelayTable>(), "{A2237DF2-3767-49D0-8BAA-BEA7D584C2B4}", "ITallyRelayTable"},
+    {capnp::typeId<schema::IPassword>(), "{C312D809-2BC1-11D1-BF20-0060083188E7}", "IPassword"},
+    {capnp::typeId<schema::IPathFinding>(), "{0DF8DE51-D6AA-11D0-98EC-0060974F96EB}", "IPathFinding"},
+    {capnp::typeId<schema::ISerialProtocol>(), "{C312D801-2BC1-11D1-BF20-0060083188E7}", "ISerialProtocol"},
+    {capnp::typeId<schema::IBaudRate>(), "{C312D805-2BC1-11D1-BF20-0060083188E7}", "IBaudRate"},
+    {capnp::typeId<schema::IVantorInputSet>(), "{C312D7F5-2BC1-11D1-BF20-0060083188E7}", "IVantorInputSet"},
+    {capnp::typeId<schema::IVantorSystemTable>(), "{C312D7F6-2BC1-11D1-BF20-0060083188E7}", "IVantorSystemTable"},
+    {capnp::typeId<schema::IVantorLevelSet>(), "{C312D7F7-2BC1-11D1-BF20-0060083188E7}", "IVantorLevelSet"},
+    {capnp::typeId<schema::IVantorCPDTable>(), "{C312D7F8-2BC1-11D1-BF20-0060083188E7}", "IVantorCPDTable"},
+    {capnp::typeId<schema::IVantorControlDescription>(), "{C312D7FD-2BC1-11D1-BF20-0060083188E7}",
+     "IVantorControlDescription"},
+    {capnp::typeId<schema::IVantorSysDelgTable>(), "{C312D7FF-2BC1-11D1-BF20-0060083188E7}", "IVantorSysDelgTable"},
 };
 
 // The entry of a schema id or of a braced GUID (any letter case); nothing when unknown.

@@ -90,15 +90,31 @@ inline Bytes twentySet() {
   return bytes;
 }
 
+// "MONS.lst": the level set name and button number of each entry of "MONS".
+inline Bytes monsLevels() {
+  return concat({name8("LEVS"), {0x00, 0x21, 0xEE, 0xEE}, name8(" L2"), {0x00, 0x22, 0xEE, 0xEE}});
+}
+
+// The level set "LEVS" with its flags list, and "LEV4" of 4-character mnemonics.
+inline Bytes levsSet() {
+  return concat({name8("VIDEO"), {0x00, 0x01}, name8("AUDIO"), {0x01, 0x02}});
+}
+inline Bytes levsFlags() {
+  return {1, 0, 0xEE, 0xEE, 0, 1, 0xEE, 0xEE};
+}
+inline Bytes lev4Set() {
+  return concat({name8("VID", 4), {0x00, 0x03}, name8("AUD", 4), {0x00, 0x04}});
+}
+
 inline Bytes panelSet() {
   return container({
       {"cp_spec0", panels()},
       {"CAMS", camsSet()},
       {"MONS", monsSet()},
-      {"MONS.lst", concat({name8("LEVS"), {0x00, 0x21, 0xEE, 0xEE}, name8(" L2"), {0x00, 0x22, 0xEE, 0xEE}})},
-      {"LEVS", concat({name8("VIDEO"), {0x00, 0x01}, name8("AUDIO"), {0x01, 0x02}})},
-      {"LEVS.FLG", {1, 0, 0xEE, 0xEE, 0, 1, 0xEE, 0xEE}},
-      {"LEV4", concat({name8("VID", 4), {0x00, 0x03}, name8("AUD", 4), {0x00, 0x04}})},
+      {"MONS.lst", monsLevels()},
+      {"LEVS", levsSet()},
+      {"LEVS.FLG", levsFlags()},
+      {"LEV4", lev4Set()},
       {"ORPHAN", concat({name8("LONGNAME"), {0x00, 0x05}})},
       {"ORPHAN4", concat({name8("ABCD", 4), {0x00, 0x06}})},
       {"SER", category8("", 0, 0)},

@@ -81,7 +81,8 @@ struct Installation {
     std::string pattern = (fs::temp_directory_path() / "bench-commanddeck-XXXXXX").string();
     root = ::mkdtemp(pattern.data());
     ::setenv("CORVANE_ROOT", root.c_str(), 1);
-    for (const char* folder : {"Comp", "active", "BIN", "Config/common", "plain"}) fs::create_directories(root / folder);
+    for (const char* folder : {"Comp", "active", "BIN", "Config/common", "plain"})
+      fs::create_directories(root / folder);
     std::ofstream(root / "Config/common/brdlists", std::ios::binary) << "networkd    1 K\r\npassword    0 K\r\n";
     std::ofstream(root / "Config/common/protomap", std::ios::binary) << "# none\r\n";
     std::ofstream(root / "Comp/BIG.cfg", std::ios::binary).write(reinterpret_cast<const char*>(set.data()), set.size());
@@ -108,8 +109,8 @@ Installation& TheInstallation() {
 void BM_SelectSet(benchmark::State& state) {
   Installation& in = TheInstallation();
   BoardTable boards;
-  SetActivation activation(SetActivation::Environment{*in.store, ReadInstallationSettings(*in.store),
-                                                      ActivationPaths::OfInstallation(), boards, {}, {}});
+  SetActivation activation(SetActivation::Environment{
+      *in.store, ReadInstallationSettings(*in.store), ActivationPaths::OfInstallation(), boards, {}, {}});
   for (auto _ : state) activation.Select("BIG");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(in.set.size()));
   state.counters["boards"] = static_cast<double>(boards.Entries().size());

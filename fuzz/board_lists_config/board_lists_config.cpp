@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(!entry.list.empty() && entry.list.size() <= 8 && entry.type != 0, "a protomap entry has its fields");
   std::size_t again = 0;
   fuzz::Require(ParseBoardLists(text, [&](const std::string&) { ++again; }).size() == lists.size() &&
-                    ParseProtocolMap(text, [&](const std::string&) { ++again; }).size() == map.size() && again == skipped,
+                    ParseProtocolMap(text, [&](const std::string&) { ++again; }).size() == map.size() &&
+                    again == skipped,
                 "a second reading gives the same");
   return 0;
 }

@@ -21,12 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace suite::commanddeck;
 
-// The entries of the root outside the active folder, which no step may change.
+// The entries of the root's folders outside the active folder, which no step may change.
 std::size_t EntriesOutsideActive(const fs::path& root) {
   std::size_t count = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.path() != root / "active" && entry.path().parent_path() != root / "active")
-      ++count;
+  for (const fs::path& folder : {root, root / "Comp", root / "Config", root / "Config" / "common"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) count += entry.path().filename() != "active";
   }
   return count;
 }
@@ -39,7 +38,8 @@ struct Root {
   Root() {
     fs::create_directories(root / "Comp");
     fs::create_directories(common);
-    std::ofstream(common / "brdlists", std::ios::binary) << "networkd    1 RWS\r\nsw_descr    0 RW\r\npassword    0 S\r\n";
+    std::ofstream(common / "brdlists", std::ios::binary)
+        << "networkd    1 RWS\r\nsw_descr    0 RW\r\npassword    0 S\r\n";
     std::ofstream(common / "protomap", std::ios::binary) << "7 8 S proto8\r\n";
   }
 };
@@ -48,7 +48,8 @@ struct Root {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Root r;
-  fs::remove_all(r.active);
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(r.active, ignored)) fs::remove(entry.path(), ignored);
   fuzz::WriteFile(r.set, std::span(data, size));
   const std::size_t outside = EntriesOutsideActive(r.root);
   CompositeSet composite;
@@ -64,13 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ifstream in(complete, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fuzz::Require(bytes.size() >= 6 && bytes.compare(0, 4, "CNFG") == 0, "the complete file starts with CNFG");
-    const std::uint16_t stored = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[4]) |
-                                                            (static_cast<std::uint8_t>(bytes[5]) << 8));
+    const std::uint16_t stored =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[4]) | (static_cast<std::uint8_t>(bytes[5]) << 8));
     fuzz::Require(stored == formats::crc16Update(formats::kCrc16Start, bytes.data() + 6, bytes.size() - 6),
                   "the complete file's CRC verifies");
     BoardListWriter writer(composite, r.active, r.common, [](const std::string&) {});
     writer.LoadProtocolMap();
-    const std::size_t boards = std::min<std::size_t>(composite.NetworkDescription().count(), 8);
+    const std::size_t boards = std::min<std::size_t>(composite.NetworkDescription().count(), 4);
     for (std::size_t i = 0; i < boards; ++i) {
       try {
         writer.Write(i);

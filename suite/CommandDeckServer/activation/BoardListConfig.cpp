@@ -51,9 +51,9 @@ std::vector<TypeList> ParseBoardLists(std::string_view text, const SkippedLine& 
     ++number;
     if (line.size() < 12)
       break;
-    if (line.size() > kLongestLine) {
+    if (line.size() > kLongestLine || line.find('\0') != std::string_view::npos) {
       if (skipped)
-        skipped(LineText("brdlists", number, "longer than 255 characters"));
+        skipped(LineText("brdlists", number, "longer than 255 characters or holding a NUL"));
       continue;
     }
     const auto fields = Fields(line);
@@ -85,7 +85,8 @@ std::vector<ProtocolMapEntry> ParseProtocolMap(std::string_view text, const Skip
       break;
     if (line.front() == '#')
       continue;
-    const auto fields = line.size() > kLongestLine ? std::vector<std::string_view>() : Fields(line);
+    const bool usable = line.size() <= kLongestLine && line.find('\0') == std::string_view::npos;
+    const auto fields = usable ? Fields(line) : std::vector<std::string_view>();
     ProtocolMapEntry entry;
     if (fields.size() < 4 || !Number(fields[0], entry.code, 0, 255) || !Number(fields[1], entry.substitute, 0, 255)) {
       if (skipped)

@@ -46,12 +46,6 @@ bool Blank(const std::string& s) {
   return s.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string Hex4(unsigned value, const char* suffix) {
   char text[32];
   std::snprintf(text, sizeof text, "%04X%s", value & 0xFFFF, suffix);
@@ -115,7 +109,8 @@ bool BoardListWriter::CopyList(std::string_view name, bool required, std::string
   if (length < 0)
     return false;
   const std::string written = alias.empty() ? normal : std::string(alias);
-  if (std::any_of(written_.begin(), written_.end(), [&](const std::string& n) { return SameName(n, written); }))
+  if (std::any_of(written_.begin(), written_.end(),
+                  [&](const std::string& n) { return platform::sys::equalsIgnoringCase(n, written); }))
     return true;
   Put(formats::encodeListHeader(written, static_cast<std::uint32_t>(length)).data(), formats::kListHeaderSize,
       "Error writing LIST_DEF for list " + normal);

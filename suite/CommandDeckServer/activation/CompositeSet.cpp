@@ -8,6 +8,7 @@
 #include "formats/bigEndian.h"
 #include "formats/crc16.h"
 #include "formats/listContainer.h"
+#include "platform/sys/NameLookup.h"
 #include "suite/common/Check.h"
 
 namespace suite::commanddeck {
@@ -18,12 +19,6 @@ using common::FailureText;
 namespace {
 
 constexpr std::size_t kCopyPiece = 8192;
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string WithPath(const char* before, const fs::path& path, const char* after) {
   return std::string(before) + path.string() + after;
@@ -158,8 +153,8 @@ void CompositeSet::CheckConfiguration(const fs::path& setPath, const fs::path& c
 }
 
 std::int64_t CompositeSet::CompositeFind(std::string_view name, bool required) {
-  const auto found =
-      std::find_if(index_.rbegin(), index_.rend(), [&](const IndexEntry& e) { return SameName(e.name, name); });
+  const auto found = std::find_if(index_.rbegin(), index_.rend(),
+                                  [&](const IndexEntry& e) { return platform::sys::equalsIgnoringCase(e.name, name); });
   if (found == index_.rend()) {
     if (!required)
       return -1;

@@ -9,6 +9,7 @@
 
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/sys/NameLookup.h"
 #include "suite/CommandDeckServer/activation/Installation.h"
 #include "suite/common/Check.h"
 
@@ -27,14 +28,8 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && platform::sys::equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view Trim(std::string_view s) {
@@ -157,7 +152,8 @@ std::string CheckRegistryBackup(std::string_view text) {
       Check(StartsNoCase(name, kMachine), "strstr(sptr,\"HKEY_LOCAL_MACHINE\")");
       Check(close == line.size() - 1, "0", "The Corvane Registry is corrupted.");
       std::string_view below = name.size() > kMachine.size() ? name.substr(kMachine.size() + 1) : std::string_view();
-      if (EqualNoCase(below, "SOFTWARE") || EqualNoCase(below, "SOFTWARE\\Tarnwood"))
+      if (platform::sys::equalsIgnoringCase(below, "SOFTWARE") ||
+          platform::sys::equalsIgnoringCase(below, "SOFTWARE\\Tarnwood"))
         continue;  // a key line that names no key
       const std::string_view product = kProductKey;
       Check(StartsNoCase(below, product) && (below.size() == product.size() || below[product.size()] == '\\'),

@@ -32,17 +32,11 @@ namespace {
 
 constexpr const char* kRegistryBackup = "CorvaneRegistry.reg";
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool Matches(std::string_view name, std::string_view pattern) {
   if (pattern.front() == '*')
     return name.size() >= pattern.size() - 1 &&
-           EqualNoCase(name.substr(name.size() - (pattern.size() - 1)), pattern.substr(1));
-  return EqualNoCase(name, pattern);
+           platform::sys::equalsIgnoringCase(name.substr(name.size() - (pattern.size() - 1)), pattern.substr(1));
+  return platform::sys::equalsIgnoringCase(name, pattern);
 }
 
 std::vector<fs::path> RegularFiles(const fs::path& folder) {
@@ -153,7 +147,7 @@ void SetActivation::Select(const std::string& setName) {
 
     std::string archive;
     const std::string path = setPath.string();
-    if (path.size() >= 4 && EqualNoCase(std::string_view(path).substr(path.size() - 4), ".cfg"))
+    if (path.size() >= 4 && platform::sys::equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".cfg"))
       archive = path.substr(0, path.size() - 4) + ".zip";
 
     CompositeSet set;
@@ -179,9 +173,7 @@ void SetActivation::Select(const std::string& setName) {
     RollBack(stage, moved, "Could not replace the backup folder: " + Text(e), true);
   } catch (const FailureText& e) {
     RollBack(stage, moved, e.what(), true);
-  } catch (const fs::filesystem_error& e) {
-    RollBack(stage, moved, Text(e), true);
-  } catch (const platform::registry::RegistryError& e) {
+  } catch (const std::exception& e) {
     RollBack(stage, moved, Text(e), true);
   }
 }
@@ -207,8 +199,8 @@ void SetActivation::RecordCodeFiles() {
     const auto size = static_cast<unsigned long>(static_cast<std::uint32_t>(info.st_size));
     const std::string stamp = Hex("%08lX %08lX", time, size);
     std::string entry = ini.getString("CODE", name, "");
-    if (entry.empty() ||
-        !EqualNoCase(std::string_view(entry).substr(0, std::min<std::size_t>(17, entry.size())), stamp)) {
+    if (entry.empty() || !platform::sys::equalsIgnoringCase(
+                             std::string_view(entry).substr(0, std::min<std::size_t>(17, entry.size())), stamp)) {
       char crc[8];
       std::snprintf(crc, sizeof crc, " %04X", FileCrc(file));
       entry = stamp + crc;

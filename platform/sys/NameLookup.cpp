@@ -14,12 +14,12 @@ char folded(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+}  // namespace
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
 }
-
-}  // namespace
 
 bool isPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&

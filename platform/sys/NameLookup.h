@@ -15,6 +15,9 @@ namespace platform::sys {
 // and without a path separator ("/" or "\\") or a NUL character.
 bool isPlainName(std::string_view name);
 
+// The two names are equal when ASCII letter case is ignored.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 // The entry of `folder` named `name` ignoring case: the exact name when it exists,
 // otherwise the first match in byte order of the names; nothing when there is none or
 // the folder cannot be read.

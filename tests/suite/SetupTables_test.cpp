@@ -42,7 +42,7 @@ class SetupTables : public SuiteFixture {
     if (HasFatalFailure())
       return;
     const std::string info = fixture::kTableSetCpInfo;
-    fixture::writeFile(root_ / "Config" / "Common" / "cp_info", fixture::Bytes(info.begin(), info.end()));
+    fixture::writeFile(root_ / "Config" / "common" / "cp_info", fixture::Bytes(info.begin(), info.end()));
     fixture::writeFile(root_ / "active" / "COMPLETE.CFG", fixture::tableSet());
   }
 

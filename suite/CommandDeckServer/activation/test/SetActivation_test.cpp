@@ -144,6 +144,17 @@ TEST_F(Selected, ASecondSelectionKeepsTheFirstAsBackupWhichRestoresWhole) {
   EXPECT_EQ(FailureOf([&] { activation.Restore(); }), "There is no backup to restore.");
 }
 
+TEST_F(Selected, ARestorationOfABadSettingsBackupChangesNothing) {
+  auto activation = installation.Activation();
+  activation.Select("SECOND");
+  const fs::path backup = installation.Active() / "BACKUP" / "CorvaneRegistry.reg";
+  WriteFile(backup, ReadFile(backup) + "garbage\r\n");
+  const std::string files = installation.FileList(), settings = installation.Settings();
+  EXPECT_THAT(FailureOf([&] { activation.Restore(); }), HasSubstr("The Corvane Registry is corrupted."));
+  EXPECT_EQ(installation.FileList(), files);
+  EXPECT_EQ(installation.Settings(), settings);
+}
+
 // Renames of one file name fail, as on a file system that refuses them.
 class RefusingRename : public platform::sys::FileSystem {
  public:

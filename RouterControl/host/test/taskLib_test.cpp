@@ -118,15 +118,23 @@ TEST_F(TaskLib, ExternalWaitIsNotWaitedFor) {
 TEST_F(TaskLib, AReadyTaskRunsBesideAHolderAsleepOutsideTheHostOnly) {
   std::mutex outside;
   SEM_ID go = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
-  SEM_ID done = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  SEM_ID woken = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  SEM_ID done = semCCreate(SEM_Q_FIFO, 0);
   taskSpawn("tHolder", 100, 0, 0, [&] {
     std::lock_guard hold(outside);
     semTake(go, WAIT_FOREVER);
   });
+  taskSpawn("tWaiting", 100, 0, 0, [&] {
+    semTake(woken, WAIT_FOREVER);
+    semGive(done);
+  });
   settle();
   taskSpawn("tAsleep", 100, 0, 0, [&] { std::lock_guard wait(outside); });
+  // Both a task just spawned and one woken from a host wait run beside the sleeper.
   taskSpawn("tBeside", 100, 0, 0, [&] { semGive(done); });
+  semGive(woken);
   EXPECT_EQ(semTake(done, WAIT_FOREVER), OK);  // after the hold bound
+  EXPECT_EQ(semTake(done, WAIT_FOREVER), OK);
   semGive(go);
   settle();
   EXPECT_EQ(taskNameToId("tAsleep"), ERROR);

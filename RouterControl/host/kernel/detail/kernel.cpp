@@ -179,8 +179,17 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   lock.unlock();
   int depth = releaseIntLock();
   lock.lock();
-  spinThenWait(lock, task.cv, task.signals,
-               [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); });
+  auto woken = [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); };
+  // Under virtual time a woken task queued for the processor is told when it is dispatched,
+  // not when it is woken: its thread wakes once, to run. It still looks now and then, so
+  // that it can run beside a holder stuck outside the host (awaitCpu).
+  auto go = [&] { return woken() && (task.hasCpu || !task.readyQueued); };
+  spinUntil(lock, task.signals, go);
+  if (!serial_) {
+    task.cv.wait(lock, go);
+  }
+  while (!task.cv.wait_for(lock, kHoldCheck, go) && !woken()) {
+  }
   acquireCpu(lock, task);
   task.waiting = false;
   task.deadline = 0;
@@ -205,9 +214,11 @@ void Kernel::wake(Tcb& task, WakeStatus status) {
     task.queue->remove(&task);
     task.queue = nullptr;
   }
-  task.signals.fetch_add(1, std::memory_order_release);
-  task.cv.notify_all();
   offer(task);
+  if (!task.readyQueued && !task.hasCpu) {  // queued or dispatched: dispatch tells it
+    task.signals.fetch_add(1, std::memory_order_release);
+    task.cv.notify_all();
+  }
   changed();
 }
 
@@ -323,14 +334,12 @@ bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std
 }
 
 template <typename Ready>
-void Kernel::spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                          const std::atomic<std::uint32_t>& counter, Ready ready) {
+void Kernel::spinUntil(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter, Ready ready) {
   if (spinning_.load(std::memory_order_relaxed) && !ready()) {
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
     while (!ready() && spinWhile(lock, counter, counter.load(std::memory_order_acquire), until)) {
     }
   }
-  cv.wait(lock, ready);
 }
 
 void Kernel::setVirtualScheduling(bool on) {

@@ -177,9 +177,9 @@ class Kernel {
   // passes (false); the caller then checks its condition again under the lock.
   bool spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter, std::uint32_t seen,
                  std::chrono::steady_clock::time_point until);
+  // Spins a moment (under virtual time) until `ready()` holds; the caller then waits.
   template <typename Ready>
-  void spinThenWait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                    const std::atomic<std::uint32_t>& counter, Ready ready);
+  void spinUntil(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter, Ready ready);
 
   // Queues `task` as ready when what it waits for has happened, and dispatches.
   void offer(Tcb& task);

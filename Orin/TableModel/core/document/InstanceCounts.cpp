@@ -7,12 +7,17 @@ namespace orin::model {
 namespace {
 
 thread_local std::vector<std::pair<std::string, int32_t>> t_counts;
+// The slot found last: objects are mostly made and dropped many of one class at a time.
+thread_local size_t t_last = 0;
 
 int32_t& Slot(std::string_view name) {
+  if (t_last < t_counts.size() && t_counts[t_last].first == name)
+    return t_counts[t_last].second;
   auto it = std::find_if(t_counts.begin(), t_counts.end(), [&](auto& e) { return e.first == name; });
-  if (it != t_counts.end())
-    return it->second;
-  return t_counts.emplace_back(std::string(name), 0).second;
+  if (it == t_counts.end())
+    it = t_counts.insert(t_counts.end(), {std::string(name), 0});
+  t_last = static_cast<size_t>(it - t_counts.begin());
+  return it->second;
 }
 
 }  // namespace

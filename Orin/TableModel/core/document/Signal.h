@@ -60,21 +60,52 @@ class Signal {
  public:
   using Slot = std::function<void(Args...)>;
 
+  // A connected slot. Clearing `alive` disconnects it.
+  struct Entry {
+    virtual ~Entry() = default;
+    virtual void Call(Args... args) = 0;
+    bool alive = true;
+  };
+
+  Signal() = default;
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  // A signal destroyed by one of its own slots finishes the dispatch with the slots it had.
+  ~Signal() {
+    if (!dispatch_)
+      return;
+    auto orphans = std::make_shared<Entries>(std::move(entries_));
+    for (Dispatch* d = dispatch_; d; d = d->outer) {
+      d->entries = orphans.get();
+      d->orphans = orphans;
+    }
+  }
+
   // The slot stays connected while the returned handle lives. The slot, its connection
   // flag and their bookkeeping take one allocation.
   template <class F>
   [[nodiscard]] ScopedConnection Connect(F slot) {
     auto entry = std::make_shared<Held<F>>(std::move(slot));
-    Prune();
-    entries_.push_back(entry);
+    Attach(entry);
     return Connection(std::shared_ptr<bool>(entry, &entry->alive));
+  }
+
+  // Connects an entry that the caller made and keeps: it is called until its `alive` is
+  // cleared. Entries of several signals can share one allocation (through aliasing pointers).
+  void Attach(std::shared_ptr<Entry> entry) {
+    Prune();
+    entries_.push_back(std::move(entry));
   }
 
   // Args are passed by reference where the slot signature asks for it, so a
   // slot may change an argument (a veto flag) that the next slot then sees.
+  // The list is not copied: while a dispatch runs, entries are only appended (and
+  // those are left for the next Emit), never removed.
   void Emit(Args... args) {
-    auto snapshot = entries_;
-    for (auto& e : snapshot) {
+    Dispatch dispatch(*this);
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Entry* e = (*dispatch.entries)[i].get();
       if (e->alive)
         e->Call(args...);
     }
@@ -82,7 +113,10 @@ class Signal {
 
   void DisconnectAll() {
     for (auto& e : entries_) e->alive = false;
-    entries_.clear();
+    if (!dispatch_)
+      entries_.clear();
+    else
+      pruneAt_ = 0;  // cleared by the first connection after the dispatch
   }
 
   size_t ConnectedCount() const {
@@ -92,27 +126,40 @@ class Signal {
   }
 
  private:
-  struct Entry {
-    virtual ~Entry() = default;
-    virtual void Call(Args... args) = 0;
-    bool alive = true;
-  };
+  using Entries = std::vector<std::shared_ptr<Entry>>;
   template <class F>
   struct Held final : Entry {
     explicit Held(F f) : slot(std::move(f)) {}
     void Call(Args... args) override { slot(args...); }
     F slot;
   };
+  // One running Emit: the list it walks (the signal's own, or the one it left behind when
+  // a slot destroyed it), and the Emit it runs inside, for a slot that emits again.
+  struct Dispatch {
+    explicit Dispatch(Signal& s) : signal(s), entries(&s.entries_), outer(s.dispatch_) { s.dispatch_ = this; }
+    ~Dispatch() {
+      if (!orphans)
+        signal.dispatch_ = outer;
+    }
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+    Signal& signal;
+    Entries* entries;
+    Dispatch* outer;
+    std::shared_ptr<Entries> orphans = nullptr;
+  };
   // Drops disconnected entries once the list has doubled since the last pass, so that a
   // signal with many listeners (a row referred to by many rows) connects in constant time.
+  // Never while a dispatch walks the list.
   void Prune() {
-    if (entries_.size() < pruneAt_)
+    if (entries_.size() < pruneAt_ || dispatch_)
       return;
     std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->alive; });
     pruneAt_ = std::max<size_t>(16, entries_.size() * 2);
   }
-  std::vector<std::shared_ptr<Entry>> entries_;
+  Entries entries_;
   size_t pruneAt_ = 16;
+  Dispatch* dispatch_ = nullptr;
 };
 
 }  // namespace orin::model

@@ -20,6 +20,7 @@ class BaseRow {
   // The owning row; set once, by the row itself, right after construction.
   void SetRow(std::weak_ptr<IRow> row);
   std::shared_ptr<ITable> Table() const { return table_; }
+  ITable* TableObject() const { return table_.get(); }
   void SetTable(std::shared_ptr<ITable> table) { table_ = std::move(table); }
   // The Document of the owning table; nullptr without a table or Document.
   std::shared_ptr<Document> GetDocument() const;

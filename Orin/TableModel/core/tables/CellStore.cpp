@@ -14,28 +14,6 @@
 namespace orin::model {
 namespace {
 
-Value EmptyOf(ColumnKind kind) {
-  switch (kind) {
-    case ColumnKind::Text:
-      return std::string();
-    case ColumnKind::Integer:
-      return int16_t{0};
-    case ColumnKind::Long:
-      return int32_t{0};
-    case ColumnKind::Double:
-      return 0.0;
-    case ColumnKind::Boolean:
-      return false;
-    case ColumnKind::Row:
-      return Value::RowRef();
-    case ColumnKind::Table:
-      return Value::TableRef();
-    case ColumnKind::Variant:
-      return Value();
-  }
-  return Value();
-}
-
 IReferable* Referable(const Value& v) {
   if (const auto* r = std::get_if<Value::RowRef>(&v.Raw())) {
     // Nearly every row is a described row: its cast needs no search of the class graph.
@@ -51,7 +29,10 @@ IReferable* Referable(const Value& v) {
 }  // namespace
 
 Value ConvertForColumn(const Column& column, const Value& in) {
-  const Value value = column.normalise ? column.normalise(in) : in;
+  Value normalised;
+  if (column.normalise)
+    normalised = column.normalise(in);
+  const Value& value = column.normalise ? normalised : in;
   switch (column.kind) {
     case ColumnKind::Text:
       return ToText(value);
@@ -81,6 +62,10 @@ Value ConvertForColumn(const Column& column, const Value& in) {
   return value;
 }
 
+Value ConvertOutside(const Column& column, const Value& value) {
+  return column.access.write ? ConvertForColumn(column, column.access.write(value)) : ConvertForColumn(column, value);
+}
+
 bool TargetMeets(const Value& target, int32_t criterion) {
   if (auto row = target.Row())
     return row->MeetsCriteria(criterion);
@@ -93,13 +78,22 @@ bool FollowsReferences(const Column& column) {
   return column.kind == ColumnKind::Row || column.kind == ColumnKind::Table || column.kind == ColumnKind::Variant;
 }
 
-CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
-    : columns_(&columns), index_(index) {
-  // The links stay unallocated until a cell first follows an object: most rows never do, and
-  // a row's own allocations are what a large import spends its time on.
-  values_.reserve(columns.size());
-  for (const auto& c : columns) values_.push_back(c.initial.IsEmpty() ? EmptyOf(c.kind) : c.initial);
+namespace {
+
+std::vector<Value> InitialCells(const std::vector<Column>& columns) {
+  std::vector<Value> cells;
+  cells.reserve(columns.size());
+  for (const auto& c : columns) cells.push_back(InitialValue(c));
+  return cells;
 }
+
+}  // namespace
+
+// The links stay unallocated until a cell first follows an object: most rows never do, and a
+// row's own allocations are what a large import spends its time on. With an index the cells
+// are a copy of the ones it has prepared.
+CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
+    : columns_(&columns), index_(index), values_(index ? index->InitialCells(columns) : InitialCells(columns)) {}
 
 const Column* CellStore::Find(int32_t id) const {
   if (index_) {
@@ -114,10 +108,13 @@ const Column* CellStore::Find(int32_t id) const {
 }
 
 void CellStore::Set(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
-  Value stored = ConvertForColumn(column, value);
+  Place(column, ConvertForColumn(column, value), owner);
+}
+
+void CellStore::Place(const Column& column, Value converted, const std::weak_ptr<ReferenceOwner>& owner) {
   if (FollowsReferences(column))
-    Follow(column, stored, owner);
-  values_[Index(column)] = std::move(stored);
+    Follow(column, converted, owner);
+  values_[Index(column)] = std::move(converted);
 }
 
 const Value& CellStore::Stored(int32_t id) const {
@@ -139,7 +136,7 @@ Value CellStore::ReadOutside(const Column& column) const {
 }
 
 void CellStore::WriteOutside(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
-  Set(column, column.access.write ? column.access.write(value) : value, owner);
+  Place(column, ConvertOutside(column, value), owner);
 }
 
 Value CellStore::Read(int32_t id) const {
@@ -160,44 +157,81 @@ void CellStore::Write(int32_t id, const Value& value, const std::weak_ptr<Refere
   WriteOutside(*column, value, owner);
 }
 
-void CellStore::Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
-  IReferable* target = Referable(value);
-  if (links_.empty()) {
-    if (!target)
-      return;
-    links_.resize(columns_->size());
-  }
-  auto& links = links_[Index(column)];
-  links.clear();
-  if (!target)
-    return;
-  const Column* col = &column;
-  auto& events = target->Events();
-  const bool changes = column.reference.onChanged != OnReferenceChanged::Ignore;
-  links.reserve(1 + (changes ? 2 : 0) + (column.reference.claimsInUse ? 1 : 0));
-  links.emplace_back(events.OnDelete.Connect([owner, col] {
-    if (auto o = owner.lock())
-      o->ReferenceDeleted(*col);
-  }));
-  if (changes) {
-    auto changed = [owner, col] {
-      if (auto o = owner.lock())
-        o->ReferenceChanged(*col);
-    };
-    links.emplace_back(events.OnChanged.Connect(changed));
-    links.emplace_back(events.OnUpdated.Connect(changed));
-  }
-  if (column.reference.claimsInUse) {
-    links.emplace_back(events.OnIsUsed.Connect([owner](bool& used) {
-      if (auto o = owner.lock(); o && o->ClaimsReferences())
+// The slots of one followed object, in one allocation: each event the column follows gets one
+// entry, and the object's signals share the link through aliasing pointers.
+struct CellStore::Link {
+  struct Deleted final : Signal<>::Entry {
+    void Call() override {
+      if (auto o = link->owner.lock())
+        o->ReferenceDeleted(*link->column);
+    }
+    const Link* link = nullptr;
+  };
+  struct Changed final : Signal<>::Entry {
+    void Call() override {
+      if (auto o = link->owner.lock())
+        o->ReferenceChanged(*link->column);
+    }
+    const Link* link = nullptr;
+  };
+  struct Used final : Signal<bool&>::Entry {
+    void Call(bool& used) override {
+      if (auto o = link->owner.lock(); o && o->ClaimsReferences())
         used = true;
-    }));
+    }
+    const Link* link = nullptr;
+  };
+
+  Link(const Column& c, const std::weak_ptr<ReferenceOwner>& o) : column(&c), owner(o) {
+    deleted.link = changed.link = updated.link = this;
+    used.link = this;
+  }
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+  void Disconnect() { deleted.alive = changed.alive = updated.alive = used.alive = false; }
+
+  const Column* column;
+  std::weak_ptr<ReferenceOwner> owner;
+  Deleted deleted;
+  Changed changed;  // OnChanged
+  Changed updated;  // OnUpdated
+  Used used;
+};
+
+CellStore::~CellStore() {
+  for (auto& link : links_) link->Disconnect();
+}
+
+void CellStore::Unlink(const Column& column) {
+  for (size_t i = 0; i < links_.size(); ++i) {
+    if (links_[i]->column != &column)
+      continue;
+    links_[i]->Disconnect();
+    links_[i] = std::move(links_.back());
+    links_.pop_back();
+    return;
   }
 }
 
+void CellStore::Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner) {
+  Unlink(column);
+  IReferable* target = Referable(value);
+  if (!target)
+    return;
+  auto link = std::make_shared<Link>(column, owner);
+  auto& events = target->Events();
+  events.OnDelete.Attach(std::shared_ptr<Signal<>::Entry>(link, &link->deleted));
+  if (column.reference.onChanged != OnReferenceChanged::Ignore) {
+    events.OnChanged.Attach(std::shared_ptr<Signal<>::Entry>(link, &link->changed));
+    events.OnUpdated.Attach(std::shared_ptr<Signal<>::Entry>(link, &link->updated));
+  }
+  if (column.reference.claimsInUse)
+    events.OnIsUsed.Attach(std::shared_ptr<Signal<bool&>::Entry>(link, &link->used));
+  links_.push_back(std::move(link));
+}
+
 void CellStore::Clear(const Column& column) {
-  if (!links_.empty())
-    links_[Index(column)].clear();
+  Unlink(column);
   if (column.kind == ColumnKind::Variant && !Get(column).IsObject())
     return;  // a union cell holding a plain value keeps it
   values_[Index(column)] = EmptyOf(column.kind);

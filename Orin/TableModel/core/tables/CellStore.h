@@ -17,6 +17,9 @@ class CellStore {
  public:
   // `index` (may be none) finds columns by id without a scan.
   explicit CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index = nullptr);
+  ~CellStore();
+  CellStore(const CellStore&) = delete;
+  CellStore& operator=(const CellStore&) = delete;
 
   // nullptr for an id the columns do not have (hidden columns included).
   const Column* Find(int32_t id) const;
@@ -28,6 +31,8 @@ class CellStore {
   const Value& Get(const Column& column) const { return values_[Index(column)]; }
   // Converts and stores; throws ConversionError (the cell keeps its value).
   void Set(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // Stores a value already converted for the column (ConvertForColumn, ConvertOutside).
+  void Place(const Column& column, Value converted, const std::weak_ptr<ReferenceOwner>& owner);
   // The stored value by id, hidden columns included; Empty for an unknown id.
   const Value& Stored(int32_t id) const;
   // Stores by id without the accessors; an unknown id throws.
@@ -47,17 +52,25 @@ class CellStore {
   void ReleaseReferences();
 
  private:
+  // One cell's slots on the events of the object it follows.
+  struct Link;
+
   size_t Index(const Column& column) const { return static_cast<size_t>(&column - columns_->data()); }
   void Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
+  // Disconnects and drops the cell's link, if it has one.
+  void Unlink(const Column& column);
 
   const std::vector<Column>* columns_;
   const detail::DescriptionIndex* index_;
   std::vector<Value> values_;
-  std::vector<std::vector<ScopedConnection>> links_;
+  std::vector<std::shared_ptr<Link>> links_;  // one per cell that follows an object
 };
 
 // The kind's conversion (after the column's own normaliser).
 Value ConvertForColumn(const Column& column, const Value& value);
+// What WriteOutside stores for an outside value: the column's write accessor, then
+// ConvertForColumn. Throws ConversionError for a value the column refuses.
+Value ConvertOutside(const Column& column, const Value& value);
 // Whether the row or set a cell refers to meets the criterion (no object: true).
 bool TargetMeets(const Value& target, int32_t criterion);
 // Whether the column's cells can hold a row or a set that they follow.

@@ -112,6 +112,13 @@ void DescribedRow::SetValue(int32_t property, const Value& value) {
   });
 }
 
+void DescribedRow::SetConverted(const Column& column, Value stored) {
+  trace::Guard(Module(), "Property (Let) IRow_Value", [&] {
+    cells_.Place(column, std::move(stored), Self());
+    Written(column);
+  });
+}
+
 const Value& DescribedRow::Cell(int32_t property) const {
   return cells_.Stored(property);
 }

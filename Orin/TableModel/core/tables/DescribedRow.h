@@ -40,6 +40,12 @@ class DescribedRow final : public IRow,
 
   ReferableEvents& Events() override { return events_; }
 
+  // The table the row is in (nullptr for none), without taking a share of it.
+  const ITable* TableObject() const { return base_.TableObject(); }
+  // SetValue of a visible column of the row's own, with the value that ConvertOutside
+  // made of the given one (a column with writeInRow converts in SetValue).
+  void SetConverted(const Column& column, Value stored);
+
   // Library access to the stored cells, hidden columns included, without the
   // accessors; an unknown id reads Empty (Cell) or throws (SetCell).
   const Value& Cell(int32_t property) const;
@@ -73,7 +79,7 @@ class DescribedRow final : public IRow,
 
  private:
   std::string_view Module() const { return description_->rowClass; }
-  std::weak_ptr<ReferenceOwner> Self() { return std::weak_ptr<ReferenceOwner>(shared_from_this()); }
+  std::weak_ptr<ReferenceOwner> Self() { return weak_from_this(); }
   // Tells the row's table when `column` is the one its name reads.
   void Written(const Column& column);
   // Clears, announces or deletes the row as a reference policy asks.

@@ -1,7 +1,9 @@
 #include "Orin/TableModel/core/tables/ObjectCasts.h"
 
-#include "Orin/TableModel/core/tables/DescribedRow.h"
+#include <typeinfo>
+
 #include "Orin/TableModel/core/document/Trace.h"
+#include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
@@ -48,9 +50,12 @@ int32_t GetRowIndex(const std::shared_ptr<ITable>& table, const std::shared_ptr<
 }
 
 Value RowOfTypeOrNone(const Value& given, TableTypes type, std::string_view expected) {
-  if (given.IsEmpty() || (given.IsRow() && !given.Row()))
+  const auto* row = std::get_if<Value::RowRef>(&given.Raw());
+  if (given.IsEmpty() || (row && !*row))
     return Value::RowRef();
-  if (!given.IsRow() || !AsRow(given.Row(), type))
+  // A described row is of its final class: its type id says what a cast would.
+  if (!row || typeid(**row) != typeid(DescribedRow) ||
+      static_cast<const DescribedRow&>(**row).Description().type != type)
     throw ConversionError("Type mismatch: " + std::string(expected) + " is expected");
   return given;
 }

@@ -14,6 +14,32 @@ StepCondition WhenPropertyIs(int32_t property, std::vector<int32_t> values) {
   };
 }
 
+Value EmptyOf(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::Text:
+      return std::string();
+    case ColumnKind::Integer:
+      return int16_t{0};
+    case ColumnKind::Long:
+      return int32_t{0};
+    case ColumnKind::Double:
+      return 0.0;
+    case ColumnKind::Boolean:
+      return false;
+    case ColumnKind::Row:
+      return Value::RowRef();
+    case ColumnKind::Table:
+      return Value::TableRef();
+    case ColumnKind::Variant:
+      return Value();
+  }
+  return Value();
+}
+
+Value InitialValue(const Column& column) {
+  return column.initial.IsEmpty() ? EmptyOf(column.kind) : column.initial;
+}
+
 namespace detail {
 
 DescriptionIndex::Positions DescriptionIndex::Build(const std::vector<int32_t>& ids) {
@@ -30,15 +56,8 @@ DescriptionIndex::Positions DescriptionIndex::Build(const std::vector<int32_t>& 
   return p;
 }
 
-int32_t DescriptionIndex::Look(const Positions& p, int32_t id) {
-  const int64_t at = static_cast<int64_t>(id) - p.first;
-  if (at < 0 || at >= static_cast<int64_t>(p.at.size()))
-    return -1;
-  return p.at[static_cast<size_t>(at)];
-}
-
 template <class T>
-static int32_t Scan(const std::vector<T>& items, int32_t id) {
+static int32_t ScanItems(const std::vector<T>& items, int32_t id) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].id == id)
       return static_cast<int32_t>(i);
@@ -46,13 +65,28 @@ static int32_t Scan(const std::vector<T>& items, int32_t id) {
   return -1;
 }
 
-int32_t DescriptionIndex::Column(const std::vector<orin::model::Column>& columns, int32_t id) const {
+int32_t DescriptionIndex::Scan(const std::vector<orin::model::Column>& columns, int32_t id) {
+  return ScanItems(columns, id);
+}
+
+void DescriptionIndex::BuildColumns(const std::vector<orin::model::Column>& columns) const {
   std::call_once(columnsOnce_, [&] {
     std::vector<int32_t> ids;
     for (const auto& c : columns) ids.push_back(c.id);
     columns_ = Build(ids);
+    columnsReady_.store(true, std::memory_order_release);
   });
-  return columns_.at.empty() ? Scan(columns, id) : Look(columns_, id);
+}
+
+const std::vector<Value>& DescriptionIndex::InitialCells(const std::vector<orin::model::Column>& columns) const {
+  if (!cellsReady_.load(std::memory_order_acquire)) {
+    std::call_once(cellsOnce_, [&] {
+      cells_.reserve(columns.size());
+      for (const auto& c : columns) cells_.push_back(InitialValue(c));
+      cellsReady_.store(true, std::memory_order_release);
+    });
+  }
+  return cells_;
 }
 
 int32_t DescriptionIndex::Criterion(const std::vector<orin::model::Criterion>& criteria, int32_t id) const {
@@ -61,7 +95,7 @@ int32_t DescriptionIndex::Criterion(const std::vector<orin::model::Criterion>& c
     for (const auto& c : criteria) ids.push_back(c.id);
     criteria_ = Build(ids);
   });
-  return criteria_.at.empty() ? Scan(criteria, id) : Look(criteria_, id);
+  return criteria_.at.empty() ? ScanItems(criteria, id) : Look(criteria_, id);
 }
 
 }  // namespace detail

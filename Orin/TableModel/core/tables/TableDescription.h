@@ -30,6 +30,7 @@
 //
 // and one line in tables/TableCatalog.cpp: `catalog.Add(ExampleTableDescription());`.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -279,17 +280,29 @@ struct NamedSetDescription {
   CopyRecipe copy = {};
 };
 
+// The kind's own empty value (what a cleared cell holds).
+Value EmptyOf(ColumnKind kind);
+// The value a new row's cell holds: the column's initial value, or its kind's own empty value.
+Value InitialValue(const Column& column);
+
 namespace detail {
-// Lookup of column and criterion positions by id, built once per description.
-// Copying a description copies no index (the copy builds its own).
+// Lookup of column and criterion positions by id, and the cells of a new row,
+// built once per description. Copying a description copies no index (the copy
+// builds its own).
 class DescriptionIndex {
  public:
   DescriptionIndex() = default;
   DescriptionIndex(const DescriptionIndex&) {}
   DescriptionIndex& operator=(const DescriptionIndex&) { return *this; }
   // Position of the column or criterion with that id; -1 for none.
-  int32_t Column(const std::vector<orin::model::Column>& columns, int32_t id) const;
+  int32_t Column(const std::vector<orin::model::Column>& columns, int32_t id) const {
+    if (!columnsReady_.load(std::memory_order_acquire))
+      BuildColumns(columns);
+    return columns_.at.empty() ? Scan(columns, id) : Look(columns_, id);
+  }
   int32_t Criterion(const std::vector<orin::model::Criterion>& criteria, int32_t id) const;
+  // The initial value of each column, in column order.
+  const std::vector<Value>& InitialCells(const std::vector<orin::model::Column>& columns) const;
 
  private:
   struct Positions {
@@ -297,9 +310,20 @@ class DescriptionIndex {
     std::vector<int16_t> at;  // position by id - first; -1 for none
   };
   static Positions Build(const std::vector<int32_t>& ids);
-  static int32_t Look(const Positions& p, int32_t id);
-  mutable std::once_flag columnsOnce_, criteriaOnce_;
+  static int32_t Look(const Positions& p, int32_t id) {
+    const int64_t at = static_cast<int64_t>(id) - p.first;
+    if (at < 0 || at >= static_cast<int64_t>(p.at.size()))
+      return -1;
+    return p.at[static_cast<size_t>(at)];
+  }
+  static int32_t Scan(const std::vector<orin::model::Column>& columns, int32_t id);
+  void BuildColumns(const std::vector<orin::model::Column>& columns) const;
+  // Each part is built once, by whichever thread asks first; the flags spare the
+  // lookups the cost of std::call_once once it is built.
+  mutable std::once_flag columnsOnce_, criteriaOnce_, cellsOnce_;
+  mutable std::atomic<bool> columnsReady_{false}, cellsReady_{false};
   mutable Positions columns_, criteria_;
+  mutable std::vector<Value> cells_;
 };
 }  // namespace detail
 

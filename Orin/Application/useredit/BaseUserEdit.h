@@ -225,6 +225,9 @@ class BaseUserEdit {
   void ClipCopyErrors(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight);
   // The availability of a fill or increment: the editability of the cells it would write.
   bool probe(bool down, bool bIncrementable);
+  // Sorts rows 1 to LastRow by the columns given (a quiet selection of them) and
+  // gives the user's selection back.
+  void sortRows(int32_t nLeftCol, int32_t nRightCol, int32_t nSortSetting);
   void refreshCommandStates();
   void connectSources(BaseView& view, frmView& frm);
   void disconnect();

@@ -161,15 +161,7 @@ void BaseUserEdit::ColumnSort(int32_t nSortSetting) {
     // deleted since the last commit stay hidden below them.
     int r1, c1, r2, c2;
     g.GetSelection(r1, c1, r2, c2);
-    const int row = g.Row(), col = g.Col(), rowSel = g.RowSel(), colSel = g.ColSel();
-    {
-      const bool quiet = m_bSelectionQuiet;
-      m_bSelectionQuiet = true;
-      g.Select(1, std::max(1, c1), last, std::max(1, c2));
-      g.SetSort(nSortSetting);
-      g.Select(row, col, rowSel, colSel);
-      m_bSelectionQuiet = quiet;
-    }
+    sortRows(std::max(1, c1), std::max(1, c2), nSortSetting);
     for (int32_t r = 1; r <= last; ++r) {
       const int32_t n = orin::model::ToLong(orin::model::Value(g.TextMatrix(r, 0)));
       TraceFilter().Assert(n >= 1 && n <= last, "Invalid Row Number  FlexGrid.TextMatrix(nRow, 0)=" +

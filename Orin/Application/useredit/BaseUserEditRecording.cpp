@@ -142,13 +142,7 @@ void BaseUserEdit::RedoRowOrder(const EditValue& arrRowOrder) {
       if (row >= 1 && row <= n)
         g.SetTextMatrix(row, 0, std::to_string(i));
     }
-    const int r = g.Row(), c = g.Col(), rs = g.RowSel(), cs = g.ColSel();
-    const bool quiet = m_bSelectionQuiet;
-    m_bSelectionQuiet = true;
-    g.Select(1, 0, n, 0);
-    g.SetSort(platform::ui::gridCodes::SortGenericAscending);
-    g.Select(r, c, rs, cs);
-    m_bSelectionQuiet = quiet;
+    sortRows(0, 0, platform::ui::gridCodes::SortGenericAscending);
   });
 }
 

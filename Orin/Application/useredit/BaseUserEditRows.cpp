@@ -127,15 +127,20 @@ void BaseUserEdit::UndoRowOrder(const EditValue& arrRowOrder) {
     const int32_t upper = static_cast<int32_t>(order->size()) - 1;
     for (int32_t i = 1; i <= last; ++i)
       g.SetTextMatrix(i, 0, std::to_string(i <= upper ? (*order)[static_cast<std::size_t>(i)] : i));
-    const int row = g.Row(), col = g.Col(), rowSel = g.RowSel(), colSel = g.ColSel();
-    const bool quiet = m_bSelectionQuiet;
-    m_bSelectionQuiet = true;
-    g.Select(1, 0, last, 0);
-    g.SetSort(platform::ui::gridCodes::SortGenericAscending);
-    g.Select(row, col, rowSel, colSel);
-    m_bSelectionQuiet = quiet;
+    sortRows(0, 0, platform::ui::gridCodes::SortGenericAscending);
     v->ReNumber(1);
   });
+}
+
+void BaseUserEdit::sortRows(int32_t nLeftCol, int32_t nRightCol, int32_t nSortSetting) {
+  Grid& g = *grid();
+  const int row = g.Row(), col = g.Col(), rowSel = g.RowSel(), colSel = g.ColSel();
+  const bool quiet = m_bSelectionQuiet;
+  m_bSelectionQuiet = true;
+  g.Select(1, nLeftCol, view()->LastRow(), nRightCol);
+  g.SetSort(nSortSetting);
+  g.Select(row, col, rowSel, colSel);
+  m_bSelectionQuiet = quiet;
 }
 
 void BaseUserEdit::UndoAllChanges() {

@@ -27,7 +27,22 @@ const char* const kDumpUsage =
     "      opens the table TYPE (its name or number; SET names the set of a kind of named sets) of\n"
     "      the fixture NAME, or of the set folder FOLDER read through the translators, in its view\n"
     "      inside a main window and prints the view's columns, rows with their states, marks and\n"
-    "      dirty state. --screenshot writes the view's window as a picture, --dump its widgets.\n";
+    "      dirty state. --script runs the input script FILE on the view first (select R C [R2 C2],\n"
+    "      type TEXT, key NAME [+shift] [+ctrl] [+alt], click R C [right], pick R C TEXT,\n"
+    "      command NAME, answer TEXT ANSWER, dump) and adds the undo and redo stacks.\n"
+    "      --screenshot writes the view's window as a picture, --dump its widgets.\n";
+
+namespace {
+
+// A report of several lines as one, its lines parted by "; ".
+std::string oneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n')
+    text.pop_back();
+  for (auto p = text.find('\n'); p != std::string::npos; p = text.find('\n')) text.replace(p, 1, "; ");
+  return text;
+}
+
+}  // namespace
 
 int DumpCommand(const cli::Program& program, int argc, char** argv) {
   std::string fixture, folder, scriptFile;
@@ -103,7 +118,7 @@ int DumpCommand(const cli::Program& program, int argc, char** argv) {
     std::string error;
     const bool ran = RunEditScript(script, *view, main, ui, std::cout, error);
     if (ran && !ui.verify().empty())
-      error = "the script's message boxes did not come as written:\n" + ui.verify();
+      error = "the script's message boxes did not come as written: " + oneLine(ui.verify());
     if (!ran || !error.empty()) {
       std::cout.flush();
       int32_t result = 0;

@@ -25,7 +25,9 @@ const char* const kScenarioUsage =
     "      committed: the document's events in order and the grid before and after; writer: a\n"
     "      second writer asks for the write flag while the view has pending changes: the dialog's\n"
     "      texts and each answer's outcome; validate: the marks before an edit, faded while the\n"
-    "      view is dirty, and after the commit.\n";
+    "      view is dirty, and after the commit; edit: two boards typed in, a row deleted, a sort,\n"
+    "      undo and redo, then Apply, through the grid's input calls: after each step the view, its\n"
+    "      undo and redo stacks and the document's events.\n";
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -34,33 +33,6 @@ struct Runtime::Impl {
   kj::AsyncIoContext* io = nullptr;
   LoopInbox* inbox = nullptr;
   kj::TaskSet* tasks = nullptr;
-
-  // A caller that makes call after call comes back right after each answer: the RPC thread
-  // stays awake up to kLinger for it before it sleeps, so that the call needs no wake-up of
-  // the thread. Only while callers have come back within that time: a wait that ends empty
-  // stops the lingering until a call again follows its answer so closely.
-  static constexpr std::chrono::microseconds kLinger{50};
-  bool lingerPays = true;
-  bool lingering = false;
-  std::chrono::steady_clock::time_point answeredAt;
-
-  // On the RPC thread, as a synchronous call starts and as its answer has been handed over.
-  void callArrived() {
-    if (!lingerPays && std::chrono::steady_clock::now() - answeredAt < kLinger)
-      lingerPays = true;
-  }
-  void answered() {
-    answeredAt = std::chrono::steady_clock::now();
-    if (!lingerPays || lingering)
-      return;
-    lingering = true;
-    // When the loop has nothing else to do.
-    tasks->add(kj::evalLast([this] {
-      lingering = false;
-      if (lingerPays)
-        lingerPays = inbox->awaitBriefly(kLinger);
-    }));
-  }
 };
 
 Runtime& Runtime::instance() {
@@ -137,13 +109,11 @@ void Runtime::run(const std::function<kj::Promise<void>()>& start, const std::st
     }
   };
   impl_->inbox->post([this, &start, &what, finish] {
-    impl_->callArrived();
     impl_->tasks->add(kj::evalNow([&start] { return start(); })
                           .then([finish]() { finish(std::nullopt); },
                                 [finish, &what](kj::Exception&& e) {
                                   finish(ComError(codeOf(e), what + ": " + std::string(e.getDescription().cStr())));
-                                })
-                          .then([this] { impl_->answered(); }));
+                                }));
   });
   auto isDone = [&] {
     std::lock_guard lock(state->mutex);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace platform::com {
@@ -60,12 +59,11 @@ struct RpcGuardTest : ::testing::Test {
   void Connect() {
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    // The streams a server and its clients use.
-    client = socketStream(io.unixEventPort, pair[0]);
+    client = io.lowLevelProvider->wrapSocketFd(pair[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
     capnp::ReaderOptions options;
     options.traversalLimitInWords = 1024;
-    server = guardClientStream(socketStream(io.unixEventPort, pair[1]), options,
-                               [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
+    server = guardClientStream(io.lowLevelProvider->wrapSocketFd(pair[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP),
+                               options, [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
     network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
     rpc = kj::heap(capnp::makeRpcServer(*network, capnp::Capability::Client(kj::heap<CallingBack>())));
   }

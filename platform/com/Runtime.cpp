@@ -93,9 +93,12 @@ void Runtime::run(const std::function<kj::Promise<void>()>& start, const std::st
 
   auto finish = [state, queue](std::optional<ComError> error) {
     auto set = [state, error = std::move(error)]() mutable {
-      std::lock_guard lock(state->mutex);
-      state->error = std::move(error);
-      state->done = true;
+      {
+        std::lock_guard lock(state->mutex);
+        state->error = std::move(error);
+        state->done = true;
+      }
+      // After the lock is let go, so the caller does not wake only to wait for it.
       state->cv.notify_all();
     };
     // Through the caller's own queue, so that deliveries posted before the answer run first.

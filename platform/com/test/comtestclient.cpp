@@ -26,12 +26,25 @@ class Sink final : public ITestEvents::Server {
     if (hang_)
       return kj::NEVER_DONE;
     auto n = context.getParams().getN();
-    deliver([n] { std::printf("%u\n", n), std::fflush(stdout); });
+    deliver([n] { std::printf("%u\n", n); });
+    flushSoon();
     return kj::READY_NOW;
   }
 
  private:
+  // The lines of a loop turn go out together, when the loop has nothing else to do.
+  void flushSoon() {
+    if (flushing_)
+      return;
+    flushing_ = true;
+    flush_ = kj::evalLast([this] {
+               flushing_ = false;
+               std::fflush(stdout);
+             }).eagerlyEvaluate(nullptr);
+  }
   bool hang_;
+  bool flushing_ = false;
+  kj::Promise<void> flush_ = nullptr;
 };
 
 void waitForEndOfInput() {

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -13,6 +14,9 @@
 
 namespace platform::com::test {
 namespace {
+
+// The notifications fire sends in one idle turn.
+constexpr std::uint64_t kFireBurst = 16;
 
 NotificationList<ITestEvents>& subscribers() {
   // Made on the server's loop at first use; it lasts as long as the process.
@@ -48,9 +52,10 @@ class TestComponent final : public ComponentOf<ITest> {
     return kj::READY_NOW;
   }
   kj::Promise<void> fire(FireContext context) override {
-    // One notification per idle turn of the loop, so that other calls, a stop and a close
-    // request are heard during a long run; a close request ends the run early. The count
-    // is the whole range of its field: the counter is wider, so the last one ends the run.
+    // A burst of notifications per idle turn of the loop (as a server sends when several
+    // changes come together), so that other calls, a stop and a close request are heard
+    // during a long run; a close request ends the run early. The count is the whole range of
+    // its field: the counter is wider, so the last one ends the run.
     struct Run {
       std::uint64_t count;
       std::uint64_t next = 1;
@@ -70,12 +75,12 @@ class TestComponent final : public ComponentOf<ITest> {
         run->done->fulfill(true);
         return false;
       }
-      subscribers().fanOut([n = static_cast<std::uint32_t>(run->next)](ITestEvents::Client& sink) {
-        auto req = sink.notifyRequest();
-        req.setN(n);
-        return req.send();
-      });
-      ++run->next;
+      for (auto last = std::min(run->count, run->next + kFireBurst - 1); run->next <= last; ++run->next)
+        subscribers().fanOut([n = static_cast<std::uint32_t>(run->next)](ITestEvents::Client& sink) {
+          auto req = sink.notifyRequest();
+          req.setN(n);
+          return req.send();
+        });
       return true;
     });
     // A call given up by its client (its connection gone) sends no more.

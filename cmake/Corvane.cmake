@@ -34,7 +34,30 @@ find_package(Threads REQUIRED)
 # hits the cache.
 set(CORVANE_DEBUG_INFO -g1 CACHE STRING "debug information of the RelWithDebInfo build (-g1, -g, or empty for the compiler's own)")
 
+# The linker. GNU gold links the programs in under half the CPU time of the default (bfd): a
+# sample of 12 programs took 7.7-8.7 CPU-seconds against 16.7-19.0. lld and mold are not used:
+# Debian 12's lld 14 and mold 1.10 put zero-length FDEs into the search table of .eh_frame_hdr,
+# and GCC emits such FDEs for empty cold partitions (-freorder-blocks-and-partition, on at -O2);
+# when one starts where another function's cold part starts it hides that function's FDE, and
+# an exception thrown in that cold part finds no handler (std::terminate) although a catch
+# encloses it. bfd and gold leave zero-length FDEs out of the table. CORVANE_LINKER= (empty)
+# keeps the compiler's default linker.
+set(CORVANE_LINKER gold CACHE STRING "linker of the GCC build, as in -fuse-ld= (gold, bfd, or empty for the default)")
+set(_cv_linker_flag "")
+if(CORVANE_LINKER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=${CORVANE_LINKER} CORVANE_LINKER_${CORVANE_LINKER}_WORKS)
+  if(CORVANE_LINKER_${CORVANE_LINKER}_WORKS)
+    set(_cv_linker_flag -fuse-ld=${CORVANE_LINKER})
+  else()
+    message(STATUS "The ${CORVANE_LINKER} linker does not work here; the compiler's default links")
+  endif()
+endif()
+
 add_library(cv_options INTERFACE)
+if(_cv_linker_flag)
+  target_link_options(cv_options INTERFACE ${_cv_linker_flag})
+endif()
 target_include_directories(cv_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(cv_options INTERFACE -Wall -Wextra -Werror)
 # GCC 12 at -O3 reports false overlaps, bounds and uninitialised reads inside the standard

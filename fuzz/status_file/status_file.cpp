@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
@@ -57,9 +56,13 @@ bool Possible(const rc::SwitcherDescriptionImage& set, int slot, std::uint32_t o
          (e.status & (0x0010 | 0x0040)) == 0;
 }
 
+// The level file as the disk holds it (a level file's size; a shorter file reads short).
 std::vector<std::uint8_t> Read(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes(PersistentStatus::kLevelBytes + 1);
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 }  // namespace

@@ -17,30 +17,13 @@
 #include "RouterControl/protocols/panels/cellCp.h"
 #include "RouterControl/protocols/panels/webCp.h"
 #include "RouterControl/routing/actors/deferredTake.h"
+#include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
 #include "fuzz/routingEngine.h"
 
 namespace {
 
 using rc::WebCp;
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size, at = 0;
-  bool More() const { return at < size; }
-  std::uint8_t Next() { return at < size ? data[at++] : 0; }
-  int Number() { return static_cast<std::int16_t>(Next() | (Next() << 8)); }
-  // Up to `most` bytes of the input, without NULs.
-  std::string Text(std::size_t most) {
-    std::string text;
-    for (std::size_t n = Next() % (most + 1); n > 0 && More(); --n) {
-      const char c = static_cast<char>(Next());
-      if (c != '\0')
-        text += c;
-    }
-    return text;
-  }
-};
 
 fuzz::Engine& Engine() {
   static fuzz::Engine& engine = []() -> fuzz::Engine& {
@@ -52,7 +35,7 @@ fuzz::Engine& Engine() {
   return engine;
 }
 
-std::string Address(Reader& in) {
+std::string Address(fuzz::ByteReader& in) {
   const std::uint8_t pick = in.Next();
   if (pick % 8 == 7)
     return in.Text(24);
@@ -107,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rc::WebConfig::Reset();
   WebCp& web = WebCp::Instance();
   rc::WebConfig& config = rc::WebConfig::Instance();
-  Reader in{data, size};
+  fuzz::ByteReader in{data, size};
   std::map<std::string, bool> addresses;
   while (in.More()) {
     const std::uint8_t op = in.Next() % 9;

@@ -13,16 +13,10 @@
 #include <set>
 
 #include "RouterControl/protocols/twg/twgLanTask.h"
+#include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size, at = 0;
-  bool More() const { return at < size; }
-  std::uint8_t Next() { return at < size ? data[at++] : 0; }
-};
 
 std::uint32_t Address(std::uint8_t byte) {
   return (byte % 23) == 0 ? 0 : 0x0100007F + (static_cast<std::uint32_t>(byte % 23) << 24);
@@ -34,7 +28,7 @@ constexpr int kFirstSocket = 1 << 28;  // above any descriptor limit
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rc::TWGLanTask table;
-  Reader in{data, size};
+  fuzz::ByteReader in{data, size};
   std::map<std::uint32_t, std::set<int>> registered;  // address -> the panels ever registered there
   std::set<int> held;     // sockets handed a panel, not yet ended
   std::set<int> entries;  // the entries registrations were given

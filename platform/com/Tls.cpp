@@ -62,8 +62,8 @@ TlsSetup::TlsSetup(const ComSettings& settings, bool requireKeypair)
     options.defaultKeypair = *k;
   }
   try {
-    // OpenSSL may still refuse what it parsed (a key too small for its security level, a key
-    // that is not the certificate's): the same access error as a file that holds nothing usable.
+    // OpenSSL may still refuse what it parsed (a certificate whose key is too small for its
+    // security level): the same access error as a file that holds nothing usable.
     context_ = kj::heap<kj::TlsContext>(kj::mv(options));
   } catch (const kj::Exception& e) {
     throw ComError(E_ACCESSDENIED,

@@ -10,18 +10,12 @@
 #include <vector>
 
 #include "RouterControl/protocols/tnp/npConnectionTable.h"
+#include "fuzz/byteReader.h"
 #include "fuzz/fuzzCheck.h"
 
 namespace {
 
 using Table = rc::NpConnectionTable;
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size, at = 0;
-  bool More() const { return at < size; }
-  std::uint8_t Next() { return at < size ? data[at++] : 0; }
-};
 
 std::uint32_t Address(std::uint8_t byte) {
   return (byte % 9) == 0 ? 0 : 0x0100007F + (static_cast<std::uint32_t>(byte % 9) << 24);
@@ -49,7 +43,7 @@ void Returned(std::set<int>& open, const std::vector<int>& sockets) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Table table;
-  Reader in{data, size};
+  fuzz::ByteReader in{data, size};
   std::set<int> open;  // admitted, not yet handed back or closed
   int nextSocket = 3;
   while (in.More()) {

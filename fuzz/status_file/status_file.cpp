@@ -1,12 +1,14 @@
 // A level file of the persistent status (status/stat_idx.0nn) of any bytes, loaded at a start of
 // board 1 of the two-router set whose Version and CRC files match: the first byte chooses the
 // level slot (of 24), the rest are the file's first 13-byte records from output 0 (the file is
-// completed with empty records). Every record the start keeps must be one the set can have:
-// on a level and output of the set, its input within the level or none, no status bit that
-// does not exist; and a second start keeps the table as the first left it.
+// completed with empty records; every other slot's file is empty). Every record the start keeps
+// must be one the set can have: on a level and output of the set, its input within the level or
+// none, no status bit that does not exist; and the file the start leaves on the disk holds what
+// it kept, so that the next start loads the same table.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
@@ -54,6 +56,15 @@ bool Possible(const rc::SwitcherDescriptionImage& set, int slot, std::uint32_t o
          (e.status & (0x0010 | 0x0040)) == 0;
 }
 
+// The level file as the disk holds it (a level file's size; a shorter file reads short).
+std::vector<std::uint8_t> Read(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes(PersistentStatus::kLevelBytes + 1);
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,18 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(file.data(), data + 1, std::min(size - 1, file.size()));
   char name[32];
   std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
-  fuzz::WriteFile(fuzz::Board() / "ata1" / "status" / name, file);
+  const auto path = fuzz::Board() / "ata1" / "status" / name;
+  fuzz::WriteFile(path, file);
   Restart(status);
   const auto& set = *rc::BoardConfig::Instance().GetSwitcherDescriptionImage();
-  Status::PhysicalStatusStruct* const* table = status.GetTable();
-  for (int s = 0; s < PersistentStatus::kSlots; ++s) {
-    for (std::uint32_t output = 0; output < Status::kOutputs; ++output)
-      fuzz::Require(Possible(set, s, output, table[s][output]), "every record kept is one the set can have");
-  }
-  const std::vector<std::uint8_t> kept(reinterpret_cast<const std::uint8_t*>(table[slot]),
-                                       reinterpret_cast<const std::uint8_t*>(table[slot]) + PersistentStatus::kLevelBytes);
-  Restart(status);
-  fuzz::Require(std::memcmp(kept.data(), status.GetTable()[slot], kept.size()) == 0,
-                "a second start keeps what the first kept");
+  const Status::PhysicalStatusStruct* entries = status.GetTable()[slot];
+  for (std::uint32_t output = 0; output < Status::kOutputs; ++output)
+    fuzz::Require(Possible(set, slot, output, entries[output]), "every record kept is one the set can have");
+  const auto* kept = reinterpret_cast<const std::uint8_t*>(entries);
+  fuzz::Require(Read(path) == std::vector<std::uint8_t>(kept, kept + PersistentStatus::kLevelBytes),
+                "the file left on the disk holds what the start kept");
+  // The next input finds every slot's file empty again.
+  std::fill(file.begin(), file.end(), 0);
+  fuzz::WriteFile(path, file);
   return 0;
 }

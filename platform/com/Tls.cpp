@@ -61,7 +61,14 @@ TlsSetup::TlsSetup(const ComSettings& settings, bool requireKeypair)
   KJ_IF_MAYBE (k, keypair_) {
     options.defaultKeypair = *k;
   }
-  context_ = kj::heap<kj::TlsContext>(kj::mv(options));
+  try {
+    // OpenSSL may still refuse what it parsed (a certificate whose key is too small for its
+    // security level): the same access error as a file that holds nothing usable.
+    context_ = kj::heap<kj::TlsContext>(kj::mv(options));
+  } catch (const kj::Exception& e) {
+    throw ComError(E_ACCESSDENIED,
+                   "the key or certificate file is not usable: " + std::string(e.getDescription().cStr()));
+  }
   client_ = std::make_unique<TlsClient>(readPem(settings.caFile, "CA"), cert, key);
 }
 

@@ -88,6 +88,13 @@ class TWGLanTask {
   static constexpr int kEntries = 16;
   static constexpr int kBacklog = 4;
 
+  // A server that listens on nothing: TwgLanTask spawns its task; on its own, its table
+  // answers registrations and admissions (the admission checks of the fuzz target).
+  TWGLanTask();
+  ~TWGLanTask();
+  TWGLanTask(const TWGLanTask&) = delete;
+  TWGLanTask& operator=(const TWGLanTask&) = delete;
+
   // The server, or null before the first twgLanTask.
   static TWGLanTask* Instance();
   // The first call makes the server (its task listens on npLanPort); every call registers.
@@ -113,8 +120,6 @@ class TWGLanTask {
   static void CommandsAdd();
 
  private:
-  TWGLanTask();
-  ~TWGLanTask();
   void TaskMainLoop();
   void Admit(int socket);
   static int NPHandler(rtos::Arg task, rtos::Arg socket, rtos::Arg panel, rtos::Arg);

@@ -8,25 +8,16 @@
 #include "Orin/Application/shell/EditorTrace.h"
 #include "Orin/Application/shell/modGlobal.h"
 #include "fuzz/fuzzCheck.h"
-#include "platform/ui/services/ScriptedUi.h"
+#include "fuzz/scriptedUi.h"
 
 namespace {
 
 using namespace orin::editor::modGlobal;
 
-struct Setup {
-  Setup() {
-    // Settings of the process's own: the trace stays off.
-    ::setenv("CORVANE_ROOT", fuzz::ProcessFolder().c_str(), 1);
-  }
-  platform::ui::ScriptedUi ui;
-  platform::ui::ServicesScope scope{ui};
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Setup setup;
+  static fuzz::ScriptedUiProcess setup;
   if (size == 0)
     return 0;
   const std::size_t maskLength = std::min<std::size_t>(data[0], size - 1);

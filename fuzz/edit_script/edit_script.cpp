@@ -7,23 +7,10 @@
 
 #include "Orin/Application/fixtures/EditScriptLine.h"
 #include "fuzz/fuzzCheck.h"
-#include "platform/ui/services/ScriptedUi.h"
-
-namespace {
-
-struct Setup {
-  Setup() {
-    // Settings of the process's own: the trace stays off.
-    ::setenv("CORVANE_ROOT", fuzz::ProcessFolder().c_str(), 1);
-  }
-  platform::ui::ScriptedUi ui;
-  platform::ui::ServicesScope scope{ui};
-};
-
-}  // namespace
+#include "fuzz/scriptedUi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Setup setup;
+  static fuzz::ScriptedUiProcess setup;
   using orin::editor::fixtures::ScriptStep;
   const std::string line(reinterpret_cast<const char*>(data), size);
   std::string error;

@@ -3,9 +3,10 @@
 // (its guard in front of the RPC system, a class factory as its bootstrap) reading what a client
 // sent; odd, a client's connection (as a program's runtime makes one) that asks the factory
 // for an instance and the server's figures and reads what the server answered. The peer
-// closes after its bytes, and the party must drop the connection. Each input runs twice: the
-// second connection may leave the heap no fuller than the first left it (the allocator's own
-// count of bytes in use), so a connection cannot cost its party memory for good; a leak checker,
+// closes after its bytes, and the party must drop the connection. Each input runs three times:
+// the second and third connections together may leave the heap hardly fuller than the first
+// left it (the allocator's own count of bytes in use), so a connection cannot cost its party
+// memory for good; a leak checker,
 // where there is one, holds each run to the same.
 //
 // Debian's Cap'n Proto 0.9.2 headers do not compile with clang 16 in C++20, so the target is
@@ -106,10 +107,13 @@ void Connection(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
     return 0;
+  // The first connection may leave what the library keeps for good (caches, pools grown once);
+  // two more after it may leave no more than a small part of what one connection takes.
   Connection(data, size);
-  const auto first = ::mallinfo2().uordblks;
+  const auto warm = ::mallinfo2().uordblks;
   Connection(data, size);
-  const auto second = ::mallinfo2().uordblks;
-  fuzz::Require(second <= first + 512, "a connection leaves its party no fuller than the one before");
+  Connection(data, size);
+  const auto after = ::mallinfo2().uordblks;
+  fuzz::Require(after <= warm + 1024, "connections leave their party no fuller than the one before them");
   return 0;
 }

@@ -97,6 +97,11 @@ std::string Frame(const std::string& body) {
   return "\x01" + f + digits + "\x04";
 }
 
+// The board reads its sockets on threads of their own, which a loaded machine may run many
+// ticks late: waits for what the board reads move its time on a tick at a time, and this bound
+// only ends a wait for something that never comes.
+constexpr int kMaxRounds = 5000;
+
 // The "all" row of npRejectShow: the counts of every kind.
 std::vector<unsigned long> Rejected(const Board& board) {
   std::istringstream lines(board.Shell("npRejectShow"));
@@ -132,7 +137,7 @@ int TnpConnect(std::uint16_t port) {
 // waits), or everything received when it never came.
 std::string TnpReadUntil(const Board& board, int fd, const std::string& until) {
   std::string text;
-  for (int round = 0; round < 200 && text.find(until) == std::string::npos; ++round) {
+  for (int round = 0; round < kMaxRounds && text.find(until) == std::string::npos; ++round) {
     board.Shell("tickAdvance 1");
     pollfd p{fd, POLLIN, 0};
     while (::poll(&p, 1, 50) == 1) {
@@ -183,7 +188,7 @@ TEST(Loopback, TnpLeavesWhatItRejectsUnansweredAndCountsIt) {
     // The board has read the case once it has counted it; the sentinel then comes in a read
     // of its own.
     std::vector<unsigned long> after = before;
-    for (int round = 0; round < 200 && after == before; ++round) {
+    for (int round = 0; round < kMaxRounds && after == before; ++round) {
       board.Shell("tickAdvance 1");
       after = Rejected(board);
     }
@@ -267,7 +272,7 @@ TEST(Loopback, EsOverTheLanListensOnThePortItsSettingsGive) {
             static_cast<ssize_t>(request.size()));
   Bytes reply;
   sockaddr_in from{};
-  for (int round = 0; round < 200 && reply.empty(); ++round) {
+  for (int round = 0; round < kMaxRounds && reply.empty(); ++round) {
     board.Shell("tickAdvance 1");
     pollfd p{panel, POLLIN, 0};
     if (::poll(&p, 1, 50) == 1) {

@@ -197,8 +197,10 @@ BoardTable::Answer BoardTable::OnAnswer(std::span<const std::uint8_t> d, std::ui
     ToHostOrder(item.kind, data.data());
     auto& stored = r.info[item.kind];
     if (item.kind == kGeneral) {
-      if (!std::equal(data.begin() + 12, data.begin() + 18, r.ethernet.begin()))
-        return result;  // another board's information: kinds stored before stay, nobody is told
+      if (!std::equal(data.begin() + 12, data.begin() + 18, r.ethernet.begin())) {
+        result.changed = 0;  // another board's information: kinds stored before stay, nobody is told
+        return result;
+      }
       std::memcpy(stored.data() + kTickOffset, data.data() + kTickOffset, 4);
     }
     if (InfoCrc(item.kind, data.data()) == InfoCrc(item.kind, stored.data()))

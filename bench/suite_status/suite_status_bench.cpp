@@ -8,6 +8,14 @@
 // from one datagram's send to its last delivery, and the ratio; the stalled cases add one
 // subscriber that never reads and report the ratio to the run without it.
 // The server's own lines go to its log in the installation root made for the run.
+//
+// The router status server: output status reports of 51 entries, every entry a change, sent
+// to its port. Reported: (S) reports taken in per second, as a ratio to a plain recvmmsg loop
+// taking the same datagrams in the same run (B); (D) changes delivered per second to N
+// AdviseAll subscriber processes, as a ratio to the raw fan-out's datagrams per second; the
+// p99 latency from a report's send to its last delivery; one stalled subscriber among 16; and
+// the time to build the status table at its largest size (4096 outputs x 96 levels) against
+// filling a plain array of as many entries.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -31,6 +39,7 @@
 #include "platform/com/ComSettings.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
+#include "suite/MatrixStatusServer/StatusTable.h"
 #include "tests/com/Child.h"
 
 namespace {
@@ -78,6 +87,19 @@ struct Installation {
          "--port", std::to_string(port), root.string()},
         {.outputFile = root / "install.log"});
     ok = install.wait().code == 0;
+    // The sample facility as the active set, for the router status server's table.
+    if (ok) {
+      auto compile = platform::sys::Process::start(
+          built("RouterControl/tools/cfgbuild"),
+          {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
+           (root / "active" / "COMPLETE.CFG").string()},
+          {.outputFile = root / "cfgbuild.log"});
+      auto import = platform::sys::Process::start(
+          built("platform/registry/corvane-settings"),
+          {"--root", root.string(), "import", (sourceDir() / "tests/suite/data/sample-active-set.reg").string()},
+          {.outputFile = root / "import.log"});
+      ok = compile.wait().code == 0 && import.wait().code == 0;
+    }
     // 64 subscribers and a stalled one pass the layer's default of 64 connections per server.
     if (ok)
       platform::registry::SettingsStore(root).setNumber(platform::registry::Hive::LocalMachine,
@@ -347,8 +369,203 @@ void BM_ErrorStatusServerFanOutOneStalled(benchmark::State& state) {
   serverRun(state, true);
 }
 
+// Output status reports of 51 entries over the sample facility's 5 outputs and 3 levels,
+// every entry a change: each output and level flips between inputs 1 and 2 at every entry
+// that names it. The panel carries the report's number.
+class ReportSender {
+ public:
+  explicit ReportSender(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    to_.sin_family = AF_INET;
+    to_.sin_port = htons(port);
+    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  }
+  ~ReportSender() { ::close(fd_); }
+  static constexpr int kEntries = 51;
+  void send(int n) {
+    std::vector<std::uint8_t> d{0, static_cast<std::uint8_t>(8 + 12 * kEntries), 0, 24, 0, 49, 0, 1, 0x80, 0x50,
+                                0x80, 0, '2', 1, 0, 0, 0, kEntries};
+    auto word = [&](std::uint16_t w) {
+      d.push_back(static_cast<std::uint8_t>(w >> 8));
+      d.push_back(static_cast<std::uint8_t>(w));
+    };
+    for (int j = 0; j < kEntries; ++j) {
+      const int pair = j % 15;
+      last_[pair] = last_[pair] == 1 ? 2 : 1;
+      for (std::uint16_t w : {std::uint16_t{0}, std::uint16_t{1}, static_cast<std::uint16_t>(pair / 5),
+                              static_cast<std::uint16_t>(pair % 5), last_[pair], static_cast<std::uint16_t>(n)})
+        word(w);
+    }
+    ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_);
+  }
+
+ private:
+  int fd_;
+  sockaddr_in to_{};
+  std::uint16_t last_[15] = {};
+};
+
+std::map<int, double> routerRates;  // per subscriber count: changes per second to all
+double plainIntake = 0;             // reports per second of the plain recvmmsg loop
+
+// A plain loop taking the reports with recvmmsg in a process of its own, printing a line per
+// 64 taken.
+void BM_PlainRecvmmsgIntake(benchmark::State& state) {
+  int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(udp, reinterpret_cast<sockaddr*>(&a), &len);
+  int out[2];
+  ::pipe(out);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    char buffers[kBurst][2048];
+    iovec iov[kBurst];
+    mmsghdr msgs[kBurst]{};
+    for (int i = 0; i < kBurst; ++i) {
+      iov[i] = {buffers[i], sizeof buffers[i]};
+      msgs[i].msg_hdr.msg_iov = &iov[i];
+      msgs[i].msg_hdr.msg_iovlen = 1;
+    }
+    int taken = 0;
+    for (;;) {
+      int got = ::recvmmsg(udp, msgs, kBurst, MSG_WAITFORONE, nullptr);
+      if (got <= 0)
+        ::_exit(0);
+      for (taken += got; taken >= kBurst; taken -= kBurst)
+        if (::write(out[1], "\n", 1) <= 0)
+          ::_exit(0);
+    }
+  }
+  ::close(out[1]);
+  ::close(udp);
+  Lines lines(out[0]);
+  ReportSender sender(ntohs(a.sin_port));
+  int n = 0;
+  auto start = Clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < kBurst; ++i) sender.send(n++);
+    if (!lines.read(1)) {
+      state.SkipWithError("the plain loop stopped");
+      break;
+    }
+  }
+  std::chrono::duration<double> took = Clock::now() - start;
+  plainIntake = static_cast<double>(state.iterations()) * kBurst / took.count();
+  state.counters["reports_per_second"] = plainIntake;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+// Router status subscribers (comtool subscribe ... adviseAll), a line per change.
+struct RouterSubscribers : Subscribers {
+  bool start(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto c = std::make_unique<Child>(built("platform/com/tool/comtool"),
+                                       std::vector<std::string>{"subscribe", "Corvane.Router.Status.Server",
+                                                                "IRouterStatus.adviseAll", "--sink", "IRouterNotify"},
+                                       false, true);
+      if (c->readLine() != "status = 0" || !c->readLine())
+        return false;
+      children.push_back(std::move(c));
+    }
+    return true;
+  }
+};
+
+void routerRun(benchmark::State& state, bool stalled) {
+  const int count = static_cast<int>(state.range(0));
+  auto& it = installation();
+  if (!it.ok) {
+    state.SkipWithError("the installation failed");
+    return;
+  }
+  RouterSubscribers subs;
+  if (!subs.start(count + (stalled ? 1 : 0))) {
+    state.SkipWithError("a subscriber did not start");
+    return;
+  }
+  if (stalled)
+    subs.children.back()->kill(SIGSTOP);
+  ReportSender sender(it.port);
+  int n = 0;
+  // Rounds of 2 reports (102 changes to each subscriber), well below the bound of unanswered calls.
+  constexpr int kReports = 2;
+  auto readAll = [&](int reports) {
+    for (int i = 0; i < count; ++i)
+      if (!subs.read(static_cast<std::size_t>(i), reports * ReportSender::kEntries))
+        return false;
+    return true;
+  };
+  auto start = Clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < kReports; ++i) sender.send(n++);
+    if (!readAll(kReports)) {
+      state.SkipWithError("a delivery did not arrive");
+      return;
+    }
+  }
+  std::chrono::duration<double> took = Clock::now() - start;
+  const double reports = static_cast<double>(state.iterations()) * kReports / took.count();
+  const double changes = reports * ReportSender::kEntries;
+  state.counters["changes_per_second"] = changes;
+  std::vector<double> samples;
+  for (int i = 0; i < kLatencySamples / 4; ++i) {
+    auto sent = Clock::now();
+    sender.send(n++);
+    if (!readAll(1)) {
+      state.SkipWithError("a delivery did not arrive");
+      return;
+    }
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+  }
+  state.counters["p99_latency_us"] = p99(samples);
+  if (stalled) {
+    subs.children.back()->kill(SIGKILL);
+    if (double plain = routerRates[count]; plain > 0)
+      state.counters["ratio_to_unstalled"] = changes / plain;
+    return;
+  }
+  routerRates[count] = changes;
+  if (double raw = rawRates[count]; raw > 0)
+    state.counters["D_ratio_to_raw"] = changes / raw;
+  if (count == 1 && plainIntake > 0) {
+    state.counters["reports_per_second"] = reports;
+    state.counters["S_ratio_to_plain_intake"] = reports / plainIntake;
+  }
+}
+
+void BM_RouterStatusServerFanOut(benchmark::State& state) {
+  routerRun(state, false);
+}
+void BM_RouterStatusServerFanOutOneStalled(benchmark::State& state) {
+  routerRun(state, true);
+}
+
+// The status table at its largest size, against filling a plain array of as many entries.
+void BM_PlainStatusArray(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<suite::matrixstatus::RouterStatusEntry> plain(4096u * 96u);
+    benchmark::DoNotOptimize(plain.data());
+  }
+}
+void BM_StatusTableBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    suite::matrixstatus::StatusTable table(4096, 4096, 96, 1);
+    benchmark::DoNotOptimize(&table.at(4095, 95));
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_PlainRecvmmsgIntake)->UseRealTime();
 BENCHMARK(BM_RawRecvmmsgFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ErrorStatusServerFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ErrorStatusServerFanOutOneStalled)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_RouterStatusServerFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_RouterStatusServerFanOutOneStalled)->Arg(16)->UseRealTime();
+BENCHMARK(BM_PlainStatusArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusTableBuild)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The namespace lab of the control network: a server namespace with a bridge and
-# dnsmasq (BOOTP and TFTP for the boards), and one namespace per board whose only
-# interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
+# The namespace lab of the control network: a server namespace with a bridge, dnsmasq
+# (BOOTP for the boards) and the suite's file-transfer server filexferserver (TFTP for the
+# boards), and one namespace per board whose only interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
 # have no link to the host's own network.
 #
 #   labnet.sh up LABDIR BUILD_DIR BOARDS [SET]   builds the lab (BOARDS 1 or 2) on a set description
-#                                                (default: the sample facility), starts dnsmasq and the boards;
+#                                                (default: the sample facility), starts dnsmasq,
+#                                                filexferserver and the boards;
 #                                                with LAB_FRAMES=separate each board is a frame of its own
 #                                                (else boards 1 and 2 share one frame, a redundant pair)
 #   labnet.sh down LABDIR                        stops what up started and removes the namespaces
@@ -14,7 +15,8 @@
 # 127.0.0.N (N 1 to 9) of the set becomes the lab address 10.77.0.1N.
 #
 # LABDIR holds everything: the names (lab.env), dnsmasq's config, pid and lease files,
-# the TFTP folder and the board folders with their logs.
+# the TFTP folder (boot/ read by the boards, logdata/ for their set-archive uploads), the
+# file server's log and the board folders with their logs.
 set -euo pipefail
 
 readonly net=10.77.0
@@ -70,8 +72,6 @@ dhcp-range=$net.0,static,255.255.255.0
 dhcp-boot=boot/LB7
 dhcp-option=option:router,$server_ip,255.255.255.0
 dhcp-option-force=130,"$vendor"
-enable-tftp
-tftp-root=$dir/tftp
 dhcp-leasefile=$dir/dnsmasq.leases
 pid-file=$dir/dnsmasq.pid
 log-dhcp
@@ -85,8 +85,20 @@ CONF
   echo "dnsmasq_pid=$!" >>"$dir/lab.env"
   local pid=$! tries
   for ((tries = 0; tries < 100; tries++)); do
-    grep -q "TFTP root" "$dir/dnsmasq.log" 2>/dev/null && break
+    grep -q "started, version" "$dir/dnsmasq.log" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || { echo "labnet: dnsmasq did not start" >&2; return 1; }
+    sleep 0.05
+  done
+  # TFTP: the boards read boot/ and upload their set archives into logdata/.
+  local allow=()
+  for ((i = 1; i <= boards; i++)); do allow+=("$(ip_of "$i")"); done
+  ip netns exec "$srv" "$build/suite/FileXferServer/filexferserver" --serve "$dir/tftp" --read-folder boot \
+    --write-folder logdata --allow "${allow[@]}" >"$dir/filexfer.log" 2>&1 &
+  echo "filexfer_pid=$!" >>"$dir/lab.env"
+  pid=$!
+  for ((tries = 0; tries < 100; tries++)); do
+    grep -q "serving" "$dir/filexfer.log" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || { echo "labnet: filexferserver did not start:" >&2; cat "$dir/filexfer.log" >&2; return 1; }
     sleep 0.05
   done
 

@@ -9,6 +9,14 @@
 #                                                filexferserver and the boards;
 #                                                with LAB_FRAMES=separate each board is a frame of its own
 #                                                (else boards 1 and 2 share one frame, a redundant pair)
+#   labnet.sh up LABDIR BUILD_DIR BOARDS --suite ROOT
+#                                                the namespaces and the bridge on the network of the
+#                                                installation ROOT's "Base IP Address" (the PC at .1 of
+#                                                its /24), without dnsmasq, file server or boards: the
+#                                                control-center server starts dnsmasq, the component
+#                                                layer filexferserver
+#   labnet.sh start-board LABDIR BUILD_DIR N [--mac MAC --ip IP]
+#                                                starts board N (with the set's Ethernet and IP address)
 #   labnet.sh down LABDIR                        stops what up started and removes the namespaces
 #
 # The set's boards 1 and 2 (Ethernet 02:00:00:00:00:0N) become lab boards; every address
@@ -20,7 +28,7 @@
 set -euo pipefail
 
 readonly net=10.77.0
-readonly server_ip=$net.1
+server_ip=$net.1
 readonly comm_port=1f00
 readonly reboot_port=1e00
 
@@ -103,41 +111,84 @@ CONF
   done
 
   for ((i = 1; i <= boards; i++)); do
-    local ns=rcl$id-b$i
-    echo "board$i=$ns" >>"$dir/lab.env"
-    ip netns add "$ns"
-    ip -n "$ns" link set lo up
-    ip link add "rcl$id-v$i" type veth peer name "rcl$id-p$i"
-    ip link set "rcl$id-v$i" netns "$ns"
-    ip -n "$ns" link set "rcl$id-v$i" name fei0
-    ip -n "$ns" link set fei0 up
-    ip link set "rcl$id-p$i" netns "$srv"
-    ip -n "$srv" link set "rcl$id-p$i" master br0 up
-    local board="$dir/b$i"
-    if [[ "${LAB_FRAMES:-shared}" == separate ]]; then
-      # Boards whose folders share a parent share a frame: each gets a parent of its own,
-      # reached by the usual name.
-      board="$dir/f$i/b$i"
-      mkdir -p "$dir/f$i"
-      ln -sfn "f$i/b$i" "$dir/b$i"
-    fi
-    mkdir -p "$board/ata0" "$board/ata1"
+    add_board "$dir" "$id" "$srv" "$i"
     start_board "$dir" "$build" "$i"
   done
 }
 
-# Starts board i under the supervisor, so that a reboot starts it again.
+# The namespace of board i, its interface fei0 on the bridge and its folder.
+add_board() {
+  local dir=$1 id=$2 srv=$3 i=$4
+  local ns=rcl$id-b$i
+  echo "board$i=$ns" >>"$dir/lab.env"
+  ip netns add "$ns"
+  ip -n "$ns" link set lo up
+  ip link add "rcl$id-v$i" type veth peer name "rcl$id-p$i"
+  ip link set "rcl$id-v$i" netns "$ns"
+  ip -n "$ns" link set "rcl$id-v$i" name fei0
+  ip -n "$ns" link set fei0 up
+  ip link set "rcl$id-p$i" netns "$srv"
+  ip -n "$srv" link set "rcl$id-p$i" master br0 up
+  local board="$dir/b$i"
+  if [[ "${LAB_FRAMES:-shared}" == separate ]]; then
+    # Boards whose folders share a parent share a frame: each gets a parent of its own,
+    # reached by the usual name.
+    board="$dir/f$i/b$i"
+    mkdir -p "$dir/f$i"
+    ln -sfn "f$i/b$i" "$dir/b$i"
+  fi
+  mkdir -p "$board/ata0" "$board/ata1"
+}
+
+# The lab of an installation: the bridge on its network, the board namespaces, nothing started.
+up_suite() {
+  local dir=$1 build=$2 boards=$3 root=$4
+  local base
+  base=$("$build/platform/registry/corvane-settings" --root "$root" get \
+    'HKEY_LOCAL_MACHINE\SOFTWARE\Tarnwood\Corvane\Network' 'Base IP Address') ||
+    { echo "labnet: $root has no Base IP Address (scripts/suite-install)" >&2; return 1; }
+  base=${base% (text)}
+  [[ "$base" =~ ^([0-9]+\.[0-9]+\.[0-9]+)\.[0-9]+$ ]] || { echo "labnet: Base IP Address \"$base\" is no IPv4 address" >&2; return 1; }
+  local pc=${BASH_REMATCH[1]}.1
+  mkdir -p "$dir"
+  local id; id=$(printf '%x' $$)$RANDOM
+  id=${id:0:8}
+  local srv=rcl$id-s
+  { echo "srv=$srv"; echo "boards=$boards"; echo "frames=${LAB_FRAMES:-shared}"; echo "server_ip=$pc"; echo "suite=$root"; } >"$dir/lab.env"
+  ip netns add "$srv"
+  ip -n "$srv" link set lo up
+  ip -n "$srv" link add br0 type bridge mcast_snooping 0
+  ip -n "$srv" addr add "$pc/24" dev br0
+  ip -n "$srv" link set br0 up
+  local i
+  for ((i = 1; i <= boards; i++)); do add_board "$dir" "$id" "$srv" "$i"; done
+}
+
+# Starts board i under the supervisor, so that a reboot starts it again; --mac and --ip
+# give its Ethernet and IP address (default: the lab's own for board i).
 start_board() {
   local dir=$1 build=$2 i=$3
+  shift 3
+  local mac ip
+  mac=$(mac_of "$i")
+  ip=$(ip_of "$i")
+  while [[ $# -gt 0 ]]; do
+    case "$1" in
+      --mac) mac=$2; shift 2 ;;
+      --ip) ip=$2; shift 2 ;;
+      *) echo "labnet: start-board: unknown argument $1" >&2; return 2 ;;
+    esac
+  done
+  local server_ip=$server_ip
   # shellcheck disable=SC1091
   source "$dir/lab.env"
   local ns_var=board$i
   local ns=${!ns_var}
-  local bootline="fei(0,0)bootHost:RC.SYS e=$(ip_of "$i"):ffffff00 h=$server_ip tn=board$i"
+  local bootline="fei(0,0)bootHost:RC.SYS e=$ip:ffffff00 h=$server_ip tn=board$i"
   local board="$dir/b$i"
   [[ "${frames:-shared}" == separate ]] && board="$dir/f$i/b$i"
   ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
-    --board "$board" --mac "$(mac_of "$i")" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
+    --board "$board" --mac "$mac" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
     </dev/null >"$dir/b$i/console.log" 2>&1 &
 }
 
@@ -179,8 +230,11 @@ down() {
 cmd=${1:-}
 shift || true
 case "$cmd" in
-  up) up "$@" ;;
+  up)
+    if [[ "${5:-}" == --suite ]]; then up_suite "$1" "$2" "$3" "$6"
+    elif [[ "${4:-}" == --suite ]]; then up_suite "$1" "$2" "$3" "$5"
+    else up "$@"; fi ;;
   down) down "$@" ;;
   start-board) start_board "$@" ;;
-  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] | down LABDIR" >&2; exit 2 ;;
+  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--suite ROOT] | start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] | down LABDIR" >&2; exit 2 ;;
 esac

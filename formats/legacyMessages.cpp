@@ -83,6 +83,16 @@ std::optional<PhysicalStatusRequest> PhysicalStatusRequest::decode(std::span<con
   return PhysicalStatusRequest{word(body.data(), 6), word(body.data(), 8)};
 }
 
+void PhysicalStatusRequest::encode(std::span<std::uint8_t, kPhysicalStatusRequestSize> out) const noexcept {
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  out[2] = kKindStatus;
+  out[3] = kSubPhysicalStatus;
+  out[6] = static_cast<std::uint8_t>(level >> 8);
+  out[7] = static_cast<std::uint8_t>(level);
+  out[8] = static_cast<std::uint8_t>(output >> 8);
+  out[9] = static_cast<std::uint8_t>(output);
+}
+
 void encodePhysicalStatusResponse(const PhysicalStatusEntry& entry, std::span<std::uint8_t, 60> out) noexcept {
   std::fill(out.begin(), out.end(), std::uint8_t{0});
   out[0] = kResponseFlag;

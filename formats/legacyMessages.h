@@ -128,6 +128,8 @@ struct PhysicalStatusEntry {
 // The physical status request: the switcher level at 6 and the physical output at 8.
 struct PhysicalStatusRequest {
   std::uint16_t level = 0, output = 0;
+  // The body: kind '2', sub-kind 4, the level at 6 and the output at 8, the rest zero.
+  void encode(std::span<std::uint8_t, kPhysicalStatusRequestSize> out) const noexcept;
   static std::optional<PhysicalStatusRequest> decode(std::span<const std::uint8_t> body) noexcept;
 };
 

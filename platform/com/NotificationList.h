@@ -55,6 +55,11 @@ class NotificationList : public NotificationListBase {
     entries_.push_back(Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
     return cookie;
   }
+  // Adds a subscription under a cookie that add() of another list gave (one subscription
+  // kept in two lists, ended by one cookie).
+  void addAs(std::uint32_t cookie, typename Sink::Client sink, Owner owner, Fields fields = {}) {
+    entries_.push_back(Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
+  }
   // Marks dead the entries with this cookie and owner; false when there was none.
   bool MarkDead(std::uint32_t cookie, Owner owner) {
     bool found = false;

@@ -95,11 +95,14 @@ bool SocketThread::Initialise(std::string& failure) {
     ::setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &kReceiveSocketBuffer, sizeof kReceiveSocketBuffer);
 
+    // The socket is bound to every address: here a socket bound to the interface's own
+    // address would never receive the datagrams sent to a group. The interface of the
+    // settings sends and joins the groups, and is the socket's own address.
     address_ = CorvaneRegistry::GetMulticastInterface();
     sockaddr_in bound{};
     bound.sin_family = AF_INET;
     bound.sin_port = htons(port_);
-    bound.sin_addr.s_addr = htonl(address_);
+    bound.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(socket_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0)
       Raise("Error binding the socket.");
     in_addr interface { htonl(address_) };
@@ -111,7 +114,6 @@ bool SocketThread::Initialise(std::string& failure) {
       Raise("Can't get the socket binding information");
     }
     port_ = ntohs(bound.sin_port);
-    address_ = ntohl(bound.sin_addr.s_addr);
 
     epoll_event event{};
     event.events = EPOLLIN;

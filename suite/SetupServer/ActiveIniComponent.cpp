@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "suite/SetupServer/CorvaneRegistry.h"
-#include "suite/SetupServer/SharedUse.h"
+#include "suite/common/SharedUse.h"
 
 namespace suite::setup {
 
@@ -14,7 +14,7 @@ using common::Check;
 namespace {
 
 struct ClassState {
-  SharedUse use;
+  common::SharedUse use;
   ActiveSet set;
 };
 

@@ -3,7 +3,7 @@
 #include "suite/SetupServer/CompositeFiles.h"
 
 #include "suite/SetupServer/SetConfigFileComponent.h"
-#include "suite/SetupServer/SharedUse.h"
+#include "suite/common/SharedUse.h"
 #include "suite/crvtabs32/io/Error.h"
 
 namespace suite::setup {
@@ -30,7 +30,7 @@ void FileUse::reset() {
 namespace {
 
 struct ActiveFile {
-  SharedUse use;
+  common::SharedUse use;
   std::shared_ptr<crvtabs::CompositeFile> file;
 };
 

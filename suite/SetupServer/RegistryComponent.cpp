@@ -4,7 +4,7 @@
 
 #include "suite/CorvaneSocket/util/CvArray.h"
 #include "suite/SetupServer/CorvaneRegistry.h"
-#include "suite/SetupServer/SharedUse.h"
+#include "suite/common/SharedUse.h"
 
 namespace suite::setup {
 
@@ -13,7 +13,7 @@ using common::Check;
 namespace {
 
 struct ClassState {
-  SharedUse use;
+  common::SharedUse use;
   std::unique_ptr<CorvaneRegistry> reader;
   suite::socket::CvArray<CodeFileRecord> codeFiles{0, 10};
   int numCodeFiles = 0;

@@ -11,7 +11,10 @@
 
 #include "platform/com/schema/com.capnp.h"
 #include "suite/common/schema/errorinfo.capnp.h"
+#include "suite/common/schema/boardstat.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
+#include "suite/common/schema/machstat.capnp.h"
+#include "suite/common/schema/routerstat.capnp.h"
 #include "suite/common/schema/keypad.capnp.h"
 #include "suite/common/schema/setup.capnp.h"
 #include "suite/common/schema/tables.capnp.h"
@@ -30,6 +33,16 @@ inline constexpr InterfaceId kInterfaceIds[] = {
     {capnp::typeId<schema::ICvErrorInfo>(), "{C9032880-181E-11D1-BF18-0060083188E7}", "ICvErrorInfo"},
     {capnp::typeId<schema::IErrNotify>(), "{5F3F9700-E0E3-11D0-98F1-0060974F96EB}", "IErrNotify"},
     {capnp::typeId<schema::IErrStat>(), "{5F3F9701-E0E3-11D0-98F1-0060974F96EB}", "IErrStat"},
+    {capnp::typeId<schema::IMachNotify>(), "{F780BE50-DD15-11D0-98EF-0060974F96EB}", "IMachNotify"},
+    {capnp::typeId<schema::IMachStat>(), "{F780BE51-DD15-11D0-98EF-0060974F96EB}", "IMachStat"},
+    {capnp::typeId<schema::IRouterStatus>(), "{CBF84E90-A2F8-11D0-98DE-0060974F96EB}", "IRouterStatus"},
+    {capnp::typeId<schema::IRouterNotify>(), "{CBF84E93-A2F8-11D0-98DE-0060974F96EB}", "IRouterNotify"},
+    {capnp::typeId<schema::IRouterNotify2>(), "{CBF84E94-A2F8-11D0-98DE-0060974F96EB}", "IRouterNotify2"},
+    {capnp::typeId<schema::IRouterNotify3>(), "{CBF84E95-A2F8-11D0-98DE-0060974F96EB}", "IRouterNotify3"},
+    {capnp::typeId<schema::IBoardNotify>(), "{591636A1-2546-11D1-BF1C-0060083188E7}", "IBoardNotify"},
+    {capnp::typeId<schema::IBoardStat>(), "{591636A2-2546-11D1-BF1C-0060083188E7}", "IBoardStat"},
+    {capnp::typeId<schema::IBoardStat2>(), "{591636A5-2546-11D1-BF1C-0060083188E7}", "IBoardStat2"},
+    {capnp::typeId<schema::IBoardStat3>(), "{591636A7-2546-11D1-BF1C-0060083188E7}", "IBoardStat3"},
     {capnp::typeId<schema::IKpdTObject>(), "{D1954E64-22FB-11D4-8708-00E02908E826}", "IKpdTObject"},
     {capnp::typeId<schema::IKpdNotify>(), "{87B85380-1186-11D4-8701-00E02908E826}", "IKpdNotify"},
     {capnp::typeId<schema::ISupportErrorInfo>(), "{DF0B3D60-548F-101B-8E65-08002B2BD119}", "ISupportErrorInfo"},

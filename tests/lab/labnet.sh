@@ -4,11 +4,16 @@
 # boards), and one namespace per board whose only interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
 # have no link to the host's own network.
 #
-#   labnet.sh up LABDIR BUILD_DIR BOARDS [SET]   builds the lab (BOARDS 1 or 2) on a set description
+#   labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT]
+#                                                builds the lab (BOARDS 1 or 2) on a set description
 #                                                (default: the sample facility), starts dnsmasq,
 #                                                filexferserver and the boards;
 #                                                with LAB_FRAMES=separate each board is a frame of its own
-#                                                (else boards 1 and 2 share one frame, a redundant pair)
+#                                                (else boards 1 and 2 share one frame, a redundant pair);
+#                                                with --pc, also the PC installation of the lab in ROOT: the
+#                                                suite registered by scripts/suite-install with the lab's ports
+#                                                and the server namespace's address, the set compiled into
+#                                                active/COMPLETE.CFG and its boards as the active set's keys
 #   labnet.sh up LABDIR BUILD_DIR BOARDS --suite ROOT
 #                                                the namespaces and the bridge on the network of the
 #                                                installation ROOT's "Base IP Address" (the PC at .1 of
@@ -36,6 +41,18 @@ mac_of() { printf '02:00:00:00:10:%02x' "$1"; }
 ip_of() { echo "$net.$((10 + $1))"; }
 
 up() {
+  local pc="" args=()
+  while [[ $# -gt 0 ]]; do
+    if [[ "$1" == --pc ]]; then
+      [[ $# -ge 2 ]] || { echo "labnet: --pc needs a folder" >&2; return 2; }
+      pc=$2
+      shift 2
+    else
+      args+=("$1")
+      shift
+    fi
+  done
+  set -- "${args[@]}"
   local dir=$1 build=$2 boards=$3 set=${4:-$CORVANE_SOURCE_DIR/examples/sample-facility/facility.txt}
   mkdir -p "$dir/tftp/boot" "$dir/tftp/logdata"
   local id; id=$(printf '%x' $$)$RANDOM
@@ -114,6 +131,24 @@ CONF
     add_board "$dir" "$id" "$srv" "$i"
     start_board "$dir" "$build" "$i"
   done
+  [[ -z "$pc" ]] || pc_install "$dir" "$build" "$pc"
+}
+
+# The PC installation of the lab in ROOT, as the control center leaves it after activating the
+# lab's set: the suite's servers registered for the lab's network, the compiled set as the
+# complete file, and the set's boards (those with an Ethernet address, numbered in their order)
+# as the keys of the active set.
+pc_install() {
+  local dir=$1 build=$2 root=$3
+  local a b c d
+  IFS=. read -r a b c d <<<"$server_ip"
+  "$CORVANE_SOURCE_DIR/scripts/suite-install" --build "$build" --port $((0x$comm_port)) \
+    --reboot-port $((0x$reboot_port)) --base-ip "$server_ip" \
+    --multicast-interface $(((a << 24) | (b << 16) | (c << 8) | d)) "$root" >/dev/null
+  "$build/RouterControl/tools/cfgbuild" --compiled "$dir/facility.txt" "$root/active/COMPLETE.CFG" >/dev/null
+  awk -f "$CORVANE_SOURCE_DIR/tests/suite/data/active-set.awk" "$dir/facility.txt" >"$root/active-set.reg"
+  "$build/platform/registry/corvane-settings" --root "$root" import "$root/active-set.reg" >/dev/null
+  echo "pc=$root" >>"$dir/lab.env"
 }
 
 # The namespace of board i, its interface fei0 on the bridge and its folder.
@@ -236,5 +271,5 @@ case "$cmd" in
     else up "$@"; fi ;;
   down) down "$@" ;;
   start-board) start_board "$@" ;;
-  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--suite ROOT] | start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] | down LABDIR" >&2; exit 2 ;;
+  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT] [--suite ROOT] | start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] | down LABDIR" >&2; exit 2 ;;
 esac

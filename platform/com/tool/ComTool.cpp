@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -148,9 +149,18 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
         case capnp::schema::Type::UINT16:
         case capnp::schema::Type::UINT32:
         case capnp::schema::Type::UINT64: {
-          // Decimal, within the field's own range: nothing wraps on its way to the server.
+          // Decimal or 0x hexadecimal, within the field's own range: nothing wraps on its way
+          // to the server.
           const auto [min, max] = integerRange(field.getType().which());
-          auto v = cli::parseInteger(a, min, max);
+          std::optional<std::int64_t> v;
+          if (a.size() > 2 && a[0] == '0' && (a[1] == 'x' || a[1] == 'X')) {
+            std::uint64_t hex = 0;
+            const auto [end, fault] = std::from_chars(a.data() + 2, a.data() + a.size(), hex, 16);
+            if (fault == std::errc() && end == a.data() + a.size() && hex <= static_cast<std::uint64_t>(max))
+              v = static_cast<std::int64_t>(hex);
+          } else {
+            v = cli::parseInteger(a, min, max);
+          }
           if (!v) {
             error = "argument \"" + a + "\" does not fit " + field.getProto().getName().cStr() +
                     ": a whole number from " + std::to_string(min) + " to " + std::to_string(max);

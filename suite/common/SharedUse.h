@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace suite::setup {
+namespace suite::common {
 
 class SharedUse {
  public:
@@ -37,4 +37,4 @@ class SharedUse {
   std::deque<kj::Own<kj::PromiseFulfiller<std::string>>> waiters_;
 };
 
-}  // namespace suite::setup
+}  // namespace suite::common

@@ -1,9 +1,9 @@
-#include "suite/SetupServer/SharedUse.h"
+#include "suite/common/SharedUse.h"
 
 #include "platform/com/ServerLoop.h"
 #include "suite/common/ConfigurationLock.h"
 
-namespace suite::setup {
+namespace suite::common {
 
 kj::Promise<std::string> SharedUse::Acquire(Open open, std::function<void()> close) {
   if (users_ > 0 && !opening_) {
@@ -70,4 +70,4 @@ void SharedUse::Release() {
     close_();
 }
 
-}  // namespace suite::setup
+}  // namespace suite::common

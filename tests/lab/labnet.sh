@@ -195,6 +195,8 @@ up_suite() {
   ip -n "$srv" link add br0 type bridge mcast_snooping 0
   ip -n "$srv" addr add "$pc/24" dev br0
   ip -n "$srv" link set br0 up
+  # The PC's only network: board commands broadcast to 255.255.255.255 go out here.
+  ip -n "$srv" route add default dev br0
   local i
   for ((i = 1; i <= boards; i++)); do add_board "$dir" "$id" "$srv" "$i"; done
 }

@@ -93,6 +93,11 @@ class SuiteLab : public ::testing::Test {
                                 " --multicast-interface " + std::to_string(kPc) + " " + root_.string());
     ASSERT_EQ(installed.code, 0) << installed.out;
     std::ofstream(root_ / "active" / "RC.SYS") << "routercontrol code image of the suite lab\n";
+    // Servers started by a client stay a while when idle, so that a client connecting as one
+    // ends is not refused.
+    auto idle = RunCommand(Build("platform/registry/corvane-settings") + " --root " + root_.string() +
+                           " set-number 'HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane\\Components' 'Idle Delay' 5000");
+    ASSERT_EQ(idle.code, 0) << idle.out;
 
     auto up = RunCommand(std::string(LABNET) + " up " + lab_.string() + " " + LAB_BUILD_DIR + " 2 --suite " +
                          root_.string());
@@ -157,7 +162,7 @@ class SuiteLab : public ::testing::Test {
 };
 
 TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
-  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt", boards = dir_ / "boards.txt";
   Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
   Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
   ASSERT_TRUE(Eventually([&] { return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1; }))
@@ -192,6 +197,22 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
         << ReadFile(transfers);
   }
   EXPECT_NE(ReadFile(transfers).find("status = 2"), std::string::npos);
+
+  // The board status server hears both boards' hallos: it knows boards 0 and 1 by the set's
+  // addresses, and a board not heard from has no hallo (all zero).
+  Subscribe("Corvane.Board.Status.Server IBoardStat.advise -1 65535 --sink IBoardNotify", boards);
+  for (int i = 0; i < 2; ++i) {
+    std::string hallo;
+    EXPECT_TRUE(Eventually(
+        [&] {
+          hallo = RunCommand(Comtool("call Corvane.Board.Status.Server IBoardStat.getHelloInfo " + std::to_string(i))).out;
+          return hallo.find("status = 0") != std::string::npos && hallo.find("halloInfo") != std::string::npos &&
+                 hallo.find(R"(halloInfo = "\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000")") ==
+                     std::string::npos;
+        },
+        30))
+        << hallo << ReadFile(boards);
+  }
 
   // A take from the PC on the legacy link reaches the active board's crosspoint: CAM4 (logical
   // input 6 of STUDIO VIDEO, its input 7) to MON3 (logical output 4, its output 4), on the

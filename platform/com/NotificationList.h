@@ -79,6 +79,14 @@ class NotificationList : public NotificationListBase {
     for (auto& e : entries_) markDead(e);
     sweep();
   }
+  // Calls `f(Entry&)` for every live entry in list order; `f` may change the entry's
+  // fields (a ready flag), not the list.
+  template <typename F>
+  void forEachLive(F&& f) {
+    for (auto& e : entries_)
+      if (!e.dead)
+        f(e);
+  }
   std::size_t liveCount() const override {
     std::size_t n = 0;
     for (auto& e : entries_) n += e.dead ? 0 : 1;

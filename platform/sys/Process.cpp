@@ -57,7 +57,10 @@ Process Process::start(const std::filesystem::path& program, const std::vector<s
   posix_spawn_file_actions_init(&actions);
   if (options.nullInput)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (!options.outputFile.empty()) {
+  if (options.outputDescriptor >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, options.outputDescriptor, 1);
+    posix_spawn_file_actions_adddup2(&actions, options.outputDescriptor, 2);
+  } else if (!options.outputFile.empty()) {
     posix_spawn_file_actions_addopen(&actions, 1, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }

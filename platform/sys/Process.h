@@ -26,6 +26,9 @@ class Process {
   struct Options {
     // Where standard output and standard error go (appended); the parent's when empty.
     std::filesystem::path outputFile;
+    // When not -1, standard output and standard error go to this descriptor (the write end
+    // of a pipe whose read end the caller keeps) in place of outputFile.
+    int outputDescriptor = -1;
     // Standard input reads /dev/null when true; the parent's otherwise.
     bool nullInput = true;
     // The child leads a session of its own, so the terminal's Ctrl-C of the parent

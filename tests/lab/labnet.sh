@@ -1,29 +1,39 @@
 #!/usr/bin/env bash
-# The namespace lab of the control network: a server namespace with a bridge and
-# dnsmasq (BOOTP and TFTP for the boards), and one namespace per board whose only
-# interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
+# The namespace lab of the control network: a server namespace with a bridge, dnsmasq
+# (BOOTP for the boards) and the suite's file-transfer server filexferserver (TFTP for the
+# boards), and one namespace per board whose only interface, fei0, hangs on the bridge. Nothing leaves this machine: the namespaces
 # have no link to the host's own network.
 #
 #   labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT]
 #                                                builds the lab (BOARDS 1 or 2) on a set description
-#                                                (default: the sample facility), starts dnsmasq and the boards;
+#                                                (default: the sample facility), starts dnsmasq,
+#                                                filexferserver and the boards;
 #                                                with LAB_FRAMES=separate each board is a frame of its own
 #                                                (else boards 1 and 2 share one frame, a redundant pair);
 #                                                with --pc, also the PC installation of the lab in ROOT: the
 #                                                suite registered by scripts/suite-install with the lab's ports
 #                                                and the server namespace's address, the set compiled into
 #                                                active/COMPLETE.CFG and its boards as the active set's keys
+#   labnet.sh up LABDIR BUILD_DIR BOARDS --suite ROOT
+#                                                the namespaces and the bridge on the network of the
+#                                                installation ROOT's "Base IP Address" (the PC at .1 of
+#                                                its /24), without dnsmasq, file server or boards: the
+#                                                control-center server starts dnsmasq, the component
+#                                                layer filexferserver
+#   labnet.sh start-board LABDIR BUILD_DIR N [--mac MAC --ip IP]
+#                                                starts board N (with the set's Ethernet and IP address)
 #   labnet.sh down LABDIR                        stops what up started and removes the namespaces
 #
 # The set's boards 1 and 2 (Ethernet 02:00:00:00:00:0N) become lab boards; every address
 # 127.0.0.N (N 1 to 9) of the set becomes the lab address 10.77.0.1N.
 #
 # LABDIR holds everything: the names (lab.env), dnsmasq's config, pid and lease files,
-# the TFTP folder and the board folders with their logs.
+# the TFTP folder (boot/ read by the boards, logdata/ for their set-archive uploads), the
+# file server's log and the board folders with their logs.
 set -euo pipefail
 
 readonly net=10.77.0
-readonly server_ip=$net.1
+server_ip=$net.1
 readonly comm_port=1f00
 readonly reboot_port=1e00
 
@@ -87,8 +97,6 @@ dhcp-range=$net.0,static,255.255.255.0
 dhcp-boot=boot/LB7
 dhcp-option=option:router,$server_ip,255.255.255.0
 dhcp-option-force=130,"$vendor"
-enable-tftp
-tftp-root=$dir/tftp
 dhcp-leasefile=$dir/dnsmasq.leases
 pid-file=$dir/dnsmasq.pid
 log-dhcp
@@ -102,31 +110,25 @@ CONF
   echo "dnsmasq_pid=$!" >>"$dir/lab.env"
   local pid=$! tries
   for ((tries = 0; tries < 100; tries++)); do
-    grep -q "TFTP root" "$dir/dnsmasq.log" 2>/dev/null && break
+    grep -q "started, version" "$dir/dnsmasq.log" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || { echo "labnet: dnsmasq did not start" >&2; return 1; }
+    sleep 0.05
+  done
+  # TFTP: the boards read boot/ and upload their set archives into logdata/.
+  local allow=()
+  for ((i = 1; i <= boards; i++)); do allow+=("$(ip_of "$i")"); done
+  ip netns exec "$srv" "$build/suite/FileXferServer/filexferserver" --serve "$dir/tftp" --read-folder boot \
+    --write-folder logdata --allow "${allow[@]}" >"$dir/filexfer.log" 2>&1 &
+  echo "filexfer_pid=$!" >>"$dir/lab.env"
+  pid=$!
+  for ((tries = 0; tries < 100; tries++)); do
+    grep -q "serving" "$dir/filexfer.log" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || { echo "labnet: filexferserver did not start:" >&2; cat "$dir/filexfer.log" >&2; return 1; }
     sleep 0.05
   done
 
   for ((i = 1; i <= boards; i++)); do
-    local ns=rcl$id-b$i
-    echo "board$i=$ns" >>"$dir/lab.env"
-    ip netns add "$ns"
-    ip -n "$ns" link set lo up
-    ip link add "rcl$id-v$i" type veth peer name "rcl$id-p$i"
-    ip link set "rcl$id-v$i" netns "$ns"
-    ip -n "$ns" link set "rcl$id-v$i" name fei0
-    ip -n "$ns" link set fei0 up
-    ip link set "rcl$id-p$i" netns "$srv"
-    ip -n "$srv" link set "rcl$id-p$i" master br0 up
-    local board="$dir/b$i"
-    if [[ "${LAB_FRAMES:-shared}" == separate ]]; then
-      # Boards whose folders share a parent share a frame: each gets a parent of its own,
-      # reached by the usual name.
-      board="$dir/f$i/b$i"
-      mkdir -p "$dir/f$i"
-      ln -sfn "f$i/b$i" "$dir/b$i"
-    fi
-    mkdir -p "$board/ata0" "$board/ata1"
+    add_board "$dir" "$id" "$srv" "$i"
     start_board "$dir" "$build" "$i"
   done
   [[ -z "$pc" ]] || pc_install "$dir" "$build" "$pc"
@@ -149,18 +151,81 @@ pc_install() {
   echo "pc=$root" >>"$dir/lab.env"
 }
 
-# Starts board i under the supervisor, so that a reboot starts it again.
+# The namespace of board i, its interface fei0 on the bridge and its folder.
+add_board() {
+  local dir=$1 id=$2 srv=$3 i=$4
+  local ns=rcl$id-b$i
+  echo "board$i=$ns" >>"$dir/lab.env"
+  ip netns add "$ns"
+  ip -n "$ns" link set lo up
+  ip link add "rcl$id-v$i" type veth peer name "rcl$id-p$i"
+  ip link set "rcl$id-v$i" netns "$ns"
+  ip -n "$ns" link set "rcl$id-v$i" name fei0
+  ip -n "$ns" link set fei0 up
+  ip link set "rcl$id-p$i" netns "$srv"
+  ip -n "$srv" link set "rcl$id-p$i" master br0 up
+  local board="$dir/b$i"
+  if [[ "${LAB_FRAMES:-shared}" == separate ]]; then
+    # Boards whose folders share a parent share a frame: each gets a parent of its own,
+    # reached by the usual name.
+    board="$dir/f$i/b$i"
+    mkdir -p "$dir/f$i"
+    ln -sfn "f$i/b$i" "$dir/b$i"
+  fi
+  mkdir -p "$board/ata0" "$board/ata1"
+}
+
+# The lab of an installation: the bridge on its network, the board namespaces, nothing started.
+up_suite() {
+  local dir=$1 build=$2 boards=$3 root=$4
+  local base
+  base=$("$build/platform/registry/corvane-settings" --root "$root" get \
+    'HKEY_LOCAL_MACHINE\SOFTWARE\Tarnwood\Corvane\Network' 'Base IP Address') ||
+    { echo "labnet: $root has no Base IP Address (scripts/suite-install)" >&2; return 1; }
+  base=${base% (text)}
+  [[ "$base" =~ ^([0-9]+\.[0-9]+\.[0-9]+)\.[0-9]+$ ]] || { echo "labnet: Base IP Address \"$base\" is no IPv4 address" >&2; return 1; }
+  local pc=${BASH_REMATCH[1]}.1
+  mkdir -p "$dir"
+  local id; id=$(printf '%x' $$)$RANDOM
+  id=${id:0:8}
+  local srv=rcl$id-s
+  { echo "srv=$srv"; echo "boards=$boards"; echo "frames=${LAB_FRAMES:-shared}"; echo "server_ip=$pc"; echo "suite=$root"; } >"$dir/lab.env"
+  ip netns add "$srv"
+  ip -n "$srv" link set lo up
+  ip -n "$srv" link add br0 type bridge mcast_snooping 0
+  ip -n "$srv" addr add "$pc/24" dev br0
+  ip -n "$srv" link set br0 up
+  # The PC's only network: board commands broadcast to 255.255.255.255 go out here.
+  ip -n "$srv" route add default dev br0
+  local i
+  for ((i = 1; i <= boards; i++)); do add_board "$dir" "$id" "$srv" "$i"; done
+}
+
+# Starts board i under the supervisor, so that a reboot starts it again; --mac and --ip
+# give its Ethernet and IP address (default: the lab's own for board i).
 start_board() {
   local dir=$1 build=$2 i=$3
+  shift 3
+  local mac ip
+  mac=$(mac_of "$i")
+  ip=$(ip_of "$i")
+  while [[ $# -gt 0 ]]; do
+    case "$1" in
+      --mac) mac=$2; shift 2 ;;
+      --ip) ip=$2; shift 2 ;;
+      *) echo "labnet: start-board: unknown argument $1" >&2; return 2 ;;
+    esac
+  done
+  local server_ip=$server_ip
   # shellcheck disable=SC1091
   source "$dir/lab.env"
   local ns_var=board$i
   local ns=${!ns_var}
-  local bootline="fei(0,0)bootHost:RC.SYS e=$(ip_of "$i"):ffffff00 h=$server_ip tn=board$i"
+  local bootline="fei(0,0)bootHost:RC.SYS e=$ip:ffffff00 h=$server_ip tn=board$i"
   local board="$dir/b$i"
   [[ "${frames:-shared}" == separate ]] && board="$dir/f$i/b$i"
   ip netns exec "$ns" "$CORVANE_SOURCE_DIR/scripts/board-supervisor" "$build/RouterControl/app/routercontrol" \
-    --board "$board" --mac "$(mac_of "$i")" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
+    --board "$board" --mac "$mac" --bootline "$bootline" --shell-socket "$dir/b$i/shell" \
     </dev/null >"$dir/b$i/console.log" 2>&1 &
 }
 
@@ -202,8 +267,11 @@ down() {
 cmd=${1:-}
 shift || true
 case "$cmd" in
-  up) up "$@" ;;
+  up)
+    if [[ "${5:-}" == --suite ]]; then up_suite "$1" "$2" "$3" "$6"
+    elif [[ "${4:-}" == --suite ]]; then up_suite "$1" "$2" "$3" "$5"
+    else up "$@"; fi ;;
   down) down "$@" ;;
   start-board) start_board "$@" ;;
-  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT] | down LABDIR" >&2; exit 2 ;;
+  *) echo "usage: labnet.sh up LABDIR BUILD_DIR BOARDS [SET] [--pc ROOT] [--suite ROOT] | start-board LABDIR BUILD_DIR N [--mac MAC --ip IP] | down LABDIR" >&2; exit 2 ;;
 esac

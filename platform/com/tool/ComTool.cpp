@@ -64,7 +64,8 @@ constexpr const char* kUsage =
     "  --sink INTERFACE    pass a notify capability of INTERFACE that prints each callback\n"
     "  --keep              hold the component until interrupted (Ctrl-C)\n"
     "  --count N           subscribe: end after N callbacks\n"
-    "Arguments are converted to the method's parameter types; a method or an argument the\n"
+    "Arguments are converted to the method's parameter types (a list of whole numbers as the\n"
+    "numbers separated by commas); a method or an argument the\n"
     "schema does not have is refused before any call.\n"
     "CLASS is a braced class id or a ProgID. The installation root is CORVANE_ROOT.\n";
 
@@ -183,6 +184,38 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
           } else {
             throw std::invalid_argument(a);
           }
+          break;
+        }
+        case capnp::schema::Type::LIST: {
+          // A list of whole numbers: the numbers separated by commas ("0,2").
+          auto element = field.getType().asList().getElementType().which();
+          const auto [min, max] = integerRange(element);
+          using T = capnp::schema::Type;
+          const bool integers = element == T::INT8 || element == T::INT16 || element == T::INT32 ||
+                                element == T::INT64 || element == T::UINT8 || element == T::UINT16 ||
+                                element == T::UINT32 || element == T::UINT64;
+          if (!integers) {
+            error = std::string("argument ") + field.getProto().getName().cStr() + " is of a type this tool cannot give";
+            return false;
+          }
+          std::vector<std::int64_t> numbers;
+          std::size_t at = 0;
+          while (at <= a.size()) {
+            auto end = a.find(',', at);
+            if (end == std::string::npos)
+              end = a.size();
+            auto v = cli::parseInteger(a.substr(at, end - at), min, max);
+            if (!v) {
+              error = "argument \"" + a + "\" does not fit " + field.getProto().getName().cStr() +
+                      ": whole numbers from " + std::to_string(min) + " to " + std::to_string(max) +
+                      " separated by commas";
+              return false;
+            }
+            numbers.push_back(*v);
+            at = end + 1;
+          }
+          auto list = params.init(field, static_cast<unsigned>(numbers.size())).as<capnp::DynamicList>();
+          for (unsigned n = 0; n < numbers.size(); ++n) list.set(n, numbers[n]);
           break;
         }
         default:

@@ -1,0 +1,253 @@
+// The sample set STUDIO through the control center in the namespace lab: compiled by
+// orin-compile into an installation, selected through commanddeckserver, booted by its two
+// routing boards from the server's dnsmasq (BOOTP) and filexferserver (TFTP), which report
+// what they do to subscribed clients; the boards obey the control center's board commands
+// and switch a take sent from the PC on the legacy link.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "suite/CorvaneSocket/messages/LogicalSwitch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  std::string out;
+  int code = -1;
+};
+
+Result RunCommand(const std::string& command) {
+  Result r;
+  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr)
+    return r;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p) != nullptr) r.out += buffer;
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string Build(const std::string& relative) { return std::string(LAB_BUILD_DIR) + "/" + relative; }
+std::string Source(const std::string& relative) { return std::string(LAB_SOURCE_DIR) + "/" + relative; }
+
+struct RoutingBoard {
+  const char* key;  // its key in active.ini
+  const char* mac;
+};
+// The active and standby controllers of STUDIO.
+constexpr RoutingBoard kBoards[] = {{"00000A0A010B", "00:00:0a:0a:01:0b"}, {"00000A0A010D", "00:00:0a:0a:01:0d"}};
+// The PC at 10.10.1.1, the installation's boards from 10.10.1.20.
+constexpr const char* kBase = "10.10.1.20";
+constexpr std::uint32_t kPc = 0x0A0A0101;
+
+class SuiteLab : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0)
+      GTEST_SKIP() << "network namespaces need root";
+    dir_ = fs::temp_directory_path() / ("rcsuitelab-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    root_ = dir_ / "root";
+    lab_ = dir_ / "lab";
+    // STUDIO edited for the boards and compiled; its 6350 panel gives up its sets, whose
+    // lists the compiler does not write.
+    auto made = RunCommand(Source("scripts/studio-board") + " " + root_.string() + " " + LAB_BUILD_DIR);
+    ASSERT_EQ(made.code, 0) << made.out;
+    {
+      const fs::path panels = root_ / "Config" / "STUDIO" / "cp_spec0";
+      std::string text = ReadFile(panels);
+      const std::string sets = "PNL6350   PNL6350   ";
+      const auto at = text.find(sets);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, sets.size(), std::string(sets.size(), ' '));
+      std::ofstream(panels, std::ios::binary) << text;
+    }
+    auto compiled = RunCommand(Build("Orin/SetCompiler/orin-compile") + " STUDIO --root " + root_.string());
+    ASSERT_EQ(compiled.code, 0) << compiled.out;
+    ASSERT_TRUE(fs::exists(root_ / "Comp" / "STUDIO.cfg"));
+    auto installed = RunCommand(Source("scripts/suite-install") + " --build " + LAB_BUILD_DIR + " --base-ip " + kBase +
+                                " --multicast-interface " + std::to_string(kPc) + " " + root_.string());
+    ASSERT_EQ(installed.code, 0) << installed.out;
+    std::ofstream(root_ / "active" / "RC.SYS") << "routercontrol code image of the suite lab\n";
+    // Servers started by a client stay a while when idle, so that a client connecting as one
+    // ends is not refused.
+    auto idle = RunCommand(Build("platform/registry/corvane-settings") + " --root " + root_.string() +
+                           " set-number 'HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane\\Components' 'Idle Delay' 5000");
+    ASSERT_EQ(idle.code, 0) << idle.out;
+
+    auto up = RunCommand(std::string(LABNET) + " up " + lab_.string() + " " + LAB_BUILD_DIR + " 2 --suite " +
+                         root_.string());
+    if (up.code != 0 && up.out.find("netns") != std::string::npos)
+      GTEST_SKIP() << "network namespaces cannot be made here: " << up.out;
+    ASSERT_EQ(up.code, 0) << up.out;
+    up_ = true;
+    const std::string env = ReadFile(lab_ / "lab.env");
+    const auto at = env.find("srv=");
+    server_ = env.substr(at + 4, env.find('\n', at) - at - 4);
+  }
+
+  void TearDown() override {
+    if (up_)
+      RunCommand(std::string(LABNET) + " down " + lab_.string());
+    if (!dir_.empty() && !HasFailure())
+      fs::remove_all(dir_);
+  }
+
+  // A command in the server namespace with the installation.
+  std::string InServer(const std::string& command) const {
+    return "ip netns exec " + server_ + " env CORVANE_ROOT=" + root_.string() + " " + command;
+  }
+  std::string Comtool(const std::string& args) const { return InServer(Build("platform/com/tool/comtool") + " " + args); }
+  // A client that stays subscribed, printing into `file`.
+  void Subscribe(const std::string& args, const fs::path& file) const {
+    ::system((Comtool("subscribe " + args) + " >" + file.string() + " 2>&1 &").c_str());
+  }
+
+  std::string Console(int board) const { return ReadFile(lab_ / ("b" + std::to_string(board)) / "console.log"); }
+  template <typename F>
+  static bool Eventually(F&& condition, int seconds = 60) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < bound) {
+      if (condition())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+  }
+  bool Loaded(int board, std::size_t times) const {
+    return Eventually([&] { return Count(Console(board), "Configuration successfully loaded") >= times; });
+  }
+  std::string Shell(int board, const std::string& command) const {
+    return RunCommand("printf '" + command + "\\n' | timeout 10 socat - UNIX-CONNECT:" +
+                      (lab_ / ("b" + std::to_string(board)) / "shell").string())
+        .out;
+  }
+  // The board's IP address in active.ini.
+  std::string AddressOf(const char* key) const {
+    const std::string ini = ReadFile(root_ / "active" / "active.ini");
+    const auto at = ini.find(std::string(key) + "=");
+    if (at == std::string::npos)
+      return {};
+    const auto from = at + std::string(key).size() + 1;
+    return ini.substr(from, ini.find(' ', from) - from);
+  }
+
+  fs::path dir_, root_, lab_;
+  std::string server_;
+  bool up_ = false;
+};
+
+TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt", boards = dir_ / "boards.txt";
+  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
+  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
+  ASSERT_TRUE(Eventually([&] { return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1; }))
+      << ReadFile(bootp) << ReadFile(transfers);
+
+  auto selected =
+      RunCommand(Comtool("subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_EQ(selected.code, 0) << selected.out;
+  EXPECT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  EXPECT_NE(RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.activeSetName")).out.find("STUDIO"),
+            std::string::npos);
+
+  // The boards at the addresses the active set gives them.
+  std::string address[2];
+  for (int i = 0; i < 2; ++i) {
+    address[i] = AddressOf(kBoards[i].key);
+    ASSERT_FALSE(address[i].empty()) << ReadFile(root_ / "active" / "active.ini");
+    auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
+                              std::to_string(i + 1) + " --mac " + kBoards[i].mac + " --ip " + address[i]);
+    ASSERT_EQ(started.code, 0) << started.out;
+  }
+  for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
+  for (int i = 1; i <= 2; ++i)
+    EXPECT_NE(Shell(i, "configShow").find("Version: STUDIO"), std::string::npos) << Console(i);
+
+  // What the subscribed clients saw: a BOOTP reply per board, each board's list file sent whole.
+  for (int i = 0; i < 2; ++i) {
+    std::string key = kBoards[i].key;
+    EXPECT_NE(ReadFile(bootp).find("Bootp reply sent to " + address[i] + " " + key), std::string::npos)
+        << ReadFile(bootp);
+    EXPECT_NE(ReadFile(transfers).find("path = \"active/" + key.substr(6) + ".cfg\""), std::string::npos)
+        << ReadFile(transfers);
+  }
+  EXPECT_NE(ReadFile(transfers).find("status = 2"), std::string::npos);
+
+  // The board status server hears both boards' hallos: it knows boards 0 and 1 by the set's
+  // addresses, and a board not heard from has no hallo (all zero).
+  Subscribe("Corvane.Board.Status.Server IBoardStat.advise -1 65535 --sink IBoardNotify", boards);
+  for (int i = 0; i < 2; ++i) {
+    std::string hallo;
+    EXPECT_TRUE(Eventually(
+        [&] {
+          hallo = RunCommand(Comtool("call Corvane.Board.Status.Server IBoardStat.getHelloInfo " + std::to_string(i))).out;
+          return hallo.find("status = 0") != std::string::npos && hallo.find("halloInfo") != std::string::npos &&
+                 hallo.find(R"(halloInfo = "\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000")") ==
+                     std::string::npos;
+        },
+        30))
+        << hallo << ReadFile(boards);
+  }
+
+  // A take from the PC on the legacy link reaches the active board's crosspoint: CAM4 (logical
+  // input 6 of STUDIO VIDEO, its input 7) to MON3 (logical output 4, its output 4), on the
+  // crosspoint level 1 of STUDIO VIDEO.
+  const std::uint16_t level = 0, input = 6, output = 4;
+  suite::socket::LogicalSwitch take(0, 0, std::span(&level, 1), std::span(&input, 1), std::span(&output, 1));
+  std::string hex;
+  for (auto b : take.GetBytes()) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", b);
+    hex += two;
+  }
+  auto sent = RunCommand(InServer(Build("suite/netprobe/netprobe") + " send 0x8020 " + hex));
+  EXPECT_EQ(sent.code, 0) << sent.out;
+  std::string matrix;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        matrix = Shell(1, "matrixShow 1,4,1");
+        return matrix.find("      4     7") != std::string::npos;
+      },
+      20))
+      << matrix;
+
+  // REBOOT naming board 0 reboots that board only; it comes back with STUDIO.
+  const auto replies = Count(ReadFile(bootp), "Bootp reply sent to " + address[0]);
+  auto reboot = RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.sendCommand 1 1 0"));
+  EXPECT_NE(reboot.out.find("status = 0"), std::string::npos) << reboot.out;
+  ASSERT_TRUE(Loaded(1, 2)) << Console(1);
+  EXPECT_NE(Shell(1, "configShow").find("Version: STUDIO"), std::string::npos);
+  EXPECT_EQ(Count(Console(2), "Configuration successfully loaded"), 1u) << Console(2);
+  EXPECT_GT(Count(ReadFile(bootp), "Bootp reply sent to " + address[0]), replies) << ReadFile(bootp);
+
+  // A name that is no set name starts nothing.
+  auto refused = RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.selectSet 5 ../x --sink ICommandDeckNotify"));
+  EXPECT_NE(refused.out.find("(setname)"), std::string::npos) << refused.out;
+}
+
+}  // namespace

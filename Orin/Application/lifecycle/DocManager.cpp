@@ -57,7 +57,11 @@ std::optional<fs::path> DocManager::SetFolder(const std::string& name) {
 }
 
 std::string DocManager::fullName() const {
-  return AppendToFolderName(modGlobal::g_sConfigPath, CurrInfo() ? CurrInfo()->Name : std::string());
+  const std::string name = CurrInfo() ? CurrInfo()->Name : std::string();
+  // An existing folder is named as it is on disk: set names ignore letter case.
+  if (auto folder = SetFolder(name))
+    return folder->string();
+  return AppendToFolderName(modGlobal::g_sConfigPath, name);
 }
 
 std::string DocManager::AppendToFolderName(const std::string& sPath, const std::string& sFolder) {

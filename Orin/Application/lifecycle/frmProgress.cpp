@@ -20,6 +20,7 @@ constexpr std::string_view kModule = "frmProgress";
 constexpr int kClose = 0, kCancel = 1, kSaveLog = 2;
 constexpr int kMinWidth = 5000, kMinHeight = 4000;
 constexpr int kF11 = 122, kF12 = 123;
+frmProgress* g_running = nullptr;
 
 std::string Format(frmProgress::Clock::time_point t, const char* format) {
   const std::time_t time = frmProgress::Clock::to_time_t(t);
@@ -30,6 +31,10 @@ std::string Format(frmProgress::Clock::time_point t, const char* format) {
   return text;
 }
 }  // namespace
+
+frmProgress* frmProgress::Running() {
+  return g_running;
+}
 
 frmProgress::frmProgress() : Form("frmProgress") {
   TraceFilter().IncrementCount("frmProgress");
@@ -114,7 +119,11 @@ void frmProgress::Execute() {
       return;
     started_ = true;
     auto& ui = platform::ui::services();
+    // A renderer shows the window now, so the run is seen and Cancel can be pressed.
+    ui.formShown(*this);
     processing_ = true;
+    frmProgress* outer = g_running;
+    g_running = this;
     const int pointer = ui.mousePointer();
     ui.setMousePointer(11);
     bool ok = false;
@@ -123,11 +132,13 @@ void frmProgress::Execute() {
       struct Done {
         frmProgress& f;
         int pointer;
+        frmProgress* outer;
         ~Done() {
           platform::ui::services().setMousePointer(pointer);
           f.processing_ = false;
+          g_running = outer;
         }
-      } done{*this, pointer};
+      } done{*this, pointer, outer};
       ok = process_->Execute();
       if (!ok)
         ui.beep();

@@ -57,6 +57,8 @@ class frmProgress : public platform::ui::Form {
   // put a count or the task on the clipboard). KeyCode 0 when it was consumed.
   void lstMessages_KeyDown(int& KeyCode, int Shift);
   bool Processing() const { return processing_; }
+  // The window whose process runs at this moment (what has the user's input), or null.
+  static frmProgress* Running();
 
   // The message list's kind of an entry ("Error", "Warning", "Information").
   static std::string KindOf(orin::model::Message_Types eType);

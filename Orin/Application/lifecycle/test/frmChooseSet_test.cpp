@@ -125,7 +125,7 @@ TEST_F(SetChooserTest, ZippingPreselectsTheFirstSetBeginningWithTheOpenSetsName)
 
 TEST_F(SetChooserTest, AnUnreadableConfigurationFolderGivesAnEmptyListAndTheDialogStillWorks) {
   fs::remove_all(config());
-  ui_.expectMessageBox("Path not found", Answer::Ok);  // the error convention reports it
+  ui_.expectMessageBox("Path not found", Answer::Yes);  // the error convention reports it
   auto c = chooser(RequestType::REQUEST_OPEN);
   EXPECT_TRUE(entries(*c).empty());
   EXPECT_FALSE(c->cmdOk.Enabled());

@@ -13,11 +13,11 @@ using detail::Fail;
 using detail::Member;
 
 namespace {
-// The logo: the product's name on a dark blue ground.
+// The logo: the product's name on a light blue ground.
 void DrawLogo(platform::ui::PictureBox& picture, platform::ui::Label& label, int left, int top, int width, int height,
               double points) {
   picture.Move(left, top, width, height);
-  picture.SetBackColor(0x6B3A10);
+  picture.SetBackColor(0xF0D2A8);  // a light blue ground under the black name
   picture.SetBorderStyle(0);
   label.Move(left + 120, top + height / 3, width - 240, height / 3);
   label.SetAlignment(2);

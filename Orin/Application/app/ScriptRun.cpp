@@ -263,7 +263,12 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
   queueAnswers();
   frmMain* main = startup.Main();
   if (!main) {
-    err << programName << ": the editor did not start" << (ui.verify().empty() ? "" : ":\n" + ui.verify()) << '\n';
+    const std::string problems = ui.verify();
+    if (!startup.InstallationFailed() && problems.empty()) {
+      out << "activated the running instance\n";
+      return cli::kSuccess;
+    }
+    err << programName << ": the editor did not start" << (problems.empty() ? "" : ":\n" + problems) << '\n';
     return cli::kFailure;
   }
   out << "caption: " << main->Caption() << '\n';

@@ -2,6 +2,7 @@
 // scripts/orin-root, and the single-instance check between real orin processes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -95,15 +96,44 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
 }
 
 // A running instance with a set open publishes "Corvane Configurator (…)     <set>".
-TEST_F(OrinTest, ASecondStartAsksAboutTheRunningInstance) {
+// Publishes the window of the other configuration editor, as that program would, once
+// `shown` is true (its place in the start order is taken at once).
+std::unique_ptr<platform::com::PresencePublisher> OtherEditor(const std::shared_ptr<std::atomic<bool>>& shown =
+                                                                  std::make_shared<std::atomic<bool>>(true)) {
+  platform::com::PresencePublisher::Callbacks callbacks{
+      [shown] {
+        return *shown ? std::vector<platform::com::PublishedWindow>{{"Tarnwood Configuration Editor", {}}}
+                      : std::vector<platform::com::PublishedWindow>{};
+      },
+      [](const std::string&) {}, [](const std::string&) {}};
+  auto publisher = std::make_unique<platform::com::PresencePublisher>("tarnwood-editor", std::move(callbacks));
+  publisher->refresh();
+  return publisher;
+}
+
+// Starts orin and waits until it publishes the caption of an instance with a set open.
+platform::sys::Process StartInstance(const fs::path& log) {
   using platform::com::ProgramWindows;
-  auto first = platform::sys::Process::start(ORIN_BINARY, {}, {root_.path() / "first.out", true, false});
+  auto first = platform::sys::Process::start(ORIN_BINARY, {}, {log, true, false});
   auto found = ProgramWindows::FindByTitlePrefix("Corvane Configurator (");
   for (auto deadline = std::chrono::steady_clock::now() + 60s; !found && std::chrono::steady_clock::now() < deadline;) {
-    ASSERT_FALSE(first.wait(100ms)) << "the first instance ended";
+    EXPECT_FALSE(first.wait(100ms)) << "the instance ended";
     found = ProgramWindows::FindByTitlePrefix("Corvane Configurator (");
   }
-  ASSERT_TRUE(found);
+  EXPECT_TRUE(found);
+  return first;
+}
+
+void Stop(platform::sys::Process& instance) {
+  instance.signal(SIGTERM);
+  const auto exit = instance.wait(60s);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->code, 0);
+}
+
+TEST_F(OrinTest, ASecondStartAsksAboutTheRunningInstance) {
+  using platform::com::ProgramWindows;
+  auto first = StartInstance(root_.path() / "first.out");
   EXPECT_FALSE(ProgramWindows::FindByTitlePrefix("Corvane Configurator (" + std::string(200, 'x')));
 
   struct Case {
@@ -132,10 +162,27 @@ TEST_F(OrinTest, ASecondStartAsksAboutTheRunningInstance) {
     // An activating start reads and writes no settings; a second instance writes them as the first does.
     EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), c.started ? "True" : "Marker");
   }
-  first.signal(SIGTERM);
-  const auto exit = first.wait(60s);
-  ASSERT_TRUE(exit);
-  EXPECT_EQ(exit->code, 0);
+  // The other editor's window after the instance's: the walk stops at the instance first.
+  const auto yes = script("yes.txt", "answer Switch to the Corvane Configurator yes\n");
+  std::string output;
+  {
+    auto other = OtherEditor();
+    EXPECT_EQ(orin({"--run", yes}, output), 0) << output;
+  }
+  Stop(first);
+  // Before it: the warning, then the question.
+  auto shown = std::make_shared<std::atomic<bool>>(false);
+  auto other = OtherEditor(shown);
+  auto again = StartInstance(root_.path() / "again.out");
+  *shown = true;
+  other->refresh();
+  const auto warned = script("warned.txt",
+                             "answer The Tarnwood Configuration Editor is currently running. ok\n"
+                             "answer Switch to the Corvane Configurator yes\n");
+  EXPECT_EQ(orin({"--run", warned}, output), 0) << output;
+  EXPECT_EQ(orin({"--run", yes}, output), 1) << output;  // the warning was not answered
+  EXPECT_NE(output.find("unexpected message box: The Tarnwood Configuration Editor"), std::string::npos) << output;
+  Stop(again);
 }
 
 }  // namespace

@@ -162,20 +162,19 @@ void frmProgress::Yield() {
   platform::ui::services().loop().processEvents();
 }
 
+// The listener's handlers run for every row and message of a run: they take no procedure
+// frame of their own (its step trace would cost more than the listing); a failure in one
+// reaches the frame of the process that reported.
 void frmProgress::OnProgress(int32_t nComplete, int32_t nTotal) {
-  Member(kModule, "Sub ProcessListener_OnProgress", [&] {
-    ctlProgress.SetMin(0);
-    ctlProgress.SetMax(nTotal);
-    ctlProgress.SetValue(nComplete);
-  });
+  ctlProgress.SetMin(0);
+  ctlProgress.SetMax(nTotal);
+  ctlProgress.SetValue(nComplete);
   Yield();
 }
 
 void frmProgress::OnCurrentTask(const std::string& sTask) {
-  Member(kModule, "Sub ProcessListener_OnCurrentTask", [&] {
-    if (!process_ || !process_->IsCancelled())
-      lblTask.SetCaption(sTask);
-  });
+  if (!process_ || !process_->IsCancelled())
+    lblTask.SetCaption(sTask);
   Yield();
 }
 
@@ -188,22 +187,20 @@ std::string frmProgress::KindOf(orin::model::Message_Types eType) {
 }
 
 void frmProgress::OnMessage(const std::string& sText, orin::model::Message_Types eType) {
-  Member(kModule, "Sub ProcessListener_OnMessage", [&] {
-    const std::string kind = KindOf(eType);
-    auto icon = orin::logger::Icon_Information;
-    if (kind == "Warning") {
-      icon = orin::logger::Icon_Warning;
-      ++m_nWarnings;
-    } else if (kind == "Error") {
-      icon = orin::logger::Icon_Error;
-      ++m_nErrors;
-    }
-    TraceFilter().AddMessage(sText, icon, 2097152);
-    const int index = lstMessages.AddItem(sText, kind);
-    lstMessages.SetItemTag(index, kind);
-    sbStatus.SetSimpleText("Errors: " + std::to_string(m_nErrors) + ".  Warnings: " + std::to_string(m_nWarnings) +
-                           ".");
-  });
+  const std::string kind = KindOf(eType);
+  auto icon = orin::logger::Icon_Information;
+  if (kind == "Warning") {
+    icon = orin::logger::Icon_Warning;
+    ++m_nWarnings;
+  } else if (kind == "Error") {
+    icon = orin::logger::Icon_Error;
+    ++m_nErrors;
+  }
+  TraceFilter().AddMessage(sText, icon, 2097152);
+  const int index = lstMessages.AddItem(sText, kind);
+  lstMessages.SetItemTag(index, kind);
+  sbStatus.SetSimpleText("Errors: " + std::to_string(m_nErrors) + ".  Warnings: " + std::to_string(m_nWarnings) +
+                         ".");
   Yield();
 }
 

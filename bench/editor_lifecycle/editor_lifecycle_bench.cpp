@@ -111,6 +111,11 @@ void BM_OpenUnderProgressWindow(benchmark::State& state) {
   state.counters["messages"] = listed;
   fs::remove_all(root);
 }
-BENCHMARK(BM_OpenUnderProgressWindow)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenUnderProgressWindow)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
 #include "platform/com/Presence.h"
+#include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/sys/Process.h"
-#include "platform/registry/SettingsStore.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
 // A running instance with a set open publishes "Corvane Configurator (…)     <set>".
 // Publishes the window of the other configuration editor, as that program would, once
 // `shown` is true (its place in the start order is taken at once).
-std::unique_ptr<platform::com::PresencePublisher> OtherEditor(const std::shared_ptr<std::atomic<bool>>& shown =
-                                                                  std::make_shared<std::atomic<bool>>(true)) {
+std::unique_ptr<platform::com::PresencePublisher> OtherEditor(
+    const std::shared_ptr<std::atomic<bool>>& shown = std::make_shared<std::atomic<bool>>(true)) {
   platform::com::PresencePublisher::Callbacks callbacks{
       [shown] {
         return *shown ? std::vector<platform::com::PublishedWindow>{{"Tarnwood Configuration Editor", {}}}

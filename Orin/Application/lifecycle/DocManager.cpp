@@ -299,8 +299,8 @@ void DocManager::DocQueryUnload(bool& Cancel) {
     bool save = false;
     if (result == 0 || result == 7) {
       if (m_oDoc->IsDirty()) {
-        const int answer = modGlobal::MsgBoxAndLog(
-            "Do you want to save changes to " + CurrInfo()->Name + "?", modGlobal::vbExclamation | modGlobal::vbYesNoCancel);
+        const int answer = modGlobal::MsgBoxAndLog("Do you want to save changes to " + CurrInfo()->Name + "?",
+                                                   modGlobal::vbExclamation | modGlobal::vbYesNoCancel);
         if (answer == 6)
           save = true;
         else if (answer == 2)
@@ -366,11 +366,11 @@ void DocManager::DocDelete(const std::string& vOther) {
     const auto folder = SetFolder(name);
     const auto open = CurrInfo() ? SetFolder(CurrInfo()->Name) : std::nullopt;
     std::error_code ec;
-    const bool isOpen = (CurrInfo() && name == CurrInfo()->Name) ||
-                        (folder && open && fs::equivalent(*folder, *open, ec));
+    const bool isOpen =
+        (CurrInfo() && name == CurrInfo()->Name) || (folder && open && fs::equivalent(*folder, *open, ec));
     if (isOpen) {
-      ui.messageBox({"You cannot delete a set that is currently open", modGlobal::kAppTitle,
-                     platform::ui::Buttons::Ok, platform::ui::MessageIcon::Critical, 0});
+      ui.messageBox({"You cannot delete a set that is currently open", modGlobal::kAppTitle, platform::ui::Buttons::Ok,
+                     platform::ui::MessageIcon::Critical, 0});
       return;
     }
     if (!folder)

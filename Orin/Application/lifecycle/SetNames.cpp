@@ -125,9 +125,9 @@ bool SetNames::IsNameInUse(const std::string& sName, bool bShowMsgBox) {
     const std::string typeName = orin::model::Global::TableTypeString(first);
     const char lead = typeName.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(typeName[0])));
     const std::string article = std::string("AEIOU").find(lead) != std::string::npos ? "an " : "a ";
-    modGlobal::MsgBoxAndLog("\"" + sName + "\" already exists as " + article + typeName +
-                                " table.\r\nPlease specify another name.",
-                            modGlobal::vbExclamation | modGlobal::vbOKOnly, std::string("Duplicate Set Table Name"));
+    modGlobal::MsgBoxAndLog(
+        "\"" + sName + "\" already exists as " + article + typeName + " table.\r\nPlease specify another name.",
+        modGlobal::vbExclamation | modGlobal::vbOKOnly, std::string("Duplicate Set Table Name"));
   });
   return inUse;
 }

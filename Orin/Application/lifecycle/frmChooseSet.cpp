@@ -101,10 +101,18 @@ bool frmChooseSet::Populate(RequestType eType, DocManager& m_DocMan) {
   txtSaveAs.SetVisible(saving);
   type_ = eType;
   switch (eType) {
-    case RequestType::REQUEST_OPEN: SetCaption("Open Configuration Set"); break;
-    case RequestType::REQUEST_SAVE: SetCaption("Save Configuration Set"); break;
-    case RequestType::REQUEST_ZIP: SetCaption("Zip Configuration Set"); break;
-    case RequestType::REQUEST_DELETE: SetCaption("Delete Configuration Set"); break;
+    case RequestType::REQUEST_OPEN:
+      SetCaption("Open Configuration Set");
+      break;
+    case RequestType::REQUEST_SAVE:
+      SetCaption("Save Configuration Set");
+      break;
+    case RequestType::REQUEST_ZIP:
+      SetCaption("Zip Configuration Set");
+      break;
+    case RequestType::REQUEST_DELETE:
+      SetCaption("Delete Configuration Set");
+      break;
   }
   const std::string current = m_DocMan.CurrInfo() ? m_DocMan.CurrInfo()->Name : std::string();
   if (saving) {

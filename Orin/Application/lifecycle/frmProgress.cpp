@@ -199,8 +199,7 @@ void frmProgress::OnMessage(const std::string& sText, orin::model::Message_Types
   TraceFilter().AddMessage(sText, icon, 2097152);
   const int index = lstMessages.AddItem(sText, kind);
   lstMessages.SetItemTag(index, kind);
-  sbStatus.SetSimpleText("Errors: " + std::to_string(m_nErrors) + ".  Warnings: " + std::to_string(m_nWarnings) +
-                         ".");
+  sbStatus.SetSimpleText("Errors: " + std::to_string(m_nErrors) + ".  Warnings: " + std::to_string(m_nWarnings) + ".");
   Yield();
 }
 
@@ -260,10 +259,10 @@ void frmProgress::SaveLog() {
       name.clear();
     }
     WriteLogFile(now, dir, name);
-    const int answer = answerNumber(ui.messageBox(
-        {"The Errors/Warnings of this " + operation_ + " have been\r\nsaved to file \"" + name +
-             "\".\r\n\r\nPress Yes if you want to open it now.",
-         "Open log file", platform::ui::Buttons::YesNo, platform::ui::MessageIcon::None, 0}));
+    const int answer = answerNumber(
+        ui.messageBox({"The Errors/Warnings of this " + operation_ + " have been\r\nsaved to file \"" + name +
+                           "\".\r\n\r\nPress Yes if you want to open it now.",
+                       "Open log file", platform::ui::Buttons::YesNo, platform::ui::MessageIcon::None, 0}));
     if (answer == 6)
       ui.shellOpen(chosen);
   }
@@ -320,10 +319,17 @@ void frmProgress::lstMessages_KeyDown(int& KeyCode, int) {
       return;
     std::string text;
     switch (KeyCode) {
-      case 'W': text = std::to_string(m_nWarnings); break;
-      case 'E': text = std::to_string(m_nErrors); break;
-      case 'C': text = lblTask.Caption(); break;
-      default: return;
+      case 'W':
+        text = std::to_string(m_nWarnings);
+        break;
+      case 'E':
+        text = std::to_string(m_nErrors);
+        break;
+      case 'C':
+        text = lblTask.Caption();
+        break;
+      default:
+        return;
     }
     auto& ui = platform::ui::services();
     ui.clipboardClear();

@@ -43,8 +43,8 @@ int32_t GetNumber(const char* section, const char* key, int32_t def) {
   errno = 0;
   const long long value = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
-    TraceSetting(std::string("READ ") + section + "\\" + key + "=\"" + text + "\" is no number: " +
-                 std::to_string(def) + " taken");
+    TraceSetting(std::string("READ ") + section + "\\" + key + "=\"" + text +
+                 "\" is no number: " + std::to_string(def) + " taken");
     return def;
   }
   return static_cast<int32_t>(value);

@@ -58,10 +58,10 @@ TEST_F(SetChooserTest, ListsOnlyFoldersHoldingTheThreeTablesInOrderIgnoringCase)
 
 TEST_F(SetChooserTest, CaptionsFollowTheRequest) {
   const std::pair<RequestType, const char*> cases[] = {{RequestType::REQUEST_OPEN, "Open Configuration Set"},
-                                                         {RequestType::REQUEST_SAVE, "Save Configuration Set"},
-                                                         {RequestType::REQUEST_ZIP, "Zip Configuration Set"},
-                                                         {RequestType::REQUEST_DELETE, "Delete Configuration Set"},
-                                                         {static_cast<RequestType>(9), "Choose Configuration Set"}};
+                                                       {RequestType::REQUEST_SAVE, "Save Configuration Set"},
+                                                       {RequestType::REQUEST_ZIP, "Zip Configuration Set"},
+                                                       {RequestType::REQUEST_DELETE, "Delete Configuration Set"},
+                                                       {static_cast<RequestType>(9), "Choose Configuration Set"}};
   for (const auto& [type, caption] : cases) EXPECT_EQ(chooser(type)->Caption(), caption);
 }
 

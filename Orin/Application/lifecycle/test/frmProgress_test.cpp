@@ -171,11 +171,8 @@ TEST_F(ProgressWindowTest, HiddenKeysPutACountOrTheTaskOnTheClipboard) {
       const char* clipboard;
     };
     const Case cases[] = {
-        {{122, 123, 'E'}, "1"},
-        {{122, 123, 'X', 'E'}, ""},
-        {{122, 122, 123, 'C'}, "Task seven"},
-        {{122, 123, 'W'}, "2"},
-        {{123, 'W'}, ""},
+        {{122, 123, 'E'}, "1"}, {{122, 123, 'X', 'E'}, ""}, {{122, 122, 123, 'C'}, "Task seven"},
+        {{122, 123, 'W'}, "2"}, {{123, 'W'}, ""},
     };
     for (const auto& c : cases) {
       ui_.clipboardSetText("");

@@ -29,7 +29,8 @@ TEST_F(StartupTest, AFailedInstallationCheckShowsItsMessageAndOpensNoWindow) {
       {"a missing folder", [this] { setRoot((root_.path() / "gone").string()); },
        "The Corvane Path in the registry is invalid (" + (root_.path() / "gone").string() +
            ").\r\nPlease re-install Corvane and this product."},
-      {"no password file", [this] {
+      {"no password file",
+       [this] {
          setRoot(root_.path().string());
          fs::remove(config() / "COMMON" / "password");
        },

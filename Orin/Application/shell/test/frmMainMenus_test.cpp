@@ -14,7 +14,8 @@ class MenuStateTest : public testing::ShellFixture {
   // "E" Edit enabled, "C" Context visible and enabled, "T" toolbar button; one letter per item.
   std::string edit() {
     std::string s;
-    for (int i = 0; i < 19; ++i) s += main_->mnuEditCmd(i).isSeparator() ? '-' : main_->mnuEditCmd(i).Enabled() ? 'E' : '.';
+    for (int i = 0; i < 19; ++i)
+      s += main_->mnuEditCmd(i).isSeparator() ? '-' : main_->mnuEditCmd(i).Enabled() ? 'E' : '.';
     return s;
   }
   std::string context() {
@@ -59,21 +60,39 @@ TEST_F(MenuStateTest, ReportsMoveTheEditAndContextItemsTheToolbarAndTheSeparator
     const char* toolbar;
   };
   const Case cases[] = {
-      {"edit separators change nothing", {{15, true, ""}, {19, true, ""}, {23, true, ""}, {28, true, ""}},
-       "..-...-...-....-...", "....-...-...-....", "...."},
+      {"edit separators change nothing",
+       {{15, true, ""}, {19, true, ""}, {23, true, ""}, {28, true, ""}},
+       "..-...-...-....-...",
+       "....-...-...-....",
+       "...."},
       {"CUT on", {{16, true, ""}}, "..-E..-...-....-...", ".....C...........", ".T.."},
       {"CUT on, then off", {{16, true, ""}, {16, false, ""}}, "..-...-...-....-...", ".................", "...."},
       {"CTX_CUT on leaves the toolbar", {{37, true, ""}}, "..-E..-...-....-...", ".....C...........", "...."},
       {"PRINT on", {{5, true, ""}}, "..-...-...-....-...", "....-...-...-....", "T..."},
-      {"file commands change nothing", {{-1, true, ""}, {2, true, ""}, {3, true, ""}, {12, true, ""}},
-       "..-...-...-....-...", "....-...-...-....", "...."},
-      {"49 and 55 to 58 change nothing", {{49, true, ""}, {55, true, ""}, {56, true, ""}, {57, true, ""}, {58, true, ""}},
-       "..-...-...-....-...", "....-...-...-....", "...."},
-      {"the sort items alone: no separator", {{32, true, ""}, {33, true, ""}}, "..-...-...-....-...",
-       "CC...............", "...."},
-      {"sort and fill items: one separator", {{32, true, ""}, {33, true, ""}, {24, true, ""}, {25, true, ""}},
-       "..-...-...-EE..-...", "CC..........-CC..", "...."},
-      {"undo, find", {{13, true, ""}, {29, true, ""}, {30, true, ""}}, "E.-...-...-....-EE.", "....-...-...-....",
+      {"file commands change nothing",
+       {{-1, true, ""}, {2, true, ""}, {3, true, ""}, {12, true, ""}},
+       "..-...-...-....-...",
+       "....-...-...-....",
+       "...."},
+      {"49 and 55 to 58 change nothing",
+       {{49, true, ""}, {55, true, ""}, {56, true, ""}, {57, true, ""}, {58, true, ""}},
+       "..-...-...-....-...",
+       "....-...-...-....",
+       "...."},
+      {"the sort items alone: no separator",
+       {{32, true, ""}, {33, true, ""}},
+       "..-...-...-....-...",
+       "CC...............",
+       "...."},
+      {"sort and fill items: one separator",
+       {{32, true, ""}, {33, true, ""}, {24, true, ""}, {25, true, ""}},
+       "..-...-...-EE..-...",
+       "CC..........-CC..",
+       "...."},
+      {"undo, find",
+       {{13, true, ""}, {29, true, ""}, {30, true, ""}},
+       "E.-...-...-....-EE.",
+       "....-...-...-....",
        "...."},
   };
   for (const auto& c : cases) {

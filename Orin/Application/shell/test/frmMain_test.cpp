@@ -18,33 +18,33 @@ TEST_F(MainWindowTest, AFirstRunTakesTheDefaultsStartsANewSetAndWritesTheCleanEx
   startTrace();
   // The object model's own trace filter belongs to the thread: the window lives on one of its own.
   onOwnThread([&] {
-  frmMain& main = load();
-  EXPECT_EQ(main.Left(), 1000);
-  EXPECT_EQ(main.Top(), 1000);
-  EXPECT_EQ(main.Width(), 6500);
-  EXPECT_EQ(main.Height(), 6500);
-  EXPECT_EQ(main.WindowStateToRestore(), 0);
-  EXPECT_EQ(main.SaveReminderDelay(), 15);
-  EXPECT_TRUE(main.SaveReminderChecked());
-  EXPECT_EQ(docs().CurrInfo()->Name, "CfgSet01");
-  EXPECT_EQ(main.Caption(), "Corvane Configurator (" + ReleaseLabel() + ")     " + (config() / "CfgSet01").string());
-  EXPECT_EQ(setting("FileList", "LastOpenedConfig"), "");
-  EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), "False");
-  EXPECT_FALSE(main.mnuCorvaneCmd(24).Visible());
-  EXPECT_FALSE(main.mnuCorvaneCmd(25).Visible());
-  EXPECT_TRUE(main.mnuCorvaneCmd(26).Visible());
-  ASSERT_TRUE(exit());
-  EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), "True");
-  EXPECT_EQ(setting("FileList", "LoadLastConfig"), "True");
-  EXPECT_EQ(setting("SaveReminder", "Delay"), "15");
-  EXPECT_EQ(setting("Position", "MainWidth"), "6500");
-  main_.reset();
+    frmMain& main = load();
+    EXPECT_EQ(main.Left(), 1000);
+    EXPECT_EQ(main.Top(), 1000);
+    EXPECT_EQ(main.Width(), 6500);
+    EXPECT_EQ(main.Height(), 6500);
+    EXPECT_EQ(main.WindowStateToRestore(), 0);
+    EXPECT_EQ(main.SaveReminderDelay(), 15);
+    EXPECT_TRUE(main.SaveReminderChecked());
+    EXPECT_EQ(docs().CurrInfo()->Name, "CfgSet01");
+    EXPECT_EQ(main.Caption(), "Corvane Configurator (" + ReleaseLabel() + ")     " + (config() / "CfgSet01").string());
+    EXPECT_EQ(setting("FileList", "LastOpenedConfig"), "");
+    EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), "False");
+    EXPECT_FALSE(main.mnuCorvaneCmd(24).Visible());
+    EXPECT_FALSE(main.mnuCorvaneCmd(25).Visible());
+    EXPECT_TRUE(main.mnuCorvaneCmd(26).Visible());
+    ASSERT_TRUE(exit());
+    EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), "True");
+    EXPECT_EQ(setting("FileList", "LoadLastConfig"), "True");
+    EXPECT_EQ(setting("SaveReminder", "Delay"), "15");
+    EXPECT_EQ(setting("Position", "MainWidth"), "6500");
+    main_.reset();
   });
   EXPECT_EQ(ui_.verify(), "");
   const auto trace = messages();
-  for (const char* text : {"READ Terminated Successfully=False", "READ Load Last Config=True",
-                           "SAVE Last Opened Config=\"\"", "New Configuration CfgSet01", "Menu FileExit",
-                           "SAVE Terminated Successfully=True"})
+  for (const char* text :
+       {"READ Terminated Successfully=False", "READ Load Last Config=True", "SAVE Last Opened Config=\"\"",
+        "New Configuration CfgSet01", "Menu FileExit", "SAVE Terminated Successfully=True"})
     EXPECT_NE(std::find(trace.begin(), trace.end(), text), trace.end()) << text;
 }
 
@@ -105,9 +105,9 @@ TEST_F(MainWindowTest, MalformedSettingsTakeTheirDefaultsOrThePartsReading) {
     const char* stored;
   };
   const Case cases[] = {
-      {"Settings", "MainState", "7"},    {"Position", "MainLeft", "abc"},   {"Position", "MainWidth", "-20"},
-      {"SaveReminder", "Delay", "abc"},  {"SaveReminder", "Checked", "false"},
-      {"ShowDetails", "Compile", "yes"}, {"FileList", "LastOpenedConfig", "../x"},
+      {"Settings", "MainState", "7"},           {"Position", "MainLeft", "abc"},      {"Position", "MainWidth", "-20"},
+      {"SaveReminder", "Delay", "abc"},         {"SaveReminder", "Checked", "false"}, {"ShowDetails", "Compile", "yes"},
+      {"FileList", "LastOpenedConfig", "../x"},
   };
   for (const auto& c : cases) setSetting(c.section, c.key, c.stored);
   setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "Orin/Application/app/ShellScriptLine.h"
 #include "Orin/Application/fixtures/EditScriptLine.h"
 #include "Orin/Application/lifecycle/frmProgress.h"
 #include "Orin/Application/shell/Startup.h"
@@ -114,29 +115,6 @@ class ScriptUi : public platform::ui::ScriptedUi {
   std::ostream& out_;
 };
 
-// The words of a line; a double-quoted word may hold blanks.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i >= line.size())
-      break;
-    std::string word;
-    if (line[i] == '"') {
-      const auto end = line.find('"', i + 1);
-      word = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-      i = end == std::string::npos ? line.size() : end + 1;
-    } else {
-      const auto end = line.find(' ', i);
-      word = line.substr(i, end == std::string::npos ? std::string::npos : end - i);
-      i = end == std::string::npos ? line.size() : end;
-    }
-    words.push_back(word);
-  }
-  return words;
-}
-
 std::shared_ptr<BaseView> ActiveView(frmMain& main) {
   frmView* active = main.TableManager().ActiveView();
   for (const auto& [key, view] : main.TableManager().TableViews()) {
@@ -235,25 +213,31 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
   std::size_t n = 0;
   auto queueAnswers = [&] {
     while (n < lines.size()) {
-      const auto words = Words(lines[n]);
-      if (words.empty() || words[0].starts_with("#")) {
-        ++n;
-        continue;
-      }
-      if (words[0] == "form-click" && words.size() == 2) {
-        ui.formActions.push_back({true, words[1], {}, static_cast<int>(n + 1)});
-      } else if (words[0] == "form-select" && words.size() == 3) {
-        ui.formActions.push_back({false, words[1], words[2], static_cast<int>(n + 1)});
-      } else if (words[0] == "file" && words.size() == 2) {
-        ui.files.push_back(words[1]);
-      } else if (words[0] == "answer") {
-        std::string why;
-        auto step = fixtures::ParseScriptLine(lines[n], why);
-        if (!step)
-          return;
-        ui.expectMessageBox(step->text, step->answer);
-      } else {
+      std::string why;
+      const auto shell = ParseShellLine(lines[n], why);
+      if (!shell)
         return;
+      switch (shell->verb) {
+        case ShellStep::None:
+          break;
+        case ShellStep::FormClick:
+          ui.formActions.push_back({true, shell->args[0], {}, static_cast<int>(n + 1)});
+          break;
+        case ShellStep::FormSelect:
+          ui.formActions.push_back({false, shell->args[0], shell->args[1], static_cast<int>(n + 1)});
+          break;
+        case ShellStep::File:
+          ui.files.push_back(shell->args[0]);
+          break;
+        case ShellStep::View: {
+          auto step = fixtures::ParseScriptLine(lines[n], why);
+          if (!step || step->verb != fixtures::ScriptStep::Answer)
+            return;
+          ui.expectMessageBox(step->text, step->answer);
+          break;
+        }
+        default:
+          return;
       }
       ++n;
     }
@@ -278,44 +262,54 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
   };
   while (n < lines.size() && main->Loaded()) {
     const std::size_t number = ++n;
-    const auto words = Words(lines[number - 1]);
-    if (words.empty() || words[0].starts_with("#"))
-      continue;
-    const std::string& verb = words[0];
-    if (verb == "menu") {
-      if (words.size() < 3)
-        return failLine(number, "menu needs a menu and an item");
-      platform::ui::Menu* item = main->FindMenu({words.begin() + 1, words.end()});
-      if (!item)
-        return failLine(number, "no such menu item");
-      queueAnswers();
-      platform::ui::Menu* top = item;
-      while (top->ParentMenu()) top = top->ParentMenu();
-      top->click();  // the menu drops down first
-      if (!item->click())
-        return failLine(number, "the item is disabled or hidden");
-      out << "caption: " << main->Caption() << '\n';
-    } else if (verb == "advance" && words.size() == 2) {
-      queueAnswers();
-      loop.advance(std::stoll(words[1]));
-    } else if (verb == "shot" && words.size() == 2) {
-      std::string error;
-      if (!Shot(*main, words[1], error))
-        return failLine(number, error);
-    } else if (verb == "quit") {
-      queueAnswers();
-      main->mnuFileExit_Click();
-    } else if (verb == "form-click" || verb == "form-select" || verb == "file") {
-      return failLine(number, "no command before it shows a form or a dialog");
-    } else {
-      std::string why;
-      auto step = fixtures::ParseScriptLine(lines[number - 1], why);
-      if (!step)
-        return failLine(number, why);
-      if (step->verb != fixtures::ScriptStep::Answer)
+    std::string why;
+    const auto shell = ParseShellLine(lines[number - 1], why);
+    if (!shell)
+      return failLine(number, why);
+    switch (shell->verb) {
+      case ShellStep::None:
+        break;
+      case ShellStep::Menu: {
+        platform::ui::Menu* item = main->FindMenu(shell->args);
+        if (!item)
+          return failLine(number, "no such menu item");
         queueAnswers();
-      if (!ViewLine(*main, ui, *step, out, why))
-        return failLine(number, why);
+        platform::ui::Menu* top = item;
+        while (top->ParentMenu()) top = top->ParentMenu();
+        top->click();  // the menu drops down first
+        if (!item->click())
+          return failLine(number, "the item is disabled or hidden");
+        out << "caption: " << main->Caption() << '\n';
+        break;
+      }
+      case ShellStep::Advance:
+        queueAnswers();
+        loop.advance(shell->ms);
+        break;
+      case ShellStep::Shot: {
+        std::string error;
+        if (!Shot(*main, shell->args[0], error))
+          return failLine(number, error);
+        break;
+      }
+      case ShellStep::Quit:
+        queueAnswers();
+        main->mnuFileExit_Click();
+        break;
+      case ShellStep::FormClick:
+      case ShellStep::FormSelect:
+      case ShellStep::File:
+        return failLine(number, "no command before it shows a form or a dialog");
+      case ShellStep::View: {
+        auto step = fixtures::ParseScriptLine(lines[number - 1], why);
+        if (!step)
+          return failLine(number, why);
+        if (step->verb != fixtures::ScriptStep::Answer)
+          queueAnswers();
+        if (!ViewLine(*main, ui, *step, out, why))
+          return failLine(number, why);
+        break;
+      }
     }
     if (!ui.failures.empty())
       return failLine(number, ui.failures.front());

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -82,7 +83,7 @@ std::string dumpWidgets(const QWidget& root) {
   return out.str();
 }
 
-UiApplication::UiApplication(int& argc, char** argv, std::string usage) {
+UiApplication::UiApplication(int& argc, char** argv, std::string usage, std::vector<std::string> valueOptions) {
   program_ = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -102,6 +103,13 @@ UiApplication::UiApplication(int& argc, char** argv, std::string usage) {
         std::exit(2);
       }
       screenshot_ = args[++i];
+    } else if (std::find(valueOptions.begin(), valueOptions.end(), args[i]) != valueOptions.end()) {
+      if (i + 1 >= args.size()) {
+        std::cerr << program_ << ": " << args[i] << " needs a value\n";
+        std::exit(2);
+      }
+      arguments_.push_back(args[i]);
+      arguments_.push_back(args[++i]);
     } else if (args[i].starts_with("--")) {
       std::cerr << program_ << ": unknown option " << args[i] << " (see --help)\n";
       std::exit(2);

@@ -29,7 +29,9 @@ class QtServices;
 // publishes its top-level forms to other programs, which may raise or close them.
 class UiApplication {
  public:
-  UiApplication(int& argc, char** argv, std::string usage);
+  // valueOptions: the program's own options that take one value ("--run"); they
+  // and their values stay in arguments().
+  UiApplication(int& argc, char** argv, std::string usage, std::vector<std::string> valueOptions = {});
   ~UiApplication();
 
   // The program's arguments without the options above.

@@ -168,8 +168,15 @@ bool Form::pressKey(int keyCode, int shiftMask) {
   while (!pending.empty()) {
     Menu* m = pending.back();
     pending.pop_back();
-    if (m->ShortcutKey() == keyCode && m->ShortcutShift() == shiftMask && keyCode != 0)
+    if (m->ShortcutKey() == keyCode && m->ShortcutShift() == shiftMask && keyCode != 0) {
+      // As when the user drops the menu down, its top-level menu opens first: its
+      // Click may change the item's state before the item is chosen.
+      Menu* top = m;
+      while (top->ParentMenu()) top = top->ParentMenu();
+      if (top != m && !top->click())
+        return false;
       return m->click();
+    }
     pending.insert(pending.end(), m->items().begin(), m->items().end());
   }
   return false;

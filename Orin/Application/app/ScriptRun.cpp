@@ -1,0 +1,329 @@
+#include "Orin/Application/app/ScriptRun.h"
+
+#include <QApplication>
+#include <QBuffer>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Orin/Application/app/ShellScriptLine.h"
+#include "Orin/Application/fixtures/EditScriptLine.h"
+#include "Orin/Application/lifecycle/frmProgress.h"
+#include "Orin/Application/shell/Startup.h"
+#include "Orin/Application/shell/frmMain.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/frmView.h"
+#include "Orin/Application/views/tool/ViewDump.h"
+#include "cli/outputFile.h"
+#include "cli/program.h"
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Grid.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/services/ScriptedUi.h"
+
+namespace orin::editor::app {
+
+namespace {
+
+using platform::ui::Form;
+
+// One user action on a modal form.
+struct FormAction {
+  bool click = false;
+  std::string control;
+  std::string text;
+  int line = 0;
+};
+
+// The scripted services: modal forms take the script's form lines, file dialogs
+// its file lines; the progress window's messages are printed when it closes.
+class ScriptUi : public platform::ui::ScriptedUi {
+ public:
+  explicit ScriptUi(std::ostream& out) : out_(out) {}
+
+  std::deque<FormAction> formActions;
+  std::deque<std::string> files;
+  std::vector<std::string> failures;
+
+  void showModal(platform::ui::ModalForm& modal) override {
+    auto* form = dynamic_cast<Form*>(&modal);
+    if (!form || formActions.empty()) {
+      ScriptedUi::showModal(modal);  // unexpected: recorded, the form closed
+      return;
+    }
+    while (!formActions.empty() && form->Loaded()) {
+      FormAction action = formActions.front();
+      formActions.pop_front();
+      Act(*form, action);
+      if (action.click)
+        break;
+    }
+  }
+
+  std::optional<platform::ui::FileChoice> fileDialog(const platform::ui::FileDialog& dialog) override {
+    if (files.empty())
+      return ScriptedUi::fileDialog(dialog);
+    std::string path = files.front();
+    files.pop_front();
+    return platform::ui::FileChoice{path, dialog.FilterIndex};
+  }
+
+  void formDestroyed(Form& form) override {
+    if (auto* progress = dynamic_cast<frmProgress*>(&form)) {
+      out_ << progress->Caption() << '\n';
+      for (int i = 1; i <= progress->lstMessages.Count(); ++i)
+        out_ << "  " << progress->lstMessages.ItemAt(i).smallIcon << ": " << progress->lstMessages.ItemAt(i).text
+             << '\n';
+      out_ << "  Errors: " << progress->m_nErrors << ".  Warnings: " << progress->m_nWarnings << ".\n";
+    }
+  }
+
+ private:
+  void Act(Form& form, const FormAction& action) {
+    auto fail = [&](const std::string& why) {
+      failures.push_back("line " + std::to_string(action.line) + ": " + why + " on " + form.Name());
+    };
+    auto* control = form.control(action.control);
+    if (!control)
+      return fail("no control " + action.control);
+    if (action.click) {
+      auto* button = dynamic_cast<platform::ui::CommandButton*>(control);
+      if (!button || !button->Enabled() || !button->Visible())
+        return fail(action.control + " is no enabled button");
+      button->click();
+    } else if (auto* list = dynamic_cast<platform::ui::ListBox*>(control)) {
+      for (int i = 0; i < list->ListCount(); ++i)
+        if (list->List(i) == action.text)
+          return list->clickItem(i);
+      fail("no entry \"" + action.text + "\" in " + action.control);
+    } else if (auto* box = dynamic_cast<platform::ui::TextBox*>(control)) {
+      box->SetSelStart(0);
+      box->SetSelLength(static_cast<int>(box->Text().size()));
+      box->typeText(action.text);
+    } else {
+      fail(action.control + " takes no selection");
+    }
+  }
+
+  std::ostream& out_;
+};
+
+std::shared_ptr<BaseView> ActiveView(frmMain& main) {
+  frmView* active = main.TableManager().ActiveView();
+  for (const auto& [key, view] : main.TableManager().TableViews()) {
+    auto engine = view ? view->BaseView() : nullptr;
+    if (engine && engine->Form.get() == active)
+      return engine;
+  }
+  return nullptr;
+}
+
+bool Shot(frmMain& main, const std::string& file, std::string& error) {
+  platform::ui::qt::QtServices renderer;
+  auto& window = renderer.windowOf(main);
+  window.show();
+  QApplication::processEvents();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!window.grab().save(&buffer, "PNG")) {
+    error = "cannot draw the main window";
+    return false;
+  }
+  return cli::replaceFile(file, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), &error);
+}
+
+// A table-view line of orin-views --script, on the active view.
+bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std::ostream& out, std::string& why) {
+  if (step.verb == fixtures::ScriptStep::Answer) {
+    ui.expectMessageBox(step.text, step.answer);
+    return true;
+  }
+  if (step.verb == fixtures::ScriptStep::Command) {
+    main.TableManager().DoCommand(step.command);
+    return true;
+  }
+  auto view = ActiveView(main);
+  if (!view || !view->FlexGrid || !view->Form) {
+    why = "no table view is active";
+    return false;
+  }
+  auto& g = *view->FlexGrid;
+  const auto& cells = step.cells;
+  switch (step.verb) {
+    case fixtures::ScriptStep::Select:
+      g.Select(cells[0], cells[1], cells.size() == 4 ? cells[2] : cells[0], cells.size() == 4 ? cells[3] : cells[1]);
+      break;
+    case fixtures::ScriptStep::Type:
+      for (unsigned char c : step.text) g.typeKey(c);
+      break;
+    case fixtures::ScriptStep::Key:
+      if (!view->Form->pressKey(step.key, step.shift) && !main.pressKey(step.key, step.shift))
+        g.pressKey(step.key, step.shift);
+      break;
+    case fixtures::ScriptStep::Click:
+      g.clickCell(cells[0], cells[1], 0, step.right ? platform::ui::buttons::Right : platform::ui::buttons::Left);
+      break;
+    case fixtures::ScriptStep::Pick: {
+      g.Select(cells[0], cells[1], cells[0], cells[1]);
+      const auto entries = g.listEntries(cells[1]);
+      auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.text == step.text; });
+      if (it == entries.end()) {
+        why = "no list entry \"" + step.text + "\"";
+        return false;
+      }
+      g.pickListItem(static_cast<int>(it - entries.begin()));
+      break;
+    }
+    case fixtures::ScriptStep::Dump:
+      views::PrintView(out, *view);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunScript(const std::string& programName, const std::string& file, std::ostream& out, std::ostream& err) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err << programName << ": cannot read the script " << file << '\n';
+    return cli::kUsage;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    lines.push_back(line);
+  }
+
+  ScriptUi ui(out);
+  platform::ui::ServicesScope scope(ui);
+  auto& loop = ui.loop();
+  // The form and file lines that follow a command are what it will meet: they are queued first.
+  std::size_t n = 0;
+  auto queueAnswers = [&] {
+    while (n < lines.size()) {
+      std::string why;
+      const auto shell = ParseShellLine(lines[n], why);
+      if (!shell)
+        return;
+      switch (shell->verb) {
+        case ShellStep::None:
+          break;
+        case ShellStep::FormClick:
+          ui.formActions.push_back({true, shell->args[0], {}, static_cast<int>(n + 1)});
+          break;
+        case ShellStep::FormSelect:
+          ui.formActions.push_back({false, shell->args[0], shell->args[1], static_cast<int>(n + 1)});
+          break;
+        case ShellStep::File:
+          ui.files.push_back(shell->args[0]);
+          break;
+        case ShellStep::View: {
+          auto step = fixtures::ParseScriptLine(lines[n], why);
+          if (!step || step->verb != fixtures::ScriptStep::Answer)
+            return;
+          ui.expectMessageBox(step->text, step->answer);
+          break;
+        }
+        default:
+          return;
+      }
+      ++n;
+    }
+  };
+
+  Startup startup;
+  queueAnswers();
+  frmMain* main = startup.Main();
+  if (!main) {
+    const std::string problems = ui.verify();
+    if (!startup.InstallationFailed() && problems.empty()) {
+      out << "activated the running instance\n";
+      return cli::kSuccess;
+    }
+    err << programName << ": the editor did not start" << (problems.empty() ? "" : ":\n" + problems) << '\n';
+    return cli::kFailure;
+  }
+  out << "caption: " << main->Caption() << '\n';
+  auto failLine = [&](std::size_t number, const std::string& why) {
+    err << programName << ": " << file << ": line " << number << ": " << why << ": " << lines[number - 1] << '\n';
+    return cli::kFailure;
+  };
+  while (n < lines.size() && main->Loaded()) {
+    const std::size_t number = ++n;
+    std::string why;
+    const auto shell = ParseShellLine(lines[number - 1], why);
+    if (!shell)
+      return failLine(number, why);
+    switch (shell->verb) {
+      case ShellStep::None:
+        break;
+      case ShellStep::Menu: {
+        platform::ui::Menu* item = main->FindMenu(shell->args);
+        if (!item)
+          return failLine(number, "no such menu item");
+        queueAnswers();
+        platform::ui::Menu* top = item;
+        while (top->ParentMenu()) top = top->ParentMenu();
+        top->click();  // the menu drops down first
+        if (!item->click())
+          return failLine(number, "the item is disabled or hidden");
+        out << "caption: " << main->Caption() << '\n';
+        break;
+      }
+      case ShellStep::Advance:
+        queueAnswers();
+        loop.advance(shell->ms);
+        break;
+      case ShellStep::Shot: {
+        std::string error;
+        if (!Shot(*main, shell->args[0], error))
+          return failLine(number, error);
+        break;
+      }
+      case ShellStep::Quit:
+        queueAnswers();
+        main->mnuFileExit_Click();
+        break;
+      case ShellStep::FormClick:
+      case ShellStep::FormSelect:
+      case ShellStep::File:
+        return failLine(number, "no command before it shows a form or a dialog");
+      case ShellStep::View: {
+        auto step = fixtures::ParseScriptLine(lines[number - 1], why);
+        if (!step)
+          return failLine(number, why);
+        if (step->verb != fixtures::ScriptStep::Answer)
+          queueAnswers();
+        if (!ViewLine(*main, ui, *step, out, why))
+          return failLine(number, why);
+        break;
+      }
+    }
+    if (!ui.failures.empty())
+      return failLine(number, ui.failures.front());
+  }
+  const std::string problems = ui.verify();
+  if (!problems.empty()) {
+    err << programName << ": the script did not run as written:\n" << problems;
+    return cli::kFailure;
+  }
+  if (!ui.formActions.empty() || !ui.files.empty()) {
+    err << programName << ": form or file lines were never used\n";
+    return cli::kFailure;
+  }
+  return cli::kSuccess;
+}
+
+}  // namespace orin::editor::app

@@ -1,0 +1,29 @@
+#pragma once
+
+// orin --run FILE: starts the editor on the headless UI model and carries out
+// a script of user input, one line at a time, as the renderer's input calls
+// would. Message boxes, dialogs and forms are answered by the script; anything
+// it did not expect fails the run. A demonstration and acceptance driver: it
+// adds no behaviour of its own.
+//
+// The table-view lines of orin-views --script (select, type, key, click, pick,
+// command, answer, dump) go to the active table view. The shell's lines:
+//   menu CAPTION...          choose a menu item by its captions without "&"
+//                            (quote a caption holding blanks: menu File "Save As...")
+//   form-click CONTROL       on the next modal form: press the button (ends that form's lines)
+//   form-select CONTROL TEXT on the next modal form: choose TEXT in a list, or type it into a box
+//   file PATH                the answer of the next file dialog
+//   advance MS               moves the UI loop's clock on
+//   shot FILE                draws the main window into a PNG file
+//   quit                     closes the main window as File, Exit does
+
+#include <iosfwd>
+#include <string>
+
+namespace orin::editor::app {
+
+// The exit code: 0 when the script ran as written, 1 when a line failed or
+// something unexpected was asked, 2 when the file cannot be read.
+int RunScript(const std::string& programName, const std::string& file, std::ostream& out, std::ostream& err);
+
+}  // namespace orin::editor::app

@@ -1,0 +1,38 @@
+// orin: the configuration editor.
+#include <iostream>
+#include <string>
+
+#include "Orin/Application/app/ScriptRun.h"
+#include "Orin/Application/shell/Startup.h"
+#include "Orin/Application/shell/frmMain.h"
+#include "cli/program.h"
+#include "platform/ui-qt/UiApplication.h"
+
+int main(int argc, char** argv) {
+  const std::string usage =
+      "usage: orin [--run FILE] [--screenshot FILE.png] [--dump]\n"
+      "The configuration editor: starts, opens, saves and deletes configuration sets and edits their tables.\n"
+      "The installation root is the setting Root of Software\\Tarnwood\\Corvane\\Path in the settings store\n"
+      "under CORVANE_ROOT.\n"
+      "  --run FILE            carry out a script of user input on the editor, headless (see examples/orin)\n"
+      "  --screenshot FILE.png draw the main window after start-up into FILE.png and exit\n"
+      "  --dump                print the main window's widget tree and exit\n"
+      "Exit status: 0 success, 1 failure, 2 usage.\n";
+  platform::ui::qt::UiApplication app(argc, argv, usage, {"--run"});
+  const cli::Program program("orin", usage);
+  const auto& args = app.arguments();
+  std::string script;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--run" && i + 1 < args.size() && script.empty())
+      script = args[++i];
+    else
+      return program.usageError(args[i] == "--run" ? "--run needs one FILE" : "unknown argument " + args[i]);
+  }
+  if (!script.empty())
+    return orin::editor::app::RunScript(program.name(), script, std::cout, std::cerr);
+  orin::editor::Startup startup;
+  orin::editor::frmMain* main = startup.Main();
+  if (!main)
+    return startup.InstallationFailed() ? cli::kFailure : cli::kSuccess;
+  return app.run(*main);
+}

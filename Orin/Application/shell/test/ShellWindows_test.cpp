@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "Orin/Application/lifecycle/frmChooseSet.h"
+#include "Orin/Application/lifecycle/frmProgress.h"
+#include "Orin/Application/lifecycle/test/ShellFixture.h"
+#include "Orin/Application/shell/frmMain.h"
+#include "Orin/Application/shell/frmSplash.h"
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/test/ScreenshotCheck.h"
+
+namespace orin::editor {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::qt::testing::screenshot;
+
+// The shell's windows drawn offscreen: the main window with a set open, the
+// chooser saving, the progress window with its messages, the splash and About.
+class ShellWindowsTest : public testing::ShellFixture {
+ protected:
+  ShellWindowsTest() : scope_(qt_) { qt_.setUnattended(true); }
+  ~ShellWindowsTest() override { main_.reset(); }  // its timer runs on the Qt loop
+  QWidget& draw(platform::ui::Form& form) {
+    form.Show();
+    QApplication::processEvents();
+    return qt_.windowOf(form);
+  }
+  platform::ui::qt::QtServices qt_;
+  platform::ui::ServicesScope scope_;
+};
+
+TEST_F(ShellWindowsTest, TheMainWindowWithASetOpenAndItsMenus) {
+  addStudio();
+  setSetting("FileList", "1MRU", "STUDIO");
+  setSetting("FileList", "LastOpenedConfig", "STUDIO");
+  setSetting("ExecutionFlags", "TerminatedSuccessfully", "True");
+  frmMain& main = load();
+  ASSERT_EQ(docs().CurrInfo()->Name, "STUDIO");
+  main.OnCommandStatusChange(UserCommand::PRINT, true);
+  main.sbStatusBar.SetSimpleText("STUDIO opened");
+  QWidget& window = draw(main);
+  screenshot(window, main, "frmMain");
+  // Every menu item with its caption, shortcut and state, indented under its menu.
+  std::string menus;
+  std::function<void(platform::ui::Menu*, int)> walk = [&](platform::ui::Menu* m, int depth) {
+    menus += std::string(2 * depth, ' ') + m->Name() + " \"" + m->Caption() + "\"" +
+             (m->shortcutText().empty() ? "" : " " + m->shortcutText()) + (m->Visible() ? "" : " hidden") +
+             (m->Enabled() ? "" : " disabled") + "\n";
+    for (auto* item : m->items()) walk(item, depth + 1);
+  };
+  for (platform::ui::Menu* m : main.menus()) walk(m, 0);
+  const std::string path = std::string(CORVANE_EDITOR_TEST_DIR) + "/golden/frmMain.menus";
+  if (std::getenv("CORVANE_UPDATE_GOLDEN"))
+    std::ofstream(path, std::ios::binary) << menus;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream golden;
+  golden << in.rdbuf();
+  EXPECT_EQ(menus, golden.str());
+}
+
+TEST_F(ShellWindowsTest, TheChooserSavingAndTheProgressWindowWithMessages) {
+  for (const char* name : {"STUDIO", "MCR2", "NORTH"}) addStudio(name);
+  DocManager docs;
+  docs.SetCurrInfo(docs.CreateDocInfo(false));
+  docs.CurrInfo()->Name = "NEW1";
+  frmChooseSet chooser;
+  chooser.Populate(RequestType::REQUEST_SAVE, docs);
+  screenshot(draw(chooser), chooser, "frmChooseSet");
+
+  frmProgress progress;
+  progress.fullName = (config() / "STUDIO").string();
+  progress.IsImport = true;
+  progress.Load();
+  orin::model::ProcessListener listener;
+  struct Quiet : Process {
+    orin::model::ProcessListener* l;
+    bool Execute() override { return true; }
+    orin::model::ProcessListener& Listener() override { return *l; }
+    std::string Title() const override { return "Open"; }
+    void Cancel() override {}
+    bool IsCancelled() const override { return false; }
+  } quiet;
+  quiet.l = &listener;
+  progress.SetProcess(&quiet);
+  progress.SetCaption("Open " + progress.fullName);
+  listener.Progress(40, 53);
+  listener.SetCurrentTask("Switcher Input");
+  listener.Message("Serial Protocol: Unrecognized board \"NOBOARD\".", orin::model::Message_Error);
+  listener.Message("The redundant board \"CTRLX\" has no non-redundant board.", orin::model::Message_Warning);
+  listener.Message("Password table read from the common set.", orin::model::Message_Information);
+  screenshot(draw(progress), progress, "frmProgress");
+}
+
+TEST_F(ShellWindowsTest, TheSplashAndAbout) {
+  fs::create_directories(root_.path() / "bin");
+  std::ofstream(root_.path() / "bin" / "OrinBuildDate.txt") << "2026-12-18 06:00 UTC\r\nsecond line\r\n";
+  frmSplash splash;
+  screenshot(draw(splash), splash, "frmSplash");
+  EXPECT_EQ(splash.lblProduct.Caption().rfind("Corvane Configurator - ", 0), 0u);
+  frmAbout about;
+  screenshot(draw(about), about, "frmAbout");
+  EXPECT_EQ(about.Caption(), "About the Corvane Configurator");
+  EXPECT_EQ(about.lblBuildDate.Caption(), "2026-12-18 06:00 UTC");
+}
+
+}  // namespace
+}  // namespace orin::editor

@@ -1,0 +1,188 @@
+// orin end to end: the demonstration script against an installation root made by
+// scripts/orin-root, and the single-instance check between real orin processes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Orin/ClassicSet/folder/FolderCompare.h"
+#include "platform/com/Presence.h"
+#include "platform/registry/SettingsStore.h"
+#include "platform/registry/test/TempRoot.h"
+#include "platform/sys/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class OrinTest : public ::testing::Test {
+ protected:
+  OrinTest() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string command = std::string("'" SOURCE_ROOT "/scripts/orin-root' --build '" BUILD_ROOT "' '") +
+                                root_.path().string() + "' >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+  fs::path config() const { return root_.path() / "Config"; }
+  // The editor's per-user settings in the root's settings store, shared with the orin processes.
+  std::string setting(const std::string& section, const std::string& key) {
+    platform::registry::SettingsStore store(root_.path());
+    return store.text(platform::registry::Hive::CurrentUser, std::string(kPrograms) + section, key).value_or("<none>");
+  }
+  void setSetting(const std::string& section, const std::string& key, const std::string& value) {
+    platform::registry::SettingsStore store(root_.path());
+    store.setText(platform::registry::Hive::CurrentUser, std::string(kPrograms) + section, key, value);
+  }
+  static constexpr const char* kPrograms = "Software\\Tarnwood\\Programs\\Corvane Configurator\\";
+  // Runs orin to its end with the arguments; its exit code, its output in `output`.
+  int orin(const std::vector<std::string>& args, std::string& output) {
+    const fs::path log = root_.path() / ("orin" + std::to_string(++runs_) + ".out");
+    auto process = platform::sys::Process::start(ORIN_BINARY, args, {log, true, false});
+    const auto exit = process.wait(120s);
+    if (!exit) {
+      process.signal(SIGKILL);
+      process.wait();
+      ADD_FAILURE() << "orin did not end";
+      return -1;
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    return exit->signalled ? 128 + exit->signal : exit->code;
+  }
+  // A script file of these lines.
+  std::string script(const std::string& name, const std::string& lines) {
+    const fs::path file = root_.path() / name;
+    std::ofstream(file) << lines;
+    return file.string();
+  }
+
+  platform::registry::testing::TempRoot root_;
+  int runs_ = 0;
+};
+
+TEST_F(OrinTest, TheDemonstrationOpensStudioSavesItAsDemo1AndTheNextRunReopensIt) {
+  std::string output;
+  ASSERT_EQ(orin({"--run", SOURCE_ROOT "/examples/orin/open-save-as.txt"}, output), 0) << output;
+  EXPECT_NE(output.find("/Config/DEMO1\n"), std::string::npos) << output;
+  // Every file of the set as it was read; the export adds its display-option file.
+  EXPECT_TRUE(fs::remove(config() / "DEMO1" / "vga_opts.vga"));
+  EXPECT_EQ(orin::classic::compareFolders(config() / "STUDIO", config() / "DEMO1"), std::vector<std::string>{});
+  EXPECT_EQ(setting("FileList", "1MRU"), "STUDIO");
+  EXPECT_EQ(setting("FileList", "2MRU"), "DEMO1");
+  EXPECT_EQ(setting("FileList", "LastOpenedConfig"), "DEMO1");
+  EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), "True");
+
+  ASSERT_EQ(orin({"--run", script("quit.txt", "quit\n")}, output), 0) << output;
+  EXPECT_NE(output.find("caption: Corvane Configurator ("), std::string::npos);
+  EXPECT_NE(output.find("/Config/DEMO1\n"), std::string::npos) << output;
+}
+
+TEST_F(OrinTest, BadArgumentsAndABadScriptAreRefused) {
+  std::string output;
+  EXPECT_EQ(orin({"--no-such-option"}, output), 2);
+  EXPECT_EQ(orin({"--run"}, output), 2);
+  EXPECT_EQ(orin({"--run", (root_.path() / "missing.txt").string()}, output), 2);
+  EXPECT_EQ(orin({"--run", script("bad.txt", "menu File Nonsense\n")}, output), 1);
+  EXPECT_NE(output.find("line 1: no such menu item"), std::string::npos) << output;
+  EXPECT_EQ(orin({"--run", script("unanswered.txt", "menu File Open\n")}, output), 1);
+  EXPECT_NE(output.find("unexpected form: frmChooseSet"), std::string::npos) << output;
+}
+
+// A running instance with a set open publishes "Corvane Configurator (…)     <set>".
+// Publishes the window of the other configuration editor, as that program would, once
+// `shown` is true (its place in the start order is taken at once).
+std::unique_ptr<platform::com::PresencePublisher> OtherEditor(
+    const std::shared_ptr<std::atomic<bool>>& shown = std::make_shared<std::atomic<bool>>(true)) {
+  platform::com::PresencePublisher::Callbacks callbacks{
+      [shown] {
+        return *shown ? std::vector<platform::com::PublishedWindow>{{"Tarnwood Configuration Editor", {}}}
+                      : std::vector<platform::com::PublishedWindow>{};
+      },
+      [](const std::string&) {}, [](const std::string&) {}};
+  auto publisher = std::make_unique<platform::com::PresencePublisher>("tarnwood-editor", std::move(callbacks));
+  publisher->refresh();
+  return publisher;
+}
+
+// Starts orin and waits until it publishes the caption of an instance with a set open.
+platform::sys::Process StartInstance(const fs::path& log) {
+  using platform::com::ProgramWindows;
+  auto first = platform::sys::Process::start(ORIN_BINARY, {}, {log, true, false});
+  auto found = ProgramWindows::FindByTitlePrefix("Corvane Configurator (");
+  for (auto deadline = std::chrono::steady_clock::now() + 60s; !found && std::chrono::steady_clock::now() < deadline;) {
+    EXPECT_FALSE(first.wait(100ms)) << "the instance ended";
+    found = ProgramWindows::FindByTitlePrefix("Corvane Configurator (");
+  }
+  EXPECT_TRUE(found);
+  return first;
+}
+
+void Stop(platform::sys::Process& instance) {
+  instance.signal(SIGTERM);
+  const auto exit = instance.wait(60s);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->code, 0);
+}
+
+TEST_F(OrinTest, ASecondStartAsksAboutTheRunningInstance) {
+  using platform::com::ProgramWindows;
+  auto first = StartInstance(root_.path() / "first.out");
+  EXPECT_FALSE(ProgramWindows::FindByTitlePrefix("Corvane Configurator (" + std::string(200, 'x')));
+
+  struct Case {
+    const char* what;
+    const char* answers;
+    const char* expected;  // in the output
+    bool started;
+  };
+  const Case cases[] = {
+      {"Q1 Yes activates it", "answer Switch to the Corvane Configurator that is already running? yes\n",
+       "activated the running instance", false},
+      {"Q1 No, Q2 Yes starts a second instance",
+       "answer Switch to the Corvane Configurator no\nanswer Run another instance of the Corvane Configurator? yes\n"
+       "quit\n",
+       "caption: Corvane Configurator (", true},
+      {"Q1 No, Q2 No activates it",
+       "answer Switch to the Corvane Configurator no\nanswer Run another instance of the Corvane Configurator? no\n",
+       "activated the running instance", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setSetting("ExecutionFlags", "TerminatedSuccessfully", "Marker");
+    std::string output;
+    EXPECT_EQ(orin({"--run", script("second.txt", c.answers)}, output), 0) << output;
+    EXPECT_NE(output.find(c.expected), std::string::npos) << output;
+    // An activating start reads and writes no settings; a second instance writes them as the first does.
+    EXPECT_EQ(setting("ExecutionFlags", "TerminatedSuccessfully"), c.started ? "True" : "Marker");
+  }
+  // The other editor's window after the instance's: the walk stops at the instance first.
+  const auto yes = script("yes.txt", "answer Switch to the Corvane Configurator yes\n");
+  std::string output;
+  {
+    auto other = OtherEditor();
+    EXPECT_EQ(orin({"--run", yes}, output), 0) << output;
+  }
+  Stop(first);
+  // Before it: the warning, then the question.
+  auto shown = std::make_shared<std::atomic<bool>>(false);
+  auto other = OtherEditor(shown);
+  auto again = StartInstance(root_.path() / "again.out");
+  *shown = true;
+  other->refresh();
+  const auto warned = script("warned.txt",
+                             "answer The Tarnwood Configuration Editor is currently running. ok\n"
+                             "answer Switch to the Corvane Configurator yes\n");
+  EXPECT_EQ(orin({"--run", warned}, output), 0) << output;
+  EXPECT_EQ(orin({"--run", yes}, output), 1) << output;  // the warning was not answered
+  EXPECT_NE(output.find("unexpected message box: The Tarnwood Configuration Editor"), std::string::npos) << output;
+  Stop(again);
+}
+
+}  // namespace

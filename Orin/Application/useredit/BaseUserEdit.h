@@ -236,6 +236,7 @@ class BaseUserEdit {
    private:
     BaseUserEdit* engine_;
     bool previous_;
+    bool quiet_;
   };
 
  private:
@@ -263,6 +264,26 @@ class BaseUserEdit {
   void BaseView_OnWritePermissionReleased();
   void m_oUndoMan_AfterUndoStackChange();
   void m_oUndoMan_AfterRedoStackChange();
+
+  // Keeps the selection's follow-up (its trace line and the command states)
+  // back while many cells change, and runs it once at the end.
+  class QuietSelection {
+   public:
+    explicit QuietSelection(BaseUserEdit& engine) : engine_(engine), previous_(engine.m_bSelectionQuiet) {
+      engine_.m_bSelectionQuiet = true;
+    }
+    ~QuietSelection() {
+      engine_.m_bSelectionQuiet = previous_;
+      if (!previous_ && engine_.IsBound())
+        engine_.SelectionChanged();
+    }
+    QuietSelection(const QuietSelection&) = delete;
+    QuietSelection& operator=(const QuietSelection&) = delete;
+
+   private:
+    BaseUserEdit& engine_;
+    bool previous_;
+  };
 
   bool VerifyChange(IField& oField, int32_t nRow, int32_t vType, const Value& vOldValue, const Value& vNewValue);
   void ClipCopyErrors(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight);

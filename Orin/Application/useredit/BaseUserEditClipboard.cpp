@@ -242,6 +242,7 @@ void BaseUserEdit::ClipPaste(int32_t nRow, int32_t nCol, int32_t nRowBottom, int
       if (bSelectDestination)
         select(lastRow, lastCol);
     }
+    QuietSelection quiet(*this);
     for (int64_t r = nRow; r <= lastRow; r += H)
       for (int64_t c = nCol; c <= lastCol; c += W)
         for (int32_t i = 0; i < H; ++i)

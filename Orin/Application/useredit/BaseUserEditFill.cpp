@@ -117,6 +117,7 @@ void BaseUserEdit::IncrementDown() {
       const std::string seed = trim(orin::model::ToText(CellRC(top, c, VALUE_TYPE_TEXT, false)));
       series.push_back(v->IsIncrementable(c) ? Series::Of(seed) : Series{});
     }
+    QuietSelection quiet(*this);
     for (int32_t c = left; c <= right; ++c) {
       Series& s = series[static_cast<size_t>(c - left)];
       if (!s.numbered)
@@ -136,6 +137,7 @@ void BaseUserEdit::IncrementRight() {
     std::vector<Series> series;
     for (int32_t r = top; r <= bottom; ++r)
       series.push_back(Series::Of(trim(orin::model::ToText(CellRC(r, left, VALUE_TYPE_TEXT, false)))));
+    QuietSelection quiet(*this);
     for (int32_t r = top; r <= bottom; ++r) {
       Series& s = series[static_cast<size_t>(r - top)];
       if (s.value == -1)

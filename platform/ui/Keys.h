@@ -21,6 +21,7 @@ inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
 inline constexpr int F1 = 112;
 inline constexpr int F2 = 113;
+inline constexpr int F3 = 114;
 inline constexpr int F12 = 123;
 // The key code of a letter or digit is its upper-case character.
 constexpr int letter(char c) {

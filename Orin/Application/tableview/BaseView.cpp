@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Orin/Application/fields/ColumnEditorSlots.h"
 #include "Orin/Application/fields/FieldBase.h"
 #include "Orin/Application/shell/modGlobal.h"
 #include "Orin/Application/tableview/DeferredRelease.h"
@@ -341,7 +342,10 @@ void BaseView::SetColumnEditor(int32_t nCol, const std::shared_ptr<ColumnEditorD
 
 std::shared_ptr<ColumnEditorDialog> BaseView::ColumnEditor(int32_t nCol) const {
   auto it = m_dColumnEditors.find(nCol);
-  return it == m_dColumnEditors.end() ? nullptr : it->second;
+  if (it != m_dColumnEditors.end())
+    return it->second;
+  // A field that gives its column a dialog puts it in the column's data slot.
+  return FlexGrid ? ColumnEditorSlots::Get(*FlexGrid, nCol) : nullptr;
 }
 
 bool BaseView::IsIncrementable(int32_t nCol) {

@@ -202,9 +202,10 @@ void BaseView::ReNumber(int32_t nStartRow) {
     Grid& g = grid();
     const int32_t last = LastRow();
     for (int32_t r = std::max(1, nStartRow); r <= last; ++r) {
-      const bool hidden = g.RowHidden(r);
-      TraceFilter().Assert(!hidden, "Row " + std::to_string(r) + " is hidden");
-      if (!hidden)
+      // The assertion's text is built only for a hidden row: this runs for every row below each change.
+      if (g.RowHidden(r))
+        TraceFilter().Assert(false, "Row " + std::to_string(r) + " is hidden");
+      else
         g.SetTextMatrix(r, 0, std::to_string(r));
     }
   });

@@ -1,6 +1,7 @@
 #include "Orin/Application/tableview/RowData.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "Orin/Application/tableview/Member.h"
 
@@ -9,14 +10,26 @@ namespace orin::editor {
 namespace {
 constexpr std::string_view kModule = "RowData";
 int64_t lastHandle = 0;
+// The live records by handle.
+std::unordered_map<int64_t, const RowData*>& live() {
+  static std::unordered_map<int64_t, const RowData*> records;
+  return records;
+}
 }  // namespace
 
 RowData::RowData() : handle_(++lastHandle) {
   TraceFilter().IncrementCount("RowData");
+  live().emplace(handle_, this);
 }
 
 RowData::~RowData() {
+  live().erase(handle_);
   TraceFilter().DecrementCount("RowData");
+}
+
+const RowData* RowData::FromHandle(int64_t handle) {
+  auto it = live().find(handle);
+  return it == live().end() ? nullptr : it->second;
 }
 
 void RowData::SetRowState(RowStates eState) {

@@ -53,6 +53,8 @@ class RowData {
 
   // The value the grid's RowData slot holds for this record.
   int64_t handle() const { return handle_; }
+  // The live record a grid's RowData slot names; none for 0 or a record gone.
+  static const RowData* FromHandle(int64_t handle);
   // Where the record was last found in its grid: where the search for it looks first.
   int32_t rowHint() const { return rowHint_; }
   void setRowHint(int32_t row) const { rowHint_ = row; }

@@ -118,7 +118,7 @@ TableManager::Registration::~Registration() {
     Factories().erase(table_);
 }
 
-TableManager::TableManager(MainWindow& mainWindow) : main_(mainWindow) {
+TableManager::TableManager(MainWindow& mainWindow) : main_(mainWindow), m_frmFind(std::make_unique<frmFind>()) {
   TraceFilter().IncrementCount("TableManager");
   main_.OnCommandStatusChange(UserCommand::PRINT, false);
 }
@@ -183,6 +183,7 @@ void TableManager::Display(int32_t eTable, const std::string& sInstance) {
     }
     TraceFilter().AddMessage("Got Focus " + name + " " + sInstance, orin::logger::Icon_None, 65536);
     m_colViews.emplace_back(key, view);
+    m_frmFind->ViewsChanged();
     view->Initialize(*this, m_oDoc, sInstance);
     // A view whose engine holds no table could not start; it reported why.
     auto engine = view->BaseView();
@@ -217,15 +218,51 @@ void TableManager::DoCommand(UserCommand eCmd, int32_t, const std::string&) {
     frmView* frm = ActiveView();
     ActiveViewIndex();
     TraceFilter().AddMessage("Executing " + modGlobal::UserCommandString(eCmd), orin::logger::Icon_Information, 16);
-    // The find commands arrive with the find dialog; until then they stay disabled.
-    if (eCmd == UserCommand::FIND || eCmd == UserCommand::FINDNEXT || eCmd == UserCommand::FINDPREV)
+    if (eCmd == UserCommand::FIND || eCmd == UserCommand::FINDNEXT || eCmd == UserCommand::FINDPREV) {
+      findCommand(eCmd, frm);
       return;
+    }
     TraceFilter().Assert(frm != nullptr, "frmView is Nothing");
     if (!frm)
       Fail("No grid window is active for " + modGlobal::UserCommandString(eCmd));
     frm->Command(eCmd);
     m_eLastCmd = eCmd;
   });
+}
+
+void TableManager::findCommand(UserCommand eCmd, frmView* frm) {
+  // A search lets window messages run: no second search starts meanwhile.
+  if (m_frmFind->Searching())
+    return;
+  const int32_t position = ActiveViewIndex();
+  if (eCmd == UserCommand::FIND) {
+    if (!frm)
+      Fail("No grid window is active for FIND");
+    m_frmFind->ResetSearch(&m_colViews, position);
+    frm->Command(UserCommand::BEFOREFIND);
+    m_frmFind->Show(true);
+    m_bFindActive = !m_frmFind->SearchString().empty();
+    frm->Command(UserCommand::AFTERFIND);
+    main_.OnCommandStatusChange(UserCommand::FINDNEXT, m_bFindActive);
+    main_.OnCommandStatusChange(UserCommand::FINDPREV, m_bFindActive);
+    m_frmFind->ResetSearch(&m_colViews, position);
+    if (m_frmFind->ExitKey == 114)
+      m_frmFind->FindNext((m_frmFind->ExitShift & 1) != 0);
+    m_eLastCmd = eCmd;
+    return;
+  }
+  if (m_colViews.empty())
+    return;
+  const bool backward = eCmd == UserCommand::FINDPREV;
+  auto active = position >= 1 ? m_colViews[static_cast<size_t>(position - 1)].second->BaseView() : nullptr;
+  platform::ui::Grid* g = m_frmFind->FlexGrid;
+  const bool reversed = (backward && m_eLastCmd == UserCommand::FINDNEXT) ||
+                        (!backward && m_eLastCmd == UserCommand::FINDPREV);
+  if (!active || m_frmFind->CurrBaseView.lock() != active || !g || g->Row() != m_frmFind->CurrRow ||
+      g->Col() != m_frmFind->CurrCol || reversed)
+    m_frmFind->ResetSearch(&m_colViews, position);
+  m_frmFind->FindNext(backward);
+  m_eLastCmd = eCmd;
 }
 
 void TableManager::SetDocument(const DocumentPtr& oDocument) {
@@ -267,6 +304,7 @@ void TableManager::SetIsViewDirty(frmView* oForm, int32_t eTable, const std::str
 
 void TableManager::OnShutdownApp(int32_t& Result) {
   Member(kModule, "Sub OnShutdownApp", [&] {
+    m_frmFind->Shutdown();
     if (IsDirty() && m_frmDirty)
       m_frmDirty->Shutdown(Result, false);
   });
@@ -328,23 +366,34 @@ void TableManager::OnShutdownView(int32_t eTable, const std::string& vInstance) 
       OneToZeroViews();
   });
   m_bViewClosed = true;
+  m_frmFind->ViewsChanged();
 }
 
 void TableManager::OnActivateView(int32_t, const std::string&) {
   Member(kModule, "Sub OnActivateView", [&] {
+    if (m_bFindActive && (m_bViewClosed || m_bViewOpened) && !m_colViews.empty())
+      m_frmFind->ResetSearch(&m_colViews, ActiveViewIndex());
     m_bViewClosed = false;
     m_bViewOpened = false;
   });
 }
 
 void TableManager::ZeroToOneViews() {
-  Member(kModule, "Sub ZeroToOneViews", [&] { main_.OnCommandStatusChange(UserCommand::PRINT, true); });
+  Member(kModule, "Sub ZeroToOneViews", [&] {
+    main_.OnCommandStatusChange(UserCommand::PRINT, true);
+    main_.OnCommandStatusChange(UserCommand::FIND, true);
+    const bool text = !m_frmFind->SearchString().empty();
+    main_.OnCommandStatusChange(UserCommand::FINDNEXT, text);
+    main_.OnCommandStatusChange(UserCommand::FINDPREV, text);
+  });
 }
 
 void TableManager::OneToZeroViews() {
   Member(kModule, "Sub OneToZeroViews", [&] {
     main_.DisableAllEditMenuItems();
     main_.OnCommandStatusChange(UserCommand::PRINT, false);
+    if (m_bFindActive)
+      m_frmFind->ResetSearch(nullptr, 0);
   });
 }
 

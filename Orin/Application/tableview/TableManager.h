@@ -17,6 +17,7 @@
 
 #include "Orin/Application/shell/Commands.h"
 #include "Orin/Application/tableview/ITableView.h"
+#include "Orin/Application/useredit/frmFind.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/Signal.h"
 
@@ -82,11 +83,16 @@ class TableManager {
   void OnActivateView(int32_t eTable, const std::string& vInstance);
 
   UserCommand LastCommand() const { return m_eLastCmd; }
+  // The manager's one find dialog; FindActive: it held a search text when it last closed.
+  frmFind& FindDialog() { return *m_frmFind; }
+  bool FindActive() const { return m_bFindActive; }
   static std::string KeyOf(int32_t eType, const std::string& sInstance);
 
  private:
   TableViewPtr CreateTableView(int32_t eTable);
   Views::iterator find(const std::string& key);
+  // FIND, FINDNEXT and FINDPREV through the find dialog.
+  void findCommand(UserCommand eCmd, frmView* frm);
   void ZeroToOneViews();
   void OneToZeroViews();
   void Doc_OnShutdown(int16_t& Cancel);
@@ -102,6 +108,8 @@ class TableManager {
   bool m_bViewClosed = false;
   bool m_bViewOpened = false;
   UserCommand m_eLastCmd = static_cast<UserCommand>(0);
+  std::unique_ptr<frmFind> m_frmFind;
+  bool m_bFindActive = false;
 };
 
 }  // namespace orin::editor

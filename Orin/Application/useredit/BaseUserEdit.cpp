@@ -45,12 +45,18 @@ BaseUserEdit::~BaseUserEdit() {
   TraceFilter().DecrementCount("BaseUserEdit");
 }
 
-BaseUserEdit::ReplayScope::ReplayScope(BaseUserEdit* engine) : engine_(engine), previous_(engine->replaying_) {
+BaseUserEdit::ReplayScope::ReplayScope(BaseUserEdit* engine)
+    : engine_(engine), previous_(engine->replaying_), quiet_(engine->m_bSelectionQuiet) {
   engine_->replaying_ = true;
+  // The selection's follow-up runs once, when the whole action has been played.
+  engine_->m_bSelectionQuiet = true;
 }
 
 BaseUserEdit::ReplayScope::~ReplayScope() {
   engine_->replaying_ = previous_;
+  engine_->m_bSelectionQuiet = quiet_;
+  if (!quiet_ && engine_->IsBound())
+    engine_->SelectionChanged();
 }
 
 BaseView* BaseUserEdit::view() const {

@@ -151,6 +151,49 @@ class BaseUserEdit {
   void SelectOnRightBtnClick(int32_t Row, int32_t Col);
   static void LogSpecialKeyCode(int KeyCode, int Shift, const std::string& sComment);
 
+  // --- Clipboard ---
+  // Block text: the display texts of the cells, a TAB after every cell but the
+  // last of its row, a CR after every row but the last. Reading also takes CR LF
+  // and LF; a final line break opens no line.
+  static constexpr int32_t kMaxClipCells = 1048576;
+  void ClipCopy(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight);
+  void ClipCopyOfSel();
+  // The copy, then the Delete key's action on the selection.
+  void ClipCut(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight);
+  void ClipCutOfSel();
+  // Pastes the clipboard's block over the area, repeated, adding rows at the end
+  // of the table when it reaches below the last row; one Paste action. A block
+  // that does not fit the area, the grid's columns, the table's maximum rows or
+  // the cell limit is refused with the size-and-shape message; nothing changes.
+  void ClipPaste(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight, bool bSelectDestination);
+  void ClipPasteOfSel();
+  // Parses block text into nRowCount lines of nColCount cells (the width of the
+  // first line), row by row in arrStr. False, with nothing parsed, for a block of
+  // more than kMaxClipCells cells. nDestCol and nDestColRight say where the block
+  // lands: the trace masks every block column that lands in a secret column.
+  bool ClipParse(const std::string& sClip, std::vector<std::string>& arrStr, int32_t& nRowCount,
+                 int32_t& nColCount, int32_t nDestCol = 0, int32_t nDestColRight = 0);
+  // The parsed block, a line per block row, to the shell's debug trace.
+  void DumpParsedClipboardBuffer(const std::vector<std::string>& arrStr, int32_t nColCount,
+                                 const std::vector<bool>& masked = {});
+
+  // --- Fill, increment, add rows ---
+  // Fill Down and Fill Right copy the first selected row (column) and paste it
+  // over the rest of the selection; the copy stays on the clipboard.
+  void FillDown();
+  void FillRight();
+  // Number the rest of the selection on from the trailing digits of the first
+  // selected row's (column's) texts, keeping the seed's count of digits.
+  void IncrementDown();
+  void IncrementRight();
+  // The position (from 1) of the first trailing digit of s; nLen the count of
+  // trailing digits and nValue their number, or nLen 0, nValue -1 and the
+  // position after the end when that number passes 2147483647.
+  static int32_t FindNumericSuffixOfString(const std::string& s, int32_t& nLen, int32_t& nValue);
+  // Asks for a count in the add-rows dialog and adds that many rows below the
+  // last row as one InsertKey action.
+  void AddRows();
+
   // --- Commands ---
   bool CanDoCommand(UserCommand eCmd);
   bool DoCommand(UserCommand eCmd);
@@ -193,6 +236,7 @@ class BaseUserEdit {
    private:
     BaseUserEdit* engine_;
     bool previous_;
+    bool quiet_;
   };
 
  private:
@@ -220,6 +264,26 @@ class BaseUserEdit {
   void BaseView_OnWritePermissionReleased();
   void m_oUndoMan_AfterUndoStackChange();
   void m_oUndoMan_AfterRedoStackChange();
+
+  // Keeps the selection's follow-up (its trace line and the command states)
+  // back while many cells change, and runs it once at the end.
+  class QuietSelection {
+   public:
+    explicit QuietSelection(BaseUserEdit& engine) : engine_(engine), previous_(engine.m_bSelectionQuiet) {
+      engine_.m_bSelectionQuiet = true;
+    }
+    ~QuietSelection() {
+      engine_.m_bSelectionQuiet = previous_;
+      if (!previous_ && engine_.IsBound())
+        engine_.SelectionChanged();
+    }
+    QuietSelection(const QuietSelection&) = delete;
+    QuietSelection& operator=(const QuietSelection&) = delete;
+
+   private:
+    BaseUserEdit& engine_;
+    bool previous_;
+  };
 
   bool VerifyChange(IField& oField, int32_t nRow, int32_t vType, const Value& vOldValue, const Value& vNewValue);
   void ClipCopyErrors(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight);

@@ -106,21 +106,6 @@ bool BaseUserEdit::DoCommand(UserCommand eCmd) {
       EditModeExit();
     const std::string name = modGlobal::UserCommandString(eCmd);
     const UserCommand cmd = twinOf(eCmd);
-    switch (cmd) {
-      case UserCommand::CUT:
-      case UserCommand::COPY:
-      case UserCommand::PASTE:
-      case UserCommand::ADDROWS:
-      case UserCommand::FILLDOWN:
-      case UserCommand::FILLRIGHT:
-      case UserCommand::INCREMENTDOWN:
-      case UserCommand::INCREMENTRIGHT:
-        // The clipboard, add-rows, fill and increment operations are not part of the engine yet.
-        TraceFilter().AddMessage("Cannot execute " + name, orin::logger::Icon_Information, detail::kMaskCommand);
-        return false;
-      default:
-        break;
-    }
     if (!CanDoCommand(eCmd)) {
       TraceFilter().AddMessage("Cannot execute " + name, orin::logger::Icon_Information, detail::kMaskCommand);
       return false;
@@ -148,6 +133,30 @@ bool BaseUserEdit::DoCommand(UserCommand eCmd) {
         return true;
       case UserCommand::DELETE:
         OnDeleteKey();
+        return true;
+      case UserCommand::CUT:
+        ClipCutOfSel();
+        return true;
+      case UserCommand::COPY:
+        ClipCopyOfSel();
+        return true;
+      case UserCommand::PASTE:
+        ClipPasteOfSel();
+        return true;
+      case UserCommand::ADDROWS:
+        AddRows();
+        return true;
+      case UserCommand::FILLDOWN:
+        FillDown();
+        return true;
+      case UserCommand::FILLRIGHT:
+        FillRight();
+        return true;
+      case UserCommand::INCREMENTDOWN:
+        IncrementDown();
+        return true;
+      case UserCommand::INCREMENTRIGHT:
+        IncrementRight();
         return true;
       case UserCommand::INSERTROWS:
         OnInsertKey();

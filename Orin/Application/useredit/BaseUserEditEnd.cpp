@@ -173,16 +173,8 @@ void BaseUserEdit::BackDoorRequest(int& KeyCode, int) {
 void BaseUserEdit::ClipCopyErrors(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight) {
   Member(kEngineModule, "Sub ClipCopyErrors", [&] {
     BaseView* v = view();
-    std::string text;
-    for (int32_t r = nRow; r <= nRowBottom; ++r) {
-      if (r > nRow)
-        text += "\r";
-      for (int32_t c = nCol; c <= nColRight; ++c) {
-        if (c > nCol)
-          text += "\t";
-        text += std::to_string(v->ErrorType(r, c));
-      }
-    }
+    const std::string text = detail::BlockText(nRow, nCol, nRowBottom, nColRight,
+                                               [&](int32_t r, int32_t c) { return std::to_string(v->ErrorType(r, c)); });
     auto& ui = platform::ui::services();
     ui.clipboardClear();
     ui.clipboardSetText(text);

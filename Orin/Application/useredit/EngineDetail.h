@@ -2,6 +2,9 @@
 
 // What the grid editing engine's source files share.
 
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace orin::editor::detail {
@@ -13,5 +16,10 @@ inline constexpr int kMaskSelection = 4;
 inline constexpr int kMaskClipboard = 8;
 inline constexpr int kMaskCommand = 16;
 inline constexpr int kMaskSpecialKey = 16384;
+
+// Block text of the cells (nRow, nCol) to (nRowBottom, nColRight): a TAB between
+// the cells of a row, a CR between rows, nothing after the last.
+std::string BlockText(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight,
+                      const std::function<std::string(int32_t, int32_t)>& cell);
 
 }  // namespace orin::editor::detail

@@ -4,7 +4,8 @@
 
 namespace platform::ui {
 
-// Text the user reads. Alignment: 0 left, 1 right, 2 centre.
+// Text the user reads. Alignment: 0 left, 1 right, 2 centre. BorderStyle: 0
+// none, 1 a sunken single border around the text.
 class Label : public Control {
  public:
   using Control::Control;
@@ -12,6 +13,8 @@ class Label : public Control {
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
   int Alignment() const { return alignment_; }
   void SetAlignment(int v) { set(alignment_, v); }
+  int BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int v) { set(borderStyle_, v); }
   bool FontBold() const { return bold_; }
   void SetFontBold(bool v) { set(bold_, v); }
   // Font size in points, 0 for the form's.
@@ -21,6 +24,7 @@ class Label : public Control {
  private:
   std::string caption_;
   int alignment_ = 0;
+  int borderStyle_ = 0;
   bool bold_ = false;
   double fontSize_ = 0;
 };

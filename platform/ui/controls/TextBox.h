@@ -5,7 +5,8 @@
 namespace platform::ui {
 
 // An edit box. Setting Text or typing raises Change. MaxLength 0 is unlimited;
-// a Locked box refuses typing but not the program's changes.
+// a Locked box refuses typing but not the program's changes. Alignment: 0
+// left, 1 right, 2 centre.
 class TextBox : public Control {
  public:
   using Control::Control;
@@ -13,6 +14,8 @@ class TextBox : public Control {
   void SetText(std::string v);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int v) { set(maxLength_, v); }
+  int Alignment() const { return alignment_; }
+  void SetAlignment(int v) { set(alignment_, v); }
   bool Locked() const { return locked_; }
   void SetLocked(bool v) { set(locked_, v); }
   bool MultiLine() const { return multiLine_; }
@@ -51,6 +54,7 @@ class TextBox : public Control {
   std::string text_;
   int maxLength_ = 0;
   bool locked_ = false;
+  int alignment_ = 0;
   bool multiLine_ = false;
   int selStart_ = 0;
   int selLength_ = 0;

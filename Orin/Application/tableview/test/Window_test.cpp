@@ -222,8 +222,8 @@ TEST_F(ViewTest, CommandsReachTheActiveWindow) {
   EXPECT_EQ(manager().LastCommand(), UserCommand::PRINT);
   manager().DoCommand(UserCommand::APPLY);  // nothing to apply: refused
   EXPECT_FALSE(view->IsTableDirty());
-  manager().DoCommand(UserCommand::FINDNEXT);  // not routed until the find dialog exists
-  EXPECT_EQ(manager().LastCommand(), UserCommand::APPLY);
+  manager().DoCommand(UserCommand::FINDNEXT);  // no search text: nothing found, nothing said
+  EXPECT_EQ(manager().LastCommand(), UserCommand::FINDNEXT);
   EXPECT_EQ(ui_.verify(), "");
 }
 

@@ -200,9 +200,9 @@ TEST_F(EditTest, TheKeyMapRunsItsCommands) {
   };
   const Case cases[] = {
       {keys::Insert, 0, false, "Executing INSERTROWS"},
-      {keys::Insert, shift::Shift, false, "Cannot execute PASTE"},
-      {keys::Insert, shift::Ctrl, false, "Cannot execute COPY"},
-      {keys::Delete, shift::Shift, false, "Cannot execute CUT"},
+      {keys::Insert, shift::Shift, false, "Executing PASTE"},
+      {keys::Insert, shift::Ctrl, false, "Executing COPY"},
+      {keys::Delete, shift::Shift, false, "Executing CUT"},
       {keys::Delete, 0, false, "Executing DELETE"},
       {keys::letter('D'), shift::Ctrl | shift::Shift, false, "INCREMENTDOWN"},
       {keys::letter('R'), shift::Ctrl | shift::Shift, false, "INCREMENTRIGHT"},

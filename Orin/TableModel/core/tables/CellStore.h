@@ -51,10 +51,10 @@ class CellStore {
   // Drops every reference the cells hold.
   void ReleaseReferences();
 
- private:
-  // One cell's slots on the events of the object it follows.
+  // One cell's slots on the events of the object it follows (known to the source only).
   struct Link;
 
+ private:
   size_t Index(const Column& column) const { return static_cast<size_t>(&column - columns_->data()); }
   void Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
   // Disconnects and drops the cell's link, if it has one.

@@ -1,5 +1,6 @@
 #include "Orin/TableModel/core/tables/CellStore.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -80,10 +81,12 @@ bool FollowsReferences(const Column& column) {
 
 namespace {
 
-std::vector<Value> InitialCells(const std::vector<Column>& columns) {
-  std::vector<Value> cells;
-  cells.reserve(columns.size());
-  for (const auto& c : columns) cells.push_back(InitialValue(c));
+std::unique_ptr<Value[]> InitialCells(const std::vector<Column>& columns, const detail::DescriptionIndex* index) {
+  auto cells = std::make_unique<Value[]>(columns.size());
+  if (index)
+    std::copy_n(index->InitialCells(columns).begin(), columns.size(), cells.get());
+  else
+    for (size_t i = 0; i < columns.size(); ++i) cells[i] = InitialValue(columns[i]);
   return cells;
 }
 
@@ -93,7 +96,7 @@ std::vector<Value> InitialCells(const std::vector<Column>& columns) {
 // row's own allocations are what a large import spends its time on. With an index the cells
 // are a copy of the ones it has prepared.
 CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
-    : columns_(&columns), index_(index), values_(index ? index->InitialCells(columns) : InitialCells(columns)) {}
+    : columns_(&columns), index_(index), values_(InitialCells(columns, index)) {}
 
 const Column* CellStore::Find(int32_t id) const {
   if (index_) {
@@ -191,6 +194,7 @@ struct CellStore::Link final : DeletedSlot, ChangedSlot<0>, ChangedSlot<1>, Used
 
   const Column* column;
   std::weak_ptr<ReferenceOwner> owner;
+  std::shared_ptr<Link> next;  // the cell store's next link
 };
 
 namespace {
@@ -217,16 +221,15 @@ void UsedSlot::Call(bool& used) {
 }  // namespace
 
 CellStore::~CellStore() {
-  for (auto& link : links_) link->Disconnect();
+  for (Link* link = links_.get(); link; link = link->next.get()) link->Disconnect();
 }
 
 void CellStore::Unlink(const Column& column) {
-  for (size_t i = 0; i < links_.size(); ++i) {
-    if (links_[i]->column != &column)
+  for (std::shared_ptr<Link>* at = &links_; *at; at = &(*at)->next) {
+    if ((*at)->column != &column)
       continue;
-    links_[i]->Disconnect();
-    links_[i] = std::move(links_.back());
-    links_.pop_back();
+    (*at)->Disconnect();
+    *at = std::move((*at)->next);
     return;
   }
 }
@@ -245,7 +248,8 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
   }
   if (column.reference.claimsInUse)
     events.OnIsUsed.Attach(Link::Entry<UsedSlot>(link));
-  links_.push_back(std::move(link));
+  link->next = std::move(links_);
+  links_ = std::move(link);
 }
 
 void CellStore::Clear(const Column& column) {

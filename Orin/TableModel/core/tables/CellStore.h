@@ -62,8 +62,8 @@ class CellStore {
 
   const std::vector<Column>* columns_;
   const detail::DescriptionIndex* index_;
-  std::vector<Value> values_;
-  std::vector<std::shared_ptr<Link>> links_;  // one per cell that follows an object
+  std::unique_ptr<Value[]> values_;  // one per column
+  std::shared_ptr<Link> links_;      // one per cell that follows an object, chained by the links
 };
 
 // The kind's conversion (after the column's own normaliser).

@@ -26,7 +26,7 @@ ReferableEvents& DescribedRow::Events() {
 
 std::shared_ptr<DescribedRow> DescribedRow::Create(const TableDescription& description) {
   auto row = std::make_shared<DescribedRow>(Key{}, description);
-  row->base_.SetRow(std::static_pointer_cast<IRow>(row));
+  row->base_.Attach();
   return row;
 }
 
@@ -88,7 +88,7 @@ void DescribedRow::Update(EventSources eventSource) {
     const bool after = description_->hooks.updateRaises == UpdateRaises::OnUpdated;
     if (!after && events_)
       events_->OnChanged.Emit();
-    base_.Update(eventSource);
+    base_.Update(keep, eventSource);
     if (after && events_)
       events_->OnUpdated.Emit();
     if (description_->hooks.afterUpdate)

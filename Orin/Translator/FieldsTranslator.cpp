@@ -246,16 +246,19 @@ bool FieldsTranslator::Export(orin::classic::LegacyConfiguration& legacy, orin::
         }
         size_t written = 0;
         const Columns columns = ColumnsOf(*target);
-        const auto rows = source->Rows();
+        auto rows = source->Rows();
         target->reserve(description_.recordLimit > 0 ? std::min(rows.size(), static_cast<size_t>(description_.recordLimit))
                                                      : rows.size());
-        for (const auto& row : rows) {
+        for (auto& row : rows) {
           if (description_.recordLimit > 0 && written++ >= static_cast<size_t>(description_.recordLimit))
             break;
           auto record = target->createRecord(0);
           ExportRow(record, columns, row, run);
           if (hooks_)
             hooks_->AfterExportRow(run, record, row);
+          // Each row's share is dropped while the row is still in the cache, not in a later
+          // pass over a large table.
+          row.reset();
           if (description_.checkpoints == describe::Checkpoints::AfterEachRecord && run.Checkpoint())
             return true;
         }

@@ -10,25 +10,18 @@ namespace orin::model {
 
 BaseRow::BaseRow() : id_(NextIdentity()) {}
 
-void BaseRow::SetRow(std::weak_ptr<IRow> row) {
-  row_ = std::move(row);
-  held_ = true;
-}
-
 std::shared_ptr<Document> BaseRow::GetDocument() const {
   return table_ ? table_->GetDocument() : nullptr;
 }
 
 void BaseRow::OnDelete() {
   table_.reset();
-  row_.reset();
   held_ = false;
 }
 
-void BaseRow::Update(EventSources eventSource) {
+void BaseRow::Update(const std::shared_ptr<IRow>& row, EventSources eventSource) {
   auto document = GetDocument();
-  auto row = row_.lock();
-  if (!document || !row) {
+  if (!document || !held_) {
     trace::Assert(false, "Document is Nothing");
     return;
   }

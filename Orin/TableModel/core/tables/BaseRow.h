@@ -17,8 +17,9 @@ class ITable;
 class BaseRow {
  public:
   BaseRow();
-  // The owning row; set once, by the row itself, right after construction.
-  void SetRow(std::weak_ptr<IRow> row);
+  // The owning row holds the engine from now on; called once, by the row itself, right after
+  // construction.
+  void Attach() { held_ = true; }
   std::shared_ptr<ITable> Table() const { return table_; }
   ITable* TableObject() const { return table_.get(); }
   void SetTable(std::shared_ptr<ITable> table) { table_ = std::move(table); }
@@ -26,16 +27,15 @@ class BaseRow {
   std::shared_ptr<Document> GetDocument() const;
   // The row's identity number; 0 before SetRow and after OnDelete.
   int32_t Id() const { return held_ ? id_ : 0; }
-  // Drops the table link, then the row.
+  // Drops the table link and the identity.
   void OnDelete();
-  // Has the Document announce a change of the row; without one, records the
-  // assertion "Document is Nothing" and announces nothing.
-  void Update(EventSources eventSource);
+  // Has the Document announce a change of `row`, the owning row; without a Document,
+  // records the assertion "Document is Nothing" and announces nothing.
+  void Update(const std::shared_ptr<IRow>& row, EventSources eventSource);
 
  private:
   int32_t id_;
   bool held_ = false;
-  std::weak_ptr<IRow> row_;
   std::shared_ptr<ITable> table_;
 };
 

@@ -1,5 +1,6 @@
 #include "Orin/TableModel/core/tables/CellStore.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -80,10 +81,12 @@ bool FollowsReferences(const Column& column) {
 
 namespace {
 
-std::vector<Value> InitialCells(const std::vector<Column>& columns) {
-  std::vector<Value> cells;
-  cells.reserve(columns.size());
-  for (const auto& c : columns) cells.push_back(InitialValue(c));
+std::unique_ptr<Value[]> InitialCells(const std::vector<Column>& columns, const detail::DescriptionIndex* index) {
+  auto cells = std::make_unique<Value[]>(columns.size());
+  if (index)
+    std::copy_n(index->InitialCells(columns).begin(), columns.size(), cells.get());
+  else
+    for (size_t i = 0; i < columns.size(); ++i) cells[i] = InitialValue(columns[i]);
   return cells;
 }
 
@@ -93,7 +96,7 @@ std::vector<Value> InitialCells(const std::vector<Column>& columns) {
 // row's own allocations are what a large import spends its time on. With an index the cells
 // are a copy of the ones it has prepared.
 CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
-    : columns_(&columns), index_(index), values_(index ? index->InitialCells(columns) : InitialCells(columns)) {}
+    : columns_(&columns), index_(index), values_(InitialCells(columns, index)) {}
 
 const Column* CellStore::Find(int32_t id) const {
   if (index_) {
@@ -158,57 +161,75 @@ void CellStore::Write(int32_t id, const Value& value, const std::weak_ptr<Refere
 }
 
 // The slots of one followed object, in one allocation: each event the column follows gets one
-// entry, and the object's signals share the link through aliasing pointers.
-struct CellStore::Link {
-  struct Deleted final : Signal<>::Entry {
-    void Call() override {
-      if (auto o = link->owner.lock())
-        o->ReferenceDeleted(*link->column);
-    }
-    const Link* link = nullptr;
-  };
-  struct Changed final : Signal<>::Entry {
-    void Call() override {
-      if (auto o = link->owner.lock())
-        o->ReferenceChanged(*link->column);
-    }
-    const Link* link = nullptr;
-  };
-  struct Used final : Signal<bool&>::Entry {
-    void Call(bool& used) override {
-      if (auto o = link->owner.lock(); o && o->ClaimsReferences())
-        used = true;
-    }
-    const Link* link = nullptr;
-  };
+// entry, and the object's signals share the link through aliasing pointers. The entries are bases
+// of the link, so that a call finds its link without a pointer of its own.
+namespace {
 
-  Link(const Column& c, const std::weak_ptr<ReferenceOwner>& o) : column(&c), owner(o) {
-    deleted.link = changed.link = updated.link = this;
-    used.link = this;
-  }
+struct DeletedSlot : Signal<>::Entry {
+  void Call() override;
+};
+template <int Event>  // OnChanged and OnUpdated
+struct ChangedSlot : Signal<>::Entry {
+  void Call() override;
+};
+struct UsedSlot : Signal<bool&>::Entry {
+  void Call(bool& used) override;
+};
+
+}  // namespace
+
+struct CellStore::Link final : DeletedSlot, ChangedSlot<0>, ChangedSlot<1>, UsedSlot {
+  Link(const Column& c, const std::weak_ptr<ReferenceOwner>& o) : column(&c), owner(o) {}
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
-  void Disconnect() { deleted.alive = changed.alive = updated.alive = used.alive = false; }
+  void Disconnect() {
+    DeletedSlot::alive = ChangedSlot<0>::alive = ChangedSlot<1>::alive = UsedSlot::alive = false;
+  }
+  // The entry of one event, as its signal holds it: shares the ownership of the link.
+  template <class Slot>
+  static auto Entry(const std::shared_ptr<Link>& link) {
+    using Base = std::conditional_t<std::is_same_v<Slot, UsedSlot>, Signal<bool&>::Entry, Signal<>::Entry>;
+    return std::shared_ptr<Base>(link, static_cast<Base*>(static_cast<Slot*>(link.get())));
+  }
 
   const Column* column;
   std::weak_ptr<ReferenceOwner> owner;
-  Deleted deleted;
-  Changed changed;  // OnChanged
-  Changed updated;  // OnUpdated
-  Used used;
+  std::shared_ptr<Link> next;  // the cell store's next link
 };
 
+namespace {
+
+void DeletedSlot::Call() {
+  const auto& link = static_cast<const CellStore::Link&>(*this);
+  if (auto o = link.owner.lock())
+    o->ReferenceDeleted(*link.column);
+}
+
+template <int Event>
+void ChangedSlot<Event>::Call() {
+  const auto& link = static_cast<const CellStore::Link&>(*this);
+  if (auto o = link.owner.lock())
+    o->ReferenceChanged(*link.column);
+}
+
+void UsedSlot::Call(bool& used) {
+  const auto& link = static_cast<const CellStore::Link&>(*this);
+  if (auto o = link.owner.lock(); o && o->ClaimsReferences())
+    used = true;
+}
+
+}  // namespace
+
 CellStore::~CellStore() {
-  for (auto& link : links_) link->Disconnect();
+  for (Link* link = links_.get(); link; link = link->next.get()) link->Disconnect();
 }
 
 void CellStore::Unlink(const Column& column) {
-  for (size_t i = 0; i < links_.size(); ++i) {
-    if (links_[i]->column != &column)
+  for (std::shared_ptr<Link>* at = &links_; *at; at = &(*at)->next) {
+    if ((*at)->column != &column)
       continue;
-    links_[i]->Disconnect();
-    links_[i] = std::move(links_.back());
-    links_.pop_back();
+    (*at)->Disconnect();
+    *at = std::move((*at)->next);
     return;
   }
 }
@@ -220,14 +241,15 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
     return;
   auto link = std::make_shared<Link>(column, owner);
   auto& events = target->Events();
-  events.OnDelete.Attach(std::shared_ptr<Signal<>::Entry>(link, &link->deleted));
+  events.OnDelete.Attach(Link::Entry<DeletedSlot>(link));
   if (column.reference.onChanged != OnReferenceChanged::Ignore) {
-    events.OnChanged.Attach(std::shared_ptr<Signal<>::Entry>(link, &link->changed));
-    events.OnUpdated.Attach(std::shared_ptr<Signal<>::Entry>(link, &link->updated));
+    events.OnChanged.Attach(Link::Entry<ChangedSlot<0>>(link));
+    events.OnUpdated.Attach(Link::Entry<ChangedSlot<1>>(link));
   }
   if (column.reference.claimsInUse)
-    events.OnIsUsed.Attach(std::shared_ptr<Signal<bool&>::Entry>(link, &link->used));
-  links_.push_back(std::move(link));
+    events.OnIsUsed.Attach(Link::Entry<UsedSlot>(link));
+  link->next = std::move(links_);
+  links_ = std::move(link);
 }
 
 void CellStore::Clear(const Column& column) {

@@ -51,10 +51,10 @@ class CellStore {
   // Drops every reference the cells hold.
   void ReleaseReferences();
 
- private:
-  // One cell's slots on the events of the object it follows.
+  // One cell's slots on the events of the object it follows (known to the source only).
   struct Link;
 
+ private:
   size_t Index(const Column& column) const { return static_cast<size_t>(&column - columns_->data()); }
   void Follow(const Column& column, const Value& value, const std::weak_ptr<ReferenceOwner>& owner);
   // Disconnects and drops the cell's link, if it has one.
@@ -62,8 +62,8 @@ class CellStore {
 
   const std::vector<Column>* columns_;
   const detail::DescriptionIndex* index_;
-  std::vector<Value> values_;
-  std::vector<std::shared_ptr<Link>> links_;  // one per cell that follows an object
+  std::unique_ptr<Value[]> values_;  // one per column
+  std::shared_ptr<Link> links_;      // one per cell that follows an object, chained by the links
 };
 
 // The kind's conversion (after the column's own normaliser).

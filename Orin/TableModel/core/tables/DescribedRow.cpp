@@ -10,11 +10,23 @@
 
 namespace orin::model {
 DescribedRow::DescribedRow(Key, const TableDescription& description)
-    : description_(&description), counted_(description.rowClass), cells_(description.columns, &description.index) {}
+    : description_(&description), cells_(description.columns, &description.index) {
+  InstanceCounts::Increment(description.rowClass);
+}
+
+DescribedRow::~DescribedRow() {
+  InstanceCounts::Decrement(description_->rowClass);
+}
+
+ReferableEvents& DescribedRow::Events() {
+  if (!events_)
+    events_ = std::make_unique<ReferableEvents>();
+  return *events_;
+}
 
 std::shared_ptr<DescribedRow> DescribedRow::Create(const TableDescription& description) {
   auto row = std::make_shared<DescribedRow>(Key{}, description);
-  row->base_.SetRow(std::static_pointer_cast<IRow>(row));
+  row->base_.Attach();
   return row;
 }
 
@@ -52,7 +64,8 @@ void DescribedRow::OnDelete() {
       return;  // a row is detached once, also when reached twice during a shutdown
     deleted_ = true;
     auto keep = shared_from_this();
-    events_.OnDelete.Emit();
+    if (events_)
+      events_->OnDelete.Emit();
     if (description_->hooks.deleting)
       description_->hooks.deleting(*this);
     base_.OnDelete();
@@ -73,11 +86,11 @@ void DescribedRow::Update(EventSources eventSource) {
     if (description_->hooks.beforeUpdate)
       description_->hooks.beforeUpdate(*this, eventSource);
     const bool after = description_->hooks.updateRaises == UpdateRaises::OnUpdated;
-    if (!after)
-      events_.OnChanged.Emit();
-    base_.Update(eventSource);
-    if (after)
-      events_.OnUpdated.Emit();
+    if (!after && events_)
+      events_->OnChanged.Emit();
+    base_.Update(keep, eventSource);
+    if (after && events_)
+      events_->OnUpdated.Emit();
     if (description_->hooks.afterUpdate)
       description_->hooks.afterUpdate(*this, eventSource);
   });
@@ -146,7 +159,8 @@ std::shared_ptr<IRow> DescribedRow::RowRef(int32_t property) const {
 
 bool DescribedRow::IsUsed() {
   bool used = false;
-  events_.OnIsUsed.Emit(used);
+  if (events_)
+    events_->OnIsUsed.Emit(used);
   return used;
 }
 

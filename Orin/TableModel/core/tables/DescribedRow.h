@@ -38,7 +38,8 @@ class DescribedRow final : public IRow,
   Value GetValue(int32_t property) const override;
   void SetValue(int32_t property, const Value& value) override;
 
-  ReferableEvents& Events() override { return events_; }
+  // Made on first use: most rows are never followed by another.
+  ReferableEvents& Events() override;
 
   // The table the row is in (nullptr for none), without taking a share of it.
   const ITable* TableObject() const { return base_.TableObject(); }
@@ -76,6 +77,9 @@ class DescribedRow final : public IRow,
 
  public:
   DescribedRow(Key, const TableDescription& description);
+  ~DescribedRow() override;
+  DescribedRow(const DescribedRow&) = delete;
+  DescribedRow& operator=(const DescribedRow&) = delete;
 
  private:
   std::string_view Module() const { return description_->rowClass; }
@@ -85,11 +89,11 @@ class DescribedRow final : public IRow,
   // Clears, announces or deletes the row as a reference policy asks.
   void Follow(const Column& column, RecheckOutcome outcome);
 
+  // The row's class is counted from construction to destruction (InstanceCounts).
   const TableDescription* description_;
-  CountedInstance counted_;
   BaseRow base_;
   CellStore cells_;
-  ReferableEvents events_;
+  std::unique_ptr<ReferableEvents> events_;
   bool deleted_ = false;
   int updating_ = 0;
 };

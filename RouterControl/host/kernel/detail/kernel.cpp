@@ -589,6 +589,19 @@ void Kernel::settle() {
       settled_.wait(lock, [&] { return !busy(); });
     }
   } while (wakeReadable());
+  settledChanges_ = changes_.load(std::memory_order_acquire);
+  settledTick_ = ticks_;
+}
+
+void Kernel::settleAfterInterrupt() {
+  {
+    std::lock_guard lock(mutex);
+    if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ && settledTick_ == ticks_ &&
+        !(current.task && current.generation == generation_ && current.task->hasCpu)) {
+      return;
+    }
+  }
+  settle();
 }
 
 bool Kernel::wakeReadable() {
@@ -621,6 +634,7 @@ void Kernel::reset() {
   holders_ = 0;
   armed_.clear();
   ticks_ = 0;
+  settledTick_ = ~std::uint64_t{0};
   liveThreads_ = 0;
 }
 

@@ -3,6 +3,8 @@
 // the kernel always knows which spawned tasks can run; the virtual clock's settle
 // waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
 
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -209,6 +211,12 @@ class Kernel {
   std::map<int, std::shared_ptr<Tcb>> tasks_;
   std::unordered_set<const void*> objects_;
   std::vector<Watchdog*> armed_;
+  // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
+  // tick before it ends none and looks at no task.
+  std::uint64_t earliestDeadline_ = ~std::uint64_t{0};
+  // Kept between the looks at the descriptors, which run once a tick.
+  std::vector<pollfd> polled_;
+  std::vector<Tcb*> pollWaiters_;
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};
   // changes_ and the tick when a settle last ended (settleAfterInterrupt).

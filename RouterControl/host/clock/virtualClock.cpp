@@ -94,7 +94,7 @@ void VirtualClock::advanceBy(Duration span, bool settleFirst) {
       throw;
     }
     detail::Kernel::instance().endInterrupt();
-    settle();
+    detail::Kernel::instance().settleAfterInterrupt();
   }
 }
 

@@ -95,6 +95,30 @@ TEST_F(IoWait, AConnectionAndItsBytesAreHandledWhenSettleReturns) {
   EXPECT_EQ(stage, 3);
 }
 
+// A task woken by a tick writes to another task's socket: the reader runs at that tick, before
+// the clock moves on, not at the next.
+TEST_F(IoWait, WhatATaskWritesAtATickIsReadAtThatTick) {
+  Socket board(SOCK_DGRAM);
+  std::atomic<std::uint32_t> sentAt{0};
+  std::atomic<std::uint32_t> readAt{0};
+  taskSpawn("tReader", 100, 0, 0, [&] {
+    if (waitReadable(board.fd, WAIT_FOREVER) == OK) {
+      char buffer[8];
+      ::recv(board.fd, buffer, sizeof buffer, 0);
+      readAt = tickGet();
+    }
+  });
+  taskSpawn("tWriter", 100, 0, 0, [&] {
+    Socket writer(SOCK_DGRAM);
+    taskDelay(3);
+    sentAt = tickGet();
+    ::sendto(writer.fd, "take", 4, 0, board.to(), sizeof board.address);
+  });
+  advance(3);
+  EXPECT_EQ(sentAt, 3u);
+  EXPECT_EQ(readAt, 3u);
+}
+
 TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {
   Socket board(SOCK_DGRAM);
   std::atomic<int> result{1};

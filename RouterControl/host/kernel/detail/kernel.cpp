@@ -174,6 +174,9 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
     queue->insert(&task);
   }
   task.deadline = timeoutTicks == WAIT_FOREVER ? 0 : ticks_ + static_cast<std::uint64_t>(std::max(timeoutTicks, 1));
+  if (task.deadline != 0) {
+    earliestDeadline_ = std::min(earliestDeadline_, task.deadline);
+  }
   changed();
   releaseCpu(task);
   lock.unlock();
@@ -499,10 +502,20 @@ void Kernel::announceTick() {
   {
     std::lock_guard lock(mutex);
     ++ticks_;
-    for (auto& [id, task] : tasks_) {
-      if (task->waiting && task->deadline != 0 && task->deadline <= ticks_ && task->wake == WakeStatus::None) {
-        wake(*task, WakeStatus::Timeout);
+    if (earliestDeadline_ <= ticks_) {
+      earliestDeadline_ = ~std::uint64_t{0};
+      for (auto& [id, task] : tasks_) {
+        if (task->waiting && task->deadline != 0 && task->wake == WakeStatus::None) {
+          if (task->deadline <= ticks_) {
+            wake(*task, WakeStatus::Timeout);
+          } else {
+            earliestDeadline_ = std::min(earliestDeadline_, task->deadline);
+          }
+        }
       }
+    }
+    if (std::none_of(armed_.begin(), armed_.end(), [&](const Watchdog* wd) { return wd->due <= ticks_; })) {
+      return;
     }
     std::vector<Watchdog*> keep;
     std::vector<Watchdog*> fire;
@@ -589,11 +602,30 @@ void Kernel::settle() {
       settled_.wait(lock, [&] { return !busy(); });
     }
   } while (wakeReadable());
+  settledChanges_ = changes_.load(std::memory_order_acquire);
+  settledTick_ = ticks_;
+}
+
+void Kernel::settleAfterInterrupt() {
+  {
+    std::lock_guard lock(mutex);
+    if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ &&
+        !(current.task && current.generation == generation_ && current.task->hasCpu)) {
+      // Still settled: only the descriptors are looked at, once a tick.
+      if (settledTick_ == ticks_ || !wakeReadable()) {
+        settledTick_ = ticks_;
+        return;
+      }
+    }
+  }
+  settle();
 }
 
 bool Kernel::wakeReadable() {
-  std::vector<pollfd> polled;
-  std::vector<Tcb*> waiters;
+  std::vector<pollfd>& polled = polled_;
+  std::vector<Tcb*>& waiters = pollWaiters_;
+  polled.clear();
+  waiters.clear();
   for (auto& [id, task] : tasks_) {
     if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
       polled.push_back({task->waitFd, POLLIN, 0});
@@ -620,7 +652,9 @@ void Kernel::reset() {
   ready_.clear();
   holders_ = 0;
   armed_.clear();
+  earliestDeadline_ = ~std::uint64_t{0};
   ticks_ = 0;
+  settledTick_ = ~std::uint64_t{0};
   liveThreads_ = 0;
 }
 

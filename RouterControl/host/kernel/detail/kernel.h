@@ -3,6 +3,8 @@
 // the kernel always knows which spawned tasks can run; the virtual clock's settle
 // waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
 
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -156,6 +158,12 @@ class Kernel {
   // Until no spawned task other than the caller can run and none waits for a
   // descriptor that is readable (those are woken first).
   void settle();
+  // The settle after one interrupt of an advance. When nothing has changed since the
+  // board last settled (the interrupt woke no task) and the descriptors were already
+  // looked at this tick, there is nothing to wait for: it returns at once. Input from
+  // outside is then seen at the next tick's settle; what a task of the board writes
+  // for another is still seen in the settle that follows the writer.
+  void settleAfterInterrupt();
 
   bool validObject(const void* object) const { return objects_.count(object) != 0; }
   void addObject(const void* object) { objects_.insert(object); }
@@ -203,8 +211,17 @@ class Kernel {
   std::map<int, std::shared_ptr<Tcb>> tasks_;
   std::unordered_set<const void*> objects_;
   std::vector<Watchdog*> armed_;
+  // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
+  // tick before it ends none and looks at no task.
+  std::uint64_t earliestDeadline_ = ~std::uint64_t{0};
+  // Kept between the looks at the descriptors, which run once a tick.
+  std::vector<pollfd> polled_;
+  std::vector<Tcb*> pollWaiters_;
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};
+  // changes_ and the tick when a settle last ended (settleAfterInterrupt).
+  std::uint32_t settledChanges_ = 0;
+  std::uint64_t settledTick_ = ~std::uint64_t{0};
   std::atomic<bool> spinning_{false};
   std::uint64_t ticks_ = 0;
   std::uint64_t watchdogOrder_ = 0;

@@ -3,8 +3,8 @@
 // (its guard in front of the RPC system, a class factory as its bootstrap) reading what a client
 // sent; odd, a client's connection (as a program's runtime makes one) that asks the factory
 // for an instance and the server's figures and reads what the server answered. The peer
-// closes after its bytes, and the party must drop the connection. Each input runs three times:
-// the second and third connections together may leave the heap hardly fuller than the first
+// closes after its bytes, and the party must drop the connection. Each input runs ten times:
+// the last two connections together may leave the heap hardly fuller than the eight before them
 // left it (the allocator's own count of bytes in use), so a connection cannot cost its party
 // memory for good; a leak checker,
 // where there is one, holds each run to the same.
@@ -21,6 +21,7 @@
 
 #include "platform/com/ClientConnection.h"
 #include "platform/com/RpcGuard.h"
+#include "platform/com/SocketStream.h"
 #include "platform/com/schema/com.capnp.h"
 #include "fuzz/fuzzCheck.h"
 
@@ -71,7 +72,7 @@ void Exchange(kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::si
 }
 
 void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
-  auto stream = platform::com::guardClientStream(kj::mv(end), Options(), [](kj::StringPtr) {});
+  auto stream = platform::com::guardPeerStream(kj::mv(end), Options(), [](kj::StringPtr) {});
   capnp::TwoPartyVatNetwork network(*stream, capnp::rpc::twoparty::Side::SERVER, Options());
   auto rpc = capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<NoClasses>()));
   Exchange(kj::mv(peer), data, size, network.onDisconnect());
@@ -94,7 +95,8 @@ void Connection(const std::uint8_t* data, std::size_t size) {
   fuzz::Require(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "a socket pair");
   auto& low = io.lowLevelProvider;
   auto peer = low->wrapSocketFd(fds[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
-  auto end = low->wrapSocketFd(fds[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+  // The party's end is the stream that servers and clients use.
+  auto end = platform::com::socketStream(io.unixEventPort, fds[1]);
   if (data[0] & 1)
     Client(kj::mv(end), kj::mv(peer), data + 1, size - 1);
   else
@@ -107,9 +109,11 @@ void Connection(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
     return 0;
-  // The first connection may leave what the library keeps for good (caches, pools grown once);
-  // two more after it may leave no more than a small part of what one connection takes.
-  Connection(data, size);
+  // The first connections may leave what the library keeps for good (caches, pools grown once)
+  // and what the allocator keeps at hand for reuse: glibc's per-thread cache holds up to 7 freed
+  // blocks of each size, and counts them in use. Two more after them may leave no more than a
+  // small part of what one connection takes.
+  for (int i = 0; i < 8; ++i) Connection(data, size);
   const auto warm = ::mallinfo2().uordblks;
   Connection(data, size);
   Connection(data, size);

@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/RunDirectory.h"
+#include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/Process.h"
@@ -152,8 +153,7 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
   try {
     return createOver(
         [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
-          return Runtime::instance().io().lowLevelProvider->wrapSocketFd(fd,
-                                                                         kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+          return socketStream(Runtime::instance().io().unixEventPort, fd);
         },
         kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
   } catch (const ComError& e) {

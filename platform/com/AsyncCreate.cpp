@@ -7,6 +7,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ServerLoop.h"
+#include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
 
 namespace platform::com::detail {
@@ -54,8 +55,7 @@ kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t 
       return failed((*error)->code(), (*error)->what());
     capnp::ReaderOptions options;
     options.traversalLimitInWords = limit / sizeof(capnp::word);
-    auto connection = kj::heap<ClientConnection>(
-        loop.io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP), options);
+    auto connection = kj::heap<ClientConnection>(socketStream(loop.io().unixEventPort, fd), options);
     auto req = connection->factory().createInstanceRequest();
     req.setClsid(clsid);
     req.setIid(iid);

@@ -2,6 +2,8 @@
 
 #include <capnp/rpc-twoparty.h>
 
+#include "platform/com/Log.h"
+#include "platform/com/RpcGuard.h"
 #include "platform/com/Tls.h"
 #include "platform/com/schema/com.capnp.h"
 
@@ -9,9 +11,13 @@ namespace platform::com::detail {
 
 // One connection to a server, on the RPC thread.
 struct ClientConnection {
-  // Over a connected stream; messages larger than the options allow are refused.
+  // Over a connected stream; messages larger than the options allow are refused, and so is a
+  // server that resolves a promise to itself (see RpcGuard.h).
   ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
-      : stream(kj::mv(s)),
+      : stream(guardPeerStream(kj::mv(s), options,
+                               [](kj::StringPtr why) {
+                                 logLine(std::string("ended the connection to a component server: ") + why.cStr());
+                               })),
         network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
         rpc(capnp::makeRpcClient(network)) {}
 

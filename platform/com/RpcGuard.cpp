@@ -16,14 +16,14 @@ using capnp::rpc::Message;
 // The most segments a message may have, as the library's own stream reader allows.
 constexpr std::uint32_t kMaxSegments = 512;
 
-// Why a client may not send this message; null when it may.
+// Why a peer may not send this message; null when it may.
 const char* Refusal(const Message::Reader& message) {
   if (message.which() != Message::RESOLVE)
     return nullptr;
   auto resolve = message.getResolve();
   if (resolve.which() == capnp::rpc::Resolve::CAP && resolve.getCap().which() == CapDescriptor::SENDER_PROMISE &&
       resolve.getCap().getSenderPromise() == resolve.getPromiseId())
-    return "a client resolved a promise to itself";
+    return "a promise resolved to itself";
   return nullptr;
 }
 
@@ -80,18 +80,18 @@ class GuardedStream final : public kj::AsyncIoStream {
     return inner_->tryRead(to, size, size).then([size](size_t n) { return n == size; });
   }
 
-  // The client's next message, whole, into `frame_`; or the end of the stream.
+  // The peer's next message, whole, into `frame_`; or the end of the stream.
   kj::Promise<void> nextFrame() {
     frame_ = nullptr;
     at_ = 0;
     return readExactly(first_, sizeof first_).then([this](bool whole) -> kj::Promise<void> {
       if (!whole) {
-        ended_ = true;  // the client closed (mid-message or not): the RPC system sees the end
+        ended_ = true;  // the peer closed (mid-message or not): the RPC system sees the end
         return kj::READY_NOW;
       }
       const std::uint64_t segments = static_cast<std::uint64_t>(Little32(first_)) + 1;
       if (segments > kMaxSegments) {
-        end("a client sent a message of too many segments");
+        end("a message of too many segments");
         return kj::READY_NOW;
       }
       // The header: the segment count, every segment's size, padded to whole words.
@@ -109,7 +109,7 @@ class GuardedStream final : public kj::AsyncIoStream {
             std::uint64_t bodyWords = 0;
             for (size_t i = 0; i < segments; ++i) bodyWords += Little32(bytes.begin() + 4 * (i + 1));
             if (bodyWords > options_.traversalLimitInWords) {
-              end("a client sent a message larger than the limit");
+              end("a message larger than the limit");
               return kj::READY_NOW;
             }
             auto frame = kj::heapArray<capnp::word>(headerWords + bodyWords);
@@ -128,7 +128,7 @@ class GuardedStream final : public kj::AsyncIoStream {
     });
   }
 
-  // Lets a whole message through, unless it is one a client may not send.
+  // Lets a whole message through, unless it is one a peer may not send.
   void inspect(kj::Array<capnp::word> frame) {
     const char* refusal = nullptr;
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
@@ -163,8 +163,8 @@ class GuardedStream final : public kj::AsyncIoStream {
 
 }  // namespace
 
-kj::Own<kj::AsyncIoStream> guardClientStream(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
-                                             kj::Function<void(kj::StringPtr)> refused) {
+kj::Own<kj::AsyncIoStream> guardPeerStream(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
+                                           kj::Function<void(kj::StringPtr)> refused) {
   return kj::heap<GuardedStream>(kj::mv(inner), options, kj::mv(refused));
 }
 

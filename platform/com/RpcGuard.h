@@ -1,11 +1,11 @@
 #pragma once
-// The stream between a component server's RPC system and a client's socket. It reads the
-// client's bytes a whole message at a time, looks at each through a reader of its own, and hands
-// the RPC system the very same bytes; it ends the connection instead at a message that resolves a
-// promise to itself (Resolve of promise P to the client's promise P). The RPC library answers
-// such a resolution with a promise that holds itself, and keeps it, with the connection's RPC
-// state, after the connection is gone: every such connection of a hostile peer would grow a
-// long-running server for ever.
+// The stream between an RPC system (a component server's or a client's) and its peer's socket.
+// It reads the peer's bytes a whole message at a time, looks at each through a reader of its own,
+// and hands the RPC system the very same bytes; it ends the connection instead at a message that
+// resolves a promise to itself (Resolve of promise P to the peer's promise P). The RPC library
+// answers such a resolution with a promise that holds itself, and keeps it, with the connection's
+// RPC state, after the connection is gone: every such connection of a hostile peer would grow a
+// long-running server, or a client that connects again and again, for ever.
 //
 // A frame whose header cannot be a message (too many segments, larger than the reader options
 // allow) ends the connection as well; anything else, readable or not, passes on unchanged for the
@@ -19,7 +19,7 @@
 namespace platform::com {
 
 // `refused` hears why the connection was ended (at most once). Lives on the caller's loop.
-kj::Own<kj::AsyncIoStream> guardClientStream(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
-                                             kj::Function<void(kj::StringPtr)> refused);
+kj::Own<kj::AsyncIoStream> guardPeerStream(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
+                                           kj::Function<void(kj::StringPtr)> refused);
 
 }  // namespace platform::com

@@ -1,6 +1,7 @@
 // GCC 12 reports kj's moves of a promised result holding a kj::Own as maybe-uninitialized.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <capnp/rpc-twoparty.h>
+#include <fcntl.h>
 #include <kj/async-unix.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/com/RpcGuard.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Server.h"
+#include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/LockFile.h"
 
@@ -91,10 +93,10 @@ struct Connection {
              kj::Own<Factory> factory)
       : id(id),
         peer(peer),
-        stream(guardClientStream(kj::mv(s), options,
-                                 [peer](kj::StringPtr why) {
-                                   logLine("ended the connection of " + peer + ": " + why.cStr());
-                                 })),
+        stream(guardPeerStream(kj::mv(s), options,
+                               [peer](kj::StringPtr why) {
+                                 logLine("ended the connection of " + peer + ": " + why.cStr());
+                               })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
@@ -221,7 +223,7 @@ class ComServer {
     auto id = nextId_++;
     capnp::ReaderOptions options;
     options.traversalLimitInWords = loop_.settings().messageLimit / sizeof(capnp::word);
-    auto c = kj::heap<Connection>(id, peer, kj::mv(s.stream), options, kj::heap<Factory>(*this, id));
+    auto c = kj::heap<Connection>(id, peer, ownStream(kj::mv(s.stream)), options, kj::heap<Factory>(*this, id));
     loop_.tasks().add(c->network.onDisconnect().then([this, id]() {
       loop_.disconnected(id);
       // Not from inside the connection's own callback.
@@ -235,6 +237,18 @@ class ComServer {
       }));
     }));
     connections_.emplace(id, kj::mv(c));
+  }
+
+  // The accepted socket under a stream of our own (see SocketStream.h); kj's goes.
+  kj::Own<kj::AsyncIoStream> ownStream(kj::Own<kj::AsyncIoStream> accepted) {
+    int fd = -1;
+    KJ_IF_MAYBE (f, accepted->getFd()) {
+      fd = ::fcntl(*f, F_DUPFD_CLOEXEC, 0);
+    }
+    if (fd < 0)
+      return accepted;
+    accepted = nullptr;
+    return socketStream(loop_.io().unixEventPort, fd);
   }
 
   bool inUse() const {
@@ -276,13 +290,14 @@ class ComServer {
 
 kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
   auto params = context.getParams();
-  return server_.create(params.getClsid().cStr(), params.getIid(), connection_).then([context](Created created) mutable {
-    auto results = context.getResults();
-    setStatus(results.initStatus(), created.code, created.errorText);
-    KJ_IF_MAYBE (object, created.object) {
-      results.setObject(kj::mv(*object));
-    }
-  });
+  return server_.create(params.getClsid().cStr(), params.getIid(), connection_)
+      .then([context](Created created) mutable {
+        auto results = context.getResults();
+        setStatus(results.initStatus(), created.code, created.errorText);
+        KJ_IF_MAYBE (object, created.object) {
+          results.setObject(kj::mv(*object));
+        }
+      });
 }
 
 kj::Promise<void> Factory::lockServer(LockServerContext context) {

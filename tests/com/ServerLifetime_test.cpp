@@ -212,7 +212,7 @@ TEST_F(Limits, AClientThatResolvesAPromiseToItselfIsEndedAndLeavesTheServerNothi
   // Each such connection cost the server about 3.3 KB for good while the RPC system read it.
   EXPECT_LT(static_cast<std::int64_t>(after - before), kConnections * 256) << before << " then " << after;
   EXPECT_NE(readFile(logFile()).find("ended the connection of process " + std::to_string(::getpid()) +
-                                     ": a client resolved a promise to itself"),
+                                     ": a promise resolved to itself"),
             std::string::npos);
   EXPECT_GT(processIdOf(a), 0);
 }

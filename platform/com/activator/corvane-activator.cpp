@@ -55,10 +55,10 @@ class RemoteFactory final : public schema::ClassFactory::Server {
 struct RemoteConnection {
   RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::string peer)
       : peer(peer),
-        stream(guardClientStream(kj::mv(s), options,
-                                 [peer](kj::StringPtr why) {
-                                   logLine("ended the connection of " + peer + ": " + why.cStr());
-                                 })),
+        stream(guardPeerStream(kj::mv(s), options,
+                               [peer](kj::StringPtr why) {
+                                 logLine("ended the connection of " + peer + ": " + why.cStr());
+                               })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
   std::string peer;  // the client PC's address

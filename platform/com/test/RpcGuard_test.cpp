@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace platform::com {
@@ -59,11 +60,12 @@ struct RpcGuardTest : ::testing::Test {
   void Connect() {
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    client = io.lowLevelProvider->wrapSocketFd(pair[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+    // The streams a server and its clients use.
+    client = socketStream(io.unixEventPort, pair[0]);
     capnp::ReaderOptions options;
     options.traversalLimitInWords = 1024;
-    server = guardClientStream(io.lowLevelProvider->wrapSocketFd(pair[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP),
-                               options, [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
+    server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options,
+                               [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
     network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
     rpc = kj::heap(capnp::makeRpcServer(*network, capnp::Capability::Client(kj::heap<CallingBack>())));
   }
@@ -109,15 +111,15 @@ TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfOrAFrameThatCannotBeAMessageEnd
     const char* refusal;  // null: the RPC system reads it (and may end the connection itself)
   };
   const Case cases[] = {
-      {"a promise resolved to itself", frame(resolve(1, 1)), "a client resolved a promise to itself"},
+      {"a promise resolved to itself", frame(resolve(1, 1)), "a promise resolved to itself"},
       {"a promise resolved to itself after a message let through",
        frame([](auto m) { m.initBootstrap().setQuestionId(0); }) + frame(resolve(7, 7)),
-       "a client resolved a promise to itself"},
+       "a promise resolved to itself"},
       {"a promise resolved to another of the client's promises", frame(resolve(1, 2)), nullptr},
       {"a message of 513 segments", std::string("\x00\x02\x00\x00", 4) + std::string(2056, '\0'),
-       "a client sent a message of too many segments"},
+       "a message of too many segments"},
       {"a message larger than the limit", std::string("\x00\x00\x00\x00\x01\x04\x00\x00", 8),
-       "a client sent a message larger than the limit"},
+       "a message larger than the limit"},
       {"a message cut short", std::string("\x00\x00\x00\x00\x02\x00\x00\x00\x01", 9), nullptr},
       {"bytes that are no message", std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8) + std::string(8, '\xff'),
        nullptr},

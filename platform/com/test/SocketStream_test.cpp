@@ -1,0 +1,132 @@
+#include "platform/com/SocketStream.h"
+
+#include <gtest/gtest.h>
+#include <kj/async-io.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace platform::com {
+namespace {
+
+// Our stream on one end of a socket pair; the test holds the other end's descriptor.
+struct SocketStreamTest : ::testing::Test {
+  kj::AsyncIoContext io = kj::setupAsyncIo();
+  kj::Own<kj::AsyncIoStream> stream;
+  int peer = -1;
+
+  SocketStreamTest() {
+    int pair[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    stream = socketStream(io.unixEventPort, pair[0]);
+    peer = pair[1];
+  }
+  ~SocketStreamTest() noexcept override {
+    stream = nullptr;
+    if (peer >= 0)
+      ::close(peer);
+  }
+
+  void peerWrites(const std::string& text) { ASSERT_EQ(::write(peer, text.data(), text.size()), ssize_t(text.size())); }
+  // Reads from the peer's end until `size` bytes or its end.
+  std::string peerReads(size_t size) {
+    std::string got;
+    char chunk[65536];
+    while (got.size() < size) {
+      auto n = ::read(peer, chunk, std::min(sizeof chunk, size - got.size()));
+      if (n <= 0)
+        break;
+      got.append(chunk, static_cast<size_t>(n));
+    }
+    return got;
+  }
+  std::string read(size_t minBytes, size_t maxBytes) {
+    std::string buffer(maxBytes, '\0');
+    auto n = stream->tryRead(buffer.data(), minBytes, maxBytes).wait(io.waitScope);
+    buffer.resize(n);
+    return buffer;
+  }
+};
+
+TEST_F(SocketStreamTest, ReadsAreServedWholeAcrossWhatOneReadOfTheSocketBrought) {
+  peerWrites("header--body of the first message|second");
+  EXPECT_EQ(read(8, 8), "header--");
+  EXPECT_EQ(read(5, 26), "body of the first message|");
+  EXPECT_EQ(read(1, 100), "second");
+  // More than the stream's buffer, asked for at once, comes whole.
+  const std::string large(100000, 'L');
+  peerWrites(large.substr(0, 60000));
+  std::string buffer(large.size(), '\0');
+  auto whole = stream->tryRead(buffer.data(), large.size(), large.size());
+  peerWrites(large.substr(60000));
+  EXPECT_EQ(whole.wait(io.waitScope), large.size());
+  EXPECT_EQ(buffer, large);
+}
+
+TEST_F(SocketStreamTest, DataThatArrivesWhileNoReaderWaitsIsRead) {
+  std::string buffer(64, '\0');
+  auto first = stream->tryRead(buffer.data(), 1, buffer.size());
+  EXPECT_FALSE(first.poll(io.waitScope));
+  peerWrites("one");
+  EXPECT_EQ(first.wait(io.waitScope), 3u);  // the socket is empty after this read
+  peerWrites("two");
+  // The loop looks at the socket while nothing reads; the event must not be lost.
+  io.waitScope.poll();
+  auto second = stream->tryRead(buffer.data(), 1, buffer.size());
+  ASSERT_TRUE(second.poll(io.waitScope));
+  EXPECT_EQ(second.wait(io.waitScope), 3u);
+  EXPECT_EQ(buffer.substr(0, 3), "two");
+}
+
+TEST_F(SocketStreamTest, TheEndOfTheStreamEndsAWaitingReadAndEveryLaterOne) {
+  peerWrites("last");
+  std::string buffer(16, '\0');
+  auto reading = stream->tryRead(buffer.data(), 10, 16);
+  ::shutdown(peer, SHUT_WR);
+  EXPECT_EQ(reading.wait(io.waitScope), 4u);
+  EXPECT_EQ(buffer.substr(0, 4), "last");
+  EXPECT_EQ(read(1, 16), "");
+}
+
+TEST_F(SocketStreamTest, WritesOfOneTurnLeaveTogetherInOrderAndBeforeTheShutdown) {
+  const std::string large(3 << 20, 'x');  // more than the socket holds: the send waits for room
+  for (const char* piece : {"first|", "second|"}) stream->write(piece, std::strlen(piece)).wait(io.waitScope);
+  auto big = stream->write(large.data(), large.size());
+  stream->shutdownWrite();
+  // The peer reads while our loop sends.
+  std::string got;
+  std::thread reader([&] { got = peerReads(SIZE_MAX); });
+  big.wait(io.waitScope);  // all sent, then the write side shut
+  reader.join();
+  ASSERT_EQ(got.size(), 13 + large.size());
+  EXPECT_EQ(got.substr(0, 13), "first|second|");
+  EXPECT_TRUE(got.substr(13) == large);
+}
+
+TEST_F(SocketStreamTest, ASendToAPeerThatIsGoneFailsTheLaterWritesAndTheReads) {
+  std::string buffer(16, '\0');
+  auto reading = stream->tryRead(buffer.data(), 1, 16);
+  ::close(peer);
+  peer = -1;
+  stream->write("lost", 4).wait(io.waitScope);
+  io.waitScope.poll();  // the send, at the end of the turn
+  // The read ends, by the end of the stream or by the failure.
+  try {
+    EXPECT_EQ(reading.wait(io.waitScope), 0u);
+  } catch (const kj::Exception& e) {
+    EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED);
+  }
+  try {
+    stream->write("more", 4).wait(io.waitScope);
+    ADD_FAILURE() << "a write after a failed send succeeded";
+  } catch (const kj::Exception& e) {
+    EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED);
+  }
+}
+
+}  // namespace
+}  // namespace platform::com

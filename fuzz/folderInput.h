@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fuzz {
 
@@ -36,8 +38,10 @@ inline bool PlainName(std::string_view name) {
   return true;
 }
 
-// Writes the input's files into `folder` (over files already there).
-inline void WriteFolderInput(std::string_view input, const std::filesystem::path& folder) {
+// Writes the input's files into `folder` (over files already there); the paths it wrote or
+// tried to write.
+inline std::vector<std::filesystem::path> WriteFolderInput(std::string_view input, const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> written;
   std::error_code ec;
   std::size_t at = 0;
   while (at < input.size()) {
@@ -57,9 +61,11 @@ inline void WriteFolderInput(std::string_view input, const std::filesystem::path
       std::filesystem::create_directories(file.parent_path(), ec);
       std::ofstream(file, std::ios::binary | std::ios::trunc)
           .write(input.data() + start, static_cast<std::streamsize>(end - start));
+      written.push_back(file);
     }
     at = end;
   }
+  return written;
 }
 
 // Every file and folder under `root` (relative names), a file with its bytes.
@@ -77,5 +83,58 @@ inline std::map<std::string, std::string> Listing(const std::filesystem::path& r
   }
   return files;
 }
+
+// A folder kept in one state from one input to the next: its listing is taken once, and after an
+// input only what changed is put back, instead of the whole folder being copied again.
+class KeptFolder {
+ public:
+  using Files = std::map<std::string, std::string>;
+  explicit KeptFolder(std::filesystem::path root) : root_(std::move(root)), kept_(Listing(root_)) {}
+
+  // The listing of the folder once `written` (paths inside it) were written over the kept state:
+  // the kept listing with those paths, and the folders above them, as they are now.
+  Files ListingAfter(const std::vector<std::filesystem::path>& written) const {
+    Files files = kept_;
+    std::error_code ec;
+    for (const auto& path : written) {
+      for (std::filesystem::path at = path; at != root_ && at.has_parent_path(); at = at.parent_path()) {
+        const std::string name = std::filesystem::relative(at, root_, ec).string();
+        if (std::filesystem::is_regular_file(at, ec)) {
+          std::ifstream in(at, std::ios::binary);
+          files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (std::filesystem::is_directory(at, ec)) {
+          files[name] = "(folder)";
+        }
+      }
+    }
+    return files;
+  }
+
+  // Puts the kept state back, given the folder's listing `now`.
+  void Restore(const Files& now) const {
+    std::error_code ec;
+    for (auto it = now.rbegin(); it != now.rend(); ++it) {
+      if (!kept_.contains(it->first))
+        std::filesystem::remove_all(root_ / it->first, ec);
+    }
+    for (const auto& [name, bytes] : kept_) {
+      const auto found = now.find(name);
+      if (found != now.end() && found->second == bytes)
+        continue;
+      const std::filesystem::path path = root_ / name;
+      if (found != now.end())
+        std::filesystem::remove_all(path, ec);  // changed, or a file where a folder was
+      if (bytes == "(folder)") {
+        std::filesystem::create_directories(path, ec);
+        continue;
+      }
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+
+ private:
+  std::filesystem::path root_;
+  Files kept_;
+};
 
 }  // namespace fuzz

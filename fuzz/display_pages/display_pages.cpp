@@ -40,21 +40,26 @@ struct PageNames : suite::display::OrinRuzAdaEvents {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path root = fuzz::ProcessFolder() / "root";
-  static const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "suite/DisplayBuilder/test/golden/Config";
+  // The test set is copied once; after each input only what the input and the run changed is
+  // put back.
+  static const fuzz::KeptFolder testSet = [] {
+    const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "suite/DisplayBuilder/test/golden/Config";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root);
+    fs::copy(golden, root / "Config", fs::copy_options::recursive, ec);
+    fuzz::Require(!ec, "the test set is copied");
+    return fuzz::KeptFolder(root);
+  }();
   const fs::path set = root / "Config" / "TINY";
-  std::error_code ec;
-  fs::remove_all(root, ec);
-  fs::create_directories(root);
-  fs::copy(golden, root / "Config", fs::copy_options::recursive, ec);
-  fuzz::Require(!ec, "the test set is copied");
-  fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set);
-
-  const auto before = fuzz::Listing(root);
+  const auto before =
+      testSet.ListingAfter(fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set));
   suite::display::OrinRuzAda generator;
   PageNames pages(set);
   generator.Advise(&pages);
   fuzz::Require(generator.DoRuzAda("TINY", root.string()) == suite::display::S_OK, "a run of a plain set name starts");
   auto after = fuzz::Listing(root);
+  testSet.Restore(after);
   for (auto it = after.begin(); it != after.end();) {
     const fs::path name(it->first);
     if (name.parent_path() == "Config/TINY" && PageFile(name.filename().string()) && !before.contains(it->first))

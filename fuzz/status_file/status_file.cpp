@@ -5,10 +5,14 @@
 // must be one the set can have: on a level and output of the set, its input within the level or
 // none, no status bit that does not exist; and the file the start leaves on the disk holds what
 // it kept, so that the next start loads the same table.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <vector>
 
 #include "RouterControl/config/boardConfig.h"
@@ -37,10 +41,11 @@ std::uint32_t Crc() {
   return rc::BoardConfig::Instance().GetSwitcherDescriptionImage()->GetCurrentCrc();
 }
 
-// The persistent status started again from its files, as at a restart of the board.
+// The persistent status started again from its files, as at a restart of the board. The table's
+// memory is kept from one input to the next (a start clears it before it loads the files), so an
+// input costs the load and its checks, not fresh pages.
 void Restart(Status& status) {
-  PersistentStatus::Forget();
-  fuzz::Require(PersistentStatus::Instance(&status)->Initialize(Crc()) == 0, "the status files load");
+  fuzz::Require(PersistentStatus::Instance()->Initialize(Crc()) == 0, "the status files load");
   fuzz::Require(status.Initialize() == 0, "the status starts");
 }
 
@@ -56,13 +61,20 @@ bool Possible(const rc::SwitcherDescriptionImage& set, int slot, std::uint32_t o
          (e.status & (0x0010 | 0x0040)) == 0;
 }
 
-// The level file as the disk holds it (a level file's size; a shorter file reads short).
-std::vector<std::uint8_t> Read(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes(PersistentStatus::kLevelBytes + 1);
-  std::ifstream in(path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+// The level file's bytes, written or read in one call each (the harness's own file work stays
+// small beside the start it drives). A short read leaves the rest of `bytes` as it was.
+void Put(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  fuzz::Require(fd >= 0 && ::pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size), "the level file is written");
+  ::close(fd);
+}
+
+std::size_t Get(const std::filesystem::path& path, std::uint8_t* bytes, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  fuzz::Require(fd >= 0, "the level file is there");
+  const ssize_t n = ::pread(fd, bytes, size, 0);
+  ::close(fd);
+  return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
 }  // namespace
@@ -71,23 +83,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Status& status = Started();
   if (size == 0)
     return 0;
+  // One buffer for the file written, one for the file read back, kept across inputs.
+  static std::vector<std::uint8_t> file(PersistentStatus::kLevelBytes);
+  static std::vector<std::uint8_t> stored(PersistentStatus::kLevelBytes + 1);
   const int slot = data[0] % PersistentStatus::kSlots;
-  std::vector<std::uint8_t> file(PersistentStatus::kLevelBytes, 0);
-  std::memcpy(file.data(), data + 1, std::min(size - 1, file.size()));
+  const std::size_t given = std::min(size - 1, file.size());
+  std::memcpy(file.data(), data + 1, given);
+  std::memset(file.data() + given, 0, file.size() - given);
   char name[32];
   std::snprintf(name, sizeof name, "stat_idx.%03d", slot);
   const auto path = fuzz::Board() / "ata1" / "status" / name;
-  fuzz::WriteFile(path, file);
+  Put(path, file.data(), file.size());
   Restart(status);
   const auto& set = *rc::BoardConfig::Instance().GetSwitcherDescriptionImage();
   const Status::PhysicalStatusStruct* entries = status.GetTable()[slot];
   for (std::uint32_t output = 0; output < Status::kOutputs; ++output)
     fuzz::Require(Possible(set, slot, output, entries[output]), "every record kept is one the set can have");
-  const auto* kept = reinterpret_cast<const std::uint8_t*>(entries);
-  fuzz::Require(Read(path) == std::vector<std::uint8_t>(kept, kept + PersistentStatus::kLevelBytes),
+  fuzz::Require(Get(path, stored.data(), stored.size()) == PersistentStatus::kLevelBytes &&
+                    std::memcmp(stored.data(), entries, PersistentStatus::kLevelBytes) == 0,
                 "the file left on the disk holds what the start kept");
   // The next input finds every slot's file empty again.
-  std::fill(file.begin(), file.end(), 0);
-  fuzz::WriteFile(path, file);
+  std::memset(file.data(), 0, file.size());
+  Put(path, file.data(), file.size());
   return 0;
 }

@@ -3,9 +3,8 @@
 // whether an address is admitted, take a connection from an address, end a connection, show
 // the table. The table must answer as the server relies on: a registration is refused only when
 // all 16 entries are taken by other panels and addresses; a registered address is admitted; a
-// connection is given a panel exactly when its address is admitted, and the panel registered
-// at that address (one of them: a panel moved to another address can leave an older
-// registration of the same address in a later entry, which then answers); a socket the table hands a panel to is held once, and forgotten when its
+// connection is given a panel exactly when its address is admitted, and then the panel last
+// registered at that address; a socket the table hands a panel to is held once, and forgotten when its
 // connection ends. The sockets are numbers no descriptor of the process can have, so the
 // table's shutdown of an older connection touches nothing.
 #include <cstdint>
@@ -29,7 +28,7 @@ constexpr int kFirstSocket = 1 << 28;  // above any descriptor limit
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rc::TWGLanTask table;
   fuzz::ByteReader in{data, size};
-  std::map<std::uint32_t, std::set<int>> registered;  // address -> the panels ever registered there
+  std::map<std::uint32_t, int> registered;  // address -> the panel last registered there
   std::set<int> held;     // sockets handed a panel, not yet ended
   std::set<int> entries;  // the entries registrations were given
   int nextSocket = kFirstSocket;
@@ -41,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int index = table.AddConnection(panel, address);
         fuzz::Require(index >= -1 && index < rc::TWGLanTask::kEntries, "a registration answers an entry or -1");
         if (index >= 0) {
-          registered[address].insert(panel);
+          registered[address] = panel;
           entries.insert(index);
           fuzz::Require(table.ConnectionAllowed(address), "a registered address is admitted");
         } else {
@@ -61,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require((panel >= 0) == allowed, "a connection is given a panel exactly when its address is admitted");
         if (panel >= 0) {
           const auto it = registered.find(address);
-          fuzz::Require(it != registered.end() && it->second.count(panel) == 1,
-                        "a connection is given a panel registered at its address");
+          fuzz::Require(it != registered.end() && it->second == panel,
+                        "a connection is given the panel last registered at its address");
           held.insert(socket);
         }
         break;

@@ -52,10 +52,15 @@ inline std::string readFile(const std::filesystem::path& file) {
   return s.str();
 }
 
-// Polls `condition` until it holds or 20 s pass.
+// A wait on a condition ends when the condition holds, however loaded the machine; this bound
+// only ends a wait for something that never comes (a fault), so it lies far beyond what any
+// working step takes.
+inline constexpr auto kHangGuard = std::chrono::minutes(10);
+
+// Polls `condition` until it holds (or the hang guard ends the wait).
 template <typename F>
 bool eventually(F&& condition) {
-  auto deadline = std::chrono::steady_clock::now() + 20s;
+  auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   while (std::chrono::steady_clock::now() < deadline) {
     if (condition())
       return true;

@@ -57,6 +57,7 @@ class Board {
   }
   bool Ok() const { return ok_; }
   std::string Shell(const std::string& line) const { return test::BoardShell(socket_, line); }
+  const fs::path& Socket() const { return socket_; }
   std::string Err() { return program_->err(); }
 
  private:
@@ -97,10 +98,7 @@ std::string Frame(const std::string& body) {
   return "\x01" + f + digits + "\x04";
 }
 
-// The board reads its sockets on threads of their own, which a loaded machine may run many
-// ticks late: waits for what the board reads move its time on a tick at a time, and this bound
-// only ends a wait for something that never comes.
-constexpr int kMaxRounds = 5000;
+using test::kMaxRounds;
 
 // The "all" row of npRejectShow: the counts of every kind.
 std::vector<unsigned long> Rejected(const Board& board) {
@@ -136,19 +134,7 @@ int TnpConnect(std::uint16_t port) {
 // What the panel has received once `until` has arrived (moving the board's time on while it
 // waits), or everything received when it never came.
 std::string TnpReadUntil(const Board& board, int fd, const std::string& until) {
-  std::string text;
-  for (int round = 0; round < kMaxRounds && text.find(until) == std::string::npos; ++round) {
-    board.Shell("tickAdvance 1");
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 50) == 1) {
-      char chunk[512];
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n <= 0)
-        return text + "closed";
-      text.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  return text;
+  return test::ReadUntil(board.Socket(), fd, until);
 }
 
 // TNP from the panel's address to a board whose TNP port is moved: each case is written in

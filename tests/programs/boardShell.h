@@ -40,6 +40,30 @@ inline std::string BoardShell(const std::filesystem::path& socket, const std::st
   return text;
 }
 
+// The board reads its sockets on threads of their own, which a loaded machine may run many
+// ticks late: a wait for what the board reads or answers moves its time on a tick at a time,
+// and this bound only ends a wait for something that never comes.
+inline constexpr int kMaxRounds = 5000;
+
+// What the board has written on `fd` once `until` has arrived (moving the board's time on a tick
+// at a time while it waits; "closed" is appended when the board closed the connection), or
+// everything received when it never came.
+inline std::string ReadUntil(const std::filesystem::path& socket, int fd, const std::string& until) {
+  std::string text;
+  for (int round = 0; round < kMaxRounds && text.find(until) == std::string::npos; ++round) {
+    BoardShell(socket, "tickAdvance 1");
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 50) == 1) {
+      char chunk[512];
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n <= 0)
+        return text + "closed";
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  return text;
+}
+
 // A port of `type` (SOCK_STREAM, SOCK_DGRAM) that is free on loopback now.
 inline std::uint16_t FreeLoopbackPort(int type) {
   const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);

@@ -46,10 +46,10 @@ struct Calls {
     lines.push_back(std::move(line));
     changed.notify_all();
   }
-  // Waits (at most 20 s) until `n` lines came.
+  // Waits until `n` lines came (or the hang guard ends the wait).
   bool waitFor(std::size_t n) {
     std::unique_lock lock(mutex);
-    return changed.wait_for(lock, 20s, [&] { return lines.size() >= n; });
+    return changed.wait_for(lock, kHangGuard, [&] { return lines.size() >= n; });
   }
   std::size_t size() {
     std::lock_guard lock(mutex);

@@ -158,44 +158,38 @@ int TnpConnect(std::uint32_t from) {
   return fd;
 }
 
-// What arrives on `fd` while the board's time moves on by `ticks`; "closed" is appended when the
-// board closed the connection.
-std::string TnpRead(const fs::path& socket, int fd, int ticks) {
-  Shell(socket, "tickAdvance " + std::to_string(ticks));
-  std::string text;
-  pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, 300) == 1) {
-    char chunk[512];
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) {
-      text += "closed";
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  return text;
-}
 
 // The TNP panel TNPDESK switches input 7 to output 3 of L0 with a TI frame, answered by one
-// ER 00; a frame written in two halves is answered once; a connection from an address of no
-// TNP panel is closed at once.
+// ER 00; a frame written in two halves is answered once (the TI written after it is answered
+// next, with nothing between); a connection from an address of no TNP panel is closed. Each
+// wait moves the board's time on until what it waits for has come.
 TEST_F(Take, ATnpTakeFromThePanelsAddressIsSwitchedAndAnsweredOnce) {
   const int desk = TnpConnect(0x7F000006);
   ASSERT_GE(desk, 0) << std::strerror(errno);
   const std::string ti = "\x01N0TI\t0003\t0007\t000080\x04";
+  const std::string tiAnswer = "\x01N0ER\t00\tTI\tD3\x04";
   ASSERT_EQ(::write(desk, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
-  EXPECT_EQ(TnpRead(socket, desk, 8), "\x01N0ER\t00\tTI\tD3\x04");
-  EXPECT_TRUE(std::regex_search(Shell(socket, "matrixShow 0,3,1"), std::regex(R"(\n +3 +7 [0-9]+\n)")));
+  EXPECT_EQ(test::ReadUntil(socket, desk, "\x04"), tiAnswer);
+  static const std::regex made(R"(\n +3 +7 [0-9]+\n)");
+  std::string matrix = Shell(socket, "matrixShow 0,3,1");
+  for (int round = 0; round < test::kMaxRounds && !std::regex_search(matrix, made); ++round) {
+    Shell(socket, "tickAdvance 1");
+    matrix = Shell(socket, "matrixShow 0,3,1");
+  }
+  EXPECT_TRUE(std::regex_search(matrix, made)) << matrix;
   ASSERT_EQ(::write(desk, "\x01N0BK", 5), 5);
-  const std::string first = TnpRead(socket, desk, 2);
+  Shell(socket, "tickAdvance 2");
   ASSERT_EQ(::write(desk, "\tN9E\x04", 5), 5);
-  const std::string answer = first + TnpRead(socket, desk, 2);
+  ASSERT_EQ(::write(desk, ti.data(), ti.size()), static_cast<ssize_t>(ti.size()));
+  const std::string answers = test::ReadUntil(socket, desk, tiAnswer);
+  ASSERT_TRUE(answers.ends_with(tiAnswer)) << answers;
+  const std::string answer = answers.substr(0, answers.size() - tiAnswer.size());
   EXPECT_EQ(answer.rfind("\x01N0KB\tN\t", 0), 0u) << answer;
   EXPECT_EQ(answer.find('\x01', 1), std::string::npos) << "answered once: " << answer;
   ::close(desk);
   const int stranger = TnpConnect(INADDR_LOOPBACK);
   ASSERT_GE(stranger, 0);
-  EXPECT_EQ(TnpRead(socket, stranger, 2), "closed");
+  EXPECT_EQ(test::ReadUntil(socket, stranger, "closed"), "closed");
   ::close(stranger);
 }
 

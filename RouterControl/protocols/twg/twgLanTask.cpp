@@ -312,24 +312,29 @@ void TWGLanTask::Serve(int connection, int panel) {
 
 int TWGLanTask::AddConnection(int panel, std::uint32_t address) {
   std::lock_guard lock(tableMutex);
-  for (int i = 0; i < kEntries; ++i) {
-    Entry& e = table[i];
-    if (!e.used) {
-      e.used = true;
-      e.panel = panel;
-      e.address = address;
-      return i;
-    }
-    if (e.address == address) {
-      e.panel = panel;
-      return i;
-    }
-    if (e.panel == panel) {
-      e.address = address;
+  // The address is looked for in every entry before the panel is: were the panel's entry (an
+  // earlier one) moved to an address a later entry has, that address would be in two entries,
+  // and its connections would reach the later entry's panel again once the panel moved on.
+  int used = 0;
+  while (used < kEntries && table[used].used) ++used;
+  for (int i = 0; i < used; ++i) {
+    if (table[i].address == address) {
+      table[i].panel = panel;
       return i;
     }
   }
-  return -1;
+  for (int i = 0; i < used; ++i) {
+    if (table[i].panel == panel) {
+      table[i].address = address;
+      return i;
+    }
+  }
+  if (used == kEntries)
+    return -1;
+  table[used].used = true;
+  table[used].panel = panel;
+  table[used].address = address;
+  return used;
 }
 
 bool TWGLanTask::ConnectionAllowed(std::uint32_t address) {

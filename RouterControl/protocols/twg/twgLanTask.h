@@ -104,7 +104,10 @@ class TWGLanTask {
   // Stops the server and forgets it (a board restarted within one process, tests).
   static void Forget();
 
-  // The entry's index, or -1 when all 16 are in use by other panels and addresses.
+  // Registers `panel` at `address`: the entry that has the address takes the panel; failing
+  // that, the panel's entry takes the address; failing both, a free entry takes the pair. An
+  // address is in one entry at most, so its connections always reach the panel registered there
+  // last. The entry's index, or -1 when all 16 are in use by other panels and addresses.
   int AddConnection(int panel, std::uint32_t address);
   bool ConnectionAllowed(std::uint32_t address);
   // The panel of the entry with this address, which takes the socket (an older socket of

@@ -297,12 +297,17 @@ int PersistentStatus::ClearUnsoundRecords(const RecordCheck& sound) {
     return 0;
   loaded_ = false;
   static constexpr Status::PhysicalStatusStruct kEmpty{};
+  // Most slots of a board hold no record at all: such a slot is passed over with one compare
+  // instead of 8,192 checks. An empty record is always kept (clearing it changes nothing).
+  static const std::uint8_t kEmptySlot[kLevelBytes] = {};
   int cleared = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
     Status::PhysicalStatusStruct* entries = status_->GetTable()[slot];
+    if (entries == nullptr || std::memcmp(entries, kEmptySlot, kLevelBytes) == 0)
+      continue;
     int here = 0;
-    for (std::uint32_t output = 0; entries != nullptr && output < kEntries; ++output) {
-      if (!sound(slot, output, entries[output])) {
+    for (std::uint32_t output = 0; output < kEntries; ++output) {
+      if (std::memcmp(&entries[output], &kEmpty, sizeof kEmpty) != 0 && !sound(slot, output, entries[output])) {
         entries[output] = kEmpty;
         ++here;
       }

@@ -58,7 +58,7 @@ class PersistentStatus {
   void Sync();
   // Once the board's levels are known, right after a load: every loaded record that `sound`
   // refuses is cleared, event 21 names each file that held one and how many, and that level
-  // file is saved again. The number of records cleared (0 when nothing was loaded).
+  // file is saved again. An empty record is kept without asking `sound`. The number of records cleared (0 when nothing was loaded).
   using RecordCheck = std::function<bool(int slot, std::uint32_t output, const Status::PhysicalStatusStruct& record)>;
   int ClearUnsoundRecords(const RecordCheck& sound);
   // Writes all 24 level files.

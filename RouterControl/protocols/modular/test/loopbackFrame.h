@@ -6,6 +6,8 @@
 #include <errno.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,6 +43,11 @@ class LoopbackFrame {
   int Port() const { return port_; }
   void Accept() { peer_ = ::accept(listener_, nullptr, nullptr); }
   void Answer(const std::string& text) { ASSERT_EQ(::send(peer_, text.data(), text.size(), 0), ssize_t(text.size())); }
+  // Waits until everything sent has reached the board's side of the connection: nothing is
+  // left unacknowledged in this side's send queue.
+  void WaitDelivered() {
+    for (int unsent = 1; ::ioctl(peer_, SIOCOUTQ, &unsent) == 0 && unsent > 0;) std::this_thread::yield();
+  }
   // Answers the next request with `text`, from a thread of its own.
   std::thread AnswerNext(const std::string& text) {
     return std::thread([this, text] {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -143,7 +142,7 @@ TEST_F(ModularFrameTest, ASilentFrameCostsOnlyTheBoundAndBadRepliesAreDropped) {
   // A reply nobody waited for (a late one, or one to a message sent without waiting) is
   // dropped before the next exchange, so it is never taken for the next reply.
   frame.Answer(R"(<r parm="17" mod="2" instance="1" txt[OLD]>)");
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // on its way over loopback
+  frame.WaitDelivered();  // in the board's receive queue before the next exchange starts
   std::thread answer = frame.AnswerNext(R"(<r parm="17" mod="2" instance="1" txt[CAM]>)");
   ASSERT_EQ(frames.Request("<get>", 0, 17, 2, 1, reply), 0);
   answer.join();

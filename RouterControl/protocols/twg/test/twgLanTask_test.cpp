@@ -122,13 +122,20 @@ TEST_F(TwgServerTest, RegistrationKeepsOneEntryPerPanelAndAddress) {
       {5, "127.0.0.20", 1},  // the same address takes the second panel
       {5, "127.0.0.21", 1},  // the same panel takes the second address
       {11, "127.0.0.6", 0},
+      {6, "127.0.0.22", 2},  // a new entry
+      {5, "127.0.0.22", 2},  // the entry of the address takes the panel; the panel's earlier entry stays
+      {5, "127.0.0.23", 1},  // the panel's first entry takes a new address
   };
   for (const Case& c : cases) EXPECT_EQ(task->AddConnection(c.panel, Address(c.address)), c.index) << c.panel;
-  for (int p = 100; p < 114; ++p)
+  // The address shared for a moment is in one entry only: its connections reach panel 5, the
+  // panel registered there last, even after panel 5 moved on.
+  EXPECT_EQ(task->GetConnectionCp(1 << 28, Address("127.0.0.22")), 5);
+  EXPECT_FALSE(task->ConnectionAllowed(Address("127.0.0.21")));
+  for (int p = 100; p < 113; ++p)
     EXPECT_GE(task->AddConnection(p, Address("127.0.1.1") + static_cast<std::uint32_t>(p << 24)), 0);
   EXPECT_EQ(task->AddConnection(200, Address("127.0.2.2")), -1) << "a 17th panel";
   EXPECT_FALSE(task->ConnectionAllowed(Address("127.0.0.20")));
-  EXPECT_TRUE(task->ConnectionAllowed(Address("127.0.0.21")));
+  EXPECT_TRUE(task->ConnectionAllowed(Address("127.0.0.23")));
   const std::string shown = test::Printed([task] { task->Show(0); });
   EXPECT_NE(shown.find("TW Native Protocol Lan connections: 16"), std::string::npos) << shown;
 }

@@ -256,14 +256,15 @@ class RawFanOut {
   std::vector<pid_t> pids_;
 };
 
-// Subscriber processes of the error status server, each printing a line per notification.
+// Subscriber processes (of the error status server unless told otherwise), each printing a
+// line per notification.
 struct Subscribers {
-  bool start(int count) {
+  bool start(int count, const std::vector<std::string>& subscribe = {"Corvane.Error.Status.Server", "IErrStat.advise",
+                                                                      "--sink", "IErrNotify"}) {
+    std::vector<std::string> args{"subscribe"};
+    args.insert(args.end(), subscribe.begin(), subscribe.end());
     for (int i = 0; i < count; ++i) {
-      auto c = std::make_unique<Child>(built("platform/com/tool/comtool"),
-                                       std::vector<std::string>{"subscribe", "Corvane.Error.Status.Server",
-                                                                "IErrStat.advise", "--sink", "IErrNotify"},
-                                       false, true);
+      auto c = std::make_unique<Child>(built("platform/com/tool/comtool"), args, false, true);
       // "status = 0", "cookie = N"
       if (c->readLine() != "status = 0" || !c->readLine())
         return false;
@@ -460,22 +461,6 @@ void BM_PlainRecvmmsgIntake(benchmark::State& state) {
   ::waitpid(pid, nullptr, 0);
 }
 
-// Router status subscribers (comtool subscribe ... adviseAll), a line per change.
-struct RouterSubscribers : Subscribers {
-  bool start(int count) {
-    for (int i = 0; i < count; ++i) {
-      auto c = std::make_unique<Child>(built("platform/com/tool/comtool"),
-                                       std::vector<std::string>{"subscribe", "Corvane.Router.Status.Server",
-                                                                "IRouterStatus.adviseAll", "--sink", "IRouterNotify"},
-                                       false, true);
-      if (c->readLine() != "status = 0" || !c->readLine())
-        return false;
-      children.push_back(std::move(c));
-    }
-    return true;
-  }
-};
-
 void routerRun(benchmark::State& state, bool stalled) {
   const int count = static_cast<int>(state.range(0));
   auto& it = installation();
@@ -483,8 +468,9 @@ void routerRun(benchmark::State& state, bool stalled) {
     state.SkipWithError("the installation failed");
     return;
   }
-  RouterSubscribers subs;
-  if (!subs.start(count + (stalled ? 1 : 0))) {
+  Subscribers subs;
+  if (!subs.start(count + (stalled ? 1 : 0),
+                  {"Corvane.Router.Status.Server", "IRouterStatus.adviseAll", "--sink", "IRouterNotify"})) {
     state.SkipWithError("a subscriber did not start");
     return;
   }

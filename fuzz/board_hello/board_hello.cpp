@@ -1,23 +1,21 @@
 // Any bytes as a hallo of the board status server's filter, from board 0's address or
 // another: a hallo is taken only whole (26 bytes) and from its board's address, only the
 // hallo of its board changes, and the other kinds of information stay as they were.
-#include <arpa/inet.h>
-
 #include <cstdint>
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/CardWatchServer/BoardInfo.h"
+#include "fuzz/boardTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::cardwatch;
   if (size < 1)
     return 0;
-  const std::uint32_t ip0 = htonl(0x0A4D000B), ip1 = htonl(0x0A4D000C);
-  BoardTable table({{ip0, {2, 0, 0, 0, 0x10, 1}}, {ip1, {2, 0, 0, 0, 0x10, 2}}});
-  const auto from = data[0] & 1 ? ip0 : ip1;
-  std::vector<std::uint8_t> datagram(data + 1, data + size);
-  const auto before0 = table.at(0), before1 = table.at(1);
+  fuzz::BoardInput in(data, size);
+  auto& table = in.table;
+  const auto& datagram = in.datagram;
+  const auto from = in.from;
+  const auto &before0 = in.before0, &before1 = in.before1;
   auto h = table.OnHallo(datagram, from, 5);
   if (h.stored) {
     fuzz::Require(datagram.size() >= kHalloDatagramSize, "only a whole hallo is taken");

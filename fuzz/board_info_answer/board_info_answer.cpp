@@ -1,23 +1,21 @@
 // Any bytes as a board-information answer from board 0's address or another: nothing is read
 // beyond the datagram; a kind changes only by a whole item, told or dropped; a datagram
 // refused before its items changes nothing.
-#include <arpa/inet.h>
-
 #include <cstdint>
 #include <span>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/CardWatchServer/BoardInfo.h"
+#include "fuzz/boardTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::cardwatch;
   if (size < 1)
     return 0;
-  const std::uint32_t ip0 = htonl(0x0A4D000B), ip1 = htonl(0x0A4D000C);
-  BoardTable table({{ip0, {2, 0, 0, 0, 0x10, 1}}, {ip1, {2, 0, 0, 0, 0x10, 2}}});
-  const auto from = data[0] & 1 ? ip0 : ip1;
-  std::vector<std::uint8_t> datagram(data + 1, data + size);
-  const auto before0 = table.at(0), before1 = table.at(1);
+  fuzz::BoardInput in(data, size);
+  auto& table = in.table;
+  const auto& datagram = in.datagram;
+  const auto from = in.from;
+  const auto &before0 = in.before0, &before1 = in.before1;
   auto a = table.OnAnswer(datagram, from, 5);
   const BoardInfoRecord* before[] = {&before0, &before1};
   for (std::size_t b = 0; b < 2; ++b)

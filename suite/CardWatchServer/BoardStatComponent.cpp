@@ -370,9 +370,7 @@ kj::Promise<void> BoardStatComponent::advise(AdviseContext context) {
                 kj::mv(*s), this, mask)));
           });
         } else {
-          auto text = suite::common::SinkQueryFailure();
-          setStatus(results.initStatus(), E_FAIL, text);
-          suite::common::ReportFailure(text);
+          suite::common::RefuseSink(results);
         }
       });
 }

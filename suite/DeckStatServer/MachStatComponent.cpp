@@ -173,9 +173,7 @@ kj::Promise<void> MachStatComponent::advise(AdviseContext context) {
             results.setCookie(static_cast<std::int32_t>(MachServer::Get().list->add(kj::mv(*s), this, machine)));
           });
         } else {
-          auto text = suite::common::SinkQueryFailure();
-          setStatus(results.initStatus(), E_FAIL, text);
-          suite::common::ReportFailure(text);
+          suite::common::RefuseSink(results);
         }
       });
 }

@@ -65,9 +65,7 @@ kj::Promise<void> ErrStatComponent::advise(AdviseContext context) {
           results.setCookie(static_cast<std::int32_t>(ErrStatServer::Get().list->add(kj::mv(*s), this)));
           setStatus(results.initStatus(), S_OK);
         } else {
-          auto text = suite::common::SinkQueryFailure();
-          setStatus(results.initStatus(), E_FAIL, text);
-          suite::common::ReportFailure(text);
+          suite::common::RefuseSink(results);
         }
       });
 }

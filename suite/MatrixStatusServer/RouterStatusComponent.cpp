@@ -445,9 +445,7 @@ kj::Promise<void> RouterStatusComponent::subscribe(Context context, bool all, st
                 setStatus(results.initStatus(), S_OK);
               });
         }
-        auto text = suite::common::SinkQueryFailure();
-        setStatus(context.getResults().initStatus(), E_FAIL, text);
-        suite::common::ReportFailure(text);
+        suite::common::RefuseSink(context.getResults());
         return kj::Promise<void>(kj::READY_NOW);
       });
 }
@@ -522,9 +520,7 @@ kj::Promise<void> RouterStatusComponent::requestPhysicalStatus(RequestPhysicalSt
               server.socket->SendTo(ntohl(server.boards[partner].ipAddress), request);
           });
         } else {
-          auto text = suite::common::SinkQueryFailure();
-          setStatus(results.initStatus(), E_FAIL, text);
-          suite::common::ReportFailure(text);
+          suite::common::RefuseSink(results);
         }
       });
 }

@@ -5,12 +5,23 @@
 
 #include <string>
 
+#include "platform/com/Server.h"
 #include "platform/com/schema/com.capnp.h"
+#include "suite/common/ErrorRecord.h"
 
 namespace suite::common {
 
 // The failure text of a subscription whose object does not answer the notify interface.
 std::string SinkQueryFailure();
+
+// Ends a subscribing call whose object does not answer its notify interface: E_FAIL with
+// the failure text, and the text's error record.
+template <typename Results>
+void RefuseSink(Results results) {
+  auto text = SinkQueryFailure();
+  platform::com::setStatus(results.initStatus(), platform::com::E_FAIL, text);
+  ReportFailure(text);
+}
 
 // Asks the client's object for notify interface Sink; nothing when it does not answer it
 // (or its connection broke).

@@ -333,3 +333,61 @@ sh 'escShow\n' | grep 'restart' | sed 's/^/silent /'
 }
 
 }  // namespace
+
+namespace {
+
+// The lab's PC installation (labnet.sh up ... --pc) and the suite's status servers started by
+// the component layer in the server namespace: the board status server sees both boards'
+// hallos and their general information, reports a stopped board silent and asks it again when
+// it comes back; a PC take through the legacy link reaches the router status server's
+// subscriber and its table; a machine report sent by netprobe reaches the machine status
+// server's subscriber.
+TEST(PcSuite, TheStatusServersFollowTheLabsBoards) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "network namespaces need root";
+  const fs::path input = fs::temp_directory_path() / ("pcsuite-" + std::to_string(::getpid()));
+  std::ofstream(input) << R"lab(settings() { corvane-settings --root "$CORVANE_ROOT" set-number "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\$1" "$2" "$3" >/dev/null; }
+settings Components "Idle Delay" 600000
+settings CardWatch "Board Watch Period" 3000
+# Waits (at most 60 s) until file $1 holds $2 lines matching $3.
+until_lines() { for ((t = 0; t < 600; t++)); do [[ $(grep -c -- "$3" "$1") -ge $2 ]] && return 0; sleep 0.1; done; echo "timed out: $3 in $1"; cat "$1"; return 1; }
+W=$(mktemp -d)
+comtool subscribe Corvane.Board.Status.Server IBoardStat.advise -1 0x21 --sink IBoardNotify >$W/first &
+until_lines $W/first 1 'boardNum = 0, infoType = 32, length = 16, info = "\\200\\000\\000\\000\\001\\0[02][01]' &&
+  until_lines $W/first 1 'boardNum = 1, infoType = 32, length = 16, info = "\\200\\000\\000\\000\\001\\0[02][01]' &&
+  until_lines $W/first 1 'boardNum = 0, infoType = 1,' && until_lines $W/first 1 'boardNum = 1, infoType = 1,' &&
+  echo "both hallos and general information"
+grep -q 'boardNum = 0, infoType = 1, length = 88, info = "[^"]*\\002\\000\\000\\000\\020\\001' $W/first && echo "board 0 ethernet ok"
+grep -q 'boardNum = 1, infoType = 1, length = 88, info = "[^"]*\\002\\000\\000\\000\\020\\002' $W/first && echo "board 1 ethernet ok"
+comtool subscribe Corvane.Board.Status.Server IBoardStat.advise 0 0x21 --sink IBoardNotify >$W/board0 &
+until_lines $W/board0 1 'cookie'
+source "$D/../lab.env"
+for pid in $(ip netns pids "$board1"); do [[ "$(cat /proc/$pid/comm)" == routercontrol ]] && rc=$pid; done
+kill -STOP $rc
+until_lines $W/board0 1 'infoType = 32, length = 16, info = "\\200\\000\\000\\000\\000\\000' && echo "board 0 silent"
+kill -CONT $rc
+until_lines $W/board0 2 'infoType = 32' && until_lines $W/board0 1 'infoType = 1,' && echo "board 0 back with fresh information"
+comtool subscribe Corvane.Router.Status.Server IRouterStatus.adviseAll --sink IRouterNotify >$W/router &
+until_lines $W/router 1 'cookie'
+echo 0016000d00198051802000003101000000010000000100000002000300050000 | xxd -r -p | socat -u - UDP4-DATAGRAM:225.0.0.32:$P
+until_lines $W/router 1 'output = 3, input = 2, level = 0, flags = 1, panel = 5, rsp = 0' && echo "take told"
+comtool call Corvane.Router.Status.Server IRouterStatus.getFullStatus 3 0 | tr '\n' ' '; echo
+comtool subscribe Corvane.Machine.Status.Server IMachStat.advise -1 --sink IMachNotify >$W/machines &
+until_lines $W/machines 1 'cookie'
+netprobe send 0x8052 00183000000d000180528000700280000000$(printf '00%.0s' {1..16}) >/dev/null
+until_lines $W/machines 1 'machineNum = 0, state = 2' && echo "machine 0 off"
+comtool stop Corvane.Board.Status.Server >/dev/null 2>&1 || true
+kill %1 %2 %3 %4 2>/dev/null
+)lab";
+  const Result r = RunCommand("timeout 300 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell --pc < " +
+                              input.string());
+  fs::remove(input);
+  if (r.code != 0 && r.out.find("netns") != std::string::npos)
+    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
+  for (const char* expected : {"both hallos and general information", "board 0 ethernet ok", "board 1 ethernet ok", "board 0 silent",
+                               "board 0 back with fresh information", "take told", "input = 2 flags = 1 panel = 5 rsp = 0",
+                               "machine 0 off"})
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+}
+
+}  // namespace

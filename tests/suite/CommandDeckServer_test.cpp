@@ -116,8 +116,8 @@ class CommandDeckServer : public SuiteFixture {
     EXPECT_EQ(deck.call(
                   [&](auto& c) {
                     auto req = c.startNotifyRequest();
-                    req.setNotifyIface(capnp::Capability::Client(kj::heap<DeckSink>(calls))
-                                           .castAs<platform::com::schema::Unknown>());
+                    req.setNotifyIface(
+                        capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
                     req.setDescriptionSize(static_cast<std::uint16_t>(text.size() + 1));
                     req.setDescription(text);
                     return req.send();
@@ -161,8 +161,8 @@ class CommandDeckServer : public SuiteFixture {
   }
   static int activeSetExists(ComPtr<ICommandDeck>& deck) {
     int exists = -1;
-    HRESULT hr = deck.call([](auto& c) { return c.activeSetExistsRequest().send(); },
-                           [&](auto& r) { exists = r.getExists(); });
+    HRESULT hr =
+        deck.call([](auto& c) { return c.activeSetExistsRequest().send(); }, [&](auto& r) { exists = r.getExists(); });
     return FAILED(hr) ? -1 : exists;
   }
   static std::string error(ComPtr<ICommandDeck>& deck) { return deck.GetErrorInfo().value_or("<none>"); }
@@ -304,7 +304,8 @@ TEST_F(CommandDeckServer, ClientsThatLeaveCountAsReady) {
       {"subscribe", kDeck, "ICommandDeck.startNotify", "7", "killed", "--sink", "ICommandDeckNotify"},
       {.outputFile = root_ / "subscriber.txt"});
   ASSERT_TRUE(eventually([&] {
-    auto ps = platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"}, {.outputFile = root_ / "ps.txt"});
+    auto ps =
+        platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"}, {.outputFile = root_ / "ps.txt"});
     ps.wait();
     return has(readFile(root_ / "ps.txt"), "subscriptions 2");
   })) << readFile(root_ / "subscriber.txt");
@@ -314,7 +315,7 @@ TEST_F(CommandDeckServer, ClientsThatLeaveCountAsReady) {
   EXPECT_TRUE(eventually([&] { return has(readFile(root_ / "subscriber.txt"), "configChangeStarted"); }))
       << readFile(root_ / "subscriber.txt");
   EXPECT_EQ(stopNotify(leaving, cookie), S_OK);  // one ends its registration
-  subscriber.signal(SIGKILL);                     // the other dies
+  subscriber.signal(SIGKILL);                    // the other dies
   subscriber.wait();
   ASSERT_TRUE(req->waitFor(2)) << serverLog(kAppId);
   EXPECT_EQ(Lines(*req), (std::vector<std::string>{"allClientsReady", "selectSetComplete 1"}));
@@ -355,12 +356,16 @@ TEST_F(CommandDeckServer, TheBootpServersMessagesReachEveryRegisteredClient) {
   std::ofstream(program) << "#!/bin/sh\n"
                             "case \"$1\" in --test) exit 0 ;; esac\n"
                             "echo 'dnsmasq: started, version double' >&2\n"
-                            "if [ -e \"" << (root_ / "second").string() << "\" ]; then\n"
+                            "if [ -e \""
+                         << (root_ / "second").string()
+                         << "\" ]; then\n"
                             "  echo 'dnsmasq: warning: a warning' >&2\n"
                             "  echo 'dnsmasq-dhcp: 7 BOOTP(lo) 10.10.1.11 00:00:0a:0a:01:0b' >&2\n"
                             "  sleep 1; echo 'dnsmasq: failed to keep going' >&2; exit 3\n"
                             "fi\n"
-                            "touch \"" << (root_ / "second").string() << "\"\n"
+                            "touch \""
+                         << (root_ / "second").string()
+                         << "\"\n"
                             "exec sleep 600\n";
   ::chmod(program.c_str(), 0755);
   platform::registry::SettingsStore store;
@@ -389,10 +394,10 @@ TEST_F(CommandDeckServer, TheBootpServersMessagesReachEveryRegisteredClient) {
   EXPECT_EQ(req->at(0), "selectSetComplete 1") << serverLog(kAppId);
   for (auto& calls : clients) {
     ASSERT_TRUE(calls->waitFor(4)) << serverLog(kAppId);
-    EXPECT_EQ(Lines(*calls), (std::vector<std::string>{"nonFatal 19 warning: a warning",
-                                                       "info 44 Bootp reply sent to 10.10.1.11 00000A0A010B",
-                                                       "nonFatal 21 failed to keep going",
-                                                       "fatal 49 The bootp server has ended: failed to keep going"}));
+    EXPECT_EQ(Lines(*calls),
+              (std::vector<std::string>{
+                  "nonFatal 19 warning: a warning", "info 44 Bootp reply sent to 10.10.1.11 00000A0A010B",
+                  "nonFatal 21 failed to keep going", "fatal 49 The bootp server has ended: failed to keep going"}));
   }
 }
 

@@ -4,6 +4,7 @@
 // server's messages through a stand-in for dnsmasq.
 #include <sys/stat.h>
 
+#include "platform/sys/FolderArchive.h"
 #include "suite/common/ConfigurationLock.h"
 #include "suite/common/Failure.h"
 #include "suite/common/schema/commanddeck.capnp.h"
@@ -92,6 +93,11 @@ class CommandDeckServer : public SuiteFixture {
         {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(), out.string()},
         {.outputFile = root_ / "cfgbuild.log"});
     ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    // The set's archive beside it, as the editor leaves it after a compile.
+    std::filesystem::create_directories(root_ / "setfolder");
+    std::ofstream(root_ / "setfolder" / "facility.txt")
+        << readFile(sourceFile("examples/sample-facility/facility.txt"));
+    platform::sys::FolderArchive::pack(root_ / "setfolder", root_ / "Comp" / (name + ".zip"));
   }
 
   static HRESULT select(ComPtr<ICommandDeck>& deck, const std::string& name, std::shared_ptr<Calls> calls,
@@ -249,11 +255,19 @@ TEST_F(CommandDeckServer, WithoutClientsASelectionRunsAtOnceAndCompletes) {
   EXPECT_FALSE(suite::common::LastErrorText(deck).has_value());
   EXPECT_EQ(activeSetName(deck), "SAMPLE");
 
-  // The restoration brings the backup (nothing before SAMPLE: there is no backup).
+  // The restoration brings the backup: none before the first selection, SAMPLE after the second.
   auto restored = std::make_shared<Calls>();
   ASSERT_EQ(restore(deck, restored), S_OK);
   ASSERT_TRUE(restored->waitFor(1));
   EXPECT_EQ(restored->at(0), "restoreSetComplete 0");
+  EXPECT_TRUE(has(suite::common::LastErrorText(deck).value_or(""), "There is no backup to restore."));
+  auto again = std::make_shared<Calls>();
+  ASSERT_EQ(select(deck, "SAMPLE", again), S_OK);
+  ASSERT_TRUE(again->waitFor(1));
+  ASSERT_EQ(restore(deck, restored), S_OK);
+  ASSERT_TRUE(restored->waitFor(2));
+  EXPECT_EQ(restored->at(1), "restoreSetComplete 1") << serverLog(kAppId);
+  EXPECT_EQ(activeSetName(deck), "SAMPLE");
 }
 
 TEST_F(CommandDeckServer, AClientThatNeverAnswersHoldsTheChangeOnlyUntilTheTimeOut) {

@@ -139,7 +139,9 @@ FileXferComponent::~FileXferComponent() {
     s.tftp.reset();
 }
 
-void FileXferComponent::onDisconnect() { FileXferState::Get().sinks->MarkOwnerDead(this); }
+void FileXferComponent::onDisconnect() {
+  FileXferState::Get().sinks->MarkOwnerDead(this);
+}
 
 kj::Promise<void> FileXferComponent::advise(AdviseContext context) {
   auto params = context.getParams();
@@ -178,8 +180,8 @@ kj::Promise<void> FileXferComponent::armUpload(ArmUploadContext context) {
     suite::common::Check(!names.empty(), "names", "An upload needs a name");
     const auto board = ntohl(params.getBoard());
     FileXferState::Get().armed.Arm(board, names, std::chrono::seconds(params.getSeconds()));
-    logLine("tftp: upload armed for " + std::to_string(board >> 24) + "." + std::to_string((board >> 16) & 0xFF) +
-            "." + std::to_string((board >> 8) & 0xFF) + "." + std::to_string(board & 0xFF) + " for " +
+    logLine("tftp: upload armed for " + std::to_string(board >> 24) + "." + std::to_string((board >> 16) & 0xFF) + "." +
+            std::to_string((board >> 8) & 0xFF) + "." + std::to_string(board & 0xFF) + " for " +
             std::to_string(params.getSeconds()) + " s: " + params.getNames().cStr());
   });
   return kj::READY_NOW;

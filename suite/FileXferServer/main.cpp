@@ -32,15 +32,17 @@ struct PrintedEvents final : suite::filexfer::TftpEvents {
   }
   void Started(std::uint32_t client, std::uint16_t transfer, const std::string& path, std::uint32_t size,
                bool write) override {
-    std::cout << "transfer " << transfer << " " << (write ? "write" : "read") << " " << path << " by "
-              << Dotted(client) << " (" << size << " bytes)" << std::endl;
+    std::cout << "transfer " << transfer << " " << (write ? "write" : "read") << " " << path << " by " << Dotted(client)
+              << " (" << size << " bytes)" << std::endl;
   }
   void Progress(std::uint32_t, std::uint16_t, std::uint32_t, std::uint32_t) override {}
   void Status(std::uint32_t client, std::uint16_t transfer, std::uint16_t status, std::uint32_t timeouts,
               const std::string& text) override {
     std::cout << "transfer " << transfer << " by " << Dotted(client)
-              << (status == 2 ? " succeeded" : status == 4 ? " timed out once" : " failed: " + text) << " ("
-              << timeouts << " time-outs)" << std::endl;
+              << (status == 2   ? " succeeded"
+                  : status == 4 ? " timed out once"
+                                : " failed: " + text)
+              << " (" << timeouts << " time-outs)" << std::endl;
   }
 };
 
@@ -138,9 +140,12 @@ int main(int argc, char** argv) {
       "Corvane TFTP Server",
       {ConsoleFactory("{0E59A464-1749-11D2-BFC2-0060083188E7}", "TKSConsoleComponent:FileXferServer",
                       "TKSConsoleComponent.FileXferServer.1", "TKSConsoleComponent.FileXferServer"),
-       Factory<suite::filexfer::FileXferComponent>(
-           {"{0E59A463-1749-11D2-BFC2-0060083188E7}", "Corvane TFTP Server", "Corvane.TFTP.Server.1",
-            "Corvane.TFTP.Server", {}, false},
-           [] { return kj::heap<suite::filexfer::FileXferComponent>(); })});
+       Factory<suite::filexfer::FileXferComponent>({"{0E59A463-1749-11D2-BFC2-0060083188E7}",
+                                                    "Corvane TFTP Server",
+                                                    "Corvane.TFTP.Server.1",
+                                                    "Corvane.TFTP.Server",
+                                                    {},
+                                                    false},
+                                                   [] { return kj::heap<suite::filexfer::FileXferComponent>(); })});
   return platform::com::ServerMain(argc, argv, description);
 }

@@ -51,8 +51,12 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string Build(const std::string& relative) { return std::string(LAB_BUILD_DIR) + "/" + relative; }
-std::string Source(const std::string& relative) { return std::string(LAB_SOURCE_DIR) + "/" + relative; }
+std::string Build(const std::string& relative) {
+  return std::string(LAB_BUILD_DIR) + "/" + relative;
+}
+std::string Source(const std::string& relative) {
+  return std::string(LAB_SOURCE_DIR) + "/" + relative;
+}
 
 struct RoutingBoard {
   const char* key;  // its key in active.ini
@@ -95,12 +99,13 @@ class SuiteLab : public ::testing::Test {
     std::ofstream(root_ / "active" / "RC.SYS") << "routercontrol code image of the suite lab\n";
     // Servers started by a client stay a while when idle, so that a client connecting as one
     // ends is not refused.
-    auto idle = RunCommand(Build("platform/registry/corvane-settings") + " --root " + root_.string() +
-                           " set-number 'HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane\\Components' 'Idle Delay' 5000");
+    auto idle =
+        RunCommand(Build("platform/registry/corvane-settings") + " --root " + root_.string() +
+                   " set-number 'HKEY_LOCAL_MACHINE\\Software\\Tarnwood\\Corvane\\Components' 'Idle Delay' 5000");
     ASSERT_EQ(idle.code, 0) << idle.out;
 
-    auto up = RunCommand(std::string(LABNET) + " up " + lab_.string() + " " + LAB_BUILD_DIR + " 2 --suite " +
-                         root_.string());
+    auto up =
+        RunCommand(std::string(LABNET) + " up " + lab_.string() + " " + LAB_BUILD_DIR + " 2 --suite " + root_.string());
     if (up.code != 0 && up.out.find("netns") != std::string::npos)
       GTEST_SKIP() << "network namespaces cannot be made here: " << up.out;
     ASSERT_EQ(up.code, 0) << up.out;
@@ -121,7 +126,9 @@ class SuiteLab : public ::testing::Test {
   std::string InServer(const std::string& command) const {
     return "ip netns exec " + server_ + " env CORVANE_ROOT=" + root_.string() + " " + command;
   }
-  std::string Comtool(const std::string& args) const { return InServer(Build("platform/com/tool/comtool") + " " + args); }
+  std::string Comtool(const std::string& args) const {
+    return InServer(Build("platform/com/tool/comtool") + " " + args);
+  }
   // A client that stays subscribed, printing into `file`.
   void Subscribe(const std::string& args, const fs::path& file) const {
     ::system((Comtool("subscribe " + args) + " >" + file.string() + " 2>&1 &").c_str());
@@ -165,11 +172,13 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt", boards = dir_ / "boards.txt";
   Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
   Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] { return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1; }))
-      << ReadFile(bootp) << ReadFile(transfers);
+  ASSERT_TRUE(Eventually([&] {
+    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
+  })) << ReadFile(bootp)
+      << ReadFile(transfers);
 
-  auto selected =
-      RunCommand(Comtool("subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
   ASSERT_EQ(selected.code, 0) << selected.out;
   EXPECT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
   EXPECT_NE(RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.activeSetName")).out.find("STUDIO"),
@@ -205,7 +214,8 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
     std::string hallo;
     EXPECT_TRUE(Eventually(
         [&] {
-          hallo = RunCommand(Comtool("call Corvane.Board.Status.Server IBoardStat.getHelloInfo " + std::to_string(i))).out;
+          hallo =
+              RunCommand(Comtool("call Corvane.Board.Status.Server IBoardStat.getHelloInfo " + std::to_string(i))).out;
           return hallo.find("status = 0") != std::string::npos && hallo.find("halloInfo") != std::string::npos &&
                  hallo.find(R"(halloInfo = "\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000")") ==
                      std::string::npos;
@@ -246,7 +256,8 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   EXPECT_GT(Count(ReadFile(bootp), "Bootp reply sent to " + address[0]), replies) << ReadFile(bootp);
 
   // A name that is no set name starts nothing.
-  auto refused = RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.selectSet 5 ../x --sink ICommandDeckNotify"));
+  auto refused =
+      RunCommand(Comtool("call Corvane.Control.Center.Server ICommandDeck.selectSet 5 ../x --sink ICommandDeckNotify"));
   EXPECT_NE(refused.out.find("(setname)"), std::string::npos) << refused.out;
 }
 

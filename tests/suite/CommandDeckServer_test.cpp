@@ -4,6 +4,7 @@
 // server's messages through a stand-in for dnsmasq.
 #include <sys/stat.h>
 
+#include "platform/sys/FolderArchive.h"
 #include "suite/common/ConfigurationLock.h"
 #include "suite/common/Failure.h"
 #include "suite/common/schema/commanddeck.capnp.h"
@@ -92,6 +93,11 @@ class CommandDeckServer : public SuiteFixture {
         {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(), out.string()},
         {.outputFile = root_ / "cfgbuild.log"});
     ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    // The set's archive beside it, as the editor leaves it after a compile.
+    std::filesystem::create_directories(root_ / "setfolder");
+    std::ofstream(root_ / "setfolder" / "facility.txt")
+        << readFile(sourceFile("examples/sample-facility/facility.txt"));
+    platform::sys::FolderArchive::pack(root_ / "setfolder", root_ / "Comp" / (name + ".zip"));
   }
 
   static HRESULT select(ComPtr<ICommandDeck>& deck, const std::string& name, std::shared_ptr<Calls> calls,
@@ -116,8 +122,8 @@ class CommandDeckServer : public SuiteFixture {
     EXPECT_EQ(deck.call(
                   [&](auto& c) {
                     auto req = c.startNotifyRequest();
-                    req.setNotifyIface(capnp::Capability::Client(kj::heap<DeckSink>(calls))
-                                           .castAs<platform::com::schema::Unknown>());
+                    req.setNotifyIface(
+                        capnp::Capability::Client(kj::heap<DeckSink>(calls)).castAs<platform::com::schema::Unknown>());
                     req.setDescriptionSize(static_cast<std::uint16_t>(text.size() + 1));
                     req.setDescription(text);
                     return req.send();
@@ -161,8 +167,8 @@ class CommandDeckServer : public SuiteFixture {
   }
   static int activeSetExists(ComPtr<ICommandDeck>& deck) {
     int exists = -1;
-    HRESULT hr = deck.call([](auto& c) { return c.activeSetExistsRequest().send(); },
-                           [&](auto& r) { exists = r.getExists(); });
+    HRESULT hr =
+        deck.call([](auto& c) { return c.activeSetExistsRequest().send(); }, [&](auto& r) { exists = r.getExists(); });
     return FAILED(hr) ? -1 : exists;
   }
   static std::string error(ComPtr<ICommandDeck>& deck) { return deck.GetErrorInfo().value_or("<none>"); }
@@ -249,11 +255,19 @@ TEST_F(CommandDeckServer, WithoutClientsASelectionRunsAtOnceAndCompletes) {
   EXPECT_FALSE(suite::common::LastErrorText(deck).has_value());
   EXPECT_EQ(activeSetName(deck), "SAMPLE");
 
-  // The restoration brings the backup (nothing before SAMPLE: there is no backup).
+  // The restoration brings the backup: none before the first selection, SAMPLE after the second.
   auto restored = std::make_shared<Calls>();
   ASSERT_EQ(restore(deck, restored), S_OK);
   ASSERT_TRUE(restored->waitFor(1));
   EXPECT_EQ(restored->at(0), "restoreSetComplete 0");
+  EXPECT_TRUE(has(suite::common::LastErrorText(deck).value_or(""), "There is no backup to restore."));
+  auto again = std::make_shared<Calls>();
+  ASSERT_EQ(select(deck, "SAMPLE", again), S_OK);
+  ASSERT_TRUE(again->waitFor(1));
+  ASSERT_EQ(restore(deck, restored), S_OK);
+  ASSERT_TRUE(restored->waitFor(2));
+  EXPECT_EQ(restored->at(1), "restoreSetComplete 1") << serverLog(kAppId);
+  EXPECT_EQ(activeSetName(deck), "SAMPLE");
 }
 
 TEST_F(CommandDeckServer, AClientThatNeverAnswersHoldsTheChangeOnlyUntilTheTimeOut) {
@@ -304,7 +318,8 @@ TEST_F(CommandDeckServer, ClientsThatLeaveCountAsReady) {
       {"subscribe", kDeck, "ICommandDeck.startNotify", "7", "killed", "--sink", "ICommandDeckNotify"},
       {.outputFile = root_ / "subscriber.txt"});
   ASSERT_TRUE(eventually([&] {
-    auto ps = platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"}, {.outputFile = root_ / "ps.txt"});
+    auto ps =
+        platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"}, {.outputFile = root_ / "ps.txt"});
     ps.wait();
     return has(readFile(root_ / "ps.txt"), "subscriptions 2");
   })) << readFile(root_ / "subscriber.txt");
@@ -314,7 +329,7 @@ TEST_F(CommandDeckServer, ClientsThatLeaveCountAsReady) {
   EXPECT_TRUE(eventually([&] { return has(readFile(root_ / "subscriber.txt"), "configChangeStarted"); }))
       << readFile(root_ / "subscriber.txt");
   EXPECT_EQ(stopNotify(leaving, cookie), S_OK);  // one ends its registration
-  subscriber.signal(SIGKILL);                     // the other dies
+  subscriber.signal(SIGKILL);                    // the other dies
   subscriber.wait();
   ASSERT_TRUE(req->waitFor(2)) << serverLog(kAppId);
   EXPECT_EQ(Lines(*req), (std::vector<std::string>{"allClientsReady", "selectSetComplete 1"}));
@@ -355,12 +370,16 @@ TEST_F(CommandDeckServer, TheBootpServersMessagesReachEveryRegisteredClient) {
   std::ofstream(program) << "#!/bin/sh\n"
                             "case \"$1\" in --test) exit 0 ;; esac\n"
                             "echo 'dnsmasq: started, version double' >&2\n"
-                            "if [ -e \"" << (root_ / "second").string() << "\" ]; then\n"
+                            "if [ -e \""
+                         << (root_ / "second").string()
+                         << "\" ]; then\n"
                             "  echo 'dnsmasq: warning: a warning' >&2\n"
                             "  echo 'dnsmasq-dhcp: 7 BOOTP(lo) 10.10.1.11 00:00:0a:0a:01:0b' >&2\n"
                             "  sleep 1; echo 'dnsmasq: failed to keep going' >&2; exit 3\n"
                             "fi\n"
-                            "touch \"" << (root_ / "second").string() << "\"\n"
+                            "touch \""
+                         << (root_ / "second").string()
+                         << "\"\n"
                             "exec sleep 600\n";
   ::chmod(program.c_str(), 0755);
   platform::registry::SettingsStore store;
@@ -389,10 +408,10 @@ TEST_F(CommandDeckServer, TheBootpServersMessagesReachEveryRegisteredClient) {
   EXPECT_EQ(req->at(0), "selectSetComplete 1") << serverLog(kAppId);
   for (auto& calls : clients) {
     ASSERT_TRUE(calls->waitFor(4)) << serverLog(kAppId);
-    EXPECT_EQ(Lines(*calls), (std::vector<std::string>{"nonFatal 19 warning: a warning",
-                                                       "info 44 Bootp reply sent to 10.10.1.11 00000A0A010B",
-                                                       "nonFatal 21 failed to keep going",
-                                                       "fatal 49 The bootp server has ended: failed to keep going"}));
+    EXPECT_EQ(Lines(*calls),
+              (std::vector<std::string>{
+                  "nonFatal 19 warning: a warning", "info 44 Bootp reply sent to 10.10.1.11 00000A0A010B",
+                  "nonFatal 21 failed to keep going", "fatal 49 The bootp server has ended: failed to keep going"}));
   }
 }
 

@@ -42,6 +42,29 @@ TEST_F(Registration, TheKeypadServerWritesWhatItsScriptsWrote) {
   EXPECT_FALSE(exists("AppID\\" + appId));
 }
 
+TEST_F(Registration, TheControlCenterAndFileTransferServersRegisterTheirClassesUnderTheConsolesAppId) {
+  struct Case {
+    const char* appId;  // the console class's
+    const char* clsid;  // the main class's
+    const char* name;
+    const char* progId;
+  };
+  const Case cases[] = {
+      {"{DA956624-9E61-11D1-BF71-0060083188E7}", "{DA956622-9E61-11D1-BF71-0060083188E7}", "Corvane CommandDeckServer",
+       "Corvane.Control.Center.Server"},
+      {"{0E59A464-1749-11D2-BFC2-0060083188E7}", "{0E59A463-1749-11D2-BFC2-0060083188E7}", "Corvane TFTP Server",
+       "Corvane.TFTP.Server"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(exists(std::string("AppID\\") + c.appId));
+    for (const char* clsid : {c.appId, c.clsid})
+      EXPECT_EQ(text(std::string("CLSID\\") + clsid, "AppID"), c.appId) << clsid;
+    EXPECT_EQ(text(std::string("CLSID\\") + c.clsid), c.name);
+    EXPECT_EQ(text(std::string(c.progId) + "\\CLSID"), c.clsid);
+    EXPECT_EQ(text(std::string(c.progId) + ".1\\CLSID"), c.clsid);
+  }
+}
+
 TEST_F(Registration, ASwitchThatDoesNotEndTheLineRegistersNothing) {
   EXPECT_EQ(run("suite/KeypadServer/keypadserver", {"-UnregServer"}), 0);
   // Not a registration: the server serves as started by hand until it is told to stop.

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -195,7 +195,8 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
                                 element == T::INT64 || element == T::UINT8 || element == T::UINT16 ||
                                 element == T::UINT32 || element == T::UINT64;
           if (!integers) {
-            error = std::string("argument ") + field.getProto().getName().cStr() + " is of a type this tool cannot give";
+            error =
+                std::string("argument ") + field.getProto().getName().cStr() + " is of a type this tool cannot give";
             return false;
           }
           std::vector<std::int64_t> numbers;

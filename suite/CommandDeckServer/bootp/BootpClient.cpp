@@ -43,7 +43,9 @@ BootpClient::BootpClient(const platform::registry::SettingsStore& store, Install
   server_ = std::make_unique<DnsmasqBootpServer>(bootp_, platform::com::run::directory() / "bootp", std::move(post));
 }
 
-BootpClient::~BootpClient() { Stop(); }
+BootpClient::~BootpClient() {
+  Stop();
+}
 
 BootpConfiguration BootpClient::Configuration(const platform::registry::SettingsStore& store) const {
   BootpConfiguration c;

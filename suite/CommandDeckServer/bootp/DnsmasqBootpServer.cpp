@@ -116,12 +116,14 @@ DnsmasqBootpServer::DnsmasqBootpServer(BootpSettings settings, fs::path folder, 
       configFile_(folder_ / "dnsmasq.conf"),
       sink_(std::move(sink)) {}
 
-DnsmasqBootpServer::~DnsmasqBootpServer() { Stop(); }
+DnsmasqBootpServer::~DnsmasqBootpServer() {
+  Stop();
+}
 
 void DnsmasqBootpServer::Start(const BootpConfiguration& configuration) {
   if (!settings_.serving()) {
-    sink_(EventKind::Info, "BOOTP serving is off: the setting Server of " + std::string(kBootpKey) + " is \"" +
-                               settings_.server + "\"");
+    sink_(EventKind::Info,
+          "BOOTP serving is off: the setting Server of " + std::string(kBootpKey) + " is \"" + settings_.server + "\"");
     return;
   }
   std::error_code ec;
@@ -180,9 +182,9 @@ std::string DnsmasqBootpServer::Launch(Clock::time_point deadline) {
   {
     std::lock_guard lock(mutex_);
     try {
-      process_.emplace(platform::sys::Process::start(
-          settings_.program, {"--keep-in-foreground", "--conf-file=" + configFile_.string()},
-          {.outputFile = {}, .outputDescriptor = fds[1]}));
+      process_.emplace(platform::sys::Process::start(settings_.program,
+                                                     {"--keep-in-foreground", "--conf-file=" + configFile_.string()},
+                                                     {.outputFile = {}, .outputDescriptor = fds[1]}));
     } catch (const std::system_error& e) {
       ::close(fds[0]);
       ::close(fds[1]);

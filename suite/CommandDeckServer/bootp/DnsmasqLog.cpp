@@ -50,7 +50,9 @@ std::string EthernetDigits(std::string_view word) {
   return digits;
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -87,8 +89,7 @@ std::optional<DnsmasqLogEvent> ReadDnsmasqLogLine(std::string_view line) {
     auto digits = EthernetDigits(words[2]);
     if (digits.empty())
       return std::nullopt;
-    return DnsmasqLogEvent{DnsmasqLogEvent::Kind::Reply,
-                           "Bootp reply sent to " + std::string(words[1]) + " " + digits};
+    return DnsmasqLogEvent{DnsmasqLogEvent::Kind::Reply, "Bootp reply sent to " + std::string(words[1]) + " " + digits};
   }
   if (text.substr(0, 9) == "started, ")
     return DnsmasqLogEvent{DnsmasqLogEvent::Kind::Started, std::string(text)};

@@ -85,7 +85,9 @@ CommandDeckComponent::~CommandDeckComponent() {
     CommandDeckServer::Get().Detach(this);
 }
 
-void CommandDeckComponent::onDisconnect() { CommandDeckServer::Get().Disconnected(this); }
+void CommandDeckComponent::onDisconnect() {
+  CommandDeckServer::Get().Disconnected(this);
+}
 
 kj::Promise<void> CommandDeckComponent::getConfigFiles(GetConfigFilesContext context) {
   Answer(context.getResults(), [&] {
@@ -132,8 +134,8 @@ kj::Promise<void> CommandDeckComponent::StartChange(Context context, int kind, s
         KJ_IF_MAYBE (s, sink) {
           server.requesters().MarkAllDead();
           server.requesters().add(kj::mv(*s), this);
-          server.Start(kind == 0 ? CommandDeckServer::Kind::Selection : CommandDeckServer::Kind::Restoration,
-                       setName, this);
+          server.Start(kind == 0 ? CommandDeckServer::Kind::Selection : CommandDeckServer::Kind::Restoration, setName,
+                       this);
           setStatus(context.getResults().initStatus(), S_OK);
         } else {
           server.Unmark();
@@ -181,8 +183,8 @@ kj::Promise<void> CommandDeckComponent::restoreBackup(RestoreBackupContext conte
 kj::Promise<void> CommandDeckComponent::backupExists(BackupExistsContext context) {
   platform::registry::SettingsStore store;
   auto paths = ActivationPaths::OfInstallation();
-  SetActivation activation(SetActivation::Environment{store, CommandDeckServer::Get().settings(), paths,
-                                                      CommandDeckServer::Get().boards(), {}, {}});
+  SetActivation activation(SetActivation::Environment{
+      store, CommandDeckServer::Get().settings(), paths, CommandDeckServer::Get().boards(), {}, {}});
   auto results = context.getResults();
   results.setExists(activation.BackupExists() ? 1 : 0);
   setStatus(results.initStatus(), S_OK);

@@ -139,7 +139,9 @@ void CommandDeckServer::Start(Kind kind, std::string setName, CommandDeckCompone
   clients_->fanOut([](ICommandDeckNotify::Client& sink) { return sink.configChangeStartedRequest().send(); });
 }
 
-void CommandDeckServer::StopTimer() { timer_.reset(); }
+void CommandDeckServer::StopTimer() {
+  timer_.reset();
+}
 
 void CommandDeckServer::ReleaseWorker() {
   StopTimer();
@@ -202,18 +204,17 @@ void CommandDeckServer::RunWorker(Kind kind, const std::string& setName) {
     lock.Lock();
     try {
       platform::registry::SettingsStore store;
-      SetActivation activation(SetActivation::Environment{
-          store, settings_, ActivationPaths::OfInstallation(), boards_,
-          [this] {
-            if (bootp_)
-              bootp_->ResetAndWait();
-          },
-          [](const std::string& text) {
-            ServerLoop::current().post([text] {
-              logLine("set change: " + text);
-              suite::common::ReportFailure(text);
-            });
-          }});
+      SetActivation activation(SetActivation::Environment{store, settings_, ActivationPaths::OfInstallation(), boards_,
+                                                          [this] {
+                                                            if (bootp_)
+                                                              bootp_->ResetAndWait();
+                                                          },
+                                                          [](const std::string& text) {
+                                                            ServerLoop::current().post([text] {
+                                                              logLine("set change: " + text);
+                                                              suite::common::ReportFailure(text);
+                                                            });
+                                                          }});
       if (kind == Kind::Selection)
         activation.Select(setName);
       else
@@ -226,9 +227,8 @@ void CommandDeckServer::RunWorker(Kind kind, const std::string& setName) {
     failure = e.what();
   }
   bool failed = !failure.empty();
-  ServerLoop::current().post([kind, failed, failure = std::move(failure)]() mutable {
-    Get().Complete(kind, failed, std::move(failure));
-  });
+  ServerLoop::current().post(
+      [kind, failed, failure = std::move(failure)]() mutable { Get().Complete(kind, failed, std::move(failure)); });
 }
 
 void CommandDeckServer::Complete(Kind kind, bool failed, std::string failure) {

@@ -42,7 +42,8 @@ TftpPacket ReadTftpPacket(std::span<const std::uint8_t> d) {
   if (d.size() < 2)
     return TftpMalformed{TftpError::IllegalOperation, "a packet shorter than its opcode"};
   if (d.size() > kTftpPacketLimit)
-    return TftpMalformed{TftpError::IllegalOperation, "a packet longer than " + std::to_string(kTftpPacketLimit) + " bytes"};
+    return TftpMalformed{TftpError::IllegalOperation,
+                         "a packet longer than " + std::to_string(kTftpPacketLimit) + " bytes"};
   const auto opcode = Word(d, 0);
   switch (static_cast<TftpOpcode>(opcode)) {
     case TftpOpcode::ReadRequest:
@@ -59,8 +60,8 @@ TftpPacket ReadTftpPacket(std::span<const std::uint8_t> d) {
       std::transform(mode->begin(), mode->end(), mode->begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (*mode != "octet" && *mode != "netascii")
-        return TftpMalformed{TftpError::IllegalOperation, "a request in mode \"" + mode->substr(0, 32) +
-                                                              "\" (only octet and netascii are served)"};
+        return TftpMalformed{TftpError::IllegalOperation,
+                             "a request in mode \"" + mode->substr(0, 32) + "\" (only octet and netascii are served)"};
       // Options after the mode are declined: the transfer is a plain one.
       return TftpRequest{opcode == 2, std::move(*name), std::move(*mode)};
     }

@@ -28,8 +28,8 @@ struct TftpRules {
 struct TftpDecision {
   bool allowed = false;
   TftpError error = TftpError::NotDefined;
-  std::string errorText;  // the error packet's text
-  std::string reason;     // what the log says
+  std::string errorText;       // the error packet's text
+  std::string reason;          // what the log says
   std::filesystem::path file;  // the file to read or write
   std::string path;            // below the root, '/' separators
 };

@@ -43,6 +43,31 @@ int BindUdp(std::uint32_t address, std::uint16_t port) {
   return fd;
 }
 
+namespace {
+
+// One datagram waiting on the non-blocking socket, with its sender (host byte order);
+// nothing when none waits.
+struct Received {
+  std::uint8_t bytes[kTftpPacketLimit + 1];
+  std::size_t size = 0;
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  std::span<const std::uint8_t> datagram() const { return {bytes, size}; }
+};
+bool ReceiveDatagram(int fd, Received& r) {
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  auto n = ::recvfrom(fd, r.bytes, sizeof r.bytes, 0, reinterpret_cast<sockaddr*>(&from), &length);
+  if (n < 0)
+    return false;
+  r.size = static_cast<std::size_t>(n);
+  r.address = ntohl(from.sin_addr.s_addr);
+  r.port = ntohs(from.sin_port);
+  return true;
+}
+
+}  // namespace
+
 void SendDatagram(int fd, std::uint32_t address, std::uint16_t port, std::span<const std::uint8_t> datagram) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -57,7 +82,12 @@ class TftpServer::Transfer {
  public:
   Transfer(TftpServer& server, std::uint16_t id, std::uint32_t client, std::uint16_t clientPort,
            const TftpDecision& decision, bool write)
-      : server_(server), id_(id), client_(client), clientPort_(clientPort), path_(decision.path), file_(decision.file),
+      : server_(server),
+        id_(id),
+        client_(client),
+        clientPort_(clientPort),
+        path_(decision.path),
+        file_(decision.file),
         write_(write) {
     fd_ = BindUdp(server.options_.address, 0);
     observer_ = kj::heap<kj::UnixEventPort::FdObserver>(server.io_.unixEventPort, fd_,
@@ -114,15 +144,10 @@ class TftpServer::Transfer {
   }
 
   void Read() {
-    for (;;) {
-      std::uint8_t buffer[kTftpPacketLimit + 1];
-      sockaddr_in from{};
-      socklen_t length = sizeof from;
-      auto n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-      if (n < 0)
-        return;
-      const auto address = ntohl(from.sin_addr.s_addr);
-      const auto port = ntohs(from.sin_port);
+    Received r;
+    while (ReceiveDatagram(fd_, r)) {
+      const auto address = r.address;
+      const auto port = r.port;
       if (address != client_ || port != clientPort_) {
         ++server_.refused_;
         server_.Log("a packet from " + Dotted(address) + ":" + std::to_string(port) + " for transfer " +
@@ -131,7 +156,7 @@ class TftpServer::Transfer {
         SendDatagram(fd_, address, port, error);
         continue;
       }
-      OnPacket(ReadTftpPacket(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n))));
+      OnPacket(ReadTftpPacket(r.datagram()));
       if (done_)
         return;
     }
@@ -148,8 +173,8 @@ class TftpServer::Transfer {
       } else if (ack->block != static_cast<std::uint16_t>(block_ - 1)) {
         // An acknowledgement of a block never sent: counted and dropped.
         ++server_.refused_;
-        server_.Log("transfer " + std::to_string(id_) + ": an acknowledgement of block " +
-                    std::to_string(ack->block) + ", which was never sent");
+        server_.Log("transfer " + std::to_string(id_) + ": an acknowledgement of block " + std::to_string(ack->block) +
+                    ", which was never sent");
       }
       return;
     }
@@ -293,7 +318,8 @@ TftpServer::TftpServer(kj::AsyncIoContext& io, Options options, TftpRules rules,
   socklen_t length = sizeof a;
   ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
   port_ = ntohs(a.sin_port);
-  observer_ = kj::heap<kj::UnixEventPort::FdObserver>(io_.unixEventPort, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ);
+  observer_ =
+      kj::heap<kj::UnixEventPort::FdObserver>(io_.unixEventPort, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ);
   Receive();
 }
 
@@ -305,20 +331,14 @@ TftpServer::~TftpServer() {
     ::close(fd_);
 }
 
-void TftpServer::Receive() { receiving_ = ReceiveLoop().eagerlyEvaluate(nullptr); }
+void TftpServer::Receive() {
+  receiving_ = ReceiveLoop().eagerlyEvaluate(nullptr);
+}
 
 kj::Promise<void> TftpServer::ReceiveLoop() {
   return observer_->whenBecomesReadable().then([this] {
-    for (;;) {
-      std::uint8_t buffer[kTftpPacketLimit + 1];
-      sockaddr_in from{};
-      socklen_t length = sizeof from;
-      auto n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-      if (n < 0)
-        break;
-      Handle(ntohl(from.sin_addr.s_addr), ntohs(from.sin_port),
-             std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
-    }
+    Received r;
+    while (ReceiveDatagram(fd_, r)) Handle(r.address, r.port, r.datagram());
     return ReceiveLoop();
   });
 }

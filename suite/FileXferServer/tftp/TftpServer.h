@@ -59,7 +59,10 @@ class TftpServer {
   kj::Promise<void> ReceiveLoop();
   void Handle(std::uint32_t client, std::uint16_t clientPort, std::span<const std::uint8_t> datagram);
   void Finished(std::uint16_t id);
-  void Log(const std::string& text) { if (log_) log_(text); }
+  void Log(const std::string& text) {
+    if (log_)
+      log_(text);
+  }
 
   kj::AsyncIoContext& io_;
   Options options_;

@@ -90,8 +90,9 @@ TEST(DnsmasqConfiguration, PassesDnsmasqsOwnCheck) {
   char templ[] = "/tmp/cvdnsmasq.XXXXXX";
   fs::path dir = ::mkdtemp(templ);
   std::ofstream(dir / "dnsmasq.conf") << DnsmasqConfiguration(TwoBoards());
-  auto test = platform::sys::Process::start("/usr/sbin/dnsmasq", {"--test", "--conf-file=" + (dir / "dnsmasq.conf").string()},
-                                            {.outputFile = dir / "out.txt"});
+  auto test =
+      platform::sys::Process::start("/usr/sbin/dnsmasq", {"--test", "--conf-file=" + (dir / "dnsmasq.conf").string()},
+                                    {.outputFile = dir / "out.txt"});
   EXPECT_EQ(test.wait().code, 0) << std::ifstream(dir / "out.txt").rdbuf();
   fs::remove_all(dir);
 }
@@ -105,14 +106,15 @@ class BootpServerDouble : public ::testing::Test {
     char templ[] = "/tmp/cvbootp.XXXXXX";
     dir_ = ::mkdtemp(templ);
     program_ = dir_ / "dnsmasq-double";
-    std::ofstream(program_) << "#!/bin/sh\n"
-                               "case \"$1\" in --test) exit 0 ;; esac\n"
-                               "conf=${2#--conf-file=}\n"
-                               "if grep -q hang \"$conf\"; then exec sleep 600; fi\n"
-                               "if grep -q board1 \"$conf\"; then echo 'dnsmasq: failed to start: bad board' >&2; exit 2; fi\n"
-                               "echo 'dnsmasq: started, version double' >&2\n"
-                               "echo 'dnsmasq-dhcp: BOOTP(lo) 10.10.1.11 00:00:0a:0a:01:0b' >&2\n"
-                               "exec sleep 600\n";
+    std::ofstream(program_)
+        << "#!/bin/sh\n"
+           "case \"$1\" in --test) exit 0 ;; esac\n"
+           "conf=${2#--conf-file=}\n"
+           "if grep -q hang \"$conf\"; then exec sleep 600; fi\n"
+           "if grep -q board1 \"$conf\"; then echo 'dnsmasq: failed to start: bad board' >&2; exit 2; fi\n"
+           "echo 'dnsmasq: started, version double' >&2\n"
+           "echo 'dnsmasq-dhcp: BOOTP(lo) 10.10.1.11 00:00:0a:0a:01:0b' >&2\n"
+           "exec sleep 600\n";
     ::chmod(program_.c_str(), 0755);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -129,9 +131,8 @@ class BootpServerDouble : public ::testing::Test {
   }
   bool waitFor(const std::string& event) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-      return std::find(events_.begin(), events_.end(), event) != events_.end();
-    });
+    return changed_.wait_for(lock, std::chrono::seconds(20),
+                             [&] { return std::find(events_.begin(), events_.end(), event) != events_.end(); });
   }
   std::string configuration() {
     std::ostringstream s;

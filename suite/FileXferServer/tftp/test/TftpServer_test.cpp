@@ -75,8 +75,7 @@ class TftpFixture : public ::testing::Test, public TftpEvents {
   void Progress(std::uint32_t, std::uint16_t, std::uint32_t blocks, std::uint32_t bytes) override {
     add("progress " + std::to_string(blocks) + " " + std::to_string(bytes));
   }
-  void Status(std::uint32_t, std::uint16_t, std::uint16_t status, std::uint32_t timeouts,
-              const std::string&) override {
+  void Status(std::uint32_t, std::uint16_t, std::uint16_t status, std::uint32_t timeouts, const std::string&) override {
     add("status " + std::to_string(status) + " " + std::to_string(timeouts));
   }
   void add(std::string e) {
@@ -177,10 +176,10 @@ TEST_F(TftpFixture, RefusedReadsAndWritesGetTheirErrors) {
       {"active/three.bin", kOther, false, 1},       // no board of the active set
       {"boot/../../etc/passwd", kBoard, false, 2},  // leaves the root
       {"..\\secret.txt", kBoard, false, 2},
-      {"active/link.txt", kBoard, false, 2},        // a link pointing outside
-      {"secret.txt", kBoard, false, 1},             // outside active/
+      {"active/link.txt", kBoard, false, 2},  // a link pointing outside
+      {"secret.txt", kBoard, false, 1},       // outside active/
       {"active/missing.bin", kBoard, false, 1},
-      {"logdata/_active.zip", kBoard, true, 2},     // no upload armed
+      {"logdata/_active.zip", kBoard, true, 2},  // no upload armed
       {"active/../logdata/x.zip", kBoard, true, 2},
   };
   for (const auto& c : cases) {
@@ -193,12 +192,12 @@ TEST_F(TftpFixture, RefusedReadsAndWritesGetTheirErrors) {
 
 TEST_F(TftpFixture, MalformedPacketsGetTheProtocolsError) {
   const std::vector<std::vector<std::uint8_t>> cases = {
-      {0x00},                                      // shorter than the opcode
-      {0x00, 0x09, 0x00, 0x00},                    // unknown opcode
-      {0x00, 0x01, 'a', 'b'},                      // no NUL after the name
-      {0x00, 0x01, 'a', 0, 'o', 'c'},              // no NUL after the mode
+      {0x00},                                       // shorter than the opcode
+      {0x00, 0x09, 0x00, 0x00},                     // unknown opcode
+      {0x00, 0x01, 'a', 'b'},                       // no NUL after the name
+      {0x00, 0x01, 'a', 0, 'o', 'c'},               // no NUL after the mode
       {0x00, 0x01, 'a', 0, 'm', 'a', 'i', 'l', 0},  // a mode other than octet or netascii
-      {0x00, 0x04, 0x00, 0x01},                    // an acknowledgement on the request port
+      {0x00, 0x04, 0x00, 0x01},                     // an acknowledgement on the request port
   };
   int fd = client();
   for (const auto& c : cases) {
@@ -217,8 +216,9 @@ TEST_F(TftpFixture, AnArmedUploadLandsFromItsBoardOnlyWithinItsWindow) {
   auto ack = exchange(fd, TftpRequestPacket(true, "active/../logdata/_Active.zip"), &tid);
   ASSERT_EQ(ack, TftpAckPacket(0));
   const std::string archive = "PK archive bytes";
-  ack = exchange(fd, TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size())),
-                 nullptr, tid);
+  ack =
+      exchange(fd, TftpDataPacket(1, std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size())),
+               nullptr, tid);
   EXPECT_EQ(ack, TftpAckPacket(1));
   EXPECT_EQ(ended().back(), "status 2 0");
   EXPECT_EQ(ReadAll(root_ / "logdata" / "_Active.zip"), archive);
@@ -248,7 +248,8 @@ TEST_F(TftpFixture, DebiansTftpClientFetchesAFile) {
     GTEST_SKIP() << "tftp-hpa is not installed";
   auto out = root_ / "fetched.bin";
   auto tftp = platform::sys::Process::start(
-      "/usr/bin/tftp", {"-m", "binary", "127.0.0.1", std::to_string(port_), "-c", "get", "active/three.bin", out.string()},
+      "/usr/bin/tftp",
+      {"-m", "binary", "127.0.0.1", std::to_string(port_), "-c", "get", "active/three.bin", out.string()},
       {.outputFile = root_ / "tftp.log"});
   EXPECT_EQ(tftp.wait().code, 0) << ReadAll(root_ / "tftp.log");
   EXPECT_EQ(ReadAll(out), three_);

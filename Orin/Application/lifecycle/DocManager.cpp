@@ -409,18 +409,20 @@ void DocManager::DocDelete(const std::string& vOther) {
 }
 
 void DocManager::CompileDlg_Unload(bool bShowDetails) {
-  if (!main_)
-    return;
-  main_->ShowCompileDetails = bShowDetails;
-  main_->mnuFile().SetEnabled(true);
-  main_->mnuEdit().SetEnabled(true);
-  main_->mnuTools().SetEnabled(true);
+  if (main_)
+    main_->ShowCompileDetails = bShowDetails;
+  EnableMenusAfterRun();
 }
 
 void DocManager::RuzAdaDlg_Unload(bool bShowDetails) {
+  if (main_)
+    main_->ShowRuzAdaDetails = bShowDetails;
+  EnableMenusAfterRun();
+}
+
+void DocManager::EnableMenusAfterRun() {
   if (!main_)
     return;
-  main_->ShowRuzAdaDetails = bShowDetails;
   main_->mnuFile().SetEnabled(true);
   main_->mnuEdit().SetEnabled(true);
   main_->mnuTools().SetEnabled(true);

@@ -108,6 +108,8 @@ class DocManager {
   };
   RunResult RunTranslation(bool bImport);
   void ShowCaption();
+  // The File, Edit and Tools menus enabled again after a compile or page run.
+  void EnableMenusAfterRun();
   // The folder of a set found ignoring case, when it exists.
   static std::optional<std::filesystem::path> SetFolder(const std::string& name);
 

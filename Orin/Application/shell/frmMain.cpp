@@ -257,17 +257,19 @@ void frmMain::EndTableEdit() {
 
 // The File and Window commands.
 
+bool frmMain::CloseOpenSet() {
+  bool Cancel = false;
+  docMan_->DocQueryUnload(Cancel);
+  if (!Cancel)
+    docMan_->DocUnload(Cancel);
+  return !Cancel;
+}
+
 void frmMain::mnuFileNew_Click() {
   Member(kModule, "Sub mnuFileNew_Click", [&] {
     MenuTrace("Menu FileNew");
-    bool Cancel = false;
-    docMan_->DocQueryUnload(Cancel);
-    if (Cancel)
-      return;
-    docMan_->DocUnload(Cancel);
-    if (Cancel)
-      return;
-    docMan_->DocLoad(LoadType::LOAD_NEW);
+    if (CloseOpenSet())
+      docMan_->DocLoad(LoadType::LOAD_NEW);
   });
 }
 
@@ -288,23 +290,24 @@ void frmMain::mnuFileOpen_Click() {
   });
 }
 
+void frmMain::SaveCommand(bool bChangeName) {
+  bool Cancel = false;
+  docMan_->DocQuerySave(Cancel, bChangeName);
+  if (!Cancel)
+    docMan_->DocSave();
+}
+
 void frmMain::mnuFileSave_Click() {
   Member(kModule, "Sub mnuFileSave_Click", [&] {
     MenuTrace("Menu FileSave");
-    bool Cancel = false;
-    docMan_->DocQuerySave(Cancel, false);
-    if (!Cancel)
-      docMan_->DocSave();
+    SaveCommand(false);
   });
 }
 
 void frmMain::mnuFileSaveAs_Click() {
   Member(kModule, "Sub mnuFileSaveAs_Click", [&] {
     MenuTrace("Menu FileSaveAs");
-    bool Cancel = false;
-    docMan_->DocQuerySave(Cancel, true);
-    if (!Cancel)
-      docMan_->DocSave();
+    SaveCommand(true);
   });
 }
 
@@ -330,14 +333,8 @@ void frmMain::mnuFileMRU_Click(int16_t Index) {
     const int16_t p = DocManager::FlipIndex(Index);
     if (docMan_->CurrInfo() && docMan_->Name(p) == docMan_->CurrInfo()->Name)
       return;
-    bool Cancel = false;
-    docMan_->DocQueryUnload(Cancel);
-    if (Cancel)
-      return;
-    docMan_->DocUnload(Cancel);
-    if (Cancel)
-      return;
-    docMan_->DocLoad(LoadType::LOAD_RECENT, std::to_string(p));
+    if (CloseOpenSet())
+      docMan_->DocLoad(LoadType::LOAD_RECENT, std::to_string(p));
   });
 }
 

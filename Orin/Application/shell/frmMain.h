@@ -129,6 +129,10 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   bool AnyVisibleInSection(int16_t ixFrom, int16_t ixTo);
   static int16_t Cmd2Ix(int32_t ixCmd) { return static_cast<int16_t>(ixCmd - 32); }
   void RefreshWindowList();
+  // The save question and the closing of the open set; false when either was cancelled.
+  bool CloseOpenSet();
+  // Save (false) or Save As (true): the name and replace questions, then the save.
+  void SaveCommand(bool bChangeName);
   // A menu command's first steps: end a cell edit, write "Menu …".
   void MenuTrace(const std::string& text);
   platform::ui::Menu& AddMenu(platform::ui::Menu* parent, const std::string& name, const std::string& caption,

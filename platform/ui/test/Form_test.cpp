@@ -112,18 +112,25 @@ TEST(FormTest, MenuMnemonicsAndShortcuts) {
   EXPECT_TRUE(form.pressKey('F', shift::Alt));
   EXPECT_EQ(form.openMenu(), &file);
   EXPECT_TRUE(form.pressKey('X', 0));
+  // A shortcut opens its top-level menu first (its Click may change the item), then chooses the item.
   EXPECT_TRUE(form.pressKey('S', shift::Ctrl));
   save.SetEnabled(false);
   EXPECT_FALSE(form.pressKey('S', shift::Ctrl));
   EXPECT_FALSE(sep.click());
-  EXPECT_EQ(log, "File;Exit;Save;");
+  EXPECT_EQ(log, "File;Exit;File;Save;File;");
+  // The menu's opening may disable the item: then it is not chosen.
+  save.SetEnabled(true);
+  const int disabling = file.on.Click.connect([&] { save.SetEnabled(false); });
+  EXPECT_FALSE(form.pressKey('S', shift::Ctrl));
+  file.on.Click.disconnect(disabling);
+  const std::string before = log;
 
   // KeyPreview sees the key first and can drop it.
   form.SetKeyPreview(true);
   save.SetEnabled(true);
   form.on.KeyDown.connect([](int& key, int) { key = 0; });
   EXPECT_TRUE(form.pressKey('S', shift::Ctrl));
-  EXPECT_EQ(log, "File;Exit;Save;");
+  EXPECT_EQ(log, before);
 }
 
 TEST(FormTest, ATimerFiresOnTheLoopClockNeverWhenDisabled) {

@@ -140,9 +140,9 @@ bool BaseUserEdit::ClipParse(const std::string& sClip, std::vector<std::string>&
         prev = ch;
       }
     }
-    TraceFilter().AddMessage("ClipParse: Len=" + std::to_string(sClip.size()) +
-                                 " sClip=" + ConvertStringToPrintableString(shown),
-                             orin::logger::Icon_None, detail::kMaskClipboard);
+    TraceFilter().AddMessage(
+        "ClipParse: Len=" + std::to_string(sClip.size()) + " sClip=" + ConvertStringToPrintableString(shown),
+        orin::logger::Icon_None, detail::kMaskClipboard);
     if (width * lines > kMaxClipCells) {
       TraceFilter().AddMessage("ClipParse: " + std::to_string(lines) + " lines of " + std::to_string(width) +
                                    " cells exceed " + std::to_string(kMaxClipCells) + " cells",

@@ -70,7 +70,8 @@ int32_t BaseUserEdit::FindNumericSuffixOfString(const std::string& s, int32_t& n
   nLen = 0;
   nValue = 0;
   const auto size = static_cast<int32_t>(s.size());
-  while (nLen < size && s[static_cast<size_t>(size - 1 - nLen)] >= '0' && s[static_cast<size_t>(size - 1 - nLen)] <= '9')
+  while (nLen < size && s[static_cast<size_t>(size - 1 - nLen)] >= '0' &&
+         s[static_cast<size_t>(size - 1 - nLen)] <= '9')
     ++nLen;
   if (nLen == 0)
     return size + 1;

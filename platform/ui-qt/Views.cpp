@@ -165,9 +165,7 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
       [w, &m] {
         placeWidget(w, m);
         w->setReadOnly(m.Locked());
-        w->setAlignment(m.Alignment() == 1   ? Qt::AlignRight
-                        : m.Alignment() == 2 ? Qt::AlignHCenter
-                                             : Qt::AlignLeft);
+        w->setAlignment(m.Alignment() == 1 ? Qt::AlignRight : m.Alignment() == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
         if (w->text().toStdString() != m.Text())
           w->setText(text(m.Text()));

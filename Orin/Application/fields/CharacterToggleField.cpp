@@ -29,8 +29,7 @@ void CharacterToggleField::SetThisTable(const orin::model::TablePtr& oTable) {
 }
 
 orin::model::Value CharacterToggleField::DefaultValue() {
-  return member("Property (Get) DefaultValue", orin::model::Value(),
-                [&] { return orin::model::Value(m_sDefault); });
+  return member("Property (Get) DefaultValue", orin::model::Value(), [&] { return orin::model::Value(m_sDefault); });
 }
 
 std::string CharacterToggleField::EditMask() {
@@ -87,9 +86,14 @@ void CharacterToggleField::Refresh() {
       return;
     int32_t property = 0;
     switch (m_oThisTable->TableType()) {
-      case orin::model::TABLE_OVERRIDESET: property = orin::model::OVERRIDESET_PROP_LEVELS; break;
-      case orin::model::TABLE_SEQUENCESET: property = orin::model::SEQUENCESET_PROP_LEVELS; break;
-      default: return;
+      case orin::model::TABLE_OVERRIDESET:
+        property = orin::model::OVERRIDESET_PROP_LEVELS;
+        break;
+      case orin::model::TABLE_SEQUENCESET:
+        property = orin::model::SEQUENCESET_PROP_LEVELS;
+        break;
+      default:
+        return;
     }
     // Each grid row takes the flags of the row it shows, wherever a sort or new
     // rows put it; a row that shows none is left alone.

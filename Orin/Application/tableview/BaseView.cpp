@@ -329,7 +329,8 @@ int32_t BaseView::PropertyIdOfColumn(int32_t nCol) {
 bool BaseView::IsSecretColumn(int32_t nCol) {
   return Member(kModule, "Function IsSecretColumn", false, [&] {
     auto it = m_dColumnFields.find(static_cast<int16_t>(nCol));
-    return it != m_dColumnFields.end() && orin::editor::IsSecretColumn(Document.get(), m_oTable, it->second->PropertyId());
+    return it != m_dColumnFields.end() &&
+           orin::editor::IsSecretColumn(Document.get(), m_oTable, it->second->PropertyId());
   });
 }
 

@@ -256,8 +256,8 @@ void TableManager::findCommand(UserCommand eCmd, frmView* frm) {
   const bool backward = eCmd == UserCommand::FINDPREV;
   auto active = position >= 1 ? m_colViews[static_cast<size_t>(position - 1)].second->BaseView() : nullptr;
   platform::ui::Grid* g = m_frmFind->FlexGrid;
-  const bool reversed = (backward && m_eLastCmd == UserCommand::FINDNEXT) ||
-                        (!backward && m_eLastCmd == UserCommand::FINDPREV);
+  const bool reversed =
+      (backward && m_eLastCmd == UserCommand::FINDNEXT) || (!backward && m_eLastCmd == UserCommand::FINDPREV);
   if (!active || m_frmFind->CurrBaseView.lock() != active || !g || g->Row() != m_frmFind->CurrRow ||
       g->Col() != m_frmFind->CurrCol || reversed)
     m_frmFind->ResetSearch(&m_colViews, position);

@@ -15,8 +15,8 @@
 
 namespace orin::editor {
 
-using detail::Member;
 using detail::kEngineModule;
+using detail::Member;
 
 namespace {
 
@@ -77,7 +77,7 @@ std::string BaseUserEdit::traced(int32_t nCol, const std::string& text) const {
 }
 
 std::array<int32_t, 9> BaseUserEdit::SelectionRecord() const {
-  return {m_nSelLeftCol, m_nSelRightCol, m_nSelTopRow, m_nSelBottomRow, m_nSelCells,
+  return {m_nSelLeftCol, m_nSelRightCol, m_nSelTopRow,    m_nSelBottomRow, m_nSelCells,
           m_nSelCols,    m_nSelRows,     m_nSelWholeCols, m_nSelWholeRows};
 }
 
@@ -104,7 +104,8 @@ void BaseUserEdit::connectSources(BaseView& oBaseView, frmView& frm) {
   auto& fe = frm.events;
   auto& d = disconnectors_;
   d.push_back(subscribe(form, fe.OnActivate, [this] { Form_OnActivate(); }));
-  d.push_back(subscribe(form, fe.OnShutdown, [this](bool& bForce, int32_t& Result) { Form_OnShutdown(bForce, Result); }));
+  d.push_back(
+      subscribe(form, fe.OnShutdown, [this](bool& bForce, int32_t& Result) { Form_OnShutdown(bForce, Result); }));
   d.push_back(subscribe(form, fe.OnCanDoCommand, [this](UserCommand& eCmd, bool& bCan) {
     Member(kEngineModule, "Sub Form_OnCanDoCommand", [&] { bCan = CanDoCommand(eCmd); });
   }));

@@ -171,8 +171,8 @@ class BaseUserEdit {
   // first line), row by row in arrStr. False, with nothing parsed, for a block of
   // more than kMaxClipCells cells. nDestCol and nDestColRight say where the block
   // lands: the trace masks every block column that lands in a secret column.
-  bool ClipParse(const std::string& sClip, std::vector<std::string>& arrStr, int32_t& nRowCount,
-                 int32_t& nColCount, int32_t nDestCol = 0, int32_t nDestColRight = 0);
+  bool ClipParse(const std::string& sClip, std::vector<std::string>& arrStr, int32_t& nRowCount, int32_t& nColCount,
+                 int32_t nDestCol = 0, int32_t nDestColRight = 0);
   // The parsed block, a line per block row, to the shell's debug trace.
   void DumpParsedClipboardBuffer(const std::vector<std::string>& arrStr, int32_t nColCount,
                                  const std::vector<bool>& masked = {});

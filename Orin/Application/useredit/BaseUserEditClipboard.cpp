@@ -37,19 +37,6 @@ std::string detail::BlockText(int32_t nRow, int32_t nCol, int32_t nRowBottom, in
 
 namespace {
 
-// Ends the user action it was given when it goes.
-struct ActionEnd {
-  BaseUserEdit& engine;
-  ~ActionEnd() { engine.UserActionEnd(); }
-};
-
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The number of lines of block text: a CR, a LF not after a CR, each open one;
 // a final line break opens none.
 int64_t LineCount(const std::string& s) {
@@ -140,9 +127,9 @@ bool BaseUserEdit::ClipParse(const std::string& sClip, std::vector<std::string>&
         prev = ch;
       }
     }
-    TraceFilter().AddMessage("ClipParse: Len=" + std::to_string(sClip.size()) +
-                                 " sClip=" + ConvertStringToPrintableString(shown),
-                             orin::logger::Icon_None, detail::kMaskClipboard);
+    TraceFilter().AddMessage(
+        "ClipParse: Len=" + std::to_string(sClip.size()) + " sClip=" + ConvertStringToPrintableString(shown),
+        orin::logger::Icon_None, detail::kMaskClipboard);
     if (width * lines > kMaxClipCells) {
       TraceFilter().AddMessage("ClipParse: " + std::to_string(lines) + " lines of " + std::to_string(width) +
                                    " cells exceed " + std::to_string(kMaxClipCells) + " cells",
@@ -214,7 +201,7 @@ void BaseUserEdit::ClipPaste(int32_t nRow, int32_t nCol, int32_t nRowBottom, int
   Member(kEngineModule, "Sub ClipPaste", [&] {
     if (!UserActionBegin(UserActionType::Paste))
       return;
-    ActionEnd end{*this};
+    detail::ActionEnd<BaseUserEdit> end{*this};
     BaseView* v = view();
     Grid& g = *grid();
     const int64_t nRows = int64_t{nRowBottom} - nRow + 1;
@@ -250,7 +237,7 @@ void BaseUserEdit::ClipPaste(int32_t nRow, int32_t nCol, int32_t nRowBottom, int
             const auto row = static_cast<int32_t>(r + i), col = static_cast<int32_t>(c + j);
             if (Editability(row, col) == 1)
               SetCellRC(row, col, VALUE_TYPE_TEXT, true,
-                        Value(trim(cells[static_cast<size_t>(i) * static_cast<size_t>(W) + static_cast<size_t>(j)])));
+                        Value(detail::TrimSpaces(cells[static_cast<size_t>(i) * static_cast<size_t>(W) + static_cast<size_t>(j)])));
           }
   });
 }

@@ -23,17 +23,28 @@ namespace {
 // The context commands behave as their Edit-menu twins.
 UserCommand twinOf(UserCommand c) {
   switch (c) {
-    case UserCommand::CTX_CUT: return UserCommand::CUT;
-    case UserCommand::CTX_COPY: return UserCommand::COPY;
-    case UserCommand::CTX_PASTE: return UserCommand::PASTE;
-    case UserCommand::CTX_DELETE: return UserCommand::DELETE;
-    case UserCommand::CTX_INSERTROWS: return UserCommand::INSERTROWS;
-    case UserCommand::CTX_ADDROWS: return UserCommand::ADDROWS;
-    case UserCommand::CTX_FILLDOWN: return UserCommand::FILLDOWN;
-    case UserCommand::CTX_FILLRIGHT: return UserCommand::FILLRIGHT;
-    case UserCommand::CTX_INCREMENTDOWN: return UserCommand::INCREMENTDOWN;
-    case UserCommand::CTX_INCREMENTRIGHT: return UserCommand::INCREMENTRIGHT;
-    default: return c;
+    case UserCommand::CTX_CUT:
+      return UserCommand::CUT;
+    case UserCommand::CTX_COPY:
+      return UserCommand::COPY;
+    case UserCommand::CTX_PASTE:
+      return UserCommand::PASTE;
+    case UserCommand::CTX_DELETE:
+      return UserCommand::DELETE;
+    case UserCommand::CTX_INSERTROWS:
+      return UserCommand::INSERTROWS;
+    case UserCommand::CTX_ADDROWS:
+      return UserCommand::ADDROWS;
+    case UserCommand::CTX_FILLDOWN:
+      return UserCommand::FILLDOWN;
+    case UserCommand::CTX_FILLRIGHT:
+      return UserCommand::FILLRIGHT;
+    case UserCommand::CTX_INCREMENTDOWN:
+      return UserCommand::INCREMENTDOWN;
+    case UserCommand::CTX_INCREMENTRIGHT:
+      return UserCommand::INCREMENTRIGHT;
+    default:
+      return c;
   }
 }
 

@@ -47,17 +47,14 @@ const Warning* warningOf(int32_t id) {
         "Press Ok to continue with the Insert."}},
       {49,
        {"Warning:  Adding or deleting redundant rows can",
-        "change the row numbers of existing devices. This will require", kBoardsReset, "",
-        "Press Ok to continue."}},
-      {0,
-       {"The Clipboard cannot be pasted because its area and", "the paste area are not the same size and shape."}},
+        "change the row numbers of existing devices. This will require", kBoardsReset, "", "Press Ok to continue."}},
+      {0, {"The Clipboard cannot be pasted because its area and", "the paste area are not the same size and shape."}},
       {49,
        {"Warning:  If a Path Finding Group is deleted, all references", "to that Path Finding Group will be cleared!",
         "", "\x01", "", "Also note that deleting (or inserting) rows will require", kBoardsReset, "",
         "Press Ok to continue with the Delete."}},
   };
-  return id >= 1 && id <= static_cast<int32_t>(warnings.size()) ? &warnings[static_cast<std::size_t>(id - 1)]
-                                                                  : nullptr;
+  return id >= 1 && id <= static_cast<int32_t>(warnings.size()) ? &warnings[static_cast<std::size_t>(id - 1)] : nullptr;
 }
 
 }  // namespace
@@ -173,8 +170,8 @@ void BaseUserEdit::BackDoorRequest(int& KeyCode, int) {
 void BaseUserEdit::ClipCopyErrors(int32_t nRow, int32_t nCol, int32_t nRowBottom, int32_t nColRight) {
   Member(kEngineModule, "Sub ClipCopyErrors", [&] {
     BaseView* v = view();
-    const std::string text = detail::BlockText(nRow, nCol, nRowBottom, nColRight,
-                                               [&](int32_t r, int32_t c) { return std::to_string(v->ErrorType(r, c)); });
+    const std::string text = detail::BlockText(
+        nRow, nCol, nRowBottom, nColRight, [&](int32_t r, int32_t c) { return std::to_string(v->ErrorType(r, c)); });
     auto& ui = platform::ui::services();
     ui.clipboardClear();
     ui.clipboardSetText(text);

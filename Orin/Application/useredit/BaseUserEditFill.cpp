@@ -21,18 +21,6 @@ using detail::Member;
 
 namespace {
 
-struct ActionEnd {
-  BaseUserEdit& engine;
-  ~ActionEnd() { engine.UserActionEnd(); }
-};
-
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // A numbered series: the text before the trailing digits, their count and their
 // number (-1 when it does not fit 32 bits).
 struct Series {
@@ -70,7 +58,8 @@ int32_t BaseUserEdit::FindNumericSuffixOfString(const std::string& s, int32_t& n
   nLen = 0;
   nValue = 0;
   const auto size = static_cast<int32_t>(s.size());
-  while (nLen < size && s[static_cast<size_t>(size - 1 - nLen)] >= '0' && s[static_cast<size_t>(size - 1 - nLen)] <= '9')
+  while (nLen < size && s[static_cast<size_t>(size - 1 - nLen)] >= '0' &&
+         s[static_cast<size_t>(size - 1 - nLen)] <= '9')
     ++nLen;
   if (nLen == 0)
     return size + 1;
@@ -108,13 +97,13 @@ void BaseUserEdit::IncrementDown() {
   Member(kEngineModule, "Sub IncrementDown", [&] {
     if (!UserActionBegin(UserActionType::IncremtDown))
       return;
-    ActionEnd end{*this};
+    detail::ActionEnd<BaseUserEdit> end{*this};
     BaseView* v = view();
     const int32_t top = m_nSelTopRow, left = m_nSelLeftCol, bottom = m_nSelBottomRow, right = m_nSelRightCol;
     // Every seed is read before the first cell is written.
     std::vector<Series> series;
     for (int32_t c = left; c <= right; ++c) {
-      const std::string seed = trim(orin::model::ToText(CellRC(top, c, VALUE_TYPE_TEXT, false)));
+      const std::string seed = detail::TrimSpaces(orin::model::ToText(CellRC(top, c, VALUE_TYPE_TEXT, false)));
       series.push_back(v->IsIncrementable(c) ? Series::Of(seed) : Series{});
     }
     QuietSelection quiet(*this);
@@ -131,12 +120,12 @@ void BaseUserEdit::IncrementRight() {
   Member(kEngineModule, "Sub IncrementRight", [&] {
     if (!UserActionBegin(UserActionType::IncremtRight))
       return;
-    ActionEnd end{*this};
+    detail::ActionEnd<BaseUserEdit> end{*this};
     BaseView* v = view();
     const int32_t top = m_nSelTopRow, left = m_nSelLeftCol, bottom = m_nSelBottomRow, right = m_nSelRightCol;
     std::vector<Series> series;
     for (int32_t r = top; r <= bottom; ++r)
-      series.push_back(Series::Of(trim(orin::model::ToText(CellRC(r, left, VALUE_TYPE_TEXT, false)))));
+      series.push_back(Series::Of(detail::TrimSpaces(orin::model::ToText(CellRC(r, left, VALUE_TYPE_TEXT, false)))));
     QuietSelection quiet(*this);
     for (int32_t r = top; r <= bottom; ++r) {
       Series& s = series[static_cast<size_t>(r - top)];
@@ -156,7 +145,7 @@ void BaseUserEdit::AddRows() {
     BaseView* v = view();
     if (!v->CanInsertRows() || !UserActionBegin(UserActionType::InsertKey))
       return;
-    ActionEnd end{*this};
+    detail::ActionEnd<BaseUserEdit> end{*this};
     frmAddRows dialog;
     dialog.Initialize(v->LastRow(), v->MaximumRows());
     auto& ui = platform::ui::services();

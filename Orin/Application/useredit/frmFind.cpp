@@ -334,8 +334,7 @@ bool frmFind::FindNext(bool bBackward) {
         std::string text = orin::model::ToText(m_oUserEdit->CellRC(CurrRow, CurrCol, VALUE_TYPE_TEXT));
         if (!m_bMatchCase)
           text = upper(text);
-        const bool match =
-            m_bEntireCell ? text == m_sCompareString : text.find(m_sCompareString) != std::string::npos;
+        const bool match = m_bEntireCell ? text == m_sCompareString : text.find(m_sCompareString) != std::string::npos;
         if (match) {
           ++m_nFound;
           if (!Visible())

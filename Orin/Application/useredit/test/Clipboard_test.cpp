@@ -160,7 +160,8 @@ TEST_F(ClipTest, PasteKeepsCellsTheViewRefuses) {
   grid(v).SetTextMatrix(1, 3, "SEED");
   select(1, 1, 3, 4);
   ASSERT_TRUE(command(v, UserCommand::FILLDOWN));
-  EXPECT_EQ(cells(v, 1, 3), "Q|CP (Vantor Panel)|SEED|\nDup|CP (Vantor Panel)|00A0B1C2D302|\nQ|CP (Vantor Panel)|SEED|\n");
+  EXPECT_EQ(cells(v, 1, 3),
+            "Q|CP (Vantor Panel)|SEED|\nDup|CP (Vantor Panel)|00A0B1C2D302|\nQ|CP (Vantor Panel)|SEED|\n");
   EXPECT_EQ(ui_.clipboardGetText(), "Q\tCP (Vantor Panel)\tSEED\t");
 }
 
@@ -170,8 +171,12 @@ TEST_F(ClipTest, FindNumericSuffix) {
     int32_t position, length, value;
   };
   const Case cases[] = {
-      {"Ab12", 3, 2, 12}, {"Ab", 3, 0, 0},          {"", 1, 0, 0},
-      {"007", 1, 3, 7},   {"X2147483648", 12, 0, -1}, {"X" + std::string(120, '0') + "5", 2, 121, 0},
+      {"Ab12", 3, 2, 12},
+      {"Ab", 3, 0, 0},
+      {"", 1, 0, 0},
+      {"007", 1, 3, 7},
+      {"X2147483648", 12, 0, -1},
+      {"X" + std::string(120, '0') + "5", 2, 121, 0},
   };
   for (const auto& c : cases) {
     int32_t length = -9, value = -9;
@@ -235,8 +240,8 @@ TEST_F(ClipTest, AddRowsAsksForACountWithinTheRoomLeft) {
   struct Case {
     int32_t maximum;
     std::vector<std::string> typed;  // texts put into the box, one after the other
-    std::string settled;              // the box's text after the last
-    int key;                          // how it ends: Return for OK, Escape, or 0 the close box
+    std::string settled;             // the box's text after the last
+    int key;                         // how it ends: Return for OK, Escape, or 0 the close box
     std::string label;
     bool okEnabled;
     int32_t lastRow;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Orin/Application/useredit/test/EditFixture.h"
 #include "Orin/Application/tableview/frmChangesPending.h"
+#include "Orin/Application/useredit/test/EditFixture.h"
 #include "platform/ui/Keys.h"
 
 namespace orin::editor::testing {
@@ -102,7 +102,7 @@ TEST_F(EditTest, EditsThatChangeNothingOrAreCancelledRecordNothing) {
   press(keys::F2);
   press(keys::Return);
   EXPECT_EQ(edits(), (std::vector<std::string>{"field BeforeEdit", "OnValidateEdit  2 0", "field BeforeEdit",
-                                              "OnValidateEdit alpha 1 0"}))
+                                               "OnValidateEdit alpha 1 0"}))
       << "validated, but no AfterEdit";
   EXPECT_EQ(stacks(), "");
   // A view that cancels the change keeps it but leaves no item.
@@ -387,9 +387,8 @@ TEST_F(EditTest, TheUndoAnswerToAnotherWriterTakesTheEditsBack) {
     std::string Name() const override { return "Level Sets"; }
   };
   auto other = std::make_shared<Other>();
-  ui_.expectForm("frmChangesPending", [](platform::ui::ModalForm& f) {
-    dynamic_cast<frmChangesPending&>(f).btnChoice[1].click();
-  });
+  ui_.expectForm("frmChangesPending",
+                 [](platform::ui::ModalForm& f) { dynamic_cast<frmChangesPending&>(f).btnChoice[1].click(); });
   EXPECT_TRUE(doc_->RequestFlag(other));
   EXPECT_EQ(grid().TextMatrix(1, 1), "alpha");
   EXPECT_FALSE(view().IsTableDirty());

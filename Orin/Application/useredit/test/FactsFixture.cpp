@@ -45,7 +45,8 @@ std::string FactsTest::cells(BaseView& view, int first, int last) {
     last = view.LastRow();
   std::ostringstream out;
   for (int r = first; r <= last; ++r) {
-    for (int c = 1; c < g.Cols(); ++c) out << (c > 1 ? "|" : "") << g.Cell(platform::ui::cellSetting::TextDisplay, r, c);
+    for (int c = 1; c < g.Cols(); ++c)
+      out << (c > 1 ? "|" : "") << g.Cell(platform::ui::cellSetting::TextDisplay, r, c);
     out << "\n";
   }
   return out.str();

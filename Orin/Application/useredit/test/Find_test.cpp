@@ -146,9 +146,7 @@ TEST_F(FindTest, AllOpenTablesAndSelectedCells) {
   // Start in the second view at its first cell.
   a->Display();
   gridOf(*a).Select(1, 1, 1, 1);
-  find("k", keys::F3, 0, [](frmFind& d) {
-    d.chkAllOpenTables.click();
-  });
+  find("k", keys::F3, 0, [](frmFind& d) { d.chkAllOpenTables.click(); });
   EXPECT_EQ(where(), "2:2,1");
   EXPECT_EQ(step(UserCommand::FINDNEXT), "3:1,1");
   EXPECT_EQ(step(UserCommand::FINDNEXT), "1:1,1");

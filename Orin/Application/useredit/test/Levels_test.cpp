@@ -29,8 +29,8 @@ class LevelsTest : public FactsTest {
   LevelsTest() { load("panel-sets"); }
   orin::model::TablePtr switchers() { return doc_->Table(orin::model::TABLE_SWITCHERDESCRIPTION); }
   void addLevel(const std::string& level) {
-    orin::model::fixtures::AddRow(switchers(),
-                                  {{orin::model::SWITDESC_PROP_SWITCHER, "MCR"}, {orin::model::SWITDESC_PROP_LEVEL, level}});
+    orin::model::fixtures::AddRow(
+        switchers(), {{orin::model::SWITDESC_PROP_SWITCHER, "MCR"}, {orin::model::SWITDESC_PROP_LEVEL, level}});
   }
   // The Levels column's texts, row by row, and each row's own flags.
   std::string column(BaseView& v) {

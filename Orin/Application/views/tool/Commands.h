@@ -17,5 +17,9 @@ int DumpCommand(const cli::Program& program, int argc, char** argv);
 // "scenario": the table-view framework's demonstrations.
 extern const char* const kScenarioUsage;
 int ScenarioCommand(const cli::Program& program, int argc, char** argv);
+// The toolbox scenarios: paste, find and levels.
+int PasteScenario();
+int FindScenario();
+int LevelsScenario();
 
 }  // namespace orin::editor::views

@@ -20,14 +20,17 @@
 namespace orin::editor::views {
 
 const char* const kScenarioUsage =
-    "  scenario commit|writer|validate|edit\n"
+    "  scenario commit|writer|validate|edit|paste|find|levels\n"
     "      commit: rows of the boards' network description marked changed, new and deleted, then\n"
     "      committed: the document's events in order and the grid before and after; writer: a\n"
     "      second writer asks for the write flag while the view has pending changes: the dialog's\n"
     "      texts and each answer's outcome; validate: the marks before an edit, faded while the\n"
     "      view is dirty, and after the commit; edit: two boards typed in, a row deleted, a sort,\n"
     "      undo and redo, then Apply, through the grid's input calls: after each step the view, its\n"
-    "      undo and redo stacks and the document's events.\n";
+    "      undo and redo stacks and the document's events. paste: two boards copied and pasted below\n"
+    "      the last row, a column filled down, the names numbered from A009, each undone in one step;\n"
+    "      find: \"C\" across three views of the panel sets, forward and backward; levels: a sequence\n"
+    "      set's Levels edited in the level dialog, then a level added to the switcher description.\n";
 
 namespace {
 
@@ -164,8 +167,7 @@ const EditStep kEditSteps[] = {
      "select 14 1\nkey ENTER\ntype NEWSI\nkey TAB\npick 15 2 SI (SI 6100)\nkey TAB\ntype 00A0B1C2D3F1\nkey ENTER\n"},
     {"type a second board", "type NEWPC\nkey TAB\npick 16 2 PC (TKS PC)\nkey TAB\ntype 10.0.0.9\nkey ENTER\n"},
     {"delete row 2 (the whole row selected, Delete)", "select 2 0 2 4\nkey DELETE\n"},
-    {"sort by name (a right click on the heading, Sort Ascending)",
-     "click 0 1 right\ncommand CTX_SORT_ASCENDING\n"},
+    {"sort by name (a right click on the heading, Sort Ascending)", "click 0 1 right\ncommand CTX_SORT_ASCENDING\n"},
     {"undo the sort", "command UNDO\n"},
     {"undo the deletion", "command UNDO\n"},
     {"redo the deletion", "command REDO\n"},
@@ -200,7 +202,7 @@ int EditScenario() {
 
 int ScenarioCommand(const cli::Program& program, int argc, char** argv) {
   if (argc != 3)
-    return program.usageError("scenario wants one name: commit, writer, validate or edit");
+    return program.usageError("scenario wants one name: commit, writer, validate, edit, paste, find or levels");
   const std::string name = argv[2];
   if (name == "commit")
     return Commit();
@@ -210,6 +212,12 @@ int ScenarioCommand(const cli::Program& program, int argc, char** argv) {
     return Validate();
   if (name == "edit")
     return EditScenario();
+  if (name == "paste")
+    return PasteScenario();
+  if (name == "find")
+    return FindScenario();
+  if (name == "levels")
+    return LevelsScenario();
   return program.usageError("unknown scenario " + name);
 }
 

@@ -81,12 +81,23 @@ bool FollowsReferences(const Column& column) {
 
 namespace {
 
-std::unique_ptr<Value[]> InitialCells(const std::vector<Column>& columns, const detail::DescriptionIndex* index) {
-  auto cells = std::make_unique<Value[]>(columns.size());
-  if (index)
-    std::copy_n(index->InitialCells(columns).begin(), columns.size(), cells.get());
-  else
-    for (size_t i = 0; i < columns.size(); ++i) cells[i] = InitialValue(columns[i]);
+// Constructs the initial cells in `room`, or in storage of their own when there is none.
+Value* InitialCells(const std::vector<Column>& columns, const detail::DescriptionIndex* index, Value* room) {
+  Value* cells = room ? room : static_cast<Value*>(::operator new(columns.size() * sizeof(Value)));
+  try {
+    if (index) {
+      std::uninitialized_copy_n(index->InitialCells(columns).begin(), columns.size(), cells);
+    } else {
+      std::vector<Value> initial;
+      initial.reserve(columns.size());
+      for (const auto& c : columns) initial.push_back(InitialValue(c));
+      std::uninitialized_move(initial.begin(), initial.end(), cells);
+    }
+  } catch (...) {
+    if (!room)
+      ::operator delete(cells);
+    throw;
+  }
   return cells;
 }
 
@@ -95,8 +106,8 @@ std::unique_ptr<Value[]> InitialCells(const std::vector<Column>& columns, const 
 // The links stay unallocated until a cell first follows an object: most rows never do, and a
 // row's own allocations are what a large import spends its time on. With an index the cells
 // are a copy of the ones it has prepared.
-CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index)
-    : columns_(&columns), index_(index), values_(InitialCells(columns, index)) {}
+CellStore::CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index, Value* room)
+    : columns_(&columns), index_(index), values_(InitialCells(columns, index, room)), ownRoom_(room == nullptr) {}
 
 const Column* CellStore::Find(int32_t id) const {
   if (index_) {
@@ -222,6 +233,10 @@ void UsedSlot::Call(bool& used) {
 
 CellStore::~CellStore() {
   for (Link* link = links_.get(); link; link = link->next.get()) link->Disconnect();
+  links_.reset();
+  std::destroy_n(values_, columns_->size());
+  if (ownRoom_)
+    ::operator delete(values_);
 }
 
 void CellStore::Unlink(const Column& column) {

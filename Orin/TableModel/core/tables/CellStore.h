@@ -15,8 +15,11 @@ namespace orin::model {
 
 class CellStore {
  public:
-  // `index` (may be none) finds columns by id without a scan.
-  explicit CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index = nullptr);
+  // `index` (may be none) finds columns by id without a scan. The cells live in `room`, which
+  // the caller keeps for as long as the store and which has space for one value per column;
+  // without it the store allocates its own.
+  explicit CellStore(const std::vector<Column>& columns, const detail::DescriptionIndex* index = nullptr,
+                     Value* room = nullptr);
   ~CellStore();
   CellStore(const CellStore&) = delete;
   CellStore& operator=(const CellStore&) = delete;
@@ -62,7 +65,8 @@ class CellStore {
 
   const std::vector<Column>* columns_;
   const detail::DescriptionIndex* index_;
-  std::unique_ptr<Value[]> values_;  // one per column
+  Value* values_;  // one per column
+  bool ownRoom_;
   std::shared_ptr<Link> links_;      // one per cell that follows an object, chained by the links
 };
 

@@ -9,8 +9,38 @@
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
-DescribedRow::DescribedRow(Key, const TableDescription& description)
-    : description_(&description), cells_(description.columns, &description.index) {
+namespace {
+
+// Allocates a row together with the room for its cells, in one block, and tells where the room
+// begins (before the row is constructed, which then takes it).
+template <class T>
+struct WithCells {
+  using value_type = T;
+  WithCells(size_t cells, Value** room) : cells(cells), room(room) {}
+  template <class U>
+  WithCells(const WithCells<U>& other) : cells(other.cells), room(other.room) {}
+  static constexpr size_t kHead = (sizeof(T) + alignof(Value) - 1) / alignof(Value) * alignof(Value);
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  T* allocate(size_t n) {
+    char* block = static_cast<char*>(::operator new(Bytes(n)));
+    *room = reinterpret_cast<Value*>(block + kHead * n);
+    return reinterpret_cast<T*>(block);
+  }
+  void deallocate(T* block, size_t n) { ::operator delete(block, Bytes(n)); }
+  size_t Bytes(size_t n) const { return kHead * n + cells * sizeof(Value); }
+  template <class U>
+  bool operator==(const WithCells<U>& other) const {
+    return cells == other.cells;
+  }
+
+  size_t cells;
+  Value** room;
+};
+
+}  // namespace
+
+DescribedRow::DescribedRow(Key, const TableDescription& description, Value* room)
+    : description_(&description), cells_(description.columns, &description.index, room) {
   InstanceCounts::Increment(description.rowClass);
 }
 
@@ -25,7 +55,10 @@ ReferableEvents& DescribedRow::Events() {
 }
 
 std::shared_ptr<DescribedRow> DescribedRow::Create(const TableDescription& description) {
-  auto row = std::make_shared<DescribedRow>(Key{}, description);
+  // `room` is passed by reference: the allocation sets it before the row is constructed.
+  Value* room = nullptr;
+  auto row = std::allocate_shared<DescribedRow>(WithCells<DescribedRow>(description.columns.size(), &room), Key{},
+                                                description, room);
   row->base_.Attach();
   return row;
 }

@@ -76,7 +76,8 @@ class DescribedRow final : public IRow,
   };
 
  public:
-  DescribedRow(Key, const TableDescription& description);
+  // The cells live in `room`, which the row's own allocation holds.
+  DescribedRow(Key, const TableDescription& description, Value* room);
   ~DescribedRow() override;
   DescribedRow(const DescribedRow&) = delete;
   DescribedRow& operator=(const DescribedRow&) = delete;

@@ -93,6 +93,61 @@ if(CORVANE_TESTS)
   include(GoogleTest)
 endif()
 
+# A test program's sources are compiled in batches: one file per batch includes up to
+# CORVANE_TEST_BATCH of them, so GoogleTest's headers and the headers under test are parsed once
+# a batch instead of once a source (a cold build of the tests costs about a third of the CPU).
+# The batch files name the sources relative to the source root (on every target's include
+# path), so two checkouts of the tree give identical compiles and ccache shares them. Sources
+# in one batch share a translation unit: helpers in their anonymous namespaces need distinct
+# names. 0 or 1 compiles every source alone.
+set(CORVANE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
+# The test programs whose sources still share helper names (or macros) and are compiled alone.
+set(_cv_tests_unbatched cv_cli_tests platform_com_tests rc_config_tests rc_serial_tests rc_drivers_tests rc_tnp_tests
+    rc_es_tests rc_twg_tests rc_routing_tests orin_editor_tests orin_tablemodel_fixtures_tests
+    suite_commanddeck_activation_tests suite_corvanesocket_tests)
+function(cv_test_batches name out)
+  set(batched)
+  set(alone)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+    string(FIND "${path}" "${CMAKE_BINARY_DIR}/" generated)
+    if(CORVANE_TEST_BATCH GREATER 1 AND source MATCHES "\\.cpp$" AND NOT relative MATCHES "^\\.\\."
+       AND NOT generated EQUAL 0)
+      list(APPEND batched ${relative})
+    else()
+      list(APPEND alone ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2 OR name IN_LIST _cv_tests_unbatched)
+    set(${out} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(files)
+  set(content "")
+  set(inBatch 0)
+  set(index 0)
+  foreach(relative IN LISTS batched)
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR inBatch "${inBatch} + 1")
+    if(inBatch EQUAL CORVANE_TEST_BATCH)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+      list(APPEND files ${file})
+      set(content "")
+      set(inBatch 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(inBatch GREATER 0)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+    list(APPEND files ${file})
+  endif()
+  set(${out} ${files} ${alone} PARENT_SCOPE)
+endfunction()
+
 function(cv_tests name)
   cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
@@ -101,7 +156,8 @@ function(cv_tests name)
   if(NOT T_LABEL)
     message(FATAL_ERROR "cv_tests(${name}): every test needs a LABEL naming its area")
   endif()
-  add_executable(${name} ${T_SOURCES})
+  cv_test_batches(${name} sources ${T_SOURCES})
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -111,7 +167,7 @@ function(cv_tests name)
     # packed on-disk records of 13 bytes: a test's own code may bind such a field. The
     # libraries under test keep the alignment check. (A source's options follow the
     # sanitizer flags the target takes from cv_options; a target's own would come first.)
-    set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=alignment)
+    set_property(SOURCE ${sources} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=alignment)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

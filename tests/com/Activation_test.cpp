@@ -144,7 +144,8 @@ class Recorder final : public ITestEvents::Server {
   explicit Recorder(std::vector<std::pair<std::uint32_t, std::thread::id>>& seen) : seen_(seen) {}
   kj::Promise<void> notify(NotifyContext context) override {
     auto n = context.getParams().getN();
-    deliver([this, n] { seen_.emplace_back(n, std::this_thread::get_id()); });
+    // The sink itself may be released before the waiting thread runs what was posted to it.
+    deliver([&seen = seen_, n] { seen.emplace_back(n, std::this_thread::get_id()); });
     return kj::READY_NOW;
   }
 

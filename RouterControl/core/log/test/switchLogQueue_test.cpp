@@ -15,7 +15,7 @@
 namespace rc::test {
 namespace {
 
-constexpr std::uint32_t kStart = 1'800'000'000;  // 2027-01-15 08:00:00 UTC
+constexpr std::uint32_t kQueueStart = 1'800'000'000;  // 2027-01-15 08:00:00 UTC
 
 SwitchList List(std::uint32_t executed, std::size_t entries, std::uint16_t cpid = 4) {
   SwitchList list;
@@ -52,7 +52,7 @@ class SwitchLoggerTest : public BoardTest {
 };
 
 TEST_F(SwitchLoggerTest, RecordsRoundTripThroughTheFiles) {
-  const SwitchList list = List(kStart, 3);
+  const SwitchList list = List(kQueueStart, 3);
   Log(list);
   EXPECT_EQ(manager_->State().current, 0u);
   const auto bytes = ReadBytes(Aux("SW_LOG/SW_LOG.000"), 24 + 3 * 8 + 4);
@@ -64,50 +64,50 @@ TEST_F(SwitchLoggerTest, RecordsRoundTripThroughTheFiles) {
   manager_->SwitchFilterNone();
   CapturedOutput out;
   manager_->SetOutput(out.File(), errors_.File());
-  ASSERT_EQ(manager_->ReadLog(kStart - 10, kStart + 10), 0) << errors_.Text();
+  ASSERT_EQ(manager_->ReadLog(kQueueStart - 10, kQueueStart + 10), 0) << errors_.Text();
   const auto lines = LinesWith(out.Text(), ": r=");
   ASSERT_EQ(lines.size(), 3u) << out.Text();
   EXPECT_EQ(lines[1], "20270115.07595910, 20270115.08000012: r=0x8000 i=  1 o=101 l=  1 c=  4");
 }
 
 TEST_F(SwitchLoggerTest, FirstRecordOfEachStartGoesToTheNextFileAndFullFilesRotate) {
-  Log(List(kStart, 1));
+  Log(List(kQueueStart, 1));
   Restart();
-  Log(List(kStart + 1, 1));
+  Log(List(kQueueStart + 1, 1));
   EXPECT_EQ(manager_->State().current, 1u);
   // 1624-byte records: the 646th would bring the file past 1048576 bytes.
   const std::uint32_t before = manager_->BytesWritten();
   const int fit = static_cast<int>((1048576 - before) / SwitchMessage::kMaxBytes);
-  for (int i = 0; i < fit; ++i) Log(List(kStart + 2, 200));
+  for (int i = 0; i < fit; ++i) Log(List(kQueueStart + 2, 200));
   EXPECT_EQ(manager_->State().current, 1u);
-  Log(List(kStart + 3, 200));
+  Log(List(kQueueStart + 3, 200));
   EXPECT_EQ(manager_->State().current, 2u);
-  EXPECT_EQ(manager_->State().files[1].endTime, kStart + 3);
+  EXPECT_EQ(manager_->State().files[1].endTime, kQueueStart + 3);
   EXPECT_EQ(manager_->BytesWritten(), SwitchMessage::kMaxBytes);
 }
 
 TEST_F(SwitchLoggerTest, WindowInTheFileStillBeingWrittenIsRefused) {
-  Log(List(kStart, 1));
+  Log(List(kQueueStart, 1));
   manager_->SwitchFilterNone();
-  EXPECT_EQ(manager_->ReadLog(kStart - 1, kStart + 1), -1);
+  EXPECT_EQ(manager_->ReadLog(kQueueStart - 1, kQueueStart + 1), -1);
   EXPECT_EQ(LinesWith(errors_.Text(), "Error: Can't use current file").size(), 1u);
 }
 
 TEST_F(SwitchLoggerTest, StoppedLogDropsRecordsUntilStartedAgain) {
-  Log(List(kStart, 1));
+  Log(List(kQueueStart, 1));
   manager_->Stop();
   EXPECT_TRUE(manager_->Stopped());
   EXPECT_NE(manager_->State().files[0].endTime, 0u);
-  Log(List(kStart + 1, 1));
+  Log(List(kQueueStart + 1, 1));
   EXPECT_EQ(manager_->BytesWritten(), SwitchLogManager::kFileBytes + 1);
   manager_->ForceNextFile();
   EXPECT_FALSE(manager_->Stopped());
-  Log(List(kStart + 2, 1));
+  Log(List(kQueueStart + 2, 1));
   EXPECT_EQ(manager_->BytesWritten(), 32u);
 }
 
 TEST_F(SwitchLoggerTest, FiltersChooseWhatIsEchoed) {
-  const SwitchList list = List(kStart, 5);  // inputs 0..4, outputs 100..104
+  const SwitchList list = List(kQueueStart, 5);  // inputs 0..4, outputs 100..104
   Log(list);
   EXPECT_EQ(LinesWith(console_.Text(), ": r=").size(), 0u) << "echo is off at start";
   manager_->SwitchFilterInput(3, 1);
@@ -132,7 +132,7 @@ TEST_F(SwitchLoggerTest, StandbyBoardKeepsItsQueueAndCountsOverflows) {
   hw().PollFrame();
   ASSERT_NE(bsp::kx7000RedundancyState(), SwitchLogQueue::kRedundancyActive);
   const auto overflowsBefore = SwitchLogQueue::overflowCount.load();
-  for (int i = 0; i < SwitchLogQueue::kQueueMessages + 3; ++i) Log(List(kStart + 1, 1));
+  for (int i = 0; i < SwitchLogQueue::kQueueMessages + 3; ++i) Log(List(kQueueStart + 1, 1));
   EXPECT_EQ(SwitchLogQueue::overflowCount.load() - overflowsBefore, 3u);
   EXPECT_EQ(manager_->BytesWritten(), SwitchLogManager::kFileBytes + 1);
 }
@@ -148,7 +148,7 @@ TEST_F(SwitchLoggerTest, SwitchLogPrintRefusesBadArguments) {
 // for its index (elsewhere on the disk, a folder, one that cannot be created) is reported and
 // the default names are used; nothing outside the folder is touched and logging goes on.
 TEST_F(SwitchLoggerTest, StatusNamingFilesOutsideTheLogFolderFallsBackToTheDefaultNames) {
-  Log(List(kStart, 2));
+  Log(List(kQueueStart, 2));
   const auto keep = Aux("KEEP.DAT");
   const char* names[] = {"/ata1/KEEP.DAT", "/", "/ata1/NOFOLDER/SW_LOG.000", "/ata0/SW_LOG.000",
                          "/ata1/SW_LOG/SW_LOG.003"};
@@ -174,7 +174,7 @@ TEST_F(SwitchLoggerTest, StatusNamingFilesOutsideTheLogFolderFallsBackToTheDefau
     EXPECT_EQ(ReadBytes(keep, 8), std::vector<std::uint8_t>({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'})) << name;
     for (int i = 0; i < SwitchLogManager::kFiles; ++i)
       EXPECT_EQ(manager_->State().files[i].name, "/ata1/SW_LOG/SW_LOG.00" + std::to_string(i)) << name;
-    Log(List(kStart + 5, 1));
+    Log(List(kQueueStart + 5, 1));
     EXPECT_FALSE(manager_->Stopped()) << name;
     EXPECT_EQ(manager_->BytesWritten(), 24u + 8) << name;
   }

@@ -26,14 +26,15 @@ class Process {
   struct Options {
     // Where standard output and standard error go (appended); the parent's when empty.
     std::filesystem::path outputFile;
-    // When not -1, standard output and standard error go to this descriptor (the write end
-    // of a pipe whose read end the caller keeps) in place of outputFile.
-    int outputDescriptor = -1;
     // Standard input reads /dev/null when true; the parent's otherwise.
     bool nullInput = true;
     // The child leads a session of its own, so the terminal's Ctrl-C of the parent
     // does not reach it.
     bool newSession = false;
+    // Last, so that callers that list the fields above in order keep their meaning.
+    // When not -1, standard output and standard error go to this descriptor (the write end
+    // of a pipe whose read end the caller keeps) in place of outputFile.
+    int outputDescriptor = -1;
   };
 
   // Starts `program` with `args` (without argv[0], which is the program's path).

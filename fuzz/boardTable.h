@@ -12,7 +12,8 @@
 namespace fuzz {
 
 struct BoardInput {
-  suite::cardwatch::BoardTable table{{{htonl(0x0A4D000B), {2, 0, 0, 0, 0x10, 1}}, {htonl(0x0A4D000C), {2, 0, 0, 0, 0x10, 2}}}};
+  suite::cardwatch::BoardTable table{
+      {{htonl(0x0A4D000B), {2, 0, 0, 0, 0x10, 1}}, {htonl(0x0A4D000C), {2, 0, 0, 0, 0x10, 2}}}};
   std::uint32_t from;
   std::vector<std::uint8_t> datagram;  // exactly the input's bytes: a read past them is seen
   suite::cardwatch::BoardInfoRecord before0, before1;

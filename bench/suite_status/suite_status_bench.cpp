@@ -89,11 +89,11 @@ struct Installation {
     ok = install.wait().code == 0;
     // The sample facility as the active set, for the router status server's table.
     if (ok) {
-      auto compile = platform::sys::Process::start(
-          built("RouterControl/tools/cfgbuild"),
-          {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
-           (root / "active" / "COMPLETE.CFG").string()},
-          {.outputFile = root / "cfgbuild.log"});
+      auto compile =
+          platform::sys::Process::start(built("RouterControl/tools/cfgbuild"),
+                                        {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
+                                         (root / "active" / "COMPLETE.CFG").string()},
+                                        {.outputFile = root / "cfgbuild.log"});
       auto import = platform::sys::Process::start(
           built("platform/registry/corvane-settings"),
           {"--root", root.string(), "import", (sourceDir() / "tests/suite/data/sample-active-set.reg").string()},
@@ -260,7 +260,7 @@ class RawFanOut {
 // line per notification.
 struct Subscribers {
   bool start(int count, const std::vector<std::string>& subscribe = {"Corvane.Error.Status.Server", "IErrStat.advise",
-                                                                      "--sink", "IErrNotify"}) {
+                                                                     "--sink", "IErrNotify"}) {
     std::vector<std::string> args{"subscribe"};
     args.insert(args.end(), subscribe.begin(), subscribe.end());
     for (int i = 0; i < count; ++i) {
@@ -383,8 +383,9 @@ class ReportSender {
   ~ReportSender() { ::close(fd_); }
   static constexpr int kEntries = 51;
   void send(int n) {
-    std::vector<std::uint8_t> d{0, static_cast<std::uint8_t>(8 + 12 * kEntries), 0, 24, 0, 49, 0, 1, 0x80, 0x50,
-                                0x80, 0, '2', 1, 0, 0, 0, kEntries};
+    std::vector<std::uint8_t> d{
+        0,       static_cast<std::uint8_t>(8 + 12 * kEntries), 0, 24, 0, 49, 0, 1, 0x80, 0x50, 0x80, 0, '2', 1, 0, 0, 0,
+        kEntries};
     auto word = [&](std::uint16_t w) {
       d.push_back(static_cast<std::uint8_t>(w >> 8));
       d.push_back(static_cast<std::uint8_t>(w));

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz/fuzzCheck.h"
 #include "fuzz/boardTable.h"
+#include "fuzz/fuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::cardwatch;
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(table.at(h.board).ipAddress == from, "only from its board's address");
     fuzz::Require(table.at(h.board).timeStamp[kHallo] == 5, "a hallo taken sets the hallo's time");
   } else {
-    fuzz::Require(table.at(0).info == before0.info && table.at(1).info == before1.info, "a refused hallo changes nothing");
+    fuzz::Require(table.at(0).info == before0.info && table.at(1).info == before1.info,
+                  "a refused hallo changes nothing");
     fuzz::Require(!h.changed && !h.request, "a refused hallo tells nobody");
   }
   for (unsigned kind = 0; kind < kKinds; ++kind)

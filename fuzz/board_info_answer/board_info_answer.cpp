@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz/fuzzCheck.h"
 #include "fuzz/boardTable.h"
+#include "fuzz/fuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::cardwatch;

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace suite::matrixstatus;
   StatusTable table(4, 3, 2, 1);
   // A first report fills output 1 on level 1, so that a later one may keep or change it.
-  const std::uint8_t first[] = {0, 20, 0, 24, 0, 49, 0, 1, 0x80, 0x50, 0x80, 0, '2', 1, 0, 0, 0, 1,
-                                0, 0, 0, 1, 0, 1, 0, 1, 0, 2, 0, 5};
+  const std::uint8_t first[] = {0, 20, 0, 24, 0, 49, 0, 1, 0x80, 0x50, 0x80, 0, '2', 1, 0,
+                                0, 0,  1, 0,  0, 0,  1, 0, 1,    0,    1,    0, 2,   0, 5};
   table.OnDatagram(first, 1);
   std::vector<RouterStatusEntry> before;
   for (std::uint16_t o = 0; o < 3; ++o)
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint16_t l = 0; l < 2; ++l, ++i) {
       const auto& a = before[i];
       const auto& b = table.at(o, l);
-      same = same && a.input == b.input && a.flags == b.flags && a.panel == b.panel && a.rsp == b.rsp && a.time == b.time;
+      same =
+          same && a.input == b.input && a.flags == b.flags && a.panel == b.panel && a.rsp == b.rsp && a.time == b.time;
     }
   if (r.kind != StatusTable::Reading::kStatus)
     fuzz::Require(same, "only an output status report changes the table");

@@ -2,10 +2,10 @@
 
 #include <arpa/inet.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "formats/crc16.h"
 
@@ -13,12 +13,15 @@ namespace suite::cardwatch {
 
 namespace {
 
-constexpr const char* kFunctions[kKinds] = {"generalBoardInfo", "memBoardInfo",   "crcBoardInfo", "remapBoardInfo",
-                                            "iosetBoardInfo",   nullptr,          "pendingRebootBoardInfo"};
+constexpr const char* kFunctions[kKinds] = {"generalBoardInfo",      "memBoardInfo",   "crcBoardInfo",
+                                            "remapBoardInfo",        "iosetBoardInfo", nullptr,
+                                            "pendingRebootBoardInfo"};
 constexpr std::size_t kTickOffset = 18;  // of the general information and of the stored hallo's datagram
 constexpr std::size_t kHeaderSize = 18;  // of an answer and of a request
 
-std::uint16_t Be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t Be16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
 std::uint32_t Be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
@@ -36,7 +39,9 @@ void Host32(std::uint8_t* data, std::size_t at) {
 // The multi-byte fields of an answer's item of `kind`, to host order.
 void ToHostOrder(unsigned kind, std::uint8_t* data) {
   switch (kind) {
-    case kGeneral: Host32(data, kTickOffset); break;
+    case kGeneral:
+      Host32(data, kTickOffset);
+      break;
     case kMemory:
       for (std::size_t at = 0; at < 16; at += 4) Host32(data, at);
       break;
@@ -48,8 +53,11 @@ void ToHostOrder(unsigned kind, std::uint8_t* data) {
       Host16(data, 2);
       Host16(data, 4);
       break;
-    case kIoSet: Host16(data, 2); break;
-    default: break;
+    case kIoSet:
+      Host16(data, 2);
+      break;
+    default:
+      break;
   }
 }
 
@@ -63,7 +71,9 @@ std::uint16_t InfoCrc(unsigned kind, const std::uint8_t* data) {
 
 }  // namespace
 
-const char* FunctionName(unsigned kind) { return kind < kKinds ? kFunctions[kind] : nullptr; }
+const char* FunctionName(unsigned kind) {
+  return kind < kKinds ? kFunctions[kind] : nullptr;
+}
 
 void BoardInfoRecord::Reset() {
   for (unsigned kind = 0; kind < kKinds; ++kind)

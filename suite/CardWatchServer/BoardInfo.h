@@ -17,7 +17,9 @@ namespace suite::cardwatch {
 
 // The kinds of board information, in the order of their bits (and of notification).
 enum KindIndex : unsigned { kGeneral, kMemory, kCrc, kRemap, kIoSet, kHallo, kPendingReboot, kKinds };
-inline constexpr std::uint16_t Bit(unsigned kind) { return static_cast<std::uint16_t>(1u << kind); }
+inline constexpr std::uint16_t Bit(unsigned kind) {
+  return static_cast<std::uint16_t>(1u << kind);
+}
 inline constexpr std::size_t kKindSize[kKinds] = {88, 16, 4, 8, 4, 16, 2};
 inline constexpr std::uint16_t kHalloGroup = 0x8006;
 inline constexpr std::size_t kHalloDatagramSize = 26;
@@ -55,11 +57,11 @@ class BoardTable {
   BoardInfoRecord& at(std::size_t board) { return records_[board]; }
 
   struct Hallo {
-    bool stored = false;       // the hallo was the board's
+    bool stored = false;  // the hallo was the board's
     std::uint16_t board = 0;
-    bool changed = false;      // its state changed: the hallo's subscribers are told
-    bool request = false;      // the board came back: its information was reset, ask it again
-    std::string error;         // an error record to write
+    bool changed = false;  // its state changed: the hallo's subscribers are told
+    bool request = false;  // the board came back: its information was reset, ask it again
+    std::string error;     // an error record to write
   };
   // A datagram of the hallo filter from `senderIp` (network order), received at `time`.
   Hallo OnHallo(std::span<const std::uint8_t> datagram, std::uint32_t senderIp, std::uint64_t time);
@@ -70,7 +72,7 @@ class BoardTable {
   std::vector<std::uint16_t> Watch(std::uint64_t now, std::vector<std::uint64_t>& previous);
 
   struct Answer {
-    bool dropped = false;       // malformed or refused; items stored before the drop stay
+    bool dropped = false;  // malformed or refused; items stored before the drop stay
     std::uint16_t board = 0;
     std::uint16_t changed = 0;  // kind bits changed (only when not dropped)
     std::string error;          // an error record to write

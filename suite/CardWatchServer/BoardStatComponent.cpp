@@ -43,7 +43,7 @@ struct BoardServer {
   std::uint32_t nextComponentId = 0;
   suite::common::SharedUse use;  // one user per live component
   std::uint16_t rebootPort = 0;
-  std::unique_ptr<BoardTable> table;  // none: the server serves zero boards
+  std::unique_ptr<BoardTable> table;    // none: the server serves zero boards
   std::vector<std::uint64_t> previous;  // the board watch's hallo times of its last round; kept between runs
   suite::common::LoopSocket hallo;
   std::unique_ptr<suite::common::LoopTarget> infoTarget;
@@ -129,46 +129,48 @@ struct BoardServer {
   }
 };
 
-bool Succeeded(const auto& response) { return response.getStatus().getCode() >= 0; }
+bool Succeeded(const auto& response) {
+  return response.getStatus().getCode() >= 0;
+}
 
 kj::Promise<std::string> BoardServer::open() {
   close();
   return CreateInstanceAsync<ICorvaneRegistry>(kRegistryClass)
       .then([this](AsyncInstance<ICorvaneRegistry> made) -> kj::Promise<std::string> {
         if (FAILED(made.code))
-          return ConditionText("SUCCEEDED(hr)",
-                               "Could not create a CorvaneRegistryComponent in BoardStatComponent::BoardStatComponent.");
+          return ConditionText(
+              "SUCCEEDED(hr)",
+              "Could not create a CorvaneRegistryComponent in BoardStatComponent::BoardStatComponent.");
         auto registry = std::make_shared<AsyncInstance<ICorvaneRegistry>>(kj::mv(made));
-        const auto portFailure =
-            ConditionText("SUCCEEDED(hr)", "Could not retrieve the reboot port in BoardStatComponent::BoardStatComponent.");
-        return registry->client.getRebootPortRequest()
-            .send()
-            .then(
-                [this, registry, portFailure](auto&& r) -> kj::Promise<std::string> {
-                  if (!Succeeded(r))
-                    return portFailure;
-                  rebootPort = static_cast<std::uint16_t>(r.getRebootPort());
-                  return CreateInstanceAsync<IActiveIni>(kActiveIniClass)
-                      .then([this](AsyncInstance<IActiveIni> ini) -> kj::Promise<std::string> {
-                        if (FAILED(ini.code)) {
-                          logLine("no active set (" + ini.errorText + "): serving zero boards");
-                          return std::string();
-                        }
-                        auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
-                        const auto countFailure = ConditionText(
-                            "SUCCEEDED(hr)", "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
-                        return shared->client.getNumBoardsRequest().send().then(
-                            [this, shared, countFailure](auto&& n) -> kj::Promise<std::string> {
-                              if (!Succeeded(n))
-                                return countFailure;
-                              if (n.getNumBoards() == 0)
-                                return std::string();
-                              return openBoards(shared, n.getNumBoards());
-                            },
-                            [countFailure](kj::Exception&&) { return countFailure; });
-                      });
-                },
-                [portFailure](kj::Exception&&) { return portFailure; });
+        const auto portFailure = ConditionText(
+            "SUCCEEDED(hr)", "Could not retrieve the reboot port in BoardStatComponent::BoardStatComponent.");
+        return registry->client.getRebootPortRequest().send().then(
+            [this, registry, portFailure](auto&& r) -> kj::Promise<std::string> {
+              if (!Succeeded(r))
+                return portFailure;
+              rebootPort = static_cast<std::uint16_t>(r.getRebootPort());
+              return CreateInstanceAsync<IActiveIni>(kActiveIniClass)
+                  .then([this](AsyncInstance<IActiveIni> ini) -> kj::Promise<std::string> {
+                    if (FAILED(ini.code)) {
+                      logLine("no active set (" + ini.errorText + "): serving zero boards");
+                      return std::string();
+                    }
+                    auto shared = std::make_shared<AsyncInstance<IActiveIni>>(kj::mv(ini));
+                    const auto countFailure =
+                        ConditionText("SUCCEEDED(hr)",
+                                      "Could not get the number of boards in BoardStatComponent::BoardStatComponent.");
+                    return shared->client.getNumBoardsRequest().send().then(
+                        [this, shared, countFailure](auto&& n) -> kj::Promise<std::string> {
+                          if (!Succeeded(n))
+                            return countFailure;
+                          if (n.getNumBoards() == 0)
+                            return std::string();
+                          return openBoards(shared, n.getNumBoards());
+                        },
+                        [countFailure](kj::Exception&&) { return countFailure; });
+                  });
+            },
+            [portFailure](kj::Exception&&) { return portFailure; });
       });
 }
 
@@ -278,8 +280,7 @@ void BoardServer::onInfo() {
 void BoardServer::onWatch() {
   if (use.Users() == 0 || !table)
     return;
-  for (auto board : table->Watch(suite::socket::RawPacket::SystemTimeNow(), previous))
-    notify(board, Bit(kHallo), true);
+  for (auto board : table->Watch(suite::socket::RawPacket::SystemTimeNow(), previous)) notify(board, Bit(kHallo), true);
 }
 
 void BoardServer::startWatch() {
@@ -366,8 +367,8 @@ kj::Promise<void> BoardStatComponent::advise(AdviseContext context) {
               return;
             }
             CheckBoard(board);
-            results.setCookie(static_cast<std::int32_t>(server.boards[static_cast<std::uint16_t>(board)]->add(
-                kj::mv(*s), this, mask)));
+            results.setCookie(static_cast<std::int32_t>(
+                server.boards[static_cast<std::uint16_t>(board)]->add(kj::mv(*s), this, mask)));
           });
         } else {
           suite::common::RefuseSink(results);
@@ -392,7 +393,8 @@ kj::Promise<void> BoardStatComponent::unadvise(UnadviseContext context) {
 
 kj::Promise<void> BoardStatComponent::getNumBoards(GetNumBoardsContext context) {
   auto results = context.getResults();
-  suite::common::Answer(results, [&] { results.setNumBoards(static_cast<std::int16_t>(BoardServer::Get().numBoards())); });
+  suite::common::Answer(results,
+                        [&] { results.setNumBoards(static_cast<std::int16_t>(BoardServer::Get().numBoards())); });
   return kj::READY_NOW;
 }
 

@@ -5,8 +5,8 @@
 
 namespace suite::deckstat {
 
-std::optional<MachineTable::Change> MachineTable::OnReport(std::span<const std::uint8_t> datagram,
-                                                           std::uint64_t time, std::string* refused) {
+std::optional<MachineTable::Change> MachineTable::OnReport(std::span<const std::uint8_t> datagram, std::uint64_t time,
+                                                           std::string* refused) {
   std::optional<suite::socket::RCStatus> report;
   try {
     report.emplace(datagram);

@@ -26,9 +26,9 @@ class MachineTable {
   std::uint64_t time(int machine) const { return times_[static_cast<std::size_t>(machine)]; }
 
   struct Change {
-    int machine;          // a machine outside the table is told only to subscribers of all machines
+    int machine;  // a machine outside the table is told only to subscribers of all machines
     std::uint16_t state;
-    std::uint64_t time;   // the stored time of the change; outside the table, the time of receipt
+    std::uint64_t time;  // the stored time of the change; outside the table, the time of receipt
   };
   // A datagram of the machine filter: the change to tell, nothing when the state did not
   // change; a datagram the decoder refuses sets `refused` to its reason.

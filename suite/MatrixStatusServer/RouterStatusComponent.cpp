@@ -30,7 +30,9 @@ namespace {
 using StatusList = NotificationList<IRouterNotify>;
 using ResponseList = NotificationList<IRouterNotify3>;
 using Key = std::uint32_t;  // output << 16 | level
-Key KeyOf(std::uint16_t output, std::uint16_t level) { return static_cast<Key>(output) << 16 | level; }
+Key KeyOf(std::uint16_t output, std::uint16_t level) {
+  return static_cast<Key>(output) << 16 | level;
+}
 constexpr const char* kRangeCheck = "( logoutput < numoutputs ) && ( loglevel < numlevels )";
 
 // A failure of the first component's build: its text ends the creation.
@@ -42,7 +44,9 @@ void Require(bool ok, const char* condition, const char* message,
   if (!ok)
     Fail(ConditionText(condition, message, where));
 }
-bool Succeeded(const auto& response) { return response.getStatus().getCode() >= 0; }
+bool Succeeded(const auto& response) {
+  return response.getStatus().getCode() >= 0;
+}
 
 // What one server process shares between its components; lives on the loop.
 struct RouterServer {
@@ -133,8 +137,8 @@ kj::Promise<void> Create(std::shared_ptr<Configuration> c, AsyncInstance<I> Conf
 kj::Promise<std::string> RouterServer::open() {
   close();
   try {
-    target = std::make_unique<suite::common::LoopTarget>(
-        ServerLoop::current(), [this](std::uintptr_t, std::intptr_t id) { onDatagram(id); });
+    target = std::make_unique<suite::common::LoopTarget>(ServerLoop::current(),
+                                                         [this](std::uintptr_t, std::intptr_t id) { onDatagram(id); });
     socket = std::make_unique<suite::socket::CorvaneSocket>(false, suite::socket::CorvaneSocket::kCommunicationPort);
     suite::socket::FilterSpec spec;
     spec.flags = suite::socket::FILTER_FLAGS | suite::socket::FILTER_KIND;
@@ -224,8 +228,8 @@ kj::Promise<std::string> RouterServer::open() {
               [](kj::Exception&&) {}));
           auto redundant = c->netdesc.client.isRedundantRequest();
           redundant.setBoardNum(i);
-          asked.add(redundant.send().then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); },
-                                          [](kj::Exception&&) {}));
+          asked.add(
+              redundant.send().then([a, i](auto&& r) { a->redundant[i] = Succeeded(r); }, [](kj::Exception&&) {}));
           auto ip = c->activeini.client.getIPAddressRequest();
           ip.setBoardNum(i);
           asked.add(ip.send().then(
@@ -300,10 +304,11 @@ void RouterServer::onDatagram(std::intptr_t filterId) {
   const auto time = packet->GetTime();
   auto reading = table->OnDatagram(packet->GetBytes(), time);
   switch (reading.kind) {
-    case StatusTable::Reading::kIgnored: return;
+    case StatusTable::Reading::kIgnored:
+      return;
     case StatusTable::Reading::kDropped:
-      logLine("dropped a router status datagram of " + std::to_string(packet->GetLength()) + " bytes: " +
-              reading.why + "; " + std::to_string(++dropped) + " dropped so far");
+      logLine("dropped a router status datagram of " + std::to_string(packet->GetLength()) + " bytes: " + reading.why +
+              "; " + std::to_string(++dropped) + " dropped so far");
       return;
     case StatusTable::Reading::kResponses:
       for (const auto& s : reading.responses) {

@@ -23,7 +23,9 @@ std::uint16_t Be16(std::span<const std::uint8_t> d, std::size_t at) {
 }
 
 // The switch response codes that refuse nothing: OK, illegal, invalid, not for me.
-bool PassedOn(std::uint16_t rsp) { return rsp != 0 && rsp != 1 && rsp != 4 && rsp != 18; }
+bool PassedOn(std::uint16_t rsp) {
+  return rsp != 0 && rsp != 1 && rsp != 4 && rsp != 18;
+}
 
 }  // namespace
 
@@ -56,8 +58,8 @@ StatusTable::Reading StatusTable::OnDatagram(std::span<const std::uint8_t> d, st
     r.kind = Reading::kResponses;
     for (std::size_t i = 0; i < count; ++i) {
       const auto at = kEntriesAt + i * kResponseEntry;
-      SwitchResponse s{Be16(d, at + 8), Be16(d, at + 6), Be16(d, at + 4), Be16(d, at + 2),
-                       Be16(d, at + 10), Be16(d, at), Be16(d, at + 12)};
+      SwitchResponse s{Be16(d, at + 8),  Be16(d, at + 6), Be16(d, at + 4), Be16(d, at + 2),
+                       Be16(d, at + 10), Be16(d, at),     Be16(d, at + 12)};
       if (!PassedOn(s.rsp) || s.output >= outputs_ || s.input >= inputs_ || s.level >= levels_)
         continue;
       r.responses.push_back(s);
@@ -134,17 +136,17 @@ std::vector<std::uint8_t> Datagram(const formats::LanEnvelope& envelope, std::sp
 std::vector<std::uint8_t> AllStatusRequest() {
   std::array<std::uint8_t, lg::kAllStatusSize> body;
   lg::encodeAllStatusRequest(body);
-  return Datagram({static_cast<std::uint16_t>(body.size()), lg::kCodePcRequest, lg::kCodeAllStatus, kBoardsGroup,
-                   kBoardsGroup},
-                  body);
+  return Datagram(
+      {static_cast<std::uint16_t>(body.size()), lg::kCodePcRequest, lg::kCodeAllStatus, kBoardsGroup, kBoardsGroup},
+      body);
 }
 
 std::vector<std::uint8_t> PhysicalStatusRequestDatagram(std::uint16_t level, std::uint16_t output) {
   std::array<std::uint8_t, lg::kPhysicalStatusRequestSize> body;
   lg::PhysicalStatusRequest{level, output}.encode(body);
-  return Datagram({static_cast<std::uint16_t>(body.size()), lg::kCodeStatus, lg::kCodeStatusRefresh, kStatusGroup,
-                   kBoardsGroup},
-                  body);
+  return Datagram(
+      {static_cast<std::uint16_t>(body.size()), lg::kCodeStatus, lg::kCodeStatusRefresh, kStatusGroup, kBoardsGroup},
+      body);
 }
 
 std::string BoardName(std::string_view raw) {

@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "platform/com/schema/com.capnp.h"
-#include "suite/common/schema/errorinfo.capnp.h"
 #include "suite/common/schema/boardstat.capnp.h"
+#include "suite/common/schema/errorinfo.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
+#include "suite/common/schema/keypad.capnp.h"
 #include "suite/common/schema/machstat.capnp.h"
 #include "suite/common/schema/routerstat.capnp.h"
-#include "suite/common/schema/keypad.capnp.h"
 #include "suite/common/schema/setup.capnp.h"
 #include "suite/common/schema/tables.capnp.h"
 #include "suite/common/schema/tksdao.capnp.h"

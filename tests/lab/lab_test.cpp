@@ -346,7 +346,8 @@ TEST(PcSuite, TheStatusServersFollowTheLabsBoards) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
   const fs::path input = fs::temp_directory_path() / ("pcsuite-" + std::to_string(::getpid()));
-  std::ofstream(input) << R"lab(settings() { corvane-settings --root "$CORVANE_ROOT" set-number "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\$1" "$2" "$3" >/dev/null; }
+  std::ofstream(input)
+      << R"lab(settings() { corvane-settings --root "$CORVANE_ROOT" set-number "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\$1" "$2" "$3" >/dev/null; }
 settings Components "Idle Delay" 600000
 settings CardWatch "Board Watch Period" 3000
 # Waits (at most 60 s) until file $1 holds $2 lines matching $3.
@@ -379,14 +380,14 @@ until_lines $W/machines 1 'machineNum = 0, state = 2' && echo "machine 0 off"
 comtool stop Corvane.Board.Status.Server >/dev/null 2>&1 || true
 kill %1 %2 %3 %4 2>/dev/null
 )lab";
-  const Result r = RunCommand("timeout 300 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell --pc < " +
-                              input.string());
+  const Result r =
+      RunCommand("timeout 300 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell --pc < " + input.string());
   fs::remove(input);
   if (r.code != 0 && r.out.find("netns") != std::string::npos)
     GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
-  for (const char* expected : {"both hallos and general information", "board 0 ethernet ok", "board 1 ethernet ok", "board 0 silent",
-                               "board 0 back with fresh information", "take told", "input = 2 flags = 1 panel = 5 rsp = 0",
-                               "machine 0 off"})
+  for (const char* expected :
+       {"both hallos and general information", "board 0 ethernet ok", "board 1 ethernet ok", "board 0 silent",
+        "board 0 back with fresh information", "take told", "input = 2 flags = 1 panel = 5 rsp = 0", "machine 0 off"})
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 

@@ -126,9 +126,9 @@ class RouterSink final : public suite::testing::schema::RouterNotifyBoth::Server
   kj::Promise<void> onSwitchResponse(OnSwitchResponseContext c) override {
     auto p = c.getParams();
     calls_->add("response " + std::to_string(p.getCookie()) + " " + std::to_string(p.getOutput()) + " " +
-                std::to_string(p.getInput()) + " " + std::to_string(p.getLevel()) + " " +
-                std::to_string(p.getWord2()) + " " + std::to_string(p.getPanel()) + " " +
-                std::to_string(p.getRsp()) + " " + std::to_string(p.getWord7()));
+                std::to_string(p.getInput()) + " " + std::to_string(p.getLevel()) + " " + std::to_string(p.getWord2()) +
+                " " + std::to_string(p.getPanel()) + " " + std::to_string(p.getRsp()) + " " +
+                std::to_string(p.getWord7()));
     return kj::READY_NOW;
   }
 
@@ -142,8 +142,8 @@ class BoardSink final : public Sink<IBoardNotify> {
   using Sink::Sink;
   kj::Promise<void> onBoardInfo(OnBoardInfoContext c) override {
     auto p = c.getParams();
-    std::string line = std::to_string(p.getBoardNum()) + " " + std::to_string(p.getInfoType()) + " " +
-                       std::to_string(p.getLength());
+    std::string line =
+        std::to_string(p.getBoardNum()) + " " + std::to_string(p.getInfoType()) + " " + std::to_string(p.getLength());
     if (p.getInfoType() == 0x20) {  // the hallo state, host order
       std::uint16_t state;
       std::memcpy(&state, p.getInfo().begin() + 4, 2);
@@ -170,10 +170,10 @@ class StatusServers : public SuiteFixture {
     prepare(true);
     if (IsSkipped() || HasFatalFailure())
       return;
-    auto p = platform::sys::Process::start(
-        binary("RouterControl/tools/cfgbuild"),
-        {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(), (root_ / "active" / "COMPLETE.CFG").string()},
-        {.outputFile = root_ / "cfgbuild.log"});
+    auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                           {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                            (root_ / "active" / "COMPLETE.CFG").string()},
+                                           {.outputFile = root_ / "cfgbuild.log"});
     ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
     platform::registry::SettingsStore store;
     platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
@@ -218,8 +218,8 @@ class StatusServers : public SuiteFixture {
           return req.send();
         },
         [&](auto& r) {
-          text = std::to_string(r.getInput()) + " " + std::to_string(r.getFlags()) + " " + std::to_string(r.getPanel()) +
-                 " " + std::to_string(r.getRsp());
+          text = std::to_string(r.getInput()) + " " + std::to_string(r.getFlags()) + " " +
+                 std::to_string(r.getPanel()) + " " + std::to_string(r.getRsp());
           if (time)
             *time = r.getTimeStamp();
         });
@@ -231,7 +231,8 @@ TEST_F(StatusServers, RouterStatusFollowsReportsAndPassesOnRefusedSwitches) {
   // The all-status request goes to the boards' group when the first component builds the table.
   Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
   auto a = CreateInstance<IRouterStatus>(kRouterStatus);
-  EXPECT_EQ(boards.receive(), (Bytes{0, 12, 0, 13, 0, 47, 0x80, 0x20, 0x80, 0x20, 0, 0, '7', 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(boards.receive(),
+            (Bytes{0, 12, 0, 13, 0, 47, 0x80, 0x20, 0x80, 0x20, 0, 0, '7', 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   auto b = CreateInstance<IRouterStatus>(kRouterStatus);
   std::uint64_t built = 0;
   EXPECT_EQ(fullStatus(a, 3, 0, &built), "65535 0 65535 65535");
@@ -267,8 +268,8 @@ TEST_F(StatusServers, RouterStatusFollowsReportsAndPassesOnRefusedSwitches) {
   EXPECT_GT(changed, built);
 
   // Refused switches: codes 0, 1, 4 and 18 reach nobody, code 7 the IRouterNotify3 subscribers.
-  send(SwitchResponses({0, 9, 0, 1, 3, 6, 8, 1, 9, 0, 1, 3, 6, 8, 4, 9, 0, 1, 3, 6, 8, 18, 9, 0, 1, 3, 6, 8, 7, 9, 0,
-                        1, 3, 6, 8}),
+  send(SwitchResponses(
+           {0, 9, 0, 1, 3, 6, 8, 1, 9, 0, 1, 3, 6, 8, 4, 9, 0, 1, 3, 6, 8, 18, 9, 0, 1, 3, 6, 8, 7, 9, 0, 1, 3, 6, 8}),
        0x8051);
   ASSERT_TRUE(all->waitFor(2));
   ASSERT_TRUE(one->waitFor(2));
@@ -361,8 +362,8 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
   for (const auto& c : cases) {
     auto entry = classes.find(c.clsid);
     ASSERT_TRUE(entry) << c.clsid;
-    const platform::com::ClassRegistration registration{entry->clsid, entry->friendlyName, entry->progId,
-                                                        entry->versionIndependentProgId, {}, false};
+    const platform::com::ClassRegistration registration{
+        entry->clsid, entry->friendlyName, entry->progId, entry->versionIndependentProgId, {}, false};
     classes.unregisterServer(registration);
     try {
       CreateInstance<IRouterStatus>(kRouterStatus);
@@ -374,8 +375,9 @@ TEST_F(StatusServers, EachMissingConfigurationComponentFailsTheFirstCreationWith
     ASSERT_EQ(platform::sys::Process::start(binary("suite/SetupServer/setupserver"), {"-RegServer"}).wait().code, 0);
     auto s = CreateInstance<IRouterStatus>(kRouterStatus);
     std::uint16_t outputs = 0;
-    EXPECT_EQ(s.call([](auto& r) { return r.getNumOutputsRequest().send(); }, [&](auto& r) { outputs = r.getNumOutputs(); }),
-              S_OK);
+    EXPECT_EQ(
+        s.call([](auto& r) { return r.getNumOutputsRequest().send(); }, [&](auto& r) { outputs = r.getNumOutputs(); }),
+        S_OK);
     EXPECT_EQ(outputs, 5) << c.clsid;
   }
 }
@@ -384,8 +386,8 @@ TEST_F(StatusServers, AStalledRouterSubscriberIsDroppedAndTheOthersReceiveEveryR
   auto subscriber = [&] {
     auto c = std::make_unique<Child>(
         binary("platform/com/tool/comtool"),
-        std::vector<std::string>{"subscribe", kRouterStatus, "IRouterStatus.adviseAll", "--sink", "IRouterNotify"}, false,
-        true);
+        std::vector<std::string>{"subscribe", kRouterStatus, "IRouterStatus.adviseAll", "--sink", "IRouterNotify"},
+        false, true);
     EXPECT_EQ(c->readLine(), "status = 0");
     EXPECT_TRUE(c->readLine());
     return c;
@@ -441,7 +443,8 @@ TEST_F(StatusServers, TheBoardStatusServerFollowsHallosAndMergesBoardInformation
     return s.call(
         [&](auto& c) {
           auto req = c.adviseRequest();
-          req.setNotifyIface(capnp::Capability::Client(kj::heap<BoardSink>(calls)).castAs<platform::com::schema::Unknown>());
+          req.setNotifyIface(
+              capnp::Capability::Client(kj::heap<BoardSink>(calls)).castAs<platform::com::schema::Unknown>());
           req.setBoardNum(board);
           req.setInfoTypeMask(mask);
           return req.send();
@@ -533,7 +536,8 @@ TEST_F(StatusServers, TheMachineStatusServerKeepsEachMachinesStateAndTime) {
     return s.call(
         [&](auto& c) {
           auto req = c.adviseRequest();
-          req.setNotifyIface(capnp::Capability::Client(kj::heap<MachSink>(calls)).castAs<platform::com::schema::Unknown>());
+          req.setNotifyIface(
+              capnp::Capability::Client(kj::heap<MachSink>(calls)).castAs<platform::com::schema::Unknown>());
           req.setMachineNum(machine);
           return req.send();
         },

@@ -17,15 +17,39 @@ using Bytes = std::vector<std::uint8_t>;
 const std::uint32_t kIp0 = inet_addr("10.77.0.11"), kIp1 = inet_addr("10.77.0.12"), kOther = inet_addr("10.77.0.99");
 const std::array<std::uint8_t, 6> kEth0{2, 0, 0, 0, 0x10, 1}, kEth1{2, 0, 0, 0, 0x10, 2};
 
-BoardTable Table() { return BoardTable({{kIp0, kEth0}, {kIp1, kEth1}}); }
+BoardTable Table() {
+  return BoardTable({{kIp0, kEth0}, {kIp1, kEth1}});
+}
 
 // A hallo of `board` with `state` and tick count `tick`: envelope (source = board,
 // destination 0x8006), then the 16 bytes of the hallo information.
 Bytes Hallo(std::uint16_t board, std::uint16_t state, std::uint32_t tick) {
-  return {0,    16,   0,    121,  0, 176, static_cast<std::uint8_t>(board >> 8), static_cast<std::uint8_t>(board),
-          0x80, 0x06, 0,    0,    0, 0,   static_cast<std::uint8_t>(state >> 8), static_cast<std::uint8_t>(state),
-          0,    6,    static_cast<std::uint8_t>(tick >> 24), static_cast<std::uint8_t>(tick >> 16),
-          static_cast<std::uint8_t>(tick >> 8), static_cast<std::uint8_t>(tick), 0, 0, 0, 9};
+  return {0,
+          16,
+          0,
+          121,
+          0,
+          176,
+          static_cast<std::uint8_t>(board >> 8),
+          static_cast<std::uint8_t>(board),
+          0x80,
+          0x06,
+          0,
+          0,
+          0,
+          0,
+          static_cast<std::uint8_t>(state >> 8),
+          static_cast<std::uint8_t>(state),
+          0,
+          6,
+          static_cast<std::uint8_t>(tick >> 24),
+          static_cast<std::uint8_t>(tick >> 16),
+          static_cast<std::uint8_t>(tick >> 8),
+          static_cast<std::uint8_t>(tick),
+          0,
+          0,
+          0,
+          9};
 }
 
 std::uint16_t Host16(const BoardInfoRecord& r, unsigned kind, std::size_t at) {
@@ -45,8 +69,24 @@ struct Item {
   Bytes data;
 };
 Bytes Answer(std::uint16_t board, const std::vector<Item>& items, bool end = true) {
-  Bytes d{0, 0, 0, 0, static_cast<std::uint8_t>(board >> 8), static_cast<std::uint8_t>(board), 1, 2, 3, 4, 5, 6, 7, 8,
-          0x11, 0x22, 0x33, 0x44};
+  Bytes d{0,
+          0,
+          0,
+          0,
+          static_cast<std::uint8_t>(board >> 8),
+          static_cast<std::uint8_t>(board),
+          1,
+          2,
+          3,
+          4,
+          5,
+          6,
+          7,
+          8,
+          0x11,
+          0x22,
+          0x33,
+          0x44};
   for (const auto& i : items) {
     d.insert(d.end(), i.name.begin(), i.name.end());
     d.push_back(0);
@@ -90,14 +130,13 @@ TEST(BoardTable, HallosChangeTheStateOnceAndAreReadInHostOrder) {
     Bytes datagram;
     std::uint32_t from;
     bool stored, changed, request;
-    std::uint64_t time;   // of board 0's hallo afterwards
-    std::uint32_t tick;   // of board 0's hallo afterwards
+    std::uint64_t time;  // of board 0's hallo afterwards
+    std::uint32_t tick;  // of board 0's hallo afterwards
     const char* error;
   } cases[] = {
       {"the same state: the time and the tick count only", Hallo(0, 0x1001, 8), kIp0, true, false, false, 200, 8, ""},
       {"another address under board 0's number", Hallo(0, 0x0101, 9), kOther, false, false, false, 200, 8, ""},
-      {"25 bytes", Cut(Hallo(0, 0x0101, 9), 25), kIp0, false, false, false, 200,
-       8, ""},
+      {"25 bytes", Cut(Hallo(0, 0x0101, 9), 25), kIp0, false, false, false, 200, 8, ""},
       {"board 2 of two", Hallo(2, 0x1001, 1), kIp0, false, false, false, 200, 8,
        "Board number: 2 is out of range in board status."},
       {"another state: changed, no request", Hallo(0, 0x0101, 10), kIp0, true, true, false, 200, 10, ""},
@@ -172,10 +211,10 @@ TEST(BoardTable, AnswersStoreWholeItemsThatChanged) {
   } cases[] = {
       {"CRC named in capitals", Answer(1, {{"CRCBOARDINFO", {0x12, 0x34, 0x56, 0x78}}}), kIp1, false, Bit(kCrc), ""},
       {"a CRC item of 3 bytes is passed over", Answer(1, {{"crcBoardInfo", {1, 2, 3}}}), kIp1, false, 0, ""},
-      {"a CRC item of 6 bytes: its first 4", Answer(1, {{"crcBoardInfo", {0x12, 0x34, 0x56, 0x79, 9, 9}}}), kIp1,
-       false, Bit(kCrc), ""},
-      {"pending reboot of two zero bytes equals its reset value", Answer(1, {{"pendingRebootBoardInfo", {0, 0}}}),
-       kIp1, false, 0, ""},
+      {"a CRC item of 6 bytes: its first 4", Answer(1, {{"crcBoardInfo", {0x12, 0x34, 0x56, 0x79, 9, 9}}}), kIp1, false,
+       Bit(kCrc), ""},
+      {"pending reboot of two zero bytes equals its reset value", Answer(1, {{"pendingRebootBoardInfo", {0, 0}}}), kIp1,
+       false, 0, ""},
       {"unknown items are passed over", Answer(1, {{"otherInfo", {1}}, {"iosetBoardInfo", {1, 2, 0, 3}}}), kIp1, false,
        Bit(kIoSet), ""},
       {"board 2 of two", Answer(2, {}), kIp1, true, 0, "Board number: 2 is out of range in board information."},
@@ -185,8 +224,8 @@ TEST(BoardTable, AnswersStoreWholeItemsThatChanged) {
       {"5 bytes", Bytes(5, 0), kIp1, true, 0, ""},
       {"a name without its zero byte", Bytes{0, 0, 0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 'r', 'e'}, kIp1,
        true, 0, ""},
-      {"an item past the end", Cut(Answer(1, {{"remapBoardInfo", {1, 2, 3, 4, 5, 6, 7, 8}}}, false), 40), kIp1, true,
-       0, ""},
+      {"an item past the end", Cut(Answer(1, {{"remapBoardInfo", {1, 2, 3, 4, 5, 6, 7, 8}}}, false), 40), kIp1, true, 0,
+       ""},
       {"no end mark after a whole item", Answer(1, {{"remapBoardInfo", {1, 2, 3, 4, 5, 6, 7, 8}}}, false), kIp1, true,
        0, ""},
   };

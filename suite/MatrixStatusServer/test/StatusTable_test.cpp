@@ -17,8 +17,24 @@ using Words = std::vector<std::uint16_t>;
 // entries' words from 18.
 Bytes Report(std::uint8_t kind, std::uint8_t subkind, std::uint16_t count, const Words& words) {
   const auto body = 8 + words.size() * 2;
-  Bytes d{0, static_cast<std::uint8_t>(body), 0, 24, 0, 23, 0, 1, 0x80, 0x50, 0x80, 0, kind, subkind, 0, 0,
-          static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+  Bytes d{0,
+          static_cast<std::uint8_t>(body),
+          0,
+          24,
+          0,
+          23,
+          0,
+          1,
+          0x80,
+          0x50,
+          0x80,
+          0,
+          kind,
+          subkind,
+          0,
+          0,
+          static_cast<std::uint8_t>(count >> 8),
+          static_cast<std::uint8_t>(count)};
   for (auto w : words) {
     d.push_back(static_cast<std::uint8_t>(w >> 8));
     d.push_back(static_cast<std::uint8_t>(w));
@@ -132,9 +148,10 @@ TEST(StatusTable, SwitchResponsesPassOnRefusalsOnly) {
        StatusTable::Reading::kDropped, V{}},
       {"physical: one entry", Physical(1, 0, 1, {{0, 4, 1, 1, 3, 9, 5, 0xFFFF}}), StatusTable::Reading::kPhysical,
        V{"3 9 1 4 5 0"}},
-      {"physical: a refused entry and one of flags 0", Physical(1, 0, 2, {{5, 4, 1, 1, 3, 9, 5, 0}, {0, 0, 1, 1, 3, 9, 5, 0}}),
-       StatusTable::Reading::kPhysical, V{}},
-      {"physical: count 3", Physical(1, 0, 3, {{0, 4, 1, 1, 3, 9, 5, 0}, {0, 4, 1, 1, 3, 9, 5, 0}, {0, 4, 1, 1, 3, 9, 5, 0}}),
+      {"physical: a refused entry and one of flags 0",
+       Physical(1, 0, 2, {{5, 4, 1, 1, 3, 9, 5, 0}, {0, 0, 1, 1, 3, 9, 5, 0}}), StatusTable::Reading::kPhysical, V{}},
+      {"physical: count 3",
+       Physical(1, 0, 3, {{0, 4, 1, 1, 3, 9, 5, 0}, {0, 4, 1, 1, 3, 9, 5, 0}, {0, 4, 1, 1, 3, 9, 5, 0}}),
        StatusTable::Reading::kPhysical, V{}},
       {"physical: byte 20 0xFF", Physical(1, 0xFF, 1, {{0, 4, 1, 1, 3, 9, 5, 0}}), StatusTable::Reading::kPhysical,
        V{}},
@@ -152,7 +169,8 @@ TEST(StatusTable, SwitchResponsesPassOnRefusalsOnly) {
 }
 
 TEST(RouterRequests, TheAllStatusAndPhysicalStatusRequestsByteForByte) {
-  EXPECT_EQ(AllStatusRequest(), (Bytes{0, 12, 0, 13, 0, 47, 0x80, 0x20, 0x80, 0x20, 0, 0, '7', 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(AllStatusRequest(),
+            (Bytes{0, 12, 0, 13, 0, 47, 0x80, 0x20, 0x80, 0x20, 0, 0, '7', 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(PhysicalStatusRequestDatagram(2, 0x0103),
             (Bytes{0, 10, 0, 49, 0, 23, 0x80, 0x50, 0x80, 0x20, 0, 0, '2', 4, 0, 0, 0, 2, 1, 3}));
 }

@@ -354,6 +354,8 @@ settings CardWatch "Board Watch Period" 3000
 until_lines() { for ((t = 0; t < 600; t++)); do [[ $(grep -c -- "$3" "$1") -ge $2 ]] && return 0; sleep 0.1; done; echo "timed out: $3 in $1"; cat "$1"; return 1; }
 W=$(mktemp -d)
 comtool subscribe Corvane.Board.Status.Server IBoardStat.advise -1 0x21 --sink IBoardNotify >$W/first &
+# The boards may answer the server's first request before this subscription is made: ask again.
+until_lines $W/first 1 'cookie' && comtool call Corvane.Board.Status.Server IBoardStat.requestAllBoardInfo >/dev/null
 until_lines $W/first 1 'boardNum = 0, infoType = 32, length = 16, info = "\\200\\000\\000\\000\\001\\0[02][01]' &&
   until_lines $W/first 1 'boardNum = 1, infoType = 32, length = 16, info = "\\200\\000\\000\\000\\001\\0[02][01]' &&
   until_lines $W/first 1 'boardNum = 0, infoType = 1,' && until_lines $W/first 1 'boardNum = 1, infoType = 1,' &&

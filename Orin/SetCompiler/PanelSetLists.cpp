@@ -2,7 +2,8 @@
 // name, each in the form its panel's model reads: serial panels one logical number a
 // button and 4-character mnemonics; _8 and Cp7100 panels 8-character names with the
 // category table of the set's category set. Sets of panels whose model reads no sets from
-// the configuration are not written.
+// the configuration are not written; their models are listed in "cp_type.exp" as needing
+// no input set.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -291,6 +292,11 @@ std::vector<ListStep> PanelSetSteps(MappingContext& ctx) {
     const RowPtr& row = panelRows.at(panel.number);
     const auto form = FormOf(panel.model);
     const bool wide = Wide(panel.model);
+    // Such a model is listed as needing no input set, or selecting the set would ask for
+    // the list of the set it names, which is not written.
+    auto& setless = ctx.set.panelModelsWithoutSets;
+    if (!form && std::find(setless.begin(), setless.end(), panel.model) == setless.end())
+      setless.push_back(panel.model);
     std::vector<std::pair<Kind, TablePtr>> named;
     for (int32_t p : {KPDDEVICES_PROP_INPUTSET, KPDDEVICES_PROP_INPUTSET6120L, KPDDEVICES_PROP_INPUTSET6350})
       if (TablePtr t = TableIn(*row, p))

@@ -217,6 +217,9 @@ struct SetDescription {
   std::vector<std::array<std::uint16_t, 3>> tallyRelays;
   std::vector<std::array<std::uint16_t, 5>> tallyDepends;
   std::vector<Panel> panels;
+  // Panel models that read no input set from the configuration ("cp_type.exp"): a set
+  // naming one is not written, and selecting the set asks no input set list of them.
+  std::vector<std::uint16_t> panelModelsWithoutSets;
   std::vector<SerialPort> serialPorts;
   std::vector<CardImage> cardImages;
   std::vector<Machine> machines;

@@ -331,6 +331,15 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
     panels.Text(56, p.overrides, 8, '\0');
   }
   add("cp_spec0", panels);
+  if (!set.panelModelsWithoutSets.empty()) {
+    ListBytes types(6);
+    for (const std::uint16_t model : set.panelModelsWithoutSets) {
+      types.Next();
+      types.U16(0, model);
+      types.U16(2, 1);  // panels of this model need no input set
+    }
+    add("cp_type.exp", types);
+  }
 
   // Serial ports: "sbprtnew" (board, port, protocol code) and "baudrate" (board, port,
   // baud rate); none at all leaves both lists out.

@@ -77,21 +77,9 @@ class SuiteLab : public ::testing::Test {
     fs::remove_all(dir_);
     root_ = dir_ / "root";
     lab_ = dir_ / "lab";
-    // STUDIO edited for the boards and compiled; its 6350 panel gives up its sets, whose
-    // lists the compiler does not write.
+    // STUDIO edited for the boards and compiled.
     auto made = RunCommand(Source("scripts/studio-board") + " " + root_.string() + " " + LAB_BUILD_DIR);
     ASSERT_EQ(made.code, 0) << made.out;
-    {
-      const fs::path panels = root_ / "Config" / "STUDIO" / "cp_spec0";
-      std::string text = ReadFile(panels);
-      const std::string sets = "PNL6350   PNL6350   ";
-      const auto at = text.find(sets);
-      ASSERT_NE(at, std::string::npos);
-      text.replace(at, sets.size(), std::string(sets.size(), ' '));
-      std::ofstream(panels, std::ios::binary) << text;
-    }
-    auto compiled = RunCommand(Build("Orin/SetCompiler/orin-compile") + " STUDIO --root " + root_.string());
-    ASSERT_EQ(compiled.code, 0) << compiled.out;
     ASSERT_TRUE(fs::exists(root_ / "Comp" / "STUDIO.cfg"));
     auto installed = RunCommand(Source("scripts/suite-install") + " --build " + LAB_BUILD_DIR + " --base-ip " + kBase +
                                 " --multicast-interface " + std::to_string(kPc) + " " + root_.string());

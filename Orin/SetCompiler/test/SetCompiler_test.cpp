@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "Orin/SetCompiler/test/StudioSet.h"
 #include "Orin/SetCompiler/testing/CommonFolder.h"
@@ -134,6 +135,20 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
                            "sw_outpu", "exclusin", "password", "timestd",  "videoref", "tal_rely",     "tal_depn",
                            "pathdata", "cp_spec0", "sbprtnew", "baudrate", "dev_spec", "dev_type"})
     EXPECT_NE(file.FindList(list), -1) << list;
+  // PANEL2, a CP6350/8, reads no sets from the configuration: its sets PNL6350 are not
+  // written, and its model is among those listed as needing no input set, while PANEL1's
+  // CP-7100 (EEE8), whose sets are written, is not.
+  EXPECT_EQ(file.FindList("PNL6350"), -1);
+  const long size = file.FindList("cp_type.exp");
+  ASSERT_GT(size, 0);
+  ASSERT_EQ(size % 6, 0);
+  std::vector<unsigned char> types(static_cast<std::size_t>(size));
+  ASSERT_EQ(file.Read(types.data(), size), size);
+  std::map<unsigned, unsigned> setless;  // model -> bytes 2-3
+  for (std::size_t at = 0; at < types.size(); at += 6)
+    setless[types[at] << 8 | types[at + 1]] = types[at + 2] << 8 | types[at + 3];
+  EXPECT_EQ(setless[0x6358], 1u);
+  EXPECT_EQ(setless.count(0xEEE8), 0u);
 
   // cfgdump prints the router system as the set files describe it.
   const fs::path out = installation.Root() / "dump.txt";

@@ -78,21 +78,8 @@ TEST(SetActivationStudio, TheSelectedSetBootsItsRoutingBoardsAndComesBackFromThe
   const auto compiled = ::test::Run({Source("scripts/studio-board"), root.string(), CORVANE_BUILD_ROOT});
   ASSERT_EQ(compiled.code, 0) << compiled.out << compiled.err;
   ASSERT_TRUE(fs::exists(root / "Comp" / "STUDIO.cfg"));
-  // The 6350 panel PANEL2 gives up its sets: the compiler writes no list of a 6350 set (the
-  // control processor runs none), and a panel whose input set is missing fails a selection.
-  {
-    const fs::path panels = root / "Config" / "STUDIO" / "cp_spec0";
-    std::ifstream in(panels, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string sets = "PNL6350   PNL6350   ";
-    const auto at = text.find(sets);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, sets.size(), std::string(sets.size(), ' '));
-    std::ofstream(panels, std::ios::binary) << text;
-  }
-  const auto recompiled = ::test::Run({Build("Orin/SetCompiler/orin-compile"), "STUDIO", "--root", root.string()});
-  ASSERT_EQ(recompiled.code, 0) << recompiled.out << recompiled.err;
-  EXPECT_THAT(recompiled.out, HasSubstr("Errors = 0"));
+  // STUDIO's 6350 panel PANEL2 names the sets PNL6350, which its model does not read: the
+  // compiled set says so, and the selection asks no list of them.
   // The set's archive beside it, as the editor zips a set after an error-free compile.
   platform::sys::FolderArchive::pack(root / "Config" / "STUDIO", root / "Comp" / "STUDIO.zip");
   const auto installed = ::test::Run({Source("scripts/suite-install"), "--build", CORVANE_BUILD_ROOT, root.string()});

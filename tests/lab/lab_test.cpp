@@ -13,33 +13,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/lab/LabRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  std::string out;
-  int code = -1;
-};
-
-Result RunCommand(const std::string& command) {
-  Result r;
-  std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr)
-    return r;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, p) != nullptr) r.out += buffer;
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using lab::ReadFile;
+using lab::Result;
+using lab::RunCommand;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;

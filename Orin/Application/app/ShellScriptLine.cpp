@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace orin::editor::app {
 
@@ -39,23 +40,22 @@ std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& er
     error = why;
     return std::nullopt;
   };
-  if (verb == "menu") {
-    if (n < 2)
-      return fail("menu wants a menu and an item");
-    step.verb = ShellStep::Menu;
-  } else if (verb == "form-click") {
-    if (n != 1)
-      return fail("form-click wants one control");
-    step.verb = ShellStep::FormClick;
-  } else if (verb == "form-select") {
-    if (n != 2)
-      return fail("form-select wants a control and a text");
-    step.verb = ShellStep::FormSelect;
-  } else if (verb == "file") {
-    if (n != 1)
-      return fail("file wants one path");
-    step.verb = ShellStep::File;
-  } else if (verb == "advance") {
+  // The verbs that only check how many words follow them: the least, the most, and the refusal.
+  struct Arity {
+    const char* verb;
+    ShellStep::Verb step;
+    std::size_t least, most;
+    const char* refusal;
+  };
+  static constexpr Arity kArities[] = {
+      {"menu", ShellStep::Menu, 2, SIZE_MAX, "menu wants a menu and an item"},
+      {"form-click", ShellStep::FormClick, 1, 1, "form-click wants one control"},
+      {"form-select", ShellStep::FormSelect, 2, 2, "form-select wants a control and a text"},
+      {"file", ShellStep::File, 1, 1, "file wants one path"},
+      {"shot", ShellStep::Shot, 1, 1, "shot wants one file"},
+      {"quit", ShellStep::Quit, 0, 0, "quit takes nothing"},
+  };
+  if (verb == "advance") {
     const std::string& ms = n == 1 ? step.args[0] : std::string();
     if (ms.empty() || ms.size() > 8 ||
         !std::all_of(ms.begin(), ms.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
@@ -64,16 +64,15 @@ std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& er
     if (step.ms > 86400000)
       return fail("advance wants milliseconds, 0 to 86400000");
     step.verb = ShellStep::Advance;
-  } else if (verb == "shot") {
-    if (n != 1)
-      return fail("shot wants one file");
-    step.verb = ShellStep::Shot;
-  } else if (verb == "quit") {
-    if (n != 0)
-      return fail("quit takes nothing");
-    step.verb = ShellStep::Quit;
-  } else {
-    step.verb = ShellStep::View;
+    return step;
+  }
+  step.verb = ShellStep::View;
+  for (const Arity& a : kArities) {
+    if (verb != a.verb)
+      continue;
+    if (n < a.least || n > a.most)
+      return fail(a.refusal);
+    step.verb = a.step;
   }
   return step;
 }

@@ -13,6 +13,8 @@
 #include "suite/common/schema/boardstat.capnp.h"
 #include "suite/common/schema/errorinfo.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
+#include "suite/common/schema/fileaccess.capnp.h"
+#include "suite/common/schema/journal.capnp.h"
 #include "suite/common/schema/keypad.capnp.h"
 #include "suite/common/schema/machstat.capnp.h"
 #include "suite/common/schema/routerstat.capnp.h"
@@ -82,6 +84,9 @@ inline constexpr InterfaceId kInterfaceIds[] = {
     {capnp::typeId<schema::IVantorControlDescription>(), "{C312D7FD-2BC1-11D1-BF20-0060083188E7}",
      "IVantorControlDescription"},
     {capnp::typeId<schema::IVantorSysDelgTable>(), "{C312D7FF-2BC1-11D1-BF20-0060083188E7}", "IVantorSysDelgTable"},
+    {capnp::typeId<schema::IJournalServer>(), "{4AC27571-2A13-11D1-BF20-0060083188E7}", "IJournalServer"},
+    {capnp::typeId<schema::IJournalServer2>(), "{4AC27574-2A13-11D1-BF20-0060083188E7}", "IJournalServer2"},
+    {capnp::typeId<schema::IFileAccess>(), "{58D660A2-1CCF-11D1-BF19-0060083188E7}", "IFileAccess"},
 };
 
 // The entry of a schema id or of a braced GUID (any letter case); nothing when unknown.

@@ -322,32 +322,33 @@ kj::Promise<kj::Own<LogDatabase>> LogDatabase::Open(fs::path file, bool errorsOn
   self->boardKindMask_ = settings.boardKindMask();
   auto* d = self.get();
 
-  // Full mode: the active set must be reachable; the component is held until the end.
-  kj::Promise<kj::Own<platform::com::detail::ClientConnection>> check =
-      kj::Own<platform::com::detail::ClientConnection>();
+  // Full mode: the active set must be reachable; the component is held until the name
+  // tables are written.
+  auto held = std::make_shared<kj::Own<platform::com::detail::ClientConnection>>();
+  kj::Promise<void> check = kj::READY_NOW;
   if (!errorsOnly) {
     check = CreateInstanceAsync<suite::schema::INetDescTable>("{152EEDB3-AA01-11D0-98E5-0060974F96EB}")
-                .then([](AsyncInstance<suite::schema::INetDescTable> made) {
+                .then([held](AsyncInstance<suite::schema::INetDescTable> made) {
                   Require(SUCCEEDED(made.code),
                           "SUCCEEDED(CoCreateInstance(CLSID_NetDescTableComponent, NULL, CLSCTX_LOCAL_SERVER, "
                           "IID_INetDescTable, (void**)&pNetDesc))",
                           "Couldn't access the active set.");
-                  return kj::mv(made.connection);
+                  *held = kj::mv(made.connection);
                 });
   }
   return check
-      .then([d, file](kj::Own<platform::com::detail::ClientConnection> held) {
+      .then([d, file] {
         const bool exists = fs::exists(file);
         try {
           d->db_ = OpenFile(file);
         } catch (const std::exception& e) {
           EngineFailure("OpenDatabase(filename)", e);
         }
-        kj::Promise<void> names = kj::READY_NOW;
         if (!exists && !d->errorsOnly_)
-          names = BuildNameTables(*d->db_);
-        return names.attach(kj::mv(held));
+          return BuildNameTables(*d->db_);
+        return kj::Promise<void>(kj::READY_NOW);
       })
+      .then([held] { *held = nullptr; })
       .then([d, settings] {
         // The event tables in catalogue order, each subscribed before the next is made.
         kj::Promise<void> chain = kj::READY_NOW;

@@ -1,0 +1,323 @@
+// The log server as a real process started by activation, over the configuration server
+// serving the sample facility and the four status servers, inside a network namespace of
+// the test's own; its files read back with the database layer.
+#include <fstream>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "platform/registry/RegFile.h"
+#include "suite/JournalServer/LogSettings.h"
+#include "suite/common/schema/journal.capnp.h"
+#include "tests/com/Child.h"
+#include "tests/suite/SuiteFixture.h"
+
+namespace suite::testing {
+namespace {
+
+using suite::schema::LogComponentClass;
+using Log = ComPtr<LogComponentClass>;
+namespace fs = std::filesystem;
+
+constexpr const char* kLogServer = "Corvane.Log.Server";
+const std::set<std::string> kNameTables{"Board Names", "Output Names", "Input Names",
+                                        "Level Names", "Panel Names",  "Machine Names"};
+
+class JournalServer : public SuiteFixture {
+ protected:
+  void SetUp() override {
+    prepare(true);
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                           {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                            (root_ / "active" / "COMPLETE.CFG").string()},
+                                           {.outputFile = root_ / "cfgbuild.log"});
+    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    platform::registry::SettingsStore store;
+    platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
+  }
+
+  static HRESULT start(Log& log, bool errorsOnly) {
+    return log.call([&](auto& c) {
+      auto r = c.startLoggingRequest();
+      r.setErrorsOnly(errorsOnly ? 1 : 0);
+      return r.send();
+    });
+  }
+  static HRESULT stop(Log& log) {
+    return log.call([](auto& c) { return c.stopLoggingRequest().send(); });
+  }
+  static int isLogging(Log& log) {
+    int on = -1;
+    log.call([](auto& c) { return c.isLoggingRequest().send(); }, [&](auto& r) { on = r.getIsLogging(); });
+    return on;
+  }
+  static HRESULT logError(Log& log, std::string_view text, std::int16_t length) {
+    return log.call([&](auto& c) {
+      auto r = c.logErrorRequest();
+      r.setLength(length);
+      r.setText(capnp::Data::Reader(reinterpret_cast<const kj::byte*>(text.data()), text.size()));
+      return r.send();
+    });
+  }
+  static HRESULT setFlags(Log& log, std::uint16_t flags) {
+    return log.call([&](auto& c) {
+      auto r = c.setLogFlagsRequest();
+      r.setFlags(flags);
+      return r.send();
+    });
+  }
+  // The control center's callback (answered at once, its work posted), then IsLogging.
+  static void change(Log& log, bool started) {
+    HRESULT hr = log.call([&](auto& c) {
+      auto client = c;
+      auto sent = started ? c.configChangeStartedRequest().send().ignoreResult()
+                          : c.configChangeCompletedRequest().send().ignoreResult();
+      return sent.then([client]() mutable { return client.isLoggingRequest().send(); });
+    });
+    ASSERT_EQ(hr, S_OK);
+  }
+
+  // The event-log files, by name.
+  std::vector<std::string> files() {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(root_ / "BIN" / "logdata"))
+      if (e.path().extension() == ".mdb")
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The one file being written (no end stamp).
+  fs::path openFile() {
+    for (auto& n : files())
+      if (n.find('-') == std::string::npos)
+        return root_ / "BIN" / "logdata" / n;
+    return {};
+  }
+  static std::set<std::string> tables(const fs::path& file) {
+    auto db = platform::db::Database::open(file, platform::db::Database::Mode::ReadOnly);
+    std::set<std::string> names;
+    auto q = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+    while (q.step()) names.insert(q.text(0));
+    return names;
+  }
+  static std::vector<std::string> rows(const fs::path& file, const std::string& sql) {
+    auto db = platform::db::Database::open(file, platform::db::Database::Mode::ReadOnly);
+    std::vector<std::string> out;
+    auto q = db.prepare(sql);
+    while (q.step()) out.push_back(q.text(0));
+    return out;
+  }
+  pid_t serverPid() {
+    std::ifstream in(root_ / "run" / "{4AC27575-2A13-11D1-BF20-0060083188E7}.lock");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+};
+
+std::set<std::string> operator+(std::set<std::string> a, const std::set<std::string>& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+
+TEST_F(JournalServer, AStartWritesTheActiveSetsNamesAndEveryEventUntilTheLastRelease) {
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  EXPECT_EQ(isLogging(log), 0);
+  ASSERT_EQ(start(log, false), S_OK) << suite::common::LastErrorText(log).value_or("");
+  EXPECT_EQ(isLogging(log), 1);
+  const auto file = openFile();
+  ASSERT_FALSE(file.empty());
+  const std::set<std::string> events{"Router Status", "Machine Status", "CardWatch", "Error Status"};
+  EXPECT_EQ(tables(file), kNameTables + events);
+  EXPECT_EQ(rows(file, "SELECT \"Board Name\" FROM \"Board Names\""),
+            (std::vector<std::string>{"STUDIO    ", "STUDIO-R  "}));
+  EXPECT_EQ(rows(file, "SELECT \"Level Name\" FROM \"Level Names\"")[0], "MAIN/VIDEO");
+  // A second start changes nothing, whatever its mode.
+  EXPECT_EQ(start(log, true), S_OK);
+  EXPECT_EQ(openFile(), file);
+
+  // An error of the client's own: up to its NUL, with a NUL.
+  ASSERT_EQ(logError(log, std::string("abc\0def", 7), 7), S_OK);
+  // A board's error and a router status change through their status servers.
+  send({0x00, 14, 0, 0, 0, 0, 0, 3, 0x80, 0x03, 0, 0, 0xf1, 0x01, 0, 0, 0, 0x10, 0, 4, 'd', 'i', 's', 'c'}, 0x8003);
+  // Response code 0, flags 1, level 1, output 3, input 2, panel 5.
+  send({0, 20, 0, 24, 0, 49, 0, 0, 0x80, 0x50, 0x80, 0, '2', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 3, 0, 2, 0, 5},
+       0x8050);
+  EXPECT_TRUE(eventually([&] {
+    return rows(file, "SELECT count(*) FROM \"Error Status\"")[0] == "2" &&
+           rows(file, "SELECT count(*) FROM \"Router Status\"")[0] == "1";
+  }));
+  EXPECT_EQ(rows(file,
+                 "SELECT \"Board Number\" || ' ' || \"Mask\" || ' ' || \"Message Size\" || ' ' || hex(\"Message\") "
+                 "FROM \"Error Status\" ORDER BY rowid"),
+            (std::vector<std::string>{"-1 0 4 61626300", "3 16 4 64697363"}));
+  EXPECT_EQ(rows(file,
+                 "SELECT \"Output\" || ' ' || \"Level\" || ' ' || \"Input\" || ' ' || \"Status Flag\" || ' ' || "
+                 "\"Panel\" || ' ' || \"Response Code\" FROM \"Router Status\""),
+            (std::vector<std::string>{"3 1 2 1 5 0"}));
+  EXPECT_EQ(rows(file, "SELECT length(\"Date/Time\") || ' ' || (\"Milliseconds\" < 1000) FROM \"Error Status\"")[0],
+            "19 1");
+
+  // The last release closes the file, compacts it and stamps it with its end time.
+  log.Release();
+  EXPECT_TRUE(eventually([&] { return openFile().empty(); }));
+  auto names = files();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_NE(names[0].find(" UT-"), std::string::npos);
+  EXPECT_EQ(rows(root_ / "BIN" / "logdata" / names[0], "PRAGMA integrity_check")[0], "ok");
+  EXPECT_FALSE(fs::exists(root_ / "BIN" / "logdata" / (names[0] + "-wal")));
+}
+
+TEST_F(JournalServer, FlagsModesAndPurgeSettings) {
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  platform::registry::SettingsStore store;
+  const std::string key = std::string(suite::journal::kSettingsKey);
+  // CardWatch off.
+  ASSERT_EQ(setFlags(log, 0x1FF), S_OK);
+  std::uint16_t flags = 0;
+  log.call([](auto& c) { return c.getLogFlagsRequest().send(); }, [&](auto& r) { flags = r.getFlags(); });
+  EXPECT_EQ(flags, 0x1FF);
+  EXPECT_EQ(store.number(platform::registry::Hive::CurrentUser, key + "\\LogFlags", "CardWatch"), 0u);
+  ASSERT_EQ(start(log, false), S_OK);
+  const std::set<std::string> events{"Router Status", "Machine Status", "Error Status"};
+  EXPECT_EQ(tables(openFile()), kNameTables + events);
+  ASSERT_EQ(stop(log), S_OK);
+  EXPECT_EQ(isLogging(log), 0);
+  EXPECT_EQ(logError(log, "x", 2), E_FAIL);
+  EXPECT_EQ(suite::common::LastErrorText(log), "The Log Server is not logging");
+
+  // Errors only: the error table alone; the flags stay.
+  ASSERT_EQ(start(log, true), S_OK);
+  EXPECT_EQ(tables(openFile()), std::set<std::string>{"Error Status"});
+  ASSERT_EQ(stop(log), S_OK);
+
+  // Errors off in full mode: no error table to write to.
+  ASSERT_EQ(setFlags(log, 0x0FF), S_OK);
+  ASSERT_EQ(start(log, false), S_OK);
+  EXPECT_EQ(logError(log, "x", 2), E_FAIL);
+  EXPECT_EQ(suite::common::LastErrorText(log), "Can't log an error.  The error log database doesn't exist.");
+  ASSERT_EQ(stop(log), S_OK);
+
+  ASSERT_EQ(log.call([](auto& c) {
+    auto r = c.setPurgeRequest();
+    r.setPurgeType(2);
+    r.setPurgeCount(30);
+    return r.send();
+  }),
+            S_OK);
+  std::uint16_t type = 0;
+  std::int16_t count = 0;
+  log.call([](auto& c) { return c.getPurgeRequest().send(); },
+           [&](auto& r) {
+             type = r.getPurgeType();
+             count = r.getPurgeCount();
+           });
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(count, 30);
+  EXPECT_EQ(store.number(platform::registry::Hive::CurrentUser, key + "\\Database", "PurgeType"), 2u);
+  EXPECT_EQ(store.number(platform::registry::Hive::CurrentUser, key + "\\Database", "PurgeTime"), 30u);
+  // Every file was closed and stamped.
+  for (auto& n : files()) EXPECT_NE(n.find(" UT-"), std::string::npos) << n;
+}
+
+TEST_F(JournalServer, AFailedOpeningAnswersItsTextAndLeavesLoggingOff) {
+  ASSERT_EQ(platform::sys::Process::start(binary("suite/MatrixStatusServer/matrixstatusserver"), {"-UnregServer"})
+                .wait()
+                .code,
+            0);
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  EXPECT_EQ(start(log, false), E_FAIL);
+  EXPECT_NE(suite::common::LastErrorText(log).value_or("").find("Failed to create a Router Status Component"),
+            std::string::npos);
+  EXPECT_EQ(isLogging(log), 0);
+  // Errors only needs the error status server alone.
+  EXPECT_EQ(start(log, true), S_OK);
+  EXPECT_EQ(isLogging(log), 1);
+}
+
+TEST_F(JournalServer, AConfigurationChangeClosesLoggingAndReopensItInTheSameMode) {
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  // Logging (errors only) → paused → a new errors-only file.
+  ASSERT_EQ(start(log, true), S_OK);
+  change(log, true);
+  EXPECT_TRUE(eventually([&] { return isLogging(log) == 0; }));
+  EXPECT_TRUE(openFile().empty());
+  change(log, false);
+  EXPECT_TRUE(eventually([&] { return isLogging(log) == 1; }));
+  EXPECT_EQ(tables(openFile()), std::set<std::string>{"Error Status"});
+
+  // Paused, then a client stop: nothing reopens.
+  change(log, true);
+  EXPECT_TRUE(eventually([&] { return isLogging(log) == 0; }));
+  ASSERT_EQ(stop(log), S_OK);
+  change(log, false);
+  EXPECT_EQ(isLogging(log), 0);
+
+  // Idle → changing → idle: nothing opens.
+  change(log, true);
+  change(log, false);
+  EXPECT_EQ(isLogging(log), 0);
+
+  // A start during a change succeeds and opens at the completion, in full mode.
+  change(log, true);
+  EXPECT_EQ(start(log, false), S_OK);
+  EXPECT_EQ(isLogging(log), 0);
+  change(log, false);
+  EXPECT_TRUE(eventually([&] { return isLogging(log) == 1; }));
+  EXPECT_TRUE(tables(openFile()).count("Router Status"));
+}
+
+TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredError) {
+  std::mt19937 random(96);
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    // The killed server's socket may still be met once; the next creation starts a new one.
+    Log log;
+    ASSERT_TRUE(eventually([&] {
+      try {
+        log = CreateInstance<LogComponentClass>(kLogServer);
+        return start(log, true) == S_OK;
+      } catch (const std::exception&) {
+        return false;
+      }
+    }));
+    const auto file = openFile();
+    const pid_t pid = serverPid();
+    ASSERT_GT(pid, 0);
+    const int killAt = std::uniform_int_distribution<int>(1, 60)(random);
+    std::vector<std::string> answered;
+    for (int i = 0;; ++i) {
+      if (i == killAt)
+        ::kill(pid, SIGKILL);
+      const std::string text = "run " + std::to_string(run) + " error " + std::to_string(i);
+      HRESULT hr = E_FAIL;
+      try {
+        hr = logError(log, text, static_cast<std::int16_t>(text.size() + 1));
+      } catch (const std::exception&) {
+        // The connection broke: the call was not answered.
+      }
+      if (hr != S_OK)
+        break;
+      answered.push_back(text);
+      ASSERT_LT(i, 100000);
+    }
+    try {
+      log.Release();
+    } catch (const std::exception&) {
+    }
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(rows(file, "PRAGMA integrity_check")[0], "ok");
+    auto stored = rows(file, "SELECT CAST(\"Message\" AS TEXT) FROM \"Error Status\"");
+    std::set<std::string> kept;
+    for (auto& s : stored) kept.insert(s.c_str());
+    for (auto& a : answered) EXPECT_TRUE(kept.count(a)) << a;
+    EXPECT_GE(answered.size(), static_cast<std::size_t>(killAt));
+    // The killed server's file keeps its start-only name; the next start begins a new one.
+    fs::rename(file, file.string() + ".killed");
+  }
+}
+
+}  // namespace
+}  // namespace suite::testing

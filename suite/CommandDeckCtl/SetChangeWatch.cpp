@@ -31,7 +31,7 @@ SetChangeWatch::~SetChangeWatch() {
 }
 
 bool SetChangeWatch::start() {
-  if (!control_.ActiveSetExists())
+  if (options_.needsActiveSet && !control_.ActiveSetExists())
     return false;
   cookie_ = control_.StartNotify(options_.description);
   try {

@@ -22,6 +22,8 @@ class SetChangeWatch {
   struct Options {
     std::string description;  // the program's client description
     OnChange onChange = OnChange::Acknowledge;
+    // Whether start() registers only while an active set exists.
+    bool needsActiveSet = true;
     // Before the acknowledgement (or the end): let go of the set's objects.
     std::function<void()> releasing = [] {};
     // After the registration ended because a change started (OnChange::End).
@@ -38,7 +40,8 @@ class SetChangeWatch {
   SetChangeWatch(const SetChangeWatch&) = delete;
   SetChangeWatch& operator=(const SetChangeWatch&) = delete;
 
-  // False when there is no active set: nothing is registered. Raises the control's errors.
+  // False when an active set is needed and there is none: nothing is registered. Raises
+  // the control's errors.
   bool start();
   // Ends the registration; nothing when none is open.
   void stop();

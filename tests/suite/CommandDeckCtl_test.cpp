@@ -46,7 +46,7 @@ class CommandDeckControl : public ControlFixture {
     ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
   }
   bool waitForEvents(std::size_t n) {
-    return delivery_.runUntil([&] { return events_.size() >= n; });
+    return runUntil([&] { return events_.size() >= n; });
   }
   std::vector<std::string> events_;
 };

@@ -3,50 +3,13 @@
 // servers in the test's own installation root: their events arrive on the model's loop,
 // which the test runs until what it waits for has come.
 
-#include <condition_variable>
-#include <mutex>
-
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/clientkit/AutomationError.h"
 #include "suite/clientkit/ControlHost.h"
+#include "suite/clientkit/WaitingDelivery.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {
-
-// Posts to the headless loop and wakes the test that waits for it.
-class SignalledDelivery final : public platform::com::Delivery {
- public:
-  explicit SignalledDelivery(platform::ui::HeadlessLoop& loop) : loop_(loop) {}
-  void post(std::function<void()> work) override {
-    loop_.post(std::move(work));
-    std::lock_guard lock(mutex_);
-    ++posted_;
-    wake_.notify_all();
-  }
-  // Runs the loop until `done` holds (or the hang guard ends the wait).
-  bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kHangGuard;
-    for (;;) {
-      std::uint64_t seen;
-      {
-        std::lock_guard lock(mutex_);
-        seen = posted_;
-      }
-      loop_.processEvents();
-      if (done())
-        return true;
-      std::unique_lock lock(mutex_);
-      if (!wake_.wait_until(lock, deadline, [&] { return posted_ != seen; }))
-        return done();
-    }
-  }
-
- private:
-  platform::ui::HeadlessLoop& loop_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::uint64_t posted_ = 0;  // guarded by mutex_
-};
 
 class ControlFixture : public SuiteFixture {
  protected:
@@ -79,7 +42,9 @@ class ControlFixture : public SuiteFixture {
 
   platform::ui::HeadlessUi ui_;
   platform::ui::ServicesScope scope_{ui_};
-  SignalledDelivery delivery_{ui_.loop()};
+  clientkit::WaitingDelivery delivery_{ui_.loop()};
+  // Runs the model's loop until `done` holds (or the hang guard ends the wait).
+  bool runUntil(const std::function<bool()>& done) { return delivery_.runUntil(done, kHangGuard); }
   platform::ui::Form form_{"HiddenForm"};
   std::unique_ptr<clientkit::ControlHost> host_;
 };

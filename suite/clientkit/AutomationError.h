@@ -1,0 +1,37 @@
+#pragma once
+// How a control reports a failure to its host: an automation error with a code, a
+// description and a help context (always 0). A host's error handler is a catch.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace suite::clientkit {
+
+// Codes a control raises, as hosts test for them.
+inline constexpr std::int32_t kInvalidPropertyValue = static_cast<std::int32_t>(0x800A017C);  // error 380
+inline constexpr std::int32_t kReadOnlyProperty = static_cast<std::int32_t>(0x800A017F);      // error 383
+inline constexpr std::int32_t kOutOfMemory = static_cast<std::int32_t>(0x800A0007);           // error 7
+inline constexpr std::int32_t kTypeMismatch = static_cast<std::int32_t>(0x800A000D);          // error 13
+inline constexpr std::int32_t kNoSuchMember = static_cast<std::int32_t>(0x800A01B6);          // error 438
+inline constexpr std::int32_t kUnspecifiedFailure = static_cast<std::int32_t>(0x80004005);
+
+class AutomationError : public std::runtime_error {
+ public:
+  AutomationError(std::int32_t code, const std::string& description) : std::runtime_error(description), code_(code) {}
+  std::int32_t code() const { return code_; }
+  const char* description() const { return what(); }
+  std::int32_t helpContext() const { return 0; }
+
+ private:
+  std::int32_t code_;
+};
+
+// "0x800A017C"
+std::string codeText(std::int32_t code);
+
+// The system's text for a failure code, as a control puts it into its own texts;
+// "Unknown error 0x...." for a code it has no text for.
+std::string systemMessage(std::int32_t code);
+
+}  // namespace suite::clientkit

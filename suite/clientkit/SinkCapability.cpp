@@ -1,0 +1,32 @@
+#include "suite/clientkit/SinkCapability.h"
+
+#include "platform/com/Runtime.h"
+
+namespace suite::clientkit {
+
+using platform::com::detail::Runtime;
+
+SinkCapability::SinkCapability(std::function<kj::Own<capnp::Capability::Server>()> make)
+    : client_(new std::optional<capnp::Capability::Client>()) {
+  try {
+    Runtime::instance().run(
+        [&]() -> kj::Promise<void> {
+          client_->emplace(make());
+          return kj::READY_NOW;
+        },
+        "notify object");
+  } catch (...) {
+    delete client_;
+    throw;
+  }
+}
+
+SinkCapability::~SinkCapability() {
+  Runtime::instance().post([client = client_] { delete client; });
+}
+
+platform::com::schema::Unknown::Client SinkCapability::client() const {
+  return (*client_)->castAs<platform::com::schema::Unknown>();
+}
+
+}  // namespace suite::clientkit

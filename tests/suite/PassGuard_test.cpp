@@ -1,0 +1,109 @@
+// The password component through the real configuration server, on the active set that the
+// control-center server selected.
+#include "suite/PassGuard/PassGuardObject.h"
+
+#include "Orin/Logger/Application.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "tests/suite/ControlFixture.h"
+
+namespace suite::testing {
+namespace {
+
+using clientkit::kInvalidPropertyValue;
+using clientkit::kReadOnlyProperty;
+using clientkit::MemberKind;
+using clientkit::Variant;
+using passguard::PassGuardObject;
+
+constexpr const char* kSetupServer = "suite/SetupServer/setupserver";
+constexpr const char* kSetupAppId = "{E5D1DC80-D420-11D3-BE6D-00105A16F164}";
+constexpr const char* kReadOnly = "This property is read-only.";
+constexpr const char* kNoTable = "An error occurred while creating a Password Table object.";
+
+class PasswordObject : public ControlFixture {
+ protected:
+  void SetUp() override {
+    ControlFixture::SetUp();
+    platform::registry::SettingsStore store;
+    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+    auto cfg =
+        platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                      {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                       (root_ / "Comp" / "SAMPLE.cfg").string()},
+                                      {.outputFile = root_ / "cfgbuild.log"});
+    ASSERT_EQ(cfg.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    auto& deck = host().place<commanddeckctl::CommandDeckCtl>("CommandDeck");
+    std::optional<bool> selected;
+    deck.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected = ok; });
+    deck.SelectSet("SAMPLE");
+    ASSERT_TRUE(runUntil([&] { return selected.has_value(); }));
+    ASSERT_TRUE(*selected);
+  }
+};
+
+TEST_F(PasswordObject, ReadsTheActiveSetsTableAndRefusesEveryPut) {
+  // With the configuration server's class gone: puts are refused without it, gets cannot create it.
+  ASSERT_EQ(runProgram(kSetupServer, {"-UnregServer"}), 0);
+  auto& guard = host().place<PassGuardObject>("PassGuard");
+  auto table = guard.dispatch();
+  struct Put {
+    const char* member;
+    std::vector<Variant> args;
+  };
+  const Put puts[] = {{"Level", {Variant::long_(0), Variant::integer(1)}},
+                      {"Password", {Variant::integer(0), Variant::text("X")}},
+                      {"NumPasswords", {Variant::integer(3)}}};
+  for (const auto& p : puts)
+    EXPECT_EQ(Raised([&] { table.invoke(p.member, MemberKind::Put, p.args); }),
+              std::make_pair(kReadOnlyProperty, std::string(kReadOnly)))
+        << p.member;
+  EXPECT_EQ(Raised([&] { guard.NumPasswords(); }), std::make_pair(kInvalidPropertyValue, std::string(kNoTable)));
+  EXPECT_EQ(Raised([&] { guard.Password(0); }).second, kNoTable);
+
+  ASSERT_EQ(runProgram(kSetupServer, {"-RegServer"}), 0);
+  auto count = guard.NumPasswords();
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(guard.Level(0), 99);
+  EXPECT_EQ(guard.Password(0), "SECRET");
+  EXPECT_EQ(Raised([&] { guard.Level(count - 1); }).first, 0);
+  EXPECT_EQ(Raised([&] { guard.Password(count - 1); }).first, 0);
+  for (std::int16_t i = 0; i < count; ++i) EXPECT_LE(guard.Password(i).size(), 6u);
+  // Index = NumPasswords: the component's own text, under each get's code.
+  auto [levelCode, levelText] = Raised([&] { guard.Level(count); });
+  EXPECT_EQ(levelCode, kInvalidPropertyValue);
+  EXPECT_NE(levelText.find("Condition (index < "), std::string::npos) << levelText;
+  auto [passCode, passText] = Raised([&] { guard.Password(count); });
+  EXPECT_EQ(passCode, kInvalidPropertyValue);
+  EXPECT_NE(passText.find("Condition (index < "), std::string::npos) << passText;
+  EXPECT_NE(Raised([&] { guard.Level(-1); }).first, 0);
+
+  // Releasing the object releases its component: the configuration server, which holds the
+  // active set while any component lives, ends once it is idle.
+  EXPECT_EQ(serverLog(kSetupAppId).find("ended: idle"), std::string::npos);
+  host().remove("PassGuard");
+  EXPECT_TRUE(eventually([&] { return serverLog(kSetupAppId).find("ended: idle") != std::string::npos; }))
+      << serverLog(kSetupAppId);
+}
+
+TEST_F(PasswordObject, TheTraceNeverHoldsAPassword) {
+  platform::registry::SettingsStore store;
+  const std::string key = orin::common::LogFilter::kLoggingKey;
+  for (const char* name : {"EnableLogging", "EnableStepInStepOut", "IncludeRoutineArguments", "AutoCreateLogFile"})
+    store.setText(platform::registry::Hive::LocalMachine, key, name, "1");
+  store.setText(platform::registry::Hive::LocalMachine, key, "LogFiles", root_.string());
+  auto& guard = host().place<PassGuardObject>("PassGuard");
+  ASSERT_TRUE(guard.trace().m_bIncludeRoutineArguments);
+  EXPECT_EQ(guard.Password(0), "SECRET");
+  auto file = root_ / "trace.nci";
+  guard.trace().SaveAs(file);
+  auto log = orin::logger::Application::OpenLog(file);
+  ASSERT_TRUE(log);
+  std::string texts;
+  for (const auto& m : *log) texts += m->Text() + "\n";
+  EXPECT_EQ(texts.find("SECRET"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Property Get Password"), std::string::npos) << texts;
+  EXPECT_EQ(readFile(file).find("SECRET"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace suite::testing

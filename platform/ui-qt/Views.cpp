@@ -347,7 +347,7 @@ std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::sha
         QString html, paragraph;
         int indent = -1;
         auto endParagraph = [&] {
-          html += QString("<p style=\"margin-top:0; margin-bottom:0; margin-left:%1px;\">%2</p>")
+          html += QString("<p style=\"margin-top:0; margin-bottom:0; margin-left:%1px; white-space:pre-wrap;\">%2</p>")
                       .arg(std::max(0, indent) / kTwipsPerPixel)
                       .arg(paragraph.isEmpty() ? QString("<br>") : paragraph);
           paragraph.clear();

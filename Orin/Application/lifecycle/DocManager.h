@@ -23,6 +23,8 @@
 namespace orin::editor {
 
 class frmMain;
+class frmCompile;
+class frmRuzAda;
 
 enum class LoadType : int32_t { LOAD_NEW = 1, LOAD_NAMED = 2, LOAD_LAST_OPENED = 3, LOAD_RECENT = 4 };
 enum class RequestType : int32_t { REQUEST_OPEN = 1, REQUEST_SAVE = 2, REQUEST_ZIP = 3, REQUEST_DELETE = 4 };
@@ -78,6 +80,17 @@ class DocManager {
   // sPath and sFolder joined with exactly one separator.
   static std::string AppendToFolderName(const std::string& sPath, const std::string& sFolder);
 
+  // Before a compile (bCompile) or a status-page run: pending view edits committed and the
+  // set saved when the user agrees. Cancel true when the run must not start: the user
+  // declined, a view's commit was refused, or the save failed or was stopped.
+  void DocQueryProcess(bool bCompile, bool& Cancel);
+  // Opens the compile (status-page) window for the open set, unless one is open, and
+  // disables the File, Edit and Tools menus until it closes.
+  void DocCompile();
+  void DocRuzAda();
+  const std::shared_ptr<frmCompile>& CompileWindow() const { return m_frmCompile; }
+  const std::shared_ptr<frmRuzAda>& RuzAdaWindow() const { return m_frmRuzAda; }
+
   // The compile and status-page windows closed: keeps their detail choice and
   // enables the File, Edit and Tools menus again.
   void CompileDlg_Unload(bool bShowDetails);
@@ -120,6 +133,8 @@ class DocManager {
   bool m_bMenuReset = false;
   int32_t m_nLastUniqueId = 0;
   std::string m_sLastSavedName;
+  std::shared_ptr<frmCompile> m_frmCompile;
+  std::shared_ptr<frmRuzAda> m_frmRuzAda;
 };
 
 }  // namespace orin::editor

@@ -23,6 +23,7 @@
 #include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/services/UiServices.h"
 
 namespace orin::editor {
 
@@ -81,6 +82,24 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   void mnuContextCmd_Click(int16_t Index);
   void tbToolBar_ButtonClick(const std::string& key);
   void mnuTools_Click();
+  // The Tools and Help commands.
+  void mnuToolsValidateAll_Click() { ValidateAllTables(false); }
+  void ValidateAllTables(bool bCopyCountToClipboard);
+  void mnuToolsCompile_Click();
+  void CompileSet();
+  void mnuToolsRuzAda_Click();
+  void mnuToolsZip_Click();
+  void mnuToolsUnzip_Click();
+  void mnuToolsSupport_Click();
+  void mnuToolsOptions_Click();
+  void mnuHelpAbout_Click();
+  // Opens a help file (a path below the manuals folder) with the program registered for it.
+  void DisplayHelpFile(const std::string& sHelpFileName);
+  // The set an archive is unzipped into: its base name in upper case when that is a set
+  // name, otherwise the first six characters a set name takes, in upper case, and "~1".
+  static std::string UnzipSetName(const std::string& archive);
+  // The number and text of a failed opening of a help file.
+  static std::pair<int, std::string> HelpOpenError(const platform::ui::ShellOpenResult& result);
   void mnuWindowArrange_Click(platform::ui::Arrangement how);
   void mnuWindowCloseAll_Click();
   // The right mouse button on the empty workspace: the Vantor menu with Shift, else the Corvane menu.

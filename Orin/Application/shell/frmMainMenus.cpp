@@ -187,16 +187,22 @@ void frmMain::BuildMenus() {
 
   mnuTools_ = &AddMenu(nullptr, "mnuTools", "T&ools");
   mnuTools_->on.Click.connect([this] { mnuTools_Click(); });
-  AddMenu(mnuTools_, "mnuToolsValidateAll", "Validate &All Tables");
+  AddMenu(mnuTools_, "mnuToolsValidateAll", "Validate &All Tables").on.Click.connect([this] {
+    mnuToolsValidateAll_Click();
+  });
   mnuToolsCompile_ = &AddMenu(mnuTools_, "mnuToolsCompile", "&Compile", kF5);
+  mnuToolsCompile_->on.Click.connect([this] { mnuToolsCompile_Click(); });
   mnuToolsRuzAda_ = &AddMenu(mnuTools_, "mnuToolsRuzAda", "&VGA Gen");
+  mnuToolsRuzAda_->on.Click.connect([this] { mnuToolsRuzAda_Click(); });
   AddMenu(mnuTools_, "mnuToolsBar0", "-");
-  AddMenu(mnuTools_, "mnuToolsZip", "&Zip Configuration Set");
-  AddMenu(mnuTools_, "mnuToolsUnzip", "&Unzip Configuration Set");
+  AddMenu(mnuTools_, "mnuToolsZip", "&Zip Configuration Set").on.Click.connect([this] { mnuToolsZip_Click(); });
+  AddMenu(mnuTools_, "mnuToolsUnzip", "&Unzip Configuration Set").on.Click.connect([this] { mnuToolsUnzip_Click(); });
   AddMenu(mnuTools_, "mnuToolsBar1", "-");
-  AddMenu(mnuTools_, "mnuToolsSupport", "Create &Support Package");
+  AddMenu(mnuTools_, "mnuToolsSupport", "Create &Support Package").on.Click.connect([this] {
+    mnuToolsSupport_Click();
+  });
   AddMenu(mnuTools_, "mnuToolsBar2", "-");
-  AddMenu(mnuTools_, "mnuToolsOptions", "&Options...");
+  AddMenu(mnuTools_, "mnuToolsOptions", "&Options...").on.Click.connect([this] { mnuToolsOptions_Click(); });
 
   mnuWindow_ = &AddMenu(nullptr, "mnuWindow", "&Window");
   mnuWindow_->on.Click.connect([this] { RefreshWindowList(); });
@@ -226,18 +232,21 @@ void frmMain::BuildMenus() {
   }
 
   mnuHelp_ = &AddMenu(nullptr, "mnuHelp", "&Help");
-  AddMenu(mnuHelp_, "mnuHelpIndex", "Help Index");
-  const char* hidden[4][2] = {{"mnuHelpCorvaneLX5300", "Corvane &LX-5300"},
-                              {"mnuHelpCorvaneKX7000", "Corvane &KX-7000"},
-                              {"mnuHelpVantor", "&Vantor"},
-                              {"mnuHelpTechSupport", "&Technical Support"}};
+  AddMenu(mnuHelp_, "mnuHelpIndex", "Help Index").on.Click.connect([this] { DisplayHelpFile("\\index.html"); });
+  // Kept hidden and disabled for the life of the program; each opens its manual.
+  const char* hidden[4][3] = {{"mnuHelpCorvaneLX5300", "Corvane &LX-5300", "\\LX5MAN\\ZTOPICS.PDF"},
+                              {"mnuHelpCorvaneKX7000", "Corvane &KX-7000", "\\KX7MAN\\ZTOPICS.PDF"},
+                              {"mnuHelpVantor", "&Vantor", "\\VANTOMAN\\ZTOPICS.PDF"},
+                              {"mnuHelpTechSupport", "&Technical Support", ""}};
   for (auto& h : hidden) {
     Menu& m = AddMenu(mnuHelp_, h[0], h[1]);
     m.SetVisible(false);
     m.SetEnabled(false);
+    if (*h[2])
+      m.on.Click.connect([this, file = std::string(h[2])] { DisplayHelpFile(file); });
   }
   AddMenu(mnuHelp_, "mnuHelpBar0", "-");
-  AddMenu(mnuHelp_, "mnuHelpAbout", "&About ");
+  AddMenu(mnuHelp_, "mnuHelpAbout", "&About ").on.Click.connect([this] { mnuHelpAbout_Click(); });
 
   for (const char* key : kButtons) tbToolBar.AddButton(key, key, key);
   tbToolBar.on.ButtonClick.connect([this](const std::string& key) { tbToolBar_ButtonClick(key); });

@@ -14,6 +14,7 @@ std::string RichTextBox::Text() const {
 
 void RichTextBox::SetText(std::string v) {
   runs_.clear();
+  size_ = static_cast<int>(v.size());
   if (!v.empty())
     runs_.push_back({std::move(v), selColor_, selBold_, selUnderline_, selIndent_});
   selStart_ = 0;
@@ -32,6 +33,21 @@ void RichTextBox::SetSelLength(int v) {
 }
 
 void RichTextBox::SetSelText(const std::string& text) {
+  if (selStart_ == size_ && selLength_ == 0) {
+    // Appending: the last run grows or a new one follows it.
+    if (!text.empty()) {
+      if (!runs_.empty() && runs_.back().color == selColor_ && runs_.back().bold == selBold_ &&
+          runs_.back().underline == selUnderline_ && runs_.back().indent == selIndent_)
+        runs_.back().text += text;
+      else
+        runs_.push_back({text, selColor_, selBold_, selUnderline_, selIndent_});
+      size_ += static_cast<int>(text.size());
+    }
+    selStart_ = size_;
+    changed();
+    on.Change();
+    return;
+  }
   // Split the runs at the selection's ends, drop what lies inside, insert the new run.
   std::vector<Run> out;
   int pos = 0;
@@ -56,8 +72,59 @@ void RichTextBox::SetSelText(const std::string& text) {
   insert();
   runs_ = std::move(out);
   merge();
+  size_ += static_cast<int>(text.size()) - (to - from);
   selStart_ = from + static_cast<int>(text.size());
   selLength_ = 0;
+  changed();
+  on.Change();
+}
+
+std::string RichTextBox::SelText() const {
+  std::string text;
+  int pos = size_;
+  const int from = selStart_, to = selStart_ + selLength_;
+  // From the end: the selection is most often near it.
+  for (auto r = runs_.rbegin(); r != runs_.rend() && pos > from; ++r) {
+    const int len = static_cast<int>(r->text.size());
+    const int begin = pos - len;
+    const int a = std::max(begin, from), b = std::min(pos, to);
+    if (a < b)
+      text.insert(0, r->text, a - begin, b - a);
+    pos = begin;
+  }
+  return text;
+}
+
+std::size_t RichTextBox::splitAt(int pos) {
+  int end = size_;
+  for (std::size_t i = runs_.size(); i-- > 0;) {
+    const int len = static_cast<int>(runs_[i].text.size());
+    const int begin = end - len;
+    if (begin == pos)
+      return i;
+    if (begin < pos) {
+      Run tail = runs_[i];
+      tail.text = runs_[i].text.substr(pos - begin);
+      runs_[i].text.resize(pos - begin);
+      runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+      return i + 1;
+    }
+    end = begin;
+  }
+  return 0;
+}
+
+void RichTextBox::FormatSelection() {
+  if (selLength_ <= 0)
+    return;
+  const int from = selStart_, to = selStart_ + selLength_;
+  // The split at the start first: the split at the end then adds a run after it.
+  const std::size_t first = splitAt(from);
+  const std::size_t last = to < size_ ? splitAt(to) : runs_.size();
+  for (std::size_t i = first; i < last && i < runs_.size(); ++i) {
+    runs_[i].color = selColor_;
+    runs_[i].underline = selUnderline_;
+  }
   changed();
   on.Change();
 }

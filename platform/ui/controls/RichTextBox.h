@@ -38,7 +38,13 @@ class RichTextBox : public Control {
   // Negative indents are taken as 0.
   void SetSelIndent(int v) { selIndent_ = std::max(0, v); }
   // Replaces the selection with text in SelColor, SelBold, SelUnderline and SelIndent.
+  // Appending at the end with nothing selected costs the same however long the text is.
   void SetSelText(const std::string& text);
+  // The selected text.
+  std::string SelText() const;
+  // Gives the selected text SelColor and SelUnderline, keeping its weight and indent.
+  // The cost grows with the runs from the selection to the end, not with the whole text.
+  void FormatSelection();
   bool Locked() const { return locked_; }
   void SetLocked(bool v) { set(locked_, v); }
   const std::vector<Run>& runs() const { return runs_; }
@@ -50,10 +56,13 @@ class RichTextBox : public Control {
   } on;
 
  private:
-  int length() const { return static_cast<int>(Text().size()); }
+  int length() const { return size_; }
   void merge();
+  // Splits the runs so that one starts at pos (0 < pos < length); the index of that run.
+  std::size_t splitAt(int pos);
 
   std::vector<Run> runs_;
+  int size_ = 0;  // the characters of all runs
   int selStart_ = 0;
   int selLength_ = 0;
   int selColor_ = 0;

@@ -130,6 +130,44 @@ TEST(ControlsTest, RichTextRunsKeepTheirColourAndPrint) {
   EXPECT_EQ(ui.printed()[0].text(), "ERROr: disk full");
 }
 
+TEST(ControlsTest, RichTextFormatsASelectionInPlaceAndReadsItBack) {
+  Form form("frmTest");
+  RichTextBox rtf(form, "rtfLog");
+  rtf.SetSelIndent(800);
+  rtf.SetSelText("Line 3: \"abcdefg\"\r\n");
+  rtf.SetSelIndent(0);
+  rtf.SetSelText(" \r\n");
+  struct Case {
+    int start, length;
+    const char* selected;
+  };
+  const Case cases[] = {{12, 4, "defg"}, {0, 1, "L"}, {17, 2, "\r\n"}, {20, 99, "\r\n"}};
+  for (const auto& c : cases) {
+    rtf.SetSelStart(c.start);
+    rtf.SetSelLength(c.length);
+    EXPECT_EQ(rtf.SelText(), c.selected);
+  }
+  rtf.SetSelStart(12);
+  rtf.SetSelLength(4);
+  rtf.SetSelColor(255);
+  rtf.SetSelUnderline(true);
+  rtf.FormatSelection();
+  EXPECT_EQ(rtf.Text(), "Line 3: \"abcdefg\"\r\n \r\n");
+  std::string underlined;
+  for (const auto& r : rtf.runs())
+    if (r.underline) {
+      underlined += r.text;
+      EXPECT_EQ(r.color, 255);
+      EXPECT_EQ(r.indent, 800);  // the line keeps its indent
+    }
+  EXPECT_EQ(underlined, "defg");
+  // Appending after a formatted span goes on at the end.
+  rtf.SetSelStart(static_cast<int>(rtf.Text().size()));
+  rtf.SetSelUnderline(false);
+  rtf.SetSelText("x");
+  EXPECT_EQ(rtf.Text().back(), 'x');
+}
+
 }  // namespace
 }  // namespace platform::ui
 

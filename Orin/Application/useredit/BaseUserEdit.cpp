@@ -128,6 +128,7 @@ void BaseUserEdit::connectSources(BaseView& oBaseView, frmView& frm) {
                           [this](int Row, int Col, int& KeyAscii) { FlexGrid_KeyPressEdit(Row, Col, KeyAscii); }));
     d.push_back(
         subscribe(form, g.StartEdit, [this](int Row, int Col, bool& Cancel) { FlexGrid_StartEdit(Row, Col, Cancel); }));
+    d.push_back(subscribe(form, g.CellButtonClick, [this](int Row, int Col) { FlexGrid_CellButtonClick(Row, Col); }));
     d.push_back(subscribe(form, g.ValidateEdit,
                           [this](int Row, int Col, bool& Cancel) { FlexGrid_ValidateEdit(Row, Col, Cancel); }));
     d.push_back(subscribe(form, g.SelChange, [this] { FlexGrid_SelChange(); }));

@@ -248,6 +248,8 @@ class BaseUserEdit {
   void FlexGrid_KeyDownEdit(int32_t Row, int32_t Col, int& KeyCode, int Shift);
   void FlexGrid_KeyPressEdit(int32_t Row, int32_t Col, int& KeyAscii);
   void FlexGrid_StartEdit(int32_t Row, int32_t Col, bool& Cancel);
+  // The "..." button of a column with a dialog opens it as starting an edit does.
+  void FlexGrid_CellButtonClick(int32_t Row, int32_t Col);
   void FlexGrid_ValidateEdit(int32_t Row, int32_t Col, bool& Cancel);
   void FlexGrid_SelChange();
   void FlexGrid_MouseDown(int Button, int Shift, int X, int Y);

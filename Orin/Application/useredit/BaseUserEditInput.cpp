@@ -217,6 +217,15 @@ void BaseUserEdit::FlexGrid_StartEdit(int32_t Row, int32_t Col, bool& Cancel) {
   });
 }
 
+void BaseUserEdit::FlexGrid_CellButtonClick(int32_t Row, int32_t Col) {
+  Member(kEngineModule, "Sub FlexGrid_CellButtonClick", [&] {
+    if (!view()->ColumnEditor(Col))
+      return;
+    bool cancel = false;
+    FlexGrid_StartEdit(Row, Col, cancel);
+  });
+}
+
 void BaseUserEdit::FlexGrid_ValidateEdit(int32_t Row, int32_t Col, bool& Cancel) {
   Member(kEngineModule, "Sub FlexGrid_ValidateEdit", [&] {
     BaseView* v = view();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Orin/Application/fields/CharacterToggleField.h"
 #include "Orin/Application/fields/ColumnEditorSlots.h"
 #include "Orin/Application/fields/frmListSelect.h"
@@ -120,18 +122,34 @@ TEST_F(LevelsTest, TheColumnEditsThroughTheDialogAndFollowsTheLevels) {
   const std::string initial = column(*v);
   EXPECT_EQ(initial, flagsOfRows(*v));
   EXPECT_EQ(initial.substr(0, 4), "NYY,");
-  // Starting an edit opens the dialog; OK writes the flags as one undoable edit.
-  g.Select(1, col, 1, col);
-  ui_.expectForm("frmListSelect", [](platform::ui::ModalForm& f) {
-    auto& d = dynamic_cast<frmListSelect&>(f);
-    d.lstToggleList.clickItem(0);
-    d.cmdOK.click();
-  });
-  g.dblClickCell(1, col);
+  // Starting an edit, or the cell's "..." button, opens the dialog; OK writes the
+  // flags as one undoable edit, Cancel writes nothing.
+  const std::function<void()> opens[] = {[&] { g.dblClickCell(1, col); }, [&] { g.clickCellButton(); }};
+  for (const auto& open : opens) {
+    g.Select(1, col, 1, col);
+    ui_.expectForm("frmListSelect", [](platform::ui::ModalForm& f) {
+      auto& d = dynamic_cast<frmListSelect&>(f);
+      d.lstToggleList.clickItem(0);
+      d.cmdOK.click();
+    });
+    open();
+    EXPECT_EQ(ui_.verify(), "");
+    EXPECT_EQ(column(*v), "YYY," + initial.substr(4));
+    ASSERT_TRUE(command(*v, UserCommand::UNDO));
+    EXPECT_EQ(column(*v), initial);
+    ui_.expectForm("frmListSelect", [](platform::ui::ModalForm& f) {
+      auto& d = dynamic_cast<frmListSelect&>(f);
+      d.lstToggleList.clickItem(0);
+      d.cmdCancel.click();
+    });
+    open();
+    EXPECT_EQ(ui_.verify(), "");
+    EXPECT_EQ(column(*v), initial);
+  }
+  // The button of a column without a dialog opens nothing.
+  g.Select(1, 1, 1, 1);
+  g.clickCellButton();
   EXPECT_EQ(ui_.verify(), "");
-  EXPECT_EQ(column(*v), "YYY," + initial.substr(4));
-  ASSERT_TRUE(command(*v, UserCommand::UNDO));
-  EXPECT_EQ(column(*v), initial);
   // Sorted descending by name, each grid row takes its own row's flags when a level comes.
   g.Select(0, 1, v->LastRow(), 1);
   ASSERT_TRUE(command(*v, UserCommand::CTX_SORT_DESCENDING));

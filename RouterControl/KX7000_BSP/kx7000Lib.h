@@ -88,6 +88,9 @@ int syncIsSmpteDropFrame();
 int syncIsTimecodeValid();
 int syncVideoTimeGet(VideoFrameTime* time);
 int syncVideoTimeCalibrate();
+// The video time, or before the first field calibrates it the video time the board clock
+// gives now, as that calibration would set it: a stamp taken before never comes after it.
+int syncVideoTimeOrClockGet(VideoFrameTime* time);
 int syncAddSvcRoutine(BoardRoutine routine, long arg, int frameOnly);
 int syncRemoveSvcRoutine(BoardRoutine routine);
 int syncInfoGet(SyncInfo* info);

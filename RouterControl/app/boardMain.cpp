@@ -53,16 +53,16 @@ void installBoardServices() {
   installCoreServices({
       .videoTime =
           [] {
+            // Until the first sync field calibrates it, the video time is read from the
+            // board clock as that field will calibrate it: what is stamped before then (a
+            // list's submit time, an event) carries the board's date and never comes after
+            // what is stamped from the first fields. Before the standard is known (early in
+            // the start) the clock's second stands in.
             bsp::VideoFrameTime time;
-            if (bsp::syncIsInitialized()) {
-              bsp::syncVideoTimeGet(&time);
-            }
-            // Until the first sync field calibrates it from the board clock, the video
-            // time reads second 0: the board clock stands in, so what is stamped before
-            // then (a list's submit time, an event) carries the board's date as well.
-            if (time.seconds == 0) {
+            if (!bsp::syncIsInitialized()) {
               return VideoStamp{static_cast<std::uint32_t>(rtos::BoardClock::seconds()), 0};
             }
+            bsp::syncVideoTimeOrClockGet(&time);
             return VideoStamp{time.seconds, time.frame};
           },
       // The board's own calendar time (host time plus the offset SNTP, the clock chip or

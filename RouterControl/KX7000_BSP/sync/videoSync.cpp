@@ -252,17 +252,37 @@ VideoFrameTime syncSmpteVideoTimeMake(std::uint32_t seconds, std::uint32_t nanos
   return VideoFrameTime{static_cast<std::uint32_t>(seconds - r + 60 * m + second), static_cast<std::uint32_t>(frame)};
 }
 
+namespace {
+
+// The video time of the board clock's `now` in the current standard: its second and the
+// frame within it, or on a drop-frame standard the time code counted since its ten minutes
+// began (which runs up to two frames behind the clock's seconds).
+VideoFrameTime videoTimeOfClock(const struct timespec& now) {
+  if (!row().dropFrame) {
+    return VideoFrameTime{static_cast<std::uint32_t>(now.tv_sec),
+                          static_cast<std::uint32_t>(now.tv_nsec /
+                                                     (row().fieldsPerFrame * row().fieldPeriod * 1000ull))};
+  }
+  return syncSmpteVideoTimeMake(static_cast<std::uint32_t>(now.tv_sec), static_cast<std::uint32_t>(now.tv_nsec));
+}
+
+}  // namespace
+
 int syncVideoTimeCalibrate() {
   KX_ASSERT(sync.standard != UNDEF_SYNC);
   struct timespec now = hostClockGet();
   IntGuard lock;
   sync.calibrationSeconds = static_cast<std::uint32_t>(now.tv_sec);
-  if (!row().dropFrame) {
-    videoTime.seconds = static_cast<std::uint32_t>(now.tv_sec);
-    videoTime.frame = static_cast<std::uint32_t>(now.tv_nsec / (row().fieldsPerFrame * row().fieldPeriod * 1000ull));
-  } else {
-    videoTime = syncSmpteVideoTimeMake(static_cast<std::uint32_t>(now.tv_sec), static_cast<std::uint32_t>(now.tv_nsec));
-  }
+  videoTime = videoTimeOfClock(now);
+  return 0;
+}
+
+int syncVideoTimeOrClockGet(VideoFrameTime* time) {
+  KX_ASSERT(sync.standard != UNDEF_SYNC);
+  KX_ASSERT(time);
+  struct timespec now = hostClockGet();
+  IntGuard lock;
+  *time = videoTime.seconds != 0 ? videoTime : videoTimeOfClock(now);
   return 0;
 }
 

@@ -268,15 +268,20 @@ TEST_F(TakeProbe, ATnpPanelsTakesAndProtectsByIndexAndByNameTakeEffect) {
 
 // A list taken before the first video field (time stands still until the probe moves it)
 // is stamped from the board clock: its submit time carries the board's date, not 1970, and
-// does not come after its execute time.
+// does not come after its execute time. NTSC's drop-frame code runs up to two frames behind
+// the clock's seconds late in a minute: a board set to such a second stamps the list as the
+// first field will read the video time (08:00:58:29), not at 08:00:59:00.
 TEST_F(TakeProbe, AListTakenBeforeTheFirstFieldIsStampedWithTheBoardsDate) {
-  auto [out, code] = Probe("take 0 7 3\nend\nframes 3\nswitchListShow 1\n");
-  EXPECT_EQ(code, 0) << out;
-  std::smatch submit, execute;
-  ASSERT_TRUE(std::regex_search(out, submit, std::regex(R"(submit time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
-  ASSERT_TRUE(std::regex_search(out, execute, std::regex(R"(execute time = ([0-9]{8}\.[0-9]{6}):)"))) << out;
-  EXPECT_NE(submit[1].str().substr(0, 4), "1970") << out;
-  EXPECT_LE(submit[1].str(), execute[1].str()) << out;
+  for (const char* date : {"", "date 12, 18, 2026, 8, 0, 59\n", "date 12, 18, 2026, 8, 1, 57\n"}) {
+    auto [out, code] = Probe(std::string(date) + "take 0 7 3\nend\nframes 3\nswitchListShow 1\n");
+    EXPECT_EQ(code, 0) << out;
+    std::smatch submit, execute;
+    ASSERT_TRUE(std::regex_search(out, submit, std::regex(R"(submit time = ([0-9]{8}\.[0-9]{6}:[0-9]{2}))"))) << out;
+    ASSERT_TRUE(std::regex_search(out, execute, std::regex(R"(execute time = ([0-9]{8}\.[0-9]{6}:[0-9]{2}))")))
+        << out;
+    EXPECT_NE(submit[1].str().substr(0, 4), "1970") << out;
+    EXPECT_LE(submit[1].str(), execute[1].str()) << date << out;
+  }
 }
 
 // A protected destination names its protecting panel alike in the status query and in the

@@ -31,66 +31,37 @@ Dispatch CommandDeckCtl::dispatch() {
            {},
            VarType::StringArray,
            [this](Args) { return Variant::texts(GetConfigFiles()); }},
-          {7,
-           "SelectSet",
-           method,
-           {{"setname", VarType::String}},
-           VarType::Empty,
-           [this](Args a) {
+          {7, "SelectSet", method, {{"setname", VarType::String}}, VarType::Empty, clientkit::noResult([this](Args a) {
              SelectSet(a[0].toText());
-             return Variant();
-           }},
-          {8,
-           "RestoreBackup",
-           method,
-           {},
-           VarType::Empty,
-           [this](Args) {
-             RestoreBackup();
-             return Variant();
-           }},
+           })},
+          {8, "RestoreBackup", method, {}, VarType::Empty, clientkit::noResult([this](Args) { RestoreBackup(); })},
           {9,
            "SendCommand",
            method,
            {{"command", VarType::Integer}, {"numboards", VarType::Integer}, {"boardnums", VarType::IntegerArray}},
            VarType::Empty,
-           [this](Args a) {
-             SendCommand(a[0].toInteger(), a[1].toInteger(), a[2].toIntegers());
-             return Variant();
-           }},
+           clientkit::noResult([this](Args a) { SendCommand(a[0].toInteger(), a[1].toInteger(), a[2].toIntegers()); })},
           {10,
            "SetClientTimeout",
            method,
            {{"seconds", VarType::Integer}},
            VarType::Empty,
-           [this](Args a) {
-             SetClientTimeout(a[0].toInteger());
-             return Variant();
-           }},
+           clientkit::noResult([this](Args a) { SetClientTimeout(a[0].toInteger()); })},
           {11,
            "StartNotify",
            method,
            {{"description", VarType::String}},
            VarType::Long,
            [this](Args a) { return Variant::long_(StartNotify(a[0].toText())); }},
-          {12,
-           "StopNotify",
-           method,
-           {{"cookie", VarType::Long}},
-           VarType::Empty,
-           [this](Args a) {
+          {12, "StopNotify", method, {{"cookie", VarType::Long}}, VarType::Empty, clientkit::noResult([this](Args a) {
              StopNotify(a[0].toLong());
-             return Variant();
-           }},
+           })},
           {13,
            "ReadyForConfigChange",
            method,
            {{"cookie", VarType::Long}},
            VarType::Empty,
-           [this](Args a) {
-             ReadyForConfigChange(a[0].toLong());
-             return Variant();
-           }},
+           clientkit::noResult([this](Args a) { ReadyForConfigChange(a[0].toLong()); })},
           {14, "InitializeCtrl", method, {}, VarType::Long, [this](Args) { return Variant::long_(InitializeCtrl()); }},
           {15,
            "StartBootpNotify",
@@ -103,10 +74,7 @@ Dispatch CommandDeckCtl::dispatch() {
            method,
            {{"cookie", VarType::Long}},
            VarType::Empty,
-           [this](Args a) {
-             StopBootpNotify(a[0].toLong());
-             return Variant();
-           }},
+           clientkit::noResult([this](Args a) { StopBootpNotify(a[0].toLong()); })},
       },
       {
           {1, "SelectSetComplete", {{"succeeded", VarType::Boolean}, {"errstring", VarType::String}}},

@@ -5,7 +5,7 @@
 // runs), and reacts to ConfigChangeStarted after the event call has returned: it lets the
 // program release what it holds of the set and then acknowledges and stays, or ends its
 // registration and lets the program end. Every way out ends the registration.
-// Used on the user-interface thread.
+// Used on the user-interface thread; the control outlives its watch.
 
 #include <cstdint>
 #include <functional>

@@ -25,19 +25,10 @@ Dispatch PassGuardObject::dispatch() {
            put,
            {{"index", VarType::Long}, {"newVal", VarType::Integer}},
            VarType::Empty,
-           [this](Args a) {
-             SetLevel(a[0].toLong(), a[1].toInteger());
-             return Variant();
-           }},
-          {2,
-           "InitializeObject",
-           MemberKind::Method,
-           {},
-           VarType::Empty,
-           [this](Args) {
+           clientkit::noResult([this](Args a) { SetLevel(a[0].toLong(), a[1].toInteger()); })},
+          {2, "InitializeObject", MemberKind::Method, {}, VarType::Empty, clientkit::noResult([this](Args) {
              InitializeObject();
-             return Variant();
-           }},
+           })},
           {3,
            "Password",
            get,
@@ -49,20 +40,11 @@ Dispatch PassGuardObject::dispatch() {
            put,
            {{"index", VarType::Integer}, {"newVal", VarType::String}},
            VarType::Empty,
-           [this](Args a) {
-             SetPassword(a[0].toInteger(), a[1].toText());
-             return Variant();
-           }},
+           clientkit::noResult([this](Args a) { SetPassword(a[0].toInteger(), a[1].toText()); })},
           {4, "NumPasswords", get, {}, VarType::Integer, [this](Args) { return Variant::integer(NumPasswords()); }},
-          {4,
-           "NumPasswords",
-           put,
-           {{"newVal", VarType::Integer}},
-           VarType::Empty,
-           [this](Args a) {
+          {4, "NumPasswords", put, {{"newVal", VarType::Integer}}, VarType::Empty, clientkit::noResult([this](Args a) {
              SetNumPasswords(a[0].toInteger());
-             return Variant();
-           }},
+           })},
       },
       {});
 }

@@ -43,6 +43,7 @@ void PassGuardObject::report(int number) {
     if (auto text = suite::common::LastErrorText(errorInfo_); text && !text->empty())
       description = text->substr(0, suite::common::kServerTextLimit);
   }
+  trace_.AddMessage("Error " + std::to_string(number) + ": " + description, orin::logger::Icon_Error);
   throw AutomationError(entry->code, description);
 }
 

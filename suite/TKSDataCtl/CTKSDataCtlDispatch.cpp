@@ -10,18 +10,6 @@ using clientkit::Variant;
 using clientkit::VarType;
 using Args = std::span<const Variant>;
 
-namespace {
-
-template <typename F>
-std::function<Variant(Args)> none(F f) {
-  return [f](Args a) {
-    f(a);
-    return Variant();
-  };
-}
-
-}  // namespace
-
 Dispatch CTKSDataCtlCtrl::dispatch() {
   const auto get = MemberKind::Get, method = MemberKind::Method;
   const Param dbname{"dbname", VarType::String}, table{"tableHandle", VarType::Long},
@@ -33,11 +21,13 @@ Dispatch CTKSDataCtlCtrl::dispatch() {
   return Dispatch(
       {
           {1, "TableDefCount", get, {}, VarType::Integer, [this](Args) { return Variant::integer(TableDefCount()); }},
-          {2, "DatabaseCreate", method, {dbname}, VarType::Empty, none([this](Args a) {
+          {2, "DatabaseCreate", method, {dbname}, VarType::Empty, clientkit::noResult([this](Args a) {
              DatabaseCreate(a[0].toText());
            })},
-          {3, "DatabaseOpen", method, {dbname}, VarType::Empty, none([this](Args a) { DatabaseOpen(a[0].toText()); })},
-          {4, "DatabaseClose", method, {}, VarType::Empty, none([this](Args) { DatabaseClose(); })},
+          {3, "DatabaseOpen", method, {dbname}, VarType::Empty, clientkit::noResult([this](Args a) {
+             DatabaseOpen(a[0].toText());
+           })},
+          {4, "DatabaseClose", method, {}, VarType::Empty, clientkit::noResult([this](Args) { DatabaseClose(); })},
           {5,
            "TableOpen",
            method,
@@ -50,7 +40,9 @@ Dispatch CTKSDataCtlCtrl::dispatch() {
            {tableName},
            VarType::Long,
            [this, handle](Args a) { return handle(TableCreate(a[0].toText())); }},
-          {7, "TableClose", method, {table}, VarType::Empty, none([this](Args a) { TableClose(a[0].toLong()); })},
+          {7, "TableClose", method, {table}, VarType::Empty, clientkit::noResult([this](Args a) {
+             TableClose(a[0].toLong());
+           })},
           {8,
            "CreateField",
            method,
@@ -60,10 +52,12 @@ Dispatch CTKSDataCtlCtrl::dispatch() {
             {"fieldsize", VarType::Long},
             {"fieldattributes", VarType::Long}},
            VarType::Empty,
-           none([this](Args a) {
+           clientkit::noResult([this](Args a) {
              CreateField(a[0].toLong(), a[1].toText(), a[2].toInteger(), a[3].toLong(), a[4].toLong());
            })},
-          {9, "TableAppend", method, {table}, VarType::Empty, none([this](Args a) { TableAppend(a[0].toLong()); })},
+          {9, "TableAppend", method, {table}, VarType::Empty, clientkit::noResult([this](Args a) {
+             TableAppend(a[0].toLong());
+           })},
           {10,
            "RecordSetOpenTable",
            method,
@@ -76,15 +70,27 @@ Dispatch CTKSDataCtlCtrl::dispatch() {
            {query, openType, options},
            VarType::Long,
            [this, handle](Args a) { return handle(RecordSetOpenQuery(a[0].toLong(), a[1].toLong(), a[2].toLong())); }},
-          {12, "RecordSetClose", method, {records}, VarType::Empty, none([this](Args a) {
+          {12, "RecordSetClose", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
              RecordSetClose(a[0].toLong());
            })},
-          {13, "AddNew", method, {records}, VarType::Empty, none([this](Args a) { AddNew(a[0].toLong()); })},
-          {14, "Delete", method, {records}, VarType::Empty, none([this](Args a) { Delete(a[0].toLong()); })},
-          {15, "MoveFirst", method, {records}, VarType::Empty, none([this](Args a) { MoveFirst(a[0].toLong()); })},
-          {16, "MoveLast", method, {records}, VarType::Empty, none([this](Args a) { MoveLast(a[0].toLong()); })},
-          {17, "MoveNext", method, {records}, VarType::Empty, none([this](Args a) { MoveNext(a[0].toLong()); })},
-          {18, "MovePrev", method, {records}, VarType::Empty, none([this](Args a) { MovePrev(a[0].toLong()); })},
+          {13, "AddNew", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             AddNew(a[0].toLong());
+           })},
+          {14, "Delete", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             Delete(a[0].toLong());
+           })},
+          {15, "MoveFirst", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             MoveFirst(a[0].toLong());
+           })},
+          {16, "MoveLast", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             MoveLast(a[0].toLong());
+           })},
+          {17, "MoveNext", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             MoveNext(a[0].toLong());
+           })},
+          {18, "MovePrev", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             MovePrev(a[0].toLong());
+           })},
           {19,
            "QueryDefCreate",
            method,
@@ -97,13 +103,13 @@ Dispatch CTKSDataCtlCtrl::dispatch() {
            {queryName},
            VarType::Long,
            [this, handle](Args a) { return handle(QueryDefOpen(a[0].toText())); }},
-          {21, "QueryDefClose", method, {query}, VarType::Empty, none([this](Args a) {
+          {21, "QueryDefClose", method, {query}, VarType::Empty, clientkit::noResult([this](Args a) {
              QueryDefClose(a[0].toLong());
            })},
-          {22, "QueryDefAppend", method, {query}, VarType::Empty, none([this](Args a) {
+          {22, "QueryDefAppend", method, {query}, VarType::Empty, clientkit::noResult([this](Args a) {
              QueryDefAppend(a[0].toLong());
            })},
-          {23, "QueryDefExecute", method, {query, options}, VarType::Empty, none([this](Args a) {
+          {23, "QueryDefExecute", method, {query, options}, VarType::Empty, clientkit::noResult([this](Args a) {
              QueryDefExecute(a[0].toLong(), a[1].toLong());
            })},
           {24,
@@ -111,11 +117,13 @@ Dispatch CTKSDataCtlCtrl::dispatch() {
            method,
            {records, {"nOrdinal", VarType::Long}, {"varValue", VarType::Any}},
            VarType::Empty,
-           none([this](Args a) { SetFieldValue(a[0].toLong(), a[1].toLong(), a[2]); })},
-          {25, "CompactDatabase", method, {dbname}, VarType::Empty, none([this](Args a) {
+           clientkit::noResult([this](Args a) { SetFieldValue(a[0].toLong(), a[1].toLong(), a[2]); })},
+          {25, "CompactDatabase", method, {dbname}, VarType::Empty, clientkit::noResult([this](Args a) {
              CompactDatabase(a[0].toText());
            })},
-          {26, "Update", method, {records}, VarType::Empty, none([this](Args a) { Update(a[0].toLong()); })},
+          {26, "Update", method, {records}, VarType::Empty, clientkit::noResult([this](Args a) {
+             Update(a[0].toLong());
+           })},
           {27, "InitializeCtrl", method, {}, VarType::Long, [this](Args) { return Variant::long_(InitializeCtrl()); }},
           {28,
            "DatabaseExists",

@@ -37,6 +37,15 @@ struct Member {
   std::function<Variant(std::span<const Variant>)> invoke;
 };
 
+// A member's invoke for a member that answers nothing: runs `body` with the arguments.
+template <typename F>
+std::function<Variant(std::span<const Variant>)> noResult(F body) {
+  return [body](std::span<const Variant> args) {
+    body(args);
+    return Variant();
+  };
+}
+
 struct EventInfo {
   std::int32_t dispid;
   std::string name;

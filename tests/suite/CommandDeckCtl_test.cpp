@@ -3,6 +3,8 @@
 // the set-change handshake as one host sees it, and destruction with a registration open.
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 
+#include "suite/CommandDeckCtl/SetChangeWatch.h"
+
 #include "platform/com/ClassTable.h"
 #include "platform/sys/FolderArchive.h"
 #include "tests/suite/ControlFixture.h"
@@ -22,11 +24,6 @@ constexpr const char* kInProgress =
 
 class CommandDeckControl : public ControlFixture {
  protected:
-  void SetUp() override {
-    ControlFixture::SetUp();
-    platform::registry::SettingsStore store;
-    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
-  }
   CommandDeckCtl& control(const std::string& name = "CommandDeck") {
     auto& c = host().place<CommandDeckCtl>(name);
     // Every event as a line, in the order the host sees them.
@@ -36,14 +33,6 @@ class CommandDeckControl : public ControlFixture {
       events_.push_back(line);
     });
     return c;
-  }
-  void compile(const std::string& name) {
-    auto out = root_ / "Comp" / (name + ".cfg");
-    auto p = platform::sys::Process::start(
-        binary("RouterControl/tools/cfgbuild"),
-        {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(), out.string()},
-        {.outputFile = root_ / "cfgbuild.log"});
-    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
   }
   bool waitForEvents(std::size_t n) {
     return runUntil([&] { return events_.size() >= n; });
@@ -139,6 +128,48 @@ TEST_F(CommandDeckControl, OneHostAsRequesterAndClientSeesTheWholeHandshake) {
     EXPECT_EQ(Raised([&] { deck.SelectSet(name); }).first, kInvalidPropertyValue) << name;
     EXPECT_FALSE(deck.IsSetChanging());
   }
+}
+
+TEST_F(CommandDeckControl, TheSetChangeWatchAcknowledgesAndStaysOrEnds) {
+  compile("SAMPLE");
+  auto& requester = control("Requester");
+  requester.SetClientTimeout(600);
+  // No active set yet: a watch that needs one registers nothing.
+  std::vector<std::string> steps;
+  auto options = [&](const std::string& who, commanddeckctl::SetChangeWatch::OnChange onChange) {
+    commanddeckctl::SetChangeWatch::Options o;
+    o.description = who;
+    o.onChange = onChange;
+    o.releasing = [&steps, who] { steps.push_back(who + " releases"); };
+    o.ending = [&steps, who] { steps.push_back(who + " ends"); };
+    o.completed = [&steps, who] { steps.push_back(who + " reloads"); };
+    o.failed = [&steps, who](const clientkit::AutomationError& e) { steps.push_back(who + " " + e.what()); };
+    return o;
+  };
+  using OnChange = commanddeckctl::SetChangeWatch::OnChange;
+  commanddeckctl::SetChangeWatch early(control("Early"), options("early", OnChange::Acknowledge));
+  EXPECT_FALSE(early.start());
+  requester.SelectSet("SAMPLE");
+  ASSERT_TRUE(waitForEvents(1));
+
+  commanddeckctl::SetChangeWatch staying(control("Staying"), options("staying", OnChange::Acknowledge));
+  commanddeckctl::SetChangeWatch leaving(control("Leaving"), options("leaving", OnChange::End));
+  ASSERT_TRUE(staying.start());
+  ASSERT_TRUE(leaving.start());
+  events_.clear();
+  requester.SelectSet("SAMPLE");
+  const std::string completed = "SelectSetComplete [True] []";
+  ASSERT_TRUE(runUntil(
+      [&] { return steps.size() >= 4 && std::find(events_.begin(), events_.end(), completed) != events_.end(); }));
+  // Each client reacts after its event call; the server calls them in an order of its own.
+  auto at = [&](const std::string& step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_LT(at("staying releases"), at("staying reloads"));
+  EXPECT_LT(at("leaving releases"), at("leaving ends"));
+  EXPECT_EQ(steps.back(), "staying reloads");
+  EXPECT_TRUE(staying.registered());
+  EXPECT_FALSE(leaving.registered());
+  EXPECT_NE(std::find(events_.begin(), events_.end(), "AllClientsReady"), events_.end());
 }
 
 TEST_F(CommandDeckControl, DestructionReturnsAtOnceAndTheServerDropsTheRegistration) {

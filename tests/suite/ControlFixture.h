@@ -16,6 +16,9 @@ class ControlFixture : public SuiteFixture {
   void SetUp() override {
     prepare(false);
     platform::com::setDelivery(&delivery_);
+    // No BOOTP serving: the control-center server needs no board.
+    platform::registry::SettingsStore store;
+    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
   }
   void TearDown() override {
     host_.reset();
@@ -31,6 +34,14 @@ class ControlFixture : public SuiteFixture {
   int runProgram(const std::string& program, std::vector<std::string> args) {
     auto p = platform::sys::Process::start(binary(program), args, {.outputFile = root_ / "program.log"});
     return p.wait().code;
+  }
+  // The sample facility compiled into Comp/NAME.cfg.
+  void compile(const std::string& name) {
+    auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                           {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                            (root_ / "Comp" / (name + ".cfg")).string()},
+                                           {.outputFile = root_ / "cfgbuild.log"});
+    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
   }
   // The comtool ps line of the running servers.
   std::string processes() {

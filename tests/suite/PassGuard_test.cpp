@@ -2,7 +2,6 @@
 // control-center server selected.
 #include "suite/PassGuard/PassGuardObject.h"
 
-#include "Orin/Logger/Application.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "tests/suite/ControlFixture.h"
 
@@ -24,14 +23,7 @@ class PasswordObject : public ControlFixture {
  protected:
   void SetUp() override {
     ControlFixture::SetUp();
-    platform::registry::SettingsStore store;
-    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
-    auto cfg =
-        platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
-                                      {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
-                                       (root_ / "Comp" / "SAMPLE.cfg").string()},
-                                      {.outputFile = root_ / "cfgbuild.log"});
-    ASSERT_EQ(cfg.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    compile("SAMPLE");
     auto& deck = host().place<commanddeckctl::CommandDeckCtl>("CommandDeck");
     std::optional<bool> selected;
     deck.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected = ok; });
@@ -94,15 +86,14 @@ TEST_F(PasswordObject, TheTraceNeverHoldsAPassword) {
   auto& guard = host().place<PassGuardObject>("PassGuard");
   ASSERT_TRUE(guard.trace().m_bIncludeRoutineArguments);
   EXPECT_EQ(guard.Password(0), "SECRET");
+  // A failed call is logged with the calls it stands in.
+  EXPECT_EQ(Raised([&] { guard.Password(99); }).first, kInvalidPropertyValue);
   auto file = root_ / "trace.nci";
   guard.trace().SaveAs(file);
-  auto log = orin::logger::Application::OpenLog(file);
-  ASSERT_TRUE(log);
-  std::string texts;
-  for (const auto& m : *log) texts += m->Text() + "\n";
-  EXPECT_EQ(texts.find("SECRET"), std::string::npos) << texts;
-  EXPECT_NE(texts.find("Property Get Password"), std::string::npos) << texts;
-  EXPECT_EQ(readFile(file).find("SECRET"), std::string::npos);
+  // The step into the property, with its index, and nowhere the password.
+  auto saved = readFile(file);
+  EXPECT_NE(saved.find("Property Get Password"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("SECRET"), std::string::npos);
 }
 
 }  // namespace

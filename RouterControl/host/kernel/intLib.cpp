@@ -8,34 +8,37 @@ namespace rtos {
 
 namespace {
 
-std::recursive_mutex& interruptLock() {
-  static auto* lock = new std::recursive_mutex;  // shared by every thread for the whole run
+// Held by one task at a time, however deep it nests: the depth is the task's own (its
+// context), so the lock belongs to the task that took it, not to the thread it runs on.
+std::mutex& interruptLock() {
+  static auto* lock = new std::mutex;  // shared by every thread for the whole run
   return *lock;
 }
-
-thread_local int lockDepth = 0;
-thread_local bool inInterrupt = false;
 
 }  // namespace
 
 int intLock() {
-  interruptLock().lock();
-  return lockDepth++;
+  detail::TaskContext& context = detail::taskContext();
+  if (context.lockDepth == 0) {
+    interruptLock().lock();
+  }
+  return context.lockDepth++;
 }
 
 void intUnlock(int) {
-  if (lockDepth > 0) {
-    --lockDepth;
+  detail::TaskContext& context = detail::taskContext();
+  if (context.lockDepth > 0 && --context.lockDepth == 0) {
     interruptLock().unlock();
   }
 }
 
 bool intContext() {
-  return inInterrupt;
+  return detail::taskContext().inInterrupt;
 }
 
 void intRun(const std::function<void()>& routine) {
   int key = intLock();
+  bool& inInterrupt = detail::taskContext().inInterrupt;
   bool outer = inInterrupt;
   inInterrupt = true;
   try {
@@ -52,16 +55,22 @@ void intRun(const std::function<void()>& routine) {
 namespace detail {
 
 int releaseIntLock() {
-  int depth = lockDepth;
-  while (lockDepth > 0) {
-    intUnlock(0);
+  TaskContext& context = taskContext();
+  const int depth = context.lockDepth;
+  if (depth > 0) {
+    context.lockDepth = 0;
+    interruptLock().unlock();
   }
   return depth;
 }
 
 void retakeIntLock(int depth) {
-  while (lockDepth < depth) {
-    intLock();
+  TaskContext& context = taskContext();
+  if (depth > context.lockDepth) {
+    if (context.lockDepth == 0) {
+      interruptLock().lock();
+    }
+    context.lockDepth = depth;
   }
 }
 

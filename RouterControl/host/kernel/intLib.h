@@ -1,8 +1,9 @@
 #pragma once
 // Interrupt lock: one process-wide lock shared by tasks and the simulated interrupt
 // handlers (watchdog, clock and board routines run holding it). It nests within a
-// thread. A task that blocks in a host call while holding it lets it go and takes it
-// back when it continues, as a task switch re-enables interrupts.
+// task and belongs to the task, not to the thread it runs on. A task that blocks in a
+// host call while holding it lets it go and takes it back, as deep, when it continues,
+// as a task switch re-enables interrupts.
 
 #include <functional>
 
@@ -12,7 +13,7 @@ namespace rtos {
 int intLock();
 void intUnlock(int key);
 
-// True while the calling thread runs an interrupt routine.
+// True while the calling task runs an interrupt routine.
 bool intContext();
 
 // Runs `routine` as an interrupt: interrupt lock held, interrupt context set. The

@@ -7,14 +7,13 @@
 #include <mutex>
 
 #include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 
 namespace rtos {
 
 namespace {
-thread_local std::FILE* sessionOutput = nullptr;
-thread_local std::FILE* sessionInput = nullptr;  // the stream serve() reads on this thread
 
 // A name the operator typed, as it is echoed: a pasted megabyte is not shown back whole.
 std::string shownName(std::string_view name) {
@@ -170,6 +169,7 @@ bool Shell::execute(std::string_view text, std::FILE* out, const std::function<b
       return false;
     }
     ShellCall call(std::move(line.args), out, readLine);
+    std::FILE*& sessionOutput = detail::taskContext().sessionOutput;
     std::FILE* outer = sessionOutput;
     sessionOutput = out;
     CommandPacing pacing;
@@ -220,12 +220,14 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
     return true;
   };
   std::string line;
+  std::FILE*& sessionInput = detail::taskContext().sessionInput;
   std::FILE* outerInput = sessionInput;
   sessionInput = in;
   struct Restore {
-    std::FILE* input;
-    ~Restore() { sessionInput = input; }
-  } restore{outerInput};
+    std::FILE*& input;
+    std::FILE* outer;
+    ~Restore() { input = outer; }
+  } restore{sessionInput, outerInput};
   for (;;) {
     if (prompt) {
       std::fputs(shellPrompt().c_str(), out);
@@ -240,7 +242,7 @@ void Shell::serve(std::FILE* in, std::FILE* out, bool prompt) {
 }
 
 bool shellKeyTyped() {
-  std::FILE* in = sessionInput;
+  std::FILE* in = detail::taskContext().sessionInput;
   if (in == nullptr)
     return false;
   // What the stream already buffered counts as typed, then what waits on its descriptor.
@@ -278,7 +280,8 @@ std::string shellPrompt() {
 }
 
 std::FILE* shellOutput() {
-  return sessionOutput != nullptr ? sessionOutput : stdout;
+  std::FILE* out = detail::taskContext().sessionOutput;
+  return out != nullptr ? out : stdout;
 }
 
 int shellPrintf(const char* format, ...) {

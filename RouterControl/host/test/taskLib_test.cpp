@@ -12,6 +12,7 @@
 
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
@@ -55,6 +56,37 @@ TEST_F(TaskLib, NamesPrioritiesAndLookup) {
   EXPECT_EQ(taskDelete(tid), OK);
   settle();
   EXPECT_STREQ(taskName(tid), "???");
+}
+
+// The interrupt lock belongs to the task that took it, however deep: while that task waits
+// it is free for others (an interrupt runs), and the task has it back as deep as it left it,
+// so that only its last unlock frees it.
+TEST_F(TaskLib, ATaskWaitingWithTheInterruptLockLetsItGoAndHasItBackAsDeep) {
+  SEM_ID go = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  std::vector<std::string> steps;  // in the order the tasks and interrupts ran
+  taskSpawn("tHolder", 100, 0, 0, [&] {
+    const int outer = intLock();
+    const int inner = intLock();
+    steps.push_back("holder locked " + std::to_string(outer) + "," + std::to_string(inner));
+    semTake(go, WAIT_FOREVER);
+    steps.push_back(std::string("holder back") + (intContext() ? " in an interrupt" : ""));
+    intUnlock(inner);
+    steps.push_back(std::string("holder unlocked once") + (intLock() == 1 ? ", still held" : ""));
+    intUnlock(1);
+    intUnlock(outer);
+  });
+  settle();
+  intRun([&] {
+    steps.push_back("interrupt");
+    semGive(go);
+  });
+  settle();
+  EXPECT_EQ(steps, (std::vector<std::string>{"holder locked 0,1", "interrupt", "holder back",
+                                             "holder unlocked once, still held"}));
+  const int key = intLock();  // free once the holder's last unlock ran
+  EXPECT_EQ(key, 0);
+  intUnlock(key);
+  semDelete(go);
 }
 
 TEST_F(TaskLib, DelayEndsAtTheTick) {

@@ -19,11 +19,8 @@ namespace rtos::detail {
 
 namespace {
 
-struct Current {
-  std::shared_ptr<Tcb> task;
-  int generation = 0;
-};
-thread_local Current current;
+thread_local TaskContext threadContext;
+thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
 
 // How long settle waits before it names the tasks that keep running.
 constexpr auto kSettleReport = std::chrono::seconds(5);
@@ -97,6 +94,16 @@ void WaitQueue::remove(Tcb* task) {
   }
 }
 
+TaskContext& taskContext() {
+  return runningContext != nullptr ? *runningContext : threadContext;
+}
+
+TaskContext* swapTaskContext(TaskContext* to) {
+  TaskContext* from = runningContext;
+  runningContext = to;
+  return from;
+}
+
 Kernel& Kernel::instance() {
   static Kernel* kernel = new Kernel;  // never destroyed: late threads may still reach it
   return *kernel;
@@ -118,11 +125,17 @@ std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, i
 }
 
 Tcb& Kernel::self(std::unique_lock<std::mutex>&) {
+  TaskContext& current = taskContext();
   if (!current.task || current.generation != generation_ || !current.task->alive) {
     current.task = createTask(tasks_.empty() ? "tRootTask" : "", 100, 0, false);
     current.generation = generation_;
   }
   return *current.task;
+}
+
+Tcb* Kernel::runningTask() const {
+  const TaskContext& current = taskContext();
+  return current.task && current.generation == generation_ ? current.task.get() : nullptr;
 }
 
 Tcb* Kernel::find(int id) {
@@ -275,7 +288,7 @@ bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
   if (!task.alive || task.external > 0) {
     return true;
   }
-  Tcb* me = current.task && current.generation == generation_ ? current.task.get() : nullptr;
+  Tcb* me = runningTask();
   const bool held = me != nullptr && me->hasCpu;
   if (held) {
     releaseCpu(*me);  // the ending task needs the processor to unwind
@@ -552,6 +565,7 @@ void Kernel::disarmWatchdog(Watchdog& wd) {
 CpuLent::CpuLent() {
   Kernel& kernel = Kernel::instance();
   std::lock_guard lock(kernel.mutex);
+  const TaskContext& current = taskContext();
   if (current.task && current.generation == kernel.generation() && current.task->hasCpu) {
     task_ = current.task;
     kernel.releaseCpu(*task_);
@@ -570,7 +584,7 @@ CpuLent::~CpuLent() {
 void Kernel::settle() {
   CpuLent lent;
   std::unique_lock lock(mutex);
-  const Tcb* me = current.task && current.generation == generation_ ? current.task.get() : nullptr;
+  const Tcb* me = runningTask();
   auto busy = [&] {
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) { return runnable(*entry.second, me); });
   };
@@ -610,7 +624,7 @@ void Kernel::settleAfterInterrupt() {
   {
     std::lock_guard lock(mutex);
     if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ &&
-        !(current.task && current.generation == generation_ && current.task->hasCpu)) {
+        !(runningTask() != nullptr && runningTask()->hasCpu)) {
       // Still settled: only the descriptors are looked at, once a tick.
       if (settledTick_ == ticks_ || !wakeReadable()) {
         settledTick_ = ticks_;
@@ -671,6 +685,7 @@ void Kernel::deleteAll(std::chrono::milliseconds bound) {
 }
 
 void adoptTask(std::shared_ptr<Tcb> task) {
+  TaskContext& current = taskContext();
   current.task = std::move(task);
   current.generation = Kernel::instance().generation();
 }

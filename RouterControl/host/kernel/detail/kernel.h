@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -75,6 +76,25 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   int sendPriority = 0;
 };
 
+// What the host keeps for the task that runs: its control block, its interrupt lock depth,
+// whether it runs an interrupt routine, its shell session's streams. Reached through one
+// pointer, so that tasks taking turns on one thread can each keep their own: today every
+// thread (a spawned task's or any other) has one of its own.
+struct TaskContext {
+  std::shared_ptr<Tcb> task;  // the calling thread's task once known (self, adoptTask)
+  int generation = 0;         // the host run `task` belongs to
+  int lockDepth = 0;          // interrupt lock depth
+  bool inInterrupt = false;
+  std::FILE* sessionOutput = nullptr;  // the shell command's output, while one runs
+  std::FILE* sessionInput = nullptr;   // the stream a shell session reads
+};
+
+// The running task's context.
+TaskContext& taskContext();
+// Makes `to` the running task's context on this thread (null: the thread's own) and returns
+// the one it replaces: for a task that takes its turn on a thread of another (a fiber).
+TaskContext* swapTaskContext(TaskContext* to);
+
 // Thrown at a deleted task's next host call; the task's entry wrapper catches it.
 struct TaskDeleted {};
 
@@ -94,6 +114,8 @@ class Kernel {
 
   // The calling thread's task, registering a foreign thread on first use.
   Tcb& self(std::unique_lock<std::mutex>& lock);
+  // The calling thread's task of this host run, or null (never registers one).
+  Tcb* runningTask() const;
   Tcb* find(int id);  // living tasks only; 0 is the caller
   Tcb* findByName(const std::string& name);
   std::vector<const Tcb*> living() const;  // in id order

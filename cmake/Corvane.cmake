@@ -101,10 +101,6 @@ endif()
 # in one batch share a translation unit: helpers in their anonymous namespaces need distinct
 # names. 0 or 1 compiles every source alone.
 set(CORVANE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
-# The test programs whose sources still share helper names (or macros) and are compiled alone.
-set(_cv_tests_unbatched cv_cli_tests platform_com_tests rc_config_tests rc_serial_tests rc_drivers_tests rc_tnp_tests
-    rc_es_tests rc_twg_tests rc_routing_tests orin_editor_tests orin_tablemodel_fixtures_tests
-    suite_commanddeck_activation_tests suite_corvanesocket_tests)
 function(cv_test_batches name out)
   set(batched)
   set(alone)
@@ -120,7 +116,7 @@ function(cv_test_batches name out)
     endif()
   endforeach()
   list(LENGTH batched count)
-  if(count LESS 2 OR name IN_LIST _cv_tests_unbatched)
+  if(count LESS 2)
     set(${out} ${ARGN} PARENT_SCOPE)
     return()
   endif()

@@ -103,12 +103,25 @@ void BM_PlainUnixSocketPingPong(benchmark::State& state) {
   }
   ::close(fds[1]);
   char buffer[64];
+  auto roundTrip = [&] {
+    if (::write(fds[0], kPayload.data(), 64) != 64)
+      return false;
+    std::size_t got = 0;
+    while (got < sizeof buffer) {
+      auto n = ::read(fds[0], buffer + got, sizeof buffer - got);
+      if (n <= 0)
+        return false;
+      got += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  // One exchange before the clock starts: the child's first turn on a processor is its
+  // start, not a round trip (on a busy machine it can take longer than the whole run).
+  roundTrip();
   Rate rate;
   for (auto _ : state) {
-    if (::write(fds[0], kPayload.data(), 64) != 64)
+    if (!roundTrip())
       break;
-    std::size_t got = 0;
-    while (got < sizeof buffer) got += static_cast<std::size_t>(::read(fds[0], buffer + got, sizeof buffer - got));
   }
   ::close(fds[0]);
   ::waitpid(child, nullptr, 0);

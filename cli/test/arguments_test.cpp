@@ -4,14 +4,14 @@
 
 namespace {
 
-struct Case {
+struct IntegerCase {
   const char* text;
   std::int64_t min, max;
   std::optional<std::int64_t> value;
 };
 
 TEST(ParseInteger, RefusesTextSignsTrailingCharactersAndWrapAround) {
-  const Case cases[] = {
+  const IntegerCase cases[] = {
       {"0", 0, 10, 0},
       {"10", 0, 10, 10},
       {"11", 0, 10, std::nullopt},

@@ -26,6 +26,7 @@
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/config/testing/boardFixture.h"
+#include "RouterControl/config/testing/bytes.h"
 #include "RouterControl/config/testing/listFixture.h"
 #include "RouterControl/core/testing/capturedOutput.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
@@ -37,7 +38,8 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using rc::test::Bytes;
+using rc::test::Join;
 using rc::test::ListFixture;
 
 // networkd element: number, name, address, type, flag.
@@ -49,12 +51,6 @@ Bytes NetworkEntry(std::uint16_t number, const char* name, std::uint8_t lastMacB
   e.push_back(static_cast<std::uint8_t>(type));
   e.push_back(static_cast<std::uint8_t>(flag));
   return e;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
 }
 
 class BoardConfigTest : public rc::test::BoardFixture {};

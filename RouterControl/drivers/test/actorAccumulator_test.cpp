@@ -15,18 +15,18 @@
 namespace rc {
 namespace {
 
-std::vector<Actor*> filed;
+std::vector<Actor*> filedActors;
 std::uint32_t answer = 0;
-std::uint32_t File(Actor* actor) {
+std::uint32_t FileActor(Actor* actor) {
   if (answer == 0)
-    filed.push_back(actor);
+    filedActors.push_back(actor);
   return answer;
 }
 int TakeBack(Actor* actor) {
-  auto found = std::find(filed.begin(), filed.end(), actor);
-  if (found == filed.end())
+  auto found = std::find(filedActors.begin(), filedActors.end(), actor);
+  if (found == filedActors.end())
     return 4;
-  filed.erase(found);
+  filedActors.erase(found);
   return 0;
 }
 
@@ -34,9 +34,9 @@ class AccumulatorTest : public test::BusTest {
  protected:
   void SetUp() override {
     BusTest::SetUp();
-    filed.clear();
+    filedActors.clear();
     answer = 0;
-    ActorAccumulator::SetScheduler(&File, &TakeBack);
+    ActorAccumulator::SetScheduler(&FileActor, &TakeBack);
     accumulator = std::make_unique<ActorAccumulator>();
     accumulator->SetObserver(&observer);
   }
@@ -49,12 +49,12 @@ class AccumulatorTest : public test::BusTest {
   }
   // The storyboard's part: every filed actor runs and is destroyed.
   static void RunFiled() {
-    for (Actor* actor : filed) {
+    for (Actor* actor : filedActors) {
       actor->QualifyAction();
       actor->Action();
       delete actor;
     }
-    filed.clear();
+    filedActors.clear();
   }
   static ActorAccumulator::SwitchList Take(std::uint16_t level, std::uint16_t input, std::uint16_t output,
                                            std::uint16_t cpid = 3) {
@@ -70,12 +70,12 @@ TEST_F(AccumulatorTest, TheSwitchLimitClosesAListAndTheNextSwitchOpensAnother) {
     EXPECT_EQ(accumulator->GetSwitchLimitSize(), limit);
     for (int k = 0; k < limit; ++k)
       EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(k % 16)), 0), 0);
-    EXPECT_EQ(filed.size(), 1u) << "the " << limit << "th switch schedules";
+    EXPECT_EQ(filedActors.size(), 1u) << "the " << limit << "th switch schedules";
     EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0);
-    EXPECT_EQ(filed.size(), 1u) << "the next one opens a new actor";
+    EXPECT_EQ(filedActors.size(), 1u) << "the next one opens a new actor";
     EXPECT_EQ(accumulator->ScheduleActors(), 0u);
-    ASSERT_EQ(filed.size(), 2u);
-    EXPECT_EQ(static_cast<LogicalSwitchActor*>(filed[1])->GetListPtr()->listCount, 1);
+    ASSERT_EQ(filedActors.size(), 2u);
+    EXPECT_EQ(static_cast<LogicalSwitchActor*>(filedActors[1])->GetListPtr()->listCount, 1);
     RunFiled();
     Drain();
   }
@@ -93,7 +93,7 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
   EXPECT_EQ(accumulator->AddLogicalSwitch(Take(2, 4, 6), 0), 0);
   EXPECT_EQ(accumulator->AddLogicalSwitch(Take(40, 4, 5), 0), 0);  // beyond the description: legacy
   EXPECT_EQ(accumulator->ScheduleActors(), 0u) << "nothing local";
-  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(filedActors.empty());
   ASSERT_EQ(link.sent.size(), 2u);
   EXPECT_EQ(link.sent[0].kind, test::RecordingLegacyLink::SWITCHES);
   EXPECT_EQ(link.sent[0].message.count, 1);
@@ -105,11 +105,11 @@ TEST_F(AccumulatorTest, SwitchesAreSplitByTheBoardOfTheirLevel) {
 
 TEST_F(AccumulatorTest, AFullSecurityListClosesAndTheNextRequestOpensAnother) {
   for (int k = 0; k < 201; ++k) accumulator->AddLock(Take(0, 0, static_cast<std::uint16_t>(k % 16)), 0);
-  ASSERT_EQ(filed.size(), 1u) << "the 200th lock closed its list";
-  EXPECT_EQ(static_cast<SecurityActor*>(filed[0])->GetListPtr()->listCount, 200);
+  ASSERT_EQ(filedActors.size(), 1u) << "the 200th lock closed its list";
+  EXPECT_EQ(static_cast<SecurityActor*>(filedActors[0])->GetListPtr()->listCount, 200);
   EXPECT_EQ(accumulator->ScheduleActors(), 0u);
-  ASSERT_EQ(filed.size(), 2u);
-  EXPECT_EQ(static_cast<SecurityActor*>(filed[1])->GetListPtr()->listCount, 1);
+  ASSERT_EQ(filedActors.size(), 2u);
+  EXPECT_EQ(static_cast<SecurityActor*>(filedActors[1])->GetListPtr()->listCount, 1);
   RunFiled();
   Drain();
   test::ExpectAllListsHome();
@@ -126,7 +126,7 @@ TEST_F(AccumulatorTest, AnAbandonedMessageSendsItsListsHome) {
 
 TEST_F(AccumulatorTest, RefusedActorsAnswerTheirRequesters) {
   answer = Schedule::ACTOR_REJECTED;
-  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0) << "filed only at the end of the message";
+  EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, 1), 0), 0) << "filedActors only at the end of the message";
   accumulator->AddLock(Take(0, 0, 2), 0);
   EXPECT_EQ(accumulator->ScheduleActors(), Schedule::ACTOR_REJECTED);
   answer = 0;
@@ -142,11 +142,11 @@ TEST_F(AccumulatorTest, DeferredEventsCarryEveryActorOfTheirMessagesAndEndWithTh
     EXPECT_EQ(accumulator->AddLogicalSwitch(Take(0, 1, static_cast<std::uint16_t>(message)), 5), 0);
     EXPECT_EQ(accumulator->ScheduleActors(), 0u);
   }
-  ASSERT_EQ(filed.size(), 2u);
-  EXPECT_EQ(filed[0]->RequiredQoS(), Actor::DEFERRED);
+  ASSERT_EQ(filedActors.size(), 2u);
+  EXPECT_EQ(filedActors[0]->RequiredQoS(), Actor::DEFERRED);
   EXPECT_EQ(accumulator->Event(5).actors.size(), 2u) << "both messages' actors are recorded";
   EXPECT_EQ(accumulator->ClearEvent(5), 0);
-  EXPECT_TRUE(filed.empty()) << "both taken back from the schedule";
+  EXPECT_TRUE(filedActors.empty()) << "both taken back from the schedule";
   EXPECT_FALSE(accumulator->Event(5).active);
   EXPECT_EQ(StatusFactory::GetStatus()->RegisteredObservers(), 1) << "the attachments ended";
   Drain();

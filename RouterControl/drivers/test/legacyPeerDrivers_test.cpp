@@ -17,7 +17,6 @@ namespace rc {
 namespace {
 
 using test::FiledActors;
-std::vector<Actor*>& filed = FiledActors::filed;
 
 class LegacyPeerTest : public test::BusTest {
  protected:
@@ -76,17 +75,17 @@ TEST_F(LegacyPeerTest, ThePeerDriverSendsOtherBoardsTakesAndDefersItsOwn) {
   EXPECT_EQ(list->rcData[2].GetResponse(), E_NOT_FOR_ME);
   ASSERT_EQ(link.sent.size(), 1u);
   EXPECT_EQ(link.sent[0].message.count, 1);
-  ASSERT_EQ(filed.size(), 1u) << "198 deferred takes in one actor";
-  const RCDataList* later = static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+  ASSERT_EQ(FiledActors::filed.size(), 1u) << "198 deferred takes in one actor";
+  const RCDataList* later = static_cast<LogicalSwitchActor*>(FiledActors::filed[0])->GetListPtr();
   EXPECT_EQ(later->listCount, 198);
   EXPECT_EQ(later->rcData[0].GetStatus(), 1);
-  EXPECT_EQ(filed[0]->RequiredQoS(), Actor::DEFERRED);
+  EXPECT_EQ(FiledActors::filed[0]->RequiredQoS(), Actor::DEFERRED);
   Home(list);
 
   std::vector<std::pair<std::uint16_t, std::uint16_t>> full(200, {0, PeerRouterDriver::kDeferredTake});
   RCDataList* two = Entries(full);
   peer->DoSwitch(*two);
-  EXPECT_EQ(filed.size(), 2u) << "200 deferred takes fill one actor, scheduled once";
+  EXPECT_EQ(FiledActors::filed.size(), 2u) << "200 deferred takes fill one actor, scheduled once";
   Home(two);
 }
 

@@ -24,7 +24,6 @@ namespace {
 using PSS = Status::PhysicalStatusStruct;
 
 using test::FiledActors;
-std::vector<Actor*>& filed = FiledActors::filed;
 
 struct Take {
   std::uint16_t level, input, output;
@@ -181,7 +180,7 @@ TEST_F(DataRouterTest, ReverseSwitchesFreedPortsAndRefusals) {
     EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(3, 8)->response, c.destinationResponse);
     EXPECT_EQ(list->AllResponsesOk(), c.destinationResponse == 0 && c.entries[0].response == E_OK);
   }
-  EXPECT_TRUE(filed.empty()) << "no off time, nothing deferred";
+  EXPECT_TRUE(FiledActors::filed.empty()) << "no off time, nothing deferred";
 }
 
 TEST_F(DataRouterTest, AnOldPartnerBehindATieLine) {
@@ -215,7 +214,7 @@ TEST_F(DataRouterTest, AFullListAnswersFullAndAppendsNothing) {
   EXPECT_EQ(l.listCount, 197);
   EXPECT_EQ(l.rcData[196].GetResponse(), E_FULL);
   EXPECT_FALSE(l.AllResponsesOk());
-  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(FiledActors::filed.empty());
   EXPECT_EQ(EventNumbers(), std::vector<int>{31});
   EXPECT_EQ(Resolve({{3, 6, 8}}, 3, 195).rcData[195].GetResponse(), E_OK) << "room for four more";
 }
@@ -278,13 +277,13 @@ TEST_F(DataRouterTest, TheOffTimeBreaksBeforeItMakes) {
     const std::uint32_t before = DeferredTake::NewTime(0x10);
     RCDataList& l = Resolve({c.take});
     const std::uint32_t after = DeferredTake::NewTime(0x10);
-    ASSERT_EQ(filed.size(), c.deferred ? 1u : 0u);
+    ASSERT_EQ(FiledActors::filed.size(), c.deferred ? 1u : 0u);
     if (!c.deferred)
       continue;
     EXPECT_EQ(l.rcData[0].GetInput(), 0) << "the safe input now";
     EXPECT_EQ(l.rcData[0].GetPhysicalInput(), 0) << "in physical terms too";
     EXPECT_EQ(l.rcData[0].GetStatus(), 0) << "no reverse mark on the safe take";
-    auto* actor = static_cast<LogicalSwitchActor*>(filed[0]);
+    auto* actor = static_cast<LogicalSwitchActor*>(FiledActors::filed[0]);
     EXPECT_EQ(actor->RequiredQoS(), Actor::DEFERRED);
     VideoFrameTime earliest, latest;
     TimeKeeper::MakeVideoFrameTime(earliest, before);
@@ -297,14 +296,14 @@ TEST_F(DataRouterTest, TheOffTimeBreaksBeforeItMakes) {
     EXPECT_EQ(later.deferredEvent, nullptr);
     Expect(later, {{3, 5, 2, E_OK, 1, 0, 0, 0}});
     delete actor;
-    filed.clear();
+    FiledActors::filed.clear();
   }
   // Refused by the storyboard: the take is lost and the output stays on the safe input.
   Start(test::TwoRouterText());
   Set({3, 2, 7});
   FiledActors::answer = Schedule::ACTOR_REJECTED;
   EXPECT_EQ(Resolve({{3, 5, 2}}).rcData[0].GetInput(), 0);
-  EXPECT_TRUE(filed.empty()) << "the refused actor was destroyed, its list answered as rejected";
+  EXPECT_TRUE(FiledActors::filed.empty()) << "the refused actor was destroyed, its list answered as rejected";
 }
 
 TEST_F(DataRouterTest, TracesFollowTheirSwitches) {

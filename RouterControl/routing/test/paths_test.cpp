@@ -55,11 +55,11 @@ std::string PathSet(const std::string& extra = "") {
          extra;
 }
 
-struct Take {
+struct PathTake {
   std::uint16_t level, input, output;
 };
 
-struct Entry {
+struct PathEntry {
   std::uint16_t level, input, output, response, status, cpid, password;
 };
 
@@ -91,13 +91,13 @@ class PathTest : public test::RoutingTest {
     e->status = Status::TAKE, e->logicalInput = input, e->input = static_cast<std::int16_t>(input);
   }
   // A list of logical takes translated as the switch processor does, then allocated.
-  RCDataList& Allocate(const std::vector<Take>& takes, int filler = 0) {
+  RCDataList& Allocate(const std::vector<PathTake>& takes, int filler = 0) {
     if (list == nullptr)
       list = RouterControlBase::GetDefaultList();
     list->Reset();
     list->listCount = filler;
     for (int i = 0; i < filler; ++i) list->rcData[i].SetResponse(E_INVALID);
-    for (const Take& t : takes) {
+    for (const PathTake& t : takes) {
       RCData& e = list->rcData[list->listCount++];
       e = RCData{};
       e.SetLevel(t.level), e.SetInput(t.input), e.SetOutput(t.output), e.SetPassword(5);
@@ -107,7 +107,7 @@ class PathTest : public test::RoutingTest {
     EXPECT_EQ(resolver->GetMoreSwitches(*list), 0);
     return *list;
   }
-  static void Expect(const RCDataList& l, const std::vector<Entry>& entries) {
+  static void Expect(const RCDataList& l, const std::vector<PathEntry>& entries) {
     ASSERT_EQ(l.listCount, static_cast<int>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
       SCOPED_TRACE("entry " + std::to_string(i));
@@ -466,7 +466,6 @@ namespace rc {
 namespace {
 
 using test::FiledActors;
-std::vector<Actor*>& filed = FiledActors::filed;
 
 // This board's levels only: group 0 brings L5 to L6 over output 15 of L5 and input 15 of L6;
 // group 1 L6 to L0 over outputs 10-13 of L6 and inputs 10-13 of L0; group 2 L2 (board 2) to L0
@@ -696,15 +695,15 @@ TEST_F(PathStatusTest, TieLineStatusAndTheClearCommand) {
   EXPECT_EQ(buffer[1], 1u << 8);
 
   EXPECT_EQ(manager->PMControl({1, 3, 9, 1}), 0);
-  EXPECT_TRUE(filed.empty()) << "command 1 does nothing";
+  EXPECT_TRUE(FiledActors::filed.empty()) << "command 1 does nothing";
   EXPECT_EQ(manager->PMControl({1, 0, 9, 0}), 0);
-  EXPECT_TRUE(filed.empty()) << "a free tie line: no actor";
+  EXPECT_TRUE(FiledActors::filed.empty()) << "a free tie line: no actor";
   EXPECT_EQ(manager->PMControl({1, 7, 9, 0}), -1) << "tie line 7 of a group of 4";
   EXPECT_EQ(manager->PMControl({7, 0, 9, 0}), -1);
 
   EXPECT_EQ(manager->PMControl({1, 3, 9, 0}), 0);
-  ASSERT_EQ(filed.size(), 1u);
-  const RCDataList& l = *static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+  ASSERT_EQ(FiledActors::filed.size(), 1u);
+  const RCDataList& l = *static_cast<LogicalSwitchActor*>(FiledActors::filed[0])->GetListPtr();
   EXPECT_EQ(l.cpid, 9);
   EXPECT_EQ(l.password, 0);
   Expect(l, {{0, 0, 3, E_OK, 1, 0, 0}, {0, 0, 40, E_OK, 1, 0, 0}});
@@ -715,9 +714,9 @@ TEST_F(PathStatusTest, ATieLineWithMoreOutputsThanAListHoldsIsClearedOverTwoList
   Start(StatusSet(260));
   for (std::uint16_t o = 0; o < 250; ++o) manager->AddOutput({1, 2, static_cast<std::uint16_t>(22 + o)});
   EXPECT_EQ(manager->ClearTieLine({1, 2, 4, 0}), 0);
-  ASSERT_EQ(filed.size(), 2u);
-  const RCDataList& first = *static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
-  const RCDataList& second = *static_cast<LogicalSwitchActor*>(filed[1])->GetListPtr();
+  ASSERT_EQ(FiledActors::filed.size(), 2u);
+  const RCDataList& first = *static_cast<LogicalSwitchActor*>(FiledActors::filed[0])->GetListPtr();
+  const RCDataList& second = *static_cast<LogicalSwitchActor*>(FiledActors::filed[1])->GetListPtr();
   EXPECT_EQ(first.listCount, 200);
   EXPECT_EQ(second.listCount, 50);
   EXPECT_EQ(second.rcData[49].GetOutput(), 22 + 249);

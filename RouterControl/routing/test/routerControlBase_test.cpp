@@ -27,7 +27,7 @@ std::string LevelSet(const std::vector<int>& physical) {
   return text;
 }
 
-std::vector<std::string> failedAssertions;
+std::vector<std::string> baseAssertions;
 
 class RouterControlBaseTest : public test::RoutingTest {};
 
@@ -73,12 +73,12 @@ TEST_F(RouterControlBaseTest, TwentyFourLevelsAreAcceptedAndATwentyFifthIsFatal)
   RestoreSet(LevelSet(levels));
   // The stored status belongs to the first set: the table starts empty (event 21) first.
   StatusFactory::GetStatus();
-  failedAssertions.clear();
-  setRoutingAssertHook([](const char* expression) { failedAssertions.emplace_back(expression); });
+  baseAssertions.clear();
+  setRoutingAssertHook([](const char* expression) { baseAssertions.emplace_back(expression); });
   bsp::kx7000DiagDisplayInit();
   sink_.events.clear();
   StatusFactory::GetStatus()->Initialize();
-  EXPECT_EQ(failedAssertions, std::vector<std::string>{"levelList.GetSize() <= MAX_LEVELS"});
+  EXPECT_EQ(baseAssertions, std::vector<std::string>{"levelList.GetSize() <= MAX_LEVELS"});
   EXPECT_EQ(RouterControlBase::NumberOfLevels(), 0) << "nothing is added";
   ASSERT_EQ(EventNumbers(), std::vector<int>{125});
   EXPECT_NE(sink_.events[0].Text().find("The number of configured levels are: 25, The MAXIMUM levels allowed per "

@@ -16,6 +16,7 @@
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/testing/boardFixture.h"
 #include "RouterControl/core/storyboard/actor.h"
+#include "RouterControl/core/testing/boardTest.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/lists/routingAssert.h"
@@ -43,17 +44,6 @@ inline std::string ShellText(const std::string& line) {
   for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
   std::fclose(file);
   return text;
-}
-
-// The lines of `text` that contain `part`.
-inline std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.find(part) != std::string::npos)
-      lines.push_back(line);
-  }
-  return lines;
 }
 
 // What `print` wrote with shellPrintf, run as a shell command (without the shell's value line).

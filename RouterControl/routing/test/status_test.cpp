@@ -16,7 +16,7 @@ namespace {
 
 using PSS = Status::PhysicalStatusStruct;
 
-struct RecordingDevice : ControlledDevice {
+struct StatusRecordingDevice : ControlledDevice {
   void SwitchNotification(RouterStatusList& list) override { indexes.push_back(list.GetIndex()); }
   std::vector<int> indexes;
 };
@@ -126,7 +126,7 @@ TEST_F(StatusTest, SetLogicalOutputStatusKeepsOtherBoardsLevelsAndPathInputs) {
 TEST_F(StatusTest, At96ObserversTheTableIsFull) {
   StartTwoRouter();
   std::vector<std::unique_ptr<SwitchObserver>> observers;
-  RecordingDevice device;
+  StatusRecordingDevice device;
   for (int k = 0; k < 97; ++k) observers.push_back(std::make_unique<SwitchObserver>(&device));
   for (int k = 0; k < 96; ++k) ASSERT_EQ(Table().Attach(observers[k].get()), 0) << k;
   sink_.events.clear();
@@ -142,7 +142,7 @@ TEST_F(StatusTest, At96ObserversTheTableIsFull) {
 
 TEST_F(StatusTest, AFinishedListReachesTheObserversThatWaitForItAndClearsItsMarks) {
   StartTwoRouter();
-  RecordingDevice device;
+  StatusRecordingDevice device;
   SwitchObserver waiting(&device), other(&device);
   Table().Attach(&waiting);
   Table().Attach(&other);

@@ -125,31 +125,31 @@ TEST_F(SwitchListStoreTest, ASecondReturnOfAListIsRefusedAndChangesNothing) {
   ExpectAllListsHome();
 }
 
-std::vector<std::string> failedAssertions;
-int abdications = 0;
-void CountAbdication(long) {
-  ++abdications;
+std::vector<std::string> storeAssertions;
+int storeAbdications = 0;
+void CountStoreAbdication(long) {
+  ++storeAbdications;
 }
 
 TEST_F(SwitchListStoreTest, The301stTakeIsFatalAndTheBoardGivesUpControl) {
-  abdications = 0;
-  failedAssertions.clear();
-  bsp::kx7000AbdicateHookAdd(&CountAbdication, 0);
+  storeAbdications = 0;
+  storeAssertions.clear();
+  bsp::kx7000AbdicateHookAdd(&CountStoreAbdication, 0);
   bsp::kx7000DiagDisplayInit();
-  setRoutingAssertHook([](const char* expression) { failedAssertions.emplace_back(expression); });
+  setRoutingAssertHook([](const char* expression) { storeAssertions.emplace_back(expression); });
   std::vector<RCDataList*> taken;
   for (int k = 0; k < 300; ++k) taken.push_back(RouterControlBase::GetDefaultList());
   EXPECT_EQ(store->Available(), 0);
   EXPECT_EQ(store->LowSwitchMargin(), 0);
-  EXPECT_TRUE(failedAssertions.empty());
+  EXPECT_TRUE(storeAssertions.empty());
   sink_.events.clear();
   EXPECT_EQ(RouterControlBase::GetDefaultList(), nullptr);
-  EXPECT_EQ(failedAssertions, std::vector<std::string>{"theList[head] != (RCDataList*)NULL"});
+  EXPECT_EQ(storeAssertions, std::vector<std::string>{"theList[head] != (RCDataList*)NULL"});
   EXPECT_EQ(EventNumbers(), std::vector<int>{30});
   EXPECT_NE(sink_.events[0].Text().find("SwitchListStore exhausted its supply of RCDataLists."), std::string::npos);
   EXPECT_EQ(bsp::KxHardware::Instance().DisplayCode(), 30);
-  EXPECT_EQ(abdications, 1);
-  bsp::kx7000AbdicateHookRemove(&CountAbdication);
+  EXPECT_EQ(storeAbdications, 1);
+  bsp::kx7000AbdicateHookRemove(&CountStoreAbdication);
   for (RCDataList* list : taken) EXPECT_EQ(store->Return(&list), 0);
   ExpectAllListsHome();
 }

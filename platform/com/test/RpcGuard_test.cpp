@@ -37,8 +37,8 @@ struct CallingBack final : ITest::Server {
   }
 };
 
-struct Sink final : ITestEvents::Server {
-  explicit Sink(std::vector<std::uint32_t>& heard) : heard(heard) {}
+struct HeardSink final : ITestEvents::Server {
+  explicit HeardSink(std::vector<std::uint32_t>& heard) : heard(heard) {}
   kj::Promise<void> notify(NotifyContext context) override {
     heard.push_back(context.getParams().getN());
     return kj::READY_NOW;
@@ -83,7 +83,7 @@ TEST_F(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswere
   auto test = peer.bootstrap().castAs<ITest>();
   std::vector<std::uint32_t> heard;
   auto req = test.callBackRequest();
-  req.setSink(kj::heap<Sink>(heard));
+  req.setSink(kj::heap<HeardSink>(heard));
   req.setCount(3);
   req.send().wait(io.waitScope);
   EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3}));

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using testing::eventually;
-constexpr std::uint32_t kLoopback = 0x7F000001;
+constexpr std::uint32_t kLoopbackAddress = 0x7F000001;
 
 Bytes counting(std::size_t size) {
   Bytes d(size);
@@ -54,7 +54,7 @@ class SocketThreadTest : public ::testing::Test {
 TEST_F(SocketThreadTest, DeliversDatagramsWithSenderAndArrivalTime) {
   SocketThread sender, receiver;
   const auto before = RawPacket::SystemTimeNow();
-  sender.SendTo(kLoopback, receiver.GetPort(), counting(34));
+  sender.SendTo(kLoopbackAddress, receiver.GetPort(), counting(34));
 
   auto arrived = receiver.NotifyMe(nullptr, "arrivals");
   ASSERT_TRUE(arrived->Wait(testing::kBound));
@@ -66,18 +66,18 @@ TEST_F(SocketThreadTest, DeliversDatagramsWithSenderAndArrivalTime) {
   EXPECT_FALSE(receiver.IsPacketAvailable());
   EXPECT_EQ(receiver.GetRawPacket(), nullptr);
 
-  sender.SendTo(kLoopback, receiver.GetPort(), counting(5));
+  sender.SendTo(kLoopbackAddress, receiver.GetPort(), counting(5));
   auto packet = next(receiver);
   ASSERT_NE(packet, nullptr);
   EXPECT_EQ(ntohs(packet->GetAddress().sin_port), sender.GetPort());
-  EXPECT_EQ(ntohl(packet->GetAddress().sin_addr.s_addr), kLoopback);
+  EXPECT_EQ(ntohl(packet->GetAddress().sin_addr.s_addr), kLoopbackAddress);
   EXPECT_GE(packet->GetTime(), before);
   EXPECT_LE(packet->GetTime(), RawPacket::SystemTimeNow());
 }
 
 TEST_F(SocketThreadTest, LongDatagramArrivesCutTo1500Bytes) {
   SocketThread sender, receiver;
-  sender.SendTo(kLoopback, receiver.GetPort(), counting(2000));
+  sender.SendTo(kLoopbackAddress, receiver.GetPort(), counting(2000));
   auto packet = next(receiver);
   ASSERT_NE(packet, nullptr);
   EXPECT_EQ(Bytes(packet->GetBytes().begin(), packet->GetBytes().end()), counting(1500));
@@ -114,7 +114,7 @@ TEST_F(SocketThreadTest, CallerRefusalsRaiseAndChangeNothing) {
       {"send to a board number", [&] { socket.SendToGroup(0x0050, data); }, "That's not a Corvane multicast address!"},
       {"listen for 0x7FFF", [&] { socket.ListenFor(0x7FFF); }, "That's not a Corvane multicast address!"},
       {"stop listening for 0", [&] { socket.StopListeningFor(0); }, "That's not a Corvane multicast address!"},
-      {"send no data", [&] { socket.SendTo(kLoopback, 9, Bytes{}); }, "Assertion Failed"},
+      {"send no data", [&] { socket.SendTo(kLoopbackAddress, 9, Bytes{}); }, "Assertion Failed"},
       {"send no packet", [&] { socket.Send(nullptr); }, "Assertion Failed"},
       {"read into no buffer", [&] { socket.GetNextPacket({}); }, "Assertion Failed"},
       {"unknown notification", [&] { socket.UnNotifyMe(nullptr, "nobody"); }, "Invalid window or message"},
@@ -150,7 +150,7 @@ TEST_F(SocketThreadTest, FullReceiveQueueDropsNewDatagramsAndLogsThem) {
   const std::size_t start = testing::logSize();
   SocketThread sender, receiver;
   receiver.SetReceiveQueueLimit(2);
-  for (std::uint8_t i = 1; i <= 5; ++i) sender.SendTo(kLoopback, receiver.GetPort(), Bytes{i});
+  for (std::uint8_t i = 1; i <= 5; ++i) sender.SendTo(kLoopbackAddress, receiver.GetPort(), Bytes{i});
   ASSERT_TRUE(eventually([&] { return receiver.GetReceiveDrops() == 3; }));
   EXPECT_EQ(receiver.GetRawPacket()->GetData()[0], 1);
   EXPECT_EQ(receiver.GetRawPacket()->GetData()[0], 2);
@@ -162,8 +162,8 @@ TEST_F(SocketThreadTest, NotifiesTargetsAndEventsOfArrivals) {
   SocketThread sender, receiver;
   testing::RecordingTarget target;
   receiver.NotifyMe(&target, "PACKET_ARRIVED");
-  sender.SendTo(kLoopback, receiver.GetPort(), counting(3));
-  sender.SendTo(kLoopback, receiver.GetPort(), counting(4));
+  sender.SendTo(kLoopbackAddress, receiver.GetPort(), counting(3));
+  sender.SendTo(kLoopbackAddress, receiver.GetPort(), counting(4));
   const auto told = target.waitFor(2);
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told[0].message, RegisterMessage("PACKET_ARRIVED"));
@@ -178,7 +178,7 @@ TEST_F(SocketThreadTest, NotifiesTargetsAndEventsOfArrivals) {
 
 TEST_F(SocketThreadTest, KeptPacketIsMarkedDoneWhenSent) {
   SocketThread sender, receiver;
-  auto packet = std::make_shared<RawPacket>(kLoopback, receiver.GetPort(), counting(8));
+  auto packet = std::make_shared<RawPacket>(kLoopbackAddress, receiver.GetPort(), counting(8));
   sender.Send(packet);
   EXPECT_TRUE(packet->WaitDone(testing::kBound));
   EXPECT_TRUE(packet->WasSent());
@@ -189,23 +189,23 @@ TEST_F(SocketThreadTest, KeptPacketThatCannotBeSentIsDoneButNotSent) {
   // learn so rather than take it for sent.
   SocketThread sender, receiver;
   const std::size_t logStart = testing::logSize();
-  auto packet = std::make_shared<RawPacket>(kLoopback, receiver.GetPort(), counting(65535));
+  auto packet = std::make_shared<RawPacket>(kLoopbackAddress, receiver.GetPort(), counting(65535));
   sender.Send(packet);
   ASSERT_TRUE(packet->WaitDone(testing::kBound));
   EXPECT_FALSE(packet->WasSent());
   EXPECT_NE(testing::logSince(logStart).find("Error sending a packet"), std::string::npos);
 
   // The socket goes on sending what it can.
-  auto next = std::make_shared<RawPacket>(kLoopback, receiver.GetPort(), counting(8));
+  auto next = std::make_shared<RawPacket>(kLoopbackAddress, receiver.GetPort(), counting(8));
   sender.Send(next);
   ASSERT_TRUE(next->WaitDone(testing::kBound));
   EXPECT_TRUE(next->WasSent());
 }
 
 TEST_F(SocketThreadTest, BindsTheMulticastInterfaceOfTheSettings) {
-  setNetworkNumber("Multicast Interface", kLoopback);
+  setNetworkNumber("Multicast Interface", kLoopbackAddress);
   SocketThread socket;
-  EXPECT_EQ(socket.GetMyAddress(), kLoopback);
+  EXPECT_EQ(socket.GetMyAddress(), kLoopbackAddress);
 
   // An interface this machine does not have: the socket cannot be made.
   setNetworkNumber("Multicast Interface", 0x0A090909);

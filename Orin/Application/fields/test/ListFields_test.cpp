@@ -15,7 +15,7 @@ using orin::model::Value;
 
 class ListFieldsTest : public testing::FieldFixture {};
 
-std::string shown(const Value& v) {
+std::string shownOrRow(const Value& v) {
   if (v.IsRow())
     return "row:" + v.Row()->Name();
   return std::to_string(v.Type()) + ":" + (v.IsText() ? v.Text() : std::to_string(v.Number()));
@@ -81,8 +81,8 @@ TEST_F(ListFieldsTest, ListFieldItemsAndCells) {
   f.SetWidthInCharacters(10);
   f.InitializeColumn(nullptr, grid);
   EXPECT_EQ(grid.ColComboList(1), "") << "an empty field publishes the empty list";
-  EXPECT_EQ(shown(f.Value(grid, 1, VALUE_TYPE_OM)), shown(Value(int32_t{0})));
-  EXPECT_EQ(shown(f.Value(grid, 1, VALUE_TYPE_TEXT)), shown(Value("")));
+  EXPECT_EQ(shownOrRow(f.Value(grid, 1, VALUE_TYPE_OM)), shownOrRow(Value(int32_t{0})));
+  EXPECT_EQ(shownOrRow(f.Value(grid, 1, VALUE_TYPE_TEXT)), shownOrRow(Value("")));
 
   f.AddItem("Off", Value(int32_t{0}));
   f.AddItem("On", Value(int32_t{1}));
@@ -108,10 +108,10 @@ TEST_F(ListFieldsTest, ListFieldItemsAndCells) {
   };
   for (const Case& c : cases) {
     grid.SetTextMatrix(2, 1, c.cell);
-    EXPECT_EQ(shown(f.Value(grid, 2, VALUE_TYPE_OM)), shown(c.om)) << c.cell;
-    EXPECT_EQ(shown(f.Value(grid, 2, VALUE_TYPE_DATA)), shown(c.data)) << c.cell;
-    EXPECT_EQ(shown(f.Value(grid, 2, VALUE_TYPE_TEXT)), shown(c.text)) << c.cell;
-    EXPECT_EQ(shown(f.Value(grid, 2, 7)), shown(Value())) << "an unknown value type reads empty";
+    EXPECT_EQ(shownOrRow(f.Value(grid, 2, VALUE_TYPE_OM)), shownOrRow(c.om)) << c.cell;
+    EXPECT_EQ(shownOrRow(f.Value(grid, 2, VALUE_TYPE_DATA)), shownOrRow(c.data)) << c.cell;
+    EXPECT_EQ(shownOrRow(f.Value(grid, 2, VALUE_TYPE_TEXT)), shownOrRow(c.text)) << c.cell;
+    EXPECT_EQ(shownOrRow(f.Value(grid, 2, 7)), shownOrRow(Value())) << "an unknown value type reads empty";
   }
   const std::tuple<int32_t, Value, std::string> writes[] = {
       {VALUE_TYPE_OM, Value(int32_t{2}), "2"},
@@ -126,7 +126,7 @@ TEST_F(ListFieldsTest, ListFieldItemsAndCells) {
   };
   for (const auto& [type, value, cell] : writes) {
     f.SetValue(grid, 3, type, value);
-    EXPECT_EQ(grid.TextMatrix(3, 1), cell) << type << " " << shown(value);
+    EXPECT_EQ(grid.TextMatrix(3, 1), cell) << type << " " << shownOrRow(value);
   }
   // Changes without ListComplete leave the grid's list.
   f.RemoveItem(Value(int32_t{1}));

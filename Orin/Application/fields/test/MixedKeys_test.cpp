@@ -37,7 +37,7 @@ class MixedKeysTest : public testing::FieldFixture {
   std::string cell(int row) const { return grid.TextMatrix(row, 1); }
 };
 
-std::string id(const RowPtr& row) {
+std::string rowId(const RowPtr& row) {
   return std::to_string(row->Id());
 }
 
@@ -54,7 +54,7 @@ TEST_F(MixedKeysTest, RowAndConstantListEdges) {
   auto pgm = AddRow(outputs, {{0, Value("PGM")}});
   auto unnamed = AddRow(outputs, {{0, Value("")}});
   auto hash = AddRow(outputs, {{0, Value("#")}});
-  EXPECT_EQ(grid.ColComboList(1), "#0; |#1;#|#" + id(pgm) + ";PGM|#" + id(unnamed) + ";  |#" + id(hash) + ";#")
+  EXPECT_EQ(grid.ColComboList(1), "#0; |#1;#|#" + rowId(pgm) + ";PGM|#" + rowId(unnamed) + ";  |#" + rowId(hash) + ";#")
       << "rebuilt after each row added; an unnamed row shows two blanks";
   EXPECT_EQ(f.Count(), 5);
   EXPECT_EQ(f.NewEnum().front(), 0) << "constants first";
@@ -66,8 +66,8 @@ TEST_F(MixedKeysTest, RowAndConstantListEdges) {
     std::string text;
   };
   const Read reads[] = {
-      {id(pgm), Value(pgm), pgm->Id(), "PGM"},
-      {id(unnamed), Value(unnamed), unnamed->Id(), ""},
+      {rowId(pgm), Value(pgm), pgm->Id(), "PGM"},
+      {rowId(unnamed), Value(unnamed), unnamed->Id(), ""},
       {"1", Value(int32_t{1}), 1, "#"},
       {"0", Value(int32_t{0}), 0, " "},
       {"65535", Value(int32_t{65535}), 65535, ""},
@@ -91,14 +91,14 @@ TEST_F(MixedKeysTest, RowAndConstantListEdges) {
     std::string cell;
   };
   const Write writes[] = {
-      {VALUE_TYPE_OM, Value(pgm), id(pgm)},
+      {VALUE_TYPE_OM, Value(pgm), rowId(pgm)},
       {VALUE_TYPE_OM, Value(RowPtr()), "0"},
       {VALUE_TYPE_OM, Value(int32_t{1}), "1"},
       {VALUE_TYPE_OM, Value(TablePtr()), "old"},  // a set is neither: refused
       {VALUE_TYPE_DATA, Value("12"), "12"},
       {VALUE_TYPE_TEXT, Value("#"), "1"},  // a text a constant and a row share: the constant
       {VALUE_TYPE_TEXT, Value(""), "0"},   // an unnamed row shows two blanks: no entry, the default
-      {VALUE_TYPE_TEXT, Value("PGM"), id(pgm)},
+      {VALUE_TYPE_TEXT, Value("PGM"), rowId(pgm)},
       {3, Value("PGM"), ""},
   };
   for (const Write& w : writes) {
@@ -112,7 +112,7 @@ TEST_F(MixedKeysTest, RowAndConstantListEdges) {
   EXPECT_EQ(ToText(f.DefaultValue()), "0");
   EXPECT_EQ(f.DefaultValue().Type(), Value::vbLong);
   // A deleted row: its cells take the default once the bracket closes.
-  grid.SetTextMatrix(3, 1, id(hash));
+  grid.SetTextMatrix(3, 1, rowId(hash));
   grid.SetTextMatrix(4, 1, "1");
   outputs->DeleteRow(hash, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(cell(3), "0");
@@ -124,7 +124,7 @@ TEST_F(MixedKeysTest, RowAndConstantListEdges) {
   rowsOnly.SetTable(outputs);
   rowsOnly.SetColumn(2);
   rowsOnly.InitializeColumn(doc, grid);
-  EXPECT_EQ(grid.ColComboList(2), "#" + id(pgm) + ";PGM|#" + id(unnamed) + ";  ");
+  EXPECT_EQ(grid.ColComboList(2), "#" + rowId(pgm) + ";PGM|#" + rowId(unnamed) + ";  ");
   RowAndConstantListField noTable;
   noTable.AddItem("", Value(int32_t{0}));
   noTable.SetColumn(2);
@@ -148,7 +148,7 @@ TEST_F(MixedKeysTest, RowsAndConstantsKeepApartAfterASaveAndReload) {
     for (int32_t channel = 0; channel < 4; ++channel)
       f.SetValue(grid, channel + 1, VALUE_TYPE_OM, row->GetValue(SYSTEMDELEGATION_PROP_CHANNELFIELD + channel));
     EXPECT_GE(channels[0]->Id(), 65536);
-    EXPECT_EQ(cell(1), id(channels[0]));
+    EXPECT_EQ(cell(1), rowId(channels[0]));
     EXPECT_EQ(f.Value(grid, 1, VALUE_TYPE_OM).Row(), channels[0]);
     EXPECT_EQ(f.Value(grid, 2, VALUE_TYPE_OM).Row(), channels[1]);
     EXPECT_EQ(cell(3), "3");
@@ -168,7 +168,7 @@ TEST_F(MixedKeysTest, RowsAndConstantsKeepApartAfterASaveAndReload) {
     for (const auto& channel : channels) list.AddItem("", Value(channel));
     EXPECT_EQ(list.Count(), 5 + static_cast<int32_t>(channels.size()));
     list.ListComplete(&grid);
-    grid.SetTextMatrix(1, 2, id(channels[1]));
+    grid.SetTextMatrix(1, 2, rowId(channels[1]));
     grid.SetTextMatrix(2, 2, "4");
     EXPECT_EQ(list.Value(grid, 1, VALUE_TYPE_OM).Row(), channels[1]);
     EXPECT_EQ(CLong(list.Value(grid, 2, VALUE_TYPE_OM)), 4);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class ModGlobalTest : public testing::EditorTraceFixture {};
 
 // The kind and value of a Value, so that 3 and 3.0 tell apart.
-std::string shown(const Value& v) {
+std::string typedText(const Value& v) {
   return std::to_string(v.Type()) + ":" + (v.IsText() ? v.Text() : std::to_string(v.Number()));
 }
 
@@ -48,7 +48,7 @@ TEST_F(ModGlobalTest, MaxMinAndBetweenReturnTheChosenArgumentAsItIs) {
       {"Between(-1, 0, -5)", Between(Value(int32_t{-1}), Value(int32_t{0}), Value(int32_t{-5})), Value(int32_t{0})},
       {"Between(4, 0, 9)", Between(Value(int16_t{4}), Value(int32_t{0}), Value(int32_t{9})), Value(int16_t{4})},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown(c.result), shown(c.expected)) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(typedText(c.result), typedText(c.expected)) << c.what;
 }
 
 TEST_F(ModGlobalTest, CountingKeepsTheWidthAndAnOverflowLeavesTheCounter) {
@@ -56,15 +56,15 @@ TEST_F(ModGlobalTest, CountingKeepsTheWidthAndAnOverflowLeavesTheCounter) {
   incr(wide);
   incr(narrow);
   incr(empty, 5);
-  EXPECT_EQ(shown(wide), shown(Value(int32_t{32768})));
-  EXPECT_EQ(shown(narrow), shown(Value(int16_t{32767})));
-  EXPECT_EQ(shown(empty), shown(Value(int16_t{5})));
+  EXPECT_EQ(typedText(wide), typedText(Value(int32_t{32768})));
+  EXPECT_EQ(typedText(narrow), typedText(Value(int16_t{32767})));
+  EXPECT_EQ(typedText(empty), typedText(Value(int16_t{5})));
   decr(wide, 8);
-  EXPECT_EQ(shown(wide), shown(Value(int32_t{32760})));
+  EXPECT_EQ(typedText(wide), typedText(Value(int32_t{32760})));
 
   ui_.expectMessageBox("Overflow", Answer::Yes);
   incr(narrow);
-  EXPECT_EQ(shown(narrow), shown(Value(int16_t{32767}))) << "the counter keeps its value";
+  EXPECT_EQ(typedText(narrow), typedText(Value(int16_t{32767}))) << "the counter keeps its value";
   EXPECT_EQ(ui_.verify(), "");
 }
 
@@ -105,7 +105,8 @@ TEST_F(ModGlobalTest, ComboListEntriesGiveTheirData) {
   grid.SetRows(2);
   for (const Case& c : cases) {
     grid.SetColComboList(2, c.list);
-    EXPECT_EQ(shown(GetComboDataOfItem(grid, 2, c.value, c.def)), shown(c.expected)) << c.list << " " << c.value;
+    EXPECT_EQ(typedText(GetComboDataOfItem(grid, 2, c.value, c.def)), typedText(c.expected))
+        << c.list << " " << c.value;
   }
 }
 

@@ -18,21 +18,17 @@
 #include "RouterControl/config/images/panels/cpOutputSetImage.h"
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
+#include "RouterControl/config/testing/bytes.h"
 #include "RouterControl/config/testing/listFixture.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using rc::test::Bytes;
+using rc::test::Join;
 using rc::test::ListFixture;
-
-void Put16(Bytes& b, std::uint16_t v) {
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-  b.push_back(static_cast<std::uint8_t>(v));
-}
-void PutName(Bytes& b, const std::string& name) {
-  for (int i = 0; i < 8; ++i) b.push_back(i < static_cast<int>(name.size()) ? name[i] : ' ');
-}
+using rc::test::Put16;
+using rc::test::PutName;
 
 // One "cp_spec0" entry of 72 bytes.
 Bytes Panel(std::uint16_t number, const std::string& name, std::uint16_t board, std::uint16_t port,
@@ -54,12 +50,6 @@ Bytes Panel(std::uint16_t number, const std::string& name, std::uint16_t board, 
   PutName(b, "");
   PutName(b, "");
   return b;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
 }
 
 // A Cp7100 input set of model 0xEEEA: 21 category slots of 12 bytes, then 20-byte

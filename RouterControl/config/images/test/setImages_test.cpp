@@ -19,26 +19,19 @@
 #include "RouterControl/config/images/switcher/audioModeImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/testing/boardFixture.h"
+#include "RouterControl/config/testing/bytes.h"
 #include "RouterControl/config/testing/listFixture.h"
 #include "RouterControl/config/webConfig.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using rc::test::Bytes;
+using rc::test::Join;
 using rc::test::ListFixture;
-
-void Put16(Bytes& b, std::uint16_t v) {
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-  b.push_back(static_cast<std::uint8_t>(v));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, static_cast<std::uint16_t>(v >> 16));
-  Put16(b, static_cast<std::uint16_t>(v));
-}
-void PutName(Bytes& b, const std::string& name, std::size_t width = 8) {
-  for (std::size_t i = 0; i < width; ++i) b.push_back(i < name.size() ? name[i] : ' ');
-}
+using rc::test::Put16;
+using rc::test::Put32;
+using rc::test::PutName;
 
 // One 72-byte "cp_spec0" entry: number, name, board, port, id, model, expansion model,
 // password level, mode, then the input, output, level, sequence and override sets and
@@ -59,12 +52,6 @@ Bytes Panel(std::uint16_t number, std::uint16_t board, const std::string& out, c
     PutName(b, name);
   }
   return b;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
 }
 
 // A level set list: long form (8-character mnemonics) or short form (4).

@@ -18,7 +18,7 @@ namespace rc::test {
 namespace {
 
 using namespace std::string_literals;
-constexpr std::uint32_t kRouter = 0x7F000007, kStandby = 0x7F000008;
+constexpr std::uint32_t kNpRouter = 0x7F000007, kNpStandby = 0x7F000008;
 
 // A reply frame: SOH N 0, the text, checksum and EOT.
 std::string Frame(const std::string& text) {
@@ -38,7 +38,7 @@ class NpClientTest : public BoardTest {
       NpLanControlTask::Routes r;
       r.controllers = 2;
       r.levels = 40;
-      r.served = {{1, true, kRouter, kStandby, 100}, {3, true, kRouter, kStandby, 102}};
+      r.served = {{1, true, kNpRouter, kNpStandby, 100}, {3, true, kNpRouter, kNpStandby, 102}};
       for (std::uint16_t l = 8; l < 40; ++l)
         r.served.push_back({l, true, 0x7F000009, 0, static_cast<std::uint16_t>(92 + l)});
       return r;

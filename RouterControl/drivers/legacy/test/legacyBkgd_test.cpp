@@ -22,12 +22,12 @@ namespace {
 using namespace formats::legacy;
 using Message = LegacyServer::LegacyServerMessage;
 
-std::vector<Actor*> filed;
-std::uint32_t File(Actor* actor) {
-  filed.push_back(actor);
+std::vector<Actor*> bkgdFiled;
+std::uint32_t BkgdFile(Actor* actor) {
+  bkgdFiled.push_back(actor);
   return 0;
 }
-std::vector<Message> wire;
+std::vector<Message> bkgdWire;
 
 // The entries of a status message.
 std::vector<StatusEntry> Entries(const Message& m) {
@@ -42,11 +42,11 @@ class BkgdTest : public test::BusTest {
  protected:
   void SetUp() override {
     BusTest::SetUp();
-    filed.clear();
-    wire.clear();
-    LegacyTask::SetScheduler(&File);
+    bkgdFiled.clear();
+    bkgdWire.clear();
+    LegacyTask::SetScheduler(&BkgdFile);
     LegacyServer::SetSendHook([](const Message& m) {
-      wire.push_back(m);
+      bkgdWire.push_back(m);
       return 0;
     });
     server = LegacyServer::Instance();
@@ -56,12 +56,12 @@ class BkgdTest : public test::BusTest {
     LegacyBkgd::CommandsAdd();
   }
   void TearDown() override {
-    for (Actor* actor : filed) {
+    for (Actor* actor : bkgdFiled) {
       actor->QualifyAction();
       actor->Action();
       delete actor;
     }
-    filed.clear();
+    bkgdFiled.clear();
     Drain();
     LegacyBkgd::Forget();
     LegacyTask::Forget();
@@ -78,10 +78,10 @@ class BkgdTest : public test::BusTest {
   }
   // One period of the task: what it sent.
   std::vector<Message> Period() {
-    wire.clear();
+    bkgdWire.clear();
     background->PeriodicWork();
     Flush();
-    return wire;
+    return bkgdWire;
   }
   static int Count(const std::vector<Message>& sent, std::uint16_t code1, std::uint16_t destination) {
     int n = 0;
@@ -130,18 +130,18 @@ TEST_F(BkgdTest, AFinishedTakeIsBroadcastAsItsStatusChange) {
   LegacyTask* task = new LegacyTask;
   task->Configure();
   Period();  // the first sweep is done
-  wire.clear();
+  bkgdWire.clear();
   task->HandleDatagram(formats::fixtures::pcTakeRequest(), 0x0100007F);  // input 7 to output 3 of L0
-  for (Actor* actor : filed) {
+  for (Actor* actor : bkgdFiled) {
     actor->QualifyAction();
     actor->Action();
     delete actor;
   }
-  filed.clear();
+  bkgdFiled.clear();
   Drain();
   Flush();
   std::vector<StatusEntry> changed;
-  for (const Message& m : wire)
+  for (const Message& m : bkgdWire)
     if (m.code1 == kCodeStatusChanged && m.destination == formats::kGroupRouterStatus)
       for (const StatusEntry& e : Entries(m)) changed.push_back(e);
   ASSERT_FALSE(changed.empty());
@@ -190,11 +190,11 @@ TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
     statusChangedBypass = c.bypass ? 1 : 0;
     if (c.standby)
       bsp::kx7000AbdicateControl();
-    wire.clear();
+    bkgdWire.clear();
     background->SendStatusChanged(*ChangedList(c.valid, c.notForMe, c.status, c.input));
     Flush();
     std::vector<std::size_t> sizes;
-    for (const Message& m : wire) {
+    for (const Message& m : bkgdWire) {
       EXPECT_EQ(m.code1, kCodeStatusChanged);
       EXPECT_EQ(m.code2, kCodeStatus);
       EXPECT_EQ(m.destination, formats::kGroupRouterStatus);
@@ -202,8 +202,8 @@ TEST_F(BkgdTest, StatusChangesGoOutFiftyAtATimeWithoutWhatIsNotForThisBoard) {
       sizes.push_back(Entries(m).size());
     }
     EXPECT_EQ(sizes, c.messages);
-    if (!wire.empty()) {
-      const StatusEntry first = Entries(wire[0])[0];
+    if (!bkgdWire.empty()) {
+      const StatusEntry first = Entries(bkgdWire[0])[0];
       EXPECT_EQ(first.status, c.firstStatus);
       EXPECT_EQ(first.input, c.firstInput);
       EXPECT_EQ(first.panel, 3);
@@ -219,9 +219,9 @@ TEST_F(BkgdTest, ARemoteRoutersReportIsOneMessageOfOneEntry) {
   record.SetResponse(E_NOT_FOR_ME);
   background->SendRemoteStatusChanged(record);
   Flush();
-  ASSERT_EQ(wire.size(), 1u);
-  EXPECT_EQ(wire[0].length, 20);
-  EXPECT_EQ(Entries(wire[0]), (std::vector<StatusEntry>{{0, 0x0001, 5, 2, 9, 4}}));
+  ASSERT_EQ(bkgdWire.size(), 1u);
+  EXPECT_EQ(bkgdWire[0].length, 20);
+  EXPECT_EQ(Entries(bkgdWire[0]), (std::vector<StatusEntry>{{0, 0x0001, 5, 2, 9, 4}}));
 }
 
 // Three levels of 100 outputs; this board owns levels 0 and 2, board 2 level 1.

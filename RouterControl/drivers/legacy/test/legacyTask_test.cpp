@@ -32,25 +32,25 @@ namespace fx = formats::fixtures;
 namespace lg = formats::legacy;
 using Message = LegacyServer::LegacyServerMessage;
 
-std::vector<Actor*> filed;
-std::uint32_t File(Actor* actor) {
-  filed.push_back(actor);
+std::vector<Actor*> taskFiled;
+std::uint32_t TaskFile(Actor* actor) {
+  taskFiled.push_back(actor);
   return 0;
 }
-std::vector<Message> wire;
+std::vector<Message> taskWire;
 int restarts = 0;
 
 class LegacyTaskTest : public test::BusTest {
  protected:
   void SetUp() override {
     BusTest::SetUp();
-    filed.clear();
-    wire.clear();
+    taskFiled.clear();
+    taskWire.clear();
     restarts = 0;
-    LegacyTask::SetScheduler(&File);
+    LegacyTask::SetScheduler(&TaskFile);
     LegacyTask::SetRestartHook([] { ++restarts; });
     LegacyServer::SetSendHook([](const Message& m) {
-      wire.push_back(m);
+      taskWire.push_back(m);
       return 0;
     });
     server = LegacyServer::Instance();
@@ -73,12 +73,12 @@ class LegacyTaskTest : public test::BusTest {
   // The storyboard's part: every filed actor runs and is destroyed; then the frames that
   // bring the lists home and their answers out.
   void RunFiled() {
-    for (Actor* actor : filed) {
+    for (Actor* actor : taskFiled) {
       actor->QualifyAction();
       actor->Action();
       delete actor;
     }
-    filed.clear();
+    taskFiled.clear();
     Drain();
   }
   void Receive(const std::vector<std::uint8_t>& datagram) { task->HandleDatagram(datagram, 0x0100007F); }
@@ -113,8 +113,8 @@ class LegacyTaskTest : public test::BusTest {
 
 TEST_F(LegacyTaskTest, APcTakeIsSwitchedAndAnsweredToTheReplyGroup) {
   Receive(fx::pcTakeRequest());
-  ASSERT_EQ(filed.size(), 1u);
-  RCDataList* list = static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+  ASSERT_EQ(taskFiled.size(), 1u);
+  RCDataList* list = static_cast<LogicalSwitchActor*>(taskFiled[0])->GetListPtr();
   ASSERT_EQ(list->listCount, 1);
   EXPECT_EQ(list->rcData[0].GetInput(), 7);
   EXPECT_EQ(list->rcData[0].GetOutput(), 3);
@@ -122,15 +122,15 @@ TEST_F(LegacyTaskTest, APcTakeIsSwitchedAndAnsweredToTheReplyGroup) {
   EXPECT_EQ(task->SwitchListsOutstanding(), 1);
   RunFiled();
   EXPECT_EQ(Matrix().Input(0, 3), 7);
-  ASSERT_EQ(wire.size(), 1u);
-  EXPECT_EQ(wire[0].code1, 25);
-  EXPECT_EQ(wire[0].code2, 13);
-  EXPECT_EQ(wire[0].destination, formats::kGroupRouterReplies);
-  EXPECT_EQ(formats::groupAddressToIp(wire[0].destination), 0xE1000051u) << "225.0.0.81";
-  EXPECT_EQ(wire[0].body[0], kResponseFlag);
+  ASSERT_EQ(taskWire.size(), 1u);
+  EXPECT_EQ(taskWire[0].code1, 25);
+  EXPECT_EQ(taskWire[0].code2, 13);
+  EXPECT_EQ(taskWire[0].destination, formats::kGroupRouterReplies);
+  EXPECT_EQ(formats::groupAddressToIp(taskWire[0].destination), 0xE1000051u) << "225.0.0.81";
+  EXPECT_EQ(taskWire[0].body[0], kResponseFlag);
   // The take and the level that follows level 0.
-  const auto entries = SwitchEntries(wire[0]);
-  EXPECT_EQ(wire[0].length, switchBodyLength(entries.size()));
+  const auto entries = SwitchEntries(taskWire[0]);
+  EXPECT_EQ(taskWire[0].length, switchBodyLength(entries.size()));
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0], (lg::SwitchEntry{0, 1, 0, 7, 3, 5, 0}));
   EXPECT_EQ(entries[1].level, 1);
@@ -142,28 +142,28 @@ TEST_F(LegacyTaskTest, APcTakeIsSwitchedAndAnsweredToTheReplyGroup) {
 
 TEST_F(LegacyTaskTest, OtherBoardsEntriesAreLeftOutOfTheListAndTheResponse) {
   Receive(PcTakes({{3, 1, 1}, {2, 1, 2}, {3, 2, 4}}));  // level 2 belongs to board 2
-  ASSERT_EQ(filed.size(), 1u);
-  EXPECT_EQ(static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr()->listCount, 2);
+  ASSERT_EQ(taskFiled.size(), 1u);
+  EXPECT_EQ(static_cast<LogicalSwitchActor*>(taskFiled[0])->GetListPtr()->listCount, 2);
   RunFiled();
-  ASSERT_EQ(wire.size(), 1u);
-  EXPECT_EQ(wire[0].length, switchBodyLength(2));
-  const auto entries = SwitchEntries(wire[0]);
+  ASSERT_EQ(taskWire.size(), 1u);
+  EXPECT_EQ(taskWire[0].length, switchBodyLength(2));
+  const auto entries = SwitchEntries(taskWire[0]);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].output, 4);
 }
 
 TEST_F(LegacyTaskTest, RequestsFromThisBoardItselfAreIgnoredButItsLocksAreNot) {
   Receive(WithSource(fx::pcTakeRequest(), 1));
-  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(taskFiled.empty());
   EXPECT_EQ(task->Count().switchRequestsReceived, 0u);
   Receive(WithSource(fx::pcLockRequest(), 1));
   EXPECT_EQ(task->Count().securityRequestsReceived, 1u);
-  ASSERT_EQ(filed.size(), 1u);
+  ASSERT_EQ(taskFiled.size(), 1u);
   RunFiled();
-  ASSERT_EQ(wire.size(), 1u);
-  EXPECT_EQ(wire[0].code1, kCodeLock);
-  EXPECT_EQ(wire[0].destination, 1);
-  EXPECT_EQ(LockEntry::decode(wire[0].body + kHeaderSize).action, 1);
+  ASSERT_EQ(taskWire.size(), 1u);
+  EXPECT_EQ(taskWire[0].code1, kCodeLock);
+  EXPECT_EQ(taskWire[0].destination, 1);
+  EXPECT_EQ(LockEntry::decode(taskWire[0].body + kHeaderSize).action, 1);
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
 }
 
@@ -171,9 +171,9 @@ TEST_F(LegacyTaskTest, ALockRequestWithAnUnknownActionDoesNothing) {
   auto request = fx::pcLockRequest();
   request[21] = 7;
   Receive(request);
-  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(taskFiled.empty());
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
-  EXPECT_TRUE(wire.empty());
+  EXPECT_TRUE(taskWire.empty());
 }
 
 // A lock request locks only what it may: a cut body is dropped unanswered; a panel the set does
@@ -198,14 +198,14 @@ TEST_F(LegacyTaskTest, LockRequestsWithBadEntriesLockNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    wire.clear();
+    taskWire.clear();
     Receive(c.datagram);
     RunFiled();
     const bool locked = (StatusFactory::GetStatus()->GetStatus(0, 3)->status & Status::LOCK) != 0;
     EXPECT_EQ(locked, c.response == E_OK && c.answered);
-    ASSERT_EQ(wire.size(), c.answered ? 1u : 0u);
+    ASSERT_EQ(taskWire.size(), c.answered ? 1u : 0u);
     if (c.answered) {
-      EXPECT_EQ(LockEntry::decode(wire[0].body + kHeaderSize).response, c.response);
+      EXPECT_EQ(LockEntry::decode(taskWire[0].body + kHeaderSize).response, c.response);
     }
   }
 }
@@ -240,8 +240,8 @@ TEST_F(LegacyTaskTest, DispatchByDestinationKindAndSubKind) {
   Receive(WithDestination(fx::pcTakeRequest(), formats::kGroupRouterReplies));
   EXPECT_EQ(lanDebugCount, debugCount + 1) << "the reply group's traffic ends here";
   EXPECT_EQ(std::memcmp(&before, &task->Count(), sizeof before), 0);
-  EXPECT_TRUE(filed.empty());
-  EXPECT_TRUE(wire.empty());
+  EXPECT_TRUE(taskFiled.empty());
+  EXPECT_TRUE(taskWire.empty());
 }
 
 TEST_F(LegacyTaskTest, BadDatagramsAreDroppedAndCountedWithNothingApplied) {
@@ -276,14 +276,14 @@ TEST_F(LegacyTaskTest, BadDatagramsAreDroppedAndCountedWithNothingApplied) {
     Receive(cases[i].datagram);
     EXPECT_EQ(task->Count().*cases[i].counter, before + 1) << "case " << i;
   }
-  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(taskFiled.empty());
   EXPECT_EQ(task->Count().switchRequestsReceived, 0u);
   EXPECT_EQ(task->Count().securityRequestsReceived, 0u);
   const std::string shown = test::Printed([this] { task->Show(); });
   EXPECT_NE(shown.find("Count Errors Dropped"), std::string::npos);
 
   Receive(withCount(pc260, 1));  // the PC's padded 260 bytes with one counted entry
-  EXPECT_EQ(filed.size(), 1u);
+  EXPECT_EQ(taskFiled.size(), 1u);
   // The socket library's lock request: 260 announced, its one entry sent.
   Receive(withLength(fx::pcLockRequest(), 260));
   EXPECT_EQ(task->Count().securityRequestsReceived, 1u);
@@ -298,18 +298,18 @@ TEST_F(LegacyTaskTest, SwitchesForOtherBoardsLeaveThroughTheQueueEighteenAMessag
   task->SendLegacySwitches(takes);
   ASSERT_EQ(server->Entered() - entered, 3u);
   while (server->QueueCount() > 0) server->SingleEventWork();
-  ASSERT_EQ(wire.size(), 3u);
-  EXPECT_EQ(wire[0].length, 260);
-  EXPECT_EQ(wire[1].length, 260);
-  EXPECT_EQ(wire[2].length, 64);
-  EXPECT_EQ(wire[0].code1, 0x1003);
-  EXPECT_EQ(wire[0].code2, 25);
-  EXPECT_EQ(wire[0].destination, formats::kGroupRequests);
+  ASSERT_EQ(taskWire.size(), 3u);
+  EXPECT_EQ(taskWire[0].length, 260);
+  EXPECT_EQ(taskWire[1].length, 260);
+  EXPECT_EQ(taskWire[2].length, 64);
+  EXPECT_EQ(taskWire[0].code1, 0x1003);
+  EXPECT_EQ(taskWire[0].code2, 25);
+  EXPECT_EQ(taskWire[0].destination, formats::kGroupRequests);
   EXPECT_EQ(task->Count().legacySwitchesSent, 40u);
 
-  wire.clear();
+  taskWire.clear();
   task->SendPeerSwitches(takes);
-  EXPECT_EQ(wire.size(), 3u) << "peer switches leave at once";
+  EXPECT_EQ(taskWire.size(), 3u) << "peer switches leave at once";
   EXPECT_EQ(task->Count().peerSwitchesSent, 40u);
 }
 
@@ -320,11 +320,11 @@ TEST_F(LegacyTaskTest, LockFlagsBecomeActionCodes) {
   for (int i = 0; i < 6; ++i) locks.entries[i] = {2, 0, static_cast<std::uint16_t>(i), 3, flags[i], 40};
   task->SendLegacyLocks(locks);
   while (server->QueueCount() > 0) server->SingleEventWork();
-  ASSERT_EQ(wire.size(), 1u);
-  EXPECT_EQ(wire[0].length, lockBodyLength(6));
-  EXPECT_EQ(wire[0].code2, kCodeLock);
+  ASSERT_EQ(taskWire.size(), 1u);
+  EXPECT_EQ(taskWire[0].length, lockBodyLength(6));
+  EXPECT_EQ(taskWire[0].code2, kCodeLock);
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(LockEntry::decode(wire[0].body + kHeaderSize + i * kLockEntrySize).action, i < 5 ? i + 1 : 0) << i;
+    EXPECT_EQ(LockEntry::decode(taskWire[0].body + kHeaderSize + i * kLockEntrySize).action, i < 5 ? i + 1 : 0) << i;
 }
 
 TEST_F(LegacyTaskTest, TheQueueRefusesBeyond256AndSendsFiveAPeriod) {
@@ -355,12 +355,12 @@ TEST_F(LegacyTaskTest, TheQueueRefusesBeyond256AndSendsFiveAPeriod) {
       server->SingleEventWork();
     }
   };
-  wire.clear();
+  taskWire.clear();
   activation();
-  EXPECT_EQ(wire.size(), 5u);
+  EXPECT_EQ(taskWire.size(), 5u);
   EXPECT_EQ(server->CarriedForward() - carried, 2u);
   activation();
-  EXPECT_EQ(wire.size(), 7u);
+  EXPECT_EQ(taskWire.size(), 7u);
 }
 
 TEST_F(LegacyTaskTest, ASilentBoardRestartsTheTranslatorsAfterTenSeconds) {
@@ -450,11 +450,11 @@ TEST_F(LegacyTaskTest, AStandbyBoardFollowsTheStatusAndAnswersNothing) {
   EXPECT_EQ(task->GetLegacyStatus(remote, false), 0);
   EXPECT_EQ(remote.GetInput(), 7);
 
-  wire.clear();
+  taskWire.clear();
   Receive(fx::pcLockRequest());
   RunFiled();
   Receive(fx::physicalStatusRequest());
-  EXPECT_TRUE(wire.empty()) << "no security response, no physical status";
+  EXPECT_TRUE(taskWire.empty()) << "no security response, no physical status";
   EXPECT_EQ(task->SecurityListsOutstanding(), 0);
 }
 
@@ -479,7 +479,7 @@ LegacyTask* watchingTask = nullptr;
 // watch fails.
 std::uint32_t FileWatched(Actor* actor) {
   EXPECT_EQ(watchingTask->Observer().WatchList(*static_cast<LogicalSwitchActor*>(actor)->GetListPtr()), 0);
-  return File(actor);
+  return TaskFile(actor);
 }
 
 TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
@@ -490,7 +490,7 @@ TEST_F(LegacyTaskTest, ARequestWhoseListCannotBeWatchedFreesItsRecord) {
   EXPECT_EQ(task->SwitchListsOutstanding(), 0) << "600 such requests would otherwise stop every request";
   RunFiled();
   EXPECT_EQ(Matrix().Input(0, 3), 7) << "the switch still runs";
-  EXPECT_TRUE(wire.empty()) << "but no response follows";
+  EXPECT_TRUE(taskWire.empty()) << "but no response follows";
 }
 
 TEST_F(LegacyTaskTest, TheSwitchLogKeepsTheLast1999OldestFirst) {
@@ -611,11 +611,11 @@ TEST_F(OptoTest, ThePassThroughFollowsTheBusOnAir) {
     Receive(Opto(c.panel, c.selector));
     EXPECT_EQ(task->BadOptoMessages(), c.bad);
     if (c.input < 0) {
-      EXPECT_TRUE(filed.empty());
+      EXPECT_TRUE(taskFiled.empty());
       continue;
     }
-    ASSERT_EQ(filed.size(), 1u);
-    const RCDataList* list = static_cast<LogicalSwitchActor*>(filed[0])->GetListPtr();
+    ASSERT_EQ(taskFiled.size(), 1u);
+    const RCDataList* list = static_cast<LogicalSwitchActor*>(taskFiled[0])->GetListPtr();
     EXPECT_EQ(list->cpid, c.cpid);
     ASSERT_EQ(list->listCount, 1);
     EXPECT_EQ(list->rcData[0].GetLevel(), 0);
@@ -638,7 +638,7 @@ TEST_F(OptoTest, TheTablesComeFromTheSettingsAndOnlyTheirFirstPairIsUsed) {
   test::ShellText("configOpto");
   EXPECT_EQ(task->LogicalOpto(2)[0].level, 0xFFFF);
   Receive(Opto(3, 2));
-  EXPECT_TRUE(filed.empty());
+  EXPECT_TRUE(taskFiled.empty());
   const std::string shown = test::Printed([&] { task->OptoShow(); });
   EXPECT_NE(shown.find("a0 =     7,0      7,1    101,0\n"), std::string::npos) << shown;
 }

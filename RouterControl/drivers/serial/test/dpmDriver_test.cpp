@@ -8,7 +8,7 @@
 namespace rc::test {
 namespace {
 
-constexpr std::uint32_t kCard0 = 0xA4000;
+constexpr std::uint32_t kDpmCard = 0xA4000;
 
 class DpmDriverTest : public SerialCardTest {
  protected:
@@ -34,8 +34,8 @@ TEST_F(DpmDriverTest, WritesAreBoundByTheAreaCapacity) {
                         {SERIAL_CHANNEL, 4095, -3},  {SERIAL_CHANNEL, 4094, 0}};
   const Bytes data(4095, 0x5A);
   for (const Case& c : cases) {
-    ASSERT_EQ(dpmFlush(kCard0, c.channel), 0);
-    EXPECT_EQ(dpmWrite(kCard0, c.channel, data.data(), c.length, 0), c.result)
+    ASSERT_EQ(dpmFlush(kDpmCard, c.channel), 0);
+    EXPECT_EQ(dpmWrite(kDpmCard, c.channel, data.data(), c.length, 0), c.result)
         << "channel " << c.channel << ", " << c.length << " bytes";
     if (c.result == 0) {
       EXPECT_EQ(Count(dpmLayout(c.channel).out), c.length);
@@ -46,32 +46,32 @@ TEST_F(DpmDriverTest, WritesAreBoundByTheAreaCapacity) {
 
 TEST_F(DpmDriverTest, AFullAreaRefusesAtOnceWithoutTimeOut) {
   const Bytes data(10, 1);
-  ASSERT_EQ(dpmWrite(kCard0, CONTROL_CHANNEL, data.data(), data.size(), 0), 0);
-  EXPECT_EQ(dpmWrite(kCard0, CONTROL_CHANNEL, data.data(), data.size(), 0), -2);
-  EXPECT_EQ(dpmWriteMalloc(kCard0, CONTROL_CHANNEL, 4, 0, DPM_NEW_MESSAGE), nullptr);
+  ASSERT_EQ(dpmWrite(kDpmCard, CONTROL_CHANNEL, data.data(), data.size(), 0), 0);
+  EXPECT_EQ(dpmWrite(kDpmCard, CONTROL_CHANNEL, data.data(), data.size(), 0), -2);
+  EXPECT_EQ(dpmWriteMalloc(kDpmCard, CONTROL_CHANNEL, 4, 0, DPM_NEW_MESSAGE), nullptr);
   EXPECT_EQ(dpmError(CONTROL_CHANNEL).noPermission, 1u);
   EXPECT_EQ(dpmWrite(0xB0000, CONTROL_CHANNEL, data.data(), data.size(), 0), -1) << "no such window";
 }
 
 TEST_F(DpmDriverTest, AProtectedChannelRefusesUntilLifted) {
   SetCount(dpmLayout(INFO_CHANNEL).in, 3);
-  ASSERT_EQ(dpmProtectChannel(kCard0, INFO_CHANNEL, 1), 0);
+  ASSERT_EQ(dpmProtectChannel(kDpmCard, INFO_CHANNEL, 1), 0);
   std::uint16_t count = 0;
   const Bytes data(4, 1);
-  EXPECT_EQ(dpmReadMalloc(kCard0, INFO_CHANNEL, &count, 0), nullptr);
-  EXPECT_EQ(dpmWrite(kCard0, INFO_CHANNEL, data.data(), data.size(), 0), -4);
-  EXPECT_EQ(dpmFlush(kCard0, INFO_CHANNEL), -4);
-  EXPECT_EQ(dpmSend(kCard0, INFO_CHANNEL), 0);
-  ASSERT_EQ(dpmProtectChannel(kCard0, INFO_CHANNEL, 0), 0);
-  EXPECT_NE(dpmReadMalloc(kCard0, INFO_CHANNEL, &count, 0), nullptr);
+  EXPECT_EQ(dpmReadMalloc(kDpmCard, INFO_CHANNEL, &count, 0), nullptr);
+  EXPECT_EQ(dpmWrite(kDpmCard, INFO_CHANNEL, data.data(), data.size(), 0), -4);
+  EXPECT_EQ(dpmFlush(kDpmCard, INFO_CHANNEL), -4);
+  EXPECT_EQ(dpmSend(kDpmCard, INFO_CHANNEL), 0);
+  ASSERT_EQ(dpmProtectChannel(kDpmCard, INFO_CHANNEL, 0), 0);
+  EXPECT_NE(dpmReadMalloc(kDpmCard, INFO_CHANNEL, &count, 0), nullptr);
   EXPECT_EQ(count, 3);
 }
 
 TEST_F(DpmDriverTest, RegisteringAgainKeepsTheTable) {
-  ASSERT_NE(dpmWriteMalloc(kCard0, INFO_CHANNEL, 8, 0, DPM_NEW_MESSAGE), nullptr);
-  dpmDriverInit(kCard0);  // a second registration must not reset the message being built
-  EXPECT_NE(dpmWriteMalloc(kCard0, INFO_CHANNEL, 8, 0, 0), nullptr);
-  EXPECT_EQ(dpmSend(kCard0, INFO_CHANNEL), 16);
+  ASSERT_NE(dpmWriteMalloc(kDpmCard, INFO_CHANNEL, 8, 0, DPM_NEW_MESSAGE), nullptr);
+  dpmDriverInit(kDpmCard);  // a second registration must not reset the message being built
+  EXPECT_NE(dpmWriteMalloc(kDpmCard, INFO_CHANNEL, 8, 0, 0), nullptr);
+  EXPECT_EQ(dpmSend(kDpmCard, INFO_CHANNEL), 16);
   dpmDriverInit(0xB0000);  // no card maps it: never registered
   EXPECT_EQ(dpmFlush(0xB0000, CONTROL_CHANNEL), -1);
 }
@@ -80,16 +80,16 @@ TEST_F(DpmDriverTest, ACountLargerThanItsAreaIsRefused) {
   for (auto [channel, count] : {std::pair{INFO_CHANNEL, 2047}, {CONTROL_CHANNEL, 0xFFFF}, {SERIAL_CHANNEL, 4095}}) {
     SetCount(dpmLayout(channel).in, static_cast<std::uint16_t>(count));
     std::uint16_t got = 0;
-    EXPECT_EQ(dpmReadMalloc(kCard0, channel, &got, 0), nullptr) << "channel " << channel;
+    EXPECT_EQ(dpmReadMalloc(kDpmCard, channel, &got, 0), nullptr) << "channel " << channel;
     EXPECT_EQ(Count(dpmLayout(channel).in), 0) << "the area is handed back";
     EXPECT_EQ(dpmError(channel).badCount, 1u);
   }
   SetCount(dpmLayout(INFO_CHANNEL).in, 6);
   Bytes buffer(4);
   std::uint16_t got = 0;
-  EXPECT_EQ(dpmRead(kCard0, INFO_CHANNEL, buffer.data(), &got, buffer.size(), 0), 0);
+  EXPECT_EQ(dpmRead(kDpmCard, INFO_CHANNEL, buffer.data(), &got, buffer.size(), 0), 0);
   EXPECT_EQ(got, 4) << "a read takes at most its maximum";
-  EXPECT_EQ(dpmRead(kCard0, INFO_CHANNEL, buffer.data(), &got, buffer.size(), 0), -2) << "and hands the area back";
+  EXPECT_EQ(dpmRead(kDpmCard, INFO_CHANNEL, buffer.data(), &got, buffer.size(), 0), -2) << "and hands the area back";
 }
 
 TEST_F(DpmDriverTest, ShowPreviewsTheData) {
@@ -146,7 +146,7 @@ TEST_F(DpmDriverTest, InformationMessagesAndResponseRecords) {
   for (const Case& c : handled) EXPECT_EQ(serialMsgReceive(c.message.data(), c.message.size()), c.value);
   EXPECT_EQ(serialMsgResponseRecord(1).id, 5u) << "card 9 names no record";
 
-  ASSERT_EQ(dpmFlush(kCard0, INFO_CHANNEL), 0);
+  ASSERT_EQ(dpmFlush(kDpmCard, INFO_CHANNEL), 0);
   const Bytes reply0 = message(4, 0, "0: 1: 1");
   serialMsgReply(reply0.data(), reply0.size(), 1, 0);
   EXPECT_EQ(Count(dpmLayout(INFO_CHANNEL).out), 0) << "a response is not answered";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/config/testing/bytes.h"
 #include "RouterControl/core/buildIdentity.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
@@ -15,7 +16,8 @@ namespace rc {
 namespace {
 
 using PT = ProtocolTranslator;
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::Join;
 
 // The panel's channel: keeps every message handed to it.
 struct Channel : BoundaryInt {
@@ -30,11 +32,6 @@ struct Channel : BoundaryInt {
   }
 };
 
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
 Bytes Text(const char* s) {
   return Bytes(s, s + std::strlen(s));
 }
@@ -43,7 +40,7 @@ void SetName(char* field, const char* name) {
   std::memcpy(field, name, 9);
 }
 
-PT::RouterStatus Status(std::uint16_t confirmed, std::uint16_t status = 0, std::uint16_t indicator = 0) {
+PT::RouterStatus RouterStatusOf(std::uint16_t confirmed, std::uint16_t status = 0, std::uint16_t indicator = 0) {
   PT::RouterStatus s{};
   s.matrix = 0;
   s.level = 1;
@@ -76,150 +73,149 @@ std::vector<Golden> GoldenRows() {
   static const char names[] = "AAAAAAAABBBBBBBBCCCCCCCC";
   static const std::uint8_t modular[] = {1, 2, 3};
   return {
-      {"VTYP", PT::VTYP, [](auto&) {}, Concat({kNormal, {0x21, 0x05}, kEnd})},
-      {"VMST", PT::VMST, [](auto&) {}, Concat({kNormal, {0x27, 0x02}, kEnd})},
+      {"VTYP", PT::VTYP, [](auto&) {}, Join({kNormal, {0x21, 0x05}, kEnd})},
+      {"VMST", PT::VMST, [](auto&) {}, Join({kNormal, {0x27, 0x02}, kEnd})},
       {"CEST none", PT::CEST,
        [](auto& d) {
          d.errorStatus = {0, 0, 3};
        },
-       Concat({kNormal, {0x40, 0x00}, kEnd})},
+       Join({kNormal, {0x40, 0x00}, kEnd})},
       {"CEST error", PT::CEST,
        [](auto& d) {
          d.errorStatus = {0, 7, 0x0102};
        },
-       Concat({kNormal, {0x40, 0x02, 0x07, 0x01, 0x07, 0x02}, kEnd})},
-      {"MPOI", PT::MATRIX_POINTER, [](auto& d) { d.index.first = 0x0012; }, Concat({kNormal, {0x41, 0x12}, kEnd})},
-      {"LPOI", PT::LEVEL_POINTER, [](auto& d) { d.index.first = 0x0105; }, Concat({kNormal, {0x42, 0x05}, kEnd})},
-      {"SPOI", PT::SOURCE_POINTER, [](auto& d) { d.index.first = 0x0102; },
-       Concat({kNormal, {0x43, 0x01, 0x02}, kEnd})},
+       Join({kNormal, {0x40, 0x02, 0x07, 0x01, 0x07, 0x02}, kEnd})},
+      {"MPOI", PT::MATRIX_POINTER, [](auto& d) { d.index.first = 0x0012; }, Join({kNormal, {0x41, 0x12}, kEnd})},
+      {"LPOI", PT::LEVEL_POINTER, [](auto& d) { d.index.first = 0x0105; }, Join({kNormal, {0x42, 0x05}, kEnd})},
+      {"SPOI", PT::SOURCE_POINTER, [](auto& d) { d.index.first = 0x0102; }, Join({kNormal, {0x43, 0x01, 0x02}, kEnd})},
       {"DPOI", PT::DESTINATION_POINTER, [](auto& d) { d.index.first = 0x0304; },
-       Concat({kNormal, {0x44, 0x03, 0x04}, kEnd})},
-      {"SEQP", PT::SEQP, [](auto& d) { d.index.first = 0x0009; }, Concat({kNormal, {0x45, 0x00, 0x09}, kEnd})},
-      {"STOD source", PT::STATUS_REPLY, [](auto& d) { d.status = Status(1); },
-       Concat({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
-      {"STOD none", PT::STATUS_REPLY, [](auto& d) { d.status = Status(0); },
-       Concat({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
-      {"CSTA", PT::CHANGED_STATUS_REQUEST, [](auto& d) { d.status = Status(0); },
-       Concat({kNormal, {0x48, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+       Join({kNormal, {0x44, 0x03, 0x04}, kEnd})},
+      {"SEQP", PT::SEQP, [](auto& d) { d.index.first = 0x0009; }, Join({kNormal, {0x45, 0x00, 0x09}, kEnd})},
+      {"STOD source", PT::STATUS_REPLY, [](auto& d) { d.status = RouterStatusOf(1); },
+       Join({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+      {"STOD none", PT::STATUS_REPLY, [](auto& d) { d.status = RouterStatusOf(0); },
+       Join({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
+      {"CSTA", PT::CHANGED_STATUS_REQUEST, [](auto& d) { d.status = RouterStatusOf(0); },
+       Join({kNormal, {0x48, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
       {"LECO", PT::CONFIGURATION_REQUEST, [](auto& d) { d.configuration = {0, 0, 2, 0, 9, 0, 15, 0}; },
-       Concat({kNormal, {0x4A, 0x00, 0x02, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x0F, 0x00}, kEnd})},
+       Join({kNormal, {0x4A, 0x00, 0x02, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x0F, 0x00}, kEnd})},
       {"PNAM", PT::PANEL_NAME_REQUEST, [](auto& d) { SetName(d.nameElement.name, "PANEL003"); },
-       Concat({kNormal, {0x4D, 0x08}, Text("PANEL003"), kEnd})},
+       Join({kNormal, {0x4D, 0x08}, Text("PANEL003"), kEnd})},
       {"SNAM", PT::SOURCE_NAME_REQUEST,
        [](auto& d) {
          d.nameElement = {0, 0xFF, 0xFF, 5, {}};
          SetName(d.nameElement.name, "CAM 1   ");
        },
-       Concat({kNormal, {0x4E, 0xFF, 0xFF, 0x00, 0x05, 0x00, 0x08}, Text("CAM 1   "), kEnd})},
+       Join({kNormal, {0x4E, 0xFF, 0xFF, 0x00, 0x05, 0x00, 0x08}, Text("CAM 1   "), kEnd})},
       {"DNAM", PT::DEST_NAME_REQUEST,
        [](auto& d) {
          d.nameElement = {0, 0xFF, 0xFF, 0x0102, {}};
          SetName(d.nameElement.name, "MON 1   ");
        },
-       Concat({kNormal, {0x4F, 0xFF, 0xFF, 0x01, 0x02, 0x00, 0x08}, Text("MON 1   "), kEnd})},
-      {"LSTD locked", PT::LOCKED_DEST_REQUEST, [](auto& d) { d.status = Status(1); },
-       Concat({kNormal, {0x51, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
-      {"LSTD free", PT::LOCKED_DEST_REQUEST, [](auto& d) { d.status = Status(0); },
-       Concat({kNormal, {0x51, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
+       Join({kNormal, {0x4F, 0xFF, 0xFF, 0x01, 0x02, 0x00, 0x08}, Text("MON 1   "), kEnd})},
+      {"LSTD locked", PT::LOCKED_DEST_REQUEST, [](auto& d) { d.status = RouterStatusOf(1); },
+       Join({kNormal, {0x51, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+      {"LSTD free", PT::LOCKED_DEST_REQUEST, [](auto& d) { d.status = RouterStatusOf(0); },
+       Join({kNormal, {0x51, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
       {"EXSD", PT::READ_EXCLUSIONS, [](auto& d) { d.exclusions = {0, 0, 1, 2, 3, exclusions}; },
-       Concat({kNormal, {0x53, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05, 0x00, 0x06}, kEnd})},
-      {"LBPN this panel", PT::LOCKED_BY_PANEL_REQUEST, [](auto& d) { d.status = Status(2, 1); },
-       Concat({kNormal, {0x54, 0x00, 0x01, 0x00, 0x03, 0x00, 0x02, 0x00, 0x07}, kEnd})},
-      {"LBPN protected", PT::LOCKED_BY_PANEL_REQUEST, [](auto& d) { d.status = Status(0, 1); },
-       Concat({kNormal, {0x54, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
-      {"LBPN neither", PT::LOCKED_BY_PANEL_REQUEST, [](auto& d) { d.status = Status(0, 0); },
-       Concat({kNormal, {0x54, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
+       Join({kNormal, {0x53, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05, 0x00, 0x06}, kEnd})},
+      {"LBPN this panel", PT::LOCKED_BY_PANEL_REQUEST, [](auto& d) { d.status = RouterStatusOf(2, 1); },
+       Join({kNormal, {0x54, 0x00, 0x01, 0x00, 0x03, 0x00, 0x02, 0x00, 0x07}, kEnd})},
+      {"LBPN protected", PT::LOCKED_BY_PANEL_REQUEST, [](auto& d) { d.status = RouterStatusOf(0, 1); },
+       Join({kNormal, {0x54, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+      {"LBPN neither", PT::LOCKED_BY_PANEL_REQUEST, [](auto& d) { d.status = RouterStatusOf(0, 0); },
+       Join({kNormal, {0x54, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
       {"MSIZ", PT::MATRIX_SIZE_REQUEST, [](auto& d) { d.matrixSize = {0, 0, 0, 2, 300, 40}; },
-       Concat({kNormal, {0x5C, 0x00, 0x00, 0x00, 0x02, 0x01, 0x2C, 0x00, 0x28}, kEnd})},
+       Join({kNormal, {0x5C, 0x00, 0x00, 0x00, 0x02, 0x01, 0x2C, 0x00, 0x28}, kEnd})},
       {"LNAM", PT::LEVEL_NAME_REQUEST,
        [](auto& d) {
          d.nameElement = {0, 0xFF, 1, 0, {}};
          SetName(d.nameElement.name, "VIDEO   ");
        },
-       Concat({kNormal, {0x5D, 0xFF, 0x01, 0x08}, Text("VIDEO   "), kEnd})},
+       Join({kNormal, {0x5D, 0xFF, 0x01, 0x08}, Text("VIDEO   "), kEnd})},
       {"APRS", PT::AUDIO_PAIRS_REQUEST,
        [](auto& d) {
          d.audioPairs = {0, 3, {{0, 1}, {2, 3}, {4, 5}}};
        },
-       Concat({kNormal, {0x5E, 0x03, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05}, kEnd})},
+       Join({kNormal, {0x5E, 0x03, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05}, kEnd})},
       {"SEQI", PT::SEQUENCE_INFO_REQUEST, [](auto& d) { d.index.first = 40; },
-       Concat({kNormal, {0x5F, 0x00, 0x28}, kEnd})},
+       Join({kNormal, {0x5F, 0x00, 0x28}, kEnd})},
       {"SEQM", PT::SEQUENCE_NAME_REQUEST,
        [](auto& d) {
          d.sequence.index = 2;
          SetName(d.sequence.name, "SEQ2    ");
        },
-       Concat({kNormal, {0x61, 0x00, 0x02, 0x08}, Text("SEQ2    "), kEnd})},
-      {"PSTD protected", PT::PROTECTED_DEST_REQUEST, [](auto& d) { d.status = Status(1); },
-       Concat({kNormal, {0x7D, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
-      {"PSTD free", PT::PROTECTED_DEST_REQUEST, [](auto& d) { d.status = Status(0); },
-       Concat({kNormal, {0x7D, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
+       Join({kNormal, {0x61, 0x00, 0x02, 0x08}, Text("SEQ2    "), kEnd})},
+      {"PSTD protected", PT::PROTECTED_DEST_REQUEST, [](auto& d) { d.status = RouterStatusOf(1); },
+       Join({kNormal, {0x7D, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+      {"PSTD free", PT::PROTECTED_DEST_REQUEST, [](auto& d) { d.status = RouterStatusOf(0); },
+       Join({kNormal, {0x7D, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
       {"SDAM mode 7 sent as 0", PT::SDAM,
        [](auto& d) {
-         d.status = Status(1);
+         d.status = RouterStatusOf(1);
          d.status.audioMode = 7;
        },
-       Concat({kNormal, {0x7E, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+       Join({kNormal, {0x7E, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
       {"SDAM mode 4 no source", PT::SDAM,
        [](auto& d) {
-         d.status = Status(0);
+         d.status = RouterStatusOf(0);
          d.status.audioMode = 4;
        },
-       Concat({kNormal, {0x7E, 0x04, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
+       Join({kNormal, {0x7E, 0x04, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
       {"CCPA", PT::CONFIG_PARAMETERS_REQUEST,
        [](auto& d) { d.configSet = {0, 0x01020304, 0x11121314, 0x21222324, 0x31323334, 0x41424344}; },
-       Concat({kExtended,
-               {0x51, 0x01, 0x02, 0x03, 0x04, 0x11, 0x12, 0x13, 0x14, 0x21, 0x22,
-                0x23, 0x24, 0x31, 0x32, 0x33, 0x34, 0x41, 0x42, 0x43, 0x44},
-               kEnd})},
+       Join({kExtended,
+             {0x51, 0x01, 0x02, 0x03, 0x04, 0x11, 0x12, 0x13, 0x14, 0x21, 0x22,
+              0x23, 0x24, 0x31, 0x32, 0x33, 0x34, 0x41, 0x42, 0x43, 0x44},
+             kEnd})},
       {"CPAR", PT::CATEGORY_SIZE_REQUEST,
        [](auto& d) {
          d.categorySize = {0, 3, 4, 5};
        },
-       Concat({kExtended, {0x52, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05}, kEnd})},
+       Join({kExtended, {0x52, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05}, kEnd})},
       {"ICAT", PT::CATEGORY_INPUT_REQUEST,
        [](auto& d) {
          d.category = {0, 1, 10, 20, {}};
          SetName(d.category.name, "CAT1    ");
        },
-       Concat({kExtended, {0x53, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x14, 0x08}, Text("CAT1    "), kEnd})},
+       Join({kExtended, {0x53, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x14, 0x08}, Text("CAT1    "), kEnd})},
       {"OCAT", PT::CATEGORY_OUTPUT_REQUEST,
        [](auto& d) {
          d.category = {0, 2, 3, 4, {}};
          SetName(d.category.name, "CAT2    ");
        },
-       Concat({kExtended, {0x54, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x08}, Text("CAT2    "), kEnd})},
+       Join({kExtended, {0x54, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x08}, Text("CAT2    "), kEnd})},
       {"SCEL", PT::CATEGORY_INPUT_ELEMENT_REQUEST,
        [](auto& d) {
          d.categoryIO = {0, 3, 12, {}};
          SetName(d.categoryIO.name, "SRC12   ");
        },
-       Concat({kExtended, {0x55, 0x00, 0x03, 0x00, 0x0C, 0x08}, Text("SRC12   "), kEnd})},
+       Join({kExtended, {0x55, 0x00, 0x03, 0x00, 0x0C, 0x08}, Text("SRC12   "), kEnd})},
       {"DCEL", PT::CATEGORY_OUTPUT_ELEMENT_REQUEST,
        [](auto& d) {
          d.categoryOutput = {0, 3, 12, 0xFFFF, 2, {}};
          SetName(d.categoryOutput.name, "DST12   ");
        },
-       Concat({kExtended, {0x56, 0x00, 0x03, 0x00, 0x0C, 0xFF, 0xFF, 0x00, 0x02, 0x08}, Text("DST12   "), kEnd})},
+       Join({kExtended, {0x56, 0x00, 0x03, 0x00, 0x0C, 0xFF, 0xFF, 0x00, 0x02, 0x08}, Text("DST12   "), kEnd})},
       {"LVEL", PT::CATEGORY_LEVEL_ELEMENT_REQUEST,
        [](auto& d) { d.categoryLevel = {0, 1, 3, 0, 3, const_cast<char*>(names)}; },
-       Concat({kExtended, {0x57, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x08}, Text(names), kEnd})},
-      {"LPBP name", PT::LOCKED_BY_PANEL_NAME_REQUEST, [](auto& d) { d.status = Status(1); },
-       Concat({kExtended, {0x58, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x08}, Text("PANEL002"), kEnd})},
-      {"LPBP neither", PT::LOCKED_BY_PANEL_NAME_REQUEST, [](auto& d) { d.status = Status(0); },
-       Concat({kExtended, {0x58, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
+       Join({kExtended, {0x57, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x08}, Text(names), kEnd})},
+      {"LPBP name", PT::LOCKED_BY_PANEL_NAME_REQUEST, [](auto& d) { d.status = RouterStatusOf(1); },
+       Join({kExtended, {0x58, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x08}, Text("PANEL002"), kEnd})},
+      {"LPBP neither", PT::LOCKED_BY_PANEL_NAME_REQUEST, [](auto& d) { d.status = RouterStatusOf(0); },
+       Join({kExtended, {0x58, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, kEnd})},
       {"GPWL", PT::PASSWORD_LEVEL_REQUEST, [](auto& d) { d.password.level = 3; },
-       Concat({kExtended, {0x59, 0x03}, kEnd})},
+       Join({kExtended, {0x59, 0x03}, kEnd})},
       {"OELE without names", PT::OVERRIDE_ELEMENT_REQUEST,
        [](auto& d) {
          d.overrides = {0, 0, 0, 0, nullptr};
        },
-       Concat({kExtended, {0x5A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, kEnd})},
+       Join({kExtended, {0x5A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, kEnd})},
       {"OELE names", PT::OVERRIDE_ELEMENT_REQUEST,
        [](auto& d) {
          d.overrides = {0, 3, 2, 1, names};
        },
-       Concat({kExtended, {0x5A, 0x00, 0x03, 0x00, 0x02, 0x00, 0x01, 0x08}, Text("AAAAAAAABBBBBBBB"), kEnd})},
+       Join({kExtended, {0x5A, 0x00, 0x03, 0x00, 0x02, 0x00, 0x01, 0x08}, Text("AAAAAAAABBBBBBBB"), kEnd})},
       {"PINF", PT::PATH_CONFIG_REQUEST,
        [](auto& d) {
          d.pathData = {0, 2, 1, 4, 0, 1, {}, {}, {}};
@@ -227,22 +223,22 @@ std::vector<Golden> GoldenRows() {
          SetName(d.pathData.sourceSwitcher, "SWA     ");
          SetName(d.pathData.destinationSwitcher, "SWB     ");
        },
-       Concat({kExtended,
-               {0x63, 0x00, 0x02, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x08},
-               Text("Group 01"),
-               {0x08},
-               Text("SWA     "),
-               Text("SWB     "),
-               kEnd})},
+       Join({kExtended,
+             {0x63, 0x00, 0x02, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x08},
+             Text("Group 01"),
+             {0x08},
+             Text("SWA     "),
+             Text("SWB     "),
+             kEnd})},
       {"PTOD no users", PT::PATH_STATUS_REQUEST, [](auto& d) { d.pathStatus = {0, 1, 2, 0, 0x10, 0, 0, 0, nullptr}; },
-       Concat({kExtended, {0x64, 0x00, 0x01, 0x00, 0x02, 0x00, 0x10, 0x00, 0x00}, kEnd})},
+       Join({kExtended, {0x64, 0x00, 0x01, 0x00, 0x02, 0x00, 0x10, 0x00, 0x00}, kEnd})},
       {"PTOD users", PT::PATH_STATUS_REQUEST, [](auto& d) { d.pathStatus = {0, 1, 2, 2, 0x10, 5, 2, 100, users}; },
-       Concat({kExtended,
-               {0x64, 0x00, 0x01, 0x00, 0x02, 0x00, 0x10, 0x00, 0x02, 0x00, 0x05, 0x00, 0x02, 0x00, 0x64, 0x00, 0x03,
-                0xFF, 0xFF},
-               kEnd})},
+       Join({kExtended,
+             {0x64, 0x00, 0x01, 0x00, 0x02, 0x00, 0x10, 0x00, 0x02, 0x00, 0x05, 0x00, 0x02, 0x00, 0x64, 0x00, 0x03,
+              0xFF, 0xFF},
+             kEnd})},
       {"BCFG", PT::BUTTON_CONFIG_REQUEST, [](auto& d) { d.buttonConfig = {0, 1, 2, 3, 4, 5}; },
-       Concat({kExtended, {0x66, 0x00, 0x01, 0x00, 0x03, 0x00, 0x04, 0x02, 0x05}, kEnd})},
+       Join({kExtended, {0x66, 0x00, 0x01, 0x00, 0x03, 0x00, 0x04, 0x02, 0x05}, kEnd})},
       {"BINF", PT::BOARD_INFO_REQUEST,
        [](auto& d) {
          auto& b = d.boardInfo;
@@ -260,44 +256,44 @@ std::vector<Golden> GoldenRows() {
          SetName(b.name, "KX1     ");
          SetName(b.typeName, "KX7000  ");
        },
-       Concat({kExtended,
-               {0x67, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x05, 0x02, 0x00,
-                0x00, 0x00, 0x00, 0x01, 0x07, 0x01, 0x01, 0x00, 0x00, 0x00, 0x64, 0x08},
-               Text("KX1     "),
-               {0x08},
-               Text("KX7000  "),
-               kEnd})},
-      {"RSTA owner", PT::STATUS_LOCK_PROTECT_REQUEST, [](auto& d) { d.status = Status(0, 0xFFFF, 2); },
-       Concat({kExtended, {0x68, 0x00, 0x01, 0x00, 0x03, 0x07, 0x8F, 0x00, 0x07, 0x08}, Text("PANEL002"), kEnd})},
-      {"RSTA source", PT::STATUS_LOCK_PROTECT_REQUEST, [](auto& d) { d.status = Status(0, 0x2001, 1); },
-       Concat({kExtended, {0x68, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
-      {"RSTA none", PT::STATUS_LOCK_PROTECT_REQUEST, [](auto& d) { d.status = Status(0, 0x0080, 0); },
-       Concat({kExtended, {0x68, 0x00, 0x01, 0x00, 0x03, 0x00, 0x80}, kEnd})},
+       Join({kExtended,
+             {0x67, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x05, 0x02, 0x00,
+              0x00, 0x00, 0x00, 0x01, 0x07, 0x01, 0x01, 0x00, 0x00, 0x00, 0x64, 0x08},
+             Text("KX1     "),
+             {0x08},
+             Text("KX7000  "),
+             kEnd})},
+      {"RSTA owner", PT::STATUS_LOCK_PROTECT_REQUEST, [](auto& d) { d.status = RouterStatusOf(0, 0xFFFF, 2); },
+       Join({kExtended, {0x68, 0x00, 0x01, 0x00, 0x03, 0x07, 0x8F, 0x00, 0x07, 0x08}, Text("PANEL002"), kEnd})},
+      {"RSTA source", PT::STATUS_LOCK_PROTECT_REQUEST, [](auto& d) { d.status = RouterStatusOf(0, 0x2001, 1); },
+       Join({kExtended, {0x68, 0x00, 0x01, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07}, kEnd})},
+      {"RSTA none", PT::STATUS_LOCK_PROTECT_REQUEST, [](auto& d) { d.status = RouterStatusOf(0, 0x0080, 0); },
+       Join({kExtended, {0x68, 0x00, 0x01, 0x00, 0x03, 0x00, 0x80}, kEnd})},
       {"GPAR", PT::GANG_PARAMETERS_REQUEST,
        [](auto& d) {
          d.gangPanel = {0, 4, 0x1234, 6};
        },
-       Concat({kExtended, {0x69, 0x00, 0x04, 0x34, 0x00, 0x06}, kEnd})},
+       Join({kExtended, {0x69, 0x00, 0x04, 0x34, 0x00, 0x06}, kEnd})},
       {"EXPN", PT::EXPANSION_BUTTON_REQUEST,
        [](auto& d) {
          d.expansion = {0, 5, 2};
        },
-       Concat({kExtended, {0x6E, 0x00, 0x05, 0x00, 0x02}, kEnd})},
+       Join({kExtended, {0x6E, 0x00, 0x05, 0x00, 0x02}, kEnd})},
       {"SBFG", PT::SWITCH_BREAKAWAY_REQUEST,
        [](auto& d) {
          d.breakaway = {0, 5, 3, flags};
        },
-       Concat({kExtended, {0x6F, 0x00, 0x05, 0x03, 0x01, 0x03, 0x00}, kEnd})},
+       Join({kExtended, {0x6F, 0x00, 0x05, 0x03, 0x01, 0x03, 0x00}, kEnd})},
       {"FNRE", PT::FNRE,
        [](auto& d) {
          d.keywords = {0, 2, {0x42, 0x60}};
        },
-       Concat({{0x3F, 0x04, 0x01, 0x42, 0x60}, kEnd})},
+       Join({{0x3F, 0x04, 0x01, 0x42, 0x60}, kEnd})},
       {"FDRE", PT::FDRE,
        [](auto& d) {
          d.keywords = {0, 2, {0x41, 0x5C}};
        },
-       Concat({{0x3F, 0x06, 0x01, 0x41, 0x5C}, kEnd})},
+       Join({{0x3F, 0x06, 0x01, 0x41, 0x5C}, kEnd})},
       {"STUR", PT::STUR, [](auto&) {}, {0x40, 0x00}},
       {"MODX",
        PT::MODX,
@@ -305,7 +301,7 @@ std::vector<Golden> GoldenRows() {
          d.modular = {0x0122, 3, modular};
        },
        {0xFF, 0x50, 0x22, 0x01, 0x02, 0x03}},
-      {"SRDR", PT::SRDR, [](auto&) {}, Concat({{0x11, 0x01}, kEnd})},
+      {"SRDR", PT::SRDR, [](auto&) {}, Join({{0x11, 0x01}, kEnd})},
   };
 }
 
@@ -411,7 +407,7 @@ TEST_F(EsRtrResponseTest, ThirtyStatusItemsSplitWithTheirHeaders) {
   EsRtrResponse r(&channel, 1, es::ES_LAN_DEVICE);
   for (int i = 0; i < 30; ++i)
     Add(r, PT::STATUS_REPLY, [i](auto& d) {
-      d.status = Status(1);
+      d.status = RouterStatusOf(1);
       d.status.destination = static_cast<std::uint16_t>(i);
     });
   r.Close();
@@ -433,14 +429,14 @@ TEST_F(EsRtrResponseTest, FirstItemsHeaderServesTheMessage) {
   Add(r, PT::MATRIX_POINTER, [](auto&) {});
   r.Close();
   ASSERT_EQ(channel.sent.size(), 1u);
-  EXPECT_EQ(channel.sent[0].body, Concat({kExtended, {0x52, 0, 1, 0, 2, 0, 3}, {0x41, 0x00}, kEnd}));
+  EXPECT_EQ(channel.sent[0].body, Join({kExtended, {0x52, 0, 1, 0, 2, 0, 3}, {0x41, 0x00}, kEnd}));
 }
 
 TEST_F(EsRtrResponseTest, ErrorItems) {
   Response::ErrorResponse error{5, 3, {0x22, 0x01, 0x47}};
   // Added to an open message with items: reply kind 4, the closing 0x02 after the error.
   EsRtrResponse r(&channel, 1, es::ES_LAN_DEVICE);
-  Add(r, PT::STATUS_REPLY, [](auto& d) { d.status = Status(0); });
+  Add(r, PT::STATUS_REPLY, [](auto& d) { d.status = RouterStatusOf(0); });
   r.AddError(&error);
   r.Close();
   // Alone: no header, no closing byte.
@@ -455,7 +451,7 @@ TEST_F(EsRtrResponseTest, ErrorItems) {
   EXPECT_EQ(channel.sent[2].body, (Bytes{0x29, 0x05, 0x03, 0x22, 0x01, 0x47, 0x23, 0x01, 0x41, 0x00, 0x02}));
   EXPECT_EQ(channel.sent[0].kind, 4);
   EXPECT_EQ(channel.sent[0].body,
-            Concat({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}, kEnd}));
+            Join({kNormal, {0x47, 0x00, 0x01, 0x00, 0x03, 0x00, 0x00}, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}, kEnd}));
   EXPECT_EQ(channel.sent[1].kind, 4);
   EXPECT_EQ(channel.sent[1].body, (Bytes{0x29, 0x05, 0x03, 0x22, 0x01, 0x47}));
 }
@@ -464,7 +460,7 @@ TEST_F(EsRtrResponseTest, LongErrorCopyStaysWithinTheLimit) {
   Response::ErrorResponse error{4, 255, {}};
   std::memset(error.data, 0x41, sizeof error.data);
   EsRtrResponse r(&channel, 1, es::ES_LAN_DEVICE);
-  for (int i = 0; i < 10; ++i) Add(r, PT::STATUS_REPLY, [](auto& d) { d.status = Status(1); });
+  for (int i = 0; i < 10; ++i) Add(r, PT::STATUS_REPLY, [](auto& d) { d.status = RouterStatusOf(1); });
   r.AddError(&error);
   r.Close();
   ASSERT_EQ(channel.sent.size(), 2u);
@@ -484,7 +480,7 @@ TEST_F(EsRtrResponseTest, ExclusionLists) {
     Add(r, PT::READ_EXCLUSIONS, [&](auto& d) { d.exclusions = {0, 0, 0, 9, 3, sources.data() + 4}; });
     r.Close();
     ASSERT_EQ(channel.sent.size(), 1u);
-    EXPECT_EQ(channel.sent[0].body, Concat({kNormal, {0x53, 0x00, 0x00, 0x00, 0x09, 0x00, 0x01, 0x00, 0x04}, kEnd}));
+    EXPECT_EQ(channel.sent[0].body, Join({kNormal, {0x53, 0x00, 0x00, 0x00, 0x09, 0x00, 0x01, 0x00, 0x04}, kEnd}));
   }
   // A long list continues element by element in messages without header or closing byte.
   channel.sent.clear();
@@ -535,7 +531,7 @@ TEST_F(EsRtrResponseTest, LargeItemsNeverPassTheLimit) {
   const Case cases[] = {
       {"ICAT", PT::CATEGORY_INPUT_REQUEST, [](auto& d) { SetName(d.category.name, "CAT1    "); }, 119},
       {"OCAT", PT::CATEGORY_OUTPUT_REQUEST, [](auto& d) { SetName(d.category.name, "CAT1    "); }, 119},
-      {"LPBP", PT::LOCKED_BY_PANEL_NAME_REQUEST, [](auto& d) { d.status = Status(1); }, 119},
+      {"LPBP", PT::LOCKED_BY_PANEL_NAME_REQUEST, [](auto& d) { d.status = RouterStatusOf(1); }, 119},
       {"SBFG", PT::SWITCH_BREAKAWAY_REQUEST,
        [](auto& d) {
          d.breakaway = {0, 1, 20, flags};

@@ -10,6 +10,7 @@
 #include "RouterControl/KX7000_BSP/board/kxHardware.h"
 #include "RouterControl/KX7000_BSP/board/sysLib.h"
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/config/testing/bytes.h"
 #include "RouterControl/core/storyboard/cast.h"
 #include "RouterControl/core/storyboard/schedule.h"
 #include "RouterControl/core/time/localTime.h"
@@ -24,10 +25,11 @@ namespace rc {
 namespace {
 
 using PT = ProtocolTranslator;
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::Join;
 
 // The panel's channel: every reply as its reply kind and body.
-struct Channel : BoundaryInt {
+struct ReplyChannel : BoundaryInt {
   struct Sent {
     std::uint8_t kind;
     Bytes body;
@@ -40,7 +42,7 @@ struct Channel : BoundaryInt {
   }
 };
 
-std::ostream& operator<<(std::ostream& out, const Channel::Sent& s) {
+std::ostream& operator<<(std::ostream& out, const ReplyChannel::Sent& s) {
   out << "kind " << int(s.kind) << ":";
   for (auto b : s.body) out << ' ' << std::hex << int(b) << std::dec;
   return out;
@@ -48,11 +50,6 @@ std::ostream& operator<<(std::ostream& out, const Channel::Sent& s) {
 
 Bytes Repeat(std::uint8_t b, std::size_t n) {
   return Bytes(n, b);
-}
-Bytes Concat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
 }
 
 // The translator of ES LAN device 3 with the router device of panel 3 on the two-router set;
@@ -75,7 +72,7 @@ class EsTranslatorTest : public test::RoutingTest {
     translators.push_back(std::make_unique<EsRtrTranslator>(&channel, 3, 3, type));
     return *translators.back();
   }
-  std::vector<Channel::Sent> Send(EsRtrTranslator& t, const Bytes& body, std::uint8_t acknowledge = 1) {
+  std::vector<ReplyChannel::Sent> Send(EsRtrTranslator& t, const Bytes& body, std::uint8_t acknowledge = 1) {
     channel.sent.clear();
     std::vector<std::uint8_t> bytes(BoundaryInt::kHeaderBytes + body.size() + 1);
     auto* m = reinterpret_cast<BoundaryInt::BoundaryMessage*>(bytes.data());
@@ -89,7 +86,7 @@ class EsTranslatorTest : public test::RoutingTest {
     return channel.sent;
   }
 
-  Channel channel;
+  ReplyChannel channel;
   std::vector<std::unique_ptr<EsRtrTranslator>> translators;
 };
 
@@ -99,9 +96,9 @@ TEST_F(EsTranslatorTest, BodiesAndTheirReplies) {
   struct Case {
     const char* name;
     Bytes body;
-    std::vector<Channel::Sent> replies;
+    std::vector<ReplyChannel::Sent> replies;
   };
-  const Bytes polled = Concat({{0x3F, 0x03, 0x01}, Repeat(0x42, 64), Repeat(0x00, 6), {0x02}});
+  const Bytes polled = Join({{0x3F, 0x03, 0x01}, Repeat(0x42, 64), Repeat(0x00, 6), {0x02}});
   const Case cases[] = {
       {"matrix pointer", {0x22, 0x41}, {{8, {0x23, 0x01, 0x41, 0x00, 0x02}}}},
       {"read block", {0x22, 0x01, 0x41, 0x42, 0x02}, {{8, {0x23, 0x01, 0x41, 0x00, 0x42, 0x00, 0x02}}}},
@@ -116,7 +113,7 @@ TEST_F(EsTranslatorTest, BodiesAndTheirReplies) {
       {"poll without its block",
        {0x3F, 0x03, 0x42},
        {{4, {0x29, 0x01, 0x03, 0x3F, 0x03, 0x42}}, {4, {0x29, 0x05, 0x03, 0x3F, 0x03, 0x42}}}},
-      {"seventy polled keywords keep 64", polled, {{8, Concat({{0x3F, 0x04, 0x01}, Repeat(0x42, 64), {0x02}})}}},
+      {"seventy polled keywords keep 64", polled, {{8, Join({{0x3F, 0x04, 0x01}, Repeat(0x42, 64), {0x02}})}}},
       {"two updates without a block", {0x3F, 0x07, 0x41, 0x42}, {{8, {0x23, 0x01, 0x41, 0x00, 0x42, 0x00, 0x02}}}},
       {"update then a bad sub-keyword",
        {0x3F, 0x07, 0x41, 0x21},
@@ -165,7 +162,7 @@ TEST_F(EsTranslatorTest, ReadBlocksResumeAfterTheRouterDevice) {
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_EQ(replies[0].kind, 8);
   EXPECT_EQ(replies[0].body[2], 0x47);
-  EXPECT_EQ(replies[1], (Channel::Sent{4, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}}));
+  EXPECT_EQ(replies[1], (ReplyChannel::Sent{4, {0x29, 0x05, 0x03, 0x22, 0x01, 0x47}}));
   // The matrix size, and every level's configuration when the level pointer says all.
   replies = Send(t, {0x60, 0x42, 0xFF, 0x22, 0x01, 0x5C, 0x4A, 0x02});
   ASSERT_EQ(replies.size(), 1u);
@@ -179,16 +176,17 @@ TEST_F(EsTranslatorTest, ReadBlocksResumeAfterTheRouterDevice) {
 
 TEST_F(EsTranslatorTest, ControlPanelAddressesGetFramedReplies) {
   EsRtrTranslator& t = Make(es::ES_CONTROL_PANEL);
-  EXPECT_EQ(Send(t, {0x22, 0x41}), (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
-  EXPECT_EQ(Send(t, {}), (std::vector<Channel::Sent>{{8, {0x02, 0x00, 0x00}}}));
+  EXPECT_EQ(Send(t, {0x22, 0x41}),
+            (std::vector<ReplyChannel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
+  EXPECT_EQ(Send(t, {}), (std::vector<ReplyChannel::Sent>{{8, {0x02, 0x00, 0x00}}}));
   // Panels other than LAN panels skip the modular extension and read on.
   EXPECT_EQ(Send(t, {0xFF, 0x50, 0x22, 0x41}),
-            (std::vector<Channel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
+            (std::vector<ReplyChannel::Sent>{{8, {0x02, 0x05, 0x23, 0x01, 0x41, 0x00, 0x02, 0x94}}}));
 }
 
 TEST_F(EsTranslatorTest, ATakeIsCollectedAndAcknowledged) {
   EsRtrTranslator& t = Make();
-  EXPECT_EQ(Send(t, {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03}), (std::vector<Channel::Sent>{{2, kAck}}));
+  EXPECT_EQ(Send(t, {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03}), (std::vector<ReplyChannel::Sent>{{2, kAck}}));
   EXPECT_EQ(test::FiledActors::filed.size(), 1u);
   // Without an acknowledgement asked, nothing is sent.
   EXPECT_TRUE(Send(t, {0x42, 0x00, 0x00, 0x00, 0x07, 0x00, 0x03}, 0).empty());
@@ -198,20 +196,21 @@ TEST_F(EsTranslatorTest, PointerReportsFollowTheirSubscriptions) {
   EsRtrTranslator& t = Make();
   // Subscribing reports at once; a preset then reports what changed.
   EXPECT_EQ(Send(t, {0x3F, 0x07, 0x01, 0x44, 0x02}),
-            (std::vector<Channel::Sent>{{8, {0x23, 0x01, 0x44, 0x00, 0x00, 0x02}}}));
+            (std::vector<ReplyChannel::Sent>{{8, {0x23, 0x01, 0x44, 0x00, 0x00, 0x02}}}));
   EXPECT_EQ(t.UpdateEntry(0x44), 1u);
-  EXPECT_EQ(Send(t, {0x60, 0x44, 0x01, 0x02}), (std::vector<Channel::Sent>{{8, {0x23, 0x01, 0x44, 0x01, 0x02, 0x02}}}));
+  EXPECT_EQ(Send(t, {0x60, 0x44, 0x01, 0x02}),
+            (std::vector<ReplyChannel::Sent>{{8, {0x23, 0x01, 0x44, 0x01, 0x02, 0x02}}}));
   // The last error status: a non-zero error while subscribed is reported by the next preset.
   Send(t, {0x3F, 0x07, 0x40});
   PT::COMMAND_ERROR_PARAMETERS error{0, 7, 0x0102};
   t.SetLastErrorStatus(&error);
   EXPECT_EQ(Send(t, {0x60, 0x41, 0x00}),
-            (std::vector<Channel::Sent>{{8, {0x23, 0x01, 0x40, 0x02, 0x07, 0x01, 0x07, 0x02, 0x02}}}));
+            (std::vector<ReplyChannel::Sent>{{8, {0x23, 0x01, 0x40, 0x02, 0x07, 0x01, 0x07, 0x02, 0x02}}}));
   // Muting one keyword ends its reports; the destination mute also clears its pointer.
   Send(t, {0x46, 0x44});
   EXPECT_EQ(t.UpdateEntry(0x44), 0u);
   EXPECT_EQ(t.GetPointers().destination, 0);
-  EXPECT_EQ(Send(t, {0x60, 0x44, 0x00, 0x09}), (std::vector<Channel::Sent>{{2, kAck}}));
+  EXPECT_EQ(Send(t, {0x60, 0x44, 0x00, 0x09}), (std::vector<ReplyChannel::Sent>{{2, kAck}}));
   EXPECT_TRUE(t.AutoUpdate(PT::STATUS_REPLY) == false);
 }
 
@@ -233,7 +232,7 @@ TEST_F(EsTranslatorTest, CyclesRepeatTheirItemsUntilMuted) {
     channel.sent.clear();
     t.UpdateCycles(&first);
     t.CloseCycleReply();
-    EXPECT_EQ(channel.sent, (std::vector<Channel::Sent>{{8, {0x23, 0x01, 0x21, 0x05, 0x02}}}));
+    EXPECT_EQ(channel.sent, (std::vector<ReplyChannel::Sent>{{8, {0x23, 0x01, 0x21, 0x05, 0x02}}}));
     // A specific mute ends one cycle, the mute every one.
     Send(t, {0x46, 0x21});
     EXPECT_EQ(t.Cycles().GetCycleIfIndex(0x21), CycleHandler::kNoSlot);
@@ -264,12 +263,12 @@ TEST_F(EsTranslatorTest, SecurityErrorsAndTheStartupReport) {
   Bytes protectedItem = {0x29, 0xFF, static_cast<std::uint8_t>(text.size())};
   protectedItem.insert(protectedItem.end(), text.begin(), text.end());
   EXPECT_EQ(channel.sent,
-            (std::vector<Channel::Sent>{
+            (std::vector<ReplyChannel::Sent>{
                 {4, protectedItem}, {8, {0x23, 0x01, 0x51, 0x00, 0x03, 0x00, 0x0C, 0x00, 0x01, 0x00, 0x07, 0x02}}}));
   // Serial panels report their start after a configuration update; LAN panels do not.
   channel.sent.clear();
   t.ConfigurationUpdate();
-  EXPECT_EQ(channel.sent, (std::vector<Channel::Sent>{{8, {0x40, 0x00}}}));
+  EXPECT_EQ(channel.sent, (std::vector<ReplyChannel::Sent>{{8, {0x40, 0x00}}}));
   channel.sent.clear();
   Make(es::ES_LAN_DEVICE).ConfigurationUpdate();
   EXPECT_TRUE(channel.sent.empty());
@@ -379,7 +378,7 @@ struct RecordingDevice : ProtocolDevice {
 };
 
 TEST(EsParameters, EachCommandReadsItsFieldsFromTheBodyOrThePointers) {
-  Channel channel;
+  ReplyChannel channel;
   RecordingDevice* device = nullptr;
   EsRtrTranslator::SetDeviceMaker([&](EsRtrTranslator& t, Response& r, std::uint16_t, std::uint16_t) {
     auto d = std::make_unique<RecordingDevice>(t, r);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::string_literals;
 using Entry = NpReplyWriter::StatusEntry;
-using Item = NpReplyWriter::NameItem;
+using NameItem = NpReplyWriter::NameItem;
 
 // Collects the messages a writer hands on; each must be a sound frame.
 struct Replies {
@@ -48,7 +48,7 @@ TEST(NpReplyWriter, AcknowledgementsAndErrorDefinitions) {
 TEST(NpReplyWriter, NameListsSplitByTheirKeyword) {
   std::vector<std::string> names;
   for (int i = 0; i < 12; ++i) names.push_back("SRC" + std::to_string(i) + std::string(4, ' '));
-  std::vector<Item> items;
+  std::vector<NameItem> items;
   for (int i = 0; i < 12; ++i)
     items.push_back({static_cast<std::uint16_t>(i), 1u << i, names[static_cast<std::size_t>(i)]});
 
@@ -77,7 +77,7 @@ TEST(NpReplyWriter, NameListsSplitByTheirKeyword) {
   }
 
   Replies unnamed;
-  const Item blank[] = {{0, 1, "        "}};
+  const NameItem blank[] = {{0, 1, "        "}};
   unnamed.writer.NameList(NpProtocol::QnD, blank, 1);
   EXPECT_EQ(unnamed.Bodies(), (std::vector<std::string>{"\x01N0NQ\tD\t01\tNoDst\tN\t00000001\t"}));
 }

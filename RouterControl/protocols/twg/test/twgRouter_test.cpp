@@ -84,7 +84,7 @@ std::unique_ptr<GenericController> MakeRecording(TWGRouter& router, int) {
 }
 
 // A command frame of `text` (word and TAB-led fields).
-std::string MakeFrame(const std::string& text) {
+std::string MakeRouterFrame(const std::string& text) {
   char buffer[200] = {};
   const int n = NpProtocol::BuildCmdHeader(buffer, text.c_str(), 0);
   NpProtocol::BuildCkSum(buffer, n);
@@ -108,7 +108,7 @@ class TwgRouterTest : public ::testing::Test {
   // The replies to one command, each as Fields gives them.
   std::vector<std::string> Ask(TWGRouter& router, const std::string& text) {
     channel.sent.clear();
-    const std::string frame = MakeFrame(text);
+    const std::string frame = MakeRouterFrame(text);
     router.ParseCmd(frame.data(), frame.size());
     std::vector<std::string> fields;
     for (const std::string& s : channel.sent) fields.push_back(ReplyFields(s));
@@ -254,7 +254,7 @@ TEST_F(TwgRouterTest, ThePictureKeepsItsLimitsAndMarksChanges) {
 
 TEST_F(TwgRouterTest, BadFramesGetNoReply) {
   auto router = Make();
-  std::string badSum = MakeFrame("BK\tT");
+  std::string badSum = MakeRouterFrame("BK\tT");
   badSum[badSum.size() - 2] = badSum[badSum.size() - 2] == '0' ? '1' : '0';
   const std::string frames[] = {badSum, "\x01X0BK\tT00\x04", std::string("\x01N0BK\tT", 7)};
   for (const std::string& f : frames) {
@@ -362,7 +362,7 @@ TEST_F(BridgeTest, APrivateEsPanelReadsTheSizeAndNamesAndTakes) {
   EXPECT_EQ(std::string(m.sourceTable[7].name).substr(0, 3), "IN7");
   EXPECT_EQ(std::string(m.levelTable[0].name).substr(0, 5), "VIDEO");
 
-  const std::string take = MakeFrame("TI\t0003\t0007");
+  const std::string take = MakeRouterFrame("TI\t0003\t0007");
   EXPECT_EQ(router.ParseCmd(take.data(), take.size()), 0);
   RunFiled();
   EXPECT_EQ(Matrix().Input(0, 3), 7);
@@ -370,7 +370,7 @@ TEST_F(BridgeTest, APrivateEsPanelReadsTheSizeAndNamesAndTakes) {
   EXPECT_EQ(ReplyFields(client.sent.back()), "0ER\t00\tTI\t");
 
   client.sent.clear();
-  const std::string query = MakeFrame("QJ\t0003");
+  const std::string query = MakeRouterFrame("QJ\t0003");
   router.ParseCmd(query.data(), query.size());
   ASSERT_FALSE(client.sent.empty());
   EXPECT_NE(client.sent[0].find("JQ\t0003\t01\tN\tN\t0007"), std::string::npos) << ReplyFields(client.sent[0]);

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::vector<formats::ContainerList> Lists() {
+std::vector<formats::ContainerList> CompositeLists() {
   return {
       {"networkd", Concat({Board("CTRLA", 'R', {2, 0, 0, 0, 0, 1}), Board("ESLAN", 'E', {0, 0, 10, 1, 2, 3}),
                            Board("", 'R', {2, 0, 0, 0, 0, 3}), Board("PANEL", 'f', {0, 0, 10, 1, 2, 9}),
@@ -41,7 +41,7 @@ struct CompositeSetCheck : ::testing::Test {
 };
 
 TEST_F(CompositeSetCheck, TheCompleteFileHoldsTheListsTheAddressesAndThePortUnderANewCrc) {
-  ASSERT_EQ(Check(CompiledSet(Lists())), "");
+  ASSERT_EQ(Check(CompiledSet(CompositeLists())), "");
   const auto bytes = Bytes(ReadFile(complete));
   ASSERT_GT(bytes.size(), 6u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "CNFG");
@@ -63,7 +63,7 @@ TEST_F(CompositeSetCheck, TheCompleteFileHoldsTheListsTheAddressesAndThePortUnde
 }
 
 TEST_F(CompositeSetCheck, ABadSetFailsWithItsTextAndLeavesNoCompleteFile) {
-  const auto good = CompiledSet(Lists());
+  const auto good = CompiledSet(CompositeLists());
   auto changedData = good;
   changedData[6 + 18 + 5] ^= 0x01;
   auto changedCrc = good;
@@ -72,9 +72,9 @@ TEST_F(CompositeSetCheck, ABadSetFailsWithItsTextAndLeavesNoCompleteFile) {
   notCnfg[0] = 'X';
   auto cut = good;
   cut.resize(good.size() - 40);
-  std::vector<formats::ContainerList> noNetwork = Lists();
+  std::vector<formats::ContainerList> noNetwork = CompositeLists();
   noNetwork.erase(noNetwork.begin());
-  std::vector<formats::ContainerList> emptyNetwork = Lists();
+  std::vector<formats::ContainerList> emptyNetwork = CompositeLists();
   emptyNetwork[0].body.resize(10);
   struct Case {
     const char* what;

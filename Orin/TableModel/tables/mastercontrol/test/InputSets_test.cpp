@@ -2,6 +2,7 @@
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/test/FindingTexts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
@@ -17,12 +18,7 @@ namespace {
 
 using fixtures::AddRow;
 
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
-  std::vector<std::string> out;
-  for (const auto& f : findings)
-    out.push_back(f.Row()->Name() + "/" + std::to_string(f.PropertyId()) + ": " + f.Description());
-  return out;
-}
+using test::FindingTexts;
 
 std::shared_ptr<IMultiTable> Multi(const TablePtr& t) {
   return std::dynamic_pointer_cast<IMultiTable>(t);
@@ -201,7 +197,7 @@ TEST_F(InputSets, ValidationAndCopyOntoAnotherCategorySet) {
   Entry(set, cat(news, 3), 1, "WX", "VTR1", "31");
   Entry(set, nullptr, 2, "LOOSE", "VTR1", "0");
   EXPECT_EQ(cam->Name(), "CAM1 [NEWS/3]");
-  EXPECT_EQ(Texts(set->Validate()),
+  EXPECT_EQ(FindingTexts(set->Validate()),
             (std::vector<std::string>{"LOOSE [<none>/2]/0: The Category field cannot be left blank.",
                                       "CAM1 [NEWS/3]/0: There is another row with the same category and entry number.",
                                       "CAM1 [NEWS/3]/1: There is another row with the same category and entry number.",
@@ -259,7 +255,7 @@ TEST_F(InputSets, FillAndKeyHoldAFixedSourceOrAnEntry) {
   EXPECT_EQ(b->GetValue(VANTORFILLKEYSET_PROP_FILL).Row(), cam);
   EXPECT_EQ(b->Name(), "CAM1 [<none>/1] | ISO4_DIR");
   EXPECT_EQ(c->Name(), "KEY2_DIR | CAM1 [<none>/1]");
-  EXPECT_EQ(Texts(fillKey->Validate()),
+  EXPECT_EQ(FindingTexts(fillKey->Validate()),
             (std::vector<std::string>{"<None> | <None>/0: The Fill field cannot be left blank.",
                                       "<None> | <None>/1: The Key field cannot be left blank."}));
 
@@ -289,7 +285,7 @@ TEST_F(InputSets, FillAndKeyHoldAFixedSourceOrAnEntry) {
   EXPECT_EQ(events.Take(), std::vector<std::string>{"RowDeleted CAM1 [<none>/1]"});
   EXPECT_EQ(b->Name(), "<None> | ISO4_DIR");
   EXPECT_EQ(c->Name(), "KEY2_DIR | <None>");
-  EXPECT_EQ(Texts(fillKey->Validate()),
+  EXPECT_EQ(FindingTexts(fillKey->Validate()),
             (std::vector<std::string>{"<None> | ISO4_DIR/0: The Fill field cannot be left blank.",
                                       " | <None>/1: The Key field cannot be left blank.",
                                       "KEY2_DIR | <None>/1: The Key field cannot be left blank."}));

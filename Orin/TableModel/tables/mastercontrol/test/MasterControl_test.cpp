@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "Orin/TableModel/core/document/Document.h"
-#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"
+#include "Orin/TableModel/core/test/FindingTexts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
@@ -23,13 +24,7 @@ namespace {
 
 using fixtures::AddRow;
 
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
-  std::vector<std::string> out;
-  for (const auto& f : findings)
-    out.push_back((f.Row() ? f.Row()->Name() : std::string("-")) + "/" + std::to_string(f.PropertyId()) + ": " +
-                  f.Description());
-  return out;
-}
+using test::FindingTexts;
 
 // Stand-ins for the two tables whose rows a channel owns: the channel at property 1.
 const TableDescription& OwnedStandIn(TableTypes type, std::string_view tableClass, std::string_view rowClass) {
@@ -200,7 +195,7 @@ TEST_F(MasterControl, ChannelChecksFindBlankAndSharedNamesSharedAudioAndBlankKey
   b->SetValue(MASTERCONTROLDESC_PROP_AUDIO56, aa);
   blank->SetValue(MASTERCONTROLDESC_PROP_KEY2, 0);
   EXPECT_EQ(
-      Texts(Table(TABLE_MASTERCONTROLDESC)->Validate()),
+      FindingTexts(Table(TABLE_MASTERCONTROLDESC)->Validate()),
       (std::vector<std::string>{
           "/0: The Channel Name field cannot be left blank.", "Chan1/0: Their is another channel using the same name.",
           "CHAN1/0: Their is another channel using the same name.", "Chan1/4: This device is already being used.",
@@ -309,7 +304,7 @@ TEST_F(MasterControl, DelegationChecksInOrder) {
   auto fresh = AddRow(Table(TABLE_SYSTEMDELEGATION), {});
   auto findings = Table(TABLE_SYSTEMDELEGATION)->Validate();
   ASSERT_EQ(findings.size(), 18u);
-  EXPECT_EQ(Texts({findings.begin(), findings.begin() + 4}),
+  EXPECT_EQ(FindingTexts({findings.begin(), findings.begin() + 4}),
             (std::vector<std::string>{"/1: The Device field cannot be left blank.",
                                       "/3: The video field cannot be left blank.",
                                       "/4: This field must contain a 8-digit Hex address.",
@@ -328,7 +323,7 @@ TEST_F(MasterControl, DelegationChecksInOrder) {
   auto a = complete(" 00aBcD0f ", 15, Table(TABLE_MASTERCONTROLDESC)->Item(Value(int32_t{1})));
   EXPECT_TRUE(Table(TABLE_SYSTEMDELEGATION)->Validate().empty());
   auto b = complete("0x123456", 1, UNUSEDCHANNEL_OFF);
-  EXPECT_EQ(Texts(Table(TABLE_SYSTEMDELEGATION)->Validate()),
+  EXPECT_EQ(FindingTexts(Table(TABLE_SYSTEMDELEGATION)->Validate()),
             (std::vector<std::string>{"CP1/1: This device is already being used.",
                                       "CP1/1: This device is already being used.",
                                       "CP1/4: This field must contain a 8-digit Hex address."}));
@@ -355,7 +350,7 @@ TEST_F(MasterControl, PanelDefaultsHoldTheirButtonsAndDropDeletedRows) {
   EXPECT_EQ(row->GetValue(CONTROLPANELDEFAULT_PROP_CHANNEL).Row(), nullptr);
   EXPECT_EQ(row->Name(), "");
   for (const auto& e : events->Take()) EXPECT_EQ(e.rfind("RowChanged", 0), std::string::npos) << e;
-  EXPECT_EQ(Texts(Table(TABLE_CONTROLPANELDEFAULT)->Validate()),
+  EXPECT_EQ(FindingTexts(Table(TABLE_CONTROLPANELDEFAULT)->Validate()),
             (std::vector<std::string>{"/1: The Vantor CP field cannot be left blank.",
                                       "/2: The Channel field cannot be left blank."}));
 }

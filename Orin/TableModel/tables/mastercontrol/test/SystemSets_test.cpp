@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/test/FindingTexts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
+#include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
@@ -26,14 +27,9 @@ namespace {
 
 using fixtures::AddRow;
 
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
-  std::vector<std::string> out;
-  for (const auto& f : findings)
-    out.push_back(f.Row()->Name() + "/" + std::to_string(f.PropertyId()) + ": " + f.Description());
-  return out;
-}
+using test::FindingTexts;
 
-std::shared_ptr<IMultiTable> Multi(const TablePtr& t) {
+std::shared_ptr<IMultiTable> AsMulti(const TablePtr& t) {
   return std::dynamic_pointer_cast<IMultiTable>(t);
 }
 
@@ -55,7 +51,7 @@ class SystemSets : public ::testing::Test {
     return AddRow(doc->Table(TABLE_MASTERCONTROLDESC), {{MASTERCONTROLDESC_PROP_NAME, name}});
   }
   RowPtr Named(TableTypes type, const std::string& name) { return AddRow(doc->Table(type), {{0, name}}); }
-  bool Used(const TablePtr& set) { return doc->IsUsed(Multi(set)); }
+  bool Used(const TablePtr& set) { return doc->IsUsed(AsMulti(set)); }
 
   test::TraceRecorder trace;
   std::shared_ptr<Document> doc;
@@ -70,7 +66,7 @@ TEST_F(SystemSets, EachChannelHasASystemRowWhoseSetsCountAsUsed) {
   auto row1 = SystemRowOf(*chan1);
   auto row2 = SystemRowOf(*chan2);
   EXPECT_EQ(row1->Name(), "CHAN01");
-  EXPECT_EQ(Texts(system->Validate()),
+  EXPECT_EQ(FindingTexts(system->Validate()),
             (std::vector<std::string>{"CHAN01/3: The Vantor Input Set field cannot be left blank.",
                                       "CHAN02/3: The Vantor Input Set field cannot be left blank.",
                                       "CHAN01/4: The Vantor Output Set field cannot be left blank.",
@@ -153,7 +149,7 @@ TEST_F(SystemSets, OutputSetsHoldSevenRolesInOrder) {
   EXPECT_TRUE(Used(levels));
   EXPECT_FALSE(Used(set));
 
-  auto copy = doc->CopyTable(Multi(set), "OUT 2", EVENTSOURCE_APPLICATION, 4, doc->Table(TABLE_CATEGORYSET));
+  auto copy = doc->CopyTable(AsMulti(set), "OUT 2", EVENTSOURCE_APPLICATION, 4, doc->Table(TABLE_CATEGORYSET));
   ASSERT_TRUE(copy);
   ASSERT_EQ(copy->Count(), 7);
   EXPECT_EQ(copy->GetValue(VANTOROUTPUTSET_TPROP_LEVELSET).Table(), levels);
@@ -202,18 +198,18 @@ TEST_F(SystemSets, QuickPicksAreEightAndCopyOntoAnotherCategorySetByPosition) {
   pick(2)->SetValue(QUICKPICKSET_PROP_ENTRY, "4");
   pick(3)->SetValue(QUICKPICKSET_PROP_ENTRY, "9");
   pick(4)->SetValue(QUICKPICKSET_PROP_CATEGORY, news->Item(Value(int32_t{2})));
-  EXPECT_EQ(Texts(set->Validate()),
+  EXPECT_EQ(FindingTexts(set->Validate()),
             (std::vector<std::string>{"SPORT/1: If you specify a category, you must also specify an entry.",
                                       "<none>/0: If you specify an entry, you must also specify a category."}));
 
-  auto copy = doc->CopyTable(Multi(set), "PICKS 2", EVENTSOURCE_APPLICATION, 0, other);
+  auto copy = doc->CopyTable(AsMulti(set), "PICKS 2", EVENTSOURCE_APPLICATION, 0, other);
   ASSERT_EQ(copy->Count(), kQuickPicks);
   std::vector<std::string> picks;
   for (const auto& row : copy->Rows())
     picks.push_back(row->Name() + "=" + ToText(row->GetValue(QUICKPICKSET_PROP_ENTRY)));
   EXPECT_EQ(picks, (std::vector<std::string>{"A=5", "<none>=4", "<none>=9",
                                              "B=", "<none>=", "<none>=", "<none>=", "<none>="}));
-  auto same = Multi(set)->Copy("PICKS 3", 7, nullptr);
+  auto same = AsMulti(set)->Copy("PICKS 3", 7, nullptr);
   EXPECT_TRUE(trace.Asserted("eCPSetType=7"));
   EXPECT_EQ(same->Item(Value(int32_t{2}))->GetValue(QUICKPICKSET_PROP_CATEGORY).Row(), news->Item(Value(int32_t{3})));
   same->Shutdown();
@@ -243,7 +239,7 @@ TEST_F(SystemSets, UnderMonitorDisplays) {
   auto c = row(Value(Value::RowRef()), nullptr, nullptr, nullptr);  // no device, no display
   auto d = row(Value(console), u3, nullptr, nullptr);               // a console
   EXPECT_EQ(d->Name(), "CP1");
-  EXPECT_EQ(Texts(umds->Validate()),
+  EXPECT_EQ(FindingTexts(umds->Validate()),
             (std::vector<std::string>{
                 "/1: The Device field cannot be left blank.", "CHAN01/1: This Device is already being used.",
                 "CHAN01/1: This Device is already being used.",
@@ -303,13 +299,13 @@ TEST_F(SystemSets, MachineControlSetsCheckTheirMachines) {
   row(other, vtr1);
   EXPECT_TRUE(ToBoolean(blank->GetValue(VANMACHCONTROLSET_PROP_ABORTSTOPPREROLL)));
   EXPECT_EQ(blank->Name(), "");
-  EXPECT_EQ(Texts(set->Validate()),
+  EXPECT_EQ(FindingTexts(set->Validate()),
             (std::vector<std::string>{
                 "/2: The Machine field cannot be left blank.", "VTR1/2: This Machine is already being used.",
                 "VTR1/2: This Machine is already being used.", "VTR1/2: This Machine is already being used."}));
   EXPECT_TRUE(other->Validate().empty());
 
-  auto copy = Multi(other)->Copy("MACH 3", 2, doc->Table(TABLE_CATEGORYSET));
+  auto copy = AsMulti(other)->Copy("MACH 3", 2, doc->Table(TABLE_CATEGORYSET));
   EXPECT_TRUE(trace.Asserted("eCPSetType=2"));
   ASSERT_EQ(copy->Count(), 2);
   EXPECT_EQ(copy->Item(Value(int32_t{1}))->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW).Row(), vtr2);
@@ -318,7 +314,7 @@ TEST_F(SystemSets, MachineControlSetsCheckTheirMachines) {
   doc->Table(TABLE_MACHINE)->DeleteRow(deck2, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(second->Name(), "");
   EXPECT_TRUE(ToBoolean(second->GetValue(VANMACHCONTROLSET_PROP_ABORTSTOPPREROLL)));
-  EXPECT_EQ(Texts(other->Validate()), std::vector<std::string>{"/2: The Machine field cannot be left blank."});
+  EXPECT_EQ(FindingTexts(other->Validate()), std::vector<std::string>{"/2: The Machine field cannot be left blank."});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/core/test/FindingTexts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
@@ -14,12 +15,7 @@ namespace {
 
 using fixtures::AddRow;
 
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
-  std::vector<std::string> out;
-  for (const auto& f : findings)
-    out.push_back(f.Row()->Name() + "/" + std::to_string(f.PropertyId()) + ": " + f.Description());
-  return out;
-}
+using test::FindingTexts;
 
 class TransitionTypes : public ::testing::Test {
  protected:
@@ -62,7 +58,7 @@ TEST_F(TransitionTypes, ASetHoldsOneFixedRowPerBoardAndChecksItsRows) {
   audio->SetValue(VANTORTRANSTYPESET_PROP_PERCENT, 101);
   set->Item(Value(int32_t{3}))->SetValue(VANTORTRANSTYPESET_PROP_PERCENT, -2);
   set->Item(Value(int32_t{4}))->SetValue(VANTORTRANSTYPESET_PROP_PERCENT, 100);
-  EXPECT_EQ(Texts(set->Validate()),
+  EXPECT_EQ(FindingTexts(set->Validate()),
             (std::vector<std::string>{"Audio 1/2/1: The Predecessor field cannot specify itself.",
                                       "Audio 1/2/2: If specified, the Percent field must be between 0 - 100.",
                                       "Audio 3/4/2: If specified, the Percent field must be between 0 - 100.",
@@ -94,7 +90,7 @@ TEST_F(TransitionTypes, OrderEntriesAreCheckedAndFollowTheirSet) {
   auto mixes = Set("MIXES");
   auto fresh = AddRow(doc->Table(TABLE_VANTORTRANSTYPEORDER), {});
   EXPECT_EQ(fresh->Name(), "0");
-  EXPECT_EQ(Texts(doc->Table(TABLE_VANTORTRANSTYPEORDER)->Validate()),
+  EXPECT_EQ(FindingTexts(doc->Table(TABLE_VANTORTRANSTYPEORDER)->Validate()),
             (std::vector<std::string>{"0/1: The Transition field cannot be left blank.",
                                       "0/2: The Entry field must be a number between 1 - 99."}));
   doc->Table(TABLE_VANTORTRANSTYPEORDER)->DeleteRow(fresh, EVENTSOURCE_APPLICATION);
@@ -103,7 +99,7 @@ TEST_F(TransitionTypes, OrderEntriesAreCheckedAndFollowTheirSet) {
   auto b = Order(cuts, 7);
   auto c = Order(mixes, 150);
   EXPECT_EQ(c->Name(), "0");
-  EXPECT_EQ(Texts(doc->Table(TABLE_VANTORTRANSTYPEORDER)->Validate()),
+  EXPECT_EQ(FindingTexts(doc->Table(TABLE_VANTORTRANSTYPEORDER)->Validate()),
             (std::vector<std::string>{
                 "7/1: This Transition is already being used.", "7/1: This Transition is already being used.",
                 "0/2: The Entry field must be a number between 1 - 99.",

@@ -6,6 +6,7 @@
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/test/FindingTexts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/EventLog.h"
@@ -22,13 +23,7 @@ namespace {
 using fixtures::AddRow;
 
 // What a finding says, in one line: "<row name>/<property>: <text>".
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
-  std::vector<std::string> out;
-  for (const auto& f : findings)
-    out.push_back((f.Row() ? f.Row()->Name() : std::string("-")) + "/" + std::to_string(f.PropertyId()) + ": " +
-                  f.Description());
-  return out;
-}
+using test::FindingTexts;
 
 // A serial row whose every read fails.
 class BrokenSerialRow final : public IRow {
@@ -120,7 +115,7 @@ TEST_F(PartyLines, MissingBoardsComeFirstAndARowThatCannotBeReadIsSkipped) {
   Line(nullptr);
   Line(broken);
   Line(lx);
-  EXPECT_EQ(Texts(Descriptions()->Validate()),
+  EXPECT_EQ(FindingTexts(Descriptions()->Validate()),
             (std::vector<std::string>{
                 "/1: A board must be chosen.",
                 "LX1/1: Party line protocol must be defined on ports 7 and 8 of the chosen LX board.",
@@ -203,7 +198,7 @@ TEST_F(PartyLines, NumbersAreThreeDigitTextsInRangeAndUnique) {
   add(300);
   add(-1, false);
   Line(Board("PL1", NETDESC_TYPE_PL));
-  EXPECT_EQ(Texts(inputs->Validate()),
+  EXPECT_EQ(FindingTexts(inputs->Validate()),
             (std::vector<std::string>{
                 "/1: An input must be chosen.",
                 "CAM1/2: The party line input must be between 0 and 249.",
@@ -232,7 +227,7 @@ TEST_F(PartyLines, NumberTablesWithRowsNeedADescriptionRow) {
   EXPECT_TRUE(outputs->Validate().empty()) << "an empty table needs nothing";
   AddRow(outputs, {{PARTYLINEOUTPUT_PROP_SWITCHEROUTPUT, out}, {PARTYLINEOUTPUT_PROP_PARTYLINEOUTPUT, int32_t{4}}});
   AddRow(outputs, {{PARTYLINEOUTPUT_PROP_SWITCHEROUTPUT, out}, {PARTYLINEOUTPUT_PROP_PARTYLINEOUTPUT, int32_t{4}}});
-  EXPECT_EQ(Texts(outputs->Validate()),
+  EXPECT_EQ(FindingTexts(outputs->Validate()),
             (std::vector<std::string>{
                 "TX1/2: There is another row that is using the same party line output number.",
                 "TX1/2: There is another row that is using the same party line output number.",
@@ -249,14 +244,13 @@ TEST_F(PartyLines, NumberTablesWithRowsNeedADescriptionRow) {
   auto fresh = AddRow(levels, {});
   fresh->SetValue(PARTYLINELEVEL_PROP_NAME, "X");
   EXPECT_TRUE(trace.Asserted("Read-only eProperty=0"));
-  EXPECT_EQ(Texts(levels->Validate()),
-            (std::vector<std::string>{
-                "/1: A level must be chosen.",
-                "MCR/2: The party line level must be between 1 and 7.",
-                "MCR/2: The party line level must be between 1 and 7.",
-                "/2: The party line level must be between 1 and 7.",
-                needs,
-            }));
+  EXPECT_EQ(FindingTexts(levels->Validate()), (std::vector<std::string>{
+                                                  "/1: A level must be chosen.",
+                                                  "MCR/2: The party line level must be between 1 and 7.",
+                                                  "MCR/2: The party line level must be between 1 and 7.",
+                                                  "/2: The party line level must be between 1 and 7.",
+                                                  needs,
+                                              }));
   Line(nullptr);
   EXPECT_EQ(outputs->Validate().size(), 2u) << "any description row will do";
   doc->Table(TABLE_SWITCHERDESCRIPTION)->DeleteRow(video, EVENTSOURCE_APPLICATION);

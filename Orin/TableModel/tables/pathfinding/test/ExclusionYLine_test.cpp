@@ -20,7 +20,7 @@ using namespace fixtures;
 using Texts = std::vector<std::string>;
 
 // Findings as "<row position> <property>: <text>".
-Texts Listed(const std::vector<ErrorInfo>& findings) {
+Texts ListedByPosition(const std::vector<ErrorInfo>& findings) {
   Texts texts;
   for (const auto& f : findings) {
     int32_t position = 0, n = 0;
@@ -58,7 +58,7 @@ TEST_F(ExclusionsAndYLines, ExclusionsReportDuplicatesAndMissingReferences) {
   EXPECT_EQ(exclusions->Rows()[1]->Name(), "CAM1");
   EXPECT_EQ(blank->Name(), "");
   EXPECT_TRUE(blank->GetValue(EXCLUSION_PROP_SWITCHERINPUT).IsRow());
-  EXPECT_EQ(Listed(exclusions->Validate()),
+  EXPECT_EQ(ListedByPosition(exclusions->Validate()),
             (Texts{"4 1: An input must be chosen.", "4 2: An output must be chosen.",
                    "1 1: There is another row with the same input and output.",
                    "1 2: There is another row with the same input and output.",
@@ -81,7 +81,7 @@ TEST_F(ExclusionsAndYLines, ExclusionsReportDuplicatesAndMissingReferences) {
   EXPECT_EQ(exclusions->Count(), 5);
   EXPECT_FALSE(excluded->GetValue(EXCLUSION_PROP_SWITCHERINPUT).Row());
   EXPECT_EQ(excluded->GetValue(EXCLUSION_PROP_SWITCHEROUTPUT).Row(), mon);
-  EXPECT_EQ(Listed(exclusions->Validate())[1], "5 1: An input must be chosen.");
+  EXPECT_EQ(ListedByPosition(exclusions->Validate())[1], "5 1: An input must be chosen.");
 }
 
 TEST_F(ExclusionsAndYLines, AYLineNeedsTheInputAndOutputOfItsLevelsSwitcher) {
@@ -95,19 +95,19 @@ TEST_F(ExclusionsAndYLines, AYLineNeedsTheInputAndOutputOfItsLevelsSwitcher) {
   const std::string input = "The input must appear in the Switcher Input table for the Switcher specified in the Level field.";
   const std::string output =
       "The output must appear in the Switcher Output table for the Switcher specified in the Level field.";
-  EXPECT_EQ(Listed(ylines->Validate()),
+  EXPECT_EQ(ListedByPosition(ylines->Validate()),
             (Texts{"4 1: A level must be chosen.", "4 2: An input must be chosen.", "4 3: An output must be chosen.",
                    "2 2: " + input, "2 3: " + output, "3 3: " + output}));
   // A switcher without its tables skips that row (traced) and the next rows are checked.
   ylines->DeleteRow(ylines->Rows()[3], EVENTSOURCE_APPLICATION);
   doc->DeleteTable(TABLE_SWITCHERINPUT, Value("STUDIO"), EVENTSOURCE_APPLICATION);  // CAM1 stays with MCR
   trace.Clear();
-  EXPECT_EQ(Listed(ylines->Validate()), (Texts{"3 3: " + output}));
+  EXPECT_EQ(ListedByPosition(ylines->Validate()), (Texts{"3 3: " + output}));
   EXPECT_EQ(trace.errors.size(), 2u);
   // A deleted level leaves the row nameless and reported.
   doc->Table(TABLE_SWITCHERDESCRIPTION)->DeleteRow(mcr, EVENTSOURCE_APPLICATION);
   EXPECT_EQ(ylines->Rows()[2]->Name(), "");
-  EXPECT_EQ(Listed(ylines->Validate()), (Texts{"3 1: A level must be chosen."}));
+  EXPECT_EQ(ListedByPosition(ylines->Validate()), (Texts{"3 1: A level must be chosen."}));
 }
 
 }  // namespace

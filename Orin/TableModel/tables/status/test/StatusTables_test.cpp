@@ -7,6 +7,7 @@
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/TableCatalog.h"
+#include "Orin/TableModel/core/test/FindingTexts.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
@@ -28,13 +29,7 @@ namespace {
 
 using fixtures::AddRow;
 
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
-  std::vector<std::string> out;
-  for (const auto& f : findings)
-    out.push_back((f.Row() ? f.Row()->Name() : std::string("-")) + "/" + std::to_string(f.PropertyId()) + ": " +
-                  f.Description());
-  return out;
-}
+using test::FindingTexts;
 
 class StatusDisplays : public ::testing::Test {
  protected:
@@ -105,7 +100,7 @@ TEST_F(StatusDisplays, PageRowsNeedOneBoardEachAndAPageName) {
   Page(lx, "P1");
   Page(lx, "");
   Page(nullptr, "P3");
-  EXPECT_EQ(Texts(pages->Validate()),
+  EXPECT_EQ(FindingTexts(pages->Validate()),
             (std::vector<std::string>{
                 "<unnamed>/0: A board must be chosen.",
                 "LX1/0: There is another row that is using the same board.",
@@ -150,11 +145,11 @@ TEST_F(StatusDisplays, StatusLevelsAndOutputsAreChosenOnceEach) {
   auto levels = doc->Table(TABLE_STATUSLEVEL);
   for (const auto& level : {video, audio, video, RowPtr()})
     AddRow(levels, {{STATUSLEVEL_PROP_SWITCHERLEVEL, level ? Value(level) : Value(Value::RowRef())}});
-  EXPECT_EQ(Texts(levels->Validate()), (std::vector<std::string>{
-                                           "/1: A level must be chosen.",
-                                           "MCR VIDEO/1: There is another row that is using the same level.",
-                                           "MCR VIDEO/1: There is another row that is using the same level.",
-                                       }));
+  EXPECT_EQ(FindingTexts(levels->Validate()), (std::vector<std::string>{
+                                                  "/1: A level must be chosen.",
+                                                  "MCR VIDEO/1: There is another row that is using the same level.",
+                                                  "MCR VIDEO/1: There is another row that is using the same level.",
+                                              }));
 
   std::string tx = "TX1", mon = "MON1";
   auto logicalOutputs = doc->Table(TABLE_LOGICALOUTPUT);
@@ -171,7 +166,7 @@ TEST_F(StatusDisplays, StatusLevelsAndOutputsAreChosenOnceEach) {
   add(mcr, mon1);
   add(mcr, tx1);
   auto loose = add(nullptr, nullptr);
-  EXPECT_EQ(Texts(outputs->Validate()),
+  EXPECT_EQ(FindingTexts(outputs->Validate()),
             (std::vector<std::string>{
                 "/1: A switcher must be chosen.",
                 "/2: An output must be chosen.",

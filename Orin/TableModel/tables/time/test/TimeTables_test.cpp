@@ -17,7 +17,7 @@ namespace {
 
 using fixtures::AddRow;
 
-std::vector<std::string> Texts(const std::vector<ErrorInfo>& findings) {
+std::vector<std::string> PropertyTexts(const std::vector<ErrorInfo>& findings) {
   std::vector<std::string> out;
   for (const auto& f : findings)
     out.push_back(std::to_string(f.PropertyId()) + ": " + f.Description());
@@ -139,7 +139,7 @@ TEST_F(TimeTables, AHostThatStopsQualifyingIsDroppedAndTheRowAnnounced) {
 
 TEST_F(TimeTables, DaylightSavingFieldsAreGivenTogetherAndDaysFitTheirMonth) {
   Dst({MONTH_MARCH, 0, 0, 0, 0, 0});
-  EXPECT_EQ(Texts(Standards()->Validate()),
+  EXPECT_EQ(PropertyTexts(Standards()->Validate()),
             (std::vector<std::string>{
                 "3: A board cannot use itself as a TCR host.", "5: A board cannot use itself as a RTC host.",
                 "10: If one daylight savings time field is specified, none of them can be left blank.",
@@ -184,7 +184,7 @@ TEST_F(TimeTables, AddressesAndSelfHostsAreChecked) {
   row->SetValue(TIMESTANDARD_PROP_NTPADDRESS, " 10.0.0.1 ");
   row->SetValue(TIMESTANDARD_PROP_TCRADDRESS, "10.0.0.256");
   row->SetValue(TIMESTANDARD_PROP_RTCHOST, rv);
-  EXPECT_EQ(Texts(Standards()->Validate()),
+  EXPECT_EQ(PropertyTexts(Standards()->Validate()),
             (std::vector<std::string>{"4: The TCR Address must either be a valid IP address or be blank.",
                                       "5: A board cannot use itself as a RTC host."}));
 }
@@ -198,7 +198,7 @@ TEST_F(TimeTables, AVideoReferenceIsRequiredByAnRvOrMxBoardOnly) {
   EXPECT_TRUE(References()->Validate().empty());
   Retype(sb, NETDESC_TYPE_MX);  // the board holds its time standard row: no new reference
   EXPECT_EQ(References()->Count(), 0);
-  EXPECT_EQ(Texts(References()->Validate()), (std::vector<std::string>{missing}));
+  EXPECT_EQ(PropertyTexts(References()->Validate()), (std::vector<std::string>{missing}));
 
   auto reference = References()->CreateRow();
   reference->SetValue(VIDEOREFERENCE_PROP_SYNCSTANDARD, "4");

@@ -1,5 +1,7 @@
 // The file gate as a real process started by activation, over the configuration server's
 // registry and active-set components, in an installation root of the test's own.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -254,6 +256,106 @@ TEST_F(FileGate, TheActiveSetsFolder) {
       set = e.path().filename().string();
   EXPECT_FALSE(set.empty());
   EXPECT_TRUE(fs::exists(root_ / "active" / set / "LOG.TXT"));
+}
+
+}  // namespace
+}  // namespace suite::testing
+
+namespace suite::testing {
+namespace {
+
+std::uint16_t FreeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// Two PCs on one machine: the test's root is the client's; pc2, an installation of its own,
+// serves the file gate through its activator over TLS on the loopback.
+class RemoteFileGate : public FileGate {
+ protected:
+  void SetUp() override {
+    FileGate::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    pc2_ = root_ / "pc2";
+    port_ = FreeLoopbackPort();
+    auto install = platform::sys::Process::start(
+        "/bin/bash", {sourceFile("scripts/suite-install").string(), "--build", binary("").string(), pc2_.string()},
+        {.outputFile = root_ / "install2.log"});
+    ASSERT_EQ(install.wait().code, 0) << readFile(root_ / "install2.log");
+    platform::registry::SettingsStore store(pc2_);
+    platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
+    configure(pc2_, true);
+    ::setenv("CORVANE_ROOT", pc2_.c_str(), 1);
+    activator_ = std::make_unique<platform::com::testing::Child>(binary("platform/com/activator/corvane-activator"),
+                                                                 std::vector<std::string>{"--listen", "127.0.0.1"});
+    ::setenv("CORVANE_ROOT", root_.c_str(), 1);
+    auto line = activator_->readLine();
+    ASSERT_TRUE(line.has_value());
+    ASSERT_EQ(*line, "listening on port " + std::to_string(port_));
+  }
+  void TearDown() override {
+    activator_.reset();
+    if (!pc2_.empty())
+      killServers(pc2_);
+    FileGate::TearDown();
+  }
+  // The remote settings of a PC, with the product's test certificate when `identity`.
+  void configure(const fs::path& pcRoot, bool identity) {
+    using platform::registry::Hive;
+    platform::registry::SettingsStore store(pcRoot);
+    const auto tls = sourceFile("platform/com/test/tls");
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Remote Access", 1);
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Port", port_);
+    store.setText(Hive::LocalMachine, ComSettings::kKey, "CA File", (tls / "ca.pem").string());
+    if (!identity)
+      return;
+    const auto key = pcRoot / "pc.key";
+    fs::copy_file(tls / "pc.key", key, fs::copy_options::overwrite_existing);
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+    store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", key.string());
+    store.setText(Hive::LocalMachine, ComSettings::kKey, "Certificate File", (tls / "pc.pem").string());
+  }
+
+  fs::path pc2_;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<platform::com::testing::Child> activator_;
+};
+
+TEST_F(RemoteFileGate, APeerWithTheProductsCertificateOpensWritesReadsAndCloses) {
+  configure(root_, true);
+  auto g = CreateInstance<IFileAccess>(kGate, std::string("localhost"));
+  std::int32_t h = -1;
+  ASSERT_EQ(open(g, "remote.txt", 0x13, kAppDataActive, &h), S_OK) << text(g);
+  ASSERT_EQ(write(g, h, "over TLS"), S_OK);
+  ASSERT_EQ(g.call([&](auto& c) {
+    auto r = c.seekRequest();
+    r.setHandle(h);
+    r.setPosition(0);
+    r.setOrigin(1);
+    return r.send();
+  }),
+            S_OK);
+  std::string got;
+  ASSERT_EQ(read(g, h, 100, &got), S_OK);
+  EXPECT_EQ(got, "over TLS");
+  ASSERT_EQ(close(g, h), S_OK);
+  // The file lies on the other PC.
+  EXPECT_EQ(readFile(pc2_ / "AppData" / "active" / "REMOTE.TXT"), "over TLS");
+  EXPECT_FALSE(fs::exists(root_ / "AppData" / "active" / "REMOTE.TXT"));
+}
+
+TEST_F(RemoteFileGate, APeerWithoutAClientCertificateIsRefused) {
+  configure(root_, false);
+  EXPECT_THROW(CreateInstance<IFileAccess>(kGate, std::string("localhost")), std::exception);
+  EXPECT_FALSE(fs::exists(pc2_ / "AppData"));
 }
 
 }  // namespace

@@ -264,18 +264,6 @@ TEST_F(FileGate, TheActiveSetsFolder) {
 namespace suite::testing {
 namespace {
 
-std::uint16_t FreeLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // Two PCs on one machine: the test's root is the client's; pc2, an installation of its own,
 // serves the file gate through its activator over TLS on the loopback.
 class RemoteFileGate : public FileGate {
@@ -285,7 +273,7 @@ class RemoteFileGate : public FileGate {
     if (IsSkipped() || HasFatalFailure())
       return;
     pc2_ = root_ / "pc2";
-    port_ = FreeLoopbackPort();
+    port_ = freeLoopbackPort();
     auto install = platform::sys::Process::start(
         "/bin/bash", {sourceFile("scripts/suite-install").string(), "--build", binary("").string(), pc2_.string()},
         {.outputFile = root_ / "install2.log"});

@@ -19,7 +19,8 @@ bool SameText(std::string_view a, std::string_view b) {
 platform::com::ServerCommand CommandLine(const std::vector<std::string>& args) {
   for (const auto& a : args)
     if (a == "--version") {
-      std::cout << "JournalServer Version 1.0\nVersion: " << cli::buildIdentity() << "\n";
+      std::cout << "journalserver " << cli::buildIdentity() << "\nJournalServer Version 1.0\nVersion: "
+                << cli::buildIdentity() << "\n";
       platform::com::ServerCommand done;
       done.exitCode = 0;
       return done;

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,19 @@ inline std::string readFile(const std::filesystem::path& file) {
   return s.str();
 }
 
+// A TCP port of the loopback that nothing listens on at the moment of asking.
+inline std::uint16_t freeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
 // A wait on a condition ends when the condition holds, however loaded the machine; this bound
 // only ends a wait for something that never comes (a fault), so it lies far beyond what any
 // working step takes.
@@ -68,7 +83,6 @@ bool eventually(F&& condition) {
   }
   return condition();
 }
-
 
 // A short installation root of its own with the test server registered.
 class ComFixture : public ::testing::Test {

@@ -15,18 +15,6 @@ std::filesystem::path tlsFile(const char* name) {
   return std::filesystem::path(dir ? dir : "../../..") / "platform/com/test/tls" / name;
 }
 
-std::uint16_t freeLoopbackPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // Two PCs on one machine: this test's root is the client PC; `serverRoot` is the PC whose
 // activator creates the test server's class.
 class Remote : public ComFixture {

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "platform/registry/RegFile.h"
+#include "platform/sys/FolderArchive.h"
 #include "suite/JournalServer/LogSettings.h"
+#include "suite/common/schema/commanddeck.capnp.h"
 #include "suite/common/schema/journal.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
@@ -316,6 +318,62 @@ TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredError) {
     EXPECT_GE(answered.size(), static_cast<std::size_t>(killAt));
     // The killed server's file keeps its start-only name; the next start begins a new one.
     fs::rename(file, file.string() + ".killed");
+  }
+}
+
+// The control center's set change, with the log component handed to StartNotify by a client:
+// the selection closes and stamps the file, and a new one opens with the new set's names.
+TEST_F(JournalServer, ASetSelectionThroughTheControlCenterBeginsANewFile) {
+  using suite::schema::ICommandDeck;
+  platform::registry::SettingsStore store;
+  store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+  auto compiled =
+      platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                    {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                     (root_ / "Comp" / "NEXT.cfg").string()},
+                                    {.outputFile = root_ / "cfgbuild2.log"});
+  ASSERT_EQ(compiled.wait().code, 0);
+  fs::create_directories(root_ / "setfolder");
+  std::ofstream(root_ / "setfolder" / "facility.txt") << readFile(sourceFile("examples/sample-facility/facility.txt"));
+  platform::sys::FolderArchive::pack(root_ / "setfolder", root_ / "Comp" / "NEXT.zip");
+
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  ASSERT_EQ(start(log, false), S_OK) << suite::common::LastErrorText(log).value_or("");
+  const auto first = openFile();
+  auto deck = CreateInstance<ICommandDeck>("Corvane.Control.Center.Server");
+  // The log component never answers ReadyForConfigChange: the change goes on after a second.
+  ASSERT_EQ(deck.call([](auto& c) {
+    auto r = c.setClientTimeoutRequest();
+    r.setSeconds(1);
+    return r.send();
+  }),
+            S_OK);
+  ASSERT_EQ(deck.call([&](auto& c) {
+    auto r = c.startNotifyRequest();
+    r.setNotifyIface(log.core()->object().castAs<platform::com::schema::Unknown>());
+    r.setDescriptionSize(11);
+    r.setDescription("log server");
+    return r.send();
+  }),
+            S_OK);
+  auto calls = std::make_shared<Calls>();
+  ASSERT_EQ(deck.call([&](auto& c) {
+    auto r = c.selectSetRequest();
+    r.setNameSize(5);
+    r.setSetName("NEXT");
+    r.setNotifyIface(capnp::Capability::Client(kj::heap<Sink<suite::schema::ICommandDeckNotify>>(calls))
+                         .castAs<platform::com::schema::Unknown>());
+    return r.send();
+  }),
+            S_OK);
+  EXPECT_TRUE(eventually([&] { return !fs::exists(first); }));
+  EXPECT_TRUE(eventually([&] { return !openFile().empty() && isLogging(log) == 1; }));
+  const auto second = openFile();
+  EXPECT_EQ(tables(second).count("Board Names"), 1u);
+  for (auto& n : files()) {
+    if (n != second.filename().string()) {
+      EXPECT_NE(n.find(" UT-"), std::string::npos) << n;
+    }
   }
 }
 

@@ -136,6 +136,10 @@ bool fillParams(capnp::DynamicStruct::Builder params, const std::vector<std::str
         case capnp::schema::Type::TEXT:
           params.set(field, capnp::Text::Reader(a.c_str()));
           break;
+        case capnp::schema::Type::DATA:
+          // Bytes: the argument's own bytes.
+          params.set(field, capnp::Data::Reader(reinterpret_cast<const kj::byte*>(a.data()), a.size()));
+          break;
         case capnp::schema::Type::BOOL:
           if (a != "true" && a != "false")
             throw std::invalid_argument(a);

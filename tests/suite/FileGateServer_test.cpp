@@ -1,0 +1,350 @@
+// The file gate as a real process started by activation, over the configuration server's
+// registry and active-set components, in an installation root of the test's own.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/registry/RegFile.h"
+#include "suite/common/schema/fileaccess.capnp.h"
+#include "tests/suite/SuiteFixture.h"
+
+namespace suite::testing {
+namespace {
+
+using suite::schema::IFileAccess;
+using Gate = ComPtr<IFileAccess>;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr const char* kGate = "Corvane.File.Access.Server";
+constexpr std::uint16_t kAppDataActive = 0x0006;
+constexpr HRESULT Code(std::uint32_t n) {
+  return static_cast<HRESULT>(0x80040000u + n);
+}
+
+class FileGate : public SuiteFixture {
+ protected:
+  void SetUp() override {
+    prepare(false);
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    platform::registry::SettingsStore store;
+    platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
+  }
+  // Open with the name's length counting its NUL unless `length` is given.
+  static HRESULT open(Gate& g, const std::string& name, std::uint16_t mode, std::uint16_t location,
+                      std::int32_t* handle = nullptr, int length = -1) {
+    return g.call(
+        [&](auto& c) {
+          auto r = c.openRequest();
+          r.setFilenamelen(static_cast<std::uint16_t>(length < 0 ? name.size() + 1 : length));
+          r.setFilename(capnp::Text::Reader(name.c_str(), name.size()));
+          r.setMode(mode);
+          r.setLocation(location);
+          return r.send();
+        },
+        [&](auto& r) {
+          if (handle)
+            *handle = r.getHandle();
+        });
+  }
+  static HRESULT write(Gate& g, std::int32_t handle, const std::string& bytes) {
+    return g.call([&](auto& c) {
+      auto r = c.writeRequest();
+      r.setHandle(handle);
+      r.setWritesize(static_cast<std::int32_t>(bytes.size()));
+      r.setBuffer(capnp::Data::Reader(reinterpret_cast<const kj::byte*>(bytes.data()), bytes.size()));
+      return r.send();
+    });
+  }
+  static HRESULT read(Gate& g, std::int32_t handle, std::int32_t size, std::string* out) {
+    return g.call(
+        [&](auto& c) {
+          auto r = c.readRequest();
+          r.setHandle(handle);
+          r.setReadsize(size);
+          return r.send();
+        },
+        [&](auto& r) {
+          auto b = r.getBuffer();
+          out->assign(reinterpret_cast<const char*>(b.begin()), b.size());
+          EXPECT_EQ(static_cast<std::size_t>(r.getReadsize()), b.size());
+        });
+  }
+  static HRESULT close(Gate& g, std::int32_t handle) {
+    return g.call([&](auto& c) {
+      auto r = c.closeRequest();
+      r.setHandle(handle);
+      return r.send();
+    });
+  }
+  static HRESULT findFirst(Gate& g, const std::string& wildcard, std::uint16_t location, std::string* name,
+                           int length = -1) {
+    return g.call(
+        [&](auto& c) {
+          auto r = c.findFirstRequest();
+          r.setWildcardlen(static_cast<std::uint16_t>(length < 0 ? wildcard.size() + 1 : length));
+          r.setWildcard(capnp::Text::Reader(wildcard.c_str(), wildcard.size()));
+          r.setLocation(location);
+          return r.send();
+        },
+        [&](auto& r) { *name = reinterpret_cast<const char*>(r.getInfo().begin() + 20); });
+  }
+  static HRESULT findNext(Gate& g, std::string* name) {
+    return g.call([](auto& c) { return c.findNextRequest().send(); },
+                  [&](auto& r) { *name = reinterpret_cast<const char*>(r.getInfo().begin() + 20); });
+  }
+  static HRESULT remove(Gate& g, const std::string& name, std::uint16_t location, int length = -1) {
+    return g.call([&](auto& c) {
+      auto r = c.deleteRequest();
+      r.setFilenamelen(static_cast<std::uint16_t>(length < 0 ? name.size() + 1 : length));
+      r.setFilename(capnp::Text::Reader(name.c_str(), name.size()));
+      r.setLocation(location);
+      return r.send();
+    });
+  }
+  static HRESULT copy(Gate& g, const std::string& from, const std::string& to) {
+    return g.call([&](auto& c) {
+      auto r = c.copyRequest();
+      r.setSrclen(static_cast<std::uint16_t>(from.size() + 1));
+      r.setSrcfilename(from);
+      r.setSrclocation(kAppDataActive);
+      r.setDestlen(static_cast<std::uint16_t>(to.size() + 1));
+      r.setDestfilename(to);
+      r.setDestlocation(kAppDataActive);
+      return r.send();
+    });
+  }
+  static std::string text(Gate& g) { return suite::common::LastErrorText(g).value_or(""); }
+  fs::path active() { return root_ / "AppData" / "active"; }
+};
+
+TEST_F(FileGate, NamesThatCouldLeaveTheFoldersAreRefusedByEveryOperation) {
+  auto g = CreateInstance<IFileAccess>(kGate);
+  fs::create_directories(root_ / "AppData");
+  fs::create_directory_symlink("/etc", root_ / "AppData" / "active");
+  struct Case {
+    std::string name;
+    int length;  // -1: the name and its NUL
+    const char* condition;
+  };
+  const Case cases[] = {
+      {"a\\b", -1, "strchr((const char *)filename,'\\\\')==NULL"},
+      {"c:x", -1, "strchr((const char *)filename,':')==NULL"},
+      {"..", -1, "strstr((const char *)filename,\"..\")==NULL"},
+      {"a..b", -1, "strstr((const char *)filename,\"..\")==NULL"},
+      {"log.txt", 7, "memchr(filename,0,filenamelen)"},
+      {"log.txt", 0, "filenamelen"},
+      {"a/b", -1, "strchr((const char *)filename,'/')==NULL"},
+      {"a\0b"s, -1, "no NUL inside filename"},
+      {"   ", -1, "NormalizeString(fname)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(open(g, c.name, 0x13, 0x0002, nullptr, c.length), static_cast<HRESULT>(0x80040204u));
+    EXPECT_NE(text(g).find(std::string("Condition (") + c.condition + ")"), std::string::npos) << text(g);
+    if (std::string(c.condition) != "NormalizeString(fname)") {
+      EXPECT_EQ(remove(g, c.name, 0x0002, c.length), E_FAIL);
+      std::string found;
+      EXPECT_EQ(findFirst(g, c.name, 0x0002, &found, c.length), static_cast<HRESULT>(0x80040211u));
+    }
+  }
+  // A link in AppData that leads out of the root: nothing opened or created through it.
+  EXPECT_EQ(open(g, "passwd", 0x01, kAppDataActive), Code(516));
+  EXPECT_EQ(open(g, "new.txt", 0x12, kAppDataActive), Code(516));
+  EXPECT_FALSE(fs::exists("/etc/NEW.TXT"));
+  // Bad locations.
+  for (std::uint16_t location : {0x0000, 0x0001, 0x0014, 0x001E}) {
+    EXPECT_EQ(open(g, "log.txt", 0x13, location), Code(516)) << location;
+    EXPECT_NE(text(g).find("Bad Location"), std::string::npos);
+  }
+}
+
+TEST_F(FileGate, HandlesSharingReadsAndRelease) {
+  auto a = CreateInstance<IFileAccess>(kGate), b = CreateInstance<IFileAccess>(kGate);
+  std::int32_t h0 = -1, h1 = -1, h2 = -1;
+  // " log.txt " opens LOG.TXT, created with share read; location 2 alone is AppData.
+  ASSERT_EQ(open(a, " log.txt ", 0x13 | 0x40, kAppDataActive, &h0), S_OK) << text(a);
+  EXPECT_EQ(h0, 0);
+  EXPECT_TRUE(fs::exists(active() / "LOG.TXT"));
+  ASSERT_EQ(write(a, h0, "hello"), S_OK);
+  // Another client may read (share read) but not write.
+  EXPECT_EQ(open(b, "LOG.TXT", 0x01, kAppDataActive, &h1), S_OK);
+  EXPECT_EQ(h1, 1);
+  EXPECT_EQ(open(b, "log.txt", 0x02, kAppDataActive), Code(514));
+  EXPECT_EQ(text(b), "File already open");
+  // Another client's handle, a closed one.
+  std::string got;
+  EXPECT_EQ(read(b, h0, 10, &got), static_cast<HRESULT>(0x80040209u));
+  EXPECT_NE(text(b).find("Condition (fai.iid == iid)"), std::string::npos);
+  ASSERT_EQ(read(b, h1, 10, &got), S_OK);
+  EXPECT_EQ(got, "hello");
+  ASSERT_EQ(read(b, h1, 10, &got), S_OK);  // at the end: 0 bytes
+  EXPECT_EQ(got, "");
+  ASSERT_EQ(close(b, h1), S_OK);
+  EXPECT_EQ(close(b, h1), static_cast<HRESULT>(0x80040210u));
+  EXPECT_NE(text(b).find("Condition (pos)"), std::string::npos);
+  // Modes.
+  EXPECT_EQ(open(b, "x", 0x10, kAppDataActive), Code(517));
+  EXPECT_EQ(text(b), "Invalid file mode");
+  EXPECT_EQ(open(b, "x", 0x09, kAppDataActive), Code(517));
+  EXPECT_EQ(open(b, "missing", 0x21, kAppDataActive), Code(518));
+  std::ofstream(active() / "THERE") << "";
+  EXPECT_EQ(open(b, "there", 0x0112, kAppDataActive), Code(513));
+
+  // A 10 MiB file: one read returns 4 MiB.
+  ASSERT_EQ(open(b, "big", 0x13 | 0x40, kAppDataActive, &h2), S_OK);
+  EXPECT_EQ(h2, 2);  // failed opens take no handle
+  fs::resize_file(active() / "BIG", 10 << 20);
+  ASSERT_EQ(read(b, h2, 10 << 20, &got), S_OK);
+  EXPECT_EQ(got.size(), 4u << 20);
+
+  // Releasing a closes exactly its own file; b's handle works on.
+  a.Release();
+  EXPECT_TRUE(eventually([&] { return open(b, "log.txt", 0x02, kAppDataActive, &h1) == S_OK; }));
+  EXPECT_EQ(write(b, h1, "HELLO"), S_OK);
+  EXPECT_EQ(read(b, h2, 4, &got), S_OK);
+}
+
+TEST_F(FileGate, SearchesCopiesAndDeletes) {
+  auto g = CreateInstance<IFileAccess>(kGate);
+  fs::create_directories(active());
+  std::ofstream(active() / "A.TXT") << "a";
+  std::ofstream(active() / "B.TXT") << "bb";
+  std::string name;
+  ASSERT_EQ(findFirst(g, "*.txt", kAppDataActive, &name), S_OK);
+  EXPECT_EQ(name, "A.TXT");
+  // A search whose path cannot be built keeps the open one.
+  EXPECT_EQ(findFirst(g, "*", 0x0014, &name), Code(529));
+  ASSERT_EQ(findNext(g, &name), S_OK);
+  EXPECT_EQ(name, "B.TXT");
+  EXPECT_EQ(findNext(g, &name), Code(531));
+  EXPECT_EQ(text(g), "No more files");
+  EXPECT_EQ(findNext(g, &name), static_cast<HRESULT>(0x80040211u));
+  EXPECT_NE(text(g).find("Condition (findhandle != -1)"), std::string::npos);
+  EXPECT_EQ(findFirst(g, "*.none", kAppDataActive, &name), Code(532));
+  EXPECT_EQ(findNext(g, &name), static_cast<HRESULT>(0x80040211u));
+
+  // Copy overwrites; onto itself it refuses rather than empty the file.
+  ASSERT_EQ(copy(g, "b.txt", "A.TXT"), S_OK) << text(g);
+  EXPECT_EQ(readFile(active() / "A.TXT"), "bb");
+  EXPECT_EQ(copy(g, "b.txt", "B.TXT"), Code(529));
+  EXPECT_EQ(readFile(active() / "B.TXT"), "bb");
+  EXPECT_EQ(copy(g, "none", "C.TXT"), Code(529));
+
+  // Delete finds a name whatever its letter case; a read-only file stays.
+  EXPECT_EQ(remove(g, "a.txt", kAppDataActive), S_OK);
+  EXPECT_FALSE(fs::exists(active() / "A.TXT"));
+  EXPECT_EQ(remove(g, "a.txt", kAppDataActive), Code(518));
+  ::chmod((active() / "B.TXT").c_str(), 0444);
+  EXPECT_EQ(remove(g, "b.txt", kAppDataActive), Code(519));
+  EXPECT_EQ(remove(g, "b.txt", 0x0014), E_FAIL);
+  EXPECT_EQ(text(g), "Bad Location");
+}
+
+TEST_F(FileGate, TheActiveSetsFolder) {
+  auto g = CreateInstance<IFileAccess>(kGate);
+  std::int32_t h = -1;
+  // Location 0x0005: root/active/<set>/.
+  ASSERT_EQ(open(g, "log.txt", 0x12, 0x0005, &h), S_OK) << text(g);
+  platform::registry::SettingsStore store;
+  std::string set;
+  for (auto& e : fs::directory_iterator(root_ / "active"))
+    if (e.is_directory())
+      set = e.path().filename().string();
+  EXPECT_FALSE(set.empty());
+  EXPECT_TRUE(fs::exists(root_ / "active" / set / "LOG.TXT"));
+}
+
+}  // namespace
+}  // namespace suite::testing
+
+namespace suite::testing {
+namespace {
+
+// Two PCs on one machine: the test's root is the client's; pc2, an installation of its own,
+// serves the file gate through its activator over TLS on the loopback.
+class RemoteFileGate : public FileGate {
+ protected:
+  void SetUp() override {
+    FileGate::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    pc2_ = root_ / "pc2";
+    port_ = freeLoopbackPort();
+    auto install = platform::sys::Process::start(
+        "/bin/bash", {sourceFile("scripts/suite-install").string(), "--build", binary("").string(), pc2_.string()},
+        {.outputFile = root_ / "install2.log"});
+    ASSERT_EQ(install.wait().code, 0) << readFile(root_ / "install2.log");
+    platform::registry::SettingsStore store(pc2_);
+    platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
+    configure(pc2_, true);
+    ::setenv("CORVANE_ROOT", pc2_.c_str(), 1);
+    activator_ = std::make_unique<platform::com::testing::Child>(binary("platform/com/activator/corvane-activator"),
+                                                                 std::vector<std::string>{"--listen", "127.0.0.1"});
+    ::setenv("CORVANE_ROOT", root_.c_str(), 1);
+    auto line = activator_->readLine();
+    ASSERT_TRUE(line.has_value());
+    ASSERT_EQ(*line, "listening on port " + std::to_string(port_));
+  }
+  void TearDown() override {
+    activator_.reset();
+    if (!pc2_.empty())
+      killServers(pc2_);
+    FileGate::TearDown();
+  }
+  // The remote settings of a PC, with the product's test certificate when `identity`.
+  void configure(const fs::path& pcRoot, bool identity) {
+    using platform::registry::Hive;
+    platform::registry::SettingsStore store(pcRoot);
+    const auto tls = sourceFile("platform/com/test/tls");
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Remote Access", 1);
+    store.setNumber(Hive::LocalMachine, ComSettings::kKey, "Port", port_);
+    store.setText(Hive::LocalMachine, ComSettings::kKey, "CA File", (tls / "ca.pem").string());
+    if (!identity)
+      return;
+    const auto key = pcRoot / "pc.key";
+    fs::copy_file(tls / "pc.key", key, fs::copy_options::overwrite_existing);
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+    store.setText(Hive::LocalMachine, ComSettings::kKey, "Key File", key.string());
+    store.setText(Hive::LocalMachine, ComSettings::kKey, "Certificate File", (tls / "pc.pem").string());
+  }
+
+  fs::path pc2_;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<platform::com::testing::Child> activator_;
+};
+
+TEST_F(RemoteFileGate, APeerWithTheProductsCertificateOpensWritesReadsAndCloses) {
+  configure(root_, true);
+  auto g = CreateInstance<IFileAccess>(kGate, std::string("localhost"));
+  std::int32_t h = -1;
+  ASSERT_EQ(open(g, "remote.txt", 0x13, kAppDataActive, &h), S_OK) << text(g);
+  ASSERT_EQ(write(g, h, "over TLS"), S_OK);
+  ASSERT_EQ(g.call([&](auto& c) {
+    auto r = c.seekRequest();
+    r.setHandle(h);
+    r.setPosition(0);
+    r.setOrigin(1);
+    return r.send();
+  }),
+            S_OK);
+  std::string got;
+  ASSERT_EQ(read(g, h, 100, &got), S_OK);
+  EXPECT_EQ(got, "over TLS");
+  ASSERT_EQ(close(g, h), S_OK);
+  // The file lies on the other PC.
+  EXPECT_EQ(readFile(pc2_ / "AppData" / "active" / "REMOTE.TXT"), "over TLS");
+  EXPECT_FALSE(fs::exists(root_ / "AppData" / "active" / "REMOTE.TXT"));
+}
+
+TEST_F(RemoteFileGate, APeerWithoutAClientCertificateIsRefused) {
+  configure(root_, false);
+  EXPECT_THROW(CreateInstance<IFileAccess>(kGate, std::string("localhost")), std::exception);
+  EXPECT_FALSE(fs::exists(pc2_ / "AppData"));
+}
+
+}  // namespace
+}  // namespace suite::testing

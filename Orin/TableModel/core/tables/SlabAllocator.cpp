@@ -1,0 +1,113 @@
+#include "Orin/TableModel/core/tables/SlabAllocator.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace orin::model::slab {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCarve = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCarve = false;
+#else
+constexpr bool kCarve = true;
+#endif
+#else
+constexpr bool kCarve = true;
+#endif
+
+constexpr std::size_t kSlabBytes = 16384;  // also a slab's alignment, so a block finds its slab
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kSizes = kLargest / kGrain;
+
+// The head of a slab; its blocks follow it.
+struct Slab {
+  // Blocks handed out and not yet given back, plus one while a thread still carves from it.
+  std::atomic<std::size_t> holds{1};
+  char* next;
+  char* end;
+};
+constexpr std::size_t kHead = (sizeof(Slab) + kGrain - 1) / kGrain * kGrain;
+
+std::atomic<std::size_t> slabs{0};
+
+void Drop(Slab* slab) noexcept {
+  if (slab->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    slabs.fetch_sub(1, std::memory_order_relaxed);
+    slab->~Slab();
+    ::operator delete(static_cast<void*>(slab), std::align_val_t(kSlabBytes));
+  }
+}
+
+Slab* NewSlab() {
+  void* memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
+  auto* slab = new (memory) Slab;
+  slabs.fetch_add(1, std::memory_order_relaxed);
+  slab->next = static_cast<char*>(memory) + kHead;
+  slab->end = static_cast<char*>(memory) + kSlabBytes;
+  return slab;
+}
+
+// The slab each size is carved from in this thread. Plain pointers, so that they stay usable
+// while the thread's other objects are destroyed; the closer below lets them go.
+thread_local Slab* carving[kSizes] = {};
+thread_local bool closed = false;
+
+struct Closer {
+  Closer() = default;
+  Closer(const Closer&) = delete;
+  Closer& operator=(const Closer&) = delete;
+  ~Closer() {
+    closed = true;
+    for (auto*& slab : carving) {
+      if (slab)
+        Drop(std::exchange(slab, nullptr));
+    }
+  }
+};
+thread_local Closer closer;
+
+}  // namespace
+
+void* Allocate(std::size_t bytes) {
+  if (!kCarve || bytes == 0 || bytes > kLargest)
+    return ::operator new(bytes);
+  const std::size_t size = (bytes + kGrain - 1) / kGrain * kGrain;
+  Slab*& slab = carving[size / kGrain - 1];
+  if (!slab || static_cast<std::size_t>(slab->end - slab->next) < size) {
+    if (slab)
+      Drop(std::exchange(slab, nullptr));
+    Slab* fresh = NewSlab();
+    if (closed) {
+      // The thread is ending: the slab serves this one block and goes with it.
+      fresh->next += size;
+      return fresh->next - size;
+    }
+    (void)&closer;  // lets the thread's slabs go when it ends
+    slab = fresh;
+  }
+  void* block = slab->next;
+  slab->next += size;
+  slab->holds.fetch_add(1, std::memory_order_relaxed);
+  return block;
+}
+
+std::size_t SlabsHeld() noexcept {
+  return slabs.load(std::memory_order_relaxed);
+}
+
+void Release(void* block, std::size_t bytes) noexcept {
+  if (!kCarve || bytes == 0 || bytes > kLargest) {
+    ::operator delete(block);
+    return;
+  }
+  const auto at = reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t{kSlabBytes} - 1);
+  Drop(reinterpret_cast<Slab*>(at));
+}
+
+}  // namespace orin::model::slab

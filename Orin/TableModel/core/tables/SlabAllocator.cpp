@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -20,15 +21,28 @@ constexpr bool kCarve = true;
 constexpr bool kCarve = true;
 #endif
 
-constexpr std::size_t kSlabBytes = 16384;  // also a slab's alignment, so a block finds its slab
+constexpr std::size_t kSlabBytes = 16384;  // also a slab's alignment, so that a block finds its slab
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kSizes = kLargest / kGrain;
+// Slabs are cut from runs of 8, taken from the heap unaligned: the heap's own aligned blocks
+// each leave an unused gap as long as the alignment before them.
+constexpr std::size_t kSlabsPerRun = 8;
+constexpr std::size_t kRunBytes = (kSlabsPerRun + 1) * kSlabBytes;
+
+struct Run {
+  void* memory = nullptr;
+  // Slabs cut and not yet given back, plus one while a thread still cuts from it.
+  std::atomic<std::size_t> holds{1};
+  char* next = nullptr;
+  char* end = nullptr;
+};
 
 // The head of a slab; its blocks follow it.
 struct Slab {
   // Blocks handed out and not yet given back, plus one while a thread still carves from it.
   std::atomic<std::size_t> holds{1};
+  Run* run;
   char* next;
   char* end;
 };
@@ -36,25 +50,25 @@ constexpr std::size_t kHead = (sizeof(Slab) + kGrain - 1) / kGrain * kGrain;
 
 std::atomic<std::size_t> slabs{0};
 
-void Drop(Slab* slab) noexcept {
-  if (slab->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    slabs.fetch_sub(1, std::memory_order_relaxed);
-    slab->~Slab();
-    ::operator delete(static_cast<void*>(slab), std::align_val_t(kSlabBytes));
+void DropRun(Run* run) noexcept {
+  if (run->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    ::operator delete(run->memory);
+    delete run;
   }
 }
 
-Slab* NewSlab() {
-  void* memory = ::operator new(kSlabBytes, std::align_val_t(kSlabBytes));
-  auto* slab = new (memory) Slab;
-  slabs.fetch_add(1, std::memory_order_relaxed);
-  slab->next = static_cast<char*>(memory) + kHead;
-  slab->end = static_cast<char*>(memory) + kSlabBytes;
-  return slab;
+void Drop(Slab* slab) noexcept {
+  if (slab->holds.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    slabs.fetch_sub(1, std::memory_order_relaxed);
+    Run* run = slab->run;
+    slab->~Slab();
+    DropRun(run);
+  }
 }
 
-// The slab each size is carved from in this thread. Plain pointers, so that they stay usable
-// while the thread's other objects are destroyed; the closer below lets them go.
+// The run each thread cuts its slabs from. Plain pointers, so that they stay usable while the
+// thread's other objects are destroyed; the closer below lets them go.
+thread_local Run* cutting = nullptr;
 thread_local Slab* carving[kSizes] = {};
 thread_local bool closed = false;
 
@@ -68,9 +82,35 @@ struct Closer {
       if (slab)
         Drop(std::exchange(slab, nullptr));
     }
+    if (cutting)
+      DropRun(std::exchange(cutting, nullptr));
   }
 };
 thread_local Closer closer;
+
+Slab* NewSlab() {
+  if (!cutting || cutting->next == cutting->end) {
+    auto run = std::make_unique<Run>();
+    run->memory = ::operator new(kRunBytes);
+    const auto at = reinterpret_cast<std::uintptr_t>(run->memory);
+    run->next = static_cast<char*>(run->memory) + ((kSlabBytes - at % kSlabBytes) % kSlabBytes);
+    run->end = run->next + kSlabsPerRun * kSlabBytes;
+    if (cutting)
+      DropRun(cutting);
+    cutting = run.release();
+  }
+  char* memory = cutting->next;
+  cutting->next += kSlabBytes;
+  cutting->holds.fetch_add(1, std::memory_order_relaxed);
+  auto* slab = new (memory) Slab;
+  slab->run = cutting;
+  slab->next = memory + kHead;
+  slab->end = memory + kSlabBytes;
+  slabs.fetch_add(1, std::memory_order_relaxed);
+  if (closed)
+    DropRun(std::exchange(cutting, nullptr));  // the thread is ending: it keeps no run
+  return slab;
+}
 
 }  // namespace
 

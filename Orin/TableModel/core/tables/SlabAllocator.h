@@ -5,8 +5,9 @@
 // them; the general heap gives each its own header and scatters them over whatever it has
 // free, so that making one costs cache misses in the heap's own bookkeeping. Here each size
 // is carved in order from slabs of 16 KiB, so that the objects a walk meets one after the
-// other lie one after the other. A slab goes back to the heap when the last of its blocks
-// does; its blocks are not handed out again before that.
+// other lie one after the other. Slabs are cut eight at a time from one heap block, which goes
+// back to the heap when the last block of its slabs does; blocks are not handed out again
+// before that.
 //
 // Safe from any thread: a thread carves from slabs of its own, and a block may be given back
 // by any thread. Blocks larger than 1 KiB come from the general heap. Under AddressSanitizer

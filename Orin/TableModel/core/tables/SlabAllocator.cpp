@@ -9,17 +9,6 @@
 namespace orin::model::slab {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCarve = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kCarve = false;
-#else
-constexpr bool kCarve = true;
-#endif
-#else
-constexpr bool kCarve = true;
-#endif
 
 constexpr std::size_t kSlabBytes = 16384;  // also a slab's alignment, so that a block finds its slab
 constexpr std::size_t kLargest = 1024;
@@ -115,7 +104,7 @@ Slab* NewSlab() {
 }  // namespace
 
 void* Allocate(std::size_t bytes) {
-  if (!kCarve || bytes == 0 || bytes > kLargest)
+  if (!kCarves || bytes == 0 || bytes > kLargest)
     return ::operator new(bytes);
   const std::size_t size = (bytes + kGrain - 1) / kGrain * kGrain;
   Slab*& slab = carving[size / kGrain - 1];
@@ -142,7 +131,7 @@ std::size_t SlabsHeld() noexcept {
 }
 
 void Release(void* block, std::size_t bytes) noexcept {
-  if (!kCarve || bytes == 0 || bytes > kLargest) {
+  if (!kCarves || bytes == 0 || bytes > kLargest) {
     ::operator delete(block);
     return;
   }

@@ -17,6 +17,19 @@
 
 namespace orin::model::slab {
 
+// Whether blocks come from slabs (not under AddressSanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kCarves = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kCarves = false;
+#else
+inline constexpr bool kCarves = true;
+#endif
+#else
+inline constexpr bool kCarves = true;
+#endif
+
 // `bytes` of memory aligned to 16; never nullptr (throws std::bad_alloc).
 void* Allocate(std::size_t bytes);
 // Gives back a block from Allocate with the same `bytes`.

@@ -11,18 +11,6 @@
 namespace orin::model::slab {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCarves = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kCarves = false;
-#else
-constexpr bool kCarves = true;
-#endif
-#else
-constexpr bool kCarves = true;
-#endif
-
 struct Block {
   unsigned char* at;
   std::size_t bytes;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Orin/TableModel/core/tables/SlabAllocator.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
 #include "Orin/TableModel/core/values/Value.h"
 
@@ -54,8 +55,12 @@ class BaseTable {
   void File(const RowPtr& row) const;
   void Unfile(int32_t id) const;
 
-  std::list<RowPtr> rows_;
-  std::unordered_map<int32_t, std::list<RowPtr>::iterator> index_;
+  // Entries in slab blocks: a large table's entries lie together, and adding one needs no heap.
+  using RowList = std::list<RowPtr, slab::Allocator<RowPtr>>;
+  RowList rows_;
+  std::unordered_map<int32_t, RowList::iterator, std::hash<int32_t>, std::equal_to<int32_t>,
+                     slab::Allocator<std::pair<const int32_t, RowList::iterator>>>
+      index_;
   mutable std::vector<RowPtr> positions_;
   mutable bool positionsValid_ = false;
   // The rows by name (in no particular order) and each filed row's name.

@@ -10,6 +10,7 @@
 #include "Orin/TableModel/core/tables/IMultiTable.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/SlabAllocator.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
@@ -254,7 +255,7 @@ void CellStore::Follow(const Column& column, const Value& value, const std::weak
   IReferable* target = Referable(value);
   if (!target)
     return;
-  auto link = std::make_shared<Link>(column, owner);
+  auto link = std::allocate_shared<Link>(slab::Allocator<Link>(), column, owner);
   auto& events = target->Events();
   events.OnDelete.Attach(Link::Entry<DeletedSlot>(link));
   if (column.reference.onChanged != OnReferenceChanged::Ignore) {

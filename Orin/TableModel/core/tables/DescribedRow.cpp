@@ -6,12 +6,13 @@
 #include "Orin/TableModel/core/document/Trace.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
 #include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/core/tables/SlabAllocator.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 
 namespace orin::model {
 namespace {
 
-// Allocates a row together with the room for its cells, in one block, and tells where the room
+// Allocates a row together with the room for its cells, in one slab block, and tells where the room
 // begins (before the row is constructed, which then takes it).
 template <class T>
 struct WithCells {
@@ -22,11 +23,11 @@ struct WithCells {
   static constexpr size_t kHead = (sizeof(T) + alignof(Value) - 1) / alignof(Value) * alignof(Value);
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
   T* allocate(size_t n) {
-    char* block = static_cast<char*>(::operator new(Bytes(n)));
+    char* block = static_cast<char*>(slab::Allocate(Bytes(n)));
     *room = reinterpret_cast<Value*>(block + kHead * n);
     return reinterpret_cast<T*>(block);
   }
-  void deallocate(T* block, size_t n) { ::operator delete(block, Bytes(n)); }
+  void deallocate(T* block, size_t n) { slab::Release(block, Bytes(n)); }
   size_t Bytes(size_t n) const { return kHead * n + cells * sizeof(Value); }
   template <class U>
   bool operator==(const WithCells<U>& other) const {

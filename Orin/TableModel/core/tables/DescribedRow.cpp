@@ -26,7 +26,8 @@ struct WithCells {
     *room = reinterpret_cast<Value*>(block + kHead * n);
     return reinterpret_cast<T*>(block);
   }
-  void deallocate(T* block, size_t n) { ::operator delete(block, Bytes(n)); }
+  // Unsized: clang makes sized deallocation an option, which not every build turns on.
+  void deallocate(T* block, size_t) { ::operator delete(block); }
   size_t Bytes(size_t n) const { return kHead * n + cells * sizeof(Value); }
   template <class U>
   bool operator==(const WithCells<U>& other) const {

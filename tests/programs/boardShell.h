@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "RouterControl/host/testing/socketQueues.h"
+
 namespace test {
 
 // One shell session on the board's socket: the line in, everything the board printed out.
@@ -62,6 +64,14 @@ inline std::string ReadUntil(const std::filesystem::path& socket, int fd, const 
     }
   }
   return text;
+}
+
+// Waits until a datagram sent to the board's `port` is in its socket's receive queue: a send
+// on loopback can return before the kernel delivers the datagram on a loaded machine, and the
+// board under virtual time only reads what is queued when its time moves on. False when it never
+// came (a hang guard, not a timing).
+inline bool WaitUdpQueued(std::uint16_t port) {
+  return WaitFor([port] { return UdpQueued(port) > 0; });
 }
 
 // A port of `type` (SOCK_STREAM, SOCK_DGRAM) that is free on loopback now.

@@ -260,6 +260,11 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
     }
   }
   startApplication();
+  // The socket's sessions begin once the start has done what it can, so that a command sent as
+  // soon as the socket appears (a tickAdvance from a script) runs on a started board, not
+  // beside its start.
+  if (socketShell)
+    socketShell->serve();
   // The two boards of a frame on virtual time share one clock from here on (a partner that
   // is still starting joins when it has started).
   bsp::boardJoinFrameClock(options.host.board);

@@ -4,6 +4,7 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -40,6 +41,23 @@ inline std::string BoardShell(const std::filesystem::path& socket, const std::st
   }
   ::close(fd);
   return text;
+}
+
+// Waits until the board at `pid` serves its shell on `socket`: a connection is taken (the file
+// appears at bind, a moment before the board listens). False when the board ended first or the
+// hang guard passed.
+inline bool WaitShell(const std::filesystem::path& socket, pid_t pid) {
+  return WaitFor([&] {
+    if (pid > 0 && ::kill(pid, 0) != 0)
+      return true;  // ended: nothing more to wait for
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return taken;
+  }) && (pid <= 0 || ::kill(pid, 0) == 0);
 }
 
 // The board reads its sockets on threads of their own, which a loaded machine may run many

@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/programs/boardShell.h"
@@ -51,11 +50,12 @@ class Take : public ::testing::Test {
     socket = root / "shell.sock";
     board = std::make_unique<test::Program>(std::vector<std::string>{
         ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--shell-socket", socket.string()});
-    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(socket)) << board->err();
+    ASSERT_TRUE(test::WaitShell(socket, board->pid())) << "the board ended before it served its shell";
     // The board engages and opens the ES LAN port within its first ten seconds.
-    Shell(socket, "tickAdvance 600");
-    ASSERT_NE(Shell(socket, "esLanShow 0").find("Port                  420"), std::string::npos);
+    const std::string advanced = Shell(socket, "tickAdvance 600");
+    const std::string show = Shell(socket, "esLanShow 0");
+    ASSERT_NE(show.find("Port                  420"), std::string::npos)
+        << advanced << "\n" << show << "\n" << Shell(socket, "logPrint") << board->err();
     panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;

@@ -259,10 +259,12 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
       endProcess(1);
     }
   }
+  // In real time the socket serves from the start, so that an operator can look at a board that
+  // starts slowly. Under virtual time its sessions begin once the start has settled, so that a
+  // tickAdvance sent as soon as the socket appears moves a started board's time, not its start's.
+  if (socketShell && !rtos::clock().isVirtual())
+    socketShell->serve();
   startApplication();
-  // The socket's sessions begin once the start has done what it can, so that a command sent as
-  // soon as the socket appears (a tickAdvance from a script) runs on a started board, not
-  // beside its start.
   if (socketShell)
     socketShell->serve();
   // The two boards of a frame on virtual time share one clock from here on (a partner that

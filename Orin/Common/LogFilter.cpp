@@ -121,7 +121,10 @@ void LogFilter::Initialize(const std::string& component) {
     char name[32];
     std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d.nci", now.year, now.month, now.day, now.hour,
                   now.minute, now.second);
-    builder_->Filename(std::filesystem::path(folder) / name);
+    // The first component of the process names the shared trace's file: a later one, started in
+    // a later second, would otherwise move the trace to its own time's name.
+    if (builder_->GetFilename().empty())
+      builder_->Filename(std::filesystem::path(folder) / name);
   }
   builder_->AutoOpen(autoCreate && switchOn(key, "AutoOpen", "0"));
   const auto componentKey = openSwitches(loggingKey + "\\" + component);

@@ -259,7 +259,14 @@ int runBoard(const rtos::CommandLine& options, const BoardProgram& program) {
       endProcess(1);
     }
   }
+  // In real time the socket serves from the start, so that an operator can look at a board that
+  // starts slowly. Under virtual time its sessions begin once the start has settled, so that a
+  // tickAdvance sent as soon as the socket appears moves a started board's time, not its start's.
+  if (socketShell && !rtos::clock().isVirtual())
+    socketShell->serve();
   startApplication();
+  if (socketShell)
+    socketShell->serve();
   // The two boards of a frame on virtual time share one clock from here on (a partner that
   // is still starting joins when it has started).
   bsp::boardJoinFrameClock(options.host.board);

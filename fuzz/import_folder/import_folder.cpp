@@ -20,37 +20,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Sets() {
-  static const fs::path sets = fuzz::ProcessFolder() / "sets";
-  return sets;
-}
-
 void Copy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  fuzz::Require(!ec, "the sample set is copied");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path sample = fs::path(CORVANE_SOURCE_ROOT) / "examples" / "sets";
-  const fs::path set = Sets() / "SET";
-  std::error_code ec;
-  fs::remove_all(Sets(), ec);
-  fs::create_directories(set);
-  fs::create_directories(Sets() / "common");
-  for (const char* name : {"networkd", "sb_portp", "sw_descr"}) Copy(sample / "STUDIO" / name, set / name);
-  for (const char* name : {"cp_info", "dev_type", "password"}) Copy(sample / "common" / name, Sets() / "common" / name);
+  static const fs::path sets = fuzz::ProcessFolder() / "sets";
+  static const fs::path set = sets / "SET";
+  // The folder is made once; after each input only what the input changed is put back.
+  static const fuzz::KeptFolder kept = [] {
+    const fs::path sample = fs::path(CORVANE_SOURCE_ROOT) / "examples" / "sets";
+    std::error_code ec;
+    fs::remove_all(sets, ec);
+    fs::create_directories(set);
+    fs::create_directories(sets / "common");
+    for (const char* name : {"networkd", "sb_portp", "sw_descr"}) Copy(sample / "STUDIO" / name, set / name);
+    for (const char* name : {"cp_info", "dev_type", "password"}) Copy(sample / "common" / name, sets / "common" / name);
+    return fuzz::KeptFolder(sets);
+  }();
 
-  fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set);
-
-  const auto before = fuzz::Listing(Sets());
+  const auto before =
+      kept.ListingAfter(fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set));
   auto document = orin::model::Document::Create();
   orin::model::ProcessListener listener;
   bool cancel = false;
   (void)orin::translator::TranslationManager::Create()->Import(document, set, listener, cancel);
   int16_t veto = 0;
   document->Shutdown(veto);
-  fuzz::Require(fuzz::Listing(Sets()) == before, "an import leaves the set folder and what lies beside it as they were");
+  const auto after = fuzz::Listing(sets);
+  fuzz::Require(after == before, "an import leaves the set folder and what lies beside it as they were");
+  kept.Restore(after);
   return 0;
 }

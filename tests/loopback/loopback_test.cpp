@@ -20,7 +20,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/programs/boardShell.h"
@@ -50,8 +49,7 @@ class Board {
     socket_ = dir / "shell.sock";
     program_ = std::make_unique<test::Program>(std::vector<std::string>{
         ROUTERCONTROL, "--board", dir.string(), "--virtual-time", "--shell-socket", socket_.string()});
-    for (int i = 0; i < 400 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ok_ = ok_ && fs::exists(socket_);
+    ok_ = ok_ && test::WaitShell(socket_, program_->pid());
     if (ok_)
       Shell("tickAdvance 600");  // the board engages and opens its ports within ten seconds
   }

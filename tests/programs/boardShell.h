@@ -4,6 +4,7 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "RouterControl/host/testing/socketQueues.h"
 
 namespace test {
 
@@ -40,6 +43,23 @@ inline std::string BoardShell(const std::filesystem::path& socket, const std::st
   return text;
 }
 
+// Waits until the board at `pid` serves its shell on `socket`: a connection is taken (the file
+// appears at bind, a moment before the board listens). False when the board ended first or the
+// hang guard passed.
+inline bool WaitShell(const std::filesystem::path& socket, pid_t pid) {
+  return WaitFor([&] {
+    if (pid > 0 && ::kill(pid, 0) != 0)
+      return true;  // ended: nothing more to wait for
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return taken;
+  }) && (pid <= 0 || ::kill(pid, 0) == 0);
+}
+
 // The board reads its sockets on threads of their own, which a loaded machine may run many
 // ticks late: a wait for what the board reads or answers moves its time on a tick at a time,
 // and this bound only ends a wait for something that never comes.
@@ -62,6 +82,14 @@ inline std::string ReadUntil(const std::filesystem::path& socket, int fd, const 
     }
   }
   return text;
+}
+
+// Waits until a datagram sent to the board's `port` is in its socket's receive queue: a send
+// on loopback can return before the kernel delivers the datagram on a loaded machine, and the
+// board under virtual time only reads what is queued when its time moves on. False when it never
+// came (a hang guard, not a timing).
+inline bool WaitUdpQueued(std::uint16_t port) {
+  return WaitFor([port] { return UdpQueued(port) > 0; });
 }
 
 // A port of `type` (SOCK_STREAM, SOCK_DGRAM) that is free on loopback now.

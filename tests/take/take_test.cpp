@@ -12,13 +12,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/programs/boardShell.h"
@@ -50,11 +50,12 @@ class Take : public ::testing::Test {
     socket = root / "shell.sock";
     board = std::make_unique<test::Program>(std::vector<std::string>{
         ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--shell-socket", socket.string()});
-    for (int i = 0; i < 200 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(socket)) << board->err();
+    ASSERT_TRUE(test::WaitShell(socket, board->pid())) << "the board ended before it served its shell";
     // The board engages and opens the ES LAN port within its first ten seconds.
-    Shell(socket, "tickAdvance 600");
-    ASSERT_NE(Shell(socket, "esLanShow 0").find("Port                  420"), std::string::npos);
+    const std::string advanced = Shell(socket, "tickAdvance 600");
+    const std::string show = Shell(socket, "esLanShow 0");
+    ASSERT_NE(show.find("Port                  420"), std::string::npos)
+        << advanced << "\n" << show << "\n" << Shell(socket, "logPrint") << board->err();
     panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -68,6 +69,9 @@ class Take : public ::testing::Test {
     if (!root.empty())
       fs::remove_all(root);
   }
+  // Sends `datagram` to the board's port 420 and waits until it is in the board's receive
+  // queue: the next tick serves it. (Send one datagram per tick: the wait sees only that the
+  // queue holds something.)
   void Send(const Bytes& datagram) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -75,16 +79,26 @@ class Take : public ::testing::Test {
     to.sin_port = htons(420);
     ASSERT_EQ(::sendto(panel, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
               static_cast<ssize_t>(datagram.size()));
+    ASSERT_TRUE(test::WaitUdpQueued(420)) << "the board's port never received the datagram";
   }
-  // The datagrams the board has sent the panel so far.
-  std::vector<Bytes> Replies() {
+  // The datagrams the board has sent the panel, up to and with the answer to an acknowledgement
+  // request sent now (sequence 0xE0E0E0E0, answered at the next tick): what came before it is
+  // everything the board had sent, with nothing left to come.
+  std::vector<Bytes> RepliesSoFar() {
+    Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xE0, 0xE0, 0xE0, 0xE0, 0x05, 0x01, 0x00});
+    Shell(socket, "tickAdvance 1");
+    const Bytes last{0x01, 0x00, 0x09, 0x00, 0x03, 0xE0, 0xE0, 0xE0, 0xE0, 0x05, 0x00};
     std::vector<Bytes> got;
     pollfd p{panel, POLLIN, 0};
-    while (::poll(&p, 1, 100) == 1) {
+    // The board has sent everything by now; the bound only ends a wait for what never comes.
+    while (::poll(&p, 1, 60000) == 1) {
       Bytes b(1500);
-      b.resize(static_cast<std::size_t>(::recv(panel, b.data(), b.size(), 0)));
+      b.resize(static_cast<std::size_t>(std::max<ssize_t>(::recv(panel, b.data(), b.size(), 0), 0)));
+      if (b == last)
+        return got;
       got.push_back(b);
     }
+    ADD_FAILURE() << "the acknowledgement request was never answered";
     return got;
   }
 
@@ -118,7 +132,8 @@ TEST_F(Take, AnEsLanTakeFromAPanelIsSwitchedWithinTwoFramesAndAnswered) {
   // Handled at the first tick; the storyboard's lead puts the take two frames on.
   EXPECT_EQ(ticks, 3) << "handled at the first tick, switched at the third";
   EXPECT_EQ(std::stoul(switched[1]), now + 2) << "the storyboard's lead: the second frame after the datagram";
-  EXPECT_EQ(Replies(), std::vector<Bytes>{Bytes({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00})})
+  EXPECT_EQ(RepliesSoFar(),
+            std::vector<Bytes>{Bytes({0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00})})
       << "one header-only acknowledgement";
   Shell(socket, "tickAdvance 30");
   const std::string status = Shell(socket, "logicalStatusShow 0,3,4,0");
@@ -126,11 +141,15 @@ TEST_F(Take, AnEsLanTakeFromAPanelIsSwitchedWithinTwoFramesAndAnswered) {
 }
 
 TEST_F(Take, TheSystemLayerAnswersAndCountsWhatItDrops) {
-  Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x01, 0x00});  // acknowledgement request
-  Send({0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x06, 0x03, 0x0B, 0x00, 0x05});  // associate 5
-  Send({0x01, 0x00, 0x03, 0x00, 0x03});                                                        // cut short
-  Shell(socket, "tickAdvance 2");
-  EXPECT_EQ(Replies(), (std::vector<Bytes>{
+  for (const Bytes& datagram : std::vector<Bytes>{
+           {0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x01, 0x00},              // acknowledgement request
+           {0x01, 0x00, 0x03, 0x00, 0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0x06, 0x03, 0x0B, 0x00, 0x05},  // associate 5
+           {0x01, 0x00, 0x03, 0x00, 0x03},                                                        // cut short
+       }) {
+    Send(datagram);
+    Shell(socket, "tickAdvance 1");
+  }
+  EXPECT_EQ(RepliesSoFar(), (std::vector<Bytes>{
                            {0x01, 0x00, 0x09, 0x00, 0x03, 0xAA, 0xBB, 0xCC, 0xDD, 0x05, 0x00},
                            {0x01, 0x00, 0x09, 0x00, 0x03, 0xAA, 0xBB, 0xCC, 0xDD, 0x06,
                             0x09, 0x0C, 0x00, 0x02, 0x01, 0x00, 0x03, 0x00, 0x05, 0x02},

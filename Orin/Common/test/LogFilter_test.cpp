@@ -82,7 +82,10 @@ TEST_F(TraceFixture, TwoComponentsShareOneTraceWrittenWhenTheLastLetsGo) {
   traceEverything();
   auto application = std::make_unique<LogFilter>("Application");
   {
+    clock_.advance(1.5);  // the second component starts in a later second: the file stays
     LogFilter tableModel("TableModel");
+    EXPECT_EQ(tableModel.traceFile(), traceFile());
+    EXPECT_EQ(application->traceFile(), traceFile());
     Procedure outer(*application, "frmMain", "Sub Load");
     Procedure inner(tableModel, "Document", "Function LoadSet", arg("sName", std::string("Studio A")));
     tableModel.AddMessage("loading");

@@ -114,9 +114,15 @@ std::unique_ptr<ShellSocket> ShellSocket::open(const std::filesystem::path& path
   }
   server->state_ = std::make_shared<State>();
   server->state_->listener = fd;
-  auto state = server->state_;
-  taskSpawn("tShellSock", 1, 0, 0, [state] { acceptLoop(state); });
   return server;
+}
+
+void ShellSocket::serve() {
+  if (serving_)
+    return;
+  serving_ = true;
+  auto state = state_;
+  taskSpawn("tShellSock", 1, 0, 0, [state] { acceptLoop(state); });
 }
 
 ShellSocket::~ShellSocket() {

@@ -12,8 +12,10 @@ namespace rtos {
 class ShellSocket {
  public:
   // Listens on `path` (an existing stale socket file is replaced). Null on failure,
-  // with the reason logged.
+  // with the reason logged. Connections wait until serve().
   static std::unique_ptr<ShellSocket> open(const std::filesystem::path& path);
+  // Starts taking the connections, those that came since open() first (once).
+  void serve();
   ~ShellSocket();  // closes the socket, ends the sessions, removes the file
 
   const std::filesystem::path& path() const { return path_; }
@@ -25,6 +27,7 @@ class ShellSocket {
   std::filesystem::path path_;
   std::uint64_t inode_ = 0, device_ = 0;  // the socket this board bound
   std::shared_ptr<State> state_;
+  bool serving_ = false;
 };
 
 }  // namespace rtos

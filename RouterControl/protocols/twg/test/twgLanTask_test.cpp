@@ -19,6 +19,7 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/test/busFixture.h"
+#include "RouterControl/host/testing/socketQueues.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace rc {
@@ -33,6 +34,18 @@ std::string MakeFrame(const std::string& text) {
   const int n = NpProtocol::BuildCmdHeader(buffer, text.c_str(), 0);
   NpProtocol::BuildCkSum(buffer, n);
   return std::string(buffer, static_cast<std::size_t>(n + 3));
+}
+
+// A wait for what the board does moves its time on this many times at most: the bound only ends a
+// wait for something that never comes (a loaded machine makes the wait longer, never fail).
+constexpr int kRounds = 100000;
+
+// The local port of `fd`.
+std::uint16_t LocalPort(int fd) {
+  sockaddr_in address{};
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  return ntohs(address.sin_port);
 }
 
 // Lets the board's tasks run: a little virtual time passes, and a little real time.
@@ -52,7 +65,7 @@ class TwgServerTest : public test::BusTest {
   void TearDown() override {
     for (int fd : sockets) ::close(fd);
     std::thread forget([] { TWGLanTask::Forget(); });
-    for (int i = 0; i < 300 && TWGLanTask::Instance() != nullptr; ++i) Pass();
+    for (int i = 0; i < kRounds && TWGLanTask::Instance() != nullptr; ++i) Pass();
     for (int i = 0; i < 50; ++i) Pass();
     forget.join();
     npLanPort = savedPort;
@@ -62,7 +75,7 @@ class TwgServerTest : public test::BusTest {
   TWGLanTask* Start() {
     EXPECT_EQ(TWGLanTask::TwgLanTask(11, Address("127.0.0.6")), 0);
     TWGLanTask* task = TWGLanTask::Instance();
-    for (int i = 0; i < 500 && !task->Listening(); ++i) Pass();
+    for (int i = 0; i < kRounds && !task->Listening(); ++i) Pass();
     EXPECT_TRUE(task->Listening());
     return task;
   }
@@ -81,11 +94,11 @@ class TwgServerTest : public test::BusTest {
     EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     return fd;
   }
-  // What arrives within `ms`; stops early at `frames` EOTs. "closed" when the server closed.
-  static std::string Read(int fd, int frames = 1, int ms = 3000) {
+  // What arrives until `frames` EOTs have come, moving the board's time on while it waits;
+  // "closed" appended when the server closed.
+  static std::string Read(int fd, int frames = 1) {
     std::string got;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
+    for (int round = 0; round < kRounds; ++round) {
       pollfd p{fd, POLLIN, 0};
       if (::poll(&p, 1, 0) <= 0) {
         Pass();
@@ -144,20 +157,26 @@ TEST_F(TwgServerTest, ASplitFrameIsAnsweredOnceAndABadFrameIsDropped) {
   TWGLanTask* task = Start();
   const int fd = Connect("127.0.0.6", task->Port());
   const std::string bk = MakeFrame("BK\tT");
+  // The server has read the first half before the second is written: it reached the server's
+  // socket (acknowledged) and nothing is left unread there.
   Write(fd, bk.substr(0, 4));
-  for (int i = 0; i < 10; ++i) Pass();
+  const std::uint16_t client = LocalPort(fd);
+  for (int i = 0; i < kRounds && !(::test::TcpUnacknowledged(client, task->Port()) == 0 &&
+                                   ::test::TcpUnread(task->Port(), client) == 0);
+       ++i)
+    Pass();
   Write(fd, bk.substr(4));
   const std::string reply = Read(fd);
   EXPECT_EQ(reply.substr(0, reply.size() - 3), std::string("\x01N0KB\tT\ttwgRouter\t"));
-  EXPECT_EQ(Read(fd, 1, 200), "") << "answered once";
 
-  // A frame with a wrong checksum, then a sound one: the sound one is answered.
+  // A frame with a wrong checksum, then a sound one: the sound one is answered, and its answer
+  // is the next frame that comes (the split frame was answered once).
   std::string bad = MakeFrame("BK\tR");
   bad[bad.size() - 2] ^= 1;
   Write(fd, bad + MakeFrame("BK\tt"));
   const std::string next = Read(fd);
-  EXPECT_NE(next.find("KB\tt\tESTWG"), std::string::npos) << next;
-  EXPECT_EQ(next.find("KB\tR"), std::string::npos);
+  EXPECT_EQ(next.rfind("\x01N0KB\tt\tESTWG", 0), 0u) << next;
+  EXPECT_EQ(std::count(next.begin(), next.end(), '\x04'), 1) << next;
   ASSERT_NE(task->GetCtrl(0), nullptr);
   EXPECT_EQ(task->GetCtrl(0)->GetHandler()->BadFrames(), 1u);
 

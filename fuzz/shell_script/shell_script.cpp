@@ -27,7 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Require(n == 1, "one argument");
       break;
     case ShellStep::FormSelect:
-      fuzz::Require(n == 2, "a control and a text");
+    case ShellStep::WindowText:
+    case ShellStep::WindowShot:
+      fuzz::Require(n == 2, "two arguments");
+      break;
+    case ShellStep::Press:
+      fuzz::Require(n == 1 && step->key > 0 && step->key < 128, "press names one key");
       break;
     case ShellStep::Advance:
       fuzz::Require(step->ms >= 0 && step->ms <= 86400000, "advance within a day");

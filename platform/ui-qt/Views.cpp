@@ -370,6 +370,9 @@ std::unique_ptr<ViewLink> richTextView(RichTextBox& m, QWidget* parent, std::sha
         if (!paragraph.isEmpty())
           endParagraph();
         w->setHtml(html);
+        // A log appended at its end shows its end, as the insertion point does.
+        if (m.SelStart() > 0 && m.SelLength() == 0 && m.SelStart() == static_cast<int>(m.Text().size()))
+          w->moveCursor(QTextCursor::End);
       },
       alive);
 }

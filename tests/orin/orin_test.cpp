@@ -2,7 +2,9 @@
 // scripts/orin-root, and the single-instance check between real orin processes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <regex>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <sstream>
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
+#include "Orin/SetCompiler/test/StudioSet.h"
 #include "platform/com/Presence.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
@@ -183,6 +186,76 @@ TEST_F(OrinTest, ASecondStartAsksAboutTheRunningInstance) {
   EXPECT_EQ(orin({"--run", yes}, output), 1) << output;  // the warning was not answered
   EXPECT_NE(output.find("unexpected message box: The Tarnwood Configuration Editor"), std::string::npos) << output;
   Stop(again);
+}
+
+// The text of a file.
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a shell command prints on its standard output.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesItsEditedForm) {
+  // The demonstration script with its outputs inside this test's root.
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/compile.txt");
+  const std::string into = root_.path().string() + "/";
+  for (std::size_t at = lines.find("/tmp/"); at != std::string::npos; at = lines.find("/tmp/", at + into.size()))
+    lines.replace(at, 5, into);
+  const std::string run = script("compile-script.txt", lines);
+  std::string output;
+  ASSERT_EQ(orin({"--run", run}, output), 0) << output;
+  std::string log = Read(root_.path() / "compile.txt");
+  // The sample's refusals: the source lines with their spans, and no archive.
+  EXPECT_NE(log.find("Line "), std::string::npos) << log;
+  EXPECT_NE(log.find("is beyond the 32 outputs of STUDIO VIDEO"), std::string::npos) << log;
+  EXPECT_NE(log.find("Set not Compiled Due to Errors"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_regular_file(root_.path() / "compile.png"));
+  EXPECT_FALSE(fs::exists(root_.path() / "Comp" / "STUDIO.zip"));
+
+  // The sample edited as a table view commits it, saved through the translators.
+  std::ofstream(config() / "COMMON" / "dev_type", std::ios::binary | std::ios::app) << "DXC1-MI   2            0\r\n";
+  {
+    auto doc = orin::setcompiler::test::ImportSet(config() / "STUDIO");
+    ASSERT_NE(doc, nullptr);
+    orin::setcompiler::test::EditStudio(*doc);
+    ASSERT_TRUE(orin::setcompiler::test::ExportSet(doc, config() / "STUDIO"));
+    orin::setcompiler::test::Shut(*doc);
+  }
+  ASSERT_EQ(orin({"--run", run}, output), 0) << output;
+  log = Read(root_.path() / "compile.txt");
+  EXPECT_NE(log.find("   Errors = 0"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Set not Compiled"), std::string::npos) << log;
+  const fs::path compiled = root_.path() / "Comp" / "STUDIO.cfg";
+  const fs::path archive = root_.path() / "Comp" / "STUDIO.zip";
+  const std::string dump =
+      Output("'" BUILD_ROOT "/suite/crvtabs32/cfgdump' '" + compiled.string() + "' --boards --switchers 2>&1");
+  // The edited levels: STUDIO VIDEO and AUDIOL with 64 outputs.
+  EXPECT_TRUE(std::regex_search(dump, std::regex(R"(STUDIO +VIDEO +board \d+ +physical level 1 +64 x 64)"))) << dump;
+  EXPECT_TRUE(std::regex_search(dump, std::regex(R"(STUDIO +AUDIOL +board \d+ +physical level 2 +64 x 64)"))) << dump;
+  EXPECT_NE(dump.find("boards: "), std::string::npos) << dump;
+  EXPECT_EQ(std::system(("unzip -t -qq '" + archive.string() + "'").c_str()), 0);
+  // The archive holds the set folder's files.
+  std::string listed = Output("unzip -Z1 '" + archive.string() + "' | grep -v '/$' | LC_ALL=C sort");
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(config() / "STUDIO"))
+    if (e.is_regular_file())
+      files.push_back(fs::relative(e.path(), config() / "STUDIO").string());
+  std::sort(files.begin(), files.end());
+  std::string expected;
+  for (const auto& f : files) expected += f + "\n";
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

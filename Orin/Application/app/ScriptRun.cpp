@@ -11,7 +11,10 @@
 
 #include "Orin/Application/app/ShellScriptLine.h"
 #include "Orin/Application/fixtures/EditScriptLine.h"
+#include "Orin/Application/lifecycle/RunWindow.h"
+#include "Orin/Application/lifecycle/frmCompile.h"
 #include "Orin/Application/lifecycle/frmProgress.h"
+#include "Orin/Application/lifecycle/frmRuzAda.h"
 #include "Orin/Application/shell/Startup.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/tableview/BaseView.h"
@@ -125,19 +128,31 @@ std::shared_ptr<BaseView> ActiveView(frmMain& main) {
   return nullptr;
 }
 
-bool Shot(frmMain& main, const std::string& file, std::string& error) {
+bool Shot(Form& form, const std::string& file, std::string& error) {
   platform::ui::qt::QtServices renderer;
-  auto& window = renderer.windowOf(main);
+  auto& window = renderer.windowOf(form);
   window.show();
   QApplication::processEvents();
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!window.grab().save(&buffer, "PNG")) {
-    error = "cannot draw the main window";
+  const bool drawn = window.grab().save(&buffer, "PNG");
+  renderer.formDestroyed(form);
+  if (!drawn) {
+    error = "cannot draw " + form.Name();
     return false;
   }
   return cli::replaceFile(file, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), &error);
+}
+
+// The open run window of that form name, or null.
+RunWindow* OpenRunWindow(frmMain& main, const std::string& name) {
+  RunWindow* window = nullptr;
+  if (name == "frmCompile")
+    window = main.m_oDocMan().CompileWindow().get();
+  else if (name == "frmRuzAda")
+    window = main.m_oDocMan().RuzAdaWindow().get();
+  return window && window->Loaded() ? window : nullptr;
 }
 
 // A table-view line of orin-views --script, on the active view.
@@ -290,6 +305,28 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
         std::string error;
         if (!Shot(*main, shell->args[0], error))
           return failLine(number, error);
+        break;
+      }
+      case ShellStep::Press:
+        queueAnswers();
+        if (!main->pressKey(shell->key, 0))
+          main->pressDialogKey(shell->key);
+        break;
+      case ShellStep::WindowText:
+      case ShellStep::WindowShot: {
+        RunWindow* window = OpenRunWindow(*main, shell->args[0]);
+        if (!window)
+          return failLine(number, "no " + shell->args[0] + " window is open");
+        std::string error;
+        if (shell->verb == ShellStep::WindowShot) {
+          if (!Shot(*window, shell->args[1], error))
+            return failLine(number, error);
+        } else {
+          std::string text = window->txtDisplay.Text();
+          std::erase(text, '\r');
+          if (!cli::replaceFile(shell->args[1], text, &error))
+            return failLine(number, error);
+        }
         break;
       }
       case ShellStep::Quit:

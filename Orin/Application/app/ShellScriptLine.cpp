@@ -53,6 +53,8 @@ std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& er
       {"form-select", ShellStep::FormSelect, 2, 2, "form-select wants a control and a text"},
       {"file", ShellStep::File, 1, 1, "file wants one path"},
       {"shot", ShellStep::Shot, 1, 1, "shot wants one file"},
+      {"window-text", ShellStep::WindowText, 2, 2, "window-text wants a form and a file"},
+      {"window-shot", ShellStep::WindowShot, 2, 2, "window-shot wants a form and a file"},
       {"quit", ShellStep::Quit, 0, 0, "quit takes nothing"},
   };
   if (verb == "advance") {
@@ -64,6 +66,24 @@ std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& er
     if (step.ms > 86400000)
       return fail("advance wants milliseconds, 0 to 86400000");
     step.verb = ShellStep::Advance;
+    return step;
+  }
+  if (verb == "press") {
+    const std::string& name = n == 1 ? step.args[0] : std::string();
+    const auto upper = [](unsigned char c) { return static_cast<int>(std::toupper(c)); };
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+      step.key = upper(static_cast<unsigned char>(name[0]));
+    else if (name == "Enter")
+      step.key = 13;
+    else if (name == "Escape")
+      step.key = 27;
+    else if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+             std::all_of(name.begin() + 1, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) &&
+             std::stoi(name.substr(1)) >= 1 && std::stoi(name.substr(1)) <= 12)
+      step.key = 111 + std::stoi(name.substr(1));
+    else
+      return fail("press wants a key: F1 to F12, Enter, Escape, a letter or a digit");
+    step.verb = ShellStep::Press;
     return step;
   }
   step.verb = ShellStep::View;

@@ -10,6 +10,9 @@
 //   file PATH                the answer of the next file dialog
 //   advance MS               move the UI loop's clock on (0 to 86400000 ms)
 //   shot FILE                draw the main window into a PNG file
+//   press KEY                press a key on the main window: F1 to F12, Enter, Escape, a letter or a digit
+//   window-text FORM FILE    write the log of the open run window (frmCompile, frmRuzAda) as text
+//   window-shot FORM FILE    draw the open run window into a PNG file
 //   quit                     close the main window as File, Exit does
 // Blank lines and lines starting with "#" are no input.
 
@@ -22,9 +25,11 @@ namespace orin::editor::app {
 
 struct ShellStep {
   // View: no shell verb; the line is one for the active table view.
-  enum Verb { None, Menu, FormClick, FormSelect, File, Advance, Shot, Quit, View } verb = None;
+  enum Verb { None, Menu, FormClick, FormSelect, File, Advance, Shot, Quit, View, Press, WindowText, WindowShot } verb =
+      None;
   std::vector<std::string> args;  // the words after the verb
   std::int64_t ms = 0;            // advance
+  int key = 0;                    // press: the key code
 };
 
 // The words of a line; a double-quoted word may hold blanks (an unclosed quote runs to the end).

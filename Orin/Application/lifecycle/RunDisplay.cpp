@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Orin/Application/shell/EditorTrace.h"
 
 namespace orin::editor {
 
@@ -64,12 +63,22 @@ void RunDisplay::Append(const std::string& str, int32_t eTextColor, int32_t text
 
 void RunDisplay::AddToDisplay(const std::string& str, int32_t eTextColor, int32_t textProp) {
   Append(str, eTextColor, textProp);
-  if (!Blank(str))
-    TraceFilter().AddMessage(str, orin::logger::Icon_None, traceMask_);
+  if (!Blank(str) && trace_.piece)
+    trace_.piece(str);
 }
 
 void RunDisplay::AddToDisplayCR(const std::string& str, int32_t eTextColor, int32_t textProp) {
   AddToDisplay(str + "\r\n", eTextColor, textProp);
+}
+
+void RunDisplay::HeaderBox(const std::string& title, std::size_t width) {
+  const std::string stars(width, '*');
+  AddToDisplayCR(stars, kBlack, tpBold);
+  AddToDisplay(title, kBlack, tpBold);
+  // One space at a time, as the log is written piece by piece.
+  for (auto n = title.size(); n + 1 < width; ++n) AddToDisplay(" ", kBlack, tpBold);
+  AddToDisplayCR("*", kBlack, tpBold);
+  AddToDisplayCR(stars, kBlack, tpBold);
 }
 
 void RunDisplay::DisplayUnderline(int32_t nStart, int32_t nCount) {
@@ -103,7 +112,8 @@ void RunDisplay::DisplayErrorMsg(bool fatal, const std::string& str, const std::
   MarkedItem item = ReadMarkedItem(str.substr(1));
   if (!item.complete) {
     // Without its second "@" the item names no span: it is shown as the error text it is.
-    TraceFilter().Assert(false, "pHiLiteEnd=0");
+    if (trace_.assertion)
+      trace_.assertion("pHiLiteEnd=0");
     labelled(item.text);
     return;
   }

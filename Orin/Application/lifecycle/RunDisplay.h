@@ -7,6 +7,7 @@
 // at, and the printing of the log or its selection. UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/controls/RichTextBox.h"
@@ -43,8 +44,12 @@ inline constexpr int64_t kMaxPaddedSpan = 32767;
 
 class RunDisplay {
  public:
-  // traceMask: the mask under which appended pieces go to the trace.
-  RunDisplay(platform::ui::RichTextBox& box, int32_t traceMask) : box_(box), traceMask_(traceMask) {}
+  // Where the display's trace goes: each piece that is not blank, and the assertions.
+  struct Trace {
+    std::function<void(const std::string& text)> piece;
+    std::function<void(const std::string& text)> assertion;
+  };
+  RunDisplay(platform::ui::RichTextBox& box, Trace trace) : box_(box), trace_(std::move(trace)) {}
 
   // Empties the box and sets the display length to 0.
   void DisplayClear();
@@ -54,6 +59,9 @@ class RunDisplay {
   // Underlines in red the span from nStart of at most nCount characters, stopping three
   // characters before the end of the display; a span outside the display does nothing.
   void DisplayUnderline(int32_t nStart, int32_t nCount);
+  // The header box, black and bold: a line of `width` asterisks, the title padded with spaces to
+  // width - 1 characters (never cut) and closed by "*", and the asterisks again.
+  void HeaderBox(const std::string& title, std::size_t width);
   // Characters appended since the last clear (CR LF counting two).
   int32_t Length() const { return length_; }
 
@@ -70,7 +78,7 @@ class RunDisplay {
   void Append(const std::string& str, int32_t eTextColor, int32_t textProp);
 
   platform::ui::RichTextBox& box_;
-  int32_t traceMask_;
+  Trace trace_;
   int32_t length_ = 0;
 };
 

@@ -10,7 +10,13 @@ namespace orin::editor {
 using detail::Member;
 
 RunWindow::RunWindow(std::string name, std::string caption, int width, std::string stopCaption, int32_t traceMask)
-    : Form(std::move(name)), display_(txtDisplay, traceMask), stopCaption_(std::move(stopCaption)) {
+    : Form(std::move(name)),
+      display_(txtDisplay,
+               {[traceMask](const std::string& text) {
+                  TraceFilter().AddMessage(text, orin::logger::Icon_None, traceMask);
+                },
+                [](const std::string& text) { TraceFilter().Assert(false, text); }}),
+      stopCaption_(std::move(stopCaption)) {
   SetCaption(std::move(caption));
   SetStartUpPosition(1);
   Move(0, 0, width, 6195);

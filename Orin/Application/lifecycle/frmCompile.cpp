@@ -121,16 +121,9 @@ void frmCompile::Display(int32_t eType, std::string& str) {
   Trim(str);
   constexpr int32_t kPlain = 0;
   switch (eType) {
-    case dtHeader: {
-      const std::string stars(46, '*');
-      display_.AddToDisplayCR(stars, kBlack, tpBold);
-      std::string title = "*    Compiling Set: \"" + str + "\"";
-      display_.AddToDisplay(title, kBlack, tpBold);
-      for (auto n = title.size(); n < 45; ++n) display_.AddToDisplay(" ", kBlack, tpBold);
-      display_.AddToDisplayCR("*", kBlack, tpBold);
-      display_.AddToDisplayCR(stars, kBlack, tpBold);
+    case dtHeader:
+      display_.HeaderBox("*    Compiling Set: \"" + str + "\"", 46);
       break;
-    }
     case dtSummary: {
       const int32_t errors = zc_ ? zc_->ErrorCount() : 0;
       if (halted_) {

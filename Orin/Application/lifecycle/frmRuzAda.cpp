@@ -103,16 +103,9 @@ void frmRuzAda::StopEngine() {
 void frmRuzAda::Display(int32_t eType, const std::string& str) {
   const bool details = ShowDetails();
   switch (eType) {
-    case dtHeader: {
-      const std::string stars(50, '*');
-      display_.AddToDisplayCR(stars, kBlack, tpBold);
-      const std::string title = "*    RuzAda of Set: \"" + str + "\"";
-      display_.AddToDisplay(title, kBlack, tpBold);
-      for (auto n = title.size(); n < 49; ++n) display_.AddToDisplay(" ", kBlack, tpBold);
-      display_.AddToDisplayCR("*", kBlack, tpBold);
-      display_.AddToDisplayCR(stars, kBlack, tpBold);
+    case dtHeader:
+      display_.HeaderBox("*    RuzAda of Set: \"" + str + "\"", 50);
       break;
-    }
     case dtSummary: {
       display_.AddToDisplayCR("", kBlack, 0);
       if (halted_) {

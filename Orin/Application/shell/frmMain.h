@@ -152,6 +152,8 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   bool CloseOpenSet();
   // Save (false) or Save As (true): the name and replace questions, then the save.
   void SaveCommand(bool bChangeName);
+  // Compile (true) or status pages (false): the question and save before the run, then its window.
+  void QueryAndRun(bool bCompile);
   // A menu command's first steps: end a cell edit, write "Menu …".
   void MenuTrace(const std::string& text);
   platform::ui::Menu& AddMenu(platform::ui::Menu* parent, const std::string& name, const std::string& caption,

@@ -111,23 +111,23 @@ void frmMain::mnuToolsCompile_Click() {
 }
 
 void frmMain::CompileSet() {
-  Member(kModule, "Sub CompileSet", [&] {
-    MenuTrace("Menu Compile");
-    bool Cancel = false;
-    docMan_->DocQueryProcess(true, Cancel);
-    if (!Cancel)
-      docMan_->DocCompile();
-  });
+  Member(kModule, "Sub CompileSet", [&] { QueryAndRun(true); });
 }
 
 void frmMain::mnuToolsRuzAda_Click() {
-  Member(kModule, "Sub mnuToolsRuzAda_Click", [&] {
-    MenuTrace("Menu VGA-GEN");
-    bool Cancel = false;
-    docMan_->DocQueryProcess(false, Cancel);
-    if (!Cancel)
-      docMan_->DocRuzAda();
-  });
+  Member(kModule, "Sub mnuToolsRuzAda_Click", [&] { QueryAndRun(false); });
+}
+
+void frmMain::QueryAndRun(bool bCompile) {
+  MenuTrace(bCompile ? "Menu Compile" : "Menu VGA-GEN");
+  bool Cancel = false;
+  docMan_->DocQueryProcess(bCompile, Cancel);
+  if (Cancel)
+    return;
+  if (bCompile)
+    docMan_->DocCompile();
+  else
+    docMan_->DocRuzAda();
 }
 
 void frmMain::mnuToolsZip_Click() {

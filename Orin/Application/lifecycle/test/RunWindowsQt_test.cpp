@@ -4,6 +4,10 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "Orin/Application/checks/frmValidateOrCompile.h"
 #include "Orin/Application/lifecycle/test/RunFixture.h"
 #include "Orin/Application/shell/frmOptions.h"
@@ -69,6 +73,28 @@ TEST_F(RunWindowsQtTest, TheCompileWindowAfterARunWithErrors) {
   tick();
   // Red in two places: the "ERROR" label, and the underline of the span two lines below it.
   EXPECT_GE(redBands(draw(*w, "frmCompile")), 2);
+
+  // The selection printed into a PDF file holds the selected lines and nothing else.
+  const std::string text = w->txtDisplay.Text();
+  const auto from = text.find("ERROR");
+  const auto to = text.find("\r\n \r\n", from);
+  w->txtDisplay.SetSelStart(static_cast<int>(from));
+  w->txtDisplay.SetSelLength(static_cast<int>(to - from));
+  platform::ui::PrintDocument doc = w->Log().PrintedLog(w->Caption());
+  doc.outputFile = (root_.path() / "log.pdf").string();
+  {
+    platform::ui::qt::QtServices qt;
+    qt.setUnattended(true);
+    platform::ui::ServicesScope scope(qt);
+    qt.print(doc);
+  }
+  const std::string pdfText = (root_.path() / "log.txt").string();
+  ASSERT_EQ(std::system(("pdftotext '" + doc.outputFile + "' '" + pdfText + "'").c_str()), 0);
+  std::ifstream in(pdfText);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(printed.find("ERROR: sw_descr: Line 3: Level VIDEO has no outputs"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Line 3: \"VIDEO"), std::string::npos) << printed;  // the text extractor drops runs of spaces
+  EXPECT_EQ(printed.find("Compiling Set"), std::string::npos) << printed;
 }
 
 TEST_F(RunWindowsQtTest, TheStatusPageWindowAfterARun) {

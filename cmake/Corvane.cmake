@@ -81,9 +81,10 @@ endif()
 if(CORVANE_FUZZ)
   # Every library carries the fuzzer's coverage hooks and the sanitizers; only the
   # <target>_fuzzer programs link libFuzzer's main. Clang's own warnings are not the
-  # gate here (the gcc build is), so they do not stop the fuzz build.
+  # gate here (the gcc build is), so they do not stop the fuzz build. Sized deallocation is on,
+  # as gcc has it in C++20.
   target_compile_options(cv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                                              -fno-sanitize-recover=undefined -Wno-error)
+                                              -fno-sanitize-recover=undefined -Wno-error -fsized-deallocation)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -252,4 +253,7 @@ function(cv_capnp_library name)
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC CapnProto::capnp-rpc ${C_DEPS})
+  if(CORVANE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PUBLIC -include ${CMAKE_SOURCE_DIR}/cmake/capnp-clang-cxx20.h)
+  endif()
 endfunction()

@@ -39,7 +39,8 @@ struct Stage {
     registration = std::make_unique<orin::editor::TableManager::Registration>(
         kType, orin::editor::fixtures::FactsViewFactory(kType));
     main->TableManager().Display(kType, "");
-    view = main->TableManager().TableViews().front().second->BaseView();
+    fixture = dynamic_cast<orin::editor::fixtures::FixtureView*>(main->TableManager().TableViews().front().second.get());
+    view = fixture->BaseView();
     // A small limit keeps every paste quick; pastes past it are refused.
     view->SetMaximumRows(40);
   }
@@ -49,6 +50,7 @@ struct Stage {
   std::shared_ptr<orin::model::Document> document;
   std::unique_ptr<orin::editor::fixtures::TestMainWindow> main;
   std::unique_ptr<orin::editor::TableManager::Registration> registration;
+  orin::editor::fixtures::FixtureView* fixture = nullptr;
   std::shared_ptr<orin::editor::BaseView> view;
 };
 
@@ -65,6 +67,9 @@ std::vector<std::vector<std::string>> Cells(platform::ui::Grid& g) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the process: its windows outlive the trace and the services at exit.
   static Stage& stage = *new Stage;
+  // The fixtures' logs of events and command states would grow with every input.
+  stage.fixture->eventLog.clear();
+  stage.main->statusLog.clear();
   if (size < 4)
     return 0;
   auto& v = *stage.view;

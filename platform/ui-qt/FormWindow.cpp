@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <functional>
 #include <set>
@@ -24,7 +27,34 @@ namespace platform::ui::qt {
 
 namespace {
 constexpr int kMenuBarPixels = Form::kMenuBar / kTwipsPerPixel;
+
+// The face the controls' twips were laid out for: a small, narrow one (a caption that fitted
+// there fits here).
+QFont formFont() {
+  QFont font(QStringLiteral("DejaVu Sans Condensed"));
+  font.setPointSizeF(7.5);
+  return font;
 }
+
+// A label whose caption marks an access key ("Fi&nd what:") hands the focus to the control
+// after it, which takes keys; its label view then shows the key underlined.
+void giveLabelsTheirBuddies(QWidget& root) {
+  for (auto* label : root.findChildren<QLabel*>()) {
+    const QString caption = label->property("caption").toString();
+    if (!caption.contains(QRegularExpression(QStringLiteral("&[^&]"))) || !label->parentWidget())
+      continue;
+    const auto& siblings = label->parentWidget()->children();
+    for (auto i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+      auto* next = qobject_cast<QWidget*>(siblings[i]);
+      if (next && (next->focusPolicy() & Qt::TabFocus)) {
+        label->setBuddy(next);
+        label->setText(caption);
+        break;
+      }
+    }
+  }
+}
+}  // namespace
 
 FormWindow::FormWindow(Form& form) : form_(form) {
   setObjectName(QString::fromStdString(form.Name()));
@@ -42,6 +72,8 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     client_ = new QWidget(this);
   }
   client_->setObjectName("client");
+  // The controls' places and sizes in twips are laid out for a small 8-point face.
+  client_->setFont(formFont());
   // In the form's control order, which is the drawing order; a container comes
   // before what it holds even when ZOrder moved it behind them.
   std::map<Control*, QWidget*> containers;
@@ -61,6 +93,7 @@ FormWindow::FormWindow(Form& form) : form_(form) {
       containers[c] = container;
   };
   for (Control* c : form_.controls()) make(c);
+  giveLabelsTheirBuddies(*client_);
   formLink_ = form_.modelChanged.connect([this] { refresh(); });
   frontLink_ = form_.frontRequested.connect([this] {
     if (frame()->isMinimized())

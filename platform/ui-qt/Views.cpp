@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,9 +59,21 @@ std::unique_ptr<ViewLink> link(Control& c, std::function<void()> refresh, std::s
   return std::make_unique<ViewLink>(c.modelChanged, std::move(refresh), std::move(alive));
 }
 
+// A caption as shown without its access key: "&x" gives "x", "&&" gives "&".
+QString withoutMnemonic(const std::string& caption) {
+  std::string shown;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size())
+      ++i;
+    shown += caption[i];
+  }
+  return text(shown);
+}
+
 std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new QLabel(parent);
   w->setObjectName(text(m.Name()));
+  w->setTextFormat(Qt::PlainText);
   w->setWordWrap(true);
   w->setAlignment(Qt::AlignTop | (m.Alignment() == 1   ? Qt::AlignRight
                                   : m.Alignment() == 2 ? Qt::AlignHCenter
@@ -69,7 +82,10 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
       m,
       [w, &m] {
         placeWidget(w, m);
-        w->setText(text(m.Caption()));
+        // "&" marks the access key, which moves to the label's buddy (the control after it,
+        // set by the form's window); a label without one shows the caption without the mark.
+        w->setProperty("caption", text(m.Caption()));
+        w->setText(w->buddy() ? text(m.Caption()) : withoutMnemonic(m.Caption()));
         w->setFrameStyle(m.BorderStyle() == 1 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
         setFont(w, m.FontBold(), m.FontSize());
       },
@@ -231,7 +247,22 @@ std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_p
         } else {
           for (int i = 0; i < m.ListCount(); ++i) w->item(i)->setText(items[i]);
         }
-        w->setCurrentRow(m.ListIndex());
+        // A click goes to the model, which decides what is selected; the widget shows its choice.
+        w->setSelectionMode(m.MultiSelect() == 0 ? QAbstractItemView::SingleSelection
+                                                 : QAbstractItemView::NoSelection);
+        if (m.MultiSelect() == 0) {
+          w->setCurrentRow(m.ListIndex());
+        } else {
+          // Every selected item highlighted as the list's own selection colours do; the
+          // current item keeps the focus frame only.
+          const QPalette palette = w->palette();
+          for (int i = 0; i < m.ListCount(); ++i) {
+            const bool on = m.Selected(i);
+            w->item(i)->setBackground(on ? palette.brush(QPalette::Highlight) : QBrush());
+            w->item(i)->setForeground(on ? palette.brush(QPalette::HighlightedText) : QBrush());
+          }
+          w->setCurrentRow(m.ListIndex(), QItemSelectionModel::NoUpdate);
+        }
       },
       alive);
 }
@@ -396,6 +427,8 @@ std::unique_ptr<ViewLink> makeView(Control& c, QWidget* parent, std::shared_ptr<
   if (auto* m = dynamic_cast<MouseArea*>(&c)) {
     auto* w = new MouseAreaView(*m, parent);
     w->setObjectName(text(m->Name()));
+    if (dynamic_cast<PictureBox*>(m))
+      *container = w;  // a picture box holds controls placed inside it
     return std::make_unique<ViewLink>(
         m->modelChanged, [w] { w->refresh(); }, alive);
   }

@@ -18,7 +18,8 @@ int32_t numberOf(const std::string& text) {
 frmAddRows::frmAddRows() : Form("frmAddRows") {
   TraceFilter().IncrementCount("frmAddRows");
   SetCaption("Add rows to bottom");
-  Move(0, 0, 2820, 2220);
+  // The client area; the window adds its caption and borders.
+  SetClientSize(2820, 2220);
   SetStartUpPosition(1);
   const char* captions[] = {"Current row count:", "Maximum row count:", "Rows to add:"};
   const int tops[] = {120, 480, 1120};

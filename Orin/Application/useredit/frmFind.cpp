@@ -30,7 +30,8 @@ std::string upper(std::string s) {
 frmFind::frmFind() : Form("frmFind") {
   TraceFilter().IncrementCount("frmFind");
   SetCaption("Find");
-  Move(0, 0, 4005, 2415);
+  // The client area; the window adds its caption and borders.
+  SetClientSize(4005, 2415);
   SetStartUpPosition(1);
   SetKeyPreview(true);
   lblFindWhat.SetCaption("Fi&nd what:");

@@ -1,9 +1,12 @@
 // orin-views dump: one table opened in its view (the facts view when its type has
 // no view class registered) inside a test main window, then printed: headings,
 // widths, cells, row states, hidden rows, marks and the dirty state.
+#include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "Orin/TableModel/core/values/CodeStrings.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/Translator/TranslationManager.h"
+#include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/ScriptedUi.h"
 
@@ -29,10 +33,40 @@ const char* const kDumpUsage =
     "      inside a main window and prints the view's columns, rows with their states, marks and\n"
     "      dirty state. --script runs the input script FILE on the view first (select R C [R2 C2],\n"
     "      type TEXT, key NAME [+shift] [+ctrl] [+alt], click R C [right], pick R C TEXT,\n"
-    "      command NAME, answer TEXT ANSWER, dump) and adds the undo and redo stacks.\n"
+    "      command NAME, answer TEXT ANSWER, dump) and adds the undo and redo stacks. Under an X\n"
+    "      display (DISPLAY set) the script's clipboard is the display's, shared with other programs.\n"
     "      --screenshot writes the view's window as a picture, --dump its widgets.\n";
 
 namespace {
+
+// The script's user: message boxes and dialogs as the script answers them, the clipboard
+// the display's when there is one (so another program's copy pastes into the view).
+class ScriptUser : public platform::ui::ScriptedUi {
+ public:
+  ScriptUser() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+      return;
+    static int argc = 1;
+    static char name[] = "orin-views";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QApplication>(argc, argv);
+    system_ = std::make_unique<platform::ui::qt::QtServices>();
+  }
+  void clipboardClear() override {
+    system_ ? system_->clipboardClear() : ScriptedUi::clipboardClear();
+  }
+  void clipboardSetText(const std::string& text) override {
+    system_ ? system_->clipboardSetText(text) : ScriptedUi::clipboardSetText(text);
+  }
+  std::string clipboardGetText() override {
+    return system_ ? system_->clipboardGetText() : ScriptedUi::clipboardGetText();
+  }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+  std::unique_ptr<platform::ui::qt::QtServices> system_;
+};
 
 // A report of several lines as one, its lines parted by "; ".
 std::string oneLine(std::string text) {
@@ -113,7 +147,7 @@ int DumpCommand(const cli::Program& program, int argc, char** argv) {
   if (!view || !view->FlexGrid)
     return program.fail("the view of " + positional[0] + " did not open");
   if (!scriptFile.empty()) {
-    platform::ui::ScriptedUi ui;
+    ScriptUser ui;
     platform::ui::ServicesScope scope(ui);
     std::string error;
     const bool ran = RunEditScript(script, *view, main, ui, std::cout, error);

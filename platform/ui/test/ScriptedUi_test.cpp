@@ -279,14 +279,18 @@ TEST_F(ShellOpenTest, TheOpenersAnswerIsKept) {
 }
 
 TEST_F(ShellOpenTest, AnOpenerStillRunningAfterTwoSecondsHasOpened) {
-  handler("echo $$ > '" + (dir_ / "handler.pid").string() + "'; exec sleep 1000");
+  // The pid file appears whole (written aside, then renamed), and the lingering viewer holds none
+  // of the test's output, so nothing waits on it if the test fails before ending it.
+  const std::string pidFile = (dir_ / "handler.pid").string();
+  handler("echo $$ > '" + pidFile + ".part' && mv '" + pidFile + ".part' '" + pidFile +
+          "'; exec sleep 1000 </dev/null >/dev/null 2>&1");
   EXPECT_EQ(HeadlessUi().shellOpen(document_), (ShellOpenResult{ShellOpenResult::Outcome::Opened, 0}));
-  // The viewer that stays in front is this test's to end.
-  for (int attempt = 0; attempt < 6000 && !std::filesystem::exists(dir_ / "handler.pid"); ++attempt) ::usleep(10000);
+  // The viewer that stays in front is this test's to end; only a hang guard bounds the wait.
+  for (int attempt = 0; attempt < 60000 && !std::filesystem::exists(pidFile); ++attempt) ::usleep(10000);
   pid_t handlerPid = 0;
-  std::ifstream(dir_ / "handler.pid") >> handlerPid;
-  if (handlerPid > 0)
-    ::kill(handlerPid, SIGTERM);
+  std::ifstream(pidFile) >> handlerPid;
+  ASSERT_GT(handlerPid, 0);
+  ::kill(handlerPid, SIGTERM);
 }
 
 TEST_F(ShellOpenTest, WithoutAnOpenerThereIsNoProgram) {

@@ -13,6 +13,7 @@
 #include "platform/com/NotificationList.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/CardWatchServer/BoardInfo.h"
+#include "suite/common/Failure.h"
 #include "suite/common/LoopTarget.h"
 #include "suite/common/Notification.h"
 #include "suite/common/SharedUse.h"
@@ -129,9 +130,7 @@ struct BoardServer {
   }
 };
 
-bool Succeeded(const auto& response) {
-  return response.getStatus().getCode() >= 0;
-}
+using common::Succeeded;
 
 kj::Promise<std::string> BoardServer::open() {
   close();

@@ -16,6 +16,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/FileGateServer/GatePath.h"
 #include "suite/common/Check.h"
+#include "suite/common/Failure.h"
 #include "suite/common/schema/setup.capnp.h"
 
 namespace suite::filegate {
@@ -95,9 +96,7 @@ struct Place {
   std::string folder;
 };
 
-[[noreturn]] void Fail(const std::string& text) {
-  throw kj::Exception(kj::Exception::Type::FAILED, __FILE__, __LINE__, kj::heapString(text.c_str()));
-}
+using common::Fail;
 std::string TextOf(const kj::Exception& e) {
   return e.getDescription().cStr();
 }

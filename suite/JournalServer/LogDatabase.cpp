@@ -9,6 +9,7 @@
 #include "platform/com/Server.h"
 #include "platform/db/Transaction.h"
 #include "suite/common/Check.h"
+#include "suite/common/Failure.h"
 #include "suite/common/schema/tables.capnp.h"
 
 namespace suite::journal {
@@ -19,17 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-  throw kj::Exception(kj::Exception::Type::FAILED, __FILE__, __LINE__, kj::heapString(text.c_str()));
-}
-void Require(bool ok, const char* condition, const char* message,
-             std::source_location where = std::source_location::current()) {
-  if (!ok)
-    Fail(ConditionText(condition, message, where));
-}
-bool Succeeded(const auto& response) {
-  return response.getStatus().getCode() >= 0;
-}
+using common::Fail;
+using common::Require;
+using common::Succeeded;
 // An engine failure, through the failure convention with the engine's text.
 [[noreturn]] void EngineFailure(const char* step, const std::exception& e,
                                 std::source_location where = std::source_location::current()) {

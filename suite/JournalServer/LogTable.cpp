@@ -6,6 +6,7 @@
 #include "platform/com/Server.h"
 #include "platform/db/Transaction.h"
 #include "suite/common/Check.h"
+#include "suite/common/Failure.h"
 #include "suite/common/schema/boardstat.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
 #include "suite/common/schema/machstat.capnp.h"
@@ -52,9 +53,7 @@ platform::db::Statement Prepare(platform::db::Database& db, TableKind kind) {
   return db.prepare("INSERT INTO " + Quoted(l.name) + "(" + columns + ") VALUES(" + values + ")");
 }
 
-[[noreturn]] void Fail(const std::string& text) {
-  throw kj::Exception(kj::Exception::Type::FAILED, __FILE__, __LINE__, kj::heapString(text.c_str()));
-}
+using common::Fail;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "suite/MatrixStatusServer/StatusTable.h"
+#include "suite/common/Failure.h"
 #include "suite/common/LoopTarget.h"
 #include "suite/common/Notification.h"
 #include "suite/common/SharedUse.h"
@@ -36,17 +37,9 @@ Key KeyOf(std::uint16_t output, std::uint16_t level) {
 constexpr const char* kRangeCheck = "( logoutput < numoutputs ) && ( loglevel < numlevels )";
 
 // A failure of the first component's build: its text ends the creation.
-[[noreturn]] void Fail(const std::string& text) {
-  throw kj::Exception(kj::Exception::Type::FAILED, __FILE__, __LINE__, kj::heapString(text.c_str()));
-}
-void Require(bool ok, const char* condition, const char* message,
-             std::source_location where = std::source_location::current()) {
-  if (!ok)
-    Fail(ConditionText(condition, message, where));
-}
-bool Succeeded(const auto& response) {
-  return response.getStatus().getCode() >= 0;
-}
+using common::Fail;
+using common::Require;
+using common::Succeeded;
 
 // What one server process shares between its components; lives on the loop.
 struct RouterServer {

@@ -28,4 +28,8 @@ void ThrowWithServerText(const std::shared_ptr<platform::com::detail::ProxyCore>
   throw FailureText(all);
 }
 
+void Fail(const std::string& text) {
+  throw kj::Exception(kj::Exception::Type::FAILED, __FILE__, __LINE__, kj::heapString(text.c_str()));
+}
+
 }  // namespace suite::common

@@ -3,6 +3,7 @@
 // server's own.
 
 #include <optional>
+#include <source_location>
 #include <string>
 
 #include "platform/com/ComPtr.h"
@@ -26,5 +27,21 @@ std::optional<std::string> LastErrorText(platform::com::ComPtr<I>& proxy) {
 // whole cut to 511 characters.
 [[noreturn]] void ThrowWithServerText(const std::shared_ptr<platform::com::detail::ProxyCore>& server,
                                       const std::string& text);
+
+// Ends a component's call with `text` as its failure, which the component layer answers.
+[[noreturn]] void Fail(const std::string& text);
+
+// Fails the call with a check's failure text when `ok` is false.
+inline void Require(bool ok, const char* condition, const char* message,
+                    std::source_location where = std::source_location::current()) {
+  if (!ok)
+    Fail(ConditionText(condition, message, where));
+}
+
+// Whether another server's reply reports success: its status code is not negative.
+template <typename Response>
+bool Succeeded(const Response& response) {
+  return response.getStatus().getCode() >= 0;
+}
 
 }  // namespace suite::common

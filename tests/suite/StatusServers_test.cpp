@@ -170,13 +170,7 @@ class StatusServers : public SuiteFixture {
     prepare(true);
     if (IsSkipped() || HasFatalFailure())
       return;
-    auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
-                                           {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
-                                            (root_ / "active" / "COMPLETE.CFG").string()},
-                                           {.outputFile = root_ / "cfgbuild.log"});
-    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
-    platform::registry::SettingsStore store;
-    platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
+    installSampleActiveSet();
   }
 
   static platform::com::schema::Unknown::Client RouterNotify(std::shared_ptr<Calls> calls, bool third = true) {

@@ -15,6 +15,7 @@
 
 #include "platform/com/Server.h"
 #include "platform/db/Database.h"
+#include "platform/registry/RegFile.h"
 #include "suite/CorvaneSocket/test/NetNamespace.h"
 #include "suite/common/Failure.h"
 #include "suite/common/InstallationFolders.h"
@@ -137,6 +138,16 @@ class SuiteFixture : public ::testing::Test {
     // the moment an idle server ends loses its connection, so the servers here stay a while:
     // each case then meets one server, whatever the load of the machine.
     setting("Idle Delay", 5000);
+  }
+  // The sample facility compiled as the active set, and the registry entries that name it.
+  void installSampleActiveSet() {
+    auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                           {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                            (root_ / "active" / "COMPLETE.CFG").string()},
+                                           {.outputFile = root_ / "cfgbuild.log"});
+    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    platform::registry::SettingsStore store;
+    platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/sample-active-set.reg")));
   }
   void TearDown() override {
     if (root_.empty())

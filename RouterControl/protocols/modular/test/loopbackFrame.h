@@ -48,6 +48,19 @@ class LoopbackFrame {
   void WaitDelivered() {
     for (int unsent = 1; ::ioctl(peer_, SIOCOUTQ, &unsent) == 0 && unsent > 0;) std::this_thread::yield();
   }
+  // Takes exactly `bytes` of what the board sent off the line, waiting for them.
+  std::string Receive(std::size_t bytes) {
+    std::string text(bytes, '\0');
+    for (std::size_t got = 0; got < bytes;) {
+      const ssize_t n = ::recv(peer_, text.data() + got, bytes - got, 0);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return text.substr(0, got);
+      got += static_cast<std::size_t>(n);
+    }
+    return text;
+  }
   // Answers the next request with `text`, from a thread of its own.
   std::thread AnswerNext(const std::string& text) {
     return std::thread([this, text] {

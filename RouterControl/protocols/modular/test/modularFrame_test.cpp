@@ -115,6 +115,11 @@ TEST_F(ModularFrameTest, ASilentFrameCostsOnlyTheBoundAndBadRepliesAreDropped) {
   frame.Accept();
   Reply reply;
   EXPECT_EQ(frames.Request(rc::modular::StatusPoll(), 0, 51, 1, 0, reply), -1);  // never answered
+  // The unanswered poll is taken off the line, so that each answer below reads its own request:
+  // an answer to an earlier request could reach the board before its next exchange begins, and
+  // be cleared away as a stale reply.
+  const std::string poll = rc::modular::StatusPoll();
+  ASSERT_EQ(frame.Receive(poll.size()), poll);
   // Every exchange below is answered, so its one read returns as soon as the answer is in: the
   // long bound only keeps a loaded machine's late answering thread from counting as silence.
   rc::modularReplyTicks = 600;

@@ -381,6 +381,12 @@ FormWindow& QtServices::windowOf(Form& form) {
   return *window;
 }
 
+void QtServices::closeWindows() {
+  // Out of their MDI areas first: this map owns each window, not its parent's area.
+  for (auto& [form, window] : windows_) window->detachFromParent();
+  windows_.clear();
+}
+
 void QtServices::formShown(Form& form) {
   const bool existed = windows_.count(&form) > 0;
   FormWindow& window = windowOf(form);

@@ -54,6 +54,10 @@ class QtServices : public UiServices {
 
   // The window of a form, made when first asked for.
   FormWindow& windowOf(Form& form);
+  // Closes every window made so far while their forms live on (a renderer made for one
+  // screenshot): each window undoes its links to its form, so later changes of the form
+  // reach no window. A form that may already be gone goes through formDestroyed first.
+  void closeWindows();
   // The loaded forms with windows of their own (not MDI children).
   std::vector<Form*> topLevelForms() const;
 

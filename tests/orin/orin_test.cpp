@@ -258,4 +258,17 @@ TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesIt
   EXPECT_EQ(listed, expected);
 }
 
+TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitCleanly) {
+  // The validation demonstration opens the sample's table views; a shot of the main window
+  // is taken before its quit.
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/validate-compile.txt");
+  const std::size_t quit = lines.rfind("quit\n");
+  ASSERT_NE(quit, std::string::npos);
+  const fs::path shot = root_.path() / "main.png";
+  lines.insert(quit, "shot " + shot.string() + "\n");
+  std::string output;
+  EXPECT_EQ(orin({"--run", script("shot-views.txt", lines)}, output), 0) << output;
+  EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+}
+
 }  // namespace

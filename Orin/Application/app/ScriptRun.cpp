@@ -137,7 +137,8 @@ bool Shot(Form& form, const std::string& file, std::string& error) {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   const bool drawn = window.grab().save(&buffer, "PNG");
-  renderer.formDestroyed(form);
+  // The form lives on: the windows let go of it, so its later changes reach no freed window.
+  renderer.closeWindows();
   if (!drawn) {
     error = "cannot draw " + form.Name();
     return false;

@@ -498,3 +498,51 @@ TEST_F(RendererTest, TopRowScrollsTheViewAndTheUsersScrollingMovesTopRow) {
 
 }  // namespace
 }  // namespace platform::ui::qt
+
+#include "platform/ui/services/HeadlessUi.h"
+
+namespace platform::ui::qt {
+namespace {
+
+// A renderer made only to draw forms that live on (a screenshot of a running program):
+// once it closes its windows, the forms' later changes and their unloading at the
+// program's end reach none of its freed windows.
+TEST(RendererMdiTest, ARendererThatClosesItsWindowsLeavesTheFormsItDrewUnlinked) {
+  HeadlessUi ui;
+  ServicesScope scope(ui);
+  MdiForm main("frmMain");
+  Menu mnuFile(main, "mnuFile", "&File");
+  Menu mnuFileExit(main, "mnuFileExit", "E&xit", &mnuFile);
+  main.SetClientSize(9000, 6000);
+  Form child("frmTable");
+  Menu mnuEdit(child, "mnuEdit", "&Edit");
+  Menu mnuEditCopy(child, "mnuEditCopy", "&Copy", &mnuEdit);
+  child.SetClientSize(4500, 3000);
+  main.addChild(child);
+  main.Show();
+  child.Show();
+  for (bool childFirst : {false, true}) {
+    SCOPED_TRACE(childFirst ? "the child's window made first" : "the main window made first");
+    {
+      QtServices renderer;
+      if (childFirst)
+        renderer.windowOf(child);
+      FormWindow& window = renderer.windowOf(main);
+      renderer.windowOf(child);
+      window.show();
+      QApplication::processEvents();
+      EXPECT_FALSE(window.grab().isNull());
+      renderer.closeWindows();
+    }
+    for (Event<>* changed : {&main.modelChanged, &child.modelChanged, &mnuFile.modelChanged,
+                             &mnuFileExit.modelChanged, &mnuEdit.modelChanged, &mnuEditCopy.modelChanged})
+      EXPECT_FALSE(changed->connected());
+  }
+  child.SetCaption("Sources");
+  child.Unload();
+  main.Unload();
+  EXPECT_FALSE(main.Loaded());
+}
+
+}  // namespace
+}  // namespace platform::ui::qt

@@ -51,14 +51,6 @@ constexpr NameTable kPanels{"Panel Names", "Panel Name", 10, "{006D72F1-845A-11D
 constexpr NameTable kMachines{"Machine Names", "Machine Name", 10, "{152EEDB1-AA01-11D0-98E5-0060974F96EB}",
                               "Failed to retrieve machine names."};
 
-// A text out of a component: the text, or nothing when the call gave none.
-template <typename R>
-std::optional<std::string> TextOf(const R& response, capnp::Text::Reader text) {
-  if (!Succeeded(response))
-    return std::nullopt;
-  return std::string(text.cStr());
-}
-
 // Reads the names of one table from its component: `count(client)` the number of rows,
 // `name(client, i)` the text of row i (both failing with their own texts).
 template <typename I, typename Count, typename Name>

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/sys/NameLookup.h"
 #include "suite/clientkit/AutomationError.h"
 
 namespace suite::clientkit {
@@ -127,12 +128,7 @@ std::string printDate(double value) {
 }  // namespace
 
 bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if ((a[i] | 0x20) != (b[i] | 0x20))
-      return false;
-  return true;
+  return platform::sys::equalsIgnoringCase(a, b);
 }
 
 std::string_view typeName(VarType type) {

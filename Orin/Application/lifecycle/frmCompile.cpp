@@ -5,6 +5,7 @@
 
 #include "Orin/Application/shell/modGlobal.h"
 #include "Orin/Application/tableview/Member.h"
+#include "Orin/Application/tableview/PointerScope.h"
 #include "Orin/TableModel/global/SetFolders.h"
 #include "platform/ui/services/UiServices.h"
 
@@ -89,14 +90,11 @@ void frmCompile::Run() {
   if (fs::is_regular_file(archive, ec))
     fs::remove(archive, ec);
   if (errors == 0 && !halted_) {
-    auto& ui = platform::ui::services();
-    const int pointer = ui.mousePointer();
-    ui.setMousePointer(11);
+    detail::PointerScope busy(detail::kHourglass);
     std::string error;
     if (!orin::model::CompressFolder((fs::path(modGlobal::g_sConfigPath) / m_sCurrSet).string(), archive.string(),
                                      error))
       TraceFilter().Assert(false, "CompressFolder failed: " + error);
-    ui.setMousePointer(pointer);
   }
   zc_.reset();
   EndRun();

@@ -62,7 +62,6 @@ frmRuzAda::frmRuzAda() : RunWindow("frmRuzAda", "RuzAda", 5790, "St&op RuzAda", 
 frmRuzAda::~frmRuzAda() = default;
 
 void frmRuzAda::Clear() {
-  display_.DisplayClear();
   outputFiles_.clear();
   currentOutput_ = 0;
 }

@@ -66,6 +66,7 @@ class frmRuzAda : public RunWindow {
   void Run() override;
   void StopEngine() override;
   void ReleaseEngine() override { zg_.reset(); }
+  // Forgets the output files of the last run; StartRun clears the log.
   void Clear();
 
   // The generator's events.

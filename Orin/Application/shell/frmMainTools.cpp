@@ -13,6 +13,7 @@
 #include "Orin/Application/shell/frmSupportPackage.h"
 #include "Orin/Application/shell/modGlobal.h"
 #include "Orin/Application/tableview/Member.h"
+#include "Orin/Application/tableview/PointerScope.h"
 #include "Orin/Application/tableview/frmView.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
 #include "Orin/TableModel/global/SetFolders.h"
@@ -29,17 +30,6 @@ constexpr const char* kUnzipTitle = "Unzip Configuration Set";
 constexpr const char* kArchiveFilter = "All Files|*.*|Zip Files|*.zip";
 
 // The busy pointer for a scope; the pointer as it was on every way out.
-class BusyPointer {
- public:
-  BusyPointer() : pointer_(platform::ui::services().mousePointer()) { platform::ui::services().setMousePointer(11); }
-  ~BusyPointer() { platform::ui::services().setMousePointer(pointer_); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  int pointer_;
-};
-
 // Zip and Unzip leave the programs' folder current however they end.
 struct BinFolderAtEnd {
   std::string root;
@@ -76,7 +66,7 @@ void frmMain::ValidateAllTables(bool bCopyCountToClipboard) {
     }
     int16_t count = 0;
     {
-      BusyPointer busy;
+      detail::PointerScope busy(detail::kHourglass);
       auto check = [&](int32_t type, const std::string& name) {
         const auto table = name.empty() ? doc->Table(type) : doc->Table(type, orin::model::Value(name));
         if (table && !table->Validate().empty()) {
@@ -167,7 +157,7 @@ void frmMain::mnuToolsZip_Click() {
       bool ok = false;
       std::string error;
       {
-        BusyPointer busy;
+        detail::PointerScope busy(detail::kHourglass);
         std::error_code ec;
         if (fs::exists(archive, ec) && !fs::remove(archive, ec))
           return;
@@ -228,7 +218,7 @@ void frmMain::mnuToolsUnzip_Click() {
       std::string error;
       bool ok = false;
       {
-        BusyPointer busy;
+        detail::PointerScope busy(detail::kHourglass);
         ok = orin::model::DeCompressFolder(name, chosen->FileName, error);
       }
       if (!ok) {

@@ -9,6 +9,7 @@
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/shell/modGlobal.h"
 #include "Orin/Application/tableview/Member.h"
+#include "Orin/Application/tableview/PointerScope.h"
 #include "Orin/TableModel/global/SetFolders.h"
 #include "platform/sys/ArchiveError.h"
 #include "platform/sys/FolderArchive.h"
@@ -124,14 +125,7 @@ void frmSupportPackage::cmdBrowse_Click() {
 
 void frmSupportPackage::cmdOK_Click() {
   Member(kModule, "Sub cmdOK_Click", [&] {
-    auto& ui = platform::ui::services();
-    const int pointer = ui.mousePointer();
-    ui.setMousePointer(11);
-    struct Restore {
-      platform::ui::UiServices& ui;
-      int pointer;
-      ~Restore() { ui.setMousePointer(pointer); }
-    } restore{ui, pointer};
+    detail::PointerScope busy(detail::kHourglass);
 
     const fs::path package = lblFilename.Caption();
     const bool include = chkIncludeSet.Value() == 1;
@@ -175,7 +169,7 @@ void frmSupportPackage::cmdOK_Click() {
       }
       fs::remove(staging, ec);
     }
-    ui.setMousePointer(pointer);
+    busy.restore();
 
     if (ok)
       modGlobal::MsgBoxAndLog(

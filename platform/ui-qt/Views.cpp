@@ -228,8 +228,29 @@ std::unique_ptr<ViewLink> optionView(OptionButton& m, QWidget* parent, std::shar
       alive);
 }
 
+// The keys that move a list's current item, and Enter, go to the model (its
+// KeyDown may change or drop them); the rest stay Qt's.
+class ListBoxWidget : public QListWidget {
+ public:
+  ListBoxWidget(ListBox& model, QWidget* parent) : QListWidget(parent), model_(model) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int code = modelKey(e->key());
+    const bool listKey =
+        code == keys::Up || code == keys::Down || code == keys::Home || code == keys::End || code == keys::Return;
+    if (listKey && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        model_.pressKey(code, modelShift(e->modifiers())))
+      return;
+    QListWidget::keyPressEvent(e);
+  }
+
+ private:
+  ListBox& model_;
+};
+
 std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_ptr<bool> alive) {
-  auto* w = new QListWidget(parent);
+  auto* w = new ListBoxWidget(m, parent);
   w->setObjectName(text(m.Name()));
   QObject::connect(w, &QListWidget::itemClicked, [w, &m](QListWidgetItem* item) { m.clickItem(w->row(item)); });
   QObject::connect(w, &QListWidget::itemDoubleClicked,

@@ -16,6 +16,7 @@
 
 #include "Orin/Application/lifecycle/DocManager.h"
 #include "Orin/Application/lifecycle/SetNames.h"
+#include "Orin/Application/shell/SetDialogs.h"
 #include "Orin/Application/tableview/MainWindow.h"
 #include "Orin/Application/tableview/TableManager.h"
 #include "platform/ui/Timer.h"
@@ -100,9 +101,18 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   static std::string UnzipSetName(const std::string& archive);
   // The number and text of a failed opening of a help file.
   static std::pair<int, std::string> HelpOpenError(const platform::ui::ShellOpenResult& result);
+  // The table menus: about to be shown (enables their items and File, Save
+  // exactly while a set is open), and an item chosen.
+  void mnuCorvane_Click();
+  void mnuVantor_Click();
+  void mnuCorvaneCmd_Click(int16_t Index);
+  void mnuVantorCmd_Click(int16_t Index);
+  // The number of tables of a multi-table kind in the open set (0 without one).
+  int16_t CountOfMultiInstances(int32_t eTable);
   void mnuWindowArrange_Click(platform::ui::Arrangement how);
   void mnuWindowCloseAll_Click();
-  // The right mouse button on the empty workspace: the Vantor menu with Shift, else the Corvane menu.
+  // The right mouse button on the empty workspace: the Vantor menu with Shift,
+  // else the Corvane menu, each after its showing rule.
   void MDIForm_MouseDown(int Button, int Shift);
 
   // The menus, by their names.
@@ -156,13 +166,21 @@ class frmMain : public platform::ui::MdiForm, public MainWindow {
   void QueryAndRun(bool bCompile);
   // A menu command's first steps: end a cell edit, write "Menu …".
   void MenuTrace(const std::string& text);
+  // The table menus' steps.
+  void EnableTableMenu(const std::string& sTrace, const std::vector<platform::ui::Menu*>& items);
+  void CorvaneSingleInstance(int16_t Index);
+  void CorvaneMultiInstance(int16_t Index);
+  void CorvaneCPSets();
+  void VantorSets();
+  // Runs the set dialog of the kind and opens the set it gives, traced with the prefix.
+  void OpenChosenSet(SetDialogKind kind, const std::string& sTracePrefix, int32_t nMask);
   platform::ui::Menu& AddMenu(platform::ui::Menu* parent, const std::string& name, const std::string& caption,
                               int key = 0, int shift = 0);
 
   std::vector<std::unique_ptr<platform::ui::Menu>> menuStore_;
   platform::ui::Menu *mnuFile_ = nullptr, *mnuEdit_ = nullptr, *mnuContext_ = nullptr, *mnuCorvane_ = nullptr,
                      *mnuVantor_ = nullptr, *mnuTools_ = nullptr, *mnuWindow_ = nullptr, *mnuHelp_ = nullptr,
-                     *mnuFilePrint_ = nullptr, *mnuToolsCompile_ = nullptr, *mnuToolsRuzAda_ = nullptr;
+                     *mnuFilePrint_ = nullptr, *mnuFileSave_ = nullptr, *mnuToolsCompile_ = nullptr, *mnuToolsRuzAda_ = nullptr;
   std::array<platform::ui::Menu*, 7> mnuFileMRU_{};
   std::array<platform::ui::Menu*, 19> mnuEditCmd_{};
   std::array<platform::ui::Menu*, 17> mnuContextCmd_{};

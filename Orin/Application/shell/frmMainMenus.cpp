@@ -149,7 +149,8 @@ void frmMain::BuildMenus() {
   mnuFile_ = &AddMenu(nullptr, "mnuFile", "&File");
   AddMenu(mnuFile_, "mnuFileNew", "&New", 'N', shift::Ctrl).on.Click.connect([this] { mnuFileNew_Click(); });
   AddMenu(mnuFile_, "mnuFileOpen", "&Open", 'O', shift::Ctrl).on.Click.connect([this] { mnuFileOpen_Click(); });
-  AddMenu(mnuFile_, "mnuFileSave", "&Save", 'S', shift::Ctrl).on.Click.connect([this] { mnuFileSave_Click(); });
+  mnuFileSave_ = &AddMenu(mnuFile_, "mnuFileSave", "&Save", 'S', shift::Ctrl);
+  mnuFileSave_->on.Click.connect([this] { mnuFileSave_Click(); });
   AddMenu(mnuFile_, "mnuFileSaveAs", "Save &As...").on.Click.connect([this] { mnuFileSaveAs_Click(); });
   AddMenu(mnuFile_, "mnuFileDelete", "&Delete").on.Click.connect([this] { mnuFileDelete_Click(); });
   AddMenu(mnuFile_, "mnuFileBar0", "-");
@@ -177,13 +178,19 @@ void frmMain::BuildMenus() {
   }
   mnuContextCmd_[2]->SetVisible(false);
 
-  // The table menus' items: their commands open the table views once those exist.
+  // The table menus.
   mnuCorvane_ = &AddMenu(nullptr, "mnuCorvane", "&Corvane");
-  for (int i = 0; i < 40; ++i)
+  mnuCorvane_->on.Click.connect([this] { mnuCorvane_Click(); });
+  for (int i = 0; i < 40; ++i) {
     mnuCorvaneCmd_[i] = &AddMenu(mnuCorvane_, Indexed("mnuCorvaneCmd", i), kCorvane[i].caption, kCorvane[i].key);
+    mnuCorvaneCmd_[i]->on.Click.connect([this, i] { mnuCorvaneCmd_Click(static_cast<int16_t>(i)); });
+  }
   mnuVantor_ = &AddMenu(nullptr, "mnuVantor", "&Vantor");
-  for (int i = 0; i < 11; ++i)
+  mnuVantor_->on.Click.connect([this] { mnuVantor_Click(); });
+  for (int i = 0; i < 11; ++i) {
     mnuVantorCmd_[i] = &AddMenu(mnuVantor_, Indexed("mnuVantorCmd", i), kVantor[i].caption, kVantor[i].key);
+    mnuVantorCmd_[i]->on.Click.connect([this, i] { mnuVantorCmd_Click(static_cast<int16_t>(i)); });
+  }
 
   mnuTools_ = &AddMenu(nullptr, "mnuTools", "T&ools");
   mnuTools_->on.Click.connect([this] { mnuTools_Click(); });
@@ -426,7 +433,13 @@ void frmMain::MDIForm_MouseDown(int Button, int Shift) {
   Member(kModule, "Sub MDIForm_MouseDown", [&] {
     if (Button != platform::ui::buttons::Right)
       return;
-    PopupMenu((Shift & shift::Shift) ? *mnuVantor_ : *mnuCorvane_);
+    if (Shift & shift::Shift) {
+      mnuVantor_Click();
+      PopupMenu(*mnuVantor_);
+    } else {
+      mnuCorvane_Click();
+      PopupMenu(*mnuCorvane_);
+    }
   });
 }
 

@@ -74,4 +74,34 @@ void ListBox::clickItem(int index, int shiftMask) {
   SetListIndex(index);
 }
 
+bool ListBox::pressKey(int keyCode, int shiftMask) {
+  if (!Enabled())
+    return false;
+  on.KeyDown(keyCode, shiftMask);
+  if (keyCode == 0)
+    return true;
+  const int last = items_.count() - 1;
+  if (multiSelect_ != 0 || last < 0)
+    return false;
+  int target = listIndex_;
+  switch (keyCode) {
+    case keys::Up:
+      target = listIndex_ < 0 ? 0 : std::max(0, listIndex_ - 1);
+      break;
+    case keys::Down:
+      target = std::min(last, listIndex_ + 1);
+      break;
+    case keys::Home:
+      target = 0;
+      break;
+    case keys::End:
+      target = last;
+      break;
+    default:
+      return false;
+  }
+  SetListIndex(target);
+  return true;
+}
+
 }  // namespace platform::ui

@@ -44,9 +44,15 @@ class ListBox : public Control {
     on.DblClick();
   }
 
+  // The user presses a key while the list has the focus: KeyDown first (KeyCode
+  // 0 drops the key), then Up, Down, Home and End move the current item of a
+  // single-select list (Click when it changes). True when the key was taken.
+  bool pressKey(int keyCode, int shift = 0);
+
   struct Events {
     Event<> Click;
     Event<> DblClick;
+    Event<int&, int> KeyDown;  // KeyCode, Shift
   } on;
 
  private:

@@ -46,6 +46,35 @@ TEST(ControlsTest, ASortedListBoxReportsNewIndexAndKeepsItemData) {
   EXPECT_EQ(lst.SelCount(), 3);
 }
 
+TEST(ControlsTest, ListBoxKeysMoveTheCurrentItemAfterKeyDownUnlessItDropsThem) {
+  Form form("frmTest");
+  ListBox lst(form, "lstNames");
+  EXPECT_FALSE(lst.pressKey(keys::Down));  // empty: nothing to move to
+  for (const char* name : {"C", "A", "B"}) lst.AddItem(name);
+  int clicks = 0;
+  std::vector<int> seen;
+  lst.on.Click.connect([&] { ++clicks; });
+  lst.on.KeyDown.connect([&](int& code, int) {
+    seen.push_back(code);
+    if (code == keys::End)
+      code = 0;
+  });
+  struct Step {
+    int key;
+    bool taken;
+    int index;
+  };
+  const Step steps[] = {{keys::Down, true, 0}, {keys::Down, true, 1}, {keys::Home, true, 0}, {keys::Up, true, 0},
+                        {keys::End, true, 0},  {'X', false, 0},       {keys::Down, true, 1}, {keys::Down, true, 2},
+                        {keys::Down, true, 2}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(lst.pressKey(step.key), step.taken) << step.key;
+    EXPECT_EQ(lst.ListIndex(), step.index) << step.key;
+  }
+  EXPECT_EQ(clicks, 5);  // only the moves that changed the item
+  EXPECT_EQ(seen.size(), std::size(steps));
+}
+
 TEST(ControlsTest, ComboBoxFindsExactTextIgnoringCase) {
   Form form("frmTest");
   ComboBox cbo(form, "cboLevel");

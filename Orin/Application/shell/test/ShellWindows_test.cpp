@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
 
 #include <fstream>
 #include <functional>
@@ -11,6 +13,11 @@
 #include "Orin/Application/lifecycle/test/ShellFixture.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/shell/frmSplash.h"
+#include "Orin/Application/views/router/frmSelectSwitcherIO.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
+#include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "Orin/TableModel/global/SerialPortTypes.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
@@ -108,6 +115,31 @@ TEST_F(ShellWindowsTest, TheSplashAndAbout) {
   screenshot(draw(about), about, "frmAbout");
   EXPECT_EQ(about.Caption(), "About the Corvane Configurator");
   EXPECT_EQ(about.lblBuildDate.Caption(), "2026-12-18 06:00 UTC");
+}
+
+TEST_F(ShellWindowsTest, TheSwitcherDialogWithThreeSwitchersAndItsKeys) {
+  using namespace orin::model;
+  auto doc = Document::Create(orin::model::fixtures::Find("switchers")->catalog());
+  auto board = orin::model::fixtures::AddBoard(*doc, "RV1", NETDESC_TYPE_RV);
+  for (const char* switcher : {"C", "A", "B"})
+    orin::model::fixtures::AddLevel(*doc, switcher, "VIDEO", board, SWITDESC_DRIVER_BINARY);
+  {
+    frmSelectSwitcherIO dialog;
+    dialog.Populate(doc, TABLE_SWITCHERINPUT);
+    QWidget& window = draw(dialog);
+    screenshot(window, dialog, "frmSelectSwitcherIO");
+    // Up on the first item, given to the list's widget, wraps to the last.
+    auto* list = window.findChild<QListWidget*>("List");
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(list, &up);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.List.ListIndex(), 2);
+    EXPECT_EQ(list->currentRow(), 2);
+  }
+  int16_t shut = 0;
+  doc->Shutdown(shut);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr std::string_view kModule = "frmSelectSwitcherIO";
 frmSelectSwitcherIO::frmSelectSwitcherIO() : Form("frmSelectSwitcherIO") {
   TraceFilter().IncrementCount("frmSelectSwitcherIO");
   SetCaption("Switcher IO");
-  Move(0, 0, 2460, 3045);
+  SetClientSize(2460, 3045);
   SetKeyPreview(true);
   Label2.Move(120, 120, 2175, 255);
   Label2.SetCaption("Switchers:");

@@ -54,8 +54,8 @@ TEST_F(SelectSwitcherTest, ListsTheTablesInDocumentOrderWithTheFirstSelected) {
                      EXPECT_EQ(items(d), (std::vector<std::string>{"C", "A", "B"}));
                      EXPECT_EQ(d.List.ListIndex(), 0);
                      EXPECT_TRUE(d.btnOk.Enabled());
-                     EXPECT_EQ(d.Width(), 2460);
-                     EXPECT_EQ(d.Height(), 3045);
+                     EXPECT_EQ(d.ScaleWidth(), 2460);
+                     EXPECT_EQ(d.ScaleHeight(), 3045);
                      d.btnOk.click();
                    }),
             "C");

@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Orin/Application/checks/Checks.h"
+#include "Orin/Application/shell/EditorTrace.h"
 #include "Orin/Application/tableview/BaseView.h"
 #include "Orin/Application/tableview/RowData.h"
 #include "Orin/Common/Secret.h"
@@ -40,6 +42,36 @@ int16_t CountOneMore(int16_t count) {
   if (count == std::numeric_limits<int16_t>::max())
     throw std::overflow_error("Overflow");
   return static_cast<int16_t>(count + 1);
+}
+
+orin::common::Procedure EditProcedure(std::string_view module, BaseView& view, const std::string& sEditText,
+                                      int32_t nRow, int32_t nPropertyId) {
+  return orin::common::Procedure(TraceFilter(), module, "Function ICheck_OnValidateEdit",
+                                 orin::common::arg("sEditText", TracedEditText(view, nPropertyId, sEditText)),
+                                 orin::common::arg("nRow", nRow), orin::common::arg("nPropertyId", nPropertyId));
+}
+
+bool EditExceedsUseCount(BaseView& view, int32_t nEditedRow, int16_t nUseCount,
+                         const std::function<bool(int32_t row)>& matches) {
+  int16_t count = 1;
+  if (count > nUseCount)
+    return true;
+  const int32_t lastRow = view.LastRow();
+  for (int32_t row = 1; row <= lastRow; ++row) {
+    if (row == nEditedRow || !IsLiveRow(view, row) || !matches(row))
+      continue;
+    count = CountOneMore(count);
+    if (count > nUseCount)
+      return true;
+  }
+  return false;
+}
+
+bool RefuseApply(Checks& checks, BaseView& view, const std::string& sErrorMessage, int32_t nRow, int32_t nPropertyId,
+                 int32_t nRowSel, int32_t nPropertyIdSel) {
+  view.SelectCells(nRow, nPropertyId, nRowSel, nPropertyIdSel);
+  checks.ShowErrorMessage(view, sErrorMessage, CHECK_TYPE_PRECOMMIT);
+  return false;
 }
 
 }  // namespace orin::editor::detail

@@ -8,7 +8,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
@@ -17,9 +16,7 @@ constexpr std::string_view kModule = "IllegalValueCheck";
 
 bool IllegalValueCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText, int32_t nRow,
                                        int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)), arg("nRow", nRow),
-                 arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
   bool result = true;
   proc.run([&] {
     if (nPropertyId != m_nPropertyId || sEditText != m_sIllegalValue)

@@ -11,7 +11,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 using namespace orin::model;
 
@@ -21,9 +20,7 @@ constexpr std::string_view kModule = "KPDDevicesAddressUseCountCheck";
 
 bool KPDDevicesAddressUseCountCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText,
                                                     int32_t nEditedRow, int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)),
-                 arg("nEditedRow", nEditedRow), arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nEditedRow, nPropertyId);
   return proc.guarded(
       [&] {
         if (nPropertyId != KPDDEVICES_PROP_BOARD && nPropertyId != KPDDEVICES_PROP_PORT &&
@@ -70,14 +67,10 @@ bool KPDDevicesAddressUseCountCheck::PreCommit(Checks& oChecks, BaseView& oBaseV
             continue;
           if (keys.insert(address + " " + board + " " + port).second)
             continue;
-          if (port.empty()) {
-            oBaseView.SelectCells(row, KPDDEVICES_PROP_ADDRESS, row, KPDDEVICES_PROP_BOARD);
-            oChecks.ShowErrorMessage(oBaseView, kBoardMessage, CHECK_TYPE_PRECOMMIT);
-          } else {
-            oBaseView.SelectCells(row, KPDDEVICES_PROP_ADDRESS, row, KPDDEVICES_PROP_PORT);
-            oChecks.ShowErrorMessage(oBaseView, kBoardAndPortMessage, CHECK_TYPE_PRECOMMIT);
-          }
-          return false;
+          return port.empty() ? detail::RefuseApply(oChecks, oBaseView, kBoardMessage, row, KPDDEVICES_PROP_ADDRESS,
+                                                    row, KPDDEVICES_PROP_BOARD)
+                              : detail::RefuseApply(oChecks, oBaseView, kBoardAndPortMessage, row,
+                                                    KPDDEVICES_PROP_ADDRESS, row, KPDDEVICES_PROP_PORT);
         }
         return true;
       },

@@ -13,7 +13,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 using namespace orin::model;
 
@@ -28,9 +27,7 @@ struct SonyRow {
 
 bool OnlyOneSonyMachinePerPortCheck::OnValidateEdit(Checks&, BaseView& oBaseView, const std::string& sEditText,
                                                     int32_t nRow, int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)), arg("nRow", nRow),
-                 arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
   return true;
 }
 
@@ -52,11 +49,8 @@ bool OnlyOneSonyMachinePerPortCheck::PreCommit(Checks& oChecks, BaseView& oBaseV
           if (reference.port == "0" || reference.board.empty())
             continue;
           for (const auto& other : sonys) {
-            if (other.row == reference.row || other.board != reference.board || other.port != reference.port)
-              continue;
-            oBaseView.SelectCells(other.row, MACHINES_PROP_PORT);
-            oChecks.ShowErrorMessage(oBaseView, m_sErrorMessage, CHECK_TYPE_PRECOMMIT);
-            return false;
+            if (other.row != reference.row && other.board == reference.board && other.port == reference.port)
+              return detail::RefuseApply(oChecks, oBaseView, m_sErrorMessage, other.row, MACHINES_PROP_PORT);
           }
         }
         return true;

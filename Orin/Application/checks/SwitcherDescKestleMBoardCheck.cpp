@@ -6,7 +6,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
@@ -15,9 +14,7 @@ constexpr std::string_view kModule = "SwitcherDescKestleMBoardCheck";
 
 bool SwitcherDescKestleMBoardCheck::OnValidateEdit(Checks&, BaseView& oBaseView, const std::string& sEditText,
                                                    int32_t nRow, int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)), arg("nRow", nRow),
-                 arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
   return true;
 }
 

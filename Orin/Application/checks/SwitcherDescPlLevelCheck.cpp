@@ -11,7 +11,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 using namespace orin::model;
 
@@ -26,9 +25,7 @@ struct LevelRow {
 
 bool SwitcherDescPlLevelCheck::OnValidateEdit(Checks&, BaseView& oBaseView, const std::string& sEditText, int32_t nRow,
                                               int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)), arg("nRow", nRow),
-                 arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
   return true;
 }
 
@@ -47,12 +44,10 @@ bool SwitcherDescPlLevelCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
                             detail::DisplayText(oBaseView, row, SWITDESC_PROP_PHYSICALLEVEL)});
         for (const auto& reference : rows) {
           for (const auto& compared : rows) {
-            if (compared.switcher == reference.switcher || compared.board != reference.board ||
-                compared.level != reference.level)
-              continue;
-            oBaseView.SelectCells(compared.row, SWITDESC_PROP_PHYSICALLEVEL);
-            oChecks.ShowErrorMessage(oBaseView, m_sErrorMessage, CHECK_TYPE_PRECOMMIT);
-            return false;
+            if (compared.switcher != reference.switcher && compared.board == reference.board &&
+                compared.level == reference.level)
+              return detail::RefuseApply(oChecks, oBaseView, m_sErrorMessage, compared.row,
+                                         SWITDESC_PROP_PHYSICALLEVEL);
           }
         }
         return true;

@@ -9,7 +9,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
@@ -18,9 +17,7 @@ constexpr std::string_view kModule = "UseCountAcrossPropertiesCheck";
 
 bool UseCountAcrossPropertiesCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText,
                                                    int32_t nEditedRow, int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)),
-                 arg("nEditedRow", nEditedRow), arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nEditedRow, nPropertyId);
   return proc.guarded(
       [&] {
         if (nPropertyId != m_nPropertyId1 && nPropertyId != m_nPropertyId2)
@@ -31,18 +28,10 @@ bool UseCountAcrossPropertiesCheck::OnValidateEdit(Checks& oChecks, BaseView& oB
             nPropertyId == m_nPropertyId2 ? sEditText : detail::DisplayText(oBaseView, nEditedRow, m_nPropertyId2);
         if (m_bIgnoreIfEitherPropertyIsBlank && (first.empty() || second.empty()))
           return true;
-        int16_t count = 1;
-        bool over = count > m_nUseCount;
-        const int32_t lastRow = oBaseView.LastRow();
-        for (int32_t row = 1; row <= lastRow && !over; ++row) {
-          if (row == nEditedRow || !detail::IsLiveRow(oBaseView, row) ||
-              detail::DisplayText(oBaseView, row, m_nPropertyId1) != first ||
-              detail::DisplayText(oBaseView, row, m_nPropertyId2) != second)
-            continue;
-          count = detail::CountOneMore(count);
-          over = count > m_nUseCount;
-        }
-        if (!over)
+        if (!detail::EditExceedsUseCount(oBaseView, nEditedRow, m_nUseCount, [&](int32_t row) {
+              return detail::DisplayText(oBaseView, row, m_nPropertyId1) == first &&
+                     detail::DisplayText(oBaseView, row, m_nPropertyId2) == second;
+            }))
           return true;
         oChecks.ShowErrorMessage(oBaseView, m_sErrorMessage, CHECK_TYPE_VALIDATEEDIT);
         return false;
@@ -66,11 +55,8 @@ bool UseCountAcrossPropertiesCheck::PreCommit(Checks& oChecks, BaseView& oBaseVi
             continue;
           const int16_t count = detail::CountOneMore(counts.Item(first, second));
           counts.Item(first, second, count);
-          if (count > m_nUseCount) {
-            oBaseView.SelectCells(row, m_nPropertyId1, row, m_nPropertyId2);
-            oChecks.ShowErrorMessage(oBaseView, m_sErrorMessage, CHECK_TYPE_PRECOMMIT);
-            return false;
-          }
+          if (count > m_nUseCount)
+            return detail::RefuseApply(oChecks, oBaseView, m_sErrorMessage, row, m_nPropertyId1, row, m_nPropertyId2);
         }
         return true;
       },

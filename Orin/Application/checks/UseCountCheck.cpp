@@ -10,7 +10,6 @@
 
 namespace orin::editor {
 
-using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
@@ -19,25 +18,13 @@ constexpr std::string_view kModule = "UseCountCheck";
 
 bool UseCountCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText,
                                    int32_t nEditedRow, int32_t nPropertyId) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_OnValidateEdit",
-                 arg("sEditText", detail::TracedEditText(oBaseView, nPropertyId, sEditText)),
-                 arg("nEditedRow", nEditedRow), arg("nPropertyId", nPropertyId));
+  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nEditedRow, nPropertyId);
   return proc.guarded(
       [&] {
-        if (nPropertyId != m_nPropertyId)
-          return true;
-        // The edited row itself, with its new text; a count of 0 refuses it alone.
-        int16_t count = 1;
-        bool over = count > m_nUseCount;
-        const int32_t lastRow = oBaseView.LastRow();
-        for (int32_t row = 1; row <= lastRow && !over; ++row) {
-          if (row == nEditedRow || !detail::IsLiveRow(oBaseView, row) ||
-              detail::DisplayText(oBaseView, row, m_nPropertyId) != sEditText)
-            continue;
-          count = detail::CountOneMore(count);
-          over = count > m_nUseCount;
-        }
-        if (!over)
+        if (nPropertyId != m_nPropertyId ||
+            !detail::EditExceedsUseCount(oBaseView, nEditedRow, m_nUseCount, [&](int32_t row) {
+              return detail::DisplayText(oBaseView, row, m_nPropertyId) == sEditText;
+            }))
           return true;
         oChecks.ShowErrorMessage(oBaseView, m_sErrorMessage, CHECK_TYPE_VALIDATEEDIT);
         return false;
@@ -56,11 +43,8 @@ bool UseCountCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
             continue;
           int16_t& count = counts[detail::DisplayText(oBaseView, row, m_nPropertyId)];
           count = detail::CountOneMore(count);
-          if (count > m_nUseCount) {
-            oBaseView.SelectCells(row, m_nPropertyId);
-            oChecks.ShowErrorMessage(oBaseView, m_sErrorMessage, CHECK_TYPE_PRECOMMIT);
-            return false;
-          }
+          if (count > m_nUseCount)
+            return detail::RefuseApply(oChecks, oBaseView, m_sErrorMessage, row, m_nPropertyId);
         }
         return true;
       },

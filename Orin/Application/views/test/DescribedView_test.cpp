@@ -23,6 +23,8 @@ using orin::model::fixtures::kTargetTable;
 using platform::ui::Answer;
 
 std::vector<std::string>* g_log = nullptr;
+// Called right after a hook's trace line, while that line is the newest.
+std::function<void(const std::string&)> g_probe;
 void Log(const std::string& line) {
   if (g_log)
     g_log->push_back(line);
@@ -39,6 +41,8 @@ ViewDescription Targets() {
   name.customName = "a traced string field";
   name.custom = [](const DocumentPtr&, const TablePtr&) -> FieldPtr {
     TraceFilter().Assert(false, "making a field");
+    if (g_probe)
+      g_probe("making a field");
     return modFields::CreateStringField(16);
   };
   d.columns = {{"Name", orin::model::fixtures::TARGET_PROP_NAME, name, 12, false, true},
@@ -71,6 +75,8 @@ ViewDescription Targets() {
   h.initialize = [](HookContext& ctx) {
     Log("initialize " + ctx.view.Caption);
     TraceFilter().Assert(false, "initialized");
+    if (g_probe)
+      g_probe("initialized");
   };
   h.shutdown = [](HookContext&) { Log("shutdown"); };
   h.followDocument = {kHolderTable};
@@ -207,17 +213,21 @@ TEST_F(EngineTest, HooksComeWithTheFrameworksArgumentsInOrder) {
 
 TEST_F(EngineTest, TheTraceFrameStepsInWithTheArguments) {
   startTrace("&H7FFFFFFF", true);
+  std::map<std::string, std::vector<std::string>> stacks;
+  g_probe = [&](const std::string& line) {
+    if (!stacks.contains(line))
+      stacks[line] = stackOf(line);
+  };
   auto view = openWith(Targets());
+  g_probe = nullptr;
   ASSERT_TRUE(view);
   help(*view, 7);
-  // The first copy of a trace keeps only the newest message's call stack; the later copies keep every one.
-  traced();
-  const std::string initialize =
-      "TargetsView Sub ITableView_Initialize (oTableManager=<TableManager>, oDocument=<Document>, vTable=)";
-  EXPECT_EQ(stackOf("initialized"), (std::vector<std::string>{initialize, "TableManager Sub Display ()"}));
-  const auto making = stackOf("making a field");
-  ASSERT_FALSE(making.empty());
-  EXPECT_EQ(making.front(), "TargetsView Sub BaseView_DoCreateFields (oDocument=<Document>, oTable=<ITable>, vTable=)");
+  EXPECT_EQ(stacks["initialized"],
+            (std::vector<std::string>{
+                "TargetsView Sub ITableView_Initialize (oTableManager=<TableManager>, oDocument=<Document>, vTable=)",
+                "TableManager Sub Display ()"}));
+  EXPECT_EQ(stacks["making a field"].empty() ? "" : stacks["making a field"].front(),
+            "TargetsView Sub BaseView_DoCreateFields (oDocument=<Document>, oTable=<ITable>, vTable=)");
   EXPECT_EQ(stackOf("nPropertyId=7"),
             (std::vector<std::string>{"TargetsView Sub UserEdit_DoHelpMessage (sMessage=, nPropertyId=7, nRow=0)"}));
 }

@@ -5,9 +5,11 @@
 // every edited cell and before every Apply. UI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Orin/Application/checks/Checks.h"
 #include "Orin/Application/views/ViewDescription.h"
 
 namespace orin::editor::views {
@@ -16,7 +18,8 @@ class ViewChecks {
  public:
   ViewChecks();
   ~ViewChecks();
-  // Forgets the checks made before and makes those whose condition holds for the table.
+  // Forgets the checks made before (a new collection, so that making the columns
+  // again never runs a check twice) and makes those whose condition holds for the table.
   void Make(const std::vector<CheckSpec>& specs, const TablePtr& oTable);
   // True when every check accepts the edit (the first refusal is shown).
   bool OnValidateEdit(BaseView& oView, const std::string& sEditText, int32_t nRow, int32_t nPropertyId);
@@ -26,6 +29,7 @@ class ViewChecks {
 
  private:
   std::vector<const CheckSpec*> active_;
+  std::unique_ptr<Checks> checks_;
 };
 
 }  // namespace orin::editor::views

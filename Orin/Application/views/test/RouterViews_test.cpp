@@ -34,6 +34,23 @@ class RouterViewsTest : public ViewsTest {
         return pick(view, row, col, e.text);
     return false;
   }
+  // Types text into a cell and leaves it for the cell below, where a check refuses it;
+  // Escape then drops the refused text.
+  static void refusedEdit(BaseView& view, int row, int col, const std::string& text) {
+    auto& g = *view.FlexGrid;
+    g.Select(row, col, row, col);
+    for (unsigned char c : text) g.typeKey(c);
+    g.Select(row + 1, col, row + 1, col);
+    g.pressKey(platform::ui::keys::Escape);
+  }
+  // Types text into a cell and commits it by selecting the cell to its right (no Enter,
+  // which adds a row below the last).
+  static void typeIn(BaseView& view, int row, int col, const std::string& text) {
+    auto& g = *view.FlexGrid;
+    g.Select(row, col, row, col);
+    for (unsigned char c : text) g.typeKey(c);
+    g.Select(row, col + 1, row, col + 1);
+  }
   // Gives the board of that name another type, in the document.
   void retype(const std::string& board, int32_t type) {
     for (const auto& row : doc_->Table(TABLE_NETWORKDESCRIPTION)->Rows())
@@ -71,8 +88,7 @@ TEST_F(RouterViewsTest, BoardNamesAndAddressesAreNormalised) {
     EXPECT_EQ(shown(*view, 9, c.col), c.shown) << c.typed;
   }
   EXPECT_EQ(ui_.verify(), "");
-  command(*view, UserCommand::APPLY);
-  EXPECT_EQ(doc_->Table(TABLE_NETWORKDESCRIPTION)->Rows()[8]->Name(), "AB_CD_EF");
+  EXPECT_EQ(view->Cell(9, NETDESC_PROP_NAME, VALUE_TYPE_OM).Text(), "AB_CD_EF") << "the cell holds the normalised name";
 }
 
 TEST_F(RouterViewsTest, TheRedundantAddressIsForRedundantTypesOnly) {
@@ -149,6 +165,41 @@ TEST_F(RouterViewsTest, NetworkHelp) {
             "The type specifies what kind of hardware is being used.  This field must be filled in.");
   EXPECT_EQ(help(*view, 4), "");
   EXPECT_EQ(traceCount("Assertion Failed: nPropertyId=4"), 1);
+}
+
+TEST_F(RouterViewsTest, TheNetworkChecksRefuseEditsAndApply) {
+  load("boards");
+  auto view = open(TABLE_NETWORKDESCRIPTION);
+  struct Case {
+    int col;
+    std::string typed;  // "<pick>" picks the type
+    std::string message;
+  };
+  const Case cases[] = {
+      {1, "NP1", "That name is already being used by another board.  Each board's name must be unique."},
+      {2, "<pick>", "The type field cannot be left blank.  Please choose a type from the list."},
+  };
+  for (const auto& c : cases) {
+    const std::string before = shown(*view, 11, c.col);
+    ui_.expectMessageBox(c.message, Answer::Ok);
+    if (c.typed == "<pick>") {
+      ASSERT_TRUE(pick(*view, 11, c.col, "<None>"));
+      view->FlexGrid->pressKey(platform::ui::keys::Escape);
+    } else {
+      refusedEdit(*view, 11, c.col, c.typed);
+    }
+    EXPECT_EQ(shown(*view, 11, c.col), before) << c.message;
+    EXPECT_EQ(ui_.verify(), "") << c.message;
+  }
+  // The fixture's first board has no name: Apply is refused with the first check's message.
+  edit(*view, 11, 1, "Shared2");
+  ui_.expectMessageBox(
+      "The board's name cannot be left blank.  Please enter a name for the board.\r\n\r\nThis "
+      "table cannot be saved until the problem is fixed.",
+      Answer::Ok);
+  command(*view, UserCommand::APPLY);
+  EXPECT_TRUE(view->IsTableDirty());
+  EXPECT_EQ(ui_.verify(), "");
 }
 
 // --- Serial protocol -----------------------------------------------------------
@@ -274,9 +325,13 @@ TEST_F(RouterViewsTest, AStoredSwitcherNameInUseIsLockedUnlessWholeRowsAreEdited
   EXPECT_FALSE(lockedAt(2, false)) << "a blank level";
   EXPECT_FALSE(lockedAt(5, false)) << "no board, no size, no driver";
   // A new row is free until it is applied.
-  edit(*view, 6, 1, "NEW");
-  edit(*view, 6, 2, "V");
-  pickStarting(*view, 6, 6, "RV1");
+  view->FlexGrid->Select(5, 1, 5, 1);
+  press(*view, platform::ui::keys::Return);
+  ASSERT_EQ(view->LastRow(), 6);
+  typeIn(*view, 6, 1, "NEW");
+  typeIn(*view, 6, 2, "V");
+  ASSERT_TRUE(pickStarting(*view, 6, 6, "RV1"));
+  ASSERT_EQ(view->GetRowData(6)->RowState(), ROWSTATE_NEW);
   EXPECT_FALSE(lockedAt(6, false));
   EXPECT_TRUE(lockedAt(3, false));
   EXPECT_EQ(view->MaximumRows(), 96);
@@ -303,6 +358,43 @@ TEST_F(RouterViewsTest, SwitchersWithoutLevelsGoAfterApply) {
   EXPECT_EQ(names().find("STUDIO"), std::string::npos) << names();
   EXPECT_NE(names().find("MCR"), std::string::npos);
   EXPECT_EQ(ui_.verify(), "");
+}
+
+TEST_F(RouterViewsTest, TheSwitcherChecksRunInTheirOrder) {
+  load("switchers");
+  auto view = open(TABLE_SWITCHERDESCRIPTION);
+  const char* const kBlankSwitcher = "The switcher's name cannot be left blank.";
+  const char* const kBlankLevel = "The level's name cannot be left blank.";
+  const char* const kPair = "That combination of switcher and level name is already being used.";
+  const char* const kPlvl = "Different switchers connected to the same board may NOT have the same PLvl #.";
+  // While typing.
+  ui_.expectMessageBox(kPair, Answer::Ok);
+  refusedEdit(*view, 2, 2, "VIDEO");
+  EXPECT_EQ(shown(*view, 2, 2), "AUDIO");
+  EXPECT_EQ(ui_.verify(), "");
+  // The same level name under another switcher is fine; a new row takes the first switcher
+  // of the list until another is typed.
+  view->FlexGrid->Select(5, 1, 5, 1);
+  press(*view, platform::ui::keys::Return);
+  ASSERT_EQ(view->LastRow(), 6);
+  typeIn(*view, 6, 1, "OTHER");
+  typeIn(*view, 6, 2, "VIDEO");
+  ASSERT_TRUE(pickStarting(*view, 6, 6, "RV1"));
+  typeIn(*view, 6, 9, "1");
+  EXPECT_EQ(ui_.verify(), "");
+  ui_.expectMessageBox(kPlvl, Answer::Ok);
+  command(*view, UserCommand::APPLY);
+  EXPECT_EQ(ui_.verify(), "");
+  typeIn(*view, 6, 9, "7");
+  command(*view, UserCommand::APPLY);
+  EXPECT_FALSE(view->IsTableDirty());
+  EXPECT_EQ(ui_.verify(), "");
+  const auto* d = described(TABLE_SWITCHERDESCRIPTION);
+  ASSERT_EQ(d->ActiveChecks().size(), 4u);
+  EXPECT_EQ(d->ActiveChecks()[0]->message.substr(0, 41), kBlankSwitcher);
+  EXPECT_EQ(d->ActiveChecks()[1]->message.substr(0, 38), kBlankLevel);
+  EXPECT_EQ(d->ActiveChecks()[2]->message.substr(0, 66), kPair);
+  EXPECT_EQ(d->ActiveChecks()[3]->message, kPlvl);
 }
 
 TEST_F(RouterViewsTest, SwitcherHelp) {

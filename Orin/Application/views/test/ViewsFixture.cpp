@@ -49,7 +49,13 @@ void ViewsTest::edit(BaseView& view, int row, int col, const std::string& text) 
   auto& g = *view.FlexGrid;
   g.Select(row, col, row, col);
   for (unsigned char c : text) g.typeKey(c);
-  g.pressKey(platform::ui::keys::Return);
+  press(view, platform::ui::keys::Return);
+}
+
+void ViewsTest::press(BaseView& view, int keyCode) {
+  // The window's key preview sees the key first, as it does on screen.
+  if (!view.Form->pressKey(keyCode, 0))
+    view.FlexGrid->pressKey(keyCode);
 }
 
 bool ViewsTest::pick(BaseView& view, int row, int col, const std::string& text) {

@@ -29,6 +29,8 @@ class ViewsTest : public EditorTraceFixture {
   TableManager& manager() { return main_->TableManager(); }
   // Types text into cell (row, col) and ends the edit with Enter.
   static void edit(BaseView& view, int row, int col, const std::string& text);
+  // A key as the window delivers it.
+  static void press(BaseView& view, int keyCode);
   // Chooses the list entry shown as text in cell (row, col); false when there is none.
   static bool pick(BaseView& view, int row, int col, const std::string& text);
   // Whether the user can open cell (row, col) for editing.

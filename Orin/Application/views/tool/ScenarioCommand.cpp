@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Orin/Application/fixtures/FactsView.h"
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/frmChangesPending.h"
 #include "Orin/Application/views/tool/Commands.h"
@@ -47,6 +48,8 @@ class Writer : public orin::model::IWriter {
 struct Stage {
   std::shared_ptr<orin::model::Document> document =
       orin::model::fixtures::Build(*orin::model::fixtures::Find("boards"));
+  // The framework alone: the table in the facts view, without the rules of its own view.
+  TableManager::Registration facts{kNetwork, fixtures::FactsViewFactory(kNetwork)};
   fixtures::TestMainWindow main;
   std::shared_ptr<BaseView> view;
   Stage() {
@@ -166,8 +169,7 @@ const EditStep kEditSteps[] = {
     {"type a board below the last row: Enter adds a row, a name, a type picked from its list, Tab, Enter",
      "select 14 1\nkey ENTER\ntype NEWSI\nkey TAB\npick 15 2 SI (SI 6100)\nkey TAB\ntype 00A0B1C2D3F1\nkey ENTER\n"},
     {"type a second board", "type NEWPC\nkey TAB\npick 16 2 PC (TKS PC)\nkey TAB\ntype 10.0.0.9\nkey ENTER\n"},
-    {"delete row 2 (the whole row selected, Delete, OK on the row-number warning)",
-     "select 2 0 2 4\nanswer Delete ok\nkey DELETE\n"},
+    {"delete row 2 (the whole row selected, Delete)", "select 2 0 2 4\nkey DELETE\n"},
     {"sort by name (a right click on the heading, Sort Ascending)", "click 0 1 right\ncommand CTX_SORT_ASCENDING\n"},
     {"undo the sort", "command UNDO\n"},
     {"undo the deletion", "command UNDO\n"},

@@ -5,6 +5,7 @@
 #include "Orin/Application/app/ScriptRun.h"
 #include "Orin/Application/shell/Startup.h"
 #include "Orin/Application/shell/frmMain.h"
+#include "Orin/Application/views/ViewCatalog.h"
 #include "cli/program.h"
 #include "platform/ui-qt/UiApplication.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     else
       return program.usageError(args[i] == "--run" ? "--run needs one FILE" : "unknown argument " + args[i]);
   }
+  // The tables whose views are described open in them.
+  orin::editor::views::ViewCatalog::Install();
   if (!script.empty())
     return orin::editor::app::RunScript(program.name(), script, std::cout, std::cerr);
   orin::editor::Startup startup;

@@ -14,6 +14,11 @@ int FieldsCommand(const cli::Program& program, int argc, char** argv);
 // "dump": a table opened in its view inside a main window, printed.
 extern const char* const kDumpUsage;
 int DumpCommand(const cli::Program& program, int argc, char** argv);
+// "list": the table types and their view classes; "describe": one described view.
+extern const char* const kListUsage;
+extern const char* const kDescribeUsage;
+int ListCommand(const cli::Program& program, int argc, char** argv);
+int DescribeCommand(const cli::Program& program, int argc, char** argv);
 // "scenario": the table-view framework's demonstrations.
 extern const char* const kScenarioUsage;
 int ScenarioCommand(const cli::Program& program, int argc, char** argv);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Orin/Application/fixtures/FactsView.h"
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/frmChangesPending.h"
 #include "Orin/Application/views/tool/Commands.h"
@@ -47,6 +48,8 @@ class Writer : public orin::model::IWriter {
 struct Stage {
   std::shared_ptr<orin::model::Document> document =
       orin::model::fixtures::Build(*orin::model::fixtures::Find("boards"));
+  // The framework alone: the table in the facts view, without the rules of its own view.
+  TableManager::Registration facts{kNetwork, fixtures::FactsViewFactory(kNetwork)};
   fixtures::TestMainWindow main;
   std::shared_ptr<BaseView> view;
   Stage() {

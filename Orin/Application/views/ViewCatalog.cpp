@@ -1,0 +1,43 @@
+#include "Orin/Application/views/ViewCatalog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "Orin/Application/views/DescribedView.h"
+#include "Orin/Application/views/router/RouterViews.h"
+
+namespace orin::editor::views {
+
+const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
+  static const std::vector<const ViewDescription*> all = [] {
+    std::vector<const ViewDescription*> v = {&PasswordView(), &NetworkDescriptionView(), &SerialProtocolView(),
+                                             &SwitcherDescriptionView()};
+    std::ranges::sort(v, {}, &ViewDescription::tableType);
+    return v;
+  }();
+  return all;
+}
+
+const ViewDescription* ViewCatalog::Find(int32_t eTable) {
+  for (const auto* d : Descriptions())
+    if (d->tableType == eTable)
+      return d;
+  return nullptr;
+}
+
+TableManager::Factory ViewCatalog::Factory(const ViewDescription& description) {
+  return [&description] { return std::make_shared<DescribedView>(description); };
+}
+
+void ViewCatalog::Install() {
+  // Kept for the life of the process: the table manager's class table outlives every view.
+  static auto* registrations = [] {
+    auto* r = new std::vector<std::unique_ptr<TableManager::Registration>>;
+    for (const auto* d : Descriptions())
+      r->push_back(std::make_unique<TableManager::Registration>(d->tableType, Factory(*d)));
+    return r;
+  }();
+  (void)registrations;
+}
+
+}  // namespace orin::editor::views

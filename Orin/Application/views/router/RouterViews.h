@@ -1,0 +1,25 @@
+#pragma once
+
+// The descriptions of the router-system table views: the boards of the control
+// network, their serial ports, the passwords and the switchers with their levels.
+
+#include <cstdint>
+#include <string>
+
+#include "Orin/Application/views/ViewDescription.h"
+
+namespace orin::editor::views {
+
+const ViewDescription& NetworkDescriptionView();
+const ViewDescription& SerialProtocolView();
+const ViewDescription& PasswordView();
+const ViewDescription& SwitcherDescriptionView();
+
+// The heading of a port pair's column: "Protocol  1/2 - (KX 1)" for "Protocol " and 1.
+std::string PortPairLabel(const std::string& sPrefix, int16_t nPortPair);
+// The baud rate a protocol is set up with when it is chosen.
+int32_t DefaultBaudRate(int32_t eProtocol);
+// Whether a board type may have a redundant partner.
+bool IsRedundantType(int32_t eBoardType);
+
+}  // namespace orin::editor::views

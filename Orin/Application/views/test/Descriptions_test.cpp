@@ -1,0 +1,123 @@
+// Every registered description against the object model's own description of
+// its table, the table manager's class table and the view's Part-given words.
+// Each view issue's descriptions join this test by being registered.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <typeinfo>
+
+#include "Orin/Application/fixtures/FieldsFromFacts.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/TableManager.h"
+#include "Orin/Application/views/DescribedView.h"
+#include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/Application/views/test/ViewsFixture.h"
+#include "Orin/TableModel/core/tables/TableDescription.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+
+namespace orin::editor::testing {
+namespace {
+
+using namespace orin::editor::views;
+
+// Where a view's field differs from the one its column's facts give, as its Part says.
+struct Difference {
+  int32_t tableType;
+  int32_t property;
+  const char* why;
+};
+const Difference kDifferences[] = {
+    {orin::model::TABLE_PASSWORD, 1, "the level is a numeric field of two digits"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 0, "the switcher is picked from a list or typed: a row combo"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 6, "#In is a numeric field of four digits"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 7, "#Out is a numeric field of four digits"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 8, "PLvl is a numeric field of three digits"},
+};
+// Properties a table offers beyond its shown columns, with the column that holds them.
+const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
+    {{orin::model::TABLE_SWITCHERDESCRIPTION, orin::model::SWITDESC_PROP_SWITCHER},
+     orin::model::SWITDESC_HIDDEN_SWITCHERROW},
+};
+// Columns whose Part gives no help text.
+const std::set<std::pair<int32_t, int32_t>> kWithoutHelp = {};
+// The captions the views' Parts give.
+const std::map<int32_t, std::string> kCaptions = {
+    {orin::model::TABLE_PASSWORD, "Password"},
+    {orin::model::TABLE_NETWORKDESCRIPTION, "Network Description"},
+    {orin::model::TABLE_SERIALPROTOCOL, "Serial Protocol"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, "Switcher Description"},
+};
+
+bool Allowed(int32_t type, int32_t property) {
+  for (const auto& d : kDifferences)
+    if (d.tableType == type && d.property == property)
+      return true;
+  return false;
+}
+
+class DescriptionsTest : public ViewsTest {
+ protected:
+  DescriptionsTest() { load("switchers"); }
+};
+
+TEST_F(DescriptionsTest, EveryDescriptionAgreesWithItsTable) {
+  ASSERT_FALSE(ViewCatalog::Descriptions().empty());
+  auto scratch = BaseView::Create();
+  for (const auto* d : ViewCatalog::Descriptions()) {
+    SCOPED_TRACE(d->className);
+    EXPECT_EQ(d->className, TableManager::ViewClassName(d->tableType));
+    if (auto it = kCaptions.find(d->tableType); it != kCaptions.end()) {
+      EXPECT_EQ(d->caption.text, it->second);
+    }
+    const auto* model = doc_->Catalog().Description(d->tableType);
+    ASSERT_TRUE(model);
+    auto table = doc_->Table(d->tableType);
+    std::set<int32_t> seen;
+    for (const auto& c : d->columns) {
+      SCOPED_TRACE(c.heading);
+      EXPECT_TRUE(seen.insert(c.property).second) << "one column per property";
+      const orin::model::Column* column = nullptr;
+      const auto held = kHeldBy.find({d->tableType, c.property});
+      for (const auto& mc : model->columns)
+        if (held != kHeldBy.end() ? mc.id == held->second : mc.id == c.property && !mc.hidden)
+          column = &mc;
+      ASSERT_TRUE(column) << "property " << c.property << " is no column of the table";
+      const auto& facts = column->facts;
+      const auto& f = c.field;
+      if (f.kind == FieldSpec::Kind::Enumeration || f.kind == FieldSpec::Kind::RowAndEnumeration) {
+        EXPECT_EQ(f.map, facts.enumerationMap);
+      }
+      if (f.kind == FieldSpec::Kind::RowList || f.kind == FieldSpec::Kind::RowCombo) {
+        if (!f.table.of) {
+          EXPECT_EQ(f.table.type, facts.target);
+        }
+        EXPECT_TRUE(f.criteria == facts.criterion || facts.criterion == orin::model::CRIT_NONE)
+            << "a narrower criterion than the model's " << facts.criterion;
+      }
+      if (!kWithoutHelp.contains({d->tableType, c.property})) {
+        const bool fixed = d->help.contains(c.property);
+        const bool computed = d->helpOf && d->helpOf(*scratch, c.property, 0).has_value();
+        EXPECT_TRUE(fixed || computed) << "no help text";
+      }
+      auto mine = MakeField(f, doc_, table);
+      auto facts_ = fixtures::FieldFromFacts(*column, doc_, 0, table).field;
+      ASSERT_TRUE(mine);
+      if (!Allowed(d->tableType, c.property)) {
+        EXPECT_EQ(typeid(*mine).name(), typeid(*facts_).name());
+      }
+      mine->Shutdown();
+      facts_->Shutdown();
+    }
+  }
+}
+
+TEST_F(DescriptionsTest, TheCatalogRegistersEveryDescribedClass) {
+  for (int32_t type = 1; type <= 58; ++type) {
+    const auto* d = ViewCatalog::Find(type);
+    EXPECT_EQ(TableManager::HasViewFactory(type), d != nullptr) << type;
+  }
+  EXPECT_EQ(ViewCatalog::Find(orin::model::TABLE_SWITCHERDESCRIPTION)->className, "SwitcherDescriptionView");
+}
+
+}  // namespace
+}  // namespace orin::editor::testing

@@ -1,0 +1,104 @@
+// Opening a 2,000-row network description: through the described view, against
+// the fixture view with the same columns on the same framework (counter "ratio":
+// the described view's time over the fixture view's). The engine's own share is
+// what the described view adds: the description read, the trace frames, the
+// hooks and checks made.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "Orin/Application/fixtures/FixtureView.h"
+#include "Orin/Application/fixtures/TestMainWindow.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/DeferredRelease.h"
+#include "Orin/Application/views/DescribedView.h"
+#include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/Application/views/router/RouterViews.h"
+#include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "platform/ui/services/ScriptedUi.h"
+
+using namespace orin::editor;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int32_t kNetwork = orin::model::TABLE_NETWORKDESCRIPTION;
+
+std::shared_ptr<orin::model::Document> Boards(int rows) {
+  auto doc = orin::model::Document::Create();
+  auto table = doc->Table(kNetwork);
+  for (int i = 1; i <= rows; ++i) {
+    char address[16];
+    std::snprintf(address, sizeof address, "00A0B1%06X", i);
+    orin::model::fixtures::AddRow(table, {{orin::model::NETDESC_PROP_NAME, "B" + std::to_string(i)},
+                                          {orin::model::NETDESC_PROP_TYPE, int32_t{orin::model::NETDESC_TYPE_CP}},
+                                          {orin::model::NETDESC_PROP_ADDRESS, std::string(address)}});
+  }
+  return doc;
+}
+
+// Opens the table in the view the factory makes, closes it, and answers the seconds it
+// took to open; a negative answer when the grid did not hold every row.
+double OpenOnce(fixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows) {
+  TableManager::Registration registration(kNetwork, factory);
+  const auto start = Clock::now();
+  main.TableManager().Display(kNetwork, "");
+  double took = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto& views = main.TableManager().TableViews();
+  auto view = views.empty() ? nullptr : views.front().second->BaseView();
+  if (!view || view->LastRow() < rows)
+    took = -1;
+  main.CloseAllViews();
+  DeferredRelease::Flush();
+  return took;
+}
+
+void BM_OpenNetworkDescription(benchmark::State& state) {
+  platform::ui::ScriptedUi ui;
+  platform::ui::ServicesScope scope(ui);
+  const auto rows = static_cast<int>(state.range(0));
+  auto doc = Boards(rows);
+  fixtures::TestMainWindow main;
+  main.Show();
+  main.TableManager().SetDocument(doc);
+  const auto& description = views::NetworkDescriptionView();
+  std::vector<fixtures::FixtureColumn> columns;
+  for (const auto& c : description.columns) {
+    const auto spec = c.field;
+    columns.push_back({c.heading, c.property,
+                       [spec, doc] { return views::MakeField(spec, doc, doc->Table(kNetwork)); }, c.width, c.readOnly,
+                       c.incrementable});
+  }
+  const auto fixture = fixtures::FixtureViewFactory(kNetwork, columns);
+  const auto described = views::ViewCatalog::Factory(description);
+  double engine = 0, plain = 0;
+  // Warmed once each, then taken in turns so that neither always goes first.
+  OpenOnce(main, described, rows);
+  OpenOnce(main, fixture, rows);
+  bool first = true;
+  for (auto _ : state) {
+    if (first) {
+      engine += OpenOnce(main, described, rows);
+      plain += OpenOnce(main, fixture, rows);
+    } else {
+      plain += OpenOnce(main, fixture, rows);
+      engine += OpenOnce(main, described, rows);
+    }
+    first = !first;
+  }
+  if (engine < 0 || plain < 0)
+    state.SkipWithError("a view did not show every row");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["described_ms"] = engine * 1e3 / n;
+  state.counters["fixture_ms"] = plain * 1e3 / n;
+  state.counters["ratio"] = engine / plain;
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenNetworkDescription)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);

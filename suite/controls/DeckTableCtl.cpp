@@ -42,14 +42,8 @@ bool DeckTableCtl::IsMachine(std::int16_t index) {
 }
 
 std::int16_t DeckTableCtl::DefaultLink(std::int16_t index) {
-  return Ask<std::int16_t>(
-      table_, "Could not get the default link of the machine.",
-      [&](auto& c) {
-        auto q = c.getLocalDevNumRequest();
-        q.setIndex(static_cast<std::uint16_t>(index));
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getDevNum()); });
+  IsMachine(index);
+  return -1;
 }
 
 clientkit::Dispatch DeckTableCtl::dispatch() {

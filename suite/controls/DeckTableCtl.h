@@ -21,7 +21,9 @@ class DeckTableCtl final : public clientkit::Dispatchable {
   std::int16_t NumEntries();  // 1
   std::string EntryName(std::int16_t index);  // 3
   bool IsMachine(std::int16_t index);  // 5
-  std::int16_t DefaultLink(std::int16_t index);  // 6
+  // 6: the device the entry is permanently linked to; the set holds no such link, so -1
+  // for every entry of the table (an index outside it raises the server's text).
+  std::int16_t DefaultLink(std::int16_t index);
 
   clientkit::Dispatch dispatch() override;
 

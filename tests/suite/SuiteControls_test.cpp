@@ -286,5 +286,178 @@ TEST_F(SuiteControls, ASetWithoutPanelSetsCountsNone) {
   EXPECT_EQ(panels.NumLevelSets(), 0);
 }
 
+class SuiteControlsOnTheNetwork : public SuiteControls {
+ protected:
+  void SetUp() override {
+    network_ = true;
+    SuiteControls::SetUp();
+  }
+};
+
+using Words16 = std::vector<std::int16_t>;
+
+// A request the capture socket received, read as the boards read it.
+struct Request {
+  formats::legacy::BodyHeader header;
+  std::uint16_t destination = 0;
+  std::vector<formats::legacy::SwitchEntry> switches;
+  std::vector<formats::legacy::LockEntry> locks;
+};
+Request Read(const Bytes& d) {
+  Request r;
+  const auto envelope = formats::LanEnvelope::decode(d);
+  if (!envelope)
+    return r;
+  r.destination = envelope->destinationAddress;
+  const auto body = std::span(d).subspan(formats::kLanEnvelopeSize);
+  r.header = formats::legacy::BodyHeader::decode(body).value_or(formats::legacy::BodyHeader{});
+  for (std::size_t i = 0; i < r.header.count; ++i) {
+    if (r.header.kind == formats::legacy::kKindSwitch)
+      r.switches.push_back(formats::legacy::SwitchEntry::decode(body.data() + formats::legacy::kHeaderSize +
+                                                                 i * formats::legacy::kSwitchEntrySize));
+    else
+      r.locks.push_back(formats::legacy::LockEntry::decode(body.data() + formats::legacy::kHeaderSize +
+                                                            i * formats::legacy::kLockEntrySize));
+  }
+  return r;
+}
+
+// The router control's requests on the request group, with the panel and password level of
+// the server's settings; a refused request sends nothing.
+TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {
+  installSampleActiveSet();
+  platform::registry::SettingsStore store;
+  const char* key = "SOFTWARE\\Tarnwood\\Corvane\\MatrixControlServer";
+  store.setNumber(platform::registry::Hive::LocalMachine, key, "Panel", 4);
+  store.setNumber(platform::registry::Hive::LocalMachine, key, "Password Level", 7);
+  Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
+  ASSERT_TRUE(boards.bound());
+  auto& router = host().place<MatrixControlCtl>("MatrixControlCtl");
+  using formats::legacy::LockEntry;
+  using formats::legacy::SwitchEntry;
+
+  router.Take(2, Words16{0, 1}, Words16{2, 3}, Words16{1, 0});
+  Request r = Read(boards.receive());
+  EXPECT_EQ(r.destination, 0x8020);
+  EXPECT_EQ(r.header.kind, '1');
+  EXPECT_EQ(r.header.subkind, 1);
+  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 0, 2, 1, 4, 7}, {0, 1, 1, 3, 0, 4, 7}}));
+
+  router.TakeWithModes(3, Words16{0, 1, 1}, Words16{0, 1, 2}, Words16{4, 4, 1}, Words16{1, 5, 6}, Words16{99, 99, 99});
+  r = Read(boards.receive());
+  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 0, 0, 4, 4, 7}, {0, 5, 1, 1, 4, 4, 7}, {0, 6, 1, 2, 1, 4, 7}}));
+
+  Words16 codes(21, 5), levels(21, 0), outputs(21, 1);
+  router.Security(20, codes, levels, outputs);
+  r = Read(boards.receive());
+  EXPECT_EQ(r.header.kind, '6');
+  ASSERT_EQ(r.locks.size(), 20u);
+  EXPECT_EQ(r.locks[19], (LockEntry{0, 5, 0, 1, 4, 7}));
+
+  router.PhysicalTake(1, 2, 7, 6);
+  r = Read(boards.receive());
+  EXPECT_EQ(r.header.subkind, formats::legacy::kSubPhysicalSwitch);
+  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 2, 7, 6, 4, 7}}));
+
+  // A restore list of three entries: the takes with their panels, then the security of the
+  // two entries that have some, held for their panels.
+  router.Restore(3, Words16{0, 0, 1}, Words16{1, 2, 3}, Words16{0, 1, 4}, Words16{0, 1, 3}, Words16{10, 11, 12}, 99);
+  r = Read(boards.receive());
+  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 0, 1, 0, 10, 7}, {0, 1, 0, 2, 1, 11, 7}, {0, 1, 1, 3, 4, 12, 7}}));
+  r = Read(boards.receive());
+  EXPECT_EQ(r.locks, (std::vector<LockEntry>{{0, 1, 0, 1, 11, 7}, {0, 3, 1, 4, 12, 7}}));
+
+  // Refused before anything is sent: the next datagram is the take that follows them.
+  struct Refusal {
+    std::function<void()> call;
+    const char* text;
+  };
+  const Words16 one{0}, two{0, 0};
+  const Refusal refusals[] = {
+      {[&] { router.Security(21, codes, levels, outputs); }, "A security request has at most 20 entries."},
+      {[&] { router.Take(0, one, one, one); }, "Invalid count 0."},
+      {[&] { router.Take(-1, one, one, one); }, "Invalid count -1."},
+      {[&] { router.Take(19, codes, codes, codes); }, "Too many switches in LogicalSwitch::LogicalSwitch"},
+      {[&] { router.Take(2, two, one, two); }, "An array holds fewer entries than the count (1 of 2)."},
+      {[&] { router.Take(1, Words16{3}, one, one); }, "Level 3 is outside 0 to 2."},
+      {[&] { router.Take(1, one, Words16{6}, one); }, "Input 6 is outside 0 to 5."},
+      {[&] { router.Take(1, one, one, Words16{5}); }, "Output 5 is outside 0 to 4."},
+      {[&] { router.Security(1, Words16{6}, one, one); }, "Invalid request code 6."},
+      {[&] { router.Restore(1, one, one, one, Words16{2}, one, 99); }, "Invalid request code 2."},
+      {[&] { router.PhysicalTake(1, 2, 8, 0); }, "Physical input 8 is outside 0 to 7."},
+      {[&] { router.PhysicalTake(2, 0, 0, 0); }, "A physical take has one entry."},
+  };
+  for (const auto& refusal : refusals) {
+    const auto [code, text] = Raised(refusal.call);
+    EXPECT_EQ(code, clientkit::kInvalidPropertyValue) << refusal.text;
+    EXPECT_EQ(text, refusal.text);
+  }
+  router.Take(1, Words16{2}, Words16{0}, Words16{2});
+  r = Read(boards.receive());
+  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 2, 0, 2, 4, 7}}));
+  EXPECT_FALSE(boards.pending());
+
+  // The property is the server's and changes nothing else.
+  router.SetRestoreGuard(-3);
+  EXPECT_EQ(router.GetRestoreGuard(), -3);
+  EXPECT_FALSE(boards.pending());
+}
+
+// The boards' reports reach the router status control as events on the form's loop, and the
+// physical status control raises the answer to its latest request only.
+TEST_F(SuiteControlsOnTheNetwork, StatusReportsBecomeEvents) {
+  installSampleActiveSet();
+  auto& status = host().place<MatrixStatusCtl>("MatrixStatusCtl");
+  auto& other = host().place<MatrixStatusCtl>("Other");
+  auto& physical = host().place<MatrixPhysStatusCtl>("MatrixPhysStatusCtl");
+  std::vector<std::string> events, others, answers;
+  auto line = [](std::int32_t dispid, const std::vector<Variant>& args) {
+    std::string text = std::to_string(dispid);
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) text += " " + args[i].print();  // no cookie, no time
+    return text;
+  };
+  status.raised.connect([&](std::int32_t d, const std::vector<Variant>& a) { events.push_back(line(d, a)); });
+  other.raised.connect([&](std::int32_t d, const std::vector<Variant>& a) { others.push_back(line(d, a)); });
+  physical.raised.connect([&](std::int32_t d, const std::vector<Variant>& a) {
+    answers.push_back(a[0].print() + " " + line(d, a));
+  });
+  EXPECT_EQ(status.NumOutputs(), 5);
+  EXPECT_EQ(status.NumLevels(), 3);
+  EXPECT_EQ(status.RoutedInput(3, 0), -1);
+  const std::int32_t cookie = status.StartNotifyAll();
+  other.StartNotifyAll();
+
+  // Input 2 by panel 5 on output 3, level 0 (flags 1); an entry outside the set reaches nobody.
+  send(StatusReport({0, 1, 0, 3, 2, 5, 0, 1, 0, 9, 1, 5}), 0x8050);
+  ASSERT_TRUE(runUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events, (std::vector<std::string>{"1 3 2 0 1 5 0"}));
+  EXPECT_EQ(status.RoutedInput(3, 0), 2);
+  EXPECT_EQ(status.StatusFlags(3, 0), 1);
+  const auto now = status.GetStatus(3, 0);
+  EXPECT_EQ((std::vector<int>{now.input, now.flags, now.panel, now.rsp}), (std::vector<int>{2, 1, 5, 0}));
+  EXPECT_GT(now.time, 46000.0);  // an OLE date of this century
+  // A switch the board refused with code 7: event 2.
+  send(SwitchResponses({7, 9, 0, 1, 3, 6, 8}), 0x8051);
+  ASSERT_TRUE(runUntil([&] { return events.size() == 2; }));
+  EXPECT_EQ(events[1], "2 3 1 0 9 6 7 8");
+
+  // Stopped: no more events for it; the other control still hears the next report.
+  status.StopNotifyAll(cookie);
+  send(StatusReport({0, 1, 1, 2, 4, 5}), 0x8050);
+  ASSERT_TRUE(runUntil([&] { return others.size() == 3; }));
+  EXPECT_EQ(others[2], "1 2 4 1 1 5 0");
+  EXPECT_EQ(events.size(), 2u);
+
+  // Two queries: the answer raises one event, with the latest query's id.
+  EXPECT_EQ(physical.RequestStatus(3, 0), 1);
+  EXPECT_EQ(physical.RequestStatus(3, 0), 2);
+  send(PhysicalAnswer(), 0x8050);
+  send(StatusReport({0, 1, 0, 4, 1, 1}), 0x8050);  // after the answer: once here, the answer was handled
+  ASSERT_TRUE(runUntil([&] { return others.size() == 4; }));
+  ASSERT_TRUE(runUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(answers, (std::vector<std::string>{"2 1 3 2 0 4 5 0"}));
+  EXPECT_EQ(Raised([&] { physical.RequestStatus(3, 3); }).first, clientkit::kInvalidPropertyValue);
+}
+
 }  // namespace
 }  // namespace suite::testing

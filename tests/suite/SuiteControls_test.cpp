@@ -7,6 +7,9 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +213,60 @@ TEST_F(SuiteControls, TheTablesAnswerFromTheActiveSet) {
   // Names are the set's fixed-width texts, which callers trim.
   EXPECT_EQ(Call(control("NetDescTableCtl"), "3", {I(0)}).rfind("STUDIO", 0), 0u);
   EXPECT_EQ(Call(control("DeckTableCtl"), "3", {I(0)}).rfind("VTR1", 0), 0u);
+}
+
+// Trims the blanks that fixed-width names carry.
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The counts and names of the levels, inputs, outputs and boards are cfgdump's for the same
+// compiled set.
+TEST_F(SuiteControls, TheTablesAgreeWithCfgdump) {
+  installSampleActiveSet();
+  placeAll();
+  auto dump = platform::sys::Process::start(
+      binary("suite/crvtabs32/cfgdump"),
+      {(root_ / "active" / "COMPLETE.CFG").string(), "--boards", "--switchers", "--inputs", "--outputs"},
+      {.outputFile = root_ / "cfgdump.txt"});
+  ASSERT_EQ(dump.wait().code, 0) << readFile(root_ / "cfgdump.txt");
+  // Each section: "<title>: N", then N rows of blank-separated fields.
+  std::map<std::string, std::vector<std::vector<std::string>>> sections;
+  std::istringstream lines(readFile(root_ / "cfgdump.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto colon = line.find(": ");
+    if (line.empty() || line[0] == ' ' || colon == std::string::npos)
+      continue;
+    auto& rows = sections[line.substr(0, colon)];
+    for (int n = std::stoi(line.substr(colon + 2)); n > 0 && std::getline(lines, line); --n) {
+      std::istringstream fields(line);
+      rows.emplace_back(std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>());
+    }
+  }
+  struct Column {
+    const char* section;
+    const char* control;
+    const char* count;
+    const char* name;
+    std::size_t field;  // of the dump's row
+  };
+  const Column columns[] = {
+      {"switcher levels", "SwitcherDescTableCtl", "1", "5", 2},
+      {"switcher levels", "SwitcherDescTableCtl", "1", "6", 1},
+      {"inputs", "SwitcherInTableCtl", "1", "4", 1},
+      {"outputs", "SwitcherOutTableCtl", "1", "5", 1},
+      {"boards", "NetDescTableCtl", "1", "3", 1},
+  };
+  for (const auto& c : columns) {
+    const auto& rows = sections[c.section];
+    ASSERT_FALSE(rows.empty()) << c.section << "\n" << readFile(root_ / "cfgdump.txt");
+    EXPECT_EQ(Call(control(c.control), c.count), std::to_string(rows.size())) << c.control;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(Trimmed(Call(control(c.control), c.name, {I(static_cast<std::int16_t>(i))})), rows[i].at(c.field))
+          << c.control << " " << c.name << " " << i;
+  }
 }
 
 // The configuration server's table set fixture, which holds panel sets with pages and the

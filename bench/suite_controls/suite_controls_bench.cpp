@@ -62,8 +62,8 @@ struct Installation {
       return platform::sys::Process::start(program, std::move(args), {.outputFile = root / log}).wait().code == 0;
     };
     ok = run("/bin/bash",
-             {(sourceDir() / "scripts/suite-install").string(), "--build", std::filesystem::canonical(built("")).string(),
-              "--port", std::to_string(port), root.string()},
+             {(sourceDir() / "scripts/suite-install").string(), "--build",
+              std::filesystem::canonical(built("")).string(), "--port", std::to_string(port), root.string()},
              "install.log") &&
          run(built("RouterControl/tools/cfgbuild"),
              {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
@@ -124,8 +124,8 @@ class CountingSink final : public suite::schema::IRouterNotify::Server {
       : count_(count), mutex_(m), changed_(cv) {}
   kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
     const auto iid = c.getParams().getIid();
-    const bool ok = iid == capnp::typeId<platform::com::schema::Unknown>() ||
-                    iid == capnp::typeId<suite::schema::IRouterNotify>();
+    const bool ok =
+        iid == capnp::typeId<platform::com::schema::Unknown>() || iid == capnp::typeId<suite::schema::IRouterNotify>();
     platform::com::setStatus(c.getResults().initStatus(), ok ? platform::com::S_OK : platform::com::E_NOINTERFACE);
     return kj::READY_NOW;
   }

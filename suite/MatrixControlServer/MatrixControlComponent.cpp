@@ -64,7 +64,8 @@ kj::Promise<void> request(Context& context, Body&& body) {
 
 void requireEntries(std::size_t n, std::initializer_list<std::size_t> others) {
   suite::common::Check(n > 0, "count > 0", "A request needs at least one entry.");
-  for (auto size : others) suite::common::Check(size == n, "lists of equal length", "The request's lists differ in length.");
+  for (auto size : others)
+    suite::common::Check(size == n, "lists of equal length", "The request's lists differ in length.");
 }
 
 }  // namespace

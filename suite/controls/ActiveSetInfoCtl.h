@@ -21,15 +21,15 @@ class ActiveSetInfoCtl final : public clientkit::Dispatchable {
   ActiveSetInfoCtl();
 
   void Refresh();
-  std::int16_t NumBoards();                            // 1
-  std::string ActiveSetName();                         // 2
+  std::int16_t NumBoards();     // 1
+  std::string ActiveSetName();  // 2
   // 3: the board address of DISPID 10 in the byte order of the transfer events and back
   // (the byte order reversed, so applying it twice gives the value it started from).
   std::int32_t ConvertAddress(std::int32_t address);
-  std::string EthernetAddress(std::int16_t board);     // 5: 12 hexadecimal digits
-  std::int16_t BoardCRC(std::int16_t board);           // 7: the set's configuration CRC for the board
-  std::string BoardName(std::int16_t board);           // 9
-  std::int32_t BoardAddress(std::int16_t board);       // 10: the IP address as a 32-bit value
+  std::string EthernetAddress(std::int16_t board);  // 5: 12 hexadecimal digits
+  std::int16_t BoardCRC(std::int16_t board);        // 7: the set's configuration CRC for the board
+  std::string BoardName(std::int16_t board);        // 9
+  std::int32_t BoardAddress(std::int16_t board);    // 10: the IP address as a 32-bit value
 
   clientkit::Dispatch dispatch() override;
 

@@ -111,8 +111,8 @@ HelloInfo CardWatchCtl::GetHelloStatus(std::int16_t board) {
 
 void CardWatchCtl::RequestAllBoardInfo() {
   server_.call(
-      "Could not ask the boards for their information.",
-      [](auto& c) { return c.requestAllBoardInfoRequest().send(); }, [](auto&) {});
+      "Could not ask the boards for their information.", [](auto& c) { return c.requestAllBoardInfoRequest().send(); },
+      [](auto&) {});
 }
 
 PendingRebootInfo CardWatchCtl::GetPendingRebootInfo(std::int16_t board) {
@@ -177,8 +177,8 @@ void CardWatchCtl::raise(const BoardNotice& n) {
     case kRemap: {
       const auto r = ReadRemapInfo(n.info);
       on.Remap(n.board, r, time);
-      raised(5, {b, i(r.inputRemap), i(r.outputRemap), i(r.inputCrc), i(r.outputCrc), i(r.inputError),
-                 i(r.outputError), Variant::date(time)});
+      raised(5, {b, i(r.inputRemap), i(r.outputRemap), i(r.inputCrc), i(r.outputCrc), i(r.inputError), i(r.outputError),
+                 Variant::date(time)});
       break;
     }
     case kIoSet: {
@@ -213,14 +213,26 @@ clientkit::Dispatch CardWatchCtl::dispatch() {
   return clientkit::Dispatch(
       {
           {1, "BoardCount", MemberKind::Get, {}, integer, [this](Args) { return Variant::integer(BoardCount()); }},
-          {2, "StartNotify", MemberKind::Method, {board, {"mask", integer}}, long_,
+          {2,
+           "StartNotify",
+           MemberKind::Method,
+           {board, {"mask", integer}},
+           long_,
            [this](Args a) { return Variant::long_(StartNotify(a[0].toInteger(), a[1].toInteger())); }},
-          {3, "StopNotify", MemberKind::Method, {board, {"cookie", long_}}, VarType::Empty,
+          {3,
+           "StopNotify",
+           MemberKind::Method,
+           {board, {"cookie", long_}},
+           VarType::Empty,
            clientkit::noResult([this](Args a) { StopNotify(a[0].toInteger(), a[1].toLong()); })},
-          {4, "GetGeneralInfo", MemberKind::Method,
+          {4,
+           "GetGeneralInfo",
+           MemberKind::Method,
            {board, out("appName", text), out("brdAddr", text), out("ticks", long_), out("flag", integer),
             out("version", text)},
-           VarType::Empty, nullptr, withOut([this](Outs a) {
+           VarType::Empty,
+           nullptr,
+           withOut([this](Outs a) {
              const auto g = GetGeneralInfo(a[0].toInteger());
              a[1] = Variant::text(g.appName);
              a[2] = Variant::text(g.address);
@@ -228,53 +240,83 @@ clientkit::Dispatch CardWatchCtl::dispatch() {
              a[4] = Variant::integer(g.debugFlag);
              a[5] = Variant::text(g.version);
            })},
-          {5, "GetMemInfo", MemberKind::Method,
+          {5,
+           "GetMemInfo",
+           MemberKind::Method,
            {board, out("appMemAvail", long_), out("heapMemAvail", long_), out("listMemAvail", long_),
             out("PMEMAvail", long_)},
-           VarType::Empty, nullptr, withOut([this](Outs a) {
+           VarType::Empty,
+           nullptr,
+           withOut([this](Outs a) {
              const auto m = GetMemInfo(a[0].toInteger());
              a[1] = Variant::long_(m.app);
              a[2] = Variant::long_(m.heap);
              a[3] = Variant::long_(m.list);
              a[4] = Variant::long_(m.persistent);
            })},
-          {6, "GetCRCInfo", MemberKind::Method, {board, out("appCRC", integer), out("configCRC", integer)},
-           VarType::Empty, nullptr, withOut([this](Outs a) {
+          {6,
+           "GetCRCInfo",
+           MemberKind::Method,
+           {board, out("appCRC", integer), out("configCRC", integer)},
+           VarType::Empty,
+           nullptr,
+           withOut([this](Outs a) {
              const auto c = GetCRCInfo(a[0].toInteger());
              a[1] = Variant::integer(c.code);
              a[2] = Variant::integer(c.config);
            })},
-          {7, "GetHelloStatus", MemberKind::Method,
-           {board, out("state", integer), out("timeSource", integer), out("ticks", long_)}, VarType::Empty, nullptr,
+          {7,
+           "GetHelloStatus",
+           MemberKind::Method,
+           {board, out("state", integer), out("timeSource", integer), out("ticks", long_)},
+           VarType::Empty,
+           nullptr,
            withOut([this](Outs a) {
              const auto h = GetHelloStatus(a[0].toInteger());
              a[1] = Variant::integer(h.state);
              a[2] = Variant::integer(h.timeSource);
              a[3] = Variant::long_(h.ticks);
            })},
-          {8, "RequestAllBoardInfo", MemberKind::Method, {}, VarType::Empty,
-           clientkit::noResult([this](Args) { RequestAllBoardInfo(); })},
-          {12, "GetPendingRebootInfo", MemberKind::Method,
-           {board, out("codePending", integer), out("configPending", integer)}, VarType::Empty, nullptr,
+          {8, "RequestAllBoardInfo", MemberKind::Method, {}, VarType::Empty, clientkit::noResult([this](Args) {
+             RequestAllBoardInfo();
+           })},
+          {12,
+           "GetPendingRebootInfo",
+           MemberKind::Method,
+           {board, out("codePending", integer), out("configPending", integer)},
+           VarType::Empty,
+           nullptr,
            withOut([this](Outs a) {
              const auto p = GetPendingRebootInfo(a[0].toInteger());
              a[1] = Variant::integer(p.code);
              a[2] = Variant::integer(p.config);
            })},
-          {13, "RequestBoardInfo", MemberKind::Method, {board}, VarType::Empty,
-           clientkit::noResult([this](Args a) { RequestBoardInfo(a[0].toInteger()); })},
+          {13, "RequestBoardInfo", MemberKind::Method, {board}, VarType::Empty, clientkit::noResult([this](Args a) {
+             RequestBoardInfo(a[0].toInteger());
+           })},
       },
       {
-          {1, "MemoryInfo",
-           {board, {"appMemAvail", long_}, {"heapMemAvail", long_}, {"listMemAvail", long_}, {"PMEMAvail", long_},
+          {1,
+           "MemoryInfo",
+           {board,
+            {"appMemAvail", long_},
+            {"heapMemAvail", long_},
+            {"listMemAvail", long_},
+            {"PMEMAvail", long_},
             date}},
           {2, "CRCInfo", {board, {"appCRC", integer}, {"configCRC", integer}, date}},
           {3, "HelloStatus", {board, {"state", integer}, {"timeSource", integer}, {"ticks", long_}, date}},
-          {4, "GeneralInfo",
-           {board, {"appName", text}, {"brdAddr", text}, {"ticks", long_}, {"version", text}, date}},
-          {5, "RemapInfo",
-           {board, {"inputRemap", integer}, {"outputRemap", integer}, {"inputCRC", integer}, {"outputCRC", integer},
-            {"inputError", integer}, {"outputError", integer}, date}},
+          {4, "GeneralInfo", {board, {"appName", text}, {"brdAddr", text}, {"ticks", long_}, {"version", text}, date}},
+          {5,
+           "RemapInfo",
+           {board,
+            {"inputRemap", integer},
+            {"outputRemap", integer},
+            {"inputCRC", integer},
+            {"outputCRC", integer},
+            {"inputError", integer},
+            {"outputError", integer},
+            date}},
           {6, "IOSetInfo", {board, {"ioSetTable", integer}, {"ioSetError", integer}, {"ioSetCRC", integer}, date}},
           {7, "PendingReboot", {board, {"codePending", integer}, {"configPending", integer}, date}},
       });

@@ -24,24 +24,24 @@ class CardWatchCtl final : public clientkit::Dispatchable {
 
   CardWatchCtl();
 
-  std::int16_t BoardCount();                                  // 1
+  std::int16_t BoardCount();                                        // 1
   std::int32_t StartNotify(std::int16_t board, std::int16_t mask);  // 2: the cookie
-  void StopNotify(std::int16_t board, std::int32_t cookie);  // 3
-  GeneralInfo GetGeneralInfo(std::int16_t board);             // 4
-  MemoryInfo GetMemInfo(std::int16_t board);                  // 5
-  CrcInfo GetCRCInfo(std::int16_t board);                     // 6
-  HelloInfo GetHelloStatus(std::int16_t board);               // 7
-  void RequestAllBoardInfo();                                 // 8
-  PendingRebootInfo GetPendingRebootInfo(std::int16_t board); // 12
-  void RequestBoardInfo(std::int16_t board);                  // 13
+  void StopNotify(std::int16_t board, std::int32_t cookie);         // 3
+  GeneralInfo GetGeneralInfo(std::int16_t board);                   // 4
+  MemoryInfo GetMemInfo(std::int16_t board);                        // 5
+  CrcInfo GetCRCInfo(std::int16_t board);                           // 6
+  HelloInfo GetHelloStatus(std::int16_t board);                     // 7
+  void RequestAllBoardInfo();                                       // 8
+  PendingRebootInfo GetPendingRebootInfo(std::int16_t board);       // 12
+  void RequestBoardInfo(std::int16_t board);                        // 13
 
   struct Events {
-    platform::ui::Event<std::int16_t, const MemoryInfo&, double> Memory;  // 1
-    platform::ui::Event<std::int16_t, const CrcInfo&, double> Crc;        // 2
-    platform::ui::Event<std::int16_t, const HelloInfo&, double> Hello;  // 3
-    platform::ui::Event<std::int16_t, const GeneralInfo&, double> General;  // 4
-    platform::ui::Event<std::int16_t, const RemapInfo&, double> Remap;      // 5
-    platform::ui::Event<std::int16_t, const IoSetInfo&, double> IoSet;      // 6
+    platform::ui::Event<std::int16_t, const MemoryInfo&, double> Memory;                // 1
+    platform::ui::Event<std::int16_t, const CrcInfo&, double> Crc;                      // 2
+    platform::ui::Event<std::int16_t, const HelloInfo&, double> Hello;                  // 3
+    platform::ui::Event<std::int16_t, const GeneralInfo&, double> General;              // 4
+    platform::ui::Event<std::int16_t, const RemapInfo&, double> Remap;                  // 5
+    platform::ui::Event<std::int16_t, const IoSetInfo&, double> IoSet;                  // 6
     platform::ui::Event<std::int16_t, const PendingRebootInfo&, double> PendingReboot;  // 7
   } on;
 

@@ -44,13 +44,13 @@ class RouterSink final : public schema::RouterStatusSink::Server {
   }
   kj::Promise<void> onStatusChange(OnStatusChangeContext c) override {
     auto p = c.getParams();
-    return deliver(link_, RouterNotice{false, p.getCookie(), p.getOutput(), p.getInput(), p.getLevel(), 0,
-                                       p.getFlags(), p.getPanel(), p.getRsp(), 0, p.getTimeStamp()});
+    return deliver(link_, RouterNotice{false, p.getCookie(), p.getOutput(), p.getInput(), p.getLevel(), 0, p.getFlags(),
+                                       p.getPanel(), p.getRsp(), 0, p.getTimeStamp()});
   }
   kj::Promise<void> onSwitchResponse(OnSwitchResponseContext c) override {
     auto p = c.getParams();
-    return deliver(link_, RouterNotice{true, p.getCookie(), p.getOutput(), p.getInput(), p.getLevel(), p.getWord2(),
-                                       0, p.getPanel(), p.getRsp(), p.getWord7(), p.getTimeStamp()});
+    return deliver(link_, RouterNotice{true, p.getCookie(), p.getOutput(), p.getInput(), p.getLevel(), p.getWord2(), 0,
+                                       p.getPanel(), p.getRsp(), p.getWord7(), p.getTimeStamp()});
   }
 
  private:

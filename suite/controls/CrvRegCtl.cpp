@@ -43,7 +43,11 @@ clientkit::Dispatch CrvRegCtl::dispatch() {
   return clientkit::Dispatch(
       {
           {1, "Path", MemberKind::Get, {}, VarType::String, [this](Args) { return Variant::text(Path()); }},
-          {6, "NumImages", MemberKind::Get, {}, VarType::Integer,
+          {6,
+           "NumImages",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumImages()); }},
           {8,
            "GetImage",

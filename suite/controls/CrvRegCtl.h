@@ -18,8 +18,8 @@ class CrvRegCtl final : public clientkit::Dispatchable {
 
   CrvRegCtl();
 
-  std::string Path();           // 1: the installation folder
-  std::int16_t NumImages();     // 6
+  std::string Path();        // 1: the installation folder
+  std::int16_t NumImages();  // 6
   struct Image {
     std::string name;
     std::int32_t size = 0;

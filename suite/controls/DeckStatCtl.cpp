@@ -10,8 +10,8 @@ DeckStatCtl::DeckStatCtl()
         const double time = OleDate(n.time);
         const auto state = static_cast<std::int16_t>(n.state);
         on.MachineStatus(n.cookie, n.machine, state, time);
-        raised(1, {Variant::long_(n.cookie), Variant::integer(n.machine), Variant::integer(state),
-                   Variant::date(time)});
+        raised(1,
+               {Variant::long_(n.cookie), Variant::integer(n.machine), Variant::integer(state), Variant::date(time)});
       }) {}
 
 std::int32_t DeckStatCtl::StartNotify(std::int16_t machine) {
@@ -47,10 +47,18 @@ clientkit::Dispatch DeckStatCtl::dispatch() {
   const auto integer = VarType::Integer;
   return clientkit::Dispatch(
       {
-          {2, "StartNotify", clientkit::MemberKind::Method, {{"machine", integer}}, VarType::Long,
+          {2,
+           "StartNotify",
+           clientkit::MemberKind::Method,
+           {{"machine", integer}},
+           VarType::Long,
            [this](Args a) { return Variant::long_(StartNotify(a[0].toInteger())); }},
-          {3, "StopNotify", clientkit::MemberKind::Method, {{"machine", integer}, {"cookie", VarType::Long}},
-           VarType::Empty, clientkit::noResult([this](Args a) { StopNotify(a[0].toInteger(), a[1].toLong()); })},
+          {3,
+           "StopNotify",
+           clientkit::MemberKind::Method,
+           {{"machine", integer}, {"cookie", VarType::Long}},
+           VarType::Empty,
+           clientkit::noResult([this](Args a) { StopNotify(a[0].toInteger(), a[1].toLong()); })},
       },
       {
           {1,

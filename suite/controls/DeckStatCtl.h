@@ -19,11 +19,12 @@ class DeckStatCtl final : public clientkit::Dispatchable {
 
   DeckStatCtl();
 
-  std::int32_t StartNotify(std::int16_t machine);                // 2: the cookie
-  void StopNotify(std::int16_t machine, std::int32_t cookie);    // 3
+  std::int32_t StartNotify(std::int16_t machine);              // 2: the cookie
+  void StopNotify(std::int16_t machine, std::int32_t cookie);  // 3
 
   struct Events {
-    platform::ui::Event<std::int32_t, std::int16_t, std::int16_t, double> MachineStatus;  // cookie, machine, state, time
+    platform::ui::Event<std::int32_t, std::int16_t, std::int16_t, double>
+        MachineStatus;  // cookie, machine, state, time
   } on;
 
   clientkit::Dispatch dispatch() override;

@@ -18,9 +18,9 @@ class DeckTableCtl final : public clientkit::Dispatchable {
 
   DeckTableCtl();
 
-  std::int16_t NumEntries();  // 1
+  std::int16_t NumEntries();                  // 1
   std::string EntryName(std::int16_t index);  // 3
-  bool IsMachine(std::int16_t index);  // 5
+  bool IsMachine(std::int16_t index);         // 5
   // 6: the device the entry is permanently linked to; the set holds no such link, so -1
   // for every entry of the table (an index outside it raises the server's text).
   std::int16_t DefaultLink(std::int16_t index);

@@ -21,13 +21,13 @@ class DestSetTableCtl final : public clientkit::Dispatchable {
   // 1: loads the set of that name; a name the active set lacks raises the server's text and
   // the control keeps the set it had.
   void SetName(const std::string& name);
-  std::int16_t NumEntries();  // 2
-  std::int16_t NumPages();  // 3
-  std::int16_t PageEntries(std::int16_t page);  // 6
-  std::string PageName(std::int16_t page);  // 7
-  std::string EntryName(std::int16_t page, std::int16_t entry);  // 8
+  std::int16_t NumEntries();                                         // 2
+  std::int16_t NumPages();                                           // 3
+  std::int16_t PageEntries(std::int16_t page);                       // 6
+  std::string PageName(std::int16_t page);                           // 7
+  std::string EntryName(std::int16_t page, std::int16_t entry);      // 8
   std::string EntryLevelSet(std::int16_t page, std::int16_t entry);  // 11
-  std::int16_t EntryOutput(std::int16_t page, std::int16_t entry);  // 12
+  std::int16_t EntryOutput(std::int16_t page, std::int16_t entry);   // 12
 
   clientkit::Dispatch dispatch() override;
 

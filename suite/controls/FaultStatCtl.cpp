@@ -43,9 +43,17 @@ clientkit::Dispatch FaultStatCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "StartNotify", clientkit::MemberKind::Method, {}, VarType::Long,
+          {1,
+           "StartNotify",
+           clientkit::MemberKind::Method,
+           {},
+           VarType::Long,
            [this](Args) { return Variant::long_(StartNotify()); }},
-          {2, "StopNotify", clientkit::MemberKind::Method, {{"cookie", VarType::Long}}, VarType::Empty,
+          {2,
+           "StopNotify",
+           clientkit::MemberKind::Method,
+           {{"cookie", VarType::Long}},
+           VarType::Empty,
            clientkit::noResult([this](Args a) { StopNotify(a[0].toLong()); })},
       },
       {

@@ -20,13 +20,12 @@ class FaultStatCtl final : public clientkit::Dispatchable {
 
   FaultStatCtl();
 
-  std::int32_t StartNotify();              // 1: the cookie
-  void StopNotify(std::int32_t cookie);    // 2
+  std::int32_t StartNotify();            // 1: the cookie
+  void StopNotify(std::int32_t cookie);  // 2
 
   struct Events {
     // cookie, board, error mask, message size, message, time
-    platform::ui::Event<std::int32_t, std::int16_t, std::int32_t, std::int16_t, const std::string&, double>
-        ErrorStatus;
+    platform::ui::Event<std::int32_t, std::int16_t, std::int32_t, std::int16_t, const std::string&, double> ErrorStatus;
   } on;
 
   clientkit::Dispatch dispatch() override;

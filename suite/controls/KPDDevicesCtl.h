@@ -18,17 +18,17 @@ class KPDDevicesCtl final : public clientkit::Dispatchable {
 
   KPDDevicesCtl();
 
-  std::int16_t NumInputSets();  // 1
-  std::int16_t NumOutputSets();  // 2
-  std::int16_t NumLevelSets();  // 3
-  std::int16_t NumPanels();  // 4
-  std::string InputSetName(std::int16_t index);  // 6
+  std::int16_t NumInputSets();                    // 1
+  std::int16_t NumOutputSets();                   // 2
+  std::int16_t NumLevelSets();                    // 3
+  std::int16_t NumPanels();                       // 4
+  std::string InputSetName(std::int16_t index);   // 6
   std::string OutputSetName(std::int16_t index);  // 7
-  std::string LevelSetName(std::int16_t index);  // 8
-  bool InputSetSupported(std::int16_t index);  // 9
-  bool OutputSetSupported(std::int16_t index);  // 10
-  bool LevelSetSupported(std::int16_t index);  // 11
-  std::string PanelName(std::int16_t panel);  // 13
+  std::string LevelSetName(std::int16_t index);   // 8
+  bool InputSetSupported(std::int16_t index);     // 9
+  bool OutputSetSupported(std::int16_t index);    // 10
+  bool LevelSetSupported(std::int16_t index);     // 11
+  std::string PanelName(std::int16_t panel);      // 13
 
   clientkit::Dispatch dispatch() override;
 

@@ -9,7 +9,6 @@ using clientkit::VarType;
 
 LevelSetTableCtl::LevelSetTableCtl() : table_("Corvane.Level.Set", "Level Set") {}
 
-
 void LevelSetTableCtl::SetName(const std::string& name) {
   ServerLink<schema::ITLevelSet> fresh(table_.progId(), table_.serverName());
   fresh.call(
@@ -63,13 +62,29 @@ clientkit::Dispatch LevelSetTableCtl::dispatch() {
   return clientkit::Dispatch(
       {
           {1, "SetName", MemberKind::Get, {}, VarType::String, [this](Args) { return Variant::text(GetSetName()); }},
-          {1, "SetName", MemberKind::Put, {{"name", VarType::String}}, VarType::Empty,
+          {1,
+           "SetName",
+           MemberKind::Put,
+           {{"name", VarType::String}},
+           VarType::Empty,
            clientkit::noResult([this](Args a) { SetName(a[0].toText()); })},
-          {2, "NumLevels", MemberKind::Get, {}, VarType::Integer,
+          {2,
+           "NumLevels",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumLevels()); }},
-          {5, "LevelName", MemberKind::Method, {{"entry", VarType::Integer}}, VarType::String,
+          {5,
+           "LevelName",
+           MemberKind::Method,
+           {{"entry", VarType::Integer}},
+           VarType::String,
            [this](Args a) { return Variant::text(LevelName(a[0].toInteger())); }},
-          {6, "LogicalLevel", MemberKind::Method, {{"entry", VarType::Integer}}, VarType::Integer,
+          {6,
+           "LogicalLevel",
+           MemberKind::Method,
+           {{"entry", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(LogicalLevel(a[0].toInteger())); }},
       },
       {});

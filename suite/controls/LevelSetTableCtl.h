@@ -21,8 +21,8 @@ class LevelSetTableCtl final : public clientkit::Dispatchable {
   // 1: loads the set of that name; a name the active set lacks raises the server's text and
   // the control keeps the set it had.
   void SetName(const std::string& name);
-  std::int16_t NumLevels();  // 2
-  std::string LevelName(std::int16_t entry);  // 5
+  std::int16_t NumLevels();                       // 2
+  std::string LevelName(std::int16_t entry);      // 5
   std::int16_t LogicalLevel(std::int16_t entry);  // 6
 
   clientkit::Dispatch dispatch() override;

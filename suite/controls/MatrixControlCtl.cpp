@@ -86,10 +86,11 @@ void MatrixControlCtl::TakeWithModes(std::int16_t count, std::span<const std::in
                                      std::span<const std::int16_t> inputs, std::span<const std::int16_t> outputs,
                                      std::span<const std::int16_t> modes, std::span<const std::int16_t> unused) {
   const bool withModes = !modes.empty() || !unused.empty();
-  const std::size_t n = CheckCount(count, suite::socket::LogicalSwitch::kMaxEntries,
-                                   "Too many switches in LogicalSwitch::LogicalSwitch");
-  CheckArrays(n, withModes ? std::initializer_list<std::span<const std::int16_t>>{levels, inputs, outputs, modes, unused}
-                           : std::initializer_list<std::span<const std::int16_t>>{levels, inputs, outputs});
+  const std::size_t n =
+      CheckCount(count, suite::socket::LogicalSwitch::kMaxEntries, "Too many switches in LogicalSwitch::LogicalSwitch");
+  CheckArrays(n, withModes
+                     ? std::initializer_list<std::span<const std::int16_t>>{levels, inputs, outputs, modes, unused}
+                     : std::initializer_list<std::span<const std::int16_t>>{levels, inputs, outputs});
   checkNumbers(n, levels, inputs, outputs);
   server_.call(
       "Failed to send a switch request.",
@@ -191,35 +192,55 @@ clientkit::Dispatch MatrixControlCtl::dispatch() {
   const auto array = VarType::IntegerArray;
   return clientkit::Dispatch(
       {
-          {1, "RestoreGuard", MemberKind::Get, {}, integer,
+          {1,
+           "RestoreGuard",
+           MemberKind::Get,
+           {},
+           integer,
            [this](Args) { return Variant::integer(GetRestoreGuard()); }},
-          {1, "RestoreGuard", MemberKind::Put, {{"newValue", integer}}, VarType::Empty,
-           noResult([this](Args a) { SetRestoreGuard(a[0].toInteger()); })},
-          {2, "Take", MemberKind::Method,
-           {{"count", integer}, {"levels", array}, {"inputs", array}, {"outputs", array}}, VarType::Empty,
-           noResult([this](Args a) { Take(a[0].toInteger(), a[1].toIntegers(), a[2].toIntegers(), a[3].toIntegers()); })},
-          {3, "PhysicalTake", MemberKind::Method,
-           {{"count", integer}, {"level", integer}, {"input", integer}, {"output", integer}}, VarType::Empty,
+          {1, "RestoreGuard", MemberKind::Put, {{"newValue", integer}}, VarType::Empty, noResult([this](Args a) {
+             SetRestoreGuard(a[0].toInteger());
+           })},
+          {2,
+           "Take",
+           MemberKind::Method,
+           {{"count", integer}, {"levels", array}, {"inputs", array}, {"outputs", array}},
+           VarType::Empty,
+           noResult(
+               [this](Args a) { Take(a[0].toInteger(), a[1].toIntegers(), a[2].toIntegers(), a[3].toIntegers()); })},
+          {3,
+           "PhysicalTake",
+           MemberKind::Method,
+           {{"count", integer}, {"level", integer}, {"input", integer}, {"output", integer}},
+           VarType::Empty,
            noResult([this](Args a) {
              PhysicalTake(a[0].toInteger(), a[1].toInteger(), a[2].toInteger(), a[3].toInteger());
            })},
-          {4, "Security", MemberKind::Method,
-           {{"count", integer}, {"codes", array}, {"levels", array}, {"outputs", array}}, VarType::Empty,
+          {4,
+           "Security",
+           MemberKind::Method,
+           {{"count", integer}, {"codes", array}, {"levels", array}, {"outputs", array}},
+           VarType::Empty,
            noResult([this](Args a) {
              Security(a[0].toInteger(), a[1].toIntegers(), a[2].toIntegers(), a[3].toIntegers());
            })},
-          {6, "TakeWithModes", MemberKind::Method,
+          {6,
+           "TakeWithModes",
+           MemberKind::Method,
            {{"count", integer},
             {"levels", array},
             {"inputs", array},
             {"outputs", array},
             {"modes", array},
             {"unused", array}},
-           VarType::Empty, noResult([this](Args a) {
-             TakeWithModes(a[0].toInteger(), a[1].toIntegers(), a[2].toIntegers(), a[3].toIntegers(),
-                           a[4].toIntegers(), a[5].toIntegers());
+           VarType::Empty,
+           noResult([this](Args a) {
+             TakeWithModes(a[0].toInteger(), a[1].toIntegers(), a[2].toIntegers(), a[3].toIntegers(), a[4].toIntegers(),
+                           a[5].toIntegers());
            })},
-          {7, "Restore", MemberKind::Method,
+          {7,
+           "Restore",
+           MemberKind::Method,
            {{"count", integer},
             {"levels", array},
             {"inputs", array},
@@ -227,7 +248,8 @@ clientkit::Dispatch MatrixControlCtl::dispatch() {
             {"codes", array},
             {"panels", array},
             {"constant", integer}},
-           VarType::Empty, noResult([this](Args a) {
+           VarType::Empty,
+           noResult([this](Args a) {
              Restore(a[0].toInteger(), a[1].toIntegers(), a[2].toIntegers(), a[3].toIntegers(), a[4].toIntegers(),
                      a[5].toIntegers(), a[6].toInteger());
            })},

@@ -44,7 +44,11 @@ clientkit::Dispatch MatrixPhysStatusCtl::dispatch() {
   const auto integer = VarType::Integer;
   return clientkit::Dispatch(
       {
-          {1, "RequestStatus", clientkit::MemberKind::Method, {{"output", integer}, {"level", integer}}, VarType::Long,
+          {1,
+           "RequestStatus",
+           clientkit::MemberKind::Method,
+           {{"output", integer}, {"level", integer}},
+           VarType::Long,
            [this](Args a) { return Variant::long_(RequestStatus(a[0].toInteger(), a[1].toInteger())); }},
       },
       {

@@ -114,8 +114,8 @@ void MatrixStatusCtl::raise(const RouterNotice& n) {
                Variant::integer(word(n.level)), Variant::integer(word(n.flags)), Variant::integer(word(n.panel)),
                Variant::integer(word(n.rsp)), Variant::date(time)});
   } else {
-    on.SwitchResponse(n.cookie, word(n.output), word(n.input), word(n.level), word(n.word2), word(n.panel),
-                      word(n.rsp), word(n.word7), time);
+    on.SwitchResponse(n.cookie, word(n.output), word(n.input), word(n.level), word(n.word2), word(n.panel), word(n.rsp),
+                      word(n.word7), time);
     raised(2, {Variant::long_(n.cookie), Variant::integer(word(n.output)), Variant::integer(word(n.input)),
                Variant::integer(word(n.level)), Variant::integer(word(n.word2)), Variant::integer(word(n.panel)),
                Variant::integer(word(n.rsp)), Variant::integer(word(n.word7)), Variant::date(time)});
@@ -131,9 +131,17 @@ clientkit::Dispatch MatrixStatusCtl::dispatch() {
       {
           {1, "NumOutputs", MemberKind::Get, {}, integer, [this](Args) { return Variant::integer(NumOutputs()); }},
           {2, "NumLevels", MemberKind::Get, {}, integer, [this](Args) { return Variant::integer(NumLevels()); }},
-          {5, "StartNotifyAll", MemberKind::Method, {}, VarType::Long,
+          {5,
+           "StartNotifyAll",
+           MemberKind::Method,
+           {},
+           VarType::Long,
            [this](Args) { return Variant::long_(StartNotifyAll()); }},
-          {6, "StopNotifyAll", MemberKind::Method, {{"cookie", VarType::Long}}, VarType::Empty,
+          {6,
+           "StopNotifyAll",
+           MemberKind::Method,
+           {{"cookie", VarType::Long}},
+           VarType::Empty,
            clientkit::noResult([this](Args a) { StopNotifyAll(a[0].toLong()); })},
           {8,
            "GetStatus",

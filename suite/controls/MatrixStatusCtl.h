@@ -23,15 +23,15 @@ class MatrixStatusCtl final : public clientkit::Dispatchable {
 
   MatrixStatusCtl();
 
-  std::int16_t NumOutputs();  // DISPID 1
-  std::int16_t NumLevels();   // DISPID 2
-  std::int32_t StartNotifyAll();             // DISPID 5: the cookie
-  void StopNotifyAll(std::int32_t cookie);   // DISPID 6
+  std::int16_t NumOutputs();                // DISPID 1
+  std::int16_t NumLevels();                 // DISPID 2
+  std::int32_t StartNotifyAll();            // DISPID 5: the cookie
+  void StopNotifyAll(std::int32_t cookie);  // DISPID 6
   struct Status {
     std::int16_t input = -1, flags = 0, panel = 0, rsp = 0;
     double time = 0;
   };
-  Status GetStatus(std::int16_t output, std::int16_t level);   // DISPID 8
+  Status GetStatus(std::int16_t output, std::int16_t level);          // DISPID 8
   std::int16_t RoutedInput(std::int16_t output, std::int16_t level);  // DISPID 10: -1 none
   std::int16_t StatusFlags(std::int16_t output, std::int16_t level);  // DISPID 11
 

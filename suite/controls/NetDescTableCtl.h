@@ -18,10 +18,10 @@ class NetDescTableCtl final : public clientkit::Dispatchable {
 
   NetDescTableCtl();
 
-  std::int16_t NumBoards();  // 1
+  std::int16_t NumBoards();                   // 1
   std::string BoardName(std::int16_t board);  // 3
   std::string BoardType(std::int16_t board);  // 5
-  bool IsRedundant(std::int16_t board);  // 6
+  bool IsRedundant(std::int16_t board);       // 6
 
   clientkit::Dispatch dispatch() override;
 

@@ -26,7 +26,11 @@ clientkit::Dispatch PortProtocolCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {2, "Protocol", MemberKind::Method, {{"board", VarType::Integer}, {"port", VarType::Integer}}, VarType::Integer,
+          {2,
+           "Protocol",
+           MemberKind::Method,
+           {{"board", VarType::Integer}, {"port", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(Protocol(a[0].toInteger(), a[1].toInteger())); }},
       },
       {});

@@ -31,9 +31,17 @@ clientkit::Dispatch SetupCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "IsSetActive", clientkit::MemberKind::Get, {}, VarType::Boolean,
+          {1,
+           "IsSetActive",
+           clientkit::MemberKind::Get,
+           {},
+           VarType::Boolean,
            [this](Args) { return Variant::boolean(IsSetActive()); }},
-          {2, "ActiveSetCRC", clientkit::MemberKind::Get, {}, VarType::Integer,
+          {2,
+           "ActiveSetCRC",
+           clientkit::MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(ActiveSetCRC()); }},
       },
       {});

@@ -17,8 +17,8 @@ class SetupCtl final : public clientkit::Dispatchable {
 
   SetupCtl();
 
-  bool IsSetActive();             // 1: false when the server has no active set open
-  std::int16_t ActiveSetCRC();    // 2
+  bool IsSetActive();           // 1: false when the server has no active set open
+  std::int16_t ActiveSetCRC();  // 2
 
   clientkit::Dispatch dispatch() override;
 

@@ -7,7 +7,8 @@ namespace suite::controls {
 using clientkit::Variant;
 using clientkit::VarType;
 
-SwitcherDescTableCtl::SwitcherDescTableCtl() : table_("Corvane.Switcher.Description.Table", "Switcher Description Table") {}
+SwitcherDescTableCtl::SwitcherDescTableCtl()
+    : table_("Corvane.Switcher.Description.Table", "Switcher Description Table") {}
 
 std::int16_t SwitcherDescTableCtl::NumLevels() {
   return Ask<std::int16_t>(
@@ -68,15 +69,35 @@ clientkit::Dispatch SwitcherDescTableCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "NumLevels", MemberKind::Get, {}, VarType::Integer,
+          {1,
+           "NumLevels",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumLevels()); }},
-          {5, "LevelName", MemberKind::Method, {{"level", VarType::Integer}}, VarType::String,
+          {5,
+           "LevelName",
+           MemberKind::Method,
+           {{"level", VarType::Integer}},
+           VarType::String,
            [this](Args a) { return Variant::text(LevelName(a[0].toInteger())); }},
-          {6, "SwitcherName", MemberKind::Method, {{"level", VarType::Integer}}, VarType::String,
+          {6,
+           "SwitcherName",
+           MemberKind::Method,
+           {{"level", VarType::Integer}},
+           VarType::String,
            [this](Args a) { return Variant::text(SwitcherName(a[0].toInteger())); }},
-          {7, "NumInputs", MemberKind::Method, {{"level", VarType::Integer}}, VarType::Integer,
+          {7,
+           "NumInputs",
+           MemberKind::Method,
+           {{"level", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(NumInputs(a[0].toInteger())); }},
-          {8, "NumOutputs", MemberKind::Method, {{"level", VarType::Integer}}, VarType::Integer,
+          {8,
+           "NumOutputs",
+           MemberKind::Method,
+           {{"level", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(NumOutputs(a[0].toInteger())); }},
       },
       {});

@@ -18,11 +18,11 @@ class SwitcherDescTableCtl final : public clientkit::Dispatchable {
 
   SwitcherDescTableCtl();
 
-  std::int16_t NumLevels();  // 1
-  std::string LevelName(std::int16_t level);  // 5
+  std::int16_t NumLevels();                      // 1
+  std::string LevelName(std::int16_t level);     // 5
   std::string SwitcherName(std::int16_t level);  // 6
-  std::int16_t NumInputs(std::int16_t level);  // 7
-  std::int16_t NumOutputs(std::int16_t level);  // 8
+  std::int16_t NumInputs(std::int16_t level);    // 7
+  std::int16_t NumOutputs(std::int16_t level);   // 8
 
   clientkit::Dispatch dispatch() override;
 

@@ -47,11 +47,23 @@ clientkit::Dispatch SwitcherInTableCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "NumInputs", MemberKind::Get, {}, VarType::Integer,
+          {1,
+           "NumInputs",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumInputs()); }},
-          {4, "InputName", MemberKind::Method, {{"input", VarType::Integer}}, VarType::String,
+          {4,
+           "InputName",
+           MemberKind::Method,
+           {{"input", VarType::Integer}},
+           VarType::String,
            [this](Args a) { return Variant::text(InputName(a[0].toInteger())); }},
-          {5, "PhysicalInput", MemberKind::Method, {{"input", VarType::Integer}, {"level", VarType::Integer}}, VarType::Integer,
+          {5,
+           "PhysicalInput",
+           MemberKind::Method,
+           {{"input", VarType::Integer}, {"level", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(PhysicalInput(a[0].toInteger(), a[1].toInteger())); }},
       },
       {});

@@ -17,8 +17,8 @@ class SwitcherInTableCtl final : public clientkit::Dispatchable {
 
   SwitcherInTableCtl();
 
-  std::int16_t NumInputs();  // 1
-  std::string InputName(std::int16_t input);  // 4
+  std::int16_t NumInputs();                                            // 1
+  std::string InputName(std::int16_t input);                           // 4
   std::int16_t PhysicalInput(std::int16_t input, std::int16_t level);  // 5
 
   clientkit::Dispatch dispatch() override;

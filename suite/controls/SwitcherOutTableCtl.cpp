@@ -47,11 +47,23 @@ clientkit::Dispatch SwitcherOutTableCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "NumOutputs", MemberKind::Get, {}, VarType::Integer,
+          {1,
+           "NumOutputs",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumOutputs()); }},
-          {5, "OutputName", MemberKind::Method, {{"output", VarType::Integer}}, VarType::String,
+          {5,
+           "OutputName",
+           MemberKind::Method,
+           {{"output", VarType::Integer}},
+           VarType::String,
            [this](Args a) { return Variant::text(OutputName(a[0].toInteger())); }},
-          {6, "PhysicalOutput", MemberKind::Method, {{"output", VarType::Integer}, {"level", VarType::Integer}}, VarType::Integer,
+          {6,
+           "PhysicalOutput",
+           MemberKind::Method,
+           {{"output", VarType::Integer}, {"level", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(PhysicalOutput(a[0].toInteger(), a[1].toInteger())); }},
       },
       {});

@@ -17,8 +17,8 @@ class SwitcherOutTableCtl final : public clientkit::Dispatchable {
 
   SwitcherOutTableCtl();
 
-  std::int16_t NumOutputs();  // 1
-  std::string OutputName(std::int16_t output);  // 5
+  std::int16_t NumOutputs();                                             // 1
+  std::string OutputName(std::int16_t output);                           // 5
   std::int16_t PhysicalOutput(std::int16_t output, std::int16_t level);  // 6
 
   clientkit::Dispatch dispatch() override;

@@ -7,7 +7,8 @@ namespace suite::controls {
 using clientkit::Variant;
 using clientkit::VarType;
 
-VantorDelegationCtl::VantorDelegationCtl() : table_("Corvane.Vantor.System.Delegation.Component", "Vantor System Delegation Table") {}
+VantorDelegationCtl::VantorDelegationCtl()
+    : table_("Corvane.Vantor.System.Delegation.Component", "Vantor System Delegation Table") {}
 
 std::int16_t VantorDelegationCtl::NumPanels() {
   return Ask<std::int16_t>(
@@ -47,11 +48,23 @@ clientkit::Dispatch VantorDelegationCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "NumPanels", MemberKind::Get, {}, VarType::Integer,
+          {1,
+           "NumPanels",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumPanels()); }},
-          {3, "Board", MemberKind::Method, {{"row", VarType::Integer}}, VarType::Integer,
+          {3,
+           "Board",
+           MemberKind::Method,
+           {{"row", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(Board(a[0].toInteger())); }},
-          {4, "Channel", MemberKind::Method, {{"row", VarType::Integer}, {"state", VarType::Integer}}, VarType::Integer,
+          {4,
+           "Channel",
+           MemberKind::Method,
+           {{"row", VarType::Integer}, {"state", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(Channel(a[0].toInteger(), a[1].toInteger())); }},
       },
       {});

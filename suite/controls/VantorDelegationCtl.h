@@ -18,8 +18,8 @@ class VantorDelegationCtl final : public clientkit::Dispatchable {
 
   VantorDelegationCtl();
 
-  std::int16_t NumPanels();  // 1
-  std::int16_t Board(std::int16_t row);  // 3
+  std::int16_t NumPanels();                                    // 1
+  std::int16_t Board(std::int16_t row);                        // 3
   std::int16_t Channel(std::int16_t row, std::int16_t state);  // 4
 
   clientkit::Dispatch dispatch() override;

@@ -53,11 +53,23 @@ clientkit::Dispatch VantorDescCtl::dispatch() {
   const clientkit::Param channel{"channel", VarType::Integer};
   return clientkit::Dispatch(
       {
-          {1, "NumChannels", MemberKind::Get, {}, VarType::Integer,
+          {1,
+           "NumChannels",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
            [this](Args) { return Variant::integer(NumChannels()); }},
-          {3, "Board", MemberKind::Method, {channel}, VarType::Integer,
+          {3,
+           "Board",
+           MemberKind::Method,
+           {channel},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(Board(a[0].toInteger())); }},
-          {21, "ChannelName", MemberKind::Method, {channel}, VarType::String,
+          {21,
+           "ChannelName",
+           MemberKind::Method,
+           {channel},
+           VarType::String,
            [this](Args a) { return Variant::text(ChannelName(a[0].toInteger())); }},
       },
       {});

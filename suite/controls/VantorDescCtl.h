@@ -18,8 +18,8 @@ class VantorDescCtl final : public clientkit::Dispatchable {
 
   VantorDescCtl();
 
-  std::int16_t NumChannels();                   // 1
-  std::int16_t Board(std::int16_t channel);     // 3
+  std::int16_t NumChannels();                     // 1
+  std::int16_t Board(std::int16_t channel);       // 3
   std::string ChannelName(std::int16_t channel);  // 21
 
   clientkit::Dispatch dispatch() override;

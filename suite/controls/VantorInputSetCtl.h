@@ -21,12 +21,12 @@ class VantorInputSetCtl final : public clientkit::Dispatchable {
   // 1: loads the set of that name; a name the active set lacks raises the server's text and
   // the control keeps the set it had.
   void SetName(const std::string& name);
-  std::int16_t NumCategories();  // 2
-  std::int16_t NumEntries();  // 3
-  std::int16_t CategoryEntries(std::int16_t category);  // 5
-  std::int16_t FirstEntry(std::int16_t category);  // 7
-  std::string EntryName(std::int16_t entry);  // 9
-  bool IsInternal(std::int16_t entry, std::int16_t row);  // 10
+  std::int16_t NumCategories();                                    // 2
+  std::int16_t NumEntries();                                       // 3
+  std::int16_t CategoryEntries(std::int16_t category);             // 5
+  std::int16_t FirstEntry(std::int16_t category);                  // 7
+  std::string EntryName(std::int16_t entry);                       // 9
+  bool IsInternal(std::int16_t entry, std::int16_t row);           // 10
   std::int16_t InputNumber(std::int16_t entry, std::int16_t row);  // 11
 
   clientkit::Dispatch dispatch() override;

@@ -41,9 +41,17 @@ clientkit::Dispatch VantorLevelSetCtl::dispatch() {
   using Args = std::span<const Variant>;
   return clientkit::Dispatch(
       {
-          {1, "SetName", MemberKind::Put, {{"name", VarType::String}}, VarType::Empty,
+          {1,
+           "SetName",
+           MemberKind::Put,
+           {{"name", VarType::String}},
+           VarType::Empty,
            clientkit::noResult([this](Args a) { SetName(a[0].toText()); })},
-          {4, "RouterLevel", MemberKind::Method, {{"zero", VarType::Integer}, {"row", VarType::Integer}}, VarType::Integer,
+          {4,
+           "RouterLevel",
+           MemberKind::Method,
+           {{"zero", VarType::Integer}, {"row", VarType::Integer}},
+           VarType::Integer,
            [this](Args a) { return Variant::integer(RouterLevel(a[0].toInteger(), a[1].toInteger())); }},
       },
       {});

@@ -18,8 +18,8 @@ class VantorSystemCtl final : public clientkit::Dispatchable {
 
   VantorSystemCtl();
 
-  std::int16_t NumSystems();  // 1
-  std::int16_t Channel(std::int16_t index);  // 3
+  std::int16_t NumSystems();                     // 1
+  std::int16_t Channel(std::int16_t index);      // 3
   std::string InputSetName(std::int16_t index);  // 7
   std::string LevelSetName(std::int16_t index);  // 9
 

@@ -92,8 +92,7 @@ struct LinkedControl {
 template <typename C>
 LinkedControl Linked(const char* name) {
   static const std::string independent = std::string(C::kProgId).substr(0, std::string(C::kProgId).rfind('.'));
-  return {name, C::kProgId, independent.c_str(),
-          [name](ControlHost& h) -> Dispatchable& { return h.place<C>(name); }};
+  return {name, C::kProgId, independent.c_str(), [name](ControlHost& h) -> Dispatchable& { return h.place<C>(name); }};
 }
 
 const std::vector<LinkedControl>& linkedControls() {

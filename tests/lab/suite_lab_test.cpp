@@ -261,8 +261,8 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   std::vector<std::string> pids;
   auto listen = [&](const std::string& args, const fs::path& file) {
     const auto pid = dir_ / ("pid" + std::to_string(pids.size()));
-    ::system((InServer(suitectl + " events " + args) + " >" + file.string() + " 2>&1 & echo $! >" + pid.string())
-                 .c_str());
+    ::system(
+        (InServer(suitectl + " events " + args) + " >" + file.string() + " 2>&1 & echo $! >" + pid.string()).c_str());
     EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; }, 30))
         << ReadFile(file);
     pids.push_back(ReadFile(pid));

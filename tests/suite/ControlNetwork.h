@@ -28,7 +28,8 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
 }
 // A board's report to the router status groups: envelope, byte 10 0x80, kind, sub-kind, the
 // count at 16 and what follows.
-inline Bytes Report(std::uint8_t kind, std::uint8_t subkind, std::uint16_t group, std::uint16_t count, const Bytes& rest) {
+inline Bytes Report(std::uint8_t kind, std::uint8_t subkind, std::uint16_t group, std::uint16_t count,
+                    const Bytes& rest) {
   return Words({static_cast<std::uint16_t>(8 + rest.size()), 24, 49, 0, group}) + Bytes{0x80, 0, kind, subkind, 0, 0} +
          Words({count}) + rest;
 }

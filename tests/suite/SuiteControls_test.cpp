@@ -9,8 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,7 +60,8 @@ std::string shape(const Dispatch& d) {
   for (const auto& m : d.members())
     out += std::to_string(m.dispid) + " " + std::string(clientkit::kindName(m.kind)) + " " +
            std::to_string(m.params.size()) + "\n";
-  for (const auto& e : d.events()) out += "event " + std::to_string(e.dispid) + " " + std::to_string(e.params.size()) + "\n";
+  for (const auto& e : d.events())
+    out += "event " + std::to_string(e.dispid) + " " + std::to_string(e.params.size()) + "\n";
   return out;
 }
 
@@ -193,7 +194,7 @@ TEST_F(SuiteControls, TheTablesAnswerFromTheActiveSet) {
       {"ActiveSetInfoCtl", "2", {}, "SAMPLE"},
       {"ActiveSetInfoCtl", "5", {I(1)}, "020000000002"},
       {"ActiveSetInfoCtl", "9", {I(0)}, "STUDIO"},
-      {"ActiveSetInfoCtl", "10", {I(0)}, "16777343"},                        // 127.0.0.1, network order
+      {"ActiveSetInfoCtl", "10", {I(0)}, "16777343"},                       // 127.0.0.1, network order
       {"ActiveSetInfoCtl", "3", {Variant::long_(16777343)}, "2130706433"},  // and back: 0x7F000001
       {"ActiveSetInfoCtl", "3", {Variant::long_(2130706433)}, "16777343"},
       {"DeckTableCtl", "1", {}, "1"},
@@ -313,10 +314,10 @@ TEST_F(SuiteControls, ASetControlLoadsASetByNameAndKeepsItWhenANameIsUnknown) {
   check("loaded");
 
   // Names the set lacks (or a set no panel uses as an input set) raise the server's text.
-  EXPECT_EQ(Call(inputs, "1", {Variant::text("MONS")}, MemberKind::Put).rfind("raised: There were no panels using set MONS.", 0),
+  EXPECT_EQ(Call(inputs, "1", {Variant::text("MONS")}, MemberKind::Put)
+                .rfind("raised: There were no panels using set MONS.", 0),
             0u);
-  EXPECT_EQ(Call(levels, "1", {Variant::text("NONE")}, MemberKind::Put).rfind("raised: Couldn't find set NONE", 0),
-            0u);
+  EXPECT_EQ(Call(levels, "1", {Variant::text("NONE")}, MemberKind::Put).rfind("raised: Couldn't find set NONE", 0), 0u);
   EXPECT_EQ(Call(master, "1", {Variant::text("MISSING")}, MemberKind::Put).rfind("raised: Offset is larger", 0), 0u);
   check("after the refused names");
 }
@@ -332,10 +333,10 @@ TEST_F(SuiteControls, ASetWithoutPanelSetsCountsNone) {
     at = end == std::string::npos ? facility.size() : end + 1;
   }
   std::ofstream(root_ / "bare.txt") << bare;
-  auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
-                                         {"--compiled", (root_ / "bare.txt").string(),
-                                          (root_ / "active" / "COMPLETE.CFG").string()},
-                                         {.outputFile = root_ / "cfgbuild.log"});
+  auto p = platform::sys::Process::start(
+      binary("RouterControl/tools/cfgbuild"),
+      {"--compiled", (root_ / "bare.txt").string(), (root_ / "active" / "COMPLETE.CFG").string()},
+      {.outputFile = root_ / "cfgbuild.log"});
   ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
   auto& panels = host().place<KPDDevicesCtl>("KPDDevicesCtl");
   EXPECT_EQ(panels.NumInputSets(), 0);
@@ -371,10 +372,10 @@ Request Read(const Bytes& d) {
   for (std::size_t i = 0; i < r.header.count; ++i) {
     if (r.header.kind == formats::legacy::kKindSwitch)
       r.switches.push_back(formats::legacy::SwitchEntry::decode(body.data() + formats::legacy::kHeaderSize +
-                                                                 i * formats::legacy::kSwitchEntrySize));
+                                                                i * formats::legacy::kSwitchEntrySize));
     else
       r.locks.push_back(formats::legacy::LockEntry::decode(body.data() + formats::legacy::kHeaderSize +
-                                                            i * formats::legacy::kLockEntrySize));
+                                                           i * formats::legacy::kLockEntrySize));
   }
   return r;
 }
@@ -402,7 +403,8 @@ TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {
 
   router.TakeWithModes(3, Words16{0, 1, 1}, Words16{0, 1, 2}, Words16{4, 4, 1}, Words16{1, 5, 6}, Words16{99, 99, 99});
   r = Read(boards.receive());
-  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 0, 0, 4, 4, 7}, {0, 5, 1, 1, 4, 4, 7}, {0, 6, 1, 2, 1, 4, 7}}));
+  EXPECT_EQ(r.switches,
+            (std::vector<SwitchEntry>{{0, 1, 0, 0, 4, 4, 7}, {0, 5, 1, 1, 4, 4, 7}, {0, 6, 1, 2, 1, 4, 7}}));
 
   Words16 codes(21, 5), levels(21, 0), outputs(21, 1);
   router.Security(20, codes, levels, outputs);
@@ -420,7 +422,8 @@ TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {
   // two entries that have some, held for their panels.
   router.Restore(3, Words16{0, 0, 1}, Words16{1, 2, 3}, Words16{0, 1, 4}, Words16{0, 1, 3}, Words16{10, 11, 12}, 99);
   r = Read(boards.receive());
-  EXPECT_EQ(r.switches, (std::vector<SwitchEntry>{{0, 1, 0, 1, 0, 10, 7}, {0, 1, 0, 2, 1, 11, 7}, {0, 1, 1, 3, 4, 12, 7}}));
+  EXPECT_EQ(r.switches,
+            (std::vector<SwitchEntry>{{0, 1, 0, 1, 0, 10, 7}, {0, 1, 0, 2, 1, 11, 7}, {0, 1, 1, 3, 4, 12, 7}}));
   r = Read(boards.receive());
   EXPECT_EQ(r.locks, (std::vector<LockEntry>{{0, 1, 0, 1, 11, 7}, {0, 3, 1, 4, 12, 7}}));
 
@@ -475,9 +478,8 @@ TEST_F(SuiteControlsOnTheNetwork, StatusReportsBecomeEvents) {
   };
   status.raised.connect([&](std::int32_t d, const std::vector<Variant>& a) { events.push_back(line(d, a)); });
   other.raised.connect([&](std::int32_t d, const std::vector<Variant>& a) { others.push_back(line(d, a)); });
-  physical.raised.connect([&](std::int32_t d, const std::vector<Variant>& a) {
-    answers.push_back(a[0].print() + " " + line(d, a));
-  });
+  physical.raised.connect(
+      [&](std::int32_t d, const std::vector<Variant>& a) { answers.push_back(a[0].print() + " " + line(d, a)); });
   EXPECT_EQ(status.NumOutputs(), 5);
   EXPECT_EQ(status.NumLevels(), 3);
   EXPECT_EQ(status.RoutedInput(3, 0), -1);

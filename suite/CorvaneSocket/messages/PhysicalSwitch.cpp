@@ -8,15 +8,18 @@
 namespace suite::socket {
 
 namespace {
-constexpr MessageLayout kLayout{
-    270, 13, formats::kGroupRouterReplies, 25, formats::kGroupRequests, formats::legacy::kKindSwitch,
-    formats::legacy::kSubPhysicalSwitch};
+constexpr MessageLayout kLayout{270,
+                                13,
+                                formats::kGroupRouterReplies,
+                                25,
+                                formats::kGroupRequests,
+                                formats::legacy::kKindSwitch,
+                                formats::legacy::kSubPhysicalSwitch};
 constexpr std::size_t kEntrySize = formats::legacy::kSwitchEntrySize;
 }  // namespace
 
-PhysicalSwitch::PhysicalSwitch(std::uint16_t panel, std::uint16_t passwordLevel,
-                               std::span<const std::uint16_t> levels, std::span<const std::uint16_t> inputs,
-                               std::span<const std::uint16_t> outputs)
+PhysicalSwitch::PhysicalSwitch(std::uint16_t panel, std::uint16_t passwordLevel, std::span<const std::uint16_t> levels,
+                               std::span<const std::uint16_t> inputs, std::span<const std::uint16_t> outputs)
     : LanMessage(kLayout), count_(levels.size()) {
   RequireEntries(count_, kMaxEntries, "Too many switches in PhysicalSwitch::PhysicalSwitch", {inputs, outputs});
   PutEntryCount(count_);

@@ -48,6 +48,11 @@ const EventInfo* Dispatch::event(std::int32_t dispid) const {
 }
 
 Variant Dispatch::invoke(std::string_view nameOrDispid, MemberKind kind, std::span<const Variant> args) const {
+  std::vector<Variant> copy(args.begin(), args.end());
+  return invokeByRef(nameOrDispid, kind, std::span<Variant>(copy));
+}
+
+Variant Dispatch::invokeByRef(std::string_view nameOrDispid, MemberKind kind, std::span<Variant> args) const {
   const Member* member = find(nameOrDispid, kind);
   if (!member) {
     if (kind == MemberKind::Put && find(nameOrDispid, MemberKind::Get))
@@ -58,8 +63,15 @@ Variant Dispatch::invoke(std::string_view nameOrDispid, MemberKind kind, std::sp
     throw AutomationError(kTypeMismatch, "Type mismatch");
   std::vector<Variant> typed;
   typed.reserve(args.size());
-  for (std::size_t i = 0; i < args.size(); ++i) typed.push_back(args[i].as(member->params[i].type));
-  return member->invoke(typed);
+  for (std::size_t i = 0; i < args.size(); ++i)
+    typed.push_back(member->params[i].out ? Variant() : args[i].as(member->params[i].type));
+  if (!member->invokeOut)
+    return member->invoke(typed);
+  Variant result = member->invokeOut(typed);
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (member->params[i].out)
+      args[i] = std::move(typed[i]);
+  return result;
 }
 
 }  // namespace suite::clientkit

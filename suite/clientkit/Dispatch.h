@@ -20,9 +20,12 @@ enum class MemberKind { Get, Put, Method };
 
 std::string_view kindName(MemberKind kind);
 
+// A parameter; an out parameter is passed by reference and filled by the member (late
+// binding hands the filled value back in the argument's place).
 struct Param {
   std::string name;
   VarType type;
+  bool out = false;
 };
 
 // One member of a control. A property put takes the property's arguments and then the new
@@ -35,7 +38,18 @@ struct Member {
   VarType result = VarType::Empty;
   // Runs the member on its control with arguments of the declared types.
   std::function<Variant(std::span<const Variant>)> invoke;
+  // A member with out parameters runs this instead: it fills their places in the span.
+  std::function<Variant(std::span<Variant>)> invokeOut = nullptr;
 };
+
+// A member's invokeOut: runs `body` with the arguments, whose out places it fills.
+template <typename F>
+std::function<Variant(std::span<Variant>)> withOut(F body) {
+  return [body](std::span<Variant> args) {
+    body(args);
+    return Variant();
+  };
+}
 
 // A member's invoke for a member that answers nothing: runs `body` with the arguments.
 template <typename F>
@@ -70,6 +84,8 @@ class Dispatch {
   // mismatch" for a wrong number of arguments or an argument that is not of its type
   // (nothing has run then); and whatever the member raises.
   Variant invoke(std::string_view nameOrDispid, MemberKind kind, std::span<const Variant> args) const;
+  // The same, handing the values of the out parameters back in their places of `args`.
+  Variant invokeByRef(std::string_view nameOrDispid, MemberKind kind, std::span<Variant> args) const;
 
  private:
   std::vector<Member> members_;

@@ -1,14 +1,16 @@
 // suitectl: the suite's controls from the command line, through their member tables.
 //
 //   suitectl list [CONTROL]
-//   suitectl call CONTROL MEMBER|DISPID [--put] [ARGUMENT...]
-//   suitectl events CONTROL [--start-notify DESCRIPTION] [--bootp] [--count N]
+//   suitectl call CONTROL MEMBER|DISPID [--put] [--events N] [ARGUMENT...]
+//   suitectl events CONTROL [--start-notify DESCRIPTION] [--bootp] [--start-notify-all] [--mask M] [--count N]
 //
 // A control is named by its name or its ProgID. call converts each argument to the type the
-// member declares and prints the result (an array one element per line); a failure prints the
-// automation error's code and text. events prints each event as it arrives, acknowledging
-// every set change when it registered with --start-notify, until N events came or SIGINT or
-// SIGTERM; it ends its registrations before it ends.
+// member declares and prints the result (an array one element per line) and then each out
+// argument as "name = value" (out arguments are not typed); a failure prints the automation
+// error's code and text. With --events it then prints the control's next N events. events prints each event as it arrives, acknowledging
+// every set change when it registered with --start-notify, or after starting a status
+// control's notifications with --start-notify-all, until N events came or SIGINT or SIGTERM;
+// it ends its registrations before it ends.
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -26,6 +28,30 @@
 #include "suite/clientkit/AutomationError.h"
 #include "suite/clientkit/ControlHost.h"
 #include "suite/clientkit/WaitingDelivery.h"
+#include "suite/controls/ActiveSetInfoCtl.h"
+#include "suite/controls/CardWatchCtl.h"
+#include "suite/controls/CrvRegCtl.h"
+#include "suite/controls/DeckStatCtl.h"
+#include "suite/controls/DeckTableCtl.h"
+#include "suite/controls/DestSetTableCtl.h"
+#include "suite/controls/FaultStatCtl.h"
+#include "suite/controls/KPDDevicesCtl.h"
+#include "suite/controls/LevelSetTableCtl.h"
+#include "suite/controls/MatrixControlCtl.h"
+#include "suite/controls/MatrixPhysStatusCtl.h"
+#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/controls/NetDescTableCtl.h"
+#include "suite/controls/PortProtocolCtl.h"
+#include "suite/controls/SetupCtl.h"
+#include "suite/controls/SourceSetTableCtl.h"
+#include "suite/controls/SwitcherDescTableCtl.h"
+#include "suite/controls/SwitcherInTableCtl.h"
+#include "suite/controls/SwitcherOutTableCtl.h"
+#include "suite/controls/VantorDelegationCtl.h"
+#include "suite/controls/VantorDescCtl.h"
+#include "suite/controls/VantorInputSetCtl.h"
+#include "suite/controls/VantorLevelSetCtl.h"
+#include "suite/controls/VantorSystemCtl.h"
 
 namespace {
 
@@ -34,18 +60,25 @@ using namespace suite::clientkit;
 const cli::Program program(
     "suitectl",
     "usage: suitectl list [CONTROL]\n"
-    "       suitectl call CONTROL MEMBER|DISPID [--put] [ARGUMENT...]\n"
-    "       suitectl events CONTROL [--start-notify DESCRIPTION] [--bootp] [--count N]\n"
+    "       suitectl call CONTROL MEMBER|DISPID [--put] [--events N] [ARGUMENT...]\n"
+    "       suitectl events CONTROL [--start-notify DESCRIPTION] [--bootp] [--start-notify-all]\n"
+    "                       [--mask M] [--count N]\n"
     "Calls the suite's controls through their member tables. CONTROL is a control's name or\n"
-    "ProgID: CommandDeckCtl, TKSDataCtl, PassGuard.PassGuardObject (list shows them).\n"
+    "ProgID: CommandDeckCtl, MatrixControlCtl, MatrixStatusCtl, CardWatchCtl, the table\n"
+    "controls, ... (list shows them).\n"
     "list       the controls, or one control's members and events with their DISPIDs\n"
     "call       one member: a method or property get (a property put with --put, the new\n"
     "           value last); each argument converts to the member's type: numbers in decimal\n"
     "           or &H hexadecimal, True/False, dates as YYYY-MM-DD[ HH:MM:SS], integer arrays\n"
-    "           as 1,2,3. The result is printed, an array one element per line.\n"
+    "           as 1,2,3. The result is printed, an array one element per line, then each\n"
+    "           out argument as \"name = value\" (out arguments are left out of ARGUMENT).\n"
+    "           With --events N it then prints the control's next N events (at most 30 s).\n"
     "events     prints each event as it arrives: with --start-notify the tool registers for\n"
     "           set changes under DESCRIPTION and acknowledges each one; with --bootp it also\n"
-    "           asks for the BOOTP messages; it ends after N events, or on SIGINT or SIGTERM.\n"
+    "           asks for the BOOTP messages; with --start-notify-all it starts a status\n"
+    "           control's notifications for everything (CardWatchCtl: every board, kinds\n"
+    "           --mask M, 39 unless given) and stops them at the end; it ends after N events,\n"
+    "           or on SIGINT or SIGTERM.\n"
     "Exit code: 0 done, 1 the control raised an error (its code and text on stderr), 2 usage.\n");
 
 struct LinkedControl {
@@ -54,6 +87,13 @@ struct LinkedControl {
   const char* versionIndependentProgId;
   std::function<Dispatchable&(ControlHost&)> place;
 };
+
+// A control of the family, known by its name and its ProgID (".1" left off).
+template <typename C>
+LinkedControl Linked(const char* name) {
+  static const std::string independent = std::string(C::kProgId).substr(0, std::string(C::kProgId).rfind('.'));
+  return {name, C::kProgId, independent.c_str(), [name](ControlHost& h) -> Dispatchable& { return h.place<C>(name); }};
+}
 
 const std::vector<LinkedControl>& linkedControls() {
   static const std::vector<LinkedControl> controls = {
@@ -66,6 +106,30 @@ const std::vector<LinkedControl>& linkedControls() {
       {"PassGuard.PassGuardObject", suite::passguard::PassGuardObject::kProgId,
        suite::passguard::PassGuardObject::kVersionIndependentProgId,
        [](ControlHost& h) -> Dispatchable& { return h.place<suite::passguard::PassGuardObject>("PassGuard"); }},
+      Linked<suite::controls::MatrixControlCtl>("MatrixControlCtl"),
+      Linked<suite::controls::MatrixStatusCtl>("MatrixStatusCtl"),
+      Linked<suite::controls::MatrixPhysStatusCtl>("MatrixPhysStatusCtl"),
+      Linked<suite::controls::CardWatchCtl>("CardWatchCtl"),
+      Linked<suite::controls::FaultStatCtl>("FaultStatCtl"),
+      Linked<suite::controls::DeckStatCtl>("DeckStatCtl"),
+      Linked<suite::controls::SwitcherDescTableCtl>("SwitcherDescTableCtl"),
+      Linked<suite::controls::SwitcherInTableCtl>("SwitcherInTableCtl"),
+      Linked<suite::controls::SwitcherOutTableCtl>("SwitcherOutTableCtl"),
+      Linked<suite::controls::KPDDevicesCtl>("KPDDevicesCtl"),
+      Linked<suite::controls::SourceSetTableCtl>("SourceSetTableCtl"),
+      Linked<suite::controls::DestSetTableCtl>("DestSetTableCtl"),
+      Linked<suite::controls::LevelSetTableCtl>("LevelSetTableCtl"),
+      Linked<suite::controls::NetDescTableCtl>("NetDescTableCtl"),
+      Linked<suite::controls::SetupCtl>("SetupCtl"),
+      Linked<suite::controls::ActiveSetInfoCtl>("ActiveSetInfoCtl"),
+      Linked<suite::controls::DeckTableCtl>("DeckTableCtl"),
+      Linked<suite::controls::PortProtocolCtl>("PortProtocolCtl"),
+      Linked<suite::controls::CrvRegCtl>("CrvRegCtl"),
+      Linked<suite::controls::VantorSystemCtl>("VantorSystemCtl"),
+      Linked<suite::controls::VantorDescCtl>("VantorDescCtl"),
+      Linked<suite::controls::VantorDelegationCtl>("VantorDelegationCtl"),
+      Linked<suite::controls::VantorLevelSetCtl>("VantorLevelSetCtl"),
+      Linked<suite::controls::VantorInputSetCtl>("VantorInputSetCtl"),
   };
   return controls;
 }
@@ -102,7 +166,8 @@ struct Host {
 std::string signature(const Member& m) {
   std::string text = m.name + "(";
   for (std::size_t i = 0; i < m.params.size(); ++i)
-    text += (i ? ", " : "") + m.params[i].name + " As " + std::string(typeName(m.params[i].type));
+    text += (i ? ", " : "") + std::string(m.params[i].out ? "out " : "") + m.params[i].name + " As " +
+            std::string(typeName(m.params[i].type));
   text += ")";
   if (m.result != VarType::Empty)
     text += " As " + std::string(typeName(m.result));
@@ -139,9 +204,44 @@ int list(const std::vector<std::string>& args) {
   return cli::kSuccess;
 }
 
+// Prints the control's events until `count` came, SIGINT or SIGTERM, or `bound` passed.
+void printEvents(Host& host, Dispatchable& object, const Dispatch& table, long count,
+                 std::chrono::steady_clock::duration bound) {
+  long seen = 0;
+  int id = object.raised.connect([&](std::int32_t dispid, const std::vector<Variant>& values) {
+    if (const auto* e = table.event(dispid))
+      std::cout << eventLine(*e, values) << std::endl;
+    ++seen;
+  });
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  host.delivery.runUntil([&] { return stopSignal != 0 || (count > 0 && seen >= count); }, bound,
+                         std::chrono::milliseconds(100));
+  object.raised.disconnect(id);
+}
+
 int call(std::vector<std::string> args) {
   bool put = false;
-  std::erase_if(args, [&](const std::string& a) { return a == "--put" ? (put = true) : false; });
+  long events = 0;
+  for (std::size_t i = 0; i < args.size();) {
+    if (args[i] == "--put") {
+      put = true;
+      args.erase(args.begin() + static_cast<long>(i));
+    } else if (args[i] == "--events") {
+      if (i + 1 >= args.size())
+        return program.usageError("--events needs a number");
+      try {
+        events = std::stol(args[i + 1]);
+      } catch (const std::exception&) {
+        events = 0;
+      }
+      if (events <= 0)
+        return program.usageError("--events takes a number above 0");
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
   if (args.size() < 2)
     return program.usageError("call needs a control and a member");
   const auto* control = findControl(args[0]);
@@ -156,13 +256,27 @@ int call(std::vector<std::string> args) {
     kind = table.find(member, MemberKind::Method) ? MemberKind::Method : MemberKind::Get;
   const Member* m = table.find(member, kind);
   try {
+    // Out arguments take empty places; the typed arguments fill the others in order.
     std::vector<Variant> values;
-    for (std::size_t i = 2; i < args.size(); ++i)
-      values.push_back(m && i - 2 < m->params.size() ? Variant::parse(args[i], m->params[i - 2].type)
-                                                     : Variant::text(args[i]));
-    auto result = table.invoke(member, kind, values);
+    std::size_t given = 2;
+    if (m) {
+      for (const auto& p : m->params) {
+        if (p.out)
+          values.emplace_back();
+        else if (given < args.size())
+          values.push_back(Variant::parse(args[given++], p.type));
+      }
+    }
+    for (; given < args.size(); ++given) values.push_back(Variant::text(args[given]));
+    auto result = table.invokeByRef(member, kind, values);
     if (!result.empty())
       std::cout << result.print() << "\n";
+    for (std::size_t i = 0; m && i < m->params.size() && i < values.size(); ++i)
+      if (m->params[i].out)
+        std::cout << m->params[i].name << " = " << values[i].print() << "\n";
+    std::cout.flush();
+    if (events > 0)
+      printEvents(host, object, table, events, std::chrono::seconds(30));
   } catch (const AutomationError& e) {
     program.error(codeText(e.code()) + " " + e.what());
     return cli::kFailure;
@@ -170,10 +284,34 @@ int call(std::vector<std::string> args) {
   return cli::kSuccess;
 }
 
+// Starts a status control's notifications for everything; `stop` ends them. False for a
+// control that has none.
+bool startAll(Dispatchable& object, std::int16_t mask, std::function<void()>& stop) {
+  using namespace suite::controls;
+  if (auto* status = dynamic_cast<MatrixStatusCtl*>(&object)) {
+    const auto cookie = status->StartNotifyAll();
+    stop = [status, cookie] { status->StopNotifyAll(cookie); };
+  } else if (auto* boards = dynamic_cast<CardWatchCtl*>(&object)) {
+    const auto cookie = boards->StartNotify(-1, mask);
+    stop = [boards, cookie] { boards->StopNotify(-1, cookie); };
+  } else if (auto* errors = dynamic_cast<FaultStatCtl*>(&object)) {
+    const auto cookie = errors->StartNotify();
+    stop = [errors, cookie] { errors->StopNotify(cookie); };
+  } else if (auto* machines = dynamic_cast<DeckStatCtl*>(&object)) {
+    const auto cookie = machines->StartNotify(-1);
+    stop = [machines, cookie] { machines->StopNotify(-1, cookie); };
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int events(const std::vector<std::string>& args) {
   std::optional<std::string> description;
   bool bootp = false;
+  bool notifyAll = false;
   long count = -1;
+  std::int16_t mask = 39;
   std::string name;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--start-notify" || args[i] == "--count") {
@@ -192,6 +330,16 @@ int events(const std::vector<std::string>& args) {
       }
     } else if (args[i] == "--bootp") {
       bootp = true;
+    } else if (args[i] == "--start-notify-all") {
+      notifyAll = true;
+    } else if (args[i] == "--mask") {
+      if (i + 1 >= args.size())
+        return program.usageError("--mask needs a value");
+      try {
+        mask = Variant::parse(args[++i], VarType::Integer).toInteger();
+      } catch (const AutomationError&) {
+        return program.usageError("--mask takes a 16-bit number");
+      }
     } else if (name.empty() && args[i].rfind("--", 0) != 0) {
       name = args[i];
     } else {
@@ -233,9 +381,16 @@ int events(const std::vector<std::string>& args) {
     }
     if (deck && bootp)
       bootpCookie = deck->StartBootpNotify();
+    std::function<void()> stopAll;
+    if (notifyAll && !startAll(object, mask, stopAll)) {
+      program.error(std::string(control->name) + " has no notifications to start for everything");
+      return cli::kFailure;
+    }
     std::cout << "listening" << std::endl;
     host.delivery.runUntil([&] { return stopSignal != 0 || failure || (count > 0 && seen >= count); },
                            std::chrono::steady_clock::duration::max(), std::chrono::milliseconds(100));
+    if (stopAll)
+      stopAll();
     if (bootpCookie && *bootpCookie != -1)
       deck->StopBootpNotify(*bootpCookie);
     if (watch)

@@ -230,4 +230,130 @@ TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   EXPECT_NE(refused.out.find("(setname)"), std::string::npos) << refused.out;
 }
 
+// The client programs' controls over the suite's servers with a real board: a take from the
+// router control reaches the active board's crosspoint and comes back as the router status
+// control's event; a refusal as its switch response; the board status control hears the
+// board's hallo and information.
+TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
+  // The control-center server (BOOTP) and the transfer server (TFTP) serve the boards while
+  // a client holds them.
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
+  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
+  ASSERT_TRUE(Eventually([&] {
+    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
+  })) << ReadFile(bootp)
+      << ReadFile(transfers);
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  for (int i = 0; i < 2; ++i) {
+    const std::string address = AddressOf(kBoards[i].key);
+    auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
+                              std::to_string(i + 1) + " --mac " + kBoards[i].mac + " --ip " + address);
+    ASSERT_EQ(started.code, 0) << started.out;
+  }
+  for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
+
+  const std::string suitectl = Build("suite/tools/suitectl");
+  auto call = [&](const std::string& args) { return RunCommand(InServer(suitectl + " call " + args)); };
+  // Listeners that stay, printing into files; ended by SIGTERM at the end.
+  std::vector<std::string> pids;
+  auto listen = [&](const std::string& args, const fs::path& file) {
+    const auto pid = dir_ / ("pid" + std::to_string(pids.size()));
+    ::system(
+        (InServer(suitectl + " events " + args) + " >" + file.string() + " 2>&1 & echo $! >" + pid.string()).c_str());
+    EXPECT_TRUE(Eventually([&] { return ReadFile(file).find("listening") != std::string::npos; }, 30))
+        << ReadFile(file);
+    pids.push_back(ReadFile(pid));
+  };
+  const auto status = dir_ / "status.txt", boards = dir_ / "boards.txt";
+  listen("MatrixStatusCtl --start-notify-all", status);
+
+  // CAM4 (logical input 6) to MON3 (logical output 4) on STUDIO VIDEO (logical level 0, the
+  // crosspoint level 1, where they are input 7 and output 4).
+  auto take = call("MatrixControlCtl 2 1 0 6 4");
+  EXPECT_EQ(take.code, 0) << take.out;
+  std::string matrix;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        matrix = Shell(1, "matrixShow 1,4,1");
+        return matrix.find("      4     7") != std::string::npos;
+      },
+      20))
+      << matrix;
+  // RouterStatusChanged cookie output input level flags panel rsp time
+  auto heard = [&](const std::string& what) {
+    return Eventually([&] { return ReadFile(status).find(what) != std::string::npos; }, 20);
+  };
+  EXPECT_TRUE(heard("RouterStatusChanged")) << ReadFile(status);
+  const std::string line = ReadFile(status).substr(ReadFile(status).find("RouterStatusChanged"));
+  EXPECT_NE(line.find(" 4 6 0 "), std::string::npos) << line;
+  EXPECT_EQ(call("MatrixStatusCtl 10 4 0").out, "6\n");
+
+  // Locked by panel 5, the output refuses the take of the PC's panel 0: the switch response
+  // with code 7 (LOCKED). Released whatever panel holds it (code 5): flags 0 again.
+  const std::string settings = Build("platform/registry/corvane-settings");
+  const std::string key = "'HKLM\\SOFTWARE\\Tarnwood\\Corvane\\MatrixControlServer' Panel";
+  RunCommand(InServer(settings + " set-number " + key + " 5"));
+  EXPECT_EQ(call("MatrixControlCtl 4 1 1 0 4").code, 0);
+  // The flags' bit 0x0002: locked (the board's own bit 0x0001 marks a status it holds).
+  auto flags = [&] { return std::stoi(call("MatrixStatusCtl 11 4 0").out); };
+  EXPECT_TRUE(Eventually([&] { return (flags() & 0x0002) != 0; }, 20)) << call("MatrixStatusCtl 8 4 0").out;
+  RunCommand(InServer(settings + " set-number " + key + " 0"));
+  EXPECT_EQ(call("MatrixControlCtl 2 1 0 5 4").code, 0);
+  EXPECT_TRUE(heard("SwitchResponse")) << ReadFile(status);
+  const std::string refused = ReadFile(status).substr(ReadFile(status).find("SwitchResponse"));
+  EXPECT_NE(refused.find(" 7 "), std::string::npos) << refused;
+  EXPECT_EQ(call("MatrixControlCtl 4 1 5 0 4").code, 0);
+  EXPECT_TRUE(Eventually([&] { return (flags() & 0x0006) == 0; }, 20)) << call("MatrixStatusCtl 8 4 0").out;
+  const std::string released = ReadFile(status);
+  EXPECT_NE(released.rfind(" 4 6 0 1 0 0 "), std::string::npos) << released;  // event 1 of the release
+
+  // A restore entry with code 3 protects the output for the entry's panel (5).
+  EXPECT_EQ(call("MatrixControlCtl 7 1 0 6 4 3 5 99").code, 0);
+  std::string full;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        full = call("MatrixStatusCtl 8 4 0").out;
+        return (flags() & 0x0004) != 0 && full.find("panel = 5\n") != std::string::npos;
+      },
+      20))
+      << full;
+
+  // A physical take of the crosspoint level 1's input 2 to its output 5, and the physical
+  // status of output 5 asked on logical level 0: the answer names input 2.
+  EXPECT_EQ(call("MatrixControlCtl 3 1 0 2 5").code, 0);
+  EXPECT_TRUE(Eventually([&] { return Shell(1, "matrixShow 1,5,1").find("      5     2") != std::string::npos; }, 20));
+  const auto answer = call("MatrixPhysStatusCtl 1 5 0 --events 1");
+  EXPECT_NE(answer.out.find("PhysicalStatus 1 5 2 0"), std::string::npos) << answer.out;
+
+  // The board status control: the hallo with the board's state word, then the general,
+  // memory and CRC information that member 13 asks again.
+  listen("CardWatchCtl --start-notify-all --mask 39", boards);
+  EXPECT_TRUE(Eventually([&] { return ReadFile(boards).find("HelloStatus 0 ") != std::string::npos; }, 30))
+      << ReadFile(boards);
+  EXPECT_EQ(call("CardWatchCtl 13 0").code, 0);
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const std::string b = ReadFile(boards);
+        return b.find("GeneralInfo 0 ") != std::string::npos && b.find("MemoryInfo 0 ") != std::string::npos &&
+               b.find("CRCInfo 0 ") != std::string::npos;
+      },
+      30))
+      << ReadFile(boards);
+  // SIGTERM ends the listeners in order.
+  for (const auto& pid : pids) {
+    RunCommand("kill -TERM " + pid);
+    // Gone, or a zombie that nobody reaps.
+    EXPECT_TRUE(Eventually(
+        [&] {
+          const std::string state = RunCommand("ps -o stat= -p " + pid).out;
+          return state.find_first_not_of(" \n") == std::string::npos || state.find('Z') != std::string::npos;
+        },
+        20))
+        << pid << RunCommand("ps -o pid,stat,cmd -p " + pid).out;
+  }
+}
+
 }  // namespace

@@ -14,7 +14,9 @@ namespace suite::testing {
 class ControlFixture : public SuiteFixture {
  protected:
   void SetUp() override {
-    prepare(false);
+    prepare(network_);
+    if (IsSkipped())
+      return;
     platform::com::setDelivery(&delivery_);
     // No BOOTP serving: the control-center server needs no board.
     platform::registry::SettingsStore store;
@@ -51,6 +53,7 @@ class ControlFixture : public SuiteFixture {
     return readFile(root_ / "ps.txt");
   }
 
+  bool network_ = false;  // set by a fixture whose tests need the control network
   platform::ui::HeadlessUi ui_;
   platform::ui::ServicesScope scope_{ui_};
   clientkit::WaitingDelivery delivery_{ui_.loop()};

@@ -12,6 +12,7 @@
 #include "suite/common/schema/machstat.capnp.h"
 #include "suite/common/schema/routerstat.capnp.h"
 #include "tests/com/Child.h"
+#include "tests/suite/ControlNetwork.h"
 #include "tests/suite/SuiteFixture.h"
 #include "tests/suite/schema/routersink.capnp.h"
 
@@ -19,91 +20,11 @@ namespace suite::testing {
 namespace {
 
 using namespace suite::schema;
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* kRouterStatus = "Corvane.Router.Status.Server";
 constexpr const char* kBoardStatus = "Corvane.Board.Status.Server";
 constexpr const char* kMachineStatus = "Corvane.Machine.Status.Server";
 constexpr std::uint16_t kInfoPort = 7681;  // the reboot port + 1
-
-Bytes Words(std::initializer_list<std::uint16_t> words) {
-  Bytes d;
-  for (auto w : words) {
-    d.push_back(static_cast<std::uint8_t>(w >> 8));
-    d.push_back(static_cast<std::uint8_t>(w));
-  }
-  return d;
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-// A board's report to the router status groups: envelope, byte 10 0x80, kind, sub-kind, the
-// count at 16 and what follows.
-Bytes Report(std::uint8_t kind, std::uint8_t subkind, std::uint16_t group, std::uint16_t count, const Bytes& rest) {
-  return Words({static_cast<std::uint16_t>(8 + rest.size()), 24, 49, 0, group}) + Bytes{0x80, 0, kind, subkind, 0, 0} +
-         Words({count}) + rest;
-}
-// Status entries: response code, flags, level, output, input, panel.
-Bytes StatusReport(std::initializer_list<std::uint16_t> words) {
-  return Report('2', 1, 0x8050, static_cast<std::uint16_t>(words.size() / 6), Words(words));
-}
-// Switch response entries: response code, word 2, level, input, output, panel, word 7.
-Bytes SwitchResponses(std::initializer_list<std::uint16_t> words) {
-  return Report('1', 1, 0x8051, static_cast<std::uint16_t>(words.size() / 7), Words(words));
-}
-// A physical status answer for level 0 with one entry of output 3, input 2, flags 4.
-Bytes PhysicalAnswer(std::uint8_t noAnswer = 0, std::uint8_t count = 1) {
-  return Report('2', 4, 0x8050, 0, Bytes{0, 0, noAnswer, count} + Words({0, 4, 0, 0, 3, 2, 5, 0xFFFF}));
-}
-
-// A UDP socket of the test bound to `address`:`port`, joined to `group` when given.
-class Endpoint {
- public:
-  Endpoint(const char* address, std::uint16_t port, const char* group = nullptr) {
-    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    timeval t{20, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = inet_addr(address);
-    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    if (group) {
-      ip_mreq m{};
-      m.imr_multiaddr.s_addr = inet_addr(group);
-      m.imr_interface.s_addr = htonl(INADDR_LOOPBACK);
-      ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m);
-    }
-  }
-  ~Endpoint() { ::close(fd_); }
-  bool bound() const { return bound_; }
-  // The next datagram (at most 20 s).
-  Bytes receive() {
-    Bytes d(1500);
-    auto n = ::recv(fd_, d.data(), d.size(), 0);
-    d.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return d;
-  }
-  // Whether a datagram waits already.
-  bool pending() {
-    std::uint8_t b;
-    return ::recv(fd_, &b, 1, MSG_DONTWAIT | MSG_PEEK) >= 0;
-  }
-  void sendTo(const Bytes& d, const char* address, std::uint16_t port) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = inet_addr(address);
-    ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
-
- private:
-  int fd_ = -1;
-  bool bound_ = false;
-};
 
 // A client's notify object: IRouterNotify, and IRouterNotify3 unless `third` is false.
 class RouterSink final : public suite::testing::schema::RouterNotifyBoth::Server {

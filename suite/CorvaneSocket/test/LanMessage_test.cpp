@@ -1,5 +1,6 @@
 #include "suite/CorvaneSocket/messages/LanMessage.h"
 
+#include "formats/legacyMessages.h"
 #include "formats/test/lanMessageFixtures.h"
 #include "formats/test/legacyMessageFixtures.h"
 #include "suite/CorvaneSocket/SocketError.h"
@@ -7,6 +8,7 @@
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/CorvaneSocket/messages/PhysicalStatusRequest.h"
+#include "suite/CorvaneSocket/messages/PhysicalSwitch.h"
 #include "suite/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,14 @@ TEST(LanMessage, FixedRequestsMatchTheirLayouts) {
        },
        {0x01, 0x04, 0x00, 0x0D, 0x00, 0x14, 0x80, 0x51, 0x80, 0x20, 0x00, 0x00, 0x36, 0x01, 0x00,
         0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00, 0x05}},
+      {"physical take of input 5 to output 9 on switcher level 1, panel 0, password level 99",
+       [&] {
+         const Words level{1}, input{5}, output{9};
+         const PhysicalSwitch m(0, 99, level, input, output);
+         return wholeBuffer(m, m.GetSize());
+       },
+       {0x01, 0x04, 0x00, 0x0D, 0x00, 0x19, 0x80, 0x51, 0x80, 0x20, 0x00, 0x00, 0x31, 0x02, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x05, 0x00, 0x09, 0x00, 0x00, 0x00, 0x63}},
       {"time 01:02:03 04:05:06, 500 thousandths at rate 25",
        [] {
          const SynchronizeTimeMessage m(1, 1, 2, 3, 4, 5, 6, 500, 25);
@@ -126,6 +136,7 @@ TEST(LanMessage, TooManyEntriesAndOverlongNamesAreRefused) {
   const Case cases[] = {
       {[&] { LogicalSwitch(1, 1, w19, w19, w19); }, "Too many switches in LogicalSwitch::LogicalSwitch"},
       {[&] { LogicalSwitch2(w19, 1, w19, w19, w19); }, "Too many switches in LogicalSwitch2::LogicalSwitch2"},
+      {[&] { PhysicalSwitch(1, 1, w19, w19, w19); }, "Too many switches in PhysicalSwitch::PhysicalSwitch"},
       {[&] { PhysicalStatusRequest(w22, w22); }, "Too many requests in PhysicalStatusRequest::PhysicalStatusRequest"},
       {[&] { LockProtectRequest(w22, w22, w22, w22, w22); },
        "Too many requests in LockProtectRequest::LockProtectRequest"},
@@ -143,6 +154,23 @@ TEST(LanMessage, TooManyEntriesAndOverlongNamesAreRefused) {
       EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
     }
   }
+}
+
+// A physical take of 18 entries is a whole switch body the board's legacy link takes in:
+// its header names the physical switch and its count fits the bytes sent.
+TEST(LanMessage, AFullPhysicalTakeIsABodyTheBoardAccepts) {
+  const Words ids(18, 2);
+  const PhysicalSwitch take(3, 0, ids, ids, ids);
+  ASSERT_EQ(take.GetSize(), 270u);
+  const auto body = take.GetBytes().subspan(formats::kLanEnvelopeSize);
+  const auto header = formats::legacy::BodyHeader::decode(body);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->kind, formats::legacy::kKindSwitch);
+  EXPECT_EQ(header->subkind, formats::legacy::kSubPhysicalSwitch);
+  EXPECT_EQ(header->count, 18);
+  EXPECT_EQ(formats::legacy::checkBody(body), formats::legacy::BodyFault::kNone);
+  const auto last = formats::legacy::SwitchEntry::decode(body.data() + formats::legacy::kHeaderSize + 17 * 14);
+  EXPECT_EQ(last, (formats::legacy::SwitchEntry{0, 1, 2, 2, 2, 3, 0}));
 }
 
 // A 100-byte name used to put its terminating zero past the field; it now fills the

@@ -1,0 +1,225 @@
+// The router status control's events during a full status sweep: reports that change every
+// output on every level of the sample facility's active set (5 outputs x 3 levels), sent to
+// the router status server's port. Reported: (C) MatrixStatusCtl events per second on a
+// headless form's loop, and (B) the same server's notifications per second to a bare
+// IRouterNotify client of this process (a sink that counts), in the same run; the ratio C/B.
+// The server's own lines go to its log in the installation root made for the run.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Server.h"
+#include "platform/registry/SettingsStore.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/services/HeadlessUi.h"
+#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/common/schema/routerstat.capnp.h"
+#include "suite/controls/MatrixStatusCtl.h"
+#include "tests/com/Child.h"
+
+namespace {
+
+constexpr int kOutputs = 5, kLevels = 3;
+constexpr int kSweeps = 8;  // reports per round: 120 changes, below the bound of unanswered calls
+double baselineRate = 0;
+
+std::filesystem::path built(const std::string& relative) {
+  return std::filesystem::canonical("/proc/self/exe").parent_path() / "../.." / relative;
+}
+std::filesystem::path sourceDir() {
+  const char* source = std::getenv("CORVANE_SOURCE_DIR");
+  return source ? std::filesystem::path(source) : std::filesystem::canonical(built(".."));
+}
+
+// An installation root of the run with the sample facility as the active set; the
+// communication port a free one of the loopback.
+struct Installation {
+  Installation() {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    port = ntohs(a.sin_port);
+    char templ[] = "/tmp/cvbench.XXXXXX";
+    root = ::mkdtemp(templ);
+    ::setenv("CORVANE_ROOT", root.c_str(), 1);
+    auto run = [&](const std::filesystem::path& program, std::vector<std::string> args, const char* log) {
+      return platform::sys::Process::start(program, std::move(args), {.outputFile = root / log}).wait().code == 0;
+    };
+    ok = run("/bin/bash",
+             {(sourceDir() / "scripts/suite-install").string(), "--build",
+              std::filesystem::canonical(built("")).string(), "--port", std::to_string(port), root.string()},
+             "install.log") &&
+         run(built("RouterControl/tools/cfgbuild"),
+             {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
+              (root / "active" / "COMPLETE.CFG").string()},
+             "cfgbuild.log") &&
+         run(built("platform/registry/corvane-settings"),
+             {"--root", root.string(), "import", (sourceDir() / "tests/suite/data/sample-active-set.reg").string()},
+             "import.log");
+  }
+  ~Installation() {
+    platform::com::testing::killServers(root);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::filesystem::path root;
+  std::uint16_t port = 0;
+  bool ok = false;
+};
+
+Installation& installation() {
+  static Installation it;
+  return it;
+}
+
+// Sends `count` sweeps: each a status report with an entry for every output on every level,
+// the input alternating between sweeps so that every entry is a change.
+void sendSweeps(int count, int& generation) {
+  static const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(installation().port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int s = 0; s < count; ++s, ++generation) {
+    std::vector<std::uint16_t> words = {0, 24, 49, 0, 0x8050};
+    std::vector<std::uint16_t> body;
+    for (int level = 0; level < kLevels; ++level)
+      for (int output = 0; output < kOutputs; ++output)
+        body.insert(body.end(), {0, 1, static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output),
+                                 static_cast<std::uint16_t>(generation % 2), 1});
+    std::vector<std::uint8_t> d;
+    auto put = [&](std::uint16_t w) {
+      d.push_back(static_cast<std::uint8_t>(w >> 8));
+      d.push_back(static_cast<std::uint8_t>(w));
+    };
+    words[0] = static_cast<std::uint16_t>(8 + 2 * body.size());
+    for (auto w : words) put(w);
+    d.insert(d.end(), {0x80, 0, '2', 1, 0, 0});
+    put(static_cast<std::uint16_t>(kOutputs * kLevels));
+    for (auto w : body) put(w);
+    ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+}
+
+// A bare client's notify object: counts the notifications.
+class CountingSink final : public suite::schema::IRouterNotify::Server {
+ public:
+  CountingSink(std::atomic<long>& count, std::mutex& m, std::condition_variable& cv)
+      : count_(count), mutex_(m), changed_(cv) {}
+  kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
+    const auto iid = c.getParams().getIid();
+    const bool ok =
+        iid == capnp::typeId<platform::com::schema::Unknown>() || iid == capnp::typeId<suite::schema::IRouterNotify>();
+    platform::com::setStatus(c.getResults().initStatus(), ok ? platform::com::S_OK : platform::com::E_NOINTERFACE);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> onStatusChange(OnStatusChangeContext) override {
+    std::lock_guard lock(mutex_);
+    ++count_;
+    changed_.notify_all();
+    return kj::READY_NOW;
+  }
+
+ private:
+  std::atomic<long>& count_;
+  std::mutex& mutex_;
+  std::condition_variable& changed_;
+};
+
+// (B) a bare IRouterNotify client of the same server.
+void BM_BareNotifyClient(benchmark::State& state) {
+  if (!installation().ok) {
+    state.SkipWithError("installation failed");
+    return;
+  }
+  auto status = platform::com::CreateInstance<suite::schema::IRouterStatus>("Corvane.Router.Status.Server");
+  std::atomic<long> count{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::int32_t cookie = 0;
+  status.call(
+      [&](auto& c) {
+        auto r = c.adviseAllRequest();
+        r.setNotifyIface(capnp::Capability::Client(kj::heap<CountingSink>(count, mutex, changed))
+                             .castAs<platform::com::schema::Unknown>());
+        return r.send();
+      },
+      [&](auto& r) { cookie = r.getCookie(); });
+  int generation = 0;
+  long events = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const long target = count + kSweeps * kOutputs * kLevels;
+    sendSweeps(kSweeps, generation);
+    std::unique_lock lock(mutex);
+    if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return count >= target; })) {
+      state.SkipWithError("notifications lost");
+      break;
+    }
+    events = count;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  baselineRate = events / seconds;
+  state.counters["notifications/s"] = baselineRate;
+  status.call([&](auto& c) {
+    auto r = c.unadviseAllRequest();
+    r.setCookie(cookie);
+    return r.send();
+  });
+}
+
+// (C) the router status control's events on a headless form's loop.
+void BM_MatrixStatusCtlEvents(benchmark::State& state) {
+  if (!installation().ok) {
+    state.SkipWithError("installation failed");
+    return;
+  }
+  platform::ui::HeadlessUi ui;
+  platform::ui::ServicesScope scope(ui);
+  suite::clientkit::WaitingDelivery delivery(ui.loop());
+  platform::com::setDelivery(&delivery);
+  {
+    suite::controls::MatrixStatusCtl control;
+    long count = 0;
+    control.on.RouterStatusChanged.connect([&](auto...) { ++count; });
+    const auto cookie = control.StartNotifyAll();
+    int generation = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      const long target = count + kSweeps * kOutputs * kLevels;
+      sendSweeps(kSweeps, generation);
+      if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
+        state.SkipWithError("events lost");
+        break;
+      }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double rate = count / seconds;
+    state.counters["events/s"] = rate;
+    if (baselineRate > 0)
+      state.counters["ratio_to_bare_client"] = rate / baselineRate;
+    control.StopNotifyAll(cookie);
+  }
+  platform::com::setDelivery(nullptr);
+}
+
+BENCHMARK(BM_BareNotifyClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MatrixStatusCtlEvents)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "suite/controls/DestSetTableCtl.h"
+
+#include "suite/controls/TableCalls.h"
+
+namespace suite::controls {
+
+using clientkit::Variant;
+using clientkit::VarType;
+
+DestSetTableCtl::DestSetTableCtl() : table_("Corvane.Output.Set", "Output Set") {}
+
+void DestSetTableCtl::SetName(const std::string& name) {
+  ServerLink<schema::ITOutputSet> fresh(table_.progId(), table_.serverName());
+  fresh.call(
+      "Could not load the output set.",
+      [&](auto& c) {
+        auto q = c.openSetRequest();
+        q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
+        q.setSetName(name);
+        return q.send();
+      },
+      [](auto&) {});
+  table_ = std::move(fresh);
+  name_ = name;
+}
+
+std::int16_t DestSetTableCtl::NumEntries() {
+  return Ask<std::int16_t>(
+      table_, "Could not get the number of entries of the set.",
+      [&](auto& c) {
+        auto q = c.getTotalEntriesRequest();
+        return q.send();
+      },
+      [&](auto& r) { return static_cast<std::int16_t>(r.getTotalEntries()); });
+}
+
+std::int16_t DestSetTableCtl::NumPages() {
+  return Ask<std::int16_t>(
+      table_, "Could not get the number of pages of the set.",
+      [&](auto& c) {
+        auto q = c.getNumCategoriesRequest();
+        return q.send();
+      },
+      [&](auto& r) { return static_cast<std::int16_t>(r.getNumCats()); });
+}
+
+std::int16_t DestSetTableCtl::PageEntries(std::int16_t page) {
+  return Ask<std::int16_t>(
+      table_, "Could not get the number of entries of the page.",
+      [&](auto& c) {
+        auto q = c.getNumEntriesRequest();
+        q.setCategory(page);
+        return q.send();
+      },
+      [&](auto& r) { return static_cast<std::int16_t>(r.getNumEntries()); });
+}
+
+std::string DestSetTableCtl::PageName(std::int16_t page) {
+  return Ask<std::string>(
+      table_, "Could not get the name of the page.",
+      [&](auto& c) {
+        auto q = c.getCategoryRequest();
+        q.setCategory(page);
+        return q.send();
+      },
+      [&](auto& r) { return TextOf(r.getCategory()); });
+}
+
+std::string DestSetTableCtl::EntryName(std::int16_t page, std::int16_t entry) {
+  return Ask<std::string>(
+      table_, "Could not get the name of the entry.",
+      [&](auto& c) {
+        auto q = c.getMnemonicRequest();
+        q.setCategory(page);
+        q.setEntry(entry);
+        return q.send();
+      },
+      [&](auto& r) { return TextOf(r.getMnemonic()); });
+}
+
+std::string DestSetTableCtl::EntryLevelSet(std::int16_t page, std::int16_t entry) {
+  return Ask<std::string>(
+      table_, "Could not get the level set of the entry.",
+      [&](auto& c) {
+        auto q = c.getLevelSetNameRequest();
+        q.setCategory(page);
+        q.setEntry(entry);
+        return q.send();
+      },
+      [&](auto& r) { return TextOf(r.getSetName()); });
+}
+
+std::int16_t DestSetTableCtl::EntryOutput(std::int16_t page, std::int16_t entry) {
+  return Ask<std::int16_t>(
+      table_, "Could not get the output of the entry.",
+      [&](auto& c) {
+        auto q = c.getIONumRequest();
+        q.setCategory(page);
+        q.setEntry(entry);
+        return q.send();
+      },
+      [&](auto& r) { return static_cast<std::int16_t>(r.getIoNum()); });
+}
+
+clientkit::Dispatch DestSetTableCtl::dispatch() {
+  using clientkit::MemberKind;
+  using Args = std::span<const Variant>;
+  return clientkit::Dispatch(
+      {
+          {1,
+           "SetName",
+           MemberKind::Put,
+           {{"name", VarType::String}},
+           VarType::Empty,
+           clientkit::noResult([this](Args a) { SetName(a[0].toText()); })},
+          {2,
+           "NumEntries",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
+           [this](Args) { return Variant::integer(NumEntries()); }},
+          {3, "NumPages", MemberKind::Get, {}, VarType::Integer, [this](Args) { return Variant::integer(NumPages()); }},
+          {6,
+           "PageEntries",
+           MemberKind::Method,
+           {{"page", VarType::Integer}},
+           VarType::Integer,
+           [this](Args a) { return Variant::integer(PageEntries(a[0].toInteger())); }},
+          {7,
+           "PageName",
+           MemberKind::Method,
+           {{"page", VarType::Integer}},
+           VarType::String,
+           [this](Args a) { return Variant::text(PageName(a[0].toInteger())); }},
+          {8,
+           "EntryName",
+           MemberKind::Method,
+           {{"page", VarType::Integer}, {"entry", VarType::Integer}},
+           VarType::String,
+           [this](Args a) { return Variant::text(EntryName(a[0].toInteger(), a[1].toInteger())); }},
+          {11,
+           "EntryLevelSet",
+           MemberKind::Method,
+           {{"page", VarType::Integer}, {"entry", VarType::Integer}},
+           VarType::String,
+           [this](Args a) { return Variant::text(EntryLevelSet(a[0].toInteger(), a[1].toInteger())); }},
+          {12,
+           "EntryOutput",
+           MemberKind::Method,
+           {{"page", VarType::Integer}, {"entry", VarType::Integer}},
+           VarType::Integer,
+           [this](Args a) { return Variant::integer(EntryOutput(a[0].toInteger(), a[1].toInteger())); }},
+      },
+      {});
+}
+
+}  // namespace suite::controls

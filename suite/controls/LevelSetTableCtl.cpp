@@ -1,0 +1,93 @@
+#include "suite/controls/LevelSetTableCtl.h"
+
+#include "suite/controls/TableCalls.h"
+
+namespace suite::controls {
+
+using clientkit::Variant;
+using clientkit::VarType;
+
+LevelSetTableCtl::LevelSetTableCtl() : table_("Corvane.Level.Set", "Level Set") {}
+
+void LevelSetTableCtl::SetName(const std::string& name) {
+  ServerLink<schema::ITLevelSet> fresh(table_.progId(), table_.serverName());
+  fresh.call(
+      "Could not load the level set.",
+      [&](auto& c) {
+        auto q = c.openSetRequest();
+        q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
+        q.setSetName(name);
+        return q.send();
+      },
+      [](auto&) {});
+  table_ = std::move(fresh);
+  name_ = name;
+}
+
+std::int16_t LevelSetTableCtl::NumLevels() {
+  return Ask<std::int16_t>(
+      table_, "Could not get the number of levels of the set.",
+      [&](auto& c) {
+        auto q = c.getNumLevelsRequest();
+        return q.send();
+      },
+      [&](auto& r) { return static_cast<std::int16_t>(r.getLevelCnt()); });
+}
+
+std::string LevelSetTableCtl::LevelName(std::int16_t entry) {
+  return Ask<std::string>(
+      table_, "Could not get the name of the level.",
+      [&](auto& c) {
+        auto q = c.getLevelRequest();
+        q.setIndex(entry);
+        return q.send();
+      },
+      [&](auto& r) { return TextOf(r.getLevelName()); });
+}
+
+std::int16_t LevelSetTableCtl::LogicalLevel(std::int16_t entry) {
+  return Ask<std::int16_t>(
+      table_, "Could not get the logical level of the entry.",
+      [&](auto& c) {
+        auto q = c.getLogLevelRequest();
+        q.setIndex(entry);
+        return q.send();
+      },
+      [&](auto& r) { return static_cast<std::int16_t>(r.getLogLev()); });
+}
+
+clientkit::Dispatch LevelSetTableCtl::dispatch() {
+  using clientkit::MemberKind;
+  using Args = std::span<const Variant>;
+  return clientkit::Dispatch(
+      {
+          {1, "SetName", MemberKind::Get, {}, VarType::String, [this](Args) { return Variant::text(GetSetName()); }},
+          {1,
+           "SetName",
+           MemberKind::Put,
+           {{"name", VarType::String}},
+           VarType::Empty,
+           clientkit::noResult([this](Args a) { SetName(a[0].toText()); })},
+          {2,
+           "NumLevels",
+           MemberKind::Get,
+           {},
+           VarType::Integer,
+           [this](Args) { return Variant::integer(NumLevels()); }},
+          {5,
+           "LevelName",
+           MemberKind::Method,
+           {{"entry", VarType::Integer}},
+           VarType::String,
+           [this](Args a) { return Variant::text(LevelName(a[0].toInteger())); }},
+          {6,
+           "LogicalLevel",
+           MemberKind::Method,
+           {{"entry", VarType::Integer}},
+           VarType::Integer,
+           [this](Args a) { return Variant::integer(LogicalLevel(a[0].toInteger())); }},
+      },
+      {});
+}
+
+}  // namespace suite::controls

@@ -1,0 +1,69 @@
+#pragma once
+// A control's way to one component of a suite server: the component is created on first
+// use (by ProgID, through activation) and kept for the control's life. A failed creation
+// raises 0x800A017C "Error creating a <server> object (0x...): <reason>"; a failed call
+// raises 0x800A017C with the server's own text (at most 511 characters), or the member's
+// own text when the server gives none. Used on the user-interface thread.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/com/ComPtr.h"
+#include "suite/clientkit/AutomationError.h"
+
+namespace suite::controls {
+
+// Raises the server's text (cut to 511 characters) or, without one, `ownText`.
+[[noreturn]] void RaiseServerFailure(std::optional<std::string> serverText, const std::string& ownText);
+// Raises the failure to create a server's component.
+[[noreturn]] void RaiseCreationFailure(const std::string& serverName, const platform::com::ComError& e);
+
+template <typename I>
+class ServerLink {
+ public:
+  ServerLink(std::string progId, std::string serverName)
+      : progId_(std::move(progId)), serverName_(std::move(serverName)) {}
+
+  platform::com::ComPtr<I>& get() {
+    if (!proxy_) {
+      try {
+        proxy_ = platform::com::CreateInstance<I>(progId_);
+      } catch (const platform::com::ComError& e) {
+        RaiseCreationFailure(serverName_, e);
+      }
+    }
+    return proxy_;
+  }
+  // Another interface of the same component; raises the member's text when it has none.
+  template <typename J>
+  platform::com::ComPtr<J> other(const std::string& ownText) {
+    auto j = get().template QueryInterface<J>();
+    if (!j)
+      RaiseServerFailure(get().GetErrorInfo(), ownText);
+    return j;
+  }
+
+  // One call of the component (see ComPtr::call); raises its failure.
+  template <typename Send, typename Read>
+  void call(const std::string& ownText, Send&& send, Read&& read) {
+    call(get(), ownText, std::forward<Send>(send), std::forward<Read>(read));
+  }
+  template <typename J, typename Send, typename Read>
+  static void call(platform::com::ComPtr<J>& proxy, const std::string& ownText, Send&& send, Read&& read) {
+    if (platform::com::FAILED(proxy.call(std::forward<Send>(send), std::forward<Read>(read))))
+      RaiseServerFailure(proxy.GetErrorInfo(), ownText);
+  }
+
+  void reset() { proxy_.Release(); }
+  void adopt(platform::com::ComPtr<I> proxy) { proxy_ = std::move(proxy); }
+  const std::string& progId() const { return progId_; }
+  const std::string& serverName() const { return serverName_; }
+
+ private:
+  std::string progId_;
+  std::string serverName_;
+  platform::com::ComPtr<I> proxy_;
+};
+
+}  // namespace suite::controls

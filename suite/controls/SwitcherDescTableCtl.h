@@ -1,0 +1,33 @@
+#pragma once
+// The switcher description table control: the levels of the active set, in the order of
+// the switcher description table (a level's index is its logical level), with their names,
+// switchers and the size of each level's switcher. Used on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "suite/clientkit/Dispatch.h"
+#include "suite/common/schema/tables.capnp.h"
+#include "suite/controls/ServerLink.h"
+
+namespace suite::controls {
+
+class SwitcherDescTableCtl final : public clientkit::Dispatchable {
+ public:
+  static constexpr const char* kProgId = "SWITCHERDESCTABLECTL.SwitcherDescTableCtlCtrl.1";
+
+  SwitcherDescTableCtl();
+
+  std::int16_t NumLevels();                      // 1
+  std::string LevelName(std::int16_t level);     // 5
+  std::string SwitcherName(std::int16_t level);  // 6
+  std::int16_t NumInputs(std::int16_t level);    // 7
+  std::int16_t NumOutputs(std::int16_t level);   // 8
+
+  clientkit::Dispatch dispatch() override;
+
+ private:
+  ServerLink<schema::ISwitcherDescription> table_;
+};
+
+}  // namespace suite::controls

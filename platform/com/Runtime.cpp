@@ -32,9 +32,10 @@ thread_local bool runningLoop = false;
 // This thread has a kj loop of its own (a server's), so it cannot enter ours.
 thread_local bool ownLoop = false;
 
-// The most events a caller runs after its answer before it lets the loop go; what is left
-// (a flood of notifications) goes to the RPC thread.
-constexpr unsigned kTurnsAfterAnswer = 1024;
+// How long work left queued after a caller's answer may wait for the next caller to take the
+// loop before the RPC thread runs it. A caller's answer leaves its acknowledgement to be sent:
+// sent with the next call it costs the server no wake-up of its own.
+constexpr kj::Duration kLeftoverDelay = 200 * kj::MICROSECONDS;
 
 }  // namespace
 
@@ -59,10 +60,15 @@ struct Runtime::Impl {
     port.taken();
     return true;
   }
-  // Work left queued goes to the RPC thread, as do events that came meanwhile.
-  void release() {
-    if (loop.isRunnable())
-      port.wake();
+  // Events that came meanwhile go to the RPC thread at once; work left queued at once, or
+  // after a while when `leftoversCanWait` (it may be done by the next caller first).
+  void release(bool leftoversCanWait = false) {
+    if (loop.isRunnable()) {
+      if (leftoversCanWait)
+        port.wakeAfter(kLeftoverDelay);
+      else
+        port.wake();
+    }
     std::lock_guard lock(mutex);
     taken = false;
     port.released();
@@ -148,12 +154,9 @@ bool Runtime::runHere(const std::function<kj::Promise<void>()>& start, const std
     } catch (const kj::Exception& e) {
       error = ComError(codeOf(e), what + ": " + std::string(e.getDescription().cStr()));
     }
-    // What the answer set going (the release of its message, writes gathered for the
-    // socket) is done here rather than on a thread woken for it.
-    impl_->loop.run(kTurnsAfterAnswer);
     runningLoop = false;
   }
-  impl_->release();
+  impl_->release(true);
   if (error)
     throw *error;
   return true;

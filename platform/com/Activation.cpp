@@ -153,7 +153,7 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
   try {
     return createOver(
         [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
-          return socketStream(Runtime::instance().io().unixEventPort, fd);
+          return socketStream(Runtime::instance().reactor(), fd);
         },
         kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
   } catch (const ComError& e) {

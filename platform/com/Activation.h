@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kj/async-io.h>
 #include <sys/types.h>
 
 #include <functional>

@@ -8,9 +8,9 @@
 
 namespace platform::com::detail {
 
-LoopInbox::LoopInbox(kj::UnixEventPort& port)
-    : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), observer_(port, fd_, kj::UnixEventPort::FdObserver::OBSERVE_READ) {
+LoopInbox::LoopInbox(Reactor& reactor) : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   KJ_REQUIRE(fd_.get() >= 0, "cannot make an eventfd");
+  watch_ = reactor.watch(fd_, Reactor::kRead);
 }
 
 LoopInbox::~LoopInbox() = default;
@@ -41,7 +41,7 @@ void LoopInbox::drain() {
 }
 
 kj::Promise<void> LoopInbox::run() {
-  return observer_.whenBecomesReadable().then([this]() {
+  return watch_->whenReadable().then([this]() {
     drain();
     return run();
   });

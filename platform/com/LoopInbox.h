@@ -1,11 +1,13 @@
 #pragma once
 
-#include <kj/async-unix.h>
+#include <kj/async.h>
 #include <kj/io.h>
 
 #include <deque>
 #include <functional>
 #include <mutex>
+
+#include "platform/com/Reactor.h"
 
 namespace platform::com::detail {
 
@@ -14,7 +16,7 @@ namespace platform::com::detail {
 // post() is thread-safe; the rest belongs to the loop's thread.
 class LoopInbox {
  public:
-  explicit LoopInbox(kj::UnixEventPort& port);
+  explicit LoopInbox(Reactor& reactor);
   ~LoopInbox();
   LoopInbox(const LoopInbox&) = delete;
   LoopInbox& operator=(const LoopInbox&) = delete;
@@ -26,7 +28,7 @@ class LoopInbox {
  private:
   void drain();
   kj::AutoCloseFd fd_;
-  kj::UnixEventPort::FdObserver observer_;
+  kj::Own<FdWatch> watch_;
   std::mutex mutex_;
   std::deque<std::function<void()>> queue_;  // guarded by mutex_
 };

@@ -2,6 +2,7 @@
 
 #include <capnp/rpc-twoparty.h>
 #include <strings.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -19,6 +21,7 @@
 #include "platform/com/Log.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/com/Runtime.h"
+#include "platform/com/SocketStream.h"
 #include "platform/com/schema/presence.capnp.h"
 #include "platform/sys/LockFile.h"
 
@@ -68,7 +71,7 @@ struct PresencePublisher::State {
   std::mutex mutex;
   std::vector<PublishedWindow> windows;  // guarded by mutex
   // On the RPC thread:
-  kj::Own<kj::ConnectionReceiver> receiver;
+  kj::Own<FdWatch> listening;  // of fd, while connections are taken
   kj::Own<kj::TaskSet> tasks;
   std::map<std::uint64_t, kj::Own<Connection>> connections;
   std::uint64_t nextConnection = 1;
@@ -130,7 +133,7 @@ class PresenceServer final : public schema::Presence::Server {
     if (found) {
       pending_->actions.push_back([state = state_, caption, raise] { onUiThread(state, caption, raise); });
       state_->tasks->add(
-          detail::Runtime::instance().io().provider->getTimer().afterDelay(2 * kj::SECONDS).then([pending = pending_] {
+          detail::Runtime::instance().timer().afterDelay(2 * kj::SECONDS).then([pending = pending_] {
             pending->runAll();
           }));
     }
@@ -141,23 +144,20 @@ class PresenceServer final : public schema::Presence::Server {
   std::shared_ptr<Pending> pending_;
 };
 
-void admit(const std::shared_ptr<State>& state, kj::AuthenticatedStream s) {
-  auto* local = dynamic_cast<kj::LocalPeerIdentity*>(s.peerIdentity.get());
-  bool allowed = false;
-  std::string who = "an unknown user";
-  if (local) {
-    KJ_IF_MAYBE (u, local->getCredentials().uid) {
-      allowed = run::peerAllowed(*u, state->settings);
-      who = "user " + std::to_string(*u);
-    }
-  }
-  if (!allowed) {
+// Takes an accepted connection (`fd`, owned) when its peer is of this program's user or group.
+void admit(const std::shared_ptr<State>& state, int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0;
+  if (!known || !run::peerAllowed(cred.uid, state->settings)) {
+    ::close(fd);
+    const std::string who = known ? "user " + std::to_string(cred.uid) : std::string("an unknown user");
     logLine("presence: refused a connection of " + who + ": not this program's user nor of its group");
     return;
   }
   auto id = state->nextConnection++;
   auto pending = std::make_shared<Pending>();
-  auto c = kj::heap<Connection>(kj::mv(s.stream),
+  auto c = kj::heap<Connection>(socketStream(detail::Runtime::instance().reactor(), fd),
                                 capnp::Capability::Client(kj::heap<PresenceServer>(state, pending)));
   state->tasks->add(c->network.onDisconnect().then([state, id, pending] {
     pending->runAll();
@@ -166,11 +166,20 @@ void admit(const std::shared_ptr<State>& state, kj::AuthenticatedStream s) {
   state->connections.emplace(id, kj::mv(c));
 }
 
+// Takes every connection waiting on the listening socket, then waits for the next.
 kj::Promise<void> acceptLoop(std::shared_ptr<State> state) {
-  return state->receiver->acceptAuthenticated().then([state](kj::AuthenticatedStream s) {
-    admit(state, kj::mv(s));
-    return acceptLoop(state);
-  });
+  for (;;) {
+    int fd = ::accept4(state->fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+      admit(state, fd);
+      continue;
+    }
+    if (errno == EINTR || errno == ECONNABORTED)
+      continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+      logLine(std::string("presence: accept: ") + std::strerror(errno));
+    return state->listening->whenReadable().then([state] { return acceptLoop(state); });
+  }
 }
 
 // A program name as a file name of the run directory.
@@ -217,11 +226,11 @@ bool withPresence(const std::filesystem::path& socket,
             schema::Presence::Client presence = nullptr;
           };
           auto c = kj::heap<Client>();
-          c->stream = runtime.io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+          c->stream = socketStream(runtime.reactor(), fd);
           c->rpc = kj::heap<capnp::TwoPartyClient>(*c->stream);
           c->presence = c->rpc->bootstrap().castAs<schema::Presence>();
           auto work = use(c->presence);
-          return runtime.io().provider->getTimer().timeoutAfter(2 * kj::SECONDS, kj::mv(work)).attach(kj::mv(c));
+          return runtime.timer().timeoutAfter(2 * kj::SECONDS, kj::mv(work)).attach(kj::mv(c));
         },
         "program at " + socket.string());
   } catch (const ComError& e) {
@@ -307,10 +316,10 @@ PresencePublisher::PresencePublisher(std::string programName, Callbacks callback
   }
   refresh();
   auto state = state_;
+  ::fcntl(state_->fd, F_SETFL, ::fcntl(state_->fd, F_GETFL) | O_NONBLOCK);
   detail::Runtime::instance().post([state] {
-    auto& io = detail::Runtime::instance().io();
     state->tasks = kj::heap<kj::TaskSet>(ignoreErrors);
-    state->receiver = io.lowLevelProvider->wrapListenSocketFd(state->fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+    state->listening = detail::Runtime::instance().reactor().watch(state->fd, Reactor::kRead);
     state->tasks->add(acceptLoop(state));
   });
 }
@@ -321,8 +330,9 @@ PresencePublisher::~PresencePublisher() {
   std::filesystem::remove(state_->path, ec);
   detail::Runtime::instance().post([state = state_] {
     state->connections.clear();
-    state->receiver = nullptr;
     state->tasks = nullptr;
+    state->listening = nullptr;
+    ::close(state->fd);
   });
 }
 

@@ -1,6 +1,5 @@
 #include "platform/com/RegisteredMessage.h"
 
-#include <kj/async-unix.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +23,7 @@ namespace {
 struct Receiver {
   int fd = -1;
   ComSettings settings;
-  kj::Own<kj::UnixEventPort::FdObserver> observer;
+  kj::Own<FdWatch> watch;
   kj::Promise<void> reading = nullptr;
 };
 
@@ -71,7 +70,7 @@ void drain(Receiver& r) {
 }
 
 kj::Promise<void> readLoop(Receiver& r) {
-  return r.observer->whenBecomesReadable().then([&r] {
+  return r.watch->whenReadable().then([&r] {
     drain(r);
     return readLoop(r);
   });
@@ -93,8 +92,7 @@ void startListening(ProcessListener& l) {
   l.path = path;
   l.receiver = r;
   detail::Runtime::instance().post([r] {
-    r->observer = kj::heap<kj::UnixEventPort::FdObserver>(detail::Runtime::instance().io().unixEventPort, r->fd,
-                                                          kj::UnixEventPort::FdObserver::OBSERVE_READ);
+    r->watch = detail::Runtime::instance().reactor().watch(r->fd, Reactor::kRead);
     r->reading = readLoop(*r).eagerlyEvaluate([](kj::Exception&& e) {
       logLine(std::string("registered messages: ") + e.getDescription().cStr());
     });
@@ -109,7 +107,7 @@ void stopListening(ProcessListener& l) {
   l.receiver = nullptr;
   detail::Runtime::instance().post([r] {
     r->reading = nullptr;
-    r->observer = nullptr;
+    r->watch = nullptr;
     ::close(r->fd);
     delete r;
   });

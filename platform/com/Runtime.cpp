@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/com/Delivery.h"
+#include "platform/com/EpollPort.h"
 #include "platform/com/HResult.h"
 #include "platform/com/Log.h"
 #include "platform/com/LoopInbox.h"
@@ -26,13 +27,68 @@ HRESULT codeOf(const kj::Exception& e) {
   return e.getType() == kj::Exception::Type::DISCONNECTED ? RPC_E_DISCONNECTED : E_FAIL;
 }
 
+// Whether this thread runs the loop now.
+thread_local bool runningLoop = false;
+// This thread has a kj loop of its own (a server's), so it cannot enter ours.
+thread_local bool ownLoop = false;
+
+// How long work left queued after a caller's answer may wait for the next caller to take the
+// loop before the RPC thread runs it. A caller's answer leaves its acknowledgement to be sent:
+// sent with the next call it costs the server no wake-up of its own.
+constexpr kj::Duration kLeftoverDelay = 200 * kj::MICROSECONDS;
+
 }  // namespace
 
 struct Runtime::Impl {
-  std::thread::id threadId;
-  kj::AsyncIoContext* io = nullptr;
-  LoopInbox* inbox = nullptr;
-  kj::TaskSet* tasks = nullptr;
+  EpollPort port;
+  kj::EventLoop loop{port};
+  LogErrors errors;
+  // Made on the loop, by the RPC thread, before anyone else can take it.
+  kj::Own<LoopInbox> inbox;
+  kj::Own<kj::TaskSet> tasks;
+  kj::Promise<void> running = nullptr;
+
+  // Who runs the loop: one thread at a time.
+  std::mutex mutex;
+  bool taken = false;  // guarded by mutex
+
+  bool take() {
+    std::lock_guard lock(mutex);
+    if (taken)
+      return false;
+    taken = true;
+    port.taken();
+    return true;
+  }
+  // Events that came meanwhile go to the RPC thread at once; work left queued at once, or
+  // after a while when `leftoversCanWait` (it may be done by the next caller first).
+  void release(bool leftoversCanWait = false) {
+    if (loop.isRunnable()) {
+      if (leftoversCanWait)
+        port.wakeAfter(kLeftoverDelay);
+      else
+        port.wake();
+    }
+    std::lock_guard lock(mutex);
+    taken = false;
+    port.released();
+  }
+
+  // The RPC thread: sleeps while the loop has nothing to do or another thread runs it.
+  void serve() {
+    for (;;) {
+      port.waitOutside();
+      if (!take())
+        continue;  // the taker takes in the events, and lets go with the set watched again
+      {
+        kj::WaitScope scope(loop);
+        runningLoop = true;
+        scope.poll();
+        runningLoop = false;
+      }
+      release();
+    }
+  }
 };
 
 Runtime& Runtime::instance() {
@@ -45,27 +101,27 @@ Runtime::Runtime() : impl_(new Impl) {
   ::signal(SIGPIPE, SIG_IGN);
   std::promise<void> ready;
   std::thread([this, &ready] {
-    auto io = kj::setupAsyncIo();
-    LoopInbox inbox(io.unixEventPort);
-    LogErrors errors;
-    kj::TaskSet tasks(errors);
-    impl_->threadId = std::this_thread::get_id();
-    impl_->io = &io;
-    impl_->inbox = &inbox;
-    impl_->tasks = &tasks;
-    auto running = inbox.run();
+    auto& impl = *impl_;
+    impl.take();
+    {
+      kj::WaitScope scope(impl.loop);
+      impl.inbox = kj::heap<LoopInbox>(impl.port);
+      impl.tasks = kj::heap<kj::TaskSet>(impl.errors);
+      impl.running = impl.inbox->run().eagerlyEvaluate(nullptr);
+    }
+    impl.release();
     ready.set_value();
-    running.wait(io.waitScope);
+    impl.serve();
   }).detach();
   ready.get_future().wait();
 }
 
 bool Runtime::onRpcThread() const {
-  return std::this_thread::get_id() == impl_->threadId;
+  return runningLoop;
 }
 
-kj::AsyncIoContext& Runtime::io() {
-  return *impl_->io;
+Reactor& Runtime::reactor() {
+  return impl_->port;
 }
 
 void Runtime::post(std::function<void()> work) {
@@ -77,9 +133,46 @@ void Runtime::post(std::function<void()> work) {
   }
 }
 
+// Runs the call on this thread when the loop is free; false when it is not (or this thread
+// has a kj loop of its own), and nothing was done.
+bool Runtime::runHere(const std::function<kj::Promise<void>()>& start, const std::string& what) {
+  if (ownLoop || !impl_->take())
+    return false;
+  std::optional<ComError> error;
+  {
+    std::optional<kj::WaitScope> scope;
+    try {
+      scope.emplace(impl_->loop);
+    } catch (const kj::Exception&) {
+      ownLoop = true;
+      impl_->release();
+      return false;
+    }
+    runningLoop = true;
+    try {
+      kj::evalNow([&start] { return start(); }).wait(*scope);
+    } catch (const kj::Exception& e) {
+      error = ComError(codeOf(e), what + ": " + std::string(e.getDescription().cStr()));
+    }
+    runningLoop = false;
+  }
+  impl_->release(true);
+  if (error)
+    throw *error;
+  return true;
+}
+
 void Runtime::run(const std::function<kj::Promise<void>()>& start, const std::string& what) {
   if (onRpcThread())
     throw ComError(E_FAIL, what + ": a synchronous call cannot be made on the RPC thread; use the asynchronous form");
+  auto* queue = dynamic_cast<PostedQueue*>(installedDelivery());
+  if (queue && !queue->ownedByThisThread())
+    queue = nullptr;
+  // A thread serving a queue of its own waits on it, so that what is posted there during the
+  // call runs: it hands the call over.
+  if (!queue && runHere(start, what))
+    return;
+
   struct State {
     std::mutex mutex;
     std::condition_variable cv;
@@ -87,10 +180,6 @@ void Runtime::run(const std::function<kj::Promise<void>()>& start, const std::st
     std::optional<ComError> error;  // guarded by mutex
   };
   auto state = std::make_shared<State>();
-  auto* queue = dynamic_cast<PostedQueue*>(installedDelivery());
-  if (queue && !queue->ownedByThisThread())
-    queue = nullptr;
-
   auto finish = [state, queue](std::optional<ComError> error) {
     auto set = [state, error = std::move(error)]() mutable {
       {

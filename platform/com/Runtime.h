@@ -1,15 +1,21 @@
 #pragma once
 
-#include <kj/async-io.h>
+#include <kj/async.h>
+#include <kj/timer.h>
 
 #include <functional>
 #include <string>
 
+#include "platform/com/Reactor.h"
+
 namespace platform::com::detail {
 
-// The process's RPC thread: one kj event loop on which every client-side capability
-// lives. Other threads hand it work and wait. The runtime is made on first use and
-// lasts for the process. Thread-safe.
+// The process's client-side event loop, on which every client-side capability lives.
+// One thread at a time runs it: a thread making a synchronous call runs it itself while
+// nobody else does (it sends, waits for the answer on the sockets and takes it in, with no
+// other thread woken), otherwise it hands the call to the thread running the loop and
+// waits. Between calls the RPC thread runs the loop whenever it has events. The runtime
+// is made on first use and lasts for the process. Thread-safe.
 class Runtime {
  public:
   static Runtime& instance();
@@ -19,14 +25,17 @@ class Runtime {
   // A failure of the promise is thrown as ComError (RPC_E_DISCONNECTED for a broken
   // connection, E_FAIL otherwise) with `what` before its text.
   void run(const std::function<kj::Promise<void>()>& start, const std::string& what);
-  // Runs `work` on the RPC thread without waiting (on its next turn when called there).
+  // Runs `work` on the loop without waiting (on its next turn when called there).
   void post(std::function<void()> work);
+  // Whether this thread is running the loop now (inside a callback of a connection).
   bool onRpcThread() const;
-  // The RPC thread's I/O; only on the RPC thread.
-  kj::AsyncIoContext& io();
+  // The loop's descriptor watches and timer; only while running the loop.
+  Reactor& reactor();
+  kj::Timer& timer() { return reactor().timer(); }
 
  private:
   Runtime();
+  bool runHere(const std::function<kj::Promise<void>()>& start, const std::string& what);
   struct Impl;
   Impl* impl_;
 };

@@ -21,7 +21,9 @@ LogErrors logErrors;
 }  // namespace
 
 struct ServerLoop::Inbox {
-  explicit Inbox(kj::UnixEventPort& port) : inbox(port), running(inbox.run().eagerlyEvaluate(nullptr)) {}
+  explicit Inbox(kj::UnixEventPort& port)
+      : reactor(reactorOf(port)), inbox(*reactor), running(inbox.run().eagerlyEvaluate(nullptr)) {}
+  kj::Own<Reactor> reactor;
   detail::LoopInbox inbox;
   kj::Promise<void> running;
 };

@@ -29,24 +29,23 @@ kj::Exception socketFailure(const char* call, int error) {
 // Watches a socket for room to write, on a duplicate of its descriptor: the socket's own
 // registration stays read-only, and this one lasts only while a send waits.
 struct WriteWatch {
-  WriteWatch(kj::UnixEventPort& port, int fd) : fd(duplicate(fd)), observer(port, this->fd, kOptions) {}
+  WriteWatch(Reactor& reactor, int fd) : fd(duplicate(fd)), watch(reactor.watch(this->fd, Reactor::kWrite)) {}
   static int duplicate(int fd) {
     int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
       kj::throwFatalException(socketFailure("dup", errno));
     return copy;
   }
-  static constexpr unsigned kOptions = kj::UnixEventPort::FdObserver::OBSERVE_WRITE;
-  kj::AutoCloseFd fd;  // before the observer: it unregisters first
-  kj::UnixEventPort::FdObserver observer;
+  kj::AutoCloseFd fd;  // before the watch: it unregisters first
+  kj::Own<FdWatch> watch;
 };
 
 class SocketStream final : public kj::AsyncIoStream {
  public:
-  SocketStream(kj::UnixEventPort& port, int fd)
-      : port_(port),
+  SocketStream(kj::Own<Reactor> reactor, int fd)
+      : reactor_(kj::mv(reactor)),
         fd_(fd),
-        readObserver_(port, fd, kj::UnixEventPort::FdObserver::OBSERVE_READ),
+        readWatch_(reactor_->watch(fd, Reactor::kRead)),
         buffer_(kj::heapArray<kj::byte>(kReadChunk)) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
@@ -81,7 +80,7 @@ class SocketStream final : public kj::AsyncIoStream {
     KJ_IF_MAYBE (p, disconnected_) {
       return p->addBranch();
     }
-    auto fork = readObserver_.whenWriteDisconnected().fork();
+    auto fork = readWatch_->whenWriteDisconnected().fork();
     auto branch = fork.addBranch();
     disconnected_ = kj::mv(fork);
     return branch;
@@ -155,7 +154,7 @@ class SocketStream final : public kj::AsyncIoStream {
       // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
       // (then no new event comes, and the next read gives the end).
       if (static_cast<size_t>(n) < want) {
-        KJ_IF_MAYBE (atEnd, readObserver_.atEndHint()) {
+        KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
           readable_ = *atEnd;
         }
       }
@@ -182,7 +181,7 @@ class SocketStream final : public kj::AsyncIoStream {
   // Marks the socket readable at each of its events. Always waiting, so that an event that
   // comes while no reader waits is not lost: the edge-triggered watch gives each only once.
   kj::Promise<void> watchReads() {
-    return readObserver_.whenBecomesReadable().then([this]() {
+    return readWatch_->whenReadable().then([this]() {
       readable_ = true;
       KJ_IF_MAYBE (w, readWaiter_) {
         (*w)->fulfill();
@@ -239,8 +238,8 @@ class SocketStream final : public kj::AsyncIoStream {
 
   kj::Promise<void> whenWritable() {
     if (!writeWatch_)
-      writeWatch_ = kj::heap<WriteWatch>(port_, fd_);
-    return writeWatch_->observer.whenBecomesWritable();
+      writeWatch_ = kj::heap<WriteWatch>(*reactor_, fd_);
+    return writeWatch_->watch->whenWritable();
   }
 
   // A send failed: so do the writes waiting and the reads from now on.
@@ -254,9 +253,9 @@ class SocketStream final : public kj::AsyncIoStream {
     }
   }
 
-  kj::UnixEventPort& port_;
-  kj::AutoCloseFd fd_;  // first: closed after every watch of it is gone
-  kj::UnixEventPort::FdObserver readObserver_;
+  kj::Own<Reactor> reactor_;
+  kj::AutoCloseFd fd_;  // closed after every watch of it is gone
+  kj::Own<FdWatch> readWatch_;
 
   kj::Array<kj::byte> buffer_;  // read from the socket, not yet handed on: [begin_, end_)
   size_t begin_ = 0;
@@ -282,7 +281,11 @@ class SocketStream final : public kj::AsyncIoStream {
 }  // namespace
 
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd) {
-  return kj::heap<SocketStream>(port, fd);
+  return kj::heap<SocketStream>(reactorOf(port), fd);
+}
+
+kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd) {
+  return kj::heap<SocketStream>(kj::Own<Reactor>(&reactor, kj::NullDisposer::instance), fd);
 }
 
 }  // namespace platform::com

@@ -14,9 +14,13 @@
 #include <kj/async-io.h>
 #include <kj/async-unix.h>
 
+#include "platform/com/Reactor.h"
+
 namespace platform::com {
 
 // Takes ownership of `fd` (made non-blocking here). The stream lives on the loop of `port`.
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd);
+// The same on a loop of the component layer's own (`reactor` outlives the stream).
+kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd);
 
 }  // namespace platform::com

@@ -187,7 +187,7 @@ class Holder final : public ITestEvents::Server {
   kj::Promise<void> waitForRelease() {
     if (release_)
       return kj::READY_NOW;
-    return detail::Runtime::instance().io().provider->getTimer().afterDelay(1 * kj::MILLISECONDS).then([this] {
+    return detail::Runtime::instance().timer().afterDelay(1 * kj::MILLISECONDS).then([this] {
       return waitForRelease();
     });
   }

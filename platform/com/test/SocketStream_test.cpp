@@ -7,24 +7,46 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+
+#include "platform/com/EpollPort.h"
 
 namespace platform::com {
 namespace {
 
+// The loop the stream lives on: a server's (kj's own) or the client runtime's (our epoll port).
+enum class Loop { Kj, Own };
+void PrintTo(Loop loop, std::ostream* out) {
+  *out << (loop == Loop::Kj ? "kj's loop" : "our loop");
+}
+
 // Our stream on one end of a socket pair; the test holds the other end's descriptor.
-struct SocketStreamTest : ::testing::Test {
-  kj::AsyncIoContext io = kj::setupAsyncIo();
+struct SocketStreamTest : ::testing::TestWithParam<Loop> {
+  std::unique_ptr<kj::AsyncIoContext> io;
+  std::unique_ptr<detail::EpollPort> port;
+  std::unique_ptr<kj::EventLoop> loop;
+  std::unique_ptr<kj::WaitScope> ownScope;
   kj::Own<kj::AsyncIoStream> stream;
   int peer = -1;
 
   SocketStreamTest() {
     int pair[2];
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    stream = socketStream(io.unixEventPort, pair[0]);
+    if (GetParam() == Loop::Kj) {
+      io = std::make_unique<kj::AsyncIoContext>(kj::setupAsyncIo());
+      stream = socketStream(io->unixEventPort, pair[0]);
+    } else {
+      port = std::make_unique<detail::EpollPort>();
+      loop = std::make_unique<kj::EventLoop>(*port);
+      ownScope = std::make_unique<kj::WaitScope>(*loop);
+      stream = socketStream(*port, pair[0]);
+    }
     peer = pair[1];
   }
+  kj::WaitScope& scope() { return io ? io->waitScope : *ownScope; }
   ~SocketStreamTest() noexcept override {
     stream = nullptr;
     if (peer >= 0)
@@ -46,13 +68,13 @@ struct SocketStreamTest : ::testing::Test {
   }
   std::string read(size_t minBytes, size_t maxBytes) {
     std::string buffer(maxBytes, '\0');
-    auto n = stream->tryRead(buffer.data(), minBytes, maxBytes).wait(io.waitScope);
+    auto n = stream->tryRead(buffer.data(), minBytes, maxBytes).wait(scope());
     buffer.resize(n);
     return buffer;
   }
 };
 
-TEST_F(SocketStreamTest, ReadsAreServedWholeAcrossWhatOneReadOfTheSocketBrought) {
+TEST_P(SocketStreamTest, ReadsAreServedWholeAcrossWhatOneReadOfTheSocketBrought) {
   peerWrites("header--body of the first message|second");
   EXPECT_EQ(read(8, 8), "header--");
   EXPECT_EQ(read(5, 26), "body of the first message|");
@@ -63,70 +85,73 @@ TEST_F(SocketStreamTest, ReadsAreServedWholeAcrossWhatOneReadOfTheSocketBrought)
   std::string buffer(large.size(), '\0');
   auto whole = stream->tryRead(buffer.data(), large.size(), large.size());
   peerWrites(large.substr(60000));
-  EXPECT_EQ(whole.wait(io.waitScope), large.size());
+  EXPECT_EQ(whole.wait(scope()), large.size());
   EXPECT_EQ(buffer, large);
 }
 
-TEST_F(SocketStreamTest, DataThatArrivesWhileNoReaderWaitsIsRead) {
+TEST_P(SocketStreamTest, DataThatArrivesWhileNoReaderWaitsIsRead) {
   std::string buffer(64, '\0');
   auto first = stream->tryRead(buffer.data(), 1, buffer.size());
-  EXPECT_FALSE(first.poll(io.waitScope));
+  EXPECT_FALSE(first.poll(scope()));
   peerWrites("one");
-  EXPECT_EQ(first.wait(io.waitScope), 3u);  // the socket is empty after this read
+  EXPECT_EQ(first.wait(scope()), 3u);  // the socket is empty after this read
   peerWrites("two");
   // The loop looks at the socket while nothing reads; the event must not be lost.
-  io.waitScope.poll();
+  scope().poll();
   auto second = stream->tryRead(buffer.data(), 1, buffer.size());
-  ASSERT_TRUE(second.poll(io.waitScope));
-  EXPECT_EQ(second.wait(io.waitScope), 3u);
+  ASSERT_TRUE(second.poll(scope()));
+  EXPECT_EQ(second.wait(scope()), 3u);
   EXPECT_EQ(buffer.substr(0, 3), "two");
 }
 
-TEST_F(SocketStreamTest, TheEndOfTheStreamEndsAWaitingReadAndEveryLaterOne) {
+TEST_P(SocketStreamTest, TheEndOfTheStreamEndsAWaitingReadAndEveryLaterOne) {
   peerWrites("last");
   std::string buffer(16, '\0');
   auto reading = stream->tryRead(buffer.data(), 10, 16);
   ::shutdown(peer, SHUT_WR);
-  EXPECT_EQ(reading.wait(io.waitScope), 4u);
+  EXPECT_EQ(reading.wait(scope()), 4u);
   EXPECT_EQ(buffer.substr(0, 4), "last");
   EXPECT_EQ(read(1, 16), "");
 }
 
-TEST_F(SocketStreamTest, WritesOfOneTurnLeaveTogetherInOrderAndBeforeTheShutdown) {
+TEST_P(SocketStreamTest, WritesOfOneTurnLeaveTogetherInOrderAndBeforeTheShutdown) {
   const std::string large(3 << 20, 'x');  // more than the socket holds: the send waits for room
-  for (const char* piece : {"first|", "second|"}) stream->write(piece, std::strlen(piece)).wait(io.waitScope);
+  for (const char* piece : {"first|", "second|"}) stream->write(piece, std::strlen(piece)).wait(scope());
   auto big = stream->write(large.data(), large.size());
   stream->shutdownWrite();
   // The peer reads while our loop sends.
   std::string got;
   std::thread reader([&] { got = peerReads(SIZE_MAX); });
-  big.wait(io.waitScope);  // all sent, then the write side shut
+  big.wait(scope());  // all sent, then the write side shut
   reader.join();
   ASSERT_EQ(got.size(), 13 + large.size());
   EXPECT_EQ(got.substr(0, 13), "first|second|");
   EXPECT_TRUE(got.substr(13) == large);
 }
 
-TEST_F(SocketStreamTest, ASendToAPeerThatIsGoneFailsTheLaterWritesAndTheReads) {
+TEST_P(SocketStreamTest, ASendToAPeerThatIsGoneFailsTheLaterWritesAndTheReads) {
   std::string buffer(16, '\0');
   auto reading = stream->tryRead(buffer.data(), 1, 16);
   ::close(peer);
   peer = -1;
-  stream->write("lost", 4).wait(io.waitScope);
-  io.waitScope.poll();  // the send, at the end of the turn
+  stream->write("lost", 4).wait(scope());
+  scope().poll();  // the send, at the end of the turn
   // The read ends, by the end of the stream or by the failure.
   try {
-    EXPECT_EQ(reading.wait(io.waitScope), 0u);
+    EXPECT_EQ(reading.wait(scope()), 0u);
   } catch (const kj::Exception& e) {
     EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED);
   }
   try {
-    stream->write("more", 4).wait(io.waitScope);
+    stream->write("more", 4).wait(scope());
     ADD_FAILURE() << "a write after a failed send succeeded";
   } catch (const kj::Exception& e) {
     EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, SocketStreamTest, ::testing::Values(Loop::Kj, Loop::Own),
+                         [](const auto& info) { return info.param == Loop::Kj ? "KjLoop" : "OwnLoop"; });
 
 }  // namespace
 }  // namespace platform::com

@@ -29,6 +29,8 @@
 #include "platform/com/Delivery.h"
 #include "platform/com/RegisteredMessage.h"
 #include "platform/com/RunDirectory.h"
+#include "platform/com/Runtime.h"
+#include "platform/com/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/SettingsStore.h"
@@ -440,7 +442,7 @@ int ps(std::ostream& out, std::ostream& err) {
       runtime.run(
           [&]() -> kj::Promise<void> {
             auto connection = kj::heap<detail::ClientConnection>(
-                runtime.io().lowLevelProvider->wrapSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP),
+                socketStream(runtime.reactor(), fd),
                 capnp::ReaderOptions());
             auto factory = connection->factory();
             return factory.serverInfoRequest()

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <kj/async.h>
+#include <kj/timer.h>
+
+#include "platform/com/Reactor.h"
+
+namespace platform::com::detail {
+
+// A kj event port over an epoll set of our own, so that the loop it serves can be run by one
+// thread after another: whichever thread runs the loop waits on the set itself and takes in
+// the events of every descriptor watched. A thread that does not run the loop can sleep until
+// the set has something for it (waitOutside), then take the loop and run it.
+// The timer's next event is kept on a timer descriptor in the set, so it wakes both kinds of
+// waiting alike.
+// Watches, the timer, wait() and poll() belong to the thread running the loop; taking and
+// letting go of the loop are serialized by the owner; wake() and waitOutside() may be called
+// from any thread.
+class EpollPort final : public kj::EventPort, public Reactor {
+ public:
+  EpollPort();
+  ~EpollPort() noexcept(false) override;
+  EpollPort(const EpollPort&) = delete;
+  EpollPort& operator=(const EpollPort&) = delete;
+
+  bool wait() override;
+  bool poll() override;
+  void wake() const override;
+
+  kj::Own<FdWatch> watch(int fd, unsigned watching) override;
+  kj::Timer& timer() override { return timer_; }
+
+  // A thread takes the loop: the timer comes to the present, waitOutside() no longer wakes
+  // for the set's events (the taker waits for them itself), and a wakeAfter() is called off.
+  void taken();
+  // The thread lets the loop go: the timer descriptor is set to the timer's next event, and
+  // waitOutside() wakes again, at once when events wait already.
+  void released();
+  // Sleeps until the set has events while nobody holds the loop. A wake may be spurious.
+  void waitOutside();
+  // Makes the set have an event after `delay` (a later call replaces the earlier one), for
+  // work left queued on the loop that can wait that long.
+  void wakeAfter(kj::Duration delay);
+
+ private:
+  bool takeIn(int timeoutMs);
+  void setTimerDescriptor();
+
+  int set_ = -1;      // the set of watched descriptors
+  int outside_ = -1;  // holds set_, armed once while the loop is let go
+  int wakeFd_ = -1;
+  int timerFd_ = -1;
+  int laterFd_ = -1;
+  kj::TimerImpl timer_;
+  kj::Maybe<kj::TimePoint> timerSetFor_;
+  bool watchingOutside_ = true;
+  bool wakingLater_ = false;
+};
+
+}  // namespace platform::com::detail

@@ -1,0 +1,159 @@
+#include "platform/com/EpollPort.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/com/HResult.h"
+#include "platform/com/Runtime.h"
+
+namespace platform::com {
+namespace {
+
+using detail::EpollPort;
+
+std::optional<bool> endHint(FdWatch& watch) {
+  KJ_IF_MAYBE (atEnd, watch.atEndHint()) {
+    return *atEnd;
+  }
+  return std::nullopt;
+}
+
+// A port with its loop, let go as the client runtime lets it go between calls; the test takes
+// it for each step it runs on the loop.
+struct EpollPortTest : ::testing::Test {
+  EpollPort port;
+  kj::EventLoop loop{port};
+  int pair[2] = {-1, -1};
+
+  EpollPortTest() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0); }
+  ~EpollPortTest() noexcept override {
+    for (int fd : pair) ::close(fd);
+  }
+  template <typename F>
+  void onLoop(F&& step) {
+    port.taken();
+    {
+      kj::WaitScope scope(loop);
+      step(scope);
+    }
+    port.released();
+  }
+};
+
+TEST_F(EpollPortTest, AWatchTellsReadableWritableAndTheEndOfTheSocket) {
+  onLoop([&](kj::WaitScope& scope) {
+    // A second descriptor of the socket for the write watch, as a stream keeps one.
+    const int copy = ::dup(pair[0]);
+    auto reads = port.watch(pair[0], Reactor::kRead);
+    auto writes = port.watch(copy, Reactor::kWrite);
+    // Asked for before the loop looks: the watch tells an event once, to whoever waits then.
+    auto writable = writes->whenWritable();
+    auto readable = reads->whenReadable();
+    EXPECT_FALSE(readable.poll(scope));
+    ASSERT_EQ(::write(pair[1], "x", 1), 1);
+    readable.wait(scope);
+    EXPECT_EQ(endHint(*reads), false);
+    writable.wait(scope);
+    writes = nullptr;
+    ::close(copy);
+    auto hungUp = reads->whenWriteDisconnected();
+    auto ended = reads->whenReadable();
+    ::close(pair[1]);
+    pair[1] = -1;
+    ended.wait(scope);
+    EXPECT_EQ(endHint(*reads), true);
+    hungUp.wait(scope);
+  });
+}
+
+// While nobody runs the loop, a thread waiting outside it wakes for each kind of event the
+// loop has to take in (it would wait for ever otherwise).
+TEST_F(EpollPortTest, WhileTheLoopIsLetGoItsEventsWakeTheThreadWaitingOutside) {
+  enum class Event { Data, Timer, Wake };
+  for (Event event : {Event::Data, Event::Timer, Event::Wake}) {
+    SCOPED_TRACE(static_cast<int>(event));
+    bool seen = false;
+    kj::Own<FdWatch> watch;
+    std::optional<kj::Promise<void>> waiting;
+    onLoop([&](kj::WaitScope&) {
+      if (event == Event::Data) {
+        watch = port.watch(pair[0], Reactor::kRead);
+        waiting = watch->whenReadable().then([&] { seen = true; }).eagerlyEvaluate(nullptr);
+      } else if (event == Event::Timer) {
+        waiting = port.timer().afterDelay(1 * kj::MILLISECONDS).then([&] { seen = true; }).eagerlyEvaluate(nullptr);
+      }
+    });
+    if (event == Event::Data) {
+      ASSERT_EQ(::write(pair[1], "x", 1), 1);
+    }
+    std::thread([&] {
+      if (event == Event::Wake)
+        port.wake();
+    }).join();
+    port.waitOutside();
+    onLoop([&](kj::WaitScope& scope) {
+      scope.poll();
+      waiting = std::nullopt;
+      watch = nullptr;
+    });
+    if (event != Event::Wake) {
+      EXPECT_TRUE(seen);
+    }
+    char drain[8];
+    [[maybe_unused]] auto n = ::recv(pair[0], drain, sizeof drain, MSG_DONTWAIT);
+  }
+}
+
+// A timer set during a synchronous call fires after the call, when no call runs: the RPC
+// thread wakes for it.
+TEST(ClientRuntime, ATimerSetDuringACallFiresWhenNoCallRuns) {
+  auto& runtime = detail::Runtime::instance();
+  std::promise<void> fired;
+  std::optional<kj::Promise<void>> timer;
+  runtime.run(
+      [&]() -> kj::Promise<void> {
+        timer = runtime.timer().afterDelay(1 * kj::MILLISECONDS).then([&] { fired.set_value(); }).eagerlyEvaluate(nullptr);
+        return kj::READY_NOW;
+      },
+      "setting a timer");
+  fired.get_future().wait();
+  runtime.run(
+      [&]() -> kj::Promise<void> {
+        timer = std::nullopt;
+        return kj::READY_NOW;
+      },
+      "dropping the timer");
+}
+
+// A thread that runs a kj loop of its own cannot enter the runtime's: its calls are handed to
+// the RPC thread, and answered.
+TEST(ClientRuntime, ACallFromAThreadWithALoopOfItsOwnIsHandedOver) {
+  kj::EventLoop own;
+  kj::WaitScope scope(own);
+  auto& runtime = detail::Runtime::instance();
+  for (int i = 0; i < 2; ++i) {
+    std::thread::id ranOn;
+    bool inLoop = false;
+    runtime.run(
+        [&]() -> kj::Promise<void> {
+          ranOn = std::this_thread::get_id();
+          inLoop = runtime.onRpcThread();
+          return kj::READY_NOW;
+        },
+        "a handed-over call");
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(inLoop);
+    EXPECT_FALSE(runtime.onRpcThread());
+  }
+  EXPECT_THROW(runtime.run([]() -> kj::Promise<void> { return KJ_EXCEPTION(FAILED, "refused"); }, "a failing call"),
+               ComError);
+}
+
+}  // namespace
+}  // namespace platform::com

@@ -5,6 +5,7 @@
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/boardIdentity.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 
@@ -12,7 +13,7 @@ namespace rc {
 
 namespace {
 
-std::mutex factoryMutex;
+rtos::Mutex factoryMutex;
 BoardConfigurationFactory& installedFactory() {  // guarded by factoryMutex
   static auto* factory = new BoardConfigurationFactory;
   return *factory;

@@ -4,6 +4,7 @@
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/frameProcessor.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -24,7 +25,7 @@ constexpr unsigned kNextButton = 0x2;
 constexpr unsigned kDownButton = 0x4;
 constexpr int kButtonPollTicks = 5;
 
-std::mutex historyMutex;
+rtos::Mutex historyMutex;
 std::vector<std::uint8_t>& history() {  // guarded by historyMutex
   static auto* codes = new std::vector<std::uint8_t>;
   return *codes;

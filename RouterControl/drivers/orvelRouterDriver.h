@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/routerDriver.h"
@@ -109,7 +110,7 @@ class OrvelRouterDriver : public RouterDriver {
   SwitcherOutputImage* outputs = nullptr;
   SwitcherCpSpecImage* panels = nullptr;
   RouterControlImage* routerImage = nullptr;
-  std::mutex mutex;
+  rtos::Mutex mutex;
   bool takePending = false;
   int lastLoadError = 0;
   std::deque<RCDataList*> waiting;

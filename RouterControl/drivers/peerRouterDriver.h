@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 #include "RouterControl/routing/switching/routerDriver.h"
 
@@ -48,7 +49,7 @@ class PeerRouterDriver : public RouterDriver {
 
   static PeerRouterDriver* thisInstance;
   bool debug = false;
-  std::mutex mutex;
+  rtos::Mutex mutex;
   std::uint16_t boardNumber = 0;
   NetworkDescriptionImage* network = nullptr;
   SwitcherDescriptionImage* description = nullptr;

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "RouterControl/drivers/refreshScan.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/routing/status/status.h"
 #include "RouterControl/routing/switching/routerDriver.h"
 
@@ -61,7 +62,7 @@ class RemoteRouterDriver : public RouterDriver {
   Status* status = nullptr;
   SwitchListQueue* statusQueue = nullptr;
   bool debug = false;
-  std::mutex mutex;
+  rtos::Mutex mutex;
   SwitcherDescriptionImage* description = nullptr;
   SwitcherOutputImage* outputs = nullptr;
   SwitcherInputImage* inputs = nullptr;

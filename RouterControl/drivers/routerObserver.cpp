@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
@@ -49,7 +50,7 @@ RouterObserver& RouterObserver::Instance() {
     return *registered;
   }
   // The first devices are built by several tasks at once (serial, LAN): one of them makes it.
-  static std::mutex making;
+  static rtos::Mutex making;
   std::lock_guard lock(making);
   if (instance == nullptr) {
     instance = new RouterObserver;

@@ -15,6 +15,7 @@
 #include "RouterControl/host/clock/timeZone.h"
 #include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rebootLib.h"
@@ -112,7 +113,7 @@ void hostReboot() {
 
 struct tm boardLocalTime(time_t utc) {
   // The zone is parsed again only when its text changed.
-  static std::mutex mutex;
+  static rtos::Mutex mutex;
   static std::string text;                                        // guarded by mutex
   static rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
   static std::vector<std::unique_ptr<std::string>> names;         // tm_zone points at these; guarded by mutex

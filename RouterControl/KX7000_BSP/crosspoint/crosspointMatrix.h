@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace bsp {
 
 class CrosspointMatrix {
@@ -71,7 +73,7 @@ class CrosspointMatrix {
   };
 
   const std::size_t capacity_;
-  mutable std::mutex mutex_;
+  mutable rtos::Mutex mutex_;
   std::map<Key, Crosspoint> crosspoints_;                          // guarded by mutex_
   std::map<Key, Fault> faults_;                                    // guarded by mutex_
   std::deque<Switch> record_;                                      // guarded by mutex_

@@ -22,6 +22,7 @@
 #include "RouterControl/KX7000_BSP/serial/escpLine.h"
 #include "RouterControl/KX7000_BSP/serial/serialCardHardware.h"
 #include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
@@ -113,7 +114,7 @@ struct Card {
 };
 
 struct Emulator {
-  std::mutex lock;
+  rtos::Mutex lock;
   Card cards[kSlots];
   // The card's reset line as the host moved it, kept under the interrupt lock by the
   // listener: holds and releases counted, and whether the window held a loader at the
@@ -528,7 +529,7 @@ void run() {
   while (!e.stopping) {
     bool busy = false;
     {
-      std::lock_guard<std::mutex> guard(e.lock);
+      std::lock_guard<rtos::Mutex> guard(e.lock);
       for (int slot = 0; slot < kSlots; ++slot) busy |= step(slot);
     }
     rtos::semTake(e.wake, busy ? 1 : rtos::WAIT_FOREVER);
@@ -554,7 +555,7 @@ void readLine(int slot, int port, int fd) {
     }
     const std::vector<EscpFrame> frames = reader.Feed(buffer, static_cast<std::size_t>(n));
     {
-      std::lock_guard<std::mutex> guard(e.lock);
+      std::lock_guard<rtos::Mutex> guard(e.lock);
       Card& c = e.cards[slot];
       c.lines[port].badFrames = reader.BadFrames();
       for (const EscpFrame& frame : frames) {
@@ -677,7 +678,7 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesys
   serialCardsStop();
   Emulator& e = emu();
   {
-    std::lock_guard<std::mutex> guard(e.lock);
+    std::lock_guard<rtos::Mutex> guard(e.lock);
     for (auto& c : e.cards) c = Card{};
     for (auto& l : e.lines) l = Emulator::Line{};
   }
@@ -687,7 +688,7 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesys
   for (const EmulatedCard& spec : cards) {
     hw().Insert(spec.slot);
     {
-      std::lock_guard<std::mutex> guard(e.lock);
+      std::lock_guard<rtos::Mutex> guard(e.lock);
       e.cards[spec.slot].emulated = true;
       e.cards[spec.slot].spec = spec;
     }
@@ -782,54 +783,54 @@ SerialCardEmulator& SerialCardEmulator::Instance() {
 }
 
 void SerialCardEmulator::SetMissingFileStatus(int slot, std::uint16_t status) {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   emu().cards[slot].missing = status;
 }
 
 void SerialCardEmulator::SetSendsReady(int slot, bool ready) {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   emu().cards[slot].sendsReady = ready;
 }
 
 int SerialCardEmulator::Commands(int slot, int command) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return command >= 1 && command <= 12 ? emu().cards[slot].commands[command] : 0;
 }
 
 bool SerialCardEmulator::HasFile(int slot, const std::string& name) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].files.count(name) != 0;
 }
 
 void SerialCardEmulator::ForgetFiles(int slot) {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   emu().cards[slot].files.clear();
 }
 
 bool SerialCardEmulator::ApplicationRunning(int slot) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].app;
 }
 
 void SerialCardEmulator::SetOpenStatus(int slot, int status) {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   emu().cards[slot].openStatus = status;
 }
 
 EmulatedPortLine SerialCardEmulator::PortLine(int slot, int port) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   const Port& p = emu().cards[slot].ports[port];
   return {p.open, p.baud, p.first, p.second, p.name};
 }
 
 bool SerialCardEmulator::PortOpen(int slot, int port) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].ports[port].open;
 }
 
 void SerialCardEmulator::Expire(int slot) {
   {
-    std::lock_guard<std::mutex> guard(emu().lock);
+    std::lock_guard<rtos::Mutex> guard(emu().lock);
     Card& c = emu().cards[slot];
     c.app = false;
     for (auto& p : c.ports) p.open = false;
@@ -839,7 +840,7 @@ void SerialCardEmulator::Expire(int slot) {
 
 void SerialCardEmulator::SendInfo(int slot, std::uint32_t type, const std::string& text) {
   {
-    std::lock_guard<std::mutex> guard(emu().lock);
+    std::lock_guard<rtos::Mutex> guard(emu().lock);
     queueInfo(emu().cards[slot], type, text);
   }
   if (emu().wake) rtos::semGive(emu().wake);
@@ -856,22 +857,22 @@ void SerialCardEmulator::WriteRaw(int slot, int channel, const std::vector<std::
 }
 
 std::vector<std::pair<std::uint32_t, std::string>> SerialCardEmulator::InfoReceived(int slot) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].infoReceived;
 }
 
 std::string SerialCardEmulator::PtyName(int slot, int port) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].lines[port].name;
 }
 
 std::uint32_t SerialCardEmulator::PtyBadFrames(int slot, int port) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].lines[port].badFrames;
 }
 
 std::vector<std::vector<std::uint8_t>> SerialCardEmulator::ControlResponses(int slot) const {
-  std::lock_guard<std::mutex> guard(emu().lock);
+  std::lock_guard<rtos::Mutex> guard(emu().lock);
   return emu().cards[slot].responses;
 }
 

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace bsp {
 
 class RtcChip {
@@ -34,7 +36,7 @@ class RtcChip {
   void Store();  // writes registers and stamp to the file
   void SetFrom(std::int64_t seconds);
 
-  std::mutex mutex_;
+  rtos::Mutex mutex_;
   std::filesystem::path file_;  // guarded by mutex_
   std::uint8_t regs_[14] = {};  // BCD registers; guarded by mutex_
   std::int64_t stamp_ = 0;      // host seconds the registers belong to; guarded by mutex_

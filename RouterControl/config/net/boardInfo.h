@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RouterControl/config/net/boardInformation.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -50,7 +51,7 @@ class BoardInfo {
 
   void TaskMainLoop();
 
-  std::mutex functionListMutex_;
+  rtos::Mutex functionListMutex_;
   std::vector<Entry> functions_;  // guarded by functionListMutex_
   std::unique_ptr<UdpPort> port_;
 };

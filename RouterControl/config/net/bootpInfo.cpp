@@ -23,12 +23,13 @@
 #include "RouterControl/host/bootLine.h"
 #include "RouterControl/host/disks/disks.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 namespace {
 
-std::mutex instanceLock;
+rtos::Mutex instanceLock;
 
 rtos::BootParams BootParameters() {
   if (rtos::Host::running()) {

@@ -23,6 +23,7 @@
 
 #include "RouterControl/config/bootNames.h"
 #include "RouterControl/config/net/rebootObserver.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/wdLib.h"
 
 namespace rc {
@@ -99,7 +100,7 @@ class CommandDeck {
   std::atomic<bool> activatePending_{false};
   std::atomic<bool> rebootPending_{false};
   std::atomic<bool> engagePending_{false};
-  mutable std::mutex allowLock_;
+  mutable rtos::Mutex allowLock_;
   std::set<std::uint32_t> allowed_;  // guarded by allowLock_; network order
 };
 

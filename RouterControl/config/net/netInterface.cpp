@@ -13,10 +13,12 @@
 #include <map>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 namespace {
 
-std::mutex tableLock;
+rtos::Mutex tableLock;
 std::map<std::string, in_addr> table;  // guarded by tableLock
 
 // Runs one interface or route request on a throw-away socket.

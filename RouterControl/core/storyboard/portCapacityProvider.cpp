@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 namespace {
 
-std::mutex registration;
+rtos::Mutex registration;
 
 // The platform's own assertion: report and abort.
 void require(bool condition, const char* expression, int line) {

@@ -7,6 +7,7 @@
 #include "RouterControl/core/tasks/realtimeTask.h"
 #include "RouterControl/host/clock/tickLib.h"
 #include "RouterControl/host/kernel/errnoLib.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
@@ -20,8 +21,8 @@ Rendezvous* thisInstance = nullptr;
 rtos::SEM_ID eventListMutex = nullptr;
 // Guards the making and forgetting of the one rendezvous: the first tasks of a start meet it
 // from several threads at once, and two of them must not each make one.
-std::mutex& makingMutex() {
-  static std::mutex making;
+rtos::Mutex& makingMutex() {
+  static rtos::Mutex making;
   return making;
 }
 char suspendTask[32] = "";

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "RouterControl/host/clock/timeZone.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 namespace {
 
 struct Zone {
-  std::mutex mutex;
+  rtos::Mutex mutex;
   std::string text = "UTC::0";                              // guarded by mutex
   rtos::TimeZone zone = *rtos::TimeZone::parse("UTC::0");  // guarded by mutex
 };
@@ -28,7 +29,7 @@ rtos::TimeZone current() {
 
 // The zone names live as long as the process: tm_zone points at them.
 const char* internedName(const std::string& name) {
-  static std::mutex mutex;
+  static rtos::Mutex mutex;
   static std::vector<std::unique_ptr<std::string>> names;
   std::lock_guard lock(mutex);
   for (const auto& n : names)

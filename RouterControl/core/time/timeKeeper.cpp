@@ -6,11 +6,12 @@
 #include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/posixClock.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 namespace {
 
-std::mutex providerMutex;
+rtos::Mutex providerMutex;
 std::function<TimeSettings()> settingsProvider;  // guarded by providerMutex
 
 constexpr std::uint32_t kSmpteMask = 0x3f7f7f3f;

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "RouterControl/core/util/subject.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -30,7 +31,7 @@ class ListSubject : public Subject {
   void Change();
 
  private:
-  std::mutex mutex_;
+  rtos::Mutex mutex_;
   std::list<Observer*> observers_;
 };
 

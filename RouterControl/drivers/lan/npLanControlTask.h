@@ -23,6 +23,7 @@
 
 #include "RouterControl/drivers/lan/lanControlTask.h"
 #include "RouterControl/drivers/lan/npRLanCtrl.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/rtosTypes.h"
 #include "RouterControl/host/kernel/wdLib.h"
 
@@ -137,7 +138,7 @@ class NpLanControlTask : public LanControlTask {
 
   std::vector<std::unique_ptr<NpController>> controllers;
   int configured = 0;  // N
-  std::mutex queueLock;
+  rtos::Mutex queueLock;
   Slot queue[kQueue];                             // guarded by queueLock
   int writeIndex = 0, readIndex = 0, queued = 0;  // guarded by queueLock
   rtos::SEM_ID wake = nullptr;

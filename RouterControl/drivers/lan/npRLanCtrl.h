@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "formats/tnp/npFrameReader.h"
 
 namespace rc {
@@ -52,7 +53,7 @@ class NpRLanCtrl {
   const int controller;
   const std::uint32_t master, standby;
   const std::uint16_t port;
-  mutable std::mutex lock;
+  mutable rtos::Mutex lock;
   int socket = -1;         // guarded by lock; written only by the connection task
   bool useMaster = true;   // guarded by lock
   bool reconnect = false;  // guarded by lock: SetMasterFlag asked for another address

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/routing/switching/legacyTaskInt.h"
 #include "RouterControl/routing/switching/routerDriver.h"
 
@@ -38,7 +39,7 @@ class LegacyRouterDriver : public RouterDriver {
  private:
   static LegacyRouterDriver* thisInstance;
   bool debug = false;
-  std::mutex mutex;
+  rtos::Mutex mutex;
   LegacyTaskInt::TakeListMessage message{};
   SwitcherDescriptionImage* description = nullptr;
   std::uint16_t boardNumber = 0;

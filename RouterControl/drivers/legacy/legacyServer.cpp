@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
@@ -13,7 +14,7 @@ const RealtimeTask::TaskParameters LegacyServer::taskParams = {"tLegServ", 0, 0,
 std::atomic<LegacyServer*> LegacyServer::thisInstance{nullptr};
 
 namespace {
-std::mutex hookMutex;
+rtos::Mutex hookMutex;
 LegacyServer::SendHook& hookSlot() {
   static LegacyServer::SendHook hook;
   return hook;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 
 class SwitcherCpSpecImage;
@@ -73,7 +75,7 @@ class LegacySwitchLogger {
   bool Passes(const Filter& filter, const SwitchLogEntry& record) const;
   std::string DeviceName(std::uint16_t device) const;
 
-  mutable std::mutex mutex;
+  mutable rtos::Mutex mutex;
   std::vector<SwitchLogEntry> ring = std::vector<SwitchLogEntry>(kRing);
   std::uint16_t writePos = 0;
   std::uint16_t oldestPos = 0;

@@ -14,6 +14,7 @@
 
 #include "RouterControl/core/util/queue.h"
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -104,7 +105,7 @@ class SerialRouterControl {
   Queue<TakeList> queue{kQueueSize};
   std::uint16_t nextRecord = 0;
   TakeList store[kQueueSize] = {};
-  std::mutex mutex;
+  rtos::Mutex mutex;
   std::int32_t queueFull = 0;
   std::int32_t entered = 0;
   std::int32_t extracted = 0;

@@ -11,12 +11,13 @@
 #include "RouterControl/core/storyboard/infinitePort.h"
 #include "RouterControl/core/storyboard/storyboard.h"
 #include "RouterControl/core/time/timeKeeper.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 
 namespace rc {
 
 struct CycleHandler::Shared {
-  std::recursive_mutex mutex;
+  rtos::RecursiveMutex mutex;
   CycleHandler* handler = nullptr;  // null once the handler is gone; guarded by mutex
 };
 

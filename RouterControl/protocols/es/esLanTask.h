@@ -25,6 +25,7 @@
 #include "RouterControl/core/tasks/episodicTask.h"
 #include "RouterControl/core/util/observer.h"
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/protocols/es/systemLayer.h"
 #include "RouterControl/protocols/protocolTranslator.h"
 
@@ -105,13 +106,13 @@ class EsLanTask : public EpisodicTask, public BoundaryInt, public Observer, priv
   std::uint16_t senderPort = 0;     // host order
   UdpPort udp;
   SystemLayer system;
-  std::recursive_mutex esMutex;
+  rtos::RecursiveMutex esMutex;
   std::unique_ptr<ControlArbitrator> arbitrator;  // guarded by esMutex
   std::atomic<bool> swap = false;
   std::atomic<bool> serving = false;
   std::atomic<bool> changed = false;
 
-  mutable std::mutex countMutex;
+  mutable rtos::Mutex countMutex;
   Counters counters;                                                        // guarded by countMutex
   std::array<SystemLayer::DeviceMetrics, SystemLayer::kEntries> metrics{};  // guarded by countMutex
 };

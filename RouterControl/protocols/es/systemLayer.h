@@ -16,6 +16,8 @@
 #include <mutex>
 #include <vector>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 
 class SystemLayer {
@@ -122,7 +124,7 @@ class SystemLayer {
 
   std::array<bool, kEntries> configured{};
   int numberOfDevices = 0;
-  mutable std::mutex mutex;
+  mutable rtos::Mutex mutex;
   std::array<Association, kEntries> associations{};  // guarded by mutex
   std::array<std::uint8_t, 4> lastReference{};       // guarded by mutex
   Counters counters;                                 // guarded by mutex

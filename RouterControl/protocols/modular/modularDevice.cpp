@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/panels/switcherCpSpecImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularTask.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::uint16_t kModularFrameModel = 0xEEED;
 
-std::mutex tableMutex;  // guards mds and entered
+rtos::Mutex tableMutex;  // guards mds and entered
 std::array<ModularDevice*, ModularDevice::kDevices> mds{};
 int entered = 0;
 

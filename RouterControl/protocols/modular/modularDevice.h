@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/protocolTranslator.h"
 
@@ -133,7 +134,7 @@ class ModularDevice {
   std::vector<FrameEntry> inputFrames_;
   std::vector<FrameEntry> outputFrames_;
 
-  mutable std::mutex mutex_;  // guards what follows
+  mutable rtos::Mutex mutex_;  // guards what follows
   CaptionRecord caption_;
   TimeDate timeDate_;
   Expectation expect_;

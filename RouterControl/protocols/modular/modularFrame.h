@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "RouterControl/core/net/tcpPort.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/protocols/modular/modularText.h"
 
 namespace rc {
@@ -82,8 +83,8 @@ class ModularFrame {
   std::array<bool, kFrames> pending_{};   // to be connected by ConnectPending (mutex_)
   std::array<bool, kFrames> reported_{};  // "Unable to connect" printed since the last success
   std::array<std::string, kFrames> address_;
-  std::mutex mutex_;     // guards the sends on ports_
-  std::mutex exchange_;  // one exchange at a time: drain, send, read
+  rtos::Mutex mutex_;     // guards the sends on ports_
+  rtos::Mutex exchange_;  // one exchange at a time: drain, send, read
   std::atomic<std::uint32_t> droppedReplies_{0};
 };
 

@@ -1,5 +1,6 @@
 #include "RouterControl/protocols/modular/modularTask.h"
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularDevice.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
@@ -11,7 +12,7 @@ const RealtimeTask::TaskParameters ModularTask::taskParams = {"tModTask", 254, 0
 
 namespace {
 ModularTask* thisInstance = nullptr;
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 }  // namespace
 
 ModularTask& ModularTask::Instance() {

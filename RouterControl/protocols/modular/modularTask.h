@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "RouterControl/core/tasks/periodicTask.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -59,7 +60,7 @@ class ModularTask : public PeriodicTask {
   // The entry at the round-robin position, advancing it; false when the list is empty.
   bool Next(List& list, std::uint16_t& entry);
 
-  mutable std::mutex mutex_;  // guards es_ and osd_
+  mutable rtos::Mutex mutex_;  // guards es_ and osd_
   List es_;
   List osd_;
 };

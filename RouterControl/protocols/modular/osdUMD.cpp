@@ -14,6 +14,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/clock/boardClock.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
@@ -24,7 +25,7 @@ namespace rc {
 namespace {
 constexpr std::uint16_t kModularFrameModel = 0xEEED;
 OsdUMD* thisInstance = nullptr;
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 }  // namespace
 
 OsdUMD* OsdUMD::Instance() {

@@ -4,6 +4,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/actors/deferredTake.h"
@@ -17,7 +18,7 @@ std::int32_t cellTakeTicks = 600;
 
 namespace {
 CellCp* thisInstance = nullptr;
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 constexpr std::uint16_t kNoLevel = 0xFFFF;
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/routing/observers/statusObserver.h"
 
@@ -48,7 +49,7 @@ class CellCp : public StatusObserver {
   int Refuse(const char* why);
 
   rtos::SEM_ID takeSem_ = nullptr;
-  mutable std::mutex errorMutex_;
+  mutable rtos::Mutex errorMutex_;
   std::string lastError_;
 };
 

@@ -7,6 +7,7 @@
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/storyboard/schedule.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/actors/deferredTake.h"
@@ -18,7 +19,7 @@ namespace rc {
 
 namespace {
 WebCp* thisInstance = nullptr;
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 constexpr std::uint16_t kNoLevel = 0xFFFF;
 
 void CopyName(char (&to)[9], const std::string& from) {

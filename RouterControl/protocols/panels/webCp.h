@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 
 class WebCp {
@@ -78,7 +80,7 @@ class WebCp {
   int Find(const char* ipAddress) const;  // mutex_ held
   int Refuse(const char* why) const;      // mutex_ held
 
-  mutable std::mutex mutex_;  // guards everything below
+  mutable rtos::Mutex mutex_;  // guards everything below
   std::array<Slot, kSlots> slots_{};
   const char* lastLoginError_ = nullptr;
   mutable std::string lastError_;

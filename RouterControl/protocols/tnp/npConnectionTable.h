@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 
 class NpLanCtrl;
@@ -66,7 +68,7 @@ class NpConnectionTable {
   std::vector<Entry> Entries() const;
 
  private:
-  mutable std::mutex mutex;
+  mutable rtos::Mutex mutex;
   Entry entries[kEntries];  // guarded by mutex
 };
 

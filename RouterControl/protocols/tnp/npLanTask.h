@@ -21,6 +21,7 @@
 #include "RouterControl/core/tasks/episodicTask.h"
 #include "RouterControl/core/util/observer.h"
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/protocols/tnp/npConnectionTable.h"
 
 namespace rc {
@@ -84,7 +85,7 @@ class NpLanTask : public EpisodicTask, public BoundaryInt, public Observer {
   bool changed = false;               // an Update awaits its Action
   int accepted = -1;                  // the connection WaitForEvent accepted, for EventWork
   rtos::SEM_ID gate = nullptr;
-  std::mutex npMutex;  // serialises the handling of received messages
+  rtos::Mutex npMutex;  // serialises the handling of received messages
 };
 
 }  // namespace rc

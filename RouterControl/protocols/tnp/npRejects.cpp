@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 
@@ -14,7 +15,7 @@ namespace {
 // A trace shows at most one frame's bound of the bytes.
 constexpr std::size_t kTracedBytes = 123;
 
-std::mutex mutex;
+rtos::Mutex mutex;
 std::map<std::uint16_t, NpRejects::Counts> counts;  // by logical panel; guarded by mutex
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/kernel/ioWait.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
@@ -31,7 +32,7 @@ std::int32_t ProtocolHandlerDebug = 0;
 namespace {
 
 constexpr int kActive = 3;  // the redundancy state of the active board
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 TWGLanTask* instance = nullptr;  // guarded by instanceMutex
 
 std::string Dotted(std::uint32_t address) {

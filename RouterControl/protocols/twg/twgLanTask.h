@@ -18,6 +18,7 @@
 
 #include "RouterControl/core/net/tcpServer.h"
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "formats/tnp/npFrameReader.h"
 
 namespace rc {
@@ -73,7 +74,7 @@ class TWGLanCtrl : public BoundaryInt {
   std::uint32_t PacketsSent() const { return sent; }
 
  private:
-  std::mutex sendMutex;  // guards socket for writes
+  rtos::Mutex sendMutex;  // guards socket for writes
   int socket = 0;
   int readSocket = 0;
   std::atomic<bool> messageSent{false};
@@ -135,7 +136,7 @@ class TWGLanTask {
     std::unique_ptr<TWGLanCtrl> channel;
     bool used = false;
   };
-  std::mutex tableMutex;
+  rtos::Mutex tableMutex;
   std::array<Entry, kEntries> table;
   std::unique_ptr<TcpServer> server;
   std::atomic<std::uint16_t> port{0};

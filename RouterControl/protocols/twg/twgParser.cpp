@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
@@ -19,7 +20,7 @@ void Trace(const char* what, int value) {
 
 }  // namespace
 
-TWGParser::TWGParser(GenericController* c, TwgModel* m, std::recursive_mutex* modelMutex)
+TWGParser::TWGParser(GenericController* c, TwgModel* m, rtos::RecursiveMutex* modelMutex)
     : controller(c), model(m), mutex(modelMutex) {
   for (Handler& h : handlers) h = &TWGParser::NotImplemented;
   handlers[TA] = &TWGParser::ParseTA;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/protocols/twg/genericDevice.h"
 #include "RouterControl/protocols/twg/twgModel.h"
 #include "RouterControl/protocols/twg/twgProtocol.h"
@@ -18,7 +19,7 @@ extern std::int32_t twgParserDebug;
 
 class TWGParser : public TWGProtocol {
  public:
-  TWGParser(GenericController* controller, TwgModel* model, std::recursive_mutex* modelMutex);
+  TWGParser(GenericController* controller, TwgModel* model, rtos::RecursiveMutex* modelMutex);
   ~TWGParser() override = default;
 
   // The length of the complete valid frame at `bytes` (SOH through EOT), or 0.
@@ -67,7 +68,7 @@ class TWGParser : public TWGProtocol {
   int argument = 0;
   GenericController* controller;
   TwgModel* model;
-  std::recursive_mutex* mutex;
+  rtos::RecursiveMutex* mutex;
 };
 
 }  // namespace rc

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RouterControl/drivers/boundaryInt.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/protocols/twg/genericDevice.h"
 #include "RouterControl/protocols/twg/twgModel.h"
 #include "RouterControl/protocols/twg/twgProtocol.h"
@@ -77,7 +78,7 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   std::string DeviceName();
 
   // The picture, under its mutex, for the bridge, the parser and tests.
-  std::recursive_mutex& Mutex() { return modelMutex; }
+  rtos::RecursiveMutex& Mutex() { return modelMutex; }
   TwgModel& Model() { return model; }
   GenericController* Controller() { return controller.get(); }
   const std::string& SystemName() const { return systemName; }
@@ -106,7 +107,7 @@ class TWGRouter : public TWGProtocol, public GenericDevice {
   TwgModel model;
   char work[kWorkBuffer] = {};
   std::string systemName;
-  std::recursive_mutex modelMutex;
+  rtos::RecursiveMutex modelMutex;
 };
 
 }  // namespace rc

@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routingAssert.h"
 
@@ -37,7 +38,7 @@ std::uint16_t RouterControlBase::levelUnTranslate[kLevelNumbers];
 
 namespace {
 
-std::mutex setUpMutex;
+rtos::Mutex setUpMutex;
 
 std::uint32_t Mask(Severity severity) {
   return static_cast<std::uint32_t>(severity) | static_cast<std::uint32_t>(Component::ROUTER);

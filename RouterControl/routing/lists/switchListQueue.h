@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -52,7 +53,7 @@ class SwitchListQueue {
   std::uint32_t tail = kSlots - 1;
   std::uint32_t entries = 0;
   mutable std::atomic<std::uint32_t> refused{0};
-  mutable std::mutex mutex;
+  mutable rtos::Mutex mutex;
 };
 
 template <typename F>

@@ -4,6 +4,7 @@
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routingAssert.h"
@@ -11,7 +12,7 @@
 namespace rc {
 
 namespace {
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 // The statistics lines print the actor bits in this order.
 constexpr int kPrintOrder[RCDataList::kStatusBits] = {0, 3, 2, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 }  // namespace

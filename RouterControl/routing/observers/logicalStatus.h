@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RouterControl/core/records/rcData.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -28,7 +29,7 @@ class LogicalStatus {
  protected:
   // Devices attach from the tasks that build them while the feedback pass walks the lists:
   // both hold this lock.
-  mutable std::mutex observersMutex;
+  mutable rtos::Mutex observersMutex;
   std::vector<StatusObserver*> specificObservers;  // observers of specific outputs
   std::vector<StatusObserver*> allObservers;       // observers of switch lists
   std::int32_t registeredObservers = 0;

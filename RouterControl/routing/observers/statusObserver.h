@@ -15,6 +15,7 @@
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/storyboard/actor.h"
 #include "RouterControl/core/storyboard/infinitePort.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -62,7 +63,7 @@ class StatusObserver : public Actor {
   std::int32_t head = -1;
   std::int32_t tail = -1;
   std::atomic<std::int32_t> switchCount{0};
-  std::mutex mutex;
+  rtos::Mutex mutex;
   char name[kNameLength] = {};
 };
 

@@ -12,6 +12,7 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/observers/logicalStatus.h"
@@ -23,7 +24,7 @@ namespace rc {
 int appendDestLockBypass = 0;
 
 namespace {
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 PathManager* thisInstance = nullptr;
 
 constexpr std::uint16_t kTake = Status::TAKE;

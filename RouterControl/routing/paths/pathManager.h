@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -173,7 +174,7 @@ class PathManager {
   SwitcherDescriptionImage* descriptionImage;
   SwitcherOutputImage* outputImage;
   RCDataList* currentList = nullptr;
-  std::recursive_mutex mutex;
+  rtos::RecursiveMutex mutex;
   std::uint16_t boardNumber;
   std::uint16_t groupCount = 0;
   std::uint16_t setWords = 1;

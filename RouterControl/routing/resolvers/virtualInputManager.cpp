@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routerControlBase.h"
 #include "RouterControl/routing/status/status.h"
@@ -10,7 +11,7 @@
 namespace rc {
 
 namespace {
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 VirtualInputManager* thisInstance = nullptr;
 }  // namespace
 

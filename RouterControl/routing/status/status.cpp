@@ -15,6 +15,7 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/storyboard/storyboard.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/status/persistentStatus.h"
@@ -24,7 +25,7 @@ namespace rc {
 
 namespace {
 
-std::mutex statusMutex;
+rtos::Mutex statusMutex;
 std::atomic<Status*> theStatus{nullptr};
 constexpr std::uint16_t kNone = 0xFFFF;
 

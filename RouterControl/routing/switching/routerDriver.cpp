@@ -3,10 +3,12 @@
 #include <atomic>
 #include <mutex>
 
+#include "RouterControl/host/kernel/mutex.h"
+
 namespace rc {
 
 namespace {
-std::mutex factoryMutex;
+rtos::Mutex factoryMutex;
 DriverFactory::Maker makers[DriverFactory::KINDS] = {};
 RouterDriver* drivers[DriverFactory::KINDS] = {};
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RouterControl/core/log/events/exlogLib.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/paths/pathManager.h"
 #include "RouterControl/routing/resolvers/dataRouterResolver.h"
@@ -14,7 +15,7 @@
 namespace rc {
 
 namespace {
-std::mutex instanceMutex;
+rtos::Mutex instanceMutex;
 SwitchProcessor* thisInstance = nullptr;
 }  // namespace
 

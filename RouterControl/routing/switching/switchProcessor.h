@@ -11,6 +11,7 @@
 
 #include "RouterControl/core/records/rcDataList.h"
 #include "RouterControl/core/records/routerSwitchList.h"
+#include "RouterControl/host/kernel/mutex.h"
 #include "RouterControl/routing/resolvers/pathResolver.h"
 #include "RouterControl/routing/switching/routerSwitcher.h"
 
@@ -51,7 +52,7 @@ class SwitchProcessor {
   std::vector<std::unique_ptr<PathResolver>> resolvers;
   std::vector<std::uint16_t> switchesPerTake;  // by logical level; empty without followers
   RouterSwitcher switcher;
-  std::mutex mutex;
+  rtos::Mutex mutex;
 };
 
 // Shell command: the installed resolvers. 0.

@@ -23,6 +23,7 @@
 #include "RouterControl/core/log/events/logEvent.h"
 #include "RouterControl/core/log/events/logManagerState.h"
 #include "RouterControl/core/log/events/logRecord.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -129,7 +130,7 @@ class LogManager {
   std::FILE* console_ = nullptr;
   std::FILE* errors_ = nullptr;
 
-  mutable std::recursive_mutex mutex_;
+  mutable rtos::RecursiveMutex mutex_;
   LogManagerState state_;   // guarded by mutex_
   bool newFile_ = true;     // guarded by mutex_: the next record starts the next file
   bool filesReady_ = false;  // guarded by mutex_: Initialize set up the files

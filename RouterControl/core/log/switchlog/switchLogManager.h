@@ -17,6 +17,7 @@
 
 #include "RouterControl/core/log/switchlog/switchLogState.h"
 #include "RouterControl/core/log/switchlog/switchMessage.h"
+#include "RouterControl/host/kernel/mutex.h"
 
 namespace rc {
 
@@ -95,7 +96,7 @@ class SwitchLogManager {
   std::FILE* console_ = nullptr;
   std::FILE* errors_ = nullptr;
 
-  mutable std::recursive_mutex mutex_;
+  mutable rtos::RecursiveMutex mutex_;
   SwitchLogState state_;                   // guarded by mutex_
   std::uint32_t bytesWritten_ = kFileBytes + 1;  // guarded by mutex_
   Bound bounds_[BOUNDS];                   // guarded by mutex_

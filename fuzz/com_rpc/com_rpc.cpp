@@ -8,9 +8,6 @@
 // left it (the allocator's own count of bytes in use), so a connection cannot cost its party
 // memory for good; a leak checker,
 // where there is one, holds each run to the same.
-//
-// Debian's Cap'n Proto 0.9.2 headers do not compile with clang 16 in C++20, so the target is
-// replayed by the ordinary build only, until a newer Cap'n Proto can be had.
 #include <capnp/rpc-twoparty.h>
 #include <kj/async-io.h>
 #include <malloc.h>

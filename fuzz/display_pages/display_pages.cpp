@@ -1,80 +1,107 @@
-// The status page generator over a set folder of any tables: the folder starts as the small
-// test set TINY of the generator (switchers, paths, delegation groups, devices, network) with
-// its common set, and the input adds or replaces files (fuzz/folderInput.h: "@NAME" lines, each
-// followed by its file's bytes). A run must end, its failures told as events, never a crash; it
-// writes page files (".vga") into the set folder only, and every other file in the
-// installation root is left as it was.
-#include <cctype>
+// One table of a set read by the status page sections that use it. The set is the small test
+// set TINY of the generator (switchers, paths, delegation groups, devices, network) with its
+// common set, copied once; an input's first byte picks one of the tables below and the rest is
+// that table's file. The sections that read the table then run as a page generation runs them
+// (display_set drives whole generations over whole set folders). A run must end, its failures
+// told as events, never a crash; the sections only read: the table and the folders are left
+// as they were, and the table is put back after each input.
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
-#include "fuzz/folderInput.h"
 #include "fuzz/fuzzCheck.h"
-#include "suite/DisplayBuilder/OrinRuzAda.h"
+#include "suite/DisplayBuilder/Generation.h"
+#include "suite/DisplayBuilder/GenerationState.h"
+#include "suite/DisplayBuilder/StatusSections.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace suite::display;
 
-bool PageFile(const std::string& name) {
-  if (name.size() < 4)
-    return false;
-  std::string ending = name.substr(name.size() - 4);
-  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ending == ".vga";
+struct Table {
+  const char* file;  // below the set folder
+  void (*sections[2])(Generation&);
+};
+
+constexpr std::array<Table, 10> kTables{{
+    {"sw_descr", {sections::writeOutputStatus, sections::writeInputStatus}},
+    {"SW.out", {sections::writeOutputStatus}},
+    {"BIG.out", {sections::writeOutputStatus}},
+    {"SW.inp", {sections::writeInputStatus}},
+    {"pathdata", {sections::writePathFinding}},
+    {"dele_grp", {sections::writeMachineStatus}},
+    {"dev_spec", {sections::writeMachineStatus}},
+    {"../common/dev_type", {sections::writeMachineStatus}},
+    {"networkd", {sections::writeSystemStatus}},
+    {"BIG.inp", {sections::writeInputStatus}},  // no such table in the set: the input adds it
+}};
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Where a page file was written: in the set folder itself, not below it.
-struct PageNames : suite::display::OrinRuzAdaEvents {
-  explicit PageNames(fs::path set) : set(std::move(set)) {}
-  void SetName(const std::string& name) override {
-    if (name.starts_with("==>"))
-      fuzz::Require(fs::path(name.substr(3)).lexically_normal().parent_path() == set.lexically_normal(), "a page file is written in the set folder");
-  }
-  fs::path set;
+std::set<std::string> Names(const fs::path& root) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(it->path().lexically_relative(root).string());
+  return names;
+}
+
+// What the input's table held before, put back once the sections ran.
+struct Kept {
+  bool exists;
+  std::string bytes;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0)
+    return 0;
   static const fs::path root = fuzz::ProcessFolder() / "root";
-  // The test set is copied once; after each input only what the input and the run changed is
-  // put back.
-  static const fuzz::KeptFolder testSet = [] {
+  static const std::set<std::string> names = [] {
     const fs::path golden = fs::path(CORVANE_SOURCE_ROOT) / "suite/DisplayBuilder/test/golden/Config";
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root);
     fs::copy(golden, root / "Config", fs::copy_options::recursive, ec);
     fuzz::Require(!ec, "the test set is copied");
-    return fuzz::KeptFolder(root);
+    return Names(root);
   }();
   const fs::path set = root / "Config" / "TINY";
-  const auto before =
-      testSet.ListingAfter(fuzz::WriteFolderInput(std::string_view(reinterpret_cast<const char*>(data), size), set));
-  suite::display::OrinRuzAda generator;
-  PageNames pages(set);
-  generator.Advise(&pages);
-  fuzz::Require(generator.DoRuzAda("TINY", root.string()) == suite::display::S_OK, "a run of a plain set name starts");
-  auto after = fuzz::Listing(root);
-  testSet.Restore(after);
-  for (auto it = after.begin(); it != after.end();) {
-    const fs::path name(it->first);
-    if (name.parent_path() == "Config/TINY" && PageFile(name.filename().string()) && !before.contains(it->first))
-      it = after.erase(it);  // a new page file
-    else
-      ++it;
+  const Table& table = kTables[data[0] % kTables.size()];
+  const fs::path file = (set / table.file).lexically_normal();
+  std::error_code ec;
+  const Kept kept{fs::exists(file, ec), Read(file)};
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+  OrinRuzAdaEvents events;
+  GenerationState::instance().startRun(root.string());
+  Generation run(events, root.string(), "TINY");
+  for (auto* section : table.sections) {
+    if (section)
+      section(run);
   }
-  for (const auto& [name, bytes] : before) {
-    if (fs::path(name).parent_path() == "Config/TINY" && PageFile(fs::path(name).filename().string()))
-      after.erase(name);  // a page file of the input, which a run may write again
-  }
-  auto kept = before;
-  std::erase_if(kept, [](const auto& e) {
-    return fs::path(e.first).parent_path() == "Config/TINY" && PageFile(fs::path(e.first).filename().string());
-  });
-  fuzz::Require(after == kept, "a run writes page files in the set folder and changes nothing else");
+  GenerationState::instance().stop();
+
+  fuzz::Require(Read(file) == bytes, "the sections leave the table as it was");
+  auto now = Names(root);
+  if (!kept.exists)
+    now.erase(file.lexically_relative(root).string());
+  fuzz::Require(now == names, "the sections write no file");
+  if (kept.exists)
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(kept.bytes.data(), static_cast<std::streamsize>(kept.bytes.size()));
+  else
+    fs::remove(file, ec);
   return 0;
 }

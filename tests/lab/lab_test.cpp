@@ -81,8 +81,9 @@ class Lab : public ::testing::Test {
                       command);
   }
   std::string Shell(int board, const std::string& line) const {
-    return RunCommand("echo '" + line +
-                      "' | timeout 5 socat - UNIX-CONNECT:" + (dir_ / ("b" + std::to_string(board)) / "shell").string())
+    // The board ends the session once it has answered the input's last line.
+    return RunCommand("echo '" + line + "' | timeout 60 socat -t 60 - UNIX-CONNECT:" +
+                      (dir_ / ("b" + std::to_string(board)) / "shell").string())
         .out;
   }
   static std::string Tool() { return std::string(LAB_BUILD_DIR) + "/RouterControl/tools/rccommand"; }
@@ -158,6 +159,30 @@ TEST_F(Lab, ConfigurationVersionRequestGetsOneAnswerPerBoard) {
   EXPECT_EQ(Count(r.out, "current  LABSET   Wed Dec 16 12:00:00 2026"), 2u) << r.out;
 }
 
+// Shell functions for the scripts run in the lab's peer namespace. Each waits for what it needs,
+// never for a fixed time; the bounds only keep a broken board from hanging a test.
+//   sh TEXT                  the board's shell runs TEXT; its answer, once the board ends the session
+//   send BYTES               one datagram to the board's ES port 420; the board's reply, as hex
+//   wait_for FILE PATTERN    until FILE holds a line matching PATTERN
+//   listening u|t ADDR PORT  until a UDP (u) or TCP (t) socket of the namespace is bound there
+const char* const kPeerFunctions = R"SH(
+sh() { printf "$1" | timeout 60 socat -t 60 - UNIX-CONNECT:$S; }
+send() {
+  exec 3<>/dev/udp/$B/420
+  printf "$1" >&3
+  timeout 60 dd bs=65535 count=1 status=none <&3 | xxd -p
+  exec 3<&-
+}
+wait_for() {
+  for i in $(seq 600); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  echo "timed out: $2 in $1"; return 1
+}
+listening() {
+  for i in $(seq 600); do [ -n "$(ss -Hln$1 "src $2:$3")" ] && return 0; sleep 0.1; done
+  echo "nothing listens on $2:$3"; return 1
+}
+)SH";
+
 }  // namespace
 
 // The lab shell: one board on the two-router set, a shell in the peer namespace with the
@@ -166,12 +191,14 @@ TEST_F(Lab, ConfigurationVersionRequestGetsOneAnswerPerBoard) {
 TEST(LabShell, OpensAPeerShellWithTheBoardAndTheSetsLanAddresses) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
-  const std::string commands =
-      "echo \"B=$B P=$P IF=$IF A=$A\"\n"
-      "echo bootpShow | timeout 5 socat - UNIX-CONNECT:$S\n"
-      "socat UDP4-RECVFROM:7777,bind=$A,fork EXEC:cat & sleep 0.3\n"
-      "echo ping | socat -t1 - UDP4:$A:7777\n"
-      "kill %1\n";
+  const std::string commands = std::string(kPeerFunctions) +
+                               "echo \"B=$B P=$P IF=$IF A=$A\"\n"
+                               "sh 'bootpShow\\n'\n"
+                               "socat UDP4-RECVFROM:7777,bind=$A,fork EXEC:cat &\n"
+                               "listening u $A 7777\n"
+                               "exec 3<>/dev/udp/$A/7777; echo ping >&3\n"
+                               "timeout 60 dd bs=100 count=1 status=none <&3; exec 3<&-\n"
+                               "kill %1\n";
   const fs::path input = fs::temp_directory_path() / ("labshell-" + std::to_string(::getpid()));
   std::ofstream(input) << commands;
   const Result r = RunCommand(std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
@@ -214,17 +241,27 @@ TEST(EsLanPanel, SocatIsAnsweredAndItsTakeIsInTheMatrix) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
   const fs::path input = fs::temp_directory_path() / ("eslanlab-" + std::to_string(::getpid()));
+  // Each request waits for its reply; the take is looked for in the matrix until it is there; the
+  // TTIM items are read until two have come, then the mute ends them.
   std::ofstream(input)
-      << "send() { printf \"$1\" | socat -t1 - UDP4:$B:420 | xxd -p; }\n"
+      << kPeerFunctions
+      << "cd \"$(mktemp -d)\"\n"
          "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x22\\x41'\n"
          "send '\\x01\\x00\\x03\\x00\\x09\\x00\\x00\\x00\\x00\\x07\\x03\\x0b\\x00\\x05'\n"
          "send '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x42\\x00\\x00\\x00\\x07\\x00\\x03'\n"
-         "sleep 0.5; echo 'matrixShow 0,3,1' | timeout 5 socat - UNIX-CONNECT:$S\n"
-         "(printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x3f\\x08\\x00\\x00\\x01\\x00\\x24'; sleep "
-         "2.5;"
-         " printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x3f\\x09') | socat -t1 - UDP4:$B:420 | xxd "
-         "-p"
-         " | tr -d '\\n' | grep -o '230124' | wc -l | sed 's/^/ttim items /'\n";
+         "for i in $(seq 600); do sh 'matrixShow 0,3,1\\n' > matrix.txt; grep -q '^      3     7 ' matrix.txt && break;"
+         " sleep 0.1; done\n"
+         "cat matrix.txt\n"
+         "exec 3<>/dev/udp/$B/420\n"
+         "printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x07\\x3f\\x08\\x00\\x00\\x01\\x00\\x24' >&3\n"
+         "items=0\n"
+         "for i in $(seq 30); do\n"
+         "  n=$(timeout 60 dd bs=65535 count=1 status=none <&3 | xxd -p | tr -d '\\n' | grep -o '230124' | wc -l)\n"
+         "  items=$((items + n)); [ $items -ge 2 ] && break\n"
+         "done\n"
+         "printf '\\x01\\x00\\x03\\x00\\x03\\x00\\x00\\x00\\x00\\x07\\x02\\x3f\\x09' >&3\n"
+         "exec 3<&-\n"
+         "echo \"ttim items $items\"\n";
   const Result r =
       RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
   fs::remove(input);
@@ -251,16 +288,22 @@ TEST(LanRouters, TheEsAndTnpRoutersHearTheBoardsTakes) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
   const fs::path input = fs::temp_directory_path() / ("lanrouters-" + std::to_string(::getpid()));
+  // The routers listen before the board is asked to send; the client is polled until its
+  // initialisation has reached the TNP router, and the script ends once the takes have come.
   std::ofstream(input)
-      << "sh() { printf \"$1\" | timeout 5 socat - UNIX-CONNECT:$S >/dev/null; }\n"
-         "cd \"$(mktemp -d)\"\n"
-         "timeout 4 socat -u UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'xxd -p | tr -d \"\\\\n\"; echo' > es.txt &\n"
+      << kPeerFunctions
+      << "cd \"$(mktemp -d)\"\n"
+         "socat -u UDP4-RECVFROM:420,bind=$C,fork SYSTEM:'xxd -p | tr -d \"\\\\n\"; echo' > es.txt &\n"
          "socat -u TCP4-LISTEN:12345,bind=$T,reuseaddr,fork - > tnp.txt &\n"
-         "sleep 0.5\n"
-         "sh 'escAddTake 5,5,3,4\\nescSendTakes\\n'\n"
-         "sh 'npcSendPoll\\n'; sleep 1; sh 'npcSendPoll\\n'; sleep 1\n"
-         "sh 'npcAddTake 8,100,7,3\\nnpcAddTake 9,102,7,3\\nnpcSendTakes\\n'\n"
-         "sleep 1; wait %1; kill %2\n"
+         "listening u $C 420; listening t $T 12345\n"
+         "sh 'escAddTake 5,5,3,4\\nescSendTakes\\n' >/dev/null\n"
+         "for i in $(seq 600); do\n"
+         "  grep -q $'N0SB[^\\x04]*\\x04' tnp.txt && break\n"
+         "  sh 'npcSendPoll\\n' >/dev/null; sleep 0.1\n"
+         "done\n"
+         "sh 'npcAddTake 8,100,7,3\\nnpcAddTake 9,102,7,3\\nnpcSendTakes\\n' >/dev/null\n"
+         "wait_for es.txt '0402$'; wait_for tnp.txt $'N0TJ[^\\x04]*\\x04'\n"
+         "kill %1 %2; wait\n"
          "sed 's/^/es /' es.txt; echo; cat -v tnp.txt; echo\n";
   const Result r =
       RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " shell < " + input.string());
@@ -286,8 +329,7 @@ TEST(LanRouters, ASilentEsControllerTurnsTheClientToItsStandby) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "network namespaces need root";
   const fs::path input = fs::temp_directory_path() / ("escontroller-" + std::to_string(::getpid()));
-  std::ofstream(input) << R"LAB(sh() { printf "$1" | timeout 5 socat - UNIX-CONNECT:$S; }
-cd "$(mktemp -d)"
+  std::ofstream(input) << kPeerFunctions << R"LAB(cd "$(mktemp -d)"
 cat > ctl.sh <<'CTL'
 h=$(xxd -p | tr -d '\n'); s=${h:10:2}; d=${h:2:4}
 head="\x01\x${d:0:2}\x${d:2:2}\x00\x00\x$s\x00\x00\x00\x00"

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "RouterControl/config/net/lanPorts.h"
+#include "RouterControl/host/kernel/rtosTypes.h"
 #include "RouterControl/protocols/modular/modularFrame.h"
 #include "RouterControl/protocols/modular/modularText.h"
 #include "RouterControl/protocols/modular/test/loopbackFrame.h"
@@ -120,9 +121,10 @@ TEST_F(ModularFrameTest, ASilentFrameCostsOnlyTheBoundAndBadRepliesAreDropped) {
   // be cleared away as a stale reply.
   const std::string poll = rc::modular::StatusPoll();
   ASSERT_EQ(frame.Receive(poll.size()), poll);
-  // Every exchange below is answered, so its one read returns as soon as the answer is in: the
-  // long bound only keeps a loaded machine's late answering thread from counting as silence.
-  rc::modularReplyTicks = 600;
+  // Every exchange below is answered, so its one read waits for the answer without a bound: a
+  // request that fails then fails only because its reply was dropped, never because a loaded
+  // machine's answering thread came late, and each failure is counted before Request returns.
+  rc::modularReplyTicks = rtos::WAIT_FOREVER;
 
   struct Case {
     std::string answer;

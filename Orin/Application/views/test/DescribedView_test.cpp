@@ -305,6 +305,23 @@ TEST_F(EngineTest, ReInitializeMakesTheColumnsAgain) {
   EXPECT_EQ(v->ActiveChecks().size(), 1u);
 }
 
+TEST_F(EngineTest, ColumnsThatFollowOtherRowsComeAfterTheFixedOnes) {
+  auto d = Targets();
+  // One column per row of the holder table, as a switcher's views make one per level.
+  d.columnsFrom = [](const DocumentPtr& doc, const TablePtr&, const std::string&) {
+    std::vector<ColumnSpec> columns;
+    for (const auto& row : doc->Table(kHolderTable)->Rows())
+      columns.push_back({row->Name(), orin::model::fixtures::TARGET_PROP_LEVEL, FieldSpec::Numeric(4), 6, true, false});
+    return columns;
+  };
+  auto view = openWith(d);
+  const auto holders = doc_->Table(kHolderTable)->Rows();
+  ASSERT_FALSE(holders.empty());
+  EXPECT_EQ(view->FieldCount(), 2 + static_cast<int32_t>(holders.size()));
+  EXPECT_EQ(view->FlexGrid->TextMatrix(0, 3), holders.front()->Name());
+  EXPECT_TRUE(view->FieldByColumn(3)->IsReadOnly());
+}
+
 TEST_F(EngineTest, FollowsTheDocumentUntilShutdown) {
   auto view = openWith(Targets());
   auto* v = described(kTargetTable);

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <regex>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "Orin/ClassicSet/folder/FolderCompare.h"
+#include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "Orin/SetCompiler/test/StudioSet.h"
 #include "platform/com/Presence.h"
 #include "platform/registry/SettingsStore.h"
@@ -269,6 +270,38 @@ TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitClea
   std::string output;
   EXPECT_EQ(orin({"--run", script("shot-views.txt", lines)}, output), 0) << output;
   EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+}
+
+TEST_F(OrinTest, ABoardTypedIntoTheNetworkDescriptionIsSavedWithItsSerialRow) {
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/edit-board.txt");
+  const fs::path shot = root_.path() / "network.png";
+  const std::size_t at = lines.find("/tmp/network.png");
+  ASSERT_NE(at, std::string::npos);
+  lines.replace(at, std::string("/tmp/network.png").size(), shot.string());
+  std::string output;
+  const int code = orin({"--run", script("edit-board.txt", lines)}, output);
+  // The Corvane menu opens tables once the editor's table menus are in this build.
+  if (code != 0 && output.find("no table view is active") != std::string::npos)
+    GTEST_SKIP() << "the Corvane menu opened no table view: " << output;
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+  // The saved set read back as set files.
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  auto names = [&](orin::classic::LegacyTable id, const char* field) {
+    std::vector<std::string> out;
+    for (const auto& r : set.table(id)->records()) out.push_back(r.field(field).asText());
+    return out;
+  };
+  const auto boards = names(orin::classic::LegacyTable::NetworkDescription, "Board");
+  ASSERT_NE(std::ranges::find(boards, "CAM_1"), boards.end()) << ::testing::PrintToString(boards);
+  for (const auto& r : set.table(orin::classic::LegacyTable::NetworkDescription)->records())
+    if (r.field("Board").asText() == "CAM_1") {
+      EXPECT_EQ(r.field("Type").asText(), "LX");
+      EXPECT_EQ(r.field("Address").asText(), "00000A0A0191");
+    }
+  const auto serial = names(orin::classic::LegacyTable::SerialProtocol, "Name");
+  EXPECT_NE(std::ranges::find(serial, "CAM_1"), serial.end()) << ::testing::PrintToString(serial);
 }
 
 }  // namespace

@@ -271,6 +271,27 @@ TEST_F(Programs, OrinViewsEditScript) {
   for (const auto& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+TEST_F(Programs, OrinViewsListAndDescribe) {
+  expectCases("orin-views",
+              {
+                  {{"list"}, 0, " 2 NetworkDescription: NetworkDescriptionView, described\n", ""},
+                  {{"list"}, 0, "24 TallyRelay: TallyRelayView\n", ""},
+                  {{"list"}, 0, "58 table types, 4 views described\n", ""},
+                  {{"describe", "SwitcherDescription"},
+                   0,
+                   "  1 \"Switcher\" property 0: row combo of Switcher criteria 0 length 8 mask \"FFFFFFFF\" sorted, "
+                   "16 characters (960 twips), incrementable\n",
+                   ""},
+                  {{"describe", "3"}, 0, "options: canInsertRows 0 canDeleteRows 0 initialRows 0\n", ""},
+                  {{"describe", "2"}, 0, "hooks: beforeEdit afterEdit\n", ""},
+                  {{"describe", "TallyRelay"}, 1, "", "TallyRelay has no described view (TallyRelayView is not described"},
+                  {{"describe", "Nope"}, 2, "", "unknown table type Nope"},
+                  {{"describe"}, 2, "", "describe wants one table type"},
+                  {{"list", "more"}, 2, "", "list takes nothing"},
+              },
+              dir);
+}
+
 TEST_F(Programs, Cfgbuild) {
   const std::string board = "board number=0 name=A mac=02:00:00:00:00:01\n";
   write(dir / "good.txt", board + "level switcher=S name=V board=0 physical=0 inputs=4 outputs=4\n");

@@ -211,6 +211,44 @@ TEST_F(EngineTest, HooksComeWithTheFrameworksArgumentsInOrder) {
   EXPECT_EQ(log.back(), "shutdown");
 }
 
+TEST_F(EngineTest, ChecksRunAfterTheViewsOwnValidation) {
+  auto d = Targets();
+  d.checks = {{CheckSpec::Factory::IllegalValue,
+               {orin::model::fixtures::TARGET_PROP_NAME},
+               "bad",
+               0,
+               "The name bad is refused.",
+               false,
+               nullptr},
+              {CheckSpec::Factory::IllegalValue,
+               {orin::model::fixtures::TARGET_PROP_NAME},
+               "worse",
+               0,
+               "Not in serial sets.",
+               false,
+               [](const TablePtr&) { return false; }}};
+  auto view = openWith(d);
+  ASSERT_EQ(described(kTargetTable)->ActiveChecks().size(), 1u) << "a check whose condition fails is not made";
+  auto refuse = [&](const std::string& text) {
+    auto& g = *view->FlexGrid;
+    g.Select(1, 1, 1, 1);
+    for (unsigned char c : text) g.typeKey(c);
+    g.Select(2, 1, 2, 1);
+    g.pressKey(platform::ui::keys::Escape);
+  };
+  // The hook refuses first: the checks are not asked.
+  refuse("refused");
+  EXPECT_TRUE(ui_.shownBoxes().empty());
+  // The hook lets it pass: the check refuses with its message.
+  ui_.expectMessageBox("The name bad is refused.", Answer::Ok);
+  refuse("bad");
+  EXPECT_EQ(ui_.verify(), "");
+  std::erase_if(log, [](const std::string& line) { return line.starts_with("beforeEdit"); });
+  EXPECT_EQ(log, (std::vector<std::string>{"onValidateEdit refused 1 0", "onValidateEdit bad 1 0"}));
+  edit(*view, 1, 1, "worse");
+  EXPECT_EQ(shown(*view, 1, 1), "worse");
+}
+
 TEST_F(EngineTest, TheTraceFrameStepsInWithTheArguments) {
   startTrace("&H7FFFFFFF", true);
   std::map<std::string, std::vector<std::string>> stacks;
@@ -265,6 +303,23 @@ TEST_F(EngineTest, ReInitializeMakesTheColumnsAgain) {
   EXPECT_EQ(view->FieldCount(), 2);
   EXPECT_NE(view->FieldByColumn(1), first);
   EXPECT_EQ(v->ActiveChecks().size(), 1u);
+}
+
+TEST_F(EngineTest, ColumnsThatFollowOtherRowsComeAfterTheFixedOnes) {
+  auto d = Targets();
+  // One column per row of the holder table, as a switcher's views make one per level.
+  d.columnsFrom = [](const DocumentPtr& doc, const TablePtr&, const std::string&) {
+    std::vector<ColumnSpec> columns;
+    for (const auto& row : doc->Table(kHolderTable)->Rows())
+      columns.push_back({row->Name(), orin::model::fixtures::TARGET_PROP_LEVEL, FieldSpec::Numeric(4), 6, true, false});
+    return columns;
+  };
+  auto view = openWith(d);
+  const auto holders = doc_->Table(kHolderTable)->Rows();
+  ASSERT_FALSE(holders.empty());
+  EXPECT_EQ(view->FieldCount(), 2 + static_cast<int32_t>(holders.size()));
+  EXPECT_EQ(view->FlexGrid->TextMatrix(0, 3), holders.front()->Name());
+  EXPECT_TRUE(view->FieldByColumn(3)->IsReadOnly());
 }
 
 TEST_F(EngineTest, FollowsTheDocumentUntilShutdown) {

@@ -280,9 +280,6 @@ TEST_F(OrinTest, ABoardTypedIntoTheNetworkDescriptionIsSavedWithItsSerialRow) {
   lines.replace(at, std::string("/tmp/network.png").size(), shot.string());
   std::string output;
   const int code = orin({"--run", script("edit-board.txt", lines)}, output);
-  // The Corvane menu opens tables once the editor's table menus are in this build.
-  if (code != 0 && output.find("no table view is active") != std::string::npos)
-    GTEST_SKIP() << "the Corvane menu opened no table view: " << output;
   ASSERT_EQ(code, 0) << output;
   EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
   // The saved set read back as set files.

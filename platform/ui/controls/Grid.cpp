@@ -519,6 +519,7 @@ bool Grid::beginEdit(std::string text) {
 bool Grid::commitEdit() {
   const int row = row_, col = col_;
   bool cancel = false;
+  ++validations_;
   on.ValidateEdit(row, col, cancel);
   if (cancel || !editing_)
     return false;
@@ -617,9 +618,10 @@ void Grid::pressKey(int keyCode, int shiftMask) {
   if (!Enabled())
     return;
   if (editing_) {
+    const unsigned validated = validations_;
     on.KeyDownEdit(row_, col_, keyCode, shiftMask);
-    if (!editing_)
-      return;  // a listener ended the edit (by moving the cursor)
+    if (!editing_ || validations_ != validated)
+      return;  // a listener ended the edit (by moving the cursor) or tried to and was refused
     switch (keyCode) {
       case keys::Return:
         commitEdit();

@@ -261,6 +261,9 @@ class Grid : public Control {
   int mouseRow_ = -1, mouseCol_ = -1;
   int editable_ = 0;
   bool editing_ = false;
+  // Counts the edit's validations, so a key whose listener already tried to end the
+  // edit (and was refused) does not validate it a second time.
+  unsigned validations_ = 0;
   bool listOpen_ = false;
   std::string editText_;
   int editSelStart_ = 0, editSelLength_ = 0, editMaxLength_ = 0;

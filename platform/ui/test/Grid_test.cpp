@@ -148,6 +148,29 @@ TEST_F(GridTest, EnterAndTabStoreTheTextEscapeDropsIt) {
   }
 }
 
+TEST_F(GridTest, AnEnterWhoseListenerMovesOnIsValidatedOnceEvenWhenRefused) {
+  // The editor moves to the next row on Enter; a refused edit keeps the editor
+  // and must not be validated (and its message shown) a second time by the grid.
+  grid_.on.KeyDownEdit.connect([this](int r, int c, int& k, int) {
+    if (k == keys::Return)
+      grid_.Select(r + 1, c, r + 1, c);
+  });
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused);
+    grid_.Select(1, 1, 1, 1);
+    grid_.typeKey('a');
+    cancelValidate_ = refused;
+    events();
+    grid_.pressKey(keys::Return);
+    const std::string e = events();
+    EXPECT_EQ(e.find("ValidateEdit"), e.rfind("ValidateEdit")) << e;
+    EXPECT_EQ(grid_.editing(), refused);
+    EXPECT_EQ(grid_.Row(), refused ? 1 : 2);
+    if (refused)
+      grid_.pressKey(keys::Escape);
+  }
+}
+
 TEST_F(GridTest, ACancelledValidationKeepsTheEditorOpen) {
   grid_.typeKey('a');
   cancelValidate_ = true;

@@ -155,6 +155,18 @@ class JournalServer : public SuiteFixture {
   }
   // The text of an "Error Status" row's message, without its NUL.
   static constexpr const char* kMessageText = "CAST(substr(\"Message\", 1, \"Message Size\" - 1) AS TEXT)";
+  // A new log component logging errors only; after a kill the server's socket may still be
+  // met once, and the next creation starts a new server.
+  static bool startErrorsOnly(Log& log) {
+    return eventually([&] {
+      try {
+        log = CreateInstance<LogComponentClass>(kLogServer);
+        return start(log, true) == S_OK;
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
+  }
   static int count(const fs::path& file, const std::string& where) {
     return std::stoi(rows(file, "SELECT count(*) FROM \"Error Status\" WHERE " + where)[0]);
   }
@@ -339,16 +351,8 @@ TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredErrorWithOrWithoutAPurgeRun
       ::unsetenv(suite::journal::kClockVariable);
     }
     const auto before = files();
-    // The killed server's socket may still be met once; the next creation starts a new one.
     Log log;
-    ASSERT_TRUE(eventually([&] {
-      try {
-        log = CreateInstance<LogComponentClass>(kLogServer);
-        return start(log, true) == S_OK;
-      } catch (const std::exception&) {
-        return false;
-      }
-    }));
+    ASSERT_TRUE(startErrorsOnly(log));
     // The file of this run: the seeded one, or the one the start made.
     fs::path file = seeded;
     for (auto& n : files())
@@ -410,14 +414,7 @@ TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredErrorWithOrWithoutAPurgeRun
     SCOPED_TRACE(p.clock);
     stopClockAt(p.clock.c_str());
     Log log;
-    ASSERT_TRUE(eventually([&] {
-      try {
-        log = CreateInstance<LogComponentClass>(kLogServer);
-        return start(log, true) == S_OK;
-      } catch (const std::exception&) {
-        return false;
-      }
-    }));
+    ASSERT_TRUE(startErrorsOnly(log));
     EXPECT_TRUE(eventually([&] { return count(p.file, "\"Date/Time\" < '2014-03-10'") == 0; }));
     EXPECT_EQ(rows(p.file, "PRAGMA integrity_check")[0], "ok");
     auto stored = rows(p.file, "SELECT CAST(\"Message\" AS TEXT) FROM \"Error Status\"");

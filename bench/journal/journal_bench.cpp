@@ -1,26 +1,157 @@
-// The log server's row path: router status events turned into committed rows of the
-// "Router Status" table, one transaction per row as the server commits each notification
-// before answering it, as a ratio to raw SQLite inserts of the same rows with the same
-// schema, pragmas (WAL, synchronous=NORMAL) and rows per commit, in the same run. Then the
-// purge's steps per second over a table of 10^6 rows. Reported, never pass/fail.
+// The log server's row path, each figure as a ratio to raw SQLite inserts of the same rows
+// with the same schema, pragmas (WAL, synchronous=NORMAL) and as many rows per commit as the
+// server's transactions held (the server reports it when it closes a file), in the same run:
+//  - over RPC: journalserver subscribed to a stand-in router status server that fires
+//    OnStatusChange as fast as the log server answers (32 unanswered at most); committed rows
+//    per second, from the first notification sent to the last one answered;
+//  - in the process: rows through the log table's writer;
+// then the purge's steps per second over a table of 10^6 rows. Reported, never pass/fail.
+// The servers run in an installation root of the run's own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
 
+#include "bench/suiteInstallation.h"
+#include "platform/com/ComPtr.h"
 #include "platform/db/Transaction.h"
+#include "platform/registry/SettingsStore.h"
 #include "suite/JournalServer/EventPurge.h"
 #include "suite/JournalServer/LogDatabase.h"
 #include "suite/JournalServer/LogTable.h"
+#include "suite/common/schema/journal.capnp.h"
 
 namespace {
 
 using namespace suite::journal;
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Log = platform::com::ComPtr<suite::schema::LogComponentClass>;
 
-double rawRate = 0, tableRate = 0;
+double rawRate = 0, tableRate = 0, rpcRate = 0;
+// Rows per commit of the server's transactions in the RPC run (its own report).
+std::int64_t rowsPerCommit = 1;
+
+// The log server logging the router status table alone, in full mode, over the run's
+// installation; stopped and released at the end of the scope.
+class LogServer {
+ public:
+  explicit LogServer(benchmark::State& state) {
+    auto& it = cvbench::installation();
+    if (!it.ok) {
+      state.SkipWithError("the installation failed");
+      return;
+    }
+    platform::registry::SettingsStore store(it.root);
+    for (const auto& c : kCatalogue)
+      store.setNumber(platform::registry::Hive::CurrentUser, std::string(kSettingsKey) + "\\LogFlags", c.key,
+                      std::string_view(c.key) == "RouterStatus" ? 1 : 0);
+    // The servers the last case killed may still be met once: a few attempts.
+    for (int attempt = 0; attempt < 50 && !started_; ++attempt) {
+      try {
+        log_ = platform::com::CreateInstance<suite::schema::LogComponentClass>("Corvane.Log.Server");
+        started_ = log_.call([](auto& c) {
+          auto r = c.startLoggingRequest();
+          r.setErrorsOnly(0);
+          return r.send();
+        }) == platform::com::S_OK;
+      } catch (const std::exception&) {
+      }
+      if (!started_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!started_)
+      state.SkipWithError("the log server did not start logging");
+  }
+  ~LogServer() {
+    if (started_)
+      log_.call([](auto& c) { return c.stopLoggingRequest().send(); });
+    log_.Release();
+    // Every server ends, so that the next case starts the ones it registers.
+    platform::com::testing::killServers(cvbench::installation().root);
+  }
+  bool started() const { return started_; }
+  // The file being written.
+  fs::path file() const {
+    for (auto& e : fs::directory_iterator(cvbench::installation().root / "BIN" / "logdata"))
+      if (e.path().extension() == ".mdb" && e.path().filename().string().find('-') == std::string::npos)
+        return e.path();
+    return {};
+  }
+
+ private:
+  Log log_;
+  bool started_ = false;
+};
+
+// Registers `program` (a path in the build tree) for its classes in the run's installation.
+bool Register(const std::string& program) {
+  auto& it = cvbench::installation();
+  return it.ok && platform::sys::Process::start(cvbench::built(program), {"-RegServer"}).wait().code == 0;
+}
+
+// Waits for `condition`, looking every 200 microseconds, at most 5 minutes.
+template <typename F>
+bool WaitFor(F&& condition) {
+  const auto deadline = Clock::now() + std::chrono::minutes(5);
+  while (!condition()) {
+    if (Clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// The log server's own report of its router status rows and transactions, from its log.
+std::optional<std::pair<std::int64_t, std::int64_t>> ReportedRows() {
+  static const std::regex line("\"Router Status\": ([0-9]+) rows in ([0-9]+) transactions");
+  std::optional<std::pair<std::int64_t, std::int64_t>> found;
+  for (auto& e : fs::directory_iterator(cvbench::installation().root / "run")) {
+    if (e.path().extension() != ".log")
+      continue;
+    std::ifstream in(e.path());
+    std::smatch m;
+    for (std::string text; std::getline(in, text);)
+      if (std::regex_search(text, m, line))
+        found = std::pair{std::stoll(m[1]), std::stoll(m[2])};
+  }
+  return found;
+}
+
+void LogServerOverRpc(benchmark::State& state) {
+  const long count = state.range(0);
+  if (!Register("bench/journal/bench-router-stand-in")) {
+    state.SkipWithError("the stand-in did not register");
+    return;
+  }
+  const auto result = cvbench::installation().root / "stand-in.txt";
+  fs::remove(result);
+  ::setenv("CORVANE_BENCH_NOTIFICATIONS", std::to_string(count).c_str(), 1);
+  for (auto _ : state) {
+    LogServer server(state);
+    if (!server.started())
+      return;
+    if (!WaitFor([&] { return fs::exists(result); })) {
+      state.SkipWithError("the stand-in's notifications were not all answered");
+      return;
+    }
+    long answered = 0;
+    double seconds = 0;
+    std::ifstream(result) >> answered >> seconds;
+    state.SetIterationTime(seconds);
+    rpcRate = static_cast<double>(answered) / seconds;
+  }
+  state.SetItemsProcessed(count);
+  if (auto reported = ReportedRows(); reported && reported->second > 0) {
+    rowsPerCommit = std::max<std::int64_t>(1, reported->first / reported->second);
+    state.counters["rows_per_commit"] = static_cast<double>(reported->first) / static_cast<double>(reported->second);
+  }
+}
 
 // Runs the loop of `state`, keeping its rate (items per second) in `rate`.
 template <typename Body>
@@ -40,6 +171,7 @@ fs::path Folder() {
   return folder;
 }
 
+// Raw inserts, as many rows per commit as the server's transactions held.
 void RawInserts(benchmark::State& state) {
   const auto file = Folder() / "raw.mdb";
   fs::remove(file);
@@ -51,13 +183,17 @@ void RawInserts(benchmark::State& state) {
   std::int64_t n = 0;
   Timed(state, rawRate, [&] {
     platform::db::Transaction t(*db);
-    insert.reset();
-    insert.bind(1, "2014-03-05 07:15:03").bind(2, n % 1000);
-    for (int c = 3; c <= 8; ++c) insert.bind(c, n + c);
-    insert.run();
+    for (std::int64_t i = 0; i < rowsPerCommit; ++i) {
+      insert.reset();
+      insert.bind(1, "2014-03-05 07:15:03").bind(2, n % 1000);
+      for (int c = 3; c <= 8; ++c) insert.bind(c, n + c);
+      insert.run();
+      ++n;
+    }
     t.commit();
-    ++n;
   });
+  rawRate *= static_cast<double>(rowsPerCommit);
+  state.SetItemsProcessed(n);
 }
 
 void LogTableRows(benchmark::State& state) {
@@ -104,6 +240,7 @@ void PurgeSteps(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(LogServerOverRpc)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RawInserts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LogTableRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PurgeSteps)->Unit(benchmark::kMicrosecond);
@@ -112,9 +249,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (rawRate > 0 && tableRate > 0)
-    std::printf("router status rows through the log table / raw inserts (1 row per commit): %.2f\n",
-                tableRate / rawRate);
+  if (rawRate > 0) {
+    std::printf("raw inserts: %.0f rows/s at %lld rows per commit\n", rawRate, static_cast<long long>(rowsPerCommit));
+    if (rpcRate > 0)
+      std::printf("notifications over RPC to committed rows: %.0f rows/s, ratio to raw inserts %.2f\n", rpcRate,
+                  rpcRate / rawRate);
+    if (tableRate > 0)
+      std::printf("rows through the log table in the process: ratio to raw inserts %.2f\n", tableRate / rawRate);
+  }
   std::filesystem::remove_all(Folder());
   return 0;
 }

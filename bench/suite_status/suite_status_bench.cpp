@@ -40,6 +40,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "suite/MatrixStatusServer/StatusTable.h"
+#include "bench/suiteInstallation.h"
 #include "tests/com/Child.h"
 
 namespace {
@@ -52,71 +53,19 @@ constexpr int kLatencySamples = 200;  // single datagrams timed after the rounds
 std::map<int, double> rawRates;       // per subscriber count: datagrams per second to all
 std::map<int, double> serverRates;
 
-std::filesystem::path built(const std::string& relative) {
-  return std::filesystem::canonical("/proc/self/exe").parent_path() / "../.." / relative;
-}
+using cvbench::built;
+using cvbench::ReportSender;
 
-std::filesystem::path sourceDir() {
-  const char* source = std::getenv("CORVANE_SOURCE_DIR");
-  return source ? std::filesystem::path(source) : std::filesystem::canonical(built(".."));
-}
-
-// A free UDP port on the loopback.
-std::uint16_t freePort() {
-  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-// An installation root with the suite's servers registered, its communication port a free
-// one of the loopback; for the whole run.
-struct Installation {
-  Installation() : port(freePort()) {
-    char templ[] = "/tmp/cvbench.XXXXXX";
-    root = ::mkdtemp(templ);
-    ::setenv("CORVANE_ROOT", root.c_str(), 1);
-    auto install = platform::sys::Process::start(
-        "/bin/bash",
-        {(sourceDir() / "scripts/suite-install").string(), "--build", std::filesystem::canonical(built("")).string(),
-         "--port", std::to_string(port), root.string()},
-        {.outputFile = root / "install.log"});
-    ok = install.wait().code == 0;
-    // The sample facility as the active set, for the router status server's table.
-    if (ok) {
-      auto compile =
-          platform::sys::Process::start(built("RouterControl/tools/cfgbuild"),
-                                        {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
-                                         (root / "active" / "COMPLETE.CFG").string()},
-                                        {.outputFile = root / "cfgbuild.log"});
-      auto import = platform::sys::Process::start(
-          built("platform/registry/corvane-settings"),
-          {"--root", root.string(), "import", (sourceDir() / "tests/suite/data/sample-active-set.reg").string()},
-          {.outputFile = root / "import.log"});
-      ok = compile.wait().code == 0 && import.wait().code == 0;
-    }
-    // 64 subscribers and a stalled one pass the layer's default of 64 connections per server.
-    if (ok)
-      platform::registry::SettingsStore(root).setNumber(platform::registry::Hive::LocalMachine,
-                                                        platform::com::ComSettings::kKey, "Connection Limit", 128);
-  }
-  ~Installation() {
-    platform::com::testing::killServers(root);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
-  std::uint16_t port;
-  bool ok = false;
-};
-
-Installation& installation() {
-  static Installation it;
+// The run's installation; 64 subscribers and a stalled one pass the layer's default of 64
+// connections per server.
+cvbench::Installation& installation() {
+  static cvbench::Installation& it = []() -> cvbench::Installation& {
+    auto& made = cvbench::installation();
+    if (made.ok)
+      platform::registry::SettingsStore(made.root)
+          .setNumber(platform::registry::Hive::LocalMachine, platform::com::ComSettings::kKey, "Connection Limit", 128);
+    return made;
+  }();
   return it;
 }
 
@@ -369,42 +318,6 @@ void BM_ErrorStatusServerFanOut(benchmark::State& state) {
 void BM_ErrorStatusServerFanOutOneStalled(benchmark::State& state) {
   serverRun(state, true);
 }
-
-// Output status reports of 51 entries over the sample facility's 5 outputs and 3 levels,
-// every entry a change: each output and level flips between inputs 1 and 2 at every entry
-// that names it. The panel carries the report's number.
-class ReportSender {
- public:
-  explicit ReportSender(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    to_.sin_family = AF_INET;
-    to_.sin_port = htons(port);
-    to_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  }
-  ~ReportSender() { ::close(fd_); }
-  static constexpr int kEntries = 51;
-  void send(int n) {
-    std::vector<std::uint8_t> d{
-        0,       static_cast<std::uint8_t>(8 + 12 * kEntries), 0, 24, 0, 49, 0, 1, 0x80, 0x50, 0x80, 0, '2', 1, 0, 0, 0,
-        kEntries};
-    auto word = [&](std::uint16_t w) {
-      d.push_back(static_cast<std::uint8_t>(w >> 8));
-      d.push_back(static_cast<std::uint8_t>(w));
-    };
-    for (int j = 0; j < kEntries; ++j) {
-      const int pair = j % 15;
-      last_[pair] = last_[pair] == 1 ? 2 : 1;
-      for (std::uint16_t w : {std::uint16_t{0}, std::uint16_t{1}, static_cast<std::uint16_t>(pair / 5),
-                              static_cast<std::uint16_t>(pair % 5), last_[pair], static_cast<std::uint16_t>(n)})
-        word(w);
-    }
-    ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to_), sizeof to_);
-  }
-
- private:
-  int fd_;
-  sockaddr_in to_{};
-  std::uint16_t last_[15] = {};
-};
 
 std::map<int, double> routerRates;  // per subscriber count: changes per second to all
 double plainIntake = 0;             // reports per second of the plain recvmmsg loop

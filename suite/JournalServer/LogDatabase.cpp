@@ -1,6 +1,7 @@
 // GCC 12 reports kj's moves of a promised result as maybe-uninitialized.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "suite/JournalServer/LogDatabase.h"
+#include "suite/JournalServer/LogState.h"
 
 #include <system_error>
 
@@ -365,19 +366,22 @@ void LogDatabase::Lost(LogTable& t) {
   logLine(text);
   if (auto* errors = table(TableKind::Error)) {
     try {
-      errors->Append(ToFileTime(std::chrono::system_clock::now()), {-1, 0, static_cast<std::int64_t>(text.size() + 1)},
+      errors->Append(ToFileTime(LogState::Get().clock()), {-1, 0, static_cast<std::int64_t>(text.size() + 1)},
                      std::string_view(text.c_str(), text.size() + 1));
     } catch (const std::exception& e) {
       logLine(std::string("could not write the loss to \"Error Status\": ") + e.what());
     }
   }
-  ServerLoop::current().tasks().add(t.Subscribe(boardKindMask_).catch_([](kj::Exception&& e) {
-    logLine(std::string("could not subscribe again: ") + e.getDescription().cStr());
-  }));
+  t.SubscribeAgain(boardKindMask_);
 }
 
 LogDatabase::~LogDatabase() {
-  for (auto& t : tables_) t.reset();
+  for (auto& t : tables_) {
+    if (t && t->rows())
+      logLine(std::string("\"") + t->name() + "\": " + std::to_string(t->rows()) + " rows in " +
+              std::to_string(t->transactions()) + " transactions");
+    t.reset();
+  }
   if (db_ && opened_)
     Compact(std::move(db_), path_);
 }

@@ -1,5 +1,6 @@
 #include "suite/JournalServer/LogSettings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -120,6 +121,35 @@ TimePoint FromFileTime(std::uint64_t fileTime) {
 std::uint64_t ToFileTime(TimePoint when) {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
   return static_cast<std::uint64_t>(ns / 100 + kFileTimeEpoch * 10'000'000);
+}
+
+std::optional<TimePoint> ParseUtc(std::string_view text) {
+  // Exactly "YYYY-MM-DDTHH:MM:SSZ".
+  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+  if (text.size() != kShape.size())
+    return std::nullopt;
+  for (std::size_t i = 0; i < kShape.size(); ++i)
+    if (kShape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != kShape[i])
+      return std::nullopt;
+  auto number = [&](std::size_t at, std::size_t digits) {
+    int n = 0;
+    for (std::size_t i = at; i < at + digits; ++i) n = n * 10 + (text[i] - '0');
+    return n;
+  };
+  std::tm tm{};
+  tm.tm_year = number(0, 4) - 1900;
+  tm.tm_mon = number(5, 2) - 1;
+  tm.tm_mday = number(8, 2);
+  tm.tm_hour = number(11, 2);
+  tm.tm_min = number(14, 2);
+  tm.tm_sec = number(17, 2);
+  const std::tm asked = tm;
+  const std::time_t t = ::timegm(&tm);
+  // timegm carries a field out of range into the next; such a text is no time.
+  if (tm.tm_year != asked.tm_year || tm.tm_mon != asked.tm_mon || tm.tm_mday != asked.tm_mday ||
+      tm.tm_hour != asked.tm_hour || tm.tm_min != asked.tm_min || tm.tm_sec != asked.tm_sec)
+    return std::nullopt;
+  return std::chrono::system_clock::from_time_t(t);
 }
 
 }  // namespace suite::journal

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/registry/SettingsStore.h"
 
@@ -84,5 +86,12 @@ std::string LocalDateTime(TimePoint when);
 // A file time (100-ns units since 1601-01-01 UTC) as a time point.
 TimePoint FromFileTime(std::uint64_t fileTime);
 std::uint64_t ToFileTime(TimePoint when);
+// "2014-03-05T07:15:03Z", a UTC time to the second, as a time point; nothing when the text
+// is not one (a field out of range included).
+std::optional<TimePoint> ParseUtc(std::string_view text);
+
+// The environment variable that stops the server's clock at a UTC time ("2014-03-05T07:15:03Z"),
+// for its stamps, event times and purge alike: how the tests run the server at a time they choose.
+inline constexpr const char* kClockVariable = "CORVANE_JOURNAL_CLOCK";
 
 }  // namespace suite::journal

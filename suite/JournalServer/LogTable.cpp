@@ -4,6 +4,7 @@
 
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
+#include "platform/com/ServerLoop.h"
 #include "platform/db/Transaction.h"
 #include "suite/common/Check.h"
 #include "suite/common/Failure.h"
@@ -167,6 +168,32 @@ void LogTable::Append(std::uint64_t fileTime, const std::vector<std::int64_t>& n
   insert_.reset();
   t.commit();
   ++rows_;
+  ++transactions_;
+}
+
+void LogTable::SubscribeAgain(std::uint16_t boardKindMask) {
+  // Each attempt waits twice as long as the last, from 1 s to a minute; the first failure
+  // and the success after it are logged.
+  struct Attempts {
+    static kj::Promise<void> From(LogTable* table, std::uint16_t mask, int seconds) {
+      return table->Subscribe(mask).then(
+          [table, seconds]() -> kj::Promise<void> {
+            if (seconds > 1)
+              logLine(std::string("subscribed \"") + table->name() + "\" again");
+            return kj::READY_NOW;
+          },
+          [table, mask, seconds](kj::Exception&& e) -> kj::Promise<void> {
+            if (seconds == 1)
+              logLine(std::string("could not subscribe \"") + table->name() + "\" again: " +
+                      e.getDescription().cStr() + "; trying again while the file is open");
+            return ServerLoop::current()
+                .timer()
+                .afterDelay(seconds * kj::SECONDS)
+                .then([table, mask, seconds] { return From(table, mask, std::min(seconds * 2, 60)); });
+          });
+    }
+  };
+  again_ = Attempts::From(this, boardKindMask, 1).eagerlyEvaluate([](kj::Exception&&) {});
 }
 
 void LogTable::SinkGone() {

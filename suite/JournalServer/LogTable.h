@@ -56,12 +56,17 @@ class LogTable {
   // failure text (nothing stays subscribed). `boardKindMask` is for the board table.
   kj::Promise<void> Subscribe(std::uint16_t boardKindMask);
   bool subscribed() const { return cookie_ != -1; }
+  // Subscribes again after the subscription was lost: a failure (the status server being
+  // restarted, say) is tried again after 1 s, then 2 s, up to a minute apart, while the
+  // table lives.
+  void SubscribeAgain(std::uint16_t boardKindMask);
 
   // Runs on the loop when the status server let the sink go while the table lived.
   std::function<void(LogTable&)> onLost;
 
-  // Rows written, transactions committed (one each).
+  // Rows written, and the transactions that committed them.
   std::uint64_t rows() const { return rows_; }
+  std::uint64_t transactions() const { return transactions_; }
 
  private:
   friend class detail::TableSink;
@@ -71,7 +76,7 @@ class LogTable {
   platform::db::Database& db_;
   TableKind kind_;
   platform::db::Statement insert_;
-  std::uint64_t rows_ = 0;
+  std::uint64_t rows_ = 0, transactions_ = 0;
   std::uint16_t boardKindMask_ = 0;
   detail::TableSink* sink_ = nullptr;
   std::int32_t cookie_ = -1;
@@ -79,6 +84,8 @@ class LogTable {
   std::function<kj::Promise<void>(std::int32_t cookie)> unadvise_;
   // Whether the table still lives, for work the loop runs later.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The subscription being taken up again; cancelled with the table (destroyed first).
+  kj::Maybe<kj::Promise<void>> again_;
 };
 
 }  // namespace suite::journal

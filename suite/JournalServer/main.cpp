@@ -1,5 +1,6 @@
 // journalserver: the log server, writing the status servers' events into the event-log
 // database.
+#include <cstdlib>
 #include <iostream>
 
 #include "cli/program.h"
@@ -31,6 +32,16 @@ platform::com::ServerCommand CommandLine(const std::vector<std::string>& args) {
   for (const auto& a : args)
     if (a.size() > 1 && (a[0] == '-' || a[0] == '/') && SameText(std::string_view(a).substr(1), "Automation"))
       command.embedding = true;
+  if (const char* stopped = std::getenv(suite::journal::kClockVariable); stopped && *stopped) {
+    const auto at = suite::journal::ParseUtc(stopped);
+    if (!at) {
+      std::cerr << "journalserver: " << suite::journal::kClockVariable << " is not a UTC time like 2014-03-05T07:15:03Z: \""
+                << stopped << "\"\n";
+      command.exitCode = 2;
+      return command;
+    }
+    suite::journal::LogState::Get().clock = [at = *at] { return at; };
+  }
   try {
     suite::journal::LogState::Get().Load();
   } catch (const std::exception& e) {

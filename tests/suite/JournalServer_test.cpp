@@ -2,13 +2,17 @@
 // serving the sample facility and the four status servers, inside a network namespace of
 // the test's own; its files read back with the database layer.
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "platform/registry/RegFile.h"
 #include "platform/sys/FolderArchive.h"
+#include "platform/db/Transaction.h"
+#include "suite/JournalServer/LogDatabase.h"
 #include "suite/JournalServer/LogSettings.h"
+#include "suite/JournalServer/LogTable.h"
 #include "suite/common/schema/commanddeck.capnp.h"
 #include "suite/common/schema/journal.capnp.h"
 #include "tests/com/Child.h"
@@ -105,11 +109,66 @@ class JournalServer : public SuiteFixture {
     while (q.step()) out.push_back(q.text(0));
     return out;
   }
-  pid_t serverPid() {
-    std::ifstream in(root_ / "run" / "{4AC27575-2A13-11D1-BF20-0060083188E7}.lock");
-    pid_t pid = 0;
-    in >> pid;
-    return pid;
+  pid_t serverPid() { return pidOf("journalserver"); }
+  // The pid of the running server of the installation that runs `program`, or 0.
+  pid_t pidOf(const std::string& program) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(root_ / "run", ec)) {
+      if (e.path().extension() != ".lock")
+        continue;
+      std::ifstream in(e.path());
+      pid_t pid = 0;
+      if (in >> pid && pid > 0 && fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == program)
+        return pid;
+    }
+    return 0;
+  }
+  void TearDown() override {
+    ::unsetenv(suite::journal::kClockVariable);
+    SuiteFixture::TearDown();
+  }
+  // Stops the clock of the log servers started from now on at `utc`.
+  static suite::journal::TimePoint stopClockAt(const char* utc) {
+    ::setenv(suite::journal::kClockVariable, utc, 1);
+    return *suite::journal::ParseUtc(utc);
+  }
+  // Makes the file the log server opens at `clock` beforehand, with an "Error Status" table
+  // holding `old` rows of "old" at `oldTime` and one row "young" at `youngTime`.
+  fs::path seedFile(suite::journal::TimePoint clock, int old, suite::journal::TimePoint oldTime,
+                    suite::journal::TimePoint youngTime) {
+    using namespace suite::journal;
+    const auto file = NewFileName(root_ / "BIN" / "logdata", clock);
+    auto db = LogDatabase::OpenFile(file);
+    LogTable table(*db, TableKind::Error);
+    {
+      platform::db::Transaction t(*db);
+      auto insert = db->prepare(
+          "INSERT INTO \"Error Status\" VALUES(?1, 0, -1, 0, 4, CAST('old' AS BLOB) || x'00')");
+      for (int i = 0; i < old; ++i) {
+        insert.reset();
+        insert.bind(1, LocalDateTime(oldTime)).run();
+      }
+      t.commit();
+    }
+    table.Append(ToFileTime(youngTime), {-1, 0, 6}, std::string_view("young", 6));
+    return file;
+  }
+  // The text of an "Error Status" row's message, without its NUL.
+  static constexpr const char* kMessageText = "CAST(substr(\"Message\", 1, \"Message Size\" - 1) AS TEXT)";
+  // A new log component logging errors only; after a kill the server's socket may still be
+  // met once, and the next creation starts a new server.
+  static bool startErrorsOnly(Log& log) {
+    return eventually([&] {
+      try {
+        log = CreateInstance<LogComponentClass>(kLogServer);
+        return start(log, true) == S_OK;
+      } catch (const std::exception&) {
+        return false;
+      }
+    });
+  }
+  static int count(const fs::path& file, const std::string& where) {
+    return std::stoi(rows(file, "SELECT count(*) FROM \"Error Status\" WHERE " + where)[0]);
   }
 };
 
@@ -265,21 +324,45 @@ TEST_F(JournalServer, AConfigurationChangeClosesLoggingAndReopensItInTheSameMode
   EXPECT_TRUE(tables(openFile()).count("Router Status"));
 }
 
-TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredError) {
+// Half the runs start on a file of old rows at a stopped clock, so that the purge is under
+// way when the server is killed; the next start over such a file carries the purge on.
+TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredErrorWithOrWithoutAPurgeRunning) {
+  using namespace std::chrono_literals;
+  constexpr int kOld = 50'000;
   std::mt19937 random(96);
+  struct Purged {
+    std::string clock;
+    fs::path file;
+    std::vector<std::string> answered;
+  };
+  std::vector<Purged> purged;
+  int killedMidPass = 0;
   for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE(run);
-    // The killed server's socket may still be met once; the next creation starts a new one.
+    const bool purging = run % 2 == 1;
+    fs::path seeded;
+    std::string clock;
+    if (purging) {
+      // A start time of its own per run: each run begins its own file.
+      clock = "2014-03-12T07:" + std::string(run < 10 ? "0" : "") + std::to_string(run) + ":03Z";
+      const auto now = stopClockAt(clock.c_str());
+      seeded = seedFile(now, kOld, now - 24h * 8, now - 1h);
+    } else {
+      ::unsetenv(suite::journal::kClockVariable);
+    }
+    const auto before = files();
     Log log;
-    ASSERT_TRUE(eventually([&] {
-      try {
-        log = CreateInstance<LogComponentClass>(kLogServer);
-        return start(log, true) == S_OK;
-      } catch (const std::exception&) {
-        return false;
-      }
-    }));
-    const auto file = openFile();
+    ASSERT_TRUE(startErrorsOnly(log));
+    // The file of this run: the seeded one, or the one the start made.
+    fs::path file = seeded;
+    for (auto& n : files())
+      if (!purging && n.find('-') == std::string::npos && std::count(before.begin(), before.end(), n) == 0)
+        file = root_ / "BIN" / "logdata" / n;
+    ASSERT_FALSE(file.empty());
+    if (purging) {
+      // The server opened the seeded file, and the pass has begun.
+      ASSERT_TRUE(eventually([&] { return count(file, "\"Date/Time\" < '2014-03-10'") < kOld; }));
+    }
     const pid_t pid = serverPid();
     ASSERT_GT(pid, 0);
     const int killAt = std::uniform_int_distribution<int>(1, 60)(random);
@@ -303,16 +386,95 @@ TEST_F(JournalServer, AKilledServerKeepsEveryAnsweredError) {
       log.Release();
     } catch (const std::exception&) {
     }
-    ASSERT_FALSE(file.empty());
     EXPECT_EQ(rows(file, "PRAGMA integrity_check")[0], "ok");
     auto stored = rows(file, "SELECT CAST(\"Message\" AS TEXT) FROM \"Error Status\"");
     std::set<std::string> kept;
     for (auto& s : stored) kept.insert(s.c_str());
     for (auto& a : answered) EXPECT_TRUE(kept.count(a)) << a;
     EXPECT_GE(answered.size(), static_cast<std::size_t>(killAt));
-    // The killed server's file keeps its start-only name; the next start begins a new one.
-    fs::rename(file, file.string() + ".killed");
+    if (purging) {
+      // The purge deletes old rows only.
+      EXPECT_EQ(kept.count("young"), 1u);
+      const int old = count(file, "\"Date/Time\" < '2014-03-10'");
+      EXPECT_LT(old, kOld);
+      killedMidPass += old > 0;
+      purged.push_back({clock, file, answered});
+    } else {
+      // The killed server's file keeps its start-only name; the next start begins a new one.
+      fs::rename(file, file.string() + ".killed");
+    }
   }
+  std::cout << "runs killed in the middle of a purge: " << killedMidPass << " of " << purged.size() << "\n";
+
+  // The next start over a file whose purge was cut short carries it on to the end; nothing
+  // that was answered goes.
+  for (auto& p : purged) {
+    if (count(p.file, "\"Date/Time\" < '2014-03-10'") == 0)
+      continue;
+    SCOPED_TRACE(p.clock);
+    stopClockAt(p.clock.c_str());
+    Log log;
+    ASSERT_TRUE(startErrorsOnly(log));
+    EXPECT_TRUE(eventually([&] { return count(p.file, "\"Date/Time\" < '2014-03-10'") == 0; }));
+    EXPECT_EQ(rows(p.file, "PRAGMA integrity_check")[0], "ok");
+    auto stored = rows(p.file, "SELECT CAST(\"Message\" AS TEXT) FROM \"Error Status\"");
+    std::set<std::string> kept;
+    for (auto& s : stored) kept.insert(s.c_str());
+    for (auto& a : p.answered) EXPECT_TRUE(kept.count(a)) << a;
+    EXPECT_EQ(kept.count("young"), 1u);
+    break;
+  }
+}
+
+// The purge in the server's idle time, at the server's stopped clock: rows older than the
+// purge setting's age go, the rest stay; the stamps and the event times are the clock's.
+TEST_F(JournalServer, ThePurgeRunsInTheServersIdleTimeAtItsClock) {
+  using namespace std::chrono_literals;
+  using suite::journal::LocalDateTime;
+  const auto now = stopClockAt("2014-03-12T07:15:03Z");
+  // Purge type 3 (weeks), time 1: the cut-off lies a week before the clock.
+  const auto cutoff = now - 24h * 7;
+  const auto file = seedFile(now, 3, cutoff - 1s, cutoff);
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  ASSERT_EQ(start(log, true), S_OK) << suite::common::LastErrorText(log).value_or("");
+  ASSERT_EQ(openFile(), file);
+  EXPECT_TRUE(eventually([&] { return count(file, "1") == 1; }));
+  EXPECT_EQ(rows(file, std::string("SELECT \"Date/Time\" || ' ' || ") + kMessageText + " FROM \"Error Status\""),
+            (std::vector<std::string>{LocalDateTime(cutoff) + " young"}));
+  ASSERT_EQ(logError(log, std::string("now\0", 4), 4), S_OK);
+  EXPECT_EQ(rows(file, std::string("SELECT \"Date/Time\" FROM \"Error Status\" WHERE ") + kMessageText + " = 'now'"),
+            (std::vector<std::string>{LocalDateTime(now)}));
+  log.Release();
+  EXPECT_TRUE(eventually([&] { return openFile().empty(); }));
+  EXPECT_EQ(files(), (std::vector<std::string>{"LogData 12Mar2014 071503 UT-12Mar2014 071503 UT.mdb"}));
+}
+
+// A status server that lets the table's sink go (here: it died) costs the events in between
+// only: the table writes an error row naming the subscription and subscribes again.
+TEST_F(JournalServer, ALostSubscriptionIsWrittenAsAnErrorAndTakenUpAgain) {
+  auto log = CreateInstance<LogComponentClass>(kLogServer);
+  ASSERT_EQ(start(log, false), S_OK) << suite::common::LastErrorText(log).value_or("");
+  const auto file = openFile();
+  const pid_t first = pidOf("matrixstatusserver");
+  ASSERT_GT(first, 0);
+  ::kill(first, SIGKILL);
+  const std::string lost =
+      "The log server lost its subscription to \"Router Status\" and subscribed again; events in between are missing.";
+  EXPECT_TRUE(eventually([&] {
+    return rows(file, std::string("SELECT ") + kMessageText + " FROM \"Error Status\" WHERE \"Board Number\" = -1") ==
+           std::vector<std::string>{lost};
+  }));
+  // A new router status server was started, and its reports reach the table. Each report
+  // switches output 3 of level 1 to another input, so that every one is a change.
+  EXPECT_TRUE(eventually([&, n = 0]() mutable {
+    const auto input = static_cast<std::uint8_t>(1 + n++ % 2);
+    send({0, 20, 0, 24, 0, 49, 0, 0, 0x80, 0x50, 0x80, 0, '2', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 3, 0, input, 0, 5},
+         0x8050);
+    return rows(file, "SELECT count(*) FROM \"Router Status\"")[0] != "0";
+  }));
+  EXPECT_NE(pidOf("matrixstatusserver"), first);
+  EXPECT_EQ(rows(file, "SELECT DISTINCT \"Output\" || ' ' || \"Level\" FROM \"Router Status\""),
+            (std::vector<std::string>{"3 1"}));
 }
 
 // The control center's set change, with the log component handed to StartNotify by a client:

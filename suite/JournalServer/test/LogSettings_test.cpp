@@ -91,6 +91,16 @@ TEST(LogFileNames, StampedWithTheUtcStartAndEnd) {
   EXPECT_EQ(ft / 10'000 % 1'000, 250u);
 }
 
+// The stopped clock the tests give the server.
+TEST(LogFileNames, AStoppedClockIsAUtcTimeToTheSecond) {
+  EXPECT_EQ(ParseUtc("2014-03-05T07:15:03Z"), Utc(2014, 3, 5, 7, 15, 3));
+  EXPECT_EQ(ParseUtc("2032-02-29T23:59:59Z"), Utc(2032, 2, 29, 23, 59, 59));
+  for (const char* bad : {"", "2014-03-05 07:15:03", "2014-03-05T07:15:03", "2014-03-05T07:15:03+01", "14-03-05T07:15:03Z",
+                          "2014-13-05T07:15:03Z", "2014-02-30T07:15:03Z", "2014-03-05T24:00:00Z", "2014-03-05T07:60:03Z",
+                          "2014-03-05T07:15:03Zx", "2014-0a-05T07:15:03Z", "-014-03-05T07:15:03Z"})
+    EXPECT_FALSE(ParseUtc(bad)) << bad;
+}
+
 TEST(LogFileNames, BoardNameRows) {
   struct Case {
     const char* name;

@@ -10,72 +10,28 @@ using clientkit::VarType;
 DestSetTableCtl::DestSetTableCtl() : table_("Corvane.Output.Set", "Output Set") {}
 
 void DestSetTableCtl::SetName(const std::string& name) {
-  ServerLink<schema::ITOutputSet> fresh(table_.progId(), table_.serverName());
-  fresh.call(
-      "Could not load the output set.",
-      [&](auto& c) {
-        auto q = c.openSetRequest();
-        q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
-        q.setSetName(name);
-        return q.send();
-      },
-      [](auto&) {});
-  table_ = std::move(fresh);
+  LoadSet(table_, name, "Could not load the output set.");
   name_ = name;
 }
 
 std::int16_t DestSetTableCtl::NumEntries() {
-  return Ask<std::int16_t>(
-      table_, "Could not get the number of entries of the set.",
-      [&](auto& c) {
-        auto q = c.getTotalEntriesRequest();
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getTotalEntries()); });
+  return PanelSetPages<schema::ITOutputSet>::NumEntries(table_);
 }
 
 std::int16_t DestSetTableCtl::NumPages() {
-  return Ask<std::int16_t>(
-      table_, "Could not get the number of pages of the set.",
-      [&](auto& c) {
-        auto q = c.getNumCategoriesRequest();
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getNumCats()); });
+  return PanelSetPages<schema::ITOutputSet>::NumPages(table_);
 }
 
 std::int16_t DestSetTableCtl::PageEntries(std::int16_t page) {
-  return Ask<std::int16_t>(
-      table_, "Could not get the number of entries of the page.",
-      [&](auto& c) {
-        auto q = c.getNumEntriesRequest();
-        q.setCategory(page);
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getNumEntries()); });
+  return PanelSetPages<schema::ITOutputSet>::PageEntries(table_, page);
 }
 
 std::string DestSetTableCtl::PageName(std::int16_t page) {
-  return Ask<std::string>(
-      table_, "Could not get the name of the page.",
-      [&](auto& c) {
-        auto q = c.getCategoryRequest();
-        q.setCategory(page);
-        return q.send();
-      },
-      [&](auto& r) { return TextOf(r.getCategory()); });
+  return PanelSetPages<schema::ITOutputSet>::PageName(table_, page);
 }
 
 std::string DestSetTableCtl::EntryName(std::int16_t page, std::int16_t entry) {
-  return Ask<std::string>(
-      table_, "Could not get the name of the entry.",
-      [&](auto& c) {
-        auto q = c.getMnemonicRequest();
-        q.setCategory(page);
-        q.setEntry(entry);
-        return q.send();
-      },
-      [&](auto& r) { return TextOf(r.getMnemonic()); });
+  return PanelSetPages<schema::ITOutputSet>::EntryName(table_, page, entry);
 }
 
 std::string DestSetTableCtl::EntryLevelSet(std::int16_t page, std::int16_t entry) {
@@ -91,15 +47,7 @@ std::string DestSetTableCtl::EntryLevelSet(std::int16_t page, std::int16_t entry
 }
 
 std::int16_t DestSetTableCtl::EntryOutput(std::int16_t page, std::int16_t entry) {
-  return Ask<std::int16_t>(
-      table_, "Could not get the output of the entry.",
-      [&](auto& c) {
-        auto q = c.getIONumRequest();
-        q.setCategory(page);
-        q.setEntry(entry);
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getIoNum()); });
+  return PanelSetPages<schema::ITOutputSet>::EntryNumber(table_, page, entry);
 }
 
 clientkit::Dispatch DestSetTableCtl::dispatch() {

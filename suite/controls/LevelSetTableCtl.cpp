@@ -10,17 +10,7 @@ using clientkit::VarType;
 LevelSetTableCtl::LevelSetTableCtl() : table_("Corvane.Level.Set", "Level Set") {}
 
 void LevelSetTableCtl::SetName(const std::string& name) {
-  ServerLink<schema::ITLevelSet> fresh(table_.progId(), table_.serverName());
-  fresh.call(
-      "Could not load the level set.",
-      [&](auto& c) {
-        auto q = c.openSetRequest();
-        q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
-        q.setSetName(name);
-        return q.send();
-      },
-      [](auto&) {});
-  table_ = std::move(fresh);
+  LoadSet(table_, name, "Could not load the level set.");
   name_ = name;
 }
 

@@ -10,84 +10,32 @@ using clientkit::VarType;
 SourceSetTableCtl::SourceSetTableCtl() : table_("Corvane.Input.Set", "Input Set") {}
 
 void SourceSetTableCtl::SetName(const std::string& name) {
-  ServerLink<schema::ITInputSet> fresh(table_.progId(), table_.serverName());
-  fresh.call(
-      "Could not load the input set.",
-      [&](auto& c) {
-        auto q = c.openSetRequest();
-        q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
-        q.setSetName(name);
-        return q.send();
-      },
-      [](auto&) {});
-  table_ = std::move(fresh);
+  LoadSet(table_, name, "Could not load the input set.");
   name_ = name;
 }
 
 std::int16_t SourceSetTableCtl::NumEntries() {
-  return Ask<std::int16_t>(
-      table_, "Could not get the number of entries of the set.",
-      [&](auto& c) {
-        auto q = c.getTotalEntriesRequest();
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getTotalEntries()); });
+  return PanelSetPages<schema::ITInputSet>::NumEntries(table_);
 }
 
 std::int16_t SourceSetTableCtl::NumPages() {
-  return Ask<std::int16_t>(
-      table_, "Could not get the number of pages of the set.",
-      [&](auto& c) {
-        auto q = c.getNumCategoriesRequest();
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getNumCats()); });
+  return PanelSetPages<schema::ITInputSet>::NumPages(table_);
 }
 
 std::int16_t SourceSetTableCtl::PageEntries(std::int16_t page) {
-  return Ask<std::int16_t>(
-      table_, "Could not get the number of entries of the page.",
-      [&](auto& c) {
-        auto q = c.getNumEntriesRequest();
-        q.setCategory(page);
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getNumEntries()); });
+  return PanelSetPages<schema::ITInputSet>::PageEntries(table_, page);
 }
 
 std::string SourceSetTableCtl::PageName(std::int16_t page) {
-  return Ask<std::string>(
-      table_, "Could not get the name of the page.",
-      [&](auto& c) {
-        auto q = c.getCategoryRequest();
-        q.setCategory(page);
-        return q.send();
-      },
-      [&](auto& r) { return TextOf(r.getCategory()); });
+  return PanelSetPages<schema::ITInputSet>::PageName(table_, page);
 }
 
 std::string SourceSetTableCtl::EntryName(std::int16_t page, std::int16_t entry) {
-  return Ask<std::string>(
-      table_, "Could not get the name of the entry.",
-      [&](auto& c) {
-        auto q = c.getMnemonicRequest();
-        q.setCategory(page);
-        q.setEntry(entry);
-        return q.send();
-      },
-      [&](auto& r) { return TextOf(r.getMnemonic()); });
+  return PanelSetPages<schema::ITInputSet>::EntryName(table_, page, entry);
 }
 
 std::int16_t SourceSetTableCtl::EntryInput(std::int16_t page, std::int16_t entry) {
-  return Ask<std::int16_t>(
-      table_, "Could not get the input of the entry.",
-      [&](auto& c) {
-        auto q = c.getIONumRequest();
-        q.setCategory(page);
-        q.setEntry(entry);
-        return q.send();
-      },
-      [&](auto& r) { return static_cast<std::int16_t>(r.getIoNum()); });
+  return PanelSetPages<schema::ITInputSet>::EntryNumber(table_, page, entry);
 }
 
 clientkit::Dispatch SourceSetTableCtl::dispatch() {

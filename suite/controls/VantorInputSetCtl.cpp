@@ -10,17 +10,7 @@ using clientkit::VarType;
 VantorInputSetCtl::VantorInputSetCtl() : table_("Corvane.Vantor.Input.Set.Component", "Vantor Input Set") {}
 
 void VantorInputSetCtl::SetName(const std::string& name) {
-  ServerLink<schema::IVantorInputSet> fresh(table_.progId(), table_.serverName());
-  fresh.call(
-      "Could not load the master-control input set.",
-      [&](auto& c) {
-        auto q = c.openSetRequest();
-        q.setNameLength(static_cast<std::uint16_t>(name.size() + 1));
-        q.setSetName(name);
-        return q.send();
-      },
-      [](auto&) {});
-  table_ = std::move(fresh);
+  LoadSet(table_, name, "Could not load the master-control input set.");
   name_ = name;
 }
 

@@ -1,6 +1,7 @@
 # Helpers that keep each directory's CMakeLists.txt a table of contents:
 #
-#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...])
+#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [STD_PCH])
+#     STD_PCH: the sources take in the precompiled standard headers (cv_std_pch)
 #   cv_program(name SOURCES main.cpp DEPS lib)
 #   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN])
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
@@ -20,7 +21,10 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The base directory makes paths relative, so a fresh clone elsewhere hits the cache.
-  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
+  # The sloppiness lets ccache cache the precompiled standard header and what uses it (see
+  # STD_PCH below); it does not change the key of other compiles.
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+                CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
@@ -86,6 +90,21 @@ if(CORVANE_FUZZ)
   target_compile_options(cv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined -Wno-error -fsized-deallocation)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A precompiled header of the standard library headers that most sources of the control
+# processor's libraries parse (a cold compile of a driver source spends most of its time there):
+# libraries made with STD_PCH take it in with every source instead of parsing the headers
+# again. Made once for the libraries' flags; GCC only (a clang build parses as before).
+# Measured without ccache, one compile at a time: the 14 sources of the drivers' LAN and legacy
+# links took 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header.
+option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries made with STD_PCH" ON)
+if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ)
+  add_library(cv_std_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/std_pch.cpp)
+  target_link_libraries(cv_std_pch PUBLIC cv_options)
+  target_precompile_headers(cv_std_pch PRIVATE
+    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <optional> <set> <span> <string> <string_view> <vector>)
 endif()
 
 if(CORVANE_TESTS)
@@ -177,9 +196,12 @@ function(cv_tests name)
 endfunction()
 
 function(cv_library name)
-  cmake_parse_arguments(L "" "LABEL" "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(L "STD_PCH" "LABEL" "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  if(L_STD_PCH AND TARGET cv_std_pch)
+    target_precompile_headers(${name} REUSE_FROM cv_std_pch)
+  endif()
   if(L_TESTS)
     cv_tests(${name}_tests LABEL ${L_LABEL} SOURCES ${L_TESTS} DEPS ${name} ${L_TEST_DEPS})
   endif()

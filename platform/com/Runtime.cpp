@@ -16,6 +16,12 @@
 
 namespace platform::com::detail {
 
+// "The RPC thread", in this layer's comments, is whichever thread runs the client loop at the
+// time: the runtime's own thread between calls, or a thread in a synchronous call, one at a
+// time, each taking the loop over from the last. So a notify sink of a process without a
+// Delivery may run on a thread that waits in a synchronous call of its own, as it would run
+// on the runtime's thread while that call waited.
+
 namespace {
 
 class LogErrors : public kj::TaskSet::ErrorHandler {

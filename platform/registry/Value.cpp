@@ -42,4 +42,10 @@ std::string storedBytes(const Value& value) {
   return multiStringBytes(std::get<MultiString>(value));
 }
 
+std::uint32_t littleEndianNumber(std::string_view bytes) {
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) n |= std::uint32_t(std::uint8_t(bytes[i])) << (8 * i);
+  return n;
+}
+
 }  // namespace platform::registry

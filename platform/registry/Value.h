@@ -32,5 +32,7 @@ std::optional<MultiString> multiStringFromBytes(std::string_view bytes);
 // NUL, a number as 4 bytes with the least significant first, a byte array as it is, a list
 // of texts in its stored form.
 std::string storedBytes(const Value& value);
+// The number the first (at most 4) stored bytes make, the least significant first.
+std::uint32_t littleEndianNumber(std::string_view bytes);
 
 }  // namespace platform::registry

@@ -71,14 +71,11 @@ RegValue functGetRegistryValue(SettingsStore& store, RootKey root, const std::st
     return fallback;
   }
   try {
-    auto key = store.tryOpen(root, keyPath);
-    if (!key)
-      return fallback;
-    auto value = key->value(valueName);
-    if (!value)
-      return fallback;
     // The stored type is not compared with the one asked for: the bytes are read as it.
-    const std::string bytes = platform::registry::storedBytes(*value);
+    const auto stored = store.bytes(root, keyPath, valueName);
+    if (!stored)
+      return fallback;
+    const std::string& bytes = *stored;
     switch (type) {
       case kRegSz:
         if (bytes.empty() || bytes.size() > 1024)
@@ -91,9 +88,7 @@ RegValue functGetRegistryValue(SettingsStore& store, RootKey root, const std::st
       case kRegDword: {
         if (bytes.size() > 4)
           return fallback;
-        std::uint32_t n = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) n |= std::uint32_t(std::uint8_t(bytes[i])) << (8 * i);
-        return static_cast<std::int32_t>(n);
+        return static_cast<std::int32_t>(platform::registry::littleEndianNumber(bytes));
       }
       default:
         if (bytes.size() > 4096)

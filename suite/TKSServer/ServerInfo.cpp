@@ -73,13 +73,10 @@ double AutomationDateNow() {
 RegistryResult ReadRegistryValue(platform::registry::Hive root, const std::string& keyPath,
                                  const std::string& valueName, int kind, const RegistryResult& fallback) {
   platform::registry::SettingsStore store;
-  auto key = store.tryOpen(root, keyPath);
-  if (!key)
+  const auto stored = store.bytes(root, keyPath, valueName);
+  if (!stored)
     return fallback;
-  auto value = key->value(valueName);
-  if (!value)
-    return fallback;
-  const std::string bytes = platform::registry::storedBytes(*value);
+  const std::string& bytes = *stored;
   switch (kind) {
     case 1:
       if (bytes.size() > 1024)
@@ -94,9 +91,7 @@ RegistryResult ReadRegistryValue(platform::registry::Hive root, const std::strin
     case 4: {
       if (bytes.size() > 4)
         return fallback;
-      std::uint32_t n = 0;
-      for (std::size_t i = 0; i < bytes.size(); ++i) n |= std::uint32_t(std::uint8_t(bytes[i])) << (8 * i);
-      return static_cast<std::int32_t>(n);
+      return static_cast<std::int32_t>(platform::registry::littleEndianNumber(bytes));
     }
     default:
       return fallback;

@@ -66,13 +66,10 @@ std::optional<std::string> GetKeyValue(platform::registry::Hive root, const std:
                                        const std::string& valueName) {
   try {
     platform::registry::SettingsStore store;
-    auto key = store.tryOpen(root, keyPath);
-    if (!key)
+    auto stored = store.bytes(root, keyPath, valueName);
+    if (!stored)
       return std::nullopt;
-    auto value = key->value(valueName);
-    if (!value)
-      return std::nullopt;
-    std::string bytes = platform::registry::storedBytes(*value);
+    std::string bytes = *stored;
     if (bytes.size() > 1024)
       return std::nullopt;
     if (!bytes.empty() && bytes.back() == '\0')

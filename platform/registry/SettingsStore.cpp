@@ -123,6 +123,16 @@ std::optional<std::string> SettingsStore::text(Hive hive, std::string_view path,
   return key ? detail::translateStorageErrors([&] { return key->text(name); }) : std::nullopt;
 }
 
+std::optional<std::string> SettingsStore::bytes(Hive hive, std::string_view path, std::string_view name) const {
+  auto key = tryOpen(hive, path);
+  if (!key)
+    return std::nullopt;
+  auto value = key->value(name);
+  if (!value)
+    return std::nullopt;
+  return storedBytes(*value);
+}
+
 std::optional<std::uint32_t> SettingsStore::number(Hive hive, std::string_view path, std::string_view name) const {
   auto key = tryOpen(hive, path);
   return key ? detail::translateStorageErrors([&] { return key->number(name); }) : std::nullopt;

@@ -52,6 +52,9 @@ class SettingsStore {
   // One-call reads: nothing when the key or value is missing or of the other type.
   std::optional<std::string> text(Hive hive, std::string_view path, std::string_view name) const;
   std::optional<std::uint32_t> number(Hive hive, std::string_view path, std::string_view name) const;
+  // The value's bytes as the classic registry stores them (storedBytes), whatever its type;
+  // nothing when the key or value is missing.
+  std::optional<std::string> bytes(Hive hive, std::string_view path, std::string_view name) const;
   // One-call writes, creating the key.
   void setText(Hive hive, std::string_view path, std::string_view name, std::string_view text);
   void setNumber(Hive hive, std::string_view path, std::string_view name, std::uint32_t number);

@@ -29,4 +29,23 @@ std::optional<MultiString> multiStringFromBytes(std::string_view bytes) {
   return texts;
 }
 
+std::string storedBytes(const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value))
+    return *text + '\0';
+  if (const auto* number = std::get_if<std::uint32_t>(&value)) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((*number >> (8 * i)) & 0xFF);
+    return bytes;
+  }
+  if (const auto* bytes = std::get_if<Bytes>(&value))
+    return std::string(bytes->begin(), bytes->end());
+  return multiStringBytes(std::get<MultiString>(value));
+}
+
+std::uint32_t littleEndianNumber(std::string_view bytes) {
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < bytes.size() && i < 4; ++i) n |= std::uint32_t(std::uint8_t(bytes[i])) << (8 * i);
+  return n;
+}
+
 }  // namespace platform::registry

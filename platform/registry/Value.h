@@ -28,5 +28,11 @@ inline bool isNumber(const Value& v) {
 std::string multiStringBytes(const MultiString& texts);
 // The list of texts of that form; nothing when the final NUL is missing.
 std::optional<MultiString> multiStringFromBytes(std::string_view bytes);
+// The bytes a value holds as the classic registry stores them: a text with its terminating
+// NUL, a number as 4 bytes with the least significant first, a byte array as it is, a list
+// of texts in its stored form.
+std::string storedBytes(const Value& value);
+// The number the first (at most 4) stored bytes make, the least significant first.
+std::uint32_t littleEndianNumber(std::string_view bytes);
 
 }  // namespace platform::registry

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -70,8 +71,28 @@ QString withoutMnemonic(const std::string& caption) {
   return text(shown);
 }
 
+// A label whose clicks go to the model.
+class ClickableLabel : public QLabel {
+ public:
+  ClickableLabel(Label& model, QWidget* parent) : QLabel(parent), model_(model) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton)
+      model_.click();
+  }
+
+ private:
+  Label& model_;
+};
+
+// A system colour (blue the high byte) as a style-sheet colour.
+QString styleColor(int bgr) {
+  return QString("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
+}
+
 std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
-  auto* w = new QLabel(parent);
+  auto* w = new ClickableLabel(m, parent);
   w->setObjectName(text(m.Name()));
   w->setTextFormat(Qt::PlainText);
   w->setWordWrap(true);
@@ -88,6 +109,13 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
         w->setText(w->buddy() ? text(m.Caption()) : withoutMnemonic(m.Caption()));
         w->setFrameStyle(m.BorderStyle() == 1 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
         setFont(w, m.FontBold(), m.FontSize());
+        QString style;
+        if (m.BackColor() >= 0)
+          style += "background-color:" + styleColor(m.BackColor()) + ";";
+        if (m.ForeColor() >= 0)
+          style += "color:" + styleColor(m.ForeColor()) + ";";
+        w->setAutoFillBackground(m.BackColor() >= 0);
+        w->setStyleSheet(style.isEmpty() ? QString() : "QLabel{" + style + "}");
       },
       alive);
 }
@@ -269,8 +297,7 @@ std::unique_ptr<ViewLink> listBoxView(ListBox& m, QWidget* parent, std::shared_p
           for (int i = 0; i < m.ListCount(); ++i) w->item(i)->setText(items[i]);
         }
         // A click goes to the model, which decides what is selected; the widget shows its choice.
-        w->setSelectionMode(m.MultiSelect() == 0 ? QAbstractItemView::SingleSelection
-                                                 : QAbstractItemView::NoSelection);
+        w->setSelectionMode(m.MultiSelect() == 0 ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
         if (m.MultiSelect() == 0) {
           w->setCurrentRow(m.ListIndex());
         } else {

@@ -5,7 +5,9 @@
 namespace platform::ui {
 
 // Text the user reads. Alignment: 0 left, 1 right, 2 centre. BorderStyle: 0
-// none, 1 a sunken single border around the text.
+// none, 1 a sunken single border around the text. BackColor and ForeColor are the
+// system's 24-bit colours (blue the high byte); -1 keeps the form's own. A click on an
+// enabled, visible label raises Click.
 class Label : public Control {
  public:
   using Control::Control;
@@ -20,6 +22,19 @@ class Label : public Control {
   // Font size in points, 0 for the form's.
   double FontSize() const { return fontSize_; }
   void SetFontSize(double v) { set(fontSize_, v); }
+  int BackColor() const { return backColor_; }
+  void SetBackColor(int v) { set(backColor_, v); }
+  int ForeColor() const { return foreColor_; }
+  void SetForeColor(int v) { set(foreColor_, v); }
+
+  // The user clicks the label.
+  void click() {
+    if (Enabled() && Visible())
+      on.Click();
+  }
+  struct Events {
+    Event<> Click;
+  } on;
 
  private:
   std::string caption_;
@@ -27,6 +42,8 @@ class Label : public Control {
   int borderStyle_ = 0;
   bool bold_ = false;
   double fontSize_ = 0;
+  int backColor_ = -1;
+  int foreColor_ = -1;
 };
 
 }  // namespace platform::ui

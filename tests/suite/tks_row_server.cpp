@@ -1,0 +1,54 @@
+// tks-row-server: a small server standing in for the suite's servers outside the system
+// (rows 0, 4 and 8 of the suite server's table). Each console-component object it makes or
+// releases appends a line "create|release <row> <pid>" to $CORVANE_ROOT/rowserver.log.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/com/Server.h"
+#include "suite/common/schema/errorinfo.capnp.h"
+
+namespace {
+
+void note(const char* what, int row) {
+  const char* root = std::getenv("CORVANE_ROOT");
+  std::ofstream(std::string(root ? root : ".") + "/rowserver.log", std::ios::app)
+      << what << " " << row << " " << ::getpid() << "\n";
+}
+
+class RowComponent final : public platform::com::ComponentOf<suite::schema::ICvErrorInfo> {
+ public:
+  explicit RowComponent(int row) : row_(row) { note("create", row_); }
+  ~RowComponent() override { note("release", row_); }
+  kj::Promise<void> getErrorInfo(GetErrorInfoContext context) override {
+    platform::com::setStatus(context.getResults().initStatus(), platform::com::E_FAIL, "no error");
+    return kj::READY_NOW;
+  }
+
+ private:
+  int row_;
+};
+
+platform::com::FactoryEntry row(int index, const char* clsid) {
+  return platform::com::factoryEntry<RowComponent>({clsid,
+                                                    "TKSConsoleComponent row " + std::to_string(index),
+                                                    "TksRowServer.Row" + std::to_string(index),
+                                                    "",
+                                                    {},
+                                                    false},
+                                                   [index] { return kj::heap<RowComponent>(index); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::com::ServerDescription description{
+      "TksRowServer",
+      {row(0, "{873619B4-B51F-11d1-BF81-0060083188E7}"), row(4, "{D6EA8960-9F16-11d0-98DD-0060974F96EB}"),
+       row(8, "{A6599D84-57C6-11d2-9E2B-006097DF5818}")},
+      platform::com::standardCommandLine,
+      "",
+      {}};
+  return platform::com::ServerMain(argc, argv, description);
+}

@@ -109,6 +109,10 @@ class TKSServerTest : public SuiteFixture {
  protected:
   void SetUp() override {
     prepare(false);
+    // Row 4's class belongs to the router control server of the installation; the row server
+    // takes it over, so that every row these cases hold is one small process.
+    auto unreg = platform::sys::Process::start(binary("suite/MatrixControlServer/matrixcontrolserver"), {"-UnregServer"});
+    ASSERT_EQ(unreg.wait().code, 0);
     auto reg = platform::sys::Process::start(binary("tests/suite/tks-row-server"), {"-RegServer"});
     ASSERT_EQ(reg.wait().code, 0);
   }

@@ -102,6 +102,8 @@ class Signal {
   // The list is not copied: while a dispatch runs, entries are only appended (and
   // those are left for the next Emit), never removed.
   void Emit(Args... args) {
+    if (entries_.empty())
+      return;  // most signals have no listener: no dispatch to set up
     Dispatch dispatch(*this);
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -5,11 +5,14 @@ namespace {
 thread_local Sink* t_sink = nullptr;
 }
 
-orin::common::LogFilter& Filter() {
+namespace detail {
+orin::common::LogFilter& MakeFilter() {
   // The library's start-up, once per thread: its trace filter under its component name.
   thread_local orin::common::LogFilter filter("TableModel");
+  t_filter = &filter;
   return filter;
 }
+}  // namespace detail
 
 Sink* SetSink(Sink* sink) {
   return std::exchange(t_sink, sink);

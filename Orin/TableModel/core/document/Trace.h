@@ -28,8 +28,19 @@ using orin::logger::Icon_Event;
 using orin::logger::Icon_Object;
 using orin::logger::Icons;
 
+namespace detail {
+// This thread's filter once MakeFilter has made it: every guarded call asks for the
+// filter, so the common case is one thread-local load instead of a guarded static.
+inline constinit thread_local orin::common::LogFilter* t_filter = nullptr;
+orin::common::LogFilter& MakeFilter();
+}  // namespace detail
+
 // The library's trace filter on this thread, initialised on first use.
-orin::common::LogFilter& Filter();
+inline orin::common::LogFilter& Filter() {
+  if (auto* filter = detail::t_filter) [[likely]]
+    return *filter;
+  return detail::MakeFilter();
+}
 
 class Sink {
  public:

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ComSettings.h"
+#include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "tests/com/Child.h"
 
@@ -68,6 +70,11 @@ struct Installation {
           {"--root", root.string(), "import", (sourceDir() / "tests/suite/data/sample-active-set.reg").string()},
           {.outputFile = root / "import.log"});
       ok = compile.wait().code == 0 && import.wait().code == 0;
+      // A server started by a client ends when its last client goes; a client that connects
+      // in that moment loses its connection. The servers stay a while, so that a benchmark
+      // that creates its objects again meets the same server.
+      platform::registry::SettingsStore store;
+      store.setNumber(platform::registry::Hive::LocalMachine, platform::com::ComSettings::kKey, "Idle Delay", 5000);
     }
   }
   ~Installation() {

@@ -27,6 +27,7 @@
 #include "suite/common/schema/routerstat.capnp.h"
 #include "suite/controls/MatrixStatusCtl.h"
 #include "tests/com/Child.h"
+#include "bench/suiteInstallation.h"
 
 namespace {
 
@@ -34,59 +35,7 @@ constexpr int kOutputs = 5, kLevels = 3;
 constexpr int kSweeps = 8;  // reports per round: 120 changes, below the bound of unanswered calls
 double baselineRate = 0;
 
-std::filesystem::path built(const std::string& relative) {
-  return std::filesystem::canonical("/proc/self/exe").parent_path() / "../.." / relative;
-}
-std::filesystem::path sourceDir() {
-  const char* source = std::getenv("CORVANE_SOURCE_DIR");
-  return source ? std::filesystem::path(source) : std::filesystem::canonical(built(".."));
-}
-
-// An installation root of the run with the sample facility as the active set; the
-// communication port a free one of the loopback.
-struct Installation {
-  Installation() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    port = ntohs(a.sin_port);
-    char templ[] = "/tmp/cvbench.XXXXXX";
-    root = ::mkdtemp(templ);
-    ::setenv("CORVANE_ROOT", root.c_str(), 1);
-    auto run = [&](const std::filesystem::path& program, std::vector<std::string> args, const char* log) {
-      return platform::sys::Process::start(program, std::move(args), {.outputFile = root / log}).wait().code == 0;
-    };
-    ok = run("/bin/bash",
-             {(sourceDir() / "scripts/suite-install").string(), "--build",
-              std::filesystem::canonical(built("")).string(), "--port", std::to_string(port), root.string()},
-             "install.log") &&
-         run(built("RouterControl/tools/cfgbuild"),
-             {"--compiled", (sourceDir() / "examples/sample-facility/facility.txt").string(),
-              (root / "active" / "COMPLETE.CFG").string()},
-             "cfgbuild.log") &&
-         run(built("platform/registry/corvane-settings"),
-             {"--root", root.string(), "import", (sourceDir() / "tests/suite/data/sample-active-set.reg").string()},
-             "import.log");
-  }
-  ~Installation() {
-    platform::com::testing::killServers(root);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
-  std::uint16_t port = 0;
-  bool ok = false;
-};
-
-Installation& installation() {
-  static Installation it;
-  return it;
-}
+using cvbench::installation;
 
 // Sends `count` sweeps: each a status report with an entry for every output on every level,
 // the input alternating between sweeps so that every entry is a change.

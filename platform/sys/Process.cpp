@@ -64,6 +64,9 @@ Process Process::start(const std::filesystem::path& program, const std::vector<s
     posix_spawn_file_actions_addopen(&actions, 1, options.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
+  // Nothing else of this process reaches the child: a descriptor opened without close-on-exec
+  // (by this process or by whatever started it) would otherwise stay open for the child's life.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   // The child starts with default signal dispositions and no blocked signals, whatever
   // the parent (an event loop that captures signals) has set.
   posix_spawnattr_t attr;

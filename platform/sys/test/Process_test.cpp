@@ -1,7 +1,9 @@
 #include "platform/sys/Process.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/sys/test/TempFolder.h"
 
@@ -39,6 +41,22 @@ TEST(Process, ArgumentsReachTheProgramUnchangedWithoutAShell) {
   auto p = Process::start("/bin/echo", {"a b", "$HOME", ";", "*"}, {.outputFile = out});
   EXPECT_EQ(p.wait().code, 0);
   EXPECT_EQ(testing::readText(out), "a b $HOME ; *\n");
+}
+
+TEST(Process, TheChildGetsOnlyItsStandardDescriptors) {
+  testing::TempFolder dir;
+  auto out = dir.path() / "fds.txt";
+  // Opened without close-on-exec, as a parent's own caller may leave one.
+  const int opened = ::open("/dev/null", O_RDONLY);
+  const int inherited = ::fcntl(opened, F_DUPFD, 100);  // clear of what ls opens itself
+  ::close(opened);
+  ASSERT_GE(inherited, 100);
+  auto p = Process::start("/bin/sh", {"-c", "ls /proc/self/fd"}, {.outputFile = out});
+  EXPECT_EQ(p.wait().code, 0);
+  ::close(inherited);
+  // 0, 1, 2 and the descriptor ls opens to read its own folder.
+  std::string fds = testing::readText(out);
+  EXPECT_EQ(fds.find(std::to_string(inherited) + "\n"), std::string::npos) << fds;
 }
 
 TEST(Process, MissingProgramThrows) {

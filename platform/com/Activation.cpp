@@ -14,6 +14,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComSettings.h"
 #include "platform/com/RunDirectory.h"
+#include "platform/com/Server.h"
 #include "platform/com/SocketStream.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/LockFile.h"
@@ -74,6 +75,19 @@ StartedServers& startedServers() {
 
 }  // namespace
 
+namespace {
+
+platform::sys::Process startServer(const ClassEntry& entry, const std::string& appId, const std::string& what) {
+  try {
+    return platform::sys::Process::start(entry.localServer, {"-Embedding"},
+                                         {.outputFile = run::logPath(appId), .nullInput = true, .newSession = true});
+  } catch (const std::system_error& e) {
+    throw ComError(CO_E_SERVER_EXEC_FAILURE, what + ": cannot start " + entry.localServer + ": " + e.code().message());
+  }
+}
+
+}  // namespace
+
 int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const std::string& what) {
   const std::string appId = canonicalId(entry.appId.empty() ? entry.clsid : entry.appId);
   const auto socket = run::socketPath(appId);
@@ -86,13 +100,7 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
     return fd;
   if (entry.localServer.empty())
     throw ComError(REGDB_E_CLASSNOTREG, what + ": the class table names no program for it");
-  std::optional<platform::sys::Process> server;
-  try {
-    server = platform::sys::Process::start(entry.localServer, {"-Embedding"},
-                                           {.outputFile = run::logPath(appId), .nullInput = true, .newSession = true});
-  } catch (const std::system_error& e) {
-    throw ComError(CO_E_SERVER_EXEC_FAILURE, what + ": cannot start " + entry.localServer + ": " + e.code().message());
-  }
+  std::optional<platform::sys::Process> server = startServer(entry, appId, what);
   const auto deadline = std::chrono::steady_clock::now() + settings.startTimeout;
   auto pause = std::chrono::milliseconds(2);
   for (;;) {
@@ -105,6 +113,14 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
       {
         std::lock_guard lock(startedServers().mutex);
         startedServers().ended[server->pid()] = *exit;
+      }
+      // The instance that has just gone idle still holds its lock while it ends: start again
+      // once it is gone.
+      if (!exit->signalled && exit->code == kExitAlreadyRunning && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        server = startServer(entry, appId, what);
+        continue;
       }
       throw ComError(CO_E_SERVER_EXEC_FAILURE,
                      what + ": the server " + entry.localServer + " ended at its start with " + exit->describe());
@@ -149,22 +165,30 @@ std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const 
     return createRemoteInstance(entry->clsid, entry->remoteServerName, settings, iid);
 
   const std::string what = describeLocal(*entry);
-  int fd = connectOrStart(*entry, settings, what);
-  try {
-    return createOver(
-        [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
-          return socketStream(Runtime::instance().reactor(), fd);
-        },
-        kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
-  } catch (const ComError& e) {
-    // Connected, then closed without an answer: a server lets in only its own user and the
-    // members of the settings' group, and says nothing to others.
-    const auto appId = canonicalId(entry->appId.empty() ? entry->clsid : entry->appId);
-    struct stat socket {};
-    if (e.code() == RPC_S_SERVER_UNAVAILABLE && ::stat(run::socketPath(appId).c_str(), &socket) == 0 &&
-        !run::peerAllowed(::geteuid(), socket.st_uid, settings))
-      throw ComError(E_ACCESSDENIED, "the server of " + std::string(clsidOrProgId) + " refused this user");
-    throw;
+  const auto appId = canonicalId(entry->appId.empty() ? entry->clsid : entry->appId);
+  // A server ends the moment it has gone idle; a connection it took just before closes without an
+  // answer. A new connection then reaches a new server (or one that refuses again, a few times).
+  constexpr int kAttempts = 4;
+  for (int attempt = 1;; ++attempt) {
+    int fd = connectOrStart(*entry, settings, what);
+    try {
+      return createOver(
+          [fd]() -> kj::Promise<kj::Own<kj::AsyncIoStream>> {
+            return socketStream(Runtime::instance().reactor(), fd);
+          },
+          kj::Own<TlsSetup>(), entry->clsid, iid, what, settings);
+    } catch (const ComError& e) {
+      if (e.code() != RPC_S_SERVER_UNAVAILABLE)
+        throw;
+      // Connected, then closed without an answer: a server lets in only its own user and the
+      // members of the settings' group, and says nothing to others.
+      struct stat socket {};
+      if (::stat(run::socketPath(appId).c_str(), &socket) == 0 &&
+          !run::peerAllowed(::geteuid(), socket.st_uid, settings))
+        throw ComError(E_ACCESSDENIED, "the server of " + std::string(clsidOrProgId) + " refused this user");
+      if (attempt == kAttempts)
+        throw;
+    }
   }
 }
 

@@ -109,8 +109,9 @@ struct Connection {
 
 class ComServer {
  public:
-  ComServer(ServerLoop& loop, const ServerDescription& description, bool embedding)
+  ComServer(ServerLoop& loop, const ServerDescription& description, bool embedding, std::filesystem::path socket)
       : loop_(loop),
+        socket_(std::move(socket)),
         description_(description),
         embedding_(embedding),
         handLock_(!embedding),
@@ -274,10 +275,15 @@ class ComServer {
     if (stopping_)
       return;
     stopping_ = true;
+    // Off the socket's name at once: a client arriving now starts the next server rather than
+    // connecting to this ending one.
+    std::error_code ec;
+    std::filesystem::remove(socket_, ec);
     stop_.fulfiller->fulfill();
   }
 
   ServerLoop& loop_;
+  std::filesystem::path socket_;
   const ServerDescription& description_;
   bool embedding_;
   bool handLock_;  // the lock of a server started by hand, given back by a close request
@@ -336,7 +342,7 @@ int serve(const ServerDescription& description, bool embedding) {
   auto io = kj::setupAsyncIo();
   {
     ServerLoop loop(io, settings);
-    ComServer server(loop, description, embedding);
+    ComServer server(loop, description, embedding, socket);
     auto receiver = io.lowLevelProvider->wrapListenSocketFd(fd, kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
     loop.tasks().add(server.acceptLoop(*receiver));
     loop.tasks().add(server.closeRequests(SIGTERM));

@@ -39,6 +39,29 @@ TEST_F(Activation, CreateStartsTheServerOnceAndItEndsWithItsLastClient) {
   EXPECT_EQ(exit->code, 0);
 }
 
+// A server without an idle delay ends the moment its last client goes; a client creating in that
+// moment meets either the ending server or none, and gets a server either way.
+TEST_F(Activation, ACreateAsTheLastClientLeavesReachesAServer) {
+  int servers = 0;
+  int previous = 0;
+  for (int round = 0; round < 150; ++round) {
+    HRESULT hr = S_OK;
+    std::string text;
+    try {
+      auto a = CreateInstance<ITest>(test::kTestClsid);
+      int pid = processIdOf(a);
+      if (pid != previous)
+        ++servers;
+      previous = pid;
+    } catch (const ComError& e) {
+      hr = e.code();
+      text = e.what();
+    }
+    ASSERT_EQ(hr, S_OK) << "round " << round << ": " << text;
+  }
+  EXPECT_GT(servers, 1);  // the servers did end between the rounds
+}
+
 TEST_F(Activation, EightClientsCreatingAtOnceShareOneServer) {
   std::vector<std::unique_ptr<Child>> clients;
   for (int i = 0; i < 8; ++i)

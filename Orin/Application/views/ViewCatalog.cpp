@@ -5,6 +5,7 @@
 
 #include "Orin/Application/views/DescribedView.h"
 #include "Orin/Application/views/router/RouterViews.h"
+#include "Orin/Application/views/panels/PanelViews.h"
 
 namespace orin::editor::views {
 
@@ -12,6 +13,11 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
   static const std::vector<const ViewDescription*> all = [] {
     std::vector<const ViewDescription*> v = {&PasswordView(), &NetworkDescriptionView(), &SerialProtocolView(),
                                              &SwitcherDescriptionView()};
+    // The control-panel devices and sets.
+    for (const auto* p : {&KPDDevicesView(), &CategorySetView(), &LevelSetView(), &OverrideSetView(),
+                          &SequenceSetView(), &InputSetView(), &InputSet6350View(), &InputSet6120LView(),
+                          &OutputSetView(), &OutputSet6350View(), &OutputSet6120LView(), &OutputSet6120DView()})
+      v.push_back(p);
     std::ranges::sort(v, {}, &ViewDescription::tableType);
     return v;
   }();

@@ -127,6 +127,9 @@ void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Va
   std::string text = Shown(ctx.view, nRow, f.logical);
   if (text.size() > length)
     text.resize(length);
+  // The mnemonic's field drops trailing blanks; a cut ending in one is written
+  // without it, so that the engine finds the cell holding what it was given.
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   ctx.userEdit.SetCell(nRow, f.name, VALUE_TYPE_TEXT, Value(text));
 }
 

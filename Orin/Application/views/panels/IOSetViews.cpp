@@ -17,7 +17,6 @@
 #include "Orin/TableModel/tables/panelsets/OutputSetTable.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6120.h"
 #include "Orin/TableModel/tables/panelsets/PanelSets6350.h"
-#include "platform/ui/controls/Grid.h"
 
 namespace orin::editor::views {
 
@@ -169,16 +168,8 @@ ViewDescription MakeGeneral(const Family& f) {
     return columns;
   };
   // The frozen columns follow the layout: the framework's default for a serial
-  // set; category and entry (and, for outputs, auto mnemonic) otherwise. Kept
-  // by the view for every later fill of its grid.
-  d.hooks.initialize = [&f, output](HookContext& ctx) {
-    if (IsSerial(f, ctx.view.m_oTable))
-      return;
-    const int32_t frozen = output ? 3 : 2;
-    ctx.view.SetFrozenColumns(frozen);
-    if (ctx.view.FlexGrid)
-      ctx.view.FlexGrid->SetFrozenCols(frozen);
-  };
+  // set; category and entry (and, for outputs, auto mnemonic) otherwise.
+  d.frozenColumnsOf = [&f, output](const TablePtr& t) { return IsSerial(f, t) ? 1 : output ? 3 : 2; };
   using F = CheckSpec::Factory;
   d.checks = {{F::UseCount,
                {f.logical},

@@ -129,8 +129,9 @@ TEST_F(PanelViewsTest, TheDeviceListsHelpAndWarnings) {
   EXPECT_EQ(std::ranges::count(types, "CP-VANTR"), 0) << "value 42 is never offered";
   EXPECT_EQ(std::ranges::count(types, "CP-7100"), 1);
   for (int32_t id : {7, 22}) {
+    const int before = traceCount("nPropertyId=" + std::to_string(id));
     EXPECT_EQ(help(*view, id), "");
-    EXPECT_EQ(traceCount("nPropertyId=" + std::to_string(id)), 1);
+    EXPECT_EQ(traceCount("nPropertyId=" + std::to_string(id)), before + 1) << "the assertion";
   }
   EXPECT_EQ(help(*view, KPDDEVICES_PROP_INPUTSETFIELDPART2).substr(0, 30), "The input panel used by this d");
   // Rows moved in the middle warn once; at the end never.

@@ -6,6 +6,7 @@
 #include "Orin/Application/lifecycle/DocInfo.h"
 #include "Orin/Application/lifecycle/SetNames.h"
 #include "Orin/Application/shell/EditorTrace.h"
+#include "Orin/Application/shell/ListKeys.h"
 #include "Orin/Application/shell/SetDialogs.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/shell/modGlobal.h"
@@ -610,6 +611,19 @@ void frmSelectCPSet::Cancel_Click() {
   });
 }
 
+// The Document's write flag for one change, given back when the change is done.
+struct frmSelectCPSet::WriteFlag {
+  frmSelectCPSet& form;
+  bool taken;
+  explicit WriteFlag(frmSelectCPSet& f) : form(f), taken(f.TakeWriteFlag()) {}
+  ~WriteFlag() {
+    if (taken)
+      form.GiveBackWriteFlag();
+  }
+  WriteFlag(const WriteFlag&) = delete;
+  WriteFlag& operator=(const WriteFlag&) = delete;
+};
+
 bool frmSelectCPSet::TakeWriteFlag() {
   return m_oDocument && m_oDocument->RequestFlag(m_oWriter);
 }
@@ -621,12 +635,9 @@ void frmSelectCPSet::GiveBackWriteFlag() {
 
 bool frmSelectCPSet::ApplyNewSet() {
   return Member(kModule, "Function ApplyNewSet", true, [&] {
-    if (!TakeWriteFlag())
+    WriteFlag flag(*this);
+    if (!flag.taken)
       return false;
-    struct GiveBack {
-      frmSelectCPSet& form;
-      ~GiveBack() { form.GiveBackWriteFlag(); }
-    } giveBack{*this};
     Hourglass pointer;
     const int32_t eTable = TableType();
     m_bRepopulateList = true;
@@ -651,12 +662,9 @@ bool frmSelectCPSet::ApplyCopy() {
       modGlobal::MsgBoxAndLog("BAD, BAD, BAD!!", modGlobal::vbOKOnly);
       return true;
     }
-    if (!TakeWriteFlag())
+    WriteFlag flag(*this);
+    if (!flag.taken)
       return false;
-    struct GiveBack {
-      frmSelectCPSet& form;
-      ~GiveBack() { form.GiveBackWriteFlag(); }
-    } giveBack{*this};
     Hourglass pointer;
     auto source = std::dynamic_pointer_cast<IMultiTable>(m_oDocument->Table(eTable, Value(SelectedEntry())));
     auto oCategorySet = CatSetFromForm(nCPType);
@@ -676,12 +684,9 @@ bool frmSelectCPSet::ApplyCategorySetChange() {
                                                modGlobal::vbOKCancel | modGlobal::vbDefaultButton2);
     if (answer != kAnswerOk)
       return true;
-    if (!TakeWriteFlag())
+    WriteFlag flag(*this);
+    if (!flag.taken)
       return false;
-    struct GiveBack {
-      frmSelectCPSet& form;
-      ~GiveBack() { form.GiveBackWriteFlag(); }
-    } giveBack{*this};
     Hourglass pointer;
     auto oTable = m_oDocument->Table(TableType(), Value(SelectedEntry()));
     UpdateOMFromForm(oTable, APPLYFLAG_CATEGORYSET);
@@ -782,13 +787,10 @@ void frmSelectCPSet::DeleteSet() {
                                                std::string("Delete Control Panel Set"));
     if (answer != kAnswerYes)
       return;
-    if (!TakeWriteFlag())
-      return;
     {
-      struct GiveBack {
-        frmSelectCPSet& form;
-        ~GiveBack() { form.GiveBackWriteFlag(); }
-      } giveBack{*this};
+      WriteFlag flag(*this);
+      if (!flag.taken)
+        return;
       Trace("Delete CP Set " + Global::TableInfoString(std::dynamic_pointer_cast<ITable>(set)));
       m_bRepopulateList = true;
       m_oDocument->DeleteTable(type, Value(entry), EVENTSOURCE_APPLICATION);
@@ -812,15 +814,10 @@ void frmSelectCPSet::List_DblClick() {
 void frmSelectCPSet::List_KeyDown(int& KeyCode, int Shift) {
   Member(kModule, "Sub List_KeyDown", [&] {
     (void)Shift;
-    const int last = List.ListCount() - 1;
+    if (WrapListKey(List, KeyCode))
+      return;
     if (KeyCode == keys::Return) {
       List_DblClick();
-      KeyCode = 0;
-    } else if (KeyCode == keys::Up && last >= 0 && List.ListIndex() == 0) {
-      List.SetListIndex(last);
-      KeyCode = 0;
-    } else if (KeyCode == keys::Down && last >= 0 && List.ListIndex() == last) {
-      List.SetListIndex(0);
       KeyCode = 0;
     } else if (KeyCode == keys::Delete) {
       DeleteSet();

@@ -122,6 +122,7 @@ class frmSelectCPSet : public platform::ui::Form {
 
  private:
   class Writer;
+  struct WriteFlag;
 
   void Form_Load();
   void PopulateList();

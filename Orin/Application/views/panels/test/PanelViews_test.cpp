@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Orin/Application/fields/frmListSelect.h"
 #include "Orin/Application/useredit/BaseUserEdit.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
@@ -280,6 +281,25 @@ TEST_F(PanelViewsTest, OverrideAndSequenceSetsWarnBeforeRowsMoveLevelSetsDoNot) 
     EXPECT_EQ(ui_.verify(), "");
     main_->CloseAllViews();
   }
+}
+
+TEST_F(PanelViewsTest, TheLevelsDialogWritesYAndNForEachLevel) {
+  load("panel-sets");
+  auto view = open(TABLE_SEQUENCESET, "SEQUENCES");
+  ASSERT_TRUE(view);
+  ASSERT_EQ(shown(*view, 1, 4), "NYY");
+  auto& g = *view->FlexGrid;
+  g.Select(1, 4, 1, 4);
+  ui_.expectForm("frmListSelect", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<frmListSelect&>(f);
+    EXPECT_EQ(d.lstToggleList.List(0), "VIDEO (MCR)");
+    d.lstToggleList.clickItem(0);
+    d.lstToggleList.clickItem(2);
+    d.cmdOK.click();
+  });
+  g.clickCellButton();
+  EXPECT_EQ(ui_.verify(), "");
+  EXPECT_EQ(shown(*view, 1, 4), "YYN");
 }
 
 // --- Input and output sets ---------------------------------------------------------

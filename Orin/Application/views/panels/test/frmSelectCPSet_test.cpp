@@ -204,6 +204,27 @@ TEST_F(SelectCPSetTest, ACopyKeepsItsSourcesTableType) {
   EXPECT_EQ(copy->Count(), 3);
 }
 
+TEST_F(SelectCPSetTest, ACopyWhoseCPTypeContradictsItsSourcesTableCopiesNothing) {
+  // A general input set whose CP type property says 6350, a type with a table of its own.
+  auto odd = orin::model::fixtures::AddPanelSet(*doc_, TABLE_INPUTSET, "ODD", CPINPSETTYPE_6350);
+  ASSERT_EQ(CLong(odd->GetValue(INPUTSET_TPROP_CPSETTYPE)), CPINPSETTYPE_6350);
+  run([&](Dialog& d) {
+    d.rbSetType[Input].click();
+    choose(d.List, "ODD");
+    d.btnCmd[Dialog::Copy].click();
+    EXPECT_EQ(cpTypes(d), (std::vector<int64_t>{CPINPSETTYPE_6350}));
+    d.txtName.typeText("odd2");
+    ui_.expectMessageBox("BAD, BAD, BAD!!", Answer::Ok);
+    d.btnCmd[Dialog::Apply].click();
+    EXPECT_EQ(d.Mode(), DIALOGMODE_SELECT);
+    d.btnCmd[Dialog::Close].click();
+  });
+  EXPECT_EQ(traceCount("eTableType=40 eTableType2=42"), 1);
+  EXPECT_EQ(names(TABLE_INPUTSET).size(), 3u);
+  EXPECT_EQ(names(TABLE_INPUTSET6350).size(), 1u);
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(SelectCPSetTest, AChangeOfKindInCopyModeReturnsToSelectFirst) {
   run([&](Dialog& d) {
     d.rbSetType[Input].click();

@@ -36,7 +36,8 @@ std::shared_ptr<Document> Sets() {
   auto doc = Document::Create();
   orin::model::fixtures::FillInputSetRows(*doc, kRows);
   auto other = orin::model::fixtures::AddPanelSet(*doc, TABLE_CATEGORYSET, "OTHER", CPCATSETTYPE_7100_IN);
-  for (const char* n : {"P", "Q", "R", "S", "T", "U", "V", "W"}) orin::model::fixtures::AddRow(other, {{CATEGORYSET_PROP_NAME, n}});
+  for (const char* n : {"P", "Q", "R", "S", "T", "U", "V", "W"})
+    orin::model::fixtures::AddRow(other, {{CATEGORYSET_PROP_NAME, n}});
   return doc;
 }
 

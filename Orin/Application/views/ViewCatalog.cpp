@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "Orin/Application/views/DescribedView.h"
-#include "Orin/Application/views/router/RouterViews.h"
 #include "Orin/Application/views/panels/PanelViews.h"
+#include "Orin/Application/views/router/RouterViews.h"
 
 namespace orin::editor::views {
 

@@ -79,8 +79,8 @@ ViewDescription MakeCategorySet() {
   d.maximumRowsOf = [](const TablePtr& t) { return static_cast<int32_t>(GetCategoryLimit(SetTypeOf(t))); };
   d.columnsFrom = [](const DocumentPtr&, const TablePtr& t, const std::string&) {
     return std::vector<ColumnSpec>{{"Mnemonic", CATEGORYSET_PROP_NAME,
-                                    FieldSpec::String(GetCategorySetMnemonicLength(SetTypeOf(t)), "", false), 16,
-                                    false, true}};
+                                    FieldSpec::String(GetCategorySetMnemonicLength(SetTypeOf(t)), "", false), 16, false,
+                                    true}};
   };
   d.help = {{CATEGORYSET_PROP_NAME,
              "The label assigned to a button on a control panel.  This label will also appear in the Category field "

@@ -101,8 +101,7 @@ CaptionSpec Caption(const Family& f, int32_t tableType, std::optional<int32_t> f
   c.of = [prefix = c.text, map = f.map, tableType, fixedType](const DocumentPtr& doc, const std::string& vTable) {
     auto table = doc->Table(tableType, Value(vTable));
     auto multi = std::dynamic_pointer_cast<IMultiTable>(table);
-    return SetViewCaption(prefix, multi ? multi->Name() : vTable, map, fixedType ? *fixedType : SetTypeOf(table),
-                          doc);
+    return SetViewCaption(prefix, multi ? multi->Name() : vTable, map, fixedType ? *fixedType : SetTypeOf(table), doc);
   };
   return c;
 }
@@ -194,9 +193,10 @@ ViewDescription MakeGeneral(const Family& f) {
              " is set, this field is automatically set to the name of the logical " + k + ". " +
              "Panel mnemonic length limit is enforced.";
     if (id == f.logical)
-      return serial ? "The " + k + " refers to the logical " + k + " that will be associated with the chosen entry number."
-                    : "The " + k + " refers to the logical " + k +
-                          " that will be associated with the chosen category, entry number and mnemonic.";
+      return serial
+                 ? "The " + k + " refers to the logical " + k + " that will be associated with the chosen entry number."
+                 : "The " + k + " refers to the logical " + k +
+                       " that will be associated with the chosen category, entry number and mnemonic.";
     if (id == f.autoMnemonic)
       return "Check this box to automatically set the mnemonic to the name of the logical " + k + ". " +
              std::string("Mnemonic may be truncated for 4-character panels.");
@@ -246,8 +246,8 @@ ViewDescription Make6120(const Family& f, std::string className, int32_t tableTy
   d.tableType = tableType;
   d.caption = Caption(f, tableType, setType);
   d.counted = true;
-  d.columns = {{std::move(heading), property,
-                FieldSpec::RowList(TableRef::Type(TABLE_MACHINECONTROL), criteria, true), width, false, true}};
+  d.columns = {{std::move(heading), property, FieldSpec::RowList(TableRef::Type(TABLE_MACHINECONTROL), criteria, true),
+                width, false, true}};
   d.help = {{property, std::move(help)}};
   d.hooks.initialize = [rows](HookContext& ctx) { ctx.view.SetMaximumRows(rows); };
   return d;

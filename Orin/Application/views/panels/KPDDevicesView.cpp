@@ -58,8 +58,7 @@ int32_t PartnerOf(int32_t nPropertyId) {
   }
 }
 
-void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value& vOldValue, Value& vNewValue,
-               int16_t&) {
+void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value& vOldValue, Value& vNewValue, int16_t&) {
   if (nPropertyId == KPDDEVICES_PROP_PANELTYPE || nPropertyId == KPDDEVICES_PROP_ADDRESS) {
     const std::string address = Shown(ctx.view, nRow, KPDDEVICES_PROP_ADDRESS);
     if (address.empty())
@@ -109,12 +108,12 @@ ViewDescription Make() {
       {"Address", KPDDEVICES_PROP_ADDRESS, FieldSpec::String(8), 16, false, true},
       {"Input Sets", KPDDEVICES_PROP_INPUTSETFIELDPART1,
        overloaded({TABLE_INPUTSET, TABLE_INPUTSET6120L, TABLE_INPUTSET6350}, CRIT_NONE), 17, false, true},
-      {"In Panel", KPDDEVICES_PROP_INPUTSETFIELDPART2, overloaded({TABLE_KPDDEVICES}, KPDDEVICES_CRIT_VALID_IN_OUT),
-       17, false, false},
+      {"In Panel", KPDDEVICES_PROP_INPUTSETFIELDPART2, overloaded({TABLE_KPDDEVICES}, KPDDEVICES_CRIT_VALID_IN_OUT), 17,
+       false, false},
       {"Output Sets", KPDDEVICES_PROP_OUTPUTSETFIELDPART1,
-       overloaded({TABLE_OUTPUTSET, TABLE_OUTPUTSET6120D, TABLE_OUTPUTSET6120L, TABLE_OUTPUTSET6350,
-                   TABLE_LOGICALOUTPUT},
-                  CRIT_NONE),
+       overloaded(
+           {TABLE_OUTPUTSET, TABLE_OUTPUTSET6120D, TABLE_OUTPUTSET6120L, TABLE_OUTPUTSET6350, TABLE_LOGICALOUTPUT},
+           CRIT_NONE),
        17, false, true},
       {"Out Panel", KPDDEVICES_PROP_OUTPUTSETFIELDPART2, overloaded({TABLE_KPDDEVICES}, KPDDEVICES_CRIT_VALID_IN_OUT),
        17, false, false},
@@ -156,8 +155,7 @@ ViewDescription Make() {
       {KPDDEVICES_PROP_PORT,
        "The port on the board to which the device is physically connected.  The port must support the necessary "
        "protocol for this device (which is usually KPD)."},
-      {KPDDEVICES_PROP_ADDRESS,
-       "The hardware address of the device.  Some devices do not require a hardware address."},
+      {KPDDEVICES_PROP_ADDRESS, "The hardware address of the device.  Some devices do not require a hardware address."},
       {KPDDEVICES_PROP_INPUTSETFIELDPART1,
        "The input set used by this device.  Some devices do not require or cannot use an input set."},
       {KPDDEVICES_PROP_INPUTSETFIELDPART2,

@@ -97,8 +97,7 @@ frmSelectCPSet::frmSelectCPSet() : Form("frmSelectCPSet"), m_oWriter(std::make_s
 
   fraSetType.Move(120, 60, 3975, 855);
   fraSetType.SetCaption("Type of Set");
-  static const char* const captions[kKinds] = {"&Input",    "&Output",   "&Level",
-                                               "C&ategory", "O&verride", "&Sequence"};
+  static const char* const captions[kKinds] = {"&Input", "&Output", "&Level", "C&ategory", "O&verride", "&Sequence"};
   for (int i = 0; i < kKinds; ++i) {
     rbSetType[i].Move(120 + (i % 3) * 1260, 240 + (i / 3) * 300, 1200, 255);
     rbSetType[i].SetCaption(captions[i]);
@@ -394,7 +393,7 @@ void frmSelectCPSet::SelectCPType(int32_t nCPType) {
   });
 }
 
-void frmSelectCPSet::ShowCategorySets(bool bShow) {
+void frmSelectCPSet::SetIsCategorySetComboVisible(bool bShow) {
   cboCategorySet.SetVisible(bShow);
   lblCategorySet.SetVisible(bShow);
 }
@@ -404,10 +403,10 @@ void frmSelectCPSet::SelectCategorySet(const TablePtr& oCatAssociated, bool bSho
     if (!oCatAssociated) {
       if (bShowCategorySets)
         cboCategorySet.SetListIndex(cboCategorySet.ListCount() > 0 ? 0 : -1);
-      ShowCategorySets(bShowCategorySets);
+      SetIsCategorySetComboVisible(bShowCategorySets);
       return;
     }
-    ShowCategorySets(true);
+    SetIsCategorySetComboVisible(true);
     auto multi = std::dynamic_pointer_cast<IMultiTable>(oCatAssociated);
     std::string name = multi ? multi->Name() : std::string();
     if (name.empty())
@@ -466,8 +465,8 @@ void frmSelectCPSet::OnPropertiesChanged() {
     btnCmd[Apply].SetDefault(false);
     const bool named = !txtName.Text().empty();
     btnCmd[Cancel].SetEnabled(m_eMode == DIALOGMODE_SELECT || named ||
-                              (m_eMode == DIALOGMODE_NEW && List.ListCount() > 0) ||
-                              cboCategorySet.ListIndex() > 0 || cboCPType.ListIndex() > 0);
+                              (m_eMode == DIALOGMODE_NEW && List.ListCount() > 0) || cboCategorySet.ListIndex() > 0 ||
+                              cboCPType.ListIndex() > 0);
     if (m_bUpdatingForm || !named || SelectedCPType() <= 0)
       return;
     const bool uses = Kind(m_nSetType).bUsesCategorySet;
@@ -476,7 +475,7 @@ void frmSelectCPSet::OnPropertiesChanged() {
       btnCmd[Apply].SetDefault(true);
       btnCmd[OpenTable].SetDefault(false);
     }
-    ShowCategorySets(uses && !IsCPTypeItsOwnTable());
+    SetIsCategorySetComboVisible(uses && !IsCPTypeItsOwnTable());
   });
 }
 
@@ -669,8 +668,8 @@ bool frmSelectCPSet::ApplyCopy() {
     auto source = std::dynamic_pointer_cast<IMultiTable>(m_oDocument->Table(eTable, Value(SelectedEntry())));
     auto oCategorySet = CatSetFromForm(nCPType);
     auto target = m_oDocument->CopyTable(source, name, EVENTSOURCE_APPLICATION, nCPType, oCategorySet);
-    Trace("Copy CP Set Source (" + Global::TableInfoString(std::dynamic_pointer_cast<ITable>(source)) +
-          ")  Target (" + Global::TableInfoString(target) + ")");
+    Trace("Copy CP Set Source (" + Global::TableInfoString(std::dynamic_pointer_cast<ITable>(source)) + ")  Target (" +
+          Global::TableInfoString(target) + ")");
     m_bRepopulateList = true;
     return true;
   });
@@ -714,8 +713,8 @@ void frmSelectCPSet::UpdateOMFromForm(const TablePtr& oTable, int32_t nFlags) {
     const int32_t type = oTable->TableType();
     if (nFlags & APPLYFLAG_NAME)
       oTable->SetValue(0, Value(txtName.Text()));
-    const bool ownTable = type == TABLE_INPUTSET6120L || type == TABLE_INPUTSET6350 ||
-                          type == TABLE_OUTPUTSET6120D || type == TABLE_OUTPUTSET6120L || type == TABLE_OUTPUTSET6350;
+    const bool ownTable = type == TABLE_INPUTSET6120L || type == TABLE_INPUTSET6350 || type == TABLE_OUTPUTSET6120D ||
+                          type == TABLE_OUTPUTSET6120L || type == TABLE_OUTPUTSET6350;
     if (ownTable)
       return;
     if (nFlags & APPLYFLAG_CPTYPE)
@@ -736,7 +735,8 @@ void frmSelectCPSet::UpdateOMFromForm(const TablePtr& oTable, int32_t nFlags) {
     if (rows.empty())
       return;
     // One bracket for every row: the open views revalidate, and the lists rebuild, once.
-    const int32_t category = type == TABLE_INPUTSET ? int32_t{INPUTSET_PROP_CATEGORY} : int32_t{OUTPUTSET_PROP_CATEGORY};
+    const int32_t category =
+        type == TABLE_INPUTSET ? int32_t{INPUTSET_PROP_CATEGORY} : int32_t{OUTPUTSET_PROP_CATEGORY};
     m_oDocument->BeginChanges();
     struct End {
       Document& doc;
@@ -782,8 +782,7 @@ void frmSelectCPSet::DeleteSet() {
     }
     const int answer = modGlobal::MsgBoxAndLog("Delete Control Panel Set " + kQ + set->Name() + kQ + " ?" + kCrLf +
                                                    "(Note: This set is not currently in use.)",
-                                               modGlobal::vbYesNo | modGlobal::vbQuestion |
-                                                   modGlobal::vbDefaultButton2,
+                                               modGlobal::vbYesNo | modGlobal::vbQuestion | modGlobal::vbDefaultButton2,
                                                std::string("Delete Control Panel Set"));
     if (answer != kAnswerYes)
       return;

@@ -50,7 +50,7 @@ enum ApplyFlags : int32_t {
 // One kind of control-panel set as the dialog shows it.
 struct SetTypeInfo {
   std::string sKindName;
-  std::string sLastSet;                  // the set last selected in this kind during this run
+  std::string sLastSet;                   // the set last selected in this kind during this run
   std::array<int32_t, 5> aeTableTypes{};  // -1 after the last
   int32_t eCPTypeMap = 0;
   bool bUsesCategorySet = false;
@@ -80,6 +80,7 @@ class frmSelectCPSet : public platform::ui::Form {
   int ShownKind() const { return m_nSetType; }
   // The control the focus was last given to ("List" or "txtName"), as far as a headless form has one.
   const std::string& Focused() const { return m_sFocus; }
+  bool IsCategorySetComboVisible() const { return cboCategorySet.Visible(); }
   // The name of the selected list entry; empty with none selected.
   std::string SelectedEntry() const;
 
@@ -130,7 +131,8 @@ class frmSelectCPSet : public platform::ui::Form {
   void UpdateFormFromOM();
   void SelectCPType(int32_t nCPType);
   void SelectCategorySet(const orin::model::TablePtr& oCatAssociated, bool bShowCategorySets);
-  void ShowCategorySets(bool bShow);
+  // The category set box and its label, shown or hidden together.
+  void SetIsCategorySetComboVisible(bool bShow);
   void PopulateCPTypeCombo(bool bPreserveSelection = false);
   void PopulateCategorySetCombo();
   void OnPropertiesChanged();
@@ -165,7 +167,6 @@ class frmSelectCPSet : public platform::ui::Form {
   std::string m_sSetName;
   std::string m_sSelected;
   int32_t m_eTableType = -1;
-  bool m_bChosen = false;
   bool m_bRepopulateList = false;
   bool m_bUpdatingForm = false;
   bool m_bResetTooltips = false;

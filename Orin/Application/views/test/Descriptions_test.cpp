@@ -13,8 +13,8 @@
 #include "Orin/Application/views/ViewCatalog.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
-#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 
 namespace orin::editor::testing {
 namespace {
@@ -44,7 +44,8 @@ const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
     {{orin::model::TABLE_SWITCHERDESCRIPTION, orin::model::SWITDESC_PROP_SWITCHER},
      orin::model::SWITDESC_HIDDEN_SWITCHERROW},
     // The control-panel devices: each side's list stands for the references it chooses among.
-    {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_INPUTSETFIELDPART1}, orin::model::KPDDEVICES_PROP_INPUTSET},
+    {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_INPUTSETFIELDPART1},
+     orin::model::KPDDEVICES_PROP_INPUTSET},
     {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_INPUTSETFIELDPART2},
      orin::model::KPDDEVICES_PROP_INPUTKPDDEVICE},
     {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_OUTPUTSETFIELDPART1},

@@ -11,13 +11,13 @@ TEST(RouterViewsQtTest, EachViewDrawsItsColumnsAndRows) {
   platform::registry::testing::TempRoot root;  // the editor's trace reads its settings there
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
-  ShootViews(services, {
-                           {"boards", orin::model::TABLE_NETWORKDESCRIPTION, "", "NetworkDescriptionView", "Board Name"},
-                           {"boards", orin::model::TABLE_SERIALPROTOCOL, "", "SerialProtocolView", "Board"},
-                           {"passwords", orin::model::TABLE_PASSWORD, "", "PasswordView", "Password"},
-                           {"switchers", orin::model::TABLE_SWITCHERDESCRIPTION, "", "SwitcherDescriptionView",
-                            "Switcher"},
-                       });
+  ShootViews(services,
+             {
+                 {"boards", orin::model::TABLE_NETWORKDESCRIPTION, "", "NetworkDescriptionView", "Board Name"},
+                 {"boards", orin::model::TABLE_SERIALPROTOCOL, "", "SerialProtocolView", "Board"},
+                 {"passwords", orin::model::TABLE_PASSWORD, "", "PasswordView", "Password"},
+                 {"switchers", orin::model::TABLE_SWITCHERDESCRIPTION, "", "SwitcherDescriptionView", "Switcher"},
+             });
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ class PanelViewsTest : public ViewsTest {
     auto& g = *view.FlexGrid;
     g.Select(row, col, row, col);
     for (unsigned char c : text) g.typeKey(c);
-    g.Select(row, col + 1 <= view.LastColumn() ? col + 1 : col - 1, row, col + 1 <= view.LastColumn() ? col + 1 : col - 1);
+    g.Select(row, col + 1 <= view.LastColumn() ? col + 1 : col - 1, row,
+             col + 1 <= view.LastColumn() ? col + 1 : col - 1);
   }
   static std::vector<std::string> listTexts(BaseView& view, int col) {
     std::vector<std::string> v;
@@ -61,8 +62,7 @@ TEST_F(PanelViewsTest, TheAddressTakesTheLengthOfItsDevicesType) {
   const Step steps[] = {
       {nullptr, "1f", "0000001F"},  // a panel model: 8
       {"ES-LAN", nullptr, "1F"},    // a type change from a panel model
-      {"CP-7100", nullptr, "0000001F"},
-      {"MNF", "1f", "001F"},
+      {"CP-7100", nullptr, "0000001F"}, {"MNF", "1f", "001F"},
       {nullptr, "12345", "2345"},  // longer than its length: the last characters stay
       {"Serial", "ABC", "BC"},
   };
@@ -314,14 +314,13 @@ TEST_F(PanelViewsTest, AnAutomaticMnemonicIsTheLogicalInputsNameCut) {
     const char* mnemonic;
   };
   const Step steps[] = {
-      {"MCR7100", 1, "tick", "CAM1"},       // 8 characters: copied whole
-      {"MCR7100", 1, "VTR1", "VTR1"},       // another input replaces it
-      {"STUDIO6100", 2, "tick", "CAM1"},    // 4 characters
-      {"STUDIO6100", 2, "CAMERA12", "CAME"},
-      {"STUDIO6100", 2, "ABC DEF", "ABC"},  // a cut ending in a blank loses it
-      {"STUDIO6100", 3, "tick", ""},        // no logical input: empty
-      {"STUDIO6100", 2, "tick", "ABC"},     // cleared: the mnemonic stays
-      {"STUDIO6100", 2, "VTR1", "ABC"},     // and no longer follows
+      {"MCR7100", 1, "tick", "CAM1"},                                              // 8 characters: copied whole
+      {"MCR7100", 1, "VTR1", "VTR1"},                                              // another input replaces it
+      {"STUDIO6100", 2, "tick", "CAM1"},                                           // 4 characters
+      {"STUDIO6100", 2, "CAMERA12", "CAME"}, {"STUDIO6100", 2, "ABC DEF", "ABC"},  // a cut ending in a blank loses it
+      {"STUDIO6100", 3, "tick", ""},                                               // no logical input: empty
+      {"STUDIO6100", 2, "tick", "ABC"},                                            // cleared: the mnemonic stays
+      {"STUDIO6100", 2, "VTR1", "ABC"},                                            // and no longer follows
   };
   std::string last;
   for (const auto& s : steps) {

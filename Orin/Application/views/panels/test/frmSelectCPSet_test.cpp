@@ -6,11 +6,11 @@
 
 #include "Orin/Application/lifecycle/SetNames.h"
 #include "Orin/Application/shell/SetDialogs.h"
-#include "Orin/TableModel/enums/EnumerationMap.h"
-#include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/Application/tableview/frmChangesPending.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/tables/IMultiTable.h"
+#include "Orin/TableModel/enums/EnumerationMap.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/PanelSetFixture.h"
 #include "Orin/TableModel/global/Global.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
@@ -367,8 +367,7 @@ TEST_F(SelectCPSetTest, PendingEditsOfAnOpenViewAreAskedForBeforeTheDialogWrites
     if (c.remove) {
       EXPECT_EQ(set == nullptr, c.written);
     } else {
-      EXPECT_EQ(categorySetOf("STUDIO6100") == doc_->Table(TABLE_CATEGORYSET, Value(std::string("IN7100"))),
-                c.written);
+      EXPECT_EQ(categorySetOf("STUDIO6100") == doc_->Table(TABLE_CATEGORYSET, Value(std::string("IN7100"))), c.written);
       // Applied first, then moved: the edited mnemonic is in the table.
       EXPECT_EQ(set->Rows()[2]->GetValue(INPUTSET_PROP_NAME).Text() == "TAPE", c.written);
       EXPECT_EQ(view->IsTableDirty(), !c.written) << "Cancel keeps the edits";

@@ -13,12 +13,12 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
   static const std::vector<const ViewDescription*> all = [] {
     std::vector<const ViewDescription*> v = {&PasswordView(), &NetworkDescriptionView(), &SerialProtocolView(),
                                              &SwitcherDescriptionView()};
-    // The control-panel devices and sets.
+    std::ranges::sort(v, {}, &ViewDescription::tableType);
+    // The control-panel devices and sets, each at its table type's place.
     for (const auto* p : {&KPDDevicesView(), &CategorySetView(), &LevelSetView(), &OverrideSetView(),
                           &SequenceSetView(), &InputSetView(), &InputSet6350View(), &InputSet6120LView(),
                           &OutputSetView(), &OutputSet6350View(), &OutputSet6120LView(), &OutputSet6120DView()})
-      v.push_back(p);
-    std::ranges::sort(v, {}, &ViewDescription::tableType);
+      v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     return v;
   }();
   return all;

@@ -28,16 +28,16 @@ struct Difference {
   const char* why;
 };
 const Difference kDifferences[] = {
-    {orin::model::TABLE_PASSWORD, 1, "the level is a numeric field of two digits"},
-    {orin::model::TABLE_SWITCHERDESCRIPTION, 0, "the switcher is picked from a list or typed: a row combo"},
-    {orin::model::TABLE_SWITCHERDESCRIPTION, 6, "#In is a numeric field of four digits"},
-    {orin::model::TABLE_SWITCHERDESCRIPTION, 7, "#Out is a numeric field of four digits"},
-    {orin::model::TABLE_SWITCHERDESCRIPTION, 8, "PLvl is a numeric field of three digits"},
     // The control-panel devices.
     {orin::model::TABLE_KPDDEVICES, 8, "the input side is one overloaded list over the three kinds of input set"},
     {orin::model::TABLE_KPDDEVICES, 12, "the in panel is an overloaded list of the devices"},
     {orin::model::TABLE_KPDDEVICES, 15, "the output side is one overloaded list over the output sets and outputs"},
     {orin::model::TABLE_KPDDEVICES, 21, "the out panel is an overloaded list of the devices"},
+    {orin::model::TABLE_PASSWORD, 1, "the level is a numeric field of two digits"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 0, "the switcher is picked from a list or typed: a row combo"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 6, "#In is a numeric field of four digits"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 7, "#Out is a numeric field of four digits"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, 8, "PLvl is a numeric field of three digits"},
 };
 // Properties a table offers beyond its shown columns, with the column that holds them.
 const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
@@ -57,10 +57,6 @@ const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
 const std::set<std::pair<int32_t, int32_t>> kWithoutHelp = {};
 // The captions the views' Parts give.
 const std::map<int32_t, std::string> kCaptions = {
-    {orin::model::TABLE_PASSWORD, "Password"},
-    {orin::model::TABLE_NETWORKDESCRIPTION, "Network Description"},
-    {orin::model::TABLE_SERIALPROTOCOL, "Serial Protocol"},
-    {orin::model::TABLE_SWITCHERDESCRIPTION, "Switcher Description"},
     // The control-panel devices, and the prefixes of the panel sets' captions.
     {orin::model::TABLE_KPDDEVICES, "KPD Devices"},
     {orin::model::TABLE_CATEGORYSET, "Category Set - "},
@@ -74,6 +70,10 @@ const std::map<int32_t, std::string> kCaptions = {
     {orin::model::TABLE_OUTPUTSET6350, "Output Set - "},
     {orin::model::TABLE_OUTPUTSET6120L, "Output Set - "},
     {orin::model::TABLE_OUTPUTSET6120D, "Output Set - "},
+    {orin::model::TABLE_PASSWORD, "Password"},
+    {orin::model::TABLE_NETWORKDESCRIPTION, "Network Description"},
+    {orin::model::TABLE_SERIALPROTOCOL, "Serial Protocol"},
+    {orin::model::TABLE_SWITCHERDESCRIPTION, "Switcher Description"},
 };
 
 bool Allowed(int32_t type, int32_t property) {

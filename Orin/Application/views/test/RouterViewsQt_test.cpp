@@ -1,23 +1,63 @@
 // The router views drawn by the Qt renderer, offscreen, into build/screenshots.
 #include <gtest/gtest.h>
 
-#include "Orin/Application/views/test/ViewShots.h"
+#include <QApplication>
+
+#include "Orin/Application/fixtures/TestMainWindow.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/DeferredRelease.h"
+#include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
 #include "platform/registry/test/TempRoot.h"
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/GridView.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/test/ScreenshotCheck.h"
 
 namespace orin::editor::testing {
 namespace {
 
+using platform::ui::qt::testing::screenshot;
+
 TEST(RouterViewsQtTest, EachViewDrawsItsColumnsAndRows) {
+  struct Case {
+    const char* fixture;
+    int32_t type;
+    const char* shot;
+    const char* firstHeading;
+  };
+  const Case cases[] = {
+      {"boards", orin::model::TABLE_NETWORKDESCRIPTION, "NetworkDescriptionView", "Board Name"},
+      {"boards", orin::model::TABLE_SERIALPROTOCOL, "SerialProtocolView", "Board"},
+      {"passwords", orin::model::TABLE_PASSWORD, "PasswordView", "Password"},
+      {"switchers", orin::model::TABLE_SWITCHERDESCRIPTION, "SwitcherDescriptionView", "Switcher"},
+  };
   platform::registry::testing::TempRoot root;  // the editor's trace reads its settings there
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
-  ShootViews(services,
-             {
-                 {"boards", orin::model::TABLE_NETWORKDESCRIPTION, "", "NetworkDescriptionView", "Board Name"},
-                 {"boards", orin::model::TABLE_SERIALPROTOCOL, "", "SerialProtocolView", "Board"},
-                 {"passwords", orin::model::TABLE_PASSWORD, "", "PasswordView", "Password"},
-                 {"switchers", orin::model::TABLE_SWITCHERDESCRIPTION, "", "SwitcherDescriptionView", "Switcher"},
-             });
+  views::ViewCatalog::Install();
+  for (const auto& c : cases) {
+    auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find(c.fixture));
+    fixtures::TestMainWindow main;
+    main.TableManager().SetDocument(doc);
+    main.Show();
+    main.TableManager().Display(c.type, "");
+    ASSERT_EQ(main.TableManager().TableViews().size(), 1u) << c.shot;
+    auto view = main.TableManager().TableViews().front().second->BaseView();
+    ASSERT_TRUE(view);
+    auto& form = *view->Form;
+    QWidget& window = services.windowOf(form);
+    QApplication::processEvents();
+    screenshot(window, form, c.shot);
+    auto* grid = window.findChild<platform::ui::qt::GridView*>("ctlTable");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString().toStdString(), c.firstHeading);
+    int32_t result = 0;
+    form.Shutdown(result, true);
+    DeferredRelease::Flush();
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  }
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ TEST_F(PanelViewsTest, TheAddressTakesTheLengthOfItsDevicesType) {
   // Board and port edits leave the address alone.
   typeIn(*view, 1, 6, "3");
   EXPECT_EQ(shown(*view, 1, 7), "BC");
-  EXPECT_EQ(FittedAddress("", 4), "0000");
-  EXPECT_EQ(AddressLength("TALLY_EX"), 2);
-  EXPECT_EQ(AddressLength("es-lan"), 8) << "the list texts compare exactly";
+  EXPECT_EQ(views::FittedAddress("", 4), "0000");
+  EXPECT_EQ(views::AddressLength("TALLY_EX"), 2);
+  EXPECT_EQ(views::AddressLength("es-lan"), 8) << "the list texts compare exactly";
 }
 
 TEST_F(PanelViewsTest, AnEmptyAddressStaysEmptyWhenTheTypeChanges) {

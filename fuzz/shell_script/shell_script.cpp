@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ShellStep::FormClick:
     case ShellStep::File:
     case ShellStep::Shot:
+    case ShellStep::FormShot:
       fuzz::Require(n == 1, "one argument");
       break;
     case ShellStep::FormSelect:

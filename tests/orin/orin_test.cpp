@@ -259,6 +259,31 @@ TEST_F(OrinTest, TheCompileDemonstrationRefusesTheSampleAndCompilesAndArchivesIt
   EXPECT_EQ(listed, expected);
 }
 
+TEST_F(OrinTest, AnInputSetMadeInTheControlPanelSetsDialogIsSavedWithItsRows) {
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/cp-sets.txt");
+  for (const char* shot : {"/tmp/cp-sets-select.png", "/tmp/cp-sets-new.png"}) {
+    const std::size_t at = lines.find(shot);
+    ASSERT_NE(at, std::string::npos) << shot;
+    lines.replace(at, std::string(shot).size(), (root_.path() / fs::path(shot).filename()).string());
+  }
+  std::string output;
+  const int code = orin({"--run", script("cp-sets.txt", lines)}, output);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_EQ(Read(root_.path() / "cp-sets-new.png").substr(0, 4), "\x89PNG");
+  EXPECT_EQ(Read(root_.path() / "cp-sets-select.png").substr(0, 4), "\x89PNG");
+  // The saved set read back as set files: INS2 with its two rows.
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  auto* ins2 = set.tables(orin::classic::LegacyTables::InputSets)->table("INS2");
+  ASSERT_NE(ins2, nullptr);
+  ASSERT_EQ(ins2->count(), 2);
+  std::vector<std::string> rows;
+  for (int i = 1; i <= ins2->count(); ++i)
+    rows.push_back(ins2->item(i)->field("Mnemonic").asText() + "/" + ins2->item(i)->field("Input").asText());
+  // An automatic mnemonic is stored as the set files' marker "set=": the input's name, read back.
+  EXPECT_EQ(rows, (std::vector<std::string>{"set=/CAM1", "set=/VTR1"}));
+}
+
 TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitCleanly) {
   // The validation demonstration opens the sample's table views; a shot of the main window
   // is taken before its quit.

@@ -25,9 +25,11 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/services/ScriptedUi.h"
 
@@ -37,12 +39,15 @@ namespace {
 
 using platform::ui::Form;
 
+bool Shot(Form& form, const std::string& file, std::string& error);
+
 // One user action on a modal form.
 struct FormAction {
   bool click = false;
   std::string control;
   std::string text;
   int line = 0;
+  bool shot = false;  // text is the PNG file
 };
 
 // The scripted services: modal forms take the script's form lines, file dialogs
@@ -65,7 +70,9 @@ class ScriptUi : public platform::ui::ScriptedUi {
       FormAction action = formActions.front();
       formActions.pop_front();
       Act(*form, action);
-      if (action.click)
+      // A click ends the form's lines unless the form stays open after it (a dialog
+      // of several steps): the lines after it are then still its own.
+      if (action.click && !(form->Loaded() && keepsOpen(*form)))
         break;
     }
   }
@@ -89,14 +96,27 @@ class ScriptUi : public platform::ui::ScriptedUi {
   }
 
  private:
+  // The dialogs that stay open across many clicks of their buttons.
+  static bool keepsOpen(const Form& form) { return form.Name() == "frmSelectCPSet"; }
+
   void Act(Form& form, const FormAction& action) {
     auto fail = [&](const std::string& why) {
       failures.push_back("line " + std::to_string(action.line) + ": " + why + " on " + form.Name());
     };
+    if (action.shot) {
+      std::string error;
+      if (!Shot(form, action.text, error))
+        fail(error);
+      return;
+    }
     auto* control = form.control(action.control);
     if (!control)
       return fail("no control " + action.control);
-    if (action.click) {
+    if (auto* option = dynamic_cast<platform::ui::OptionButton*>(control); option && action.click) {
+      if (!option->Enabled() || !option->Visible())
+        return fail(action.control + " is no enabled option");
+      option->click();
+    } else if (action.click) {
       auto* button = dynamic_cast<platform::ui::CommandButton*>(control);
       if (!button || !button->Enabled() || !button->Visible())
         return fail(action.control + " is no enabled button");
@@ -106,6 +126,11 @@ class ScriptUi : public platform::ui::ScriptedUi {
         if (list->List(i) == action.text)
           return list->clickItem(i);
       fail("no entry \"" + action.text + "\" in " + action.control);
+    } else if (auto* combo = dynamic_cast<platform::ui::ComboBox*>(control)) {
+      const int i = combo->FindExact(action.text);
+      if (i < 0)
+        return fail("no entry \"" + action.text + "\" in " + action.control);
+      combo->SetListIndex(i);
     } else if (auto* box = dynamic_cast<platform::ui::TextBox*>(control)) {
       box->SetSelStart(0);
       box->SetSelLength(static_cast<int>(box->Text().size()));
@@ -242,6 +267,9 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
         case ShellStep::FormSelect:
           ui.formActions.push_back({false, shell->args[0], shell->args[1], static_cast<int>(n + 1)});
           break;
+        case ShellStep::FormShot:
+          ui.formActions.push_back({false, {}, shell->args[0], static_cast<int>(n + 1), true});
+          break;
         case ShellStep::File:
           ui.files.push_back(shell->args[0]);
           break;
@@ -336,6 +364,7 @@ int RunScript(const std::string& programName, const std::string& file, std::ostr
         break;
       case ShellStep::FormClick:
       case ShellStep::FormSelect:
+      case ShellStep::FormShot:
       case ShellStep::File:
         return failLine(number, "no command before it shows a form or a dialog");
       case ShellStep::View: {

@@ -51,6 +51,7 @@ std::optional<ShellStep> ParseShellLine(const std::string& line, std::string& er
       {"menu", ShellStep::Menu, 2, SIZE_MAX, "menu wants a menu and an item"},
       {"form-click", ShellStep::FormClick, 1, 1, "form-click wants one control"},
       {"form-select", ShellStep::FormSelect, 2, 2, "form-select wants a control and a text"},
+      {"form-shot", ShellStep::FormShot, 1, 1, "form-shot wants one file"},
       {"file", ShellStep::File, 1, 1, "file wants one path"},
       {"shot", ShellStep::Shot, 1, 1, "shot wants one file"},
       {"window-text", ShellStep::WindowText, 2, 2, "window-text wants a form and a file"},

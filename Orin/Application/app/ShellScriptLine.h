@@ -6,7 +6,9 @@
 //   menu CAPTION...          a menu item by its captions without "&"; a caption
 //                            holding blanks is written in double quotes
 //   form-click CONTROL       press a button of the next modal form
-//   form-select CONTROL TEXT choose TEXT in a list of the next modal form, or type it into a box
+//   form-select CONTROL TEXT choose TEXT in a list or drop-down list of the next modal form, or
+//                            type it into a box; an option button is chosen with form-click
+//   form-shot FILE           draw the next modal form, as it is then, into a PNG file
 //   file PATH                the answer of the next file dialog
 //   advance MS               move the UI loop's clock on (0 to 86400000 ms)
 //   shot FILE                draw the main window into a PNG file
@@ -25,8 +27,21 @@ namespace orin::editor::app {
 
 struct ShellStep {
   // View: no shell verb; the line is one for the active table view.
-  enum Verb { None, Menu, FormClick, FormSelect, File, Advance, Shot, Quit, View, Press, WindowText, WindowShot } verb =
-      None;
+  enum Verb {
+    None,
+    Menu,
+    FormClick,
+    FormSelect,
+    File,
+    Advance,
+    Shot,
+    Quit,
+    View,
+    Press,
+    WindowText,
+    WindowShot,
+    FormShot
+  } verb = None;
   std::vector<std::string> args;  // the words after the verb
   std::int64_t ms = 0;            // advance
   int key = 0;                    // press: the key code

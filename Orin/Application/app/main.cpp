@@ -6,6 +6,7 @@
 #include "Orin/Application/shell/Startup.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/Application/views/panels/frmSelectCPSet.h"
 #include "cli/program.h"
 #include "platform/ui-qt/UiApplication.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   }
   // The tables whose views are described open in them.
   orin::editor::views::ViewCatalog::Install();
+  // F8 runs the control-panel set dialog.
+  orin::editor::RegisterControlPanelSetsDialog();
   if (!script.empty())
     return orin::editor::app::RunScript(program.name(), script, std::cout, std::cerr);
   orin::editor::Startup startup;

@@ -25,6 +25,12 @@ bool IsValidSetName(const std::string& sName) {
   return true;
 }
 
+std::string InvalidSetNameText(const std::string& sName) {
+  return "\"" + sName +
+         "\" is not a valid set name.  Use 1 to 8 characters, without blanks or the characters * . / : < > ? \\ | "
+         "and the double quote.";
+}
+
 DocInfo::DocInfo() {
   TraceFilter().IncrementCount("DocInfo");
 }

@@ -16,6 +16,9 @@ class DocManager;
 // modGlobal::IsFileChar accepts (no blanks, separators or "."), so "..", "A/B"
 // and "" are refused wherever a name comes from outside.
 bool IsValidSetName(const std::string& sName);
+// What is wrong with a name IsValidSetName refused, after the words naming it:
+// "\"A.B\" is not a valid set name.  Use 1 to 8 characters, ...".
+std::string InvalidSetNameText(const std::string& sName);
 
 class DocInfo {
  public:

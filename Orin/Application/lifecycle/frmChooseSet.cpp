@@ -161,9 +161,7 @@ void frmChooseSet::cmdOK_Click() {
       }
       // Pasted text is not filtered key by key: the whole name is checked here.
       if (!IsValidSetName(name)) {
-        modGlobal::MsgBoxAndLog("The Configuration name \"" + name +
-                                    "\" is not a valid set name.  Use 1 to 8 characters, without blanks or the "
-                                    "characters * . / : < > ? \\ | and the double quote.",
+        modGlobal::MsgBoxAndLog("The Configuration name " + InvalidSetNameText(name),
                                 modGlobal::vbExclamation | modGlobal::vbOKOnly, std::string("Error"));
         return;
       }

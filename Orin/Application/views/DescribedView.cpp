@@ -258,7 +258,9 @@ void DescribedView::DoCreateFields(const DocumentPtr& oDocument, const TablePtr&
     }
     if (d_.initialRows)
       view.SetInitialRows(*d_.initialRows);
-    if (d_.frozenColumns)
+    if (d_.frozenColumnsOf)
+      view.SetFrozenColumns(d_.frozenColumnsOf(oTable));
+    else if (d_.frozenColumns)
       view.SetFrozenColumns(*d_.frozenColumns);
     if (d_.maximumRowsOf)
       view.SetMaximumRows(d_.maximumRowsOf(oTable));

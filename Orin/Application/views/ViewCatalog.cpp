@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Orin/Application/views/DescribedView.h"
+#include "Orin/Application/views/panels/PanelViews.h"
 #include "Orin/Application/views/router/RouterViews.h"
 
 namespace orin::editor::views {
@@ -13,6 +14,11 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
     std::vector<const ViewDescription*> v = {&PasswordView(), &NetworkDescriptionView(), &SerialProtocolView(),
                                              &SwitcherDescriptionView()};
     std::ranges::sort(v, {}, &ViewDescription::tableType);
+    // The control-panel devices and sets, each at its table type's place.
+    for (const auto* p : {&KPDDevicesView(), &CategorySetView(), &LevelSetView(), &OverrideSetView(),
+                          &SequenceSetView(), &InputSetView(), &InputSet6350View(), &InputSet6120LView(),
+                          &OutputSetView(), &OutputSet6350View(), &OutputSet6120LView(), &OutputSet6120DView()})
+      v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     return v;
   }();
   return all;

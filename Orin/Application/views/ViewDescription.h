@@ -213,7 +213,8 @@ struct ViewDescription {
   std::optional<int32_t> initialRows;
   std::optional<int32_t> frozenColumns;
   std::optional<int32_t> maximumRows;
-  std::function<int32_t(const TablePtr&)> maximumRowsOf;  // a limit that depends on the table
+  std::function<int32_t(const TablePtr&)> maximumRowsOf;    // a limit that depends on the table
+  std::function<int32_t(const TablePtr&)> frozenColumnsOf;  // a count that depends on the table
   bool optionsAfterInitialize = false;
 
   std::vector<ColumnSpec> columns;

@@ -1,6 +1,7 @@
 #include "Orin/Application/views/router/frmSelectSwitcherIO.h"
 
 #include "Orin/Application/shell/EditorTrace.h"
+#include "Orin/Application/shell/ListKeys.h"
 #include "Orin/Application/tableview/Member.h"
 #include "Orin/Common/Procedure.h"
 #include "Orin/TableModel/core/tables/TableTypes.h"
@@ -95,15 +96,10 @@ void frmSelectSwitcherIO::List_DblClick() {
 void frmSelectSwitcherIO::List_KeyDown(int& KeyCode, int Shift) {
   Member(kModule, "Sub List_KeyDown", [&] {
     (void)Shift;
-    const int last = List.ListCount() - 1;
+    if (WrapListKey(List, KeyCode))
+      return;
     if (KeyCode == keys::Return) {
       List_DblClick();
-      KeyCode = 0;
-    } else if (KeyCode == keys::Up && last >= 0 && List.ListIndex() == 0) {
-      List.SetListIndex(last);
-      KeyCode = 0;
-    } else if (KeyCode == keys::Down && last >= 0 && List.ListIndex() == last) {
-      List.SetListIndex(0);
       KeyCode = 0;
     }
   });

@@ -13,6 +13,7 @@
 #include "Orin/Application/views/ViewCatalog.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
+#include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 
 namespace orin::editor::testing {
@@ -27,6 +28,11 @@ struct Difference {
   const char* why;
 };
 const Difference kDifferences[] = {
+    // The control-panel devices.
+    {orin::model::TABLE_KPDDEVICES, 8, "the input side is one overloaded list over the three kinds of input set"},
+    {orin::model::TABLE_KPDDEVICES, 12, "the in panel is an overloaded list of the devices"},
+    {orin::model::TABLE_KPDDEVICES, 15, "the output side is one overloaded list over the output sets and outputs"},
+    {orin::model::TABLE_KPDDEVICES, 21, "the out panel is an overloaded list of the devices"},
     {orin::model::TABLE_PASSWORD, 1, "the level is a numeric field of two digits"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, 0, "the switcher is picked from a list or typed: a row combo"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, 6, "#In is a numeric field of four digits"},
@@ -37,11 +43,33 @@ const Difference kDifferences[] = {
 const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
     {{orin::model::TABLE_SWITCHERDESCRIPTION, orin::model::SWITDESC_PROP_SWITCHER},
      orin::model::SWITDESC_HIDDEN_SWITCHERROW},
+    // The control-panel devices: each side's list stands for the references it chooses among.
+    {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_INPUTSETFIELDPART1},
+     orin::model::KPDDEVICES_PROP_INPUTSET},
+    {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_INPUTSETFIELDPART2},
+     orin::model::KPDDEVICES_PROP_INPUTKPDDEVICE},
+    {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_OUTPUTSETFIELDPART1},
+     orin::model::KPDDEVICES_PROP_OUTPUTSET},
+    {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_OUTPUTSETFIELDPART2},
+     orin::model::KPDDEVICES_PROP_OUTPUTKPDDEVICE},
 };
 // Columns whose Part gives no help text.
 const std::set<std::pair<int32_t, int32_t>> kWithoutHelp = {};
 // The captions the views' Parts give.
 const std::map<int32_t, std::string> kCaptions = {
+    // The control-panel devices, and the prefixes of the panel sets' captions.
+    {orin::model::TABLE_KPDDEVICES, "KPD Devices"},
+    {orin::model::TABLE_CATEGORYSET, "Category Set - "},
+    {orin::model::TABLE_LEVELSET, "Level Set - "},
+    {orin::model::TABLE_OVERRIDESET, "Override Set - "},
+    {orin::model::TABLE_SEQUENCESET, "Sequence Set - "},
+    {orin::model::TABLE_INPUTSET, "Input Set - "},
+    {orin::model::TABLE_INPUTSET6350, "Input Set - "},
+    {orin::model::TABLE_INPUTSET6120L, "Input Set - "},
+    {orin::model::TABLE_OUTPUTSET, "Output Set - "},
+    {orin::model::TABLE_OUTPUTSET6350, "Output Set - "},
+    {orin::model::TABLE_OUTPUTSET6120L, "Output Set - "},
+    {orin::model::TABLE_OUTPUTSET6120D, "Output Set - "},
     {orin::model::TABLE_PASSWORD, "Password"},
     {orin::model::TABLE_NETWORKDESCRIPTION, "Network Description"},
     {orin::model::TABLE_SERIALPROTOCOL, "Serial Protocol"},

@@ -127,6 +127,10 @@ void Describe(std::ostream& out, const ViewDescription& d) {
     out << " maximumRows of the table";
     any = true;
   }
+  if (d.frozenColumnsOf) {
+    out << " frozenColumns of the table";
+    any = true;
+  }
   out << (any ? "\n" : " none\n");
   out << "columns:\n";
   int n = 0;

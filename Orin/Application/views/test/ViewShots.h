@@ -1,0 +1,60 @@
+#pragma once
+
+// The described views drawn by the Qt renderer, offscreen, into build/screenshots:
+// each table opened on its fixture in a test main window, shot, its first heading
+// checked, and closed.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "Orin/Application/fixtures/TestMainWindow.h"
+#include "Orin/Application/tableview/BaseView.h"
+#include "Orin/Application/tableview/DeferredRelease.h"
+#include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/TableModel/fixtures/Fixtures.h"
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/GridView.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/test/ScreenshotCheck.h"
+
+namespace orin::editor::testing {
+
+struct ViewShot {
+  const char* fixture;
+  int32_t type;
+  const char* set;  // empty for a single table
+  const char* shot;
+  const char* firstHeading;
+};
+
+inline void ShootViews(platform::ui::qt::QtServices& services, const std::vector<ViewShot>& cases) {
+  views::ViewCatalog::Install();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find(c.fixture));
+    fixtures::TestMainWindow main;
+    main.TableManager().SetDocument(doc);
+    main.Show();
+    main.TableManager().Display(c.type, c.set);
+    ASSERT_EQ(main.TableManager().TableViews().size(), 1u);
+    auto view = main.TableManager().TableViews().front().second->BaseView();
+    ASSERT_TRUE(view);
+    auto& form = *view->Form;
+    QWidget& window = services.windowOf(form);
+    QApplication::processEvents();
+    platform::ui::qt::testing::screenshot(window, form, c.shot);
+    auto* grid = window.findChild<platform::ui::qt::GridView*>("ctlTable");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString().toStdString(), c.firstHeading);
+    int32_t result = 0;
+    form.Shutdown(result, true);
+    DeferredRelease::Flush();
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  }
+}
+
+}  // namespace orin::editor::testing

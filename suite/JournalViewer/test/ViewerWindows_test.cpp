@@ -1,0 +1,79 @@
+// The viewer's windows drawn offscreen: pictures into build/screenshots and a display
+// window's widget tree against its golden file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <fstream>
+#include <sstream>
+
+#include "platform/db/Database.h"
+#include "platform/registry/test/TempRoot.h"
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "suite/JournalViewer/Viewer.h"
+
+namespace suite::journalviewer {
+namespace {
+
+using platform::ui::qt::testing::expectDump;
+using platform::ui::qt::testing::screenshot;
+namespace fs = std::filesystem;
+
+const std::string kTestDir = CORVANE_VIEWER_TEST_DIR;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ActiveSet final : public SetLink {
+ public:
+  bool ActiveSetExists() override { return true; }
+  bool IsSetChanging() override { return false; }
+  std::int32_t StartNotify(const std::string&) override { return 1; }
+  void StopNotify(std::int32_t) override {}
+  void ReadyForConfigChange(std::int32_t) override {}
+};
+
+TEST(JournalViewerQt, MainWindowWithTwoStaticDisplays) {
+  platform::registry::testing::TempRoot root;
+  fs::create_directories(root.path() / "BIN" / "logdata");
+  const auto file = root.path() / "BIN" / "logdata" / "LogData small.mdb";
+  {
+    auto db = platform::db::Database::open(file);
+    db.exec(Slurp(kTestDir + "/data/schema.sql"));
+    db.exec(Slurp(kTestDir + "/data/small.sql"));
+  }
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  Viewer::Options o;
+  o.links.setLink = [] { return std::make_unique<ActiveSet>(); };
+  Viewer viewer(std::move(o));
+  auto& main = viewer.main();
+  main.Show();
+  QApplication::processEvents();
+  screenshot(services.windowOf(main), main, "journalviewer-empty");
+
+  viewer.OpenLogFile(file);
+  viewer.SetupAndDisplayGrid("Router Status");
+  viewer.SetupAndDisplayGrid("General Board Information");
+  ASSERT_TRUE(viewer.slot(2).InUse);
+  main.Arrange(platform::ui::Arrangement::Cascade);
+  QApplication::processEvents();
+  screenshot(services.windowOf(main), main, "journalviewer-two-displays");
+
+  auto& display = *viewer.slot(1).Window;
+  main.activate(display);
+  QApplication::processEvents();
+  auto image = screenshot(services.windowOf(main), main, "journalviewer-display-menus");
+  EXPECT_EQ(main.shownMenus().front()->Name(), "MenuFile");
+  EXPECT_EQ(main.shownMenus().size(), 5u);
+  expectDump(services.windowOf(display), kTestDir + "/golden/Form1.dump");
+  main.unloadAll(platform::ui::unloadMode::FormCode);
+}
+
+}  // namespace
+}  // namespace suite::journalviewer

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(argc, argv,
                                       "usage: JournalViewer [--screenshot FILE.png | --dump]\n"
                                       "Shows the event-log databases of the log server (File > Open) in display "
-                                      "windows.\nThe installation root is $CORVANE_ROOT.");
+                                      "windows.\nThe installation root is $CORVANE_ROOT.\n");
   if (!app.arguments().empty()) {
     std::cerr << "JournalViewer: unexpected argument " << app.arguments().front() << "\n";
     return 2;

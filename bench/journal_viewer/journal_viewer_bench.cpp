@@ -1,0 +1,83 @@
+// Opening a router-status display of a log of a million records and paging from its first
+// page to its last, against one plain scan of the same table in the same run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/services/HeadlessUi.h"
+#include "suite/JournalViewer/Viewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace suite::journalviewer;
+constexpr int kRecords = 1'000'000;
+
+class NoSet final : public SetLink {
+ public:
+  bool ActiveSetExists() override { return true; }
+  bool IsSetChanging() override { return false; }
+  std::int32_t StartNotify(const std::string&) override { return 1; }
+  void StopNotify(std::int32_t) override {}
+  void ReadyForConfigChange(std::int32_t) override {}
+};
+
+const fs::path& Log() {
+  static const fs::path file = [] {
+    auto root = fs::temp_directory_path() / ("journal_viewer_bench_" + std::to_string(::getpid()));
+    fs::create_directories(root / "BIN" / "logdata");
+    ::setenv("CORVANE_ROOT", root.c_str(), 1);
+    auto path = root / "BIN" / "logdata" / "LogData bench.mdb";
+    auto db = platform::db::Database::open(path);
+    db.exec("CREATE TABLE \"Router Status\"(\"Date/Time\" TEXT, \"Milliseconds\" INTEGER, \"Output\" INTEGER, "
+            "\"Level\" INTEGER, \"Input\" INTEGER, \"Status Flag\" INTEGER, \"Panel\" INTEGER, \"Response Code\" "
+            "INTEGER)");
+    platform::db::Transaction t(db);
+    auto s = db.prepare("INSERT INTO \"Router Status\" VALUES('2014-03-12 07:15:03', ?1, ?2, 0, 3, 1, 0, 0)");
+    for (int i = 0; i < kRecords; ++i) {
+      s.reset();
+      s.bind(1, std::int64_t{i % 1000});
+      s.bind(2, std::int64_t{i % 7});
+      s.run();
+    }
+    s.reset();
+    t.commit();
+    return path;
+  }();
+  return file;
+}
+
+void BM_PlainScan(benchmark::State& state) {
+  auto db = platform::db::Database::open(Log(), platform::db::Database::Mode::ReadOnly);
+  for (auto _ : state) {
+    auto s = db.prepare("SELECT * FROM \"Router Status\"");
+    std::int64_t sum = 0;
+    while (s.step()) sum += s.integer(2);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_OpenAndPageToTheEnd(benchmark::State& state) {
+  platform::ui::HeadlessUi ui;
+  platform::ui::ServicesScope scope(ui);
+  Viewer::Options o;
+  o.links.setLink = [] { return std::make_unique<NoSet>(); };
+  Viewer viewer(std::move(o));
+  viewer.main().Show();
+  viewer.OpenLogFile(Log());
+  for (auto _ : state) {
+    viewer.SetupAndDisplayGrid("Router Status");
+    auto& slot = viewer.slot(1);
+    slot.Window->VScroll1.dragThumb(slot.Window->VScroll1.Max());  // the last page
+    benchmark::DoNotOptimize(slot.Window->Grid1.TextMatrix(1, 1));
+    slot.Window->Unload();
+  }
+}
+
+BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndPageToTheEnd)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "platform/com/Presence.h"
@@ -12,6 +14,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/Keys.h"
+#include "platform/sys/Process.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 namespace suite::journalviewer {
@@ -81,7 +84,7 @@ class ViewerTest : public ::testing::Test {
   }
   // The single-instance lock is the process's for good once taken: a test of it names a
   // program of its own.
-  void start(const std::string& programName = "JournalViewer") {
+  void start(const std::string& programName = "JournalViewerTest") {
     Viewer::Options o;
     o.programName = programName;
     o.links.setLink = [this] { return std::make_unique<DeckStandIn>(deck_); };
@@ -145,6 +148,35 @@ TEST_F(ViewerTest, AStaleTemporaryDatabaseIsReplacedAndDeletedAtExit) {
   EXPECT_EQ(deck_.calls, (std::vector<std::string>{"StartNotify JournalViewer-CommandDeck", "StopNotify 7"}));
   viewer_->main().menus.MenuFileExit.click();
   EXPECT_FALSE(fs::exists(tmp));
+}
+
+TEST_F(ViewerTest, ASecondCopyRaisesTheFirstAndLeavesTheTemporaryDatabase) {
+  // The first copy: the real program, offscreen, held at its start by the message that no
+  // control-center server answers in this root.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto first = platform::sys::Process::start(fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/JournalViewer/JournalViewer",
+                                             {}, {.outputFile = root_.path() / "first.log"});
+  struct Ends {
+    platform::sys::Process& p;
+    ~Ends() {
+      p.signal(SIGKILL);
+      p.wait();
+    }
+  } ends{first};
+  const auto lock = root_.path() / "run" / "programs" / "JournalViewer.lock";
+  const auto pid = std::to_string(first.pid()) + "\n";
+  for (int i = 0; i < 3000 && (!fs::exists(lock) || Slurp(lock) != pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(Slurp(lock), pid) << Slurp(root_.path() / "first.log");
+  const auto tmp = root_.path() / "BIN" / "LogData.tmp";
+  std::ofstream(tmp, std::ios::trunc) << "first";
+  start("JournalViewer");
+  EXPECT_TRUE(viewer_->duplicate());
+  EXPECT_EQ(viewer_->main().Caption(), "JournalViewer duplicate instance.");
+  ui_.loop().processEvents();
+  EXPECT_FALSE(viewer_->main().Loaded());
+  EXPECT_EQ(Slurp(tmp), "first");
+  EXPECT_TRUE(deck_.calls.empty());
 }
 
 TEST_F(ViewerTest, NoActiveSetTellsOnceAndDisablesTheLiveKinds) {

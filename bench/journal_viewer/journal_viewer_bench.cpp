@@ -3,27 +3,20 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/JournalViewer/Viewer.h"
+#include "suite/JournalViewer/test/LogFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace suite::journalviewer;
 constexpr int kRecords = 1'000'000;
-
-class NoSet final : public SetLink {
- public:
-  bool ActiveSetExists() override { return true; }
-  bool IsSetChanging() override { return false; }
-  std::int32_t StartNotify(const std::string&) override { return 1; }
-  void StopNotify(std::int32_t) override {}
-  void ReadyForConfigChange(std::int32_t) override {}
-};
 
 const fs::path& Log() {
   static const fs::path file = [] {
@@ -50,24 +43,31 @@ const fs::path& Log() {
   return file;
 }
 
-void BM_PlainScan(benchmark::State& state) {
+// One plain scan of the table: every record stepped, one column read.
+double PlainScanSeconds() {
   auto db = platform::db::Database::open(Log(), platform::db::Database::Mode::ReadOnly);
-  for (auto _ : state) {
-    auto s = db.prepare("SELECT * FROM \"Router Status\"");
-    std::int64_t sum = 0;
-    while (s.step()) sum += s.integer(2);
-    benchmark::DoNotOptimize(sum);
-  }
+  const auto start = std::chrono::steady_clock::now();
+  auto s = db.prepare("SELECT * FROM \"Router Status\"");
+  std::int64_t sum = 0;
+  while (s.step()) sum += s.integer(2);
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PlainScan(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(PlainScanSeconds());
 }
 
 void BM_OpenAndPageToTheEnd(benchmark::State& state) {
   platform::ui::HeadlessUi ui;
   platform::ui::ServicesScope scope(ui);
   Viewer::Options o;
-  o.links.setLink = [] { return std::make_unique<NoSet>(); };
+  o.links.setLink = [] { return std::make_unique<testing::FixedSet>(); };
   Viewer viewer(std::move(o));
   viewer.main().Show();
   viewer.OpenLogFile(Log());
+  const double plain = PlainScanSeconds();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     viewer.SetupAndDisplayGrid("Router Status");
     auto& slot = viewer.slot(1);
@@ -75,6 +75,10 @@ void BM_OpenAndPageToTheEnd(benchmark::State& state) {
     benchmark::DoNotOptimize(slot.Window->Grid1.TextMatrix(1, 1));
     slot.Window->Unload();
   }
+  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+  // The display's time as a share of one plain scan measured in the same run.
+  state.counters["ratio_to_plain_scan"] = each / plain;
 }
 
 BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);

@@ -95,6 +95,16 @@ std::string FieldText(const InfoField& f, std::span<const std::uint8_t> image) {
   return NumberText(Integer(f, image));
 }
 
+// The line's time cells; nothing when the board has no name or the image is short.
+std::optional<std::string> TimeCells(const BoardInfoLayout& layout, const std::string* board, const BoardEvent& event,
+                                     std::span<const std::uint8_t> image) {
+  if (!board || image.size() < static_cast<std::size_t>(layout.imageSize))
+    return std::nullopt;
+  std::string row;
+  AppendTimeAndMilliseconds(event.time, event.milliseconds, row);
+  return row;
+}
+
 }  // namespace
 
 const BoardInfoLayout* LayoutOfInfoType(std::int64_t infoType) {
@@ -113,29 +123,29 @@ std::vector<std::uint8_t> RecordImage(const BoardInfoLayout& layout, std::span<c
 std::optional<std::string> FormatBoardRow(const BoardInfoLayout& layout, const NameCacheSet& names,
                                           const BoardEvent& event, std::span<const std::uint8_t> image) {
   const auto* board = names[NameCacheSet::Boards].name(event.board);
-  if (!board || image.size() < static_cast<std::size_t>(layout.imageSize))
+  auto start = TimeCells(layout, board, event, image);
+  if (!start)
     return std::nullopt;
-  std::string row;
-  AppendTimeAndMilliseconds(event.time, event.milliseconds, row);
+  std::string& row = *start;
   AppendField(*board, row);
   for (const auto& f : layout.fields) AppendField(FieldText(f, image), row);
-  return row;
+  return start;
 }
 
 std::optional<std::string> FormatBoardEventLine(const BoardInfoLayout& layout, const NameCacheSet& names,
                                                 const BoardEvent& event, std::span<const std::uint8_t> image) {
   const auto* board = names[NameCacheSet::Boards].name(event.board);
-  if (!board || image.size() < static_cast<std::size_t>(layout.imageSize))
+  auto start = TimeCells(layout, board, event, image);
+  if (!start)
     return std::nullopt;
-  std::string row;
-  AppendTimeAndMilliseconds(event.time, event.milliseconds, row);
+  std::string& row = *start;
   AppendField("Board", row);
   std::string description = "Board:" + *board;
   for (const auto& f : layout.fields)
     if (f.label)
       description += f.label + FieldText(f, image);
   AppendField(description, row);
-  return row;
+  return start;
 }
 
 std::optional<std::string> FormatBoardEventLine(const NameCacheSet& names, const BoardEvent& event,

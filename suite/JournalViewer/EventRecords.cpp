@@ -16,6 +16,11 @@ std::string NameOr(const NameCache& list, Small n) {
   return name ? *name : "?";
 }
 
+// The status-flag cell ("?" for flags beyond 16 bits); nothing when the flags are 0.
+std::optional<std::string> FlagsCell(Small flags) {
+  return flags ? StatusFlagText(*flags) : std::optional<std::string>("?");
+}
+
 std::string CodeText(Small code, std::string (*text)(std::int16_t)) { return code ? text(*code) : "?"; }
 
 }  // namespace
@@ -103,39 +108,31 @@ std::string MachineStateText(std::int16_t state) {
 }
 
 std::optional<std::string> FormatRouterStatusRow(const NameCacheSet& names, const RouterEvent& e) {
-  std::string flags = "?";
-  if (e.flags) {
-    auto text = StatusFlagText(*e.flags);
-    if (!text)
-      return std::nullopt;
-    flags = *text;
-  }
+  const auto flags = FlagsCell(e.flags);
+  if (!flags)
+    return std::nullopt;
   std::string row;
   AppendTimeAndMilliseconds(e.time, e.milliseconds, row);
   AppendField(NameOr(names[Names::Outputs], e.output), row);
   AppendField(NameOr(names[Names::Levels], e.level), row);
   const auto* input = e.input ? names[Names::Inputs].name(*e.input) : nullptr;
   AppendField(input ? *input : (e.input ? NumberText(*e.input) : std::string("?")) + "(?)", row);
-  AppendField(flags, row);
+  AppendField(*flags, row);
   AppendField(e.panel ? PanelText(*e.panel, names) : "?", row);
   AppendField(CodeText(e.response, ResponseCodeText), row);
   return row;
 }
 
 std::optional<std::string> FormatRouterEventLine(const NameCacheSet& names, const RouterEvent& e) {
-  std::string flags = "?";
-  if (e.flags) {
-    auto text = StatusFlagText(*e.flags);
-    if (!text)
-      return std::nullopt;
-    flags = *text;
-  }
+  const auto flags = FlagsCell(e.flags);
+  if (!flags)
+    return std::nullopt;
   std::string row;
   AppendTimeAndMilliseconds(e.time, e.milliseconds, row);
   AppendField("Router", row);
   AppendField("TAKE: Output: " + NameOr(names[Names::Outputs], e.output) +
                   ", Level: " + NameOr(names[Names::Levels], e.level) +
-                  ", Input: " + NameOr(names[Names::Inputs], e.input) + ", Status Flags: " + flags +
+                  ", Input: " + NameOr(names[Names::Inputs], e.input) + ", Status Flags: " + *flags +
                   ", Panel: " + (e.panel ? PanelText(*e.panel, names) : "?") +
                   ", Response Code: " + CodeText(e.response, ResponseCodeText),
               row);

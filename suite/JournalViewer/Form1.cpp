@@ -12,12 +12,6 @@ using platform::ui::services;
 
 namespace {
 
-void Message(const std::string& text) {
-  platform::ui::MessageBox box;
-  box.text = text;
-  box.title = "JournalViewer";
-  services().messageBox(box);
-}
 
 // Courier New at 8.25 points: seven pixels a character.
 constexpr int kCharWidth = 7 * 15;
@@ -25,6 +19,7 @@ constexpr int kCharWidth = 7 * 15;
 }  // namespace
 
 Form1::Form1(Viewer& viewer) : Form("Form1"), viewer_(viewer) {
+  menus.MenuEditSort.SetCaption("Multi-Column &Sort");
   menus.MenuEditSort.SetEnabled(false);
   on.Load.connect([this] { Form_Load(); });
   on.Resize.connect([this] { FitGridToWindow(); });
@@ -182,12 +177,12 @@ void Form1::EditCopy() {
 void Form1::SortGridByCol(int first, int last) {
   const int n = slot();
   if (!n) {
-    Message("SortGridByCol: Invalid Grid.Tag = \"" + Grid1.Tag() + "\".");
+    ShowMessage("SortGridByCol: Invalid Grid.Tag = \"" + Grid1.Tag() + "\".");
     return;
   }
   auto& s = viewer_.slot(n);
   if (s.IsDynamic) {
-    Message("Sorting is not allowed for Dynamic Displays.");
+    ShowMessage("Sorting is not allowed for Dynamic Displays.");
     return;
   }
   if (first < 0 || last < 0)
@@ -234,7 +229,7 @@ void Form1::ViewDateTimeFilter() {
 void Form1::Form_Unload() {
   const int n = slot();
   if (!n) {
-    Message("Form_Unload: Invalid Grid.Tag = \"" + Grid1.Tag() + "\" in Form_Unload");
+    ShowMessage("Form_Unload: Invalid Grid.Tag = \"" + Grid1.Tag() + "\" in Form_Unload");
     return;
   }
   try {
@@ -242,7 +237,7 @@ void Form1::Form_Unload() {
     if (s.IsDynamic) {
       const auto* kind = KindOfScreen(s.Screen);
       if (!kind)
-        Message("Unrecognized screen=" + s.Screen + " in Form_Unload()");
+        ShowMessage("Unrecognized screen=" + s.Screen + " in Form_Unload()");
       else
         viewer_.DynamicKindFree[static_cast<std::size_t>(kind->kind)] = kind->kind != Kind::TksErrors;
       if (!viewer_.ConfigChangeInProgress)
@@ -253,7 +248,7 @@ void Form1::Form_Unload() {
     viewer_.DropDisplayTable(n);
     viewer_.UpdateMenus();
   } catch (const std::exception& e) {
-    Message(std::string("Unexpected Error: ") + e.what());
+    ShowMessage(std::string("Unexpected Error: ") + e.what());
   }
 }
 

@@ -18,16 +18,20 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kDescription = "JournalViewer-CommandDeck";
 
-void Message(const std::string& text, const std::string& title = "JournalViewer",
-             platform::ui::MessageIcon icon = platform::ui::MessageIcon::None) {
+
+}  // namespace
+
+fs::path TempDatabasePathIn(const fs::path& programFolder) {
+  auto folder = programFolder;
+  return (folder.has_filename() ? folder : folder.parent_path()) / "LogData.tmp";
+}
+
+void ShowMessage(const std::string& text, const std::string& title) {
   MessageBox box;
   box.text = text;
   box.title = title;
-  box.icon = icon;
   services().messageBox(box);
 }
-
-}  // namespace
 
 std::int64_t StaticRecordCount::of(Kind kind) const {
   switch (kind) {
@@ -135,7 +139,7 @@ void Viewer::MDIForm_Load() {
   OpenFileTitle.clear();
   main_.SetCaption("JournalViewer (Dynamic Data)");
   DynamicMode = true;
-  TempDatabasePath = common::ProgramFolder() / "LogData.tmp";
+  TempDatabasePath = TempDatabasePathIn(common::ProgramFolder());
   slots_.resize(1);
   InitDateFilter();
   FeedUsers = {};
@@ -149,7 +153,7 @@ void Viewer::MDIForm_Load() {
   try {
     temp = std::make_unique<TempDatabase>(TempDatabasePath);
   } catch (const std::exception& e) {
-    Message(std::string("Unable to Create Temporary Database") + kCrLf + TempDatabasePath.string() + "." + kCrLf + "(" +
+    ShowMessage(std::string("Unable to Create Temporary Database") + kCrLf + TempDatabasePath.string() + "." + kCrLf + "(" +
             e.what() + ")" + kCrLf + "All Static Displays are not available.");
     TempDatabaseAvailable = false;
     UpdateMenus();
@@ -171,7 +175,7 @@ void Viewer::MDIForm_Unload() {
   if (TempDatabaseAvailable && temp) {
     for (auto& s : slots_) s.Records.reset();
     if (!temp->closeAndDelete())
-      Message("Unable to delete " + TempDatabasePath.string());
+      ShowMessage("Unable to delete " + TempDatabasePath.string());
     temp.reset();
   }
 }
@@ -207,7 +211,7 @@ void Viewer::OpenLogFile(const fs::path& file) {
     opened = std::make_unique<LogDatabase>(file);
   } catch (const std::exception& e) {
     HideWaitMessage();
-    Message("Error opening database " + file.string() + ":" + e.what());
+    ShowMessage("Error opening database " + file.string() + ":" + e.what());
     return;
   }
   Data1 = std::move(opened);
@@ -255,6 +259,10 @@ void Viewer::ShowLoadingMessage() {
 
 void Viewer::ShowSortingMessage() { ShowWaitMessage("Sorting data..."); }
 
+void Viewer::ReportError(const std::string& text, const std::exception& error) {
+  ShowMessage(text + " (" + error.what() + ")");
+}
+
 // The control-center window and the live names.
 
 bool Viewer::LoadCommandDeckForm() {
@@ -268,7 +276,7 @@ bool Viewer::LoadCommandDeckForm() {
     // Without an answer from the control-center server no live display can be offered.
     ActiveSetAvailable = false;
     commandDeck.reset();
-    Message("Unable to load the CommandDeckCtl ActiveX Control");
+    ShowMessage("Unable to load the CommandDeckCtl ActiveX Control");
     return false;
   }
 }
@@ -279,7 +287,7 @@ void Viewer::CommandDeckForm_Load() {
   auto& link = *form.link;
   if (!link.ActiveSetExists()) {
     ActiveSetAvailable = false;
-    Message(std::string("Dynamic displays are unavailable because an Active") + kCrLf +
+    ShowMessage(std::string("Dynamic displays are unavailable because an Active") + kCrLf +
                 "Set has not been selected with the Command Deck!",
             "No Active Set (No Dynamic Displays)");
     return;
@@ -294,7 +302,7 @@ void Viewer::CommandDeckForm_Load() {
         BeginConfigurationChange();
         commandDeck->link->ReadyForConfigChange(commandDeck->NotifyCookie);
       } catch (const std::exception&) {
-        Message("Error releasing servers or notifying Command Deck");
+        ShowMessage("Error releasing servers or notifying Command Deck");
       }
       if (MainWindowLoaded)
         main_.unloadAll(platform::ui::unloadMode::FormCode);
@@ -316,7 +324,7 @@ void Viewer::CommandDeckForm_Load() {
     if (link.IsSetChanging())
       link.ReadyForConfigChange(form.NotifyCookie);
   } catch (const std::exception&) {
-    Message("Failed in call to CommandDeckCtl.StartNotify().");
+    ShowMessage("Failed in call to CommandDeckCtl.StartNotify().");
   }
 }
 
@@ -328,7 +336,7 @@ void Viewer::UnloadCommandDeckForm() {
     try {
       form->link->StopNotify(form->NotifyCookie);
     } catch (const std::exception&) {
-      Message("Failed in call to CommandDeckCtl.StopNotify().");
+      ShowMessage("Failed in call to CommandDeckCtl.StopNotify().");
     }
   }
 }
@@ -342,7 +350,7 @@ void Viewer::LoadDynamicNames() {
     auto source = options_.links.names();
     GetDynamicDBNames(*source);
   } catch (const std::exception&) {
-    Message(std::string("Unable to load BoardNames, LevelNames, etc. for Dynamic Displays.") + kCrLf +
+    ShowMessage(std::string("Unable to load BoardNames, LevelNames, etc. for Dynamic Displays.") + kCrLf +
             "(ActiveX Controls: NetDescTableCtl, SwitcherInTableCtl, SwitcherOutTableCtl," + kCrLf +
             "SwitcherDescTableCtl, DeckTableCtl, and/or KPDDevicesCtl)");
   }
@@ -370,7 +378,7 @@ void Viewer::GetDynamicDBNames(NameSource& source) {
     }
     fill(NameCacheSet::Channels);
   } catch (const std::exception&) {
-    Message("Error caching dynamic database names");
+    ShowMessage("Error caching dynamic database names");
   }
 }
 

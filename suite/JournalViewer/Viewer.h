@@ -22,6 +22,13 @@
 
 namespace suite::journalviewer {
 
+// The temporary database in a program folder: one separator before "LogData.tmp", also
+// at a root.
+std::filesystem::path TempDatabasePathIn(const std::filesystem::path& programFolder);
+
+// A message box of the viewer with one OK button.
+void ShowMessage(const std::string& text, const std::string& title = "JournalViewer");
+
 // One display's state.
 struct DisplaySlot {
   bool InUse = false;
@@ -92,6 +99,8 @@ class Viewer {
   void HideWaitMessage();
   void ShowLoadingMessage();
   void ShowSortingMessage();
+  // A message box with the text and the failure's description in parentheses.
+  void ReportError(const std::string& text, const std::exception& error);
   // Opens a log database file without the dialog (what File > Open does after it).
   void OpenLogFile(const std::filesystem::path& file);
 

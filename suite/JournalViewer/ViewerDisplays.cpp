@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-void Message(const std::string& text) {
-  platform::ui::MessageBox box;
-  box.text = text;
-  box.title = "JournalViewer";
-  services().messageBox(box);
-}
 
 std::optional<std::int64_t> IntAt(Statement& s, int column) {
   if (s.isNull(column))
@@ -97,7 +91,7 @@ void Viewer::ClearDisplaySlot(int n) {
 void Viewer::setKindFree(const std::string& screen, bool free, const char* where) {
   const auto* kind = KindOfScreen(screen);
   if (!kind) {
-    Message("Unrecognized screen=" + screen + " in " + where);
+    ShowMessage("Unrecognized screen=" + screen + " in " + where);
     return;
   }
   DynamicKindFree[static_cast<std::size_t>(kind->kind)] = kind->kind == Kind::TksErrors ? false : free;
@@ -126,7 +120,7 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
     if (const auto* kind = KindOfScreen(screen); kind && kind->kind != Kind::AllEvents)
       SetupColumns(n, *kind);
     else
-      Message("SetupAndDisplayGrid: Unrecognized screen=" + screen);
+      ShowMessage("SetupAndDisplayGrid: Unrecognized screen=" + screen);
     SetDisplayCaption(n);
     CopyNamesToDisplay(n);
     if (s.IsDynamic) {
@@ -137,7 +131,7 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
       s.RecordCount = static_cast<std::int32_t>(std::min<std::int64_t>(s.Records->RecordCount(), INT32_MAX));
       if (s.RecordCount == 0) {
         HideWaitMessage();
-        Message("There are no records in the database for the requested information.");
+        ShowMessage("There are no records in the database for the requested information.");
         w.Unload();
         return;
       }
@@ -150,7 +144,7 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
     if (s.IsDynamic) {
       if (ConfigChangeInProgress) {
         HideWaitMessage();
-        Message(std::string("A Configuration Change is in progress. ") + kCrLf + "Dynamic Displays are disabled." +
+        ShowMessage(std::string("A Configuration Change is in progress. ") + kCrLf + "Dynamic Displays are disabled." +
                 kCrLf + "Open File to view Static Displays.");
         w.Unload();
         return;
@@ -235,7 +229,7 @@ void Viewer::FillPage(int n) {
     return;
   const auto* kind = KindOfScreen(s.Screen);
   if (!kind || kind->kind == Kind::AllEvents) {
-    Message("DisplayStaticInfo: Unrecognized screen=" + s.Screen + " in DisplayStaticInfo()");
+    ShowMessage("DisplayStaticInfo: Unrecognized screen=" + s.Screen + " in DisplayStaticInfo()");
     return;
   }
   auto& grid = s.Window->Grid1;
@@ -278,7 +272,7 @@ void Viewer::FillPage(int n) {
         }
       }
     } catch (const Unreadable& u) {
-      Message("Error in " + s.Window->Caption() + " record dated " + u.dated +
+      ShowMessage("Error in " + s.Window->Caption() + " record dated " + u.dated +
               ". The rest of the records cannot be displayed.");
       complete = false;
       return false;
@@ -316,10 +310,10 @@ void Viewer::ReportDisplayError(int n, const std::exception& error) {
   const auto* viewerError = dynamic_cast<const ViewerError*>(&error);
   if (viewerError && viewerError->number() == kNoSuchTable) {
     if (s.Screen != "All Events")
-      Message("Error displaying " + s.Screen + kCrLf + "(Table \"" + (Data1 ? Data1->RecordSource : s.RecordSource) +
+      ShowMessage("Error displaying " + s.Screen + kCrLf + "(Table \"" + (Data1 ? Data1->RecordSource : s.RecordSource) +
               "\" does not exist)");
   } else {
-    Message("Error displaying " + s.Screen + kCrLf + "(" + error.what() + ")");
+    ShowMessage("Error displaying " + s.Screen + kCrLf + "(" + error.what() + ")");
   }
   if (s.Window)
     s.Window->Unload();
@@ -328,7 +322,7 @@ void Viewer::ReportDisplayError(int n, const std::exception& error) {
 void Viewer::StartStopFeeds(bool start, const std::string& screen) {
   const auto* kind = KindOfScreen(screen);
   if (!kind) {
-    Message("DisplayStaticInfo: Unrecognized screen=" + screen + ".");
+    ShowMessage("DisplayStaticInfo: Unrecognized screen=" + screen + ".");
     return;
   }
   // The feeds' notify windows come with the live displays; here each feed counts its users.
@@ -406,7 +400,7 @@ std::pair<int, bool> Viewer::ConvertColumnNumberToFieldNumber(int n, int column)
   const auto& screen = slot(n).Screen;
   const auto* kind = KindOfScreen(screen);
   if (!kind) {
-    Message("ConvertColumnNumberToFieldNumber: Unrecognized screen=" + screen + ".");
+    ShowMessage("ConvertColumnNumberToFieldNumber: Unrecognized screen=" + screen + ".");
     return {-1, false};
   }
   if (column == 0 || column == 1)
@@ -471,7 +465,7 @@ std::int64_t Viewer::CountTableRecords(const std::string& table) {
     return Data1->count(table);
   } catch (const ViewerError& e) {
     if (e.number() != kNoSuchTable)
-      Message("Error creating record source = \"" + table + "\". ErrNo. = " + std::to_string(e.number()) +
+      ShowMessage("Error creating record source = \"" + table + "\". ErrNo. = " + std::to_string(e.number()) +
               ". Desc = " + e.what());
     return -1;
   }
@@ -556,7 +550,7 @@ std::string Viewer::BuildOrderByClause(int n, int first, int last) {
       break;
   }
   if (!problems.empty())
-    Message(problems);
+    ShowMessage(problems);
   return clause;
 }
 

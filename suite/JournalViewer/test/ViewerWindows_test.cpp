@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <fstream>
-#include <sstream>
 
 #include "platform/db/Database.h"
 #include "platform/registry/test/TempRoot.h"
@@ -12,6 +10,7 @@
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/JournalViewer/Viewer.h"
+#include "suite/JournalViewer/test/LogFixture.h"
 
 namespace suite::journalviewer {
 namespace {
@@ -22,21 +21,8 @@ namespace fs = std::filesystem;
 
 const std::string kTestDir = CORVANE_VIEWER_TEST_DIR;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ActiveSet final : public SetLink {
- public:
-  bool ActiveSetExists() override { return true; }
-  bool IsSetChanging() override { return false; }
-  std::int32_t StartNotify(const std::string&) override { return 1; }
-  void StopNotify(std::int32_t) override {}
-  void ReadyForConfigChange(std::int32_t) override {}
-};
+using testing::FixedSet;
+using testing::Slurp;
 
 TEST(JournalViewerQt, MainWindowWithTwoStaticDisplays) {
   platform::registry::testing::TempRoot root;
@@ -50,7 +36,7 @@ TEST(JournalViewerQt, MainWindowWithTwoStaticDisplays) {
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
   Viewer::Options o;
-  o.links.setLink = [] { return std::make_unique<ActiveSet>(); };
+  o.links.setLink = [] { return std::make_unique<FixedSet>(); };
   Viewer viewer(std::move(o));
   auto& main = viewer.main();
   main.Show();

@@ -16,6 +16,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/JournalViewer/test/LogFixture.h"
 
 namespace suite::journalviewer {
 namespace {
@@ -24,12 +25,7 @@ namespace fs = std::filesystem;
 using platform::ui::Answer;
 using platform::ui::FileDialog;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::Slurp;
 
 // The control-center server as one host sees it: whether a set is active and changing,
 // and the calls the viewer made.
@@ -482,6 +478,43 @@ TEST_F(ViewerTest, MenusFollowTheCounts) {
   EXPECT_EQ(m.MenuViewBoardInformation.Caption(), "&Board Info");
   viewer_->main().menus.MenuFileDynamicData.click();
   EXPECT_FALSE(m.MenuFileDynamicData.Enabled());
+}
+
+TEST(TempDatabasePath, OneSeparatorBeforeTheName) {
+  EXPECT_EQ(TempDatabasePathIn("/"), "/LogData.tmp");
+  EXPECT_EQ(TempDatabasePathIn("/opt/corvane/BIN/"), "/opt/corvane/BIN/LogData.tmp");
+  EXPECT_EQ(TempDatabasePathIn("/opt/corvane/BIN"), "/opt/corvane/BIN/LogData.tmp");
+}
+
+TEST_F(ViewerTest, AnUpperBoundCutsAtItsMinute) {
+  start();
+  open(log("", [](auto& db) {
+    db.exec("INSERT INTO \"Router Status\" VALUES('2014-12-31 23:58:59',1,0,0,0,1,0,0),"
+            "('2014-12-31 23:59:00',2,0,0,0,1,0,0),('2014-12-31 23:59:30',3,0,0,0,1,0,0)");
+  }));
+  viewer_->filter.NoEndLimit = false;
+  viewer_->filter.FilterEnd = {2014, 12, 31, 23, 59, 30};
+  viewer_->main().menus.MenuViewRouter.click();
+  EXPECT_EQ(viewer_->slot(1).RecordCount, 2);
+  EXPECT_EQ(window(1).Caption(), "Router Status (Events from the start to 31-Dec-2014 23:59) LogData .mdb");
+}
+
+TEST_F(ViewerTest, BoardItemsKeepTheirStateAfterFileOpen) {
+  deck_.active = false;
+  ui_.expectMessageBox("Set has not been selected", Answer::Ok);
+  start();
+  auto& m = viewer_->main().menus;
+  EXPECT_FALSE(m.MenuViewBoardCRC.Enabled());
+  open(log("small"));
+  // Only the board submenu follows the "CardWatch" count; its items keep their state.
+  EXPECT_TRUE(m.MenuViewBoardInformation.Enabled());
+  EXPECT_FALSE(m.MenuViewBoardCRC.Enabled());
+  EXPECT_EQ(m.MenuViewBoardCRC.Caption(), "Board &CRC      <1>");
+  // Live mode: the suite-error item stays disabled; the live kinds follow the active set.
+  m.MenuFileDynamicData.click();
+  EXPECT_FALSE(m.MenuViewTKSErrors.Enabled());
+  EXPECT_FALSE(m.MenuViewRouter.Enabled());
+  EXPECT_EQ(m.MenuViewRouter.Caption(), "Router Status Dynamic Display");
 }
 
 TEST_F(ViewerTest, WithoutATemporaryDatabaseFileOpenStaysDisabled) {

@@ -55,6 +55,7 @@ double PlainScanSeconds() {
 }
 
 void BM_PlainScan(benchmark::State& state) {
+  Log();  // made once, outside the measured loop
   for (auto _ : state) benchmark::DoNotOptimize(PlainScanSeconds());
 }
 

@@ -60,6 +60,10 @@ Viewer::Viewer(Options options) : options_(std::move(options)), slots_(1) {
 }
 
 Viewer::~Viewer() {
+  // A run that ends without closing the main window (a picture of it, a failed start)
+  // still closes the displays and deletes the temporary database.
+  if (main_.Loaded())
+    main_.unloadAll(platform::ui::unloadMode::AppWindows);
   *alive_ = false;
   // Every way out ends the registration with the control-center server.
   if (commandDeck)

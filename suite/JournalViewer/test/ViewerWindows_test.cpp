@@ -54,9 +54,16 @@ TEST(JournalViewerQt, MainWindowWithTwoStaticDisplays) {
   auto& display = *viewer.slot(1).Window;
   main.activate(display);
   QApplication::processEvents();
-  auto image = screenshot(services.windowOf(main), main, "journalviewer-display-menus");
-  EXPECT_EQ(main.shownMenus().front()->Name(), "MenuFile");
+  screenshot(services.windowOf(main), main, "journalviewer-display-menus");
+  // The active display window's menus take the main window's bar.
+  EXPECT_EQ(main.shownMenus().front(), &display.menus.MenuFile);
   EXPECT_EQ(main.shownMenus().size(), 5u);
+  // A header cell is drawn apart from the data cells below it.
+  QImage grid = services.windowOf(display).grab().toImage();
+  const int x = (display.Grid1.Left() + display.Grid1.ColWidth(0) / 2) / 15;
+  const int header = (display.Grid1.Top() + 120) / 15 + 2, empty = (display.Grid1.Top() + 240 * 6) / 15;
+  EXPECT_NE(QColor(grid.pixel(x, header)), QColor(grid.pixel(x, empty)));
+  EXPECT_EQ(QColor(grid.pixel(x, empty)), QColor(Qt::white));
   expectDump(services.windowOf(display), kTestDir + "/golden/Form1.dump");
   main.unloadAll(platform::ui::unloadMode::FormCode);
 }

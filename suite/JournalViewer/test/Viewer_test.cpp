@@ -30,7 +30,7 @@ using testing::Slurp;
 // The control-center server as one host sees it: whether a set is active and changing,
 // and the calls the viewer made.
 struct DeckState {
-  bool active = true, changing = false;
+  bool active = true, changing = false, failReady = false;
   std::vector<std::string> calls;
   SetLink* link = nullptr;
 };
@@ -46,7 +46,11 @@ class DeckStandIn final : public SetLink {
     return 7;
   }
   void StopNotify(std::int32_t c) override { s_.calls.push_back("StopNotify " + std::to_string(c)); }
-  void ReadyForConfigChange(std::int32_t c) override { s_.calls.push_back("Ready " + std::to_string(c)); }
+  void ReadyForConfigChange(std::int32_t c) override {
+    s_.calls.push_back("Ready " + std::to_string(c));
+    if (s_.failReady)
+      throw std::runtime_error("the control-center server is gone");
+  }
 
  private:
   DeckState& s_;
@@ -449,6 +453,64 @@ TEST_F(ViewerTest, DynamicDisplaysRefuseSortingAndMarkASetChange) {
   EXPECT_EQ(deck_.calls.back(), "StopNotify 7");
   EXPECT_EQ(deck_.calls[deck_.calls.size() - 2], "Ready 7");
   EXPECT_EQ(viewer_->FeedUsers[3], 0);
+}
+
+TEST_F(ViewerTest, AFailedAcknowledgementIsReportedAndTheProgramStillEndsUnregistered) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  deck_.failReady = true;
+  ui_.expectMessageBox("Error releasing servers or notifying Command Deck", Answer::Ok);
+  deck_.link->on.ConfigChangeStarted();
+  ui_.loop().processEvents();
+  EXPECT_FALSE(viewer_->main().Loaded());
+  EXPECT_EQ(deck_.calls.back(), "StopNotify 7");
+}
+
+TEST_F(ViewerTest, ASelectionMarksTheLiveDisplaysOnly) {
+  start();
+  const auto file = log("small");
+  open(file);
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->main().menus.MenuFileDynamicData.click();
+  viewer_->main().menus.MenuViewMachineStatus.click();
+  ASSERT_TRUE(viewer_->slot(2).IsDynamic);
+  const int staticRows = window(1).Grid1.Rows();
+  deck_.link->on.SelectSetComplete();
+  EXPECT_EQ(window(1).Grid1.Rows(), staticRows);
+  EXPECT_EQ(window(2).Grid1.TextMatrix(window(2).Grid1.Rows() - 1, 0), "Select Set Complete");
+  // A live display that stays open after File > Open keeps its live menus.
+  open(file);
+  EXPECT_FALSE(window(2).menus.MenuViewRefresh.Enabled());
+  EXPECT_FALSE(window(2).VScroll1.Visible());
+  EXPECT_TRUE(window(1).menus.MenuViewRefresh.Enabled());
+}
+
+TEST_F(ViewerTest, AShortInfoValueShowsZeroNotThePreviousRecord) {
+  start();
+  open(log("", [](auto& db) {
+    db.exec("INSERT INTO \"Board Names\" VALUES('CP1');"
+            "INSERT INTO \"CardWatch\" VALUES('2014-03-12 07:00:00',1,0,8,8,X'FF01020003000405'),"
+            "('2014-03-12 07:00:01',2,0,8,2,X'0708')");
+  }));
+  viewer_->main().menus.MenuViewBoardRemap.click();
+  auto& g = window(1).Grid1;
+  EXPECT_EQ(g.TextMatrix(1, 3) + "|" + g.TextMatrix(1, 5) + "|" + g.TextMatrix(1, 8), " 255|2| 5");
+  EXPECT_EQ(g.TextMatrix(2, 3) + "|" + g.TextMatrix(2, 4) + "|" + g.TextMatrix(2, 5) + "|" + g.TextMatrix(2, 8),
+            " 7| 8|0| 0");
+}
+
+TEST_F(ViewerTest, TheLogDatabaseIsNeverWritten) {
+  start();
+  const auto file = log("small");
+  const auto before = Slurp(file);
+  open(file);
+  viewer_->main().menus.MenuViewRouter.click();
+  window(1).Grid1.clickCell(0, 2);
+  // Even a statement of the viewer's own could not change it.
+  EXPECT_ANY_THROW(viewer_->temp->db().exec("DELETE FROM log1.\"Router Status\""));
+  EXPECT_ANY_THROW(viewer_->temp->db().exec("CREATE TABLE log1.x(y)"));
+  viewer_->main().menus.MenuFileExit.click();
+  EXPECT_EQ(Slurp(file), before);
 }
 
 TEST_F(ViewerTest, LiveBoardNamesArePaddedAndAMissingChannelTableIsSilent) {

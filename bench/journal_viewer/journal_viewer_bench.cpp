@@ -25,9 +25,10 @@ const fs::path& Log() {
     ::setenv("CORVANE_ROOT", root.c_str(), 1);
     auto path = root / "BIN" / "logdata" / "LogData bench.mdb";
     auto db = platform::db::Database::open(path);
-    db.exec("CREATE TABLE \"Router Status\"(\"Date/Time\" TEXT, \"Milliseconds\" INTEGER, \"Output\" INTEGER, "
-            "\"Level\" INTEGER, \"Input\" INTEGER, \"Status Flag\" INTEGER, \"Panel\" INTEGER, \"Response Code\" "
-            "INTEGER)");
+    db.exec(
+        "CREATE TABLE \"Router Status\"(\"Date/Time\" TEXT, \"Milliseconds\" INTEGER, \"Output\" INTEGER, "
+        "\"Level\" INTEGER, \"Input\" INTEGER, \"Status Flag\" INTEGER, \"Panel\" INTEGER, \"Response Code\" "
+        "INTEGER)");
     platform::db::Transaction t(db);
     auto s = db.prepare("INSERT INTO \"Router Status\" VALUES('2014-03-12 07:15:03', ?1, ?2, 0, 3, 1, 0, 0)");
     for (int i = 0; i < kRecords; ++i) {

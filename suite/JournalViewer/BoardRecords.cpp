@@ -159,18 +159,30 @@ std::optional<std::string> FormatBoardEventLine(const NameCacheSet& names, const
 
 std::string BoardStateName(std::int16_t code) {
   switch (code) {
-    case 0x0000: return "Inactive";
-    case 0x0001: return "Auto";
-    case 0x0010: return "Manual";
-    case 0x0011: return "Only";
-    case 0x0100: return "Standby";
-    case 0x0101: return "Standby-Auto";
-    case 0x0110: return "Standby-Manual";
-    case 0x1000: return "Active";
-    case 0x1001: return "Active-Auto";
-    case 0x1010: return "Active-Manual";
-    case 0x1011: return "Active-Only";
-    default: return "Unknown";
+    case 0x0000:
+      return "Inactive";
+    case 0x0001:
+      return "Auto";
+    case 0x0010:
+      return "Manual";
+    case 0x0011:
+      return "Only";
+    case 0x0100:
+      return "Standby";
+    case 0x0101:
+      return "Standby-Auto";
+    case 0x0110:
+      return "Standby-Manual";
+    case 0x1000:
+      return "Active";
+    case 0x1001:
+      return "Active-Auto";
+    case 0x1010:
+      return "Active-Manual";
+    case 0x1011:
+      return "Active-Only";
+    default:
+      return "Unknown";
   }
 }
 

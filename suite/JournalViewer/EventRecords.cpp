@@ -21,12 +21,15 @@ std::optional<std::string> FlagsCell(Small flags) {
   return flags ? StatusFlagText(*flags) : std::optional<std::string>("?");
 }
 
-std::string CodeText(Small code, std::string (*text)(std::int16_t)) { return code ? text(*code) : "?"; }
+std::string CodeText(Small code, std::string (*text)(std::int16_t)) {
+  return code ? text(*code) : "?";
+}
 
 }  // namespace
 
 Small Small16(std::optional<std::int64_t> stored) {
-  if (!stored || *stored < std::numeric_limits<std::int16_t>::min() || *stored > std::numeric_limits<std::int16_t>::max())
+  if (!stored || *stored < std::numeric_limits<std::int16_t>::min() ||
+      *stored > std::numeric_limits<std::int16_t>::max())
     return std::nullopt;
   return static_cast<std::int16_t>(*stored);
 }
@@ -38,10 +41,14 @@ std::optional<std::string> StatusFlagText(std::int16_t flags) {
     int bit;
     const char* word;
   };
-  static const Word words[] = {{0x0002, "Lock"},          {0x0004, " Protect"},
-                               {0x0008, " Chop"},         {0x0020, "Unlock"},
-                               {0x0080, "Unconfirmed"},   {0x0100, "Audio Level Reversed"},
-                               {0x0200, "Audio Level Mixed"}, {0x0400, "Path"}};
+  static const Word words[] = {{0x0002, "Lock"},
+                               {0x0004, " Protect"},
+                               {0x0008, " Chop"},
+                               {0x0020, "Unlock"},
+                               {0x0080, "Unconfirmed"},
+                               {0x0100, "Audio Level Reversed"},
+                               {0x0200, "Audio Level Mixed"},
+                               {0x0400, "Path"}};
   std::string text = (flags & 1) ? " Take" : "";
   for (const auto& w : words)
     if (flags & w.bit)
@@ -101,8 +108,8 @@ std::string PanelText(std::int16_t panel, const NameCacheSet& names) {
 }
 
 std::string MachineStateText(std::int16_t state) {
-  static const char* texts[] = {"Unknown", "Bad",  "Off",    "No remote",     "Stop",   "Stop Ready",
-                                "Play",    "Record", "Cueing", "Cued",        "Variable Play", "Eject",
+  static const char* texts[] = {"Unknown", "Bad",          "Off",    "No remote",    "Stop",          "Stop Ready",
+                                "Play",    "Record",       "Cueing", "Cued",         "Variable Play", "Eject",
                                 "Still",   "Fast-forward", "Rewind", "Shuttle-plus", "Shuttle-minus"};
   return state >= 0 && state <= 16 ? texts[state] : "?";
 }
@@ -130,10 +137,9 @@ std::optional<std::string> FormatRouterEventLine(const NameCacheSet& names, cons
   std::string row;
   AppendTimeAndMilliseconds(e.time, e.milliseconds, row);
   AppendField("Router", row);
-  AppendField("TAKE: Output: " + NameOr(names[Names::Outputs], e.output) +
-                  ", Level: " + NameOr(names[Names::Levels], e.level) +
-                  ", Input: " + NameOr(names[Names::Inputs], e.input) + ", Status Flags: " + *flags +
-                  ", Panel: " + (e.panel ? PanelText(*e.panel, names) : "?") +
+  AppendField("TAKE: Output: " + NameOr(names[Names::Outputs], e.output) + ", Level: " +
+                  NameOr(names[Names::Levels], e.level) + ", Input: " + NameOr(names[Names::Inputs], e.input) +
+                  ", Status Flags: " + *flags + ", Panel: " + (e.panel ? PanelText(*e.panel, names) : "?") +
                   ", Response Code: " + CodeText(e.response, ResponseCodeText),
               row);
   return row;

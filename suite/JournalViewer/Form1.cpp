@@ -12,7 +12,6 @@ using platform::ui::services;
 
 namespace {
 
-
 // Courier New at 8.25 points: seven pixels a character.
 constexpr int kCharWidth = 7 * 15;
 
@@ -36,7 +35,9 @@ int Form1::slot() const {
   return ec == std::errc() && p == tag.data() + tag.size() && n > 0 && n <= viewer_.DisplayCount() ? n : 0;
 }
 
-int Form1::TextWidth(const std::string& text) { return static_cast<int>(text.size()) * kCharWidth; }
+int Form1::TextWidth(const std::string& text) {
+  return static_cast<int>(text.size()) * kCharWidth;
+}
 
 void Form1::Form_Load() {
   const auto screen = services().screen();
@@ -103,7 +104,9 @@ void Form1::SizeWindowToGrid() {
   FitGridToWindow();
 }
 
-void Form1::SetColumnWidthToHeader(int col) { Grid1.SetColWidth(col, TextWidth("B") + TextWidth(Grid1.TextMatrix(0, col))); }
+void Form1::SetColumnWidthToHeader(int col) {
+  Grid1.SetColWidth(col, TextWidth("B") + TextWidth(Grid1.TextMatrix(0, col)));
+}
 
 void Form1::WidenColumnToCell(int row, int col) {
   const int width = TextWidth("B") + TextWidth(Grid1.TextMatrix(row, col));

@@ -9,7 +9,10 @@ namespace suite::journalviewer {
 
 class MDIForm1 : public platform::ui::MdiForm {
  public:
-  MDIForm1() : MdiForm("MDIForm1") { SetCaption("JournalViewer"); Move(0, 0, 12000, 9000); }
+  MDIForm1() : MdiForm("MDIForm1") {
+    SetCaption("JournalViewer");
+    Move(0, 0, 12000, 9000);
+  }
   ViewerMenus menus{*this};
 };
 

@@ -21,11 +21,11 @@ namespace {
 
 // Case-insensitive search from `from`.
 bool ContainsNoCase(const std::string& text, const std::string& part, std::size_t from) {
-  auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-                        part.begin(), part.end(), [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                        });
+  auto it =
+      std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(), part.begin(),
+                  part.end(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                  });
   return it != text.end();
 }
 
@@ -97,8 +97,7 @@ bool SortDisplayQuery(DisplayQuery& query, const std::string& clause, bool singl
 
 // The log database.
 
-LogDatabase::LogDatabase(const fs::path& file) try
-    : path_(file), db_(Database::open(file, Database::Mode::ReadOnly)) {
+LogDatabase::LogDatabase(const fs::path& file) try : path_(file), db_(Database::open(file, Database::Mode::ReadOnly)) {
   // Reading the schema tells a database from any other file.
   db_.prepare("SELECT count(*) FROM sqlite_master").singleInteger();
 } catch (const std::exception& e) {
@@ -148,7 +147,9 @@ std::optional<std::vector<std::string>> LogDatabase::names(const std::string& ta
 
 // The record set.
 
-RecordSet::RecordSet(Database& db, DisplayQuery query) : db_(db), query_(std::move(query)) { Requery(); }
+RecordSet::RecordSet(Database& db, DisplayQuery query) : db_(db), query_(std::move(query)) {
+  Requery();
+}
 
 std::string RecordSet::body() const {
   auto sql = query_.sql;

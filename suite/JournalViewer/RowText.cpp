@@ -27,7 +27,9 @@ std::int16_t MillisecondsOf(double days) {
   return static_cast<std::int16_t>(std::floor((s - std::floor(s)) * 1000.0));
 }
 
-std::string NumberText(std::int64_t n) { return (n < 0 ? "" : " ") + std::to_string(n); }
+std::string NumberText(std::int64_t n) {
+  return (n < 0 ? "" : " ") + std::to_string(n);
+}
 
 std::string HexText(std::uint16_t n) {
   char text[8];

@@ -34,25 +34,39 @@ class TableControls final : public NameSource {
  public:
   std::int16_t count(NameCacheSet::Index list) override {
     switch (list) {
-      case NameCacheSet::Boards: return boards_.NumBoards();
-      case NameCacheSet::Outputs: return outputs_.NumOutputs();
-      case NameCacheSet::Inputs: return inputs_.NumInputs();
-      case NameCacheSet::Levels: return levels_.NumLevels();
-      case NameCacheSet::Panels: return panels_.NumPanels();
-      case NameCacheSet::Machines: return machines_.NumEntries();
-      case NameCacheSet::Channels: return channels_.NumChannels();
+      case NameCacheSet::Boards:
+        return boards_.NumBoards();
+      case NameCacheSet::Outputs:
+        return outputs_.NumOutputs();
+      case NameCacheSet::Inputs:
+        return inputs_.NumInputs();
+      case NameCacheSet::Levels:
+        return levels_.NumLevels();
+      case NameCacheSet::Panels:
+        return panels_.NumPanels();
+      case NameCacheSet::Machines:
+        return machines_.NumEntries();
+      case NameCacheSet::Channels:
+        return channels_.NumChannels();
     }
     return 0;
   }
   std::string name(NameCacheSet::Index list, std::int16_t i) override {
     switch (list) {
-      case NameCacheSet::Boards: return boards_.BoardName(i);
-      case NameCacheSet::Outputs: return outputs_.OutputName(i);
-      case NameCacheSet::Inputs: return inputs_.InputName(i);
-      case NameCacheSet::Levels: return levels_.LevelName(i);
-      case NameCacheSet::Panels: return panels_.PanelName(i);
-      case NameCacheSet::Machines: return machines_.EntryName(i);
-      case NameCacheSet::Channels: return channels_.ChannelName(i);
+      case NameCacheSet::Boards:
+        return boards_.BoardName(i);
+      case NameCacheSet::Outputs:
+        return outputs_.OutputName(i);
+      case NameCacheSet::Inputs:
+        return inputs_.InputName(i);
+      case NameCacheSet::Levels:
+        return levels_.LevelName(i);
+      case NameCacheSet::Panels:
+        return panels_.PanelName(i);
+      case NameCacheSet::Machines:
+        return machines_.EntryName(i);
+      case NameCacheSet::Channels:
+        return channels_.ChannelName(i);
     }
     return {};
   }

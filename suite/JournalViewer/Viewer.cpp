@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kDescription = "JournalViewer-CommandDeck";
 
-
 }  // namespace
 
 fs::path TempDatabasePathIn(const fs::path& programFolder) {
@@ -35,17 +34,28 @@ void ShowMessage(const std::string& text, const std::string& title) {
 
 std::int64_t StaticRecordCount::of(Kind kind) const {
   switch (kind) {
-    case Kind::GeneralBoard: return board[0];
-    case Kind::BoardMemory: return board[1];
-    case Kind::BoardCrc: return board[2];
-    case Kind::BoardRemap: return board[3];
-    case Kind::BoardIoSet: return board[4];
-    case Kind::BoardStatus: return board[5];
-    case Kind::RouterStatus: return RouterStatus;
-    case Kind::MachineStatus: return MachineStatus;
-    case Kind::ErrorStatus: return ErrorStatus;
-    case Kind::AllEvents: return AllEvents;
-    case Kind::TksErrors: return TksErrors;
+    case Kind::GeneralBoard:
+      return board[0];
+    case Kind::BoardMemory:
+      return board[1];
+    case Kind::BoardCrc:
+      return board[2];
+    case Kind::BoardRemap:
+      return board[3];
+    case Kind::BoardIoSet:
+      return board[4];
+    case Kind::BoardStatus:
+      return board[5];
+    case Kind::RouterStatus:
+      return RouterStatus;
+    case Kind::MachineStatus:
+      return MachineStatus;
+    case Kind::ErrorStatus:
+      return ErrorStatus;
+    case Kind::AllEvents:
+      return AllEvents;
+    case Kind::TksErrors:
+      return TksErrors;
   }
   return -1;
 }
@@ -92,9 +102,8 @@ void Viewer::connectMenus(ViewerMenus& m, Form1* window) {
     UpdateMenus();
   });
   m.MenuFileExit.on.Click.connect([this] { main_.unloadAll(platform::ui::unloadMode::FormCode); });
-  for (const auto& k : Kinds()) m.item(k.kind).on.Click.connect([this, screen = std::string(k.screen)] {
-    SetupAndDisplayGrid(screen);
-  });
+  for (const auto& k : Kinds())
+    m.item(k.kind).on.Click.connect([this, screen = std::string(k.screen)] { SetupAndDisplayGrid(screen); });
   m.MenuWindowTile.on.Click.connect([this] { main_.Arrange(platform::ui::Arrangement::TileHorizontal); });
   m.MenuWindowCascade.on.Click.connect([this] { main_.Arrange(platform::ui::Arrangement::Cascade); });
   m.MenuHelpAbout.on.Click.connect([this] { options_.about(); });
@@ -157,8 +166,8 @@ void Viewer::MDIForm_Load() {
   try {
     temp = std::make_unique<TempDatabase>(TempDatabasePath);
   } catch (const std::exception& e) {
-    ShowMessage(std::string("Unable to Create Temporary Database") + kCrLf + TempDatabasePath.string() + "." + kCrLf + "(" +
-            e.what() + ")" + kCrLf + "All Static Displays are not available.");
+    ShowMessage(std::string("Unable to Create Temporary Database") + kCrLf + TempDatabasePath.string() + "." + kCrLf +
+                "(" + e.what() + ")" + kCrLf + "All Static Displays are not available.");
     TempDatabaseAvailable = false;
     UpdateMenus();
   }
@@ -225,7 +234,7 @@ void Viewer::OpenLogFile(const fs::path& file) {
   DynamicMode = false;
   CountEventRecords();
   UpdateMenus();
-  static const char* tables[] = {"Board Names", "Output Names", "Input Names", "Level Names",
+  static const char* tables[] = {"Board Names", "Output Names",  "Input Names",  "Level Names",
                                  "Panel Names", "Machine Names", "Channel Names"};
   for (int i = 0; i < 7; ++i) {
     auto& cache = StaticNames.caches[static_cast<std::size_t>(i)];
@@ -261,7 +270,9 @@ void Viewer::ShowLoadingMessage() {
                               : "Reading data from" + std::string(kCrLf) + OpenFileTitle + "...");
 }
 
-void Viewer::ShowSortingMessage() { ShowWaitMessage("Sorting data..."); }
+void Viewer::ShowSortingMessage() {
+  ShowWaitMessage("Sorting data...");
+}
 
 void Viewer::ReportError(const std::string& text, const std::exception& error) {
   ShowMessage(text + " (" + error.what() + ")");
@@ -292,8 +303,8 @@ void Viewer::CommandDeckForm_Load() {
   if (!link.ActiveSetExists()) {
     ActiveSetAvailable = false;
     ShowMessage(std::string("Dynamic displays are unavailable because an Active") + kCrLf +
-                "Set has not been selected with the Command Deck!",
-            "No Active Set (No Dynamic Displays)");
+                    "Set has not been selected with the Command Deck!",
+                "No Active Set (No Dynamic Displays)");
     return;
   }
   ActiveSetAvailable = true;
@@ -355,8 +366,8 @@ void Viewer::LoadDynamicNames() {
     GetDynamicDBNames(*source);
   } catch (const std::exception&) {
     ShowMessage(std::string("Unable to load BoardNames, LevelNames, etc. for Dynamic Displays.") + kCrLf +
-            "(ActiveX Controls: NetDescTableCtl, SwitcherInTableCtl, SwitcherOutTableCtl," + kCrLf +
-            "SwitcherDescTableCtl, DeckTableCtl, and/or KPDDevicesCtl)");
+                "(ActiveX Controls: NetDescTableCtl, SwitcherInTableCtl, SwitcherOutTableCtl," + kCrLf +
+                "SwitcherDescTableCtl, DeckTableCtl, and/or KPDDevicesCtl)");
   }
 }
 

@@ -48,8 +48,7 @@ struct DisplaySlot {
 
 // The static record counts, -1 for a table that cannot be read.
 struct StaticRecordCount {
-  std::int64_t CardWatch = -1, RouterStatus = -1, MachineStatus = -1, ErrorStatus = -1, AllEvents = -1,
-               TksErrors = -1;
+  std::int64_t CardWatch = -1, RouterStatus = -1, MachineStatus = -1, ErrorStatus = -1, AllEvents = -1, TksErrors = -1;
   std::array<std::int64_t, 6> board{-1, -1, -1, -1, -1, -1};  // info types 1, 2, 4, 8, 16, 32
   // The count a kind's View item shows.
   std::int64_t of(Kind kind) const;

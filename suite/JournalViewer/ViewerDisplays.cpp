@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-
 std::optional<std::int64_t> IntAt(Statement& s, int column) {
   if (s.isNull(column))
     return std::nullopt;
@@ -27,7 +26,9 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string ViewName(int slot) { return "Table" + std::to_string(slot); }
+std::string ViewName(int slot) {
+  return "Table" + std::to_string(slot);
+}
 
 std::vector<std::string> ColumnHeaders(const KindInfo& kind) {
   if (const auto* layout = kind.infoType ? LayoutOfInfoType(kind.infoType) : nullptr) {
@@ -36,11 +37,16 @@ std::vector<std::string> ColumnHeaders(const KindInfo& kind) {
     return headers;
   }
   switch (kind.kind) {
-    case Kind::RouterStatus: return {"Output", "Level   ", "Input", "Status Flag", "Panel", "Response Code"};
-    case Kind::MachineStatus: return {"Machine", "Status"};
-    case Kind::ErrorStatus: return {"Board  ", "Message" + std::string(70, ' ')};
-    case Kind::TksErrors: return {"Message" + std::string(71, ' ')};
-    default: return {};
+    case Kind::RouterStatus:
+      return {"Output", "Level   ", "Input", "Status Flag", "Panel", "Response Code"};
+    case Kind::MachineStatus:
+      return {"Machine", "Status"};
+    case Kind::ErrorStatus:
+      return {"Board  ", "Message" + std::string(70, ' ')};
+    case Kind::TksErrors:
+      return {"Message" + std::string(71, ' ')};
+    default:
+      return {};
   }
 }
 
@@ -145,7 +151,7 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
       if (ConfigChangeInProgress) {
         HideWaitMessage();
         ShowMessage(std::string("A Configuration Change is in progress. ") + kCrLf + "Dynamic Displays are disabled." +
-                kCrLf + "Open File to view Static Displays.");
+                    kCrLf + "Open File to view Static Displays.");
         w.Unload();
         return;
       }
@@ -253,16 +259,16 @@ void Viewer::FillPage(int n) {
       } else {
         switch (kind->kind) {
           case Kind::RouterStatus:
-            line = FormatRouterStatusRow(s.Names, {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3)),
-                                                   Small16(IntAt(r, 4)), Small16(IntAt(r, 5)), Small16(IntAt(r, 6)),
-                                                   Small16(IntAt(r, 7))});
+            line = FormatRouterStatusRow(s.Names,
+                                         {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3)), Small16(IntAt(r, 4)),
+                                          Small16(IntAt(r, 5)), Small16(IntAt(r, 6)), Small16(IntAt(r, 7))});
             break;
           case Kind::MachineStatus:
             line = FormatMachineStatusRow(s.Names, {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3))});
             break;
           case Kind::ErrorStatus:
-            line = FormatErrorStatusRow(
-                s.Names, {time, ms, Small16(IntAt(r, 2)), ErrorMessageText(Bytes(BytesOf(r, 5, true)))});
+            line = FormatErrorStatusRow(s.Names,
+                                        {time, ms, Small16(IntAt(r, 2)), ErrorMessageText(Bytes(BytesOf(r, 5, true)))});
             break;
           case Kind::TksErrors:
             line = FormatSuiteErrorRow(time, ms, Bytes(BytesOf(r, 3, true)));
@@ -273,7 +279,7 @@ void Viewer::FillPage(int n) {
       }
     } catch (const Unreadable& u) {
       ShowMessage("Error in " + s.Window->Caption() + " record dated " + u.dated +
-              ". The rest of the records cannot be displayed.");
+                  ". The rest of the records cannot be displayed.");
       complete = false;
       return false;
     }
@@ -310,8 +316,8 @@ void Viewer::ReportDisplayError(int n, const std::exception& error) {
   const auto* viewerError = dynamic_cast<const ViewerError*>(&error);
   if (viewerError && viewerError->number() == kNoSuchTable) {
     if (s.Screen != "All Events")
-      ShowMessage("Error displaying " + s.Screen + kCrLf + "(Table \"" + (Data1 ? Data1->RecordSource : s.RecordSource) +
-              "\" does not exist)");
+      ShowMessage("Error displaying " + s.Screen + kCrLf + "(Table \"" +
+                  (Data1 ? Data1->RecordSource : s.RecordSource) + "\" does not exist)");
   } else {
     ShowMessage("Error displaying " + s.Screen + kCrLf + "(" + error.what() + ")");
   }
@@ -466,7 +472,7 @@ std::int64_t Viewer::CountTableRecords(const std::string& table) {
   } catch (const ViewerError& e) {
     if (e.number() != kNoSuchTable)
       ShowMessage("Error creating record source = \"" + table + "\". ErrNo. = " + std::to_string(e.number()) +
-              ". Desc = " + e.what());
+                  ". Desc = " + e.what());
     return -1;
   }
 }
@@ -543,8 +549,8 @@ std::string Viewer::BuildOrderByClause(int n, int first, int last) {
     } else if (sortable) {
       clause += (clause.empty() ? " ORDER BY " : ",") + QuotedName(fields[static_cast<std::size_t>(field)]);
     } else {
-      problems += "Column \"" + header + "\" (Field \"" + fields[static_cast<std::size_t>(field)] +
-                  "\") cannot be sorted. ";
+      problems +=
+          "Column \"" + header + "\" (Field \"" + fields[static_cast<std::size_t>(field)] + "\") cannot be sorted. ";
     }
     if (col == last)
       break;

@@ -40,7 +40,8 @@ static void FileModeItems(ViewerMenus& m, const StaticRecordCount& counts) {
 
 static void LiveModeItems(ViewerMenus& m, const std::array<bool, kKindCount>& free) {
   m.MenuViewBoardInformation.SetEnabled(true);
-  for (int k = 0; k < kKindCount; ++k) m.kindItems[static_cast<std::size_t>(k)]->SetEnabled(free[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < kKindCount; ++k)
+    m.kindItems[static_cast<std::size_t>(k)]->SetEnabled(free[static_cast<std::size_t>(k)]);
 }
 
 // What the live displays and the filter dialog of this build offer.

@@ -37,9 +37,9 @@ ViewerMenus::ViewerMenus(platform::ui::Form& f)
       MenuWindowCascade(f, "MenuWindowCascade", "Cascade", &MenuWindow),
       MenuHelp(f, "MenuHelp", "&Help"),
       MenuHelpAbout(f, "MenuHelpAbout", "&About", &MenuHelp),
-      kindItems{&MenuViewBoardGeneral,  &MenuViewBoardCRC,   &MenuViewBoardIOSet,     &MenuViewBoardRemap,
-                &MenuViewBoardMemory,   &MenuViewCardWatch,  &MenuViewRouter,         &MenuViewMachineStatus,
-                &MenuViewErrors,        &MenuViewAllEventsDisplay, &MenuViewTKSErrors} {
+      kindItems{&MenuViewBoardGeneral, &MenuViewBoardCRC,         &MenuViewBoardIOSet, &MenuViewBoardRemap,
+                &MenuViewBoardMemory,  &MenuViewCardWatch,        &MenuViewRouter,     &MenuViewMachineStatus,
+                &MenuViewErrors,       &MenuViewAllEventsDisplay, &MenuViewTKSErrors} {
   using namespace platform::ui;
   MenuFileOpen.SetShortcut('O', shift::Ctrl);
   MenuFilePrint.SetShortcut('P', shift::Ctrl);

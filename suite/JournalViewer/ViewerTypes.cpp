@@ -22,7 +22,9 @@ bool Digits(std::string_view text, std::size_t at, std::size_t n, int& out) {
   return true;
 }
 
-const char* MonthName(int month) { return kMonths[(month >= 1 && month <= 12) ? month - 1 : 0]; }
+const char* MonthName(int month) {
+  return kMonths[(month >= 1 && month <= 12) ? month - 1 : 0];
+}
 
 }  // namespace
 
@@ -47,8 +49,8 @@ std::string StoredText(const DateTime& t, bool toMinute) {
 
 std::string ShortTimeText(const DateTime& t) {
   char text[32];
-  std::snprintf(text, sizeof text, "%d%s%02d %02d:%02d:%02d", t.day, MonthName(t.month), t.year % 100, t.hour,
-                t.minute, t.second);
+  std::snprintf(text, sizeof text, "%d%s%02d %02d:%02d:%02d", t.day, MonthName(t.month), t.year % 100, t.hour, t.minute,
+                t.second);
   return text;
 }
 
@@ -75,7 +77,9 @@ void ClearNameLists(NameCacheSet& set) {
   for (auto& c : set.caches) c = NameCache{};
 }
 
-void CopyNameList(const NameCache& from, NameCache& to) { to = from; }
+void CopyNameList(const NameCache& from, NameCache& to) {
+  to = from;
+}
 
 const std::vector<KindInfo>& Kinds() {
   using F = Feed;
@@ -102,6 +106,8 @@ const KindInfo* KindOfScreen(std::string_view screen) {
   return nullptr;
 }
 
-const KindInfo& InfoOf(Kind kind) { return Kinds()[static_cast<std::size_t>(kind)]; }
+const KindInfo& InfoOf(Kind kind) {
+  return Kinds()[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace suite::journalviewer

@@ -55,8 +55,7 @@ TEST(BoardRecords, RowsOfEachTypeFromTheirInfoBytes) {
       {4, 0, B({0xFF, 0xFF, 0x0A, 0x3F}), "CP1\tFFFF\t3F0A"},
       {8, 1, B({255, 0, 1, 0, 2, 0, 3, 4}), "CP2\t 255\t 0\t1\t2\t 3\t 4"},
       {16, 0, B({1, 2, 0x34, 0x12}), "CP1\t 1\t 2\t1234"},
-      {2, 0, B({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0x80}),
-       "CP1\t 1\t-1\t 0\t-2147483648"},
+      {2, 0, B({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0x80}), "CP1\t 1\t-1\t 0\t-2147483648"},
       // State 0x0111 and a negative code are unknown; time source 0 too; ticks with the top bit set.
       {32, 0, B({0, 0, 0, 0, 0x11, 0x01, 0, 0, 0, 0, 0, 0x80, 9, 9, 9, 9}), "CP1\tUnknown\tUnknown\t-2147483648"},
       {32, 0, B({0, 0, 0, 0, 0x00, 0x80, 7, 0, 1, 0, 0, 0}), "CP1\tUnknown\tLM_SYNC\t 1"},
@@ -131,9 +130,16 @@ TEST(EventRecords, PanelTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {0, none, " 0"},          {-2, none, "SCP -2"},      {-1501, none, "-1501"},   {12800, three, "PNL1"},
-      {-1, none, "-1"},         {20000, none, " 20000"},   {-1530, channels, "CH7"}, {-1500, channels, "SCP -1500"},
-      {-4096, Names(0, 0, 0, 0, 3000, 0, 0), "PL 1- 0"},  {-4000, Names(0, 0, 0, 0, 3000, 0, 0), "PL 1- 96"},
+      {0, none, " 0"},
+      {-2, none, "SCP -2"},
+      {-1501, none, "-1501"},
+      {12800, three, "PNL1"},
+      {-1, none, "-1"},
+      {20000, none, " 20000"},
+      {-1530, channels, "CH7"},
+      {-1500, channels, "SCP -1500"},
+      {-4096, Names(0, 0, 0, 0, 3000, 0, 0), "PL 1- 0"},
+      {-4000, Names(0, 0, 0, 0, 3000, 0, 0), "PL 1- 96"},
   };
   for (const auto& c : cases) EXPECT_EQ(PanelText(c.panel, c.names), c.text) << c.panel;
 }

@@ -6,15 +6,15 @@
 
 #include <csignal>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "platform/com/Presence.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/registry/test/TempRoot.h"
-#include "platform/ui/Keys.h"
 #include "platform/sys/Process.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/JournalViewer/test/LogFixture.h"
 
@@ -154,8 +154,9 @@ TEST_F(ViewerTest, ASecondCopyRaisesTheFirstAndLeavesTheTemporaryDatabase) {
   // The first copy: the real program, offscreen, held at its start by the message that no
   // control-center server answers in this root.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  auto first = platform::sys::Process::start(fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/JournalViewer/JournalViewer",
-                                             {}, {.outputFile = root_.path() / "first.log"});
+  auto first =
+      platform::sys::Process::start(fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/JournalViewer/JournalViewer",
+                                    {}, {.outputFile = root_.path() / "first.log"});
   struct Ends {
     platform::sys::Process& p;
     ~Ends() {
@@ -193,7 +194,8 @@ TEST_F(ViewerTest, NoActiveSetTellsOnceAndDisablesTheLiveKinds) {
 TEST_F(ViewerTest, AChangeRunningAtLoadIsAcknowledgedRightAfterRegistering) {
   deck_.changing = true;
   start();
-  EXPECT_EQ(deck_.calls, (std::vector<std::string>{"StartNotify JournalViewer-CommandDeck", "Ready 7", "StopNotify 7"}));
+  EXPECT_EQ(deck_.calls,
+            (std::vector<std::string>{"StartNotify JournalViewer-CommandDeck", "Ready 7", "StopNotify 7"}));
 }
 
 TEST_F(ViewerTest, ALogWithoutChannelNamesFillsSixCaches) {
@@ -353,8 +355,9 @@ TEST_F(ViewerTest, BoardPagesHold255RowsAndSkipUnnamedBoards) {
 TEST_F(ViewerTest, AnUnreadableMessageEndsThePageAndKeepsItsRows) {
   start();
   open(log("small", [](auto& db) {
-    db.exec("INSERT INTO \"Error Status\" VALUES('2014-03-12 07:18:02',0,0,0,0,NULL),"
-            "('2014-03-12 07:18:03',0,0,0,2,X'4142')");
+    db.exec(
+        "INSERT INTO \"Error Status\" VALUES('2014-03-12 07:18:02',0,0,0,0,NULL),"
+        "('2014-03-12 07:18:03',0,0,0,2,X'4142')");
   }));
   // The page is filled again when the window takes the size of its columns.
   for (int i = 0; i < 2; ++i)
@@ -370,7 +373,8 @@ TEST_F(ViewerTest, AnUnreadableMessageEndsThePageAndKeepsItsRows) {
 TEST_F(ViewerTest, ATableTheLogLacksIsReportedAndItsDisplayClosed) {
   start();
   open(log("small", [](auto& db) { db.exec("CREATE TABLE \"TKS Errors\"(x)"); }));
-  viewer_->Data1 = std::make_unique<LogDatabase>(log("other", [](auto& db) { db.exec("DROP TABLE \"Router Status\""); }));
+  viewer_->Data1 =
+      std::make_unique<LogDatabase>(log("other", [](auto& db) { db.exec("DROP TABLE \"Router Status\""); }));
   ui_.expectMessageBox("Error displaying Router Status\r\n(Table \"Router Status\" does not exist)", Answer::Ok);
   viewer_->SetupAndDisplayGrid("Router Status");
   EXPECT_FALSE(viewer_->slot(1).InUse);
@@ -488,9 +492,10 @@ TEST_F(ViewerTest, ASelectionMarksTheLiveDisplaysOnly) {
 TEST_F(ViewerTest, AShortInfoValueShowsZeroNotThePreviousRecord) {
   start();
   open(log("", [](auto& db) {
-    db.exec("INSERT INTO \"Board Names\" VALUES('CP1');"
-            "INSERT INTO \"CardWatch\" VALUES('2014-03-12 07:00:00',1,0,8,8,X'FF01020003000405'),"
-            "('2014-03-12 07:00:01',2,0,8,2,X'0708')");
+    db.exec(
+        "INSERT INTO \"Board Names\" VALUES('CP1');"
+        "INSERT INTO \"CardWatch\" VALUES('2014-03-12 07:00:00',1,0,8,8,X'FF01020003000405'),"
+        "('2014-03-12 07:00:01',2,0,8,2,X'0708')");
   }));
   viewer_->main().menus.MenuViewBoardRemap.click();
   auto& g = window(1).Grid1;
@@ -551,8 +556,9 @@ TEST(TempDatabasePath, OneSeparatorBeforeTheName) {
 TEST_F(ViewerTest, AnUpperBoundCutsAtItsMinute) {
   start();
   open(log("", [](auto& db) {
-    db.exec("INSERT INTO \"Router Status\" VALUES('2014-12-31 23:58:59',1,0,0,0,1,0,0),"
-            "('2014-12-31 23:59:00',2,0,0,0,1,0,0),('2014-12-31 23:59:30',3,0,0,0,1,0,0)");
+    db.exec(
+        "INSERT INTO \"Router Status\" VALUES('2014-12-31 23:58:59',1,0,0,0,1,0,0),"
+        "('2014-12-31 23:59:00',2,0,0,0,1,0,0),('2014-12-31 23:59:30',3,0,0,0,1,0,0)");
   }));
   viewer_->filter.NoEndLimit = false;
   viewer_->filter.FilterEnd = {2014, 12, 31, 23, 59, 30};

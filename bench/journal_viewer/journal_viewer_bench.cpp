@@ -19,11 +19,20 @@ using namespace suite::journalviewer;
 constexpr int kRecords = 1'000'000;
 
 const fs::path& Log() {
+  // The installation root lives as long as the run.
+  struct Root {
+    fs::path path = fs::temp_directory_path() / ("journal_viewer_bench_" + std::to_string(::getpid()));
+    ~Root() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const Root root;
   static const fs::path file = [] {
-    auto root = fs::temp_directory_path() / ("journal_viewer_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root / "BIN" / "logdata");
-    ::setenv("CORVANE_ROOT", root.c_str(), 1);
-    auto path = root / "BIN" / "logdata" / "LogData bench.mdb";
+    const auto& dir = root.path;
+    fs::create_directories(dir / "BIN" / "logdata");
+    ::setenv("CORVANE_ROOT", dir.c_str(), 1);
+    auto path = dir / "BIN" / "logdata" / "LogData bench.mdb";
     auto db = platform::db::Database::open(path);
     db.exec(
         "CREATE TABLE \"Router Status\"(\"Date/Time\" TEXT, \"Milliseconds\" INTEGER, \"Output\" INTEGER, "

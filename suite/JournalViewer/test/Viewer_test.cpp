@@ -191,6 +191,18 @@ TEST_F(ViewerTest, NoActiveSetTellsOnceAndDisablesTheLiveKinds) {
   EXPECT_EQ(ui_.shownBoxes()[0].title, "No Active Set (No Dynamic Displays)");
 }
 
+TEST_F(ViewerTest, AControlCenterThatCannotBeAskedOffersNoLiveDisplays) {
+  ui_.expectMessageBox("Unable to load the CommandDeckCtl ActiveX Control", Answer::Ok);
+  Viewer::Options o;
+  o.programName = "JournalViewerTest";
+  o.links.setLink = []() -> std::unique_ptr<SetLink> { throw std::runtime_error("class not registered"); };
+  viewer_ = std::make_unique<Viewer>(std::move(o));
+  viewer_->main().Show();
+  EXPECT_FALSE(viewer_->ActiveSetAvailable);
+  EXPECT_FALSE(viewer_->main().menus.MenuViewRouter.Enabled());
+  EXPECT_TRUE(viewer_->main().menus.MenuFileOpen.Enabled());
+}
+
 TEST_F(ViewerTest, AChangeRunningAtLoadIsAcknowledgedRightAfterRegistering) {
   deck_.changing = true;
   start();

@@ -472,6 +472,15 @@ int Grid::cellTop(int row) const {
   return y;
 }
 
+bool Grid::RowIsVisible(int row) const {
+  if (!validRow(row) || rows_[row].hidden || (row >= fixedRows_ && row < topRow_))
+    return false;
+  int bottom = Height();
+  if ((scrollBars_ & 1) && cellLeft(Cols()) > Width())
+    bottom -= services().screen().hScrollHeight;
+  return cellTop(row) + RowHeight(row) <= bottom;
+}
+
 int Grid::rowAt(int y) const {
   for (int r = 0; r < Rows(); ++r) {
     if (r >= fixedRows_ && (r < topRow_ || rows_[r].hidden))

@@ -128,6 +128,12 @@ class Grid : public Control {
   // Scrolls so the cell is visible.
   void ShowCell(int row, int col);
   int TopRow() const { return topRow_; }
+  // Whether the row shows whole within the grid's height, below the fixed rows and
+  // above the bottom scroll bar when that shows; a hidden or scrolled-off row does not.
+  bool RowIsVisible(int row) const;
+  // Which scroll bars the grid may show: 0 none, 1 horizontal, 2 vertical, 3 both (at first).
+  int ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(int v) { set(scrollBars_, v); }
   // Scrolls so the row is the first scrolling row shown (kept within the
   // scrolling rows).
   void SetTopRow(int row);
@@ -269,6 +275,7 @@ class Grid : public Control {
   int editSelStart_ = 0, editSelLength_ = 0, editMaxLength_ = 0;
   bool redraw_ = true;
   bool wordWrap_ = false;
+  int scrollBars_ = 3;
   int contentChanges_ = 0;
 };
 

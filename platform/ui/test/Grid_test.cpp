@@ -411,3 +411,30 @@ TEST_F(GridTest, EnterCellFollowsSelChangeWhenAnotherCellBecomesCurrent) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(GridRows, ARowIsVisibleWhenItShowsWholeAboveTheBottomBar) {
+  Form form("frmRows");
+  Grid grid(form, "grdRows");
+  grid.SetRows(20);
+  grid.SetCols(2);
+  grid.Move(0, 0, 2000, 5 * 240 + 100);  // the header and four whole rows, and part of a fifth
+  EXPECT_TRUE(grid.RowIsVisible(0));
+  EXPECT_TRUE(grid.RowIsVisible(4));
+  EXPECT_FALSE(grid.RowIsVisible(5));
+  grid.SetTopRow(3);
+  EXPECT_FALSE(grid.RowIsVisible(2));
+  EXPECT_TRUE(grid.RowIsVisible(6));
+  EXPECT_FALSE(grid.RowIsVisible(7));
+  // Columns wider than the grid: a shown bottom bar takes the last row's room.
+  grid.SetColWidth(1, 3000);
+  EXPECT_FALSE(grid.RowIsVisible(6));
+  grid.SetScrollBars(2);
+  EXPECT_TRUE(grid.RowIsVisible(6));
+  EXPECT_FALSE(grid.RowIsVisible(99));
+}
+
+}  // namespace
+}  // namespace platform::ui

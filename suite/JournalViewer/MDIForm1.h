@@ -1,0 +1,31 @@
+#pragma once
+// The viewer's main window: the frame of the display windows, with the menus shown while no
+// display window is active. UI thread only.
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/MdiForm.h"
+#include "suite/JournalViewer/ViewerMenus.h"
+
+namespace suite::journalviewer {
+
+class MDIForm1 : public platform::ui::MdiForm {
+ public:
+  MDIForm1() : MdiForm("MDIForm1") {
+    SetCaption("JournalViewer");
+    Move(0, 0, 12000, 9000);
+  }
+  ViewerMenus menus{*this};
+};
+
+// The small window of the wait message.
+class WaitForm : public platform::ui::Form {
+ public:
+  WaitForm() : Form("WaitForm") {
+    SetCaption("JournalViewer");
+    SetStartUpPosition(1);
+    SetClientSize(4200, 900);
+    Label1.Move(120, 120, 3960, 660);
+  }
+  platform::ui::Label Label1{*this, "Label1"};
+};
+
+}  // namespace suite::journalviewer

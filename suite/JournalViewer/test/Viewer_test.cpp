@@ -1,0 +1,610 @@
+// The viewer headless: start-up and exit, static displays of real log database files,
+// paging, sorting, copying and the menus, answered through the scripted user interface.
+#include "suite/JournalViewer/Viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/com/Presence.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/registry/test/TempRoot.h"
+#include "platform/sys/Process.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/services/ScriptedUi.h"
+#include "suite/JournalViewer/test/LogFixture.h"
+
+namespace suite::journalviewer {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::Answer;
+using platform::ui::FileDialog;
+
+using testing::Slurp;
+
+// The control-center server as one host sees it: whether a set is active and changing,
+// and the calls the viewer made.
+struct DeckState {
+  bool active = true, changing = false, failReady = false;
+  std::vector<std::string> calls;
+  SetLink* link = nullptr;
+};
+
+class DeckStandIn final : public SetLink {
+ public:
+  explicit DeckStandIn(DeckState& s) : s_(s) { s_.link = this; }
+  ~DeckStandIn() override { s_.link = nullptr; }
+  bool ActiveSetExists() override { return s_.active; }
+  bool IsSetChanging() override { return s_.changing; }
+  std::int32_t StartNotify(const std::string& d) override {
+    s_.calls.push_back("StartNotify " + d);
+    return 7;
+  }
+  void StopNotify(std::int32_t c) override { s_.calls.push_back("StopNotify " + std::to_string(c)); }
+  void ReadyForConfigChange(std::int32_t c) override {
+    s_.calls.push_back("Ready " + std::to_string(c));
+    if (s_.failReady)
+      throw std::runtime_error("the control-center server is gone");
+  }
+
+ private:
+  DeckState& s_;
+};
+
+// The active set's table controls: two boards of each kind of name and a channel table
+// that cannot be read.
+class NamesStandIn final : public NameSource {
+ public:
+  std::int16_t count(NameCacheSet::Index list) override {
+    if (list == NameCacheSet::Channels)
+      throw std::runtime_error("no master-control description");
+    return list == NameCacheSet::Boards ? 3 : 1;
+  }
+  std::string name(NameCacheSet::Index list, std::int16_t i) override {
+    if (list == NameCacheSet::Boards)
+      return std::vector<std::string>{"CP7", "CP8", "CP1234567890"}[static_cast<std::size_t>(i)];
+    return "N" + std::to_string(static_cast<int>(list));
+  }
+  bool redundant(std::int16_t board) override { return board != 1; }
+};
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(root_.path() / "BIN" / "logdata"); }
+  void TearDown() override {
+    if (viewer_ && viewer_->main().Loaded())
+      viewer_->main().unloadAll(platform::ui::unloadMode::FormCode);
+    viewer_.reset();
+    EXPECT_EQ(ui_.verify(), "");
+  }
+  // The single-instance lock is the process's for good once taken: a test of it names a
+  // program of its own.
+  void start(const std::string& programName = "JournalViewerTest") {
+    Viewer::Options o;
+    o.programName = programName;
+    o.links.setLink = [this] { return std::make_unique<DeckStandIn>(deck_); };
+    o.links.names = [] { return std::make_unique<NamesStandIn>(); };
+    viewer_ = std::make_unique<Viewer>(std::move(o));
+    viewer_->main().Show();
+  }
+  // A log database file from the schema and the SQL text of a fixture, then `more`.
+  fs::path log(const std::string& fixture, const std::function<void(platform::db::Database&)>& more = {}) {
+    auto file = root_.path() / "BIN" / "logdata" / ("LogData " + fixture + ".mdb");
+    auto db = platform::db::Database::open(file);
+    db.exec(Slurp(fs::path(CORVANE_VIEWER_TEST_DIR) / "data" / "schema.sql"));
+    if (!fixture.empty() && fs::exists(fs::path(CORVANE_VIEWER_TEST_DIR) / "data" / (fixture + ".sql")))
+      db.exec(Slurp(fs::path(CORVANE_VIEWER_TEST_DIR) / "data" / (fixture + ".sql")));
+    if (more)
+      more(db);
+    return file;
+  }
+  void open(const fs::path& file) {
+    ui_.expectFileDialog(FileDialog::Kind::Open, "Open Log Database...", file.string());
+    viewer_->main().menus.MenuFileOpen.click();
+  }
+  // n router records, one a second, output i % 3.
+  static void routerRecords(platform::db::Database& db, int n) {
+    platform::db::Transaction t(db);
+    auto s = db.prepare("INSERT INTO \"Router Status\" VALUES(?1, ?2, ?3, 0, 0, 1, 0, 0)");
+    for (int i = 1; i <= n; ++i) {
+      s.reset();
+      s.bind(1, StoredText({2014, 3, 12, i / 3600 % 24, i / 60 % 60, i % 60}));
+      s.bind(2, std::int64_t{i % 1000});
+      s.bind(3, std::int64_t{i % 3});
+      s.run();
+    }
+    s.reset();
+    t.commit();
+  }
+  Form1& window(int slot) { return *viewer_->slot(slot).Window; }
+  // The milliseconds column of grid rows 1..n.
+  std::vector<std::string> column(int slot, int col, int rows) {
+    std::vector<std::string> v;
+    for (int r = 1; r <= rows; ++r) v.push_back(window(slot).Grid1.TextMatrix(r, col));
+    return v;
+  }
+
+  platform::registry::testing::TempRoot root_;
+  platform::ui::ScriptedUi ui_;
+  platform::ui::ServicesScope scope_{ui_};
+  DeckState deck_;
+  std::unique_ptr<Viewer> viewer_;
+};
+
+TEST_F(ViewerTest, AStaleTemporaryDatabaseIsReplacedAndDeletedAtExit) {
+  const auto tmp = root_.path() / "BIN" / "LogData.tmp";
+  std::ofstream(tmp) << "stale";
+  start();
+  EXPECT_EQ(viewer_->main().Caption(), "JournalViewer (Dynamic Data)");
+  EXPECT_EQ(viewer_->TempDatabasePath, tmp);
+  EXPECT_NE(Slurp(tmp), "stale");
+  EXPECT_TRUE(viewer_->main().menus.MenuFileOpen.Enabled());
+  // Registered once at start-up and unregistered at once.
+  EXPECT_EQ(deck_.calls, (std::vector<std::string>{"StartNotify JournalViewer-CommandDeck", "StopNotify 7"}));
+  viewer_->main().menus.MenuFileExit.click();
+  EXPECT_FALSE(fs::exists(tmp));
+}
+
+TEST_F(ViewerTest, ASecondCopyRaisesTheFirstAndLeavesTheTemporaryDatabase) {
+  // The first copy: the real program, offscreen, held at its start by the message that no
+  // control-center server answers in this root.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto first =
+      platform::sys::Process::start(fs::path(std::getenv("CORVANE_BINARY_DIR")) / "suite/JournalViewer/JournalViewer",
+                                    {}, {.outputFile = root_.path() / "first.log"});
+  struct Ends {
+    platform::sys::Process& p;
+    ~Ends() {
+      p.signal(SIGKILL);
+      p.wait();
+    }
+  } ends{first};
+  const auto lock = root_.path() / "run" / "programs" / "JournalViewer.lock";
+  const auto pid = std::to_string(first.pid()) + "\n";
+  for (int i = 0; i < 3000 && (!fs::exists(lock) || Slurp(lock) != pid); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(Slurp(lock), pid) << Slurp(root_.path() / "first.log");
+  const auto tmp = root_.path() / "BIN" / "LogData.tmp";
+  std::ofstream(tmp, std::ios::trunc) << "first";
+  start("JournalViewer");
+  EXPECT_TRUE(viewer_->duplicate());
+  EXPECT_EQ(viewer_->main().Caption(), "JournalViewer duplicate instance.");
+  ui_.loop().processEvents();
+  EXPECT_FALSE(viewer_->main().Loaded());
+  EXPECT_EQ(Slurp(tmp), "first");
+  EXPECT_TRUE(deck_.calls.empty());
+}
+
+TEST_F(ViewerTest, NoActiveSetTellsOnceAndDisablesTheLiveKinds) {
+  deck_.active = false;
+  ui_.expectMessageBox("Set has not been selected with the Command Deck!", Answer::Ok);
+  start();
+  const auto& m = viewer_->main().menus;
+  for (const auto& k : Kinds()) EXPECT_FALSE(m.item(k.kind).Enabled()) << k.screen;
+  EXPECT_TRUE(m.MenuViewBoardInformation.Enabled());
+  EXPECT_EQ(ui_.shownBoxes().size(), 1u);
+  EXPECT_EQ(ui_.shownBoxes()[0].title, "No Active Set (No Dynamic Displays)");
+}
+
+TEST_F(ViewerTest, AControlCenterThatCannotBeAskedOffersNoLiveDisplays) {
+  ui_.expectMessageBox("Unable to load the CommandDeckCtl ActiveX Control", Answer::Ok);
+  Viewer::Options o;
+  o.programName = "JournalViewerTest";
+  o.links.setLink = []() -> std::unique_ptr<SetLink> { throw std::runtime_error("class not registered"); };
+  viewer_ = std::make_unique<Viewer>(std::move(o));
+  viewer_->main().Show();
+  EXPECT_FALSE(viewer_->ActiveSetAvailable);
+  EXPECT_FALSE(viewer_->main().menus.MenuViewRouter.Enabled());
+  EXPECT_TRUE(viewer_->main().menus.MenuFileOpen.Enabled());
+}
+
+TEST_F(ViewerTest, AChangeRunningAtLoadIsAcknowledgedRightAfterRegistering) {
+  deck_.changing = true;
+  start();
+  EXPECT_EQ(deck_.calls,
+            (std::vector<std::string>{"StartNotify JournalViewer-CommandDeck", "Ready 7", "StopNotify 7"}));
+}
+
+TEST_F(ViewerTest, ALogWithoutChannelNamesFillsSixCaches) {
+  start();
+  open(log("small"));
+  EXPECT_EQ(viewer_->main().Caption(), "JournalViewer (LogData small.mdb)");
+  const auto& n = viewer_->StaticNames;
+  EXPECT_EQ(n[NameCacheSet::Boards].count, 2);
+  EXPECT_EQ(n[NameCacheSet::Outputs].count, 3);
+  EXPECT_EQ(n[NameCacheSet::Inputs].count, 5);
+  EXPECT_EQ(n[NameCacheSet::Levels].count, 2);
+  EXPECT_EQ(n[NameCacheSet::Panels].count, 3);
+  EXPECT_EQ(n[NameCacheSet::Machines].count, 1);
+  EXPECT_EQ(n[NameCacheSet::Channels].count, 0);
+  EXPECT_EQ(n[NameCacheSet::Channels].names, std::vector<std::string>{""});
+  // No "TKS Errors" table: -1 without a message; All Events counts the others.
+  EXPECT_EQ(viewer_->counts.TksErrors, -1);
+  EXPECT_EQ(viewer_->counts.RouterStatus, 4);
+  EXPECT_EQ(viewer_->counts.AllEvents, 4 + 2 + 3 + 2);
+  EXPECT_EQ(viewer_->counts.board[2], 1);  // type 4
+}
+
+TEST_F(ViewerTest, AFileThatIsNoDatabaseIsRefused) {
+  start();
+  const auto bad = root_.path() / "BIN" / "logdata" / "junk.mdb";
+  std::ofstream(bad) << std::string(4096, 'x');
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open Log Database...", bad.string());
+  ui_.expectMessageBox("Error opening database " + bad.string() + ":", Answer::Ok);
+  viewer_->main().menus.MenuFileOpen.click();
+  EXPECT_TRUE(viewer_->DynamicMode);
+  EXPECT_EQ(Slurp(bad), std::string(4096, 'x'));
+}
+
+TEST_F(ViewerTest, RouterStatusRowsAndSlotsReusedLowestFirst) {
+  start();
+  open(log("small"));
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->main().menus.MenuViewRouter.click();
+  ASSERT_EQ(viewer_->DisplayCount(), 2);
+  auto& g = window(1).Grid1;
+  EXPECT_EQ(window(1).Caption(), "Router Status (No Filter) LogData small.mdb");
+  EXPECT_EQ(g.TextMatrix(0, 3), "Level   ");
+  // The record with flags 0 is shown nowhere.
+  EXPECT_EQ(g.TextMatrix(1, 0) + "|" + g.TextMatrix(1, 2) + "|" + g.TextMatrix(1, 4), "12Mar14 07:15:03|VTR1|CAM2");
+  EXPECT_EQ(g.TextMatrix(2, 2) + "|" + g.TextMatrix(2, 4) + "|" + g.TextMatrix(2, 5) + "|" + g.TextMatrix(2, 6),
+            "MON \"A\"| 7(?)|Lock,  Protect|PNL1");
+  EXPECT_EQ(g.TextMatrix(3, 3) + "|" + g.TextMatrix(3, 6) + "|" + g.TextMatrix(3, 7), "?|SCP -2|?");
+  EXPECT_EQ(g.TextMatrix(4, 0), "");
+  window(1).Unload();
+  viewer_->main().menus.MenuViewMachineStatus.click();
+  EXPECT_EQ(viewer_->DisplayCount(), 2);
+  EXPECT_EQ(viewer_->slot(1).Screen, "Machine Status");
+  // Machine 3 has no name: left out.
+  EXPECT_EQ(window(1).Grid1.TextMatrix(1, 2) + "|" + window(1).Grid1.TextMatrix(1, 3), "DECK1|Play");
+  EXPECT_EQ(window(1).Grid1.TextMatrix(2, 2), "");
+  // The second Router Status display still reads its own table.
+  EXPECT_EQ(window(2).Grid1.TextMatrix(1, 2), "VTR1");
+}
+
+TEST_F(ViewerTest, AnEmptyTableClosesItsDisplayWithAMessage) {
+  start();
+  open(log(""));
+  ui_.expectMessageBox("There are no records in the database for the requested information.", Answer::Ok);
+  viewer_->main().menus.MenuViewRouter.click();
+  EXPECT_FALSE(viewer_->slot(1).InUse);
+}
+
+TEST_F(ViewerTest, PagingAThousandRecordsEndsWithOneEmptyRow) {
+  start();
+  open(log("", [](auto& db) { routerRecords(db, 1000); }));
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& s = viewer_->slot(1);
+  ASSERT_EQ(s.PageRows, 20);
+  auto& bar = window(1).VScroll1;
+  EXPECT_EQ(bar.Max(), 980);
+  EXPECT_EQ(bar.LargeChange(), 19);
+  bar.clickTrack(1);
+  EXPECT_EQ(s.TopRecord, 20);
+  s.TopRecord = 995;
+  viewer_->DisplayStaticInfo(1);
+  EXPECT_EQ(s.TopRecord, 982);
+  EXPECT_EQ(bar.Value(), 980);
+  auto ms = column(1, 1, 20);
+  EXPECT_EQ(ms.front(), " 982");
+  EXPECT_EQ(ms[18], " 0");  // record 1000
+  EXPECT_EQ(ms[19], "");
+}
+
+TEST_F(ViewerTest, PagingFortyThousandRecordsCapsTheRange) {
+  start();
+  open(log("", [](auto& db) { routerRecords(db, 40000); }));
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& s = viewer_->slot(1);
+  auto& bar = window(1).VScroll1;
+  ASSERT_EQ(s.PageRows, 20);
+  EXPECT_EQ(bar.Max(), 30000);
+  s.TopRecord = 25;
+  viewer_->DisplayStaticInfo(1);
+  EXPECT_EQ(bar.Value(), 19);
+  bar.dragThumb(19 + 1500);
+  EXPECT_EQ(s.TopRecord, 25 + 2000);
+  // A page before the last that computes to the end is kept off it.
+  s.TopRecord = 39980;
+  viewer_->DisplayStaticInfo(1);
+  EXPECT_EQ(bar.Value(), 29999);
+  // A taller window keeps the range.
+  window(1).resizeByUser(window(1).Width(), window(1).Height() + 2400);
+  EXPECT_EQ(s.PageRows, 30);
+  EXPECT_EQ(bar.Max(), 30000);
+  EXPECT_EQ(bar.LargeChange(), 19);
+}
+
+TEST_F(ViewerTest, FewerRecordsThanRowsStayOnTheFirstPage) {
+  start();
+  open(log("", [](auto& db) { routerRecords(db, 5); }));
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& bar = window(1).VScroll1;
+  EXPECT_EQ(bar.Max(), 0);
+  EXPECT_EQ(viewer_->slot(1).TopRecord, 1);
+  EXPECT_EQ(bar.Value(), 0);
+  viewer_->slot(1).PageRows = 1;
+  viewer_->SetScrollRange(1);
+  EXPECT_EQ(bar.LargeChange(), 1);
+}
+
+TEST_F(ViewerTest, BoardPagesHold255RowsAndSkipUnnamedBoards) {
+  start();
+  open(log("", [](auto& db) {
+    db.exec("INSERT INTO \"Board Names\" VALUES('CP1'),('CP2')");
+    platform::db::Transaction t(db);
+    auto s = db.prepare("INSERT INTO \"CardWatch\" VALUES('2014-03-12 07:00:00', ?1, ?2, 4, 4, X'01000200')");
+    for (int i = 1; i <= 601; ++i) {
+      s.reset();
+      s.bind(1, std::int64_t{i});
+      // Record 10 names board 5, which has no name.
+      s.bind(2, std::int64_t{i == 10 ? 5 : 0});
+      s.run();
+    }
+    s.reset();
+    t.commit();
+  }));
+  viewer_->main().menus.MenuViewBoardCRC.click();
+  auto& s = viewer_->slot(1);
+  auto& g = window(1).Grid1;
+  EXPECT_EQ(g.Cols(), 5);
+  EXPECT_EQ(g.TextMatrix(9, 1), " 9");
+  EXPECT_EQ(g.TextMatrix(10, 1), " 11");
+  EXPECT_EQ(g.TextMatrix(255, 1), " 256");
+  s.PageRows = 300;  // a page computation that does not move the first record
+  s.TopRecord = 257;
+  viewer_->DisplayStaticInfo(1);
+  EXPECT_EQ(g.TextMatrix(1, 1), " 257");
+  EXPECT_EQ(g.TextMatrix(1, 3) + "|" + g.TextMatrix(1, 4), "1|2");
+  EXPECT_EQ(g.TextMatrix(255, 1), " 511");
+}
+
+TEST_F(ViewerTest, AnUnreadableMessageEndsThePageAndKeepsItsRows) {
+  start();
+  open(log("small", [](auto& db) {
+    db.exec(
+        "INSERT INTO \"Error Status\" VALUES('2014-03-12 07:18:02',0,0,0,0,NULL),"
+        "('2014-03-12 07:18:03',0,0,0,2,X'4142')");
+  }));
+  // The page is filled again when the window takes the size of its columns.
+  for (int i = 0; i < 2; ++i)
+    ui_.expectMessageBox("record dated 2014-03-12 07:18:02. The rest of the records cannot be displayed.", Answer::Ok);
+  viewer_->main().menus.MenuViewErrors.click();
+  auto& g = window(1).Grid1;
+  EXPECT_EQ(g.TextMatrix(1, 2) + "|" + g.TextMatrix(1, 3), "CP2       | (Reason)");
+  EXPECT_EQ(g.TextMatrix(2, 3), "DISP");
+  EXPECT_EQ(g.TextMatrix(3, 3), "");
+  EXPECT_TRUE(viewer_->slot(1).InUse);
+}
+
+TEST_F(ViewerTest, ATableTheLogLacksIsReportedAndItsDisplayClosed) {
+  start();
+  open(log("small", [](auto& db) { db.exec("CREATE TABLE \"TKS Errors\"(x)"); }));
+  viewer_->Data1 =
+      std::make_unique<LogDatabase>(log("other", [](auto& db) { db.exec("DROP TABLE \"Router Status\""); }));
+  ui_.expectMessageBox("Error displaying Router Status\r\n(Table \"Router Status\" does not exist)", Answer::Ok);
+  viewer_->SetupAndDisplayGrid("Router Status");
+  EXPECT_FALSE(viewer_->slot(1).InUse);
+}
+
+TEST_F(ViewerTest, CountingKeepsTheDisplayOfSlotOneWorking) {
+  start();
+  const auto file = log("small");
+  open(file);
+  viewer_->main().menus.MenuViewRouter.click();
+  open(file);
+  EXPECT_EQ(viewer_->counts.board[5], 1);
+  window(1).ViewRefresh();
+  EXPECT_EQ(window(1).Grid1.TextMatrix(1, 2), "VTR1");
+}
+
+TEST_F(ViewerTest, HeaderClicksSortAndReverseAndADragSortsByARange) {
+  start();
+  open(log("small"));
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& w = window(1);
+  auto& g = w.Grid1;
+  g.clickCell(0, 2);
+  EXPECT_EQ(g.TextMatrix(1, 2) + "," + g.TextMatrix(2, 2) + "," + g.TextMatrix(3, 2), "VTR1,VTR2,MON \"A\"");
+  g.clickCell(0, 2);
+  EXPECT_EQ(g.TextMatrix(1, 2), "MON \"A\"");
+  EXPECT_NE(viewer_->slot(1).Records->query().sql.find("ORDER BY \"Output\" DESC;"), std::string::npos);
+  g.dragSelect(0, 2, 0, 4);
+  EXPECT_TRUE(w.menus.MenuEditSort.Enabled());
+  w.menus.MenuEditSort.click();
+  EXPECT_NE(viewer_->slot(1).Records->query().sql.find("ORDER BY \"Output\",\"Level\",\"Input\";"), std::string::npos);
+}
+
+TEST_F(ViewerTest, AnUnsortableColumnIsNamedOnce) {
+  start();
+  open(log("small"));
+  viewer_->main().menus.MenuViewErrors.click();
+  auto& w = window(1);
+  const auto before = viewer_->slot(1).Records->query().sql;
+  ui_.expectMessageBox("Column \"Message\" (Field \"Message\") cannot be sorted. ", Answer::Ok);
+  w.SortGridByCol(3, 3);
+  EXPECT_EQ(viewer_->slot(1).Records->query().sql, before);
+  ui_.expectMessageBox("Column \"Message\" (Field \"Message\") cannot be sorted. ", Answer::Ok);
+  w.SortGridByCol(1, 3);
+  EXPECT_NE(viewer_->slot(1).Records->query().sql.find("ORDER BY \"Milliseconds\",\"Board Number\";"),
+            std::string::npos);
+}
+
+TEST_F(ViewerTest, CopyDoublesQuotesAndRightClicksBelowTheRowsOpenNothing) {
+  start();
+  open(log("small"));
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& w = window(1);
+  auto& g = w.Grid1;
+  g.Select(2, 3, 1, 2);  // made upward and leftward: copied in reverse
+  w.menus.MenuEditCopy.click();
+  EXPECT_EQ(ui_.clipboardGetText(), "\"AUDIO\"\t\"MON \"\"A\"\"\"\r\n\"VIDEO\"\t\"VTR1\"");
+  ui_.expectPopupMenu("");
+  g.on.MouseUp(platform::ui::buttons::Right, 0, 100, 10);
+  g.on.MouseUp(platform::ui::buttons::Right, 0, 100, 200000);
+}
+
+TEST_F(ViewerTest, DynamicDisplaysRefuseSortingAndMarkASetChange) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& w = window(1);
+  EXPECT_FALSE(viewer_->main().menus.MenuViewRouter.Enabled());
+  EXPECT_FALSE(w.VScroll1.Visible());
+  EXPECT_EQ(w.Grid1.Rows(), 13);
+  ui_.expectMessageBox("Sorting is not allowed for Dynamic Displays.", Answer::Ok);
+  w.SortGridByCol(2, 2);
+  // A set change: the marks, the acknowledgement, and the program ends.
+  ASSERT_NE(deck_.link, nullptr);
+  deck_.link->on.SelectSetComplete();
+  EXPECT_EQ(w.Grid1.TextMatrix(13, 0), "Select Set Complete");
+  deck_.link->on.ConfigChangeStarted();
+  EXPECT_EQ(w.Grid1.Rows(), 14);
+  ui_.loop().processEvents();
+  EXPECT_FALSE(viewer_->main().Loaded());
+  EXPECT_EQ(deck_.calls.back(), "StopNotify 7");
+  EXPECT_EQ(deck_.calls[deck_.calls.size() - 2], "Ready 7");
+  EXPECT_EQ(viewer_->FeedUsers[3], 0);
+}
+
+TEST_F(ViewerTest, AFailedAcknowledgementIsReportedAndTheProgramStillEndsUnregistered) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  deck_.failReady = true;
+  ui_.expectMessageBox("Error releasing servers or notifying Command Deck", Answer::Ok);
+  deck_.link->on.ConfigChangeStarted();
+  ui_.loop().processEvents();
+  EXPECT_FALSE(viewer_->main().Loaded());
+  EXPECT_EQ(deck_.calls.back(), "StopNotify 7");
+}
+
+TEST_F(ViewerTest, ASelectionMarksTheLiveDisplaysOnly) {
+  start();
+  const auto file = log("small");
+  open(file);
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->main().menus.MenuFileDynamicData.click();
+  viewer_->main().menus.MenuViewMachineStatus.click();
+  ASSERT_TRUE(viewer_->slot(2).IsDynamic);
+  const int staticRows = window(1).Grid1.Rows();
+  deck_.link->on.SelectSetComplete();
+  EXPECT_EQ(window(1).Grid1.Rows(), staticRows);
+  EXPECT_EQ(window(2).Grid1.TextMatrix(window(2).Grid1.Rows() - 1, 0), "Select Set Complete");
+  // A live display that stays open after File > Open keeps its live menus.
+  open(file);
+  EXPECT_FALSE(window(2).menus.MenuViewRefresh.Enabled());
+  EXPECT_FALSE(window(2).VScroll1.Visible());
+  EXPECT_TRUE(window(1).menus.MenuViewRefresh.Enabled());
+}
+
+TEST_F(ViewerTest, AShortInfoValueShowsZeroNotThePreviousRecord) {
+  start();
+  open(log("", [](auto& db) {
+    db.exec(
+        "INSERT INTO \"Board Names\" VALUES('CP1');"
+        "INSERT INTO \"CardWatch\" VALUES('2014-03-12 07:00:00',1,0,8,8,X'FF01020003000405'),"
+        "('2014-03-12 07:00:01',2,0,8,2,X'0708')");
+  }));
+  viewer_->main().menus.MenuViewBoardRemap.click();
+  auto& g = window(1).Grid1;
+  EXPECT_EQ(g.TextMatrix(1, 3) + "|" + g.TextMatrix(1, 5) + "|" + g.TextMatrix(1, 8), " 255|2| 5");
+  EXPECT_EQ(g.TextMatrix(2, 3) + "|" + g.TextMatrix(2, 4) + "|" + g.TextMatrix(2, 5) + "|" + g.TextMatrix(2, 8),
+            " 7| 8|0| 0");
+}
+
+TEST_F(ViewerTest, TheLogDatabaseIsNeverWritten) {
+  start();
+  const auto file = log("small");
+  const auto before = Slurp(file);
+  open(file);
+  viewer_->main().menus.MenuViewRouter.click();
+  window(1).Grid1.clickCell(0, 2);
+  // Even a statement of the viewer's own could not change it.
+  EXPECT_ANY_THROW(viewer_->temp->db().exec("DELETE FROM log1.\"Router Status\""));
+  EXPECT_ANY_THROW(viewer_->temp->db().exec("CREATE TABLE log1.x(y)"));
+  viewer_->main().menus.MenuFileExit.click();
+  EXPECT_EQ(Slurp(file), before);
+}
+
+TEST_F(ViewerTest, LiveBoardNamesArePaddedAndAMissingChannelTableIsSilent) {
+  start();
+  viewer_->LoadDynamicNames();
+  const auto& boards = viewer_->DynamicNames[NameCacheSet::Boards];
+  EXPECT_EQ(boards.names, (std::vector<std::string>{"CP7-R     ", "CP8  ", "CP12345678", ""}));
+  EXPECT_EQ(viewer_->DynamicNames[NameCacheSet::Machines].count, 1);
+  EXPECT_EQ(viewer_->DynamicNames[NameCacheSet::Channels].count, 0);
+}
+
+TEST_F(ViewerTest, MenusFollowTheCounts) {
+  EXPECT_EQ(MenuCaptionWithCount("&Router Status", 1234), "&Router Status  <1234>");
+  EXPECT_EQ(MenuCaptionWithCount("&General Board Info", 7), "&General Board Info<7>");
+  EXPECT_EQ(MenuCaptionWithCount("&Router Status", -1), "&Router Status");
+  start();
+  const auto& m = viewer_->main().menus;
+  EXPECT_FALSE(m.MenuFileDynamicData.Enabled());
+  EXPECT_FALSE(m.MenuViewTKSErrors.Enabled());
+  EXPECT_EQ(m.MenuViewRouter.Caption(), "Router Status Dynamic Display");
+  open(log("", [](auto& db) { db.exec("CREATE TABLE \"TKS Errors\"(\"Date/Time\" TEXT)"); }));
+  EXPECT_TRUE(m.MenuFileDynamicData.Enabled());
+  EXPECT_EQ(m.MenuViewErrors.Caption(), "&Error Status   <0>");
+  EXPECT_FALSE(m.MenuViewErrors.Enabled());
+  EXPECT_TRUE(m.MenuViewRouter.Enabled());
+  EXPECT_TRUE(m.MenuViewTKSErrors.Enabled());
+  EXPECT_EQ(m.MenuViewBoardInformation.Caption(), "&Board Info");
+  viewer_->main().menus.MenuFileDynamicData.click();
+  EXPECT_FALSE(m.MenuFileDynamicData.Enabled());
+}
+
+TEST(TempDatabasePath, OneSeparatorBeforeTheName) {
+  EXPECT_EQ(TempDatabasePathIn("/"), "/LogData.tmp");
+  EXPECT_EQ(TempDatabasePathIn("/opt/corvane/BIN/"), "/opt/corvane/BIN/LogData.tmp");
+  EXPECT_EQ(TempDatabasePathIn("/opt/corvane/BIN"), "/opt/corvane/BIN/LogData.tmp");
+}
+
+TEST_F(ViewerTest, AnUpperBoundCutsAtItsMinute) {
+  start();
+  open(log("", [](auto& db) {
+    db.exec(
+        "INSERT INTO \"Router Status\" VALUES('2014-12-31 23:58:59',1,0,0,0,1,0,0),"
+        "('2014-12-31 23:59:00',2,0,0,0,1,0,0),('2014-12-31 23:59:30',3,0,0,0,1,0,0)");
+  }));
+  viewer_->filter.NoEndLimit = false;
+  viewer_->filter.FilterEnd = {2014, 12, 31, 23, 59, 30};
+  viewer_->main().menus.MenuViewRouter.click();
+  EXPECT_EQ(viewer_->slot(1).RecordCount, 2);
+  EXPECT_EQ(window(1).Caption(), "Router Status (Events from the start to 31-Dec-2014 23:59) LogData .mdb");
+}
+
+TEST_F(ViewerTest, BoardItemsKeepTheirStateAfterFileOpen) {
+  deck_.active = false;
+  ui_.expectMessageBox("Set has not been selected", Answer::Ok);
+  start();
+  auto& m = viewer_->main().menus;
+  EXPECT_FALSE(m.MenuViewBoardCRC.Enabled());
+  open(log("small"));
+  // Only the board submenu follows the "CardWatch" count; its items keep their state.
+  EXPECT_TRUE(m.MenuViewBoardInformation.Enabled());
+  EXPECT_FALSE(m.MenuViewBoardCRC.Enabled());
+  EXPECT_EQ(m.MenuViewBoardCRC.Caption(), "Board &CRC      <1>");
+  // Live mode: the suite-error item stays disabled; the live kinds follow the active set.
+  m.MenuFileDynamicData.click();
+  EXPECT_FALSE(m.MenuViewTKSErrors.Enabled());
+  EXPECT_FALSE(m.MenuViewRouter.Enabled());
+  EXPECT_EQ(m.MenuViewRouter.Caption(), "Router Status Dynamic Display");
+}
+
+TEST_F(ViewerTest, WithoutATemporaryDatabaseFileOpenStaysDisabled) {
+  fs::remove_all(root_.path() / "BIN");
+  ui_.expectMessageBox("Unable to Create Temporary Database", Answer::Ok);
+  start();
+  EXPECT_FALSE(viewer_->main().menus.MenuFileOpen.Enabled());
+  viewer_->main().menus.MenuViewRouter.click();
+  EXPECT_FALSE(window(1).menus.MenuFileOpen.Enabled());
+}
+
+}  // namespace
+}  // namespace suite::journalviewer

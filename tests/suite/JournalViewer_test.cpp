@@ -1,0 +1,90 @@
+// The event-log viewer against the real control-center and configuration servers: the
+// live name lists of the active set and the set-change handshake that ends the program.
+#include "suite/JournalViewer/Viewer.h"
+
+#include "platform/ui/services/ScriptedUi.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "tests/suite/ControlFixture.h"
+
+namespace suite::testing {
+namespace {
+
+using journalviewer::NameCacheSet;
+using journalviewer::Viewer;
+
+class ViewerWithServers : public ControlFixture {
+ protected:
+  void SetUp() override {
+    ControlFixture::SetUp();
+    if (IsSkipped())
+      return;
+    std::filesystem::create_directories(root_ / "BIN");
+  }
+  void TearDown() override {
+    viewer_.reset();
+    EXPECT_EQ(scripted_.verify(), "");
+    ControlFixture::TearDown();
+  }
+  void start() {
+    Viewer::Options o;
+    o.links = journalviewer::ControlLinks();
+    o.programName = "JournalViewerWithServers";
+    viewer_ = std::make_unique<Viewer>(std::move(o));
+    viewer_->main().Show();
+  }
+  // Runs both loops (the controls' events, the viewer's posted work) until `done`.
+  bool until(const std::function<bool()>& done) {
+    return runUntil([&] {
+      scripted_.loop().processEvents();
+      return done();
+    });
+  }
+  platform::ui::ScriptedUi scripted_;
+  platform::ui::ServicesScope scriptedScope_{scripted_};
+  std::unique_ptr<Viewer> viewer_;
+};
+
+TEST_F(ViewerWithServers, NoActiveSetIsToldOnceAndTheLiveKindsStayDisabled) {
+  scripted_.expectMessageBox("Set has not been selected with the Command Deck!", platform::ui::Answer::Ok);
+  start();
+  EXPECT_FALSE(viewer_->ActiveSetAvailable);
+  EXPECT_FALSE(viewer_->main().menus.MenuViewRouter.Enabled());
+  EXPECT_EQ(scripted_.shownBoxes().size(), 1u);
+}
+
+TEST_F(ViewerWithServers, LiveNamesComeFromTheActiveSetAndASetChangeEndsTheProgram) {
+  compile("SAMPLE");
+  auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
+  requester.SetClientTimeout(600);
+  int selected = 0;
+  bool ready = false;
+  requester.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected += ok ? 1 : 100; });
+  requester.on.AllClientsReady.connect([&] { ready = true; });
+  requester.SelectSet("SAMPLE");
+  ASSERT_TRUE(until([&] { return selected > 0; }));
+  ASSERT_EQ(selected, 1);
+  start();
+  ASSERT_TRUE(viewer_->ActiveSetAvailable);
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->main().menus.MenuViewMachineStatus.click();
+  ASSERT_TRUE(viewer_->slot(2).InUse);
+  ASSERT_NE(viewer_->commandDeck, nullptr);
+  const auto& names = viewer_->DynamicNames;
+  // The table gives names blank-padded to 8: a board that is not redundant gets two blanks
+  // more, a redundant one loses its blanks for "-R" and is cut to 10.
+  EXPECT_EQ(names[NameCacheSet::Boards].names, (std::vector<std::string>{"STUDIO    ", "STUDIO-R  ", ""}));
+  EXPECT_EQ(names[NameCacheSet::Levels].names, (std::vector<std::string>{"VIDEO", "AUDIO", "VIDEO", ""}));
+  EXPECT_EQ(names[NameCacheSet::Inputs].count, 6);
+  EXPECT_EQ(names[NameCacheSet::Panels].names, (std::vector<std::string>{"DESK1", ""}));
+  EXPECT_EQ(names[NameCacheSet::Machines].names, (std::vector<std::string>{"VTR1    ", ""}));
+  // Another program selects the set: the viewer acknowledges and ends.
+  ready = false;
+  requester.SelectSet("SAMPLE");
+  ASSERT_TRUE(until([&] { return !viewer_->main().Loaded(); }));
+  EXPECT_TRUE(until([&] { return ready; }));
+  EXPECT_EQ(viewer_->commandDeck, nullptr);
+  EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace suite::testing

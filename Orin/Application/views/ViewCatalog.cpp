@@ -12,6 +12,10 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
   static const std::vector<const ViewDescription*> all = [] {
     std::vector<const ViewDescription*> v = {&PasswordView(), &NetworkDescriptionView(), &SerialProtocolView(),
                                              &SwitcherDescriptionView()};
+    // The switchers' inputs and outputs, path finding, time and display options.
+    v.insert(v.end(), {&SwitcherInputView(), &SwitcherOutputView(), &PathFindingSequentialView(),
+                       &PathFindingNonSequentialView(), &YLineView(), &ExclusionView(), &TimeStandardView(),
+                       &VideoReferenceView(), &KXVgaOptionView()});
     std::ranges::sort(v, {}, &ViewDescription::tableType);
     return v;
   }();

@@ -15,6 +15,20 @@ const ViewDescription& SerialProtocolView();
 const ViewDescription& PasswordView();
 const ViewDescription& SwitcherDescriptionView();
 
+// The switchers' inputs and outputs, the path-finding tables, the time standard,
+// the video reference and the control processor's display options.
+const ViewDescription& SwitcherInputView();
+const ViewDescription& SwitcherOutputView();
+const ViewDescription& PathFindingSequentialView();
+const ViewDescription& PathFindingNonSequentialView();
+const ViewDescription& YLineView();
+const ViewDescription& ExclusionView();
+const ViewDescription& TimeStandardView();
+const ViewDescription& VideoReferenceView();
+const ViewDescription& KXVgaOptionView();
+// A typed GMT offset as the time standard view leaves it: "5:30" gives "+05:30".
+std::string NormalisedGMTOffset(const std::string& typed);
+
 // The heading of a port pair's column: "Protocol  1/2 - (KX 1)" for "Protocol " and 1.
 std::string PortPairLabel(const std::string& sPrefix, int16_t nPortPair);
 // The baud rate a protocol is set up with when it is chosen.

@@ -301,4 +301,30 @@ TEST_F(OrinTest, ABoardTypedIntoTheNetworkDescriptionIsSavedWithItsSerialRow) {
   EXPECT_NE(std::ranges::find(serial, "CAM_1"), serial.end()) << ::testing::PrintToString(serial);
 }
 
+TEST_F(OrinTest, PhysicalInputsAndAGroupTypedIntoASwitchersInputsAreSaved) {
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/switcher-inputs.txt");
+  const fs::path shot = root_.path() / "switcher-inputs.png";
+  const std::size_t at = lines.find("/tmp/switcher-inputs.png");
+  ASSERT_NE(at, std::string::npos);
+  lines.replace(at, std::string("/tmp/switcher-inputs.png").size(), shot.string());
+  std::string output;
+  const int code = orin({"--run", script("switcher-inputs.txt", lines)}, output);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+  // The saved MCR inputs read back as set files: the typed inputs in their normal
+  // form, and the group as its place among the groups with "G".
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  auto* inputs = set.tables(orin::classic::LegacyTables::SwitcherInputs)->table("MCR");
+  ASSERT_TRUE(inputs);
+  std::vector<std::string> video;
+  for (const auto& r : inputs->records()) video.push_back(r.field("VIDEO").asText());
+  EXPECT_EQ(video, (std::vector<std::string>{"012", "007P", "000G", "004"}));
+  std::vector<std::string> groups;
+  for (const auto& r : set.table(orin::classic::LegacyTable::PathFindingName)->records())
+    groups.push_back(r.field("Name").asText());
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups.front(), "TIELINE");
+}
+
 }  // namespace

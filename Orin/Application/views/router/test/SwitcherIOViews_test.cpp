@@ -9,6 +9,7 @@
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
@@ -108,21 +109,32 @@ TEST_F(SwitcherIOViewsTest, TypedPhysicalInputsAreNormalisedAndGroupsStand) {
 
 TEST_F(SwitcherIOViewsTest, AppliedLevelsReachTheSwitcherInputRows) {
   load("pathfinding");
+  // A group's name may be longer than a typed physical input.
+  for (const auto& g : doc_->Table(TABLE_PATHFINDINGSEQ)->Rows())
+    if (g->Name() == "TIE2") {
+      doc_->BeginChanges();
+      g->SetValue(PATHFINDINGSEQ_PROP_GROUPNAME, Value(std::string("LONGNAME")));
+      g->Update(EVENTSOURCE_APPLICATION);
+      doc_->EndChanges();
+    }
   auto view = open(TABLE_SWITCHERINPUT, "STUDIO");
   ASSERT_TRUE(view);
   const int32_t video = level("STUDIO", "VIDEO")->Id();
-  typeIn(*view, 1, 2, "7p");
+  typeIn(*view, 1, 2, "OVER");  // a listed group's name, typed
   typeIn(*view, 2, 2, "12");
-  ASSERT_TRUE(pick(*view, 3, 2, "TIE2"));
+  ASSERT_TRUE(pick(*view, 3, 2, "LONGNAME"));
+  EXPECT_EQ(shown(*view, 3, 2), "LONGNAME");
   command(*view, UserCommand::APPLY);
   EXPECT_FALSE(view->IsTableDirty());
   auto rows = doc_->Table(TABLE_SWITCHERINPUT, Value("STUDIO"))->Rows();
   ASSERT_GE(rows.size(), 3u);
-  EXPECT_EQ(ToText(rows[0]->GetValue(video)), "007P");
+  auto groupOf = [&](const RowPtr& row) {
+    const Value v = row->GetValue(video);
+    return v.IsRow() && v.Row() ? v.Row()->Name() : "not a group: " + ToText(v);
+  };
+  EXPECT_EQ(groupOf(rows[0]), "OVER");
   EXPECT_EQ(ToText(rows[1]->GetValue(video)), "012");
-  const Value group = rows[2]->GetValue(video);
-  ASSERT_TRUE(group.IsRow());
-  EXPECT_EQ(group.Row()->Name(), "TIE2");
+  EXPECT_EQ(groupOf(rows[2]), "LONGNAME");
 }
 
 TEST_F(SwitcherIOViewsTest, AnAppliedInputMayNotTakeAnotherLogicalInputsName) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/editor_views/InTurns.h"
 #include "Orin/Application/fields/SwitcherInputTextAndComboField.h"
 #include "Orin/Application/fixtures/FixtureView.h"
 #include "Orin/Application/fixtures/TestMainWindow.h"
@@ -66,41 +67,42 @@ double OpenOnce(editorFixtures::TestMainWindow& main, const TableManager::Factor
   return took;
 }
 
-void BM_OpenSwitcherInputs(benchmark::State& state) {
+// The scripted user interface, the inputs and a main window holding them.
+struct Bench {
+  explicit Bench(int rows) : doc(Inputs(rows)) {
+    main.Show();
+    main.TableManager().SetDocument(doc);
+  }
+  ~Bench() {
+    main.CloseAllViews();
+    DeferredRelease::Flush();
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  }
   platform::ui::ScriptedUi ui;
-  platform::ui::ServicesScope scope(ui);
-  const auto rows = static_cast<int>(state.range(0));
-  auto doc = Inputs(rows);
+  platform::ui::ServicesScope scope{ui};
+  std::shared_ptr<Document> doc;
   editorFixtures::TestMainWindow main;
-  main.Show();
-  main.TableManager().SetDocument(doc);
+};
+
+void BM_OpenSwitcherInputs(benchmark::State& state) {
+  const auto rows = static_cast<int>(state.range(0));
+  Bench bench(rows);
+  auto& doc = bench.doc;
+  auto& main = bench.main;
   std::vector<editorFixtures::FixtureColumn> columns{{"Logical Input Name", 0, editorFixtures::StringColumn(8), 20}};
   for (const auto& level : doc->Table(TABLE_SWITCHERDESCRIPTION)->Rows())
     columns.push_back({level->Name(), level->Id(), editorFixtures::StringColumn(5), 15});
   const auto plain = editorFixtures::FixtureViewFactory(kInputs, columns);
   const auto described = views::ViewCatalog::Factory(views::SwitcherInputView());
-  OpenOnce(main, described, rows);
-  OpenOnce(main, plain, rows);
-  double engine = 0, strings = 0;
-  bool first = true;
-  for (auto _ : state) {
-    if (first) {
-      engine += OpenOnce(main, described, rows);
-      strings += OpenOnce(main, plain, rows);
-    } else {
-      strings += OpenOnce(main, plain, rows);
-      engine += OpenOnce(main, described, rows);
-    }
-    first = !first;
-  }
+  const auto [engine, strings] = InTurns(state, [&] { return OpenOnce(main, described, rows); },
+                                        [&] { return OpenOnce(main, plain, rows); });
   if (engine < 0 || strings < 0)
     state.SkipWithError("a view did not show every row and level");
   const double n = static_cast<double>(state.iterations());
   state.counters["described_ms"] = engine * 1e3 / n;
   state.counters["plain_ms"] = strings * 1e3 / n;
   state.counters["ratio"] = engine / strings;
-  int16_t cancel = 0;
-  doc->Shutdown(cancel);
 }
 
 int32_t ListBuilds(BaseView& view) {
@@ -112,13 +114,9 @@ int32_t ListBuilds(BaseView& view) {
 }
 
 void BM_SwitcherInputRebuilds(benchmark::State& state) {
-  platform::ui::ScriptedUi ui;
-  platform::ui::ServicesScope scope(ui);
-  const auto rows = static_cast<int>(state.range(0));
-  auto doc = Inputs(rows);
-  editorFixtures::TestMainWindow main;
-  main.Show();
-  main.TableManager().SetDocument(doc);
+  Bench bench(static_cast<int>(state.range(0)));
+  auto& doc = bench.doc;
+  auto& main = bench.main;
   views::ViewCatalog::Install();
   auto view = Open(main);
   if (!view || view->LastColumn() != kLevels + 1) {
@@ -156,10 +154,6 @@ void BM_SwitcherInputRebuilds(benchmark::State& state) {
   if (builds != static_cast<int32_t>(n) * kLevels)
     state.SkipWithError("a level column built its list more than once in a bracket");
   view.reset();
-  main.CloseAllViews();
-  DeferredRelease::Flush();
-  int16_t cancel = 0;
-  doc->Shutdown(cancel);
 }
 
 }  // namespace

@@ -24,21 +24,8 @@ bool AllDigits(const std::string& text) {
 }  // namespace
 
 SwitcherInputTextAndComboField::SwitcherInputTextAndComboField()
-    : RowReferenceField("SwitcherInputTextAndComboField", true, true) {
+    : RowComboField("SwitcherInputTextAndComboField", true) {
   m_frmListManager->SetSorted(true);
-}
-
-void SwitcherInputTextAndComboField::SetTable(const orin::model::TablePtr& oTable) {
-  member("Property (Set) Table", [&] { m_oTable = oTable; });
-}
-void SwitcherInputTextAndComboField::SetMaxLength(int16_t nMaxLength) {
-  member("Property (Let) MaxLength", [&] { m_nMaxLength = nMaxLength; });
-}
-void SwitcherInputTextAndComboField::SetInputMask(const std::string& sInputMask) {
-  member("Property (Let) InputMask", [&] { m_sInputMask = sInputMask; });
-}
-std::string SwitcherInputTextAndComboField::InputMask() {
-  return member("Property (Get) InputMask", std::string(), [&] { return m_sInputMask; });
 }
 
 std::string SwitcherInputTextAndComboField::ComboList() {
@@ -49,20 +36,10 @@ void SwitcherInputTextAndComboField::Refresh() {
   RowReferenceField::Refresh();
 }
 
-OMValue SwitcherInputTextAndComboField::DefaultValue() {
-  return member("Property (Get) DefaultValue", OMValue(), [] { return OMValue(std::string()); });
-}
 std::string SwitcherInputTextAndComboField::EditMask() {
   // The grid applies no mask while the user types: a group's name would not fit it.
   return member("Property (Get) EditMask", std::string(), [] { return std::string(); });
 }
-int16_t SwitcherInputTextAndComboField::MaxLength() {
-  return member("Property (Get) MaxLength", int16_t{0}, [&] { return m_nMaxLength; });
-}
-void SwitcherInputTextAndComboField::BeforeEdit(Grid& oFlexGrid) {
-  member("Sub BeforeEdit", [&] { oFlexGrid.SetEditMaxLength(m_nMaxLength); });
-}
-
 std::string SwitcherInputTextAndComboField::comboList() {
   return member("Property (Get) ComboList", std::string(), [&] {
     ++builds_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Orin/Application/fields/RowReferenceField.h"
+#include "Orin/Application/fields/RowComboField.h"
 
 namespace orin::editor {
 
@@ -22,14 +22,10 @@ namespace orin::editor {
 //   table that is no longer listed: that row while it exists (the table's
 //   validation reports a group on the wrong level), no row once it is gone.
 // Any other text is a typed value and reads back as itself.
-class SwitcherInputTextAndComboField : public RowReferenceField {
+class SwitcherInputTextAndComboField : public RowComboField {
  public:
   SwitcherInputTextAndComboField();
 
-  void SetTable(const orin::model::TablePtr& oTable);
-  void SetMaxLength(int16_t nMaxLength);
-  void SetInputMask(const std::string& sInputMask);
-  std::string InputMask();
   // The list text, rebuilt (the listed rows taken anew).
   std::string ComboList();
   // Puts a freshly built list on the column; no cell changes.
@@ -37,10 +33,7 @@ class SwitcherInputTextAndComboField : public RowReferenceField {
   // Whether the value is a listed row's Id (by its whole-number reading) or name.
   bool IsInComboList(const orin::model::Value& vValue);
 
-  orin::model::Value DefaultValue() override;
   std::string EditMask() override;
-  int16_t MaxLength() override;
-  void BeforeEdit(Grid& oFlexGrid) override;
   orin::model::Value Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) override;
   void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
 
@@ -49,15 +42,12 @@ class SwitcherInputTextAndComboField : public RowReferenceField {
 
  protected:
   std::string comboList() override;
-  bool resetsCells() const override { return false; }
 
  private:
   enum class Resolved { Text, Row, Gone };
   // What a trimmed cell text stands for; id is the row's Id when it is a row.
   Resolved resolve(const std::string& text, int32_t& id);
 
-  int16_t m_nMaxLength = 0;
-  std::string m_sInputMask;
   int32_t builds_ = 0;
 };
 

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int32_t kCancel = 2;
 
-std::string Shown(BaseView& view, int32_t nRow, int32_t nPropertyId) {
-  const Value v = view.Cell(nRow, nPropertyId, VALUE_TYPE_TEXT);
-  return v.IsText() ? v.Text() : (v.IsEmpty() || v.IsNull() ? std::string() : ToText(v));
-}
-
 void LockDestination(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
   if (nPropertyId != PATHFINDINGSEQ_PROP_DESTINATIONSWITCHERLEVEL)
     return;
@@ -36,10 +31,7 @@ void LockDestination(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool
     return;
   if (Shown(ctx.view, nRow, PATHFINDINGSEQ_PROP_DESTINATIONSWITCHERLEVEL).empty())
     return;
-  auto& grid = *ctx.view.FlexGrid;
-  const int first = std::min(grid.Col(), grid.ColSel());
-  const int last = std::max(grid.Col(), grid.ColSel());
-  bReadOnly = !(first == 1 && last == ctx.view.LastColumn());
+  bReadOnly = !WholeRowsSelected(ctx.view);
 }
 
 void Answer(HookContext& ctx, int32_t warning, const std::string& extra, int16_t& Cancel) {

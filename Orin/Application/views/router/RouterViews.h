@@ -8,6 +8,10 @@
 
 #include "Orin/Application/views/ViewDescription.h"
 
+namespace orin::editor {
+class BaseView;
+}
+
 namespace orin::editor::views {
 
 const ViewDescription& NetworkDescriptionView();
@@ -26,6 +30,12 @@ const ViewDescription& ExclusionView();
 const ViewDescription& TimeStandardView();
 const ViewDescription& VideoReferenceView();
 const ViewDescription& KXVgaOptionView();
+// A value as the text a cell shows: the empty text for Empty and Null.
+std::string TextOf(const orin::model::Value& v);
+// The text the grid shows in the cell of grid row nRow and that property.
+std::string Shown(BaseView& view, int32_t nRow, int32_t nPropertyId);
+// Whether the grid's selection spans every column, from the first to the last.
+bool WholeRowsSelected(BaseView& view);
 // A typed GMT offset as the time standard view leaves it: "5:30" gives "+05:30".
 std::string NormalisedGMTOffset(const std::string& typed);
 

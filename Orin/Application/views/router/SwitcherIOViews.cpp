@@ -35,10 +35,6 @@ namespace {
 constexpr int32_t kCancel = 2;
 constexpr int32_t kExclamationOk = 48;
 
-std::string TextOf(const Value& v) {
-  return v.IsText() ? v.Text() : (v.IsEmpty() || v.IsNull() ? std::string() : ToText(v));
-}
-
 // The editing flag (between the grid's StartEdit and the next EnterCell or the end
 // of the edit) and an insertion asked for meanwhile.
 struct EditState {

@@ -24,10 +24,6 @@ std::string NormalisedGMTOffset(const std::string& typed) {
 
 namespace {
 
-std::string TextOf(const Value& v) {
-  return v.IsText() ? v.Text() : (v.IsEmpty() || v.IsNull() ? std::string() : ToText(v));
-}
-
 void GMTOffsetAfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value& vNewValue, int16_t&) {
   if (nPropertyId != TIMESTANDARD_PROP_GMTOFFSET)
     return;

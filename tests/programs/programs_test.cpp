@@ -276,7 +276,7 @@ TEST_F(Programs, OrinViewsListAndDescribe) {
               {
                   {{"list"}, 0, " 2 NetworkDescription: NetworkDescriptionView, described\n", ""},
                   {{"list"}, 0, "24 TallyRelay: TallyRelayView\n", ""},
-                  {{"list"}, 0, "58 table types, 4 views described\n", ""},
+                  {{"list"}, 0, "58 table types, 13 views described\n", ""},
                   {{"describe", "SwitcherDescription"},
                    0,
                    "  1 \"Switcher\" property 0: row combo of Switcher criteria 0 length 8 mask \"FFFFFFFF\" sorted, "

@@ -229,7 +229,15 @@ void DescribedView::Initialize(TableManager& oTableManager, const std::shared_pt
       auto ctx = context();
       d_.hooks.initialize(ctx);
     }
+    afterFill();
   });
+}
+
+void DescribedView::afterFill() {
+  if (d_.hooks.afterFill && m_oBaseView && m_oUserEdit) {
+    auto ctx = context();
+    d_.hooks.afterFill(ctx);
+  }
 }
 
 void DescribedView::Display() {
@@ -374,6 +382,7 @@ void DescribedView::follow(const DocumentPtr& oDocument) {
     proc.run([&] {
       auto keep = m_oBaseView;
       keep->ReInitialize();
+      afterFill();
     });
   }));
 }

@@ -188,6 +188,9 @@ struct ViewHooks {
   // place of the description's rowWarnings; a Cancel it sets stops the operation.
   std::function<void(HookContext&, bool insert, int32_t& nRow, int32_t& nCount, bool& bLastRow, int16_t& Cancel)>
       beforeRows;
+  // After the grid was filled: once BaseView::Initialize returned, and after every
+  // rebuild of the columns that the followed tables caused.
+  std::function<void(HookContext&)> afterFill;
 };
 
 // The caption handed to BaseView::Initialize.

@@ -363,13 +363,11 @@ ViewDescription MakeOutput() {
   d.hooks.onValidateEdit = OnValidateEdit<kOutput>;
   d.hooks.afterEdit = OutputAfterEdit;
   d.hooks.onNewRowPopulatedWithDefaults = OutputNewRow;
-  // The two-line heading of the board column.
-  auto initialize = d.hooks.initialize;
-  d.hooks.initialize = [initialize](HookContext& ctx) {
-    initialize(ctx);
+  // The two-line heading of the board column, two text lines high whenever the grid is filled.
+  d.hooks.afterFill = [](HookContext& ctx) {
     if (auto* grid = ctx.view.FlexGrid) {
       grid->SetWordWrap(true);
-      grid->SetRowHeight(0, 2 * grid->RowHeight(0));
+      grid->SetRowHeight(0, 2 * grid->RowHeight(1 < grid->Rows() ? 1 : 0));
     }
   };
   return d;

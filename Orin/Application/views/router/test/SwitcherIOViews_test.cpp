@@ -86,7 +86,7 @@ TEST_F(SwitcherIOViewsTest, TypedPhysicalInputsAreNormalisedAndGroupsStand) {
   const Case cases[] = {
       {"12", "012"},       {"7p", "007p"},   {"12P", "012p"}, {"1234I", "1234i"}, {"9999", "9999"},
       {"0", "000"},        {"12345", "000"}, {"10000", "000"}, {"12p3", "012p"},  {"12ip", "000p"},
-      {"12x", "000p"},     {"p1", "000p"},
+      {"12x", "000p"},     {"p1", "000p"},    {" 7p ", "007p"},
   };
   for (const auto& c : cases) {
     typeIn(*view, 1, 2, c.typed);
@@ -216,11 +216,14 @@ TEST_F(SwitcherIOViewsTest, TheLevelColumnsFollowTheSwitcherDescription) {
   ASSERT_TRUE(mcr && studio && outputs);
   EXPECT_EQ(headings(*mcr), (std::vector<std::string>{"Logical Input Name", "VIDEO", "KEY"}));
   EXPECT_EQ(shown(*mcr, 2, 3), "002I");
+  const int heading = outputs->FlexGrid->RowHeight(0);
+  EXPECT_GT(heading, outputs->FlexGrid->RowHeight(1)) << "two lines for \"Security\" and \"Board\"";
   // A level of MCR's own; one of another switcher rebuilds to the same columns.
   addLevel("MCR", "AUX");
   EXPECT_EQ(headings(*mcr), (std::vector<std::string>{"Logical Input Name", "VIDEO", "KEY", "AUX"}));
   EXPECT_EQ(shown(*mcr, 2, 3), "002I") << "the cells are filled again";
   EXPECT_EQ(headings(*outputs).size(), 7u);
+  EXPECT_EQ(outputs->FlexGrid->RowHeight(0), heading) << "kept through the rebuild";
   addLevel("STUDIO", "KEY");
   EXPECT_EQ(headings(*mcr), (std::vector<std::string>{"Logical Input Name", "VIDEO", "KEY", "AUX"}));
   EXPECT_EQ(headings(*studio), (std::vector<std::string>{"Logical Input Name", "VIDEO", "KEY"}));

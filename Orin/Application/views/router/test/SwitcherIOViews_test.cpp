@@ -23,7 +23,7 @@ using platform::ui::Answer;
 
 const char* const kRenameInput = "Renaming a Logical Input is not allowed if the name of the new";
 const char* const kRenameOutput = "Renaming a Logical Output is not allowed if the name of the new";
-const char* const kDeleteAsk = "Press Ok to continue with the Delete.";
+const char* const kDeleteAsk = "Warning:  Deleting (or inserting) rows will require";
 const char* const kInsertAsk = "Warning:  Inserting (or deleting) rows will require";
 
 class SwitcherIOViewsTest : public ViewsTest {
@@ -203,6 +203,8 @@ TEST_F(SwitcherIOViewsTest, TheFirstInsertOrDeleteAsksOnceAnInsertDuringAnEditAf
   edit(*view, view->LastRow(), 1, "CAM5");
   EXPECT_EQ(ui_.verify(), "");
   ASSERT_EQ(ui_.shownBoxes().size(), 3u);
+  EXPECT_EQ(ui_.shownBoxes().back().buttons, platform::ui::Buttons::Ok) << "a notice after the edit";
+  EXPECT_EQ(ui_.shownBoxes().front().buttons, platform::ui::Buttons::OkCancel);
   ui_.expectMessageBox(kInsertAsk, Answer::Ok);
   view->UserEdit->InsertRows(1, 1, true);
   EXPECT_NE(ui_.verify(), "") << "no further warning after the notice";
@@ -307,6 +309,13 @@ TEST_F(SwitcherIOViewsTest, SecuritySettingsAreSharedAndLevelsShowThreeDigits) {
   auto mcr = open(TABLE_SWITCHEROUTPUT, "MCR");
   ASSERT_TRUE(mcr);
   EXPECT_EQ(shown(*mcr, 1, 4), "9") << "the password is the logical output's";
+  // Both a board and a type, set in the view, are applied and marked.
+  ASSERT_TRUE(pick(*mcr, 2, 2, "LX1"));
+  ASSERT_TRUE(pick(*mcr, 2, 3, "LX"));
+  command(*mcr, UserCommand::APPLY);
+  EXPECT_FALSE(mcr->IsTableDirty());
+  EXPECT_EQ(mcr->ErrorTip(2, 2), "Either the security board or the security type must be left blank.");
+  EXPECT_EQ(mcr->ErrorTip(2, 3), "Either the security board or the security type must be left blank.");
   main_->CloseAllViews();
   studio = open(TABLE_SWITCHEROUTPUT, "STUDIO");
   EXPECT_EQ(shown(*studio, 1, 5), "007");

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/editor_views/InTurns.h"
 #include "Orin/Application/fixtures/FixtureView.h"
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/BaseView.h"
@@ -74,21 +75,8 @@ void BM_OpenNetworkDescription(benchmark::State& state) {
   }
   const auto fixture = fixtures::FixtureViewFactory(kNetwork, columns);
   const auto described = views::ViewCatalog::Factory(description);
-  double engine = 0, plain = 0;
-  // Warmed once each, then taken in turns so that neither always goes first.
-  OpenOnce(main, described, rows);
-  OpenOnce(main, fixture, rows);
-  bool first = true;
-  for (auto _ : state) {
-    if (first) {
-      engine += OpenOnce(main, described, rows);
-      plain += OpenOnce(main, fixture, rows);
-    } else {
-      plain += OpenOnce(main, fixture, rows);
-      engine += OpenOnce(main, described, rows);
-    }
-    first = !first;
-  }
+  const auto [engine, plain] = InTurns(state, [&] { return OpenOnce(main, described, rows); },
+                                      [&] { return OpenOnce(main, fixture, rows); });
   if (engine < 0 || plain < 0)
     state.SkipWithError("a view did not show every row");
   const double n = static_cast<double>(state.iterations());

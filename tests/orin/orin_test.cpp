@@ -24,6 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The text of a file.
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class OrinTest : public ::testing::Test {
  protected:
   OrinTest() {
@@ -65,6 +73,23 @@ class OrinTest : public ::testing::Test {
     const fs::path file = root_.path() / name;
     std::ofstream(file) << lines;
     return file.string();
+  }
+
+  // Runs the example script of examples/orin with its screenshot written into the root
+  // instead of /tmp; orin's exit code, and whether the shot is a picture.
+  int runExample(const std::string& name, const std::string& shotName, std::string& output) {
+    std::string lines = Read(SOURCE_ROOT "/examples/orin/" + name);
+    const fs::path shot = root_.path() / shotName;
+    const std::string given = "/tmp/" + shotName;
+    const std::size_t at = lines.find(given);
+    EXPECT_NE(at, std::string::npos) << name << " draws no " << given;
+    if (at != std::string::npos)
+      lines.replace(at, given.size(), shot.string());
+    const int code = orin({"--run", script(name, lines)}, output);
+    if (code == 0) {
+      EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG") << shot;
+    }
+    return code;
   }
 
   platform::registry::testing::TempRoot root_;
@@ -189,14 +214,6 @@ TEST_F(OrinTest, ASecondStartAsksAboutTheRunningInstance) {
   Stop(again);
 }
 
-// The text of a file.
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // What a shell command prints on its standard output.
 std::string Output(const std::string& command) {
   std::string out;
@@ -298,15 +315,8 @@ TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitClea
 }
 
 TEST_F(OrinTest, ABoardTypedIntoTheNetworkDescriptionIsSavedWithItsSerialRow) {
-  std::string lines = Read(SOURCE_ROOT "/examples/orin/edit-board.txt");
-  const fs::path shot = root_.path() / "network.png";
-  const std::size_t at = lines.find("/tmp/network.png");
-  ASSERT_NE(at, std::string::npos);
-  lines.replace(at, std::string("/tmp/network.png").size(), shot.string());
   std::string output;
-  const int code = orin({"--run", script("edit-board.txt", lines)}, output);
-  ASSERT_EQ(code, 0) << output;
-  EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+  ASSERT_EQ(runExample("edit-board.txt", "network.png", output), 0) << output;
   // The saved set read back as set files.
   orin::classic::LegacyConfiguration set;
   ASSERT_TRUE(set.load(config() / "STUDIO").ok);
@@ -324,6 +334,25 @@ TEST_F(OrinTest, ABoardTypedIntoTheNetworkDescriptionIsSavedWithItsSerialRow) {
     }
   const auto serial = names(orin::classic::LegacyTable::SerialProtocol, "Name");
   EXPECT_NE(std::ranges::find(serial, "CAM_1"), serial.end()) << ::testing::PrintToString(serial);
+}
+
+TEST_F(OrinTest, PhysicalInputsAndAGroupTypedIntoASwitchersInputsAreSaved) {
+  std::string output;
+  ASSERT_EQ(runExample("switcher-inputs.txt", "switcher-inputs.png", output), 0) << output;
+  // The saved MCR inputs read back as set files: the typed inputs in their normal
+  // form, and the group as its place among the groups with "G".
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  auto* inputs = set.tables(orin::classic::LegacyTables::SwitcherInputs)->table("MCR");
+  ASSERT_TRUE(inputs);
+  std::vector<std::string> video;
+  for (const auto& r : inputs->records()) video.push_back(r.field("VIDEO").asText());
+  EXPECT_EQ(video, (std::vector<std::string>{"012", "007P", "000G", "004"}));
+  std::vector<std::string> groups;
+  for (const auto& r : set.table(orin::classic::LegacyTable::PathFindingName)->records())
+    groups.push_back(r.field("Name").asText());
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups.front(), "TIELINE");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace orin::editor {
 using OMValue = orin::model::Value;
 
 RowComboField::RowComboField() : RowReferenceField("RowComboField", true, false) {}
+RowComboField::RowComboField(std::string className, bool itemData)
+    : RowReferenceField(std::move(className), true, itemData) {}
 
 void RowComboField::SetTable(const orin::model::TablePtr& oTable) {
   member("Property (Set) Table", [&] { m_oTable = oTable; });
@@ -23,6 +25,9 @@ void RowComboField::SetInputMask(const std::string& sInputMask) {
 
 OMValue RowComboField::DefaultValue() {
   return member("Property (Get) DefaultValue", OMValue(), [] { return OMValue(std::string()); });
+}
+std::string RowComboField::InputMask() {
+  return member("Property (Get) InputMask", std::string(), [&] { return m_sInputMask; });
 }
 std::string RowComboField::EditMask() {
   return member("Property (Get) EditMask", std::string(), [&] { return m_sInputMask; });

@@ -18,6 +18,7 @@ class RowComboField : public RowReferenceField {
   void SetMaxLength(int16_t nMaxLength);
   // The edit mask handed to the editing engine for typed text.
   void SetInputMask(const std::string& sInputMask);
+  std::string InputMask();
 
   orin::model::Value DefaultValue() override;
   std::string EditMask() override;
@@ -28,10 +29,11 @@ class RowComboField : public RowReferenceField {
   void SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType, const orin::model::Value& vValue) override;
 
  protected:
+  // A combo column of another class; itemData: the entries carry the rows' Ids.
+  RowComboField(std::string className, bool itemData);
   std::string comboList() override;
   bool resetsCells() const override { return false; }
 
- private:
   int16_t m_nMaxLength = 0;
   std::string m_sInputMask;
 };

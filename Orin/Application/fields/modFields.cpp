@@ -84,6 +84,19 @@ std::shared_ptr<RowComboField> CreateRowComboField(const TablePtr& oTable, int32
   });
 }
 
+std::shared_ptr<SwitcherInputTextAndComboField> CreateSwitcherInputTextAndComboField(const TablePtr& oTable,
+                                                                                     int32_t nCriteria,
+                                                                                     int16_t nMaxLength,
+                                                                                     const std::string& sInputMask) {
+  return make<SwitcherInputTextAndComboField>("Function CreateSwitcherInputTextAndComboField",
+                                              [&](SwitcherInputTextAndComboField& f) {
+                                                f.SetTable(oTable);
+                                                f.SetCriteria(nCriteria);
+                                                f.SetMaxLength(nMaxLength);
+                                                f.SetInputMask(sInputMask);
+                                              });
+}
+
 std::shared_ptr<RowListField> CreateRowListField(const TablePtr& oTable, int32_t nCriteria, bool bSorted) {
   return make<RowListField>("Function CreateRowListField", [&](RowListField& f) {
     f.SetTable(oTable);

@@ -20,6 +20,7 @@
 #include "Orin/Application/fields/RowComboField.h"
 #include "Orin/Application/fields/RowListField.h"
 #include "Orin/Application/fields/StringField.h"
+#include "Orin/Application/fields/SwitcherInputTextAndComboField.h"
 #include "Orin/Application/fields/TableListField.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/Value.h"
@@ -50,6 +51,11 @@ std::shared_ptr<RowComboField> CreateRowComboField(const TablePtr& oTable, int32
                                                    int16_t nMaxLength = 0, const std::string& sInputMask = {},
                                                    bool bSorted = true);
 std::shared_ptr<RowListField> CreateRowListField(const TablePtr& oTable, int32_t nCriteria = 0, bool bSorted = true);
+// A switcher level's column: typed physical inputs or the rows of oTable meeting nCriteria.
+std::shared_ptr<SwitcherInputTextAndComboField> CreateSwitcherInputTextAndComboField(const TablePtr& oTable,
+                                                                                     int32_t nCriteria,
+                                                                                     int16_t nMaxLength,
+                                                                                     const std::string& sInputMask);
 std::shared_ptr<StringField> CreateStringField(int16_t nMaxLength = 0, const std::string& sInputMask = {},
                                                bool bTrim = true);
 std::shared_ptr<TableListField> CreateTableListField(int32_t eTable, int32_t nCriteriaId = orin::model::CRIT_NONE,

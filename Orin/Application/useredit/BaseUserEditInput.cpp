@@ -237,8 +237,10 @@ void BaseUserEdit::FlexGrid_ValidateEdit(int32_t Row, int32_t Col, bool& Cancel)
         UserActionEnd();
     };
     // Text that reached the editor without keys meets the column's length and
-    // mask as typed text does.
-    if (g.editing() && g.listEditable(Col)) {
+    // mask as typed text does; a list entry's own text (a pick) is no typed text.
+    const auto entries = g.listEditable(Col) ? g.listEntries(Col) : decltype(g.listEntries(Col)){};
+    const bool picked = std::ranges::any_of(entries, [&](const auto& e) { return e.text == g.EditText(); });
+    if (g.editing() && g.listEditable(Col) && !picked) {
       auto field = v->FieldByColumn(Col);
       std::string reason;
       if (field && !modGlobal::IsValidLengthAndMask(g.EditText(), field->MaxLength(), m_sEditMask, reason)) {

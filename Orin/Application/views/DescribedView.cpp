@@ -170,7 +170,7 @@ void DescribedView::connectEngines() {
   ue.OnValidateEdit.connect([this](std::string& sEditText, int32_t& nRow, int32_t& nPropertyId, bool& Cancel) {
     OnValidateEdit(sEditText, nRow, nPropertyId, Cancel);
   });
-  if (d_.rowWarnings != RowWarnings::None) {
+  if (d_.rowWarnings != RowWarnings::None || d_.hooks.beforeRows) {
     ue.BeforeInsertRows.connect([this](int32_t& nRow, int32_t& nCount, bool& bLastRow, int16_t& Cancel) {
       BeforeRows(true, nRow, nCount, bLastRow, Cancel);
     });
@@ -229,7 +229,15 @@ void DescribedView::Initialize(TableManager& oTableManager, const std::shared_pt
       auto ctx = context();
       d_.hooks.initialize(ctx);
     }
+    afterFill();
   });
+}
+
+void DescribedView::afterFill() {
+  if (d_.hooks.afterFill && m_oBaseView && m_oUserEdit) {
+    auto ctx = context();
+    d_.hooks.afterFill(ctx);
+  }
 }
 
 void DescribedView::Display() {
@@ -307,6 +315,11 @@ void DescribedView::BeforeRows(bool insert, int32_t& nRow, int32_t& nCount, bool
                  insert ? "Sub UserEdit_BeforeInsertRows" : "Sub UserEdit_BeforeDeleteRows", arg("nRow", nRow),
                  arg("nCount", nCount), arg("bLastRow", bLastRow), arg("Cancel", Cancel));
   proc.run([&] {
+    if (d_.hooks.beforeRows) {
+      auto ctx = context();
+      d_.hooks.beforeRows(ctx, insert, nRow, nCount, bLastRow, Cancel);
+      return;
+    }
     if (bLastRow || warned_)
       return;
     const int32_t answer = m_oUserEdit->WarnUser(insert ? WARN_INSERT_ROWS_RENUMBER : WARN_DELETE_ROWS_RENUMBER);
@@ -371,6 +384,7 @@ void DescribedView::follow(const DocumentPtr& oDocument) {
     proc.run([&] {
       auto keep = m_oBaseView;
       keep->ReInitialize();
+      afterFill();
     });
   }));
 }

@@ -55,6 +55,7 @@ class DescribedView : public ITableView {
   void DoHelpMessage(std::string& sMessage, int32_t& nPropertyId, int32_t& nRow);
   void OnValidateEdit(std::string& sEditText, int32_t& nRow, int32_t& nPropertyId, bool& Cancel);
   void follow(const DocumentPtr& oDocument);
+  void afterFill();
 
   const ViewDescription& d_;
   std::shared_ptr<orin::editor::BaseView> m_oBaseView;

@@ -13,6 +13,10 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
   static const std::vector<const ViewDescription*> all = [] {
     std::vector<const ViewDescription*> v = {&PasswordView(), &NetworkDescriptionView(), &SerialProtocolView(),
                                              &SwitcherDescriptionView()};
+    // The switchers' inputs and outputs, path finding, time and display options.
+    v.insert(v.end(), {&SwitcherInputView(), &SwitcherOutputView(), &PathFindingSequentialView(),
+                       &PathFindingNonSequentialView(), &YLineView(), &ExclusionView(), &TimeStandardView(),
+                       &VideoReferenceView(), &KXVgaOptionView()});
     std::ranges::sort(v, {}, &ViewDescription::tableType);
     // The control-panel devices and sets, each at its table type's place.
     for (const auto* p : {&KPDDevicesView(), &CategorySetView(), &LevelSetView(), &OverrideSetView(),

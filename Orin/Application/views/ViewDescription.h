@@ -183,6 +183,14 @@ struct ViewHooks {
   std::function<void(HookContext&)> shutdown;
   // The hooks' state, made when the view object is.
   std::function<std::any()> makeState;
+
+  // A view's own warnings before rows are inserted (insert true) or deleted, in
+  // place of the description's rowWarnings; a Cancel it sets stops the operation.
+  std::function<void(HookContext&, bool insert, int32_t& nRow, int32_t& nCount, bool& bLastRow, int16_t& Cancel)>
+      beforeRows;
+  // After the grid was filled: once BaseView::Initialize returned, and after every
+  // rebuild of the columns that the followed tables caused.
+  std::function<void(HookContext&)> afterFill;
 };
 
 // The caption handed to BaseView::Initialize.

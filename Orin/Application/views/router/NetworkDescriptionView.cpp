@@ -36,10 +36,6 @@ bool IsRedundantType(int32_t t) {
 
 namespace {
 
-std::string TextOf(const Value& v) {
-  return v.IsText() ? v.Text() : (v.IsEmpty() || v.IsNull() ? std::string() : ToText(v));
-}
-
 // Writes the normalised text back into the cell, plainly, and into the edit's new value.
 void Normalise(HookContext& ctx, int32_t nRow, int32_t nPropertyId, Value& vNewValue, std::string text) {
   vNewValue = Value(std::move(text));

@@ -18,11 +18,6 @@ using namespace orin::model;
 
 namespace {
 
-std::string Shown(BaseView& view, int32_t nRow, int32_t nPropertyId) {
-  const Value v = view.Cell(nRow, nPropertyId, VALUE_TYPE_TEXT);
-  return v.IsText() ? v.Text() : (v.IsEmpty() || v.IsNull() ? std::string() : ToText(v));
-}
-
 long Number(const std::string& text) {
   try {
     return text.empty() ? 0 : std::stol(text);
@@ -45,10 +40,7 @@ void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bRe
                     Shown(ctx.view, nRow, SWITDESC_PROP_DRIVER) != "<None>";
   if (level.empty() || !used)
     return;
-  auto& grid = *ctx.view.FlexGrid;
-  const int first = std::min(grid.Col(), grid.ColSel());
-  const int last = std::max(grid.Col(), grid.ColSel());
-  bReadOnly = !(first == 1 && last == ctx.view.LastColumn());
+  bReadOnly = !WholeRowsSelected(ctx.view);
 }
 
 void PostCommit(HookContext&, const DocumentPtr& oDocument) {

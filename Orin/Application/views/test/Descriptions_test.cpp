@@ -38,6 +38,13 @@ const Difference kDifferences[] = {
     {orin::model::TABLE_SWITCHERDESCRIPTION, 6, "#In is a numeric field of four digits"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, 7, "#Out is a numeric field of four digits"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, 8, "PLvl is a numeric field of three digits"},
+    // The path-finding tables' numbers.
+    {orin::model::TABLE_PATHFINDINGSEQ, 2, "the physical output is a numeric field of four digits"},
+    {orin::model::TABLE_PATHFINDINGSEQ, 4, "the physical input is a numeric field of four digits"},
+    {orin::model::TABLE_PATHFINDINGSEQ, 5, "the count is a numeric field of three digits"},
+    {orin::model::TABLE_PATHFINDINGNONSEQ, 2, "the line number is a numeric field of three digits"},
+    {orin::model::TABLE_PATHFINDINGNONSEQ, 3, "the physical output is a numeric field of four digits"},
+    {orin::model::TABLE_PATHFINDINGNONSEQ, 4, "the physical input is a numeric field of four digits"},
 };
 // Properties a table offers beyond its shown columns, with the column that holds them.
 const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
@@ -74,6 +81,22 @@ const std::map<int32_t, std::string> kCaptions = {
     {orin::model::TABLE_NETWORKDESCRIPTION, "Network Description"},
     {orin::model::TABLE_SERIALPROTOCOL, "Serial Protocol"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, "Switcher Description"},
+    // The switchers' inputs and outputs, path finding, time and display options.
+    {orin::model::TABLE_SWITCHERINPUT, "Switcher Input - "},
+    {orin::model::TABLE_SWITCHEROUTPUT, "Switcher Output - "},
+    {orin::model::TABLE_PATHFINDINGSEQ, "Sequential Path Finding"},
+    {orin::model::TABLE_PATHFINDINGNONSEQ, "Non-Sequential Path Finding"},
+    {orin::model::TABLE_YLINE, "YLine"},
+    {orin::model::TABLE_EXCLUSION, "Exclusion"},
+    {orin::model::TABLE_TIMESTANDARD, "Time Standard"},
+    {orin::model::TABLE_VIDEOREFERENCE, "Video Reference"},
+    {orin::model::TABLE_KXVGAOPTION, "KX VGA Options"},
+};
+// Tables whose named properties are those of the rows of another table: a switcher's
+// inputs and outputs are its logical inputs' and outputs'.
+const std::map<int32_t, int32_t> kPropertiesOf = {
+    {orin::model::TABLE_SWITCHERINPUT, orin::model::TABLE_LOGICALINPUT},
+    {orin::model::TABLE_SWITCHEROUTPUT, orin::model::TABLE_LOGICALOUTPUT},
 };
 
 bool Allowed(int32_t type, int32_t property) {
@@ -97,7 +120,8 @@ TEST_F(DescriptionsTest, EveryDescriptionAgreesWithItsTable) {
     if (auto it = kCaptions.find(d->tableType); it != kCaptions.end()) {
       EXPECT_EQ(d->caption.text, it->second);
     }
-    const auto* model = doc_->Catalog().Description(d->tableType);
+    const auto held = kPropertiesOf.find(d->tableType);
+    const auto* model = doc_->Catalog().Description(held != kPropertiesOf.end() ? held->second : d->tableType);
     ASSERT_TRUE(model);
     auto table = doc_->Table(d->tableType);
     std::set<int32_t> seen;

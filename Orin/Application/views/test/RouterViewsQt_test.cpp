@@ -25,12 +25,23 @@ TEST(RouterViewsQtTest, EachViewDrawsItsColumnsAndRows) {
     int32_t type;
     const char* shot;
     const char* firstHeading;
+    const char* set = "";
   };
   const Case cases[] = {
       {"boards", orin::model::TABLE_NETWORKDESCRIPTION, "NetworkDescriptionView", "Board Name"},
       {"boards", orin::model::TABLE_SERIALPROTOCOL, "SerialProtocolView", "Board"},
       {"passwords", orin::model::TABLE_PASSWORD, "PasswordView", "Password"},
       {"switchers", orin::model::TABLE_SWITCHERDESCRIPTION, "SwitcherDescriptionView", "Switcher"},
+      // The switchers' inputs and outputs, path finding, time and display options.
+      {"pathfinding", orin::model::TABLE_SWITCHERINPUT, "SwitcherInputView", "Logical Input Name", "STUDIO"},
+      {"switcher-io", orin::model::TABLE_SWITCHEROUTPUT, "SwitcherOutputView", "Logical Output Name", "MCR"},
+      {"pathfinding", orin::model::TABLE_PATHFINDINGSEQ, "PathFindingSequentialView", "Path Finding Group Name"},
+      {"pathfinding", orin::model::TABLE_PATHFINDINGNONSEQ, "PathFindingNonSequentialView", "Path Finding Group"},
+      {"pathfinding", orin::model::TABLE_YLINE, "YLineView", "Level"},
+      {"pathfinding", orin::model::TABLE_EXCLUSION, "ExclusionView", "Logical Input"},
+      {"mastercontrol", orin::model::TABLE_TIMESTANDARD, "TimeStandardView", "Board"},
+      {"mastercontrol", orin::model::TABLE_VIDEOREFERENCE, "VideoReferenceView", "Sync Standard"},
+      {"status", orin::model::TABLE_KXVGAOPTION, "KXVgaOptionView", "Option Name"},
   };
   platform::registry::testing::TempRoot root;  // the editor's trace reads its settings there
   platform::ui::qt::QtServices services;
@@ -41,7 +52,7 @@ TEST(RouterViewsQtTest, EachViewDrawsItsColumnsAndRows) {
     fixtures::TestMainWindow main;
     main.TableManager().SetDocument(doc);
     main.Show();
-    main.TableManager().Display(c.type, "");
+    main.TableManager().Display(c.type, c.set);
     ASSERT_EQ(main.TableManager().TableViews().size(), 1u) << c.shot;
     auto view = main.TableManager().TableViews().front().second->BaseView();
     ASSERT_TRUE(view);

@@ -176,6 +176,8 @@ void Describe(std::ostream& out, const ViewDescription& d) {
       {"postUpdateRow", bool(h.postUpdateRow)},
       {"initialize", bool(h.initialize)},
       {"shutdown", bool(h.shutdown)},
+      {"beforeRows", bool(h.beforeRows)},
+      {"afterFill", bool(h.afterFill)},
   };
   any = false;
   for (const auto& [name, set] : hooks)

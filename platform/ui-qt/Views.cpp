@@ -107,7 +107,10 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
         // set by the form's window); a label without one shows the caption without the mark.
         w->setProperty("caption", text(m.Caption()));
         w->setText(w->buddy() ? text(m.Caption()) : withoutMnemonic(m.Caption()));
-        w->setFrameStyle(m.BorderStyle() == 1 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+        w->setFrameStyle(m.BorderStyle() == 1   ? QFrame::Panel | QFrame::Sunken
+                         : m.BorderStyle() == 2 ? QFrame::Panel | QFrame::Raised
+                                                : QFrame::NoFrame);
+        w->setLineWidth(m.BorderStyle() == 2 ? 3 : 1);
         setFont(w, m.FontBold(), m.FontSize());
         QString style;
         if (m.BackColor() >= 0)
@@ -130,6 +133,15 @@ std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::sha
         placeWidget(w, m);
         w->setText(text(m.Caption()));
         w->setDefault(m.Default());
+        w->setToolTip(text(m.ToolTipText()));
+        if (m.FontSize() > 0)
+          setFont(w, false, m.FontSize());
+        QString style;
+        if (m.BackColor() >= 0)
+          style += "background-color:" + styleColor(m.BackColor()) + ";";
+        if (m.ForeColor() >= 0)
+          style += "color:" + styleColor(m.ForeColor()) + ";";
+        w->setStyleSheet(style.isEmpty() ? QString() : "QPushButton{" + style + "}");
       },
       alive);
 }
@@ -342,6 +354,13 @@ std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<b
       [w, &m] {
         placeWidget(w, m);
         w->setTitle(text(m.Caption()));
+        QString style;
+        if (m.BackColor() >= 0)
+          style += "background-color:" + styleColor(m.BackColor()) + ";";
+        if (m.ForeColor() >= 0)
+          style += "color:" + styleColor(m.ForeColor()) + ";";
+        w->setAutoFillBackground(m.BackColor() >= 0);
+        w->setStyleSheet(style.isEmpty() ? QString() : "QGroupBox#" + w->objectName() + "{" + style + "}");
       },
       alive);
 }
@@ -379,7 +398,10 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
           return;
         }
         for (int i = 1; i <= m.PanelCount(); ++i) {
+          if (!m.PanelVisible(i))
+            continue;
           auto* panel = new QLabel(text(m.PanelText(i)), w);
+          panel->setToolTip(text(m.PanelToolTip(i)));
           panel->setFixedWidth(m.PanelWidth(i) / kTwipsPerPixel);
           panel->setFrameShape(QFrame::Panel);
           panel->setFrameShadow(QFrame::Sunken);
@@ -394,6 +416,7 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
   auto* w = new QToolBar(parent);
   w->setObjectName(text(m.Name()));
   w->setIconSize(QSize(16, 16));
+  w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   return link(
       m,
       [w, &m] {
@@ -404,7 +427,10 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
             w->addSeparator();
             continue;
           }
-          QAction* action = w->addAction(glyph(b.image), text(b.toolTipText));
+          QAction* action = w->addAction(glyph(b.image), text(b.caption.empty() ? b.toolTipText : b.caption));
+          action->setToolTip(text(b.toolTipText));
+          action->setCheckable(b.value != 0);
+          action->setChecked(b.value != 0);
           action->setEnabled(b.enabled);
           action->setVisible(b.visible);
           std::string key = b.key;

@@ -1,5 +1,6 @@
 // The renderers of the simple controls: each a Qt widget whose signals call the
 // model's input calls and which repaints from the model.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -85,6 +86,15 @@ class ClickableLabel : public QLabel {
  private:
   Label& model_;
 };
+
+// Gives a bar the system's colours, whatever colour the form's client area takes.
+void keepSystemColours(QWidget* w) {
+  QPalette system = QApplication::palette();
+  for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::ButtonText})
+    system.setColor(role, system.color(role));  // set, so the form's colours do not pass to it
+  w->setPalette(system);
+  w->setAutoFillBackground(true);
+}
 
 // A system colour (blue the high byte) as a style-sheet colour.
 QString styleColor(int bgr) {
@@ -383,6 +393,8 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
   auto* w = new QFrame(parent);
   w->setObjectName(text(m.Name()));
   w->setFrameShape(QFrame::StyledPanel);
+  // The system's colours, whatever colour the form's client area takes.
+  keepSystemColours(w);
   auto* layout = new QHBoxLayout(w);
   layout->setContentsMargins(2, 0, 2, 0);
   return link(
@@ -417,6 +429,7 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
   w->setObjectName(text(m.Name()));
   w->setIconSize(QSize(16, 16));
   w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  keepSystemColours(w);
   return link(
       m,
       [w, &m] {

@@ -336,6 +336,9 @@ void frmMain::Form_Resize() {
     Move(Left(), Top(), std::max(Width(), kFloor), std::max(Height(), kFloor));
     return;  // the move raised Resize again with the floor applied
   }
+  // The toolbar keeps to the top and the status bar to the bottom, whatever the resizer did.
+  tlbToolBar.Move(0, 0, ScaleWidth(), 840);
+  staGeneral.Move(0, std::max(0, ScaleHeight() - 315), ScaleWidth(), 315);
   fontSize_ = (Height() + Width()) / 2.0 / 950.0;
   for (auto& cells : {&applicationCells, &serverCells})
     for (auto& cell : *cells) {

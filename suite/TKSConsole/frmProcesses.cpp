@@ -99,6 +99,10 @@ frmProcesses::frmProcesses(Console& console) : Form("frmProcesses"), console_(co
   lblGuidance.SetFontSize(9.75);
   lblGuidance.SetForeColor(0xFFFFFF);
   lblGuidance.SetBackColor(0x800000);
+  for (auto* frame : {&fraApplications, &fraProcesses}) {
+    frame->SetBackColor(0x800000);
+    frame->SetForeColor(0xFFFFFF);
+  }
   fraApplications.Move(360, 1200, 3495, 3855);
   fraApplications.SetCaption("Running Applications");
   lstApplications.Move(240, 360, 3015, 2010);

@@ -19,41 +19,19 @@
 #include "suite/TKSServer/ServerTable.h"
 #include "suite/clientkit/ControlHost.h"
 #include "suite/common/InstallationFolders.h"
-#include "tests/com/ComFixture.h"
+#include "tests/suite/ConsoleFixture.h"
 
 namespace suite::console {
 namespace {
 
-namespace fs = std::filesystem;
-using platform::com::ProgramWindows;
-using platform::com::testing::binary;
-using platform::com::testing::eventually;
-using platform::com::testing::readFile;
-using platform::registry::Hive;
+using namespace suite::console::testing;
 using platform::ui::Answer;
 using platform::ui::ModalForm;
 
-class ConsoleTest : public platform::com::testing::ComFixture {
+class ConsoleTest : public ConsoleRoot {
  protected:
   void SetUp() override {
-    ComFixture::SetUp();
-    ::setenv("XDG_CONFIG_DIRS", (root() / "xdg").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setting("Idle Delay", 5000);
-    ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
-    bin_ = suite::common::ProgramFolder();
-    fs::create_directories(bin_);
-    ConsoleTables tables;
-    tables.subInitServers(bin_.string() + "/");
-    for (int row = 0; row < 15; ++row) registerRow(tables, row);
-    // Client programs of the application table, in its folders, under its window titles.
-    for (int row : {1, 3, 14, 15}) {
-      Console c;
-      c.tables.subInitApplications(bin_.string() + "/", root().string() + "/");
-      auto& app = c.tables.applications[row];
-      // The configuration editor's folder "bin/" is the suite folder BIN/, found ignoring case.
-      clientScript(bin_ / app.programFile.substr(0, app.programFile.size() - 4), app.windowTitle);
-    }
+    ConsoleRoot::SetUp();
     delivery_ = std::make_unique<clientkit::LoopDelivery>(ui_.loop());
     platform::com::setDelivery(delivery_.get());
     hooks_.previousInstance = [this] { return previous_; };
@@ -63,57 +41,8 @@ class ConsoleTest : public platform::com::testing::ComFixture {
   void TearDown() override {
     main_.reset();
     platform::com::setDelivery(nullptr);
-    for (auto& p : ProgramWindows::Running())
-      if (p.programName == "tks-console-client")
-        ::kill(p.pid, SIGKILL);
-    for (auto& p : clients_) {
-      p.signal(SIGKILL);
-      p.wait();
-    }
-    ComFixture::TearDown();
+    ConsoleRoot::TearDown();
   }
-
-  void registerRow(const ConsoleTables& tables, int row) {
-    std::string name = tables.servers[row].programFile;
-    name.resize(name.size() - 4);
-    const fs::path link = bin_ / name;
-    std::error_code ec;
-    fs::create_symlink(binary("tests/suite/tks-console-rows"), link, ec);
-    ASSERT_EQ(platform::sys::Process::start(link, {"-RegServer"}).wait().code, 0) << name;
-    // Started by its name, so that it knows its row.
-    platform::registry::SettingsStore store;
-    store.setText(Hive::ClassesRoot, std::string("CLSID\\") + suite::tksserver::ServerTable()[row].clsid + "\\LocalServer32",
-                  "", link.string());
-  }
-  void unregisterRow(int row) {
-    platform::registry::SettingsStore store;
-    store.deleteTree(Hive::ClassesRoot, std::string("CLSID\\") + suite::tksserver::ServerTable()[row].clsid);
-  }
-  void clientScript(const fs::path& path, const std::string& title) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\nexec '" << binary("tests/suite/tks-console-client").string() << "' '" << title
-                        << "'\n";
-    fs::permissions(path, fs::perms::owner_all);
-  }
-  // Starts a client program by hand and waits until its window is published.
-  void startClient(const std::string& title) {
-    clients_.push_back(platform::sys::Process::start(binary("tests/suite/tks-console-client"), {title}));
-    ASSERT_TRUE(eventually([&] { return ProgramWindows::FindByTitle(title).has_value(); })) << title;
-  }
-  bool windowOpen(const std::string& title) { return ProgramWindows::FindByTitle(title).has_value(); }
-  std::string clientLog(const std::string& title) { return readFile(root() / (title + ".log")); }
-  std::string rowsLog() { return readFile(root() / "rows.log"); }
-
-  // Writes the settings file as the test wants it (no question about creating it).
-  void settings(const std::function<void(ConsoleSettings&, ConsoleTables&)>& change = {}) {
-    Console c;
-    c.tables.subInitServers(bin_.string() + "/");
-    c.tables.subInitApplications(bin_.string() + "/", root().string() + "/");
-    if (change)
-      change(c.settings, c.tables);
-    subWriteSettings(bin_, c.settings, c.tables);
-  }
-  std::string settingsFile() { return readFile(SettingsFile(bin_)); }
 
   frmMain& open() {
     PrepareConsole(console_);
@@ -132,32 +61,15 @@ class ConsoleTest : public platform::com::testing::ComFixture {
   void ticks(int n) { ui_.loop().advance(500 * n); }
   std::string panel(int row) { return main_->serverCells[row]->panel.Caption(); }
   std::string appPanel(int position) { return main_->applicationCells[position]->panel.Caption(); }
-  // Another client of the local suite server.
-  std::shared_ptr<SuiteServerLink> otherClient() {
-    auto link = SuiteServerLink::Create(std::nullopt, {}, {});
-    link->ClientRegister("Other");
-    return link;
-  }
-  std::int32_t status(int row) {
-    auto link = SuiteServerLink::Create(std::nullopt, {}, {});
-    return link->GetTKSServerStatus(static_cast<std::int16_t>(row));
-  }
-  std::vector<std::string> boxTitles() {
-    std::vector<std::string> titles;
-    for (auto& b : ui_.shownBoxes()) titles.push_back(b.title);
-    return titles;
-  }
 
   platform::ui::ScriptedUi ui_;
   platform::ui::ServicesScope scope_{ui_};
   std::unique_ptr<clientkit::LoopDelivery> delivery_;
-  fs::path bin_;
   Console console_;
   ConsoleHooks hooks_;
   bool previous_ = false;
   int ended_ = 0;
   std::unique_ptr<frmMain> main_;
-  std::vector<platform::sys::Process> clients_;
 };
 
 // ---- Start-up ----

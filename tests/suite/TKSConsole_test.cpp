@@ -621,3 +621,185 @@ TEST(ConsoleProcesses, ProcessIdsShowWithThreeDigitsAndEveryMatchingRow) {
 
 }  // namespace
 }  // namespace suite::console
+
+namespace suite::console {
+namespace {
+
+using namespace suite::console::testing;
+using platform::ui::Answer;
+
+fs::path tlsFile(const char* name) {
+  const char* dir = std::getenv("CORVANE_SOURCE_DIR");
+  return fs::path(dir ? dir : "../../..") / "platform/com/test/tls" / name;
+}
+
+// Two PCs on one machine: the console's PC (the test's root) and the file server (pc2), whose
+// activator creates its suite server over TLS on the loopback as "localhost".
+class RemoteConsoleTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    pc2_ = root() / "pc2";
+    fs::create_directories(pc2_);
+    port_ = platform::com::testing::freeLoopbackPort();
+    ConsoleTables tables;
+    tables.subInitServers(bin_.string() + "/");
+    asPc2([&] {
+      setting("Idle Delay", 5000);
+      ASSERT_EQ(platform::sys::Process::start(binary("suite/TKSServer/TKS_Server"), {"-RegServer"}).wait().code, 0);
+      for (int row = 0; row < 15; ++row) registerRow(tables, row);
+      configure(pc2_);
+      activator_ = std::make_unique<platform::com::testing::Child>(
+          binary("platform/com/activator/corvane-activator"), std::vector<std::string>{"--listen", "127.0.0.1"});
+    });
+    ASSERT_TRUE(activator_->readLine().has_value());
+    configure(root());
+    settings([](ConsoleSettings& s, ConsoleTables&) {
+      s.configuration = 1;
+      s.remoteServerName = "LOCALHOST";
+    });
+  }
+  void TearDown() override {
+    ConsoleTest::TearDown();
+    activator_.reset();
+    platform::com::testing::killServers(pc2_);
+  }
+  template <typename F>
+  void asPc2(F&& f) {
+    ::setenv("CORVANE_ROOT", pc2_.c_str(), 1);
+    f();
+    ::setenv("CORVANE_ROOT", root().c_str(), 1);
+  }
+  void configure(const fs::path& pcRoot) {
+    platform::registry::SettingsStore store(pcRoot);
+    const char* key = platform::com::ComSettings::kKey;
+    store.setNumber(Hive::LocalMachine, key, "Remote Access", 1);
+    store.setNumber(Hive::LocalMachine, key, "Port", port_);
+    store.setText(Hive::LocalMachine, key, "CA File", tlsFile("ca.pem").string());
+    const fs::path keyFile = pcRoot / "pc.key";
+    fs::copy_file(tlsFile("pc.key"), keyFile, fs::copy_options::overwrite_existing);
+    fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write);
+    store.setText(Hive::LocalMachine, key, "Key File", keyFile.string());
+    store.setText(Hive::LocalMachine, key, "Certificate File", tlsFile("pc.pem").string());
+  }
+  // A host program of the file server's suite server (the CommandDeck, say).
+  std::shared_ptr<SuiteServerLink> hostProgram() {
+    auto link = SuiteServerLink::Create(std::string("localhost"), {}, {});
+    link->ClientRegister("CommandDeck");
+    return link;
+  }
+  // The registered clients of a suite server: a probe registers (an instance's count follows
+  // the announcements to the registered), reads the count without itself and goes.
+  std::int16_t clientsOf(const std::optional<std::string>& host) {
+    auto probe = SuiteServerLink::Create(host, {}, {});
+    probe->ClientRegister("Probe");
+    const std::int16_t n = probe->intClientCount() - 1;
+    probe->ClientUnRegister();
+    return n;
+  }
+
+  fs::path pc2_;
+  std::uint16_t port_ = 0;
+  std::unique_ptr<platform::com::testing::Child> activator_;
+};
+
+TEST_F(RemoteConsoleTest, AFileServerWithoutAHostProgramIsRefusedAndBothRegistrationsWithdrawn) {
+  auto& w = open();
+  EXPECT_EQ(w.fraTKSServerOS.Caption(), "(LOCALHOST)");
+  ui_.expectMessageBox("You CANNOT run a REMOTE session without a TKS Host running on the server.", Answer::Ok);
+  w.cmdServerTKSHost_Click();
+  EXPECT_FALSE(w.functBindServers());
+  EXPECT_EQ(w.objTKSServerLocal, nullptr);
+  EXPECT_EQ(clientsOf(std::nullopt), 0);
+  EXPECT_EQ(clientsOf(std::string("localhost")), 0);
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+TEST_F(RemoteConsoleTest, ARemoteSessionShowsTheFileServersTimeAndRefusesItsStops) {
+  auto host = hostProgram();
+  auto& w = open();
+  ui_.expectMessageBox("There currently is no Active Set", Answer::Ok);
+  w.cmdServerTKSHost_Click();
+  pump();
+  ASSERT_TRUE(w.functBindServers());
+  EXPECT_EQ(console_.remoteClientNumber, 2);
+  EXPECT_EQ(w.fraTKSServerOS.Caption(), "Remote Server");
+  EXPECT_EQ(w.functOtherClients(), 0);
+  EXPECT_FALSE(w.cmdServerLocal.Enabled());
+  ticks(1);
+  EXPECT_EQ(w.staGeneral.PanelText(kTimeSource), "LOCALHOST");
+  EXPECT_TRUE(std::regex_match(w.staGeneral.PanelText(kTime), std::regex(R"(\(\d\d:\d\d:\d\d\))")));
+  EXPECT_TRUE(std::regex_match(w.staGeneral.PanelText(kDate), std::regex(R"(\(\d\d/\d\d/\d{4}\))")));
+  EXPECT_FALSE(w.staGeneral.PanelVisible(kClients));
+  EXPECT_EQ(w.staGeneral.PanelToolTip(kTime), "Time on LOCALHOST");
+
+  // A file-server row runs there and shows the server's name; a row of this PC shows LOCAL.
+  w.cmdServers_Click(7);
+  pump();
+  EXPECT_EQ(panel(7), "( LOCALHOST )");
+  w.cmdServers_Click(5);
+  pump();
+  EXPECT_EQ(panel(5), "LOCAL");
+  ui_.expectMessageBox("Cannot stop TKS Servers from a Remote Client", Answer::Ok);
+  w.cmdServers_Click(7);
+  EXPECT_EQ(panel(7), "( LOCALHOST )");
+  w.cmdServers_Click(5);
+  EXPECT_EQ(status(5), 0);
+  EXPECT_EQ(panel(5), "Off Line");
+
+  // Programs that run only on the file server are not offered here.
+  w.tlbToolBar.clickButton("keyTKSApplications");
+  EXPECT_EQ(appPanel(1), "UnSupported");
+  EXPECT_FALSE(w.applicationCells[1]->button.Enabled());
+
+  // Closing as the first client of the file server with another present warns before the
+  // application check; the application keeps running.
+  startClient("JournalViewer");
+  console_.remoteClientNumber = 1;
+  ui_.expectMessageBox("This Server has 0 Client(s) connected.\r\rYou are FORCING close", Answer::Ok)
+      .expectMessageBox("FORCING Exit !", Answer::Ok);
+  w.Unload();
+  EXPECT_TRUE(windowOpen("JournalViewer"));
+  EXPECT_EQ(clientsOf(std::string("localhost")), 1);
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+TEST_F(RemoteConsoleTest, ExitFromARemoteSessionAsksNothingAboutOtherClients) {
+  auto host = hostProgram();
+  auto other = otherClient();  // a client of this PC's suite server too
+  auto& w = open();
+  ui_.expectMessageBox("There currently is no Active Set", Answer::Ok);
+  w.cmdServerTKSHost_Click();
+  ASSERT_TRUE(w.functBindServers());
+  w.mnuFileExit.click();
+  EXPECT_FALSE(w.Loaded());
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+}  // namespace
+}  // namespace suite::console
+
+namespace suite::console {
+namespace {
+
+using namespace suite::console::testing;
+
+// The program itself: a second start finds the first through the presence service's lock,
+// and a stop signal closes the window as its close box does, writing the settings.
+TEST_F(ConsoleTest, TheRunningProgramHoldsTheLockAndEndsCleanlyOnAStopSignal) {
+  settings([](ConsoleSettings& s, ConsoleTables&) { s.colorTheme = 2; });
+  auto program = platform::sys::Process::start(binary("suite/TKSConsole/TKS_Console"), {},
+                                               {.outputFile = root() / "console.log"});
+  ASSERT_TRUE(eventually([&] { return ProgramWindows::FindByTitlePrefix("TKS Control Console").has_value(); }))
+      << readFile(root() / "console.log");
+  EXPECT_TRUE(ProgramHooks().previousInstance());
+  // The file as the program wrote it after its load: its colour theme.
+  EXPECT_NE(settingsFile().find("ColorTheme=2"), std::string::npos);
+  fs::remove(SettingsFile(bin_));
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.wait().code, 0) << readFile(root() / "console.log");
+  EXPECT_NE(settingsFile().find("ColorTheme=2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace suite::console

@@ -101,6 +101,16 @@ QString styleColor(int bgr) {
   return QString("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
 }
 
+// A widget's back and fore colours (-1 each: the form's own) as a style sheet for `selector`.
+void setColours(QWidget* w, const QString& selector, int back, int fore) {
+  QString style;
+  if (back >= 0)
+    style += "background-color:" + styleColor(back) + ";";
+  if (fore >= 0)
+    style += "color:" + styleColor(fore) + ";";
+  w->setStyleSheet(style.isEmpty() ? QString() : selector + "{" + style + "}");
+}
+
 std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
   auto* w = new ClickableLabel(m, parent);
   w->setObjectName(text(m.Name()));
@@ -122,13 +132,8 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
                                                 : QFrame::NoFrame);
         w->setLineWidth(m.BorderStyle() == 2 ? 3 : 1);
         setFont(w, m.FontBold(), m.FontSize());
-        QString style;
-        if (m.BackColor() >= 0)
-          style += "background-color:" + styleColor(m.BackColor()) + ";";
-        if (m.ForeColor() >= 0)
-          style += "color:" + styleColor(m.ForeColor()) + ";";
         w->setAutoFillBackground(m.BackColor() >= 0);
-        w->setStyleSheet(style.isEmpty() ? QString() : "QLabel{" + style + "}");
+        setColours(w, "QLabel", m.BackColor(), m.ForeColor());
       },
       alive);
 }
@@ -146,12 +151,7 @@ std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::sha
         w->setToolTip(text(m.ToolTipText()));
         if (m.FontSize() > 0)
           setFont(w, false, m.FontSize());
-        QString style;
-        if (m.BackColor() >= 0)
-          style += "background-color:" + styleColor(m.BackColor()) + ";";
-        if (m.ForeColor() >= 0)
-          style += "color:" + styleColor(m.ForeColor()) + ";";
-        w->setStyleSheet(style.isEmpty() ? QString() : "QPushButton{" + style + "}");
+        setColours(w, "QPushButton", m.BackColor(), m.ForeColor());
       },
       alive);
 }
@@ -364,13 +364,8 @@ std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<b
       [w, &m] {
         placeWidget(w, m);
         w->setTitle(text(m.Caption()));
-        QString style;
-        if (m.BackColor() >= 0)
-          style += "background-color:" + styleColor(m.BackColor()) + ";";
-        if (m.ForeColor() >= 0)
-          style += "color:" + styleColor(m.ForeColor()) + ";";
         w->setAutoFillBackground(m.BackColor() >= 0);
-        w->setStyleSheet(style.isEmpty() ? QString() : "QGroupBox#" + w->objectName() + "{" + style + "}");
+        setColours(w, "QGroupBox#" + w->objectName(), m.BackColor(), m.ForeColor());
       },
       alive);
 }

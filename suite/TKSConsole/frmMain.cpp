@@ -10,6 +10,7 @@
 #include "platform/com/HResult.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/TKSConsole/ConsoleFormats.h"
 #include "suite/TKSConsole/ConsoleWindows.h"
 #include "suite/TKSConsole/DComChecks.h"
 #include "suite/TKSConsole/DComRegistration.h"
@@ -68,35 +69,11 @@ const std::vector<int>& startList(int row) {
 }
 constexpr int kFirstServers[3] = {11, 7, 3};
 
-std::string twoDigits(int v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", v);
-  return text;
-}
-
-std::string timeText(const std::tm& t) {
-  return twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min) + ":" + twoDigits(t.tm_sec);
-}
-std::string dateText(const std::tm& t) {
-  return twoDigits(t.tm_mon + 1) + "/" + twoDigits(t.tm_mday) + "/" + std::to_string(t.tm_year + 1900);
-}
 std::tm localNow() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
   ::localtime_r(&now, &t);
   return t;
-}
-// An automation date (days since 1899-12-30, the fraction the time of day) as a calendar time.
-std::tm fromAutomationDate(double date) {
-  const double days = std::floor(date);
-  long seconds = std::lround((date - days) * 86400.0);
-  long day = static_cast<long>(days) + seconds / 86400;
-  seconds %= 86400;
-  // Days from 1899-12-30 to 1970-01-01: 25569.
-  std::time_t t = static_cast<std::time_t>(day - 25569) * 86400 + seconds;
-  std::tm out{};
-  ::gmtime_r(&t, &out);
-  return out;
 }
 
 std::string upper(std::string s) {
@@ -590,9 +567,9 @@ void frmMain::tmrTimer_Timer() {
       step([&] {
         const std::tm now = localNow();
         staGeneral.SetPanelText(kTimeSource, s.localServerLabel);
-        staGeneral.SetPanelText(kTime, timeText(now));
+        staGeneral.SetPanelText(kTime, TimeText(now));
         staGeneral.SetPanelToolTip(kTime, "Time on " + s.localServerLabel);
-        staGeneral.SetPanelText(kDate, dateText(now));
+        staGeneral.SetPanelText(kDate, DateText(now));
         staGeneral.SetPanelToolTip(kDate, "Date on " + s.localServerLabel);
         const int others = functOtherClients();
         if (others > 0) {
@@ -609,10 +586,14 @@ void frmMain::tmrTimer_Timer() {
         staGeneral.SetPanelText(kTimeSource, s.remoteServerName);
         if (!objTKSServerRemote)
           return;
-        const std::tm t = fromAutomationDate(objTKSServerRemote->GetServerInfo_Time());
-        staGeneral.SetPanelText(kTime, "(" + timeText(t) + ")");
+        // A value that is no date leaves the panels as they were.
+        const auto date = FromAutomationDate(objTKSServerRemote->GetServerInfo_Time());
+        if (!date)
+          return;
+        const std::tm& t = *date;
+        staGeneral.SetPanelText(kTime, "(" + TimeText(t) + ")");
         staGeneral.SetPanelToolTip(kTime, "Time on " + s.remoteServerName);
-        staGeneral.SetPanelText(kDate, "(" + dateText(t) + ")");
+        staGeneral.SetPanelText(kDate, "(" + DateText(t) + ")");
         staGeneral.SetPanelToolTip(kDate, "Date on " + s.remoteServerName);
       });
     }
@@ -621,9 +602,9 @@ void frmMain::tmrTimer_Timer() {
     staGeneral.SetPanelVisible(kClients, false);
     staGeneral.SetPanelText(kTimeSource, "Disconnected");
     staGeneral.SetPanelToolTip(kTimeSource, "Server Disconnected");
-    staGeneral.SetPanelText(kTime, timeText(now));
+    staGeneral.SetPanelText(kTime, TimeText(now));
     staGeneral.SetPanelToolTip(kTime, "Time on Local PC");
-    staGeneral.SetPanelText(kDate, dateText(now));
+    staGeneral.SetPanelText(kDate, DateText(now));
     staGeneral.SetPanelToolTip(kDate, "Date on Local PC");
     mnuConfigure.SetEnabled(console_.configurationAllowed);
     mnuTools.SetEnabled(true);

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "platform/ui/forms/MessageBox.h"
+#include "suite/TKSConsole/ConsoleFormats.h"
 #include "platform/ui/services/UiServices.h"
 
 namespace suite::console {
@@ -36,16 +38,14 @@ std::string stem(const std::string& programFile) {
 constexpr const char* kBootp = "BOOTPD";
 constexpr const char* CRLF = "\r\n";
 
-// The installation root a process names in its environment; empty without one.
+// The installation root a process names in its environment; nothing when it cannot be read.
 std::optional<std::string> rootOf(const fs::path& processFolder) {
   std::ifstream in(processFolder / "environ", std::ios::binary);
   if (!in)
     return std::nullopt;
-  std::string entry;
-  while (std::getline(in, entry, '\0'))
-    if (entry.rfind("CORVANE_ROOT=", 0) == 0)
-      return entry.substr(13);
-  return std::string();
+  std::ostringstream block;
+  block << in.rdbuf();
+  return InstallationRootOfEnviron(block.str());
 }
 
 }  // namespace

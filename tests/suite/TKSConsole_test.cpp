@@ -183,6 +183,8 @@ TEST_F(ConsoleTest, DamagedWindowSettingsFallBackAndTheWindowKeepsItsFloor) {
   settings([](ConsoleSettings& s, ConsoleTables&) {
     s.windowState = 5;
     s.colorTheme = 7;
+    s.windowHeight = -400;
+    s.windowWidth = -1;
   });
   auto& w = open();
   EXPECT_EQ(w.GetWindowState(), platform::ui::WindowState::Normal);
@@ -347,6 +349,8 @@ TEST_F(ConsoleTest, ALaunchStartsTheRequiredServersThenTheProgramAndLaterRaisesI
   connect();
   w.tlbToolBar.clickButton("keyTKSApplications");
   EXPECT_EQ(appPanel(2), "[Ready]");
+  EXPECT_EQ(appPanel(3), "UnRegistered");  // Logger's program is missing
+  EXPECT_FALSE(w.applicationCells[3]->button.Enabled());
   // One required server cannot start: the others start, the message names it, nothing is launched.
   ui_.expectMessageBox("'Log Server'\r\r Did Not Start. Cannot Launch Application", Answer::Ok);
   w.cmdApplication_Click(2);
@@ -799,6 +803,30 @@ TEST_F(ConsoleTest, TheRunningProgramHoldsTheLockAndEndsCleanlyOnAStopSignal) {
   program.signal(SIGTERM);
   EXPECT_EQ(program.wait().code, 0) << readFile(root() / "console.log");
   EXPECT_NE(settingsFile().find("ColorTheme=2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace suite::console
+
+namespace suite::console {
+namespace {
+
+TEST(ConsoleAutoStart, TheEntryQuotesTheProgramByTheDesktopEntryRules) {
+  struct Case {
+    const char *program, *exec;
+  };
+  const Case cases[] = {
+      {"/opt/tks/TKS_Console", "Exec=\"/opt/tks/TKS_Console\"\n"},
+      {"/opt/tks console/TKS_Console", "Exec=\"/opt/tks console/TKS_Console\"\n"},
+      // '"', '$', '`' and '\\' take a backslash inside the quotes, each backslash doubled again;
+      // '%' is doubled.
+      {"/opt/a\"b$c`d\\e%f/TKS_Console", "Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f/TKS_Console\"\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = AutoStartEntryText(c.program);
+    EXPECT_EQ(text.rfind("[Desktop Entry]\nType=Application\n", 0), 0u) << text;
+    EXPECT_NE(text.find(c.exec), std::string::npos) << c.program << "\n" << text;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // tks-console-rows: a small server standing in for one row of the suite server's table. It
 // takes its row from its own program name (a link named as the row's program in the suite
 // folder, "CommandDeckServer" for row 3) or from "--row N" before the server's options.
-// Each object it makes or releases appends "create|release <row>" to $CORVANE_ROOT/rows.log.
+// Each object it makes or releases appends "create|release <row> <pid>" to
+// $CORVANE_ROOT/rowserver.log.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,27 +15,11 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/TKSConsole/ConsoleTables.h"
 #include "suite/TKSServer/ServerTable.h"
-#include "suite/common/schema/errorinfo.capnp.h"
+#include "tests/suite/RowComponent.h"
 
 namespace {
 
-void note(const char* what, int row) {
-  const char* root = std::getenv("CORVANE_ROOT");
-  std::ofstream(std::string(root ? root : ".") + "/rows.log", std::ios::app) << what << " " << row << "\n";
-}
-
-class RowComponent final : public platform::com::ComponentOf<suite::schema::ICvErrorInfo> {
- public:
-  explicit RowComponent(int row) : row_(row) { note("create", row_); }
-  ~RowComponent() override { note("release", row_); }
-  kj::Promise<void> getErrorInfo(GetErrorInfoContext context) override {
-    platform::com::setStatus(context.getResults().initStatus(), platform::com::E_FAIL, "no error");
-    return kj::READY_NOW;
-  }
-
- private:
-  int row_;
-};
+using suite::testing::RowComponent;
 
 int rowOfProgram(const std::string& name) {
   suite::console::ConsoleTables tables;

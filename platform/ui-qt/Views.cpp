@@ -355,8 +355,24 @@ std::unique_ptr<ViewLink> comboView(ComboBox& m, QWidget* parent, std::shared_pt
       alive);
 }
 
+// A frame whose background clicks go to the model.
+class ClickableFrame : public QGroupBox {
+ public:
+  ClickableFrame(Frame& model, QWidget* parent) : QGroupBox(parent), model_(model) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton)
+      model_.click();
+    QGroupBox::mousePressEvent(e);
+  }
+
+ private:
+  Frame& model_;
+};
+
 std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
-  auto* w = new QGroupBox(parent);
+  auto* w = new ClickableFrame(m, parent);
   w->setObjectName(text(m.Name()));
   *container = w;
   return link(

@@ -15,6 +15,14 @@ class Frame : public Control {
   void SetBackColor(int v) { set(backColor_, v); }
   int ForeColor() const { return foreColor_; }
   void SetForeColor(int v) { set(foreColor_, v); }
+  // The user clicks the frame's background.
+  void click() {
+    if (Enabled() && Visible())
+      on.Click();
+  }
+  struct Events {
+    Event<> Click;
+  } on;
 
  private:
   std::string caption_;

@@ -82,6 +82,7 @@ frmSplash::frmSplash(std::string kernelRelease)
     Unload();
   };
   Timer1.on.Timer.connect(close);
+  Frame1.on.Click.connect(close);
   on.KeyDown.connect([close](int&, int) { close(); });
 }
 

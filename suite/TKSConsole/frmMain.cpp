@@ -228,6 +228,7 @@ void frmMain::Form_Load() {
   step([&] { previous = hooks_.previousInstance && hooks_.previousInstance(); });
   if (previous) {
     previousInstance_ = true;
+    terminated_ = true;  // this console ends at once: nothing of it is written
     services().messageBox({"A previous instance of " + std::string(kProgramFileName) + " is already running",
                            "Previous Instance Detected", Buttons::Ok, MessageIcon::Critical});
     if (hooks_.endProgram)

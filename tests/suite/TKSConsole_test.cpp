@@ -540,6 +540,10 @@ TEST_F(ConsoleTest, TheSmallWindowsCloseAsTheyShould) {
     EXPECT_EQ(other.lblPlatform.Caption(), "Platform");
     other.pressKey('X', 0);
     EXPECT_FALSE(other.Loaded());
+    frmSplash clicked("6.1.0");
+    clicked.Load();
+    clicked.Frame1.click();
+    EXPECT_FALSE(clicked.Loaded());
   }
   {
     // OK writes the same flags back, Cancel changes nothing, the close box acts as OK.

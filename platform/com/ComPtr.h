@@ -129,6 +129,11 @@ class ComPtr {
   std::shared_ptr<detail::ProxyCore> core_;
 };
 
+// A PC's name as a component may be created on: a host name (labels of letters, digits and
+// inner hyphens, at most 63 characters each and 253 in all) or an IPv4 or IPv6 address.
+// Throws ComError(E_INVALIDARG) for anything else; a remote creation checks it first.
+void CheckHostName(const std::string& host);
+
 // Creates a component of the class named by a braced class id or a ProgID and gives its
 // interface I. The class's server is found through the class table and started when
 // none runs; `host` (or the class's RemoteServerName) creates it on that PC.

@@ -1,9 +1,11 @@
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -86,6 +88,7 @@ kj::Promise<kj::Own<kj::AsyncIoStream>> connectTo(std::shared_ptr<std::vector<Ad
 
 std::shared_ptr<ProxyCore> createRemoteInstance(const std::string& name, const std::string& host,
                                                 const ComSettings& settings, std::uint64_t iid) {
+  CheckHostName(host);
   settings.requireUsable({"Remote Access", "Port"});
   const std::string what = "class " + name + " on " + host + ":" + std::to_string(settings.port);
   if (!settings.remoteAccess)
@@ -102,3 +105,37 @@ std::shared_ptr<ProxyCore> createRemoteInstance(const std::string& name, const s
 }
 
 }  // namespace platform::com::detail
+
+namespace platform::com {
+
+void CheckHostName(const std::string& host) {
+  auto refuse = [&] { throw ComError(E_INVALIDARG, "\"" + host + "\" is not a host name or address"); };
+  in6_addr v6{};
+  if (host.find(':') != std::string::npos) {
+    if (::inet_pton(AF_INET6, host.c_str(), &v6) != 1)
+      refuse();
+    return;
+  }
+  std::string name = host;
+  if (!name.empty() && name.back() == '.')
+    name.pop_back();
+  if (name.empty() || name.size() > 253)
+    refuse();
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('.', start);
+    if (end == std::string::npos)
+      end = name.size();
+    const std::size_t length = end - start;
+    if (length == 0 || length > 63 || name[start] == '-' || name[end - 1] == '-')
+      refuse();
+    for (std::size_t i = start; i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(name[i]);
+      if (!std::isalnum(c) && c != '-')
+        refuse();
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace platform::com

@@ -67,6 +67,8 @@ Process Process::start(const std::filesystem::path& program, const std::vector<s
   // Nothing else of this process reaches the child: a descriptor opened without close-on-exec
   // (by this process or by whatever started it) would otherwise stay open for the child's life.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (!options.workingDirectory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
   // The child starts with default signal dispositions and no blocked signals, whatever
   // the parent (an event loop that captures signals) has set.
   posix_spawnattr_t attr;

@@ -35,6 +35,9 @@ class Process {
     // When not -1, standard output and standard error go to this descriptor (the write end
     // of a pipe whose read end the caller keeps) in place of outputFile.
     int outputDescriptor = -1;
+    // The child's working directory; this process's when empty. A folder that cannot be
+    // entered fails the start.
+    std::filesystem::path workingDirectory = {};
   };
 
   // Starts `program` with `args` (without argv[0], which is the program's path).

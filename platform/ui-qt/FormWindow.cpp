@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QEventLoop>
 #include <QFont>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPalette>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -195,6 +197,13 @@ void FormWindow::refresh() {
     menuBar_->setVisible(menuHeight() > 0);
   }
   client_->setGeometry(0, menuHeight(), width, height);
+  if (form_.BackColor() >= 0) {
+    const int c = form_.BackColor();
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+  }
   if (form_.GetWindowState() != WindowState::Minimized && size() != QSize(width, height + menuHeight())) {
     resize(width, height + menuHeight());
     if (frame() != this)

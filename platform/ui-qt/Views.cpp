@@ -1,5 +1,6 @@
 // The renderers of the simple controls: each a Qt widget whose signals call the
 // model's input calls and which repaints from the model.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,9 +87,28 @@ class ClickableLabel : public QLabel {
   Label& model_;
 };
 
+// Gives a bar the system's colours, whatever colour the form's client area takes.
+void keepSystemColours(QWidget* w) {
+  QPalette system = QApplication::palette();
+  for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::ButtonText})
+    system.setColor(role, system.color(role));  // set, so the form's colours do not pass to it
+  w->setPalette(system);
+  w->setAutoFillBackground(true);
+}
+
 // A system colour (blue the high byte) as a style-sheet colour.
 QString styleColor(int bgr) {
   return QString("rgb(%1,%2,%3)").arg(bgr & 0xFF).arg((bgr >> 8) & 0xFF).arg((bgr >> 16) & 0xFF);
+}
+
+// A widget's back and fore colours (-1 each: the form's own) as a style sheet for `selector`.
+void setColours(QWidget* w, const QString& selector, int back, int fore) {
+  QString style;
+  if (back >= 0)
+    style += "background-color:" + styleColor(back) + ";";
+  if (fore >= 0)
+    style += "color:" + styleColor(fore) + ";";
+  w->setStyleSheet(style.isEmpty() ? QString() : selector + "{" + style + "}");
 }
 
 std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<bool> alive) {
@@ -107,15 +127,13 @@ std::unique_ptr<ViewLink> labelView(Label& m, QWidget* parent, std::shared_ptr<b
         // set by the form's window); a label without one shows the caption without the mark.
         w->setProperty("caption", text(m.Caption()));
         w->setText(w->buddy() ? text(m.Caption()) : withoutMnemonic(m.Caption()));
-        w->setFrameStyle(m.BorderStyle() == 1 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+        w->setFrameStyle(m.BorderStyle() == 1   ? QFrame::Panel | QFrame::Sunken
+                         : m.BorderStyle() == 2 ? QFrame::Panel | QFrame::Raised
+                                                : QFrame::NoFrame);
+        w->setLineWidth(m.BorderStyle() == 2 ? 3 : 1);
         setFont(w, m.FontBold(), m.FontSize());
-        QString style;
-        if (m.BackColor() >= 0)
-          style += "background-color:" + styleColor(m.BackColor()) + ";";
-        if (m.ForeColor() >= 0)
-          style += "color:" + styleColor(m.ForeColor()) + ";";
         w->setAutoFillBackground(m.BackColor() >= 0);
-        w->setStyleSheet(style.isEmpty() ? QString() : "QLabel{" + style + "}");
+        setColours(w, "QLabel", m.BackColor(), m.ForeColor());
       },
       alive);
 }
@@ -130,6 +148,10 @@ std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::sha
         placeWidget(w, m);
         w->setText(text(m.Caption()));
         w->setDefault(m.Default());
+        w->setToolTip(text(m.ToolTipText()));
+        if (m.FontSize() > 0)
+          setFont(w, false, m.FontSize());
+        setColours(w, "QPushButton", m.BackColor(), m.ForeColor());
       },
       alive);
 }
@@ -333,8 +355,24 @@ std::unique_ptr<ViewLink> comboView(ComboBox& m, QWidget* parent, std::shared_pt
       alive);
 }
 
+// A frame whose background clicks go to the model.
+class ClickableFrame : public QGroupBox {
+ public:
+  ClickableFrame(Frame& model, QWidget* parent) : QGroupBox(parent), model_(model) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton)
+      model_.click();
+    QGroupBox::mousePressEvent(e);
+  }
+
+ private:
+  Frame& model_;
+};
+
 std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<bool> alive, QWidget** container) {
-  auto* w = new QGroupBox(parent);
+  auto* w = new ClickableFrame(m, parent);
   w->setObjectName(text(m.Name()));
   *container = w;
   return link(
@@ -342,6 +380,8 @@ std::unique_ptr<ViewLink> frameView(Frame& m, QWidget* parent, std::shared_ptr<b
       [w, &m] {
         placeWidget(w, m);
         w->setTitle(text(m.Caption()));
+        w->setAutoFillBackground(m.BackColor() >= 0);
+        setColours(w, "QGroupBox#" + w->objectName(), m.BackColor(), m.ForeColor());
       },
       alive);
 }
@@ -364,6 +404,8 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
   auto* w = new QFrame(parent);
   w->setObjectName(text(m.Name()));
   w->setFrameShape(QFrame::StyledPanel);
+  // The system's colours, whatever colour the form's client area takes.
+  keepSystemColours(w);
   auto* layout = new QHBoxLayout(w);
   layout->setContentsMargins(2, 0, 2, 0);
   return link(
@@ -379,7 +421,10 @@ std::unique_ptr<ViewLink> statusView(StatusBar& m, QWidget* parent, std::shared_
           return;
         }
         for (int i = 1; i <= m.PanelCount(); ++i) {
+          if (!m.PanelVisible(i))
+            continue;
           auto* panel = new QLabel(text(m.PanelText(i)), w);
+          panel->setToolTip(text(m.PanelToolTip(i)));
           panel->setFixedWidth(m.PanelWidth(i) / kTwipsPerPixel);
           panel->setFrameShape(QFrame::Panel);
           panel->setFrameShadow(QFrame::Sunken);
@@ -394,6 +439,8 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
   auto* w = new QToolBar(parent);
   w->setObjectName(text(m.Name()));
   w->setIconSize(QSize(16, 16));
+  w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  keepSystemColours(w);
   return link(
       m,
       [w, &m] {
@@ -404,7 +451,10 @@ std::unique_ptr<ViewLink> toolbarView(Toolbar& m, QWidget* parent, std::shared_p
             w->addSeparator();
             continue;
           }
-          QAction* action = w->addAction(glyph(b.image), text(b.toolTipText));
+          QAction* action = w->addAction(glyph(b.image), text(b.caption.empty() ? b.toolTipText : b.caption));
+          action->setToolTip(text(b.toolTipText));
+          action->setCheckable(b.value != 0);
+          action->setChecked(b.value != 0);
           action->setEnabled(b.enabled);
           action->setVisible(b.visible);
           std::string key = b.key;

@@ -1,34 +1,12 @@
 // tks-row-server: a small server standing in for the suite's servers outside the system
 // (rows 0, 4 and 8 of the suite server's table). Each console-component object it makes or
 // releases appends a line "create|release <row> <pid>" to $CORVANE_ROOT/rowserver.log.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "platform/com/Server.h"
-#include "suite/common/schema/errorinfo.capnp.h"
+#include "tests/suite/RowComponent.h"
 
 namespace {
 
-void note(const char* what, int row) {
-  const char* root = std::getenv("CORVANE_ROOT");
-  std::ofstream(std::string(root ? root : ".") + "/rowserver.log", std::ios::app)
-      << what << " " << row << " " << ::getpid() << "\n";
-}
-
-class RowComponent final : public platform::com::ComponentOf<suite::schema::ICvErrorInfo> {
- public:
-  explicit RowComponent(int row) : row_(row) { note("create", row_); }
-  ~RowComponent() override { note("release", row_); }
-  kj::Promise<void> getErrorInfo(GetErrorInfoContext context) override {
-    platform::com::setStatus(context.getResults().initStatus(), platform::com::E_FAIL, "no error");
-    return kj::READY_NOW;
-  }
-
- private:
-  int row_;
-};
+using suite::testing::RowComponent;
 
 platform::com::FactoryEntry row(int index, const char* clsid) {
   return platform::com::factoryEntry<RowComponent>({clsid,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/ComPtr.h"
 #include "platform/com/HResult.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/test/TempFolder.h"
@@ -90,6 +91,29 @@ TEST(ComSettingsTest, StoredValuesAreRead) {
   EXPECT_EQ(s.peerConnectionsPerMinute, 30u);
   EXPECT_EQ(s.group, "corvane");
   EXPECT_EQ(s.keyFile, "/etc/corvane/pc.key");
+}
+
+}  // namespace
+}  // namespace platform::com
+
+namespace platform::com {
+namespace {
+
+TEST(CheckHostName, TakesHostNamesAndAddressesOnly) {
+  for (const char* good : {"FILESERVER", "fs-1.studio.example", "localhost.", "127.0.0.1", "::1", "fe80::1"})
+    EXPECT_NO_THROW(CheckHostName(good)) << good;
+  for (const char* bad : {"", "-fs", "fs-", "a..b", "fs server", "fs;rm -rf /", "\\\\FS", "fs/x", "::g",
+                          "a_b"}) {
+    try {
+      CheckHostName(bad);
+      ADD_FAILURE() << bad;
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.code(), E_INVALIDARG) << bad;
+      EXPECT_NE(std::string(e.what()).find("is not a host name or address"), std::string::npos);
+    }
+  }
+  EXPECT_THROW(CheckHostName(std::string(64, 'a')), ComError);
+  EXPECT_NO_THROW(CheckHostName(std::string(63, 'a')));
 }
 
 }  // namespace

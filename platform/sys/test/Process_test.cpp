@@ -59,6 +59,15 @@ TEST(Process, TheChildGetsOnlyItsStandardDescriptors) {
   EXPECT_EQ(fds.find(std::to_string(inherited) + "\n"), std::string::npos) << fds;
 }
 
+TEST(Process, StartsInTheWorkingDirectoryGivenAndFailsForAMissingOne) {
+  testing::TempFolder dir;
+  auto out = dir.path() / "pwd.txt";
+  auto p = Process::start("/bin/sh", {"-c", "pwd"}, {.outputFile = out, .workingDirectory = dir.path()});
+  EXPECT_EQ(p.wait().code, 0);
+  EXPECT_EQ(testing::readText(out), std::filesystem::canonical(dir.path()).string() + "\n");
+  EXPECT_THROW(Process::start("/bin/sh", {"-c", "pwd"}, {.outputFile = {}, .workingDirectory = dir.path() / "missing"}), std::system_error);
+}
+
 TEST(Process, MissingProgramThrows) {
   EXPECT_THROW(Process::start("/nonexistent/program", {}), std::system_error);
 }

@@ -14,6 +14,14 @@ class CommandButton : public Control {
   void SetDefault(bool v) { set(default_, v); }
   bool Cancel() const { return cancel_; }
   void SetCancel(bool v) { set(cancel_, v); }
+  // The system's 24-bit colours (blue the high byte); -1 keeps the form's own.
+  int BackColor() const { return backColor_; }
+  void SetBackColor(int v) { set(backColor_, v); }
+  int ForeColor() const { return foreColor_; }
+  void SetForeColor(int v) { set(foreColor_, v); }
+  // Font size in points, 0 for the form's.
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double v) { set(fontSize_, v); }
 
   // The user presses the button: Click, unless it is disabled or hidden.
   void click() {
@@ -29,6 +37,9 @@ class CommandButton : public Control {
   std::string caption_;
   bool default_ = false;
   bool cancel_ = false;
+  int backColor_ = -1;
+  int foreColor_ = -1;
+  double fontSize_ = 0;
 };
 
 }  // namespace platform::ui

@@ -10,9 +10,24 @@ class Frame : public Control {
   using Control::Control;
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string v) { set(caption_, std::move(v)); }
+  // The system's 24-bit colours (blue the high byte); -1 keeps the form's own.
+  int BackColor() const { return backColor_; }
+  void SetBackColor(int v) { set(backColor_, v); }
+  int ForeColor() const { return foreColor_; }
+  void SetForeColor(int v) { set(foreColor_, v); }
+  // The user clicks the frame's background.
+  void click() {
+    if (Enabled() && Visible())
+      on.Click();
+  }
+  struct Events {
+    Event<> Click;
+  } on;
 
  private:
   std::string caption_;
+  int backColor_ = -1;
+  int foreColor_ = -1;
 };
 
 }  // namespace platform::ui

@@ -5,7 +5,7 @@
 namespace platform::ui {
 
 // Text the user reads. Alignment: 0 left, 1 right, 2 centre. BorderStyle: 0
-// none, 1 a sunken single border around the text. BackColor and ForeColor are the
+// none, 1 a sunken single border around the text, 2 a raised one (a busy panel). BackColor and ForeColor are the
 // system's 24-bit colours (blue the high byte); -1 keeps the form's own. A click on an
 // enabled, visible label raises Click.
 class Label : public Control {

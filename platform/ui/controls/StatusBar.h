@@ -13,7 +13,7 @@ class StatusBar : public Control {
   using Control::Control;
   // Adds a panel; returns its 1-based index.
   int AddPanel(std::string text = {}, int width = 1440) {
-    panels_.push_back({std::move(text), width});
+    panels_.push_back({std::move(text), width, true, {}});
     changed();
     return static_cast<int>(panels_.size());
   }
@@ -25,6 +25,17 @@ class StatusBar : public Control {
       set(panels_[index - 1].text, std::move(text));
   }
   int PanelWidth(int index) const { return valid(index) ? panels_[index - 1].width : 0; }
+  // A hidden panel takes no room; its text is kept.
+  bool PanelVisible(int index) const { return valid(index) && panels_[index - 1].visible; }
+  void SetPanelVisible(int index, bool on) {
+    if (valid(index))
+      set(panels_[index - 1].visible, on);
+  }
+  std::string PanelToolTip(int index) const { return valid(index) ? panels_[index - 1].toolTip : std::string(); }
+  void SetPanelToolTip(int index, std::string text) {
+    if (valid(index))
+      set(panels_[index - 1].toolTip, std::move(text));
+  }
   // Style 0 shows the panels, 1 the simple text.
   int Style() const { return style_; }
   void SetStyle(int v) { set(style_, v); }
@@ -35,6 +46,8 @@ class StatusBar : public Control {
   struct Panel {
     std::string text;
     int width;
+    bool visible = true;
+    std::string toolTip;
   };
   bool valid(int index) const { return index >= 1 && index <= PanelCount(); }
   std::vector<Panel> panels_;

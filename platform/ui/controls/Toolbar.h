@@ -16,6 +16,8 @@ class Toolbar : public Control {
     std::string toolTipText;
     bool enabled = true;
     bool visible = true;
+    std::string caption = {};  // shown beside the image; empty for none
+    int value = 0;        // 1 shown pressed, 0 not
   };
   using Control::Control;
 
@@ -29,6 +31,24 @@ class Toolbar : public Control {
     for (auto& b : buttons_)
       if (b.key == key)
         set(b.enabled, on);
+  }
+  // Nothing when no button has the key.
+  void SetButtonCaption(const std::string& key, std::string caption) {
+    for (auto& b : buttons_)
+      if (b.key == key)
+        set(b.caption, caption);
+  }
+  void SetButtonValue(const std::string& key, int value) {
+    for (auto& b : buttons_)
+      if (b.key == key)
+        set(b.value, value);
+  }
+  // The button with the key, or null.
+  const Button* button(const std::string& key) const {
+    for (const auto& b : buttons_)
+      if (b.key == key)
+        return &b;
+    return nullptr;
   }
   bool ButtonEnabled(const std::string& key) const {
     for (const auto& b : buttons_)

@@ -25,6 +25,13 @@ void Form::SetCaption(std::string v) {
   modelChanged();
 }
 
+void Form::SetBackColor(int v) {
+  if (backColor_ == v)
+    return;
+  backColor_ = v;
+  modelChanged();
+}
+
 void Form::Move(int left, int top, int width, int height) {
   if (width < 0 || height < 0)
     return;

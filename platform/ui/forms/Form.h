@@ -63,6 +63,9 @@ class Form : public ModalForm {
   // place it chose back into Left and Top.
   int StartUpPosition() const { return startUpPosition_; }
   void SetStartUpPosition(int v) { startUpPosition_ = v; }
+  // The client area's colour, the system's 24-bit colour (blue the high byte); -1 the system's.
+  int BackColor() const { return backColor_; }
+  void SetBackColor(int v);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool v) { keyPreview_ = v; }
 
@@ -138,6 +141,7 @@ class Form : public ModalForm {
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   WindowState state_ = WindowState::Normal;
   bool keyPreview_ = false;
+  int backColor_ = -1;
   int broughtToFront_ = 0;
   int startUpPosition_ = 0;
   bool loaded_ = false;

@@ -310,6 +310,20 @@ TEST(ControlsTest, ASplitterCellKeepsItsUpperPaneWhenResized) {
   EXPECT_EQ(lbl.Container(), &cell.UpperPane());
 }
 
+TEST(ControlsTest, AFrameClickReachesItsHandlerOnlyWhileEnabledAndVisible) {
+  Form form("frmTest");
+  Frame fra(form, "Frame1");
+  int clicks = 0;
+  fra.on.Click.connect([&] { ++clicks; });
+  fra.click();
+  fra.SetEnabled(false);
+  fra.click();
+  fra.SetEnabled(true);
+  fra.SetVisible(false);
+  fra.click();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(ControlsTest, AResizerKeepsChildrenAtTheirFractions) {
   Form form("frmTest");
   form.SetClientSize(9000, 6000);

@@ -23,8 +23,10 @@ struct Column {
   Kind kind;
 };
 
+// A column name in brackets: unlike double quotes, a name the table lacks is then an error,
+// never read as a text literal.
 std::string Quoted(const std::string& name) {
-  return "\"" + name + "\"";
+  return "[" + name + "]";
 }
 
 // The five columns of user-defined source n, as both tables have them.
@@ -212,7 +214,7 @@ const char* kPreview = "\"Monitor Preview\"";
 const char* kInformation = "\"Configuration Information\"";
 
 void InsertPreviewRow(Database& db, std::int16_t channel, const ChannelPreview& preview) {
-  auto insert = db.prepare(std::string("INSERT INTO ") + kPreview + " (\"Channel\", " + ColumnList(PreviewColumns()) +
+  auto insert = db.prepare(std::string("INSERT INTO ") + kPreview + " ([Channel], " + ColumnList(PreviewColumns()) +
                            ") VALUES (" + Placeholders(PreviewColumns().size() + 1) + ")");
   insert.bind(1, std::int64_t{channel});
   Bind(insert, 2, PreviewFields(preview));
@@ -230,7 +232,7 @@ void EnsureConfigurationTables(MonitorFollowConfig& config, std::int16_t channel
     banks = banks || name == "Monitor Banks";
     preview = preview || name == "Monitor Preview";
     if (name == "Configuration Information") {
-      auto crc = db.prepare(std::string("SELECT \"CRC\" FROM ") + kInformation + " ORDER BY rowid LIMIT 1");
+      auto crc = db.prepare(std::string("SELECT [CRC] FROM ") + kInformation + " ORDER BY rowid LIMIT 1");
       if (!crc.step())
         throw ConfigurationError("No current record.");
       if (crc.isNull(0))
@@ -241,19 +243,19 @@ void EnsureConfigurationTables(MonitorFollowConfig& config, std::int16_t channel
   }
   platform::db::Transaction transaction(db);
   if (!information) {
-    db.exec(std::string("CREATE TABLE ") + kInformation + " (\"CRC\" SMALLINT)");
-    db.prepare(std::string("INSERT INTO ") + kInformation + " (\"CRC\") VALUES (?)")
+    db.exec(std::string("CREATE TABLE ") + kInformation + " ([CRC] SMALLINT)");
+    db.prepare(std::string("INSERT INTO ") + kInformation + " ([CRC]) VALUES (?)")
         .bind(1, std::int64_t{activeSetCrc})
         .run();
     config.ConfigurationCRC = activeSetCrc;
   }
   if (!banks) {
-    std::string sql = std::string("CREATE TABLE ") + kBanks + " (\"MBIndex\" INTEGER PRIMARY KEY AUTOINCREMENT";
+    std::string sql = std::string("CREATE TABLE ") + kBanks + " ([MBIndex] INTEGER PRIMARY KEY AUTOINCREMENT";
     for (const auto& c : BankColumns()) sql += ", " + Quoted(c.name) + " " + TypeName(c.kind);
     db.exec(sql + ")");
   }
   if (!preview) {
-    std::string sql = std::string("CREATE TABLE ") + kPreview + " (\"Channel\" SMALLINT";
+    std::string sql = std::string("CREATE TABLE ") + kPreview + " ([Channel] SMALLINT";
     for (const auto& c : PreviewColumns()) sql += ", " + Quoted(c.name) + " " + TypeName(c.kind);
     db.exec(sql + ")");
     CreateChannelPreviewRows(config, channelCount);
@@ -270,7 +272,7 @@ void CreateChannelPreviewRows(MonitorFollowConfig& config, std::int16_t channelC
 void LoadMonitorBanks(MonitorFollowConfig& config) {
   Database& db = Open(config);
   config.ClearMonitorBanks();
-  auto rows = db.prepare(std::string("SELECT \"MBIndex\", ") + ColumnList(BankColumns()) + " FROM " + kBanks +
+  auto rows = db.prepare(std::string("SELECT [MBIndex], ") + ColumnList(BankColumns()) + " FROM " + kBanks +
                          " ORDER BY rowid");
   while (rows.step()) config.MonitorBanks.push_back(BankOf(rows.integer(0), ReadFields(rows, 1, BankColumns())));
 }
@@ -279,7 +281,7 @@ void LoadChannelPreviews(MonitorFollowConfig& config, std::int16_t channelCount,
   Database& db = Open(config);
   // Channels without a row keep the defaults (not zeros, which would preview to output 0).
   config.ResetChannelPreviews(channelCount);
-  auto rows = db.prepare(std::string("SELECT \"Channel\", ") + ColumnList(PreviewColumns()) + " FROM " + kPreview +
+  auto rows = db.prepare(std::string("SELECT [Channel], ") + ColumnList(PreviewColumns()) + " FROM " + kPreview +
                          " ORDER BY rowid");
   while (rows.step()) {
     if (rows.isNull(0))
@@ -301,10 +303,10 @@ void SaveMonitorBanks(MonitorFollowConfig& config) {
   for (const auto& b : config.MonitorBanks) before.push_back(b.MBIndex);
   try {
     platform::db::Transaction transaction(db);
-    auto rows = db.prepare(std::string("SELECT \"MBIndex\", ") + ColumnList(BankColumns()) + " FROM " + kBanks +
+    auto rows = db.prepare(std::string("SELECT [MBIndex], ") + ColumnList(BankColumns()) + " FROM " + kBanks +
                            " ORDER BY rowid");
     auto update = db.prepare(std::string("UPDATE ") + kBanks + " SET " + Assignments(BankColumns()) +
-                             " WHERE \"MBIndex\" = ?");
+                             " WHERE [MBIndex] = ?");
     // The rows first, then the changes: a table is not changed under its own reading.
     std::vector<std::pair<std::int64_t, std::vector<Field>>> stored;
     while (rows.step()) stored.emplace_back(rows.integer(0), ReadFields(rows, 1, BankColumns()));
@@ -326,7 +328,7 @@ void SaveMonitorBanks(MonitorFollowConfig& config) {
       if (!found)
         unmatched.push_back(key);
     }
-    auto remove = db.prepare(std::string("DELETE FROM ") + kBanks + " WHERE \"MBIndex\" = ?");
+    auto remove = db.prepare(std::string("DELETE FROM ") + kBanks + " WHERE [MBIndex] = ?");
     for (auto key : unmatched) {
       remove.reset();
       remove.bind(1, key);
@@ -354,7 +356,7 @@ void SaveChannelPreviews(MonitorFollowConfig& config) {
   platform::db::Transaction transaction(db);
   const auto count = static_cast<std::int64_t>(config.ChannelPreviews.size());
   std::set<std::int64_t> present;
-  auto rows = db.prepare(std::string("SELECT rowid, \"Channel\" FROM ") + kPreview + " ORDER BY rowid");
+  auto rows = db.prepare(std::string("SELECT rowid, [Channel] FROM ") + kPreview + " ORDER BY rowid");
   auto update =
       db.prepare(std::string("UPDATE ") + kPreview + " SET " + Assignments(PreviewColumns()) + " WHERE rowid = ?");
   std::vector<std::pair<std::int64_t, std::int64_t>> stored;  // rowid, channel
@@ -385,7 +387,7 @@ void RewriteConfigurationCRC(MonitorFollowConfig& config, std::int16_t activeSet
   auto first = db.prepare(std::string("SELECT rowid FROM ") + kInformation + " ORDER BY rowid LIMIT 1");
   if (!first.step())
     throw ConfigurationError("No current record.");
-  db.prepare(std::string("UPDATE ") + kInformation + " SET \"CRC\" = ? WHERE rowid = ?")
+  db.prepare(std::string("UPDATE ") + kInformation + " SET [CRC] = ? WHERE rowid = ?")
       .bind(1, std::int64_t{activeSetCrc})
       .bind(2, first.integer(0))
       .run();

@@ -22,10 +22,10 @@ void ProgramLog::OpenLog() {
   if (std::filesystem::exists(file_, ec)) {
     db = Database::open(file_, Database::Mode::ReadWrite);
     // A file that is not a log is refused here and kept as it is.
-    db->prepare("SELECT count(*) FROM \"Log\"").run();
+    db->prepare("SELECT count(*) FROM [Log]").run();
   } else {
     db = Database::open(file_, Database::Mode::ReadWriteCreate);
-    db->exec("CREATE TABLE \"Log\" (\"Time\" DATETIME, \"Description\" TEXT)");
+    db->exec("CREATE TABLE [Log] ([Time] DATETIME, [Description] TEXT)");
   }
   db_ = std::move(db);
   AddLogLine("Log Opened");
@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> ProgramLog::Lines() const {
   std::vector<std::pair<std::string, std::string>> lines;
   if (!db_)
     return lines;
-  auto rows = const_cast<Database&>(*db_).prepare("SELECT \"Time\", \"Description\" FROM \"Log\" ORDER BY rowid");
+  auto rows = const_cast<Database&>(*db_).prepare("SELECT [Time], [Description] FROM [Log] ORDER BY rowid");
   while (rows.step()) lines.emplace_back(rows.text(0), rows.text(1));
   return lines;
 }
@@ -51,7 +51,7 @@ void ProgramLog::AddLogLine(const std::string& text) {
   if (!db_)
     return;
   try {
-    db_->prepare("INSERT INTO \"Log\" (\"Time\", \"Description\") VALUES (?, ?)").bind(1, TimeOfDay()).bind(2, text).run();
+    db_->prepare("INSERT INTO [Log] ([Time], [Description]) VALUES (?, ?)").bind(1, TimeOfDay()).bind(2, text).run();
   } catch (const std::exception&) {
     // A line that cannot be written is lost; the program goes on.
   }

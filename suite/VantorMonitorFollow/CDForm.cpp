@@ -2,6 +2,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/clientkit/AutomationError.h"
+#include "suite/clientkit/ControlHost.h"
 
 namespace monitor_follow {
 
@@ -86,10 +87,9 @@ CDForm::~CDForm() {
 void CDForm::Form_Load() {
   ConfigLoaded = false;
   cookie_ = -1;
-  controls_ = std::make_unique<suite::clientkit::ControlHost>(*this);
-  deck_ = &controls_->place<suite::commanddeckctl::CommandDeckCtl>("CommandDeckCtl");
-  deck_->on.ConfigChangeStarted.connect([this] { post(3); });
-  deck_->on.ConfigChangeCompleted.connect([this] { post(4); });
+  deck_ = state_.controls.MakeCommandDeck();
+  deck_->onConfigChangeStarted = [this] { post(3); };
+  deck_->onConfigChangeCompleted = [this] { post(4); };
   try {
     cookie_ = deck_->StartNotify("Vantor Monitor Follow");
   } catch (const suite::clientkit::AutomationError&) {
@@ -155,8 +155,7 @@ void CDForm::Form_Unload() {
     cookie_ = -1;
   }
   UnloadConfig();
-  controls_.reset();
-  deck_ = nullptr;
+  deck_.reset();
 }
 
 }  // namespace monitor_follow

@@ -10,11 +10,9 @@
 #include <memory>
 
 #include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/Program.h"
 #include "suite/VantorMonitorFollow/VantorInfoModule.h"
 #include "suite/VantorMonitorFollow/WaitForm.h"
-#include "suite/clientkit/ControlHost.h"
 
 namespace monitor_follow {
 
@@ -65,8 +63,7 @@ class CDForm : public platform::ui::Form {
   ProgramState& state_;
   std::function<void()> followOff_;
   FollowHost host_;
-  std::unique_ptr<suite::clientkit::ControlHost> controls_;
-  suite::commanddeckctl::CommandDeckCtl* deck_ = nullptr;
+  std::unique_ptr<SetChangeControl> deck_;
   std::int32_t cookie_ = -1;
   std::unique_ptr<ConfigForm> config_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

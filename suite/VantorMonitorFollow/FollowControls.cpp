@@ -1,6 +1,7 @@
 #include "suite/VantorMonitorFollow/FollowControls.h"
 
 #include "platform/ui/forms/Form.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorInfoServer/VantorInfoCtl.h"
 #include "suite/clientkit/ControlHost.h"
 #include "suite/controls/MatrixControlCtl.h"
@@ -118,11 +119,30 @@ class SuiteInfoControl final : public InfoControl {
   suite::vantorinfo::VantorInfoCtl& info_ = form_.host.place<suite::vantorinfo::VantorInfoCtl>("VantorInfoCtl");
 };
 
+class CommandDeckControl final : public SetChangeControl {
+ public:
+  CommandDeckControl() {
+    deck_.on.ConfigChangeStarted.connect([this] { onConfigChangeStarted(); });
+    deck_.on.ConfigChangeCompleted.connect([this] { onConfigChangeCompleted(); });
+  }
+  bool ActiveSetExists() override { return deck_.ActiveSetExists(); }
+  bool IsSetChanging() override { return deck_.IsSetChanging(); }
+  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
+  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
+  void ReadyForConfigChange(std::int32_t cookie) override { deck_.ReadyForConfigChange(cookie); }
+
+ private:
+  HiddenForm form_{"CDForm"};
+  suite::commanddeckctl::CommandDeckCtl& deck_ =
+      form_.host.place<suite::commanddeckctl::CommandDeckCtl>("CommandDeckCtl");
+};
+
 class SuiteFactory final : public ControlFactory {
  public:
   std::unique_ptr<ActiveSetTables> MakeTables() override { return std::make_unique<TableControls>(); }
   std::unique_ptr<SwitchSender> MakeRouter() override { return std::make_unique<RouterControl>(); }
   std::unique_ptr<InfoControl> MakeInfo() override { return std::make_unique<SuiteInfoControl>(); }
+  std::unique_ptr<SetChangeControl> MakeCommandDeck() override { return std::make_unique<CommandDeckControl>(); }
 };
 
 }  // namespace

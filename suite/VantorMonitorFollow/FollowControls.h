@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "suite/VantorMonitorFollow/ConfigCache.h"
 #include "suite/VantorMonitorFollow/VantorInfoModule.h"
@@ -19,6 +20,19 @@ class InfoControl : public MasterControlInfo {
   std::function<void(std::int16_t board)> onSourcesChanged = [](std::int16_t) {};
 };
 
+// The control-center control's part in the set-change handshake, with its two events.
+class SetChangeControl {
+ public:
+  virtual ~SetChangeControl() = default;
+  virtual bool ActiveSetExists() = 0;
+  virtual bool IsSetChanging() = 0;
+  virtual std::int32_t StartNotify(const std::string& description) = 0;
+  virtual void StopNotify(std::int32_t cookie) = 0;
+  virtual void ReadyForConfigChange(std::int32_t cookie) = 0;
+  std::function<void()> onConfigChangeStarted = [] {};
+  std::function<void()> onConfigChangeCompleted = [] {};
+};
+
 class ControlFactory {
  public:
   virtual ~ControlFactory() = default;
@@ -26,6 +40,7 @@ class ControlFactory {
   virtual std::unique_ptr<ActiveSetTables> MakeTables() = 0;
   virtual std::unique_ptr<SwitchSender> MakeRouter() = 0;
   virtual std::unique_ptr<InfoControl> MakeInfo() = 0;
+  virtual std::unique_ptr<SetChangeControl> MakeCommandDeck() = 0;
 };
 
 // The suite's controls, each on a hidden form of its own.

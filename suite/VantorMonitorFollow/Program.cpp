@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/ui/forms/Form.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/ControlHost.h"
 
 namespace monitor_follow {
 
@@ -36,11 +33,9 @@ bool Main(ProgramState& state, const std::vector<std::string>& arguments) {
   bool exists = false;
   {
     // TestCDForm: the control-center control, for this one question.
-    platform::ui::Form testForm("TestCDForm");
-    suite::clientkit::ControlHost host(testForm);
     try {
-      exists = host.place<suite::commanddeckctl::CommandDeckCtl>("CommandDeckCtl").ActiveSetExists();
-    } catch (const suite::clientkit::AutomationError& e) {
+      exists = state.controls.MakeCommandDeck()->ActiveSetExists();
+    } catch (const suite::clientkit::AutomationError&) {
       Tell("Couldn't get information about the active set.  Aborting...");
       return false;
     }

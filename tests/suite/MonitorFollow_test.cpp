@@ -68,9 +68,11 @@ class TestControls final : public ControlFactory {
     s_.info = info.get();
     return info;
   }
+  std::unique_ptr<SetChangeControl> MakeCommandDeck() override { return suite_->MakeCommandDeck(); }
 
  private:
   Shared& s_;
+  std::unique_ptr<ControlFactory> suite_ = SuiteControlFactory();
 };
 
 struct ProgramEnded {

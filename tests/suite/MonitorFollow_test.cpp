@@ -9,10 +9,13 @@
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
+#include "suite/VantorMonitorFollow/ViewLogForm.h"
+#include "suite/clientkit/frmAbout.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
 #include "suite/VantorMonitorFollow/test/EngineFixture.h"
 #include "suite/clientkit/ControlHost.h"
 #include "suite/clientkit/WaitingDelivery.h"
+#include "suite/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {
@@ -208,6 +211,25 @@ TEST_F(MonitorFollowTest, TheLogIsCreatedOpenedFirstAndClosedLastAfterTheRegistr
   EXPECT_EQ(lines[lines.size() - 2], "Log Closed");
 }
 
+TEST_F(MonitorFollowTest, TheLogWindowShowsTheLogsRowsAndAboutTheProgram) {
+  selectSampleSet();
+  VMFForm& w = start({"logDB"});
+  ui_.expectForm("ViewLogForm", [](platform::ui::ModalForm& f) {
+    auto& log = dynamic_cast<ViewLogForm&>(f);
+    EXPECT_EQ(log.grid.TextMatrix(0, 1), "Description");
+    EXPECT_EQ(log.grid.TextMatrix(1, 1), "Log Opened");
+    EXPECT_EQ(log.grid.TextMatrix(1, 0).size(), 8u);  // HH:MM:SS, the time of day alone
+    EXPECT_GE(log.grid.ColWidth(1), 11 * 100);
+    f.closedByUser();
+  });
+  w.MenuViewLog.click();
+  ui_.expectForm("frmAbout", [](platform::ui::ModalForm& f) {
+    EXPECT_EQ(dynamic_cast<clientkit::frmAbout&>(f).lblTitle.Caption(), "Corvane Network Suite -- VantorMonitorFollow");
+    f.closedByUser();
+  });
+  w.MenuHelpAbout.click();
+}
+
 TEST_F(MonitorFollowTest, ASetChangeTurnsFollowingOffAcknowledgesOnceAndRebuildsTheCache) {
   selectSampleSet();
   VMFForm& w = start();
@@ -249,6 +271,29 @@ TEST_F(MonitorFollowTest, TheSampleSetHasNoMasterControlDevicesAndTheProgramEnds
                        Answer::Ok);
   EXPECT_THROW(w.Show(), ProgramEnded);
   EXPECT_EQ(ui_.shownBoxes().back().icon, platform::ui::MessageIcon::Critical);
+}
+
+// The configuration server's master-control fixture set through the real table controls: its
+// one system names channel 7 of a set of two channels, and its tables refuse a row they lack;
+// the build stops with its one failure report and the program ends.
+TEST_F(MonitorFollowTest, TheMasterControlFixtureSetEndsTheBuildWithItsFailureReport) {
+  selectSampleSet();
+  const std::string info = crvtabs::test::kTableSetCpInfo;
+  crvtabs::test::writeFile(root_ / "Config" / "common" / "cp_info", crvtabs::test::Bytes(info.begin(), info.end()));
+  crvtabs::test::writeFile(root_ / "active" / "COMPLETE.CFG", crvtabs::test::tableSet());
+  auto real = SuiteControlFactory();
+  auto tables = real->MakeTables();
+  EXPECT_EQ(tables->NumSystems(), 1);
+  EXPECT_EQ(tables->SystemChannel(0), 7);
+  EXPECT_EQ(tables->NumChannels(), 2);
+  ProgramState state(*real, [](int code) { throw ProgramEnded{code}; });
+  VMFForm w(state);
+  ui_.expectMessageBox("\rSOURCE: VantorMonitorFollow\r\rCheck your configuration", Answer::Ok);
+  EXPECT_THROW(w.Show(), ProgramEnded);
+  ASSERT_EQ(ui_.shownBoxes().size(), 1u);
+  EXPECT_EQ(ui_.shownBoxes()[0].title, "ConfigForm:Load (380)");  // the controls' 0x800A017C
+  EXPECT_EQ(ui_.shownBoxes()[0].text.rfind("ERROR: ", 0), 0u);
+  EXPECT_EQ(ui_.shownBoxes()[0].icon, platform::ui::MessageIcon::Critical);
 }
 
 TEST_F(MonitorFollowTest, ThePreviewPanelShowsTheChannelsSourcesAndSwitchesAPressedOne) {

@@ -50,10 +50,14 @@ bool ConfigForm::Load() {
       info_->onDelegationChanged = [this] { engine_->OnDelegationChanged(); };
       info_->onSourcesChanged = [this](std::int16_t board) { engine_->OnSourcesChanged(board); };
       engine_->StartSourceFollowing();
+    } catch (const NoMasterControlDevices&) {
+      throw;
+    } catch (const BuildFailure&) {
+      throw;
     } catch (const suite::clientkit::AutomationError& e) {
-      const auto code = static_cast<std::uint32_t>(e.code());
-      throw BuildFailure((code & 0xFFFF0000u) == 0x800A0000u ? static_cast<std::int32_t>(code & 0xFFFF) : e.code(),
-                         kProgramTitle, e.description());
+      throw FailureOf(e.code(), e.description());
+    } catch (const std::exception& e) {
+      throw BuildFailure(5, kProgramTitle, e.what());
     }
   } catch (const NoMasterControlDevices&) {
     engine_.reset();

@@ -202,12 +202,16 @@ void LoadActiveSetConfiguration(ActiveSetTables& tables, BuildProgress& progress
   } catch (const BuildFailure&) {
     throw;
   } catch (const suite::clientkit::AutomationError& e) {
-    const auto code = static_cast<std::uint32_t>(e.code());
-    const auto number = (code & 0xFFFF0000u) == 0x800A0000u ? static_cast<std::int32_t>(code & 0xFFFF) : e.code();
-    throw BuildFailure(number, kSource, e.description());
+    throw FailureOf(e.code(), e.description());
   } catch (const std::exception& e) {
     throw BuildFailure(5, kSource, e.what());
   }
+}
+
+BuildFailure FailureOf(std::int32_t code, const std::string& description) {
+  const auto bits = static_cast<std::uint32_t>(code);
+  const auto number = (bits & 0xFFFF0000u) == 0x800A0000u ? static_cast<std::int32_t>(bits & 0xFFFF) : code;
+  return BuildFailure(number, kSource, description);
 }
 
 std::string BuildFailureTitle(const BuildFailure& failure) {

@@ -158,6 +158,10 @@ std::int16_t FindOrAddInputSet(ConfigCache& cache, const std::string& name);
 std::int16_t FindOrAddLevelSet(ConfigCache& cache, ActiveSetTables& tables, const std::string& name);
 void LoadInputSets(ConfigCache& cache, ActiveSetTables& tables, BuildProgress& progress);
 
+// A control's failure as the build reports it: its number (the control's own error number for
+// a code of the automation range), the program as its source, its description.
+BuildFailure FailureOf(std::int32_t code, const std::string& description);
+
 // The failure report's title and text.
 std::string BuildFailureTitle(const BuildFailure& failure);
 std::string BuildFailureText(const BuildFailure& failure);

@@ -49,7 +49,11 @@ int main(int argc, char** argv) {
     return exitCode;
   if (argc != 2)
     return program.usageError("the number of switch lists is needed");
-  const int wanted = std::atoi(argv[1]);
+  const std::string count = argv[1];
+  if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoi(count) == 0)
+    return program.usageError("N is a number of switch lists from 1 to 9999, not \"" + count + "\"");
+  const int wanted = std::stoi(count);
   std::signal(SIGTERM, onStop);
   std::signal(SIGINT, onStop);
 

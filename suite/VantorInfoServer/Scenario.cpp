@@ -46,7 +46,8 @@ ScenarioStep ParseStep(const std::vector<std::string>& words) {
     Count(words, 20, "a board and 18 slot values");
     SlotsStep step;
     step.board = static_cast<std::int16_t>(Number(words[1], 0, 32767, "board"));
-    for (int i = 0; i < 18; ++i) step.slots[i] = static_cast<std::int16_t>(Number(words[2 + i], -1, 32767, "slot value"));
+    for (int i = 0; i < 18; ++i)
+      step.slots[i] = static_cast<std::int16_t>(Number(words[2 + i], -1, 32767, "slot value"));
     return step;
   }
   if (command == "delegate") {

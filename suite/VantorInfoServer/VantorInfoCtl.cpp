@@ -29,8 +29,8 @@ class InfoSink final : public schema::IVantorInfoNotify::Server {
   explicit InfoSink(std::shared_ptr<VantorInfoCtl::Link> link) : link_(std::move(link)) {}
   kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
     const auto iid = c.getParams().getIid();
-    const bool ok = iid == capnp::typeId<platform::com::schema::Unknown>() ||
-                    iid == capnp::typeId<schema::IVantorInfoNotify>();
+    const bool ok =
+        iid == capnp::typeId<platform::com::schema::Unknown>() || iid == capnp::typeId<schema::IVantorInfoNotify>();
     platform::com::setStatus(c.getResults().initStatus(), ok ? platform::com::S_OK : platform::com::E_NOINTERFACE,
                              ok ? "" : "no such interface");
     return kj::READY_NOW;
@@ -160,26 +160,43 @@ clientkit::Dispatch VantorInfoCtl::dispatch() {
   using clientkit::MemberKind;
   return clientkit::Dispatch(
       {
-          {1, "StartNotify", MemberKind::Method, {}, VarType::Long,
+          {1,
+           "StartNotify",
+           MemberKind::Method,
+           {},
+           VarType::Long,
            [this](Args) { return Variant::long_(StartNotify()); }},
-          {2, "StopNotify", MemberKind::Method, {{"cookie", VarType::Long}}, VarType::Empty,
+          {2,
+           "StopNotify",
+           MemberKind::Method,
+           {{"cookie", VarType::Long}},
+           VarType::Empty,
            clientkit::noResult([this](Args a) { StopNotify(a[0].toLong()); })},
-          {3, "GetSources", MemberKind::Method, {{"board", VarType::Integer}, {"slots", VarType::IntegerArray, true}},
-           VarType::Empty, nullptr,
+          {3,
+           "GetSources",
+           MemberKind::Method,
+           {{"board", VarType::Integer}, {"slots", VarType::IntegerArray, true}},
+           VarType::Empty,
+           nullptr,
            clientkit::withOut([this](std::span<Variant> a) {
              std::array<std::int16_t, kSlotCount> slots{};
              GetSlots(a[0].toInteger(), slots);
              a[1] = Variant::integers({slots.begin(), slots.end()});
            })},
-          {4, "GetDelegations", MemberKind::Method, {{"delegations", VarType::IntegerArray, true}}, VarType::Empty,
+          {4,
+           "GetDelegations",
+           MemberKind::Method,
+           {{"delegations", VarType::IntegerArray, true}},
+           VarType::Empty,
            nullptr,
            clientkit::withOut([this](std::span<Variant> a) {
              std::array<std::int16_t, kPanelCount> states{};
              GetDelegations(states);
              a[0] = Variant::integers({states.begin(), states.end()});
            })},
-          {5, "FirstPassDone", MemberKind::Method, {}, VarType::Empty,
-           clientkit::noResult([this](Args) { FirstPassDone(); })},
+          {5, "FirstPassDone", MemberKind::Method, {}, VarType::Empty, clientkit::noResult([this](Args) {
+             FirstPassDone();
+           })},
       },
       {
           {1, "DelegationChanged", {{"cookie", VarType::Long}, {"time", VarType::Date}}},

@@ -31,8 +31,8 @@ class VantorInfoCtl final : public clientkit::Dispatchable {
   VantorInfoCtl(const VantorInfoCtl&) = delete;
   VantorInfoCtl& operator=(const VantorInfoCtl&) = delete;
 
-  std::int32_t StartNotify();                                        // 1
-  void StopNotify(std::int32_t cookie);                              // 2
+  std::int32_t StartNotify();            // 1
+  void StopNotify(std::int32_t cookie);  // 2
   // 3: the board's 18 slot values into slots[0..17].
   void GetSlots(std::int16_t board, std::span<std::int16_t, kSlotCount> slots);
   // 4: the delegation states of panels 0..14 into states[0..14].

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
       "Corvane Vantor Info Server",
       {ConsoleFactory(kConsoleClassId, "TKSConsoleComponent:VantorInfoServer", "TKSConsoleComponent.VantorInfoServer.1",
                       "TKSConsoleComponent.VantorInfoServer"),
-       Factory<VantorInfoComponent>({kClassId, "Corvane Vantor Info Server", "Corvane.Vantor.Info.Server.1", kProgId, {}, false},
-                                    [] { return kj::heap<VantorInfoComponent>(); })});
+       Factory<VantorInfoComponent>(
+           {kClassId, "Corvane Vantor Info Server", "Corvane.Vantor.Info.Server.1", kProgId, {}, false},
+           [] { return kj::heap<VantorInfoComponent>(); })});
   return platform::com::ServerMain(argc, argv, description);
 }

@@ -44,8 +44,9 @@ void AddUserSourceColumns(std::vector<Column>& columns) {
 // "Monitor Banks" after MBIndex: the 58 columns a bank's fields go to, in table order.
 const std::vector<Column>& BankColumns() {
   static const std::vector<Column> columns = [] {
-    std::vector<Column> c{{"Name", Kind::Text},         {"enabled", Kind::Boolean},      {"Panel", Kind::Integer},
-                          {"Channel", Kind::Integer},   {"DefaultSource", Kind::Integer}, {"DefaultLevel", Kind::Integer}};
+    std::vector<Column> c{
+        {"Name", Kind::Text},       {"enabled", Kind::Boolean},       {"Panel", Kind::Integer},
+        {"Channel", Kind::Integer}, {"DefaultSource", Kind::Integer}, {"DefaultLevel", Kind::Integer}};
     for (int n = 0; n < 16; ++n) {
       c.push_back({"BusSourceOutput" + std::to_string(n), Kind::Integer});
       c.push_back({"busSourceOutputEnabled" + std::to_string(n), Kind::Boolean});
@@ -272,8 +273,8 @@ void CreateChannelPreviewRows(MonitorFollowConfig& config, std::int16_t channelC
 void LoadMonitorBanks(MonitorFollowConfig& config) {
   Database& db = Open(config);
   config.ClearMonitorBanks();
-  auto rows = db.prepare(std::string("SELECT [MBIndex], ") + ColumnList(BankColumns()) + " FROM " + kBanks +
-                         " ORDER BY rowid");
+  auto rows =
+      db.prepare(std::string("SELECT [MBIndex], ") + ColumnList(BankColumns()) + " FROM " + kBanks + " ORDER BY rowid");
   while (rows.step()) config.MonitorBanks.push_back(BankOf(rows.integer(0), ReadFields(rows, 1, BankColumns())));
 }
 
@@ -305,8 +306,8 @@ void SaveMonitorBanks(MonitorFollowConfig& config) {
     platform::db::Transaction transaction(db);
     auto rows = db.prepare(std::string("SELECT [MBIndex], ") + ColumnList(BankColumns()) + " FROM " + kBanks +
                            " ORDER BY rowid");
-    auto update = db.prepare(std::string("UPDATE ") + kBanks + " SET " + Assignments(BankColumns()) +
-                             " WHERE [MBIndex] = ?");
+    auto update =
+        db.prepare(std::string("UPDATE ") + kBanks + " SET " + Assignments(BankColumns()) + " WHERE [MBIndex] = ?");
     // The rows first, then the changes: a table is not changed under its own reading.
     std::vector<std::pair<std::int64_t, std::vector<Field>>> stored;
     while (rows.step()) stored.emplace_back(rows.integer(0), ReadFields(rows, 1, BankColumns()));

@@ -31,7 +31,7 @@ struct MonitorBank {
   std::int32_t MBIndex = 0;  // the row's auto-number; 0 while never stored
   std::string Name = " ";
   bool Enabled = false;
-  std::int16_t Panel = -1;    // -1: the bank follows Channel
+  std::int16_t Panel = -1;  // -1: the bank follows Channel
   std::int16_t Channel = -1;
   std::int16_t DefaultSource = -1;
   std::int16_t DefaultLevel = -1;

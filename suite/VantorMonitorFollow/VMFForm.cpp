@@ -17,10 +17,10 @@ using platform::ui::MessageIcon;
 namespace {
 
 constexpr const char* kNoConfiguration = "Vantor Monitor Follow <No configuration>";
-constexpr int kMonitor = 900;         // a monitor's side
-constexpr int kLabelHeight = 300;     // the source name above it
+constexpr int kMonitor = 900;      // a monitor's side
+constexpr int kLabelHeight = 300;  // the source name above it
 constexpr int kGap = 120;
-constexpr int kTop = 600;             // below the channel selector
+constexpr int kTop = 600;  // below the channel selector
 constexpr int kRowHeight = kLabelHeight + kMonitor + kGap;
 
 void ErrorBox(const std::string& text) {
@@ -101,7 +101,8 @@ void VMFForm::Form_Load() {
   host.IsFollowOn = [this] { return IsFollowOn(); };
   host.UpdateMonitorPreviewSources = [this](std::int16_t c) { UpdateMonitorPreviewSources(c); };
   host.AddLogLine = [this](const std::string& t) { state_.AddLogLine(t); };
-  cdForm_ = std::make_unique<CDForm>(state_, [this] { FollowOff(); }, std::move(host));
+  cdForm_ = std::make_unique<CDForm>(
+      state_, [this] { FollowOff(); }, std::move(host));
   cdForm_->Load();
 
   state_.Config.ResetChannelPreviews(state_.Cache.ChannelCount());
@@ -250,8 +251,8 @@ void VMFForm::NewOrOpen(bool create) {
   auto& config = state_.Config;
   const auto channels = state_.Cache.ChannelCount();
   try {
-    config.ConfigDatabase = create ? CreateConfigurationDatabase(choice->FileName)
-                                   : OpenConfigurationDatabase(choice->FileName);
+    config.ConfigDatabase =
+        create ? CreateConfigurationDatabase(choice->FileName) : OpenConfigurationDatabase(choice->FileName);
     config.ConfigurationOpen = true;
     EnsureConfigurationTables(config, channels, state_.Cache.ActiveSetCRC);
     LoadMonitorBanks(config);

@@ -61,8 +61,7 @@ const InputSetInfo& VantorInfoModule::InputSetOf(std::int16_t c) const {
   return s >= 0 && s < cache_.InputSetCount() ? cache_.InputSets[s] : none_;
 }
 
-bool VantorInfoModule::UseDefaultSource(std::int16_t v, std::int16_t out, std::int16_t e,
-                                        const InputSetInfo& s) const {
+bool VantorInfoModule::UseDefaultSource(std::int16_t v, std::int16_t out, std::int16_t e, const InputSetInfo& s) const {
   return v == -1 || cache_.OutputOnLevel(v, out) == -1 || e == -1 || e < 0 || e >= s.EntryCount ||
          static_cast<std::size_t>(e) >= s.Entries.size() || s.Entries[e].Input[0] == -1 || s.Entries[e].Internal[0];
 }
@@ -87,8 +86,8 @@ void VantorInfoModule::SwitchMonitorBank(std::int16_t b) {
     levels.push_back(level);
     inputs.push_back(input);
     outputs.push_back(out);
-    host_.AddLogLine("Bus Source Switch sent:input: " + cache_.InputName(input) + ", output: " +
-                     cache_.OutputName(out) + ", level: " + cache_.LevelName(level));
+    host_.AddLogLine("Bus Source Switch sent:input: " + cache_.InputName(input) +
+                     ", output: " + cache_.OutputName(out) + ", level: " + cache_.LevelName(level));
   };
   auto resolve = [&](std::int16_t e, std::int16_t out) {
     if (UseDefaultSource(V, out, e, S))
@@ -113,17 +112,14 @@ void VantorInfoModule::SwitchMonitorBank(std::int16_t b) {
       add(u.Level, u.Index, u.Output);
   }
   if (!levels.empty())
-    Logged("MatrixControlCtl.SwitchList()", [&] {
-      router_.SwitchList(static_cast<std::int16_t>(levels.size()), levels, inputs, outputs);
-    });
+    Logged("MatrixControlCtl.SwitchList()",
+           [&] { router_.SwitchList(static_cast<std::int16_t>(levels.size()), levels, inputs, outputs); });
 }
 
-void VantorInfoModule::GetChannelSource(std::int16_t c, std::int16_t k, std::int16_t& input,
-                                        std::string& name) const {
+void VantorInfoModule::GetChannelSource(std::int16_t c, std::int16_t k, std::int16_t& input, std::string& name) const {
   input = -1;
   name.clear();
-  if (c < 0 || c >= cache_.ChannelCount() || static_cast<std::size_t>(c) >= channelSources_.size() || k < 0 ||
-      k > 17)
+  if (c < 0 || c >= cache_.ChannelCount() || static_cast<std::size_t>(c) >= channelSources_.size() || k < 0 || k > 17)
     return;
   const std::int16_t e = channelSources_[c].Sources[k];
   if (e < 0)

@@ -54,8 +54,8 @@ struct ChannelSourceState {
 
 class VantorInfoModule {
  public:
-  VantorInfoModule(const ConfigCache& cache, MonitorFollowConfig& config, MasterControlInfo& info,
-                   SwitchSender& router, FollowHost host);
+  VantorInfoModule(const ConfigCache& cache, MonitorFollowConfig& config, MasterControlInfo& info, SwitchSender& router,
+                   FollowHost host);
 
   // Starts the notifications, reads every channel's slots and the delegations, applies
   // every bank once. Throws the controls' errors.

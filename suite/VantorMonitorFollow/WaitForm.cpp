@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-
 namespace monitor_follow {
 
 namespace {
 constexpr int kBarHeight = 300;
-constexpr int kLineHeight = 210;     // one line of the 8.25-point bold label
-constexpr int kCharsPerLine = 48;   // of the label's width
+constexpr int kLineHeight = 210;   // one line of the 8.25-point bold label
+constexpr int kCharsPerLine = 48;  // of the label's width
 }  // namespace
 
 WaitForm::WaitForm() : Form("WaitForm") {

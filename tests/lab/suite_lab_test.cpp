@@ -381,7 +381,9 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
 
   // The engine follows until it has sent two lists: the one for entry 2, then entry 3.
   const auto road = dir_ / "road.txt";
-  ::system((InServer("timeout 60 " + Build("suite/VantorMonitorFollow/follow-road") + " 2") + " >" + road.string() + " 2>&1 &").c_str());
+  ::system((InServer("timeout 60 " + Build("suite/VantorMonitorFollow/follow-road") + " 2") + " >" + road.string() +
+            " 2>&1 &")
+               .c_str());
   ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);
   auto played = RunCommand(InServer(Build("suite/VantorInfoServer/vantorsim") + " play " +
                                     Source("suite/VantorInfoServer/test/data/bus-change.scn")));

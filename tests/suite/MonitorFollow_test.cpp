@@ -10,11 +10,11 @@
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
 #include "suite/VantorMonitorFollow/ViewLogForm.h"
-#include "suite/clientkit/frmAbout.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
 #include "suite/VantorMonitorFollow/test/EngineFixture.h"
 #include "suite/clientkit/ControlHost.h"
 #include "suite/clientkit/WaitingDelivery.h"
+#include "suite/clientkit/frmAbout.h"
 #include "suite/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 
@@ -22,9 +22,9 @@ namespace suite::testing {
 namespace {
 
 using namespace monitor_follow;
+using monitor_follow::testing::CapturedList;
 using platform::ui::Answer;
 using platform::ui::FileDialog;
-using monitor_follow::testing::CapturedList;
 
 // The switcher's values of the test set, with the events the test raises.
 class TestInfo final : public InfoControl {
@@ -317,9 +317,9 @@ TEST_F(MonitorFollowTest, ThePreviewPanelShowsTheChannelsSourcesAndSwitchesAPres
   preview.PreviewOutput = 8;
   preview.PreviewLevel = 0;
   preview.DefaultSource = 29;
-  preview.UserDefinedSource[0] = {-1, -1, "Clock", -1, true};  // no source: the default
+  preview.UserDefinedSource[0] = {-1, -1, "Clock", -1, true};   // no source: the default
   preview.UserDefinedSource[1] = {kKey1, -1, "Key", -1, true};  // KEY 1's name replaces it
-  preview.UserDefinedSource[2] = {-1, -1, "", -1, true};       // an empty name: no press
+  preview.UserDefinedSource[2] = {-1, -1, "", -1, true};        // an empty name: no press
   w.UpdateMonitorPreviewSources(0);
   EXPECT_EQ(w.PreviewSourceLabel[16]->Caption(), "Clock");
   EXPECT_EQ(w.PreviewSourceLabel[17]->Caption(), "SRC5");

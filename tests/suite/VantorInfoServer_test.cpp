@@ -19,9 +19,8 @@ class VantorInfoServerTest : public ControlFixture {
 TEST_F(VantorInfoServerTest, TheDriversChangesComeAsEventsAndAreAnsweredFromWhatTheServerKeeps) {
   auto& info = host().place<VantorInfoCtl>("VantorInfoCtl");
   std::vector<std::string> events;
-  info.on.SourcesChanged.connect([&](std::int16_t board, std::int32_t, double) {
-    events.push_back("sources " + std::to_string(board));
-  });
+  info.on.SourcesChanged.connect(
+      [&](std::int16_t board, std::int32_t, double) { events.push_back("sources " + std::to_string(board)); });
   info.on.DelegationChanged.connect([&](std::int32_t, double) { events.push_back("delegation"); });
   const std::int32_t cookie = info.StartNotify();
   std::array<std::int16_t, 18> slots{};
@@ -67,8 +66,8 @@ TEST_F(VantorInfoServerTest, ABusSourceChangeOfTheSimulatorBecomesTheBanksSwitch
   info->onSourcesChanged = [&](std::int16_t board) { engine.OnSourcesChanged(board); };
   engine.StartSourceFollowing();
   EXPECT_TRUE(router.lists.empty());  // slot 2 holds no source yet, and the bank has no default
-  ASSERT_EQ(vantorsim({"slots", "1", "0", "1", "3", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
-                       "15", "-1", "-1"}),
+  ASSERT_EQ(vantorsim({"slots", "1", "0",  "1",  "3",  "3",  "4",  "5",  "6",  "7",
+                       "8",     "9", "10", "11", "12", "13", "14", "15", "-1", "-1"}),
             0);
   ASSERT_TRUE(runUntil([&] { return !router.lists.empty(); }));
   EXPECT_EQ(router.lists[0], (monitor_follow::testing::CapturedList{{0}, {13}, {3}}));

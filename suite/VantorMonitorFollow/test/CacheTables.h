@@ -39,8 +39,12 @@ class CacheTables final : public ActiveSetTables {
   std::int16_t CategoryFirstEntry(std::int16_t) override { return 0; }
   std::int16_t CategoryEntries(std::int16_t) override { return set_.InputSets.at(input_).EntryCount; }
   std::string EntryName(std::int16_t e) override { return set_.InputSets.at(input_).Entries.at(e).Name; }
-  bool EntryInternal(std::int16_t e, std::int16_t r) override { return set_.InputSets.at(input_).Entries.at(e).Internal[r]; }
-  std::int16_t EntryInput(std::int16_t e, std::int16_t r) override { return set_.InputSets.at(input_).Entries.at(e).Input[r]; }
+  bool EntryInternal(std::int16_t e, std::int16_t r) override {
+    return set_.InputSets.at(input_).Entries.at(e).Internal[r];
+  }
+  std::int16_t EntryInput(std::int16_t e, std::int16_t r) override {
+    return set_.InputSets.at(input_).Entries.at(e).Input[r];
+  }
 
  private:
   template <typename T>

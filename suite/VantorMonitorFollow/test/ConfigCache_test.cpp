@@ -67,7 +67,9 @@ struct SetTables final : ActiveSetTables {
   std::int16_t InputSetCategories() override {
     return static_cast<std::int16_t>(inputSets.at(selectedInputSet).categories.size());
   }
-  std::int16_t CategoryFirstEntry(std::int16_t c) override { return inputSets.at(selectedInputSet).categories.at(c).first; }
+  std::int16_t CategoryFirstEntry(std::int16_t c) override {
+    return inputSets.at(selectedInputSet).categories.at(c).first;
+  }
   std::int16_t CategoryEntries(std::int16_t c) override { return inputSets.at(selectedInputSet).categories.at(c).size; }
   std::string EntryName(std::int16_t e) override { return "E" + std::to_string(e); }
   bool EntryInternal(std::int16_t, std::int16_t) override { return false; }
@@ -123,9 +125,13 @@ TEST(ConfigCacheTest, AFailingBuildGivesTheReportOfItsNumberAndDescription) {
     std::string title, first;
   };
   const Case cases[] = {
-      {"a channel beyond the set's channels", {3, "MCIN", "MCLV"}, "ConfigForm:Load (9)",
+      {"a channel beyond the set's channels",
+       {3, "MCIN", "MCLV"},
+       "ConfigForm:Load (9)",
        "ERROR: Subscript out of range\rSOURCE: VantorMonitorFollow\r\r"},
-      {"an input set the control refuses", {0, "NONE", "MCLV"}, "ConfigForm:Load (380)",
+      {"an input set the control refuses",
+       {0, "NONE", "MCLV"},
+       "ConfigForm:Load (380)",
        "ERROR: Offset is larger\rSOURCE: VantorMonitorFollow\r\r"},
   };
   for (const auto& c : cases) {

@@ -32,7 +32,8 @@ inline ConfigCache EngineCache() {
   ConfigCache c;
   c.BoardNames = {"MCR", "MC1", "MC2"};
   c.ActiveSetCRC = 0x2222;
-  c.Channels = {{"PGM1", "MCIN", 0, "MCLV", 0, 1}, {"PGM2", "MCIN", 0, "MCLV", 0, 1}, {"PGM3", "MCIN", 0, "MCLV", 0, 2}};
+  c.Channels = {
+      {"PGM1", "MCIN", 0, "MCLV", 0, 1}, {"PGM2", "MCIN", 0, "MCLV", 0, 1}, {"PGM3", "MCIN", 0, "MCLV", 0, 2}};
   InputSetInfo set{"MCIN", 8, std::vector<InputSetEntry>(8)};
   for (int e = 0; e < 8; ++e) {
     set.Entries[e].Name = "SRC" + std::to_string(e);

@@ -60,7 +60,9 @@ TEST(MonitorFollowWindows, MainWindowWithAChannelChosenAndAMonitorPressed) {
   QApplication::processEvents();
   auto image = screenshot(services.windowOf(form), form, "VMFForm");
   // The pressed monitor is yellow, the others white; the source names green on black.
-  auto at = [&](const platform::ui::Label& l) { return QColor(image.pixel(l.Left() / 15 + 20, l.Top() / 15 + platform::ui::Form::kMenuBar / 15 + 10)); };
+  auto at = [&](const platform::ui::Label& l) {
+    return QColor(image.pixel(l.Left() / 15 + 20, l.Top() / 15 + platform::ui::Form::kMenuBar / 15 + 10));
+  };
   EXPECT_EQ(at(*form.PreviewButton[3]), QColor(255, 255, 0));
   EXPECT_EQ(at(*form.PreviewButton[4]), QColor(255, 255, 255));
   EXPECT_EQ(form.PreviewSourceLabel[3]->Caption(), "SRC3");

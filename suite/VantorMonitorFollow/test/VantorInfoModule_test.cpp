@@ -20,7 +20,9 @@ class SlotValues final : public MasterControlInfo {
     auto it = boards.find(board);
     for (int i = 0; i < 18; ++i) slots[i] = it == boards.end() ? -1 : it->second[i];
   }
-  void GetDelegations(std::span<std::int16_t, 15> states) override { std::copy(delegations.begin(), delegations.end(), states.begin()); }
+  void GetDelegations(std::span<std::int16_t, 15> states) override {
+    std::copy(delegations.begin(), delegations.end(), states.begin());
+  }
   void FirstPassDone() override { ++firstPasses; }
 
   std::map<std::int16_t, std::array<std::int16_t, 18>> boards;
@@ -97,14 +99,30 @@ TEST_F(EngineTest, EachBankBecomesOneSwitchListResolvedThroughTheChannelsSetAndV
       {"slot -1: the default", withDefault(bus(8, 4)), {{{1}, {25}, {4}}}},
       {"entry beyond the set: the default", withDefault(bus(9, 4)), {{{1}, {25}, {4}}}},
       {"KEY 1 holds entry 5: its video input on the video level",
-       [](MonitorBank& b) { b.UserDefinedSource[0] = {kKey1, 1, " ", 6, true}; }, {{{0}, {15}, {6}}}},
+       [](MonitorBank& b) {
+         b.UserDefinedSource[0] = {kKey1, 1, " ", 6, true};
+       },
+       {{{0}, {15}, {6}}}},
       {"KEY 2 holds an internal entry, no default: left out",
-       [](MonitorBank& b) { b.UserDefinedSource[0] = {kKey2, 1, " ", 6, true}; }, {}},
-      {"a fixed input on its own level", [](MonitorBank& b) { b.UserDefinedSource[3] = {20, 1, " ", 2, true}; },
+       [](MonitorBank& b) {
+         b.UserDefinedSource[0] = {kKey2, 1, " ", 6, true};
+       },
+       {}},
+      {"a fixed input on its own level",
+       [](MonitorBank& b) {
+         b.UserDefinedSource[3] = {20, 1, " ", 2, true};
+       },
        {{{1}, {20}, {2}}}},
       {"a fixed input with level -1: left out",
-       [](MonitorBank& b) { b.UserDefinedSource[3] = {20, -1, " ", 2, true}; }, {}},
-      {"a disabled user source", [](MonitorBank& b) { b.UserDefinedSource[1] = {20, 1, " ", 2, false}; }, {}},
+       [](MonitorBank& b) {
+         b.UserDefinedSource[3] = {20, -1, " ", 2, true};
+       },
+       {}},
+      {"a disabled user source",
+       [](MonitorBank& b) {
+         b.UserDefinedSource[1] = {20, 1, " ", 2, false};
+       },
+       {}},
   };
   engine();
   for (const auto& c : cases) {

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     info->onSourcesChanged = [&](std::int16_t board) { engine.OnSourcesChanged(board); };
     engine.StartSourceFollowing();
     std::cout << "following" << std::endl;
-    while (!stop && router.sent < wanted) delivery.runUntil([&] { return stop || router.sent >= wanted; }, std::chrono::milliseconds(200));
+    while (!stop && router.sent < wanted)
+      delivery.runUntil([&] { return stop || router.sent >= wanted; }, std::chrono::milliseconds(200));
     engine.StopSourceFollowing();
   } catch (const std::exception& e) {
     result = program.fail(e.what());

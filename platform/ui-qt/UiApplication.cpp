@@ -144,6 +144,8 @@ std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
   platform::com::PresencePublisher::Callbacks callbacks{
       [this] {
         std::vector<platform::com::PublishedWindow> windows;
+        if (!applicationTitle_.empty())
+          windows.push_back({applicationTitle_, platform::com::PublishedState::Normal});
         for (Form* f : services_->topLevelForms())
           if (f->Visible())
             windows.push_back({f->Caption(), static_cast<platform::com::PublishedState>(f->GetWindowState())});

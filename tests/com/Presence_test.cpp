@@ -163,6 +163,16 @@ TEST_F(UiPresence, AFormIsRaisedRestoredAndClosedThroughItsOwnQueryUnload) {
   EXPECT_TRUE(eventually([] { return ProgramWindows::Running().empty(); }));
 }
 
+TEST_F(UiPresence, TheApplicationTitleIsPublishedBesideTheForms) {
+  auto app = startUi({"Main Window <No configuration>", "title=MonitorTitle"});
+  auto w = published("MonitorTitle", PublishedState::Normal);
+  ASSERT_TRUE(w.has_value());
+  EXPECT_EQ(w->pid, app->pid());
+  EXPECT_TRUE(published("Main Window <No configuration>", PublishedState::Normal).has_value());
+  app->kill(SIGTERM);
+  EXPECT_EQ(app->readLine(), "QueryUnload 3");
+}
+
 TEST_F(UiPresence, AQueryUnloadThatCancelsKeepsTheForm) {
   auto app = startUi({"Kept Window", "keep"});
   auto w = published("Kept Window", PublishedState::Normal);

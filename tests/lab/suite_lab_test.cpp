@@ -357,3 +357,48 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
 }
 
 }  // namespace
+
+// The road of a bus-source change: the master-control simulator (driven by vantorsim) tells
+// the follow engine that bus source 2 of channel 0 now holds entry 3; the engine's bank
+// switches that entry's video input (logical input 6, CAM4) to its output 4 (MON3) through
+// the router control server, and the active board's crosspoint carries it.
+TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
+  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
+  ASSERT_TRUE(Eventually([&] {
+    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
+  })) << ReadFile(bootp)
+      << ReadFile(transfers);
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  const std::string address = AddressOf(kBoards[0].key);
+  auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " 1 --mac " +
+                            kBoards[0].mac + " --ip " + address);
+  ASSERT_EQ(started.code, 0) << started.out;
+  ASSERT_TRUE(Loaded(1, 1)) << Console(1);
+
+  // The engine follows until it has sent two lists: the one for entry 2, then entry 3.
+  const auto road = dir_ / "road.txt";
+  ::system((InServer("timeout 60 " + Build("suite/VantorMonitorFollow/follow-road") + " 2") + " >" + road.string() +
+            " 2>&1 &")
+               .c_str());
+  ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);
+  auto played = RunCommand(InServer(Build("suite/VantorInfoServer/vantorsim") + " play " +
+                                    Source("suite/VantorInfoServer/test/data/bus-change.scn")));
+  ASSERT_EQ(played.code, 0) << played.out;
+  std::string matrix;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        matrix = Shell(1, "matrixShow 1,4,1");
+        return matrix.find("      4     7") != std::string::npos;
+      },
+      20))
+      << matrix << ReadFile(road);
+  const std::string log = ReadFile(road);
+  EXPECT_NE(log.find("Switching Monitor Bank <MON3 bank>, Channel Number = 0, video level = 0, input set = MCIN"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Bus Source Switch sent:input: 6, output: 4, level: STUDIO VIDEO"), std::string::npos) << log;
+}

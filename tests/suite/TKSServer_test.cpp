@@ -142,6 +142,11 @@ class TKSServerTest : public SuiteFixture {
 };
 
 TEST_F(TKSServerTest, StartAndStopRequestsAnnounceAndAnswerTheStatus) {
+  {
+    // Row 13 (the master-control information server's console class) without its class.
+    platform::registry::SettingsStore store;
+    store.deleteTree(platform::registry::Hive::ClassesRoot, "CLSID\\{DF0EA024-B918-11d1-BF81-0060083188E7}");
+  }
   Client a;
   a.advise();
   ASSERT_EQ(a.registerClient(), 1);

@@ -1,5 +1,6 @@
-// A program on UiApplication for the presence tests: presenceapp CAPTION [min] [keep].
-// Its form starts minimised with "min"; with "keep" its QueryUnload cancels. It prints
+// A program on UiApplication for the presence tests: presenceapp CAPTION [min] [keep] [title=T].
+// Its form starts minimised with "min"; with "keep" its QueryUnload cancels; "title=T" makes T
+// its application title. It prints
 // what happens to the form: "front", "state N", "QueryUnload MODE", "Unload".
 #include <iostream>
 #include <string>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   using namespace platform::ui;
-  qt::UiApplication app(argc, argv, "usage: presenceapp CAPTION [min] [keep]\n");
+  qt::UiApplication app(argc, argv, "usage: presenceapp CAPTION [min] [keep] [title=T]\n");
   const auto& args = app.arguments();
   if (args.empty()) {
     std::cerr << "presenceapp: a caption is missing\n";
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     minimised = minimised || args[i] == "min";
     keep = keep || args[i] == "keep";
+    if (args[i].starts_with("title="))
+      app.setApplicationTitle(args[i].substr(6));
   }
   Form form("frmPresence");
   form.SetCaption(args[0]);

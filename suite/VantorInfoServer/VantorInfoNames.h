@@ -1,0 +1,11 @@
+#pragma once
+// The master-control information server's classes.
+
+namespace suite::vantorinfo {
+
+// The server's console class: row 13 ("Vantor Info") of the suite server's table.
+inline constexpr const char* kConsoleClassId = "{DF0EA024-B918-11d1-BF81-0060083188E7}";
+inline constexpr const char* kClassId = "{DF0EA021-B918-11D1-BF81-0060083188E7}";
+inline constexpr const char* kProgId = "Corvane.Vantor.Info.Server";
+
+}  // namespace suite::vantorinfo

@@ -1,0 +1,89 @@
+// The monitor-follow windows drawn offscreen into build/screenshots: the main window with
+// a channel chosen and a monitor pressed, and the progress window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/QtServices.h"
+#include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "suite/VantorMonitorFollow/VMFForm.h"
+#include "suite/VantorMonitorFollow/WaitForm.h"
+#include "suite/VantorMonitorFollow/test/CacheTables.h"
+#include "suite/VantorMonitorFollow/test/EngineFixture.h"
+
+namespace monitor_follow {
+namespace {
+
+using platform::ui::qt::testing::screenshot;
+
+// The test set, an active set without a change under way, and switcher values.
+class ShownControls final : public ControlFactory {
+ public:
+  struct Deck final : SetChangeControl {
+    bool ActiveSetExists() override { return true; }
+    bool IsSetChanging() override { return false; }
+    std::int32_t StartNotify(const std::string&) override { return 1; }
+    void StopNotify(std::int32_t) override {}
+    void ReadyForConfigChange(std::int32_t) override {}
+  };
+  struct Info final : InfoControl {
+    std::int32_t StartNotify() override { return 1; }
+    void StopNotify(std::int32_t) override {}
+    void GetSlots(std::int16_t, std::span<std::int16_t, 18> values) override {
+      for (int i = 0; i < 18; ++i) values[i] = static_cast<std::int16_t>(i % 6);
+    }
+    void GetDelegations(std::span<std::int16_t, 15> states) override { std::fill(states.begin(), states.end(), 0); }
+    void FirstPassDone() override {}
+  };
+  std::unique_ptr<ActiveSetTables> MakeTables() override {
+    return std::make_unique<testing::CacheTables>(testing::EngineCache());
+  }
+  std::unique_ptr<SwitchSender> MakeRouter() override { return std::make_unique<testing::CaptureSender>(); }
+  std::unique_ptr<InfoControl> MakeInfo() override { return std::make_unique<Info>(); }
+  std::unique_ptr<SetChangeControl> MakeCommandDeck() override { return std::make_unique<Deck>(); }
+};
+
+TEST(MonitorFollowWindows, MainWindowWithAChannelChosenAndAMonitorPressed) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  ShownControls controls;
+  ProgramState state(controls, [](int) { FAIL() << "the program ended"; });
+  VMFForm form(state);
+  form.Show();
+  form.ChannelSelect.pickItem(0);
+  state.Config.ChannelPreviews[0].PreviewOutput = 2;
+  state.Config.ChannelPreviews[0].PreviewLevel = 0;
+  state.Config.ChannelPreviews[0].UserDefinedSource[0] = {20, 0, "CLOCK", -1, true};
+  form.UpdateMonitorPreviewSources(0);
+  form.PreviewButton[3]->click();
+  QApplication::processEvents();
+  auto image = screenshot(services.windowOf(form), form, "VMFForm");
+  // The pressed monitor is yellow, the others white; the source names green on black.
+  auto at = [&](const platform::ui::Label& l) {
+    return QColor(image.pixel(l.Left() / 15 + 20, l.Top() / 15 + platform::ui::Form::kMenuBar / 15 + 10));
+  };
+  EXPECT_EQ(at(*form.PreviewButton[3]), QColor(255, 255, 0));
+  EXPECT_EQ(at(*form.PreviewButton[4]), QColor(255, 255, 255));
+  EXPECT_EQ(form.PreviewSourceLabel[3]->Caption(), "SRC3");
+  EXPECT_EQ(form.PreviewSourceLabel[16]->Caption(), "CLOCK");
+  form.Unload();
+}
+
+TEST(MonitorFollowWindows, ProgressWindow) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  WaitForm form;
+  form.Show();
+  form.SetText("Loading switcher inputs...");
+  form.SetRange(40);
+  form.SetProgress(25);
+  QApplication::processEvents();
+  auto image = screenshot(services.windowOf(form), form, "WaitForm");
+  EXPECT_EQ(form.pbProgress.Value(), 25);
+  EXPECT_EQ(form.Caption(), "Please Wait...");
+  form.Unload();
+}
+
+}  // namespace
+}  // namespace monitor_follow

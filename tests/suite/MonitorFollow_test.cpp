@@ -1,0 +1,395 @@
+// The monitor-follow program through the headless UI model, with the real control-center
+// server in a temporary installation root: the start-up guard, the program log, the
+// set-change handshake and the main window. The master-control tables, the router and the
+// switcher's values come from a small test set unless a test says otherwise.
+#include <fstream>
+#include <map>
+
+#include "platform/ui/services/ScriptedUi.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/VantorMonitorFollow/ConfigurationFile.h"
+#include "suite/VantorMonitorFollow/VMFForm.h"
+#include "suite/VantorMonitorFollow/ViewLogForm.h"
+#include "suite/VantorMonitorFollow/test/CacheTables.h"
+#include "suite/VantorMonitorFollow/test/EngineFixture.h"
+#include "suite/clientkit/ControlHost.h"
+#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/clientkit/frmAbout.h"
+#include "suite/crvtabs32/test/TableSet.h"
+#include "tests/suite/SuiteFixture.h"
+
+namespace suite::testing {
+namespace {
+
+using namespace monitor_follow;
+using monitor_follow::testing::CapturedList;
+using platform::ui::Answer;
+using platform::ui::FileDialog;
+
+// The switcher's values of the test set, with the events the test raises.
+class TestInfo final : public InfoControl {
+ public:
+  std::int32_t StartNotify() override { return 11; }
+  void StopNotify(std::int32_t cookie) override { stopped.push_back(cookie); }
+  void GetSlots(std::int16_t board, std::span<std::int16_t, 18> slots) override {
+    for (int i = 0; i < 18; ++i) slots[i] = board == 1 ? this->slots[i] : -1;
+  }
+  void GetDelegations(std::span<std::int16_t, 15> states) override { std::fill(states.begin(), states.end(), 0); }
+  void FirstPassDone() override {}
+  std::array<std::int16_t, 18> slots{0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 5, 6};
+  std::vector<std::int32_t> stopped;
+};
+
+struct Shared {
+  int tablesMade = 0;
+  TestInfo* info = nullptr;
+  std::vector<CapturedList> lists;
+};
+
+class TestRouter final : public SwitchSender {
+ public:
+  explicit TestRouter(Shared& s) : s_(s) {}
+  void SwitchList(std::int16_t n, std::span<const std::int16_t> l, std::span<const std::int16_t> i,
+                  std::span<const std::int16_t> o) override {
+    s_.lists.push_back({{l.begin(), l.begin() + n}, {i.begin(), i.begin() + n}, {o.begin(), o.begin() + n}});
+  }
+
+ private:
+  Shared& s_;
+};
+
+class TestControls final : public ControlFactory {
+ public:
+  explicit TestControls(Shared& s) : s_(s) {}
+  std::unique_ptr<ActiveSetTables> MakeTables() override {
+    ++s_.tablesMade;
+    return std::make_unique<monitor_follow::testing::CacheTables>(monitor_follow::testing::EngineCache());
+  }
+  std::unique_ptr<SwitchSender> MakeRouter() override { return std::make_unique<TestRouter>(s_); }
+  std::unique_ptr<InfoControl> MakeInfo() override {
+    auto info = std::make_unique<TestInfo>();
+    s_.info = info.get();
+    return info;
+  }
+  std::unique_ptr<SetChangeControl> MakeCommandDeck() override { return suite_->MakeCommandDeck(); }
+
+ private:
+  Shared& s_;
+  std::unique_ptr<ControlFactory> suite_ = SuiteControlFactory();
+};
+
+struct ProgramEnded {
+  int code;
+};
+
+class MonitorFollowTest : public SuiteFixture {
+ protected:
+  void SetUp() override {
+    prepare(false);
+    platform::com::setDelivery(&delivery_);
+    platform::registry::SettingsStore store;
+    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+    char templ[] = "/tmp/mfwork.XXXXXX";
+    work_ = ::mkdtemp(templ);
+    ::getcwd(cwd_, sizeof cwd_);
+    ::chdir(work_.c_str());  // where the program log lies
+  }
+  void TearDown() override {
+    window_.reset();
+    requesterHost_.reset();
+    ::chdir(cwd_);
+    std::filesystem::remove_all(work_, ec_);
+    platform::com::setDelivery(nullptr);
+    SuiteFixture::TearDown();
+    EXPECT_EQ(ui_.verify(), "");
+  }
+  // The sample facility, compiled, made the active set through the control-center server.
+  void selectSampleSet() {
+    auto p = platform::sys::Process::start(binary("RouterControl/tools/cfgbuild"),
+                                           {"--compiled", sourceFile("examples/sample-facility/facility.txt").string(),
+                                            (root_ / "Comp" / "SAMPLE.cfg").string()},
+                                           {.outputFile = root_ / "cfgbuild.log"});
+    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
+    bool done = false;
+    requester().on.SelectSetComplete.connect([&](bool ok, const std::string& e) {
+      EXPECT_TRUE(ok) << e;
+      done = true;
+    });
+    requester().SelectSet("SAMPLE");
+    ASSERT_TRUE(runUntil([&] { return done; }));
+  }
+  commanddeckctl::CommandDeckCtl& requester() {
+    if (!requester_) {
+      requesterHost_ = std::make_unique<clientkit::ControlHost>(requesterForm_);
+      requester_ = &requesterHost_->place<commanddeckctl::CommandDeckCtl>("Requester");
+      requester_->SetClientTimeout(600);
+    }
+    return *requester_;
+  }
+  // The main window loaded as the program shows it, after Main.
+  VMFForm& start(std::vector<std::string> args = {}) {
+    EXPECT_TRUE(Main(state_, args));
+    window_ = std::make_unique<VMFForm>(state_);
+    window_->Show();
+    return *window_;
+  }
+  bool runUntil(const std::function<bool()>& done) { return delivery_.runUntil(done, kHangGuard); }
+  std::vector<std::string> logLines() {
+    std::vector<std::string> lines;
+    for (auto& [time, text] : state_.Log.Lines()) lines.push_back(text);
+    return lines;
+  }
+  std::string configFile(const char* name = "follow.mdb") { return (work_ / name).string(); }
+
+  platform::ui::ScriptedUi ui_;
+  platform::ui::ServicesScope scope_{ui_};
+  clientkit::WaitingDelivery delivery_{ui_.loop()};
+  Shared shared_;
+  TestControls controls_{shared_};
+  ProgramState state_{controls_, [](int code) { throw ProgramEnded{code}; }};
+  std::unique_ptr<VMFForm> window_;
+  platform::ui::Form requesterForm_{"RequesterForm"};
+  std::unique_ptr<clientkit::ControlHost> requesterHost_;
+  commanddeckctl::CommandDeckCtl* requester_ = nullptr;
+  std::filesystem::path work_;
+  char cwd_[4096] = {};
+};
+
+TEST(MonitorFollowCommandLine, LogDBAndDesignTimeAreFoundAnywhereInAnyCase) {
+  struct Case {
+    std::vector<std::string> args;
+    bool logging, designTime;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"/logDB"}, true, false},
+      {{"DESIGN-TIME", "logdb"}, true, true},
+      {{"mylogDBfile"}, true, false},
+      {{"log", "DB"}, false, false},
+  };
+  for (const auto& c : cases) {
+    const auto got = ParseCommandLine(c.args);
+    EXPECT_EQ(got.logging, c.logging) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(got.designTime, c.designTime) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(MonitorFollowTest, WithoutAnActiveSetTheProgramRefusesToStart) {
+  ui_.expectMessageBox("You can't run Vantor Monitor Follow & Preview until you have an active set.", Answer::Ok);
+  EXPECT_FALSE(Main(state_, {"logDB"}));
+}
+
+TEST_F(MonitorFollowTest, WithoutLogDBNoLogIsKeptAndTheViewMenuIsHidden) {
+  selectSampleSet();
+  VMFForm& w = start({"design-time"});
+  EXPECT_FALSE(w.MenuView.Visible());
+  state_.AddLogLine("nothing");
+  EXPECT_FALSE(std::filesystem::exists(work_ / "logDB.mdb"));
+  EXPECT_EQ(w.ChannelSelect.ListCount(), 3);
+  EXPECT_EQ(w.Caption(), "Vantor Monitor Follow <No configuration>");
+  EXPECT_FALSE(w.MenuOptions.Enabled());
+  EXPECT_FALSE(w.MenuStartMonitorFollow.Enabled());
+}
+
+TEST_F(MonitorFollowTest, TheLogIsCreatedOpenedFirstAndClosedLastAfterTheRegistrationEnds) {
+  selectSampleSet();
+  VMFForm& w = start({"/logDB"});
+  EXPECT_TRUE(w.MenuView.Visible());
+  ASSERT_TRUE(std::filesystem::exists(work_ / "logDB.mdb"));
+  EXPECT_EQ(logLines().at(0), "Log Opened");
+  EXPECT_NE(w.cdForm().NotifyCookie(), -1);
+  TestInfo* info = shared_.info;
+  ASSERT_NE(info, nullptr);
+  w.MenuFileExit.click();
+  EXPECT_FALSE(w.Loaded());
+  EXPECT_EQ(w.cdForm().NotifyCookie(), -1);
+  EXPECT_FALSE(state_.Log.LogOpen());
+  // Reopened: the last line of the run was "Log Closed".
+  state_.Log.OpenLog();
+  auto lines = logLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 2], "Log Closed");
+}
+
+TEST_F(MonitorFollowTest, TheLogWindowShowsTheLogsRowsAndAboutTheProgram) {
+  selectSampleSet();
+  VMFForm& w = start({"logDB"});
+  ui_.expectForm("ViewLogForm", [](platform::ui::ModalForm& f) {
+    auto& log = dynamic_cast<ViewLogForm&>(f);
+    EXPECT_EQ(log.grid.TextMatrix(0, 1), "Description");
+    EXPECT_EQ(log.grid.TextMatrix(1, 1), "Log Opened");
+    EXPECT_EQ(log.grid.TextMatrix(1, 0).size(), 8u);  // HH:MM:SS, the time of day alone
+    EXPECT_GE(log.grid.ColWidth(1), 11 * 100);
+    f.closedByUser();
+  });
+  w.MenuViewLog.click();
+  ui_.expectForm("frmAbout", [](platform::ui::ModalForm& f) {
+    EXPECT_EQ(dynamic_cast<clientkit::frmAbout&>(f).lblTitle.Caption(), "Corvane Network Suite -- VantorMonitorFollow");
+    f.closedByUser();
+  });
+  w.MenuHelpAbout.click();
+}
+
+TEST_F(MonitorFollowTest, ASetChangeTurnsFollowingOffAcknowledgesOnceAndRebuildsTheCache) {
+  selectSampleSet();
+  VMFForm& w = start();
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Create Monitor Follow Configuration", configFile());
+  w.MenuFileNew.click();
+  w.MenuStartMonitorFollow.click();
+  ASSERT_TRUE(w.IsFollowOn());
+  EXPECT_EQ(w.MenuStartMonitorFollow.Caption(), "Stop Monitor Follow");
+  EXPECT_EQ(shared_.tablesMade, 1);
+  int ready = 0;
+  requester().on.AllClientsReady.connect([&] { ++ready; });
+  bool done = false;
+  requester().on.SelectSetComplete.connect([&](bool, const std::string&) { done = true; });
+  requester().SelectSet("SAMPLE");
+  ASSERT_TRUE(runUntil([&] { return done && w.cdForm().ConfigLoaded; }));
+  EXPECT_FALSE(w.IsFollowOn());
+  EXPECT_EQ(w.MenuStartMonitorFollow.Caption(), "Start Monitor Follow");
+  EXPECT_EQ(shared_.tablesMade, 2);
+  EXPECT_EQ(ready, 1);
+  // The completed change's reaction, once more: nothing while loaded.
+  w.cdForm().MouseDown(4);
+  EXPECT_EQ(shared_.tablesMade, 2);
+  // A start while nothing is loaded is still acknowledged (the server takes it).
+  w.cdForm().MouseDown(3);
+  EXPECT_FALSE(w.cdForm().ConfigLoaded);
+  w.cdForm().MouseDown(3);
+  w.cdForm().MouseDown(4);
+  EXPECT_TRUE(w.cdForm().ConfigLoaded);
+  EXPECT_EQ(shared_.tablesMade, 3);
+}
+
+TEST_F(MonitorFollowTest, TheSampleSetHasNoMasterControlDevicesAndTheProgramEnds) {
+  selectSampleSet();
+  auto real = SuiteControlFactory();
+  ProgramState state(*real, [](int code) { throw ProgramEnded{code}; });
+  ASSERT_TRUE(Main(state, {}));
+  VMFForm w(state);
+  ui_.expectMessageBox("The current active set does not contain any Vantor devices.  This application will close.",
+                       Answer::Ok);
+  EXPECT_THROW(w.Show(), ProgramEnded);
+  EXPECT_EQ(ui_.shownBoxes().back().icon, platform::ui::MessageIcon::Critical);
+}
+
+// The configuration server's master-control fixture set through the real table controls: its
+// one system names channel 7 of a set of two channels, and its tables refuse a row they lack;
+// the build stops with its one failure report and the program ends.
+TEST_F(MonitorFollowTest, TheMasterControlFixtureSetEndsTheBuildWithItsFailureReport) {
+  selectSampleSet();
+  const std::string info = crvtabs::test::kTableSetCpInfo;
+  crvtabs::test::writeFile(root_ / "Config" / "common" / "cp_info", crvtabs::test::Bytes(info.begin(), info.end()));
+  crvtabs::test::writeFile(root_ / "active" / "COMPLETE.CFG", crvtabs::test::tableSet());
+  auto real = SuiteControlFactory();
+  auto tables = real->MakeTables();
+  EXPECT_EQ(tables->NumSystems(), 1);
+  EXPECT_EQ(tables->SystemChannel(0), 7);
+  EXPECT_EQ(tables->NumChannels(), 2);
+  ProgramState state(*real, [](int code) { throw ProgramEnded{code}; });
+  VMFForm w(state);
+  ui_.expectMessageBox("\rSOURCE: VantorMonitorFollow\r\rCheck your configuration", Answer::Ok);
+  EXPECT_THROW(w.Show(), ProgramEnded);
+  ASSERT_EQ(ui_.shownBoxes().size(), 1u);
+  EXPECT_EQ(ui_.shownBoxes()[0].title, "ConfigForm:Load (380)");  // the controls' 0x800A017C
+  EXPECT_EQ(ui_.shownBoxes()[0].text.rfind("ERROR: ", 0), 0u);
+  EXPECT_EQ(ui_.shownBoxes()[0].icon, platform::ui::MessageIcon::Critical);
+}
+
+TEST_F(MonitorFollowTest, ThePreviewPanelShowsTheChannelsSourcesAndSwitchesAPressedOne) {
+  selectSampleSet();
+  VMFForm& w = start();
+  // Before a channel is chosen: empty monitors, presses do nothing.
+  EXPECT_EQ(w.PreviewSourceLabel[0]->Caption(), "");
+  w.PreviewButton[0]->click();
+  // A channel without a configuration: bus sources shown, previews not switched.
+  w.ChannelSelect.pickItem(0);
+  EXPECT_EQ(w.PreviewSourceLabel[2]->Caption(), "SRC2");
+  EXPECT_EQ(w.MonitorInput(2), 12);
+  EXPECT_EQ(w.PreviewSourceLabel[16]->Caption(), "");
+  w.PreviewButton[2]->click();
+  EXPECT_TRUE(shared_.lists.empty());
+
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Create", configFile());
+  w.MenuFileNew.click();
+  EXPECT_EQ(w.Caption(), "Vantor Monitor Follow <follow.mdb>");
+  auto& preview = state_.Config.ChannelPreviews[0];
+  preview.PreviewOutput = 8;
+  preview.PreviewLevel = 0;
+  preview.DefaultSource = 29;
+  preview.UserDefinedSource[0] = {-1, -1, "Clock", -1, true};   // no source: the default
+  preview.UserDefinedSource[1] = {kKey1, -1, "Key", -1, true};  // KEY 1's name replaces it
+  preview.UserDefinedSource[2] = {-1, -1, "", -1, true};        // an empty name: no press
+  w.UpdateMonitorPreviewSources(0);
+  EXPECT_EQ(w.PreviewSourceLabel[16]->Caption(), "Clock");
+  EXPECT_EQ(w.PreviewSourceLabel[17]->Caption(), "SRC5");
+  w.PreviewButton[18]->click();
+  EXPECT_TRUE(shared_.lists.empty());
+  w.PreviewButton[16]->click();
+  w.PreviewButton[3]->click();
+  ASSERT_EQ(shared_.lists.size(), 2u);
+  EXPECT_EQ(shared_.lists[0], (CapturedList{{0}, {29}, {8}}));
+  EXPECT_EQ(shared_.lists[1], (CapturedList{{0}, {13}, {8}}));
+  EXPECT_EQ(w.PreviewButton[3]->BackColor(), kYellow);
+  EXPECT_EQ(w.PreviewButton[16]->BackColor(), kWhite);
+  // A change of another channel refreshes nothing; one of this channel turns the yellow
+  // monitor white.
+  state_.Log.OpenLog();
+  shared_.info->onSourcesChanged(2);
+  EXPECT_EQ(w.PreviewButton[3]->BackColor(), kYellow);
+  for (const auto& line : logLines()) EXPECT_EQ(line.find("Updating Preview sources"), std::string::npos) << line;
+  shared_.info->slots[3] = 4;
+  shared_.info->onSourcesChanged(1);
+  EXPECT_EQ(w.PreviewButton[3]->BackColor(), kWhite);
+  EXPECT_EQ(w.MonitorInput(3), 14);
+  const auto lines = logLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Updating Preview sources for channel 0"), 1);
+}
+
+TEST_F(MonitorFollowTest, NewAndOpenCheckTheFileAndTheSet) {
+  selectSampleSet();
+  VMFForm& w = start();
+  // Start with no bank: following on, nothing sent.
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Create", configFile());
+  w.MenuFileNew.click();
+  w.MenuStartMonitorFollow.click();
+  EXPECT_TRUE(w.IsFollowOn());
+  EXPECT_TRUE(shared_.lists.empty());
+  // The file made under another set.
+  state_.Config.ConfigDatabase->exec("UPDATE [Configuration Information] SET CRC = 5");
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open Monitor Follow Configuration", configFile());
+  ui_.expectMessageBox("created under a different configuration set", Answer::No);
+  w.MenuFileOpen.click();
+  EXPECT_FALSE(w.IsFollowOn());
+  EXPECT_EQ(w.Caption(), "Vantor Monitor Follow <No configuration>");
+  EXPECT_FALSE(w.MenuOptions.Enabled());
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open", configFile());
+  ui_.expectMessageBox("created under a different configuration set", Answer::Yes);
+  w.MenuFileOpen.click();
+  EXPECT_EQ(w.Caption(), "Vantor Monitor Follow <follow.mdb>");
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open", configFile());
+  w.MenuFileOpen.click();  // no question now
+  EXPECT_TRUE(w.MenuStartMonitorFollow.Enabled());
+  // New over an existing file, and Open of a file that is not a configuration.
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Create", configFile());
+  ui_.expectMessageBox("Database already exists.", Answer::Ok);
+  w.MenuFileNew.click();
+  EXPECT_FALSE(state_.Config.ConfigurationOpen);
+  EXPECT_EQ(w.Caption(), "Vantor Monitor Follow <No configuration>");
+  {
+    std::ofstream out(configFile("junk.mdb"), std::ios::binary);
+    out << std::string(2048, 'J');
+  }
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open", configFile("junk.mdb"));
+  ui_.expectMessageBox("file is not a database", Answer::Ok);
+  w.MenuFileOpen.click();
+  EXPECT_FALSE(state_.Config.ConfigDatabase.has_value());
+  EXPECT_EQ(state_.Config.ChannelPreviews[0], ChannelPreview{});
+  // Cancel changes nothing.
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open", std::nullopt);
+  w.MenuFileOpen.click();
+  EXPECT_EQ(ui_.shownBoxes().back().title, "ERROR");
+}
+
+}  // namespace
+}  // namespace suite::testing

@@ -21,7 +21,7 @@ namespace {
 constexpr int kMargin = 120;
 constexpr int kButtonWidth = 1800;
 constexpr int kButtonHeight = 375;
-constexpr int kCharWidth = 120;   // the width of one character of the window's font, in twips
+constexpr int kCharWidth = 105;   // an average character of the window's font, in twips
 constexpr int kLineHeight = 195;  // one line of the BOOTP list
 constexpr int kConfigPageWidth = 7320, kConfigPageHeight = 3600;
 constexpr const char* kBoardTypesWithoutInfo = "XYNEf";
@@ -363,6 +363,7 @@ void CommandDeckForm::TabSelected() {
       break;
     }
     case kConfiguration:
+      Layout();
       RefreshList();
       EnableConfigControls(true);
       if (GetWindowState() == platform::ui::WindowState::Normal)

@@ -9,6 +9,7 @@
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/CommandDeckServer/activation/BoardTable.h"
+#include "suite/CorvaneSocket/CorvaneRegistry.h"
 #include "suite/CorvaneSocket/SocketThread.h"
 #include "suite/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 
@@ -49,16 +50,17 @@ void SendTime(SyncState& s) {
       static_cast<std::uint16_t>(local.tm_mday), static_cast<std::uint16_t>(local.tm_year % 100),
       static_cast<std::uint16_t>(now.tv_nsec / 1000000), 30);
   try {
+    const auto port = suite::socket::CorvaneRegistry().GetCommunicationPort();
     platform::registry::SettingsStore store;
     suite::commanddeck::BoardTable boards;
     boards.Load(store);
     for (const auto& b : boards.Entries()) {
       in_addr a{};
       if (::inet_pton(AF_INET, b.address.c_str(), &a) == 1)
-        s.socket->SendTo(ntohl(a.s_addr), message.GetBytes());
+        s.socket->SendTo(ntohl(a.s_addr), port, message.GetBytes());
     }
   } catch (const std::exception& e) {
-    logLine(std::string("clocksync: the active set's boards cannot be read: ") + e.what());
+    logLine(std::string("clocksync: the time is not sent: ") + e.what());
   }
 }
 
@@ -99,7 +101,8 @@ kj::Promise<void> ClockSyncComponent::startSync(StartSyncContext context) {
     if (s.sessions == 0) {
       s.socket = std::make_unique<suite::socket::SocketThread>(0);
       auto& timer = ServerLoop::current().io().provider->getTimer();
-      ServerLoop::current().tasks().add(s.ticking.wrap(Tick(s, timer.now())));
+      // The last session's end cancels the ticking; that is no failure.
+      ServerLoop::current().tasks().add(s.ticking.wrap(Tick(s, timer.now())).catch_([](kj::Exception&&) {}));
       logLine("clocksync: sending the time every " + std::to_string(Period()) + " s");
     }
     ++s.sessions;

@@ -38,6 +38,14 @@ class CommandDeckTools : public ControlFixture {
     const int code = p.wait().code;
     return code != 0 ? code : readFile(root_ / "tftp.log").find("Error") != std::string::npos ? 1 : 0;
   }
+  // Looks at what a server writes (a file, its log) until `done` holds, within the hang
+  // guard; whether it came.
+  static bool waitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  }
   void writeFile(const std::filesystem::path& path, std::size_t size) {
     std::ofstream out(path, std::ios::binary);
     for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7));
@@ -79,7 +87,11 @@ TEST_F(CommandDeckTools, AnArmedUploadIsAccepted) {
   xfer.ArmUpload(kBoard1, "_active.zip", 60);
   ASSERT_EQ(tftp("put", (root_ / "archive.zip").string(), "logdata/_active.zip"), 0)
       << readFile(root_ / "tftp.log") << serverLog("{0E59A464-1749-11D2-BFC2-0060083188E7}");
-  EXPECT_EQ(std::filesystem::file_size(root_ / "logdata" / "_active.zip"), 700u);
+  // The server keeps the upload aside until its last block and then puts it in place; the
+  // client may end first.
+  const auto uploaded = root_ / "logdata" / "_active.zip";
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(uploaded); }));
+  EXPECT_EQ(std::filesystem::file_size(uploaded), 700u);
   EXPECT_THROW(xfer.ArmUpload(kBoard1, "../x", 60), clientkit::AutomationError);
 }
 
@@ -101,13 +113,9 @@ TEST_F(CommandDeckTools, TimeSyncSendsTheTimeToTheBoardsWhileTheControlLives) {
     }
     host().remove("ClockSyncCtl");
   }
-  // The server's log says when the last session ended (the log is a file: looked at until
-  // the line is there, within the hang guard).
+  // The server's log says when the last session ended.
   const auto log = [&] { return serverLog("{3C1E5B61-7A2D-4E0F-9B8C-5D6E7F8091A2}"); };
-  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
-  while (log().find("clocksync: stopped") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_NE(log().find("clocksync: stopped"), std::string::npos) << log();
+  ASSERT_TRUE(waitFor([&] { return log().find("clocksync: stopped") != std::string::npos; })) << log();
   // Nothing more comes once the session has ended: what was sent before is drained, and
   // the next period passes without a datagram.
   while (boards.pending()) boards.receive();

@@ -770,19 +770,11 @@ void CommandDeckForm::ToggleBoardSelection(Grid& grid, int row, int button) {
   UpdateBoardButtons();
 }
 
-void CommandDeckForm::SelectAll() {
+void CommandDeckForm::ToggleRowsSelected(bool selected) {
   if (!configControlsLoaded_)
     return;
   for (int row = 1; row < BoardInfoGrid.Rows(); ++row)
-    if (BoardInfoGrid.RowData(row) == 0)
-      ToggleBoardSelection(BoardInfoGrid, row, 1);
-}
-
-void CommandDeckForm::UnselectAll() {
-  if (!configControlsLoaded_)
-    return;
-  for (int row = 1; row < BoardInfoGrid.Rows(); ++row)
-    if (BoardInfoGrid.RowData(row) == 1)
+    if (BoardInfoGrid.RowData(row) == (selected ? 1 : 0))
       ToggleBoardSelection(BoardInfoGrid, row, 1);
 }
 

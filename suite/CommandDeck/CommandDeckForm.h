@@ -101,8 +101,8 @@ class CommandDeckForm : public platform::ui::Form {
   // The Board Info/Control tab.
   int GridRowAtPoint(const platform::ui::Grid& grid, int x, int y) const;
   void ToggleBoardSelection(platform::ui::Grid& grid, int row, int button);
-  void SelectAll();
-  void UnselectAll();
+  void SelectAll() { ToggleRowsSelected(false); }
+  void UnselectAll() { ToggleRowsSelected(true); }
   void UpdateBoardButtons();
   void SendBoardCommand(std::int16_t code);
   void ClearFlash();
@@ -215,6 +215,8 @@ class CommandDeckForm : public platform::ui::Form {
  private:
   void FormLoad();
   void QueryUnload(bool& cancel);
+  // Toggles, as a left-button press, every board row whose selection is `selected`.
+  void ToggleRowsSelected(bool selected);
   void LoadTimeSyncForm();
   void UnloadTimeSyncForm();
   void ColourCell(platform::ui::Grid& grid, int row, int col, int back, int fore);

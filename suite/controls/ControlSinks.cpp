@@ -122,29 +122,20 @@ class TransferSink final : public suite::schema::IFileXferNotify::Server {
   }
   kj::Promise<void> transferStarted(TransferStartedContext c) override {
     auto p = c.getParams();
-    Notice n;
-    n.kind = Notice::Kind::Started;
-    n.client = ntohl(p.getClient());
-    n.transfer = p.getTransfer();
+    auto n = of(Notice::Kind::Started, p);
     n.path = p.getPath().cStr();
     n.size = p.getSize();
     return deliver(link_, std::move(n));
   }
   kj::Promise<void> transferProgress(TransferProgressContext c) override {
     auto p = c.getParams();
-    Notice n;
-    n.kind = Notice::Kind::Progress;
-    n.client = ntohl(p.getClient());
-    n.transfer = p.getTransfer();
+    auto n = of(Notice::Kind::Progress, p);
     n.size = p.getBytes();
     return deliver(link_, std::move(n));
   }
   kj::Promise<void> transferStatus(TransferStatusContext c) override {
     auto p = c.getParams();
-    Notice n;
-    n.kind = Notice::Kind::Status;
-    n.client = ntohl(p.getClient());
-    n.transfer = p.getTransfer();
+    auto n = of(Notice::Kind::Status, p);
     n.status = p.getStatus();
     n.timeouts = p.getTimeouts();
     n.text = p.getText().cStr();
@@ -152,6 +143,15 @@ class TransferSink final : public suite::schema::IFileXferNotify::Server {
   }
 
  private:
+  // The notice of a kind for the board and transfer of the event.
+  template <typename Params>
+  static Notice of(Notice::Kind kind, Params p) {
+    Notice n;
+    n.kind = kind;
+    n.client = ntohl(p.getClient());
+    n.transfer = p.getTransfer();
+    return n;
+  }
   std::shared_ptr<SinkLink<Notice>> link_;
 };
 

@@ -111,6 +111,16 @@ class SuiteLab : public ::testing::Test {
     ::system((Comtool("subscribe " + args) + " >" + file.string() + " 2>&1 &").c_str());
   }
 
+  // Clients that hold the control-center server (its BOOTP messages) and the transfer
+  // server (its transfers) in the server namespace, printing into the files; whether both
+  // subscribed.
+  bool SubscribeToBootpAndTransfers(const fs::path& bootp, const fs::path& transfers) const {
+    Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
+    Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
+    return Eventually(
+        [&] { return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1; });
+  }
+
   std::string Console(int board) const { return ReadFile(lab_ / ("b" + std::to_string(board)) / "console.log"); }
   template <typename F>
   static bool Eventually(F&& condition, int seconds = 60) {
@@ -147,12 +157,7 @@ class SuiteLab : public ::testing::Test {
 
 TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt", boards = dir_ / "boards.txt";
-  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] {
-    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
-  })) << ReadFile(bootp)
-      << ReadFile(transfers);
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
 
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
@@ -246,12 +251,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   // The control-center server (BOOTP) and the transfer server (TFTP) serve the boards while
   // a client holds them.
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] {
-    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
-  })) << ReadFile(bootp)
-      << ReadFile(transfers);
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
   ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
@@ -374,12 +374,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
 // LOADING... and comes back.
 TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] {
-    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
-  })) << ReadFile(bootp)
-      << ReadFile(transfers);
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
   // This thread (and the servers it starts, the board status server among them) joins the
   // server namespace, where the boards' hallos arrive; it goes back at the end.
   const int home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);

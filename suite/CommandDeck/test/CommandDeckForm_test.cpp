@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "platform/sys/Process.h"
+
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/CommandDeck/CommandDeckModule.h"
 #include "suite/CommandDeck/test/DeckFixture.h"
 
 namespace suite::commanddeck {
@@ -633,6 +638,26 @@ TEST_F(CommandDeckTest, AFailingHandlerAsksAndNoEndsTheProgram) {
   ui.loop().processEvents();
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(ui.verify(), "");
+}
+
+}  // namespace
+}  // namespace suite::commanddeck
+
+namespace suite::commanddeck {
+namespace {
+
+// One instance: the first start goes on; the program started while it runs ends at once
+// with 0 (it would otherwise show its window until stopped).
+TEST(CommandDeckModuleTest, ASecondStartEndsAtOnce) {
+  platform::registry::testing::TempRoot root;
+  ASSERT_TRUE(CommandDeckModule::FirstInstance());
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto second = platform::sys::Process::start(COMMANDDECK_BINARY, {}, {.outputFile = root.path() / "second.log"});
+  const auto exit = second.wait(std::chrono::seconds(60));  // the hang guard; it ends at once
+  if (!exit)
+    second.signal(SIGKILL);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 0);
 }
 
 }  // namespace

@@ -575,40 +575,31 @@ void CommandDeckForm::FillBoardRows(Grid& grid) {
   rowBoard_.resize(shownRows_ + 1);
 }
 
+void CommandDeckForm::PrepareGrid(Grid& grid, std::initializer_list<const char*> headers) {
+  const int cols = static_cast<int>(headers.size()) + 1;
+  grid.SetRows(1);
+  grid.SetCols(cols);
+  grid.SetCell(cell::BackColor, 0, 0, 0, cols - 1, "");
+  grid.SetCell(cell::ForeColor, 0, 0, 0, cols - 1, "");
+  int col = 1;
+  for (const char* h : headers) SetGridText(grid, h, 0, col++);
+  FillBoardRows(grid);
+}
+
 void CommandDeckForm::InitStatusGrid() {
-  CardWatchGrid.SetRows(1);
-  CardWatchGrid.SetCols(3);
-  CardWatchGrid.SetCell(cell::BackColor, 0, 0, 0, 2, "");
-  CardWatchGrid.SetCell(cell::ForeColor, 0, 0, 0, 2, "");
-  SetGridText(CardWatchGrid, "Status", 0, 1);
-  SetGridText(CardWatchGrid, "Up-time", 0, 2);
-  FillBoardRows(CardWatchGrid);
+  PrepareGrid(CardWatchGrid, {"Status", "Up-time"});
 }
 
 void CommandDeckForm::InitBoardInfoGrid() {
-  BoardInfoGrid.SetRows(1);
-  BoardInfoGrid.SetCols(4);
-  BoardInfoGrid.SetCell(cell::BackColor, 0, 0, 0, 3, "");
-  BoardInfoGrid.SetCell(cell::ForeColor, 0, 0, 0, 3, "");
-  SetGridText(BoardInfoGrid, "Address", 0, 1);
-  SetGridText(BoardInfoGrid, "Configuration", 0, 2);
-  SetGridText(BoardInfoGrid, "Code", 0, 3);
-  FillBoardRows(BoardInfoGrid);
+  PrepareGrid(BoardInfoGrid, {"Address", "Configuration", "Code"});
   for (int row = 0; row < BoardInfoGrid.Rows(); ++row) BoardInfoGrid.SetRowData(row, 0);
   for (int row = 1; row < BoardInfoGrid.Rows(); ++row)
     SetGridText(BoardInfoGrid, AddressToDottedText(rowAddress_[row]), row, 1);
 }
 
 void CommandDeckForm::InitTFTPGrid() {
-  TFTPGrid.SetRows(1);
-  TFTPGrid.SetCols(4);
-  TFTPGrid.SetCell(cell::BackColor, 0, 0, 0, 3, "");
-  TFTPGrid.SetCell(cell::ForeColor, 0, 0, 0, 3, "");
-  SetGridText(TFTPGrid, "Filename", 0, 1);
-  SetGridText(TFTPGrid, "Last Message", 0, 2);
-  SetGridText(TFTPGrid, "% Complete", 0, 3);
+  PrepareGrid(TFTPGrid, {"Filename", "Last Message", "% Complete"});
   TFTPGrid.SetColAlignment(3, 1);  // left, centred vertically
-  FillBoardRows(TFTPGrid);
   transfer_->Resume(transferCookie_);
 }
 

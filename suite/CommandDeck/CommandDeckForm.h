@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -215,6 +216,9 @@ class CommandDeckForm : public platform::ui::Form {
  private:
   void FormLoad();
   void QueryUnload(bool& cancel);
+  // Clears the grid to its header row with the "Board" column and these headers after it,
+  // and fills the board rows.
+  void PrepareGrid(platform::ui::Grid& grid, std::initializer_list<const char*> headers);
   // Toggles, as a left-button press, every board row whose selection is `selected`.
   void ToggleRowsSelected(bool selected);
   void LoadTimeSyncForm();

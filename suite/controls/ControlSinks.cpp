@@ -1,11 +1,14 @@
 #include "suite/controls/ControlSinks.h"
 
+#include <arpa/inet.h>
+
 #include <kj/debug.h>
 
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
 #include "suite/common/schema/boardstat.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
+#include "suite/common/schema/filexfer.capnp.h"
 #include "suite/common/schema/machstat.capnp.h"
 #include "suite/controls/controlsinks.capnp.h"
 
@@ -110,7 +113,53 @@ class MachineSink final : public schema::IMachNotify::Server {
   std::shared_ptr<SinkLink<MachineNotice>> link_;
 };
 
+class TransferSink final : public suite::schema::IFileXferNotify::Server {
+ public:
+  using Notice = TransferNotice;
+  explicit TransferSink(std::shared_ptr<SinkLink<Notice>> link) : link_(std::move(link)) {}
+  kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
+    return answerQuery(c, {capnp::typeId<suite::schema::IFileXferNotify>()});
+  }
+  kj::Promise<void> transferStarted(TransferStartedContext c) override {
+    auto p = c.getParams();
+    auto n = of(Notice::Kind::Started, p);
+    n.path = p.getPath().cStr();
+    n.size = p.getSize();
+    return deliver(link_, std::move(n));
+  }
+  kj::Promise<void> transferProgress(TransferProgressContext c) override {
+    auto p = c.getParams();
+    auto n = of(Notice::Kind::Progress, p);
+    n.size = p.getBytes();
+    return deliver(link_, std::move(n));
+  }
+  kj::Promise<void> transferStatus(TransferStatusContext c) override {
+    auto p = c.getParams();
+    auto n = of(Notice::Kind::Status, p);
+    n.status = p.getStatus();
+    n.timeouts = p.getTimeouts();
+    n.text = p.getText().cStr();
+    return deliver(link_, std::move(n));
+  }
+
+ private:
+  // The notice of a kind for the board and transfer of the event.
+  template <typename Params>
+  static Notice of(Notice::Kind kind, Params p) {
+    Notice n;
+    n.kind = kind;
+    n.client = ntohl(p.getClient());
+    n.transfer = p.getTransfer();
+    return n;
+  }
+  std::shared_ptr<SinkLink<Notice>> link_;
+};
+
 }  // namespace
+
+kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<TransferNotice>> link) {
+  return kj::heap<TransferSink>(std::move(link));
+}
 
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<RouterNotice>> link) {
   return kj::heap<RouterSink>(std::move(link));

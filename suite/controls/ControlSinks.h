@@ -39,6 +39,18 @@ struct ErrorNotice {
   std::string message;
   std::uint64_t time = 0;
 };
+// One event of a board's TFTP transfer from the file-transfer server: the transfer's start
+// (path, size), its progress (bytes done) or its status (code, time-outs, text).
+struct TransferNotice {
+  enum class Kind { Started, Progress, Status } kind = Kind::Status;
+  std::uint32_t client = 0;  // the board's IPv4 address, host byte order
+  std::uint16_t transfer = 0;
+  std::string path;
+  std::uint32_t size = 0;  // Started: the size; Progress: the bytes done
+  std::uint16_t status = 0;
+  std::uint32_t timeouts = 0;
+  std::string text;
+};
 struct MachineNotice {
   std::int32_t cookie = 0;
   std::int16_t machine = 0;
@@ -57,6 +69,7 @@ kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<RouterNotic
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<BoardNotice>> link);
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<ErrorNotice>> link);
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<MachineNotice>> link);
+kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<TransferNotice>> link);
 
 // A control's notify object, made on first use; `handle` runs on the user-interface loop
 // for each notice while the object lives. Destroying it returns at once.

@@ -4,7 +4,10 @@
 // what they do to subscribed clients; the boards obey the control center's board commands
 // and switch a take sent from the PC on the legacy link.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,7 +18,12 @@
 #include <string>
 #include <thread>
 
+#include "platform/com/Delivery.h"
+#include "platform/ui/services/HeadlessUi.h"
+#include "suite/CommandDeck/CommandDeckForm.h"
+#include "suite/CommandDeck/ServerControls.h"
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
+#include "suite/clientkit/WaitingDelivery.h"
 #include "tests/lab/LabRun.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +111,16 @@ class SuiteLab : public ::testing::Test {
     ::system((Comtool("subscribe " + args) + " >" + file.string() + " 2>&1 &").c_str());
   }
 
+  // Clients that hold the control-center server (its BOOTP messages) and the transfer
+  // server (its transfers) in the server namespace, printing into the files; whether both
+  // subscribed.
+  bool SubscribeToBootpAndTransfers(const fs::path& bootp, const fs::path& transfers) const {
+    Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
+    Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
+    return Eventually(
+        [&] { return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1; });
+  }
+
   std::string Console(int board) const { return ReadFile(lab_ / ("b" + std::to_string(board)) / "console.log"); }
   template <typename F>
   static bool Eventually(F&& condition, int seconds = 60) {
@@ -139,12 +157,7 @@ class SuiteLab : public ::testing::Test {
 
 TEST_F(SuiteLab, StudioSelectedThroughTheControlCenterBootsItsRoutingBoards) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt", boards = dir_ / "boards.txt";
-  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] {
-    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
-  })) << ReadFile(bootp)
-      << ReadFile(transfers);
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
 
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
@@ -238,12 +251,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   // The control-center server (BOOTP) and the transfer server (TFTP) serve the boards while
   // a client holds them.
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
-  Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
-  Subscribe("Corvane.TFTP.Server IFileXfer.advise --sink IFileXferNotify", transfers);
-  ASSERT_TRUE(Eventually([&] {
-    return Count(ReadFile(bootp), "cookie") == 1 && Count(ReadFile(transfers), "cookie") == 1;
-  })) << ReadFile(bootp)
-      << ReadFile(transfers);
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
   ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
@@ -401,4 +409,109 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Bus Source Switch sent:input: 6, output: 4, level: STUDIO VIDEO"), std::string::npos) << log;
+}
+
+// CommandDeck's window in this process over the lab's installation (the servers that listen
+// on the lab's network run in the server namespace, held there by clients): STUDIO chosen
+// on its Configuration tab with "Select and Reboot", the two boards on the CardWatch tab with
+// their configuration checks, their transfers on the TFTP Status tab and their BOOTP replies
+// on the Bootp tab; then the first board rebooted from the Board Info/Control tab shows
+// LOADING... and comes back.
+TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
+  // This thread (and the servers it starts, the board status server among them) joins the
+  // server namespace, where the boards' hallos arrive; it goes back at the end.
+  const int home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+  const int serverNs = ::open(("/var/run/netns/" + server_).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(serverNs, 0) << server_;
+  ASSERT_EQ(::setns(serverNs, CLONE_NEWNET), 0);
+  ::close(serverNs);
+
+  ::setenv("CORVANE_ROOT", root_.c_str(), 1);
+  platform::ui::HeadlessUi ui;
+  platform::ui::ServicesScope scope(ui);
+  suite::clientkit::WaitingDelivery delivery(ui.loop());
+  platform::com::setDelivery(&delivery);
+  {
+    suite::commanddeck::ServerControls controls;
+    suite::commanddeck::CommandDeckForm form(controls);
+    form.EndProgram = [] { ADD_FAILURE() << "the program would end"; };
+    form.Load();
+    const auto runUntil = [&](const std::function<bool()>& done, int seconds) {
+      return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
+    };
+    int studio = -1;
+    for (int i = 0; i < form.ConfigList.ListCount(); ++i)
+      if (form.ConfigList.List(i) == "STUDIO")
+        studio = i;
+    ASSERT_GE(studio, 0);
+    form.ConfigList.clickItem(studio);
+    form.ActivateButton.click();  // Select and Reboot is chosen at start
+    ASSERT_TRUE(runUntil([&] { return form.ConfigControlsLoaded() && !form.ccControlForm().ChangeInProgress(); }, 120));
+    EXPECT_EQ(form.CurrentSetLabel.Caption(), "STUDIO");
+
+    // STUDIO's two routing boards, at the rows of their addresses.
+    std::string address[2];
+    int row[2];
+    for (int i = 0; i < 2; ++i) {
+      address[i] = AddressOf(kBoards[i].key);
+      in_addr a{};
+      ::inet_pton(AF_INET, address[i].c_str(), &a);
+      row[i] = form.IP2GridRow(static_cast<std::int32_t>(ntohl(a.s_addr)));
+      EXPECT_GE(row[i], 1) << address[i];
+      auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
+                                std::to_string(i + 1) + " --mac " + kBoards[i].mac + " --ip " + address[i]);
+      ASSERT_EQ(started.code, 0) << started.out;
+    }
+    auto& cards = form.CardWatchGrid;
+    auto& info = form.BoardInfoGrid;
+    auto& tftp = form.TFTPGrid;
+    const auto running = [&](int row) {
+      const auto state = cards.TextMatrix(row, 1);
+      return !state.empty() && state != "Inactive" && state != "LOADING..." &&
+             cards.cellBackColor(row, 1) == suite::commanddeck::colour::Green;
+    };
+    // Both boards booted: LOADING... while they download, then running states, their
+    // transfers done, the configuration check OK.
+    bool loading[2] = {false, false};
+    EXPECT_TRUE(runUntil(
+        [&] {
+          for (int i = 0; i < 2; ++i) loading[i] = loading[i] || cards.TextMatrix(row[i], 1) == "LOADING...";
+          for (int r : row)
+            if (!running(r) || info.TextMatrix(r, 2) != "OK" ||
+                !tftp.TextMatrix(r, 2).starts_with("Transfer succeeded"))
+              return false;
+          return true;
+        },
+        120))
+        << cards.TextMatrix(row[0], 1) << " / " << cards.TextMatrix(row[1], 1) << " / " << info.TextMatrix(row[0], 2)
+        << " / " << info.TextMatrix(row[1], 2) << " / " << tftp.TextMatrix(row[0], 2) << " / "
+        << tftp.TextMatrix(row[1], 2) << "\n"
+        << Console(1);
+    EXPECT_TRUE(loading[0] && loading[1]);
+    EXPECT_EQ(info.TextMatrix(row[0], 3), "OK");
+    EXPECT_EQ(info.TextMatrix(row[1], 3), "OK");
+    for (int i = 0; i < 2; ++i) {
+      bool listed = false;
+      for (int l = 0; l < form.BootpList.ListCount(); ++l)
+        listed = listed || form.BootpList.List(l).find("Bootp reply sent to " + address[i]) != std::string::npos;
+      EXPECT_TRUE(listed) << address[i];
+    }
+
+    // The first board rebooted from the Board Info/Control tab (its files are up to date: no
+    // transfer): its up-time starts again and it comes back running.
+    const auto before = cards.RowData(row[0]);
+    form.TabStrip1.clickTab(suite::commanddeck::kBoardInfo);
+    form.ToggleBoardSelection(info, row[0], 1);
+    form.BoardRebootButton.click();
+    EXPECT_TRUE(runUntil([&] { return cards.RowData(row[0]) < before && running(row[0]); }, 120))
+        << cards.TextMatrix(row[0], 1) << " " << cards.RowData(row[0]) << " (before " << before << ")\n"
+        << Console(1);
+    EXPECT_TRUE(Loaded(1, 2)) << Console(1);
+    form.Unload();
+  }
+  platform::com::setDelivery(nullptr);
+  ::setns(home, CLONE_NEWNET);
+  ::close(home);
 }

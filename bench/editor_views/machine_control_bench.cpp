@@ -24,6 +24,7 @@
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "platform/ui/controls/Grid.h"
+#include "bench/editor_views/OpenView.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 using namespace orin::editor;
@@ -45,22 +46,9 @@ std::shared_ptr<Document> Facility(int devices) {
   return doc;
 }
 
-// Opens machine control in the view the factory makes and answers the seconds it
-// took; negative when the grid does not hold every device's row.
-double Open(orin::editor::fixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows, bool close = true) {
-  TableManager::Registration registration(kMachineControl, factory);
-  const auto start = Clock::now();
-  main.TableManager().Display(kMachineControl, "");
-  double took = std::chrono::duration<double>(Clock::now() - start).count();
-  const auto& views = main.TableManager().TableViews();
-  auto view = views.empty() ? nullptr : views.front().second->BaseView();
-  if (!view || view->LastRow() < rows)
-    took = -1;
-  if (close) {
-    main.CloseAllViews();
-    DeferredRelease::Flush();
-  }
-  return took;
+double Open(orin::editor::fixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows,
+            bool keepOpen = false) {
+  return bench::OpenView(main, kMachineControl, factory, rows, keepOpen);
 }
 
 // One bracket renaming the first `count` added devices from the other letter to
@@ -113,7 +101,7 @@ void BM_MachineControlOnFacility(benchmark::State& state) {
     first = !first;
   }
   // The refresh: the view open, 500 devices renamed in one bracket, twice over.
-  Open(main, withField, devices, false);
+  Open(main, withField, devices, true);
   auto view = main.TableManager().TableViews().front().second->BaseView();
   int rebuilds = 0;
   std::string list = view->FlexGrid->ColComboList(1);

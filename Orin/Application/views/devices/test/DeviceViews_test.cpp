@@ -209,6 +209,8 @@ TEST_F(DeviceViewsTest, ThePlainViewsDescriptionsOnTheirFixtures) {
     auto view = open(TABLE_STATUSDISPLAYHEADER);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->MaximumRows(), 10);
+    edit(*view, 2, 1, std::string(60, 'H'));
+    EXPECT_EQ(shown(*view, 2, 1), std::string(59, 'H')) << "the 60th character is refused";
     edit(*view, 1, 1, "  CENTRE  ");
     ASSERT_TRUE(command(*view, UserCommand::APPLY));
     EXPECT_EQ(ToText(doc_->Table(TABLE_STATUSDISPLAYHEADER)->Rows().front()->GetValue(STATUSDISPLAY_PROP_HEADER))
@@ -236,6 +238,28 @@ TEST_F(DeviceViewsTest, ThePlainViewsDescriptionsOnTheirFixtures) {
     ASSERT_TRUE(view);
     EXPECT_EQ(listTexts(*view, 2).size(), 2u);
     EXPECT_EQ(help(*view, PARTYLINEDESCRIPTION_PROP_PROTOCOLTYPE).substr(0, 20), "The protocol specifi");
+  }
+}
+
+TEST_F(DeviceViewsTest, TheDeviceListsOfTheCodeAndTallyViews) {
+  load("facility");
+  auto contains = [](const std::vector<std::string>& v, const std::string& t) { return std::ranges::count(v, t) == 1; };
+  {
+    // Only In devices are offered; a code of 0 is taken by the view and marked by the table.
+    auto view = open(TABLE_DXC1DEVICECODES);
+    ASSERT_TRUE(view);
+    const auto machines = listTexts(*view, 1);
+    EXPECT_TRUE(contains(machines, "VTR1"));
+    EXPECT_FALSE(contains(machines, "MC1")) << "an Out device";
+    edit(*view, 1, 2, "0");
+    EXPECT_EQ(shown(*view, 1, 2), "0");
+  }
+  {
+    auto view = open(TABLE_TALLYDEPENDENCY);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(contains(listTexts(*view, 4), "CAM1TAL / 1")) << "a relay shows as its device and number";
+    EXPECT_TRUE(contains(listTexts(*view, 1), "CAM1TAL"));
+    EXPECT_FALSE(contains(listTexts(*view, 1), "PANEL1")) << "a panel is no tally device";
   }
 }
 

@@ -120,6 +120,12 @@ TEST_F(MachineControlFieldTest, OfferedRowsAreKeysAndOtherRowsNamesWithTheirKeyI
   EXPECT_EQ(text(3), "0");
   field.SetValue(grid, 3, VALUE_TYPE_TEXT, Value(std::string("MCB")));
   EXPECT_EQ(text(3), std::to_string(mc2->Id()));
+
+  // The column width is computed in 32 bits: 600 characters do not wrap around.
+  EXPECT_EQ(grid.ColWidth(1), 16 * 60 + 220);
+  field.SetWidthInCharacters(600);
+  field.InitializeColumn(doc, grid);
+  EXPECT_EQ(grid.ColWidth(1), 600 * 60 + 220);
 }
 
 TEST_F(MachineControlFieldTest, OneRefreshPerBracketResetsTheCellsOfVanishedKeys) {

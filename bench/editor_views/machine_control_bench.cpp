@@ -23,8 +23,8 @@
 #include "Orin/TableModel/global/DeviceTypes.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
-#include "platform/ui/controls/Grid.h"
 #include "bench/editor_views/OpenView.h"
+#include "platform/ui/controls/Grid.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 using namespace orin::editor;

@@ -21,11 +21,11 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
                           &OutputSetView(), &OutputSet6350View(), &OutputSet6120LView(), &OutputSet6120DView()})
       v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     // The device, party-line, status display and tally views, each at its table type's place.
-    for (const auto* p : {&MachineControlView(), &MachinesView(), &ProtocolDependentDevicesView(),
-                          &DelegationGroupsView(), &DXC1DeviceCodesView(), &PartyLineDescriptionView(),
-                          &PartyLineInputView(), &PartyLineOutputView(), &PartyLineLevelView(),
-                          &StatusDisplayHeaderView(), &VGAStatusDisplayView(), &StatusLevelView(),
-                          &StatusOutputView(), &TallyRelayView(), &TallyDependencyView()})
+    for (const auto* p :
+         {&MachineControlView(), &MachinesView(), &ProtocolDependentDevicesView(), &DelegationGroupsView(),
+          &DXC1DeviceCodesView(), &PartyLineDescriptionView(), &PartyLineInputView(), &PartyLineOutputView(),
+          &PartyLineLevelView(), &StatusDisplayHeaderView(), &VGAStatusDisplayView(), &StatusLevelView(),
+          &StatusOutputView(), &TallyRelayView(), &TallyDependencyView()})
       v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     return v;
   }();

@@ -74,8 +74,7 @@ void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bRe
       break;
     case MACHINECONTROL_PROP_DEVICEFIELD: {
       auto* record = ctx.view.GetRowData(nRow);
-      const bool uncommitted =
-          !record || record->RowState() == ROWSTATE_EMPTY || record->RowState() == ROWSTATE_NEW;
+      const bool uncommitted = !record || record->RowState() == ROWSTATE_EMPTY || record->RowState() == ROWSTATE_NEW;
       bReadOnly = !(uncommitted || kind == TABLE_NONE);
       break;
     }
@@ -169,8 +168,7 @@ ViewDescription Make() {
        16, true, true},
       {"Delegation Group", MACHINECONTROL_PROP_DELEGATIONGROUP,
        FieldSpec::RowList(TableRef::Type(TABLE_DELEGATIONGROUPS), CRIT_NONE, true), 17, false, false},
-      {"In/Out", MACHINECONTROL_PROP_INOUT, FieldSpec::Enumeration(ENUM_MACHINECONTROL_INOUT, false), 8, false,
-       false},
+      {"In/Out", MACHINECONTROL_PROP_INOUT, FieldSpec::Enumeration(ENUM_MACHINECONTROL_INOUT, false), 8, false, false},
       {"Associated Name", MACHINECONTROL_PROP_ASSOCFIELD, associated, 16, false, false},
       {"Preroll", MACHINECONTROL_PROP_PREROLL, FieldSpec::String(5, "9CC99"), 11, false, false},
   };

@@ -37,9 +37,9 @@ ViewDescription MakeMachines() {
       {"Port", MACHINES_PROP_PORT, FieldSpec::Numeric(2), 9, false, true},
       {"Address", MACHINES_PROP_ADDRESS, FieldSpec::String(4), 16, false, true},
   };
-  d.checks = NameChecks(MACHINES_PROP_NAME,
-                        "The machine's name cannot be left blank.  Please enter a name for the machine.",
-                        "That name is already being used by another machine.  Each machine's name must be unique.");
+  d.checks =
+      NameChecks(MACHINES_PROP_NAME, "The machine's name cannot be left blank.  Please enter a name for the machine.",
+                 "That name is already being used by another machine.  Each machine's name must be unique.");
   d.checks.push_back({F::OnlyOneSonyMachinePerPort,
                       {},
                       "",

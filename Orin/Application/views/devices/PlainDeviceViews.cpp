@@ -160,8 +160,8 @@ ViewDescription MakeVGAStatusDisplay() {
 
 ViewDescription MakeStatusLevel() {
   auto d = Plain("StatusLevelView", TABLE_STATUSLEVEL, "Status Level");
-  d.columns = {{"Level", STATUSLEVEL_PROP_SWITCHERLEVEL, Rows(TABLE_SWITCHERDESCRIPTION, CRIT_NONE, false), 30, false,
-                false}};
+  d.columns = {
+      {"Level", STATUSLEVEL_PROP_SWITCHERLEVEL, Rows(TABLE_SWITCHERDESCRIPTION, CRIT_NONE, false), 30, false, false}};
   d.help = {{STATUSLEVEL_PROP_SWITCHERLEVEL,
              "The level that will have its status shown on a V board's display.  The display will show levels in the "
              "order that they are entered into this table."}};
@@ -188,8 +188,8 @@ ViewDescription MakeStatusOutput() {
 ViewDescription MakeTallyRelay() {
   auto d = Plain("TallyRelayView", TABLE_TALLYRELAY, "Tally Relay");
   d.columns = {
-      {"Tally Device", TALLYRELAY_PROP_TALLYDEVICE, Rows(TABLE_KPDDEVICES, KPDDEVICES_CRIT_IS_MI6140T_TSLUMD_UMD7C_TALLYEX),
-       20, false, true},
+      {"Tally Device", TALLYRELAY_PROP_TALLYDEVICE,
+       Rows(TABLE_KPDDEVICES, KPDDEVICES_CRIT_IS_MI6140T_TSLUMD_UMD7C_TALLYEX), 20, false, true},
       {"Relay", TALLYRELAY_PROP_RELAYNUMBER, FieldSpec::Numeric(2), 10, false, true},
       {"Logical Input", TALLYRELAY_PROP_LOGICALINPUT, Rows(TABLE_LOGICALINPUT, CRIT_NONE), 20, false, true},
   };
@@ -207,8 +207,8 @@ ViewDescription MakeTallyRelay() {
 ViewDescription MakeTallyDependency() {
   auto d = Plain("TallyDependencyView", TABLE_TALLYDEPENDENCY, "Tally Dependency");
   d.columns = {
-      {"Name", TALLYDEPENDENCY_PROP_OPTODEVICE, Rows(TABLE_KPDDEVICES, KPDDEVICES_CRIT_ISMI6140T_OR_MCS_TALY_OR_TALLYEX),
-       13, false, true},
+      {"Name", TALLYDEPENDENCY_PROP_OPTODEVICE,
+       Rows(TABLE_KPDDEVICES, KPDDEVICES_CRIT_ISMI6140T_OR_MCS_TALY_OR_TALLYEX), 13, false, true},
       {"Opto", TALLYDEPENDENCY_PROP_OPTONUMBER, FieldSpec::String(2, "99"), 10, false, true},
       {"Logical Output", TALLYDEPENDENCY_PROP_LOGICALOUTPUT, Rows(TABLE_LOGICALOUTPUT, CRIT_NONE), 13, false, true},
       {"Tally", TALLYDEPENDENCY_PROP_TALLYRELAY, Rows(TABLE_TALLYRELAY, TALLYRELAY_CRIT_MI6140T_OR_TALLYEX), 13, false,
@@ -231,10 +231,10 @@ ViewDescription MakeTallyDependency() {
 
 }  // namespace
 
-#define DEVICE_VIEW(Name, Maker)             \
-  const ViewDescription& Name() {            \
+#define DEVICE_VIEW(Name, Maker)              \
+  const ViewDescription& Name() {             \
     static const ViewDescription d = Maker(); \
-    return d;                                \
+    return d;                                 \
   }
 DEVICE_VIEW(DelegationGroupsView, MakeDelegationGroups)
 DEVICE_VIEW(DXC1DeviceCodesView, MakeDXC1)

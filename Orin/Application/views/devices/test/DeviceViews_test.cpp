@@ -39,8 +39,10 @@ class DeviceViewsTest : public ViewsTest {
   void loadMachineControl() {
     load("machines");
     auto panels = doc_->Table(TABLE_KPDDEVICES);
-    AddRow(panels, {{KPDDEVICES_PROP_NAME, std::string("MI4")}, {KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_MI61404}}});
-    AddRow(panels, {{KPDDEVICES_PROP_NAME, std::string("MC2")}, {KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_MC6100}}});
+    AddRow(panels,
+           {{KPDDEVICES_PROP_NAME, std::string("MI4")}, {KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_MI61404}}});
+    AddRow(panels,
+           {{KPDDEVICES_PROP_NAME, std::string("MC2")}, {KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_MC6100}}});
     auto channel = AddRow(doc_->Table(TABLE_MASTERCONTROLDESC), {{MASTERCONTROLDESC_PROP_NAME, std::string("CHAN1")}});
     AddRow(doc_->Table(TABLE_MACHINECONTROL), {{MACHINECONTROL_PROP_MCS, channel}});
   }
@@ -110,8 +112,8 @@ TEST_F(DeviceViewsTest, PrerollsReadAsSecondsAndFrames) {
     const char* shown;
   };
   const Case cases[] = {
-      {"", "00:00"}, {"5", "05:00"}, {"1:15", "01:15"}, {"0:45", "01:15"}, {"2:", "02:00"},
-      {":10", "00:10"}, {"75", "59:00"}, {"-3", "00:00"}, {"abc", "00:00"}, {"9:99", "12:09"},
+      {"", "00:00"},    {"5", "05:00"},  {"1:15", "01:15"}, {"0:45", "01:15"}, {"2:", "02:00"},
+      {":10", "00:10"}, {"75", "59:00"}, {"-3", "00:00"},   {"abc", "00:00"},  {"9:99", "12:09"},
   };
   for (const auto& c : cases) EXPECT_EQ(views::NormalisedPreroll(c.typed), c.shown) << '"' << c.typed << '"';
   // Through the grid: typed into a machine's preroll, shown normalised.

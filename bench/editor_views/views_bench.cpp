@@ -5,7 +5,6 @@
 // hooks and checks made.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/editor_views/InTurns.h"
@@ -16,6 +15,7 @@
 #include "Orin/Application/views/DescribedView.h"
 #include "Orin/Application/views/ViewCatalog.h"
 #include "Orin/Application/views/router/RouterViews.h"
+#include "bench/editor_views/OpenView.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
@@ -25,7 +25,6 @@ using namespace orin::editor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int32_t kNetwork = orin::model::TABLE_NETWORKDESCRIPTION;
 
 std::shared_ptr<orin::model::Document> Boards(int rows) {
@@ -41,20 +40,8 @@ std::shared_ptr<orin::model::Document> Boards(int rows) {
   return doc;
 }
 
-// Opens the table in the view the factory makes, closes it, and answers the seconds it
-// took to open; a negative answer when the grid did not hold every row.
 double OpenOnce(fixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows) {
-  TableManager::Registration registration(kNetwork, factory);
-  const auto start = Clock::now();
-  main.TableManager().Display(kNetwork, "");
-  double took = std::chrono::duration<double>(Clock::now() - start).count();
-  const auto& views = main.TableManager().TableViews();
-  auto view = views.empty() ? nullptr : views.front().second->BaseView();
-  if (!view || view->LastRow() < rows)
-    took = -1;
-  main.CloseAllViews();
-  DeferredRelease::Flush();
-  return took;
+  return bench::OpenView(main, kNetwork, factory, rows);
 }
 
 void BM_OpenNetworkDescription(benchmark::State& state) {

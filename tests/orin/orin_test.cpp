@@ -301,6 +301,27 @@ TEST_F(OrinTest, AnInputSetMadeInTheControlPanelSetsDialogIsSavedWithItsRows) {
   EXPECT_EQ(rows, (std::vector<std::string>{"set=/CAM1", "set=/VTR1"}));
 }
 
+TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/machine-control.txt");
+  const fs::path shot = root_.path() / "machine-control.png";
+  const std::size_t at = lines.find("/tmp/machine-control.png");
+  ASSERT_NE(at, std::string::npos);
+  lines.replace(at, std::string("/tmp/machine-control.png").size(), shot.string());
+  std::string output;
+  const int code = orin({"--run", script("machine-control.txt", lines)}, output);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_EQ(Read(shot).substr(0, 4), "\x89PNG");
+  // The saved machine-control records read back as set files: the row chosen in the
+  // view holds the interface, "In" and the preroll typed as 0:45.
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  std::vector<std::string> rows;
+  for (const auto& r : set.table(orin::classic::LegacyTable::MachineControl)->records())
+    rows.push_back(r.field("Device Name").asText() + "/" + r.field("Device Type").asText() + "/" +
+                   r.field("I/O").asText() + "/" + r.field("Preroll").asText());
+  EXPECT_NE(std::ranges::find(rows, "MI4/MI6140/4/In/01:15"), rows.end()) << ::testing::PrintToString(rows);
+}
+
 TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitCleanly) {
   // The validation demonstration opens the sample's table views; a shot of the main window
   // is taken before its quit.

@@ -59,6 +59,11 @@ std::shared_ptr<NumericField> CreateNumericField(int16_t nMaxLength) {
   return make<NumericField>("Function CreateNumericField", [&](NumericField& f) { f.SetMaxLength(nMaxLength); });
 }
 
+std::shared_ptr<MachineControlField> CreateMachineControlField(bool bSorted) {
+  return make<MachineControlField>("Function CreateMachineControlField",
+                                   [&](MachineControlField& f) { f.SetSorted(bSorted); });
+}
+
 std::shared_ptr<OverloadedField> CreateOverloadedField(bool bSorted) {
   return make<OverloadedField>("Function CreateOverloadedField", [&](OverloadedField& f) { f.SetSorted(bSorted); });
 }

@@ -14,6 +14,7 @@
 #include "Orin/Application/fields/CharacterToggleField.h"
 #include "Orin/Application/fields/CheckedField.h"
 #include "Orin/Application/fields/ListField.h"
+#include "Orin/Application/fields/MachineControlField.h"
 #include "Orin/Application/fields/NumericField.h"
 #include "Orin/Application/fields/OverloadedField.h"
 #include "Orin/Application/fields/RowAndConstantListField.h"
@@ -43,6 +44,8 @@ std::shared_ptr<ListField> CreateEnumerationField(const EnumerationMapPtr& oMap,
                                                   const std::optional<orin::model::Value>& vDefault = std::nullopt,
                                                   bool bSorted = false);
 std::shared_ptr<NumericField> CreateNumericField(int16_t nMaxLength = 0);
+// A machine-control device column, sorted unless bSorted is false; its tables follow.
+std::shared_ptr<MachineControlField> CreateMachineControlField(bool bSorted = true);
 std::shared_ptr<OverloadedField> CreateOverloadedField(bool bSorted = true);
 std::shared_ptr<RowAndConstantListField> CreateRowAndEnumerationListField(const EnumerationMapPtr& oMap,
                                                                           const TablePtr& oTable,

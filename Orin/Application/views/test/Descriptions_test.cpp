@@ -13,6 +13,13 @@
 #include "Orin/Application/views/ViewCatalog.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/tables/TableDescription.h"
+#include "Orin/TableModel/tables/machines/DXC1DeviceCodesTable.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/machines/MachinesTable.h"
+#include "Orin/TableModel/tables/machines/ProtoDependDevicesTable.h"
+#include "Orin/TableModel/tables/machines/TallyRelayTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
+#include "Orin/TableModel/tables/partyline/PartyLineTables.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 
@@ -33,6 +40,26 @@ const Difference kDifferences[] = {
     {orin::model::TABLE_KPDDEVICES, 12, "the in panel is an overloaded list of the devices"},
     {orin::model::TABLE_KPDDEVICES, 15, "the output side is one overloaded list over the output sets and outputs"},
     {orin::model::TABLE_KPDDEVICES, 21, "the out panel is an overloaded list of the devices"},
+    // The device views.
+    {orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_DEVICEFIELD,
+     "the device is one machine-control field over the four kinds of device"},
+    {orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_ASSOCFIELD,
+     "the associated name is one overloaded list over inputs, outputs, machines and interfaces"},
+    {orin::model::TABLE_MACHINE, orin::model::MACHINES_PROP_PORT, "the port is a numeric field of two digits"},
+    {orin::model::TABLE_PROTODEPENDDEVICES, orin::model::PROTODEPENDDEVICES_PROP_PORT,
+     "the port is a numeric field of two digits"},
+    {orin::model::TABLE_DXC1DEVICECODES, orin::model::DXC1DEVICECODES_PROP_CODE,
+     "the code is a numeric field of two digits"},
+    {orin::model::TABLE_PARTYLINEDESCRIPTION, orin::model::PARTYLINEDESCRIPTION_PROP_POLLINGNUMBER,
+     "the poll number is a numeric field of three digits"},
+    {orin::model::TABLE_PARTYLINEINPUT, orin::model::PARTYLINEINPUT_PROP_PARTYLINEINPUT,
+     "the party-line input is a numeric field of three digits"},
+    {orin::model::TABLE_PARTYLINEOUTPUT, orin::model::PARTYLINEOUTPUT_PROP_PARTYLINEOUTPUT,
+     "the party-line output is a numeric field of three digits"},
+    {orin::model::TABLE_PARTYLINELEVELS, orin::model::PARTYLINELEVEL_PROP_PARTYLINELEVELNUMBER,
+     "the party-line level is a numeric field of one digit"},
+    {orin::model::TABLE_TALLYRELAY, orin::model::TALLYRELAY_PROP_RELAYNUMBER,
+     "the relay is a numeric field of two digits"},
     {orin::model::TABLE_PASSWORD, 1, "the level is a numeric field of two digits"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, 0, "the switcher is picked from a list or typed: a row combo"},
     {orin::model::TABLE_SWITCHERDESCRIPTION, 6, "#In is a numeric field of four digits"},
@@ -59,6 +86,15 @@ const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
      orin::model::KPDDEVICES_PROP_OUTPUTSET},
     {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_OUTPUTSETFIELDPART2},
      orin::model::KPDDEVICES_PROP_OUTPUTKPDDEVICE},
+    // The machine-control device column stands for the device references it chooses among.
+    {{orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_DEVICEFIELD},
+     orin::model::MACHINECONTROL_PROP_KPDDEVICE},
+    {{orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_ASSOCFIELD},
+     orin::model::MACHINECONTROL_PROP_ASSOCLOGICALINPUT},
+};
+// Columns that show a property the row derives, which is no stored column of the table.
+const std::set<std::pair<int32_t, int32_t>> kDerived = {
+    {orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_DEVICETYPE},
 };
 // Columns whose Part gives no help text.
 const std::set<std::pair<int32_t, int32_t>> kWithoutHelp = {};
@@ -77,6 +113,22 @@ const std::map<int32_t, std::string> kCaptions = {
     {orin::model::TABLE_OUTPUTSET6350, "Output Set - "},
     {orin::model::TABLE_OUTPUTSET6120L, "Output Set - "},
     {orin::model::TABLE_OUTPUTSET6120D, "Output Set - "},
+    // The device, party-line, status display and tally views.
+    {orin::model::TABLE_MACHINECONTROL, "Machine Control"},
+    {orin::model::TABLE_MACHINE, "Machines"},
+    {orin::model::TABLE_PROTODEPENDDEVICES, "Protocol Dependent Devices"},
+    {orin::model::TABLE_DELEGATIONGROUPS, "Delegation Group"},
+    {orin::model::TABLE_DXC1DEVICECODES, "DXC1 Device Codes"},
+    {orin::model::TABLE_PARTYLINEDESCRIPTION, "Party Line Description"},
+    {orin::model::TABLE_PARTYLINEINPUT, "Party Line Input"},
+    {orin::model::TABLE_PARTYLINEOUTPUT, "Party Line Output"},
+    {orin::model::TABLE_PARTYLINELEVELS, "Party Line Levels"},
+    {orin::model::TABLE_STATUSDISPLAYHEADER, "Status Display Header"},
+    {orin::model::TABLE_VGASTATUSDISPLAY, "VGA Status Display"},
+    {orin::model::TABLE_STATUSLEVEL, "Status Level"},
+    {orin::model::TABLE_STATUSOUTPUT, "Status Output"},
+    {orin::model::TABLE_TALLYRELAY, "Tally Relay"},
+    {orin::model::TABLE_TALLYDEPENDENCY, "Tally Dependency"},
     {orin::model::TABLE_PASSWORD, "Password"},
     {orin::model::TABLE_NETWORKDESCRIPTION, "Network Description"},
     {orin::model::TABLE_SERIALPROTOCOL, "Serial Protocol"},
@@ -128,6 +180,8 @@ TEST_F(DescriptionsTest, EveryDescriptionAgreesWithItsTable) {
     for (const auto& c : d->columns) {
       SCOPED_TRACE(c.heading);
       EXPECT_TRUE(seen.insert(c.property).second) << "one column per property";
+      if (kDerived.contains({d->tableType, c.property}))
+        continue;
       const orin::model::Column* column = nullptr;
       const auto held = kHeldBy.find({d->tableType, c.property});
       for (const auto& mc : model->columns)

@@ -27,7 +27,7 @@
 namespace orin::editor::views {
 
 const char* const kDumpUsage =
-    "  dump (--fixture NAME | --set FOLDER) TYPE [SET] [--script FILE] [--screenshot FILE.png] [--dump]\n"
+    "  dump (--fixture NAME | --set FOLDER) TYPE [SET] [--script FILE] [--locks] [--screenshot FILE.png] [--dump]\n"
     "      opens the table TYPE (its name or number; SET names the set of a kind of named sets) of\n"
     "      the fixture NAME, or of the set folder FOLDER read through the translators, in its view\n"
     "      inside a main window and prints the view's columns, rows with their states, marks and\n"
@@ -35,6 +35,7 @@ const char* const kDumpUsage =
     "      type TEXT, key NAME [+shift] [+ctrl] [+alt], click R C [right], pick R C TEXT,\n"
     "      command NAME, answer TEXT ANSWER, dump) and adds the undo and redo stacks. Under an X\n"
     "      display (DISPLAY set) the script's clipboard is the display's, shared with other programs.\n"
+    "      --locks adds, per row, the cells of editable columns that the view locks.\n"
     "      --screenshot writes the view's window as a picture, --dump its widgets.\n";
 
 namespace {
@@ -81,6 +82,7 @@ std::string oneLine(std::string text) {
 int DumpCommand(const cli::Program& program, int argc, char** argv) {
   std::string fixture, folder, scriptFile;
   std::vector<std::string> positional, window;
+  bool locks = false;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--fixture" || a == "--set" || a == "--screenshot" || a == "--script") {
@@ -97,6 +99,8 @@ int DumpCommand(const cli::Program& program, int argc, char** argv) {
         window = {a, v};
     } else if (a == "--dump") {
       window.push_back(a);
+    } else if (a == "--locks") {
+      locks = true;
     } else if (a.starts_with("--")) {
       return program.usageError("unknown option " + a);
     } else {
@@ -164,6 +168,8 @@ int DumpCommand(const cli::Program& program, int argc, char** argv) {
   } else {
     PrintView(std::cout, *view);
   }
+  if (locks)
+    PrintLocks(std::cout, *view);
   std::cout.flush();
   int code = cli::kSuccess;
   if (!window.empty()) {

@@ -1,9 +1,11 @@
 #include "Orin/Application/views/tool/ViewDump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
 #include "Orin/Application/fixtures/FactsView.h"
+#include "Orin/Application/useredit/BaseUserEdit.h"
 #include "Orin/TableModel/core/values/CodeStrings.h"
 
 namespace orin::editor::views {
@@ -60,6 +62,26 @@ void PrintMarks(std::ostream& out, BaseView& view) {
       ++marks;
     }
   out << (marks == 0 ? " none\n" : "\n");
+}
+
+void PrintLocks(std::ostream& out, BaseView& view) {
+  auto& g = *view.FlexGrid;
+  out << "locked:";
+  int rows = 0;
+  const int last = std::min(view.LastRow() + 1, g.Rows() - 1);
+  for (int r = 1; r <= last; ++r) {
+    std::string cols;
+    for (int c = 1; c < g.Cols(); ++c) {
+      auto field = view.FieldByColumn(c);
+      if (field && !field->IsReadOnly() && view.UserEdit->Editability(r, c) == 0)
+        cols += " " + std::to_string(c);
+    }
+    if (cols.empty())
+      continue;
+    out << "\n  " << r << ":" << cols;
+    ++rows;
+  }
+  out << (rows == 0 ? " none\n" : "\n");
 }
 
 void PrintView(std::ostream& out, BaseView& view) {

@@ -18,6 +18,9 @@ namespace orin::editor::views {
 void PrintView(std::ostream& out, BaseView& view);
 // The marked cells alone.
 void PrintMarks(std::ostream& out, BaseView& view);
+// The cells the user cannot edit in columns that are not read-only, by row, for
+// every row that holds data and the first row after them.
+void PrintLocks(std::ostream& out, BaseView& view);
 // A table type by its name or number; TABLE_NONE for neither.
 int32_t TableTypeOf(const std::string& text);
 // Opens the table in the view registered for its type, else in the facts view.

@@ -178,7 +178,7 @@ void WholeRoad(benchmark::State& state) {
     state.SkipWithError("the router status server did not register");
     return;
   }
-  constexpr long kInFlight = 1;  // reports whose rows are not all written yet
+  constexpr long kInFlight = 4;  // reports whose rows are not all written yet
   const std::int64_t perReport = cvbench::ReportSender::kEntries;
   for (auto _ : state) {
     LogServer server(state);

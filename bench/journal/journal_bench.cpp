@@ -4,6 +4,11 @@
 //  - over RPC: journalserver subscribed to a stand-in router status server that fires
 //    OnStatusChange as fast as the log server answers (32 unanswered at most); committed rows
 //    per second, from the first notification sent to the last one answered;
+//  - the whole road: router status reports sent as datagrams to the real router status server,
+//    whose notifications the log server turns into rows; committed rows per second, from the
+//    first report sent to the last row read back from the file. The reports are paced by the
+//    rows: at most a few reports' worth of notifications are unanswered at a time, below the
+//    status server's bound of unanswered notifications per subscriber;
 //  - in the process: rows through the log table's writer;
 // then the purge's steps per second over a table of 10^6 rows. Reported, never pass/fail.
 // The servers run in an installation root of the run's own.
@@ -19,6 +24,7 @@
 
 #include "bench/suiteInstallation.h"
 #include "platform/com/ComPtr.h"
+#include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/JournalServer/EventPurge.h"
@@ -33,7 +39,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Log = platform::com::ComPtr<suite::schema::LogComponentClass>;
 
-double rawRate = 0, tableRate = 0, rpcRate = 0;
+double rawRate = 0, tableRate = 0, rpcRate = 0, roadRate = 0;
 // Rows per commit of the server's transactions in the RPC run (its own report).
 std::int64_t rowsPerCommit = 1;
 
@@ -95,10 +101,10 @@ bool Register(const std::string& program) {
   return it.ok && platform::sys::Process::start(cvbench::built(program), {"-RegServer"}).wait().code == 0;
 }
 
-// Waits for `condition`, looking every 200 microseconds, at most 5 minutes.
+// Waits for `condition`, looking every 200 microseconds, at most `bound`.
 template <typename F>
-bool WaitFor(F&& condition) {
-  const auto deadline = Clock::now() + std::chrono::minutes(5);
+bool WaitFor(F&& condition, Clock::duration bound = std::chrono::minutes(5)) {
+  const auto deadline = Clock::now() + bound;
   while (!condition()) {
     if (Clock::now() > deadline)
       return false;
@@ -151,6 +157,82 @@ void LogServerOverRpc(benchmark::State& state) {
     rowsPerCommit = std::max<std::int64_t>(1, reported->first / reported->second);
     state.counters["rows_per_commit"] = static_cast<double>(reported->first) / static_cast<double>(reported->second);
   }
+}
+
+// The rows of "Router Status" in `file` so far (the last row id: rows are only appended).
+std::int64_t RouterRows(const fs::path& file) {
+  try {
+    auto db = platform::db::Database::open(file, platform::db::Database::Mode::ReadOnly);
+    auto q = db.prepare("SELECT coalesce(max(rowid), 0) FROM \"Router Status\"");
+    return q.step() ? q.integer(0) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void WholeRoad(benchmark::State& state) {
+  const long reports = state.range(0);
+  // The real router status server, in place of the stand-in the RPC case registered.
+  platform::sys::Process::start(cvbench::built("bench/journal/bench-router-stand-in"), {"-UnregServer"}).wait();
+  if (!Register("suite/MatrixStatusServer/matrixstatusserver")) {
+    state.SkipWithError("the router status server did not register");
+    return;
+  }
+  constexpr long kInFlight = 4;  // reports whose rows are not all written yet
+  const std::int64_t perReport = cvbench::ReportSender::kEntries;
+  for (auto _ : state) {
+    LogServer server(state);
+    if (!server.started())
+      return;
+    const auto file = server.file();
+    cvbench::ReportSender sender(cvbench::installation().port);
+    // A first report, until its rows come: the status server then serves and the log server
+    // has subscribed (a report before that reaches nobody).
+    std::int64_t base = 0;
+    for (int n = 0; !WaitFor([&] { return (base = RouterRows(file)) > 0; }, std::chrono::milliseconds(200)); ++n) {
+      if (n == 50) {
+        state.SkipWithError("no report reached the log table");
+        return;
+      }
+      sender.send(0);
+    }
+    WaitFor([&, last = base]() mutable {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      auto now = RouterRows(file);
+      return std::exchange(last, now) == now;
+    });
+    base = RouterRows(file);
+    const auto start = Clock::now();
+    std::int64_t rows = 0;
+    // Waits until `want` rows are written; false when they stop growing for 10 seconds (the
+    // status server dropped the log server for unanswered notifications: its log says so).
+    auto rowsReach = [&](std::int64_t want) {
+      auto progress = Clock::now();
+      return WaitFor([&] {
+        const auto now = RouterRows(file) - base;
+        if (now != rows)
+          progress = Clock::now();
+        rows = now;
+        return rows >= want || Clock::now() - progress > std::chrono::seconds(10);
+      }) && rows >= want;
+    };
+    auto stopped = [&](std::int64_t sent) {
+      state.SkipWithError(("the rows stopped at " + std::to_string(rows) + " of " + std::to_string(sent) +
+                           " sent; the status servers' logs say why")
+                              .c_str());
+    };
+    for (long k = 1; k <= reports; ++k) {
+      if (k > kInFlight && rows < (k - kInFlight) * perReport && !rowsReach((k - kInFlight) * perReport))
+        return stopped((k - 1) * perReport);
+      sender.send(static_cast<int>(k));
+    }
+    if (!rowsReach(reports * perReport))
+      return stopped(reports * perReport);
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count());
+    roadRate = static_cast<double>(rows) / took.count();
+  }
+  state.SetItemsProcessed(reports * perReport);
 }
 
 // Runs the loop of `state`, keeping its rate (items per second) in `rate`.
@@ -241,6 +323,7 @@ void PurgeSteps(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LogServerOverRpc)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeRoad)->Arg(1'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RawInserts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LogTableRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PurgeSteps)->Unit(benchmark::kMicrosecond);
@@ -254,6 +337,9 @@ int main(int argc, char** argv) {
     if (rpcRate > 0)
       std::printf("notifications over RPC to committed rows: %.0f rows/s, ratio to raw inserts %.2f\n", rpcRate,
                   rpcRate / rawRate);
+    if (roadRate > 0)
+      std::printf("the whole road, datagrams to committed rows: %.0f rows/s, ratio to raw inserts %.2f\n", roadRate,
+                  roadRate / rawRate);
     if (tableRate > 0)
       std::printf("rows through the log table in the process: ratio to raw inserts %.2f\n", tableRate / rawRate);
   }

@@ -103,6 +103,8 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
   std::optional<platform::sys::Process> server = startServer(entry, appId, what);
   const auto deadline = std::chrono::steady_clock::now() + settings.startTimeout;
   auto pause = std::chrono::milliseconds(2);
+  constexpr int kRestarts = 40;  // about two seconds of pauses
+  int restarts = 0;
   for (;;) {
     if (int fd = run::connectUnix(socket); fd >= 0) {
       std::lock_guard lock(startedServers().mutex);
@@ -115,8 +117,10 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
         startedServers().ended[server->pid()] = *exit;
       }
       // The instance that has just gone idle still holds its lock while it ends: start again
-      // once it is gone.
-      if (!exit->signalled && exit->code == kExitAlreadyRunning && std::chrono::steady_clock::now() < deadline) {
+      // once it is gone (a bounded number of times: a class whose program serves under another
+      // class's instance would meet that lock for ever).
+      if (!exit->signalled && exit->code == kExitAlreadyRunning && ++restarts <= kRestarts &&
+          std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
         server = startServer(entry, appId, what);

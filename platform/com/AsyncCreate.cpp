@@ -23,7 +23,23 @@ LoopInstance failed(HRESULT code, std::string text) {
 
 }  // namespace
 
+namespace {
+
+// A server ends the moment it has gone idle; a connection it took just before closes without an
+// answer, and a new connection then reaches a new server (see createInstance).
+constexpr int kAttempts = 4;
+
+kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t iid, int attempt);
+
+}  // namespace
+
 kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t iid) {
+  return createAttempt(std::move(clsidOrProgId), iid, 1);
+}
+
+namespace {
+
+kj::Promise<LoopInstance> createAttempt(std::string clsidOrProgId, std::uint64_t iid, int attempt) {
   platform::registry::SettingsStore store;
   auto entry = ClassTable(store).find(clsidOrProgId);
   if (!entry)
@@ -49,8 +65,8 @@ kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t 
       (*fulfiller)->fulfill(kj::cp(fd));
     });
   }).detach();
-  return paf.promise.then([&loop, error, clsid = entry->clsid, iid, what,
-                           limit = settings.messageLimit](int fd) -> kj::Promise<LoopInstance> {
+  return paf.promise.then([&loop, error, clsid = entry->clsid, iid, what, limit = settings.messageLimit,
+                           clsidOrProgId, attempt](int fd) -> kj::Promise<LoopInstance> {
     if (*error)
       return failed((*error)->code(), (*error)->what());
     capnp::ReaderOptions options;
@@ -71,10 +87,14 @@ kj::Promise<LoopInstance> createOnLoop(std::string clsidOrProgId, std::uint64_t 
           made.connection = kj::mv(connection);
           return made;
         })
-        .catch_([what](kj::Exception&& e) {
+        .catch_([what, clsidOrProgId, iid, attempt](kj::Exception&& e) -> kj::Promise<LoopInstance> {
+          if (attempt < kAttempts)
+            return createAttempt(clsidOrProgId, iid, attempt + 1);
           return failed(RPC_S_SERVER_UNAVAILABLE, what + ": " + e.getDescription().cStr());
         });
   });
 }
+
+}  // namespace
 
 }  // namespace platform::com::detail

@@ -4,7 +4,9 @@
 #include <kj/async.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <type_traits>
@@ -37,28 +39,39 @@ struct NoFields {};
 // was unadvised during it.
 //
 // fanOut sends to every live entry without waiting for the answers. An entry whose call
-// fails (its connection broke) is dropped; at most `outstandingLimit` calls per entry
-// may be unanswered: a subscriber that stops answering is dropped and logged, so it
-// neither stalls the others nor grows the server's memory.
+// fails (its connection broke) is dropped. A subscriber that stops answering is dropped and
+// logged, so it neither stalls the others nor grows the server's memory: once
+// `outstandingLimit` of its calls are unanswered and none of its answers has come for
+// kSilence. A subscriber that answers late is kept: a burst can leave more calls unanswered
+// than the limit while the answers wait behind the server's own work. kCeiling times the
+// limit is dropped however recent its last answer.
 template <typename Sink, typename Fields = NoFields>
 class NotificationList : public NotificationListBase {
  public:
   using Owner = const void*;
 
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::duration kSilence = std::chrono::seconds(5);
+  static constexpr std::uint32_t kCeiling = 4;
+
   explicit NotificationList(std::uint32_t outstandingLimit, std::string name = "subscriber")
       : limit_(outstandingLimit), name_(std::move(name)), later_(errors_) {}
+
+  // The clock the silence is measured by (tests set one of their own).
+  void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
   // Adds a subscription owned by `owner` (the subscribing component) with its fields;
   // its cookie.
   std::uint32_t add(typename Sink::Client sink, Owner owner, Fields fields = {}) {
     auto cookie = nextCookie();
-    entries_.push_back(Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
+    addAs(cookie, kj::mv(sink), owner, std::move(fields));
     return cookie;
   }
   // Adds a subscription under a cookie that add() of another list gave (one subscription
   // kept in two lists, ended by one cookie).
   void addAs(std::uint32_t cookie, typename Sink::Client sink, Owner owner, Fields fields = {}) {
-    entries_.push_back(Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, false, kj::heap<kj::TaskSet>(errors_)});
+    entries_.push_back(
+        Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, now_(), false, kj::heap<kj::TaskSet>(errors_)});
   }
   // Marks dead the entries with this cookie and owner; false when there was none.
   bool MarkDead(std::uint32_t cookie, Owner owner) {
@@ -107,7 +120,7 @@ class NotificationList : public NotificationListBase {
     for (auto& e : entries_) {
       if (e.dead || !select(e))
         continue;
-      if (e.outstanding >= limit_) {
+      if (e.outstanding >= limit_ && (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
         logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
                 " notifications unanswered");
         markDead(e);
@@ -130,6 +143,7 @@ class NotificationList : public NotificationListBase {
     typename Sink::Client sink;
     Fields fields;
     std::uint32_t outstanding = 0;
+    Clock::time_point lastAnswer;  // or the subscription's time, before the first answer
     bool dead = false;
     // The calls to this entry still unanswered; cancelled when the entry goes.
     kj::Own<kj::TaskSet> calls;
@@ -164,6 +178,7 @@ class NotificationList : public NotificationListBase {
         continue;
       if (e.outstanding)
         --e.outstanding;
+      e.lastAnswer = now_();
       if (failed && !e.dead) {
         logLine(name_ + " " + std::to_string(cookie) + " dropped: its connection broke");
         markDead(e);
@@ -181,6 +196,7 @@ class NotificationList : public NotificationListBase {
 
   std::uint32_t limit_;
   std::string name_;
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   Errors errors_;
   std::list<Entry> entries_;
   int walking_ = 0;

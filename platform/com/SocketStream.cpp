@@ -17,6 +17,10 @@ namespace {
 
 constexpr size_t kReadChunk = 16 * 1024;      // what one read asks the socket for
 constexpr size_t kWriteBacklog = 256 * 1024;  // more than this waiting to be sent holds the writer back
+// Writes wait for the loop to run dry, so that a turn's messages leave in one send. Under a
+// steady stream of work the loop never runs dry: from this much waiting on, writes go at once,
+// or the answers to what the peer keeps sending would wait until it stops.
+constexpr size_t kSendAtOnce = 16 * 1024;
 
 // A failed call on the socket as kj's error: a peer gone is a disconnection.
 kj::Exception socketFailure(const char* call, int error) {
@@ -69,6 +73,8 @@ class SocketStream final : public kj::AsyncIoStream {
     KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
     for (auto piece : pieces) pending_.insert(pending_.end(), piece.begin(), piece.end());
     scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
     if (pending_.size() - sent_ <= kWriteBacklog)
       return kj::READY_NOW;
     auto paf = kj::newPromiseAndFulfiller<void>();
@@ -207,8 +213,23 @@ class SocketStream final : public kj::AsyncIoStream {
         kj::evalLast([this]() { return flush(); }).eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
   }
 
+  // Sends what the socket takes now; a full socket or a failure is left to the flush.
+  void sendNow() {
+    while (sent_ < pending_.size()) {
+      ssize_t n = ::send(fd_, pending_.data() + sent_, pending_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return;
+      sent_ += static_cast<size_t>(n);
+    }
+    pending_.clear();
+    sent_ = 0;
+  }
+
   // Sends what waits; when the socket is full, goes on once it has room.
   kj::Promise<void> flush() {
+    awaitingRoom_ = false;
     while (sent_ < pending_.size()) {
       const size_t left = pending_.size() - sent_;
       ssize_t n = ::send(fd_, pending_.data() + sent_, left, MSG_NOSIGNAL);
@@ -218,12 +239,15 @@ class SocketStream final : public kj::AsyncIoStream {
           continue;
         if (error != EAGAIN && error != EWOULDBLOCK)
           return socketFailure("send", error);
+        awaitingRoom_ = true;
         return whenWritable().then([this]() { return flush(); });
       }
       sent_ += static_cast<size_t>(n);
       // A short send means a full socket.
-      if (static_cast<size_t>(n) < left)
+      if (static_cast<size_t>(n) < left) {
+        awaitingRoom_ = true;
         return whenWritable().then([this]() { return flush(); });
+      }
     }
     pending_.clear();
     sent_ = 0;
@@ -267,6 +291,7 @@ class SocketStream final : public kj::AsyncIoStream {
   std::vector<kj::byte> pending_;  // written, not yet sent: from sent_ on
   size_t sent_ = 0;
   bool flushScheduled_ = false;
+  bool awaitingRoom_ = false;  // the flush waits for the socket to take more
   bool shutdownAsked_ = false;
   kj::Own<WriteWatch> writeWatch_;
   kj::Vector<kj::Own<kj::PromiseFulfiller<void>>> roomWaiters_;

@@ -40,21 +40,21 @@ TEST_F(Subscriptions, AKilledSubscriberIsDroppedAndTheOthersKeepReceiving) {
   expectNumbers(*c, 1, 3);
 }
 
-TEST_F(Subscriptions, ASubscriberThatNeverAnswersIsDroppedAfterTheOutstandingLimit) {
+TEST_F(Subscriptions, ASubscriberThatNeverAnswersIsDroppedAtFourTimesTheOutstandingLimit) {
   setting("Outstanding Calls", 16);
   auto test = CreateInstance<ITest>(test::kTestProgId);
   auto a = subscriber(), stuck = subscriber(true), c = subscriber();
-  // The stuck one holds 10 unanswered calls, the others none once they have printed.
-  EXPECT_EQ(fire(test, 10), S_OK);
-  expectNumbers(*a, 1, 10);
-  expectNumbers(*c, 1, 10);
-  EXPECT_EQ(subscriberCount(test), 3u);
-  // Its 17th call would pass the limit: it is dropped, the others get everything.
+  // Past the limit the stuck one is kept while the silence lasts (it may only be late), up to
+  // four times the limit (64); its 65th call at the latest would pass that: it is dropped
+  // (sooner, if the five seconds of silence ran out first), the others get everything.
+  EXPECT_EQ(fire(test, 64), S_OK);
+  expectNumbers(*a, 1, 64);
+  expectNumbers(*c, 1, 64);
   EXPECT_EQ(fire(test, 10), S_OK);
   expectNumbers(*a, 1, 10);
   expectNumbers(*c, 1, 10);
   EXPECT_EQ(subscriberCount(test), 2u);
-  EXPECT_NE(readFile(logFile()).find("16 notifications unanswered"), std::string::npos);
+  EXPECT_NE(readFile(logFile()).find(" notifications unanswered"), std::string::npos);
 }
 
 TEST_F(Subscriptions, UnadviseEndsOnlyTheOwnersSubscription) {

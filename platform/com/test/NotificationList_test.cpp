@@ -1,3 +1,6 @@
+// GCC 12 reports kj's moves of a capability inside a kj::Maybe as maybe-uninitialized.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "platform/com/NotificationList.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,11 @@ struct NotificationListTest : ::testing::Test {
   std::vector<std::pair<int, std::uint32_t>> log;
   std::unique_ptr<NotificationList<ITestEvents>> owned = std::make_unique<NotificationList<ITestEvents>>(4);
   NotificationList<ITestEvents>& list = *owned;
+  using Clock = NotificationList<ITestEvents>::Clock;
+  Clock::time_point now{};
+  NotificationListTest() {
+    list.setClock([this] { return now; });
+  }
   ~NotificationListTest() override {
     owned.reset();
     waitScope.reset();
@@ -148,17 +156,62 @@ TEST_F(NotificationListTest, FailingAndSilentSubscribersAreDroppedWithoutHolding
   settle();
   // The failed call drops its entry; the silent one holds one call.
   EXPECT_EQ(list.liveCount(), 2u);
-  for (std::uint32_t n = 2; n <= 5; ++n) {
+  for (std::uint32_t n = 2; n <= 4; ++n) {
     fire(n);
     settle();
   }
-  // The fifth call would be the silent one's fifth unanswered: it is dropped instead.
+  // Four unanswered, but the subscription is new: the silent one is not yet taken for gone.
+  EXPECT_EQ(list.liveCount(), 2u);
+  // Silent for the whole silence: the next call would be one more unanswered, and it is
+  // dropped instead.
+  now += NotificationList<ITestEvents>::kSilence;
+  fire(5);
+  settle();
   EXPECT_EQ(list.liveCount(), 1u);
   std::vector<std::uint32_t> third;
   for (auto& [id, n] : log)
     if (id == 3)
       third.push_back(n);
   EXPECT_EQ(third, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+}
+
+// A subscriber whose answers come late (they wait behind the server's own work) is kept past
+// the limit while it answers; four times the limit unanswered is dropped all the same.
+TEST_F(NotificationListTest, ALateButAnsweringSubscriberIsKeptUpToTheCeiling) {
+  auto answers = kj::newPromiseAndFulfiller<void>();
+  auto gate = answers.promise.fork();
+  class Late final : public ITestEvents::Server {
+   public:
+    explicit Late(kj::ForkedPromise<void>& gate) : gate_(gate) {}
+    kj::Promise<void> notify(NotifyContext) override { return gate_.addBranch(); }
+
+   private:
+    kj::ForkedPromise<void>& gate_;
+  };
+  list.add(kj::heap<Late>(gate), &ownerA);
+  add(2, &ownerA, Behaviour::Never);
+  std::uint32_t n = 0;
+  for (; n < 4; ++n) fire(n);
+  settle();
+  // Both hold four; a while later the late one answers all four, the silent one nothing.
+  now += NotificationList<ITestEvents>::kSilence;
+  answers.fulfiller->fulfill();
+  settle();
+  fire(n++);
+  settle();
+  EXPECT_EQ(list.liveCount(), 1u);  // the silent one
+  // The late one's answers stop again: it keeps getting calls up to the ceiling, within the
+  // silence, and is dropped at the ceiling.
+  auto held = kj::newPromiseAndFulfiller<void>();
+  gate = held.promise.fork();
+  for (std::uint32_t k = 0; k < NotificationList<ITestEvents>::kCeiling * 4; ++k) fire(n++);
+  settle();
+  EXPECT_EQ(list.liveCount(), 1u);
+  fire(n++);
+  settle();
+  EXPECT_EQ(list.liveCount(), 0u);
+  held.fulfiller->fulfill();
+  settle();
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ UiApplication::~UiApplication() {
 
 std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
   auto find = [this](const std::string& caption) -> Form* {
+    if (!title_.empty() && caption == title_)
+      return startForm_;
     for (Form* f : services_->topLevelForms())
       if (f->Visible() && f->Caption() == caption)
         return f;
@@ -147,6 +149,8 @@ std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
         for (Form* f : services_->topLevelForms())
           if (f->Visible())
             windows.push_back({f->Caption(), static_cast<platform::com::PublishedState>(f->GetWindowState())});
+        if (!title_.empty() && startForm_ && startForm_->Loaded())
+          windows.push_back({title_, static_cast<platform::com::PublishedState>(startForm_->GetWindowState())});
         return windows;
       },
       [find](const std::string& caption) {
@@ -167,6 +171,7 @@ std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
 }
 
 int UiApplication::run(Form& form) {
+  startForm_ = &form;
   if (dump_ || !screenshot_.empty()) {
     form.Load();
     FormWindow& window = services_->windowOf(form);

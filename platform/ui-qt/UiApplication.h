@@ -36,6 +36,9 @@ class UiApplication {
 
   // The program's arguments without the options above.
   const std::vector<std::string>& arguments() const { return arguments_; }
+  // The program's application title: published to other programs as one more window while
+  // the program runs (a raise or close of it acts on the start form). None unless set.
+  void setTitle(std::string title) { title_ = std::move(title); }
   // Shows form and runs until it is unloaded (or SIGINT / SIGTERM unloads it);
   // with --screenshot or --dump, does that instead. Returns the exit code.
   int run(Form& form);
@@ -45,6 +48,8 @@ class UiApplication {
   std::vector<std::string> arguments_;
   std::string screenshot_;
   bool dump_ = false;
+  std::string title_;
+  Form* startForm_ = nullptr;
   // Publishes the program's top-level forms to other programs (raise, close by caption).
   std::unique_ptr<platform::com::PresencePublisher> publish();
   std::unique_ptr<QApplication> app_;

@@ -6,11 +6,10 @@
 
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/RouterUtilities/StartCheck.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
 #include "suite/RouterVault/ProgramVersion.h"
-#include "suite/clientkit/AutomationError.h"
 
 namespace ui = platform::ui;
 
@@ -26,21 +25,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   app.setTitle("Router Save and Restore");
-  auto say = [](const std::string& text) {
-    ui::services().messageBox({text, suite::routervault::kProgramName, ui::Buttons::Ok, ui::MessageIcon::None, 0});
-  };
-  try {
-    suite::commanddeckctl::CommandDeckCtl check;
-    if (!check.ActiveSetExists()) {
-      std::cerr << "RouterVault: no active set\n";
-      say("You can't run RouterVault until you have an active set.");
-      return 1;
-    }
-  } catch (const suite::clientkit::AutomationError& e) {
-    std::cerr << "RouterVault: " << e.what() << '\n';
-    say("Can't get information about the active set.  Aborting...");
+  if (!suite::routerutils::ActiveSetExists(
+          {suite::routervault::kProgramName, "You can't run RouterVault until you have an active set.", "", ""}))
     return 1;
-  }
   suite::routervault::ComponentForm components;
   suite::routervault::Form1 form(components, suite::routervault::ProgramVersion(), [] {
     // Ends at once, without the closing steps.

@@ -22,7 +22,10 @@ Form1::Form1(LockComponents& components) : ui::Form("Form1"), cmp_(components) {
   LockBreaker.SetCaption("LockBreaker");
   LockBreaker.Move(0, 0, 1455, 375);
   MSFlexGrid1.SetFixedCols(0);
-  on.Load.connect([this] { Form_Load(); });
+  on.Load.connect([this] {
+    Form_Load();
+    Form_Resize();
+  });
   on.Resize.connect([this] { Form_Resize(); });
   on.Unload.connect([this](bool&) { Form_Unload(); });
   LockBreaker.on.Click.connect([this] { ReleaseSelectedArea(); });

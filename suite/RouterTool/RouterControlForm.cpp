@@ -14,8 +14,8 @@ using clientkit::AutomationError;
 namespace {
 
 constexpr int kCharWidth = 105;  // twips of an average letter of the window's font
-constexpr int kRowHeight = 255;
 constexpr int kScrollBar = 255;
+constexpr int kGridBorder = 60;  // the grid's frame, both sides together
 
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t");
@@ -66,7 +66,7 @@ RouterControlForm::RouterControlForm(ToolComponents& components) : ui::Form("Rou
   chkAdvanceInput.SetVisible(false);
   StatusGrid.SetRows(2);
   StatusGrid.SetCols(1);
-  StatusGrid.Move(0, 5000, 7560, 2 * kRowHeight);
+  StatusGrid.Move(0, 5000, 7560, StatusGrid.RowHeight(0) + StatusGrid.RowHeight(1) + kGridBorder);
   btnClose.SetCaption("&Close");
   btnClose.SetCancel(true);
   btnClose.Move(6120, 5880, 1215, 375);
@@ -310,7 +310,7 @@ void RouterControlForm::ResizeControls() {
   frmSets.Move(0, frmSets.Top(), frmSets.Width(), frmSets.Height());
   Frame1.Move(0, Frame1.Top(), Frame1.Width(), Frame1.Height());
   if (w > 120) {
-    const int gridWidth = columnsWidth_ + 15;
+    const int gridWidth = columnsWidth_ + kGridBorder;
     if (gridWidth <= w)
       StatusGrid.Move((w - gridWidth) / 2, StatusGrid.Top(), gridWidth, StatusGrid.Height());
     else
@@ -328,8 +328,9 @@ void RouterControlForm::ResizeControls() {
     chkAdvanceInput.Move(chkAdvanceInput.Left(), TakeButton.Top() - gap_, chkAdvanceInput.Width(),
                          chkAdvanceInput.Height());
     const int gridTop = Frame1.Top() + frameHeight + margin_;
-    StatusGrid.Move(StatusGrid.Left(), gridTop, StatusGrid.Width(),
-                    2 * kRowHeight + (columnsWidth_ >= w ? kScrollBar : 0));
+    StatusGrid.Move(
+        StatusGrid.Left(), gridTop, StatusGrid.Width(),
+        StatusGrid.RowHeight(0) + StatusGrid.RowHeight(1) + kGridBorder + (columnsWidth_ >= w ? kScrollBar : 0));
     const int closeTop =
         h >= minHeight_ ? h - margin_ - btnClose.Height() : StatusGrid.Top() + StatusGrid.Height() + margin_;
     btnClose.Move(btnClose.Left(), closeTop, btnClose.Width(), btnClose.Height());

@@ -13,7 +13,6 @@ namespace ui = platform::ui;
 
 bool ActiveSetExists(const StartTexts& texts) {
   auto say = [&](const std::string& text, const std::string& title) {
-    std::cerr << texts.program << ": " << text << '\n';
     ui::services().messageBox({text, title.empty() ? texts.program : title, ui::Buttons::Ok, ui::MessageIcon::None, 0});
   };
   std::unique_ptr<commanddeckctl::CommandDeckCtl> control;

@@ -152,10 +152,8 @@ void Form1::Form_Load() {
   if (!step([this] {
         int state = SettingNumber("MainState", 0);
         storedState_ = state == 2 ? WindowState::Maximized : WindowState::Normal;
-        changingState_ = true;
         Move(SettingNumber("MainLeft", 1000), SettingNumber("MainTop", 1000), SettingNumber("MainWidth", 6500),
              SettingNumber("MainHeight", 6500));
-        changingState_ = false;
       }))
     return;
   if (!step([this] {
@@ -203,6 +201,7 @@ void Form1::Form_Load() {
       }))
     return;
   SwitcherGrid.SetRedraw(true);
+  Form_Resize();
   ui::services().loop().processEvents();
   if (!step([this] { cmp_.StartNotifyAll(); }))
     return;

@@ -136,6 +136,8 @@ UiApplication::~UiApplication() {
 
 std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
   auto find = [this](const std::string& caption) -> Form* {
+    if (!applicationTitle_.empty() && caption == applicationTitle_)
+      return startForm_;
     for (Form* f : services_->topLevelForms())
       if (f->Visible() && f->Caption() == caption)
         return f;
@@ -145,7 +147,9 @@ std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
       [this] {
         std::vector<platform::com::PublishedWindow> windows;
         if (!applicationTitle_.empty())
-          windows.push_back({applicationTitle_, platform::com::PublishedState::Normal});
+          windows.push_back({applicationTitle_, startForm_ && startForm_->Loaded()
+                                                    ? static_cast<platform::com::PublishedState>(startForm_->GetWindowState())
+                                                    : platform::com::PublishedState::Normal});
         for (Form* f : services_->topLevelForms())
           if (f->Visible())
             windows.push_back({f->Caption(), static_cast<platform::com::PublishedState>(f->GetWindowState())});
@@ -169,6 +173,7 @@ std::unique_ptr<platform::com::PresencePublisher> UiApplication::publish() {
 }
 
 int UiApplication::run(Form& form) {
+  startForm_ = &form;
   if (dump_ || !screenshot_.empty()) {
     form.Load();
     FormWindow& window = services_->windowOf(form);

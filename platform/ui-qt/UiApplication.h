@@ -38,7 +38,8 @@ class UiApplication {
   const std::vector<std::string>& arguments() const { return arguments_; }
   // The program's application title: published to other programs as a window of its own
   // for as long as the program runs (beside its visible forms), as a program's hidden
-  // application window carries its title. Empty (the default): none.
+  // application window carries its title; a raise or close of it acts on the start form.
+  // Empty (the default): none.
   void setApplicationTitle(std::string title) { applicationTitle_ = std::move(title); }
   // Shows form and runs until it is unloaded (or SIGINT / SIGTERM unloads it);
   // with --screenshot or --dump, does that instead. Returns the exit code.
@@ -50,6 +51,7 @@ class UiApplication {
   std::string screenshot_;
   bool dump_ = false;
   std::string applicationTitle_;
+  Form* startForm_ = nullptr;
   // Publishes the program's top-level forms to other programs (raise, close by caption).
   std::unique_ptr<platform::com::PresencePublisher> publish();
   std::unique_ptr<QApplication> app_;

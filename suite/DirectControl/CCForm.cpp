@@ -1,0 +1,18 @@
+#include "suite/DirectControl/CCForm.h"
+
+namespace suite::directcontrol {
+
+CCForm::CCForm()
+    : platform::ui::Form("CCForm"),
+      deck_(host_.place<commanddeckctl::CommandDeckCtl>("CommandDeck")),
+      phys_(host_.place<controls::MatrixPhysStatusCtl>("PRouterStatus")),
+      control_(host_.place<controls::MatrixControlCtl>("RouterControl")),
+      desc_(host_.place<controls::SwitcherDescTableCtl>("SwitcherDescription")) {
+  phys_.on.PhysicalStatus.connect([this](std::int32_t id, std::int16_t output, std::int16_t input, std::int16_t level,
+                                         std::int16_t flags, std::int16_t, std::int16_t, double) {
+    DirectComponents::on.PhysicalStatus(id, output, input, level, flags);
+  });
+  deck_.on.ConfigChangeStarted.connect([this] { DirectComponents::on.ConfigChangeStarted(); });
+}
+
+}  // namespace suite::directcontrol

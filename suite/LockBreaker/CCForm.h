@@ -1,0 +1,44 @@
+#pragma once
+// LockBreaker's hidden form: the router, table and control-center controls behind its
+// main window. UI thread only.
+
+#include "platform/ui/forms/Form.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/LockBreaker/LockComponents.h"
+#include "suite/clientkit/ControlHost.h"
+#include "suite/controls/KPDDevicesCtl.h"
+#include "suite/controls/MatrixControlCtl.h"
+#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/controls/SwitcherDescTableCtl.h"
+#include "suite/controls/SwitcherOutTableCtl.h"
+
+namespace suite::lockbreaker {
+
+class CCForm final : public platform::ui::Form, public LockComponents {
+ public:
+  CCForm();
+
+  std::int16_t NumOutputs() override { return status_.NumOutputs(); }
+  std::int16_t NumLevels() override { return status_.NumLevels(); }
+  std::int32_t StartNotifyAll() override { return status_.StartNotifyAll(); }
+  void StopNotifyAll(std::int32_t cookie) override { status_.StopNotifyAll(cookie); }
+  Status GetStatus(std::int16_t output, std::int16_t level) override;
+  void Security(const std::vector<SecurityEntry>& entries) override;
+  std::string LevelName(std::int16_t level) override { return desc_.LevelName(level); }
+  std::string OutputName(std::int16_t output) override { return outs_.OutputName(output); }
+  std::string PanelName(std::int16_t panel) override { return kpd_.PanelName(panel); }
+  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
+  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
+  bool IsSetChanging() override { return deck_.IsSetChanging(); }
+
+ private:
+  clientkit::ControlHost host_{*this};
+  commanddeckctl::CommandDeckCtl& deck_;
+  controls::MatrixStatusCtl& status_;
+  controls::MatrixControlCtl& control_;
+  controls::SwitcherDescTableCtl& desc_;
+  controls::SwitcherOutTableCtl& outs_;
+  controls::KPDDevicesCtl& kpd_;
+};
+
+}  // namespace suite::lockbreaker

@@ -1,0 +1,57 @@
+#pragma once
+// RouterVault's hidden form: the router, table and control-center controls that the
+// program reaches the router, the active set and the control-center server through.
+// UI thread only.
+
+#include "platform/ui/forms/Form.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/RouterVault/VaultComponents.h"
+#include "suite/clientkit/ControlHost.h"
+#include "suite/controls/ActiveSetInfoCtl.h"
+#include "suite/controls/MatrixControlCtl.h"
+#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/controls/NetDescTableCtl.h"
+#include "suite/controls/SetupCtl.h"
+#include "suite/controls/SwitcherDescTableCtl.h"
+#include "suite/controls/SwitcherInTableCtl.h"
+#include "suite/controls/SwitcherOutTableCtl.h"
+
+namespace suite::routervault {
+
+class ComponentForm final : public platform::ui::Form, public VaultComponents {
+ public:
+  ComponentForm();
+
+  std::string ActiveSetName() override { return info_.ActiveSetName(); }
+  std::int16_t ActiveSetNumber() override { return setup_.IsSetActive() ? setup_.ActiveSetCRC() : -1; }
+  std::vector<std::string> BoardTypes() override;
+  std::int16_t NumLevels() override { return desc_.NumLevels(); }
+  std::int16_t NumOutputs() override { return outs_.NumOutputs(); }
+  std::int16_t NumInputs() override { return ins_.NumInputs(); }
+  std::string LevelName(std::int16_t level) override { return desc_.LevelName(level); }
+  std::string SwitcherName(std::int16_t level) override { return desc_.SwitcherName(level); }
+  std::string OutputName(std::int16_t output) override { return outs_.OutputName(output); }
+  std::string InputName(std::int16_t input) override { return ins_.InputName(input); }
+  RouterStatus GetStatus(std::int16_t output, std::int16_t level) override;
+  std::int32_t StartNotifyAll() override { return status_.StartNotifyAll(); }
+  std::int16_t GetRestoreGuard() override { return control_.GetRestoreGuard(); }
+  void SetRestoreGuard(std::int16_t value) override { control_.SetRestoreGuard(value); }
+  void Restore(const std::vector<RestoreEntry>& entries) override;
+  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
+  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
+  bool IsSetChanging() override { return deck_.IsSetChanging(); }
+
+ private:
+  clientkit::ControlHost host_{*this};
+  commanddeckctl::CommandDeckCtl& deck_;
+  controls::MatrixStatusCtl& status_;
+  controls::MatrixControlCtl& control_;
+  controls::SwitcherDescTableCtl& desc_;
+  controls::SwitcherInTableCtl& ins_;
+  controls::SwitcherOutTableCtl& outs_;
+  controls::NetDescTableCtl& net_;
+  controls::SetupCtl& setup_;
+  controls::ActiveSetInfoCtl& info_;
+};
+
+}  // namespace suite::routervault

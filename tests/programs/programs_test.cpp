@@ -275,7 +275,7 @@ TEST_F(Programs, OrinViewsListAndDescribe) {
   expectCases("orin-views",
               {
                   {{"list"}, 0, " 2 NetworkDescription: NetworkDescriptionView, described\n", ""},
-                  {{"list"}, 0, "24 TallyRelay: TallyRelayView\n", ""},
+                  {{"list"}, 0, "28 MasterControlDesc: MasterControlView\n", ""},
                   // The count of described views grows with each view issue.
                   {{"list"}, 0, "58 table types, ", ""},
                   {{"list"}, 0, " 9 KPDDevices: KPDDevicesView, described\n", ""},
@@ -286,7 +286,10 @@ TEST_F(Programs, OrinViewsListAndDescribe) {
                    ""},
                   {{"describe", "3"}, 0, "options: canInsertRows 0 canDeleteRows 0 initialRows 0\n", ""},
                   {{"describe", "2"}, 0, "hooks: beforeEdit afterEdit\n", ""},
-                  {{"describe", "TallyRelay"}, 1, "", "TallyRelay has no described view (TallyRelayView is not described"},
+                  {{"describe", "MasterControlDesc"},
+                   1,
+                   "",
+                   "MasterControlDesc has no described view (MasterControlView is not described"},
                   {{"describe", "Nope"}, 2, "", "unknown table type Nope"},
                   {{"describe"}, 2, "", "describe wants one table type"},
                   {{"list", "more"}, 2, "", "list takes nothing"},

@@ -8,6 +8,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/CommandDeck/ErrorPrompt.h"
+#include "suite/common/BoardStateText.h"
 
 namespace suite::commanddeck {
 
@@ -64,32 +65,9 @@ double LocalSecondsSinceMidnight() {
 }  // namespace
 
 std::optional<std::string> StateText(std::int16_t state) {
-  switch (static_cast<std::uint16_t>(state)) {
-    case 0x0000:
-      return "Inactive";
-    case 0x0001:
-      return "Auto";
-    case 0x0010:
-      return "Manual";
-    case 0x0011:
-      return "Only";
-    case 0x0100:
-      return "Standby";
-    case 0x0101:
-      return "Standby-Auto";
-    case 0x0110:
-      return "Standby-Manual";
-    case 0x1000:
-      return "Active";
-    case 0x1001:
-      return "Active-Auto";
-    case 0x1010:
-      return "Active-Manual";
-    case 0x1011:
-      return "Active-Only";
-    default:
-      return std::nullopt;
-  }
+  if (auto text = suite::common::BoardStateText(static_cast<std::uint16_t>(state)))
+    return std::string(*text);
+  return std::nullopt;
 }
 
 std::string UpTimeText(std::int32_t ticks, int rate) {

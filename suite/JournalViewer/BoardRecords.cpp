@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "suite/JournalViewer/RowText.h"
+#include "suite/common/BoardStateText.h"
 
 namespace suite::journalviewer {
 
@@ -158,32 +159,7 @@ std::optional<std::string> FormatBoardEventLine(const NameCacheSet& names, const
 }
 
 std::string BoardStateName(std::int16_t code) {
-  switch (code) {
-    case 0x0000:
-      return "Inactive";
-    case 0x0001:
-      return "Auto";
-    case 0x0010:
-      return "Manual";
-    case 0x0011:
-      return "Only";
-    case 0x0100:
-      return "Standby";
-    case 0x0101:
-      return "Standby-Auto";
-    case 0x0110:
-      return "Standby-Manual";
-    case 0x1000:
-      return "Active";
-    case 0x1001:
-      return "Active-Auto";
-    case 0x1010:
-      return "Active-Manual";
-    case 0x1011:
-      return "Active-Only";
-    default:
-      return "Unknown";
-  }
+  return std::string(suite::common::BoardStateText(static_cast<std::uint16_t>(code)).value_or("Unknown"));
 }
 
 std::string TimeSourceName(std::int16_t code) {

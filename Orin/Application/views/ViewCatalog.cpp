@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Orin/Application/views/DescribedView.h"
+#include "Orin/Application/views/mastercontrol/MasterControlSetViews.h"
 #include "Orin/Application/views/panels/PanelViews.h"
 #include "Orin/Application/views/router/RouterViews.h"
 
@@ -22,6 +23,10 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
     for (const auto* p : {&KPDDevicesView(), &CategorySetView(), &LevelSetView(), &OverrideSetView(),
                           &SequenceSetView(), &InputSetView(), &InputSet6350View(), &InputSet6120LView(),
                           &OutputSetView(), &OutputSet6350View(), &OutputSet6120LView(), &OutputSet6120DView()})
+      v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
+    // The master-control sets, each at its table type's place.
+    for (const auto* p : {&VantorLevelSetView(), &VantorInputSetView(), &VantorOutputSetView(), &QuickPickSetView(),
+                          &TransitionTypeSetView(), &FillKeySetView(), &VanMachControlSetView()})
       v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     return v;
   }();

@@ -32,6 +32,7 @@ namespace orin::editor {
 
 using detail::Member;
 using namespace orin::model;
+using namespace orin::editor::setdialog;
 using namespace orin::editor::vantor;
 namespace keys = platform::ui::keys;
 
@@ -39,24 +40,8 @@ namespace {
 
 constexpr std::string_view kModule = "frmSelectVantorSet";
 constexpr int32_t kTraceMask = 8192;
-constexpr int kHourglass = 11;
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerYes = 6;
 const std::string kDefault = "<Default>";
 const std::string kNone = "<none>";
-const std::string kQ = "\"";
-const std::string kCrLf = "\r\n";
-
-// Keeps the pointer shown before and gives it back.
-struct Hourglass {
-  int previous = platform::ui::services().mousePointer();
-  Hourglass() { platform::ui::services().setMousePointer(kHourglass); }
-  ~Hourglass() { platform::ui::services().setMousePointer(previous); }
-};
-
-void Trace(const std::string& text) {
-  TraceFilter().AddMessage(text, orin::logger::Icon_Information, kTraceMask);
-}
 
 std::string SelectedText(const platform::ui::ComboBox& combo) {
   return combo.ListIndex() >= 0 ? combo.List(combo.ListIndex()) : std::string();
@@ -64,15 +49,8 @@ std::string SelectedText(const platform::ui::ComboBox& combo) {
 
 }  // namespace
 
-// The dialog as a writer of the Document: it holds the flag only inside one
-// change and does not give it up there.
-class frmSelectVantorSet::Writer : public IWriter {
- public:
-  bool ReleaseFlag(IWriter&) override { return false; }
-  std::string Name() const override { return "Vantor Sets"; }
-};
-
-frmSelectVantorSet::frmSelectVantorSet() : Form("frmSelectVantorSet"), m_oWriter(std::make_shared<Writer>()) {
+frmSelectVantorSet::frmSelectVantorSet()
+    : SetListDialog("frmSelectVantorSet", "Vantor Sets", kTraceMask, static_cast<DialogMode>(0)) {
   TraceFilter().IncrementCount("frmSelectVantorSet");
   SetCaption("Vantor Sets");
   SetClientSize(4215, 5880);
@@ -155,7 +133,6 @@ frmSelectVantorSet::frmSelectVantorSet() : Form("frmSelectVantorSet"), m_oWriter
 }
 
 frmSelectVantorSet::~frmSelectVantorSet() {
-  GiveBackWriteFlag();
   TraceFilter().DecrementCount("frmSelectVantorSet");
   platform::ui::services().formDestroyed(*this);
 }
@@ -164,7 +141,7 @@ void frmSelectVantorSet::Initialize(const std::shared_ptr<Document>& oDocument, 
                                     TableManager* oTableManager) {
   orin::common::Procedure proc(TraceFilter(), kModule, "Sub Initialize", orin::common::arg("oDocument", oDocument));
   proc.run([&] {
-    m_oDoc = oDocument;
+    m_oDocument = oDocument;
     m_oSetNames = &oSetNames;
     m_oTableManager = oTableManager;
     m_aSetTypes = {{
@@ -176,32 +153,27 @@ void frmSelectVantorSet::Initialize(const std::shared_ptr<Document>& oDocument, 
         {"QuickPick", "", TABLE_QUICKPICKSET, true, false},
         {"TransitionType", "", TABLE_VANTORTRANSTYPESET, false, false},
     }};
-    m_eSelectedTableType = -1;
+    m_eTableType = -1;
     m_oTableAdded = {};
-    if (m_oDoc)
-      m_oTableAdded = m_oDoc->Events().OnTableAdded.Connect(
+    if (m_oDocument)
+      m_oTableAdded = m_oDocument->Events().OnTableAdded.Connect(
           [this](const TablePtr& t, EventSources e) { m_oDoc_OnTableAdded(t, e); });
   });
 }
 
 int32_t frmSelectVantorSet::TableType() const {
-  return m_eSelectedTableType >= 0 ? m_eSelectedTableType : Kind(m_nSetType).eTableType;
+  return m_eTableType >= 0 ? m_eTableType : Kind(m_nSetType).eTableType;
 }
 
 void frmSelectVantorSet::VantorSetNames(std::map<std::string, int32_t>& dNames) {
   Member(kModule, "Sub VantorSetNames", [&] {
     for (const auto& kind : m_aSetTypes) {
-      if (kind.eTableType == TABLE_VANTORFILLKEYSET || !m_oDoc)
+      if (kind.eTableType == TABLE_VANTORFILLKEYSET || !m_oDocument)
         continue;
-      if (auto names = m_oDoc->TableNames(kind.eTableType))
+      if (auto names = m_oDocument->TableNames(kind.eTableType))
         for (const auto& name : *names) dNames.emplace(name, kind.eTableType);
     }
   });
-}
-
-std::string frmSelectVantorSet::SelectedEntry() const {
-  const int i = List.ListIndex();
-  return i >= 0 ? List.List(i) : std::string();
 }
 
 void frmSelectVantorSet::Form_Load() {
@@ -215,11 +187,11 @@ void frmSelectVantorSet::Form_Load() {
 void frmSelectVantorSet::rbSetType_Click(int Index) {
   Member(kModule, "Sub rbSetType_Click", [&] {
     auto& leaving = m_aSetTypes[static_cast<size_t>(m_nSetType)];
-    leaving.sLastSelected = List.ListIndex() >= 0 ? SelectedEntry() : m_sSelectName;
+    leaving.sLastSelected = List.ListIndex() >= 0 ? SelectedEntry() : m_sSetName;
     if (Index != m_nSetType) {
-      m_bRepopulate = true;
+      m_bRepopulateList = true;
       m_nSetType = Index;
-      m_sSelectName = m_aSetTypes[static_cast<size_t>(Index)].sLastSelected;
+      m_sSetName = m_aSetTypes[static_cast<size_t>(Index)].sLastSelected;
     }
     PopulateCategorySetCombo();
     PopulateLevelSetCombo();
@@ -233,7 +205,7 @@ void frmSelectVantorSet::PopulateCategorySetCombo() {
       return;
     cboCategorySet.Clear();
     cboCategorySet.AddItem(kDefault);
-    const auto names = m_oDoc ? m_oDoc->TableNames(TABLE_CATEGORYSET) : std::nullopt;
+    const auto names = m_oDocument ? m_oDocument->TableNames(TABLE_CATEGORYSET) : std::nullopt;
     if (names)
       for (const auto& name : *names) cboCategorySet.AddItem(name);
     // The default set alone is still a choice: a new set can be applied with it.
@@ -247,7 +219,7 @@ void frmSelectVantorSet::PopulateLevelSetCombo() {
       return;
     cboLevelSet.Clear();
     cboLevelSet.AddItem(kNone);
-    const auto names = m_oDoc ? m_oDoc->TableNames(TABLE_VANTORLEVELSET) : std::nullopt;
+    const auto names = m_oDocument ? m_oDocument->TableNames(TABLE_VANTORLEVELSET) : std::nullopt;
     if (names)
       for (const auto& name : *names) cboLevelSet.AddItem(name);
     cboLevelSet.SetListIndex(0);
@@ -257,24 +229,24 @@ void frmSelectVantorSet::PopulateLevelSetCombo() {
 void frmSelectVantorSet::PopulateList() {
   Member(kModule, "Sub PopulateList", [&] {
     const auto& kind = Kind(m_nSetType);
-    if (m_bRepopulate) {
+    if (m_bRepopulateList) {
       lblSetType.SetCaption(kind.sName + " Sets:");
       List.Clear();
-      if (auto names = m_oDoc ? m_oDoc->TableNames(kind.eTableType) : std::nullopt)
+      if (auto names = m_oDocument ? m_oDocument->TableNames(kind.eTableType) : std::nullopt)
         for (const auto& name : *names) {
           List.AddItem(name);
           List.SetItemData(List.NewIndex(), kind.eTableType);
         }
-      m_bRepopulate = false;
+      m_bRepopulateList = false;
     }
     if (List.ListCount() > 0) {
-      if (m_sSelectName.empty())
-        m_sSelectName = List.List(0);
+      if (m_sSetName.empty())
+        m_sSetName = List.List(0);
       SetMode(DIALOGMODE_SELECT);
       return;
     }
     if (m_nSetType == FillKey) {
-      m_sSelectName.clear();
+      m_sSetName.clear();
       SetMode(DIALOGMODE_SELECT);
     } else {
       SetMode(DIALOGMODE_NEW);
@@ -286,8 +258,8 @@ void frmSelectVantorSet::PopulateList() {
 void frmSelectVantorSet::SetMode(DialogMode m) {
   orin::common::Procedure proc(TraceFilter(), kModule, "Property (Let) Mode", orin::common::arg("eMode", int32_t{m}));
   proc.run([&] {
-    if ((m == DIALOGMODE_COPY || m == DIALOGMODE_NEW) && m_nSetType == TransitionType && m_oDoc) {
-      const auto names = m_oDoc->TableNames(TABLE_VANTORTRANSTYPESET);
+    if ((m == DIALOGMODE_COPY || m == DIALOGMODE_NEW) && m_nSetType == TransitionType && m_oDocument) {
+      const auto names = m_oDocument->TableNames(TABLE_VANTORTRANSTYPESET);
       if (names && names->size() > kMostTransitionSets) {
         modGlobal::MsgBoxAndLog("No more than 99 transition sets can be created.", modGlobal::vbOKOnly,
                                 std::string("99 Transition Sets Limit"));
@@ -299,7 +271,7 @@ void frmSelectVantorSet::SetMode(DialogMode m) {
       SelectSet("");
       m_bResetTooltips = true;
     } else {
-      SelectSet(m_sSelectName);
+      SelectSet(m_sSetName);
     }
     UpdateCmdBtns();
     UpdateHeading();
@@ -326,24 +298,13 @@ void frmSelectVantorSet::UpdateCmdBtns() {
   });
 }
 
-void frmSelectVantorSet::SelectSet(const std::string& sName) {
-  Member(kModule, "Sub SelectSet", [&] {
-    List.SetListIndex(-1);
-    for (int i = 0; i < List.ListCount(); ++i)
-      if (List.List(i) == sName) {
-        List.SetListIndex(i);
-        break;
-      }
-  });
-}
-
 void frmSelectVantorSet::List_Click() {
   Member(kModule, "Sub List_Click", [&] {
     if (m_eMode == DIALOGMODE_NEW && List.ListIndex() >= 0)
       SetMode(DIALOGMODE_SELECT);
     UpdateFormFromOM();
     if (List.ListIndex() >= 0)
-      m_sSelectName = SelectedEntry();
+      m_sSetName = SelectedEntry();
     m_bResetTooltips = true;
   });
 }
@@ -363,7 +324,7 @@ void frmSelectVantorSet::UpdateFormFromOM() {
     bool showLevels = kind.bHasLevelSet;
     if (List.ListIndex() >= 0) {
       const auto type = static_cast<int32_t>(List.ItemData(List.ListIndex()));
-      auto table = m_oDoc->Table(type, Value(SelectedEntry()));
+      auto table = m_oDocument->Table(type, Value(SelectedEntry()));
       TraceFilter().Assert(table != nullptr, "oTable is Nothing", 0);
       if (auto multi = std::dynamic_pointer_cast<IMultiTable>(table))
         name = multi->Name();
@@ -479,149 +440,17 @@ void frmSelectVantorSet::UpdateHeading() {
   }
 }
 
-void frmSelectVantorSet::btnCmd_MouseMove(int) {
-  ResetTooltips();
-}
-
-void frmSelectVantorSet::ResetTooltips() {
-  if (!m_bResetTooltips)
-    return;
-  m_bResetTooltips = false;
-  const std::string& k = Kind(m_nSetType).sName;
-  const bool entry = List.ListIndex() >= 0;
-  const std::string s = "Set " + kQ + SelectedEntry() + kQ;
-  btnCmd[Close].SetToolTipText(entry ? "Close without opening " + s : "Close");
-  btnCmd[OpenTable].SetToolTipText(entry ? "Open " + s : "");
-  btnCmd[Delete].SetToolTipText(entry ? "Delete " + s : "");
-  btnCmd[Copy].SetToolTipText(entry ? "Create a new " + k + " Set from a COPY of " + s : "");
-  btnCmd[New].SetToolTipText("Create a new " + k + " Set");
-}
-
-void frmSelectVantorSet::btnCmd_Click(int Index) {
-  Member(kModule, "Sub btnCmd_Click", [&] {
-    switch (Index) {
-      case Close:
-        Unload();
-        break;
-      case OpenTable:
-        OpenSelected();
-        break;
-      case Delete:
-        DeleteSet();
-        break;
-      case Copy:
-        SetMode(DIALOGMODE_COPY);
-        break;
-      case New:
-        SetMode(DIALOGMODE_NEW);
-        break;
-      case Apply:
-        Apply_Click();
-        break;
-      case Cancel:
-        Cancel_Click();
-        break;
-      default:
-        break;
-    }
-  });
-}
-
-// With no entry selected nothing is chosen and the dialog stays open.
-void frmSelectVantorSet::OpenSelected() {
-  if (List.ListIndex() < 0)
-    return;
-  m_sSelected = SelectedEntry();
-  m_eSelectedTableType = static_cast<int32_t>(List.ItemData(List.ListIndex()));
-  Unload();
-}
-
-void frmSelectVantorSet::Apply_Click() {
-  Member(kModule, "Sub Apply_Click", [&] {
-    const std::string name = txtName.Text();
-    if (m_eMode != DIALOGMODE_SELECT) {
-      // A pasted name was never filtered key by key: the whole name is checked here.
-      if (!IsValidSetName(name)) {
-        modGlobal::MsgBoxAndLog("The set name " + InvalidSetNameText(name), modGlobal::vbExclamation,
-                                std::string("Error"));
-        m_sFocus = "txtName";
-        return;
-      }
-      if (m_oSetNames && m_oSetNames->IsNameInUse(name, true)) {
-        m_sFocus = "txtName";
-        return;
-      }
-    }
-    const std::string before = m_sSelectName;
-    m_sSelectName = name;
-    bool written = true;
-    switch (m_eMode) {
-      case DIALOGMODE_SELECT:
-        m_sSelectName = SelectedEntry();
-        written = ApplyCategorySetChange();
-        break;
-      case DIALOGMODE_COPY:
-        written = ApplyCopy();
-        break;
-      case DIALOGMODE_NEW:
-        written = ApplyNewSet();
-        break;
-    }
-    if (!written) {
-      // The write flag was refused: nothing was written and the form stays as it is.
-      m_sSelectName = before;
-      return;
-    }
-    PopulateList();
-  });
-}
-
-void frmSelectVantorSet::Cancel_Click() {
-  Member(kModule, "Sub Cancel_Click", [&] {
-    if (btnCmd[Cancel].Enabled()) {
-      PopulateList();
-      return;
-    }
-    if (m_eMode == DIALOGMODE_SELECT || List.ListCount() == 0)
-      Unload();
-    else
-      SetMode(DIALOGMODE_SELECT);
-  });
-}
-
-// The Document's write flag for one change, given back when the change is done.
-struct frmSelectVantorSet::WriteFlag {
-  frmSelectVantorSet& form;
-  bool taken;
-  explicit WriteFlag(frmSelectVantorSet& f) : form(f), taken(f.TakeWriteFlag()) {}
-  ~WriteFlag() {
-    if (taken)
-      form.GiveBackWriteFlag();
-  }
-  WriteFlag(const WriteFlag&) = delete;
-  WriteFlag& operator=(const WriteFlag&) = delete;
-};
-
-bool frmSelectVantorSet::TakeWriteFlag() {
-  return m_oDoc && m_oDoc->RequestFlag(m_oWriter);
-}
-
-void frmSelectVantorSet::GiveBackWriteFlag() {
-  if (m_oDoc && m_oDoc->FlagHolder() == m_oWriter)
-    m_oDoc->RelinquishFlag(m_oWriter);
-}
-
 bool frmSelectVantorSet::ApplyNewSet() {
   return Member(kModule, "Function ApplyNewSet", true, [&] {
     WriteFlag flag(*this);
     if (!flag.taken)
       return false;
     Hourglass pointer;
-    m_bRepopulate = true;
-    auto oTable = m_oDoc->CreateTable(TableType());
+    m_bRepopulateList = true;
+    auto oTable = m_oDocument->CreateTable(TableType());
     UpdateOMFromForm(oTable, 15);
     Trace("Add New Vantor Set " + Global::TableInfoString(oTable));
-    m_oDoc->AddTable(oTable, EVENTSOURCE_APPLICATION);
+    m_oDocument->AddTable(oTable, EVENTSOURCE_APPLICATION);
     return true;
   });
 }
@@ -632,14 +461,14 @@ bool frmSelectVantorSet::ApplyCopy() {
     if (!flag.taken)
       return false;
     Hourglass pointer;
-    auto table = m_oDoc->Table(TableType(), Value(SelectedEntry()));
+    auto table = m_oDocument->Table(TableType(), Value(SelectedEntry()));
     auto source = std::dynamic_pointer_cast<IMultiTable>(table);
     if (!source)
       return true;
-    auto target = m_oDoc->CopyTable(source, txtName.Text(), EVENTSOURCE_APPLICATION, 0, CatSetFromForm(table));
+    auto target = m_oDocument->CopyTable(source, txtName.Text(), EVENTSOURCE_APPLICATION, 0, CatSetFromForm(table));
     Trace("Copy Vantor Set Source (" + Global::TableInfoString(table) + ")  Target (" +
           Global::TableInfoString(target) + ")");
-    m_bRepopulate = true;
+    m_bRepopulateList = true;
     return true;
   });
 }
@@ -656,7 +485,7 @@ bool frmSelectVantorSet::ApplyCategorySetChange() {
     if (!flag.taken)
       return false;
     Hourglass pointer;
-    auto oTable = m_oDoc->Table(TableType(), Value(SelectedEntry()));
+    auto oTable = m_oDocument->Table(TableType(), Value(SelectedEntry()));
     UpdateOMFromForm(oTable, APPLYFLAG_CATEGORYSET);
     Trace("Apply Category Set Change to Vantor Set " + Global::TableInfoString(oTable));
     return true;
@@ -669,8 +498,8 @@ TablePtr frmSelectVantorSet::CatSetFromForm(const TablePtr&) {
       return nullptr;
     const std::string text = SelectedText(cboCategorySet);
     if (text == kDefault)
-      return m_oDoc->DefaultInputCategorySet(CPINPSETTYPE_VANTOR);
-    return m_oDoc->Table(TABLE_CATEGORYSET, Value(text));
+      return m_oDocument->DefaultInputCategorySet(CPINPSETTYPE_VANTOR);
+    return m_oDocument->Table(TABLE_CATEGORYSET, Value(text));
   });
 }
 
@@ -678,7 +507,7 @@ TablePtr frmSelectVantorSet::LevSetFromForm(const TablePtr&) {
   return Member(kModule, "Function LevSetFromForm", TablePtr(), [&]() -> TablePtr {
     if (!Kind(m_nSetType).bHasLevelSet)
       return nullptr;
-    return m_oDoc->Table(TABLE_VANTORLEVELSET, Value(SelectedText(cboLevelSet)));
+    return m_oDocument->Table(TABLE_VANTORLEVELSET, Value(SelectedText(cboLevelSet)));
   });
 }
 
@@ -710,87 +539,15 @@ void frmSelectVantorSet::UpdateOMFromForm(const TablePtr& oTable, int32_t nFlags
     if (chosen == old)
       return;
     oTable->SetValue(property, Value(chosen));
-    const auto rows = oTable->Rows();
-    if (!rows.empty()) {
-      // One bracket for every row: the open views revalidate, and the lists rebuild, once.
-      m_oDoc->BeginChanges();
-      struct End {
-        Document& doc;
-        ~End() { doc.EndChanges(); }
-      } end{*m_oDoc};
-      for (const auto& row : rows) {
-        row->SetValue(category, Value(Global::GetTransformedCategory(row->GetValue(category).Row(), old, chosen)));
-        row->Update(EVENTSOURCE_APPLICATION);
-      }
-    }
-    ReInitialize(oTable);
-  });
-}
-
-void frmSelectVantorSet::ReInitialize(const TablePtr& oTable) {
-  Member(kModule, "Sub ReInitialize", [&] {
-    if (!m_oTableManager)
-      return;
-    for (const auto& [key, view] : m_oTableManager->TableViews()) {
-      auto base = view ? view->BaseView() : nullptr;
-      if (base && base->m_oTable == oTable) {
-        base->ReInitialize();
-        return;
-      }
-    }
-  });
-}
-
-void frmSelectVantorSet::DeleteSet() {
-  Member(kModule, "Sub DeleteSet", [&] {
-    // The Delete key follows the Delete button: a fill/key set goes with its
-    // input set only, and with nothing selected there is nothing to delete.
-    const int kept = List.ListIndex();
-    if (kept < 0 || !btnCmd[Delete].Enabled())
-      return;
-    const std::string entry = SelectedEntry();
-    const auto type = static_cast<int32_t>(List.ItemData(kept));
-    auto set = std::dynamic_pointer_cast<IMultiTable>(m_oDoc->Table(type, Value(entry)));
-    if (!set)
-      return;
-    const std::string kind = Kind(m_nSetType).sName;
-    if (m_oDoc->IsUsed(set)) {
-      modGlobal::MsgBoxAndLog(
-          "Cannot delete Vantor " + kind + " Set " + kQ + entry + kQ + " because it is currently in use.",
-          modGlobal::vbOKOnly, "Cannot delete set " + kQ + entry + kQ);
-      return;
-    }
-    const int answer = modGlobal::MsgBoxAndLog("Delete Vantor " + kind + " Set " + kQ + set->Name() + kQ + " ?" +
-                                                   kCrLf + "(Note: This set is not currently in use.)",
-                                               modGlobal::vbYesNo | modGlobal::vbQuestion | modGlobal::vbDefaultButton2,
-                                               std::string("Delete Vantor Set"));
-    if (answer != kAnswerYes)
-      return;
-    {
-      WriteFlag flag(*this);
-      if (!flag.taken)
-        return;
-      Trace("Delete Vantor Set " + Global::TableInfoString(std::dynamic_pointer_cast<ITable>(set)));
-      m_bRepopulate = true;
-      m_oDoc->DeleteTable(type, Value(entry), EVENTSOURCE_APPLICATION);
-    }
-    PopulateList();
-    const int index = std::min(kept, List.ListCount() - 1);
-    if (index >= 0) {
-      SelectSet(List.List(index));
-      m_sSelectName = List.List(index);
-      SetMode(DIALOGMODE_SELECT);
-    } else {
-      SelectSet("");
-      SetMode(DIALOGMODE_NEW);
-    }
+    TransformCategories(*m_oDocument, oTable, category, old, chosen);
+    ReInitializeView(m_oTableManager, oTable);
   });
 }
 
 void frmSelectVantorSet::m_oDoc_OnTableAdded(const TablePtr& oTable, EventSources) {
   Member(kModule, "Sub m_oDoc_OnTableAdded", [&] {
-    if (oTable && oTable->TableType() == TABLE_VANTORTRANSTYPESET && m_oDoc)
-      AddVantorTransitionTypeOrderRow(*m_oDoc, oTable);
+    if (oTable && oTable->TableType() == TABLE_VANTORTRANSTYPESET && m_oDocument)
+      AddVantorTransitionTypeOrderRow(*m_oDocument, oTable);
   });
 }
 
@@ -811,63 +568,16 @@ void AddVantorTransitionTypeOrderRow(Document& oDocument, const TablePtr& oSet) 
   });
 }
 
-void frmSelectVantorSet::List_DblClick() {
-  Member(kModule, "Sub List_DblClick", [&] { OpenSelected(); });
+std::string frmSelectVantorSet::DeleteInUseText(const std::string& sEntry) const {
+  return "Cannot delete Vantor " + Kind(m_nSetType).sName + " Set " + kQ + sEntry + kQ + " because it is currently in use.";
 }
 
-void frmSelectVantorSet::List_KeyDown(int& KeyCode, int Shift) {
-  Member(kModule, "Sub List_KeyDown", [&] {
-    (void)Shift;
-    if (WrapListKey(List, KeyCode))
-      return;
-    if (KeyCode == keys::Return) {
-      List_DblClick();
-      KeyCode = 0;
-    } else if (KeyCode == keys::Delete) {
-      DeleteSet();
-      KeyCode = 0;
-    } else if (KeyCode == keys::Insert) {
-      SetMode(DIALOGMODE_NEW);
-      KeyCode = 0;
-    }
-  });
-}
-
-void frmSelectVantorSet::txtName_KeyPress(int& KeyAscii) {
-  Member(kModule, "Sub txtName_KeyPress", [&] {
-    if (KeyAscii >= 'a' && KeyAscii <= 'z')
-      KeyAscii = std::toupper(KeyAscii);
-    if (!modGlobal::IsFileChar(static_cast<int16_t>(KeyAscii)))
-      KeyAscii = 0;
-    else if (txtName.Text().size() >= 8 && KeyAscii >= 48 && KeyAscii <= 127)
-      KeyAscii = 0;
-  });
-}
-
-void frmSelectVantorSet::Form_KeyDown(int& KeyCode, int Shift) {
-  Member(kModule, "Sub Form_KeyDown", [&] {
-    (void)Shift;
-    if (KeyCode == keys::Escape) {
-      KeyCode = 0;
-      Cancel_Click();
-    }
-  });
+std::string frmSelectVantorSet::DeleteQuestion(const std::string& sName) const {
+  return "Delete Vantor " + Kind(m_nSetType).sName + " Set " + kQ + sName + kQ + " ?";
 }
 
 void RegisterVantorSetsDialog() {
-  static SetDialogRegistration registration(
-      SetDialogKind::VantorSets, [](platform::ui::Form& owner, const std::shared_ptr<Document>& oDocument) {
-        SetNames own;
-        auto* main = dynamic_cast<frmMain*>(&owner);
-        SetNames* names = main ? &main->m_oSetNames() : &own;
-        if (!main)
-          own.Populate(oDocument);
-        auto* window = dynamic_cast<MainWindow*>(&owner);
-        frmSelectVantorSet dialog;
-        dialog.Initialize(oDocument, *names, window ? &window->TableManager() : nullptr);
-        dialog.Show(true);
-        return SetChoice{dialog.Selected().empty() ? 0 : dialog.TableType(), dialog.Selected()};
-      });
+  RegisterSetListDialog<frmSelectVantorSet>(SetDialogKind::VantorSets);
 }
 
 }  // namespace orin::editor

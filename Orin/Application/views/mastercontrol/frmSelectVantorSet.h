@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "Orin/Application/views/SetListDialog.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/CommandButton.h"
@@ -38,11 +39,10 @@ class TableManager;
 
 namespace vantor {
 
-enum DialogMode : int32_t {
-  DIALOGMODE_SELECT = 1,  // browse the sets; change an input or quick-pick set's category set
-  DIALOGMODE_COPY = 2,    // name a copy of the selected set
-  DIALOGMODE_NEW = 3,     // name and shape a new set
-};
+using ::orin::editor::DialogMode;
+using ::orin::editor::DIALOGMODE_COPY;
+using ::orin::editor::DIALOGMODE_NEW;
+using ::orin::editor::DIALOGMODE_SELECT;
 
 // Which form values UpdateOMFromForm writes into a set.
 enum ApplyFlags : int32_t {
@@ -62,7 +62,7 @@ struct SetTypeInfo {
 
 }  // namespace vantor
 
-class frmSelectVantorSet : public platform::ui::Form {
+class frmSelectVantorSet : public SetListDialog<frmSelectVantorSet> {
  public:
   static constexpr int kKinds = 7;
   enum Kind { Input = 0, Output = 1, Level = 2, FillKey = 3, MachineControl = 4, QuickPick = 5, TransitionType = 6 };
@@ -78,29 +78,17 @@ class frmSelectVantorSet : public platform::ui::Form {
   // and the table manager whose open view a category set change re-initialises.
   void Initialize(const std::shared_ptr<orin::model::Document>& oDocument, SetNames& oSetNames,
                   TableManager* oTableManager);
-  // The set chosen to be opened; empty when none was.
-  const std::string& Selected() const { return m_sSelected; }
   // Once a set is chosen, its table type; before, the kind shown's.
   int32_t TableType() const;
   // Every set name of every kind but FillKey not yet in dNames, with its table type.
   void VantorSetNames(std::map<std::string, int32_t>& dNames);
 
-  vantor::DialogMode Mode() const { return m_eMode; }
   void SetMode(vantor::DialogMode m);
   const vantor::SetTypeInfo& Kind(int i) const { return m_aSetTypes[static_cast<size_t>(i)]; }
-  int ShownKind() const { return m_nSetType; }
-  const std::string& Focused() const { return m_sFocus; }
-  std::string SelectedEntry() const;
 
   // Events of the controls, public for the tests' and the renderer's sake.
   void rbSetType_Click(int Index);
   void List_Click();
-  void List_DblClick();
-  void List_KeyDown(int& KeyCode, int Shift);
-  void txtName_KeyPress(int& KeyAscii);
-  void Form_KeyDown(int& KeyCode, int Shift);
-  void btnCmd_Click(int Index);
-  void btnCmd_MouseMove(int Index);
 
   platform::ui::Frame Frame1{*this, "Frame1"};
   std::array<platform::ui::OptionButton, kKinds> rbSetType{{{*this, "rbSetType(0)", &Frame1},
@@ -131,14 +119,19 @@ class frmSelectVantorSet : public platform::ui::Form {
   platform::ui::ComboBox cboLevelSet{*this, "cboLevelSet"};
 
  private:
-  class Writer;
-  struct WriteFlag;
+  friend class SetListDialog<frmSelectVantorSet>;
 
+  const std::string& KindName(int i) const { return Kind(i).sName; }
+  // The Delete key follows the Delete button: a fill/key set goes with its input set only.
+  bool CanDeleteSelected() const { return btnCmd[Delete].Enabled(); }
+  std::string DeleteInUseText(const std::string& sEntry) const;
+  std::string DeleteQuestion(const std::string& sName) const;
+  std::string DeleteTitle() const { return "Delete Vantor Set"; }
+  std::string SetNoun() const { return "Vantor Set"; }
   void Form_Load();
   void PopulateList();
   void PopulateCategorySetCombo();
   void PopulateLevelSetCombo();
-  void SelectSet(const std::string& sName);
   void UpdateFormFromOM();
   void SelectCategorySet(const orin::model::TablePtr& oCatAssociated, bool bShowCategorySets);
   void SelectLevelSet(const orin::model::TablePtr& oLevAssociated, bool bShowLevelSets);
@@ -147,10 +140,6 @@ class frmSelectVantorSet : public platform::ui::Form {
   void UpdateCmdBtns();
   void OnPropertiesChanged();
   void UpdateHeading();
-  void ResetTooltips();
-  void Cancel_Click();
-  void Apply_Click();
-  void OpenSelected();
 
   bool ApplyNewSet();
   bool ApplyCopy();
@@ -158,28 +147,10 @@ class frmSelectVantorSet : public platform::ui::Form {
   orin::model::TablePtr CatSetFromForm(const orin::model::TablePtr& oTable);
   orin::model::TablePtr LevSetFromForm(const orin::model::TablePtr& oTable);
   void UpdateOMFromForm(const orin::model::TablePtr& oTable, int32_t nFlags);
-  void ReInitialize(const orin::model::TablePtr& oTable);
-  void DeleteSet();
   void m_oDoc_OnTableAdded(const orin::model::TablePtr& oTable, orin::model::EventSources eEventSource);
 
-  bool TakeWriteFlag();
-  void GiveBackWriteFlag();
-
-  std::shared_ptr<orin::model::Document> m_oDoc;
   orin::model::ScopedConnection m_oTableAdded;
-  SetNames* m_oSetNames = nullptr;
-  TableManager* m_oTableManager = nullptr;
-  std::shared_ptr<Writer> m_oWriter;
   std::array<vantor::SetTypeInfo, kKinds> m_aSetTypes;
-  int m_nSetType = 0;
-  vantor::DialogMode m_eMode = static_cast<vantor::DialogMode>(0);
-  std::string m_sSelectName;
-  std::string m_sSelected;
-  int32_t m_eSelectedTableType = -1;
-  bool m_bRepopulate = false;
-  bool m_bUpdatingForm = false;
-  bool m_bResetTooltips = false;
-  std::string m_sFocus;
 };
 
 // Adds the transition-type set's row to the document's transition-type order

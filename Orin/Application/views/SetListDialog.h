@@ -193,6 +193,35 @@ class SetListDialog : public platform::ui::Form {
 
   void Trace(const std::string& text) const { setdialog::Trace(text, m_nTraceMask); }
 
+  // Connects the events of the controls the dialogs share to their handlers;
+  // Self gives Form_Load, UpdateHeading, List_Click, OnPropertiesChanged and
+  // rbSetType_Click. Called once, after Self's controls are made.
+  void ConnectEvents() {
+    Self& f = self();
+    on.Load.connect([&f] { f.Form_Load(); });
+    on.Resize.connect([&f] { f.UpdateHeading(); });
+    on.KeyDown.connect([this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
+    for (int i = 0; i < static_cast<int>(f.rbSetType.size()); ++i)
+      f.rbSetType[static_cast<size_t>(i)].on.Click.connect([&f, i] { f.rbSetType_Click(i); });
+    for (int i = 0; i < static_cast<int>(f.btnCmd.size()); ++i)
+      f.btnCmd[static_cast<size_t>(i)].on.Click.connect([this, i] { btnCmd_Click(i); });
+    f.List.on.Click.connect([&f] { f.List_Click(); });
+    f.List.on.DblClick.connect([this] { List_DblClick(); });
+    f.List.on.KeyDown.connect([this](int& KeyCode, int Shift) { List_KeyDown(KeyCode, Shift); });
+    f.txtName.on.KeyPress.connect([this](int& KeyAscii) { txtName_KeyPress(KeyAscii); });
+    f.txtName.on.Change.connect([&f] { f.OnPropertiesChanged(); });
+    f.cboCategorySet.on.Click.connect([&f] { f.OnPropertiesChanged(); });
+  }
+
+  // Keeps the document, the set-name registry (every kind's names) and the
+  // table manager whose open views a category set change re-initialises.
+  void Keep(const std::shared_ptr<orin::model::Document>& oDocument, SetNames& oSetNames,
+            TableManager* oTableManager) {
+    m_oDocument = oDocument;
+    m_oSetNames = &oSetNames;
+    m_oTableManager = oTableManager;
+  }
+
   // The Document's write flag for one change, given back when the change is done.
   struct WriteFlag {
     SetListDialog& form;

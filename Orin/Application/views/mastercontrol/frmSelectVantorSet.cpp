@@ -66,7 +66,6 @@ frmSelectVantorSet::frmSelectVantorSet()
   for (int i = 0; i < kKinds; ++i) {
     rbSetType[i].Move(places[i][0], places[i][1], places[i][2], 255);
     rbSetType[i].SetCaption(captions[i]);
-    rbSetType[i].on.Click.connect([this, i] { rbSetType_Click(i); });
   }
   lblSetType.Move(240, 1800, 2175, 255);
   lblSetType.SetCaption("Input Sets:");
@@ -77,10 +76,7 @@ frmSelectVantorSet::frmSelectVantorSet()
   List.SetSorted(true);
 
   static const char* const buttons[7] = {"Close", "Open &Table", "&Delete", "&Copy", "&New", "&Apply", "Cancel"};
-  for (int i = 0; i < 7; ++i) {
-    btnCmd[i].SetCaption(buttons[i]);
-    btnCmd[i].on.Click.connect([this, i] { btnCmd_Click(i); });
-  }
+  for (int i = 0; i < 7; ++i) btnCmd[i].SetCaption(buttons[i]);
   btnCmd[OpenTable].Move(2280, 2040, 750, 1185);
   btnCmd[OpenTable].SetDefault(true);
   btnCmd[OpenTable].SetToolTipText("Open <selected> Set Table");
@@ -120,15 +116,7 @@ frmSelectVantorSet::frmSelectVantorSet()
   cboLevelSet.SetStyle(2);
   cboLevelSet.SetVisible(false);
 
-  on.Load.connect([this] { Form_Load(); });
-  on.Resize.connect([this] { UpdateHeading(); });
-  on.KeyDown.connect([this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
-  List.on.Click.connect([this] { List_Click(); });
-  List.on.DblClick.connect([this] { List_DblClick(); });
-  List.on.KeyDown.connect([this](int& KeyCode, int Shift) { List_KeyDown(KeyCode, Shift); });
-  txtName.on.KeyPress.connect([this](int& KeyAscii) { txtName_KeyPress(KeyAscii); });
-  txtName.on.Change.connect([this] { OnPropertiesChanged(); });
-  cboCategorySet.on.Click.connect([this] { OnPropertiesChanged(); });
+  ConnectEvents();
   cboLevelSet.on.Click.connect([this] { OnPropertiesChanged(); });
 }
 
@@ -141,9 +129,7 @@ void frmSelectVantorSet::Initialize(const std::shared_ptr<Document>& oDocument, 
                                     TableManager* oTableManager) {
   orin::common::Procedure proc(TraceFilter(), kModule, "Sub Initialize", orin::common::arg("oDocument", oDocument));
   proc.run([&] {
-    m_oDocument = oDocument;
-    m_oSetNames = &oSetNames;
-    m_oTableManager = oTableManager;
+    Keep(oDocument, oSetNames, oTableManager);
     m_aSetTypes = {{
         {"Input", "", TABLE_VANTORINPUTSET, true, true},
         {"Output", "", TABLE_VANTOROUTPUTSET, false, true},

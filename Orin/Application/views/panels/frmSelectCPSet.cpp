@@ -79,17 +79,13 @@ frmSelectCPSet::frmSelectCPSet()
   for (int i = 0; i < kKinds; ++i) {
     rbSetType[i].Move(120 + (i % 3) * 1260, 240 + (i / 3) * 300, 1200, 255);
     rbSetType[i].SetCaption(captions[i]);
-    rbSetType[i].on.Click.connect([this, i] { rbSetType_Click(i); });
   }
   lblSetType.Move(120, 1020, 1935, 255);
   List.Move(120, 1290, 1935, 1950);
   List.SetSorted(true);
 
   static const char* const buttons[7] = {"Close", "Open &Table", "&Delete", "&Copy", "&New", "Apply", "Cancel"};
-  for (int i = 0; i < 7; ++i) {
-    btnCmd[i].SetCaption(buttons[i]);
-    btnCmd[i].on.Click.connect([this, i] { btnCmd_Click(i); });
-  }
+  for (int i = 0; i < 7; ++i) btnCmd[i].SetCaption(buttons[i]);
   btnCmd[OpenTable].Move(2130, 1290, 915, 1455);
   btnCmd[Close].Move(2130, 2865, 915, 375);
   btnCmd[Delete].Move(3135, 1290, 960, 375);
@@ -121,16 +117,8 @@ frmSelectCPSet::frmSelectCPSet()
   cboCategorySet.SetStyle(2);
   cboCategorySet.SetSorted(true);
 
-  on.Load.connect([this] { Form_Load(); });
-  on.Resize.connect([this] { UpdateHeading(); });
-  on.KeyDown.connect([this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
-  List.on.Click.connect([this] { List_Click(); });
-  List.on.DblClick.connect([this] { List_DblClick(); });
-  List.on.KeyDown.connect([this](int& KeyCode, int Shift) { List_KeyDown(KeyCode, Shift); });
-  txtName.on.KeyPress.connect([this](int& KeyAscii) { txtName_KeyPress(KeyAscii); });
-  txtName.on.Change.connect([this] { OnPropertiesChanged(); });
+  ConnectEvents();
   cboCPType.on.Click.connect([this] { OnPropertiesChanged(); });
-  cboCategorySet.on.Click.connect([this] { OnPropertiesChanged(); });
 }
 
 frmSelectCPSet::~frmSelectCPSet() {
@@ -142,9 +130,7 @@ void frmSelectCPSet::Initialize(const std::shared_ptr<Document>& oDocument, SetN
                                 TableManager* oTableManager) {
   orin::common::Procedure proc(TraceFilter(), kModule, "Sub Initialize", orin::common::arg("oDocument", oDocument));
   proc.run([&] {
-    m_oDocument = oDocument;
-    m_oSetNames = &oSetNames;
-    m_oTableManager = oTableManager;
+    Keep(oDocument, oSetNames, oTableManager);
     auto kind = [](std::string name, std::vector<int32_t> types, int32_t map, bool categories) {
       SetTypeInfo info;
       info.sKindName = std::move(name);

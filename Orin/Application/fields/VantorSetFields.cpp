@@ -1,5 +1,6 @@
 #include "Orin/Application/fields/VantorSetFields.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Orin/Application/shell/modGlobal.h"
@@ -128,6 +129,16 @@ void VantorLevelField::InitializeColumn(const DocumentPtr& oDocument, Grid& oFle
   });
 }
 
+bool VantorLevelField::watches(const IRow& row) const {
+  const auto table = row.GetTable();
+  return table && std::ranges::find(m_oWatched, table) != m_oWatched.end();
+}
+
+bool VantorLevelField::stillThere(int32_t nKey) const {
+  const int32_t id = nKey < 0 ? -nKey : nKey;
+  return std::ranges::any_of(m_oKeyTables, [id](const TablePtr& t) { return t && t->GetRow(id); });
+}
+
 void VantorLevelField::Refresh() {
   member("Sub Refresh", [&] {
     if (!m_oFlexGrid || m_nColumn < 0)
@@ -142,7 +153,7 @@ void VantorLevelField::Refresh() {
       if (stillThere(*key))
         // Off the list but still in the Document: kept, by name where the field stores names.
         m_oFlexGrid->SetTextMatrix(r, m_nColumn,
-                                   old != before.end() ? keptText(*key, old->second.name) : std::to_string(*key));
+                                   old != before.end() && m_bKeepsNames ? old->second.name : std::to_string(*key));
       else
         m_oFlexGrid->SetTextMatrix(r, m_nColumn, "0");
     }
@@ -166,36 +177,23 @@ VantorInputSetField::VantorInputSetField(RowPtr oLevRow)
 std::vector<VantorLevelField::Entry> VantorInputSetField::entries() {
   std::vector<Entry> out;
   auto* doc = m_oDocument.get();
-  auto ext = LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_EXTLEVEL, doc, TABLE_SWITCHERINPUT, m_oExtInputTable);
-  auto in = LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_INTLEVEL, doc, TABLE_SWITCHERINPUT, m_oIntInputTable);
+  TablePtr extInputs, intInputs;
+  auto ext = LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_EXTLEVEL, doc, TABLE_SWITCHERINPUT, extInputs);
+  auto in = LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_INTLEVEL, doc, TABLE_SWITCHERINPUT, intInputs);
+  m_oWatched = {extInputs, intInputs};
+  m_oKeyTables = m_oWatched;
+  m_bKeepsNames = true;
   if (ext)
-    for (const auto& row : m_oExtInputTable->Rows())
+    for (const auto& row : extInputs->Rows())
       if (!IsEmpty(*row, ext->Id()))
         out.push_back({row->Name(), row->Id(), row});
   if (in)
-    for (const auto& row : m_oIntInputTable->Rows())
+    for (const auto& row : intInputs->Rows())
       if (!IsEmpty(*row, in->Id())) {
         std::string name = row->Name();
         out.push_back({Global::Append_i(name), -row->Id(), row});
       }
   return out;
-}
-
-bool VantorInputSetField::watches(const IRow& row) const {
-  const auto table = row.GetTable();
-  return table && (table == m_oExtInputTable || table == m_oIntInputTable);
-}
-
-bool VantorInputSetField::stillThere(int32_t nKey) const {
-  const int32_t id = nKey < 0 ? -nKey : nKey;
-  for (const auto* t : {&m_oExtInputTable, &m_oIntInputTable})
-    if (*t && (*t)->GetRow(id))
-      return true;
-  return false;
-}
-
-std::string VantorInputSetField::keptText(int32_t, const std::string& sName) const {
-  return sName;
 }
 
 OMValue VantorInputSetField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {
@@ -246,12 +244,14 @@ VantorOutputSetField::VantorOutputSetField(RowPtr oLevRow)
 
 std::vector<VantorLevelField::Entry> VantorOutputSetField::entries() {
   std::vector<Entry> out;
-  auto ext =
-      LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_EXTLEVEL, m_oDocument.get(), TABLE_SWITCHEROUTPUT, m_oOutputTable);
+  TablePtr outputs;
+  auto ext = LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_EXTLEVEL, m_oDocument.get(), TABLE_SWITCHEROUTPUT, outputs);
   m_oLogicalOutputTable = m_oDocument ? m_oDocument->Table(TABLE_LOGICALOUTPUT) : nullptr;
+  m_oWatched = {outputs};
+  m_oKeyTables = {m_oLogicalOutputTable};
   if (!ext || !m_oLogicalOutputTable)
     return out;
-  for (const auto& row : m_oOutputTable->Rows()) {
+  for (const auto& row : outputs->Rows()) {
     if (IsEmpty(*row, ext->Id()))
       continue;
     std::string name = row->Name();
@@ -260,18 +260,6 @@ std::vector<VantorLevelField::Entry> VantorOutputSetField::entries() {
       out.push_back({name, logical->Id(), logical});
   }
   return out;
-}
-
-bool VantorOutputSetField::watches(const IRow& row) const {
-  return m_oOutputTable && row.GetTable() == m_oOutputTable;
-}
-
-bool VantorOutputSetField::stillThere(int32_t nKey) const {
-  return m_oLogicalOutputTable && m_oLogicalOutputTable->GetRow(nKey);
-}
-
-std::string VantorOutputSetField::keptText(int32_t nKey, const std::string&) const {
-  return std::to_string(nKey);
 }
 
 OMValue VantorOutputSetField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {

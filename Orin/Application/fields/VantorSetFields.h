@@ -49,13 +49,8 @@ class VantorLevelField : public FieldBase {
     int32_t key = 0;
     std::weak_ptr<orin::model::IRow> row;  // the row the key stands for
   };
-  // The entries of the level, without the blank one; keeps the watched tables.
+  // The entries of the level, without the blank one; fills m_oWatched and m_oKeyTables.
   virtual std::vector<Entry> entries() = 0;
-  virtual bool watches(const orin::model::IRow& row) const = 0;
-  // Whether a key that left the list still names a row of the Document.
-  virtual bool stillThere(int32_t nKey) const = 0;
-  // What a cell holds for a key kept off the list: its name, or the key itself.
-  virtual std::string keptText(int32_t nKey, const std::string& sName) const = 0;
 
   std::string ComboList();
   void Refresh();
@@ -67,8 +62,18 @@ class VantorLevelField : public FieldBase {
   Grid* m_oFlexGrid = nullptr;
   orin::model::RowPtr m_oLevelRow;
   std::map<int32_t, Entry> m_oKeys;
+  // The switcher tables whose row changes rebuild the list.
+  std::vector<orin::model::TablePtr> m_oWatched;
+  // The tables a key (or its negation) names a row of: a key that left the list
+  // but still names one is kept.
+  std::vector<orin::model::TablePtr> m_oKeyTables;
+  // A cell kept off the list holds the entry's name (true) or its key.
+  bool m_bKeepsNames = false;
 
  private:
+  bool watches(const orin::model::IRow& row) const;
+  bool stillThere(int32_t nKey) const;
+
   std::vector<orin::model::ScopedConnection> m_connections;
   bool m_bRefreshNeeded = false;
   int32_t m_nBuilds = 0;
@@ -88,13 +93,6 @@ class VantorInputSetField : public VantorLevelField {
 
  protected:
   std::vector<Entry> entries() override;
-  bool watches(const orin::model::IRow& row) const override;
-  bool stillThere(int32_t nKey) const override;
-  std::string keptText(int32_t nKey, const std::string& sName) const override;
-
- private:
-  orin::model::TablePtr m_oExtInputTable;
-  orin::model::TablePtr m_oIntInputTable;
 };
 
 // The external switcher's outputs of the level, keyed by the logical output of
@@ -108,12 +106,8 @@ class VantorOutputSetField : public VantorLevelField {
 
  protected:
   std::vector<Entry> entries() override;
-  bool watches(const orin::model::IRow& row) const override;
-  bool stillThere(int32_t nKey) const override;
-  std::string keptText(int32_t nKey, const std::string& sName) const override;
 
  private:
-  orin::model::TablePtr m_oOutputTable;
   orin::model::TablePtr m_oLogicalOutputTable;
 };
 

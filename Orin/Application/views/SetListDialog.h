@@ -215,8 +215,7 @@ class SetListDialog : public platform::ui::Form {
 
   // Keeps the document, the set-name registry (every kind's names) and the
   // table manager whose open views a category set change re-initialises.
-  void Keep(const std::shared_ptr<orin::model::Document>& oDocument, SetNames& oSetNames,
-            TableManager* oTableManager) {
+  void Keep(const std::shared_ptr<orin::model::Document>& oDocument, SetNames& oSetNames, TableManager* oTableManager) {
     m_oDocument = oDocument;
     m_oSetNames = &oSetNames;
     m_oTableManager = oTableManager;
@@ -345,8 +344,8 @@ class SetListDialog : public platform::ui::Form {
         return;
       const std::string entry = SelectedEntry();
       const auto type = static_cast<int32_t>(list.ItemData(kept));
-      auto set = std::dynamic_pointer_cast<orin::model::IMultiTable>(
-          m_oDocument->Table(type, orin::model::Value(entry)));
+      auto set =
+          std::dynamic_pointer_cast<orin::model::IMultiTable>(m_oDocument->Table(type, orin::model::Value(entry)));
       if (!set)
         return;
       if (m_oDocument->IsUsed(set)) {

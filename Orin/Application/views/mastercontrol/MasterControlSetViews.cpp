@@ -37,6 +37,21 @@ CaptionSpec NamedCaption(std::string prefix) {
   return c;
 }
 
+enum class Rows { Fixed, InsertAndDelete };
+
+// The head every set view shares: its class, its table and "<prefix><set name>".
+ViewDescription SetView(const char* className, int32_t tableType, std::string captionPrefix, Rows rows) {
+  ViewDescription d;
+  d.className = className;
+  d.tableType = tableType;
+  d.caption = NamedCaption(std::move(captionPrefix));
+  if (rows == Rows::Fixed) {
+    d.canDeleteRows = false;
+    d.canInsertRows = false;
+  }
+  return d;
+}
+
 // The table a set names through one of its own properties (its category set).
 TableRef OwnProperty(int32_t type, int32_t property) {
   return {type, [property](const DocumentPtr&, const TablePtr& own) {
@@ -66,12 +81,7 @@ std::vector<ColumnSpec> LevelColumns(const TablePtr& oSet, int32_t levelSetPrope
 }
 
 ViewDescription MakeLevelSet() {
-  ViewDescription d;
-  d.className = "VantorLevelSetView";
-  d.tableType = TABLE_VANTORLEVELSET;
-  d.caption = NamedCaption("Vantor Level Set - ");
-  d.canDeleteRows = false;
-  d.canInsertRows = false;
+  ViewDescription d = SetView("VantorLevelSetView", TABLE_VANTORLEVELSET, "Vantor Level Set - ", Rows::Fixed);
   d.columns = {
       {"Mnemonic", VANTORLEVELSET_PROP_NAME, FieldSpec::String(8), 16, true, true},
       {"External Level", VANTORLEVELSET_PROP_EXTLEVEL,
@@ -97,10 +107,7 @@ std::string InputLevelHelp(const std::string& level) {
 }
 
 ViewDescription MakeInputSet() {
-  ViewDescription d;
-  d.className = "VantorInputSetView";
-  d.tableType = TABLE_VANTORINPUTSET;
-  d.caption = NamedCaption("Vantor Input Set - ");
+  ViewDescription d = SetView("VantorInputSetView", TABLE_VANTORINPUTSET, "Vantor Input Set - ", Rows::InsertAndDelete);
   d.frozenColumns = 3;
   d.columns = {
       {"Category", VANTORINPUTSET_PROP_CATEGORY,
@@ -143,12 +150,7 @@ std::string OutputLevelHelp(const std::string& level) {
 }
 
 ViewDescription MakeOutputSet() {
-  ViewDescription d;
-  d.className = "VantorOutputSetView";
-  d.tableType = TABLE_VANTOROUTPUTSET;
-  d.caption = NamedCaption("Vantor Output Set - ");
-  d.canDeleteRows = false;
-  d.canInsertRows = false;
+  ViewDescription d = SetView("VantorOutputSetView", TABLE_VANTOROUTPUTSET, "Vantor Output Set - ", Rows::Fixed);
   d.columns = {{"Mnemonic", VANTOROUTPUTSET_PROP_NAME, FieldSpec::String(8), 16, true, true}};
   d.columnsFrom = [](const DocumentPtr&, const TablePtr& t, const std::string&) {
     return LevelColumns(t, VANTOROUTPUTSET_TPROP_LEVELSET, VANTOROUTPUTSET_PROP_VIDEO, "VantorOutputSetField",
@@ -175,12 +177,7 @@ ViewDescription MakeOutputSet() {
 }
 
 ViewDescription MakeQuickPickSet() {
-  ViewDescription d;
-  d.className = "QuickPickSetView";
-  d.tableType = TABLE_QUICKPICKSET;
-  d.caption = NamedCaption("Vantor QuickPick Set - ");
-  d.canInsertRows = false;
-  d.canDeleteRows = false;
+  ViewDescription d = SetView("QuickPickSetView", TABLE_QUICKPICKSET, "Vantor QuickPick Set - ", Rows::Fixed);
   d.columns = {
       {"Category", QUICKPICKSET_PROP_CATEGORY,
        FieldSpec::RowList(OwnProperty(TABLE_CATEGORYSET, QUICKPICKSET_TPROP_CATEGORYSET), CRIT_NONE, false), 16, false,
@@ -197,12 +194,8 @@ ViewDescription MakeQuickPickSet() {
 }
 
 ViewDescription MakeTransitionTypeSet() {
-  ViewDescription d;
-  d.className = "TransitionTypeSetView";
-  d.tableType = TABLE_VANTORTRANSTYPESET;
-  d.caption = NamedCaption("Vantor TransitionType Set - ");
-  d.canDeleteRows = false;
-  d.canInsertRows = false;
+  ViewDescription d =
+      SetView("TransitionTypeSetView", TABLE_VANTORTRANSTYPESET, "Vantor TransitionType Set - ", Rows::Fixed);
   auto list = [](int32_t map) { return FieldSpec::Enumeration(map, false); };
   d.columns = {
       {"Vantor Board", VANTORTRANSTYPESET_PROP_NAME, list(ENUM_VANOUTSETTYPES), 15, true, true},
@@ -278,10 +271,7 @@ struct FillKeyFollow {
 };
 
 ViewDescription MakeFillKeySet() {
-  ViewDescription d;
-  d.className = "FillKeySetView";
-  d.tableType = TABLE_VANTORFILLKEYSET;
-  d.caption = NamedCaption("Vantor FillKey Set - ");
+  ViewDescription d = SetView("FillKeySetView", TABLE_VANTORFILLKEYSET, "Vantor FillKey Set - ", Rows::InsertAndDelete);
   d.columns = {
       {"Fill [Category/Entry]", VANTORFILLKEYSET_PROP_FILL, FillKeyList(ENUM_VANTORFILLTYPES), 36, false, false},
       {"Key [Category/Entry]", VANTORFILLKEYSET_PROP_KEY, FillKeyList(ENUM_VANTORKEYTYPES), 36, false, false},
@@ -329,10 +319,8 @@ ViewDescription MakeFillKeySet() {
 }
 
 ViewDescription MakeMachControlSet() {
-  ViewDescription d;
-  d.className = "VanMachControlSetView";
-  d.tableType = TABLE_VANMACHCONTROLSET;
-  d.caption = NamedCaption("Vantor Machine Control - ");
+  ViewDescription d =
+      SetView("VanMachControlSetView", TABLE_VANMACHCONTROLSET, "Vantor Machine Control - ", Rows::InsertAndDelete);
   d.columns = {
       {"Machine Name", VANMACHCONTROLSET_PROP_MACHINECONTROLROW,
        FieldSpec::RowList(TableRef::Type(TABLE_MACHINECONTROL), MACHINECONTROL_CRIT_INDEVICE, true), 20, false, true},

@@ -555,7 +555,8 @@ void AddVantorTransitionTypeOrderRow(Document& oDocument, const TablePtr& oSet) 
 }
 
 std::string frmSelectVantorSet::DeleteInUseText(const std::string& sEntry) const {
-  return "Cannot delete Vantor " + Kind(m_nSetType).sName + " Set " + kQ + sEntry + kQ + " because it is currently in use.";
+  return "Cannot delete Vantor " + Kind(m_nSetType).sName + " Set " + kQ + sEntry + kQ +
+         " because it is currently in use.";
 }
 
 std::string frmSelectVantorSet::DeleteQuestion(const std::string& sName) const {

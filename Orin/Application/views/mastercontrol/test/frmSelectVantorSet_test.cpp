@@ -6,11 +6,13 @@
 
 #include "Orin/Application/lifecycle/SetNames.h"
 #include "Orin/Application/shell/SetDialogs.h"
+#include "Orin/Application/tableview/frmChangesPending.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
 #include "platform/ui/Keys.h"
 
 namespace orin::editor::testing {
@@ -36,6 +38,18 @@ class SelectVantorSetTest : public ViewsTest {
     return {dialog.Selected().empty() ? 0 : dialog.TableType(), dialog.Selected()};
   }
   std::vector<std::string> names(int32_t type) { return doc_->TableNames(type).value_or(std::vector<std::string>{}); }
+  static void choose(platform::ui::ListBox& l, const std::string& name) {
+    for (int i = 0; i < l.ListCount(); ++i)
+      if (l.List(i) == name)
+        return l.clickItem(i);
+    ADD_FAILURE() << "no entry " << name;
+  }
+  static void chooseBox(platform::ui::ComboBox& c, const std::string& text) {
+    const int i = c.FindExact(text);
+    ASSERT_GE(i, 0) << text;
+    c.SetListIndex(i);
+  }
+  TablePtr set(int32_t type, const std::string& name) { return doc_->Table(type, Value(name)); }
 
   SetNames names_;
 };
@@ -136,6 +150,154 @@ TEST_F(SelectVantorSetTest, ANewInputSetNeedsALevelSetAndGetsTheDefaultCategoryS
   EXPECT_EQ(in1->GetValue(VANTORINPUTSET_TPROP_VANLEVELSET).Table(),
             doc_->Table(TABLE_VANTORLEVELSET, Value(std::string("MC LEVELS"))));
   EXPECT_TRUE(doc_->Table(TABLE_VANTORFILLKEYSET, Value(std::string("IN1"))));
+}
+
+// A change the dialog makes asks the view holding edits not yet applied first;
+// a refused write flag writes nothing and the form stays as it was.
+TEST_F(SelectVantorSetTest, PendingEditsOfAnOpenViewAreAskedForBeforeTheDialogWrites) {
+  struct Case {
+    const char* name;
+    bool remove;  // delete the set instead of changing its category set
+    int16_t choice;
+    bool written;
+  };
+  const Case cases[] = {
+      {"category change, Cancel", false, frmChangesPending::ChoiceCancel, false},
+      {"category change, Apply", false, frmChangesPending::ChoiceApply, true},
+      {"delete, Cancel", true, frmChangesPending::ChoiceCancel, false},
+      {"delete, Apply", true, frmChangesPending::ChoiceApply, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("mc-sets");
+    auto spare = doc_->CreateTable(TABLE_CATEGORYSET);
+    spare->SetValue(0, Value(std::string("SPARE")));
+    doc_->AddTable(spare, EVENTSOURCE_APPLICATION);
+    auto view = open(TABLE_VANTORINPUTSET, "MC IN");
+    ASSERT_TRUE(view);
+    edit(*view, 1, 3, "CAMX");
+    ASSERT_TRUE(view->IsTableDirty());
+    int brackets = 0;
+    ScopedConnection counting = doc_->Events().OnEndChanges.Connect([&] { ++brackets; });
+    run([&](Dialog& d) {
+      choose(d.List, "MC IN");
+      if (c.remove) {
+        ui_.expectMessageBox("Delete Vantor Input Set \"MC IN\" ?", Answer::Yes);
+      } else {
+        chooseBox(d.cboCategorySet, "SPARE");
+        ui_.expectMessageBox("Proceed with change?", Answer::Ok);
+      }
+      ui_.expectForm("frmChangesPending", [&](platform::ui::ModalForm& f) {
+        auto& pending = dynamic_cast<frmChangesPending&>(f);
+        EXPECT_EQ(pending.lblTableName[1].Caption(), "\r\n\"Vantor Sets\"\r\n\r\n(attempting changes)");
+        pending.btnChoice[c.choice].click();
+      });
+      d.btnCmd[c.remove ? Dialog::Delete : Dialog::Apply].click();
+      if (!c.remove) {
+        EXPECT_EQ(d.cboCategorySet.Text(), "SPARE") << "the form stays as it was";
+      }
+      d.btnCmd[Dialog::Close].click();
+    });
+    EXPECT_TRUE(doc_->FlagHolder() == nullptr || doc_->FlagHolder() == view) << "the dialog gave the flag back";
+    const auto in = set(TABLE_VANTORINPUTSET, "MC IN");
+    if (c.remove) {
+      EXPECT_EQ(in == nullptr, c.written);
+    } else {
+      ASSERT_TRUE(in);
+      EXPECT_EQ(in->GetValue(VANTORINPUTSET_TPROP_CATEGORYSET).Table() == spare, c.written);
+      EXPECT_EQ(in->Rows()[0]->GetValue(VANTORINPUTSET_PROP_MNEMONIC).Text() == "CAMX", c.written);
+      EXPECT_EQ(view->IsTableDirty(), !c.written) << "Cancel keeps the edits";
+      // The view's own apply is one bracket, the rows' new categories one more.
+      EXPECT_EQ(brackets, c.written ? 2 : 0);
+    }
+    EXPECT_EQ(ui_.verify(), "");
+    main_->CloseAllViews();
+    if (view->IsTableDirty())
+      ui_.verify();
+  }
+}
+
+// Deleting leaves the next set selected, or the last one; the only set leaves
+// New mode; a set in use is refused with its message and title.
+TEST_F(SelectVantorSetTest, DeletingASetSelectsItsNeighbourAndASetInUseIsKept) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> sets;  // level sets beside the fixture's
+    const char* remove;
+    const char* selectedAfter;
+    DialogMode modeAfter;
+  };
+  const Case cases[] = {
+      {"last of three", {"LA", "LB"}, "MC LEVELS", "LB", DIALOGMODE_SELECT},
+      {"middle", {"LA", "LB"}, "LB", "MC LEVELS", DIALOGMODE_SELECT},
+      {"only", {}, "MC LEVELS", "", DIALOGMODE_NEW},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("mc-sets");
+    // The fixture's input set uses the level set: free it, so that it can go.
+    set(TABLE_VANTORINPUTSET, "MC IN")->SetValue(VANTORINPUTSET_TPROP_VANLEVELSET, Value(TablePtr()));
+    for (const auto& n : c.sets) {
+      auto t = doc_->CreateTable(TABLE_VANTORLEVELSET);
+      t->SetValue(0, Value(n));
+      doc_->AddTable(t, EVENTSOURCE_APPLICATION);
+    }
+    run([&](Dialog& d) {
+      d.rbSetType[Dialog::Level].click();
+      choose(d.List, c.remove);
+      ui_.expectMessageBox("Delete Vantor Level Set \"" + std::string(c.remove) + "\" ?", Answer::Yes);
+      d.btnCmd[Dialog::Delete].click();
+      EXPECT_EQ(d.SelectedEntry(), c.selectedAfter);
+      EXPECT_EQ(d.Mode(), c.modeAfter);
+      d.btnCmd[Dialog::Close].click();
+    });
+    EXPECT_FALSE(set(TABLE_VANTORLEVELSET, c.remove));
+    EXPECT_EQ(ui_.verify(), "");
+  }
+  load("mc-sets");
+  run([&](Dialog& d) {
+    d.rbSetType[Dialog::Level].click();
+    choose(d.List, "MC LEVELS");
+    ui_.expectMessageBox("Cannot delete Vantor Level Set \"MC LEVELS\" because it is currently in use.",
+                         Answer::Ok);
+    d.btnCmd[Dialog::Delete].click();
+    EXPECT_EQ(d.SelectedEntry(), "MC LEVELS");
+    d.btnCmd[Dialog::Close].click();
+  });
+  EXPECT_TRUE(set(TABLE_VANTORLEVELSET, "MC LEVELS"));
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+// A copy of an input set gets the chosen category set and keeps the source's
+// level set; a new output set gets its name and level set.
+TEST_F(SelectVantorSetTest, ACopyTakesTheChosenCategorySetAndANewOutputSetItsLevelSet) {
+  auto spare = doc_->CreateTable(TABLE_CATEGORYSET);
+  spare->SetValue(0, Value(std::string("SPARE")));
+  doc_->AddTable(spare, EVENTSOURCE_APPLICATION);
+  run([&](Dialog& d) {
+    choose(d.List, "MC IN");
+    d.btnCmd[Dialog::Copy].click();
+    d.txtName.typeText("in2");
+    chooseBox(d.cboCategorySet, "SPARE");
+    d.btnCmd[Dialog::Apply].click();
+    d.rbSetType[Dialog::Output].click();
+    d.btnCmd[Dialog::New].click();
+    d.txtName.typeText("out1");
+    chooseBox(d.cboLevelSet, "MC LEVELS");
+    d.btnCmd[Dialog::Apply].click();
+    EXPECT_EQ(d.SelectedEntry(), "OUT1");
+    d.btnCmd[Dialog::Close].click();
+  });
+  const auto levels = set(TABLE_VANTORLEVELSET, "MC LEVELS");
+  auto in2 = set(TABLE_VANTORINPUTSET, "IN2");
+  ASSERT_TRUE(in2);
+  EXPECT_EQ(in2->GetValue(VANTORINPUTSET_TPROP_CATEGORYSET).Table(), spare);
+  EXPECT_EQ(in2->GetValue(VANTORINPUTSET_TPROP_VANLEVELSET).Table(), levels);
+  EXPECT_EQ(in2->Rows().size(), set(TABLE_VANTORINPUTSET, "MC IN")->Rows().size());
+  auto out1 = set(TABLE_VANTOROUTPUTSET, "OUT1");
+  ASSERT_TRUE(out1);
+  EXPECT_EQ(out1->GetValue(VANTOROUTPUTSET_TPROP_LEVELSET).Table(), levels);
+  EXPECT_EQ(ui_.verify(), "");
 }
 
 }  // namespace

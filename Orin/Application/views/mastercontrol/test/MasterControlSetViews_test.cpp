@@ -7,7 +7,13 @@
 #include "Orin/Application/fields/VantorSetFields.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "Orin/TableModel/global/Global.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 
 namespace orin::editor::testing {
 namespace {
@@ -64,6 +70,92 @@ TEST_F(MasterControlSetViewsTest, FixedRowSetsRefuseInsertAndDelete) {
     EXPECT_FALSE(command(*view, UserCommand::INSERTROWS)) << name;
     EXPECT_FALSE(command(*view, UserCommand::DELETEROWS)) << name;
     EXPECT_FALSE(editable(*view, 1, 1)) << name;
+  }
+}
+
+// The switcher input table and level a level row names on one side.
+std::pair<TablePtr, RowPtr> SideOf(Document& doc, const RowPtr& levelRow, int32_t property) {
+  auto level = levelRow->GetValue(property).Row();
+  if (!level)
+    return {};
+  return {doc.Table(TABLE_SWITCHERINPUT, Value(ToText(level->GetValue(SWITDESC_PROP_SWITCHER)))), level};
+}
+
+// The Video column of a facility channel's input set: the external inputs of
+// the level by name, the internal ones marked " i" and keyed apart; a bracket
+// that deletes a listed input rebuilds the list once and resets only the cells
+// of that input; a bracket on another table rebuilds nothing.
+TEST_F(MasterControlSetViewsTest, TheInputLevelFieldListsTheLevelAndResetsOnlyAnInputThatLeft) {
+  load("facility");
+  auto set = doc_->Table(TABLE_VANTORINPUTSET, Value(std::string("F1IN")));
+  ASSERT_TRUE(set);
+  auto levelRow = set->GetValue(VANTORINPUTSET_TPROP_VANLEVELSET).Table()->Rows().front();
+  auto [extInputs, extLevel] = SideOf(*doc_, levelRow, VANTORLEVELSET_PROP_EXTLEVEL);
+  auto [intInputs, intLevel] = SideOf(*doc_, levelRow, VANTORLEVELSET_PROP_INTLEVEL);
+  ASSERT_TRUE(extInputs && intInputs);
+  // The channel's own switcher gets two inputs on the level and one off it.
+  const std::string mc = ToText(intLevel->GetValue(SWITDESC_PROP_SWITCHER));
+  orin::model::fixtures::AddSwitcherRow(*doc_, TABLE_SWITCHERINPUT, mc, "KEY1", {{intLevel, "1P"}});
+  orin::model::fixtures::AddSwitcherRow(*doc_, TABLE_SWITCHERINPUT, mc, "GRAPHICS", {{intLevel, "2P"}});
+  orin::model::fixtures::AddSwitcherRow(*doc_, TABLE_SWITCHERINPUT, mc, "SPARE", {});
+  auto view = open(TABLE_VANTORINPUTSET, "F1IN");
+  ASSERT_TRUE(view);
+  auto video = std::dynamic_pointer_cast<VantorInputSetField>(view->FieldByProperty(VANTORINPUTSET_PROP_VIDEO));
+  ASSERT_TRUE(video);
+  int32_t external = 0, internal = 0;
+  for (const auto& row : extInputs->Rows())
+    if (!IsEmpty(*row, extLevel->Id())) {
+      EXPECT_EQ(video->Item(row->Id()), row->Name());
+      ++external;
+    }
+  for (const auto& row : intInputs->Rows())
+    if (!IsEmpty(*row, intLevel->Id())) {
+      std::string name = row->Name();
+      const std::string marked = Global::Append_i(name);
+      EXPECT_EQ(video->Item(-row->Id()), marked);
+      EXPECT_EQ(marked.substr(marked.size() - 2), " i");
+      ++internal;
+    }
+  EXPECT_GT(external, 0);
+  EXPECT_EQ(internal, 2);
+  EXPECT_EQ(video->Item(-intInputs->Rows().front()->Id()), "    KEY1 i") << "a short name in ten characters";
+  EXPECT_EQ(video->Count(), external + internal);
+
+  const int column = video->Column();
+  const std::string first = shown(*view, 1, column), second = shown(*view, 2, column);
+  ASSERT_NE(first, second);
+  RowPtr gone;
+  for (const auto& row : extInputs->Rows())
+    if (row->Name() == first)
+      gone = row;
+  ASSERT_TRUE(gone) << first;
+  const int32_t builds = video->Builds();
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int32_t rebuilds;
+    std::string firstAfter;
+  };
+  const Case cases[] = {
+      {"another table", [&] {
+         auto categories = set->GetValue(VANTORINPUTSET_TPROP_CATEGORYSET).Table();
+         auto row = categories->Rows().front();
+         row->SetValue(0, Value(std::string("NEWS2")));
+         row->Update(EVENTSOURCE_APPLICATION);
+       }, 0, first},
+      {"the input deleted", [&] { extInputs->DeleteRow(gone, EVENTSOURCE_APPLICATION); }, 1, ""},
+  };
+  int32_t expected = builds;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_->BeginChanges();
+    c.change();
+    doc_->EndChanges();
+    expected += c.rebuilds;
+    EXPECT_EQ(video->Builds(), expected);
+    EXPECT_EQ(shown(*view, 1, column).find_first_not_of(' ') == std::string::npos ? "" : shown(*view, 1, column),
+              c.firstAfter);
+    EXPECT_EQ(shown(*view, 2, column), second) << "a listed input of another row stays";
   }
 }
 

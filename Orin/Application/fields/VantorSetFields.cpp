@@ -147,17 +147,24 @@ void VantorLevelField::Refresh() {
     m_oFlexGrid->SetColComboList(m_nColumn, ComboList());
     for (int32_t r = 1; r < m_oFlexGrid->Rows(); ++r) {
       const auto key = cellKey(m_oFlexGrid->TextMatrix(r, m_nColumn));
-      if (!key || *key == 0 || Listed(*key))
-        continue;  // a kept name, a blank, or a listed entry
+      if (!key) {
+        refreshKeptName(r);
+        continue;
+      }
+      if (*key == 0 || Listed(*key))
+        continue;  // a blank, or a listed entry
       auto old = before.find(*key);
       if (stillThere(*key))
         // Off the list but still in the Document: kept, by name where the field stores names.
-        m_oFlexGrid->SetTextMatrix(r, m_nColumn,
-                                   old != before.end() && m_bKeepsNames ? old->second.name : std::to_string(*key));
+        m_oFlexGrid->SetTextMatrix(r, m_nColumn, keptText(r, *key, old != before.end() ? old->second.name : ""));
       else
         m_oFlexGrid->SetTextMatrix(r, m_nColumn, "0");
     }
   });
+}
+
+std::string VantorLevelField::keptText(int32_t, int32_t nKey, const std::string& sName) {
+  return sName.empty() ? std::to_string(nKey) : sName;
 }
 
 void VantorLevelField::Shutdown() {
@@ -182,7 +189,6 @@ std::vector<VantorLevelField::Entry> VantorInputSetField::entries() {
   auto in = LevelOf(m_oLevelRow, VANTORLEVELSET_PROP_INTLEVEL, doc, TABLE_SWITCHERINPUT, intInputs);
   m_oWatched = {extInputs, intInputs};
   m_oKeyTables = m_oWatched;
-  m_bKeepsNames = true;
   if (ext)
     for (const auto& row : extInputs->Rows())
       if (!IsEmpty(*row, ext->Id()))
@@ -264,7 +270,8 @@ std::vector<VantorLevelField::Entry> VantorOutputSetField::entries() {
 
 OMValue VantorOutputSetField::Value(Grid& oFlexGrid, int32_t nRow, int32_t vType) {
   return member("Property (Get) Value", OMValue(), [&]() -> OMValue {
-    const int32_t key = cellKey(oFlexGrid.TextMatrix(nRow, m_nColumn)).value_or(0);
+    const std::string content = oFlexGrid.TextMatrix(nRow, m_nColumn);
+    const int32_t key = cellKey(content).value_or(keptKey(nRow));
     auto row = key != 0 && m_oLogicalOutputTable ? m_oLogicalOutputTable->GetRow(key) : nullptr;
     switch (vType) {
       case VALUE_TYPE_OM:
@@ -296,8 +303,36 @@ void VantorOutputSetField::SetValue(Grid& oFlexGrid, int32_t nRow, int32_t vType
       default:
         return;
     }
-    oFlexGrid.SetTextMatrix(nRow, m_nColumn, std::to_string(key));
+    m_oKept.erase(nRow);
+    // An output the list does not hold is kept, shown by its name.
+    auto row = key != 0 && !Listed(key) && m_oLogicalOutputTable ? m_oLogicalOutputTable->GetRow(key) : nullptr;
+    oFlexGrid.SetTextMatrix(nRow, m_nColumn, row ? keptText(nRow, key, "") : std::to_string(key));
   });
+}
+
+int32_t VantorOutputSetField::keptKey(int32_t nRow) const {
+  auto it = m_oKept.find(nRow);
+  return it == m_oKept.end() ? 0 : it->second;
+}
+
+std::string VantorOutputSetField::keptText(int32_t nRow, int32_t nKey, const std::string& sName) {
+  auto row = m_oLogicalOutputTable ? m_oLogicalOutputTable->GetRow(nKey) : nullptr;
+  if (!row)
+    return VantorLevelField::keptText(nRow, nKey, sName);
+  m_oKept[nRow] = nKey;
+  return row->Name();
+}
+
+// A kept output that left the Document is reset; one the list holds again goes back to its key.
+void VantorOutputSetField::refreshKeptName(int32_t nRow) {
+  auto it = m_oKept.find(nRow);
+  if (it == m_oKept.end())
+    return;
+  const int32_t key = it->second;
+  if (Listed(key) || !stillThere(key)) {
+    m_oKept.erase(it);
+    m_oFlexGrid->SetTextMatrix(nRow, m_nColumn, Listed(key) ? std::to_string(key) : "0");
+  }
 }
 
 std::shared_ptr<VantorInputSetField> CreateVantorInputSetField(const RowPtr& oLevRow) {

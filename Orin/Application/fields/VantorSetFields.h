@@ -51,12 +51,19 @@ class VantorLevelField : public FieldBase {
   };
   // The entries of the level, without the blank one; fills m_oWatched and m_oKeyTables.
   virtual std::vector<Entry> entries() = 0;
+  // What grid row nRow holds for a key that left the list but not the Document;
+  // sName is the entry it had, empty for none.
+  virtual std::string keptText(int32_t nRow, int32_t nKey, const std::string& sName);
+  // A refresh's look at a cell holding a name rather than a key.
+  virtual void refreshKeptName(int32_t /*nRow*/) {}
 
   std::string ComboList();
   void Refresh();
   // The key of the entry named exactly so; 0 for none.
   int32_t KeyOfName(const std::string& sName) const;
   bool Listed(int32_t nKey) const { return m_oKeys.contains(nKey); }
+  // Whether a key that left the list still names a row of the Document.
+  bool stillThere(int32_t nKey) const;
 
   DocumentPtr m_oDocument;
   Grid* m_oFlexGrid = nullptr;
@@ -67,12 +74,9 @@ class VantorLevelField : public FieldBase {
   // The tables a key (or its negation) names a row of: a key that left the list
   // but still names one is kept.
   std::vector<orin::model::TablePtr> m_oKeyTables;
-  // A cell kept off the list holds the entry's name (true) or its key.
-  bool m_bKeepsNames = false;
 
  private:
   bool watches(const orin::model::IRow& row) const;
-  bool stillThere(int32_t nKey) const;
 
   std::vector<orin::model::ScopedConnection> m_connections;
   bool m_bRefreshNeeded = false;
@@ -106,9 +110,16 @@ class VantorOutputSetField : public VantorLevelField {
 
  protected:
   std::vector<Entry> entries() override;
+  std::string keptText(int32_t nRow, int32_t nKey, const std::string& sName) override;
+  void refreshKeptName(int32_t nRow) override;
 
  private:
+  // The logical output a grid row's cell kept off the list stands for; the
+  // cell shows the output's name.
+  int32_t keptKey(int32_t nRow) const;
+
   orin::model::TablePtr m_oLogicalOutputTable;
+  std::map<int32_t, int32_t> m_oKept;
 };
 
 std::shared_ptr<VantorInputSetField> CreateVantorInputSetField(const orin::model::RowPtr& oLevRow);

@@ -159,5 +159,27 @@ TEST_F(MasterControlSetViewsTest, TheInputLevelFieldListsTheLevelAndResetsOnlyAn
   }
 }
 
+// An output the column does not list (Audio 1 of a level set without an
+// external audio level) shows by its name and is written back unchanged when
+// another cell of its row is applied.
+TEST_F(MasterControlSetViewsTest, AnUnlistedOutputShowsByNameAndSurvivesAnEditOfItsRow) {
+  load("facility");
+  auto set = doc_->Table(TABLE_VANTOROUTPUTSET, Value(std::string("F1OUT")));
+  ASSERT_TRUE(set);
+  const auto kept = set->Rows().front()->GetValue(VANTOROUTPUTSET_PROP_AUDIO1).Row();
+  ASSERT_TRUE(kept);
+  auto view = open(TABLE_VANTOROUTPUTSET, "F1OUT");
+  ASSERT_TRUE(view);
+  auto audio = view->FieldByProperty(VANTOROUTPUTSET_PROP_AUDIO1);
+  const int video = view->FieldByProperty(VANTOROUTPUTSET_PROP_VIDEO)->Column();
+  EXPECT_EQ(shown(*view, 1, audio->Column()), kept->Name());
+  const std::string other = shown(*view, 2, video);
+  ASSERT_TRUE(pick(*view, 1, video, other));
+  command(*view, UserCommand::APPLY);
+  const auto row = set->Rows().front();
+  EXPECT_EQ(row->GetValue(VANTOROUTPUTSET_PROP_VIDEO).Row()->Name(), other);
+  EXPECT_EQ(row->GetValue(VANTOROUTPUTSET_PROP_AUDIO1).Row(), kept);
+}
+
 }  // namespace
 }  // namespace orin::editor::testing

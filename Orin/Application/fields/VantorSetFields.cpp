@@ -57,10 +57,8 @@ std::string VantorLevelField::Item(int32_t nKey) const {
 }
 
 int32_t VantorLevelField::KeyOfName(const std::string& sName) const {
-  for (const auto& [key, entry] : m_oKeys)
-    if (entry.name == sName)
-      return key;
-  return 0;
+  auto it = m_oKeyOfName.find(sName);
+  return it == m_oKeyOfName.end() ? 0 : it->second;
 }
 
 OMValue VantorLevelField::DefaultValue() {
@@ -85,9 +83,14 @@ std::string VantorLevelField::ComboList() {
   return member("Property (Get) ComboList", std::string(), [&] {
     ++m_nBuilds;
     m_oKeys.clear();
+    m_oKeyOfName.clear();
     m_oListManager.AddItem(" ", OMValue(int32_t{0}));
     for (auto& entry : entries()) {
       m_oListManager.AddItem(entry.name, OMValue(entry.key));
+      // Of two entries of one name the smaller key answers for it.
+      auto [named, added] = m_oKeyOfName.emplace(entry.name, entry.key);
+      if (!added && entry.key < named->second)
+        named->second = entry.key;
       m_oKeys[entry.key] = std::move(entry);
     }
     return m_oListManager.ComboList();
@@ -173,6 +176,7 @@ void VantorLevelField::Shutdown() {
     m_oDocument.reset();
     m_oFlexGrid = nullptr;
     m_oKeys.clear();
+    m_oKeyOfName.clear();
   });
 }
 

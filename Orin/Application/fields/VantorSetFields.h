@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Orin/Application/fields/FieldBase.h"
@@ -69,6 +70,7 @@ class VantorLevelField : public FieldBase {
   Grid* m_oFlexGrid = nullptr;
   orin::model::RowPtr m_oLevelRow;
   std::map<int32_t, Entry> m_oKeys;
+  std::unordered_map<std::string, int32_t> m_oKeyOfName;
   // The switcher tables whose row changes rebuild the list.
   std::vector<orin::model::TablePtr> m_oWatched;
   // The tables a key (or its negation) names a row of: a key that left the list

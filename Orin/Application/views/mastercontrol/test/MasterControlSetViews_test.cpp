@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Orin/Application/fields/VantorSetFields.h"
+#include "Orin/Application/shell/EditorTrace.h"
+#include "Orin/Application/tableview/DeferredRelease.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
@@ -179,6 +181,24 @@ TEST_F(MasterControlSetViewsTest, AnUnlistedOutputShowsByNameAndSurvivesAnEditOf
   const auto row = set->Rows().front();
   EXPECT_EQ(row->GetValue(VANTOROUTPUTSET_PROP_VIDEO).Row()->Name(), other);
   EXPECT_EQ(row->GetValue(VANTOROUTPUTSET_PROP_AUDIO1).Row(), kept);
+}
+
+// The level fields are counted live under their names: one per level column
+// while the view is open, none after it closed.
+TEST_F(MasterControlSetViewsTest, TheLevelFieldsAreCountedWhileTheirViewIsOpen) {
+  load("facility");
+  for (auto [type, set, counter] : {std::tuple{TABLE_VANTORINPUTSET, "F1IN", "VantorInputSetField"},
+                                    std::tuple{TABLE_VANTOROUTPUTSET, "F1OUT", "VantorOutputSetField"}}) {
+    SCOPED_TRACE(counter);
+    const auto before = TraceFilter().Count(counter);
+    auto view = open(type, set);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(TraceFilter().Count(counter), before + 7);
+    view.reset();
+    main_->CloseAllViews();
+    DeferredRelease::Flush();
+    EXPECT_EQ(TraceFilter().Count(counter), before);
+  }
 }
 
 }  // namespace

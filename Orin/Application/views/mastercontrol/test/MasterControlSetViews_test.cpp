@@ -139,12 +139,14 @@ TEST_F(MasterControlSetViewsTest, TheInputLevelFieldListsTheLevelAndResetsOnlyAn
     std::string firstAfter;
   };
   const Case cases[] = {
-      {"another table", [&] {
+      {"another table",
+       [&] {
          auto categories = set->GetValue(VANTORINPUTSET_TPROP_CATEGORYSET).Table();
          auto row = categories->Rows().front();
          row->SetValue(0, Value(std::string("NEWS2")));
          row->Update(EVENTSOURCE_APPLICATION);
-       }, 0, first},
+       },
+       0, first},
       {"the input deleted", [&] { extInputs->DeleteRow(gone, EVENTSOURCE_APPLICATION); }, 1, ""},
   };
   int32_t expected = builds;

@@ -35,6 +35,7 @@ class SelectVantorSetTest : public ViewsTest {
     ui_.expectForm("frmSelectVantorSet", [&](platform::ui::ModalForm&) { act(dialog); });
     dialog.Show(true);
     EXPECT_FALSE(dialog.Loaded());
+    shownType_ = dialog.TableType();
     return {dialog.Selected().empty() ? 0 : dialog.TableType(), dialog.Selected()};
   }
   std::vector<std::string> names(int32_t type) { return doc_->TableNames(type).value_or(std::vector<std::string>{}); }
@@ -52,6 +53,7 @@ class SelectVantorSetTest : public ViewsTest {
   TablePtr set(int32_t type, const std::string& name) { return doc_->Table(type, Value(name)); }
 
   SetNames names_;
+  int32_t shownType_ = 0;  // the closed dialog's TableType
 };
 
 TEST_F(SelectVantorSetTest, WithoutSetsItOpensOnInputInNewModeAndEscapeCloses) {
@@ -258,8 +260,7 @@ TEST_F(SelectVantorSetTest, DeletingASetSelectsItsNeighbourAndASetInUseIsKept) {
   run([&](Dialog& d) {
     d.rbSetType[Dialog::Level].click();
     choose(d.List, "MC LEVELS");
-    ui_.expectMessageBox("Cannot delete Vantor Level Set \"MC LEVELS\" because it is currently in use.",
-                         Answer::Ok);
+    ui_.expectMessageBox("Cannot delete Vantor Level Set \"MC LEVELS\" because it is currently in use.", Answer::Ok);
     d.btnCmd[Dialog::Delete].click();
     EXPECT_EQ(d.SelectedEntry(), "MC LEVELS");
     d.btnCmd[Dialog::Close].click();
@@ -298,6 +299,128 @@ TEST_F(SelectVantorSetTest, ACopyTakesTheChosenCategorySetAndANewOutputSetItsLev
   ASSERT_TRUE(out1);
   EXPECT_EQ(out1->GetValue(VANTOROUTPUTSET_TPROP_LEVELSET).Table(), levels);
   EXPECT_EQ(ui_.verify(), "");
+}
+
+// Scripted stories over the dialog's states: what the user does, and the
+// choice it leaves (none but for Open Table) with the table type of the kind shown.
+TEST_F(SelectVantorSetTest, StoriesOverTheDialogsStates) {
+  struct Case {
+    const char* name;
+    std::function<void(Dialog&)> act;
+    int32_t tableType;
+  };
+  const Case cases[] = {
+      {"Escape right after opening closes", [](Dialog& d) { d.pressKey(keys::Escape, 0); }, TABLE_VANTORINPUTSET},
+      {"New, then the first Escape leaves it and the second closes",
+       [](Dialog& d) {
+         d.btnCmd[Dialog::New].click();
+         ASSERT_EQ(d.Mode(), DIALOGMODE_NEW);
+         d.pressKey(keys::Escape, 0);
+         EXPECT_TRUE(d.Loaded());
+         EXPECT_EQ(d.Mode(), DIALOGMODE_SELECT);
+         EXPECT_EQ(d.SelectedEntry(), "MC IN") << "the former set selected again";
+         d.pressKey(keys::Escape, 0);
+       },
+       TABLE_VANTORINPUTSET},
+      {"Close on another kind",
+       [](Dialog& d) {
+         d.rbSetType[Dialog::Level].click();
+         d.btnCmd[Dialog::Close].click();
+       },
+       TABLE_VANTORLEVELSET},
+      {"the close box",
+       [](Dialog& d) {
+         d.rbSetType[Dialog::QuickPick].click();
+         d.Unload();
+       },
+       TABLE_QUICKPICKSET},
+      {"New mode, then a click selects the former set",
+       [](Dialog& d) {
+         d.rbSetType[Dialog::TransitionType].click();
+         d.btnCmd[Dialog::New].click();
+         choose(d.List, "MIXES");
+         EXPECT_EQ(d.Mode(), DIALOGMODE_SELECT);
+         EXPECT_EQ(d.lblHeading.Caption(), "TransitionType Set \"CUTS\":") << "the set selected before New";
+         d.btnCmd[Dialog::Close].click();
+       },
+       TABLE_VANTORTRANSTYPESET},
+      {"a change of kind and back keeps each kind's selection",
+       [](Dialog& d) {
+         d.rbSetType[Dialog::TransitionType].click();
+         choose(d.List, "MIXES");
+         d.rbSetType[Dialog::Input].click();
+         EXPECT_EQ(d.SelectedEntry(), "MC IN");
+         d.rbSetType[Dialog::TransitionType].click();
+         EXPECT_EQ(d.SelectedEntry(), "MIXES");
+         d.btnCmd[Dialog::Close].click();
+       },
+       TABLE_VANTORTRANSTYPESET},
+      {"Up and Down wrap",
+       [](Dialog& d) {
+         d.rbSetType[Dialog::TransitionType].click();
+         choose(d.List, "CUTS");
+         d.List.pressKey(keys::Up);
+         EXPECT_EQ(d.SelectedEntry(), "MIXES");
+         d.List.pressKey(keys::Down);
+         EXPECT_EQ(d.SelectedEntry(), "CUTS");
+         d.btnCmd[Dialog::Close].click();
+       },
+       TABLE_VANTORTRANSTYPESET},
+      {"names typed in lower case, refused characters, a ninth character",
+       [](Dialog& d) {
+         d.btnCmd[Dialog::New].click();
+         d.txtName.typeText("ab c.d12345");
+         EXPECT_EQ(d.txtName.Text(), "ABCD1234");
+         d.pressKey(keys::Escape, 0);
+         d.pressKey(keys::Escape, 0);
+       },
+       TABLE_VANTORINPUTSET},
+      {"a new output set with \"<none>\" cannot be applied; a quick-pick set with \"<Default>\" only",
+       [](Dialog& d) {
+         d.rbSetType[Dialog::Output].click();
+         EXPECT_EQ(d.Mode(), DIALOGMODE_NEW) << "no output sets yet";
+         d.txtName.typeText("out1");
+         EXPECT_EQ(d.cboLevelSet.Text(), "<none>");
+         EXPECT_FALSE(d.btnCmd[Dialog::Apply].Enabled());
+         d.rbSetType[Dialog::QuickPick].click();
+         d.txtName.typeText("qp1");
+         d.cboCategorySet.SetListIndex(d.cboCategorySet.FindExact("<Default>"));
+         EXPECT_TRUE(d.btnCmd[Dialog::Apply].Enabled());
+         d.btnCmd[Dialog::Close].click();
+       },
+       TABLE_QUICKPICKSET},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("mc-sets");
+    const auto choice = run(c.act);
+    EXPECT_EQ(choice.sName, "");
+    EXPECT_EQ(shownType_, c.tableType);
+    EXPECT_EQ(ui_.verify(), "");
+  }
+}
+
+// The 99th transition-type set may be made; a 100th is refused with the message.
+TEST_F(SelectVantorSetTest, NoMoreThan99TransitionTypeSets) {
+  for (int held : {98, 99}) {
+    SCOPED_TRACE(held);
+    load("mc-sets");
+    for (int i = static_cast<int>(names(TABLE_VANTORTRANSTYPESET).size()); i < held; ++i) {
+      auto t = doc_->CreateTable(TABLE_VANTORTRANSTYPESET);
+      t->SetValue(0, Value("T" + std::to_string(i)));
+      doc_->AddTable(t, EVENTSOURCE_APPLICATION);
+    }
+    ASSERT_EQ(names(TABLE_VANTORTRANSTYPESET).size(), static_cast<size_t>(held));
+    run([&](Dialog& d) {
+      d.rbSetType[Dialog::TransitionType].click();
+      if (held == 99)
+        ui_.expectMessageBox("No more than 99 transition sets can be created.", Answer::Ok);
+      d.btnCmd[Dialog::New].click();
+      EXPECT_EQ(d.Mode(), held == 99 ? DIALOGMODE_SELECT : DIALOGMODE_NEW);
+      d.btnCmd[Dialog::Close].click();
+    });
+    EXPECT_EQ(ui_.verify(), "");
+  }
 }
 
 }  // namespace

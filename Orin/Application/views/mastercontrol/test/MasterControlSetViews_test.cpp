@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Orin/Application/fields/VantorSetFields.h"
 #include "Orin/Application/shell/EditorTrace.h"
 #include "Orin/Application/tableview/DeferredRelease.h"
@@ -201,6 +203,52 @@ TEST_F(MasterControlSetViewsTest, TheLevelFieldsAreCountedWhileTheirViewIsOpen) 
     DeferredRelease::Flush();
     EXPECT_EQ(TraceFilter().Count(counter), before);
   }
+}
+
+std::vector<std::string> ListOf(BaseView& view, int col) {
+  std::vector<std::string> v;
+  for (const auto& e : view.FlexGrid->listEntries(col)) v.push_back(e.text);
+  return v;
+}
+
+// The level set: its seven rows in order, the mnemonic read-only, the external
+// list without the processor's levels and the internal list with only them.
+TEST_F(MasterControlSetViewsTest, TheLevelSetListsEachSideByBoardInItsSevenRows) {
+  auto view = open(TABLE_VANTORLEVELSET, "MC LEVELS");
+  ASSERT_TRUE(view);
+  std::vector<std::string> rows;
+  for (int r = 1; r <= view->LastRow(); ++r) rows.push_back(shown(*view, r, 1));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"Video", "Audio 1", "Audio 2", "Audio 3", "Audio 4", "Audio 5", "Audio 6"}));
+  EXPECT_FALSE(editable(*view, 1, 1));
+  const auto external = ListOf(*view, 2), internal = ListOf(*view, 3);
+  auto holds = [](const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  };
+  EXPECT_TRUE(holds(external, "VIDEO (HOUSE)"));
+  EXPECT_FALSE(holds(external, "VIDEO (MC)"));
+  EXPECT_TRUE(holds(internal, "VIDEO (MC)"));
+  EXPECT_TRUE(holds(internal, "AUDIO (MC)"));
+  EXPECT_FALSE(holds(internal, "VIDEO (HOUSE)"));
+}
+
+// The output set: no insert or delete, the mnemonic read-only, and the audio
+// cells of the ISO rows (grid rows 6 and 7) read-only while their video stays editable.
+TEST_F(MasterControlSetViewsTest, TheOutputSetsIsoRowsTakeNoAudio) {
+  load("facility");
+  auto view = open(TABLE_VANTOROUTPUTSET, "F1OUT");
+  ASSERT_TRUE(view);
+  EXPECT_FALSE(command(*view, UserCommand::INSERTROWS));
+  EXPECT_FALSE(command(*view, UserCommand::DELETEROWS));
+  struct Case {
+    int row, col;
+    bool editable;
+  };
+  for (const auto& c :
+       {Case{1, 1, false}, Case{5, 3, true}, Case{6, 2, true}, Case{6, 3, false}, Case{7, 8, false}, Case{7, 2, true}})
+    EXPECT_EQ(editable(*view, c.row, c.col), c.editable) << c.row << "," << c.col;
+  EXPECT_EQ(shown(*view, 6, 1), "ISO 1");
+  EXPECT_EQ(shown(*view, 7, 1), "ISO 2");
 }
 
 }  // namespace

@@ -251,5 +251,63 @@ TEST_F(MasterControlSetViewsTest, TheOutputSetsIsoRowsTakeNoAudio) {
   EXPECT_EQ(shown(*view, 7, 1), "ISO 2");
 }
 
+// The fill/key lists follow the rows of the input set of the same name: a row
+// added, renamed or deleted in a bracket shows in both lists after it; a change
+// to another table leaves them as they were.
+TEST_F(MasterControlSetViewsTest, TheFillKeyListsFollowTheirInputSetsRows) {
+  auto inputs = doc_->Table(TABLE_VANTORINPUTSET, Value(std::string("MC IN")));
+  auto view = open(TABLE_VANTORFILLKEYSET, "MC IN");
+  ASSERT_TRUE(view);
+  auto holds = [&](const std::string& text) {
+    for (int col : {1, 2}) {
+      const auto list = ListOf(*view, col);
+      if (std::none_of(list.begin(), list.end(), [&](const std::string& e) { return e.rfind(text, 0) == 0; }))
+        return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(holds("CAM1 ["));
+  RowPtr added;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* present;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"a row added",
+       [&] {
+         added = inputs->CreateRow();
+         added->SetValue(VANTORINPUTSET_PROP_MNEMONIC, Value(std::string("NEWCAM")));
+         added->SetValue(VANTORINPUTSET_PROP_ENTRY, Value(int16_t{9}));
+         inputs->AddRow(added, EVENTSOURCE_APPLICATION);
+       },
+       "NEWCAM [", nullptr},
+      {"a row renamed",
+       [&] {
+         added->SetValue(VANTORINPUTSET_PROP_MNEMONIC, Value(std::string("OLDCAM")));
+         added->Update(EVENTSOURCE_APPLICATION);
+       },
+       "OLDCAM [", "NEWCAM ["},
+      {"another table changed",
+       [&] {
+         auto levels = doc_->Table(TABLE_VANTORLEVELSET, Value(std::string("MC LEVELS")))->Rows().back();
+         levels->Update(EVENTSOURCE_APPLICATION);
+       },
+       "OLDCAM [", nullptr},
+      {"the row deleted", [&] { inputs->DeleteRow(added, EVENTSOURCE_APPLICATION); }, "CAM1 [", "OLDCAM ["},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_->BeginChanges();
+    c.change();
+    doc_->EndChanges();
+    EXPECT_TRUE(holds(c.present));
+    if (c.absent) {
+      EXPECT_FALSE(holds(c.absent));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orin::editor::testing

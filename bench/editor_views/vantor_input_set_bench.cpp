@@ -26,6 +26,7 @@
 #include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "bench/editor_views/InTurns.h"
+#include "bench/editor_views/ViewBench.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 using namespace orin::editor;
@@ -93,49 +94,12 @@ std::shared_ptr<Document> Set(int rows) {
   return doc;
 }
 
-std::shared_ptr<BaseView> Open(editorFixtures::TestMainWindow& main) {
-  main.TableManager().Display(kSet, kName);
-  const auto& views = main.TableManager().TableViews();
-  return views.empty() ? nullptr : views.front().second->BaseView();
-}
-
-// Seconds to open the set in the view the factory makes; negative when rows or columns are missing.
-double OpenOnce(editorFixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows, int columns) {
-  TableManager::Registration registration(kSet, factory);
-  const auto start = Clock::now();
-  auto view = Open(main);
-  double took = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!view || view->LastRow() < rows || view->LastColumn() != columns)
-    took = -1;
-  view.reset();
-  main.CloseAllViews();
-  DeferredRelease::Flush();
-  return took;
-}
-
-struct Bench {
-  explicit Bench(int rows) : doc(Set(rows)) {
-    main.Show();
-    main.TableManager().SetDocument(doc);
-  }
-  ~Bench() {
-    main.CloseAllViews();
-    DeferredRelease::Flush();
-    int16_t cancel = 0;
-    doc->Shutdown(cancel);
-  }
-  platform::ui::ScriptedUi ui;
-  platform::ui::ServicesScope scope{ui};
-  std::shared_ptr<Document> doc;
-  editorFixtures::TestMainWindow main;
-};
-
 // Category, Entry, Mnemonic, seven levels, Effect.
 constexpr int kColumns = 3 + kLevels + 1;
 
 void BM_OpenVantorInputSet(benchmark::State& state) {
   const auto rows = static_cast<int>(state.range(0));
-  Bench bench(rows);
+  ViewBench bench(Set(rows));
   std::vector<editorFixtures::FixtureColumn> columns{
       {"Category", VANTORINPUTSET_PROP_CATEGORY, editorFixtures::StringColumn(8), 16},
       {"Entry", VANTORINPUTSET_PROP_ENTRY, editorFixtures::StringColumn(2), 9},
@@ -145,10 +109,11 @@ void BM_OpenVantorInputSet(benchmark::State& state) {
         {"L" + std::to_string(l + 1), VANTORINPUTSET_PROP_VIDEO + l, editorFixtures::StringColumn(10), 16});
   columns.push_back({"Effect", VANTORINPUTSET_PROP_EFFECT, editorFixtures::StringColumn(2), 9});
   const auto plain = editorFixtures::FixtureViewFactory(kSet, columns);
+  const auto shows = [rows](BaseView& v) { return v.LastRow() >= rows && v.LastColumn() == kColumns; };
   const auto described = views::ViewCatalog::Factory(views::VantorInputSetView());
   const auto [engine, strings] = InTurns(
-      state, [&] { return OpenOnce(bench.main, described, rows, kColumns); },
-      [&] { return OpenOnce(bench.main, plain, rows, kColumns); });
+      state, [&] { return bench.OpenOnce(kSet, kName, described, shows); },
+      [&] { return bench.OpenOnce(kSet, kName, plain, shows); });
   if (engine < 0 || strings < 0)
     state.SkipWithError("a view did not show every row and level");
   const double n = static_cast<double>(state.iterations());
@@ -166,10 +131,10 @@ int32_t ListBuilds(BaseView& view) {
 }
 
 void BM_VantorInputSetRefresh(benchmark::State& state) {
-  Bench bench(static_cast<int>(state.range(0)));
+  ViewBench bench(Set(static_cast<int>(state.range(0))));
   auto& doc = bench.doc;
   views::ViewCatalog::Install();
-  auto view = Open(bench.main);
+  auto view = bench.Open(kSet, kName);
   if (!view || view->LastColumn() != kColumns) {
     state.SkipWithError("the view did not open with its levels");
     return;

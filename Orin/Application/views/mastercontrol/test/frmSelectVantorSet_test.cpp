@@ -39,17 +39,6 @@ class SelectVantorSetTest : public ViewsTest {
     return {dialog.Selected().empty() ? 0 : dialog.TableType(), dialog.Selected()};
   }
   std::vector<std::string> names(int32_t type) { return doc_->TableNames(type).value_or(std::vector<std::string>{}); }
-  static void choose(platform::ui::ListBox& l, const std::string& name) {
-    for (int i = 0; i < l.ListCount(); ++i)
-      if (l.List(i) == name)
-        return l.clickItem(i);
-    ADD_FAILURE() << "no entry " << name;
-  }
-  static void chooseBox(platform::ui::ComboBox& c, const std::string& text) {
-    const int i = c.FindExact(text);
-    ASSERT_GE(i, 0) << text;
-    c.SetListIndex(i);
-  }
   TablePtr set(int32_t type, const std::string& name) { return doc_->Table(type, Value(name)); }
 
   SetNames names_;

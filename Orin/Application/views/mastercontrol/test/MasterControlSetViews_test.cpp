@@ -13,6 +13,8 @@
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/global/Global.h"
+#include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VanMachControlSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
@@ -307,6 +309,35 @@ TEST_F(MasterControlSetViewsTest, TheFillKeyListsFollowTheirInputSetsRows) {
       EXPECT_FALSE(holds(c.absent));
     }
   }
+}
+
+// The machine-control set lists the machine-control entries of In devices
+// only, sorted; deleting an entry the set names blanks its cell.
+TEST_F(MasterControlSetViewsTest, TheMachineControlSetListsInDevicesAndBlanksADeletedOne) {
+  load("facility");
+  auto view = open(TABLE_VANMACHCONTROLSET, "F1MCH");
+  ASSERT_TRUE(view);
+  auto list = ListOf(*view, 1);
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const std::string& e) { return e.find_first_not_of(' ') == std::string::npos; }),
+             list.end());
+  std::vector<std::string> in;
+  for (const auto& row : doc_->Table(TABLE_MACHINECONTROL)->Rows())
+    if (CLong(row->GetValue(MACHINECONTROL_PROP_INOUT)) == MCINOUT_IN)
+      in.push_back(row->Name());
+  std::sort(in.begin(), in.end());
+  EXPECT_FALSE(in.empty());
+  EXPECT_EQ(list, in);
+  EXPECT_LT(in.size(), doc_->Table(TABLE_MACHINECONTROL)->Rows().size()) << "the fixture has devices of other kinds";
+  const auto set = doc_->Table(TABLE_VANMACHCONTROLSET, Value(std::string("F1MCH")));
+  const auto entry = set->Rows().front()->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW).Row();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(shown(*view, 1, 1), entry->Name());
+  doc_->BeginChanges();
+  doc_->Table(TABLE_MACHINECONTROL)->DeleteRow(entry, EVENTSOURCE_APPLICATION);
+  doc_->EndChanges();
+  EXPECT_EQ(shown(*view, 1, 1).find_first_not_of(' '), std::string::npos) << shown(*view, 1, 1);
+  EXPECT_EQ(shown(*view, 2, 1), set->Rows()[1]->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW).Row()->Name());
 }
 
 }  // namespace

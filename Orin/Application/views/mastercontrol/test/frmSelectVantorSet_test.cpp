@@ -9,10 +9,12 @@
 #include "Orin/Application/tableview/frmChangesPending.h"
 #include "Orin/Application/views/test/ViewsFixture.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
+#include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/global/PanelSetTypes.h"
 #include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorInputSetTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
+#include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "platform/ui/Keys.h"
 
 namespace orin::editor::testing {
@@ -410,6 +412,54 @@ TEST_F(SelectVantorSetTest, NoMoreThan99TransitionTypeSets) {
     });
     EXPECT_EQ(ui_.verify(), "");
   }
+}
+
+// Ten categories to six: each row takes the category at its place in the new
+// set, none past its end, in one bracket; choosing the set's own category set
+// again still asks and changes no row.
+TEST_F(SelectVantorSetTest, ACategorySetChangeMovesEachRowsCategoryByPlace) {
+  auto categorySet = [&](const std::string& name, int n) {
+    auto t = doc_->CreateTable(TABLE_CATEGORYSET);
+    t->SetValue(0, Value(name));
+    doc_->AddTable(t, EVENTSOURCE_APPLICATION);
+    for (const auto& row : t->Rows()) t->DeleteRow(row, EVENTSOURCE_TABLEMODEL);
+    for (int i = 1; i <= n; ++i)
+      orin::model::fixtures::AddRow(t, {{CATEGORYSET_PROP_NAME, Value(name.substr(0, 1) + std::to_string(i))}});
+    return t;
+  };
+  auto ten = categorySet("TEN", 10), six = categorySet("SIX", 6);
+  auto in = set(TABLE_VANTORINPUTSET, "MC IN");
+  in->SetValue(VANTORINPUTSET_TPROP_CATEGORYSET, Value(ten));
+  const auto rows = in->Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  const int places[] = {2, 6, 8};
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i]->SetValue(VANTORINPUTSET_PROP_CATEGORY, Value(ten->Rows()[static_cast<size_t>(places[i] - 1)]));
+  int changed = 0, brackets = 0;
+  ScopedConnection c1 = doc_->Events().OnRowChanged.Connect([&](const RowPtr&, EventSources) { ++changed; });
+  ScopedConnection c2 = doc_->Events().OnEndChanges.Connect([&] { ++brackets; });
+  run([&](Dialog& d) {
+    choose(d.List, "MC IN");
+    EXPECT_EQ(d.cboCategorySet.Text(), "TEN");
+    chooseBox(d.cboCategorySet, "SIX");
+    chooseBox(d.cboCategorySet, "TEN");
+    ui_.expectMessageBox("Proceed with change?", Answer::Ok);
+    d.btnCmd[Dialog::Apply].click();
+    EXPECT_EQ(changed + brackets, 0) << "its own category set again changes nothing";
+    chooseBox(d.cboCategorySet, "SIX");
+    ui_.expectMessageBox("Proceed with change?", Answer::Ok);
+    d.btnCmd[Dialog::Apply].click();
+    d.btnCmd[Dialog::Close].click();
+  });
+  std::vector<std::string> categories;
+  for (const auto& row : in->Rows()) {
+    auto c = row->GetValue(VANTORINPUTSET_PROP_CATEGORY).Row();
+    categories.push_back(c ? c->Name() : "-");
+  }
+  EXPECT_EQ(categories, (std::vector<std::string>{"S2", "S6", "-"}));
+  EXPECT_EQ(in->GetValue(VANTORINPUTSET_TPROP_CATEGORYSET).Table(), six);
+  EXPECT_EQ(brackets, 1);
+  EXPECT_EQ(ui_.verify(), "");
 }
 
 }  // namespace

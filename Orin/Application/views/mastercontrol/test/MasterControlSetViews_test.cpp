@@ -20,6 +20,7 @@
 #include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
+#include "platform/ui/Keys.h"
 
 namespace orin::editor::testing {
 namespace {
@@ -338,6 +339,27 @@ TEST_F(MasterControlSetViewsTest, TheMachineControlSetListsInDevicesAndBlanksADe
   doc_->EndChanges();
   EXPECT_EQ(shown(*view, 1, 1).find_first_not_of(' '), std::string::npos) << shown(*view, 1, 1);
   EXPECT_EQ(shown(*view, 2, 1), set->Rows()[1]->GetValue(VANMACHCONTROLSET_PROP_MACHINECONTROLROW).Row()->Name());
+}
+
+// The transition-type set: its caption, no insert or delete, and the Delete key
+// on a whole row clearing its editable cells while the board stays.
+TEST_F(MasterControlSetViewsTest, ATransitionTypeRowIsClearedNotDeleted) {
+  auto view = open(TABLE_VANTORTRANSTYPESET, "CUTS");
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->Form->Caption(), "Vantor TransitionType Set - CUTS");
+  const int rows = view->LastRow();
+  const auto types = ListOf(*view, 5);
+  const auto type = std::find_if(types.begin(), types.end(),
+                                 [](const std::string& t) { return t.find_first_not_of(' ') != std::string::npos; });
+  ASSERT_NE(type, types.end());
+  ASSERT_TRUE(pick(*view, 1, 5, *type));
+  ASSERT_EQ(shown(*view, 1, 5), *type);
+  const std::string board = shown(*view, 1, 1);
+  view->FlexGrid->Select(1, 1, 1, view->LastColumn());
+  press(*view, platform::ui::keys::Delete);
+  EXPECT_EQ(view->LastRow(), rows) << "no row is deleted";
+  EXPECT_EQ(shown(*view, 1, 1), board);
+  EXPECT_EQ(shown(*view, 1, 5).find_first_not_of(' '), std::string::npos) << shown(*view, 1, 5);
 }
 
 }  // namespace

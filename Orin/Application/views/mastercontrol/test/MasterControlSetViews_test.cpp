@@ -362,5 +362,25 @@ TEST_F(MasterControlSetViewsTest, ATransitionTypeRowIsClearedNotDeleted) {
   EXPECT_EQ(shown(*view, 1, 5).find_first_not_of(' '), std::string::npos) << shown(*view, 1, 5);
 }
 
+// Both sides of a level row on one switcher: an input on the level gets two
+// entries, the external one keyed by its row id, the internal by its negation.
+TEST_F(MasterControlSetViewsTest, AnInputOnBothSidesOfOneSwitcherKeepsTwoEntries) {
+  load("facility");
+  auto set = doc_->Table(TABLE_VANTORINPUTSET, Value(std::string("F1IN")));
+  auto levelRow = set->GetValue(VANTORINPUTSET_TPROP_VANLEVELSET).Table()->Rows().front();
+  auto intLevel = levelRow->GetValue(VANTORLEVELSET_PROP_INTLEVEL).Row();
+  ASSERT_TRUE(intLevel);
+  levelRow->SetValue(VANTORLEVELSET_PROP_EXTLEVEL, Value(intLevel));
+  const std::string mc = ToText(intLevel->GetValue(SWITDESC_PROP_SWITCHER));
+  auto key1 = orin::model::fixtures::AddSwitcherRow(*doc_, TABLE_SWITCHERINPUT, mc, "KEY1", {{intLevel, "1P"}});
+  auto view = open(TABLE_VANTORINPUTSET, "F1IN");
+  ASSERT_TRUE(view);
+  auto video = std::dynamic_pointer_cast<VantorInputSetField>(view->FieldByProperty(VANTORINPUTSET_PROP_VIDEO));
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->Count(), 2);
+  EXPECT_EQ(video->Item(key1->Id()), "KEY1");
+  EXPECT_EQ(video->Item(-key1->Id()), "    KEY1 i");
+}
+
 }  // namespace
 }  // namespace orin::editor::testing

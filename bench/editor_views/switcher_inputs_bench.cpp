@@ -10,7 +10,6 @@
 #include <chrono>
 #include <string>
 
-#include "bench/editor_views/InTurns.h"
 #include "Orin/Application/fields/SwitcherInputTextAndComboField.h"
 #include "Orin/Application/fixtures/FixtureView.h"
 #include "Orin/Application/fixtures/TestMainWindow.h"
@@ -23,6 +22,8 @@
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
+#include "bench/editor_views/InTurns.h"
+#include "bench/editor_views/ViewBench.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 using namespace orin::editor;
@@ -43,60 +44,23 @@ std::shared_ptr<Document> Inputs(int rows) {
   const auto levels = doc->Table(TABLE_SWITCHERDESCRIPTION)->Rows();
   for (int g = 0; g < kGroups; ++g)
     modelFixtures::AddGroup(*doc, "G" + std::to_string(g + 1), levels[static_cast<std::size_t>(g % kLevels)], 1,
-                       levels[static_cast<std::size_t>((g + 1) % kLevels)], 1, 1);
+                            levels[static_cast<std::size_t>((g + 1) % kLevels)], 1, 1);
   return doc;
 }
 
-std::shared_ptr<BaseView> Open(editorFixtures::TestMainWindow& main) {
-  main.TableManager().Display(kInputs, "SW1");
-  const auto& views = main.TableManager().TableViews();
-  return views.empty() ? nullptr : views.front().second->BaseView();
-}
-
-// Seconds to open the inputs in the view the factory makes; negative when rows are missing.
-double OpenOnce(editorFixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows) {
-  TableManager::Registration registration(kInputs, factory);
-  const auto start = Clock::now();
-  auto view = Open(main);
-  double took = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!view || view->LastRow() < rows || view->LastColumn() != kLevels + 1)
-    took = -1;
-  view.reset();
-  main.CloseAllViews();
-  DeferredRelease::Flush();
-  return took;
-}
-
-// The scripted user interface, the inputs and a main window holding them.
-struct Bench {
-  explicit Bench(int rows) : doc(Inputs(rows)) {
-    main.Show();
-    main.TableManager().SetDocument(doc);
-  }
-  ~Bench() {
-    main.CloseAllViews();
-    DeferredRelease::Flush();
-    int16_t cancel = 0;
-    doc->Shutdown(cancel);
-  }
-  platform::ui::ScriptedUi ui;
-  platform::ui::ServicesScope scope{ui};
-  std::shared_ptr<Document> doc;
-  editorFixtures::TestMainWindow main;
-};
-
 void BM_OpenSwitcherInputs(benchmark::State& state) {
   const auto rows = static_cast<int>(state.range(0));
-  Bench bench(rows);
+  ViewBench bench(Inputs(rows));
   auto& doc = bench.doc;
-  auto& main = bench.main;
   std::vector<editorFixtures::FixtureColumn> columns{{"Logical Input Name", 0, editorFixtures::StringColumn(8), 20}};
   for (const auto& level : doc->Table(TABLE_SWITCHERDESCRIPTION)->Rows())
     columns.push_back({level->Name(), level->Id(), editorFixtures::StringColumn(5), 15});
   const auto plain = editorFixtures::FixtureViewFactory(kInputs, columns);
+  const auto shows = [rows](BaseView& v) { return v.LastRow() >= rows && v.LastColumn() == kLevels + 1; };
   const auto described = views::ViewCatalog::Factory(views::SwitcherInputView());
-  const auto [engine, strings] = InTurns(state, [&] { return OpenOnce(main, described, rows); },
-                                        [&] { return OpenOnce(main, plain, rows); });
+  const auto [engine, strings] = InTurns(
+      state, [&] { return bench.OpenOnce(kInputs, "SW1", described, shows); },
+      [&] { return bench.OpenOnce(kInputs, "SW1", plain, shows); });
   if (engine < 0 || strings < 0)
     state.SkipWithError("a view did not show every row and level");
   const double n = static_cast<double>(state.iterations());
@@ -114,11 +78,10 @@ int32_t ListBuilds(BaseView& view) {
 }
 
 void BM_SwitcherInputRebuilds(benchmark::State& state) {
-  Bench bench(static_cast<int>(state.range(0)));
+  ViewBench bench(Inputs(static_cast<int>(state.range(0))));
   auto& doc = bench.doc;
-  auto& main = bench.main;
   views::ViewCatalog::Install();
-  auto view = Open(main);
+  auto view = bench.Open(kInputs, "SW1");
   if (!view || view->LastColumn() != kLevels + 1) {
     state.SkipWithError("the view did not open with its levels");
     return;

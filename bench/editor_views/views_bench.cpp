@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "bench/editor_views/InTurns.h"
 #include "Orin/Application/fixtures/FixtureView.h"
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/BaseView.h"
@@ -19,6 +18,7 @@
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
+#include "bench/editor_views/InTurns.h"
 #include "platform/ui/services/ScriptedUi.h"
 
 using namespace orin::editor;
@@ -56,14 +56,13 @@ void BM_OpenNetworkDescription(benchmark::State& state) {
   std::vector<fixtures::FixtureColumn> columns;
   for (const auto& c : description.columns) {
     const auto spec = c.field;
-    columns.push_back({c.heading, c.property,
-                       [spec, doc] { return views::MakeField(spec, doc, doc->Table(kNetwork)); }, c.width, c.readOnly,
-                       c.incrementable});
+    columns.push_back({c.heading, c.property, [spec, doc] { return views::MakeField(spec, doc, doc->Table(kNetwork)); },
+                       c.width, c.readOnly, c.incrementable});
   }
   const auto fixture = fixtures::FixtureViewFactory(kNetwork, columns);
   const auto described = views::ViewCatalog::Factory(description);
-  const auto [engine, plain] = InTurns(state, [&] { return OpenOnce(main, described, rows); },
-                                      [&] { return OpenOnce(main, fixture, rows); });
+  const auto [engine, plain] = InTurns(
+      state, [&] { return OpenOnce(main, described, rows); }, [&] { return OpenOnce(main, fixture, rows); });
   if (engine < 0 || plain < 0)
     state.SkipWithError("a view did not show every row");
   const double n = static_cast<double>(state.iterations());

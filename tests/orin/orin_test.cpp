@@ -322,6 +322,34 @@ TEST_F(OrinTest, AnInterfaceChosenInMachineControlIsSavedWithItsInAndPreroll) {
   EXPECT_NE(std::ranges::find(rows, "MI4/MI6140/4/In/01:15"), rows.end()) << ::testing::PrintToString(rows);
 }
 
+TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {
+  std::string lines = Read(SOURCE_ROOT "/examples/orin/vantor-sets.txt");
+  for (const char* shot : {"/tmp/vantor-sets.png", "/tmp/in1.png"}) {
+    const std::size_t at = lines.find(shot);
+    ASSERT_NE(at, std::string::npos) << shot;
+    lines.replace(at, std::string(shot).size(), (root_.path() / fs::path(shot).filename()).string());
+  }
+  std::string output;
+  const int code = orin({"--run", script("vantor-sets.txt", lines)}, output);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_EQ(Read(root_.path() / "vantor-sets.png").substr(0, 4), "\x89PNG");
+  EXPECT_EQ(Read(root_.path() / "in1.png").substr(0, 4), "\x89PNG");
+  // The saved set read back as set files: IN1 on LS1 with an external and an internal input on Video.
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  auto* in1 = set.tables(orin::classic::LegacyTables::VantorInputSets)->table("IN1");
+  ASSERT_NE(in1, nullptr);
+  EXPECT_EQ(in1->trait("Level set"), orin::classic::Value("LS1"));
+  ASSERT_EQ(in1->count(), 2);
+  std::vector<std::string> rows;
+  for (int i = 1; i <= in1->count(); ++i)
+    rows.push_back(in1->item(i)->field("Mnemonic").asText() + "/" + in1->item(i)->field("Video").asText());
+  // The internal input in its " i" form (the file holds it in ten characters; a text column reads back trimmed).
+  EXPECT_EQ(rows, (std::vector<std::string>{"CAM/CAM1", "BLK/BLACK i"}));
+  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorFillKeySets)->table("IN1"), nullptr);
+  EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS1"), nullptr);
+}
+
 TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitCleanly) {
   // The validation demonstration opens the sample's table views; a shot of the main window
   // is taken before its quit.

@@ -97,7 +97,9 @@ class ScriptUi : public platform::ui::ScriptedUi {
 
  private:
   // The dialogs that stay open across many clicks of their buttons.
-  static bool keepsOpen(const Form& form) { return form.Name() == "frmSelectCPSet"; }
+  static bool keepsOpen(const Form& form) {
+    return form.Name() == "frmSelectCPSet" || form.Name() == "frmSelectVantorSet";
+  }
 
   void Act(Form& form, const FormAction& action) {
     auto fail = [&](const std::string& why) {
@@ -216,6 +218,13 @@ bool ViewLine(frmMain& main, ScriptUi& ui, const fixtures::ScriptStep& step, std
       g.Select(cells[0], cells[1], cells[0], cells[1]);
       const auto entries = g.listEntries(cells[1]);
       auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.text == step.text; });
+      // A script line cannot begin with blanks: an entry padded on the left (an
+      // internal input in ten characters) is found by its text without them.
+      if (it == entries.end())
+        it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+          const auto first = e.text.find_first_not_of(' ');
+          return first != std::string::npos && e.text.compare(first, std::string::npos, step.text) == 0;
+        });
       if (it == entries.end()) {
         why = "no list entry \"" + step.text + "\"";
         return false;

@@ -6,6 +6,7 @@
 #include "Orin/Application/shell/Startup.h"
 #include "Orin/Application/shell/frmMain.h"
 #include "Orin/Application/views/ViewCatalog.h"
+#include "Orin/Application/views/mastercontrol/frmSelectVantorSet.h"
 #include "Orin/Application/views/panels/frmSelectCPSet.h"
 #include "cli/program.h"
 #include "platform/ui-qt/UiApplication.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   orin::editor::views::ViewCatalog::Install();
   // F8 runs the control-panel set dialog.
   orin::editor::RegisterControlPanelSetsDialog();
+  orin::editor::RegisterVantorSetsDialog();
   if (!script.empty())
     return orin::editor::app::RunScript(program.name(), script, std::cout, std::cerr);
   orin::editor::Startup startup;

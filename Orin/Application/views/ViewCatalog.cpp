@@ -5,6 +5,7 @@
 
 #include "Orin/Application/views/DescribedView.h"
 #include "Orin/Application/views/devices/DeviceViews.h"
+#include "Orin/Application/views/mastercontrol/MasterControlSetViews.h"
 #include "Orin/Application/views/panels/PanelViews.h"
 #include "Orin/Application/views/router/RouterViews.h"
 
@@ -30,6 +31,10 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
           &DXC1DeviceCodesView(), &PartyLineDescriptionView(), &PartyLineInputView(), &PartyLineOutputView(),
           &PartyLineLevelView(), &StatusDisplayHeaderView(), &VGAStatusDisplayView(), &StatusLevelView(),
           &StatusOutputView(), &TallyRelayView(), &TallyDependencyView()})
+      v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
+    // The master-control sets, each at its table type's place.
+    for (const auto* p : {&VantorLevelSetView(), &VantorInputSetView(), &VantorOutputSetView(), &QuickPickSetView(),
+                          &TransitionTypeSetView(), &FillKeySetView(), &VanMachControlSetView()})
       v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     return v;
   }();

@@ -29,18 +29,14 @@ namespace orin::editor {
 
 using detail::Member;
 using namespace orin::model;
+using namespace orin::editor::setdialog;
 namespace keys = platform::ui::keys;
 
 namespace {
 
 constexpr std::string_view kModule = "frmSelectCPSet";
 constexpr int32_t kTraceMask = 128;
-constexpr int kHourglass = 11;
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerYes = 6;
 const std::string kDefault = "<Default>";
-const std::string kQ = "\"";
-const std::string kCrLf = "\r\n";
 
 enum Kind { KindInput = 0, KindOutput = 1, KindLevel = 2, KindCategory = 3, KindOverride = 4, KindSequence = 5 };
 
@@ -67,28 +63,10 @@ bool HasCategorySet(int32_t eTableType) {
   return eTableType == TABLE_INPUTSET || eTableType == TABLE_OUTPUTSET;
 }
 
-// Keeps the pointer shown before and gives it back.
-struct Hourglass {
-  int previous = platform::ui::services().mousePointer();
-  Hourglass() { platform::ui::services().setMousePointer(kHourglass); }
-  ~Hourglass() { platform::ui::services().setMousePointer(previous); }
-};
-
-void Trace(const std::string& text) {
-  TraceFilter().AddMessage(text, orin::logger::Icon_Information, kTraceMask);
-}
-
 }  // namespace
 
-// The dialog as a writer of the Document: it holds the flag only inside one
-// change and does not give it up there.
-class frmSelectCPSet::Writer : public IWriter {
- public:
-  bool ReleaseFlag(IWriter&) override { return false; }
-  std::string Name() const override { return "Control Panel Sets"; }
-};
-
-frmSelectCPSet::frmSelectCPSet() : Form("frmSelectCPSet"), m_oWriter(std::make_shared<Writer>()) {
+frmSelectCPSet::frmSelectCPSet()
+    : SetListDialog("frmSelectCPSet", "Control Panel Sets", kTraceMask, DIALOGMODE_SELECT) {
   TraceFilter().IncrementCount("frmSelectCPSet");
   SetCaption("Control Panel Sets");
   SetClientSize(4215, 5700);
@@ -101,17 +79,13 @@ frmSelectCPSet::frmSelectCPSet() : Form("frmSelectCPSet"), m_oWriter(std::make_s
   for (int i = 0; i < kKinds; ++i) {
     rbSetType[i].Move(120 + (i % 3) * 1260, 240 + (i / 3) * 300, 1200, 255);
     rbSetType[i].SetCaption(captions[i]);
-    rbSetType[i].on.Click.connect([this, i] { rbSetType_Click(i); });
   }
   lblSetType.Move(120, 1020, 1935, 255);
   List.Move(120, 1290, 1935, 1950);
   List.SetSorted(true);
 
   static const char* const buttons[7] = {"Close", "Open &Table", "&Delete", "&Copy", "&New", "Apply", "Cancel"};
-  for (int i = 0; i < 7; ++i) {
-    btnCmd[i].SetCaption(buttons[i]);
-    btnCmd[i].on.Click.connect([this, i] { btnCmd_Click(i); });
-  }
+  for (int i = 0; i < 7; ++i) btnCmd[i].SetCaption(buttons[i]);
   btnCmd[OpenTable].Move(2130, 1290, 915, 1455);
   btnCmd[Close].Move(2130, 2865, 915, 375);
   btnCmd[Delete].Move(3135, 1290, 960, 375);
@@ -143,20 +117,11 @@ frmSelectCPSet::frmSelectCPSet() : Form("frmSelectCPSet"), m_oWriter(std::make_s
   cboCategorySet.SetStyle(2);
   cboCategorySet.SetSorted(true);
 
-  on.Load.connect([this] { Form_Load(); });
-  on.Resize.connect([this] { UpdateHeading(); });
-  on.KeyDown.connect([this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
-  List.on.Click.connect([this] { List_Click(); });
-  List.on.DblClick.connect([this] { List_DblClick(); });
-  List.on.KeyDown.connect([this](int& KeyCode, int Shift) { List_KeyDown(KeyCode, Shift); });
-  txtName.on.KeyPress.connect([this](int& KeyAscii) { txtName_KeyPress(KeyAscii); });
-  txtName.on.Change.connect([this] { OnPropertiesChanged(); });
+  ConnectEvents();
   cboCPType.on.Click.connect([this] { OnPropertiesChanged(); });
-  cboCategorySet.on.Click.connect([this] { OnPropertiesChanged(); });
 }
 
 frmSelectCPSet::~frmSelectCPSet() {
-  GiveBackWriteFlag();
   TraceFilter().DecrementCount("frmSelectCPSet");
   platform::ui::services().formDestroyed(*this);
 }
@@ -165,9 +130,7 @@ void frmSelectCPSet::Initialize(const std::shared_ptr<Document>& oDocument, SetN
                                 TableManager* oTableManager) {
   orin::common::Procedure proc(TraceFilter(), kModule, "Sub Initialize", orin::common::arg("oDocument", oDocument));
   proc.run([&] {
-    m_oDocument = oDocument;
-    m_oSetNames = &oSetNames;
-    m_oTableManager = oTableManager;
+    Keep(oDocument, oSetNames, oTableManager);
     auto kind = [](std::string name, std::vector<int32_t> types, int32_t map, bool categories) {
       SetTypeInfo info;
       info.sKindName = std::move(name);
@@ -229,11 +192,6 @@ bool frmSelectCPSet::IsCPTypeItsOwnTable() const {
 int32_t frmSelectCPSet::SelectedCPType() const {
   const int i = cboCPType.ListIndex();
   return i >= 0 ? static_cast<int32_t>(cboCPType.ItemData(i)) : -1;
-}
-
-std::string frmSelectCPSet::SelectedEntry() const {
-  const int i = List.ListIndex();
-  return i >= 0 ? List.List(i) : std::string();
 }
 
 void frmSelectCPSet::Form_Load() {
@@ -323,17 +281,6 @@ void frmSelectCPSet::SetMode(DialogMode m) {
     btnCmd[Cancel].SetEnabled(!select && List.ListCount() > 0);
     UpdateHeading();
     ResetTooltips();
-  });
-}
-
-void frmSelectCPSet::SelectSet(const std::string& sName) {
-  Member(kModule, "Sub SelectSet", [&] {
-    List.SetListIndex(-1);
-    for (int i = 0; i < List.ListCount(); ++i)
-      if (List.List(i) == sName) {
-        List.SetListIndex(i);
-        break;
-      }
   });
 }
 
@@ -501,137 +448,6 @@ void frmSelectCPSet::UpdateHeading() {
   });
 }
 
-void frmSelectCPSet::btnCmd_MouseMove(int) {
-  ResetTooltips();
-}
-
-// The tool tips of the buttons, rebuilt once after whatever changed the selection or the mode.
-void frmSelectCPSet::ResetTooltips() {
-  if (!m_bResetTooltips)
-    return;
-  m_bResetTooltips = false;
-  const std::string& k = Kind(m_nSetType).sKindName;
-  const bool entry = List.ListIndex() >= 0;
-  const std::string s = "Set " + kQ + SelectedEntry() + kQ;
-  btnCmd[Close].SetToolTipText(entry ? "Close without opening " + s : "Close");
-  btnCmd[OpenTable].SetToolTipText(entry ? "Open " + s : "");
-  btnCmd[Delete].SetToolTipText(entry ? "Delete " + s : "");
-  btnCmd[Copy].SetToolTipText(entry ? "Create a new " + k + " Set from a COPY of " + s : "");
-  btnCmd[New].SetToolTipText("Create a new " + k + " Set");
-}
-
-void frmSelectCPSet::btnCmd_Click(int Index) {
-  Member(kModule, "Sub btnCmd_Click", [&] {
-    switch (Index) {
-      case Close:
-        Unload();
-        break;
-      case OpenTable:
-        OpenSelected();
-        break;
-      case Delete:
-        DeleteSet();
-        break;
-      case Copy:
-        SetMode(DIALOGMODE_COPY);
-        break;
-      case New:
-        SetMode(DIALOGMODE_NEW);
-        break;
-      case Apply:
-        Apply_Click();
-        break;
-      case Cancel:
-        Cancel_Click();
-        break;
-      default:
-        break;
-    }
-  });
-}
-
-void frmSelectCPSet::OpenSelected() {
-  if (List.ListIndex() < 0)
-    return;
-  m_sSelected = SelectedEntry();
-  m_eTableType = static_cast<int32_t>(List.ItemData(List.ListIndex()));
-  Unload();
-}
-
-void frmSelectCPSet::Apply_Click() {
-  Member(kModule, "Sub Apply_Click", [&] {
-    const std::string name = txtName.Text();
-    if (m_eMode != DIALOGMODE_SELECT) {
-      // A pasted name was never filtered key by key: the whole name is checked here.
-      if (!IsValidSetName(name)) {
-        modGlobal::MsgBoxAndLog("The set name " + InvalidSetNameText(name), modGlobal::vbExclamation,
-                                std::string("Error"));
-        m_sFocus = "txtName";
-        return;
-      }
-      if (m_oSetNames && m_oSetNames->IsNameInUse(name, true)) {
-        m_sFocus = "txtName";
-        return;
-      }
-    }
-    const std::string before = m_sSetName;
-    m_sSetName = name;
-    bool written = true;
-    switch (m_eMode) {
-      case DIALOGMODE_SELECT:
-        written = ApplyCategorySetChange();
-        break;
-      case DIALOGMODE_COPY:
-        written = ApplyCopy();
-        break;
-      case DIALOGMODE_NEW:
-        written = ApplyNewSet();
-        break;
-    }
-    if (!written) {
-      // The write flag was refused: nothing was written and the form stays as it is.
-      m_sSetName = before;
-      return;
-    }
-    PopulateList();
-  });
-}
-
-void frmSelectCPSet::Cancel_Click() {
-  Member(kModule, "Sub Cancel_Click", [&] {
-    if (btnCmd[Cancel].Enabled()) {
-      PopulateList();
-      return;
-    }
-    if (m_eMode == DIALOGMODE_SELECT || List.ListCount() == 0)
-      Unload();
-    else
-      SetMode(DIALOGMODE_SELECT);
-  });
-}
-
-// The Document's write flag for one change, given back when the change is done.
-struct frmSelectCPSet::WriteFlag {
-  frmSelectCPSet& form;
-  bool taken;
-  explicit WriteFlag(frmSelectCPSet& f) : form(f), taken(f.TakeWriteFlag()) {}
-  ~WriteFlag() {
-    if (taken)
-      form.GiveBackWriteFlag();
-  }
-  WriteFlag(const WriteFlag&) = delete;
-  WriteFlag& operator=(const WriteFlag&) = delete;
-};
-
-bool frmSelectCPSet::TakeWriteFlag() {
-  return m_oDocument && m_oDocument->RequestFlag(m_oWriter);
-}
-
-void frmSelectCPSet::GiveBackWriteFlag() {
-  if (m_oDocument && m_oDocument->FlagHolder() == m_oWriter)
-    m_oDocument->RelinquishFlag(m_oWriter);
-}
-
 bool frmSelectCPSet::ApplyNewSet() {
   return Member(kModule, "Function ApplyNewSet", true, [&] {
     WriteFlag flag(*this);
@@ -731,138 +547,25 @@ void frmSelectCPSet::UpdateOMFromForm(const TablePtr& oTable, int32_t nFlags) {
     if (chosen == old)
       return;
     oTable->SetValue(2, Value(chosen));
-    const auto rows = oTable->Rows();
-    if (rows.empty())
+    if (oTable->Rows().empty())
       return;
-    // One bracket for every row: the open views revalidate, and the lists rebuild, once.
     const int32_t category =
         type == TABLE_INPUTSET ? int32_t{INPUTSET_PROP_CATEGORY} : int32_t{OUTPUTSET_PROP_CATEGORY};
-    m_oDocument->BeginChanges();
-    struct End {
-      Document& doc;
-      ~End() { doc.EndChanges(); }
-    } end{*m_oDocument};
-    for (const auto& row : rows) {
-      row->SetValue(category, Value(Global::GetTransformedCategory(row->GetValue(category).Row(), old, chosen)));
-      row->Update(EVENTSOURCE_APPLICATION);
-    }
-    ReInitialize(oTable);
+    TransformCategories(*m_oDocument, oTable, category, old, chosen);
+    ReInitializeView(m_oTableManager, oTable);
   });
 }
 
-void frmSelectCPSet::ReInitialize(const TablePtr& oTable) {
-  Member(kModule, "Sub ReInitialize", [&] {
-    if (!m_oTableManager)
-      return;
-    for (const auto& [key, view] : m_oTableManager->TableViews()) {
-      auto base = view ? view->BaseView() : nullptr;
-      if (base && base->m_oTable == oTable) {
-        base->ReInitialize();
-        return;
-      }
-    }
-  });
+std::string frmSelectCPSet::DeleteInUseText(const std::string& sEntry) const {
+  return "Cannot delete " + kQ + sEntry + kQ + " because it is currently in use.";
 }
 
-void frmSelectCPSet::DeleteSet() {
-  Member(kModule, "Sub DeleteSet", [&] {
-    // Nothing selected (New mode, the focus moved into the list by keyboard): nothing to delete.
-    const int kept = List.ListIndex();
-    if (kept < 0)
-      return;
-    const std::string entry = SelectedEntry();
-    const auto type = static_cast<int32_t>(List.ItemData(kept));
-    auto set = std::dynamic_pointer_cast<IMultiTable>(m_oDocument->Table(type, Value(entry)));
-    if (!set)
-      return;
-    if (m_oDocument->IsUsed(set)) {
-      modGlobal::MsgBoxAndLog("Cannot delete " + kQ + entry + kQ + " because it is currently in use.",
-                              modGlobal::vbOKOnly, "Cannot delete set " + kQ + entry + kQ);
-      return;
-    }
-    const int answer = modGlobal::MsgBoxAndLog("Delete Control Panel Set " + kQ + set->Name() + kQ + " ?" + kCrLf +
-                                                   "(Note: This set is not currently in use.)",
-                                               modGlobal::vbYesNo | modGlobal::vbQuestion | modGlobal::vbDefaultButton2,
-                                               std::string("Delete Control Panel Set"));
-    if (answer != kAnswerYes)
-      return;
-    {
-      WriteFlag flag(*this);
-      if (!flag.taken)
-        return;
-      Trace("Delete CP Set " + Global::TableInfoString(std::dynamic_pointer_cast<ITable>(set)));
-      m_bRepopulateList = true;
-      m_oDocument->DeleteTable(type, Value(entry), EVENTSOURCE_APPLICATION);
-    }
-    PopulateList();
-    const int index = std::min(kept, List.ListCount() - 1);
-    if (index >= 0) {
-      SelectSet(List.List(index));
-      SetMode(DIALOGMODE_SELECT);
-    } else {
-      SelectSet("");
-      SetMode(DIALOGMODE_NEW);
-    }
-  });
-}
-
-void frmSelectCPSet::List_DblClick() {
-  Member(kModule, "Sub List_DblClick", [&] { OpenSelected(); });
-}
-
-void frmSelectCPSet::List_KeyDown(int& KeyCode, int Shift) {
-  Member(kModule, "Sub List_KeyDown", [&] {
-    (void)Shift;
-    if (WrapListKey(List, KeyCode))
-      return;
-    if (KeyCode == keys::Return) {
-      List_DblClick();
-      KeyCode = 0;
-    } else if (KeyCode == keys::Delete) {
-      DeleteSet();
-      KeyCode = 0;
-    } else if (KeyCode == keys::Insert) {
-      SetMode(DIALOGMODE_NEW);
-      KeyCode = 0;
-    }
-  });
-}
-
-void frmSelectCPSet::txtName_KeyPress(int& KeyAscii) {
-  Member(kModule, "Sub txtName_KeyPress", [&] {
-    if (KeyAscii >= 'a' && KeyAscii <= 'z')
-      KeyAscii = std::toupper(KeyAscii);
-    if (!modGlobal::IsFileChar(static_cast<int16_t>(KeyAscii)))
-      KeyAscii = 0;
-    else if (txtName.Text().size() >= 8 && KeyAscii >= 48 && KeyAscii <= 127)
-      KeyAscii = 0;
-  });
-}
-
-void frmSelectCPSet::Form_KeyDown(int& KeyCode, int Shift) {
-  Member(kModule, "Sub Form_KeyDown", [&] {
-    (void)Shift;
-    if (KeyCode == keys::Escape) {
-      KeyCode = 0;
-      Cancel_Click();
-    }
-  });
+std::string frmSelectCPSet::DeleteQuestion(const std::string& sName) const {
+  return "Delete Control Panel Set " + kQ + sName + kQ + " ?";
 }
 
 void RegisterControlPanelSetsDialog() {
-  static SetDialogRegistration registration(
-      SetDialogKind::ControlPanelSets, [](platform::ui::Form& owner, const std::shared_ptr<Document>& oDocument) {
-        SetNames own;
-        auto* main = dynamic_cast<frmMain*>(&owner);
-        SetNames* names = main ? &main->m_oSetNames() : &own;
-        if (!main)
-          own.Populate(oDocument);
-        auto* window = dynamic_cast<MainWindow*>(&owner);
-        frmSelectCPSet dialog;
-        dialog.Initialize(oDocument, *names, window ? &window->TableManager() : nullptr);
-        dialog.Show(true);
-        return SetChoice{dialog.Selected().empty() ? 0 : dialog.TableType(), dialog.Selected()};
-      });
+  RegisterSetListDialog<frmSelectCPSet>(SetDialogKind::ControlPanelSets);
 }
 
 }  // namespace orin::editor

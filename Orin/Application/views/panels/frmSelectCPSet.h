@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "Orin/Application/views/SetListDialog.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/CommandButton.h"
@@ -32,12 +33,6 @@ namespace orin::editor {
 
 class SetNames;
 class TableManager;
-
-enum DialogMode : int32_t {
-  DIALOGMODE_SELECT = 1,  // browse the sets; change an input or output set's category set
-  DIALOGMODE_COPY = 2,    // name and shape a copy of the selected set
-  DIALOGMODE_NEW = 3,     // name and shape a new set
-};
 
 // Which form values UpdateOMFromForm writes into a table.
 enum ApplyFlags : int32_t {
@@ -56,7 +51,7 @@ struct SetTypeInfo {
   bool bUsesCategorySet = false;
 };
 
-class frmSelectCPSet : public platform::ui::Form {
+class frmSelectCPSet : public SetListDialog<frmSelectCPSet> {
  public:
   static constexpr int kKinds = 6;
   // The buttons of btnCmd, by index.
@@ -69,30 +64,16 @@ class frmSelectCPSet : public platform::ui::Form {
   // manager whose open views a category set change re-initialises.
   void Initialize(const std::shared_ptr<orin::model::Document>& oDocument, SetNames& oSetNames,
                   TableManager* oTableManager);
-  // The set chosen to be opened; empty when none was.
-  const std::string& Selected() const { return m_sSelected; }
   // Once a set is chosen, its table type; before, the type the form stands for.
   int32_t TableType();
 
-  DialogMode Mode() const { return m_eMode; }
   void SetMode(DialogMode m);
   const SetTypeInfo& Kind(int i) const { return m_aSetTypes[static_cast<size_t>(i)]; }
-  int ShownKind() const { return m_nSetType; }
-  // The control the focus was last given to ("List" or "txtName"), as far as a headless form has one.
-  const std::string& Focused() const { return m_sFocus; }
   bool IsCategorySetComboVisible() const { return cboCategorySet.Visible(); }
-  // The name of the selected list entry; empty with none selected.
-  std::string SelectedEntry() const;
 
   // Events of the controls, public for the tests' and the renderer's sake.
   void rbSetType_Click(int Index);
   void List_Click();
-  void List_DblClick();
-  void List_KeyDown(int& KeyCode, int Shift);
-  void txtName_KeyPress(int& KeyAscii);
-  void Form_KeyDown(int& KeyCode, int Shift);
-  void btnCmd_Click(int Index);
-  void btnCmd_MouseMove(int Index);
 
   // From top to bottom, in tab order.
   platform::ui::Frame fraSetType{*this, "fraSetType"};
@@ -122,12 +103,16 @@ class frmSelectCPSet : public platform::ui::Form {
   platform::ui::ComboBox cboCategorySet{*this, "cboCategorySet"};
 
  private:
-  class Writer;
-  struct WriteFlag;
+  friend class SetListDialog<frmSelectCPSet>;
 
+  const std::string& KindName(int i) const { return Kind(i).sKindName; }
+  bool CanDeleteSelected() const { return true; }
+  std::string DeleteInUseText(const std::string& sEntry) const;
+  std::string DeleteQuestion(const std::string& sName) const;
+  std::string DeleteTitle() const { return "Delete Control Panel Set"; }
+  std::string SetNoun() const { return "CP Set"; }
   void Form_Load();
   void PopulateList();
-  void SelectSet(const std::string& sName);
   void UpdateFormFromOM();
   void SelectCPType(int32_t nCPType);
   void SelectCategorySet(const orin::model::TablePtr& oCatAssociated, bool bShowCategorySets);
@@ -137,41 +122,19 @@ class frmSelectCPSet : public platform::ui::Form {
   void PopulateCategorySetCombo();
   void OnPropertiesChanged();
   void UpdateHeading();
-  void ResetTooltips();
-  void Cancel_Click();
-  void Apply_Click();
-  void OpenSelected();
 
   bool ApplyNewSet();
   bool ApplyCopy();
   bool ApplyCategorySetChange();
   orin::model::TablePtr CatSetFromForm(int32_t nCPType);
   void UpdateOMFromForm(const orin::model::TablePtr& oTable, int32_t nFlags);
-  void ReInitialize(const orin::model::TablePtr& oTable);
-  void DeleteSet();
 
   int32_t TableTypeFromCPType(int32_t nCPType) const;
   bool IsCPTypeItsOwnTable() const;
   int32_t SelectedCPType() const;
-  // Takes the write flag for one change; false (nothing to be written) when it is refused.
-  bool TakeWriteFlag();
-  void GiveBackWriteFlag();
 
-  std::shared_ptr<orin::model::Document> m_oDocument;
-  SetNames* m_oSetNames = nullptr;
-  TableManager* m_oTableManager = nullptr;
-  std::shared_ptr<Writer> m_oWriter;
   std::array<SetTypeInfo, kKinds> m_aSetTypes;
-  int m_nSetType = 0;
-  DialogMode m_eMode = DIALOGMODE_SELECT;
-  std::string m_sSetName;
-  std::string m_sSelected;
-  int32_t m_eTableType = -1;
-  bool m_bRepopulateList = false;
-  bool m_bUpdatingForm = false;
-  bool m_bResetTooltips = false;
   bool m_bCPTypesRestricted = false;
-  std::string m_sFocus;
 };
 
 // Registers the dialog as the main window's "Control Panel Sets..." for the

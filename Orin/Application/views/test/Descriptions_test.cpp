@@ -20,6 +20,9 @@
 #include "Orin/TableModel/tables/machines/TallyRelayTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineDescriptionTable.h"
 #include "Orin/TableModel/tables/partyline/PartyLineTables.h"
+#include "Orin/TableModel/tables/mastercontrol/TransitionTypeTables.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorLevelSetTable.h"
+#include "Orin/TableModel/tables/mastercontrol/VantorOutputSetTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 
@@ -72,6 +75,17 @@ const Difference kDifferences[] = {
     {orin::model::TABLE_PATHFINDINGNONSEQ, 2, "the line number is a numeric field of three digits"},
     {orin::model::TABLE_PATHFINDINGNONSEQ, 3, "the physical output is a numeric field of four digits"},
     {orin::model::TABLE_PATHFINDINGNONSEQ, 4, "the physical input is a numeric field of four digits"},
+    // The master-control sets.
+    {orin::model::TABLE_VANTORINPUTSET, 1, "the entry is a numeric field of two digits"},
+    {orin::model::TABLE_VANTORFILLKEYSET, 0, "the fill lists the map's items and the input set's rows"},
+    {orin::model::TABLE_VANTORFILLKEYSET, 1, "the key lists the map's items and the input set's rows"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 0, "the board is shown through its map"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 1, "the predecessor is a list of the boards' map"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 2, "the percent is a list of its map"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 3, "the delay is a list of seconds and frames"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 4, "the type is a list of its map"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 5, "the rate is a list of seconds and frames with the speeds"},
+    {orin::model::TABLE_VANTORTRANSTYPESET, 6, "the black duration is a list of seconds and frames"},
 };
 // Properties a table offers beyond its shown columns, with the column that holds them.
 const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
@@ -86,6 +100,13 @@ const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
      orin::model::KPDDEVICES_PROP_OUTPUTSET},
     {{orin::model::TABLE_KPDDEVICES, orin::model::KPDDEVICES_PROP_OUTPUTSETFIELDPART2},
      orin::model::KPDDEVICES_PROP_OUTPUTKPDDEVICE},
+    // The master-control sets: a fixed row's name is held by its hidden row kind.
+    {{orin::model::TABLE_VANTORLEVELSET, orin::model::VANTORLEVELSET_PROP_NAME},
+     orin::model::VANTORLEVELSET_HIDDEN_ROWNAME},
+    {{orin::model::TABLE_VANTOROUTPUTSET, orin::model::VANTOROUTPUTSET_PROP_NAME},
+     orin::model::VANTOROUTPUTSET_HIDDEN_ROWTYPE},
+    {{orin::model::TABLE_VANTORTRANSTYPESET, orin::model::VANTORTRANSTYPESET_PROP_NAME},
+     orin::model::VANTORTRANSTYPESET_HIDDEN_NAME},
     // The machine-control device column stands for the device references it chooses among.
     {{orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_DEVICEFIELD},
      orin::model::MACHINECONTROL_PROP_KPDDEVICE},
@@ -143,6 +164,14 @@ const std::map<int32_t, std::string> kCaptions = {
     {orin::model::TABLE_TIMESTANDARD, "Time Standard"},
     {orin::model::TABLE_VIDEOREFERENCE, "Video Reference"},
     {orin::model::TABLE_KXVGAOPTION, "KX VGA Options"},
+    // The master-control sets.
+    {orin::model::TABLE_VANTORLEVELSET, "Vantor Level Set - "},
+    {orin::model::TABLE_VANTORINPUTSET, "Vantor Input Set - "},
+    {orin::model::TABLE_VANTOROUTPUTSET, "Vantor Output Set - "},
+    {orin::model::TABLE_QUICKPICKSET, "Vantor QuickPick Set - "},
+    {orin::model::TABLE_VANTORTRANSTYPESET, "Vantor TransitionType Set - "},
+    {orin::model::TABLE_VANTORFILLKEYSET, "Vantor FillKey Set - "},
+    {orin::model::TABLE_VANMACHCONTROLSET, "Vantor Machine Control - "},
 };
 // Tables whose named properties are those of the rows of another table: a switcher's
 // inputs and outputs are its logical inputs' and outputs'.
@@ -190,7 +219,8 @@ TEST_F(DescriptionsTest, EveryDescriptionAgreesWithItsTable) {
       ASSERT_TRUE(column) << "property " << c.property << " is no column of the table";
       const auto& facts = column->facts;
       const auto& f = c.field;
-      if (f.kind == FieldSpec::Kind::Enumeration || f.kind == FieldSpec::Kind::RowAndEnumeration) {
+      if ((f.kind == FieldSpec::Kind::Enumeration || f.kind == FieldSpec::Kind::RowAndEnumeration) &&
+          !Allowed(d->tableType, c.property)) {
         EXPECT_EQ(f.map, facts.enumerationMap);
       }
       if (f.kind == FieldSpec::Kind::RowList || f.kind == FieldSpec::Kind::RowCombo) {

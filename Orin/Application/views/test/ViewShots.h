@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "Orin/Application/lifecycle/SetNames.h"
 
 #include "Orin/Application/fixtures/TestMainWindow.h"
 #include "Orin/Application/tableview/BaseView.h"
@@ -52,6 +55,41 @@ inline void ShootViews(platform::ui::qt::QtServices& services, const std::vector
     int32_t result = 0;
     form.Shutdown(result, true);
     DeferredRelease::Flush();
+    int16_t cancel = 0;
+    doc->Shutdown(cancel);
+  }
+}
+
+// One shot of a set dialog: the fixture it runs on, what the user does first,
+// and the heading that shows.
+template <class Dialog>
+struct DialogShot {
+  const char* fixture;
+  const char* shot;
+  std::function<void(Dialog&)> act;
+  const char* heading;
+};
+
+// Each case's dialog shown on its fixture, acted on, shot, and its heading and
+// window title checked.
+template <class Dialog>
+void ShootSetDialog(platform::ui::qt::QtServices& services, const std::vector<DialogShot<Dialog>>& cases,
+                    const std::string& title) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find(c.fixture));
+    SetNames names;
+    names.Populate(doc);
+    Dialog dialog;
+    dialog.Initialize(doc, names, nullptr);
+    dialog.Show();
+    c.act(dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.lblHeading.Caption(), c.heading);
+    QWidget& window = services.windowOf(dialog);
+    platform::ui::qt::testing::screenshot(window, dialog, c.shot);
+    EXPECT_EQ(window.windowTitle().toStdString(), title);
+    dialog.Unload();
     int16_t cancel = 0;
     doc->Shutdown(cancel);
   }

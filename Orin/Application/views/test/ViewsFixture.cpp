@@ -118,4 +118,17 @@ int ViewsTest::traceCount(const std::string& part) {
   return n;
 }
 
+void ViewsTest::choose(platform::ui::ListBox& l, const std::string& name) {
+  for (int i = 0; i < l.ListCount(); ++i)
+    if (l.List(i) == name)
+      return l.clickItem(i);
+  ADD_FAILURE() << "no entry " << name;
+}
+
+void ViewsTest::chooseBox(platform::ui::ComboBox& c, const std::string& text) {
+  const int i = c.FindExact(text);
+  ASSERT_GE(i, 0) << text;
+  c.SetListIndex(i);
+}
+
 }  // namespace orin::editor::testing

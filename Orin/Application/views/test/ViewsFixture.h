@@ -13,7 +13,9 @@
 #include "Orin/Application/tableview/BaseView.h"
 #include "Orin/Application/views/DescribedView.h"
 #include "Orin/TableModel/core/document/Document.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Grid.h"
+#include "platform/ui/controls/ListBox.h"
 
 namespace orin::editor::testing {
 
@@ -39,6 +41,9 @@ class ViewsTest : public EditorTraceFixture {
   static bool command(BaseView& view, UserCommand c);
   // The help the view gives for the selection of cell (row, col).
   static std::string help(BaseView& view, int32_t propertyId);
+  // A dialog's list entry clicked by its name, or a drop-down box's entry chosen by its text.
+  static void choose(platform::ui::ListBox& l, const std::string& name);
+  static void chooseBox(platform::ui::ComboBox& c, const std::string& text);
   std::vector<std::string> traced();
   int traceCount(const std::string& part);
   // The call stack (innermost first) of the first traced message holding part.

@@ -2,17 +2,12 @@
 // offscreen, into build/screenshots.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "Orin/Application/lifecycle/SetNames.h"
 #include "Orin/Application/views/panels/frmSelectCPSet.h"
 #include "Orin/Application/views/test/ViewShots.h"
 #include "platform/registry/test/TempRoot.h"
 
 namespace orin::editor::testing {
 namespace {
-
-using platform::ui::qt::testing::screenshot;
 
 TEST(PanelViewsQtTest, EachViewDrawsItsColumnsAndRows) {
   platform::registry::testing::TempRoot root;  // the editor's trace reads its settings there
@@ -37,46 +32,25 @@ TEST(PanelViewsQtTest, TheSetDialogInEachMode) {
   platform::registry::testing::TempRoot root;
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
-  struct Case {
-    const char* fixture;
-    const char* shot;
-    std::function<void(frmSelectCPSet&)> act;
-    const char* heading;
-  };
-  const Case cases[] = {
-      {"passwords", "frmSelectCPSet-new", [](frmSelectCPSet&) {}, "New Category Set:"},
-      {"panel-sets", "frmSelectCPSet-select",
-       [](frmSelectCPSet& d) {
-         d.rbSetType[0].click();
-         d.List.clickItem(0);
-       },
-       "Input Set \"MCR7100\":"},
-      {"panel-sets", "frmSelectCPSet-copy",
-       [](frmSelectCPSet& d) {
-         d.rbSetType[1].click();
-         d.List.clickItem(0);
-         d.btnCmd[frmSelectCPSet::Copy].click();
-         d.txtName.typeText("mon2");
-       },
-       "Copy \"MONITORS\" ------> new set:"},
-  };
-  for (const auto& c : cases) {
-    auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find(c.fixture));
-    SetNames names;
-    names.Populate(doc);
-    frmSelectCPSet dialog;
-    dialog.Initialize(doc, names, nullptr);
-    dialog.Show();
-    c.act(dialog);
-    QApplication::processEvents();
-    EXPECT_EQ(dialog.lblHeading.Caption(), c.heading);
-    QWidget& window = services.windowOf(dialog);
-    screenshot(window, dialog, c.shot);
-    EXPECT_EQ(window.windowTitle().toStdString(), "Control Panel Sets");
-    dialog.Unload();
-    int16_t cancel = 0;
-    doc->Shutdown(cancel);
-  }
+  ShootSetDialog<frmSelectCPSet>(services,
+                                 {
+                                     {"passwords", "frmSelectCPSet-new", [](frmSelectCPSet&) {}, "New Category Set:"},
+                                     {"panel-sets", "frmSelectCPSet-select",
+                                      [](frmSelectCPSet& d) {
+                                        d.rbSetType[0].click();
+                                        d.List.clickItem(0);
+                                      },
+                                      "Input Set \"MCR7100\":"},
+                                     {"panel-sets", "frmSelectCPSet-copy",
+                                      [](frmSelectCPSet& d) {
+                                        d.rbSetType[1].click();
+                                        d.List.clickItem(0);
+                                        d.btnCmd[frmSelectCPSet::Copy].click();
+                                        d.txtName.typeText("mon2");
+                                      },
+                                      "Copy \"MONITORS\" ------> new set:"},
+                                 },
+                                 "Control Panel Sets");
 }
 
 }  // namespace

@@ -52,17 +52,6 @@ class SelectCPSetTest : public ViewsTest {
     for (int i = 0; i < d.cboCPType.ListCount(); ++i) v.push_back(d.cboCPType.ItemData(i));
     return v;
   }
-  static void choose(platform::ui::ListBox& l, const std::string& name) {
-    for (int i = 0; i < l.ListCount(); ++i)
-      if (l.List(i) == name)
-        return l.clickItem(i);
-    ADD_FAILURE() << "no entry " << name;
-  }
-  static void chooseBox(platform::ui::ComboBox& c, const std::string& text) {
-    const int i = c.FindExact(text);
-    ASSERT_GE(i, 0) << text;
-    c.SetListIndex(i);
-  }
   static void chooseCPType(Dialog& d, int64_t value) {
     for (int i = 0; i < d.cboCPType.ListCount(); ++i)
       if (d.cboCPType.ItemData(i) == value)

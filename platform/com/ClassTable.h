@@ -23,7 +23,7 @@ struct ClassEntry {
   std::string remoteServerName;  // RemoteServerName of AppID\{appId}; empty: local
 };
 
-// What a server registers of one of its classes (Part of its factory table).
+// What a server registers of one of its classes (part of its factory table).
 struct ClassRegistration {
   std::string clsid;
   std::string friendlyName;

@@ -91,7 +91,7 @@ class LegacyTask : public EpisodicTask, public LegacyTaskInt {
     std::uint16_t action = 0;
   };
 
-  // Every counter legacyShow prints, the Part's first and the dropped messages last.
+  // Every counter legacyShow prints, the link's own first and the dropped messages last.
   struct Counters {
     std::uint32_t switchRequestsReceived, switchRequestsScheduled, switchResponsesSent, securityRequestsReceived,
         securityResponsesSent, legacySwitchesSent, peerSwitchesSent, switchResponsesReceived, locksSent,

@@ -1,5 +1,5 @@
 // Every registered description against the object model's own description of
-// its table, the table manager's class table and the view's Part-given words.
+// its table, the table manager's class table and the words the view is given.
 // Each view issue's descriptions join this test by being registered.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ namespace {
 
 using namespace orin::editor::views;
 
-// Where a view's field differs from the one its column's facts give, as its Part says.
+// Where a view's field differs, by design, from the one its column's facts give.
 struct Difference {
   int32_t tableType;
   int32_t property;
@@ -117,9 +117,9 @@ const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
 const std::set<std::pair<int32_t, int32_t>> kDerived = {
     {orin::model::TABLE_MACHINECONTROL, orin::model::MACHINECONTROL_PROP_DEVICETYPE},
 };
-// Columns whose Part gives no help text.
+// Columns that have no help text.
 const std::set<std::pair<int32_t, int32_t>> kWithoutHelp = {};
-// The captions the views' Parts give.
+// The views' captions.
 const std::map<int32_t, std::string> kCaptions = {
     // The control-panel devices, and the prefixes of the panel sets' captions.
     {orin::model::TABLE_KPDDEVICES, "KPD Devices"},

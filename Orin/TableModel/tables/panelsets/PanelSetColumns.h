@@ -46,7 +46,7 @@ Value SetPropertyOf(const DescribedRow& row, int32_t property);
 // Steps that run only when the set type is, or is not, `setType`.
 ValidationStep WhenSetType(ValidationStep step, int32_t setTypeProperty, int32_t setType, bool is);
 
-// The rows' own texts of the Parts.
+// The rows' own texts.
 inline constexpr std::string_view kBlankMnemonic = "The mnemonic cannot be left blank.";
 inline constexpr std::string_view kNoInput = "An input must be chosen.";
 inline constexpr std::string_view kNoOutput = "An output must be chosen.";

@@ -244,7 +244,7 @@ void Form1::Form_Unload() {
       else
         viewer_.DynamicKindFree[static_cast<std::size_t>(kind->kind)] = kind->kind != Kind::TksErrors;
       if (!viewer_.ConfigChangeInProgress)
-        viewer_.StartStopFeeds(false, s.Screen);
+        viewer_.StartStopFeeds(false, n);
     }
     Grid1.SetTag("");
     viewer_.ClearDisplaySlot(n);

@@ -78,6 +78,9 @@ Viewer::~Viewer() {
   // Every way out ends the registration with the control-center server.
   if (commandDeck)
     UnloadCommandDeckForm();
+  for (int n = 1; n <= DisplayCount(); ++n)
+    if (slot(n).InUse)
+      StartStopFeeds(false, n);
   for (auto& s : slots_) s.Records.reset();
 }
 
@@ -103,7 +106,9 @@ void Viewer::connectMenus(ViewerMenus& m, Form1* window) {
   });
   m.MenuFileExit.on.Click.connect([this] { main_.unloadAll(platform::ui::unloadMode::FormCode); });
   for (const auto& k : Kinds())
-    m.item(k.kind).on.Click.connect([this, screen = std::string(k.screen)] { SetupAndDisplayGrid(screen); });
+    if (k.kind != Kind::AllEvents)
+      m.item(k.kind).on.Click.connect([this, screen = std::string(k.screen)] { SetupAndDisplayGrid(screen); });
+  m.item(Kind::AllEvents).on.Click.connect([this] { DynamicMode ? OpenAllEvents() : OpenAllEventsWithFilter(); });
   m.MenuWindowTile.on.Click.connect([this] { main_.Arrange(platform::ui::Arrangement::TileHorizontal); });
   m.MenuWindowCascade.on.Click.connect([this] { main_.Arrange(platform::ui::Arrangement::Cascade); });
   m.MenuHelpAbout.on.Click.connect([this] { options_.about(); });

@@ -73,6 +73,31 @@ class NamesStandIn final : public NameSource {
   bool redundant(std::int16_t board) override { return board != 1; }
 };
 
+// The status controls of the four feeds: what was started and stopped, and the failures a
+// test asks for.
+struct FeedState {
+  std::vector<std::string> calls;
+  std::array<bool, 4> failCreate{}, failStart{};
+};
+
+class FeedStandIn final : public StatusFeed {
+ public:
+  FeedStandIn(Feed f, FeedState& s) : f_(static_cast<int>(f)), s_(s) {}
+  std::int32_t Start() override {
+    s_.calls.push_back("Start " + std::to_string(f_));
+    if (s_.failStart[static_cast<std::size_t>(f_)])
+      throw std::runtime_error("the status server is gone");
+    return 40 + f_;
+  }
+  void Stop(std::int32_t cookie) override {
+    s_.calls.push_back("Stop " + std::to_string(f_) + " " + std::to_string(cookie));
+  }
+
+ private:
+  int f_;
+  FeedState& s_;
+};
+
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(root_.path() / "BIN" / "logdata"); }
@@ -89,6 +114,11 @@ class ViewerTest : public ::testing::Test {
     o.programName = programName;
     o.links.setLink = [this] { return std::make_unique<DeckStandIn>(deck_); };
     o.links.names = [] { return std::make_unique<NamesStandIn>(); };
+    o.links.feed = [this](Feed f, Viewer&) -> std::unique_ptr<StatusFeed> {
+      if (feeds_.failCreate[static_cast<std::size_t>(f)])
+        throw std::runtime_error("the control cannot be created");
+      return std::make_unique<FeedStandIn>(f, feeds_);
+    };
     viewer_ = std::make_unique<Viewer>(std::move(o));
     viewer_->main().Show();
   }
@@ -133,6 +163,7 @@ class ViewerTest : public ::testing::Test {
   platform::ui::ScriptedUi ui_;
   platform::ui::ServicesScope scope_{ui_};
   DeckState deck_;
+  FeedState feeds_;
   std::unique_ptr<Viewer> viewer_;
 };
 
@@ -604,6 +635,103 @@ TEST_F(ViewerTest, WithoutATemporaryDatabaseFileOpenStaysDisabled) {
   EXPECT_FALSE(viewer_->main().menus.MenuFileOpen.Enabled());
   viewer_->main().menus.MenuViewRouter.click();
   EXPECT_FALSE(window(1).menus.MenuFileOpen.Enabled());
+}
+
+}  // namespace
+}  // namespace suite::journalviewer
+
+namespace suite::journalviewer {
+namespace {
+
+using Calls = std::vector<std::string>;
+constexpr double kOleNoon = 46000.5;  // an OLE date: noon of 9 December 2025 (UTC)
+
+TEST_F(ViewerTest, LiveDisplaysHoldTheirFeedsAndTheLastOneStopsTheControl) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  viewer_->SetupAndDisplayGrid("TKS Errors");
+  EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{1, 1, 1, 2}));
+  EXPECT_EQ(feeds_.calls, (Calls{"Start 3", "Start 0", "Start 1", "Start 2"}));
+  EXPECT_EQ(window(2).Grid1.TextMatrix(0, 3).substr(0, 11), "Description");
+  // One take: a row in both displays, each formatted for its own screen, below the 12 empty rows.
+  viewer_->UpdateDynamicRouterViews(0, 0, 0, 1, 0, 0, kOleNoon);
+  ASSERT_EQ(window(1).Grid1.Rows(), 14);
+  ASSERT_EQ(window(2).Grid1.Rows(), 14);
+  EXPECT_EQ(window(3).Grid1.Rows(), 13);
+  EXPECT_EQ(window(1).Grid1.Cols(), 8);
+  EXPECT_EQ(window(1).Grid1.TextMatrix(13, 2), "N1");
+  EXPECT_EQ(window(2).Grid1.TextMatrix(13, 2), "Router");
+  EXPECT_EQ(window(1).Grid1.TextMatrix(13, 0), window(2).Grid1.TextMatrix(13, 0));
+  // The other feeds reach All Events only; a machine without a name is left out.
+  viewer_->UpdateDynamicMachineViews(0, 1, kOleNoon);
+  viewer_->UpdateDynamicMachineViews(5, 1, kOleNoon);
+  viewer_->UpdateDynamicCrcBoardViews(0, 0x12, 0x34, kOleNoon);
+  EXPECT_EQ(window(2).Grid1.Rows(), 16);
+  EXPECT_EQ(window(1).Grid1.Rows(), 14);
+  // Closing All Events stops the board, error and machine controls; the router feed stays.
+  feeds_.calls.clear();
+  window(2).Unload();
+  EXPECT_EQ(feeds_.calls, (Calls{"Stop 0 40", "Stop 1 41", "Stop 2 42"}));
+  EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{0, 0, 0, 1}));
+  window(1).Unload();
+  EXPECT_EQ(feeds_.calls.back(), "Stop 3 43");
+  // The suite-error display has no feed: a set change marks it all the same.
+  deck_.link->on.SelectSetComplete();
+  EXPECT_EQ(window(3).Grid1.TextMatrix(13, 0), "Select Set Complete");
+}
+
+TEST_F(ViewerTest, ALiveDisplayKeeps254RowsBelowItsHeader) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  auto& grid = window(1).Grid1;
+  std::string first;
+  for (int i = 1; i <= 255; ++i) {
+    viewer_->UpdateDynamicRouterViews(0, 0, 0, 1, 0, 0, kOleNoon + (i + 0.5) / 86400.0);
+    if (i == 1)
+      first = grid.TextMatrix(13, 0);
+    if (i == 242) {
+      EXPECT_EQ(grid.Rows(), 255);
+    }
+    if (i == 243) {
+      EXPECT_EQ(grid.Rows(), 255);
+      EXPECT_EQ(grid.TextMatrix(1, 0), "");  // the empty rows go first
+    }
+    if (i == 254) {
+      EXPECT_EQ(grid.TextMatrix(1, 0), first);
+    }
+  }
+  EXPECT_EQ(grid.Rows(), 255);
+  EXPECT_NE(grid.TextMatrix(1, 0), first);
+  EXPECT_EQ(viewer_->slot(1).RecordCount, 254);
+}
+
+// A feed whose control cannot be made is not counted: closing its display lowers nothing,
+// and the next display tries again. A start that fails is told once and stays counted.
+TEST_F(ViewerTest, AFeedThatFailedToLoadIsNotReleasedAndIsTriedAgain) {
+  start();
+  feeds_.failCreate[3] = true;
+  ui_.expectMessageBox("Unable to load MatrixStatusCtl ActiveX Control", Answer::Ok);
+  viewer_->main().menus.MenuViewRouter.click();
+  EXPECT_EQ(viewer_->FeedUsers[3], 0);
+  EXPECT_EQ(viewer_->notifyForm(Feed::Router), nullptr);
+  window(1).Unload();
+  EXPECT_EQ(viewer_->FeedUsers[3], 0);
+  feeds_.failCreate[3] = false;
+  feeds_.failStart[3] = true;
+  ui_.expectMessageBox("Failed in call to MatrixStatusCtl.StartNotifyAll().", Answer::Ok);
+  viewer_->main().menus.MenuViewRouter.click();
+  ASSERT_NE(viewer_->notifyForm(Feed::Router), nullptr);
+  EXPECT_TRUE(viewer_->notifyForm(Feed::Router)->Loaded());
+  EXPECT_EQ(viewer_->FeedUsers[3], 1);
+  viewer_->main().menus.MenuViewAllEventsDisplay.click();  // no second message
+  EXPECT_EQ(viewer_->FeedUsers[3], 2);
+  feeds_.calls.clear();
+  window(1).Unload();
+  window(2).Unload();
+  // Never started, so never stopped.
+  EXPECT_EQ(feeds_.calls, (Calls{"Stop 0 40", "Stop 1 41", "Stop 2 42"}));
+  EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -736,3 +736,94 @@ TEST_F(ViewerTest, AFeedThatFailedToLoadIsNotReleasedAndIsTriedAgain) {
 
 }  // namespace
 }  // namespace suite::journalviewer
+
+namespace suite::journalviewer {
+namespace {
+
+// The table cell of grid rows 1..n of an All Events display.
+std::vector<std::string> Tables(Form1& w) {
+  std::vector<std::string> v;
+  for (int r = 1; r < w.Grid1.Rows(); ++r) v.push_back(w.Grid1.TextMatrix(r, 2));
+  return v;
+}
+
+TEST_F(ViewerTest, AllEventsMergesTheTablesInTimeOrder) {
+  start();
+  // Equal times ordered by milliseconds; a log without "Machine Status" merges the rest quietly.
+  open(log("small", [](platform::db::Database& db) {
+    db.exec("INSERT INTO \"Router Status\" VALUES('2014-03-12 07:17:00',500,0,0,1,1,0,0),"
+            "('2014-03-12 07:17:00',-1,0,0,1,1,0,0);"
+            "DROP TABLE \"Machine Status\";");
+  }));
+  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  auto& w = window(1);
+  EXPECT_EQ(w.Grid1.Cols(), 4);
+  EXPECT_EQ(w.Grid1.TextMatrix(0, 2), "Table  ");
+  // 11 records; the take with status flags 0 is shown nowhere, so the last row stays empty.
+  EXPECT_EQ(Tables(w), (std::vector<std::string>{"Router", "Router", "Router", "Router", "Board", "Router", "Board",
+                                                 "Board", "Error", "Error", ""}));
+  EXPECT_EQ(column(1, 1, 6), (std::vector<std::string>{" 120", " 5", " 999", "-1", " 0", " 500"}));
+  EXPECT_EQ(viewer_->slot(1).RecordCount, 11);
+  // Rows with an unknown table code are told of and take no row; the page goes on.
+  viewer_->temp->db().exec(
+      "INSERT INTO Table1 ([Date/Time], Milliseconds, [Table]) VALUES('2014-03-12 07:15:03',121,0),"
+      "('2014-03-12 07:15:03',122,6)");
+  ui_.expectMessageBox("DisplayStaticAllEventsInfo: Unknown Table", Answer::Ok)
+      .expectMessageBox("DisplayStaticAllEventsInfo: Unknown Table", Answer::Ok);
+  w.menus.MenuViewRefresh.click();
+  EXPECT_EQ(Tables(w).size(), 11u);
+  EXPECT_EQ(Tables(w)[9], "Error");
+}
+
+TEST_F(ViewerTest, RefreshKeepsTheMergedPageAndANewWindowShowsNewEvents) {
+  start();
+  const auto file = log("small");
+  open(file);
+  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  const auto before = Tables(window(1));
+  {
+    auto db = platform::db::Database::open(file);
+    db.exec("INSERT INTO \"Router Status\" VALUES('2014-03-12 08:00:00',1,0,0,1,1,0,0)");
+  }
+  window(1).menus.MenuViewRefresh.click();
+  EXPECT_EQ(Tables(window(1)), before);
+  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  EXPECT_EQ(Tables(window(2)).size(), before.size() + 1);
+}
+
+// At most 10000 matching records a table: the span so far is named, the display closes.
+TEST_F(ViewerTest, AllEventsRefusesATableOverTheLimit) {
+  struct Case {
+    int records;
+    bool bounded;  // an end bound that lets every record through
+    bool opens;
+  };
+  for (const Case c : {Case{10000, false, true}, Case{10001, false, false}, Case{10001, true, false}}) {
+    SCOPED_TRACE(c.records);
+    start();
+    open(log("limit" + std::to_string(c.records) + (c.bounded ? "b" : ""), [&](platform::db::Database& db) {
+      db.exec("INSERT INTO \"Machine Status\" VALUES('2014-03-01 06:00:00',0,0,6)");
+      routerRecords(db, c.records);
+    }));
+    if (c.bounded) {
+      viewer_->filter.NoEndLimit = false;
+      viewer_->filter.FilterEnd = {2014, 12, 31, 23, 59, 0};
+    }
+    if (!c.opens)
+      ui_.expectMessageBox("The Router Status table has 10001 matching records. Set Date/Time Filter to reduce the "
+                           "number of matching records to less than 10000. (Records span from 01 Mar 2014 06:00:00 "
+                           "to 12 Mar 2014 02:46:41)",
+                           Answer::Ok);
+    viewer_->main().menus.MenuViewAllEventsDisplay.click();
+    EXPECT_EQ(viewer_->slot(1).InUse, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(viewer_->slot(1).RecordCount, 10001);
+    }
+    EXPECT_EQ(ui_.verify(), "");
+    viewer_->main().unloadAll(platform::ui::unloadMode::FormCode);
+    viewer_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace suite::journalviewer

@@ -122,6 +122,8 @@ void Viewer::connectMenus(ViewerMenus& m, Form1* window) {
   m.MenuEditCopy.on.Click.connect([window] { window->EditCopy(); });
   m.MenuEditSort.on.Click.connect([window] { window->SortGridByCol(window->SortStartColumn, window->SortEndColumn); });
   m.MenuViewRefresh.on.Click.connect([window] { window->ViewRefresh(); });
+  m.MenuFileExport.on.Click.connect([window] { window->FileExport(); });
+  m.MenuFilePrint.on.Click.connect([window] { window->FilePrint(); });
   m.MenuViewDateTimeFilter.on.Click.connect([window] { window->ViewDateTimeFilter(); });
   m.MenuViewFitWidths.on.Click.connect([this, window] {
     ShowWaitMessage("Adjusting column widths...");

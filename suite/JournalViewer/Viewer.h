@@ -209,6 +209,13 @@ class Viewer {
   bool ActiveSetAvailable = false;
   bool ConfigChangeInProgress = false;
   bool ExportRunning = false, PrintRunning = false;
+  bool ExportCancelRequested = false;
+  std::unique_ptr<CancelForm> cancelForm;
+  // The printed page in the fixed-pitch font at 8 points, in twips: the printable area of a
+  // landscape page and one character's width and one line's height.
+  struct PrintMetrics {
+    int innerWidth = 15360, innerHeight = 11760, charWidth = 96, lineHeight = 188;
+  } printMetrics;
   bool ScrollUpdating = false;
   std::array<bool, kKindCount> DynamicKindFree{};
   std::array<int, 4> FeedUsers{};  // board, error, machine, router: the displays holding each

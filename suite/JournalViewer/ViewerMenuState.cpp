@@ -46,9 +46,6 @@ static void LiveModeItems(ViewerMenus& m, const std::array<bool, kKindCount>& fr
 
 // What the live displays and the filter dialog of this build offer.
 static void PartsNotBuilt(ViewerMenus& m, const Viewer& v) {
-  // Export and printing come with their own part.
-  m.MenuFileExport.SetEnabled(false);
-  m.MenuFilePrint.SetEnabled(false);
   m.MenuViewDateTimeFilter.SetEnabled(static_cast<bool>(v.options().filterDialog));
 }
 

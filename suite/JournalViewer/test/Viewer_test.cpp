@@ -827,3 +827,204 @@ TEST_F(ViewerTest, AllEventsRefusesATableOverTheLimit) {
 
 }  // namespace
 }  // namespace suite::journalviewer
+
+namespace suite::journalviewer {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const auto end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos)
+      return lines;
+    start = end + 2;
+  }
+}
+
+class OutputTest : public ViewerTest {
+ protected:
+  static platform::ui::PrinterDialog Copies(int n) {
+    platform::ui::PrinterDialog d;
+    d.Copies = n;
+    return d;
+  }
+  // Runs the window's timer until the export or print-out has ended.
+  void runJob() {
+    for (int i = 0; i < 100000 && (viewer_->ExportRunning || viewer_->PrintRunning); ++i) ui_.loop().advance(10);
+    ASSERT_FALSE(viewer_->ExportRunning || viewer_->PrintRunning);
+  }
+  // A static router display of n records (output i % 3, milliseconds i % 1000).
+  void routerDisplay(int n, const std::function<void()>& before = {}) {
+    start();
+    open(log("router" + std::to_string(n), [n](platform::db::Database& db) { routerRecords(db, n); }));
+    if (before)
+      before();
+    viewer_->main().menus.MenuViewRouter.click();
+    ASSERT_TRUE(viewer_->slot(1).InUse);
+  }
+  std::string exportTo(const fs::path& file) {
+    ui_.expectFileDialog(FileDialog::Kind::Save, "Export To...", file.string());
+    window(1).menus.MenuFileExport.click();
+    runJob();
+    return Slurp(file);
+  }
+  // The milliseconds cells of the record lines of an export.
+  static std::vector<std::string> Milliseconds(const std::vector<std::string>& lines) {
+    std::vector<std::string> ms;
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+      const auto from = lines[i].find(',') + 1;
+      ms.push_back(lines[i].substr(from, lines[i].find(',', from) - from));
+    }
+    return ms;
+  }
+};
+
+TEST_F(OutputTest, AnExportHoldsEveryRecordOnceInChunks) {
+  routerDisplay(256);
+  const auto lines = Lines(exportTo(root_.path() / "256.csv"));
+  ASSERT_EQ(lines.size(), 3u + 256u);
+  EXPECT_EQ(lines[0], window(1).Caption());
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2].substr(0, 27), "\"Date/Time       \",\"msec\",\"");
+  const auto ms = Milliseconds(lines);
+  for (int i = 1; i <= 256; ++i) EXPECT_EQ(ms[static_cast<std::size_t>(i - 1)], "\" " + std::to_string(i) + "\"");
+  EXPECT_EQ(viewer_->slot(1).TopRecord, 1);  // put back
+  EXPECT_TRUE(window(1).menus.MenuFile.Enabled());
+}
+
+TEST_F(OutputTest, AFilteredSortedExportFollowsTheDisplaysOrder) {
+  routerDisplay(1179, [&] {
+    viewer_->filter.NoStartLimit = false;
+    viewer_->filter.FilterStart = {2014, 3, 12, 0, 3, 0};
+  });
+  window(1).SortGridByCol(1, 1);
+  const auto ms = Milliseconds(Lines(exportTo(root_.path() / "sorted.csv")));
+  ASSERT_EQ(ms.size(), 1000u);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(ms[static_cast<std::size_t>(i)], "\" " + std::to_string(i) + "\"");
+}
+
+TEST_F(OutputTest, ACancelledExportEndsWithItsMarkAndAnUnopenableFileWritesNothing) {
+  routerDisplay(1000);
+  const auto file = root_.path() / "cancelled.csv";
+  ui_.expectFileDialog(FileDialog::Kind::Save, "Export To...", file.string());
+  window(1).menus.MenuFileExport.click();
+  ui_.loop().advance(10);
+  ASSERT_NE(viewer_->cancelForm, nullptr);
+  EXPECT_EQ(viewer_->cancelForm->Label1.Caption(), "Exporting Router Status to " + file.string() + "...");
+  viewer_->cancelForm->CancelExport.click();
+  viewer_->cancelForm->CancelExport.click();  // a second press keeps the request
+  EXPECT_TRUE(viewer_->ExportCancelRequested);
+  runJob();
+  const auto lines = Lines(Slurp(file));
+  EXPECT_EQ(lines.size(), 3u + 255u + 1u);
+  EXPECT_EQ(lines.back(), "Export Cancelled!");
+  EXPECT_EQ(viewer_->cancelForm, nullptr);
+
+  const auto missing = root_.path() / "no such folder" / "x.csv";
+  ui_.expectFileDialog(FileDialog::Kind::Save, "Export To...", missing.string())
+      .expectMessageBox("Could not open " + missing.string() + " (No such file or directory)", Answer::Ok);
+  window(1).menus.MenuFileExport.click();
+  runJob();
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+TEST_F(OutputTest, ALiveDisplayExportsItsGridAsItStands) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->AppendDynamicRow(1, "say \"a\"\"\t\tx");
+  const auto lines = Lines(exportTo(root_.path() / "live.csv"));
+  ASSERT_EQ(lines.size(), 3u + 13u);
+  EXPECT_EQ(lines[3], "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"");
+  EXPECT_EQ(lines[15], "\"say \"\"a\"\"\"\"\",\"\",\"x\",\"\",\"\",\"\",\"\",\"\"");
+}
+
+// The sheets of a print-out: their headings and the milliseconds of their rows.
+struct Sheet {
+  std::string heading;
+  std::vector<std::string> ms;
+};
+std::vector<Sheet> Sheets(const platform::ui::PrintDocument& doc) {
+  std::vector<Sheet> sheets;
+  for (const auto& page : doc.pages) {
+    Sheet s;
+    std::string text;
+    for (const auto& run : page.runs) text += run.text;
+    std::istringstream in(text);
+    std::getline(in, s.heading);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);  // the headers
+    while (std::getline(in, line))
+      if (line.size() > 22 && line.substr(0, 3) == " | ")
+        s.ms.push_back(line.substr(22, 4));
+    sheets.push_back(s);
+  }
+  return sheets;
+}
+
+TEST_F(OutputTest, PrintingPagesCopiesAndColumnGroups) {
+  routerDisplay(100);
+  // L = 50 lines a page: 48 records each.
+  viewer_->printMetrics.lineHeight = 200;
+  viewer_->printMetrics.innerHeight = 720 + 53 * 200 - 199;
+  ui_.expectPrinterDialog(Copies(2))
+      .expectMessageBox("There are approximately 3 page(s).", Answer::Ok);
+  window(1).menus.MenuFilePrint.click();
+  runJob();
+  ASSERT_EQ(ui_.printed().size(), 1u);
+  const auto doc = ui_.printed()[0];
+  EXPECT_TRUE(doc.landscape);
+  EXPECT_TRUE(doc.monospace);
+  const auto sheets = Sheets(doc);
+  ASSERT_EQ(sheets.size(), 6u);
+  const auto caption = window(1).Caption();
+  for (int copy = 0; copy < 2; ++copy)
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(sheets[static_cast<std::size_t>(copy * 3 + p)].heading,
+                caption + "        page " + std::to_string(p + 1));
+  EXPECT_EQ(sheets[0].ms.size(), 48u);
+  EXPECT_EQ(sheets[1].ms.size(), 48u);
+  EXPECT_EQ(sheets[2].ms.size(), 4u);
+  EXPECT_EQ(sheets[0].ms.front(), " 1  ");
+  EXPECT_EQ(sheets[1].ms.front(), " 49 ");
+  EXPECT_EQ(sheets[2].ms.back(), " 100");
+
+  // A page narrower than the columns: one sheet a group, all with the page's number.
+  viewer_->printMetrics.innerWidth = 3000;
+  ui_.expectPrinterDialog(platform::ui::PrinterDialog{})
+      .expectMessageBox("There are approximately 3 page(s).", Answer::Ok);
+  window(1).menus.MenuFilePrint.click();
+  runJob();
+  const auto narrow = Sheets(ui_.printed().at(1));
+  ASSERT_GT(narrow.size(), 3u);
+  EXPECT_EQ(narrow.size() % 3, 0u);
+  EXPECT_EQ(narrow[1].heading, caption + "        page 1");
+  EXPECT_EQ(narrow.back().heading, caption + "        page 3");
+}
+
+TEST_F(OutputTest, APrintCancelledAtTheQuestionOrWithoutPrinterPrintsNothing) {
+  routerDisplay(10);
+  ui_.expectPrinterDialog(Copies(3))
+      .expectMessageBox("Print Report?", Answer::Cancel);
+  window(1).menus.MenuFilePrint.click();
+  runJob();
+  EXPECT_TRUE(ui_.printed().empty());
+  // Cancelled from the cancel window: the sheet ends with the mark.
+  ui_.expectPrinterDialog(platform::ui::PrinterDialog{}).expectMessageBox("Print Report?", Answer::Ok);
+  window(1).menus.MenuFilePrint.click();
+  ui_.loop().advance(10);
+  ASSERT_NE(viewer_->cancelForm, nullptr);
+  viewer_->cancelForm->CancelExport.click();
+  runJob();
+  ASSERT_EQ(ui_.printed().size(), 1u);
+  EXPECT_NE(ui_.printed()[0].text().find("Print Cancelled!"), std::string::npos);
+  ui_.setPrinterAvailable(false)
+      .expectMessageBox("There are no printers configured on this machine!", Answer::Ok);
+  window(1).menus.MenuFilePrint.click();
+  EXPECT_FALSE(viewer_->PrintRunning);
+}
+
+}  // namespace
+}  // namespace suite::journalviewer

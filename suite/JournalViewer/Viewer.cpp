@@ -4,6 +4,7 @@
 
 #include "platform/com/Presence.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/JournalViewer/FilterForms.h"
 #include "suite/common/InstallationFolders.h"
 
 namespace suite::journalviewer {
@@ -61,6 +62,14 @@ std::int64_t StaticRecordCount::of(Kind kind) const {
 }
 
 Viewer::Viewer(Options options) : options_(std::move(options)), slots_(1) {
+  if (!options_.filterDialog)
+    options_.filterDialog = [](DateFilter& bounds) {
+      DateTimeFilterForm form(bounds, [](DateTime& date) {
+        frmcalendar calendar(date);
+        calendar.Show(true);
+      });
+      form.Show(true);
+    };
   main_.on.Load.connect([this] { MDIForm_Load(); });
   main_.on.Unload.connect([this](bool&) { MDIForm_Unload(); });
   connectMenus(main_.menus, nullptr);

@@ -81,7 +81,7 @@ class Viewer {
     std::string programName = "JournalViewer";
     // The Help > About dialog.
     std::function<void()> about = [] {};
-    // The date/time filter dialog; without one, View > Date/Time Filter is disabled.
+    // The date/time filter dialog; DateTimeFilterForm unless given.
     std::function<void(DateFilter&)> filterDialog;
   };
   explicit Viewer(Options options);

@@ -16,6 +16,7 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/JournalViewer/FilterForms.h"
 #include "suite/JournalViewer/test/LogFixture.h"
 
 namespace suite::journalviewer {
@@ -152,6 +153,14 @@ class ViewerTest : public ::testing::Test {
     t.commit();
   }
   Form1& window(int slot) { return *viewer_->slot(slot).Window; }
+  // View > All Events of a log database: the filter dialog first, cancelled here.
+  void allEventsFromFile(const std::string& message = "") {
+    ui_.expectForm("DateTimeFilterForm",
+                   [](platform::ui::ModalForm& f) { dynamic_cast<DateTimeFilterForm&>(f).CancelButton.click(); });
+    if (!message.empty())
+      ui_.expectMessageBox(message, Answer::Ok);
+    viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  }
   // The milliseconds column of grid rows 1..n.
   std::vector<std::string> column(int slot, int col, int rows) {
     std::vector<std::string> v;
@@ -755,7 +764,7 @@ TEST_F(ViewerTest, AllEventsMergesTheTablesInTimeOrder) {
             "('2014-03-12 07:17:00',-1,0,0,1,1,0,0);"
             "DROP TABLE \"Machine Status\";");
   }));
-  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  allEventsFromFile();
   auto& w = window(1);
   EXPECT_EQ(w.Grid1.Cols(), 4);
   EXPECT_EQ(w.Grid1.TextMatrix(0, 2), "Table  ");
@@ -779,7 +788,7 @@ TEST_F(ViewerTest, RefreshKeepsTheMergedPageAndANewWindowShowsNewEvents) {
   start();
   const auto file = log("small");
   open(file);
-  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  allEventsFromFile();
   const auto before = Tables(window(1));
   {
     auto db = platform::db::Database::open(file);
@@ -787,7 +796,7 @@ TEST_F(ViewerTest, RefreshKeepsTheMergedPageAndANewWindowShowsNewEvents) {
   }
   window(1).menus.MenuViewRefresh.click();
   EXPECT_EQ(Tables(window(1)), before);
-  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  allEventsFromFile();
   EXPECT_EQ(Tables(window(2)).size(), before.size() + 1);
 }
 
@@ -809,12 +818,10 @@ TEST_F(ViewerTest, AllEventsRefusesATableOverTheLimit) {
       viewer_->filter.NoEndLimit = false;
       viewer_->filter.FilterEnd = {2014, 12, 31, 23, 59, 0};
     }
-    if (!c.opens)
-      ui_.expectMessageBox("The Router Status table has 10001 matching records. Set Date/Time Filter to reduce the "
-                           "number of matching records to less than 10000. (Records span from 01 Mar 2014 06:00:00 "
-                           "to 12 Mar 2014 02:46:41)",
-                           Answer::Ok);
-    viewer_->main().menus.MenuViewAllEventsDisplay.click();
+    allEventsFromFile(c.opens ? ""
+                              : "The Router Status table has 10001 matching records. Set Date/Time Filter to reduce "
+                                "the number of matching records to less than 10000. (Records span from 01 Mar 2014 "
+                                "06:00:00 to 12 Mar 2014 02:46:41)");
     EXPECT_EQ(viewer_->slot(1).InUse, c.opens);
     if (c.opens) {
       EXPECT_EQ(viewer_->slot(1).RecordCount, 10001);
@@ -1024,6 +1031,146 @@ TEST_F(OutputTest, APrintCancelledAtTheQuestionOrWithoutPrinterPrintsNothing) {
       .expectMessageBox("There are no printers configured on this machine!", Answer::Ok);
   window(1).menus.MenuFilePrint.click();
   EXPECT_FALSE(viewer_->PrintRunning);
+}
+
+}  // namespace
+}  // namespace suite::journalviewer
+
+namespace suite::journalviewer {
+namespace {
+
+class FilterDialogTest : public ::testing::Test {
+ protected:
+  FilterDialogTest() {
+    filter_.FilterStart = {2014, 3, 12, 7, 5, 0};
+    filter_.FilterEnd = {2014, 3, 12, 9, 30, 0};
+  }
+  platform::ui::ScriptedUi ui_;
+  platform::ui::ServicesScope scope_{ui_};
+  DateFilter filter_;
+};
+
+TEST_F(FilterDialogTest, HoursAndMinutesAreCheckedAndWrittenWithTwoDigits) {
+  DateTimeFilterForm form(filter_, {});
+  form.Load();
+  EXPECT_EQ(form.StartDateText.Text(), "12 Mar 2014");
+  EXPECT_EQ(form.HourEdit[0].Text(), "07");
+  EXPECT_FALSE(form.HourEdit[0].Enabled());  // the bound is ignored
+  struct Case {
+    bool hour;
+    const char* typed;
+    const char* shown;
+    const char* message;
+  };
+  for (const Case c : {Case{true, "7", "07", nullptr}, Case{true, "24", "00", "24 is an invalid hour value. Value must be 0-23"},
+                       Case{false, "60", "00", "60 is an invalid minute value. Value must be 0-59"},
+                       Case{false, "", "00", nullptr}}) {
+    SCOPED_TRACE(c.typed);
+    if (c.message)
+      ui_.expectMessageBox(c.message, Answer::Ok);
+    auto& box = c.hour ? form.HourEdit[1] : form.MinuteEdit[1];
+    box.SetText(c.typed);
+    c.hour ? form.HourEdit_LostFocus(1) : form.MinuteEdit_LostFocus(1);
+    EXPECT_EQ(box.Text(), c.shown);
+    EXPECT_EQ(ui_.verify(), "");
+  }
+}
+
+TEST_F(FilterDialogTest, OkCommitsOnlyBoundsInOrder) {
+  struct Case {
+    bool ignoreStart, ignoreEnd;
+    const char* startHour;
+    const char* endHour;
+    const char* message;  // null: accepted
+  };
+  const Case cases[] = {
+      {false, false, "09", "09", nullptr},  // equal bounds
+      {true, false, "10", "09", nullptr},   // later start, but ignored
+      {false, false, "10", "09", "Start Date/Time (12-Mar-2014 10:30) must come before End Date/Time (12-Mar-2014 09:30)"},
+      {true, true, "99", "09", "99 is an invalid hour value. Value must be 0-23"},  // a disabled row is still checked
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startHour);
+    DateFilter f = filter_;
+    DateTimeFilterForm form(f, {});
+    form.Load();
+    if (!c.ignoreStart)
+      form.IgnoreDateCheck[0].click();
+    if (!c.ignoreEnd)
+      form.IgnoreDateCheck[1].click();
+    EXPECT_EQ(form.HourEdit[0].Enabled(), !c.ignoreStart);
+    form.MinuteEdit[0].SetText("30");
+    form.HourEdit[0].SetText(c.startHour);
+    form.HourEdit[1].SetText(c.endHour);
+    if (c.message)
+      ui_.expectMessageBox(c.message, Answer::Ok);
+    form.OKButton.click();
+    EXPECT_EQ(ui_.verify(), "");
+    EXPECT_EQ(form.Loaded(), c.message != nullptr);
+    EXPECT_EQ(f == filter_, c.message != nullptr);
+    if (!c.message) {
+      EXPECT_EQ(f.NoStartLimit, c.ignoreStart);
+      EXPECT_EQ(f.FilterStart.minute, 30);
+    }
+  }
+}
+
+TEST_F(FilterDialogTest, TheCalendarPicksDaysThatExist) {
+  // Cancel keeps the date; the row's time comes from its boxes again.
+  DateTimeFilterForm form(filter_, [](DateTime& d) {
+    frmcalendar calendar(d);
+    calendar.Load();
+    calendar.cmdcancel.click();
+  });
+  form.Load();
+  form.IgnoreDateCheck[0].click();
+  form.HourEdit[0].SetText("11");
+  form.btnStartDate.click();
+  EXPECT_EQ(form.Start, (DateTime{2014, 3, 12, 11, 5, 0}));
+
+  DateTime leap{2004, 2, 29, 13, 0, 0};
+  frmcalendar a(leap);
+  a.Load();
+  EXPECT_EQ(a.lbldate.Caption(), "29 Feb 2004");
+  EXPECT_EQ(a.lblday.Caption(), "Sunday");
+  a.cboyear.pickItem(2005 - 1997);
+  EXPECT_EQ(a.ChosenDay(), 28);
+  EXPECT_FALSE(a.lblnumber[28]->Visible());
+  a.cmdok.click();
+  EXPECT_EQ(leap, (DateTime{2005, 2, 28, 0, 0, 0}));
+
+  // 31 in a 30-day month right after opening: day 30, the labels unchanged.
+  DateTime april{2014, 4, 2, 0, 0, 0};
+  frmcalendar b(april);
+  b.Load();
+  b.lblnumber[30]->click();
+  EXPECT_EQ(b.ChosenDay(), 30);
+  EXPECT_EQ(b.lbldate.Caption(), "02 Apr 2014");
+  EXPECT_EQ(b.lblnumber[30]->BorderStyle(), 1);
+
+  // A year outside the list opens on the nearest; OK on 30 February gives its last day.
+  DateTime old{1990, 2, 1, 0, 0, 0};
+  frmcalendar c(old);
+  c.Load();
+  EXPECT_EQ(c.cboyear.List(c.cboyear.ListIndex()), " 1997");
+  c.lblnumber[29]->click();
+  c.lblnumber[29]->click();
+  c.cmdok.click();
+  EXPECT_EQ(old, (DateTime{1997, 2, 28, 0, 0, 0}));
+}
+
+TEST_F(ViewerTest, TheFilterDialogOfALiveDisplayReopensNothing) {
+  start();
+  viewer_->main().menus.MenuViewRouter.click();
+  const auto* before = viewer_->slot(1).Window.get();
+  ui_.expectForm("DateTimeFilterForm", [](platform::ui::ModalForm& f) {
+    auto& form = dynamic_cast<DateTimeFilterForm&>(f);
+    form.IgnoreDateCheck[1].click();
+    form.OKButton.click();
+  });
+  window(1).menus.MenuViewDateTimeFilter.click();
+  EXPECT_FALSE(viewer_->filter.NoEndLimit);
+  EXPECT_EQ(viewer_->slot(1).Window.get(), before);
 }
 
 }  // namespace

@@ -50,8 +50,13 @@ std::vector<std::uint8_t> LiveImage(const BoardInfoLayout& layout, const std::ve
     }
     const auto& text = std::get<std::string>(values[i]);
     if (f.form == FieldForm::Ethernet) {
+      // A digit that is none reads as 0.
+      auto digit = [](char c) -> int {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
+      };
       for (int b = 0; b < f.size && static_cast<std::size_t>(2 * b + 1) < text.size(); ++b)
-        at[b] = static_cast<std::uint8_t>(std::stoi(text.substr(static_cast<std::size_t>(2 * b), 2), nullptr, 16));
+        at[b] = static_cast<std::uint8_t>(digit(text[static_cast<std::size_t>(2 * b)]) * 16 +
+                                          digit(text[static_cast<std::size_t>(2 * b + 1)]));
     } else {
       for (std::size_t b = 0; b < text.size() && b < static_cast<std::size_t>(f.size); ++b)
         at[b] = static_cast<std::uint8_t>(text[b]);

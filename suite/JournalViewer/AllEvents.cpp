@@ -138,6 +138,9 @@ bool Viewer::BuildAllEventsTable(int n) {
     ExecuteTempSql(query.sql, query.params);
   }
   temp->drop(keep);
+  // The display pages in time order: an index spares a sort at every page.
+  ExecuteTempSql("CREATE INDEX " + QuotedName(table + " time") + " ON " + QuotedName(table) +
+                 " ([Date/Time], Milliseconds)");
   return true;
 }
 

@@ -1,4 +1,6 @@
-// Opening a router-status display of a log of a million records and paging from its first
+// Live router events added to a router display during full status sweeps of the sample
+// facility (5 outputs x 3 levels, every entry a change), as a ratio to MatrixStatusCtl's own
+// event rate in the same run (the viewer's formatting and grid cost). Opening a router-status display of a log of a million records and paging from its first
 // page to its last, against one plain scan of the same table in the same run; and the All
 // Events merge of five tables of 10000 records each, against one INSERT ... SELECT of 50,000
 // rows in the same run.
@@ -8,10 +10,17 @@
 #include <chrono>
 #include <filesystem>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "bench/suiteInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/JournalViewer/Viewer.h"
+#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/controls/MatrixStatusCtl.h"
 #include "suite/JournalViewer/test/LogFixture.h"
 
 namespace {
@@ -171,6 +180,151 @@ void BM_AllEventsMerge(benchmark::State& state) {
   state.counters["ratio_to_one_insert_select"] = each / plain;
 }
 
+constexpr int kOutputs = 5, kLevels = 3, kInputs = 6;
+constexpr int kSweeps = 2;  // reports per round, well below the bound of unanswered calls
+double controlRate = 0;
+
+// Sends `count` sweeps to the router status server's port: an entry for every output on every
+// level, the input the generation modulo the inputs, so that every entry is a change.
+void SendSweeps(int count, int& generation) {
+  static const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(cvbench::installation().port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int s = 0; s < count; ++s, ++generation) {
+    std::vector<std::uint16_t> words = {0, 24, 49, 0, 0x8050};
+    std::vector<std::uint16_t> body;
+    for (int level = 0; level < kLevels; ++level)
+      for (int output = 0; output < kOutputs; ++output)
+        body.insert(body.end(), {0, 1, static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output),
+                                 static_cast<std::uint16_t>(generation % kInputs), 1});
+    std::vector<std::uint8_t> d;
+    auto put = [&](std::uint16_t w) {
+      d.push_back(static_cast<std::uint8_t>(w >> 8));
+      d.push_back(static_cast<std::uint8_t>(w));
+    };
+    words[0] = static_cast<std::uint16_t>(8 + 2 * body.size());
+    for (auto w : words) put(w);
+    d.insert(d.end(), {0x80, 0, '2', 1, 0, 0});
+    put(static_cast<std::uint16_t>(kOutputs * kLevels));
+    for (auto w : body) put(w);
+    ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  }
+}
+
+// The active set's names as the display shows them: O0.., L0.., I0.., P0...
+class SweepNames final : public NameSource {
+ public:
+  std::int16_t count(NameCacheSet::Index list) override {
+    switch (list) {
+      case NameCacheSet::Outputs:
+        return kOutputs;
+      case NameCacheSet::Levels:
+        return kLevels;
+      case NameCacheSet::Inputs:
+        return kInputs;
+      case NameCacheSet::Panels:
+        return 2;
+      case NameCacheSet::Channels:
+        throw std::runtime_error("no master-control description");
+      default:
+        return 1;
+    }
+  }
+  std::string name(NameCacheSet::Index list, std::int16_t i) override {
+    return std::string(1, "BOILPMC"[list]) + std::to_string(i);
+  }
+  bool redundant(std::int16_t) override { return false; }
+};
+
+// MatrixStatusCtl's own events on a headless form's loop.
+void BM_MatrixStatusCtlEvents(benchmark::State& state) {
+  if (!cvbench::installation().ok) {
+    state.SkipWithError("installation failed");
+    return;
+  }
+  platform::ui::HeadlessUi ui;
+  platform::ui::ServicesScope scope(ui);
+  suite::clientkit::WaitingDelivery delivery(ui.loop());
+  platform::com::setDelivery(&delivery);
+  {
+    suite::controls::MatrixStatusCtl control;
+    long count = 0;
+    control.on.RouterStatusChanged.connect([&](auto...) { ++count; });
+    const auto cookie = control.StartNotifyAll();
+    int generation = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      const long target = count + kSweeps * kOutputs * kLevels;
+      SendSweeps(kSweeps, generation);
+      if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
+        state.SkipWithError("events lost");
+        break;
+      }
+    }
+    controlRate = count / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["events/s"] = controlRate;
+    control.StopNotifyAll(cookie);
+  }
+  platform::com::setDelivery(nullptr);
+}
+
+// The same sweeps as rows of a live router display.
+void BM_LiveRouterRows(benchmark::State& state) {
+  if (!cvbench::installation().ok) {
+    state.SkipWithError("installation failed");
+    return;
+  }
+  platform::ui::HeadlessUi ui;
+  platform::ui::ServicesScope scope(ui);
+  suite::clientkit::WaitingDelivery delivery(ui.loop());
+  platform::com::setDelivery(&delivery);
+  {
+    Viewer::Options o;
+    o.links.setLink = [] { return std::make_unique<testing::FixedSet>(); };
+    o.links.names = [] { return std::make_unique<SweepNames>(); };
+    o.links.feed = ControlFeed;
+    o.programName = "JournalViewerBench";
+    Viewer viewer(std::move(o));
+    viewer.main().Show();
+    viewer.SetupAndDisplayGrid("Router Status");
+    auto& grid = viewer.slot(1).Window->Grid1;
+    int generation = 0;
+    long rows = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      SendSweeps(kSweeps, generation);
+      // The round ends when the last 15 rows all carry the last generation's input: every
+      // output on every level of it has come (the previous generation's input differs).
+      const std::string input = "I" + std::to_string((generation - 1) % kInputs);
+      const bool done = delivery.runUntil(
+          [&] {
+            const int last = grid.Rows() - 1;
+            for (int r = last; r > last - kOutputs * kLevels; --r)
+              if (r < 1 || grid.TextMatrix(r, 4) != input)
+                return false;
+            return true;
+          },
+          std::chrono::seconds(20));
+      if (!done) {
+        state.SkipWithError("rows lost");
+        break;
+      }
+      rows += kSweeps * kOutputs * kLevels;
+    }
+    const double rate = rows / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["rows/s"] = rate;
+    if (controlRate > 0)
+      state.counters["ratio_to_control_events"] = rate / controlRate;
+    viewer.main().unloadAll(platform::ui::unloadMode::FormCode);
+  }
+  platform::com::setDelivery(nullptr);
+}
+
+// The live cases first: they run in the installation root with the suite's servers.
+BENCHMARK(BM_MatrixStatusCtlEvents)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LiveRouterRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllEventsMerge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndPageToTheEnd)->Unit(benchmark::kMillisecond);

@@ -10,10 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
+#include "bench/routerSweeps.h"
 #include "bench/suiteInstallation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -180,38 +177,11 @@ void BM_AllEventsMerge(benchmark::State& state) {
   state.counters["ratio_to_one_insert_select"] = each / plain;
 }
 
-constexpr int kOutputs = 5, kLevels = 3, kInputs = 6;
+using cvbench::kLevels;
+using cvbench::kOutputs;
+constexpr int kInputs = 6;
 constexpr int kSweeps = 2;  // reports per round, well below the bound of unanswered calls
 double controlRate = 0;
-
-// Sends `count` sweeps to the router status server's port: an entry for every output on every
-// level, the input the generation modulo the inputs, so that every entry is a change.
-void SendSweeps(int count, int& generation) {
-  static const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(cvbench::installation().port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  for (int s = 0; s < count; ++s, ++generation) {
-    std::vector<std::uint16_t> words = {0, 24, 49, 0, 0x8050};
-    std::vector<std::uint16_t> body;
-    for (int level = 0; level < kLevels; ++level)
-      for (int output = 0; output < kOutputs; ++output)
-        body.insert(body.end(), {0, 1, static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output),
-                                 static_cast<std::uint16_t>(generation % kInputs), 1});
-    std::vector<std::uint8_t> d;
-    auto put = [&](std::uint16_t w) {
-      d.push_back(static_cast<std::uint8_t>(w >> 8));
-      d.push_back(static_cast<std::uint8_t>(w));
-    };
-    words[0] = static_cast<std::uint16_t>(8 + 2 * body.size());
-    for (auto w : words) put(w);
-    d.insert(d.end(), {0x80, 0, '2', 1, 0, 0});
-    put(static_cast<std::uint16_t>(kOutputs * kLevels));
-    for (auto w : body) put(w);
-    ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
-}
 
 // The active set's names as the display shows them: O0.., L0.., I0.., P0...
 class SweepNames final : public NameSource {
@@ -257,7 +227,7 @@ void BM_MatrixStatusCtlEvents(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
       const long target = count + kSweeps * kOutputs * kLevels;
-      SendSweeps(kSweeps, generation);
+      cvbench::sendSweeps(kSweeps, generation, kInputs);
       if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
         state.SkipWithError("events lost");
         break;
@@ -294,7 +264,7 @@ void BM_LiveRouterRows(benchmark::State& state) {
     long rows = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-      SendSweeps(kSweeps, generation);
+      cvbench::sendSweeps(kSweeps, generation, kInputs);
       // The round ends when the last 15 rows all carry the last generation's input: every
       // output on every level of it has come (the previous generation's input differs).
       const std::string input = "I" + std::to_string((generation - 1) % kInputs);

@@ -189,50 +189,28 @@ void Viewer::UpdateDateRangeFromTables(RecordSet& records, std::optional<DateTim
 }
 
 void Viewer::DisplayStaticAllEventsInfo(int n) {
-  auto& s = slot(n);
-  auto& grid = s.Window->Grid1;
-  int row = 1;
-  s.Records->from(s.TopRecord, [&](Statement& r) {
-    if (row >= 256)
-      return false;
-    std::optional<std::string> line;
-    try {
-      const auto time = TimeOf(r);
-      const auto ms = IntAt(r, 1);
-      switch (IntAt(r, 9).value_or(0)) {
-        case 1:
-          if (const auto board = Small16(IntAt(r, 2)))
-            line = FormatBoardEventLine(s.Names, {time, ms, *board}, IntAt(r, 3).value_or(0),
-                                        Bytes(BytesOf(r, 8, false)));
-          break;
-        case 2:
-          line = FormatErrorEventLine(s.Names, {time, ms, Small16(IntAt(r, 2)), AnsiText(Bytes(BytesOf(r, 8, true)))});
-          break;
-        case 3:
-          line = FormatSuiteErrorEventLine(time, ms, Bytes(BytesOf(r, 8, true)));
-          break;
-        case 4:
-          line = FormatMachineEventLine(s.Names, {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3))});
-          break;
-        case 5:
-          line = FormatRouterEventLine(s.Names, {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3)),
-                                                 Small16(IntAt(r, 4)), Small16(IntAt(r, 5)), Small16(IntAt(r, 6)),
-                                                 Small16(IntAt(r, 7))});
-          break;
-        default:
-          ShowMessage("DisplayStaticAllEventsInfo: Unknown Table");
-          break;
-      }
-    } catch (const Unreadable& u) {
-      ShowMessage("Error in " + s.Window->Caption() + " record dated " + u.dated +
-                  ". The rest of the records cannot be displayed.");
-      return false;
+  const auto& names = slot(n).Names;
+  fillPage(n, [&](Statement& r) -> std::optional<std::string> {
+    const auto time = TimeOf(r);
+    const auto ms = IntAt(r, 1);
+    switch (IntAt(r, 9).value_or(0)) {
+      case 1:
+        if (const auto board = Small16(IntAt(r, 2)))
+          return FormatBoardEventLine(names, {time, ms, *board}, IntAt(r, 3).value_or(0), Bytes(BytesOf(r, 8, false)));
+        return std::nullopt;
+      case 2:
+        return FormatErrorEventLine(names, {time, ms, Small16(IntAt(r, 2)), AnsiText(Bytes(BytesOf(r, 8, true)))});
+      case 3:
+        return FormatSuiteErrorEventLine(time, ms, Bytes(BytesOf(r, 8, true)));
+      case 4:
+        return FormatMachineEventLine(names, {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3))});
+      case 5:
+        return FormatRouterEventLine(names, {time, ms, Small16(IntAt(r, 2)), Small16(IntAt(r, 3)), Small16(IntAt(r, 4)),
+                                             Small16(IntAt(r, 5)), Small16(IntAt(r, 6)), Small16(IntAt(r, 7))});
+      default:
+        ShowMessage("DisplayStaticAllEventsInfo: Unknown Table");
+        return std::nullopt;
     }
-    if (line) {
-      grid.AddItem(*line, row);
-      ++row;
-    }
-    return true;
   });
 }
 

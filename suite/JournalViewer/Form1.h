@@ -62,6 +62,11 @@ class Form1 : public platform::ui::Form {
   void Grid1_MouseUp(int button, int shift, int x, int y);
   void Timer1_Timer();
   void endExport(bool wrote);
+  void openCancelForm(const std::string& caption, const std::string& label);
+  // The end of an export or print-out: the top record put back, the cancel window closed,
+  // a static display refilled (closeJob); the window given back to the user (endJob).
+  void closeJob();
+  void endJob();
   void finishPrint();
   void printSheets(int first, int last);
   // The running export's or print job's state.

@@ -84,10 +84,7 @@ void Form1::ExportView() {
     ProgressBar1.SetMax(s.RecordCount / 100 + 1);
     ProgressBar1.SetValue(0);
     ProgressBar1.SetVisible(true);
-    viewer_.cancelForm = std::make_unique<CancelForm>(viewer_.ExportCancelRequested);
-    viewer_.cancelForm->Load();
-    viewer_.cancelForm->SetCaption("Export View");
-    viewer_.cancelForm->Label1.SetCaption("Exporting " + s.Screen + " to " + choice->FileName + "...");
+    openCancelForm("Export View", "Exporting " + s.Screen + " to " + choice->FileName + "...");
     viewer_.cancelForm->Show();
   }
   if (!s.IsDynamic)
@@ -128,26 +125,41 @@ void Form1::ExportView() {
     endExport(true);
 }
 
-void Form1::endExport(bool wrote) {
-  const int n = slot();
-  if (wrote) {
-    std::fclose(job_.file);
-    job_.file = nullptr;
-    if (n)
-      viewer_.slot(n).TopRecord = job_.savedTop;
-    if (viewer_.cancelForm) {
-      viewer_.cancelForm->Unload();
-      viewer_.cancelForm.reset();
-    }
-    if (n && !viewer_.slot(n).IsDynamic)
-      viewer_.DisplayStaticInfo(n);
-  }
+void Form1::openCancelForm(const std::string& caption, const std::string& label) {
+  viewer_.cancelForm = std::make_unique<CancelForm>(viewer_.ExportCancelRequested);
+  viewer_.cancelForm->Load();
+  viewer_.cancelForm->SetCaption(caption);
+  viewer_.cancelForm->Label1.SetCaption(label);
+}
+
+void Form1::endJob() {
   ProgressBar1.SetVisible(false);
   Grid1.SetEnabled(true);
-  viewer_.ExportRunning = false;
+  viewer_.ExportRunning = viewer_.PrintRunning = false;
   Timer1.SetEnabled(false);
   Timer1.SetInterval(0);
   viewer_.UpdateMenus();
+}
+
+void Form1::closeJob() {
+  const int n = slot();
+  if (n)
+    viewer_.slot(n).TopRecord = job_.savedTop;
+  if (viewer_.cancelForm) {
+    viewer_.cancelForm->Unload();
+    viewer_.cancelForm.reset();
+  }
+  if (n && !viewer_.slot(n).IsDynamic)
+    viewer_.DisplayStaticInfo(n);
+}
+
+void Form1::endExport(bool wrote) {
+  if (wrote) {
+    std::fclose(job_.file);
+    job_.file = nullptr;
+    closeJob();
+  }
+  endJob();
 }
 
 // Printing.
@@ -225,10 +237,7 @@ void Form1::PrintView() {
     ProgressBar1.SetValue(0);
     ProgressBar1.SetVisible(true);
     if (job_.copy == 1) {
-      viewer_.cancelForm = std::make_unique<CancelForm>(viewer_.ExportCancelRequested);
-      viewer_.cancelForm->Load();
-      viewer_.cancelForm->SetCaption("Print View");
-      viewer_.cancelForm->Label1.SetCaption("Printing " + s.Screen + "...");
+      openCancelForm("Print View", "Printing " + s.Screen + "...");
       const long pages = std::lround((s.RecordCount - 1) / static_cast<double>(job_.lines) + 1);
       platform::ui::MessageBox box;
       box.text = std::string("Print Report?") + kCrLf + "There are approximately " + std::to_string(pages) +
@@ -300,7 +309,6 @@ void Form1::printSheets(int first, int last) {
 }
 
 void Form1::finishPrint() {
-  const int n = slot();
   if (viewer_.ExportCancelRequested) {
     if (job_.document.pages.empty())
       job_.document.pages.emplace_back();
@@ -311,25 +319,13 @@ void Form1::finishPrint() {
     job_.started = false;
     return;
   }
-  if (n)
-    viewer_.slot(n).TopRecord = job_.savedTop;
-  if (viewer_.cancelForm) {
-    viewer_.cancelForm->Unload();
-    viewer_.cancelForm.reset();
-  }
-  if (n && !viewer_.slot(n).IsDynamic)
-    viewer_.DisplayStaticInfo(n);
+  closeJob();
   // Cancelled at the question: nothing was printed, nothing is sent.
   if (!job_.cancelledAtQuestion && !job_.document.pages.empty())
     services().print(job_.document);
   job_.document = {};
   job_.columnX.clear();
-  ProgressBar1.SetVisible(false);
-  Grid1.SetEnabled(true);
-  viewer_.PrintRunning = false;
-  Timer1.SetEnabled(false);
-  Timer1.SetInterval(0);
-  viewer_.UpdateMenus();
+  endJob();
 }
 
 }  // namespace suite::journalviewer

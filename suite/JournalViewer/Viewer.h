@@ -232,6 +232,9 @@ class Viewer {
  private:
   void connectMenus(ViewerMenus& menus, Form1* window);
   void FillPage(int slot);
+  // Fills the page from the display's top record with the lines `line` gives (nothing: no
+  // row), at most 255; an unreadable record is told of and ends the page. False then.
+  bool fillPage(int slot, const std::function<std::optional<std::string>(platform::db::Statement&)>& line);
   void SetupColumns(int slot, const KindInfo& kind);
   void retire(std::unique_ptr<Form1> window);
   void CommandDeckForm_Load();

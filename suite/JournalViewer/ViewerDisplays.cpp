@@ -215,13 +215,9 @@ void Viewer::FillPage(int n) {
   }
   auto& grid = s.Window->Grid1;
   const auto* layout = kind->infoType ? LayoutOfInfoType(kind->infoType) : nullptr;
-  int row = 1;
-  bool complete = true;
-  s.Records->from(s.TopRecord, [&](Statement& r) {
-    if (row >= 256)
-      return false;
+  const bool complete = fillPage(n, [&](Statement& r) {
     std::optional<std::string> line;
-    try {
+    {
       const auto time = TimeOf(r);
       const auto ms = IntAt(r, 1);
       if (layout) {
@@ -252,20 +248,38 @@ void Viewer::FillPage(int n) {
             break;
         }
       }
+    }
+    return line;
+  });
+  if (kind->kind == Kind::TksErrors && complete)
+    grid.SetColAlignment(2, 1);
+}
+
+bool Viewer::fillPage(int n, const std::function<std::optional<std::string>(Statement&)>& line) {
+  auto& s = slot(n);
+  auto& grid = s.Window->Grid1;
+  int row = 1;
+  bool complete = true;
+  s.Records->from(s.TopRecord, [&](Statement& r) {
+    if (row >= 256)
+      return false;
+    std::optional<std::string> text;
+    try {
+      text = line(r);
     } catch (const Unreadable& u) {
       ShowMessage("Error in " + s.Window->Caption() + " record dated " + u.dated +
                   ". The rest of the records cannot be displayed.");
       complete = false;
       return false;
     }
-    if (line) {
-      grid.AddItem(*line, row);
+    // A record without a line takes no row.
+    if (text) {
+      grid.AddItem(*text, row);
       ++row;
     }
     return true;
   });
-  if (kind->kind == Kind::TksErrors && complete)
-    grid.SetColAlignment(2, 1);
+  return complete;
 }
 
 void Viewer::ClampTopRecord(int n) {

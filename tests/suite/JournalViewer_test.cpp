@@ -40,6 +40,19 @@ class ViewerWithServers : public ControlFixture {
       return done();
     });
   }
+  // The sample facility compiled and selected as the active set by another program (its
+  // control, which stays placed).
+  commanddeckctl::CommandDeckCtl& selectSample() {
+    compile("SAMPLE");
+    auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
+    requester.SetClientTimeout(600);
+    requester.on.SelectSetComplete.connect([this](bool ok, const std::string&) { selected_ += ok ? 1 : 100; });
+    requester.SelectSet("SAMPLE");
+    EXPECT_TRUE(until([&] { return selected_ > 0; }));
+    EXPECT_EQ(selected_, 1);
+    return requester;
+  }
+  int selected_ = 0;
   platform::ui::ScriptedUi scripted_;
   platform::ui::ServicesScope scriptedScope_{scripted_};
   std::unique_ptr<Viewer> viewer_;
@@ -54,16 +67,9 @@ TEST_F(ViewerWithServers, NoActiveSetIsToldOnceAndTheLiveKindsStayDisabled) {
 }
 
 TEST_F(ViewerWithServers, LiveNamesComeFromTheActiveSetAndASetChangeEndsTheProgram) {
-  compile("SAMPLE");
-  auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
-  requester.SetClientTimeout(600);
-  int selected = 0;
+  auto& requester = selectSample();
   bool ready = false;
-  requester.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected += ok ? 1 : 100; });
   requester.on.AllClientsReady.connect([&] { ready = true; });
-  requester.SelectSet("SAMPLE");
-  ASSERT_TRUE(until([&] { return selected > 0; }));
-  ASSERT_EQ(selected, 1);
   start();
   ASSERT_TRUE(viewer_->ActiveSetAvailable);
   viewer_->main().menus.MenuViewRouter.click();
@@ -98,14 +104,8 @@ class JournalViewerLive : public ViewerWithServers {
 };
 
 TEST_F(JournalViewerLive, ATakeReachesTheRouterAndAllEventsDisplays) {
-  compile("SAMPLE");
-  auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
-  requester.SetClientTimeout(600);
-  int selected = 0;
-  requester.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected += ok ? 1 : 100; });
-  requester.SelectSet("SAMPLE");
-  ASSERT_TRUE(until([&] { return selected > 0; }));
-  ASSERT_EQ(selected, 1);
+  selectSample();
+  ASSERT_FALSE(HasFatalFailure());
   start();
   ASSERT_TRUE(viewer_->ActiveSetAvailable);
   viewer_->main().menus.MenuViewRouter.click();

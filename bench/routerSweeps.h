@@ -5,10 +5,16 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "bench/suiteInstallation.h"
+#include "platform/ui/services/HeadlessUi.h"
+#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/controls/MatrixStatusCtl.h"
 
 namespace cvbench {
 
@@ -41,6 +47,46 @@ inline void sendSweeps(int count, int& generation, int inputs) {
     for (auto w : body) put(w);
     ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   }
+}
+
+// The router status control's events on a headless form's loop, `sweeps` reports a round:
+// its events per second over the run (0 when the run was skipped), also as the "events/s"
+// counter.
+inline double matrixStatusCtlRate(benchmark::State& state, int sweeps, int inputs) {
+  if (!installation().ok) {
+    state.SkipWithError("installation failed");
+    return 0;
+  }
+  platform::ui::HeadlessUi ui;
+  platform::ui::ServicesScope scope(ui);
+  suite::clientkit::WaitingDelivery delivery(ui.loop());
+  platform::com::setDelivery(&delivery);
+  double rate = 0;
+  {
+    suite::controls::MatrixStatusCtl control;
+    long count = 0;
+    control.on.RouterStatusChanged.connect([&](auto...) { ++count; });
+    const auto cookie = control.StartNotifyAll();
+    int generation = 0;
+    const auto start = std::chrono::steady_clock::now();
+    bool lost = false;
+    for (auto _ : state) {
+      const long target = count + sweeps * kOutputs * kLevels;
+      sendSweeps(sweeps, generation, inputs);
+      if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
+        state.SkipWithError("events lost");
+        lost = true;
+        break;
+      }
+    }
+    if (!lost) {
+      rate = count / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.counters["events/s"] = rate;
+    }
+    control.StopNotifyAll(cookie);
+  }
+  platform::com::setDelivery(nullptr);
+  return rate;
 }
 
 }  // namespace cvbench

@@ -210,34 +210,7 @@ class SweepNames final : public NameSource {
 
 // MatrixStatusCtl's own events on a headless form's loop.
 void BM_MatrixStatusCtlEvents(benchmark::State& state) {
-  if (!cvbench::installation().ok) {
-    state.SkipWithError("installation failed");
-    return;
-  }
-  platform::ui::HeadlessUi ui;
-  platform::ui::ServicesScope scope(ui);
-  suite::clientkit::WaitingDelivery delivery(ui.loop());
-  platform::com::setDelivery(&delivery);
-  {
-    suite::controls::MatrixStatusCtl control;
-    long count = 0;
-    control.on.RouterStatusChanged.connect([&](auto...) { ++count; });
-    const auto cookie = control.StartNotifyAll();
-    int generation = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      const long target = count + kSweeps * kOutputs * kLevels;
-      cvbench::sendSweeps(kSweeps, generation, kInputs);
-      if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
-        state.SkipWithError("events lost");
-        break;
-      }
-    }
-    controlRate = count / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["events/s"] = controlRate;
-    control.StopNotifyAll(cookie);
-  }
-  platform::com::setDelivery(nullptr);
+  controlRate = cvbench::matrixStatusCtlRate(state, kSweeps, kInputs);
 }
 
 // The same sweeps as rows of a live router display.

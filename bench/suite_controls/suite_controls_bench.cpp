@@ -108,37 +108,9 @@ void BM_BareNotifyClient(benchmark::State& state) {
 
 // (C) the router status control's events on a headless form's loop.
 void BM_MatrixStatusCtlEvents(benchmark::State& state) {
-  if (!installation().ok) {
-    state.SkipWithError("installation failed");
-    return;
-  }
-  platform::ui::HeadlessUi ui;
-  platform::ui::ServicesScope scope(ui);
-  suite::clientkit::WaitingDelivery delivery(ui.loop());
-  platform::com::setDelivery(&delivery);
-  {
-    suite::controls::MatrixStatusCtl control;
-    long count = 0;
-    control.on.RouterStatusChanged.connect([&](auto...) { ++count; });
-    const auto cookie = control.StartNotifyAll();
-    int generation = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      const long target = count + kSweeps * kOutputs * kLevels;
-      cvbench::sendSweeps(kSweeps, generation, 2);
-      if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
-        state.SkipWithError("events lost");
-        break;
-      }
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = count / seconds;
-    state.counters["events/s"] = rate;
-    if (baselineRate > 0)
-      state.counters["ratio_to_bare_client"] = rate / baselineRate;
-    control.StopNotifyAll(cookie);
-  }
-  platform::com::setDelivery(nullptr);
+  const double rate = cvbench::matrixStatusCtlRate(state, kSweeps, 2);
+  if (rate > 0 && baselineRate > 0)
+    state.counters["ratio_to_bare_client"] = rate / baselineRate;
 }
 
 BENCHMARK(BM_BareNotifyClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

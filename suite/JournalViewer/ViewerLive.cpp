@@ -35,36 +35,6 @@ DateTime LocalTimeOf(double oleDate) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-// A board event's values laid into the record image of its information type, field by
-// field in the layout's order: numbers little-endian, texts as their bytes, the Ethernet
-// address from its hexadecimal digits.
-using FieldValue = std::variant<std::int64_t, std::string>;
-std::vector<std::uint8_t> LiveImage(const BoardInfoLayout& layout, const std::vector<FieldValue>& values) {
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(layout.imageSize), 0);
-  for (std::size_t i = 0; i < layout.fields.size() && i < values.size(); ++i) {
-    const auto& f = layout.fields[i];
-    auto* at = image.data() + f.offset;
-    if (const auto* n = std::get_if<std::int64_t>(&values[i])) {
-      for (int b = 0; b < f.size; ++b) at[b] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(*n) >> (8 * b));
-      continue;
-    }
-    const auto& text = std::get<std::string>(values[i]);
-    if (f.form == FieldForm::Ethernet) {
-      // A digit that is none reads as 0.
-      auto digit = [](char c) -> int {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
-      };
-      for (int b = 0; b < f.size && static_cast<std::size_t>(2 * b + 1) < text.size(); ++b)
-        at[b] = static_cast<std::uint8_t>(digit(text[static_cast<std::size_t>(2 * b)]) * 16 +
-                                          digit(text[static_cast<std::size_t>(2 * b + 1)]));
-    } else {
-      for (std::size_t b = 0; b < text.size() && b < static_cast<std::size_t>(f.size); ++b)
-        at[b] = static_cast<std::uint8_t>(text[b]);
-    }
-  }
-  return image;
-}
-
 }  // namespace
 
 void Viewer::StartStopFeeds(bool start, int n) {
@@ -166,27 +136,27 @@ void Viewer::UpdateDynamicGeneralBoardViews(std::int16_t board_num, const std::s
                                             double date_time) {
   // The event carries no debug flag: 0. The All Events line shows no version.
   deliverBoard(1, board_num, date_time,
-               LiveImage(*LayoutOfInfoType(1), {appName, brdAddr, std::int64_t{ticks}, std::int64_t{0}, version}));
+               LiveRecordImage(*LayoutOfInfoType(1), {appName, brdAddr, std::int64_t{ticks}, std::int64_t{0}, version}));
 }
 
 void Viewer::UpdateDynamicMemBoardViews(std::int16_t board_num, std::int32_t AppMemAvail, std::int32_t heapMemAvail,
                                         std::int32_t listMemAvail, std::int32_t PMEMAvail, double date_time) {
   deliverBoard(2, board_num, date_time,
-               LiveImage(*LayoutOfInfoType(2), {std::int64_t{AppMemAvail}, std::int64_t{heapMemAvail},
+               LiveRecordImage(*LayoutOfInfoType(2), {std::int64_t{AppMemAvail}, std::int64_t{heapMemAvail},
                                                 std::int64_t{listMemAvail}, std::int64_t{PMEMAvail}}));
 }
 
 void Viewer::UpdateDynamicCrcBoardViews(std::int16_t board_num, std::int16_t appCRC, std::int16_t configCRC,
                                         double date_time) {
   deliverBoard(4, board_num, date_time,
-               LiveImage(*LayoutOfInfoType(4), {std::int64_t{appCRC}, std::int64_t{configCRC}}));
+               LiveRecordImage(*LayoutOfInfoType(4), {std::int64_t{appCRC}, std::int64_t{configCRC}}));
 }
 
 void Viewer::UpdateDynamicRemapBoardViews(std::int16_t board_num, std::int16_t inputRemap, std::int16_t outputRemap,
                                           std::int16_t inputCRC, std::int16_t outputCRC, std::int16_t inputError,
                                           std::int16_t outputError, double date_time) {
   deliverBoard(8, board_num, date_time,
-               LiveImage(*LayoutOfInfoType(8), {std::int64_t{inputRemap}, std::int64_t{outputRemap},
+               LiveRecordImage(*LayoutOfInfoType(8), {std::int64_t{inputRemap}, std::int64_t{outputRemap},
                                                 std::int64_t{inputCRC}, std::int64_t{outputCRC},
                                                 std::int64_t{inputError}, std::int64_t{outputError}}));
 }
@@ -194,14 +164,14 @@ void Viewer::UpdateDynamicRemapBoardViews(std::int16_t board_num, std::int16_t i
 void Viewer::UpdateDynamicIosetBoardViews(std::int16_t board_num, std::int16_t ioSetTable, std::int16_t ioSetError,
                                           std::int16_t ioSetCRC, double date_time) {
   deliverBoard(16, board_num, date_time,
-               LiveImage(*LayoutOfInfoType(16),
+               LiveRecordImage(*LayoutOfInfoType(16),
                          {std::int64_t{ioSetTable}, std::int64_t{ioSetError}, std::int64_t{ioSetCRC}}));
 }
 
 void Viewer::UpdateDynamicHalloBoardViews(std::int16_t board_num, std::int16_t rsp_code, std::int16_t time_source,
                                           std::int32_t ticks, double date_time) {
   deliverBoard(32, board_num, date_time,
-               LiveImage(*LayoutOfInfoType(32), {std::int64_t{rsp_code}, std::int64_t{time_source}, std::int64_t{ticks}}));
+               LiveRecordImage(*LayoutOfInfoType(32), {std::int64_t{rsp_code}, std::int64_t{time_source}, std::int64_t{ticks}}));
 }
 
 void Viewer::UpdateDynamicErrorViews(std::int16_t board_num, std::int32_t, const std::string& msg, double date_time) {

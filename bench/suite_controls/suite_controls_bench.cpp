@@ -27,44 +27,17 @@
 #include "suite/common/schema/routerstat.capnp.h"
 #include "suite/controls/MatrixStatusCtl.h"
 #include "tests/com/Child.h"
+#include "bench/routerSweeps.h"
 #include "bench/suiteInstallation.h"
 
 namespace {
 
-constexpr int kOutputs = 5, kLevels = 3;
+using cvbench::kLevels;
+using cvbench::kOutputs;
 constexpr int kSweeps = 8;  // reports per round: 120 changes, below the bound of unanswered calls
 double baselineRate = 0;
 
 using cvbench::installation;
-
-// Sends `count` sweeps: each a status report with an entry for every output on every level,
-// the input alternating between sweeps so that every entry is a change.
-void sendSweeps(int count, int& generation) {
-  static const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(installation().port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  for (int s = 0; s < count; ++s, ++generation) {
-    std::vector<std::uint16_t> words = {0, 24, 49, 0, 0x8050};
-    std::vector<std::uint16_t> body;
-    for (int level = 0; level < kLevels; ++level)
-      for (int output = 0; output < kOutputs; ++output)
-        body.insert(body.end(), {0, 1, static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(output),
-                                 static_cast<std::uint16_t>(generation % 2), 1});
-    std::vector<std::uint8_t> d;
-    auto put = [&](std::uint16_t w) {
-      d.push_back(static_cast<std::uint8_t>(w >> 8));
-      d.push_back(static_cast<std::uint8_t>(w));
-    };
-    words[0] = static_cast<std::uint16_t>(8 + 2 * body.size());
-    for (auto w : words) put(w);
-    d.insert(d.end(), {0x80, 0, '2', 1, 0, 0});
-    put(static_cast<std::uint16_t>(kOutputs * kLevels));
-    for (auto w : body) put(w);
-    ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
-}
 
 // A bare client's notify object: counts the notifications.
 class CountingSink final : public suite::schema::IRouterNotify::Server {
@@ -115,7 +88,7 @@ void BM_BareNotifyClient(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const long target = count + kSweeps * kOutputs * kLevels;
-    sendSweeps(kSweeps, generation);
+    cvbench::sendSweeps(kSweeps, generation, 2);
     std::unique_lock lock(mutex);
     if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return count >= target; })) {
       state.SkipWithError("notifications lost");
@@ -135,37 +108,9 @@ void BM_BareNotifyClient(benchmark::State& state) {
 
 // (C) the router status control's events on a headless form's loop.
 void BM_MatrixStatusCtlEvents(benchmark::State& state) {
-  if (!installation().ok) {
-    state.SkipWithError("installation failed");
-    return;
-  }
-  platform::ui::HeadlessUi ui;
-  platform::ui::ServicesScope scope(ui);
-  suite::clientkit::WaitingDelivery delivery(ui.loop());
-  platform::com::setDelivery(&delivery);
-  {
-    suite::controls::MatrixStatusCtl control;
-    long count = 0;
-    control.on.RouterStatusChanged.connect([&](auto...) { ++count; });
-    const auto cookie = control.StartNotifyAll();
-    int generation = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      const long target = count + kSweeps * kOutputs * kLevels;
-      sendSweeps(kSweeps, generation);
-      if (!delivery.runUntil([&] { return count >= target; }, std::chrono::seconds(20))) {
-        state.SkipWithError("events lost");
-        break;
-      }
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = count / seconds;
-    state.counters["events/s"] = rate;
-    if (baselineRate > 0)
-      state.counters["ratio_to_bare_client"] = rate / baselineRate;
-    control.StopNotifyAll(cookie);
-  }
-  platform::com::setDelivery(nullptr);
+  const double rate = cvbench::matrixStatusCtlRate(state, kSweeps, 2);
+  if (rate > 0 && baselineRate > 0)
+    state.counters["ratio_to_bare_client"] = rate / baselineRate;
 }
 
 BENCHMARK(BM_BareNotifyClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,7 +1,8 @@
 // Any bytes as a stored record of the event-log database: the first byte picks a board
 // information type (or a board error or suite error message), the rest is the value. Every
 // formatter gives a line or nothing, reads nothing past the value, and a line holds the
-// time cells and the kind's own cells.
+// time cells and the kind's own cells. The same bytes as a live board event's values make a
+// record image of the type's size.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -44,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::Require(!row || cells(*row) == static_cast<long>(3 + layout->fields.size()) ||
                         std::count(bytes.begin(), bytes.end(), '\t') > 0,
                     "a board row holds its columns");
+      // The same bytes as a live event's values: texts whole, numbers from the bytes in turn.
+      std::vector<LiveField> values;
+      std::size_t at = 0;
+      for (const auto& f : layout->fields) {
+        if (f.form == FieldForm::Text || f.form == FieldForm::Ethernet)
+          values.emplace_back(std::string(value.begin(), value.end()));
+        else
+          values.emplace_back(std::int64_t{at < value.size() ? static_cast<std::int8_t>(value[at++]) * 4099 : 0});
+      }
+      fuzz::Require(LiveRecordImage(*layout, values).size() == static_cast<std::size_t>(layout->imageSize),
+                    "a live image has its record's size");
       auto line = FormatBoardEventLine(names, event, type, bytes);
       fuzz::Require(line.has_value() == (!bytes.empty() && event.board < 2), "a line exactly for a named board");
     }

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -216,6 +217,10 @@ std::optional<FileChoice> QtServices::fileDialog(const FileDialog& d) {
     return std::nullopt;
   return FileChoice{dialog.selectedFiles().front().toStdString(),
                     static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+bool QtServices::printerAvailable() const {
+  return std::getenv("CORVANE_PRINT_TO_PDF") != nullptr || !QPrinterInfo::availablePrinters().isEmpty();
 }
 
 std::optional<PrinterDialog> QtServices::printerDialog(const PrinterDialog& d) {

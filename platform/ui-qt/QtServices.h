@@ -32,6 +32,7 @@ class QtServices : public UiServices {
                                       const std::string& defaultText) override;
   std::optional<FileChoice> fileDialog(const FileDialog& dialog) override;
   std::optional<PrinterDialog> printerDialog(const PrinterDialog& dialog) override;
+  bool printerAvailable() const override;
   Menu* popupMenu(Menu& menu) override;
   void clipboardClear() override;
   void clipboardSetText(const std::string& text) override;

@@ -167,4 +167,33 @@ std::string TimeSourceName(std::int16_t code) {
   return code >= 1 && code <= 7 ? names[code - 1] : "Unknown";
 }
 
+// A board event's values laid into the record image of its information type, field by
+// field in the layout's order: numbers little-endian, texts as their bytes, the Ethernet
+// address from its hexadecimal digits.
+std::vector<std::uint8_t> LiveRecordImage(const BoardInfoLayout& layout, const std::vector<LiveField>& values) {
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(layout.imageSize), 0);
+  for (std::size_t i = 0; i < layout.fields.size() && i < values.size(); ++i) {
+    const auto& f = layout.fields[i];
+    auto* at = image.data() + f.offset;
+    if (const auto* n = std::get_if<std::int64_t>(&values[i])) {
+      for (int b = 0; b < f.size; ++b) at[b] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(*n) >> (8 * b));
+      continue;
+    }
+    const auto& text = std::get<std::string>(values[i]);
+    if (f.form == FieldForm::Ethernet) {
+      // A digit that is none reads as 0.
+      auto digit = [](char c) -> int {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
+      };
+      for (int b = 0; b < f.size && static_cast<std::size_t>(2 * b + 1) < text.size(); ++b)
+        at[b] = static_cast<std::uint8_t>(digit(text[static_cast<std::size_t>(2 * b)]) * 16 +
+                                          digit(text[static_cast<std::size_t>(2 * b + 1)]));
+    } else {
+      for (std::size_t b = 0; b < text.size() && b < static_cast<std::size_t>(f.size); ++b)
+        at[b] = static_cast<std::uint8_t>(text[b]);
+    }
+  }
+  return image;
+}
+
 }  // namespace suite::journalviewer

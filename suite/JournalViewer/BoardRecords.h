@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "suite/JournalViewer/ViewerTypes.h"
@@ -57,6 +58,13 @@ std::optional<std::string> FormatBoardEventLine(const BoardInfoLayout& layout, c
 // for an unknown type or a board without a name.
 std::optional<std::string> FormatBoardEventLine(const NameCacheSet& names, const BoardEvent& event,
                                                 std::int64_t infoType, std::span<const std::uint8_t> info);
+
+// A live event's values, one per field of the layout in its order: numbers, or texts (an
+// Ethernet address as hexadecimal digits).
+using LiveField = std::variant<std::int64_t, std::string>;
+// The values laid into a zero-filled record image of the layout: numbers little-endian,
+// texts cut to their field, a digit that is none read as 0; missing values leave 0.
+std::vector<std::uint8_t> LiveRecordImage(const BoardInfoLayout& layout, const std::vector<LiveField>& values);
 
 std::string BoardStateName(std::int16_t code);
 std::string TimeSourceName(std::int16_t code);

@@ -26,6 +26,7 @@ Form1::Form1(Viewer& viewer) : Form("Form1"), viewer_(viewer) {
   VScroll1.on.Change.connect([this] { VScroll1_Change(); });
   Grid1.on.MouseDown.connect([this](int b, int s, int x, int y) { Grid1_MouseDown(b, s, x, y); });
   Grid1.on.MouseUp.connect([this](int b, int s, int x, int y) { Grid1_MouseUp(b, s, x, y); });
+  Timer1.on.Timer.connect([this] { Timer1_Timer(); });
 }
 
 int Form1::slot() const {
@@ -244,7 +245,7 @@ void Form1::Form_Unload() {
       else
         viewer_.DynamicKindFree[static_cast<std::size_t>(kind->kind)] = kind->kind != Kind::TksErrors;
       if (!viewer_.ConfigChangeInProgress)
-        viewer_.StartStopFeeds(false, s.Screen);
+        viewer_.StartStopFeeds(false, n);
     }
     Grid1.SetTag("");
     viewer_.ClearDisplaySlot(n);

@@ -241,15 +241,27 @@ void TempDatabase::link(const std::string& view, const fs::path& log, const std:
 
 std::vector<std::string> TempDatabase::columns(const std::string& view) {
   std::vector<std::string> names;
-  auto s = db_->prepare("SELECT name FROM pragma_table_info(?1, 'temp') ORDER BY cid");
-  s.bind(1, view);
-  while (s.step()) names.push_back(s.text(0));
+  // A linked view, else a table of the display's own.
+  for (const char* schema : {"temp", "main"}) {
+    auto s = db_->prepare("SELECT name FROM pragma_table_info(?1, ?2) ORDER BY cid");
+    s.bind(1, view);
+    s.bind(2, std::string(schema));
+    while (s.step()) names.push_back(s.text(0));
+    if (!names.empty())
+      break;
+  }
   return names;
+}
+
+std::string TempDatabase::schemaOf(const fs::path& log) const {
+  auto it = aliases_.find(log.string());
+  return it == aliases_.end() ? std::string() : it->second;
 }
 
 void TempDatabase::drop(const std::string& view) {
   try {
     db_->exec("DROP VIEW IF EXISTS temp." + QuotedName(view));
+    db_->exec("DROP TABLE IF EXISTS main." + QuotedName(view));
   } catch (const std::exception&) {
   }
   auto it = viewLog_.find(view);

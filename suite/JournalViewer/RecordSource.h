@@ -100,8 +100,10 @@ class TempDatabase {
   void link(const std::string& view, const std::filesystem::path& log, const std::string& table);
   // The columns of a view in order.
   std::vector<std::string> columns(const std::string& view);
-  // Removes the view; errors are ignored.
+  // Removes the view, or the display's own table of that name; errors are ignored.
   void drop(const std::string& view);
+  // The schema name under which a linked log file is attached; empty when it is not.
+  std::string schemaOf(const std::filesystem::path& log) const;
   // Closes the database and deletes its file; false when the file stays.
   bool closeAndDelete();
 

@@ -38,13 +38,30 @@ class NameSource {
   virtual bool redundant(std::int16_t board) = 0;
 };
 
+class Viewer;
+
+// One status control on its hidden notify window: Start begins its notifications (the
+// cookie), Stop ends them; its events go to the viewer's live-display handlers, on the
+// user-interface thread, one at a time. A failure of either member is thrown.
+class StatusFeed {
+ public:
+  virtual ~StatusFeed() = default;
+  virtual std::int32_t Start() = 0;
+  virtual void Stop(std::int32_t cookie) = 0;
+};
+
 struct Links {
   std::function<std::unique_ptr<SetLink>()> setLink;
   std::function<std::unique_ptr<NameSource>()> names;
+  // The status control of a feed; throws (or gives null) when it cannot be created.
+  std::function<std::unique_ptr<StatusFeed>(Feed, Viewer&)> feed;
 };
 
-// The real controls: CommandDeckCtl and the table controls of the configuration server.
+// The real controls: CommandDeckCtl, the table controls of the configuration server and
+// the four status controls.
 Links ControlLinks();
+// The status control of one feed, its events going to the viewer.
+std::unique_ptr<StatusFeed> ControlFeed(Feed feed, Viewer& viewer);
 
 // A board name as the live displays show it: a redundant board's name without trailing
 // blanks, "-R" and seven blanks, cut to 10 characters; any other name and two blanks.

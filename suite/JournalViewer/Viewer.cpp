@@ -4,6 +4,7 @@
 
 #include "platform/com/Presence.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/JournalViewer/FilterForms.h"
 #include "suite/common/InstallationFolders.h"
 
 namespace suite::journalviewer {
@@ -61,6 +62,14 @@ std::int64_t StaticRecordCount::of(Kind kind) const {
 }
 
 Viewer::Viewer(Options options) : options_(std::move(options)), slots_(1) {
+  if (!options_.filterDialog)
+    options_.filterDialog = [](DateFilter& bounds) {
+      DateTimeFilterForm form(bounds, [](DateTime& date) {
+        frmcalendar calendar(date);
+        calendar.Show(true);
+      });
+      form.Show(true);
+    };
   main_.on.Load.connect([this] { MDIForm_Load(); });
   main_.on.Unload.connect([this](bool&) { MDIForm_Unload(); });
   connectMenus(main_.menus, nullptr);
@@ -78,6 +87,9 @@ Viewer::~Viewer() {
   // Every way out ends the registration with the control-center server.
   if (commandDeck)
     UnloadCommandDeckForm();
+  for (int n = 1; n <= DisplayCount(); ++n)
+    if (slot(n).InUse)
+      StartStopFeeds(false, n);
   for (auto& s : slots_) s.Records.reset();
 }
 
@@ -103,7 +115,9 @@ void Viewer::connectMenus(ViewerMenus& m, Form1* window) {
   });
   m.MenuFileExit.on.Click.connect([this] { main_.unloadAll(platform::ui::unloadMode::FormCode); });
   for (const auto& k : Kinds())
-    m.item(k.kind).on.Click.connect([this, screen = std::string(k.screen)] { SetupAndDisplayGrid(screen); });
+    if (k.kind != Kind::AllEvents)
+      m.item(k.kind).on.Click.connect([this, screen = std::string(k.screen)] { SetupAndDisplayGrid(screen); });
+  m.item(Kind::AllEvents).on.Click.connect([this] { DynamicMode ? OpenAllEvents() : OpenAllEventsWithFilter(); });
   m.MenuWindowTile.on.Click.connect([this] { main_.Arrange(platform::ui::Arrangement::TileHorizontal); });
   m.MenuWindowCascade.on.Click.connect([this] { main_.Arrange(platform::ui::Arrangement::Cascade); });
   m.MenuHelpAbout.on.Click.connect([this] { options_.about(); });
@@ -117,6 +131,8 @@ void Viewer::connectMenus(ViewerMenus& m, Form1* window) {
   m.MenuEditCopy.on.Click.connect([window] { window->EditCopy(); });
   m.MenuEditSort.on.Click.connect([window] { window->SortGridByCol(window->SortStartColumn, window->SortEndColumn); });
   m.MenuViewRefresh.on.Click.connect([window] { window->ViewRefresh(); });
+  m.MenuFileExport.on.Click.connect([window] { window->FileExport(); });
+  m.MenuFilePrint.on.Click.connect([window] { window->FilePrint(); });
   m.MenuViewDateTimeFilter.on.Click.connect([window] { window->ViewDateTimeFilter(); });
   m.MenuViewFitWidths.on.Click.connect([this, window] {
     ShowWaitMessage("Adjusting column widths...");

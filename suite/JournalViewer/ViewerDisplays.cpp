@@ -4,6 +4,7 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/JournalViewer/BoardRecords.h"
 #include "suite/JournalViewer/EventRecords.h"
+#include "suite/JournalViewer/RecordFields.h"
 #include "suite/JournalViewer/RowText.h"
 #include "suite/JournalViewer/Viewer.h"
 
@@ -15,16 +16,6 @@ using platform::ui::services;
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-std::optional<std::int64_t> IntAt(Statement& s, int column) {
-  if (s.isNull(column))
-    return std::nullopt;
-  return s.integer(column);
-}
-
-std::span<const std::uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 std::string ViewName(int slot) {
   return "Table" + std::to_string(slot);
@@ -48,28 +39,6 @@ std::vector<std::string> ColumnHeaders(const KindInfo& kind) {
     default:
       return {};
   }
-}
-
-// A record that cannot be read ends the page.
-struct Unreadable {
-  std::string dated;
-};
-
-DateTime TimeOf(Statement& s) {
-  auto text = s.isNull(0) ? std::string() : s.text(0);
-  auto t = ParseStoredDateTime(text);
-  if (!t)
-    throw Unreadable{text};
-  return *t;
-}
-
-std::string BytesOf(Statement& s, int column, bool mayBeEmpty) {
-  if (s.isNull(column))
-    throw Unreadable{s.isNull(0) ? std::string() : s.text(0)};
-  auto bytes = s.text(column);
-  if (bytes.empty() && !mayBeEmpty)
-    throw Unreadable{s.text(0)};
-  return bytes;
 }
 
 }  // namespace
@@ -123,7 +92,9 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
       LoadDynamicNames();
     }
     ShowLoadingMessage();
-    if (const auto* kind = KindOfScreen(screen); kind && kind->kind != Kind::AllEvents)
+    if (const auto* kind = KindOfScreen(screen); kind && kind->kind == Kind::AllEvents)
+      SetupAllEventsDisplay(n);
+    else if (kind)
       SetupColumns(n, *kind);
     else
       ShowMessage("SetupAndDisplayGrid: Unrecognized screen=" + screen);
@@ -156,7 +127,7 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
         return;
       }
       setKindFree(screen, false, "SetupAndDisplayGrid()");
-      StartStopFeeds(true, screen);
+      StartStopFeeds(true, n);
     } else {
       SetScrollRange(n);
     }
@@ -234,19 +205,19 @@ void Viewer::FillPage(int n) {
   if (!s.Records)
     return;
   const auto* kind = KindOfScreen(s.Screen);
-  if (!kind || kind->kind == Kind::AllEvents) {
+  if (!kind) {
     ShowMessage("DisplayStaticInfo: Unrecognized screen=" + s.Screen + " in DisplayStaticInfo()");
+    return;
+  }
+  if (kind->kind == Kind::AllEvents) {
+    DisplayStaticAllEventsInfo(n);
     return;
   }
   auto& grid = s.Window->Grid1;
   const auto* layout = kind->infoType ? LayoutOfInfoType(kind->infoType) : nullptr;
-  int row = 1;
-  bool complete = true;
-  s.Records->from(s.TopRecord, [&](Statement& r) {
-    if (row >= 256)
-      return false;
+  const bool complete = fillPage(n, [&](Statement& r) {
     std::optional<std::string> line;
-    try {
+    {
       const auto time = TimeOf(r);
       const auto ms = IntAt(r, 1);
       if (layout) {
@@ -277,20 +248,38 @@ void Viewer::FillPage(int n) {
             break;
         }
       }
+    }
+    return line;
+  });
+  if (kind->kind == Kind::TksErrors && complete)
+    grid.SetColAlignment(2, 1);
+}
+
+bool Viewer::fillPage(int n, const std::function<std::optional<std::string>(Statement&)>& line) {
+  auto& s = slot(n);
+  auto& grid = s.Window->Grid1;
+  int row = 1;
+  bool complete = true;
+  s.Records->from(s.TopRecord, [&](Statement& r) {
+    if (row >= 256)
+      return false;
+    std::optional<std::string> text;
+    try {
+      text = line(r);
     } catch (const Unreadable& u) {
       ShowMessage("Error in " + s.Window->Caption() + " record dated " + u.dated +
                   ". The rest of the records cannot be displayed.");
       complete = false;
       return false;
     }
-    if (line) {
-      grid.AddItem(*line, row);
+    // A record without a line takes no row.
+    if (text) {
+      grid.AddItem(*text, row);
       ++row;
     }
     return true;
   });
-  if (kind->kind == Kind::TksErrors && complete)
-    grid.SetColAlignment(2, 1);
+  return complete;
 }
 
 void Viewer::ClampTopRecord(int n) {
@@ -325,22 +314,6 @@ void Viewer::ReportDisplayError(int n, const std::exception& error) {
     s.Window->Unload();
 }
 
-void Viewer::StartStopFeeds(bool start, const std::string& screen) {
-  const auto* kind = KindOfScreen(screen);
-  if (!kind) {
-    ShowMessage("DisplayStaticInfo: Unrecognized screen=" + screen + ".");
-    return;
-  }
-  // The feeds' notify windows come with the live displays; here each feed counts its users.
-  for (auto feed : kind->feeds) {
-    auto& users = FeedUsers[static_cast<std::size_t>(feed)];
-    if (start)
-      ++users;
-    else if (users > 0)
-      --users;
-  }
-}
-
 void Viewer::BeginConfigurationChange() {
   if (ConfigChangeInProgress)
     return;
@@ -348,7 +321,7 @@ void Viewer::BeginConfigurationChange() {
   UpdateMenus();
   for (int n = 1; n <= DisplayCount(); ++n)
     if (slot(n).InUse && slot(n).IsDynamic) {
-      StartStopFeeds(false, slot(n).Screen);
+      StartStopFeeds(false, n);
       AppendDynamicRow(n, ShortTimeText(Now()));
       AppendDynamicRow(n, "Start Config Change");
     }
@@ -362,7 +335,7 @@ void Viewer::EndConfigurationChange() {
   LoadDynamicNames();
   for (int n = 1; n <= DisplayCount(); ++n)
     if (slot(n).InUse && slot(n).IsDynamic) {
-      StartStopFeeds(true, slot(n).Screen);
+      StartStopFeeds(true, n);
       AppendDynamicRow(n, ShortTimeText(Now()));
       AppendDynamicRow(n, "Change Complete");
     }

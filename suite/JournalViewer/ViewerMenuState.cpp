@@ -44,15 +44,6 @@ static void LiveModeItems(ViewerMenus& m, const std::array<bool, kKindCount>& fr
     m.kindItems[static_cast<std::size_t>(k)]->SetEnabled(free[static_cast<std::size_t>(k)]);
 }
 
-// What the live displays and the filter dialog of this build offer.
-static void PartsNotBuilt(ViewerMenus& m, const Viewer& v) {
-  // The All Events display, export and printing come with the live displays' part.
-  m.item(Kind::AllEvents).SetEnabled(false);
-  m.MenuFileExport.SetEnabled(false);
-  m.MenuFilePrint.SetEnabled(false);
-  m.MenuViewDateTimeFilter.SetEnabled(static_cast<bool>(v.options().filterDialog));
-}
-
 void Viewer::UpdateMenus() {
   auto& m = main_.menus;
   if (!TempDatabaseAvailable)
@@ -64,7 +55,6 @@ void Viewer::UpdateMenus() {
     LiveModeItems(m, DynamicKindFree);
   else
     FileModeItems(m, counts);
-  PartsNotBuilt(m, *this);
   for (int n = 1; n <= DisplayCount(); ++n)
     if (slot(n).InUse)
       UpdateDisplayMenus(n);
@@ -104,7 +94,6 @@ void Viewer::UpdateDisplayMenus(int n) {
   } else {
     LiveModeItems(m, DynamicKindFree);
   }
-  PartsNotBuilt(m, *this);
   SetViewMenuCaptions(m);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "tests/suite/ControlFixture.h"
+#include "tests/suite/ControlNetwork.h"
 
 namespace suite::testing {
 namespace {
@@ -39,6 +40,19 @@ class ViewerWithServers : public ControlFixture {
       return done();
     });
   }
+  // The sample facility compiled and selected as the active set by another program (its
+  // control, which stays placed).
+  commanddeckctl::CommandDeckCtl& selectSample() {
+    compile("SAMPLE");
+    auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
+    requester.SetClientTimeout(600);
+    requester.on.SelectSetComplete.connect([this](bool ok, const std::string&) { selected_ += ok ? 1 : 100; });
+    requester.SelectSet("SAMPLE");
+    EXPECT_TRUE(until([&] { return selected_ > 0; }));
+    EXPECT_EQ(selected_, 1);
+    return requester;
+  }
+  int selected_ = 0;
   platform::ui::ScriptedUi scripted_;
   platform::ui::ServicesScope scriptedScope_{scripted_};
   std::unique_ptr<Viewer> viewer_;
@@ -53,16 +67,9 @@ TEST_F(ViewerWithServers, NoActiveSetIsToldOnceAndTheLiveKindsStayDisabled) {
 }
 
 TEST_F(ViewerWithServers, LiveNamesComeFromTheActiveSetAndASetChangeEndsTheProgram) {
-  compile("SAMPLE");
-  auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
-  requester.SetClientTimeout(600);
-  int selected = 0;
+  auto& requester = selectSample();
   bool ready = false;
-  requester.on.SelectSetComplete.connect([&](bool ok, const std::string&) { selected += ok ? 1 : 100; });
   requester.on.AllClientsReady.connect([&] { ready = true; });
-  requester.SelectSet("SAMPLE");
-  ASSERT_TRUE(until([&] { return selected > 0; }));
-  ASSERT_EQ(selected, 1);
   start();
   ASSERT_TRUE(viewer_->ActiveSetAvailable);
   viewer_->main().menus.MenuViewRouter.click();
@@ -84,6 +91,43 @@ TEST_F(ViewerWithServers, LiveNamesComeFromTheActiveSetAndASetChangeEndsTheProgr
   EXPECT_TRUE(until([&] { return ready; }));
   EXPECT_EQ(viewer_->commandDeck, nullptr);
   EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+// The live displays on the control network: the router status server hears a board's
+// report and the viewer's router control raises it as a row.
+class JournalViewerLive : public ViewerWithServers {
+ protected:
+  void SetUp() override {
+    network_ = true;
+    ViewerWithServers::SetUp();
+  }
+};
+
+TEST_F(JournalViewerLive, ATakeReachesTheRouterAndAllEventsDisplays) {
+  selectSample();
+  ASSERT_FALSE(HasFatalFailure());
+  start();
+  ASSERT_TRUE(viewer_->ActiveSetAvailable);
+  viewer_->main().menus.MenuViewRouter.click();
+  viewer_->main().menus.MenuViewAllEventsDisplay.click();
+  ASSERT_TRUE(viewer_->slot(2).InUse);
+  EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{1, 1, 1, 2}));
+  EXPECT_EQ(scripted_.shownBoxes().size(), 0u) << scripted_.verify();
+  auto& router = viewer_->slot(1).Window->Grid1;
+  auto& all = viewer_->slot(2).Window->Grid1;
+  // Input CAM3 (2) to output 3 on VIDEO by panel 0, flags 1.
+  send(StatusReport({0, 1, 0, 3, 2, 0}), 0x8050);
+  ASSERT_TRUE(until([&] { return router.Rows() == 14 && all.Rows() == 14; }));
+  EXPECT_EQ(router.TextMatrix(13, 3), "VIDEO");
+  EXPECT_EQ(all.TextMatrix(13, 2), "Router");
+  EXPECT_NE(all.TextMatrix(13, 3).find("Level: VIDEO"), std::string::npos) << all.TextMatrix(13, 3);
+  // The last router display unloads the router's notify window.
+  viewer_->slot(2).Window->Unload();
+  ASSERT_NE(viewer_->notifyForm(journalviewer::Feed::Router), nullptr);
+  viewer_->slot(1).Window->Unload();
+  EXPECT_EQ(viewer_->notifyForm(journalviewer::Feed::Router), nullptr);
+  EXPECT_EQ(viewer_->FeedUsers, (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(scripted_.verify(), "");
 }
 
 }  // namespace

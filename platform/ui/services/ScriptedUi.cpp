@@ -62,6 +62,17 @@ ScriptedUi& ScriptedUi::expectInputBox(std::string promptPart, std::optional<std
   return *this;
 }
 
+ScriptedUi& ScriptedUi::setPrinterAvailable(bool available) {
+  std::lock_guard lock(mutex_);
+  printerAvailable_ = available;
+  return *this;
+}
+
+bool ScriptedUi::printerAvailable() const {
+  std::lock_guard lock(mutex_);
+  return printerAvailable_;
+}
+
 ScriptedUi& ScriptedUi::setShellOpenResult(ShellOpenResult result) {
   std::lock_guard lock(mutex_);
   shellOpenResult_ = result;

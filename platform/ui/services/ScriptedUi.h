@@ -37,6 +37,9 @@ class ScriptedUi : public UiServices {
   ScriptedUi& expectInputBox(std::string promptPart, std::optional<std::string> answer);
   // What shellOpen answers from now on (opened unless set).
   ScriptedUi& setShellOpenResult(ShellOpenResult result);
+  // What printerAvailable answers from now on (true unless set).
+  ScriptedUi& setPrinterAvailable(bool available);
+  bool printerAvailable() const override;
   // Expects a popup menu; chooses the item of that name ("" chooses nothing).
   ScriptedUi& expectPopupMenu(std::string itemName);
   // Runs action during the n-th call of processEvents (from 1): the user's click
@@ -103,6 +106,7 @@ class ScriptedUi : public UiServices {
   std::vector<MessageBox> shown_;
   std::vector<std::filesystem::path> opened_;
   ShellOpenResult shellOpenResult_;
+  bool printerAvailable_ = true;
   std::vector<std::string> unexpected_;
   std::string clipboard_;
   int beeps_ = 0;

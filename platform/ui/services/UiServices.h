@@ -59,6 +59,8 @@ class UiServices {
   virtual std::optional<FileChoice> fileDialog(const FileDialog& dialog) = 0;
   // The printer dialog; nothing when cancelled.
   virtual std::optional<PrinterDialog> printerDialog(const PrinterDialog& dialog) = 0;
+  // Whether any printer (or a forced PDF file, CORVANE_PRINT_TO_PDF) can take a print.
+  virtual bool printerAvailable() const { return true; }
   // Shows a popup menu at the mouse pointer; the item chosen, or null.
   virtual Menu* popupMenu(Menu& menu) = 0;
 

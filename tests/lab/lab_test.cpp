@@ -380,8 +380,17 @@ W=$(mktemp -d)
 comtool subscribe Corvane.Board.Status.Server IBoardStat.advise -1 0x21 --sink IBoardNotify >$W/first &
 # The boards may answer the server's first request before this subscription is made: ask again.
 until_lines $W/first 1 'cookie' && comtool call Corvane.Board.Status.Server IBoardStat.requestAllBoardInfo >/dev/null
-until_lines $W/first 1 'boardNum = 0, infoType = 32, length = 16, info = "\\200\\000\\000\\000\\001\\0[02][01]' &&
-  until_lines $W/first 1 'boardNum = 1, infoType = 32, length = 16, info = "\\200\\000\\000\\000\\001\\0[02][01]' &&
+# A hallo is told only when it changes: one that came before the subscription is the server's own copy.
+hallo='\\200\\000\\000\\000\\001\\0[02][01]'
+until_hallo() {
+  for ((t = 0; t < 600; t++)); do
+    grep -q -- "boardNum = $1, infoType = 32, length = 16, info = \"$hallo" $W/first && return 0
+    comtool call Corvane.Board.Status.Server IBoardStat.getHelloInfo $1 2>/dev/null | grep -q -- "halloInfo = \"$hallo" && return 0
+    sleep 0.1
+  done
+  echo "timed out: the hallo of board $1"; cat $W/first; comtool call Corvane.Board.Status.Server IBoardStat.getHelloInfo $1; return 1
+}
+until_hallo 0 && until_hallo 1 &&
   until_lines $W/first 1 'boardNum = 0, infoType = 1,' && until_lines $W/first 1 'boardNum = 1, infoType = 1,' &&
   echo "both hallos and general information"
 grep -q 'boardNum = 0, infoType = 1, length = 88, info = "[^"]*\\002\\000\\000\\000\\020\\001' $W/first && echo "board 0 ethernet ok"

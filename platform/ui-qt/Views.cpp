@@ -130,6 +130,7 @@ std::unique_ptr<ViewLink> buttonView(CommandButton& m, QWidget* parent, std::sha
         placeWidget(w, m);
         w->setText(text(m.Caption()));
         w->setDefault(m.Default());
+        w->setStyleSheet(m.ForeColor() >= 0 ? "QPushButton{color:" + styleColor(m.ForeColor()) + ";}" : QString());
       },
       alive);
 }
@@ -156,6 +157,10 @@ class TextBoxWidget : public Base {
       return;
     }
     Base::keyPressEvent(e);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    Base::focusInEvent(e);
+    model_.focus();
   }
 
  private:

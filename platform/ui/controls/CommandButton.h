@@ -4,7 +4,8 @@
 
 namespace platform::ui {
 
-// A push button. Default: Enter on the form presses it; Cancel: Escape does.
+// A push button. Default: Enter on the form presses it; Cancel: Escape does. ForeColor is
+// the caption's 24-bit system colour (blue the high byte); -1 keeps the form's own.
 class CommandButton : public Control {
  public:
   using Control::Control;
@@ -14,6 +15,8 @@ class CommandButton : public Control {
   void SetDefault(bool v) { set(default_, v); }
   bool Cancel() const { return cancel_; }
   void SetCancel(bool v) { set(cancel_, v); }
+  int ForeColor() const { return foreColor_; }
+  void SetForeColor(int v) { set(foreColor_, v); }
 
   // The user presses the button: Click, unless it is disabled or hidden.
   void click() {
@@ -29,6 +32,7 @@ class CommandButton : public Control {
   std::string caption_;
   bool default_ = false;
   bool cancel_ = false;
+  int foreColor_ = -1;
 };
 
 }  // namespace platform::ui

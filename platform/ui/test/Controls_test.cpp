@@ -104,6 +104,32 @@ TEST(ControlsTest, TextBoxLimitsAndLocks) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(ControlsTest, ATextBoxRaisesGotFocusOnlyWhenItCanTakeTheFocus) {
+  Form form("frmTest");
+  TextBox txt(form, "txtName");
+  int focused = 0;
+  txt.on.GotFocus.connect([&] { ++focused; });
+  txt.focus();
+  txt.SetEnabled(false);
+  txt.focus();
+  txt.SetEnabled(true);
+  txt.SetVisible(false);
+  txt.focus();
+  EXPECT_EQ(focused, 1);
+}
+
+TEST(ControlsTest, AButtonsCaptionColourIsAChangeTheRendererShows) {
+  Form form("frmTest");
+  CommandButton btn(form, "cmdGo");
+  int changes = 0;
+  btn.modelChanged.connect([&] { ++changes; });
+  EXPECT_EQ(btn.ForeColor(), -1);
+  btn.SetForeColor(0x0000FF);
+  btn.SetForeColor(0x0000FF);
+  EXPECT_EQ(btn.ForeColor(), 0x0000FF);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(ControlsTest, OptionButtonsOfAContainerExcludeEachOther) {
   Form form("frmTest");
   OptionButton a(form, "optA"), b(form, "optB");

@@ -1,0 +1,192 @@
+#include "suite/guiPanel/core/ConfigMgrForm.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ui/services/UiServices.h"
+
+namespace suite::panels {
+
+using platform::ui::ListBox;
+
+namespace {
+constexpr int kYellow = 0x00FFFF;
+constexpr int kBlack = 0x000000;
+
+std::string ReadWhole(const std::filesystem::path& path, bool& exists) {
+  std::ifstream in(path, std::ios::binary);
+  exists = static_cast<bool>(in);
+  std::ostringstream s;
+  if (in)
+    s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+ConfigMgrForm::ConfigMgrForm(std::filesystem::path folder)
+    : Form("ConfigMgrForm"),
+      folder_(std::move(folder)),
+      KPDTable(host_.place<controls::KPDDevicesCtl>("KPDTable")),
+      InputSet(host_.place<controls::SourceSetTableCtl>("InputSet")),
+      OutputSet(host_.place<controls::DestSetTableCtl>("OutputSet")),
+      LevelSet(host_.place<controls::LevelSetTableCtl>("LevelSet")),
+      OutputLevelSet(host_.place<controls::LevelSetTableCtl>("OutputLevelSet")),
+      TmpLevelSet(host_.place<controls::LevelSetTableCtl>("TmpLevelSet")),
+      SwitcherDescription(host_.place<controls::SwitcherDescTableCtl>("SwitcherDescription")),
+      SwitcherInput(host_.place<controls::SwitcherInTableCtl>("SwitcherInput")),
+      SwitcherOutput(host_.place<controls::SwitcherOutTableCtl>("SwitcherOutput")) {
+  SetCaption("Panel Configuration");
+  SetClientSize(9600, 7200);
+  SetStartUpPosition(2);
+  Label1.SetCaption("Tarnwood");
+  Label1.SetFontBold(true);
+  Label1.SetFontSize(24);
+  Label1.Move(240, 120, 4000, 600);
+  Label2.SetCaption("Panel Configuration");
+  Label2.SetForeColor(kYellow);
+  Label2.SetBackColor(kBlack);
+  Label2.SetFontBold(true);
+  Label2.SetFontSize(18);
+  Label2.SetAlignment(2);
+  Label2.Move(240, 840, 9120, 540);
+  const char* headings[] = {"Input Sets", "Output Sets", "Level Sets"};
+  platform::ui::Label* labels[] = {&srcLabel, &dstLabel, &levelLabel};
+  ListBox* lists[] = {&srcList, &dstList, &levelList};
+  for (int i = 0; i < 3; ++i) {
+    labels[i]->SetCaption(headings[i]);
+    labels[i]->SetAlignment(2);
+    labels[i]->Move(240 + i * 3120, 1560, 2880, 300);
+    lists[i]->Move(240 + i * 3120, 1920, 2880, 5040);
+    lists[i]->on.Click.connect([this] { needToCallSetup = true; });
+  }
+  backBtn.SetCaption("Back");
+  backBtn.Move(8160, 120, 1200, 480);
+  backBtn.on.Click.connect([this] { backBtn_Click(); });
+  for (ListBox* hidden : {&logicalInput2NameList, &logicalOutput2NameList, &inputList, &outputList})
+    hidden->SetVisible(false);
+  on.Load.connect([this] { load(); });
+}
+
+std::filesystem::path ConfigMgrForm::SetsFile() const {
+  return folder_ / "SETS.DAT";
+}
+
+void ConfigMgrForm::load() {
+  inputSetNum = outputSetNum = levelSetNum = -1;
+  inputSetStr.clear();
+  outputSetStr.clear();
+  levelSetStr.clear();
+  srcList.Clear();
+  dstList.Clear();
+  levelList.Clear();
+  const std::int16_t inputs = KPDTable.NumInputSets();
+  const std::int16_t outputs = KPDTable.NumOutputSets();
+  const std::int16_t levels = KPDTable.NumLevelSets();
+  if (inputs != 0 && outputs != 0 && levels != 0) {
+    for (std::int16_t i = 0; i < inputs; ++i)
+      if (KPDTable.InputSetSupported(i))
+        srcList.AddItem(KPDTable.InputSetName(i));
+    for (std::int16_t i = 0; i < outputs; ++i)
+      if (KPDTable.OutputSetSupported(i))
+        dstList.AddItem(KPDTable.OutputSetName(i));
+    for (std::int16_t i = 0; i < levels; ++i)
+      if (KPDTable.LevelSetSupported(i))
+        levelList.AddItem(KPDTable.LevelSetName(i));
+  }
+  if (srcList.ListCount() == 0 || dstList.ListCount() == 0 || levelList.ListCount() == 0) {
+    platform::ui::services().messageBox(
+        {"Your configuration set must have at least one input, output and level set to use the KeyPanels", "ERROR"});
+    Hide();
+  }
+  ReadSetInfo();
+  needToCallSetup = false;
+}
+
+void ConfigMgrForm::ReadSetInfo() {
+  bool exists = false;
+  const std::string text = ReadWhole(SetsFile(), exists);
+  if (!exists) {
+    inputSetNum = outputSetNum = levelSetNum = -1;
+    return;
+  }
+  SetsChoice c{inputSetNum, outputSetNum, levelSetNum, inputSetStr, outputSetStr, levelSetStr};
+  ReadSetsFile(text, c);
+  inputSetNum = c.input;
+  outputSetNum = c.output;
+  levelSetNum = c.level;
+  inputSetStr = c.inputName;
+  outputSetStr = c.outputName;
+  levelSetStr = c.levelName;
+  if (inputSetStr.empty() || outputSetStr.empty() || levelSetStr.empty() || inputSetNum == -1 ||
+      outputSetNum == -1 || levelSetNum == -1) {
+    inputSetNum = outputSetNum = levelSetNum = -1;
+    return;
+  }
+  struct Side {
+    ListBox& list;
+    std::int16_t& number;
+    std::string& name;
+  };
+  Side sides[] = {{srcList, inputSetNum, inputSetStr}, {dstList, outputSetNum, outputSetStr},
+                  {levelList, levelSetNum, levelSetStr}};
+  for (auto& side : sides) {
+    // A negative number lies outside the list as well as one beyond it.
+    if (side.number >= 0 && side.number < side.list.ListCount()) {
+      side.list.SetListIndex(side.number);
+      if (side.list.List(side.number) != side.name)
+        side.number = -1;
+    } else {
+      if (side.list.ListCount() > 0)
+        side.list.SetListIndex(0);
+      side.number = -1;
+      if (&side.list == &srcList && srcList.ListCount() > 0)
+        side.name = srcList.List(0);
+    }
+  }
+}
+
+void ConfigMgrForm::backBtn_Click() {
+  auto& ui = platform::ui::services();
+  if (srcList.ListIndex() < 0 || dstList.ListIndex() < 0 || levelList.ListIndex() < 0) {
+    ui.messageBox({"You must select an input, output, and level set before proceeding", ""});
+    return;
+  }
+  if (needToCallSetup) {
+    SetsChoice c{static_cast<std::int16_t>(srcList.ListIndex()),
+                 static_cast<std::int16_t>(dstList.ListIndex()),
+                 static_cast<std::int16_t>(levelList.ListIndex()),
+                 srcList.List(srcList.ListIndex()),
+                 dstList.List(dstList.ListIndex()),
+                 levelList.List(levelList.ListIndex())};
+    const auto text = WriteSetsFile(c);
+    std::string failure;
+    if (!text) {
+      failure = "a set name holds a double quote, which the file cannot keep";
+    } else {
+      std::ofstream out(SetsFile(), std::ios::binary | std::ios::trunc);
+      if (out)
+        out << *text;
+      out.close();
+      if (!out)
+        failure = std::strerror(errno);
+    }
+    // A choice that did not reach the file is no choice: the panels would not find it.
+    if (!failure.empty()) {
+      ui.messageBox({"Could not write " + SetsFile().string() + ": " + failure, "ERROR", platform::ui::Buttons::Ok,
+                     platform::ui::MessageIcon::Exclamation});
+      return;
+    }
+    needToCallSetup = false;
+    inputSetNum = c.input;
+    outputSetNum = c.output;
+    levelSetNum = c.level;
+    inputSetStr = c.inputName;
+    outputSetStr = c.outputName;
+    levelSetStr = c.levelName;
+    mainConfiguration = true;
+  }
+  Hide();
+}
+
+}  // namespace suite::panels

@@ -356,32 +356,6 @@ class SuiteControlsOnTheNetwork : public SuiteControls {
 
 using Words16 = std::vector<std::int16_t>;
 
-// A request the capture socket received, read as the boards read it.
-struct Request {
-  formats::legacy::BodyHeader header;
-  std::uint16_t destination = 0;
-  std::vector<formats::legacy::SwitchEntry> switches;
-  std::vector<formats::legacy::LockEntry> locks;
-};
-Request Read(const Bytes& d) {
-  Request r;
-  const auto envelope = formats::LanEnvelope::decode(d);
-  if (!envelope)
-    return r;
-  r.destination = envelope->destinationAddress;
-  const auto body = std::span(d).subspan(formats::kLanEnvelopeSize);
-  r.header = formats::legacy::BodyHeader::decode(body).value_or(formats::legacy::BodyHeader{});
-  for (std::size_t i = 0; i < r.header.count; ++i) {
-    if (r.header.kind == formats::legacy::kKindSwitch)
-      r.switches.push_back(formats::legacy::SwitchEntry::decode(body.data() + formats::legacy::kHeaderSize +
-                                                                i * formats::legacy::kSwitchEntrySize));
-    else
-      r.locks.push_back(formats::legacy::LockEntry::decode(body.data() + formats::legacy::kHeaderSize +
-                                                           i * formats::legacy::kLockEntrySize));
-  }
-  return r;
-}
-
 // The router control's requests on the request group, with the panel and password level of
 // the server's settings; a refused request sends nothing.
 TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {

@@ -104,6 +104,20 @@ TEST(ControlsTest, TextBoxLimitsAndLocks) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(ControlsTest, AClickOnTheSelectedItemRaisesItemClickedButNoClick) {
+  Form form("frmTest");
+  ListBox lst(form, "lstSets");
+  lst.AddItem("A");
+  lst.AddItem("B");
+  std::vector<std::string> seen;
+  lst.on.Click.connect([&] { seen.push_back("Click"); });
+  lst.on.ItemClicked.connect([&](int i) { seen.push_back("ItemClicked " + std::to_string(i)); });
+  lst.clickItem(1);
+  lst.clickItem(1);
+  lst.SetListIndex(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Click", "ItemClicked 1", "ItemClicked 1", "Click"}));
+}
+
 TEST(ControlsTest, ATextBoxRaisesGotFocusOnlyWhenItCanTakeTheFocus) {
   Form form("frmTest");
   TextBox txt(form, "txtName");

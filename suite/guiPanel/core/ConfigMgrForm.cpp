@@ -59,6 +59,7 @@ ConfigMgrForm::ConfigMgrForm(std::filesystem::path folder)
     labels[i]->Move(240 + i * 3120, 1560, 2880, 300);
     lists[i]->Move(240 + i * 3120, 1920, 2880, 5040);
     lists[i]->on.Click.connect([this] { needToCallSetup = true; });
+    lists[i]->on.ItemClicked.connect([this](int) { needToCallSetup = true; });
   }
   backBtn.SetCaption("Back");
   backBtn.Move(8160, 120, 1200, 480);

@@ -265,6 +265,7 @@ void PCLEVELForm::Setup() {
   firstLevel = 0;
   emptyPresets();
   LoadLevels();
+  RefreshPresetButtons();
   ShowEntries();
   DstLabel.SetCaption("");
   DstLabel.SetTag("-1");

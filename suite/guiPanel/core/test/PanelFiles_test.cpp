@@ -50,7 +50,7 @@ Presets TwoLevelPresets() {
   return p;
 }
 
-TEST(PanelFiles, AMemoryFileOfTwoLevelsHasSeventyThreeLinesAndReadsBack) {
+TEST(PanelFiles, AMemoryFileHoldsItsNameAndTwelvePresetsOfItsLevelsAndReadsBack) {
   const auto text = WriteMemoryFile("Morning", TwoLevelPresets());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 12 * (3 + 2));
   EXPECT_EQ(text.rfind("Morning\r\n 1 \r\nCAM1\r\nkeys\r\n 4\t\r\n 4\t\r\n 2 \r\n\r\n\r\n-1\t\r\n", 0), 0u);

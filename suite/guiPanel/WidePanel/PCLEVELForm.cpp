@@ -38,7 +38,7 @@ const char* ModeText(std::int16_t mode) {
 PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
     : Form("PCLEVELForm"), core_(core), folder_(std::move(folder)) {
   SetCaption("Tarnwood Full-Function Control Panel");
-  SetClientSize(12000, 8400);
+  SetClientSize(12000, 7800);
   SetStartUpPosition(2);
 
   SSPanel1.SetCaption("Full Function");
@@ -87,7 +87,7 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
     scrolls[i].button.on.Click.connect([this, h = scrolls[i].handler] { (this->*h)(); });
   }
 
-  MainFrame.Move(5640, 600, 6240, 1800);
+  MainFrame.Move(5640, 600, 6240, 1680);
   struct Column {
     platform::ui::Label& heading;
     const char* caption;
@@ -107,7 +107,7 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
     columns[i].value.SetFontBold(true);
     columns[i].value.Move(120 + i * 2040, 480, 1920, 480);
     columns[i].button.SetCaption(columns[i].buttonCaption);
-    columns[i].button.Move(120 + i * 2040, 1140, 1920, 480);
+    columns[i].button.Move(120 + i * 2040, 1080, 1920, 480);
   }
   CurrentSrcLabel.SetCaption("???");
   DstLabel.SetCaption("???");
@@ -117,7 +117,7 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
   ChangeDstBtn.on.Click.connect([this] { ChangeDstBtn_Click(); });
 
   levelsFrame.SetCaption("Levels");
-  levelsFrame.Move(5640, 2520, 6240, 2520);
+  levelsFrame.Move(5640, 2340, 6240, 2460);
   for (int i = 0; i < kStrips; ++i) {
     const std::string n = "(" + std::to_string(i) + ")";
     auto cell = std::make_unique<platform::ui::SplitterCell>(*this, "SSSplitterLevel" + n, &levelsFrame);
@@ -141,31 +141,31 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
     levelBtn.push_back(std::move(button));
   }
   clearAllBtn.SetCaption("Clear All");
-  clearAllBtn.Move(120, 1980, 1200, 420);
+  clearAllBtn.Move(120, 1920, 1200, 420);
   clearAllBtn.on.Click.connect([this] { clearAllBtn_Click(); });
   lessBtn.SetCaption("<<");
-  lessBtn.Move(1440, 1980, 600, 420);
+  lessBtn.Move(1440, 1920, 600, 420);
   lessBtn.on.Click.connect([this] { lessBtn_Click(); });
   moreBtn.SetCaption(">>");
-  moreBtn.Move(2160, 1980, 600, 420);
+  moreBtn.Move(2160, 1920, 600, 420);
   moreBtn.on.Click.connect([this] { moreBtn_Click(); });
   checkPresetBtn.SetCaption("Check Preset");
-  checkPresetBtn.Move(4680, 1980, 1440, 420);
+  checkPresetBtn.Move(4680, 1920, 1440, 420);
   checkPresetBtn.on.Click.connect([this] { arm(PresetAction::Check); });
   levelsFrame.SetVisible(false);
 
   presetsFrame.SetCaption("Direct-Take Presets");
-  presetsFrame.Move(5640, 5160, 6240, 1800);
+  presetsFrame.Move(5640, 4860, 6240, 1620);
   for (int p = 0; p < kPresetCount; ++p) {
     auto b = std::make_unique<CommandButton>(*this, "presetBtn(" + std::to_string(p) + ")", &presetsFrame);
-    b->Move(120 + (p % 4) * 1500, 300 + (p / 4) * 480, 1440, 420);
+    b->Move(120 + (p % 4) * 1500, 300 + (p / 4) * 440, 1440, 400);
     b->on.Click.connect([this, p] { presetBtn_Click(p); });
     presetBtn.push_back(std::move(b));
   }
   presetsFrame.SetVisible(false);
 
   MemFrame.SetCaption("Memory");
-  MemFrame.Move(5640, 2520, 6240, 4440);
+  MemFrame.Move(5640, 2340, 6240, 4140);
   for (int i = 0; i < kMemories; ++i) {
     const std::string n = "(" + std::to_string(i) + ")";
     auto b = std::make_unique<CommandButton>(*this, "NumBtn" + n, &MemFrame);
@@ -192,7 +192,7 @@ PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
   MemFrame.SetVisible(false);
 
   Frame2.SetCaption("Functions");
-  Frame2.Move(5640, 7080, 6240, 1200);
+  Frame2.Move(5640, 6540, 6240, 1140);
   audioModeBtn.SetCaption("Audio Modes");
   audioModeBtn.Move(120, 300, 1260, 420);
   audioModeBtn.on.Click.connect([this] { audioModeBtn_Click(); });

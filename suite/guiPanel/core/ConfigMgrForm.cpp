@@ -37,7 +37,7 @@ ConfigMgrForm::ConfigMgrForm(std::filesystem::path folder)
       SwitcherInput(host_.place<controls::SwitcherInTableCtl>("SwitcherInput")),
       SwitcherOutput(host_.place<controls::SwitcherOutTableCtl>("SwitcherOutput")) {
   SetCaption("Panel Configuration");
-  SetClientSize(9600, 7200);
+  SetClientSize(8100, 6300);
   SetStartUpPosition(2);
   Label1.SetCaption("Tarnwood");
   Label1.SetFontBold(true);
@@ -49,20 +49,20 @@ ConfigMgrForm::ConfigMgrForm(std::filesystem::path folder)
   Label2.SetFontBold(true);
   Label2.SetFontSize(18);
   Label2.SetAlignment(2);
-  Label2.Move(240, 840, 9120, 540);
+  Label2.Move(240, 840, 7620, 540);
   const char* headings[] = {"Input Sets", "Output Sets", "Level Sets"};
   platform::ui::Label* labels[] = {&srcLabel, &dstLabel, &levelLabel};
   ListBox* lists[] = {&srcList, &dstList, &levelList};
   for (int i = 0; i < 3; ++i) {
     labels[i]->SetCaption(headings[i]);
     labels[i]->SetAlignment(2);
-    labels[i]->Move(240 + i * 3120, 1560, 2880, 300);
-    lists[i]->Move(240 + i * 3120, 1920, 2880, 5040);
+    labels[i]->Move(240 + i * 2580, 1560, 2460, 300);
+    lists[i]->Move(240 + i * 2580, 1920, 2460, 4140);
     lists[i]->on.Click.connect([this] { needToCallSetup = true; });
     lists[i]->on.ItemClicked.connect([this](int) { needToCallSetup = true; });
   }
   backBtn.SetCaption("Back");
-  backBtn.Move(8160, 120, 1200, 480);
+  backBtn.Move(6660, 120, 1200, 480);
   backBtn.on.Click.connect([this] { backBtn_Click(); });
   for (ListBox* hidden : {&logicalInput2NameList, &logicalOutput2NameList, &inputList, &outputList})
     hidden->SetVisible(false);

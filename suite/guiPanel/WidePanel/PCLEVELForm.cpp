@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/guiPanel/core/Backgnd.h"
@@ -932,16 +931,13 @@ void PCLEVELForm::readMemoryList() {
     if (!std::filesystem::exists(memoryFile(n), ec)) {
       box.SetText(kNotAssigned);
     } else {
-      std::ifstream in(memoryFile(n), std::ios::binary);
-      std::ostringstream text;
-      if (in)
-        text << in.rdbuf();
-      const auto name = in ? MemoryFileName(text.str()) : std::nullopt;
+      const auto text = ReadTextFile(memoryFile(n));
+      const auto name = text ? MemoryFileName(*text) : std::nullopt;
       if (!name) {
         // A file that cannot be read is no memory of this panel.
         box.SetText(kNotAssigned);
         memoryRefused[n - 1] = true;
-      } else if (!ReadMemoryFile(text.str(), core_.SwitcherLevelCount, core_.SwitcherInputCount)) {
+      } else if (!ReadMemoryFile(*text, core_.SwitcherLevelCount, core_.SwitcherInputCount)) {
         box.SetText(*name + kOtherSet);
         memoryRefused[n - 1] = true;
       } else {
@@ -1039,12 +1035,9 @@ void PCLEVELForm::recallBtn_Click() {
                            "Operation Error", platform::ui::Buttons::Ok, platform::ui::MessageIcon::Information});
     return;
   }
-  std::ifstream in(memoryFile(n), std::ios::binary);
-  std::ostringstream text;
-  if (in)
-    text << in.rdbuf();
-  const auto memory = in && !memoryRefused[n - 1]
-                          ? ReadMemoryFile(text.str(), core_.SwitcherLevelCount, core_.SwitcherInputCount)
+  const auto text = ReadTextFile(memoryFile(n));
+  const auto memory = text && !memoryRefused[n - 1]
+                          ? ReadMemoryFile(*text, core_.SwitcherLevelCount, core_.SwitcherInputCount)
                           : std::nullopt;
   if (!memory) {
     services().messageBox({"Memory " + std::to_string(n) +

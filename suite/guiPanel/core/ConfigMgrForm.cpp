@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "platform/ui/services/UiServices.h"
 
@@ -14,14 +13,6 @@ namespace {
 constexpr int kYellow = 0x00FFFF;
 constexpr int kBlack = 0x000000;
 
-std::string ReadWhole(const std::filesystem::path& path, bool& exists) {
-  std::ifstream in(path, std::ios::binary);
-  exists = static_cast<bool>(in);
-  std::ostringstream s;
-  if (in)
-    s << in.rdbuf();
-  return s.str();
-}
 }  // namespace
 
 ConfigMgrForm::ConfigMgrForm(std::filesystem::path folder)
@@ -105,20 +96,15 @@ void ConfigMgrForm::load() {
 }
 
 void ConfigMgrForm::ReadSetInfo() {
-  bool exists = false;
-  const std::string text = ReadWhole(SetsFile(), exists);
-  if (!exists) {
+  std::error_code ec;
+  if (!std::filesystem::exists(SetsFile(), ec)) {
     inputSetNum = outputSetNum = levelSetNum = -1;
     return;
   }
   SetsChoice c{inputSetNum, outputSetNum, levelSetNum, inputSetStr, outputSetStr, levelSetStr};
-  ReadSetsFile(text, c);
-  inputSetNum = c.input;
-  outputSetNum = c.output;
-  levelSetNum = c.level;
-  inputSetStr = c.inputName;
-  outputSetStr = c.outputName;
-  levelSetStr = c.levelName;
+  // A file that cannot be read leaves every value as it was.
+  ReadSetsFile(ReadTextFile(SetsFile()).value_or(""), c);
+  keep(c);
   if (inputSetStr.empty() || outputSetStr.empty() || levelSetStr.empty() || inputSetNum == -1 ||
       outputSetNum == -1 || levelSetNum == -1) {
     inputSetNum = outputSetNum = levelSetNum = -1;
@@ -145,6 +131,15 @@ void ConfigMgrForm::ReadSetInfo() {
         side.name = srcList.List(0);
     }
   }
+}
+
+void ConfigMgrForm::keep(const SetsChoice& c) {
+  inputSetNum = c.input;
+  outputSetNum = c.output;
+  levelSetNum = c.level;
+  inputSetStr = c.inputName;
+  outputSetStr = c.outputName;
+  levelSetStr = c.levelName;
 }
 
 void ConfigMgrForm::backBtn_Click() {
@@ -179,12 +174,7 @@ void ConfigMgrForm::backBtn_Click() {
       return;
     }
     needToCallSetup = false;
-    inputSetNum = c.input;
-    outputSetNum = c.output;
-    levelSetNum = c.level;
-    inputSetStr = c.inputName;
-    outputSetStr = c.outputName;
-    levelSetStr = c.levelName;
+    keep(c);
     mainConfiguration = true;
   }
   Hide();

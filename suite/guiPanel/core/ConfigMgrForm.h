@@ -59,6 +59,7 @@ class ConfigMgrForm : public platform::ui::Form {
 
  private:
   void load();
+  void keep(const SetsChoice& c);
   std::filesystem::path folder_;
   clientkit::ControlHost host_{*this};
 

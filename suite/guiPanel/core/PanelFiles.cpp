@@ -1,6 +1,8 @@
 #include "suite/guiPanel/core/PanelFiles.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 namespace suite::panels {
 namespace {
@@ -141,6 +143,17 @@ std::optional<std::string> MemoryFileName(std::string_view text) {
   if (lines.empty())
     return std::nullopt;
   return std::string(lines[0]);
+}
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad())
+    return std::nullopt;
+  return text.str();
 }
 
 std::string MemoryFileNameOf(int memory) {

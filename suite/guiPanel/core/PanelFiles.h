@@ -5,6 +5,7 @@
 // cannot be read is reported in the result.
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ struct Memory {
 std::optional<Memory> ReadMemoryFile(std::string_view text, int levels, int inputs);
 // Only the name line of a memory file (what the memory list shows); nothing for an empty file.
 std::optional<std::string> MemoryFileName(std::string_view text);
+
+// The whole text of a file; nothing when it does not exist or cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 // The file name of memory n (1..4) in the working folder.
 std::string MemoryFileNameOf(int memory);

@@ -86,7 +86,7 @@ TEST_F(WidePanel, WithoutAChoiceTheLauncherStartsFromTheProgramFolderAndThePanel
   EXPECT_EQ(p.core.router(), nullptr);
   // The stand-in records its start in the working folder the panel gave it.
   const auto started = launcher_ / "KeyPanel.started";
-  ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(started) && !readFile(started).empty(); }));
+  ASSERT_TRUE(runUntilOutside([&] { return std::filesystem::exists(started) && !readFile(started).empty(); }));
   EXPECT_EQ(readFile(started), std::filesystem::current_path().string() + "\n");
 }
 

@@ -77,6 +77,11 @@ class PanelFixture : public SuiteFixture {
     return *core_;
   }
   bool runUntil(const std::function<bool()>& done) { return delivery_.runUntil(done, kHangGuard); }
+  // The same for a condition outside the loop (a file another process writes): tested again
+  // every 20 ms as well as after each delivery.
+  bool runUntilOutside(const std::function<bool()>& done) {
+    return delivery_.runUntil(done, kHangGuard, std::chrono::milliseconds(20));
+  }
   // The next switch request on the request group (the servers' own requests, such as status
   // polls, are passed over); an empty one after 20 s without any.
   Request nextRequest() {

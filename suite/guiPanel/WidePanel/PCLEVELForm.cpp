@@ -35,7 +35,7 @@ const char* ModeText(std::int16_t mode) {
 }  // namespace
 
 PCLEVELForm::PCLEVELForm(ConfigMgr& core, std::filesystem::path folder)
-    : Form("PCLEVELForm"), core_(core), folder_(std::move(folder)) {
+    : Form("PCLEVELForm"), launcherFolder(ProgramFolder()), core_(core), folder_(std::move(folder)) {
   SetCaption("Tarnwood Full-Function Control Panel");
   SetClientSize(12000, 7800);
   SetStartUpPosition(2);
@@ -301,7 +301,7 @@ void PCLEVELForm::ResetForm() {
 void PCLEVELForm::backBtn_Click() {
   core_.UnloadRouter();
   core_.form().Unload();
-  StartLauncher();
+  StartLauncher(launcherFolder);
   Unload();
   if (backdrop)
     backdrop->Unload();

@@ -56,6 +56,8 @@ class PCLEVELForm : public platform::ui::Form {
   void backBtn_Click();
   // What Back unloads last; none when the window has no backdrop.
   Backgnd* backdrop = nullptr;
+  // Where Back finds the launcher: the program's own folder.
+  std::filesystem::path launcherFolder;
   ConfigMgr& core() { return core_; }
 
   enum class SelectMode { None, Destination, Source };

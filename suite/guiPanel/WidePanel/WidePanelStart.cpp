@@ -9,6 +9,7 @@ WidePanelProgram::WidePanelProgram(std::filesystem::path folder, std::filesystem
     : backgnd(end), configMgrForm(folder), panel(core, folder), launcherFolder_(std::move(launcherFolder)) {
   core.endProgram = end;
   panel.backdrop = &backgnd;
+  panel.launcherFolder = launcherFolder_;
 }
 
 bool WidePanelProgram::Start() {

@@ -111,6 +111,18 @@ TEST_F(WidePanel, TheWindowComesUpBehindThePleaseWaitNoticeOnTheFirstDestination
   EXPECT_EQ(ui_.verify(), "");
 }
 
+TEST_F(WidePanel, BackClosesEveryWindowAndStartsTheLauncher) {
+  auto& w = up();
+  w.backBtn.click();
+  EXPECT_EQ(program_->core.router()->statusCookie, -1);
+  EXPECT_FALSE(program_->configMgrForm.Loaded());
+  EXPECT_FALSE(w.Loaded());
+  EXPECT_FALSE(program_->backgnd.Loaded());
+  const auto started = launcher_ / "KeyPanel.started";
+  ASSERT_TRUE(runUntilOutside([&] { return std::filesystem::exists(started) && !readFile(started).empty(); }));
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 // Destination carrying A, choice B on all levels: Take sends B; the choice is then A, and a
 // second Take sends A back.
 TEST_F(WidePanel, ATakeSwapsTheChoiceWithTheDestinationsSources) {

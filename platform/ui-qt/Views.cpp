@@ -179,6 +179,10 @@ class TextBoxWidget : public Base {
     }
     Base::keyPressEvent(e);
   }
+  void focusInEvent(QFocusEvent* e) override {
+    Base::focusInEvent(e);
+    model_.focus();
+  }
 
  private:
   TextBox& model_;

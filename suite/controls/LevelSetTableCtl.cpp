@@ -46,6 +46,17 @@ std::int16_t LevelSetTableCtl::LogicalLevel(std::int16_t entry) {
       [&](auto& r) { return static_cast<std::int16_t>(r.getLogLev()); });
 }
 
+bool LevelSetTableCtl::CanBreak(std::int16_t entry) {
+  return Ask<bool>(
+      table_, "Could not get the breakaway flag of the entry.",
+      [&](auto& c) {
+        auto q = c.canBreakRequest();
+        q.setIndex(entry);
+        return q.send();
+      },
+      [&](auto& r) { return FlagOf(r.getCanBreak()); });
+}
+
 clientkit::Dispatch LevelSetTableCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;
@@ -76,6 +87,12 @@ clientkit::Dispatch LevelSetTableCtl::dispatch() {
            {{"entry", VarType::Integer}},
            VarType::Integer,
            [this](Args a) { return Variant::integer(LogicalLevel(a[0].toInteger())); }},
+          {8,
+           "CanBreak",
+           MemberKind::Method,
+           {{"entry", VarType::Integer}},
+           VarType::Boolean,
+           [this](Args a) { return Variant::boolean(CanBreak(a[0].toInteger())); }},
       },
       {});
 }

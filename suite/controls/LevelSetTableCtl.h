@@ -24,6 +24,8 @@ class LevelSetTableCtl final : public clientkit::Dispatchable {
   std::int16_t NumLevels();                       // 2
   std::string LevelName(std::int16_t entry);      // 5
   std::int16_t LogicalLevel(std::int16_t entry);  // 6
+  // 8: the level may be switched on its own (breakaway): a panel may pick it alone.
+  bool CanBreak(std::int16_t entry);
 
   clientkit::Dispatch dispatch() override;
 

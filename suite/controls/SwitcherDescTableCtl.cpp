@@ -64,6 +64,21 @@ std::int16_t SwitcherDescTableCtl::NumOutputs(std::int16_t level) {
       [&](auto& r) { return static_cast<std::int16_t>(r.getNumOut()); });
 }
 
+std::string SwitcherDescTableCtl::AudioMode(std::int16_t level) {
+  auto modes = table_.other<schema::ISwitcherDescription2>("Could not get the audio mode of the level.");
+  std::uint8_t mode = 0;
+  ServerLink<schema::ISwitcherDescription>::call(
+      modes, "Could not get the audio mode of the level.",
+      [&](auto& c) {
+        auto q = c.getAudioModeRequest();
+        q.setLevel(level);
+        return q.send();
+      },
+      [&](auto& r) { mode = r.getAudioMode(); });
+  // The table keeps a blank (or nothing) for a level without a designation.
+  return mode > ' ' ? std::string(1, static_cast<char>(mode)) : std::string();
+}
+
 clientkit::Dispatch SwitcherDescTableCtl::dispatch() {
   using clientkit::MemberKind;
   using Args = std::span<const Variant>;
@@ -99,6 +114,12 @@ clientkit::Dispatch SwitcherDescTableCtl::dispatch() {
            {{"level", VarType::Integer}},
            VarType::Integer,
            [this](Args a) { return Variant::integer(NumOutputs(a[0].toInteger())); }},
+          {20,
+           "AudioMode",
+           MemberKind::Method,
+           {{"level", VarType::Integer}},
+           VarType::String,
+           [this](Args a) { return Variant::text(AudioMode(a[0].toInteger())); }},
       },
       {});
 }

@@ -23,6 +23,9 @@ class SwitcherDescTableCtl final : public clientkit::Dispatchable {
   std::string SwitcherName(std::int16_t level);  // 6
   std::int16_t NumInputs(std::int16_t level);    // 7
   std::int16_t NumOutputs(std::int16_t level);   // 8
+  // 20: the level's audio designation, one letter ("L" or "R" for a channel of a stereo pair
+  // that takes an audio mode); empty when the level has none.
+  std::string AudioMode(std::int16_t level);
 
   clientkit::Dispatch dispatch() override;
 

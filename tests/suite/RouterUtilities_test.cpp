@@ -16,7 +16,7 @@
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
 #include "suite/controls/MatrixStatusCtl.h"
-#include "tests/suite/BoardRequests.h"
+#include "tests/suite/ControlNetwork.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {

@@ -43,7 +43,6 @@
 #include "suite/controls/VantorSystemCtl.h"
 #include "suite/crvtabs32/test/TableSet.h"
 #include "tests/suite/ControlFixture.h"
-#include "tests/suite/BoardRequests.h"
 #include "tests/suite/ControlNetwork.h"
 
 namespace suite::testing {
@@ -83,7 +82,7 @@ TEST(SuiteControlTables, MembersAndEventsAsTheirCallersUseThem) {
        "13 method 1\nevent 1 6\nevent 2 4\nevent 3 5\nevent 4 6\nevent 5 8\nevent 6 5\nevent 7 4\n"},
       {of(FaultStatCtl{}), "1 method 0\n2 method 1\nevent 1 6\n"},
       {of(DeckStatCtl{}), "2 method 1\n3 method 2\nevent 1 4\n"},
-      {of(SwitcherDescTableCtl{}), "1 get 0\n5 method 1\n6 method 1\n7 method 1\n8 method 1\n"},
+      {of(SwitcherDescTableCtl{}), "1 get 0\n5 method 1\n6 method 1\n7 method 1\n8 method 1\n20 method 1\n"},
       {of(SwitcherInTableCtl{}), "1 get 0\n4 method 1\n5 method 2\n"},
       {of(SwitcherOutTableCtl{}), "1 get 0\n5 method 1\n6 method 2\n"},
       {of(KPDDevicesCtl{}),
@@ -92,7 +91,7 @@ TEST(SuiteControlTables, MembersAndEventsAsTheirCallersUseThem) {
       {of(SourceSetTableCtl{}), "1 put 1\n2 get 0\n3 get 0\n6 method 1\n7 method 1\n8 method 2\n11 method 2\n"},
       {of(DestSetTableCtl{}),
        "1 put 1\n2 get 0\n3 get 0\n6 method 1\n7 method 1\n8 method 2\n11 method 2\n12 method 2\n"},
-      {of(LevelSetTableCtl{}), "1 get 0\n1 put 1\n2 get 0\n5 method 1\n6 method 1\n"},
+      {of(LevelSetTableCtl{}), "1 get 0\n1 put 1\n2 get 0\n5 method 1\n6 method 1\n8 method 1\n"},
       {of(NetDescTableCtl{}), "1 get 0\n3 method 1\n5 method 1\n6 method 1\n"},
       {of(SetupCtl{}), "1 get 0\n2 get 0\n"},
       {of(ActiveSetInfoCtl{}),
@@ -168,6 +167,8 @@ TEST_F(SuiteControls, TheTablesAnswerFromTheActiveSet) {
       {"SwitcherDescTableCtl", "6", {I(2)}, "EDIT"},
       {"SwitcherDescTableCtl", "7", {I(2)}, "8"},
       {"SwitcherDescTableCtl", "8", {I(0)}, "16"},
+      {"SwitcherDescTableCtl", "20", {I(1)}, "A"},
+      {"SwitcherDescTableCtl", "20", {I(0)}, ""},
       {"SwitcherInTableCtl", "1", {}, "6"},
       {"SwitcherInTableCtl", "4", {I(0)}, "CAM1"},
       {"SwitcherInTableCtl", "4", {I(5)}, "TIE2"},
@@ -355,7 +356,6 @@ class SuiteControlsOnTheNetwork : public SuiteControls {
 
 using Words16 = std::vector<std::int16_t>;
 
-// A request the capture socket received, read as the boards read it.
 // The router control's requests on the request group, with the panel and password level of
 // the server's settings; a refused request sends nothing.
 TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {

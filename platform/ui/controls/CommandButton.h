@@ -4,7 +4,8 @@
 
 namespace platform::ui {
 
-// A push button. Default: Enter on the form presses it; Cancel: Escape does.
+// A push button. Default: Enter on the form presses it; Cancel: Escape does. ForeColor is
+// the caption's 24-bit system colour (blue the high byte); -1 keeps the form's own.
 class CommandButton : public Control {
  public:
   using Control::Control;

@@ -69,9 +69,10 @@ void ListBox::clickItem(int index, int shiftMask) {
     listIndex_ = index;
     changed();
     on.Click();
-    return;
+  } else {
+    SetListIndex(index);
   }
-  SetListIndex(index);
+  on.ItemClicked(index);
 }
 
 bool ListBox::pressKey(int keyCode, int shiftMask) {

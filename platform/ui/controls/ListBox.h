@@ -53,6 +53,9 @@ class ListBox : public Control {
     Event<> Click;
     Event<> DblClick;
     Event<int&, int> KeyDown;  // KeyCode, Shift
+    // The user clicked an item (after Click), also one already selected, which raises no
+    // Click of a single-select list.
+    Event<int> ItemClicked;
   } on;
 
  private:

@@ -45,9 +45,16 @@ class TextBox : public Control {
   // key that would not fit is dropped.
   virtual bool fits(const std::string&) const { return true; }
 
+  // The box takes the input focus (a click or Tab into it): GotFocus, when enabled and shown.
+  void focus() {
+    if (Enabled() && Visible())
+      on.GotFocus();
+  }
+
   struct Events {
     Event<> Change;
     Event<int&> KeyPress;  // KeyAscii; 0 drops the key
+    Event<> GotFocus;
   } on;
 
  private:

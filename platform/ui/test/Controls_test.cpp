@@ -104,6 +104,46 @@ TEST(ControlsTest, TextBoxLimitsAndLocks) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(ControlsTest, AClickOnTheSelectedItemRaisesItemClickedButNoClick) {
+  Form form("frmTest");
+  ListBox lst(form, "lstSets");
+  lst.AddItem("A");
+  lst.AddItem("B");
+  std::vector<std::string> seen;
+  lst.on.Click.connect([&] { seen.push_back("Click"); });
+  lst.on.ItemClicked.connect([&](int i) { seen.push_back("ItemClicked " + std::to_string(i)); });
+  lst.clickItem(1);
+  lst.clickItem(1);
+  lst.SetListIndex(0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Click", "ItemClicked 1", "ItemClicked 1", "Click"}));
+}
+
+TEST(ControlsTest, ATextBoxRaisesGotFocusOnlyWhenItCanTakeTheFocus) {
+  Form form("frmTest");
+  TextBox txt(form, "txtName");
+  int focused = 0;
+  txt.on.GotFocus.connect([&] { ++focused; });
+  txt.focus();
+  txt.SetEnabled(false);
+  txt.focus();
+  txt.SetEnabled(true);
+  txt.SetVisible(false);
+  txt.focus();
+  EXPECT_EQ(focused, 1);
+}
+
+TEST(ControlsTest, AButtonsCaptionColourIsAChangeTheRendererShows) {
+  Form form("frmTest");
+  CommandButton btn(form, "cmdGo");
+  int changes = 0;
+  btn.modelChanged.connect([&] { ++changes; });
+  EXPECT_EQ(btn.ForeColor(), -1);
+  btn.SetForeColor(0x0000FF);
+  btn.SetForeColor(0x0000FF);
+  EXPECT_EQ(btn.ForeColor(), 0x0000FF);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(ControlsTest, OptionButtonsOfAContainerExcludeEachOther) {
   Form form("frmTest");
   OptionButton a(form, "optA"), b(form, "optB");

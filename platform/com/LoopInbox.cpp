@@ -27,16 +27,17 @@ void LoopInbox::post(std::function<void()> work) {
 void LoopInbox::drain() {
   std::uint64_t count;
   [[maybe_unused]] auto n = ::read(fd_, &count, sizeof count);
-  // What is queued now, and no more: work posted meanwhile wakes the loop again, after the
-  // loop has looked at its other descriptors. Otherwise a steady stream of posts (datagrams
-  // from a socket's thread) would keep the loop from reading its connections (the answers
-  // to what that work sent) for as long as the stream lasts.
-  std::deque<std::function<void()>> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(queue_);
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty())
+        return;
+      work = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    work();
   }
-  for (auto& work : batch) work();
 }
 
 kj::Promise<void> LoopInbox::run() {

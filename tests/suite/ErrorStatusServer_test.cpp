@@ -102,12 +102,7 @@ TEST_F(ErrorStatusServer, EverySubscriptionOfALiveComponentReceivesEachReport) {
   b.Release();
   // The release travels on b's own connection, the report on the control network: send the
   // report only once the server has ended b's subscription (comtool ps counts them).
-  EXPECT_TRUE(eventually([&] {
-    auto ps = platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"},
-                                            {.outputFile = root_ / "ps.txt"});
-    ps.wait();
-    return readFile(root_ / "ps.txt").find("subscriptions 1") != std::string::npos;
-  }));
+  EXPECT_TRUE(eventually([&] { return serverFigures().find("subscriptions 1") != std::string::npos; }));
   send(error(5, "late"), 0x8003);
   ASSERT_TRUE(twice->waitFor(4));
   EXPECT_EQ(field(twice->at(3), 4), "[late]");

@@ -94,9 +94,11 @@ TEST_F(KeypadServer, StatusReachesItsSubscribersAndTheCache) {
   EXPECT_EQ(six->size(), 0u);
   EXPECT_EQ(all->size(), 3u);
 
-  // The last release empties both caches; a new object starts empty.
+  // The last release empties both caches; a new object starts empty. The releases travel on
+  // the objects' own connections: the new object is made once the server has ended them.
   k.Release();
   other.Release();
+  EXPECT_TRUE(eventually([&] { return serverFigures().find("components 0") != std::string::npos; }));
   auto fresh = CreateInstance<IKpdTObject>(kKpd);
   EXPECT_TRUE(eventually([&] { return getStatus(fresh, 5).second == "0:"; }));
 }

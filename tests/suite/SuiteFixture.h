@@ -165,6 +165,14 @@ class SuiteFixture : public ::testing::Test {
     store.setNumber(platform::registry::Hive::LocalMachine, ComSettings::kKey, name, value);
   }
   std::string serverLog(const char* appId) { return readFile(run::logPath(canonicalId(appId))); }
+  // What `comtool ps` says of the installation's running servers (their clients, components
+  // and subscriptions).
+  std::string serverFigures() {
+    auto ps = platform::sys::Process::start(binary("platform/com/tool/comtool"), {"ps"},
+                                            {.outputFile = root_ / "ps.txt"});
+    ps.wait();
+    return readFile(root_ / "ps.txt");
+  }
 
   // Sends one datagram to a group (a logical address with bit 15) or to 127.0.0.1.
   static void send(const std::vector<std::uint8_t>& bytes, std::uint16_t group = 0) {

@@ -473,20 +473,22 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
              cards.cellBackColor(row, 1) == suite::commanddeck::colour::Green;
     };
     // Both boards booted: LOADING... while they download, then running states, their
-    // transfers done, the configuration check OK.
+    // transfers done, the configuration and code checks OK (each board's information comes
+    // on its own).
     bool loading[2] = {false, false};
     EXPECT_TRUE(runUntil(
         [&] {
           for (int i = 0; i < 2; ++i) loading[i] = loading[i] || cards.TextMatrix(row[i], 1) == "LOADING...";
           for (int r : row)
-            if (!running(r) || info.TextMatrix(r, 2) != "OK" ||
+            if (!running(r) || info.TextMatrix(r, 2) != "OK" || info.TextMatrix(r, 3) != "OK" ||
                 !tftp.TextMatrix(r, 2).starts_with("Transfer succeeded"))
               return false;
           return true;
         },
         120))
         << cards.TextMatrix(row[0], 1) << " / " << cards.TextMatrix(row[1], 1) << " / " << info.TextMatrix(row[0], 2)
-        << " / " << info.TextMatrix(row[1], 2) << " / " << tftp.TextMatrix(row[0], 2) << " / "
+        << " / " << info.TextMatrix(row[1], 2) << " / " << info.TextMatrix(row[0], 3) << " / "
+        << info.TextMatrix(row[1], 3) << " / " << tftp.TextMatrix(row[0], 2) << " / "
         << tftp.TextMatrix(row[1], 2) << "\n"
         << Console(1);
     EXPECT_TRUE(loading[0] && loading[1]);

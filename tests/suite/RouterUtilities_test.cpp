@@ -47,6 +47,19 @@ class RouterUtilities : public ControlFixture {
   platform::ui::ScriptedUi scripted_;
   std::unique_ptr<platform::ui::ServicesScope> scope_ = std::make_unique<platform::ui::ServicesScope>(scripted_);
   std::unique_ptr<Endpoint> boards_;
+  // Sends a board's status report until `arrived` holds: a report that reaches the router
+  // status server before the window's control has subscribed is told to nobody, and the server
+  // tells a status only when it changes, so sending it again costs nothing once it has come.
+  bool reportUntil(const Bytes& report, const std::function<bool()>& arrived) {
+    return delivery_.runUntil(
+        [&] {
+          if (arrived())
+            return true;
+          send(report, 0x8050);
+          return false;
+        },
+        kHangGuard, std::chrono::milliseconds(100));
+  }
   // The next take or security request to the boards. The reports the test sent itself (the
   // socket hears every group that a socket of the namespace joined) and the status
   // server's own queries are passed over.
@@ -69,8 +82,7 @@ TEST_F(RouterUtilities, RouterVaultSavesAndRestoresTheRoutersStatus) {
   ASSERT_EQ(form.NumOutputs(), 5);
   EXPECT_EQ(form.SwitcherGrid.Cols(), 4);
   // The board reports input 2 locked by panel 5 on output 3, level 0.
-  send(StatusReport({0, 0x0003, 0, 3, 2, 5}), 0x8050);
-  ASSERT_TRUE(runUntil([&] { return form.Stored(3, 0).input == 2; }));
+  ASSERT_TRUE(reportUntil(StatusReport({0, 0x0003, 0, 3, 2, 5}), [&] { return form.Stored(3, 0).input == 2; }));
   for (int i = 0; i < 20 && form.Mode() != 0; ++i) scripted_.loop().advance(500);
   EXPECT_EQ(form.SwitcherGrid.TextMatrix(4, 1).substr(form.SwitcherGrid.TextMatrix(4, 1).size() - 2), " L");
   const auto path = (root_ / "router.rsv").string();
@@ -105,8 +117,8 @@ TEST_F(RouterUtilities, LockBreakerListsALockAndReleasesIt) {
   form.Show();
   ASSERT_FALSE(form.LoadingError);
   EXPECT_EQ(form.MSFlexGrid1.Cols(), 5);
-  send(StatusReport({0, 0x0005, 2, 1, 4, 3}), 0x8050);  // output 1 protected on level 2 by panel 3
-  ASSERT_TRUE(runUntil([&] { return form.MSFlexGrid1.Rows() == 2; }));
+  // Output 1 protected on level 2 by panel 3.
+  ASSERT_TRUE(reportUntil(StatusReport({0, 0x0005, 2, 1, 4, 3}), [&] { return form.MSFlexGrid1.Rows() == 2; }));
   EXPECT_EQ(form.MSFlexGrid1.TextMatrix(1, 4), "Protect");
   form.MSFlexGrid1.Select(1, 4, 1, 4);
   form.LockBreaker.click();

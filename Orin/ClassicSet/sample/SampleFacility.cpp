@@ -130,7 +130,12 @@ void devices(LegacyConfiguration& c)
                           {{"Device Name", "UMD2"}, {"Device Type", "UMD7C"}, {"Board", "KELVOR1"}, {"Port", 3},
                            {"Address", "2"}},
                           {{"Device Name", "UMD3"}, {"Device Type", "TSL-UMD"}, {"Board", "KELVOR1"}, {"Port", 3},
-                           {"Address", "3"}}});
+                           {"Address", "3"}},
+                          // The soft panels' LAN panel: a Cp7100 form of 20 categories, whose sets
+                          // the PC panels can open.
+                          {{"Device Name", "SOFT1"}, {"Device Type", "CP-ESLAN"}, {"Logical mode", true},
+                           {"Board", "CTRLA"}, {"Address", "1"}, {"Input set", "SOFTIN"}, {"Output set", "SOFTOUT"},
+                           {"Level set", "SOFTLVL"}}});
     add(c, T::KXVgaOption, {{{"Name", "Configuration Swapping"}, {"Option Enabled/Disabled", true}},
                             {{"Name", "PMEM Clear"}, {"Option Enabled/Disabled", false}},
                             {{"Name", "Local Reboot"}, {"Option Enabled/Disabled", true}},
@@ -167,7 +172,7 @@ void switcherLists(LegacyConfiguration& c)
         std::initializer_list<const char*> outputs;
     };
     const Router routers[] = {
-        {"STUDIO", {"VIDEO", "AUDIOL", "AUDIOR"}, {"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK"}, {"MON1", "MON2", "TX1", "REC1"}},
+        {"STUDIO", {"VIDEO", "AUDIOL", "AUDIOR"}, {"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK", "CAM4"}, {"MON1", "MON2", "TX1", "REC1"}},
         {"MCR", {"VIDEO", "AUDIO"}, {"STUDIO1", "STUDIO2", "NETFEED", "BLACK"}, {"AIR", "PREVIEW"}},
     };
     for (const auto& router : routers) {
@@ -232,10 +237,38 @@ void panelSets(LegacyConfiguration& c)
     Table& outputs6350 = set(c, F::OutputSets, "PNL6350", "cp6350");
     add(outputs6350, {{{"Output", "MON1"}, {"Group", "MONS"}, {"Alias", "Mon 1"}}});
 
+    // The soft panel's sets: 8-character names in categories of at most 20.
+    const auto longCategories = [&](const char* name, const char* inOut, std::initializer_list<const char*> names) {
+        Table& t = set(c, F::CategorySets, name, "cp7100");
+        t.setTrait("InOut", inOut);
+        categories(t, names);
+    };
+    longCategories("SOFTSRC", "I", {"CAMERAS", "MACHINES", "TEST"});
+    longCategories("SOFTDST", "O", {"MONITORS", "TRANSMIT"});
+    Table& softInputs = set(c, F::InputSets, "SOFTIN", "cp7100");
+    softInputs.setTrait("Category set", "SOFTSRC");
+    add(softInputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "CAMERA 1"}, {"Input", "CAM1"}},
+                     {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "CAMERA 2"}, {"Input", "CAM2"}},
+                     {{"Category", 1}, {"Entry", 3}, {"Mnemonic", "CAMERA 3"}, {"Input", "CAM3"}},
+                     {{"Category", 1}, {"Entry", 4}, {"Mnemonic", "CAMERA 4"}, {"Input", "CAM4"}},
+                     {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "VTR 1"}, {"Input", "VTR1"}},
+                     {{"Category", 3}, {"Entry", 1}, {"Mnemonic", "BARS"}, {"Input", "BARS"}},
+                     {{"Category", 3}, {"Entry", 2}, {"Mnemonic", "BLACK"}, {"Input", "BLACK"}}});
+    Table& softOutputs = set(c, F::OutputSets, "SOFTOUT", "cp7100");
+    softOutputs.setTrait("Category set", "SOFTDST");
+    add(softOutputs, {{{"Category", 1}, {"Entry", 1}, {"Mnemonic", "MON 1"}, {"Output", "MON1"}, {"Level set", "SOFTLVL"}, {"Button", 1}},
+                      {{"Category", 1}, {"Entry", 2}, {"Mnemonic", "MON 2"}, {"Output", "MON2"}, {"Level set", "SOFTLVL"}, {"Button", 2}},
+                      {{"Category", 2}, {"Entry", 1}, {"Mnemonic", "TX 1"}, {"Output", "TX1"}, {"Level set", "SOFTLVL"}, {"Button", 3}},
+                      {{"Category", 2}, {"Entry", 2}, {"Mnemonic", "REC 1"}, {"Output", "REC1"}, {"Level set", "SOFTLVL"}, {"Button", 4}}});
+
     Table& levels = set(c, F::LevelSets, "ALL", "cp6100");
     add(levels, {{{"Mnemonic", "VID"}, {"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Break", true}, {"Switch", true}},
                  {{"Mnemonic", "AUD L"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"Switch", true}},
                  {{"Mnemonic", "AUD R"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"Switch", true}}});
+    Table& softLevels = set(c, F::LevelSets, "SOFTLVL", "cp7100");
+    add(softLevels, {{{"Mnemonic", "VIDEO"}, {"Switcher", "STUDIO"}, {"Name", "VIDEO"}, {"Break", true}, {"Switch", true}},
+                     {{"Mnemonic", "AUDIO L"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOL"}, {"Switch", true}},
+                     {{"Mnemonic", "AUDIO R"}, {"Switcher", "STUDIO"}, {"Name", "AUDIOR"}, {"Switch", true}}});
     // "Levels": one Y or N per switcher level, in the order of the switcher description.
     Table& overrides = set(c, F::OverrideSets, "OVR1", "cp6100");
     add(overrides, {{{"Mnemonic", "VO"}, {"Input", "BLACK"}, {"Edit", true}, {"Levels", "YYYNN"}}});

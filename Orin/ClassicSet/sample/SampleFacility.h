@@ -14,10 +14,11 @@ void fillSampleFacility(LegacyConfiguration& config);
 // beside the password table): its machine's type "Sony Mch" shows status.
 constexpr const char* kSampleMachineTypes = "Sony Mch  1            1\r\nDefault   0            0\r\n";
 // The installation's control-panel models of the sample ("cp_info" of the common folder): the
-// CP-7100 a Cp7100 panel (0xEEE8), the other models with numbers of panels whose sets the
+// CP-7100 a wide Cp7100 panel (0xEEE8, 98 categories), the CP-ESLAN a Cp7100 panel of 20
+// categories (0xEEEA) whose sets the soft panels open, the other models with numbers of panels whose sets the
 // control processor does not read.
 constexpr const char* kSampleControlPanels =
-    "6\r\nCP-7100 8 8 98 EEE8 8 SOURCES DESTS\r\nCP6350/8 4 4 20 6358 4 none none\r\n"
+    "7\r\nCP-7100 8 8 98 EEE8 8 SOURCES DESTS\r\nCP-ESLAN 8 8 20 EEEA 8 SOURCES DESTS\r\nCP6350/8 4 4 20 6358 4 none none\r\n"
     "TALLY_EX 4 4 0 0E01 4 none none\r\nMI6140/T 4 4 0 6140 4 none none\r\nUMD7C 8 8 0 07C0 8 none none\r\n"
     "TSL-UMD 8 8 0 0751 8 none none\r\n";
 

@@ -240,7 +240,7 @@ TEST(SetCompiler, EachRefusalIsOneErrorNamingListRowAndFieldAndWritesNothing) {
          std::string models = ReadFile(i.Root() / "Config/Common/cp_info");
          const auto at = models.find("CP6350/8");
          models.erase(at, models.find('\n', at) + 1 - at);
-         models[0] = '5';
+         models[0] = static_cast<char>(models[0] - 1);
          WriteFile(i.Root() / "Config/Common/cp_info", models);
        },
        "cp_spec0 row 1 PANEL2: panel type \"CP6350/8\": not in the installation's cp_info"},
@@ -297,7 +297,8 @@ TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
               ElementsAre("table import", "table testlist", "table networkd", "table sw_descr", "table sw_input",
                           "table sw_outpu", "table pathdata", "table exclusin", "table password", "table timestd",
                           "table videoref", "table tal_rely", "table tal_depn", "table sbprtnew", "table dev_spec",
-                          "table cp_spec0", "table STUDIO", "table STUDOUT", "table ALL", "table OVR1", "table SEQ1"));
+                          "table cp_spec0", "table STUDIO", "table STUDOUT", "table ALL", "table OVR1", "table SEQ1",
+                          "table SOFTIN", "table SOFTOUT", "table SOFTLVL"));
   // After each list's start its rows count from 1; the total runs on over the lists.
   int32_t total = 0, row = 0;
   for (const std::string& line : log.lines) {

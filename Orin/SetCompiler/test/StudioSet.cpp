@@ -106,7 +106,6 @@ void EditStudio(Document& doc) {
   }
   video->SetValue(SWITDESC_PROP_DRIVER, Value(int32_t{SWITDESC_DRIVER_BINARY}));
   video->Update(EVENTSOURCE_TABLEVIEW);
-  AddNamed(doc, TABLE_SWITCHERINPUT, "CAM4", video, "007");
   AddNamed(doc, TABLE_SWITCHEROUTPUT, "MON3", video, "004");
   // The sample's output set shares its name with its input set, and both would be the list
   // STUDIO: PANEL1 gets a copy named STUDOUT.

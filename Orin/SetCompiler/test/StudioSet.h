@@ -39,9 +39,9 @@ bool ExportSet(const std::shared_ptr<model::Document>& document, const std::file
 void Shut(model::Document& document);
 
 // The sample's edits for a board, made as a table view commits them: STUDIO VIDEO and AUDIOL
-// get 64 outputs, STUDIO VIDEO the board's own crosspoint bus as driver, a logical input CAM4
-// (VIDEO 007) and an output MON3 (VIDEO 004) are added, and the other faults the compiler
-// finds in the sample are mended.
+// get 64 outputs, STUDIO VIDEO the board's own crosspoint bus as driver, an output MON3
+// (VIDEO 004) is added (the sample's CAM4 is input 007 of every level), and the other faults
+// the compiler finds in the sample are mended.
 void EditStudio(model::Document& document);
 
 // Every event of a run as one line: "table T", "stats L T", "message M", "error E", "stopped".

@@ -15,6 +15,7 @@
 #include "Orin/TableModel/enums/EnumerationMap.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/fixtures/FixtureRows.h"
+#include "Orin/TableModel/global/DeviceTypes.h"
 #include "Orin/TableModel/tables/mastercontrol/ControlPanelDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/DigitalAudioSetupTable.h"
 #include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
@@ -23,7 +24,6 @@
 #include "Orin/TableModel/tables/mastercontrol/VantorControlDefaultTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorSystemTable.h"
 #include "Orin/TableModel/tables/mastercontrol/VantorUMDTable.h"
-#include "Orin/TableModel/global/DeviceTypes.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/Translator/TranslationManager.h"
@@ -41,7 +41,9 @@ std::vector<std::string> ListTexts(BaseView& view, int col) {
   return v;
 }
 
-bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool Blank(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
 
 // The list without its blank entry.
 std::vector<std::string> Named(std::vector<std::string> v) {
@@ -49,7 +51,9 @@ std::vector<std::string> Named(std::vector<std::string> v) {
   return v;
 }
 
-bool Holds(const std::vector<std::string>& v, const std::string& s) { return std::ranges::count(v, s) == 1; }
+bool Holds(const std::vector<std::string>& v, const std::string& s) {
+  return std::ranges::count(v, s) == 1;
+}
 
 // A map's item texts in map order.
 std::vector<std::string> ItemsOf(Document& doc, int32_t map) {
@@ -71,8 +75,9 @@ class MasterControlSystemViewsTest : public ViewsTest {
 
   RowPtr addBoard(const char* name, int32_t type, const char* address) {
     doc_->BeginChanges();
-    auto row = orin::model::fixtures::AddRow(doc_->Table(TABLE_NETWORKDESCRIPTION),
-                                {{NETDESC_PROP_NAME, name}, {NETDESC_PROP_TYPE, type}, {NETDESC_PROP_ADDRESS, address}});
+    auto row = orin::model::fixtures::AddRow(
+        doc_->Table(TABLE_NETWORKDESCRIPTION),
+        {{NETDESC_PROP_NAME, name}, {NETDESC_PROP_TYPE, type}, {NETDESC_PROP_ADDRESS, address}});
     doc_->EndChanges();
     return row;
   }
@@ -113,8 +118,7 @@ TEST_F(MasterControlSystemViewsTest, TheChannelViewEditsTheOwnedRowsOnly) {
   edit(*view, 1, 6, "12345");
   EXPECT_EQ(shown(*view, 1, 6), "1234") << "a fifth character cannot be typed";
   command(*view, UserCommand::APPLY);
-  EXPECT_EQ(ToText(doc_->Table(TABLE_MASTERCONTROLDESC)->Rows()[0]->GetValue(MASTERCONTROLDESC_PROP_ADDRESS)),
-            "1234");
+  EXPECT_EQ(ToText(doc_->Table(TABLE_MASTERCONTROLDESC)->Rows()[0]->GetValue(MASTERCONTROLDESC_PROP_ADDRESS)), "1234");
   EXPECT_EQ(ui_.verify(), "");
   EXPECT_NE(help(*view, MASTERCONTROLDESC_PROP_VIDEOPROCESSOR).find("This field cannot be edited"), std::string::npos);
   for (int32_t id : {-1, 20}) {
@@ -177,9 +181,14 @@ TEST_F(MasterControlSystemViewsTest, DeletingChannelCellsPutsBackTheirDefaults) 
   clear(*view, 1, 2, 16);
   EXPECT_EQ(shown(*view, 1, 2), video);
   auto& doc = *doc_;
-  const std::vector<std::string> expected = {
-      "00:00", "00:10", "01:00", "02:00", "00:00", ItemText(doc, ENUM_SHADOW_BORDER_STYLE, 1),
-      ItemText(doc, ENUM_SHADOW_BORDER_STYLE, 2), ItemText(doc, ENUM_SHADOW_BORDER_STYLE, 3)};
+  const std::vector<std::string> expected = {"00:00",
+                                             "00:10",
+                                             "01:00",
+                                             "02:00",
+                                             "00:00",
+                                             ItemText(doc, ENUM_SHADOW_BORDER_STYLE, 1),
+                                             ItemText(doc, ENUM_SHADOW_BORDER_STYLE, 2),
+                                             ItemText(doc, ENUM_SHADOW_BORDER_STYLE, 3)};
   for (int col = 9; col <= 16; ++col) EXPECT_EQ(shown(*view, 1, col), expected[col - 9]) << col;
   command(*view, UserCommand::APPLY);
   EXPECT_EQ(CLong(channel->GetValue(MASTERCONTROLDESC_PROP_TRANSITIONFAST)), 10);
@@ -357,8 +366,7 @@ TEST_F(MasterControlSystemViewsTest, ControlDefaultsFollowTheChannels) {
   doc_->Table(TABLE_NETWORKDESCRIPTION)->DeleteRow(hd3, EVENTSOURCE_APPLICATION);
   doc_->EndChanges();
   EXPECT_EQ(column(*view, 1), (std::vector<std::string>{"CHAN01", "CHAN02"}));
-  EXPECT_EQ(help(*view, 3).substr(help(*view, 3).size() - std::string(views::kDeleteNote).size()),
-            views::kDeleteNote);
+  EXPECT_EQ(help(*view, 3).substr(help(*view, 3).size() - std::string(views::kDeleteNote).size()), views::kDeleteNote);
   EXPECT_EQ(help(*view, 2), "Select a video standard.");
   EXPECT_EQ(help(*view, 0), "");
   EXPECT_EQ(help(*view, 9), "");
@@ -374,7 +382,7 @@ TEST_F(MasterControlSystemViewsTest, TheAudioSetupHasARowPerDigitalAudioBoard) {
   const auto da = addBoard("DA1", NETDESC_TYPE_DA, "00A0B1C2D30B");
   ASSERT_EQ(view->LastRow(), 1);
   const std::vector<std::string> defaults = {
-      "DA1",        "48 kHz AES auto", "Auto 24-bit", "", "Auto sense", "20sig/20sent (20 significant bits, 20 bits sent)",
+      "DA1",    "48 kHz AES auto", "Auto 24-bit", "", "Auto sense", "20sig/20sent (20 significant bits, 20 bits sent)",
       "-20 dB", "-20 dB"};
   auto row = [&] {
     std::vector<std::string> v;
@@ -461,7 +469,8 @@ TEST_F(MasterControlSystemViewsTest, TheTransitionOrderReportsItsEntriesAndFollo
   view->UserEdit->UndoAllChanges();
   std::vector<std::string> tips;
   for (int r = 1; r <= view->LastRow(); ++r) tips.push_back(view->ErrorTip(r, 1) + "|" + view->ErrorTip(r, 2));
-  const std::string used = "This Transition is already being used.", zero = "The Entry field must be a number between 1 - 99.";
+  const std::string used = "This Transition is already being used.",
+                    zero = "The Entry field must be a number between 1 - 99.";
   EXPECT_EQ(std::ranges::count_if(tips, [&](const std::string& t) { return t.starts_with(used + "|"); }), 2)
       << ::testing::PrintToString(tips);
   EXPECT_EQ(std::ranges::count_if(tips, [&](const std::string& t) { return t.ends_with("|" + zero); }), 1)
@@ -470,7 +479,8 @@ TEST_F(MasterControlSystemViewsTest, TheTransitionOrderReportsItsEntriesAndFollo
   const auto set = order->Rows()[0]->GetValue(VANTORTRANSTYPEORDER_PROP_VANTORTRANSTYPESET).Table();
   ASSERT_TRUE(set);
   int32_t using_ = 0;
-  for (const auto& row : order->Rows()) using_ += row->GetValue(VANTORTRANSTYPEORDER_PROP_VANTORTRANSTYPESET).Table() == set;
+  for (const auto& row : order->Rows())
+    using_ += row->GetValue(VANTORTRANSTYPEORDER_PROP_VANTORTRANSTYPESET).Table() == set;
   doc_->BeginChanges();
   doc_->DeleteTable(TABLE_VANTORTRANSTYPESET, Value(std::dynamic_pointer_cast<IMultiTable>(set)->Name()),
                     EVENTSOURCE_APPLICATION);
@@ -521,8 +531,10 @@ TEST_F(MasterControlSystemViewsTest, AnUnderMonitorDisplayFollowsAChannelOrACons
   doc_->EndChanges();
   view = open(TABLE_VANTORUMD);
   ASSERT_TRUE(view);
-  EXPECT_EQ(Named(ListTexts(*view, 2)), (std::vector<std::string>{"UMDA"}));
-  EXPECT_EQ(Named(ListTexts(*view, 4)), (std::vector<std::string>{"UMDA"}));
+  const auto displays = Named(ListTexts(*view, 2));
+  EXPECT_EQ(displays, (std::vector<std::string>{"F1AIR", "F1PGM", "F1PST", "UMDA"})) << "sorted, UMDB has a set";
+  EXPECT_EQ(Named(ListTexts(*view, 4)), displays);
+  EXPECT_EQ(shown(*view, 1, 2), "F1PST");
 
   view->UserEdit->InsertRows(1, 1, true);
   EXPECT_EQ(ui_.verify(), "") << "no warning";

@@ -48,21 +48,14 @@ FieldSpec RowsOf(int32_t tableType, int32_t criteria) {
   return FieldSpec::RowList(TableRef::Type(tableType), criteria, true);
 }
 
-FieldSpec Map(int32_t map) { return FieldSpec::Enumeration(map, false); }
+FieldSpec Map(int32_t map) {
+  return FieldSpec::Enumeration(map, false);
+}
 
 // An enumeration column whose default is its own key rather than the map's.
 FieldSpec MapWithDefault(int32_t map, int32_t key) {
   FieldSpec f = Map(map);
   f.defaultValue = Value(key);
-  return f;
-}
-
-FieldSpec TableList(int32_t tableType, int32_t criteria) {
-  FieldSpec f;
-  f.kind = FieldSpec::Kind::TableList;
-  f.table = TableRef::Type(tableType);
-  f.criteria = criteria;
-  f.sorted = true;
   return f;
 }
 
@@ -74,11 +67,13 @@ FieldSpec TransitionTimes(int16_t frames) {
   return f;
 }
 
-std::string WithDeleteNote(const std::string& sentence) { return sentence + kDeleteNote; }
+std::string WithDeleteNote(const std::string& sentence) {
+  return sentence + kDeleteNote;
+}
 
 ViewDescription MakeMasterControl() {
-  ViewDescription d = SingleTableView("MasterControlView", TABLE_MASTERCONTROLDESC, "Master Control Description",
-                                      Rows::Owned);
+  ViewDescription d =
+      SingleTableView("MasterControlView", TABLE_MASTERCONTROLDESC, "Master Control Description", Rows::Owned);
   const auto audio = RowsOf(TABLE_NETWORKDESCRIPTION, NETDESC_CRIT_ISAUDIOPROCESSOR);
   const auto key = [](int32_t style) { return MapWithDefault(ENUM_SHADOW_BORDER_STYLE, style); };
   d.columns = {
@@ -169,7 +164,7 @@ ViewDescription MakeSystemDelegation() {
        RowsOf(TABLE_NETWORKDESCRIPTION, NETDESC_CRIT_ISVIDEOPROCESSOR), 16, false, true},
       {"Address", SYSTEMDELEGATION_PROP_ADDRESS, FieldSpec::String(8), 15, false, true},
       {"Sequence Set", SYSTEMDELEGATION_PROP_SEQUENCESET,
-       TableList(TABLE_SEQUENCESET, CPSEQSET_CRIT_IS_8_CHAR), 15, false, true},
+       FieldSpec::TableList(TABLE_SEQUENCESET, CPSEQSET_CRIT_IS_8_CHAR, true), 15, false, true},
   };
   d.help = {
       {SYSTEMDELEGATION_PROP_VANTORPANEL, "The console whose delegation panel is being configured."},
@@ -192,8 +187,7 @@ ViewDescription MakeSystemDelegation() {
   buttons.criteria = CRIT_NONE;
   for (int32_t n = 1; n <= 15; ++n) {
     const int32_t property = SYSTEMDELEGATION_PROP_CHANNELFIELD + n - 1;
-    d.columns.push_back({"Channel " + std::to_string(n), property,
-                         buttons, 15, false, true});
+    d.columns.push_back({"Channel " + std::to_string(n), property, buttons, 15, false, true});
     d.help[property] = "The channel or control function assigned to button " + std::to_string(n) + " on the console.";
   }
   d.rowWarnings = RowWarnings::RowNumbers;
@@ -219,8 +213,7 @@ ViewDescription MakeControlPanelDefault() {
   for (int32_t n = 1; n <= 8; ++n) {
     const int32_t property = CONTROLPANELDEFAULT_PROP_MACHINECONTROL + n - 1;
     d.columns.push_back({"M/C " + std::to_string(n), property,
-                         MapWithDefault(ENUM_CPDEFAULT_MCFUNCTIONS, defaults[n - 1]), 12,
-                         false, false});
+                         MapWithDefault(ENUM_CPDEFAULT_MCFUNCTIONS, defaults[n - 1]), 12, false, false});
     d.help[property] = "The machine control function assigned to button " + std::to_string(n) +
                        ".  Different consoles that are able to control the same channel cannot assign different "
                        "machine control functions to the same button.";
@@ -230,8 +223,8 @@ ViewDescription MakeControlPanelDefault() {
 }
 
 ViewDescription MakeControlDefaults() {
-  ViewDescription d = SingleTableView("VantorControlDefaultsView", TABLE_VANTORCONTROLDEFAULTS,
-                                      "Vantor Control Defaults", Rows::Owned);
+  ViewDescription d =
+      SingleTableView("VantorControlDefaultsView", TABLE_VANTORCONTROLDEFAULTS, "Vantor Control Defaults", Rows::Owned);
   d.columns = {
       {"Channel", VANTORCONTROLDEFAULT_PROP_MCS, RowsOf(TABLE_MASTERCONTROLDESC, CRIT_NONE), 16, true, true},
       {"Video Standard", VANTORCONTROLDEFAULT_PROP_VIDEOSTANDARD, Map(ENUM_VANTORCONTROLDEFAULT_VS), 40, false, false},
@@ -241,8 +234,7 @@ ViewDescription MakeControlDefaults() {
       {"Over Ratio", VANTORCONTROLDEFAULT_PROP_OVERRATIO, Map(ENUM_VANTORCONTROLDEFAULT_OVERRATIO), 12, false, true},
       {"Audio Balance", VANTORCONTROLDEFAULT_PROP_AUDIOBALANCE, Map(ENUM_VANTORCONTROLDEFAULT_AUDIOBALANCE), 12, false,
        true},
-      {"Audio Level", VANTORCONTROLDEFAULT_PROP_AUDIOLEVEL, Map(ENUM_VANTORCONTROLDEFAULT_AUDIOLEVEL), 12, false,
-       true},
+      {"Audio Level", VANTORCONTROLDEFAULT_PROP_AUDIOLEVEL, Map(ENUM_VANTORCONTROLDEFAULT_AUDIOLEVEL), 12, false, true},
       {"Audio Meter Gain", VANTORCONTROLDEFAULT_PROP_METERGAIN, Map(ENUM_VANTORCONTROLDEFAULT_METERGAIN), 12, false,
        true},
   };
@@ -311,7 +303,7 @@ ViewDescription MakeDigitalAudioSetup() {
 
 ViewDescription MakeVantorSystem() {
   ViewDescription d = SingleTableView("VantorSystemView", TABLE_VANTORSYSTEM, "Vantor System Table", Rows::Owned);
-  const auto sets = [](int32_t tableType) { return TableList(tableType, CRIT_NONE); };
+  const auto sets = [](int32_t tableType) { return FieldSpec::TableList(tableType, CRIT_NONE, true); };
   d.columns = {
       {"Channel", VANTORSYSTEM_PROP_MASTERCONTROLROW, RowsOf(TABLE_MASTERCONTROLDESC, CRIT_NONE), 16, true, true},
       {"Machine Control Set", VANTORSYSTEM_PROP_VANMACHINE, sets(TABLE_VANMACHCONTROLSET), 15, false, true},
@@ -339,7 +331,7 @@ ViewDescription MakeTransitionTypeOrder() {
                                       Rows::InsertAndDelete);
   d.columns = {
       {"Transition", VANTORTRANSTYPEORDER_PROP_VANTORTRANSTYPESET,
-       TableList(TABLE_VANTORTRANSTYPESET, CRIT_NONE), 16, false, true},
+       FieldSpec::TableList(TABLE_VANTORTRANSTYPESET, CRIT_NONE, true), 16, false, true},
       {"Entry", VANTORTRANSTYPEORDER_PROP_ENTRY, FieldSpec::Numeric(2), 10, false, true},
   };
   d.help = {

@@ -350,6 +350,23 @@ TEST_F(OrinTest, AnInputSetMadeInTheVantorSetsDialogIsSavedWithItsLevelInputs) {
   EXPECT_NE(set.tables(orin::classic::LegacyTables::VantorLevelSets)->table("LS1"), nullptr);
 }
 
+TEST_F(OrinTest, AChannelRenamedWithItsSlowTransitionClearedAndGivenAnInputSetIsSaved) {
+  std::string output;
+  ASSERT_EQ(runExample("mc-system.txt", "mc-system.png", output), 0) << output;
+  // The saved master-control tables read back as set files: the renamed channel with the
+  // slow transition's default and, in the system table, the input set made in the dialog.
+  orin::classic::LegacyConfiguration set;
+  ASSERT_TRUE(set.load(config() / "STUDIO").ok);
+  std::vector<std::string> channels;
+  for (const auto& r : set.table(orin::classic::LegacyTable::MasterControlDescription)->records())
+    channels.push_back(r.field("MCS Name").asText() + "/" + r.field("Slow").asText());
+  EXPECT_EQ(channels, (std::vector<std::string>{"NEWS1/02:00"}));
+  std::vector<std::string> systems;
+  for (const auto& r : set.table(orin::classic::LegacyTable::VantorSystem)->records())
+    systems.push_back(r.field("MCS Name").asText() + "/" + r.field("Vantor input set").asText());
+  EXPECT_EQ(systems, (std::vector<std::string>{"NEWS1/IN1"}));
+}
+
 TEST_F(OrinTest, AShotOfTheMainWindowWithTableViewsOpenLeavesTheEditorToQuitCleanly) {
   // The validation demonstration opens the sample's table views; a shot of the main window
   // is taken before its quit.

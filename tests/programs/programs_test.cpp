@@ -275,9 +275,10 @@ TEST_F(Programs, OrinViewsListAndDescribe) {
   expectCases("orin-views",
               {
                   {{"list"}, 0, " 2 NetworkDescription: NetworkDescriptionView, described\n", ""},
-                  {{"list"}, 0, "28 MasterControlDesc: MasterControlView\n", ""},
-                  // The count of described views grows with each view issue.
-                  {{"list"}, 0, "58 table types, ", ""},
+                  {{"list"}, 0, "28 MasterControlDesc: MasterControlView, described\n", ""},
+                  // Every table type but the switcher and logical input and output tables has a view.
+                  {{"list"}, 0, "58 table types, 55 views described", ""},
+                  {{"list"}, 0, " 6 LogicalInput: no view\n", ""},
                   {{"list"}, 0, " 9 KPDDevices: KPDDevicesView, described\n", ""},
                   {{"describe", "SwitcherDescription"},
                    0,
@@ -286,10 +287,7 @@ TEST_F(Programs, OrinViewsListAndDescribe) {
                    ""},
                   {{"describe", "3"}, 0, "options: canInsertRows 0 canDeleteRows 0 initialRows 0\n", ""},
                   {{"describe", "2"}, 0, "hooks: beforeEdit afterEdit\n", ""},
-                  {{"describe", "MasterControlDesc"},
-                   1,
-                   "",
-                   "MasterControlDesc has no described view (MasterControlView is not described"},
+                  {{"describe", "LogicalInput"}, 1, "", "LogicalInput has no described view"},
                   {{"describe", "Nope"}, 2, "", "unknown table type Nope"},
                   {{"describe"}, 2, "", "describe wants one table type"},
                   {{"list", "more"}, 2, "", "list takes nothing"},

@@ -6,6 +6,7 @@
 #include "Orin/Application/views/DescribedView.h"
 #include "Orin/Application/views/devices/DeviceViews.h"
 #include "Orin/Application/views/mastercontrol/MasterControlSetViews.h"
+#include "Orin/Application/views/mastercontrol/MasterControlSystemViews.h"
 #include "Orin/Application/views/panels/PanelViews.h"
 #include "Orin/Application/views/router/RouterViews.h"
 
@@ -35,6 +36,11 @@ const std::vector<const ViewDescription*>& ViewCatalog::Descriptions() {
     // The master-control sets, each at its table type's place.
     for (const auto* p : {&VantorLevelSetView(), &VantorInputSetView(), &VantorOutputSetView(), &QuickPickSetView(),
                           &TransitionTypeSetView(), &FillKeySetView(), &VanMachControlSetView()})
+      v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
+    // The single master-control tables, each at its table type's place.
+    for (const auto* p : {&MasterControlView(), &SystemDelegationView(), &ControlPanelDefaultView(),
+                          &VantorControlDefaultsView(), &DigitalAudioSetupView(), &VantorSystemView(),
+                          &TransitionTypeOrderView(), &VantorUMDView()})
       v.insert(std::ranges::upper_bound(v, p->tableType, {}, &ViewDescription::tableType), p);
     return v;
   }();

@@ -112,6 +112,14 @@ struct FieldSpec {
     f.sorted = sorted;
     return f;
   }
+  static FieldSpec TableList(int32_t tableType, int32_t criteria, bool sorted) {
+    FieldSpec f;
+    f.kind = Kind::TableList;
+    f.table = TableRef::Type(tableType);
+    f.criteria = criteria;
+    f.sorted = sorted;
+    return f;
+  }
   static FieldSpec RowCombo(TableRef table, int32_t criteria, int16_t length, std::string mask, bool sorted = true) {
     FieldSpec f = RowList(std::move(table), criteria, sorted);
     f.kind = Kind::RowCombo;

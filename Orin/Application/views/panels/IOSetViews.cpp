@@ -157,11 +157,8 @@ ViewDescription MakeGeneral(const Family& f) {
         {logicalHeading, f.logical, logical, output ? int16_t{13} : int16_t{20}, false, true},
     };
     if (output) {
-      FieldSpec levelSets;
-      levelSets.kind = FieldSpec::Kind::TableList;
-      levelSets.table = TableRef::Type(TABLE_LEVELSET);
-      levelSets.sorted = true;
-      columns.push_back({"Level Set", OUTPUTSET_PROP_LEVELSET, levelSets, 18, false, true});
+      columns.push_back({"Level Set", OUTPUTSET_PROP_LEVELSET, FieldSpec::TableList(TABLE_LEVELSET, CRIT_NONE, true),
+                         18, false, true});
       columns.push_back({"Button", OUTPUTSET_PROP_BUTTON, FieldSpec::String(3, "999"), 10, false, true});
     }
     return columns;

@@ -88,14 +88,7 @@ ViewDescription Make() {
     for (int32_t t : types) f.items.push_back({t, criteria, ""});
     return f;
   };
-  auto tableList = [](int32_t type) {
-    FieldSpec f;
-    f.kind = FieldSpec::Kind::TableList;
-    f.table = TableRef::Type(type);
-    f.criteria = CRIT_NONE;
-    f.sorted = true;
-    return f;
-  };
+  auto tableList = [](int32_t type) { return FieldSpec::TableList(type, CRIT_NONE, true); };
   d.columns = {
       {"KPD Devices", KPDDEVICES_PROP_NAME, FieldSpec::String(8), 16, false, true},
       {"Device Type", KPDDEVICES_PROP_PANELTYPE, deviceType, 18, false, false},

@@ -86,6 +86,13 @@ const Difference kDifferences[] = {
     {orin::model::TABLE_VANTORTRANSTYPESET, 4, "the type is a list of its map"},
     {orin::model::TABLE_VANTORTRANSTYPESET, 5, "the rate is a list of seconds and frames with the speeds"},
     {orin::model::TABLE_VANTORTRANSTYPESET, 6, "the black duration is a list of seconds and frames"},
+    // The single master-control tables.
+    {orin::model::TABLE_MASTERCONTROLDESC, 8, "the cut duration is a list of seconds and frames"},
+    {orin::model::TABLE_MASTERCONTROLDESC, 9, "the fast duration is a list of seconds and frames"},
+    {orin::model::TABLE_MASTERCONTROLDESC, 10, "the medium duration is a list of seconds and frames"},
+    {orin::model::TABLE_MASTERCONTROLDESC, 11, "the slow duration is a list of seconds and frames"},
+    {orin::model::TABLE_MASTERCONTROLDESC, 12, "the silent duration is a list of seconds and frames"},
+    {orin::model::TABLE_VANTORTRANSTYPEORDER, 2, "the entry is a numeric field of two digits"},
 };
 // Properties a table offers beyond its shown columns, with the column that holds them.
 const std::map<std::pair<int32_t, int32_t>, int32_t> kHeldBy = {
@@ -172,6 +179,15 @@ const std::map<int32_t, std::string> kCaptions = {
     {orin::model::TABLE_VANTORTRANSTYPESET, "Vantor TransitionType Set - "},
     {orin::model::TABLE_VANTORFILLKEYSET, "Vantor FillKey Set - "},
     {orin::model::TABLE_VANMACHCONTROLSET, "Vantor Machine Control - "},
+    // The single master-control tables.
+    {orin::model::TABLE_MASTERCONTROLDESC, "Master Control Description"},
+    {orin::model::TABLE_SYSTEMDELEGATION, "System Delegation"},
+    {orin::model::TABLE_CONTROLPANELDEFAULT, "Control Panel Default"},
+    {orin::model::TABLE_VANTORCONTROLDEFAULTS, "Vantor Control Defaults"},
+    {orin::model::TABLE_DIGITALAUDIOSETUP, "Digital Audio Setup"},
+    {orin::model::TABLE_VANTORSYSTEM, "Vantor System Table"},
+    {orin::model::TABLE_VANTORTRANSTYPEORDER, "Transition Type Order"},
+    {orin::model::TABLE_VANTORUMD, "VantorUMD"},
 };
 // Tables whose named properties are those of the rows of another table: a switcher's
 // inputs and outputs are its logical inputs' and outputs'.

@@ -31,6 +31,8 @@ struct ViewShot {
   const char* set;  // empty for a single table
   const char* shot;
   const char* firstHeading;
+  // What the user does before the shot (a cell chosen far right scrolls the grid).
+  std::function<void(BaseView&)> before = {};
 };
 
 inline void ShootViews(platform::ui::qt::QtServices& services, const std::vector<ViewShot>& cases) {
@@ -47,6 +49,8 @@ inline void ShootViews(platform::ui::qt::QtServices& services, const std::vector
     ASSERT_TRUE(view);
     auto& form = *view->Form;
     QWidget& window = services.windowOf(form);
+    if (c.before)
+      c.before(*view);
     QApplication::processEvents();
     platform::ui::qt::testing::screenshot(window, form, c.shot);
     auto* grid = window.findChild<platform::ui::qt::GridView*>("ctlTable");

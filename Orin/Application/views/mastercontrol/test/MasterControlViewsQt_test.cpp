@@ -25,6 +25,26 @@ TEST(MasterControlViewsQtTest, EachViewDrawsItsColumnsAndRows) {
                        });
 }
 
+TEST(MasterControlViewsQtTest, EachSingleTableViewDrawsItsColumnsAndRows) {
+  platform::registry::testing::TempRoot root;
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  using namespace orin::model;
+  ShootViews(services,
+             {
+                 {"facility", TABLE_MASTERCONTROLDESC, "", "MasterControlView", "Channel Name"},
+                 {"facility", TABLE_MASTERCONTROLDESC, "", "MasterControlView-scrolled", "Channel Name",
+                  [](BaseView& view) { view.FlexGrid->Select(1, 20, 1, 20); }},
+                 {"facility", TABLE_SYSTEMDELEGATION, "", "SystemDelegationView", "Vantor Panel"},
+                 {"facility", TABLE_CONTROLPANELDEFAULT, "", "ControlPanelDefaultView", "Vantor Panel"},
+                 {"facility", TABLE_VANTORCONTROLDEFAULTS, "", "VantorControlDefaultsView", "Channel"},
+                 {"facility", TABLE_DIGITALAUDIOSETUP, "", "DigitalAudioSetupView", "DAP"},
+                 {"facility", TABLE_VANTORSYSTEM, "", "VantorSystemView", "Channel"},
+                 {"facility", TABLE_VANTORTRANSTYPEORDER, "", "TransitionTypeOrderView", "Transition"},
+                 {"facility", TABLE_VANTORUMD, "", "VantorUMDView", "Channel/Panel Name"},
+             });
+}
+
 TEST(MasterControlViewsQtTest, TheSetDialogInEachMode) {
   platform::registry::testing::TempRoot root;
   platform::ui::qt::QtServices services;

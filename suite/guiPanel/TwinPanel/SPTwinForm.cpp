@@ -87,7 +87,8 @@ void SPTwinForm::ReadSalvoMemories() {
   std::error_code ec;
   if (!std::filesystem::exists(memoryFile(), ec))
     salvoMemories = UnassignedSalvoMemories();
-  else if (const auto text = ReadTextFile(memoryFile()))
+  else if (const auto text = std::filesystem::is_regular_file(memoryFile(), ec) ? ReadTextFile(memoryFile())
+                                                                                : std::nullopt)
     salvoMemories = panels::ReadSalvoMemories(*text);
   else
     salvoMemories = EmptySalvoMemories();

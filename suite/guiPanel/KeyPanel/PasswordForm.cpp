@@ -63,9 +63,14 @@ void PasswordForm::load() {
     enter(Mode::NewPassword);
     return;
   }
+  errno = 0;
   std::ifstream in(File(), std::ios::binary);
-  if (!in) {
-    const int reason = errno;
+  std::ostringstream text;
+  const bool regular = std::filesystem::is_regular_file(File(), ec);
+  if (in && regular)
+    text << in.rdbuf();
+  if (!in || !regular || in.bad()) {
+    const int reason = regular ? errno : EISDIR;
     Message("Could not open password file!");
     // A file removed since the test is the first use; one that cannot be read guards on.
     if (reason != ENOENT) {
@@ -74,8 +79,6 @@ void PasswordForm::load() {
     }
     return;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   stored_ = StoredPassword(text.str());
 }
 

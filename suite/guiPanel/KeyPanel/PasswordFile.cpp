@@ -27,10 +27,56 @@ std::string StoredPassword(std::string_view text) {
   return std::string(line);
 }
 
+namespace {
+
+// The hash's setting up to its third "$" ("$y$j9T$"): the method and its cost.
+std::string_view Setting(std::string_view hash) {
+  std::size_t at = 0;
+  for (int n = 0; n < 3; ++n) {
+    at = hash.find('$', at);
+    if (at == std::string_view::npos)
+      return {};
+    ++at;
+  }
+  return hash.substr(0, at);
+}
+
+// The setting this system writes: yescrypt at the library's default cost.
+const std::string& OwnSetting() {
+  static const std::string setting = [] {
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    return crypt_gensalt_rn("$y$", 0, nullptr, 0, salt, sizeof salt) ? std::string(Setting(salt)) : std::string();
+  }();
+  return setting;
+}
+
+bool HashChar(char c) {
+  return c == '.' || c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A stored hash is verified only in the form this system writes: its setting, a salt and
+// the 43-character hash, all of crypt's alphabet. Any other (another method, another cost,
+// which a damaged file could make as large as it likes) matches nothing.
+bool Verifiable(std::string_view hash) {
+  const std::string& own = OwnSetting();
+  if (own.empty() || !hash.starts_with(own))
+    return false;
+  const std::string_view rest = hash.substr(own.size());
+  const auto dollar = rest.find('$');
+  if (dollar == std::string_view::npos || dollar == 0 || rest.size() - dollar - 1 != 43)
+    return false;
+  for (std::size_t i = 0; i < rest.size(); ++i)
+    if (i != dollar && !HashChar(rest[i]))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool PasswordMatches(std::string_view entry, std::string_view stored) {
   if (!IsPasswordHash(stored))
     return entry == stored;
-  if (entry.find('\0') != std::string_view::npos)
+  if (entry.find('\0') != std::string_view::npos || !Verifiable(stored))
     return false;
   auto data = std::make_unique<crypt_data>();
   const std::string phrase(entry), setting(stored);

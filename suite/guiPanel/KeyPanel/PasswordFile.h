@@ -21,7 +21,8 @@ bool IsPasswordHash(std::string_view line);
 // characters).
 std::string StoredPassword(std::string_view text);
 // Whether an entry matches a stored line: the plain-text password character for character,
-// or the hash verified by crypt(3). A hash crypt(3) cannot read matches nothing.
+// or the hash verified by crypt(3). A hash crypt(3) cannot read, or not of the form and cost
+// this system writes, matches nothing.
 bool PasswordMatches(std::string_view entry, std::string_view stored);
 // The entry's hash with a fresh salt from the system's random source; nothing when the
 // system cannot make one.

@@ -228,7 +228,8 @@ void SPTwinForm::dstBtn_Click(int i) {
 void SPTwinForm::salvoBtn_Click() {
   salvoMode = !salvoMode;
   salvoBtn.SetForeColor(salvoMode ? colour::Red : colour::Black);
-  salvoFrame.SetVisible(salvoMode);
+  // The memory group, while open, takes the place of the salvo group.
+  salvoFrame.SetVisible(salvoMode && !MemFrame.Visible());
   ShowEntryButtons(false);
   ShowEntryButtons(true);
 }
@@ -300,7 +301,7 @@ void SPTwinForm::clearListBtn_Click() {
 void SPTwinForm::MemBtn_Click() {
   if (!MemFrame.Visible()) {
     MemFrame.SetVisible(true);
-    MemFrame.ZOrder(0);
+    salvoFrame.SetVisible(false);
     MemBtn.SetForeColor(colour::Yellow);
     NumBtn_Click(0);
     return;
@@ -308,9 +309,10 @@ void SPTwinForm::MemBtn_Click() {
   MemBtn.SetForeColor(colour::Black);
   for (auto& b : NumBtn) b->SetForeColor(colour::Black);
   StoreRecallBtn.SetForeColor(colour::Black);
+  MemFrame.SetVisible(false);
   if (!salvoMode)
     salvoBtn_Click();
-  MemFrame.SetVisible(false);
+  salvoFrame.SetVisible(true);
 }
 
 void SPTwinForm::NumBtn_Click(int i) {

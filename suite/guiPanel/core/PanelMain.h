@@ -13,7 +13,7 @@
 namespace suite::panels {
 
 template <class W>
-int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t slots = 0) {
+int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t displaySlots = 0) {
   platform::ui::qt::UiApplication app(
       argc, argv,
       usage +
@@ -27,7 +27,7 @@ int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t slot
     return 2;
   }
   try {
-    PanelProgram<W> program({}, ProgramFolder(), [] { std::exit(0); }, slots);
+    PanelProgram<W> program({}, ProgramFolder(), [] { std::exit(0); }, displaySlots);
     if (!program.Start())
       return 0;
     return app.run(program.panel);

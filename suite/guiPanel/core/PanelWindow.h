@@ -71,13 +71,13 @@ class PanelWindow : public platform::ui::Form {
 };
 
 // The start of a router soft panel with its window type W (constructed from the core and the
-// working folder), as the full-function panel starts: `slots` display slots (none for 0).
+// working folder), as the full-function panel starts: `displaySlots` display slots (none for 0).
 template <class W>
 class PanelProgram {
  public:
   PanelProgram(std::filesystem::path folder, std::filesystem::path launcherFolder, std::function<void()> end,
-               std::int16_t slots = 0)
-      : backgnd(end), configMgrForm(folder), panel(core, folder), slots_(slots),
+               std::int16_t displaySlots = 0)
+      : backgnd(end), configMgrForm(folder), panel(core, folder), slots_(displaySlots),
         launcherFolder_(std::move(launcherFolder)) {
     core.endProgram = end;
     panel.backdrop = &backgnd;

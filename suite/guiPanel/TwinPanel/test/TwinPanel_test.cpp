@@ -139,11 +139,13 @@ TEST_F(TwinPanel, MemoriesStoreRecallAndReadBackFromTheirFile) {
   // An empty list into memory 1: its default name, no entries; the panel is then in salvo mode.
   w.MemBtn.click();
   EXPECT_TRUE(w.MemFrame.Visible());
+  EXPECT_FALSE(w.salvoFrame.Visible()) << "the memory group takes its place";
   EXPECT_EQ(w.NumBtn[0]->ForeColor(), colour::Yellow);
   EXPECT_EQ(w.StoreRecallBtn.Caption(), "Store");
   w.StoreRecallBtn.click();
   EXPECT_FALSE(w.MemFrame.Visible());
   EXPECT_TRUE(w.salvoMode);
+  EXPECT_TRUE(w.salvoFrame.Visible());
   EXPECT_EQ(w.NumText[0]->Text(), "Salvo  1");
   EXPECT_EQ(memoryFile(), "Salvo  1\r\n<Not Assigned>\r\n<Not Assigned>\r\n<Not Assigned>\r\n");
 

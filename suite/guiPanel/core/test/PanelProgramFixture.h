@@ -51,9 +51,9 @@ class PanelProgramFixture : public PanelFixture {
     PanelFixture::TearDown();
   }
   // The panel up on the fixture's sets (SETS.DAT written with them).
-  W& up(const std::string& sets = "0,0,0\r\n\"SRCS\",\"DSTS\",\"STEREO\"\r\n", std::int16_t slots = 0) {
+  W& up(const std::string& sets = "0,0,0\r\n\"SRCS\",\"DSTS\",\"STEREO\"\r\n", std::int16_t displaySlots = 0) {
     writeSets(sets);
-    program_ = std::make_unique<panels::PanelProgram<W>>(folder_, launcher_, [this] { ++ended_; }, slots);
+    program_ = std::make_unique<panels::PanelProgram<W>>(folder_, launcher_, [this] { ++ended_; }, displaySlots);
     EXPECT_TRUE(program_->Start());
     auto& rs = program_->core.router()->RouterStatus;
     rs.on.RouterStatusChanged.connect([this](auto...) { ++events_; });

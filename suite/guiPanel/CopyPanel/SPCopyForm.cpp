@@ -111,12 +111,8 @@ void SPCopyForm::ShowSrcButtons() {
 }
 
 void SPCopyForm::ShowSrcScrollButtons() {
-  const bool back = firstSrc > 0;
-  const bool on = selectedSrcCatBtn >= 0 && core_.GetCategorySize(true, category()) >= firstSrc + kSrcPage + 1;
-  srcTopBtn.SetVisible(back);
-  SrcUpBtn.SetVisible(back);
-  SrcDownBtn.SetVisible(on);
-  srcBottomBtn.SetVisible(on);
+  showPaging({&srcTopBtn, &SrcUpBtn, &SrcDownBtn, &srcBottomBtn}, firstSrc > 0,
+             selectedSrcCatBtn >= 0 && core_.GetCategorySize(true, category()) >= firstSrc + kSrcPage + 1);
 }
 
 void SPCopyForm::srcPaging(int which) {
@@ -164,11 +160,8 @@ void SPCopyForm::ShowDstButtons() {
 }
 
 void SPCopyForm::ShowDstScrollButtons() {
-  const bool back = firstDst > 0, on = core_.OutputCount >= firstDst + kDstPage + 1;
-  dstTopBtn.SetVisible(back);
-  DstUpBtn.SetVisible(back);
-  DstDownBtn.SetVisible(on);
-  dstBottomBtn.SetVisible(on);
+  showPaging({&dstTopBtn, &DstUpBtn, &DstDownBtn, &dstBottomBtn}, firstDst > 0,
+             core_.OutputCount >= firstDst + kDstPage + 1);
 }
 
 void SPCopyForm::dstPaging(int which) {

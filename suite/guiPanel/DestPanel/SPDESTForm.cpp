@@ -116,11 +116,7 @@ void SPDESTForm::UpdatePageButtons() {
   if (currentCategoryButton < 0)
     return;
   const int n = core_.GetCategorySize(input(), category());
-  const bool back = pageOffset > 0, on = n >= pageOffset + kButtons + 1;
-  topBtn.SetVisible(back);
-  UpBtn.SetVisible(back);
-  DownBtn.SetVisible(on);
-  bottomBtn.SetVisible(on);
+  showPaging({&topBtn, &UpBtn, &DownBtn, &bottomBtn}, pageOffset > 0, n >= pageOffset + kButtons + 1);
 }
 
 void SPDESTForm::FillEntryButtons() {

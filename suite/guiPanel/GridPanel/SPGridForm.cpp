@@ -161,11 +161,10 @@ void SPGridForm::DstBtn_Click(int i) {
 
 void SPGridForm::showPaging(bool sources, int n) {
   const int first = sources ? firstSrc : firstDst;
-  const bool back = first > 0, on = n >= first + kPage + 1;
-  (sources ? srcTopBtn : dstTopBtn).SetVisible(back);
-  (sources ? SrcUpBtn : DstUpBtn).SetVisible(back);
-  (sources ? SrcDownBtn : DstDownBtn).SetVisible(on);
-  (sources ? srcBottomBtn : dstBottomBtn).SetVisible(on);
+  if (sources)
+    PanelWindow::showPaging({&srcTopBtn, &SrcUpBtn, &SrcDownBtn, &srcBottomBtn}, first > 0, n >= first + kPage + 1);
+  else
+    PanelWindow::showPaging({&dstTopBtn, &DstUpBtn, &DstDownBtn, &dstBottomBtn}, first > 0, n >= first + kPage + 1);
 }
 
 void SPGridForm::ShowDevices(bool isInOrOut) {

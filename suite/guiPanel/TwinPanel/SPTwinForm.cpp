@@ -157,11 +157,10 @@ void SPTwinForm::ShowEntryButtons(bool isInOrOut) {
 void SPTwinForm::ShowScrollButtons(bool sources) {
   const int count = sources ? core_.InputCount : core_.OutputCount;
   const int first = sources ? firstSrc : firstDst;
-  const bool back = first > 0, on = count >= first + kPage + 1;
-  (sources ? srcTopBtn : dstTopBtn).SetVisible(back);
-  (sources ? SrcUpBtn : DstUpBtn).SetVisible(back);
-  (sources ? SrcDownBtn : DstDownBtn).SetVisible(on);
-  (sources ? srcBottomBtn : dstBottomBtn).SetVisible(on);
+  if (sources)
+    showPaging({&srcTopBtn, &SrcUpBtn, &SrcDownBtn, &srcBottomBtn}, first > 0, count >= first + kPage + 1);
+  else
+    showPaging({&dstTopBtn, &DstUpBtn, &DstDownBtn, &dstBottomBtn}, first > 0, count >= first + kPage + 1);
 }
 
 void SPTwinForm::paging(bool sources, int which) {

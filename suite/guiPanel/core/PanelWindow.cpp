@@ -65,6 +65,13 @@ void PanelWindow::pagingColumn(CommandButton* const (&buttons)[4], int left, int
     button(*buttons[i], pictures[i], left, top + i * 660, 480, 600, [click, i] { click(i); });
 }
 
+void PanelWindow::showPaging(CommandButton* const (&buttons)[4], bool back, bool forward) {
+  buttons[0]->SetVisible(back);
+  buttons[1]->SetVisible(back);
+  buttons[2]->SetVisible(forward);
+  buttons[3]->SetVisible(forward);
+}
+
 void PanelWindow::button(CommandButton& b, const std::string& caption, int left, int top, int width, int height,
                          std::function<void()> click) {
   b.SetCaption(caption);

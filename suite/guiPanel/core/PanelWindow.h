@@ -59,6 +59,8 @@ class PanelWindow : public platform::ui::Form {
   // The four paging buttons of a side, top to bottom: first page, page up, page down, last page.
   void pagingColumn(platform::ui::CommandButton* const (&buttons)[4], int left, int top,
                     const std::function<void(int)>& click);
+  // Shows the first-page and page-up buttons when `back`, page-down and last-page when `forward`.
+  static void showPaging(platform::ui::CommandButton* const (&buttons)[4], bool back, bool forward);
   // One button with its caption, place and click.
   static void button(platform::ui::CommandButton& b, const std::string& caption, int left, int top, int width,
                      int height, std::function<void()> click);

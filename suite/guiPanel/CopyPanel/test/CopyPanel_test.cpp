@@ -77,13 +77,10 @@ TEST_F(CopyPanel, HoldFreezesTheDubsAndClearKeepsTheStatusBinding) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
-class CopyPanelPages : public PanelProgramFixture<SPCopyForm> {
- protected:
-  CopyPanelPages() { fixtureFile_ = "tests/suite/data/panels-pages.txt"; }
-};
+using CopyPanelPages = PanelPagesFixture<SPCopyForm>;
 
 TEST_F(CopyPanelPages, TwelveCategoriesAndPagesOfTwelveSourcesAndTwentyOneDestinations) {
-  auto& w = up("0,0,0\r\n\"PAGES\",\"DPAGES\",\"VONLY\"\r\n");
+  auto& w = upOnPages();
   EXPECT_EQ(w.SrcCatBtn[11]->Caption(), N("C06")) << "twelve of the sixteen with entries";
   w.SrcCatBtn[4]->click();  // P30
   EXPECT_TRUE(w.SrcDownBtn.Visible());

@@ -75,13 +75,10 @@ TEST_F(DestPanel, BackStartsTheLauncherAndClosesEveryWindow) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
-class DestPanelPages : public PanelProgramFixture<SPDESTForm> {
- protected:
-  DestPanelPages() { fixtureFile_ = "tests/suite/data/panels-pages.txt"; }
-};
+using DestPanelPages = PanelPagesFixture<SPDESTForm>;
 
 TEST_F(DestPanelPages, PagesOfTwentyFourAndTheLastPageAlwaysFull) {
-  auto& w = up("0,0,0\r\n\"PAGES\",\"DPAGES\",\"VONLY\"\r\n");
+  auto& w = upOnPages();
   w.ChangeSrcBtn.click();
   EXPECT_EQ(w.catBtn[6]->Caption(), N("C01")) << "EMPTY closes up";
   w.catBtn[2]->click();  // P24

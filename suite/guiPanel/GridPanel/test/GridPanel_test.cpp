@@ -88,13 +88,10 @@ TEST_F(GridPanel, AnotherSourceCategoryKeepsThePresetTextButTakeSendsNothing) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
-class GridPanelPages : public PanelProgramFixture<SPGridForm> {
- protected:
-  GridPanelPages() { fixtureFile_ = "tests/suite/data/panels-pages.txt"; }
-};
+using GridPanelPages = PanelPagesFixture<SPGridForm>;
 
 TEST_F(GridPanelPages, FifteenCategoriesAtMostAndPagesOfTwelve) {
-  auto& w = up("0,0,0\r\n\"PAGES\",\"DPAGES\",\"VONLY\"\r\n", SPGridForm::kPage);
+  auto& w = upOnPages(SPGridForm::kPage);
   EXPECT_EQ(w.SrcCatBtn[5]->Caption(), N("ONE"));
   EXPECT_EQ(w.SrcCatBtn[6]->Caption(), N("C01")) << "EMPTY has no button";
   EXPECT_EQ(w.SrcCatBtn[14]->Caption(), N("C09")) << "the 16th category with entries is not offered";

@@ -226,13 +226,10 @@ TEST_F(TwinPanel, AReloadDropsLeadingBlanksAndAFileThatCannotBeReadGivesEmptyMem
   EXPECT_EQ(ui_.verify(), "");
 }
 
-class TwinPanelPages : public PanelProgramFixture<SPTwinForm> {
- protected:
-  TwinPanelPages() { fixtureFile_ = "tests/suite/data/panels-pages.txt"; }
-};
+using TwinPanelPages = PanelPagesFixture<SPTwinForm>;
 
 TEST_F(TwinPanelPages, TwentyFiveDestinationsPageByOneAndAScrolledAwaySourceIsStillUsed) {
-  auto& w = up("0,0,0\r\n\"PAGES\",\"DPAGES\",\"VONLY\"\r\n");
+  auto& w = upOnPages();
   ASSERT_EQ(w.core().OutputCount, 25);
   EXPECT_FALSE(w.dstTopBtn.Visible());
   EXPECT_TRUE(w.DstDownBtn.Visible());

@@ -82,4 +82,14 @@ class PanelProgramFixture : public PanelFixture {
   std::unique_ptr<panels::PanelProgram<W>> program_;
 };
 
+// The same on the paging fixture, whose panel sets are PAGES, DPAGES and VONLY.
+template <class W>
+class PanelPagesFixture : public PanelProgramFixture<W> {
+ protected:
+  PanelPagesFixture() { this->fixtureFile_ = "tests/suite/data/panels-pages.txt"; }
+  W& upOnPages(std::int16_t displaySlots = 0) {
+    return this->up("0,0,0\r\n\"PAGES\",\"DPAGES\",\"VONLY\"\r\n", displaySlots);
+  }
+};
+
 }  // namespace suite::testing

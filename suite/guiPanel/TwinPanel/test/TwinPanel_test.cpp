@@ -223,6 +223,9 @@ TEST_F(TwinPanel, AReloadDropsLeadingBlanksAndAFileThatCannotBeReadGivesEmptyMem
   std::filesystem::create_directory(folder_ / "SALVOMEM.DAT");  // there, but no file to read
   auto q = reopened();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(q->panel.NumText[i]->Text(), "") << i;
+  // A store that cannot be written says so.
+  ui_.expectMessageBox("Could not write the salvo memories", platform::ui::Answer::Ok);
+  EXPECT_FALSE(q->panel.SaveSalvoMemories());
   EXPECT_EQ(ui_.verify(), "");
 }
 

@@ -237,6 +237,7 @@ std::unique_ptr<ViewLink> textBoxView(TextBox& m, QWidget* parent, std::shared_p
         w->setReadOnly(m.Locked());
         w->setAlignment(m.Alignment() == 1 ? Qt::AlignRight : m.Alignment() == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         w->setMaxLength(m.MaxLength() > 0 ? m.MaxLength() : 32767);
+        w->setEchoMode(m.PasswordChar().empty() ? QLineEdit::Normal : QLineEdit::Password);
         if (w->text().toStdString() != m.Text())
           w->setText(text(m.Text()));
         if (m.SelLength() > 0)

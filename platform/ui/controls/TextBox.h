@@ -30,6 +30,9 @@ class TextBox : public Control {
   void SetSelText(const std::string& v);
   double FontSize() const { return fontSize_; }
   void SetFontSize(double v) { set(fontSize_, v); }
+  // The character shown for every character of the text (a password box); empty shows the text.
+  const std::string& PasswordChar() const { return passwordChar_; }
+  void SetPasswordChar(std::string v) { set(passwordChar_, std::move(v)); }
 
   // The user types text at the caret, replacing the selection; what passes
   // MaxLength is dropped. Nothing when the box is locked or disabled.
@@ -67,6 +70,7 @@ class TextBox : public Control {
   int selLength_ = 0;
   int anchor_ = 0;  // where a Shift selection started
   double fontSize_ = 0;
+  std::string passwordChar_;
 };
 
 }  // namespace platform::ui

@@ -18,20 +18,12 @@
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/forms/Form.h"
 #include "suite/guiPanel/core/ConfigMgr.h"
+#include "suite/guiPanel/core/PanelColours.h"
 #include "suite/guiPanel/core/PanelFiles.h"
 
 namespace suite::panels {
 
 class Backgnd;
-
-// The colours that carry the panel's state (the system's 24-bit values, blue the high byte).
-namespace colour {
-inline constexpr int Black = 0x000000;
-inline constexpr int Yellow = 0x00FFFF;
-inline constexpr int Red = 0x0000FF;
-inline constexpr int White = 0xFFFFFF;
-inline constexpr int Green = 0x00FF00;
-}  // namespace colour
 
 class PCLEVELForm : public platform::ui::Form {
  public:

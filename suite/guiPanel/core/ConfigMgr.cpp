@@ -475,6 +475,25 @@ std::int16_t ConfigMgr::GetOutputFirstLevel(std::int16_t output) const {
   return levels.empty() ? -1 : levels[0];
 }
 
+bool ConfigMgr::SwitchOnLevelSet(std::int16_t position, std::int16_t input, std::int16_t output) {
+  if (!router_ || LevelSets.empty())
+    return false;
+  const std::size_t record =
+      Inside(OutputLevelSetIndex, position) && Inside(LevelSets, OutputLevelSetIndex[position])
+          ? static_cast<std::size_t>(OutputLevelSetIndex[position])
+          : 0;
+  const auto& levels = LevelSets[record].Levels;
+  if (levels.empty())
+    return false;
+  const std::vector<std::int16_t> inputs(levels.size(), input), outputs(levels.size(), output);
+  try {
+    router_->RouterControl.Take(static_cast<std::int16_t>(levels.size()), levels, inputs, outputs);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void ConfigMgr::UnloadRouter() {
   if (router_)
     router_->Unload();

@@ -101,6 +101,10 @@ class ConfigMgr {
   void PresetSourceAll(std::int16_t category, std::int16_t index);
   void ClearPendingSources();
   std::int16_t GetOutputFirstLevel(std::int16_t output) const;
+  // One switch request: input onto output on every level of the level set of the output at
+  // that output-set position (the panel's own level set, record 0, for a position outside
+  // the set); a refused or failed request is ignored. False when it failed.
+  bool SwitchOnLevelSet(std::int16_t position, std::int16_t input, std::int16_t output);
 
   // The level index of a switcher level in the active level set; -1 when it has none.
   int LevelIndexOf(std::int16_t switcherLevel) const;

@@ -59,7 +59,7 @@ class PanelFixture : public SuiteFixture {
     std::filesystem::create_directories(to.parent_path());
     auto p = platform::sys::Process::start(
         binary("RouterControl/tools/cfgbuild"),
-        {"--compiled", sourceFile("tests/suite/data/panels-facility.txt").string(), to.string()},
+        {"--compiled", sourceFile(fixtureFile_).string(), to.string()},
         {.outputFile = root_ / "cfgbuild.log"});
     ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
   }
@@ -121,6 +121,8 @@ class PanelFixture : public SuiteFixture {
     rs.on.SwitchResponse.connect([this](auto...) { ++responses_; });
   }
 
+  // The fixture set compiled as the active set; a test of other shapes sets another before SetUp.
+  std::string fixtureFile_ = "tests/suite/data/panels-facility.txt";
   platform::ui::ScriptedUi ui_;
   platform::ui::ServicesScope scope_{ui_};
   clientkit::WaitingDelivery delivery_{ui_.loop()};

@@ -324,6 +324,15 @@ TEST_F(MonitorFollowTest, StudiosMasterControlChannelIsReadIntoTheCache) {
   ASSERT_EQ(cache.PanelDelegations.size(), 1u);
   EXPECT_EQ(cache.BoardNames.at(cache.PanelDelegations[0].Board), "MCPANEL ");
   EXPECT_EQ(cache.PanelDelegations[0].Channel[0], 0);
+
+  // The program on STUDIO starts and offers its channel.
+  ProgramState state(*real, [](int code) { throw ProgramEnded{code}; });
+  ASSERT_TRUE(Main(state, {}));
+  VMFForm w(state);
+  w.Show();
+  EXPECT_TRUE(ui_.shownBoxes().empty());
+  ASSERT_EQ(w.ChannelSelect.ListCount(), 1);
+  EXPECT_EQ(w.ChannelSelect.List(0), "MCS1");
 }
 
 // The configuration server's master-control fixture set through the real table controls: its

@@ -7,6 +7,7 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "suite/VantorMonitorFollow/Pickers.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
 #include "suite/VantorMonitorFollow/WaitForm.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
@@ -82,6 +83,38 @@ TEST(MonitorFollowWindows, ProgressWindow) {
   auto image = screenshot(services.windowOf(form), form, "WaitForm");
   EXPECT_EQ(form.pbProgress.Value(), 25);
   EXPECT_EQ(form.Caption(), "Please Wait...");
+  form.Unload();
+}
+
+// The pickers over the test set: the input picker with "in1" typed into its filter, and the
+// user-defined source dialog on a fixed source with a level chosen.
+TEST(MonitorFollowWindows, OutputPickerWithAFilterTyped) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  const ConfigCache cache = testing::EngineCache();
+  SelectRouterOutput form(cache);
+  form.Prepare(SelectRouterOutput::Mode::Inputs, 1, -1);
+  form.Show();
+  form.Text1.typeText("in1");
+  QApplication::processEvents();
+  screenshot(services.windowOf(form), form, "monitorfollow-SelectRouterOutput");
+  ASSERT_EQ(form.List1.ListCount(), 11);  // IN1, IN10 to IN19
+  EXPECT_EQ(form.List1.List(form.List1.ListIndex()), "IN1");
+  form.Unload();
+}
+
+TEST(MonitorFollowWindows, UserDefinedSourceDialog) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  ConfigCache cache = testing::EngineCache();
+  cache.InputLevelMap = {std::vector<std::int16_t>(30, 1), std::vector<std::int16_t>(30, -1)};
+  UserDefForm form(cache);
+  form.Prepare(0, 2, 3, "CLOCK");
+  form.Show();
+  QApplication::processEvents();
+  screenshot(services.windowOf(form), form, "monitorfollow-UserDefForm");
+  EXPECT_TRUE(form.KeyOption[2].Value());
+  EXPECT_EQ(form.UDName.Text(), "CLOCK");
   form.Unload();
 }
 

@@ -51,19 +51,6 @@ int WrappedLines(const std::string& text, int width) {
   return lines;
 }
 
-// Fills `list` with the entries of `numbers`, each showing its name and carrying its number,
-// and selects the entry of `current` (none when it is not listed).
-void FillList(platform::ui::ListBox& list, const std::vector<std::string>& names,
-              const std::vector<std::int16_t>& numbers, std::int16_t current) {
-  list.Clear();
-  for (std::int16_t n : numbers) {
-    list.AddItem(names[n]);
-    list.SetItemData(list.NewIndex(), n);
-  }
-  const auto at = std::find(numbers.begin(), numbers.end(), current);
-  list.SetListIndex(at == numbers.end() ? -1 : static_cast<int>(at - numbers.begin()));
-}
-
 void FixedDialog(platform::ui::Form& form, const std::string& caption) {
   form.SetCaption(caption);
   form.SetStartUpPosition(2);  // centred on the screen
@@ -76,6 +63,21 @@ std::int16_t Picked(const platform::ui::ListBox& list) {
 }
 
 }  // namespace
+
+void FillPickerList(platform::ui::ListBox& list, const std::vector<std::string>& names,
+                    const std::vector<std::int16_t>& numbers, std::int16_t current) {
+  list.Clear();
+  for (std::int16_t n : numbers) {
+    list.AddItem(names[n]);
+    list.SetItemData(list.NewIndex(), n);
+  }
+  const auto at = std::find(numbers.begin(), numbers.end(), current);
+  list.SetListIndex(at == numbers.end() ? -1 : static_cast<int>(at - numbers.begin()));
+}
+
+std::string LevelText(const SwitcherLevel& level) {
+  return level.SwitcherName + "/" + level.Name;
+}
 
 std::vector<std::int16_t> PickerEntries(const std::vector<std::string>& names,
                                         const std::vector<std::vector<std::int16_t>>& levelMap, std::int16_t level,
@@ -177,7 +179,7 @@ void SelectRouterOutput::Fill() {
   const auto& names = outputs ? cache_.SwitcherOutputNames : cache_.SwitcherInputNames;
   // Filling selects the current choice again; a choice the list leaves out stays the choice.
   const std::int16_t keep = current_;
-  FillList(List1, names, PickerEntries(names, outputs ? cache_.OutputLevelMap : cache_.InputLevelMap, level_, Text1.Text()),
+  FillPickerList(List1, names, PickerEntries(names, outputs ? cache_.OutputLevelMap : cache_.InputLevelMap, level_, Text1.Text()),
            current_);
   current_ = keep;
 }
@@ -320,7 +322,7 @@ void UserDefForm::FillLevels() {
   filling_ = true;
   LevelList.Clear();
   if (LevelList.Enabled()) {
-    for (const SwitcherLevel& l : cache_.SwitcherLevels) LevelList.AddItem(l.SwitcherName + "/" + l.Name);
+    for (const SwitcherLevel& l : cache_.SwitcherLevels) LevelList.AddItem(LevelText(l));
     LevelList.SetListIndex(level_ >= 0 && level_ < LevelList.ListCount() ? level_ : -1);
   }
   filling_ = false;
@@ -331,7 +333,7 @@ void UserDefForm::FillSources() {
   SourceList.Clear();
   if (SourceList.Enabled()) {
     const std::int16_t level = LevelList.ListIndex() >= 0 ? level_ : std::int16_t{-1};
-    FillList(SourceList, cache_.SwitcherInputNames,
+    FillPickerList(SourceList, cache_.SwitcherInputNames,
              PickerEntries(cache_.SwitcherInputNames, cache_.InputLevelMap, level, Filter[0].Text()), source_);
   }
   filling_ = false;
@@ -340,7 +342,7 @@ void UserDefForm::FillSources() {
 void UserDefForm::FillOutputs() {
   filling_ = true;
   const std::int16_t level = LevelList.ListIndex() >= 0 ? level_ : std::int16_t{-1};
-  FillList(OutputList, cache_.SwitcherOutputNames,
+  FillPickerList(OutputList, cache_.SwitcherOutputNames,
            PickerEntries(cache_.SwitcherOutputNames, cache_.OutputLevelMap, level, Filter[1].Text()), output_);
   filling_ = false;
 }

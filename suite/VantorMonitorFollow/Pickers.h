@@ -29,6 +29,13 @@ std::vector<std::int16_t> PickerEntries(const std::vector<std::string>& names,
                                         const std::vector<std::vector<std::int16_t>>& levelMap, std::int16_t level,
                                         const std::string& filter);
 
+// Fills `list` with the entries of `numbers`, each showing its name and carrying its number,
+// and selects the entry of `current` (none when it is not listed).
+void FillPickerList(platform::ui::ListBox& list, const std::vector<std::string>& names,
+                    const std::vector<std::int16_t>& numbers, std::int16_t current);
+// A level's text: its switcher's name, "/", its name.
+std::string LevelText(const SwitcherLevel& level);
+
 class GetNameForm : public platform::ui::Form {
  public:
   GetNameForm();

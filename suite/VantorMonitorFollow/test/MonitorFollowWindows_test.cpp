@@ -8,6 +8,7 @@
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/VantorMonitorFollow/Pickers.h"
+#include "suite/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
 #include "suite/VantorMonitorFollow/WaitForm.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
@@ -116,6 +117,31 @@ TEST(MonitorFollowWindows, UserDefinedSourceDialog) {
   EXPECT_TRUE(form.KeyOption[2].Value());
   EXPECT_EQ(form.UDName.Text(), "CLOCK");
   form.Unload();
+}
+
+// The preview settings of the test set's first channel: its preview output and level, its
+// default source and two user-defined sources, their Enabled boxes raised above the grid.
+TEST(MonitorFollowWindows, PreviewSettingsDialog) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  const ConfigCache cache = testing::EngineCache();
+  MonitorFollowConfig config;
+  config.ResetChannelPreviews(cache.ChannelCount());
+  auto& preview = config.ChannelPreviews[0];
+  preview.Enabled = true;
+  preview.PreviewOutput = 2;
+  preview.PreviewLevel = 0;
+  preview.DefaultSource = 5;
+  preview.UserDefinedSource[0] = {kKey1, -1, "Key", -1, true};
+  preview.UserDefinedSource[1] = {12, -1, "Clock", -1, false};
+  ConfigPreviewForm form(cache, config);
+  form.Show();
+  QApplication::processEvents();
+  auto image = screenshot(services.windowOf(form), form, "monitorfollow-ConfigPreviewForm");
+  EXPECT_EQ(form.PreviewOutputGrid.TextMatrix(1, 0), "MON2");
+  EXPECT_EQ(form.UserDefinedGrid.TextMatrix(1, 2), "KEY 1");
+  EXPECT_GT(form.UserDefEnabled[0]->zOrderChanges(), 0);
+  form.Hide();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui-qt/FormWindow.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
+#include "suite/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/VantorMonitorFollow/Pickers.h"
 #include "suite/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
@@ -141,6 +142,35 @@ TEST(MonitorFollowWindows, PreviewSettingsDialog) {
   EXPECT_EQ(form.PreviewOutputGrid.TextMatrix(1, 0), "MON2");
   EXPECT_EQ(form.UserDefinedGrid.TextMatrix(1, 2), "KEY 1");
   EXPECT_GT(form.UserDefEnabled[0]->zOrderChanges(), 0);
+  form.Hide();
+}
+
+// The bank editor with a bank shown: linked to channel PGM1, two bus sources with their
+// destinations, a user-defined source and a default source; the Enabled boxes are raised
+// above the grids' cells.
+TEST(MonitorFollowWindows, BankEditorWithABankShown) {
+  platform::ui::qt::QtServices services;
+  platform::ui::ServicesScope scope(services);
+  const ConfigCache cache = testing::EngineCache();
+  MonitorFollowConfig config;
+  config.AddMonitorBank("Studio A monitors");
+  auto& bank = config.MonitorBanks[0];
+  bank.Enabled = true;
+  bank.Channel = 0;
+  bank.BusSourceOutput[0] = 3;
+  bank.BusSourceOutputEnabled[0] = true;
+  bank.BusSourceOutput[2] = 4;
+  bank.DefaultSource = 7;
+  bank.DefaultLevel = 0;
+  bank.UserDefinedSource[0] = {kKey2, -1, "Logo", 5, true};
+  CMBForm2 form(cache, config);
+  form.Show();
+  QApplication::processEvents();
+  screenshot(services.windowOf(form), form, "monitorfollow-CMBForm2");
+  EXPECT_EQ(form.BusSourceGrid.TextMatrix(1, 1), "MON3");
+  EXPECT_EQ(form.BusSourceEnabled[0]->Value(), 1);
+  EXPECT_GT(form.BusSourceEnabled[0]->zOrderChanges(), 0);
+  EXPECT_EQ(form.UserDefinedGrid.TextMatrix(1, 1), "KEY 2");
   form.Hide();
 }
 

@@ -90,12 +90,11 @@ void MapChannel(MappingContext& ctx, std::size_t index, const RowPtr& row) {
   }
   bool ok = true;
   channel.endTransition = Field(ctx, index, name, "end transition", *row, MASTERCONTROLDESC_PROP_ENDTRANSITION, ok);
-  static constexpr std::pair<int32_t, const char*> kDurations[] = {
-      {MASTERCONTROLDESC_PROP_TRANSITIONCUT, "cut"},
-      {MASTERCONTROLDESC_PROP_TRANSITIONFAST, "fast"},
-      {MASTERCONTROLDESC_PROP_TRANSITIONMED, "medium"},
-      {MASTERCONTROLDESC_PROP_TRANSITIONSLOW, "slow"},
-      {MASTERCONTROLDESC_PROP_TRANSITIONSILENT, "silent"}};
+  static constexpr std::pair<int32_t, const char*> kDurations[] = {{MASTERCONTROLDESC_PROP_TRANSITIONCUT, "cut"},
+                                                                   {MASTERCONTROLDESC_PROP_TRANSITIONFAST, "fast"},
+                                                                   {MASTERCONTROLDESC_PROP_TRANSITIONMED, "medium"},
+                                                                   {MASTERCONTROLDESC_PROP_TRANSITIONSLOW, "slow"},
+                                                                   {MASTERCONTROLDESC_PROP_TRANSITIONSILENT, "silent"}};
   for (std::size_t d = 0; d < 5; ++d)
     channel.durations[d] = Field(ctx, index, name, kDurations[d].second, *row, kDurations[d].first, ok);
   const int32_t keys[] = {MASTERCONTROLDESC_PROP_KEY1, MASTERCONTROLDESC_PROP_KEY2, MASTERCONTROLDESC_PROP_KEY3};
@@ -105,10 +104,12 @@ void MapChannel(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       return;
     channel.keyStyles = static_cast<std::uint16_t>(channel.keyStyles | style << (4 * k));
   }
-  channel.audioConfiguration = Field(ctx, index, name, "audio configuration", *row, MASTERCONTROLDESC_PROP_AUDIOCONFIG, ok);
+  channel.audioConfiguration =
+      Field(ctx, index, name, "audio configuration", *row, MASTERCONTROLDESC_PROP_AUDIOCONFIG, ok);
   channel.presetSelect = ToBoolean(row->GetValue(MASTERCONTROLDESC_PROP_PRESETSELECT)) ? 1 : 0;
-  channel.sameBackground = static_cast<std::uint16_t>((cells::RowRef(*row, MASTERCONTROLDESC_PROP_SAMEBKGDTRANS) ? 1 : 0) |
-                                                      (ToBoolean(row->GetValue(MASTERCONTROLDESC_PROP_SAMEBKGDPLAY)) ? 2 : 0));
+  channel.sameBackground =
+      static_cast<std::uint16_t>((cells::RowRef(*row, MASTERCONTROLDESC_PROP_SAMEBKGDTRANS) ? 1 : 0) |
+                                 (ToBoolean(row->GetValue(MASTERCONTROLDESC_PROP_SAMEBKGDPLAY)) ? 2 : 0));
   if (ok)
     ctx.set.mcsChannels.push_back(std::move(channel));
 }
@@ -233,12 +234,14 @@ ListStep InputSetStep(const TablePtr& table) {
     const RowPtr category = cells::RowRef(*row, VANTORINPUTSET_PROP_CATEGORY);
     const auto at = std::find(state->categories.begin(), state->categories.end(), category);
     if (!category || at == state->categories.end()) {
-      ctx.Refuse(index, mnemonic, "category", category ? category->Name() : "", "not a category of the set's category set");
+      ctx.Refuse(index, mnemonic, "category", category ? category->Name() : "",
+                 "not a category of the set's category set");
       return;
     }
     const auto c = static_cast<std::size_t>(at - state->categories.begin());
     if (c >= kCategories) {
-      ctx.Refuse(index, mnemonic, "category", category->Name(), "beyond the 20 categories of a master-control input set");
+      ctx.Refuse(index, mnemonic, "category", category->Name(),
+                 "beyond the 20 categories of a master-control input set");
       return;
     }
     const int64_t entry = cells::Integer(*row, VANTORINPUTSET_PROP_ENTRY).value_or(0);

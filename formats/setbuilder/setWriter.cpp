@@ -174,8 +174,8 @@ void AddMasterControl(const SetDescription& set, std::vector<formats::ContainerL
     systems.Next();
     systems.U16(0, s.channel);
     std::size_t at = 2;
-    for (const std::string* name : {&s.videoTable, &s.audioTable, &s.machineTable, &s.inputSet, &s.outputSet,
-                                    &s.levelSet}) {
+    for (const std::string* name :
+         {&s.videoTable, &s.audioTable, &s.machineTable, &s.inputSet, &s.outputSet, &s.levelSet}) {
       systems.Text(at, *name, 8, ' ');
       at += 8;
     }

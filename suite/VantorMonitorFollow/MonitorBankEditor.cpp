@@ -5,6 +5,7 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/VantorMonitorFollow/GridHelpers.h"
+#include "suite/VantorMonitorFollow/ListEditor.h"
 #include "suite/VantorMonitorFollow/Pickers.h"
 #include "suite/VantorMonitorFollow/PreviewDialogs.h"
 
@@ -12,8 +13,6 @@ namespace monitor_follow {
 
 namespace {
 
-using platform::ui::Answer;
-using platform::ui::Buttons;
 using platform::ui::CheckBox;
 
 constexpr int kMargin = 120;
@@ -96,8 +95,8 @@ CMBForm2::CMBForm2(const ConfigCache& cache, MonitorFollowConfig& config)
   CancelButton.Move(6000, 5500, 1100, 375);
   SetClientSize(7220, 6000);
   for (int i = 0; i < 4; ++i) {
-    BusSourceEnabled[i] = Box(*this, "BusSourceEnabled(" + std::to_string(i) + ")",
-                              "Click to enable or disable this destination.");
+    BusSourceEnabled[i] =
+        Box(*this, "BusSourceEnabled(" + std::to_string(i) + ")", "Click to enable or disable this destination.");
     BusSourceEnabled[i]->on.Click.connect([this, i] {
       SetBusSourceEnabledText(BusSourceGrid.TopRow() + i - 1, BusSourceEnabled[i]->Value() == 1 ? "1" : "0");
     });
@@ -122,27 +121,17 @@ CMBForm2::CMBForm2(const ConfigCache& cache, MonitorFollowConfig& config)
   BusSourceGrid.on.Scroll.connect([this] { BusSourceScrolled(); });
   UserDefinedGrid.on.MouseDown.connect([this](int, int, int x, int y) { UserDefinedPressed(x, y); });
   DefaultSourceGrid.on.Click.connect([this] { DefaultSourcePressed(); });
-  OKButton.on.Click.connect([this] { Save(); });
-  CancelButton.on.Click.connect([this] { Unload(); });
-  on.QueryUnload.connect([this](bool& cancel, int) {
-    if (changesSaved_)
-      return;
-    const auto answer = platform::ui::services().messageBox(
-        {"All your changes will be lost.  Are you sure?", "WARNING!", Buttons::YesNo});
-    if (answer != Answer::Yes) {
-      cancel = true;
-      return;
-    }
-    try {
-      LoadMonitorBanks(config_);
-    } catch (const std::exception& e) {
-      platform::ui::services().messageBox({e.what(), "ERROR", Buttons::Ok});
-    }
-  });
+  ConnectListEditorButtons(
+      *this, OKButton, CancelButton,
+      [this] {
+        shownBank_ = static_cast<std::int16_t>(BankName.ListIndex());
+        StoreMonitorBank();
+        SaveMonitorBanks(config_);
+      },
+      [this] { LoadMonitorBanks(config_); });
 }
 
 void CMBForm2::Form_Load() {
-  changesSaved_ = false;
   shownBank_ = -1;
   // Bus sources: the row number, "Destination" and "Enabled" (button face).
   BusSourceGrid.SetRows(kBusRows + 1);
@@ -168,9 +157,8 @@ void CMBForm2::Form_Load() {
     auto& box = UserDefEnabled[r - 1];
     if (!box) {
       box = Box(*this, "UserDefEnabled(" + std::to_string(r - 1) + ")", "Click to enable or disable this destination.");
-      box->on.Click.connect([this, r] {
-        UserDefinedGrid.SetTextMatrix(r, 5, UserDefEnabled[r - 1]->Value() == 1 ? "1" : "0");
-      });
+      box->on.Click.connect(
+          [this, r] { UserDefinedGrid.SetTextMatrix(r, 5, UserDefEnabled[r - 1]->Value() == 1 ? "1" : "0"); });
     }
     SetGridText(UserDefinedGrid, r, 0, std::to_string(r));
   }
@@ -388,8 +376,9 @@ void CMBForm2::ShowUserDefinedSource(int k) {
   const int r = k + 1;
   SetGridText(UserDefinedGrid, r, 5, s.Enabled ? "1" : "0");
   UserDefEnabled[k]->SetValue(s.Enabled ? 1 : 0);
-  const std::string source =
-      s.Index == kKey1 ? "KEY 1" : s.Index == kKey2 ? "KEY 2" : NameOf(cache_.SwitcherInputNames, s.Index);
+  const std::string source = s.Index == kKey1   ? "KEY 1"
+                             : s.Index == kKey2 ? "KEY 2"
+                                                : NameOf(cache_.SwitcherInputNames, s.Index);
   SetGridText(UserDefinedGrid, r, 1, source);
   SetGridText(UserDefinedGrid, r, 2, LevelText(s.Level));
   SetGridText(UserDefinedGrid, r, 3, s.Name);
@@ -520,20 +509,6 @@ void CMBForm2::DefaultSourcePressed() {
     return;
   ShowDefaultSource();
   SizeGrid(DefaultSourceGrid, 2, false);
-}
-
-void CMBForm2::Save() {
-  shownBank_ = static_cast<std::int16_t>(BankName.ListIndex());
-  StoreMonitorBank();
-  try {
-    SaveMonitorBanks(config_);
-  } catch (const std::exception& e) {
-    // One transaction: the file is as it was, and the edits stay in the window.
-    platform::ui::services().messageBox({e.what(), "ERROR", Buttons::Ok});
-    return;
-  }
-  changesSaved_ = true;
-  Unload();
 }
 
 }  // namespace monitor_follow

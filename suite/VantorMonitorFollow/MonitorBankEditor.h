@@ -38,7 +38,7 @@ class CMBForm2 : public platform::ui::Form {
   platform::ui::CheckBox EnableBank{*this, "EnableBank"};
   platform::ui::Frame Frame1{*this, "Frame1"};
   std::array<platform::ui::OptionButton, 2> LinkOption{platform::ui::OptionButton{*this, "LinkOption(0)", &Frame1},
-                                                        platform::ui::OptionButton{*this, "LinkOption(1)", &Frame1}};
+                                                       platform::ui::OptionButton{*this, "LinkOption(1)", &Frame1}};
   platform::ui::ComboBox LinkTo{*this, "LinkTo", &Frame1};
   platform::ui::Label BusSourceLabel{*this, "BusSourceLabel"};
   platform::ui::Grid BusSourceGrid{*this, "BusSourceGrid"};
@@ -76,14 +76,12 @@ class CMBForm2 : public platform::ui::Form {
   void UserDefinedPressed(int x, int y);
   void DefaultSourcePressed();
   void BusSourceScrolled();
-  void Save();
   MonitorBank* Selected();
   std::string LevelText(std::int16_t level) const;
 
   const ConfigCache& cache_;
   MonitorFollowConfig& config_;
   std::int16_t shownBank_ = -1;
-  bool changesSaved_ = false;
   int scrollBarWidth_ = 255;
   std::vector<std::int16_t> linkPanels_;  // the panel of each LinkTo entry with "Panel"
   bool showing_ = false;

@@ -179,8 +179,9 @@ void SelectRouterOutput::Fill() {
   const auto& names = outputs ? cache_.SwitcherOutputNames : cache_.SwitcherInputNames;
   // Filling selects the current choice again; a choice the list leaves out stays the choice.
   const std::int16_t keep = current_;
-  FillPickerList(List1, names, PickerEntries(names, outputs ? cache_.OutputLevelMap : cache_.InputLevelMap, level_, Text1.Text()),
-           current_);
+  FillPickerList(List1, names,
+                 PickerEntries(names, outputs ? cache_.OutputLevelMap : cache_.InputLevelMap, level_, Text1.Text()),
+                 current_);
   current_ = keep;
 }
 
@@ -334,7 +335,7 @@ void UserDefForm::FillSources() {
   if (SourceList.Enabled()) {
     const std::int16_t level = LevelList.ListIndex() >= 0 ? level_ : std::int16_t{-1};
     FillPickerList(SourceList, cache_.SwitcherInputNames,
-             PickerEntries(cache_.SwitcherInputNames, cache_.InputLevelMap, level, Filter[0].Text()), source_);
+                   PickerEntries(cache_.SwitcherInputNames, cache_.InputLevelMap, level, Filter[0].Text()), source_);
   }
   filling_ = false;
 }
@@ -343,7 +344,7 @@ void UserDefForm::FillOutputs() {
   filling_ = true;
   const std::int16_t level = LevelList.ListIndex() >= 0 ? level_ : std::int16_t{-1};
   FillPickerList(OutputList, cache_.SwitcherOutputNames,
-           PickerEntries(cache_.SwitcherOutputNames, cache_.OutputLevelMap, level, Filter[1].Text()), output_);
+                 PickerEntries(cache_.SwitcherOutputNames, cache_.OutputLevelMap, level, Filter[1].Text()), output_);
   filling_ = false;
 }
 

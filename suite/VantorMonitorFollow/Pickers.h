@@ -93,8 +93,8 @@ class UserDefForm : public platform::ui::Form {
   platform::ui::Label NameLabel{*this, "NameLabel"};
   platform::ui::TextBox UDName{*this, "UDName"};
   std::array<platform::ui::OptionButton, 3> KeyOption{platform::ui::OptionButton{*this, "KeyOption(0)"},
-                                                       platform::ui::OptionButton{*this, "KeyOption(1)"},
-                                                       platform::ui::OptionButton{*this, "KeyOption(2)"}};
+                                                      platform::ui::OptionButton{*this, "KeyOption(1)"},
+                                                      platform::ui::OptionButton{*this, "KeyOption(2)"}};
   platform::ui::Label LevelLabel{*this, "LevelLabel"};
   platform::ui::ListBox LevelList{*this, "LevelList"};
   platform::ui::Label SourceLabel{*this, "SourceLabel"};

@@ -5,14 +5,12 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/VantorMonitorFollow/GridHelpers.h"
+#include "suite/VantorMonitorFollow/ListEditor.h"
 #include "suite/VantorMonitorFollow/Pickers.h"
 
 namespace monitor_follow {
 
 namespace {
-
-using platform::ui::Answer;
-using platform::ui::Buttons;
 
 constexpr int kMargin = 120;
 constexpr int kLineHeight = 240;
@@ -43,7 +41,7 @@ std::string SourceText(const ConfigCache& cache, std::int16_t index) {
   return NameOf(cache.SwitcherInputNames, index);
 }
 
-void Buttons2(platform::ui::CommandButton& ok, platform::ui::CommandButton& cancel, int left, int top, int width) {
+void OkAndCancel(platform::ui::CommandButton& ok, platform::ui::CommandButton& cancel, int left, int top, int width) {
   ok.SetCaption("OK");
   ok.SetDefault(true);
   ok.Move(left, top, kButtonWidth, kButtonHeight);
@@ -73,7 +71,7 @@ LevelItemForm::LevelItemForm(const ConfigCache& cache, Kind kind)
   FilterLabel.SetCaption("Filter:");
   FilterLabel.Move(kMargin, 3810, 600, kLineHeight);
   Filter.Move(kMargin + 660, 3780, width - 660, kBoxHeight);
-  Buttons2(OKButton, CancelButton, kMargin, 4260, width);
+  OkAndCancel(OKButton, CancelButton, kMargin, 4260, width);
   SetClientSize(width + 2 * kMargin, 4260 + kButtonHeight + kMargin);
   LevelList.on.Click.connect([this] {
     if (filling_)
@@ -162,7 +160,7 @@ SelectUserDefSource::SelectUserDefSource(const ConfigCache& cache) : Form("Selec
   FilterLabel.SetCaption("Filter:");
   FilterLabel.Move(kMargin, 3285, 600, kLineHeight);
   Filter.Move(kMargin + 660, 3255, width - 660, kBoxHeight);
-  Buttons2(OKButton, CancelButton, kMargin, 3720, width);
+  OkAndCancel(OKButton, CancelButton, kMargin, 3720, width);
   SetClientSize(width + 2 * kMargin, 3720 + kButtonHeight + kMargin);
   SourceList.on.Click.connect([this] {
     if (filling_)
@@ -256,7 +254,7 @@ ConfigPreviewForm::ConfigPreviewForm(const ConfigCache& cache, MonitorFollowConf
   UserDefinedLabel.Move(kMargin, 2280, 3000, kLineHeight);
   UserDefinedGrid.Move(kMargin, 2520, 0, 0);
   UserDefinedGrid.SetScrollBars(0);
-  Buttons2(OKButton, CancelButton, kMargin, 4200, 4680);
+  OkAndCancel(OKButton, CancelButton, kMargin, 4200, 4680);
   SetClientSize(4680 + 2 * kMargin, 4200 + kButtonHeight + kMargin);
 
   on.Load.connect([this] { Form_Load(); });
@@ -268,27 +266,12 @@ ConfigPreviewForm::ConfigPreviewForm(const ConfigCache& cache, MonitorFollowConf
   PreviewOutputGrid.on.Click.connect([this] { PickPreviewOutput(); });
   DefaultSourceLabel.on.Click.connect([this] { PickDefaultSource(); });
   UserDefinedGrid.on.MouseDown.connect([this](int, int, int x, int y) { PickUserDefined(x, y); });
-  OKButton.on.Click.connect([this] { Save(); });
-  CancelButton.on.Click.connect([this] { Unload(); });
-  on.QueryUnload.connect([this](bool& cancel, int) {
-    if (committed_)
-      return;
-    const auto answer = platform::ui::services().messageBox(
-        {"All your changes will be lost.  Are you sure?", "WARNING!", Buttons::YesNo});
-    if (answer != Answer::Yes) {
-      cancel = true;
-      return;
-    }
-    try {
-      LoadChannelPreviews(config_, cache_.ChannelCount());
-    } catch (const std::exception& e) {
-      platform::ui::services().messageBox({e.what(), "ERROR", Buttons::Ok});
-    }
-  });
+  ConnectListEditorButtons(
+      *this, OKButton, CancelButton, [this] { SaveChannelPreviews(config_); },
+      [this] { LoadChannelPreviews(config_, cache_.ChannelCount()); });
 }
 
 void ConfigPreviewForm::Form_Load() {
-  committed_ = false;
   ChannelSelect.Clear();
   for (const ChannelInfo& c : cache_.Channels) ChannelSelect.AddItem(c.Name);
   PreviewOutputGrid.SetRows(2);
@@ -326,8 +309,7 @@ void ConfigPreviewForm::Form_Load() {
 
 ChannelPreview* ConfigPreviewForm::Selected() {
   const std::int16_t c = Channel();
-  return c >= 0 && static_cast<std::size_t>(c) < config_.ChannelPreviews.size() ? &config_.ChannelPreviews[c]
-                                                                                 : nullptr;
+  return c >= 0 && static_cast<std::size_t>(c) < config_.ChannelPreviews.size() ? &config_.ChannelPreviews[c] : nullptr;
 }
 
 void ConfigPreviewForm::FitGrid(platform::ui::Grid& grid, int rows) {
@@ -415,18 +397,6 @@ void ConfigPreviewForm::PickUserDefined(int x, int y) {
   s.Name = name;
   s.Enabled = true;
   ShowUserDefined(p);
-}
-
-void ConfigPreviewForm::Save() {
-  try {
-    SaveChannelPreviews(config_);
-  } catch (const std::exception& e) {
-    // One transaction: the file is as it was, and the edits stay in the dialog.
-    platform::ui::services().messageBox({e.what(), "ERROR", Buttons::Ok});
-    return;
-  }
-  committed_ = true;
-  Unload();
 }
 
 }  // namespace monitor_follow

@@ -64,8 +64,8 @@ class SelectUserDefSource : public platform::ui::Form {
   explicit SelectUserDefSource(const ConfigCache& cache);
 
   std::array<platform::ui::OptionButton, 3> KeyOption{platform::ui::OptionButton{*this, "KeyOption(0)"},
-                                                       platform::ui::OptionButton{*this, "KeyOption(1)"},
-                                                       platform::ui::OptionButton{*this, "KeyOption(2)"}};
+                                                      platform::ui::OptionButton{*this, "KeyOption(1)"},
+                                                      platform::ui::OptionButton{*this, "KeyOption(2)"}};
   platform::ui::Label NameLabel{*this, "NameLabel"};
   platform::ui::TextBox UDName{*this, "UDName"};
   platform::ui::Label SourceLabel{*this, "SourceLabel"};
@@ -123,10 +123,8 @@ class ConfigPreviewForm : public platform::ui::Form {
   void PickPreviewOutput();
   void PickDefaultSource();
   void PickUserDefined(int x, int y);
-  void Save();
   const ConfigCache& cache_;
   MonitorFollowConfig& config_;
-  bool committed_ = false;
 };
 
 }  // namespace monitor_follow

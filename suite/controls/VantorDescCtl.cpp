@@ -7,8 +7,7 @@ namespace suite::controls {
 using clientkit::Variant;
 using clientkit::VarType;
 
-VantorDescCtl::VantorDescCtl()
-    : table_("Corvane.Vantor.Control.Description.Component", "Vantor Control Description") {}
+VantorDescCtl::VantorDescCtl() : table_("Corvane.Vantor.Control.Description.Component", "Vantor Control Description") {}
 
 std::int16_t VantorDescCtl::NumChannels() {
   return Ask<std::int16_t>(

@@ -122,10 +122,9 @@ class MonitorFollowTest : public SuiteFixture {
   // active set through the control-center server.
   void selectStudioSet() {
     const auto made = work_ / "studio";
-    auto p = platform::sys::Process::start("/bin/bash",
-                                           {sourceFile("scripts/studio-board").string(), made.string(),
-                                            binary("").string()},
-                                           {.outputFile = work_ / "studio-board.log"});
+    auto p = platform::sys::Process::start(
+        "/bin/bash", {sourceFile("scripts/studio-board").string(), made.string(), binary("").string()},
+        {.outputFile = work_ / "studio-board.log"});
     ASSERT_EQ(p.wait().code, 0) << readFile(work_ / "studio-board.log");
     std::filesystem::copy_file(made / "Comp" / "STUDIO.cfg", root_ / "Comp" / "STUDIO.cfg");
     bool done = false;

@@ -37,12 +37,12 @@ TEST_F(GridHelpersTest, TheCellAtAPointInsideOnTheLinesAndOutside) {
     int x, y;
     std::pair<int, int> cell;  // row, column
   } cases[] = {
-      {10, 10, {0, 0}},        // the fixed corner
-      {499, 239, {0, 0}},      // the last twip of a cell
-      {500, 240, {1, 1}},      // a line belongs to the cell after it
-      {1600, 700, {2, 2}},     //
-      {2200, 300, {1, -1}},    // right of the last column
-      {300, 4 * 240, {-1, 0}}, // below the rows that show
+      {10, 10, {0, 0}},         // the fixed corner
+      {499, 239, {0, 0}},       // the last twip of a cell
+      {500, 240, {1, 1}},       // a line belongs to the cell after it
+      {1600, 700, {2, 2}},      //
+      {2200, 300, {1, -1}},     // right of the last column
+      {300, 4 * 240, {-1, 0}},  // below the rows that show
       {-1, 10, {-1, -1}},
   };
   for (const auto& c : cases) EXPECT_EQ(At(c.x, c.y), c.cell) << c.x << "," << c.y;

@@ -46,10 +46,7 @@ TEST(PickerEntries, NeverListGNamesAndKeepTheCaseBlindPrefixAndTheLevel) {
   } cases[] = {
       {-1, "", {0, 1, 2, 3, 5}},  // every name but the two "__G" ones
       {-1, "vt", {0, 1, 5}},      // VTR1, vtr2, Vt3; not AVT
-      {-1, "__g", {}},
-      {1, "", {1, 3, 5}},
-      {1, "V", {1, 5}},
-      {7, "", {}},  // a level beyond the cache's
+      {-1, "__g", {}},           {1, "", {1, 3, 5}}, {1, "V", {1, 5}}, {7, "", {}},  // a level beyond the cache's
   };
   for (const auto& c : cases)
     EXPECT_EQ(PickerEntries(cache.SwitcherOutputNames, cache.OutputLevelMap, c.level, c.filter), c.numbers)

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "platform/ui-qt/FormWindow.h"
+#include "platform/ui-qt/GridView.h"
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/VantorMonitorFollow/MonitorBankEditor.h"
@@ -171,6 +175,31 @@ TEST(MonitorFollowWindows, BankEditorWithABankShown) {
   EXPECT_EQ(form.BusSourceEnabled[0]->Value(), 1);
   EXPECT_GT(form.BusSourceEnabled[0]->zOrderChanges(), 0);
   EXPECT_EQ(form.UserDefinedGrid.TextMatrix(1, 1), "KEY 2");
+
+  // The Enabled boxes are stacked above the bus-source grid, inside its Enabled cells.
+  QWidget& window = services.windowOf(form);
+  auto* grid = window.findChild<platform::ui::qt::GridView*>("BusSourceGrid");
+  auto* box = window.findChild<QWidget*>("BusSourceEnabled(0)");
+  ASSERT_TRUE(grid && box);
+  const auto siblings = grid->parentWidget()->children();
+  EXPECT_GT(siblings.indexOf(box), siblings.indexOf(grid));
+  EXPECT_TRUE(grid->geometry().contains(box->geometry()));
+  EXPECT_TRUE(box->isVisible());
+
+  // A click through the renderer on a destination cell opens the output picker; its Cancel,
+  // clicked through the renderer too, changes nothing.
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "SelectRouterOutput" && w->isVisible()) {
+        opened = true;
+        if (auto* cancel = w->findChild<QPushButton*>("CancelButton"))
+          QTest::mouseClick(cancel, Qt::LeftButton);
+      }
+  });
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(2, 1).center());
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(form.BusSourceGrid.TextMatrix(2, 1), "");
   form.Hide();
 }
 

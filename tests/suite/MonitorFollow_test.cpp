@@ -8,6 +8,9 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
+#include "suite/VantorMonitorFollow/MonitorBankEditor.h"
+#include "suite/VantorMonitorFollow/Pickers.h"
+#include "suite/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
 #include "suite/VantorMonitorFollow/ViewLogForm.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
@@ -405,6 +408,37 @@ TEST_F(MonitorFollowTest, ThePreviewPanelShowsTheChannelsSourcesAndSwitchesAPres
   EXPECT_EQ(w.MonitorInput(3), 14);
   const auto lines = logLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Updating Preview sources for channel 0"), 1);
+}
+
+// The Options items open the bank editor (following off first) and the preview settings;
+// what they save is what the file holds.
+TEST_F(MonitorFollowTest, TheOptionsEditorsChangeTheOpenConfiguration) {
+  selectSampleSet();
+  VMFForm& w = start();
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Create", configFile());
+  w.MenuFileNew.click();
+  w.MenuStartMonitorFollow.click();
+  ui_.expectForm("CMBForm2", [this](platform::ui::ModalForm& f) {
+    auto& editor = dynamic_cast<CMBForm2&>(f);
+    ui_.expectForm("GetNameForm", [](platform::ui::ModalForm& g) { dynamic_cast<GetNameForm&>(g).OKButton.click(); });
+    editor.New.click();
+    editor.EnableBank.click();
+    editor.OKButton.click();
+  });
+  w.MenuOptionsConfigureMonitorBanks.click();
+  EXPECT_FALSE(w.IsFollowOn());
+  ASSERT_EQ(state_.Config.MonitorBankCount(), 1);
+  EXPECT_TRUE(state_.Config.MonitorBanks[0].Enabled);
+  EXPECT_EQ(*state_.Config.ConfigDatabase->prepare("SELECT count(*) FROM [Monitor Banks]").singleInteger(), 1);
+  ui_.expectForm("ConfigPreviewForm", [](platform::ui::ModalForm& f) {
+    auto& dialog = dynamic_cast<ConfigPreviewForm&>(f);
+    dialog.EnablePreview.click();
+    dialog.OKButton.click();
+  });
+  w.MenuOptionsConfigureMonitorPreview.click();
+  EXPECT_EQ(*state_.Config.ConfigDatabase->prepare("SELECT count(*) FROM [Monitor Preview] WHERE Enabled <> 0")
+                 .singleInteger(),
+            1);
 }
 
 TEST_F(MonitorFollowTest, NewAndOpenCheckTheFileAndTheSet) {

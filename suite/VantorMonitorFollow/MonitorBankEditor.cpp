@@ -21,16 +21,6 @@ constexpr int kButtonFace = 0xC0C0C0;
 constexpr int kBusRows = 16, kUserRows = 4;
 constexpr int kLastTopRow = kBusRows - 3;  // rows 13 to 16 are the last four that show
 
-template <typename T>
-const T* At(const std::vector<T>& list, std::int16_t i) {
-  return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[i] : nullptr;
-}
-
-std::string NameOf(const std::vector<std::string>& names, std::int16_t i) {
-  const std::string* name = At(names, i);
-  return name ? *name : std::string();
-}
-
 bool IsOne(const std::string& text) {
   return text == "1";
 }
@@ -189,11 +179,6 @@ MonitorBank* CMBForm2::Selected() {
   return i >= 0 && i < config_.MonitorBankCount() ? &config_.MonitorBanks[i] : nullptr;
 }
 
-std::string CMBForm2::LevelText(std::int16_t level) const {
-  const SwitcherLevel* l = At(cache_.SwitcherLevels, level);
-  return l ? monitor_follow::LevelText(*l) : std::string();
-}
-
 void CMBForm2::SelectBank(int index) {
   BankName.pickItem(index);  // stores the bank shown so far and shows this one
 }
@@ -326,7 +311,7 @@ void CMBForm2::ClearDefaultSourceGrid() {
 
 void CMBForm2::SetBusSourceDestination(int n, std::int16_t output) {
   BusSourceGrid.SetRowData(n + 1, output);
-  const std::string name = NameOf(cache_.SwitcherOutputNames, output);
+  const std::string name = CacheName(cache_.SwitcherOutputNames, output);
   BusSourceGrid.SetTextMatrix(n + 1, 1, name);
   const int width = static_cast<int>(name.size() + 2) * kCharWidth;
   if (BusSourceGrid.ColWidth(1) < width)
@@ -376,13 +361,10 @@ void CMBForm2::ShowUserDefinedSource(int k) {
   const int r = k + 1;
   SetGridText(UserDefinedGrid, r, 5, s.Enabled ? "1" : "0");
   UserDefEnabled[k]->SetValue(s.Enabled ? 1 : 0);
-  const std::string source = s.Index == kKey1   ? "KEY 1"
-                             : s.Index == kKey2 ? "KEY 2"
-                                                : NameOf(cache_.SwitcherInputNames, s.Index);
-  SetGridText(UserDefinedGrid, r, 1, source);
-  SetGridText(UserDefinedGrid, r, 2, LevelText(s.Level));
+  SetGridText(UserDefinedGrid, r, 1, SourceText(cache_, s.Index));
+  SetGridText(UserDefinedGrid, r, 2, LevelTextOf(cache_, s.Level));
   SetGridText(UserDefinedGrid, r, 3, s.Name);
-  SetGridText(UserDefinedGrid, r, 4, NameOf(cache_.SwitcherOutputNames, s.Output));
+  SetGridText(UserDefinedGrid, r, 4, CacheName(cache_.SwitcherOutputNames, s.Output));
 }
 
 void CMBForm2::ShowDefaultSource() {
@@ -391,9 +373,9 @@ void CMBForm2::ShowDefaultSource() {
   if (!b)
     return;
   if (b->DefaultSource != -1)
-    SetGridText(DefaultSourceGrid, 1, 0, NameOf(cache_.SwitcherInputNames, b->DefaultSource));
+    SetGridText(DefaultSourceGrid, 1, 0, CacheName(cache_.SwitcherInputNames, b->DefaultSource));
   if (b->DefaultLevel != -1)
-    SetGridText(DefaultSourceGrid, 1, 1, LevelText(b->DefaultLevel));
+    SetGridText(DefaultSourceGrid, 1, 1, LevelTextOf(cache_, b->DefaultLevel));
 }
 
 void CMBForm2::SizeGrid(platform::ui::Grid& grid, int visibleRows, bool scrollBar) {

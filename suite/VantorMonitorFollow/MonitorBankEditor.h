@@ -77,7 +77,6 @@ class CMBForm2 : public platform::ui::Form {
   void DefaultSourcePressed();
   void BusSourceScrolled();
   MonitorBank* Selected();
-  std::string LevelText(std::int16_t level) const;
 
   const ConfigCache& cache_;
   MonitorFollowConfig& config_;

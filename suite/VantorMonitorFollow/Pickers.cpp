@@ -79,6 +79,22 @@ std::string LevelText(const SwitcherLevel& level) {
   return level.SwitcherName + "/" + level.Name;
 }
 
+std::string CacheName(const std::vector<std::string>& names, std::int16_t i) {
+  return i >= 0 && static_cast<std::size_t>(i) < names.size() ? names[i] : std::string();
+}
+
+std::string LevelTextOf(const ConfigCache& cache, std::int16_t level) {
+  return level >= 0 && level < cache.SwitcherLevelCount() ? LevelText(cache.SwitcherLevels[level]) : std::string();
+}
+
+std::string SourceText(const ConfigCache& cache, std::int16_t index) {
+  if (index == kKey1)
+    return "KEY 1";
+  if (index == kKey2)
+    return "KEY 2";
+  return CacheName(cache.SwitcherInputNames, index);
+}
+
 std::vector<std::int16_t> PickerEntries(const std::vector<std::string>& names,
                                         const std::vector<std::vector<std::int16_t>>& levelMap, std::int16_t level,
                                         const std::string& filter) {

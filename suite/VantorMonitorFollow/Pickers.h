@@ -35,6 +35,11 @@ void FillPickerList(platform::ui::ListBox& list, const std::vector<std::string>&
                     const std::vector<std::int16_t>& numbers, std::int16_t current);
 // A level's text: its switcher's name, "/", its name.
 std::string LevelText(const SwitcherLevel& level);
+// The texts the editors show for numbers of the cache, each empty for a number outside its
+// list: a name, a level's text, and a source's ("KEY 1", "KEY 2" or the input's name).
+std::string CacheName(const std::vector<std::string>& names, std::int16_t i);
+std::string LevelTextOf(const ConfigCache& cache, std::int16_t level);
+std::string SourceText(const ConfigCache& cache, std::int16_t index);
 
 class GetNameForm : public platform::ui::Form {
  public:

@@ -17,30 +17,6 @@ constexpr int kLineHeight = 240;
 constexpr int kBoxHeight = 315;
 constexpr int kButtonWidth = 1200, kButtonHeight = 375;
 
-template <typename T>
-const T* At(const std::vector<T>& list, std::int16_t i) {
-  return i >= 0 && static_cast<std::size_t>(i) < list.size() ? &list[i] : nullptr;
-}
-
-std::string NameOf(const std::vector<std::string>& names, std::int16_t i) {
-  const std::string* name = At(names, i);
-  return name ? *name : std::string();
-}
-
-std::string LevelTextOf(const ConfigCache& cache, std::int16_t level) {
-  const SwitcherLevel* l = At(cache.SwitcherLevels, level);
-  return l ? LevelText(*l) : std::string();
-}
-
-// "KEY 1", "KEY 2", the input's name, or nothing.
-std::string SourceText(const ConfigCache& cache, std::int16_t index) {
-  if (index == kKey1)
-    return "KEY 1";
-  if (index == kKey2)
-    return "KEY 2";
-  return NameOf(cache.SwitcherInputNames, index);
-}
-
 void OkAndCancel(platform::ui::CommandButton& ok, platform::ui::CommandButton& cancel, int left, int top, int width) {
   ok.SetCaption("OK");
   ok.SetDefault(true);
@@ -210,7 +186,7 @@ void SelectUserDefSource::FillSources() {
   SourceList.Clear();
   if (SourceList.Enabled()) {
     // A level outside the level list counts as none.
-    const std::int16_t level = At(cache_.SwitcherLevels, level_) ? level_ : std::int16_t{-1};
+    const std::int16_t level = (level_ >= 0 && level_ < cache_.SwitcherLevelCount()) ? level_ : std::int16_t{-1};
     FillPickerList(SourceList, cache_.SwitcherInputNames,
                    PickerEntries(cache_.SwitcherInputNames, cache_.InputLevelMap, level, Filter.Text()), input_);
   }
@@ -324,11 +300,11 @@ void ConfigPreviewForm::ShowChannel() {
   ChannelPreview* p = Selected();
   EnablePreview.SetValue(p && p->Enabled ? 1 : 0);
   EnablePreview.SetEnabled(p != nullptr);
-  SetGridText(PreviewOutputGrid, 1, 0, p ? NameOf(cache_.SwitcherOutputNames, p->PreviewOutput) : "");
+  SetGridText(PreviewOutputGrid, 1, 0, p ? CacheName(cache_.SwitcherOutputNames, p->PreviewOutput) : "");
   SetGridText(PreviewOutputGrid, 1, 1, p ? LevelTextOf(cache_, p->PreviewLevel) : "");
   FitGrid(PreviewOutputGrid, 2);
   ShowUserDefined(p);
-  DefaultSourceLabel.SetCaption(p ? NameOf(cache_.SwitcherInputNames, p->DefaultSource) : "");
+  DefaultSourceLabel.SetCaption(p ? CacheName(cache_.SwitcherInputNames, p->DefaultSource) : "");
 }
 
 void ConfigPreviewForm::ShowUserDefined(ChannelPreview* p) {
@@ -375,7 +351,7 @@ void ConfigPreviewForm::PickDefaultSource() {
     return;
   bool cancelled = true;
   p->DefaultSource = SelectRouterInputs(cache_, p->DefaultSource, cancelled, p->PreviewLevel);
-  DefaultSourceLabel.SetCaption(NameOf(cache_.SwitcherInputNames, p->DefaultSource));
+  DefaultSourceLabel.SetCaption(CacheName(cache_.SwitcherInputNames, p->DefaultSource));
 }
 
 void ConfigPreviewForm::PickUserDefined(int x, int y) {

@@ -1,5 +1,6 @@
 // The monitor-follow windows drawn offscreen into build/screenshots: the main window with
-// a channel chosen and a monitor pressed, and the progress window.
+// a channel chosen and a monitor pressed, the progress window, and the editors' windows
+// (the pickers, the preview settings and the bank editor).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TEST(MonitorFollowWindows, ProgressWindow) {
 
 // The pickers over the test set: the input picker with "in1" typed into its filter, and the
 // user-defined source dialog on a fixed source with a level chosen.
-TEST(MonitorFollowWindows, OutputPickerWithAFilterTyped) {
+TEST(MonitorFollowQt, OutputPickerWithAFilterTyped) {
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
   const ConfigCache cache = testing::EngineCache();
@@ -109,7 +110,7 @@ TEST(MonitorFollowWindows, OutputPickerWithAFilterTyped) {
   form.Unload();
 }
 
-TEST(MonitorFollowWindows, UserDefinedSourceDialog) {
+TEST(MonitorFollowQt, UserDefinedSourceDialog) {
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
   ConfigCache cache = testing::EngineCache();
@@ -126,7 +127,7 @@ TEST(MonitorFollowWindows, UserDefinedSourceDialog) {
 
 // The preview settings of the test set's first channel: its preview output and level, its
 // default source and two user-defined sources, their Enabled boxes raised above the grid.
-TEST(MonitorFollowWindows, PreviewSettingsDialog) {
+TEST(MonitorFollowQt, PreviewSettingsDialog) {
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
   const ConfigCache cache = testing::EngineCache();
@@ -152,7 +153,7 @@ TEST(MonitorFollowWindows, PreviewSettingsDialog) {
 // The bank editor with a bank shown: linked to channel PGM1, two bus sources with their
 // destinations, a user-defined source and a default source; the Enabled boxes are raised
 // above the grids' cells.
-TEST(MonitorFollowWindows, BankEditorWithABankShown) {
+TEST(MonitorFollowQt, BankEditorWithABankShown) {
   platform::ui::qt::QtServices services;
   platform::ui::ServicesScope scope(services);
   const ConfigCache cache = testing::EngineCache();

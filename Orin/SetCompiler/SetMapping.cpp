@@ -55,6 +55,7 @@ void MappingContext::Refuse(std::size_t row, const std::string& rowName, const s
 std::vector<ListStep> CarriedListSteps() {
   std::vector<ListStep> steps = RouterListSteps();
   for (ListStep& step : DeviceListSteps()) steps.push_back(std::move(step));
+  for (ListStep& step : MasterControlListSteps()) steps.push_back(std::move(step));
   return steps;
 }
 
@@ -72,17 +73,12 @@ std::vector<std::pair<int32_t, std::string>> UncarriedTables() {
           {TABLE_STATUSLEVEL, "Status Levels"},
           {TABLE_STATUSOUTPUT, "Status Outputs"},
           {TABLE_KXVGAOPTION, "Display Options"},
-          {TABLE_MASTERCONTROLDESC, "Master Control Description"},
-          {TABLE_SYSTEMDELEGATION, "System Delegation"},
           {TABLE_CONTROLPANELDEFAULT, "Control Panel Defaults"},
           {TABLE_VANTORCONTROLDEFAULTS, "Master Control Defaults"},
           {TABLE_DIGITALAUDIOSETUP, "Digital Audio Setup"},
-          {TABLE_VANTORSYSTEM, "Master Control System"},
           {TABLE_VANTORTRANSTYPEORDER, "Transition Type Order"},
           {TABLE_VANTORUMD, "Master Control UMD"},
           {TABLE_VANMACHCONTROLSET, "Machine Control Sets"},
-          {TABLE_VANTORLEVELSET, "Master Control Level Sets"},
-          {TABLE_VANTORINPUTSET, "Master Control Input Sets"},
           {TABLE_VANTOROUTPUTSET, "Master Control Output Sets"},
           {TABLE_VANTORFILLKEYSET, "Fill/Key Sets"},
           {TABLE_QUICKPICKSET, "Quick Pick Sets"},

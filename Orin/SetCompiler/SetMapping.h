@@ -73,9 +73,11 @@ struct ListStep {
 };
 
 // The carried lists in the order they are mapped: the router system's, then the devices'
-// and panels', then the sets the panels name.
+// and panels', the master-control switcher's, then the sets the panels and the
+// master-control systems name.
 std::vector<ListStep> RouterListSteps();
 std::vector<ListStep> DeviceListSteps();
+std::vector<ListStep> MasterControlListSteps();
 std::vector<ListStep> CarriedListSteps();
 // The lists of the sets the mapped panels name (after the panels' list).
 std::vector<ListStep> PanelSetSteps(MappingContext& ctx);

@@ -202,6 +202,56 @@ struct SequenceList {
   std::vector<Sequence> sequences;
 };
 
+// The master-control switcher's lists, made by the set compiler only (the text form has no
+// lines for them). A board or level number of 0xFFFF is none.
+constexpr std::uint16_t kMcsNone = 0xFFFF;
+
+// A channel ("mcs_desc"): its video and three audio processor boards and its console's
+// settings (durations in video frames).
+struct McsChannel {
+  std::string name;
+  std::array<std::uint16_t, 4> boards{kMcsNone, kMcsNone, kMcsNone, kMcsNone};  // video, audio 1-2, 3-4, 5-6
+  std::uint16_t endTransition = 0;
+  std::array<std::uint16_t, 5> durations{};  // cut, fast, medium, slow, silent
+  std::uint16_t keyStyles = 0;               // the border styles of keys 1 to 3, four bits each
+  std::uint16_t audioConfiguration = 0;
+  std::uint16_t presetSelect = 0;
+  std::uint16_t sameBackground = 0;  // bit 0 on transitions, bit 1 on play
+};
+
+// A system ("mcs_syst"): the channel (its position among the channels) and the names of
+// the tables and sets it uses.
+struct McsSystem {
+  std::uint16_t channel = 0;
+  std::string videoTable, audioTable, machineTable, inputSet, outputSet, levelSet;
+};
+
+// A control panel's delegation ("sys_delg"): its board and the channel of each of its 15
+// channel buttons.
+struct McsDelegation {
+  std::uint16_t board = 0;
+  std::array<std::uint16_t, 15> channels{};
+};
+
+// A level set: the external and internal logical level of video and audio 1 to 6.
+struct McsLevelSet {
+  std::string name;
+  std::array<std::uint16_t, 7> external{}, internal{};
+};
+
+struct McsEntry {
+  std::uint16_t selection = 0;
+  std::string alias;
+  std::array<std::uint16_t, 7> internal{}, input{};  // per level: 1 when internal; the input number
+};
+
+// An input set: its 20 categories (first entry, number of entries) and its entries.
+struct McsInputSet {
+  std::string name;
+  std::vector<SetCategory> categories;
+  std::vector<McsEntry> entries;
+};
+
 struct SetDescription {
   std::string name = "SET";
   std::string date = "Thu Jan  1 00:00:00 1970";
@@ -229,6 +279,11 @@ struct SetDescription {
   std::vector<ButtonLevels> buttonLevels;
   std::vector<OverrideList> overrideLists;
   std::vector<SequenceList> sequenceLists;
+  std::vector<McsChannel> mcsChannels;
+  std::vector<McsSystem> mcsSystems;
+  std::vector<McsDelegation> mcsDelegations;
+  std::vector<McsLevelSet> mcsLevelSets;
+  std::vector<McsInputSet> mcsInputSets;
 
   // Empty with `error` ("line N: ...") on a line that cannot be read.
   static std::optional<SetDescription> Parse(const std::string& text, std::string* error);

@@ -151,6 +151,79 @@ void AddPanelSets(const SetDescription& set, std::vector<formats::ContainerList>
   }
 }
 
+// The master-control lists, written only for a set with master-control channels.
+void AddMasterControl(const SetDescription& set, std::vector<formats::ContainerList>& lists) {
+  if (set.mcsChannels.empty())
+    return;
+  const auto add = [&lists](const std::string& name, ListBytes& list) { lists.push_back({name, list.Take()}); };
+  ListBytes channels(46);
+  for (const McsChannel& c : set.mcsChannels) {
+    channels.Next();
+    channels.Text(0, c.name, 8, ' ');
+    for (std::size_t b = 0; b < c.boards.size(); ++b) channels.U16(8 + 2 * b, c.boards[b]);
+    channels.U16(16, c.endTransition);
+    for (std::size_t d = 0; d < c.durations.size(); ++d) channels.U16(18 + 2 * d, c.durations[d]);
+    channels.U16(28, c.keyStyles);
+    channels.U16(30, c.audioConfiguration);
+    channels.U16(40, c.presetSelect);
+    channels.U16(42, c.sameBackground);
+  }
+  add("mcs_desc", channels);
+  ListBytes systems(50);
+  for (const McsSystem& s : set.mcsSystems) {
+    systems.Next();
+    systems.U16(0, s.channel);
+    std::size_t at = 2;
+    for (const std::string* name :
+         {&s.videoTable, &s.audioTable, &s.machineTable, &s.inputSet, &s.outputSet, &s.levelSet}) {
+      systems.Text(at, *name, 8, ' ');
+      at += 8;
+    }
+  }
+  add("mcs_syst", systems);
+  ListBytes delegations(32);
+  for (const McsDelegation& d : set.mcsDelegations) {
+    delegations.Next();
+    delegations.U16(0, d.board);
+    for (std::size_t k = 0; k < d.channels.size(); ++k) delegations.U16(2 + 2 * k, d.channels[k]);
+  }
+  add("sys_delg", delegations);
+  for (const McsLevelSet& l : set.mcsLevelSets) {
+    ListBytes levels(28);
+    levels.Next();
+    for (std::size_t i = 0; i < 7; ++i) {
+      levels.U16(2 * i, l.external[i]);
+      levels.U16(14 + 2 * i, l.internal[i]);
+    }
+    add(l.name, levels);
+  }
+  for (const McsInputSet& s : set.mcsInputSets) {
+    // Twenty category records of 12 bytes; one the set leaves out has no entries.
+    ListBytes table(240);
+    table.Next();
+    for (std::size_t c = 0; c < 20; ++c) {
+      const bool given = c < s.categories.size() && s.categories[c].count > 0;
+      table.Text(12 * c, given ? s.categories[c].mnemonic : "", 8, ' ');
+      table.U16(12 * c + 8, given ? s.categories[c].start : 0);
+      table.U16(12 * c + 10, given ? s.categories[c].count : 0xFFFF);
+    }
+    ListBytes entries(38);
+    for (const McsEntry& e : s.entries) {
+      entries.Next();
+      entries.U16(0, e.selection);
+      entries.Text(2, e.alias, 8, ' ');
+      for (std::size_t i = 0; i < 7; ++i) {
+        entries.U16(10 + 2 * i, e.internal[i]);
+        entries.U16(24 + 2 * i, e.input[i]);
+      }
+    }
+    std::vector<std::uint8_t> bytes = table.Take();
+    const std::vector<std::uint8_t> rest = entries.Take();
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    lists.push_back({s.name, std::move(bytes)});
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> SetWriter::Write(const SetDescription& set) {
@@ -400,6 +473,7 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
   add("dev_spec", machines);
   add("dev_type", types);
   AddPanelSets(set, lists);
+  AddMasterControl(set, lists);
   return lists;
 }
 

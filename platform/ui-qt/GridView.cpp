@@ -332,6 +332,10 @@ void GridView::refresh() {
   if (!model_.Redraw())
     return;
   placeWidget(this, model_);
+  // The scroll bars the grid may show: 0 none, 1 horizontal, 2 vertical, 3 both.
+  const int bars = model_.ScrollBars();
+  setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   // Only TopRow changed: scroll, without going over every row again.
   if (model_.contentChanges() == shownChanges_) {
     showTopRow();

@@ -5,6 +5,8 @@
 #include "platform/ui/forms/Dialogs.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
+#include "suite/VantorMonitorFollow/MonitorBankEditor.h"
+#include "suite/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/VantorMonitorFollow/ViewLogForm.h"
 #include "suite/clientkit/frmAbout.h"
 
@@ -73,6 +75,14 @@ VMFForm::VMFForm(ProgramState& state) : Form("VMFForm"), state_(state) {
       ConfigureMonitorPreview();
     UpdateMonitorPreviewSources(static_cast<std::int16_t>(ChannelSelect.ListIndex()));
   });
+  ConfigureMonitorBanks = [this] {
+    CMBForm2 editor(state_.Cache, state_.Config);
+    editor.Show(true);
+  };
+  ConfigureMonitorPreview = [this] {
+    ConfigPreviewForm dialog(state_.Cache, state_.Config);
+    dialog.Show(true);
+  };
   MenuStartMonitorFollow.on.Click.connect([this] { StartStop(); });
   MenuHelpAbout.on.Click.connect([this] { ShowAbout(); });
 }

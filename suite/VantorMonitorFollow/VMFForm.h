@@ -34,7 +34,8 @@ class VMFForm : public platform::ui::Form {
   void FollowOff();
 
   // The editors of the Options menu (the bank editor, the preview settings dialog), each
-  // shown modally; unset, the item only does what the window does around it.
+  // shown modally; unset, the item only does what the window does around it. Both are set
+  // from the start.
   std::function<void()> ConfigureMonitorBanks;
   std::function<void()> ConfigureMonitorPreview;
 

@@ -7,9 +7,7 @@ namespace suite::controls {
 using clientkit::Variant;
 using clientkit::VarType;
 
-VantorDescCtl::VantorDescCtl()
-    : table_("Corvane.Vantor.Control.Description.Component", "Vantor Control Description"),
-      levels_("Corvane.Switcher.Description.Table", "Switcher Description Table") {}
+VantorDescCtl::VantorDescCtl() : table_("Corvane.Vantor.Control.Description.Component", "Vantor Control Description") {}
 
 std::int16_t VantorDescCtl::NumChannels() {
   return Ask<std::int16_t>(
@@ -17,23 +15,17 @@ std::int16_t VantorDescCtl::NumChannels() {
       [](auto& c) { return c.numChannelsRequest().send(); }, [](auto& r) { return r.getNumChannels(); });
 }
 
+// The channel's video processor: the first of the channel's four processor boards, the
+// board number the master-control switcher's notifications name.
 std::int16_t VantorDescCtl::Board(std::int16_t channel) {
-  const auto video = Ask<std::int16_t>(
-      table_, "Could not get the video level of the channel.",
+  return Ask<std::int16_t>(
+      table_, "Could not get the board of the channel.",
       [&](auto& c) {
         auto q = c.getVideoRequest();
         q.setIndex(static_cast<std::uint16_t>(channel));
         return q.send();
       },
       [](auto& r) { return r.getVideo(); });
-  return Ask<std::int16_t>(
-      levels_, "Could not get the board of the channel's video level.",
-      [&](auto& c) {
-        auto q = c.getBoardNumRequest();
-        q.setLevel(video);
-        return q.send();
-      },
-      [](auto& r) { return r.getBoardNum(); });
 }
 
 std::string VantorDescCtl::ChannelName(std::int16_t channel) {

@@ -1,7 +1,7 @@
 #pragma once
 // The master-control description table control: the master-control channels of the active
-// set, their names, and the board that serves each: the board of the router level that
-// carries the channel's video. Used on the user-interface thread.
+// set, their names, and the board that serves each: the channel's video processor board.
+// Used on the user-interface thread.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,6 @@ class VantorDescCtl final : public clientkit::Dispatchable {
 
  private:
   ServerLink<schema::IVantorControlDescription> table_;
-  ServerLink<schema::ISwitcherDescription> levels_;
 };
 
 }  // namespace suite::controls

@@ -366,10 +366,11 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
 
 }  // namespace
 
-// The road of a bus-source change: the master-control simulator (driven by vantorsim) tells
-// the follow engine that bus source 2 of channel 0 now holds entry 3; the engine's bank
-// switches that entry's video input (logical input 6, CAM4) to its output 4 (MON3) through
-// the router control server, and the active board's crosspoint carries it.
+// The road of a bus-source change on STUDIO: the master-control simulator (driven by
+// vantorsim) tells the follow engine that bus source 2 of channel MCS1 now holds entry 2 of
+// CH1IN; the engine's bank switches that entry's video input (CAM4, on the channel's external
+// video level STUDIO VIDEO) to its output MON3 through the router control server, and the
+// active board's crosspoint carries it.
 TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
   Subscribe("Corvane.Control.Center.Server ICommandDeck2.startBootpNotify --sink IBootpNotify", bootp);
@@ -387,15 +388,17 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
   ASSERT_EQ(started.code, 0) << started.out;
   ASSERT_TRUE(Loaded(1, 1)) << Console(1);
 
-  // The engine follows until it has sent two lists: the one for entry 2, then entry 3.
+  // The engine, its cache read from STUDIO through the configuration server, follows until
+  // it has sent one list: bus source 2 of channel MCS1 on CAM 4, to MON3.
   const auto road = dir_ / "road.txt";
-  ::system((InServer("timeout 60 " + Build("suite/VantorMonitorFollow/follow-road") + " 2") + " >" + road.string() +
-            " 2>&1 &")
+  ::system((InServer("timeout 60 " + Build("suite/VantorMonitorFollow/follow-road") + " 1 MON3") + " >" +
+            road.string() + " 2>&1 &")
                .c_str());
   ASSERT_TRUE(Eventually([&] { return ReadFile(road).find("following") != std::string::npos; }, 30)) << ReadFile(road);
   auto played = RunCommand(InServer(Build("suite/VantorInfoServer/vantorsim") + " play " +
-                                    Source("suite/VantorInfoServer/test/data/bus-change.scn")));
+                                    Source("suite/VantorInfoServer/test/data/studio-bus-change.scn")));
   ASSERT_EQ(played.code, 0) << played.out;
+  // MON3 is STUDIO VIDEO's physical output 4, CAM4 its physical input 7.
   std::string matrix;
   EXPECT_TRUE(Eventually(
       [&] {
@@ -405,10 +408,11 @@ TEST_F(SuiteLab, ABusSourceChangeOfTheSwitcherReachesTheBanksOutputOnTheBoard) {
       20))
       << matrix << ReadFile(road);
   const std::string log = ReadFile(road);
-  EXPECT_NE(log.find("Switching Monitor Bank <MON3 bank>, Channel Number = 0, video level = 0, input set = MCIN"),
+  EXPECT_NE(log.find("Switching Monitor Bank <MON3 bank>, Channel Number = 0, video level = 0, input set = CH1IN"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("Bus Source Switch sent:input: 6, output: 4, level: STUDIO VIDEO"), std::string::npos) << log;
+  EXPECT_NE(log.find("Bus Source Switch sent:input: CAM4, output: MON3, level: VIDEO"), std::string::npos)
+      << log;
 }
 
 // CommandDeck's window in this process over the lab's installation (the servers that listen

@@ -8,6 +8,9 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
+#include "suite/VantorMonitorFollow/MonitorBankEditor.h"
+#include "suite/VantorMonitorFollow/Pickers.h"
+#include "suite/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
 #include "suite/VantorMonitorFollow/ViewLogForm.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
@@ -116,6 +119,23 @@ class MonitorFollowTest : public SuiteFixture {
       done = true;
     });
     requester().SelectSet("SAMPLE");
+    ASSERT_TRUE(runUntil([&] { return done; }));
+  }
+  // STUDIO as scripts/studio-board edits it for a board, compiled by orin-compile, made the
+  // active set through the control-center server.
+  void selectStudioSet() {
+    const auto made = work_ / "studio";
+    auto p = platform::sys::Process::start(
+        "/bin/bash", {sourceFile("scripts/studio-board").string(), made.string(), binary("").string()},
+        {.outputFile = work_ / "studio-board.log"});
+    ASSERT_EQ(p.wait().code, 0) << readFile(work_ / "studio-board.log");
+    std::filesystem::copy_file(made / "Comp" / "STUDIO.cfg", root_ / "Comp" / "STUDIO.cfg");
+    bool done = false;
+    requester().on.SelectSetComplete.connect([&](bool ok, const std::string& e) {
+      EXPECT_TRUE(ok) << e;
+      done = true;
+    });
+    requester().SelectSet("STUDIO");
     ASSERT_TRUE(runUntil([&] { return done; }));
   }
   commanddeckctl::CommandDeckCtl& requester() {
@@ -273,6 +293,50 @@ TEST_F(MonitorFollowTest, TheSampleSetHasNoMasterControlDevicesAndTheProgramEnds
   EXPECT_EQ(ui_.shownBoxes().back().icon, platform::ui::MessageIcon::Critical);
 }
 
+class SilentProgress final : public BuildProgress {
+ public:
+  void SetText(const std::string&) override {}
+  void SetRange(std::int16_t) override {}
+  void SetProgress(std::int16_t) override {}
+};
+
+// STUDIO compiled by orin-compile, through the real table controls: its channel MCS1 on its
+// video processor's board, its system's input set CH1IN with CAM 4 as entry 2 on CAM4, its
+// level set's external video level STUDIO VIDEO, and its control panel's first button.
+TEST_F(MonitorFollowTest, StudiosMasterControlChannelIsReadIntoTheCache) {
+  selectStudioSet();
+  auto real = SuiteControlFactory();
+  SilentProgress progress;
+  ConfigCache cache;
+  LoadActiveSetConfiguration(*real->MakeTables(), progress, cache);
+  ASSERT_EQ(cache.ChannelCount(), 1);
+  EXPECT_EQ(cache.Channels[0].Name, "MCS1");
+  ASSERT_GE(cache.Channels[0].Board, 0);
+  EXPECT_EQ(cache.BoardNames.at(cache.Channels[0].Board), "MCRVID  ");
+  ASSERT_EQ(cache.InputSetCount(), 1);
+  const auto& set = cache.InputSets[0];
+  EXPECT_EQ(set.Name, "CH1IN");
+  ASSERT_EQ(set.EntryCount, 3);
+  EXPECT_EQ(set.Entries[2].Name, "CAM 4");
+  EXPECT_EQ(cache.InputName(set.Entries[2].Input[0]), "CAM4");
+  EXPECT_FALSE(set.Entries[2].Internal[0]);
+  ASSERT_EQ(cache.LevelSetCount(), 1);
+  const auto& video = cache.SwitcherLevels.at(cache.LevelSets[0].Level[0]);
+  EXPECT_EQ(video.SwitcherName + " " + video.Name, "STUDIO VIDEO");
+  ASSERT_EQ(cache.PanelDelegations.size(), 1u);
+  EXPECT_EQ(cache.BoardNames.at(cache.PanelDelegations[0].Board), "MCPANEL ");
+  EXPECT_EQ(cache.PanelDelegations[0].Channel[0], 0);
+
+  // The program on STUDIO starts and offers its channel.
+  ProgramState state(*real, [](int code) { throw ProgramEnded{code}; });
+  ASSERT_TRUE(Main(state, {}));
+  VMFForm w(state);
+  w.Show();
+  EXPECT_TRUE(ui_.shownBoxes().empty());
+  ASSERT_EQ(w.ChannelSelect.ListCount(), 1);
+  EXPECT_EQ(w.ChannelSelect.List(0), "MCS1");
+}
+
 // The configuration server's master-control fixture set through the real table controls: its
 // one system names channel 7 of a set of two channels, and its tables refuse a row they lack;
 // the build stops with its one failure report and the program ends.
@@ -291,7 +355,7 @@ TEST_F(MonitorFollowTest, TheMasterControlFixtureSetEndsTheBuildWithItsFailureRe
   ui_.expectMessageBox("\rSOURCE: VantorMonitorFollow\r\rCheck your configuration", Answer::Ok);
   EXPECT_THROW(w.Show(), ProgramEnded);
   ASSERT_EQ(ui_.shownBoxes().size(), 1u);
-  EXPECT_EQ(ui_.shownBoxes()[0].title, "ConfigForm:Load (380)");  // the controls' 0x800A017C
+  EXPECT_EQ(ui_.shownBoxes()[0].title, "ConfigForm:Load (9)");  // channel 7: subscript out of range
   EXPECT_EQ(ui_.shownBoxes()[0].text.rfind("ERROR: ", 0), 0u);
   EXPECT_EQ(ui_.shownBoxes()[0].icon, platform::ui::MessageIcon::Critical);
 }
@@ -344,6 +408,37 @@ TEST_F(MonitorFollowTest, ThePreviewPanelShowsTheChannelsSourcesAndSwitchesAPres
   EXPECT_EQ(w.MonitorInput(3), 14);
   const auto lines = logLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Updating Preview sources for channel 0"), 1);
+}
+
+// The Options items open the bank editor (following off first) and the preview settings;
+// what they save is what the file holds.
+TEST_F(MonitorFollowTest, TheOptionsEditorsChangeTheOpenConfiguration) {
+  selectSampleSet();
+  VMFForm& w = start();
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Create", configFile());
+  w.MenuFileNew.click();
+  w.MenuStartMonitorFollow.click();
+  ui_.expectForm("CMBForm2", [this](platform::ui::ModalForm& f) {
+    auto& editor = dynamic_cast<CMBForm2&>(f);
+    ui_.expectForm("GetNameForm", [](platform::ui::ModalForm& g) { dynamic_cast<GetNameForm&>(g).OKButton.click(); });
+    editor.New.click();
+    editor.EnableBank.click();
+    editor.OKButton.click();
+  });
+  w.MenuOptionsConfigureMonitorBanks.click();
+  EXPECT_FALSE(w.IsFollowOn());
+  ASSERT_EQ(state_.Config.MonitorBankCount(), 1);
+  EXPECT_TRUE(state_.Config.MonitorBanks[0].Enabled);
+  EXPECT_EQ(*state_.Config.ConfigDatabase->prepare("SELECT count(*) FROM [Monitor Banks]").singleInteger(), 1);
+  ui_.expectForm("ConfigPreviewForm", [](platform::ui::ModalForm& f) {
+    auto& dialog = dynamic_cast<ConfigPreviewForm&>(f);
+    dialog.EnablePreview.click();
+    dialog.OKButton.click();
+  });
+  w.MenuOptionsConfigureMonitorPreview.click();
+  EXPECT_EQ(*state_.Config.ConfigDatabase->prepare("SELECT count(*) FROM [Monitor Preview] WHERE Enabled <> 0")
+                 .singleInteger(),
+            1);
 }
 
 TEST_F(MonitorFollowTest, NewAndOpenCheckTheFileAndTheSet) {

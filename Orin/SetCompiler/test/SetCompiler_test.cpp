@@ -15,12 +15,18 @@
 #include "Orin/TableModel/core/values/ValueHelpers.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/tables/machines/MachineControlTable.h"
+#include "Orin/TableModel/tables/mastercontrol/MasterControlDescTable.h"
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "Orin/TableModel/tables/panels/KPDDevicesTable.h"
 #include "Orin/TableModel/tables/pathfinding/PathFindingTables.h"
 #include "Orin/TableModel/tables/switchers/LogicalTables.h"
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
+#include "suite/crvtabs32/sets/VantorInputSet.h"
+#include "suite/crvtabs32/sets/VantorLevelSet.h"
+#include "suite/crvtabs32/tables/VantorMasterControlDescription.h"
+#include "suite/crvtabs32/tables/VantorSystemDelegationTable.h"
+#include "suite/crvtabs32/tables/VantorSystemTable.h"
 
 namespace orin::setcompiler::test {
 namespace {
@@ -163,6 +169,65 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
             ReadFile(SourceDir() / "Orin/SetCompiler/test/golden/studio.txt"));
 }
 
+// The position of a named row in its table, as the compiled set numbers the rows.
+int PositionOf(Document& doc, int32_t table, const std::string& name) {
+  const auto rows = doc.Table(table)->Rows();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i]->Name() == name)
+      return static_cast<int>(i);
+  return -1;
+}
+
+// The sample's master-control channel MCS1 (video processor MCRVID, delegated to MCPANEL's
+// first button) and its system's input and level sets, read back by the configuration
+// server's readers.
+TEST(SetCompiler, TheMasterControlChannelItsSystemAndItsSetsAreWrittenForTheReaders) {
+  Installation installation;
+  SaveEdited(installation);
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+  auto doc = ImportSet(installation.Set());
+  ASSERT_NE(doc, nullptr);
+  suite::crvtabs::CompositeFile file(installation.Compiled().string());
+
+  const suite::crvtabs::VantorMasterControlDescription channels(file);
+  ASSERT_EQ(channels.NumChannels(), 1);
+  EXPECT_EQ(std::string(channels.GetName(0), 8), "MCS1    ");
+  EXPECT_EQ(channels.GetVideo(0), PositionOf(*doc, TABLE_NETWORKDESCRIPTION, "MCRVID") + 1);  // after CTRLA's twin
+  EXPECT_EQ(channels.GetAudio12(0), 0xFFFF);
+  EXPECT_EQ(channels.GetflipOrAutoCancel(0), ENDTRANS_AUTOCANCEL);
+  EXPECT_EQ(channels.GetdurFast(0), 10);
+
+  const suite::crvtabs::VantorSystemTable systems(file);
+  ASSERT_EQ(systems.GetNumElements(), 1);
+  EXPECT_EQ(systems.GetSystemNumber(0), 0);
+  EXPECT_EQ(std::string(systems.GetInputSetName(0), 8), "CH1IN   ");
+  EXPECT_EQ(std::string(systems.GetLevelSetName(0), 8), "CH1LVL  ");
+  // Output and machine-control sets have no list: the system names none.
+  EXPECT_EQ(std::string(systems.GetOutputSetName(0), 8), "UND     ");
+  EXPECT_EQ(std::string(systems.GetMcsMachineControlTable(0), 8), "UND     ");
+
+  const suite::crvtabs::VantorSystemDelegationTable delegations(file);
+  ASSERT_EQ(delegations.GetNumElements(), 1);
+  EXPECT_EQ(delegations.GetcpLBN(0), PositionOf(*doc, TABLE_NETWORKDESCRIPTION, "MCPANEL") + 1);
+  EXPECT_EQ(delegations.GetmcsIndex(0, 0), 0);
+  EXPECT_EQ(delegations.GetmcsIndex(0, 1), 0xFFFF);  // "OFF": no channel
+
+  const suite::crvtabs::VantorLevelSet levels(file, "CH1LVL");
+  EXPECT_EQ(levels.GetExternalLogicalLevel(0, 0), 3);  // MCR VIDEO, after STUDIO's three levels
+  EXPECT_EQ(levels.GetExternalLogicalLevel(0, 2), 0xFFFF);
+
+  const suite::crvtabs::VantorInputSet inputs(file, "CH1IN");
+  ASSERT_EQ(inputs.GetTotalEntries(), 2);
+  EXPECT_EQ(std::string(inputs.GetAlias(0), 8), "STUDIO 1");
+  EXPECT_EQ(inputs.GetInputNumber(0, 0), PositionOf(*doc, TABLE_LOGICALINPUT, "STUDIO1"));
+  EXPECT_EQ(inputs.GetInputNumber(1, 1), PositionOf(*doc, TABLE_LOGICALINPUT, "NETFEED"));
+  EXPECT_EQ(inputs.GetInputNumber(1, 2), 0xFFFF);
+  EXPECT_FALSE(inputs.IsInternal(0, 0));
+  Shut(*doc);
+}
+
 RowPtr LevelRow(Document& doc, const char* switcher, const char* level) {
   return FindLevel(doc.Table(TABLE_SWITCHERDESCRIPTION), switcher, level);
 }
@@ -297,8 +362,9 @@ TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
               ElementsAre("table import", "table testlist", "table networkd", "table sw_descr", "table sw_input",
                           "table sw_outpu", "table pathdata", "table exclusin", "table password", "table timestd",
                           "table videoref", "table tal_rely", "table tal_depn", "table sbprtnew", "table dev_spec",
-                          "table cp_spec0", "table STUDIO", "table STUDOUT", "table ALL", "table OVR1", "table SEQ1",
-                          "table SOFTIN", "table SOFTOUT", "table SOFTLVL"));
+                          "table cp_spec0", "table mcs_desc", "table mcs_syst", "table sys_delg", "table STUDIO",
+                          "table STUDOUT", "table ALL", "table OVR1", "table SEQ1", "table SOFTIN", "table SOFTOUT",
+                          "table SOFTLVL", "table CH1IN", "table CH1LVL"));
   // After each list's start its rows count from 1; the total runs on over the lists.
   int32_t total = 0, row = 0;
   for (const std::string& line : log.lines) {
@@ -311,7 +377,7 @@ TEST(SetCompiler, EventsNameEachListInOrderAndCountItsRows) {
   EXPECT_GT(total, 40);
   const auto carried = log.Starting("message ");
   for (const char* table : {"Y-Lines", "Delegation Groups", "Party Line Description", "Status Display Header",
-                            "Master Control Description"}) {
+                            "Master Control Output Sets"}) {
     EXPECT_EQ(std::count(carried.begin(), carried.end(),
                          std::string("message ") + table + ": not carried by the control processor's configuration"),
               1)

@@ -50,7 +50,10 @@ void Grid::repaint() {
 }
 
 void Grid::SetTopRow(int row) {
+  const int before = topRow_;
   set(topRow_, std::clamp(row, fixedRows_, std::max(fixedRows_, Rows() - 1)));
+  if (topRow_ != before)
+    on.Scroll();
 }
 
 void Grid::SetRows(int n) {

@@ -215,6 +215,7 @@ class Grid : public Control {
     Event<int, int, bool&> BeforeUserResize;  // Row (-1 for a column), Col, Cancel
     Event<int, int> AfterUserResize;
     Event<int, int> CellButtonClick;
+    Event<> Scroll;  // TopRow changed (the user's scrolling or the program's)
   } on;
 
  private:

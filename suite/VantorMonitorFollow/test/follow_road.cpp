@@ -1,8 +1,9 @@
 // follow-road: the follow engine of VantorMonitorFollow between the real master-control
-// simulator and the real router control, for the lab's end-to-end test: one bank follows
-// channel 0 (board 1), its bus source 2 on router output 4; the channel's input set has
-// entries 0..5 on inputs 3..8 of router level 0. It prints each log line as it is written
-// and ends after N switch lists (or on SIGTERM).
+// simulator and the real router control, for the lab's end-to-end test: the cache is read
+// from the active set through the configuration server's table controls, and one bank
+// follows channel 0 with its bus source 2 on the router output named OUTPUT. It prints each
+// log line as it is written and ends after N switch lists (or on SIGTERM).
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -18,14 +19,21 @@ namespace {
 using namespace monitor_follow;
 
 const cli::Program program("follow-road",
-                           "usage: follow-road N\n"
-                           "Follows channel 0 of the master-control simulator with one bank (bus source 2 to\n"
-                           "router output 4 on level 0) and ends after N switch lists have been sent.\n");
+                           "usage: follow-road N OUTPUT\n"
+                           "Reads the active set, follows its master-control channel 0 with one bank (bus\n"
+                           "source 2 to the router output named OUTPUT) and ends after N switch lists.\n");
 
 volatile std::sig_atomic_t stop = 0;
 extern "C" void onStop(int) {
   stop = 1;
 }
+
+class NoProgress final : public BuildProgress {
+ public:
+  void SetText(const std::string&) override {}
+  void SetRange(std::int16_t) override {}
+  void SetProgress(std::int16_t) override {}
+};
 
 class Counting final : public SwitchSender {
  public:
@@ -47,8 +55,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (program.answerStandardOption(argc, argv, &exitCode))
     return exitCode;
-  if (argc != 2)
-    return program.usageError("the number of switch lists is needed");
+  if (argc != 3)
+    return program.usageError("the number of switch lists and the output's name are needed");
   const std::string count = argv[1];
   if (count.empty() || count.size() > 4 || count.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(count) == 0)
@@ -57,22 +65,12 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, onStop);
   std::signal(SIGINT, onStop);
 
+  const std::string outputName = argv[2];
   ConfigCache cache;
-  cache.Channels = {{"PGM1", "MCIN", 0, "MCLV", 0, 1}};
-  InputSetInfo set{"MCIN", 6, std::vector<InputSetEntry>(6)};
-  for (int e = 0; e < 6; ++e) {
-    set.Entries[e].Name = "SRC" + std::to_string(e);
-    set.Entries[e].Input[0] = static_cast<std::int16_t>(e + 3);
-  }
-  cache.InputSets = {set};
-  cache.LevelSets = {{"MCLV", {0, -1, -1, -1, -1, -1, -1}}};
-  cache.SwitcherLevels = {{"STUDIO VIDEO", "STUDIO"}};
-  cache.OutputLevelMap = {std::vector<std::int16_t>(8, 1)};
   MonitorFollowConfig config;
   config.AddMonitorBank("MON3 bank");
   config.MonitorBanks[0].Enabled = true;
   config.MonitorBanks[0].Channel = 0;
-  config.MonitorBanks[0].BusSourceOutput[2] = 4;
   config.MonitorBanks[0].BusSourceOutputEnabled[2] = true;
 
   platform::ui::HeadlessUi ui;
@@ -82,6 +80,13 @@ int main(int argc, char** argv) {
   int result = 0;
   try {
     auto controls = SuiteControlFactory();
+    NoProgress progress;
+    LoadActiveSetConfiguration(*controls->MakeTables(), progress, cache);
+    const auto& outputs = cache.SwitcherOutputNames;
+    const auto found = std::find(outputs.begin(), outputs.end(), outputName);
+    if (found == outputs.end())
+      throw std::runtime_error("the active set has no router output \"" + outputName + "\"");
+    config.MonitorBanks[0].BusSourceOutput[2] = static_cast<std::int16_t>(found - outputs.begin());
     Counting router(controls->MakeRouter());
     auto info = controls->MakeInfo();
     FollowHost host;
@@ -94,6 +99,8 @@ int main(int argc, char** argv) {
     while (!stop && router.sent < wanted)
       delivery.runUntil([&] { return stop || router.sent >= wanted; }, std::chrono::milliseconds(200));
     engine.StopSourceFollowing();
+  } catch (const NoMasterControlDevices&) {
+    result = program.fail("the active set has no master-control system");
   } catch (const std::exception& e) {
     result = program.fail(e.what());
   }

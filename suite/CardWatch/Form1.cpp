@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/sys/NameLookup.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/clientkit/AutomationError.h"
+#include "suite/common/BlankTrim.h"
 #include "suite/common/BoardStateText.h"
 
 namespace suite::cardwatch {
@@ -24,18 +26,7 @@ constexpr int kAlarmCheckMs = 5000;
 constexpr int kBeepMs = 500;
 constexpr std::int32_t kUnspecifiedError = static_cast<std::int32_t>(0x80004005);
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::toupper(x) == std::toupper(y);
-         });
-}
 
 }  // namespace
 
@@ -188,7 +179,7 @@ bool Form1::Start() {
         const auto n = tables_->NumImages();
         for (std::int16_t i = 0; i < n; ++i) {
           auto image = tables_->GetImage(i);
-          image.name = Trimmed(image.name);
+          image.name = common::TrimBlanks(image.name);
           images_.push_back(image);
         }
       },
@@ -328,9 +319,9 @@ void Form1::SetGeneralInfo(std::int16_t board, const std::string& appName, const
     FixColWidth(row, col);
   }
   if (imageIndex_[board] == -1) {
-    const std::string name = Trimmed(appName);
+    const std::string name = common::TrimBlanks(appName);
     for (std::size_t i = 0; i < images_.size(); ++i) {
-      if (EqualIgnoringCase(name, images_[i].name)) {
+      if (platform::sys::equalsIgnoringCase(name, images_[i].name)) {
         imageIndex_[board] = static_cast<int>(i);
         break;
       }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/ui/services/UiServices.h"
+#include "suite/common/BlankTrim.h"
 #include "suite/common/BoardStateText.h"
 
 namespace suite::lineloader {
@@ -15,12 +16,6 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr int kOpenFlags = 0x1804;  // hide read-only, the path and the file must exist
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 }  // namespace
 
 std::string BoardStateToString(std::int16_t state) {
@@ -28,7 +23,7 @@ std::string BoardStateToString(std::int16_t state) {
 }
 
 bool FileExists(const std::string& given) {
-  const std::string name = Trimmed(given);
+  const std::string name = common::TrimBlanks(given);
   if (name.empty())
     return false;
   // A search for ordinary files, wildcards allowed.

@@ -159,12 +159,19 @@ void SetInfoServer::Open() {
 
 void SetInfoServer::StartLan() {
   pc_ = ReadPcNetworkInfo();
-  on.PcInfo(pc_);
   try {
     Open();
+    // Without a control-network interface in the settings the answers go to the address the
+    // socket library finds for this host (a request naming 0.0.0.0 would be answered to the
+    // board itself).
+    if (pc_.pcAddress.empty()) {
+      if (const auto address = socket_->GetMyAddress())
+        pc_.pcAddress = Dotted(address);
+    }
   } catch (const std::exception& e) {
     Message(std::string("*** Unable to open the configuration port: ") + e.what());
   }
+  on.PcInfo(pc_);
 }
 
 void SetInfoServer::ResetLan() {

@@ -79,7 +79,8 @@ class SetInfoServer {
   // Commands the board to upload its active and previous set archives to this PC.
   void UploadSets(std::int16_t boardNumber, const std::string& boardName, const std::array<std::uint8_t, 6>& mac,
                   std::uint16_t rebootPort, std::uint16_t commPort, std::uint32_t ipAddress);
-  // Opens the socket on the configuration port and raises PcInfo.
+  // Opens the socket on the configuration port and raises PcInfo (the PC's address, when the
+  // settings name no interface, the one the socket library finds for this host).
   void StartLan();
   void DetailOn() { detail_ = true; }
   void DetailOff() { detail_ = false; }

@@ -155,6 +155,36 @@ class SuiteLab : public ::testing::Test {
     }
     for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
   }
+  // This thread (and the servers it starts) in the server namespace with the installation,
+  // where the boards' datagrams arrive, with a headless user interface whose loop waits for
+  // the component layer's notifications; back in its own namespace when it goes.
+  struct ServerSide {
+    ServerSide(const std::string& ns, const fs::path& root) {
+      home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+      const int fd = ::open(("/var/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC);
+      joined = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
+      if (fd >= 0)
+        ::close(fd);
+      ::setenv("CORVANE_ROOT", root.c_str(), 1);
+      platform::com::setDelivery(&delivery);
+    }
+    ~ServerSide() {
+      platform::com::setDelivery(nullptr);
+      if (joined)
+        ::setns(home, CLONE_NEWNET);
+      ::close(home);
+    }
+    // Runs the loop until `done` holds, looking again at least every 200 ms.
+    bool runUntil(const std::function<bool()>& done, int seconds) {
+      return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
+    }
+    int home = -1;
+    bool joined = false;
+    platform::ui::HeadlessUi ui;
+    platform::ui::ServicesScope scope{ui};
+    suite::clientkit::WaitingDelivery delivery{ui.loop()};
+  };
+
   // The board's IP address in active.ini.
   std::string AddressOf(const char* key) const {
     const std::string ini = ReadFile(root_ / "active" / "active.ini");
@@ -433,25 +463,14 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
   ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
   // This thread (and the servers it starts, the board status server among them) joins the
   // server namespace, where the boards' hallos arrive; it goes back at the end.
-  const int home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-  const int serverNs = ::open(("/var/run/netns/" + server_).c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(serverNs, 0) << server_;
-  ASSERT_EQ(::setns(serverNs, CLONE_NEWNET), 0);
-  ::close(serverNs);
-
-  ::setenv("CORVANE_ROOT", root_.c_str(), 1);
-  platform::ui::HeadlessUi ui;
-  platform::ui::ServicesScope scope(ui);
-  suite::clientkit::WaitingDelivery delivery(ui.loop());
-  platform::com::setDelivery(&delivery);
+  ServerSide side(server_, root_);
+  ASSERT_TRUE(side.joined) << server_;
   {
     suite::commanddeck::ServerControls controls;
     suite::commanddeck::CommandDeckForm form(controls);
     form.EndProgram = [] { ADD_FAILURE() << "the program would end"; };
     form.Load();
-    const auto runUntil = [&](const std::function<bool()>& done, int seconds) {
-      return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
-    };
+    const auto runUntil = [&](const std::function<bool()>& done, int seconds) { return side.runUntil(done, seconds); };
     int studio = -1;
     for (int i = 0; i < form.ConfigList.ListCount(); ++i)
       if (form.ConfigList.List(i) == "STUDIO")
@@ -524,9 +543,6 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
     EXPECT_TRUE(Loaded(1, 2)) << Console(1);
     form.Unload();
   }
-  platform::com::setDelivery(nullptr);
-  ::setns(home, CLONE_NEWNET);
-  ::close(home);
 }
 
 namespace {
@@ -554,19 +570,10 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
   ASSERT_FALSE(kept.empty()) << Console(1);
   std::ofstream(kept.parent_path() / "_Prev.zip") << std::string(600, 'p');
 
-  const int home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-  const int serverNs = ::open(("/var/run/netns/" + server_).c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(serverNs, 0) << server_;
-  ASSERT_EQ(::setns(serverNs, CLONE_NEWNET), 0);
-  ::close(serverNs);
-  ::setenv("CORVANE_ROOT", root_.c_str(), 1);
-  platform::ui::HeadlessUi ui;
-  platform::ui::ServicesScope scope(ui);
-  suite::clientkit::WaitingDelivery delivery(ui.loop());
-  platform::com::setDelivery(&delivery);
-  const auto runUntil = [&](const std::function<bool()>& done, int seconds) {
-    return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
-  };
+  ServerSide side(server_, root_);
+  ASSERT_TRUE(side.joined) << server_;
+  auto& ui = side.ui;
+  const auto runUntil = [&](const std::function<bool()>& done, int seconds) { return side.runUntil(done, seconds); };
   {
     suite::setinfo::ServerControls controls;
     suite::setinfo::frmSetInfo form(controls);
@@ -623,9 +630,6 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     EXPECT_EQ(form.Alarm(1).AppCrcOk, 1);
     form.Unload();
   }
-  platform::com::setDelivery(nullptr);
-  ::setns(home, CLONE_NEWNET);
-  ::close(home);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ LineLoadForm::LineLoadForm(LineLoadControls& controls, std::function<void()> sho
   on.Unload.connect([this](bool&) { FormUnload(); });
   listPLBoards.on.Click.connect([this] { ListClick(); });
   DownloadFile.on.Change.connect([this] { FileChanged(); });
+  DownloadFile.on.LostFocus.connect([this] { DownloadFileLostFocus(); });
   btnBrowse.on.Click.connect([this] { BrowseClick(); });
   btnDoDownload.on.Click.connect([this] { DownloadClick(); });
   btnClose.on.Click.connect([this] { CloseClick(); });

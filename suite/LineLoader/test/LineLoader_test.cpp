@@ -84,7 +84,7 @@ TEST_F(LineLoaderTest, DownloadIsEnabledByABoardAndAnExistingFile) {
   for (const std::string& bad : {file + "/", (root.path() / "Active" / "NONE.PL").string()}) {
     f.DownloadFile.SetText(bad);
     EXPECT_FALSE(f.btnDoDownload.Enabled()) << bad;
-    f.DownloadFileLostFocus();
+    f.DownloadFile.loseFocus();
     EXPECT_EQ(f.DownloadFile.Text(), "") << bad;
   }
   f.listPLBoards.clickItem(1);

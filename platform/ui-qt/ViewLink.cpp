@@ -1,6 +1,7 @@
 #include "platform/ui-qt/ViewLink.h"
 
 #include <QColor>
+#include <QFont>
 #include <QVariant>
 #include <QWidget>
 
@@ -30,6 +31,13 @@ void placeWidget(QWidget* widget, const Control& control) {
   widget->setVisible(control.Visible());
   widget->setEnabled(control.Enabled());
   widget->setToolTip(QString::fromStdString(control.ToolTipText()));
+  if (widget->property("fixedPitch").toBool() != control.FixedPitch()) {
+    widget->setProperty("fixedPitch", control.FixedPitch());
+    QFont font = widget->font();
+    font.setFamily(control.FixedPitch() ? QStringLiteral("DejaVu Sans Mono") : QFont().family());
+    font.setFixedPitch(control.FixedPitch());
+    widget->setFont(font);
+  }
   // Restacked once per ZOrder call: above or below the widgets of its siblings.
   if (widget->property("zOrderChanges").toInt() != control.zOrderChanges()) {
     widget->setProperty("zOrderChanges", control.zOrderChanges());

@@ -183,6 +183,10 @@ class TextBoxWidget : public Base {
     Base::focusInEvent(e);
     model_.focus();
   }
+  void focusOutEvent(QFocusEvent* e) override {
+    Base::focusOutEvent(e);
+    model_.loseFocus();
+  }
 
  private:
   TextBox& model_;

@@ -22,6 +22,10 @@
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/CommandDeck/CommandDeckForm.h"
 #include "suite/CommandDeck/ServerControls.h"
+#include "suite/CardWatch/Form1.h"
+#include "suite/CardWatch/ServerControls.h"
+#include "suite/SetInfo/ServerControls.h"
+#include "suite/SetInfo/frmSetInfo.h"
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/clientkit/WaitingDelivery.h"
 #include "tests/lab/LabRun.h"
@@ -140,6 +144,47 @@ class SuiteLab : public ::testing::Test {
                       (lab_ / ("b" + std::to_string(board)) / "shell").string())
         .out;
   }
+  // STUDIO's two routing boards started at the addresses the active set gives them, until
+  // each has loaded its configuration.
+  void StartBoards() const {
+    for (int i = 0; i < 2; ++i) {
+      const std::string address = AddressOf(kBoards[i].key);
+      auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
+                                std::to_string(i + 1) + " --mac " + kBoards[i].mac + " --ip " + address);
+      ASSERT_EQ(started.code, 0) << started.out;
+    }
+    for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
+  }
+  // This thread (and the servers it starts) in the server namespace with the installation,
+  // where the boards' datagrams arrive, with a headless user interface whose loop waits for
+  // the component layer's notifications; back in its own namespace when it goes.
+  struct ServerSide {
+    ServerSide(const std::string& ns, const fs::path& root) {
+      home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+      const int fd = ::open(("/var/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC);
+      joined = fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
+      if (fd >= 0)
+        ::close(fd);
+      ::setenv("CORVANE_ROOT", root.c_str(), 1);
+      platform::com::setDelivery(&delivery);
+    }
+    ~ServerSide() {
+      platform::com::setDelivery(nullptr);
+      if (joined)
+        ::setns(home, CLONE_NEWNET);
+      ::close(home);
+    }
+    // Runs the loop until `done` holds, looking again at least every 200 ms.
+    bool runUntil(const std::function<bool()>& done, int seconds) {
+      return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
+    }
+    int home = -1;
+    bool joined = false;
+    platform::ui::HeadlessUi ui;
+    platform::ui::ServicesScope scope{ui};
+    suite::clientkit::WaitingDelivery delivery{ui.loop()};
+  };
+
   // The board's IP address in active.ini.
   std::string AddressOf(const char* key) const {
     const std::string ini = ReadFile(root_ / "active" / "active.ini");
@@ -255,13 +300,9 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
   ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
-  for (int i = 0; i < 2; ++i) {
-    const std::string address = AddressOf(kBoards[i].key);
-    auto started = RunCommand(std::string(LABNET) + " start-board " + lab_.string() + " " + LAB_BUILD_DIR + " " +
-                              std::to_string(i + 1) + " --mac " + kBoards[i].mac + " --ip " + address);
-    ASSERT_EQ(started.code, 0) << started.out;
-  }
-  for (int i = 1; i <= 2; ++i) ASSERT_TRUE(Loaded(i, 1)) << Console(i);
+  StartBoards();
+  if (HasFatalFailure())
+    return;
 
   const std::string suitectl = Build("suite/tools/suitectl");
   auto call = [&](const std::string& args) { return RunCommand(InServer(suitectl + " call " + args)); };
@@ -426,25 +467,14 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
   ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
   // This thread (and the servers it starts, the board status server among them) joins the
   // server namespace, where the boards' hallos arrive; it goes back at the end.
-  const int home = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-  const int serverNs = ::open(("/var/run/netns/" + server_).c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(serverNs, 0) << server_;
-  ASSERT_EQ(::setns(serverNs, CLONE_NEWNET), 0);
-  ::close(serverNs);
-
-  ::setenv("CORVANE_ROOT", root_.c_str(), 1);
-  platform::ui::HeadlessUi ui;
-  platform::ui::ServicesScope scope(ui);
-  suite::clientkit::WaitingDelivery delivery(ui.loop());
-  platform::com::setDelivery(&delivery);
+  ServerSide side(server_, root_);
+  ASSERT_TRUE(side.joined) << server_;
   {
     suite::commanddeck::ServerControls controls;
     suite::commanddeck::CommandDeckForm form(controls);
     form.EndProgram = [] { ADD_FAILURE() << "the program would end"; };
     form.Load();
-    const auto runUntil = [&](const std::function<bool()>& done, int seconds) {
-      return delivery.runUntil(done, std::chrono::seconds(seconds), std::chrono::milliseconds(200));
-    };
+    const auto runUntil = [&](const std::function<bool()>& done, int seconds) { return side.runUntil(done, seconds); };
     int studio = -1;
     for (int i = 0; i < form.ConfigList.ListCount(); ++i)
       if (form.ConfigList.List(i) == "STUDIO")
@@ -517,7 +547,93 @@ TEST_F(SuiteLab, CommandDeckWatchesTheBoardsThroughASelectionAndAReboot) {
     EXPECT_TRUE(Loaded(1, 2)) << Console(1);
     form.Unload();
   }
-  platform::com::setDelivery(nullptr);
-  ::setns(home, CLONE_NEWNET);
-  ::close(home);
 }
+
+namespace {
+
+// SetInfo and CardWatch over the lab's installation with STUDIO's two boards running:
+// SetInfo lists both with their current set, and the first board's upload brings both set
+// archives into logdata/ through the armed file-transfer server; CardWatch shows both boards
+// with matching state, code and configuration checks.
+TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
+  const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
+  ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  // The set's archive, which the boards fetch with their configuration; the first board also
+  // keeps the archive of an earlier set beside it.
+  std::ofstream(root_ / "active" / "_active.zip") << std::string(1000, 'a');
+  StartBoards();
+  if (HasFatalFailure())
+    return;
+  fs::path kept;
+  for (const auto& entry : fs::recursive_directory_iterator(lab_ / "b1"))
+    if (entry.path().filename() == "_Active.zip")
+      kept = entry.path();
+  ASSERT_FALSE(kept.empty()) << Console(1);
+  std::ofstream(kept.parent_path() / "_Prev.zip") << std::string(600, 'p');
+
+  ServerSide side(server_, root_);
+  ASSERT_TRUE(side.joined) << server_;
+  auto& ui = side.ui;
+  const auto runUntil = [&](const std::function<bool()>& done, int seconds) { return side.runUntil(done, seconds); };
+  {
+    suite::setinfo::ServerControls controls;
+    suite::setinfo::frmSetInfo form(controls);
+    form.LoadWait = [] {};
+    form.Load();
+    const auto lines = [&] {
+      std::vector<std::string> l;
+      for (int i = 0; i < form.lstSetInfo.ListCount(); ++i) l.push_back(form.lstSetInfo.List(i));
+      return l;
+    };
+    const auto log = [&] {
+      std::string l;
+      for (int i = 0; i < form.lstActivityLog.ListCount(); ++i) l += form.lstActivityLog.List(i) + "\n";
+      return l;
+    };
+    form.radioBroadcast.SetValue(true);  // the lab's boards hear the broadcast on their link
+    EXPECT_TRUE(runUntil([&] { return form.RecordCount() == 2; }, 30)) << log();
+    for (const auto& line : lines()) EXPECT_NE(line.find("STUDIO"), std::string::npos) << line;
+    ui.loop().advance(250);
+    form.lstSetInfo.clickItem(0);
+    ASSERT_TRUE(form.btnUpload.Enabled()) << log();
+    form.btnUpload.on.Click();
+    const auto active = form.ActiveArchive(), previous = form.PreviousArchive();
+    EXPECT_TRUE(runUntil(
+        [&] {
+          ui.loop().advance(suite::setinfo::kUploadCheckMs);
+          return log().find("have been uploaded") != std::string::npos || form.UploadTicks() > 20;
+        },
+        60))
+        << log();
+    EXPECT_NE(log().find("The selected board's Active and Previous Configuration Sets have been uploaded."),
+              std::string::npos)
+        << log() << ReadFile(transfers) << Console(1);
+    form.Unload();
+  }
+  {
+    suite::cardwatch::ServerControls controls;
+    suite::cardwatch::Form1 form(controls);
+    form.EndProgram = [] { ADD_FAILURE() << "the program would end"; };
+    ASSERT_TRUE(form.Start());
+    form.Load();
+    const auto good = [&](int row) {
+      for (int col : {4, 5, 6})
+        if (form.StatusGrid.cellBackColor(row, col) != suite::cardwatch::colour::Good)
+          return false;
+      return true;
+    };
+    EXPECT_TRUE(runUntil([&] { return good(1) && good(2); }, 60))
+        << form.StatusGrid.TextMatrix(1, 5) << " " << form.StatusGrid.TextMatrix(1, 6) << " / "
+        << form.StatusGrid.TextMatrix(2, 5) << " " << form.StatusGrid.TextMatrix(2, 6);
+    // STUDIO's other boards are not started here: theirs are the bad checks that beep.
+    ui.loop().advance(5000);
+    EXPECT_EQ(form.Alarm(0).ConfigCrcOk, 1);
+    EXPECT_EQ(form.Alarm(1).AppCrcOk, 1);
+    form.Unload();
+  }
+}
+
+}  // namespace

@@ -40,6 +40,9 @@ class Control {
   void SetEnabled(bool v) { set(enabled_, v); }
   const std::string& ToolTipText() const { return toolTip_; }
   void SetToolTipText(std::string v) { set(toolTip_, std::move(v)); }
+  // Whether the control's text is drawn in a fixed-pitch font (columns of text line up).
+  bool FixedPitch() const { return fixedPitch_; }
+  void SetFixedPitch(bool v) { set(fixedPitch_, v); }
   // 0 brings the control above its siblings, 1 below them. The form's control
   // order is the drawing order (the last drawn on top, and clicked first).
   void ZOrder(int position = 0);
@@ -70,6 +73,7 @@ class Control {
   bool visible_ = true;
   bool enabled_ = true;
   std::string toolTip_;
+  bool fixedPitch_ = false;
   std::string tag_;
   int zOrderChanges_ = 0;
   int zOrderPosition_ = 0;

@@ -53,11 +53,14 @@ class TextBox : public Control {
     if (Enabled() && Visible())
       on.GotFocus();
   }
+  // The box gives the input focus up (a click or Tab elsewhere): LostFocus.
+  void loseFocus() { on.LostFocus(); }
 
   struct Events {
     Event<> Change;
     Event<int&> KeyPress;  // KeyAscii; 0 drops the key
     Event<> GotFocus;
+    Event<> LostFocus;
   } on;
 
  private:

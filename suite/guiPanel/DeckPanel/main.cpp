@@ -1,34 +1,10 @@
 // DeckPanel: the full-function machine-control panel, one machine at a time.
-#include <cstdlib>
-#include <iostream>
-
-#include "platform/ui-qt/UiApplication.h"
 #include "suite/guiPanel/DeckPanel/mcFullFunctionForm.h"
-#include "suite/guiPanel/core/DeckProgram.h"
-#include "suite/guiPanel/core/Launcher.h"
+#include "suite/guiPanel/core/DeckMain.h"
 
 int main(int argc, char** argv) {
-  platform::ui::qt::UiApplication app(
-      argc, argv,
-      "usage: DeckPanel [--screenshot FILE.png] [--dump]\n"
+  return suite::panels::RunDeckPanel<suite::panels::mcFullFunctionForm>(
+      argc, argv, "DeckPanel",
       "The full-function machine-control panel: links one machine of the active set at a time and\n"
-      "drives it with the full transport, a shuttle knob, and a cue to a time code typed on its pad.\n"
-      "It lists the machines of the active set's machine-control table and polls the linked machines'\n"
-      "time codes every 3 seconds. Back starts the panel launcher KeyPanel from its own folder.\n"
-      "It ends when the active set starts to change, and at once when the set has no machines.\n"
-      "Exit code: 0 ended (Back, a set change, no machines), 1 a failure.\n");
-  if (!app.arguments().empty()) {
-    std::cerr << "DeckPanel: no arguments are taken (see --help)\n";
-    return 2;
-  }
-  try {
-    suite::panels::DeckProgram<suite::panels::mcFullFunctionForm> program(suite::panels::ProgramFolder(),
-                                                                          [] { std::exit(0); });
-    if (!program.Start())
-      return 0;
-    return app.run(program.panel);
-  } catch (const std::exception& e) {
-    std::cerr << "DeckPanel: " << e.what() << "\n";
-    return 1;
-  }
+      "drives it with the full transport, a shuttle knob, and a cue to a time code typed on its pad.\n");
 }

@@ -95,12 +95,6 @@ mcFullFunctionForm::mcFullFunctionForm() : DeckForm("mcFullFunctionForm", kTitle
   shuttleNegLED.on.Event1.connect([this] { shuttleNegLED_Event1(); });
   shuttlePosLED.on.Event1.connect([this] { shuttlePosLED_Event1(); });
   LED1.on.Event2.connect([this] { LED1_Event2(); });
-  MachineControl.on.Status.connect([this](std::int32_t, std::int16_t machine, std::int16_t v1, std::int16_t v2,
-                                          std::int16_t v3, std::int16_t v4, std::int16_t kind, double,
-                                          std::int32_t) { MachineControl_Status(machine, v1, v2, v3, v4, kind); });
-  Timer1.on.Timer.connect([this] { Timer1_Timer(); });
-  on.Load.connect([this] { load(); });
-  on.Unload.connect([this](bool&) { unload(); });
 }
 
 void mcFullFunctionForm::load() {

@@ -39,8 +39,8 @@ class mcFullFunctionForm : public DeckForm {
   void shuttlePosLED_Event1();
   void LED1_Event2();
   void MachineControl_Status(std::int16_t machine, std::int16_t v1, std::int16_t v2, std::int16_t v3, std::int16_t v4,
-                             std::int16_t kind);
-  void Timer1_Timer() { PollTimeCode(); }
+                             std::int16_t kind) override;
+  void Timer1_Timer() override { PollTimeCode(); }
 
   // Procedures.
   void SendCueSpeed();
@@ -84,8 +84,8 @@ class mcFullFunctionForm : public DeckForm {
   platform::ui::CommandButton backspaceBtn{*this, "backspaceBtn(0)"};
 
  private:
-  void load();
-  void unload();
+  void load() override;
+  void unload() override;
   bool linked() const { return isLinked && linkedMachine >= 0; }
   void endTyping();
   void selectBlank();

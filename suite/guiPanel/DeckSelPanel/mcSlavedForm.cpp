@@ -61,12 +61,6 @@ mcSlavedForm::mcSlavedForm() : DeckForm("mcSlavedForm", kTitle, "MC Slaved", "Sl
     fr.recordBtn.on.Click.connect([this, f] { transport_Click(f, deckcommand::Record); });
     fr.readyBt.on.Click.connect([this, f] { transport_Click(f, deckcommand::Ready); });
   }
-  MachineControl.on.Status.connect([this](std::int32_t, std::int16_t machine, std::int16_t v1, std::int16_t v2,
-                                          std::int16_t v3, std::int16_t v4, std::int16_t kind, double,
-                                          std::int32_t) { MachineControl_Status(machine, v1, v2, v3, v4, kind); });
-  Timer1.on.Timer.connect([this] { Timer1_Timer(); });
-  on.Load.connect([this] { load(); });
-  on.Unload.connect([this](bool&) { unload(); });
 }
 
 void mcSlavedForm::load() {

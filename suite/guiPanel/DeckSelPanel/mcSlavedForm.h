@@ -35,8 +35,8 @@ class mcSlavedForm : public DeckForm {
   void transport_Click(int f, std::int16_t command);
   void gangBtn_Click(int f);
   void MachineControl_Status(std::int16_t machine, std::int16_t v1, std::int16_t v2, std::int16_t v3, std::int16_t v4,
-                             std::int16_t kind);
-  void Timer1_Timer();
+                             std::int16_t kind) override;
+  void Timer1_Timer() override;
 
   // Procedures.
   void SetFrameEnabled(int f, bool enabled);
@@ -51,8 +51,8 @@ class mcSlavedForm : public DeckForm {
   std::vector<std::unique_ptr<MachineFrame>> frames;
 
  private:
-  void load();
-  void unload();
+  void load() override;
+  void unload() override;
   void selectBlank(int f);
   std::int16_t frameOf(std::int16_t machine) const;
 };

@@ -39,6 +39,12 @@ DeckForm::DeckForm(std::string name, std::string title, std::string caption, std
   backBtn.SetForeColor(tally::Unlit);
   backBtn.Move(10560, 120, 1215, 495);
   backBtn.on.Click.connect([this] { backBtn_Click(); });
+  MachineControl.on.Status.connect([this](std::int32_t, std::int16_t machine, std::int16_t v1, std::int16_t v2,
+                                          std::int16_t v3, std::int16_t v4, std::int16_t kind, double,
+                                          std::int32_t) { MachineControl_Status(machine, v1, v2, v3, v4, kind); });
+  Timer1.on.Timer.connect([this] { Timer1_Timer(); });
+  on.Load.connect([this] { load(); });
+  on.Unload.connect([this](bool&) { unload(); });
 }
 
 std::optional<std::string> DeckForm::TimeCodeText(int hours, int minutes, int seconds, int frames) {

@@ -59,6 +59,10 @@ class DeckForm : public platform::ui::Form {
 
   // Back: starts the launcher, unloads this window and the backdrop.
   void backBtn_Click();
+  // The machine status event of MachineControl (arguments 2 to 7).
+  virtual void MachineControl_Status(std::int16_t machine, std::int16_t v1, std::int16_t v2, std::int16_t v3,
+                                     std::int16_t v4, std::int16_t kind) = 0;
+  virtual void Timer1_Timer() = 0;
 
   // What Back and a set change unload last; none when the window has no backdrop.
   Backgnd* backdrop = nullptr;
@@ -75,6 +79,9 @@ class DeckForm : public platform::ui::Form {
   // `title` is the program's (message boxes), `panelTitle` the title panel's caption.
   DeckForm(std::string name, std::string title, std::string caption, std::string panelTitle);
 
+  // The form's load and unload.
+  virtual void load() = 0;
+  virtual void unload() = 0;
   // The no-machines message and the end of the program.
   void EndWithoutMachines();
   // The blank entry (item data -1) and the entries the table offers as machines.

@@ -28,13 +28,7 @@ class DeckPanel : public DeckFixture {
     EXPECT_TRUE(program_->Start());
     return program_->panel;
   }
-  // The list entry of a machine.
-  static int entryOf(mcFullFunctionForm& w, int machine) {
-    for (int i = 0; i < w.machineList.ListCount(); ++i)
-      if (w.machineList.ItemData(i) == machine)
-        return i;
-    return -1;
-  }
+  static int entryOf(mcFullFunctionForm& w, int machine) { return DeckFixture::entryOf(w.machineList, machine); }
   void link(mcFullFunctionForm& w, int machine) {
     w.machineList.pickItem(entryOf(w, machine));
     ASSERT_TRUE(runUntil([&] { return w.isLinked && w.linkedMachine == machine; }));

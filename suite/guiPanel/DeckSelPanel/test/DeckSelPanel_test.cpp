@@ -32,11 +32,7 @@ class DeckSelPanel : public DeckFixture {
     return program_->panel;
   }
   static int entryOf(mcSlavedForm& w, int f, int machine) {
-    auto& list = w.frames[static_cast<std::size_t>(f)]->machineList;
-    for (int i = 0; i < list.ListCount(); ++i)
-      if (list.ItemData(i) == machine)
-        return i;
-    return -1;
+    return DeckFixture::entryOf(w.frames[static_cast<std::size_t>(f)]->machineList, machine);
   }
   void link(mcSlavedForm& w, int f, int machine) {
     w.frames[static_cast<std::size_t>(f)]->machineList.pickItem(entryOf(w, f, machine));

@@ -76,6 +76,13 @@ class DeckFixture : public SuiteFixture {
                                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\Active Set]\r\n"
                                             "@=\"DECKS\"\r\n");
   }
+  // The entry of a machine in a machine list; -1 when it has none.
+  static int entryOf(const platform::ui::ComboBox& list, int machine) {
+    for (int i = 0; i < list.ListCount(); ++i)
+      if (list.ItemData(i) == machine)
+        return i;
+    return -1;
+  }
   template <typename Panel>
   std::unique_ptr<panels::DeckProgram<Panel>> program() {
     return std::make_unique<panels::DeckProgram<Panel>>(launcher_, [this] { ++ended_; });

@@ -407,6 +407,18 @@ TEST_F(DeckPanel, StatusEventsAreDecodedForTheShownMachineOnly) {
   EXPECT_EQ(w.commandBtn[0]->ForeColor(), tally::Unlit);
 }
 
+// The sample set STUDIO compiled by the set compiler: its machine VTR1 linked and playing.
+TEST_F(DeckPanel, DrivesTheMachineOfTheSampleSet) {
+  installStudio();
+  auto& w = up();
+  ASSERT_GE(w.machineList.ListCount(), 2);
+  EXPECT_EQ(w.machineList.List(1).substr(0, 4), "VTR1");
+  link(w, static_cast<int>(w.machineList.ItemData(1)));
+  w.commandBtn[2]->click();
+  ASSERT_TRUE(runUntil([&] { return w.commandBtn[2]->ForeColor() == tally::Lit; }));
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(DeckPanel, ASetWithoutMachinesEndsTheProgram) {
   installSet("");
   ui_.expectMessageBox(mcFullFunctionForm::kNoMachines, platform::ui::Answer::Ok);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/com/ComPtr.h"
+#include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/DeckControlServer/deckcontrol.capnp.h"
 #include "suite/clientkit/WaitingDelivery.h"
@@ -70,11 +71,27 @@ class DeckFixture : public SuiteFixture {
                                              {.outputFile = root_ / "cfgbuild.log"});
       ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
     }
+    activeSet("DECKS");
+  }
+  // Names the active set in the settings.
+  static void activeSet(const std::string& name) {
     platform::registry::SettingsStore store;
-    platform::registry::RegFile::importText(store,
-                                            "REGEDIT4\r\n\r\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\Active Set]\r\n"
-                                            "@=\"DECKS\"\r\n");
+    platform::registry::RegFile::importText(
+        store,
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwood\\Corvane\\Active Set]\r\n@=\"" + name + "\"\r\n");
+  }
+  // The sample set STUDIO, edited for a board and compiled by orin-compile
+  // (scripts/studio-board), as the active set.
+  void installStudio() {
+    const auto made = root_ / "studio";
+    auto p = platform::sys::Process::start(
+        "/bin/bash", {sourceFile("scripts/studio-board").string(), made.string(), binary("").string()},
+        {.outputFile = root_ / "studio.log"});
+    ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "studio.log");
+    std::filesystem::create_directories(root_ / "active");
+    std::filesystem::copy_file(made / "Comp" / "STUDIO.cfg", root_ / "active" / "COMPLETE.CFG",
+                               std::filesystem::copy_options::overwrite_existing);
+    activeSet("STUDIO");
   }
   // The entry of a machine in a machine list; -1 when it has none.
   static int entryOf(const platform::ui::ComboBox& list, int machine) {

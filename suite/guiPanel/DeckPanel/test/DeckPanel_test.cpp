@@ -145,16 +145,24 @@ TEST_F(DeckPanel, TheTransportButtonsSendTheirCommands) {
                                                       {0, 10, 0},
                                                       {0, 11, 0}}))
       << "Rec In sends Record's 10; Mode sends nothing";
-  // The tallies follow the machine's statuses: Play lights Play.
-  w.commandBtn[2]->click();
-  ASSERT_TRUE(runUntil([&] { return w.commandBtn[2]->ForeColor() == tally::Lit; }));
-  EXPECT_EQ(w.commandBtn[1]->ForeColor(), tally::Unlit);
-  w.commandBtn[3]->click();
-  ASSERT_TRUE(runUntil([&] { return w.commandBtn[3]->ForeColor() == tally::Lit; }));
+  // The tallies follow the machine's statuses, three for each command (four for a wind),
+  // none for Mark: once all have come, Rec Out has left the machine playing.
+  int statuses = 0;
+  w.MachineControl.on.Status.connect([&](auto...) { ++statuses; });
+  auto lit = [&](int i) { return w.commandBtn[static_cast<std::size_t>(i)]->ForeColor() == tally::Lit; };
+  ASSERT_TRUE(runUntil([&] { return statuses == 29; }));
+  EXPECT_TRUE(lit(2));
+  EXPECT_FALSE(lit(3));
+  EXPECT_FALSE(lit(0));
   w.commandBtn[5]->click();  // rewind: mode F, then the direction
-  ASSERT_TRUE(runUntil([&] { return w.commandBtn[5]->ForeColor() == tally::Lit; }));
-  EXPECT_EQ(w.commandBtn[2]->ForeColor(), tally::Unlit);
-  EXPECT_EQ(w.commandBtn[3]->ForeColor(), tally::Unlit);
+  ASSERT_TRUE(runUntil([&] { return statuses == 33; }));
+  EXPECT_TRUE(lit(5));
+  EXPECT_FALSE(lit(2));
+  w.commandBtn[3]->click();
+  ASSERT_TRUE(runUntil([&] { return statuses == 36; }));
+  EXPECT_TRUE(lit(3));
+  EXPECT_TRUE(lit(2));
+  EXPECT_FALSE(lit(5));
 }
 
 TEST_F(DeckPanel, TheTimeCodePad) {

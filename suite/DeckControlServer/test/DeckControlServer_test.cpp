@@ -69,6 +69,22 @@ TEST_F(DeckControlServer, LinksOnePanelPerMachineAndRefusesBadRequests) {
   EXPECT_EQ(Raised([&] { other.Link(3); }), "");
 }
 
+// A panel that goes without releasing (it crashed, say) does not hold its machines for ever:
+// its links end with its component.
+TEST_F(DeckControlServer, ThePanelThatGoesLeavesItsMachinesFree) {
+  {
+    DeckControlCtl gone;
+    gone.Link(2);
+    EXPECT_TRUE(linkedInSimulator(2));
+  }
+  DeckControlCtl next;
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+  std::string refused;
+  while (!(refused = Raised([&] { next.Link(2); })).empty() && std::chrono::steady_clock::now() < deadline)
+    ui_.loop().processEvents();
+  EXPECT_EQ(refused, "");
+}
+
 TEST_F(DeckControlServer, TheTimeCodeRunsBackwardsAtMinusFortyAndForwardAtPlaySpeed) {
   DeckControlCtl panel;
   panel.Link(0);

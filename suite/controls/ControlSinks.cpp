@@ -6,6 +6,7 @@
 
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
+#include "suite/DeckControlServer/deckcontrol.capnp.h"
 #include "suite/common/schema/boardstat.capnp.h"
 #include "suite/common/schema/errstat.capnp.h"
 #include "suite/common/schema/filexfer.capnp.h"
@@ -113,6 +114,22 @@ class MachineSink final : public schema::IMachNotify::Server {
   std::shared_ptr<SinkLink<MachineNotice>> link_;
 };
 
+class DeckSink final : public schema::IDeckNotify::Server {
+ public:
+  explicit DeckSink(std::shared_ptr<SinkLink<DeckNotice>> link) : link_(std::move(link)) {}
+  kj::Promise<void> queryInterface(QueryInterfaceContext c) override {
+    return answerQuery(c, {capnp::typeId<schema::IDeckNotify>()});
+  }
+  kj::Promise<void> onDeckStatus(OnDeckStatusContext c) override {
+    auto p = c.getParams();
+    return deliver(link_, DeckNotice{p.getCookie(), p.getMachineNum(), p.getValue1(), p.getValue2(), p.getValue3(),
+                                     p.getValue4(), p.getKind(), p.getTimeStamp()});
+  }
+
+ private:
+  std::shared_ptr<SinkLink<DeckNotice>> link_;
+};
+
 class TransferSink final : public suite::schema::IFileXferNotify::Server {
  public:
   using Notice = TransferNotice;
@@ -172,6 +189,10 @@ kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<ErrorNotice
 }
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<MachineNotice>> link) {
   return kj::heap<MachineSink>(std::move(link));
+}
+
+kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<DeckNotice>> link) {
+  return kj::heap<DeckSink>(std::move(link));
 }
 
 double OleDate(std::uint64_t fileTime) {

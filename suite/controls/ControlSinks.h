@@ -58,6 +58,16 @@ struct MachineNotice {
   std::uint64_t time = 0;
 };
 
+// A status of a linked machine from the machine-control server (kinds as the server's
+// notify interface gives them).
+struct DeckNotice {
+  std::int32_t cookie = 0;
+  std::int16_t machine = 0;
+  std::int16_t value1 = 0, value2 = 0, value3 = 0, value4 = 0;
+  std::int16_t kind = 0;
+  std::uint64_t time = 0;
+};
+
 // Shared by a control and its notify object.
 template <typename Notice>
 struct SinkLink {
@@ -70,6 +80,7 @@ kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<BoardNotice
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<ErrorNotice>> link);
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<MachineNotice>> link);
 kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<TransferNotice>> link);
+kj::Own<capnp::Capability::Server> MakeSink(std::shared_ptr<SinkLink<DeckNotice>> link);
 
 // A control's notify object, made on first use; `handle` runs on the user-interface loop
 // for each notice while the object lives. Destroying it returns at once.

@@ -15,7 +15,8 @@ using panels::SPTwinForm;
 
 class TwinPanelBoard : public StudioBoardFixture {
  protected:
-  void SetUp() override { bootStudioBoard({"MON1", "TX1", "REC1"}); }
+  // STUDIO's outputs as the set gives them: the panel's switches reach them all.
+  void SetUp() override { bootStudioBoard(); }
   void TearDown() override {
     program_.reset();
     StudioBoardFixture::TearDown();

@@ -1,7 +1,8 @@
 #pragma once
 // A soft panel's world on a real routing board: STUDIO edited for a board (scripts/studio-board;
-// here also its audio levels on the board's own crosspoint bus, and the outputs a test names
-// open to every panel) and compiled by orin-compile, selected through commanddeckserver with
+// here also its audio levels on the board's own crosspoint bus, so that every level of the
+// soft-panel level set is switched on CTRLA's crosspoint, and any outputs a test names open to
+// every panel) and compiled by orin-compile, selected through commanddeckserver with
 // BOOTP serving off, and its routing board CTRLA started in real time inside the test's network
 // namespace from the list file the selection wrote. The suite's servers are the real ones,
 // started by the component layer on first use; the panel's sets are STUDIO's soft-panel sets
@@ -42,7 +43,7 @@ class StudioBoardFixture : public SuiteFixture {
   // STUDIO selected and CTRLA up and listening on the request group; `openOutputs` are STUDIO
   // outputs (MON1, MON2, TX1, REC1) whose password level is cleared so that any panel may
   // switch them.
-  void bootStudioBoard(const std::vector<std::string>& openOutputs) {
+  void bootStudioBoard(const std::vector<std::string>& openOutputs = {}) {
     prepare(true);
     if (IsSkipped())
       return;
@@ -140,8 +141,8 @@ class StudioBoardFixture : public SuiteFixture {
     chooser.backBtn.click();
     ASSERT_TRUE(chooser.mainConfiguration) << "the choice was kept";
     chooser.Unload();
-    ASSERT_EQ(readFile(folder_ / "SETS.DAT").substr(readFile(folder_ / "SETS.DAT").find('\n') + 1),
-              "\"SOFTIN\",\"SOFTOUT\",\"SOFTLVL\"\r\n");
+    const std::string kept = readFile(folder_ / "SETS.DAT");
+    ASSERT_EQ(kept.substr(kept.find('\n') + 1), "\"SOFTIN\",\"SOFTOUT\",\"SOFTLVL\"\r\n") << kept;
   }
 
   bool runUntil(const std::function<bool()>& done) { return delivery_.runUntil(done, kHangGuard); }

@@ -161,12 +161,14 @@ TEST_F(KeyPanelBack, BackInTheRunningDestPanelStartsTheLauncherAgainInTheWorking
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
   std::optional<platform::com::ProgramWindow> keypanel;
-  ASSERT_TRUE(runUntilOutside([&] { return (keypanel = platform::com::ProgramWindows::FindByTitle("keypanel")).has_value(); }));
+  ASSERT_TRUE(
+      runUntilOutside([&] { return (keypanel = platform::com::ProgramWindows::FindByTitle("keypanel")).has_value(); }));
   relaunched_ = keypanel->pid;
   EXPECT_NE(relaunched_, panel);
   EXPECT_GT(relaunched_, 0);
   const std::string proc = "/proc/" + std::to_string(relaunched_);
-  EXPECT_EQ(std::filesystem::read_symlink(proc + "/exe"), programs_ / "KeyPanel") << "by its path in the panel's folder";
+  EXPECT_EQ(std::filesystem::read_symlink(proc + "/exe"), programs_ / "KeyPanel")
+      << "by its path in the panel's folder";
   EXPECT_EQ(std::filesystem::read_symlink(proc + "/cwd"), folder_) << "in the shared working folder";
   std::cerr << "launcher in process, DestPanel " << panel << ", KeyPanel again " << relaunched_ << "\n";
   EXPECT_EQ(ui_.verify(), "");

@@ -76,8 +76,8 @@ TEST_F(TwinPanelBoard, ASalvoOfThreePairsSwitchesThreeDestinationsOnTheBoardAtOn
   w.TakeBtn.click();
   for (const Pair& p : pairs) {
     SCOPED_TRACE(p.destination);
-    EXPECT_TRUE(switched(p.output, p.input)) << shell("matrixShow 1,1,4") << shell("matrixShow 2,1,4")
-                                             << shell("matrixShow 3,1,4");
+    EXPECT_TRUE(switched(p.output, p.input))
+        << shell("matrixShow 1,1,4") << shell("matrixShow 2,1,4") << shell("matrixShow 3,1,4");
   }
   EXPECT_EQ(crosspoint(1, 2), mon2) << "MON 2 was not in the salvo";
   EXPECT_EQ(w.list.ListCount(), 3) << "the salvo stays for the next Take";

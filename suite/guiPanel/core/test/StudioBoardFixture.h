@@ -63,13 +63,11 @@ class StudioBoardFixture : public SuiteFixture {
     const std::filesystem::path set = studio / "Config" / "STUDIO";
     for (const char* level : {"STUDIO    AUDIOL ", "STUDIO    AUDIOR "})
       patchLine(set / "sw_descr", level, "VIDEO     E ", "VIDEO     B ");
-    for (const std::string& output : openOutputs)
-      patchLine(set / "STUDIO.out", output + " ", "-  1  ", "-  0  ");
+    for (const std::string& output : openOutputs) patchLine(set / "STUDIO.out", output + " ", "-  1  ", "-  0  ");
     if (HasFatalFailure())
       return;
-    ASSERT_EQ(run(binary("Orin/SetCompiler/orin-compile"), {"STUDIO", "--root", studio.string()},
-                  root_ / "compile.log"),
-              0)
+    ASSERT_EQ(
+        run(binary("Orin/SetCompiler/orin-compile"), {"STUDIO", "--root", studio.string()}, root_ / "compile.log"), 0)
         << readFile(root_ / "compile.log");
     std::filesystem::create_directories(root_ / "Comp");
     std::filesystem::copy_file(studio / "Comp" / "STUDIO.cfg", root_ / "Comp" / "STUDIO.cfg",
@@ -100,8 +98,8 @@ class StudioBoardFixture : public SuiteFixture {
     std::filesystem::copy_file(root_ / "active" / kBoardListFile, board_ / "ata0" / "CONFIG.DAT");
     boardProcess_ = std::make_unique<platform::sys::Process>(platform::sys::Process::start(
         binary("RouterControl/app/routercontrol"),
-        {"--board", board_.string(), "--mac", kBoardMac, "--legacy-interface", "lo", "--legacy-address",
-         kBoardAddress, "--legacy-port", std::to_string(kPort), "--shell-socket", shellSocket().string()},
+        {"--board", board_.string(), "--mac", kBoardMac, "--legacy-interface", "lo", "--legacy-address", kBoardAddress,
+         "--legacy-port", std::to_string(kPort), "--shell-socket", shellSocket().string()},
         {.outputFile = board_ / "console.log"}));
     ASSERT_TRUE(runUntilOutside([&] {
       return readFile(board_ / "console.log").find("Configuration successfully loaded") != std::string::npos;
@@ -169,8 +167,9 @@ class StudioBoardFixture : public SuiteFixture {
   }
   // Waits until each level of `output` holds `input` on the board.
   bool switched(int output, int input) {
-    return runUntilOutside([&] { return crosspoint(1, output) == input && crosspoint(2, output) == input &&
-                                        crosspoint(3, output) == input; });
+    return runUntilOutside([&] {
+      return crosspoint(1, output) == input && crosspoint(2, output) == input && crosspoint(3, output) == input;
+    });
   }
 
   std::filesystem::path board_, folder_, launcher_;

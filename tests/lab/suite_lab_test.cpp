@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,9 @@
 #include "suite/CardWatch/ServerControls.h"
 #include "suite/SetInfo/ServerControls.h"
 #include "suite/SetInfo/frmSetInfo.h"
+#include "suite/common/BlankTrim.h"
+#include "suite/LineLoader/ServerControls.h"
+#include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/controls/SetInfoServer.h"
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/clientkit/WaitingDelivery.h"
@@ -823,6 +827,104 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     EXPECT_NE(form.AlarmTimer.Interval(), 0);
     form.Unload();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A datagram socket opened in network namespace `ns` (it stays there), bound to
+// `address`:`port`; -1 when it cannot be made.
+int DatagramSocketIn(const std::string& ns, const std::string& address, std::uint16_t port) {
+  int fd = -1;
+  std::thread([&] {
+    const int target = ::open(("/var/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC);
+    if (target < 0)
+      return;
+    const bool joined = ::setns(target, CLONE_NEWNET) == 0;
+    ::close(target);
+    if (!joined)
+      return;
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }).join();  // the thread's namespace ends with it; the socket keeps its own
+  return fd;
+}
+
+// LineLoader's download over the lab's installation with STUDIO active: the party-line board
+// PLBOARD's address from the active set, and its party-line download through LineLoader's
+// own board controls (the party-line download control), which have lineloadserver (started by
+// the component layer in the server namespace) put one party-line download request naming the
+// file on the lab's link to that address; a file outside the active folder is refused and
+// sends nothing. The routing boards' software is no party-line board: a lab namespace holds
+// PLBOARD's address and hears its communication port.
+TEST_F(SuiteLab, LineLoadersDownloadReachesThePartyLineBoard) {
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  std::ofstream(root_ / "active" / "PARTY.PL") << "party-line data\n";
+  std::ofstream(root_ / "OUTSIDE.PL") << "not served to the boards\n";
+
+  ServerSide side(server_, root_);
+  ASSERT_TRUE(side.joined) << server_;
+  suite::lineloader::ServerControls controls;
+  const auto boards = controls.MakeBoardControls();
+  std::int16_t board = -1;
+  for (std::int16_t b = 0; b < boards->NumBoards(); ++b)
+    if (suite::common::TrimBlanks(boards->BoardName(b)) == "PLBOARD")
+      board = b;
+  ASSERT_GE(board, 0);
+  EXPECT_EQ(boards->BoardType(board), "Q");
+  // The board's value as the active set holds it: the address's bytes in network order.
+  const std::uint32_t value = static_cast<std::uint32_t>(boards->BoardAddress(board));
+  in_addr a{};
+  std::memcpy(&a, &value, sizeof a);
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  const std::string address = text;
+  ASSERT_EQ(address.rfind("10.10.1.", 0), 0u) << address;
+
+  // The second board's namespace takes the party-line board's address.
+  const std::string env = ReadFile(lab_ / "lab.env");
+  const auto at = env.find("board2=");
+  ASSERT_NE(at, std::string::npos) << env;
+  const std::string ns = env.substr(at + 7, env.find('\n', at) - at - 7);
+  auto added = RunCommand("ip -n " + ns + " addr add " + address + "/24 dev fei0");
+  ASSERT_EQ(added.code, 0) << added.out;
+  const auto pc = suite::controls::ReadPcNetworkInfo();
+  const int heard = DatagramSocketIn(ns, address, pc.commPort);
+  ASSERT_GE(heard, 0) << ns << " " << address;
+
+  const std::string outside = (root_ / "OUTSIDE.PL").string();
+  EXPECT_THROW(boards->Download(static_cast<std::int16_t>(outside.size()), outside, static_cast<std::int32_t>(value)),
+               std::exception);
+  const std::string file = (root_ / "active" / "PARTY.PL").string();
+  boards->Download(static_cast<std::int16_t>(file.size()), file, static_cast<std::int32_t>(value));
+
+  // One datagram from the PC: the request of kind 96 naming PARTY.PL alone.
+  pollfd p{heard, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 30000), 1) << address << ":" << pc.commPort;
+  std::vector<std::uint8_t> bytes(2048);
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  const auto got = ::recvfrom(heard, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+  ASSERT_EQ(got, 118);
+  bytes.resize(118);
+  const suite::socket::PLDownloadRequest expected("PARTY.PL");
+  const auto wanted = expected.GetBytes();
+  EXPECT_EQ(bytes, std::vector<std::uint8_t>(wanted.begin(), wanted.end()));
+  EXPECT_EQ(ntohl(from.sin_addr.s_addr), kPc);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 14), "PARTY.PL");
+  pollfd again{heard, POLLIN, 0};
+  EXPECT_EQ(::poll(&again, 1, 0), 0);  // one request, no more
+  ::close(heard);
 }
 
 }  // namespace

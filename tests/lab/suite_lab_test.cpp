@@ -656,8 +656,10 @@ namespace {
 
 // SetInfo and CardWatch over the lab's installation with STUDIO's two boards running:
 // SetInfo lists both with their current set, and the first board's upload brings both set
-// archives into logdata/ through the armed file-transfer server; CardWatch shows both boards
-// with matching state, code and configuration checks.
+// archives into logdata/ through the armed file-transfer server, which refuses the second
+// board's writes during that upload; the boards' own configuration answers read as one
+// record each; CardWatch shows both boards with matching state, code and configuration
+// checks, and the board whose configuration file changed turns red and starts the alarm.
 TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
   ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);

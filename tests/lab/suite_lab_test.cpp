@@ -807,11 +807,17 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     // STUDIO's boards that are not started here keep the alarm beeping already: the beeper is
     // stopped, as the alarm check stops it while every board is good, so that the second
     // board's bad configuration is what starts it again, at once.
-    std::string states;
-    for (std::int16_t b = 0; b < form.BoardCount(); ++b)
-      states += std::to_string(form.Alarm(b).HelloOk) + "/" + std::to_string(form.Alarm(b).ConfigCrcOk) + "/" +
-                std::to_string(form.Alarm(b).AppCrcOk) + " ";
-    std::cerr << "note: hello/configuration/code checks before the change: " << states << "\n";
+    // The other boards' checks (hello/configuration/code), which the Refresh must leave as
+    // they are for the second board's to be the one that starts the beeper.
+    const auto others = [&] {
+      std::string states;
+      for (std::int16_t b = 0; b < form.BoardCount(); ++b)
+        if (b != 1)
+          states += std::to_string(form.Alarm(b).HelloOk) + "/" + std::to_string(form.Alarm(b).ConfigCrcOk) + "/" +
+                    std::to_string(form.Alarm(b).AppCrcOk) + " ";
+      return states;
+    };
+    const std::string othersBefore = others();
     form.AlarmTimer.SetEnabled(false);
     form.AlarmTimer.SetInterval(0);
     ASSERT_TRUE(form.Command1.Enabled());
@@ -819,6 +825,7 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     EXPECT_TRUE(runUntil([&] { return form.StatusGrid.cellBackColor(2, 6) == suite::cardwatch::colour::Bad; }, 60))
         << form.StatusGrid.TextMatrix(2, 6);
     EXPECT_EQ(form.Alarm(1).ConfigCrcOk, 0);
+    EXPECT_EQ(others(), othersBefore);
     EXPECT_EQ(form.StatusGrid.cellBackColor(1, 6), suite::cardwatch::colour::Good);
     EXPECT_EQ(form.AlarmTimer.Interval(), 500);
     const int beeps = ui.beeps;

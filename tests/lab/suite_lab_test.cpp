@@ -6,11 +6,17 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +25,7 @@
 #include <thread>
 
 #include "platform/com/Delivery.h"
+#include "platform/sys/NameLookup.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/CommandDeck/CommandDeckForm.h"
 #include "suite/CommandDeck/ServerControls.h"
@@ -26,6 +33,10 @@
 #include "suite/CardWatch/ServerControls.h"
 #include "suite/SetInfo/ServerControls.h"
 #include "suite/SetInfo/frmSetInfo.h"
+#include "suite/common/BlankTrim.h"
+#include "suite/LineLoader/ServerControls.h"
+#include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
+#include "suite/controls/SetInfoServer.h"
 #include "suite/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/clientkit/WaitingDelivery.h"
 #include "tests/lab/LabRun.h"
@@ -42,6 +53,76 @@ std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// "00:00:0a:0a:01:0d" as its six bytes.
+std::array<std::uint8_t, 6> Mac(const std::string& text) {
+  std::array<std::uint8_t, 6> mac{};
+  for (std::size_t i = 0; i < mac.size(); ++i)
+    mac[i] = static_cast<std::uint8_t>(std::stoul(text.substr(3 * i, 2), nullptr, 16));
+  return mac;
+}
+
+// A board command from this thread's namespace to a board's reboot port.
+bool SendBoardCommand(const std::string& board, std::uint16_t port, const std::vector<std::uint8_t>& command) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  ::inet_pton(AF_INET, board.c_str(), &to.sin_addr);
+  const auto sent = ::sendto(fd, command.data(), command.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  ::close(fd);
+  return sent == static_cast<ssize_t>(command.size());
+}
+
+// The boards' answers (sender's address, datagram) to one configuration request broadcast
+// from this thread's namespace, whose PC is 10.10.1.1: until `count` boards answered, at
+// most 20 seconds.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> RequestConfigurationAnswers(std::size_t count) {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> answers;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return answers;
+  int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(suite::controls::kConfigurationPort);
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  sockaddr_in to = local;
+  to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+  const auto request = suite::controls::SetInfoRequest(0x0A0A0101);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0) {
+    ::close(fd);
+    return answers;
+  }
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (answers.size() < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+      break;
+    std::vector<std::uint8_t> bytes(2048);
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const auto got = ::recvfrom(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (got < 0)
+      break;
+    bytes.resize(static_cast<std::size_t>(got));
+    suite::controls::ConfigurationDatagram kind{};
+    suite::controls::ReadSetInfoAnswer(bytes, &kind);
+    if (kind == suite::controls::ConfigurationDatagram::Request)
+      continue;  // the request itself, heard back from the link
+    char text[INET_ADDRSTRLEN];
+    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    answers.emplace_back(text, std::move(bytes));
+  }
+  ::close(fd);
+  return answers;
 }
 
 std::string Build(const std::string& relative) {
@@ -99,7 +180,8 @@ class SuiteLab : public ::testing::Test {
   void TearDown() override {
     if (up_)
       RunCommand(std::string(LABNET) + " down " + lab_.string());
-    if (!dir_.empty() && !HasFailure())
+    // SUITELAB_KEEP keeps the lab's folder (the boards' disks, the servers' logs) to look at.
+    if (!dir_.empty() && !HasFailure() && !std::getenv("SUITELAB_KEEP"))
       fs::remove_all(dir_);
   }
 
@@ -180,10 +262,35 @@ class SuiteLab : public ::testing::Test {
     }
     int home = -1;
     bool joined = false;
-    platform::ui::HeadlessUi ui;
+    // A headless user interface that counts the beeps it is asked for.
+    struct BeepCountingUi : platform::ui::HeadlessUi {
+      void beep() override { ++beeps; }
+      std::atomic<int> beeps{0};
+    };
+    BeepCountingUi ui;
     platform::ui::ServicesScope scope{ui};
     suite::clientkit::WaitingDelivery delivery{ui.loop()};
   };
+
+  // The first file named `name` (ignoring case) in board i's folder.
+  fs::path FindInBoard(int board, const std::string& name) const {
+    for (const auto& entry : fs::recursive_directory_iterator(lab_ / ("b" + std::to_string(board))))
+      if (platform::sys::equalsIgnoringCase(entry.path().filename().string(), name))
+        return entry.path();
+    return {};
+  }
+  // The log of the file-transfer server, which serves the installation's TFTP.
+  std::string TransferServerLog() const {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root_ / "run", ec)) {
+      if (entry.path().extension() != ".log")
+        continue;
+      const std::string text = ReadFile(entry.path());
+      if (text.find("tftp: serving") != std::string::npos)
+        return text;
+    }
+    return {};
+  }
 
   // The board's IP address in active.ini.
   std::string AddressOf(const char* key) const {
@@ -553,8 +660,10 @@ namespace {
 
 // SetInfo and CardWatch over the lab's installation with STUDIO's two boards running:
 // SetInfo lists both with their current set, and the first board's upload brings both set
-// archives into logdata/ through the armed file-transfer server; CardWatch shows both boards
-// with matching state, code and configuration checks.
+// archives into logdata/ through the armed file-transfer server, which refuses the second
+// board's writes during that upload; the boards' own configuration answers read as one
+// record each; CardWatch shows both boards with matching state, code and configuration
+// checks, and the board whose configuration file changed turns red and starts the alarm.
 TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
   const auto bootp = dir_ / "bootp.txt", transfers = dir_ / "transfers.txt";
   ASSERT_TRUE(SubscribeToBootpAndTransfers(bootp, transfers)) << ReadFile(bootp) << ReadFile(transfers);
@@ -573,6 +682,11 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
       kept = entry.path();
   ASSERT_FALSE(kept.empty()) << Console(1);
   std::ofstream(kept.parent_path() / "_Prev.zip") << std::string(600, 'p');
+  // The second board keeps archives of its own, which must never reach logdata/.
+  const fs::path kept2 = FindInBoard(2, "_Active.zip");
+  ASSERT_FALSE(kept2.empty()) << Console(2);
+  std::ofstream(kept2.parent_path() / "_Prev.zip") << std::string(700, 'q');
+  const std::string first = AddressOf(kBoards[0].key), second = AddressOf(kBoards[1].key);
 
   ServerSide side(server_, root_);
   ASSERT_TRUE(side.joined) << server_;
@@ -599,8 +713,17 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     ui.loop().advance(250);
     form.lstSetInfo.clickItem(0);
     ASSERT_TRUE(form.btnUpload.Enabled()) << log();
+    const auto armedAt = std::chrono::steady_clock::now();
     form.btnUpload.on.Click();
-    const auto active = form.ActiveArchive(), previous = form.PreviousArchive();
+    // While the first board's upload is armed, the second board is commanded to upload its
+    // archives too, as SetInfo commands a board: the file-transfer server refuses its writes.
+    const auto pc = suite::controls::ReadPcNetworkInfo();
+    ASSERT_TRUE(SendBoardCommand(second, pc.rebootPort, suite::controls::UploadCommand(Mac(kBoards[1].mac))));
+    const auto refusals = [&] {
+      return Count(TransferServerLog(), "refused from " + second + ":");
+    };
+    EXPECT_TRUE(Eventually([&] { return refusals() >= 2; }, 30)) << TransferServerLog() << Console(2);
+    const auto refusedAfter = std::chrono::steady_clock::now() - armedAt;
     EXPECT_TRUE(runUntil(
         [&] {
           ui.loop().advance(suite::setinfo::kUploadCheckMs);
@@ -611,7 +734,46 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     EXPECT_NE(log().find("The selected board's Active and Previous Configuration Sets have been uploaded."),
               std::string::npos)
         << log() << ReadFile(transfers) << Console(1);
+    // The second board's two writes were refused as writes no upload armed for its address,
+    // and none of its transfers started; the archives in logdata/ are the first board's.
+    const std::string xfer = TransferServerLog();
+    EXPECT_EQ(Count(xfer, "a write that no upload armed for this address"), 2u) << xfer;
+    {
+      std::istringstream lines(xfer);
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(line.find("write of") != std::string::npos && line.find(" by " + second + " ") != std::string::npos)
+            << line;
+    }
+    EXPECT_NE(xfer.find("upload armed for " + first), std::string::npos) << xfer;
+    const auto uploaded = [&](const char* name) {
+      const auto file = platform::sys::findIgnoringCase(root_ / "logdata", name);
+      return file ? ReadFile(*file) : std::string("(none)");
+    };
+    EXPECT_EQ(uploaded("_active.zip"), std::string(1000, 'a'));
+    EXPECT_EQ(uploaded("_prev.zip"), std::string(600, 'p'));
+    // Seen within the window the first board's upload was armed for, so the refusal is the
+    // address's, not the window's end (a machine too slow for that shows it here).
+    if (refusedAfter >= std::chrono::seconds(suite::setinfo::kUploadWindowSeconds))
+      std::cerr << "note: the second board's refusals were seen only after the upload window\n";
     form.Unload();
+  }
+
+  // The boards' own answers to a configuration request, as SetInfo's reader takes them: one
+  // record per board with its address and its current set STUDIO. Kept in answers/ of the
+  // lab's folder (the fuzz seeds of the reader come from there).
+  {
+    const auto answers = RequestConfigurationAnswers(2);
+    ASSERT_EQ(answers.size(), 2u);
+    fs::create_directories(dir_ / "answers");
+    for (const auto& [from, bytes] : answers) {
+      suite::controls::ConfigurationDatagram kind{};
+      const auto record = suite::controls::ReadSetInfoAnswer(bytes, &kind);
+      ASSERT_TRUE(record) << from << " " << bytes.size();
+      EXPECT_EQ(record->ipText, from);
+      EXPECT_EQ(record->currentSetName, "STUDIO");
+      std::ofstream(dir_ / "answers" / (from + ".bin"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
   }
   {
     suite::cardwatch::ServerControls controls;
@@ -632,8 +794,150 @@ TEST_F(SuiteLab, SetInfoAndCardWatchSeeTheLabsBoards) {
     ui.loop().advance(5000);
     EXPECT_EQ(form.Alarm(0).ConfigCrcOk, 1);
     EXPECT_EQ(form.Alarm(1).AppCrcOk, 1);
+
+    // The second board's configuration file changed on its disk: its CRC no longer matches
+    // the active set's. Refresh asks the boards again: its configuration cell turns red, the
+    // first board's stays green, and the alarm beeps every 500 ms.
+    const fs::path config = FindInBoard(2, "CONFIG.DAT");
+    ASSERT_FALSE(config.empty()) << Console(2);
+    {
+      std::fstream file(config, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekg(-1, std::ios::end);
+      char last = 0;
+      file.get(last);
+      file.seekp(-1, std::ios::end);
+      file.put(static_cast<char>(last ^ 0x01));
+    }
+    // STUDIO's boards that are not started here keep the alarm beeping already: the beeper is
+    // stopped, as the alarm check stops it while every board is good, so that the second
+    // board's bad configuration is what starts it again, at once.
+    // The other boards' checks (hello/configuration/code), which the Refresh must leave as
+    // they are for the second board's to be the one that starts the beeper.
+    const auto others = [&] {
+      std::string states;
+      for (std::int16_t b = 0; b < form.BoardCount(); ++b)
+        if (b != 1)
+          states += std::to_string(form.Alarm(b).HelloOk) + "/" + std::to_string(form.Alarm(b).ConfigCrcOk) + "/" +
+                    std::to_string(form.Alarm(b).AppCrcOk) + " ";
+      return states;
+    };
+    const std::string othersBefore = others();
+    form.AlarmTimer.SetEnabled(false);
+    form.AlarmTimer.SetInterval(0);
+    ASSERT_TRUE(form.Command1.Enabled());
+    form.Command1.click();
+    EXPECT_TRUE(runUntil([&] { return form.StatusGrid.cellBackColor(2, 6) == suite::cardwatch::colour::Bad; }, 60))
+        << form.StatusGrid.TextMatrix(2, 6);
+    EXPECT_EQ(form.Alarm(1).ConfigCrcOk, 0);
+    EXPECT_EQ(others(), othersBefore);
+    EXPECT_EQ(form.StatusGrid.cellBackColor(1, 6), suite::cardwatch::colour::Good);
+    EXPECT_EQ(form.AlarmTimer.Interval(), 500);
+    const int beeps = ui.beeps;
+    ui.loop().advance(1500);
+    EXPECT_EQ(ui.beeps - beeps, 3);
+    // The alarm check keeps it going while the board is bad.
+    ui.loop().advance(5000);
+    EXPECT_NE(form.AlarmTimer.Interval(), 0);
     form.Unload();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A datagram socket opened in network namespace `ns` (it stays there), bound to
+// `address`:`port`; -1 when it cannot be made.
+int DatagramSocketIn(const std::string& ns, const std::string& address, std::uint16_t port) {
+  int fd = -1;
+  std::thread([&] {
+    const int target = ::open(("/var/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC);
+    if (target < 0)
+      return;
+    const bool joined = ::setns(target, CLONE_NEWNET) == 0;
+    ::close(target);
+    if (!joined)
+      return;
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }).join();  // the thread's namespace ends with it; the socket keeps its own
+  return fd;
+}
+
+// LineLoader's download over the lab's installation with STUDIO active: the party-line board
+// PLBOARD's address from the active set, and its party-line download through LineLoader's
+// own board controls (the party-line download control), which have lineloadserver (started by
+// the component layer in the server namespace) put one party-line download request naming the
+// file on the lab's link to that address; a file outside the active folder is refused and
+// sends nothing. The routing boards' software is no party-line board: a lab namespace holds
+// PLBOARD's address and hears its communication port.
+TEST_F(SuiteLab, LineLoadersDownloadReachesThePartyLineBoard) {
+  auto selected = RunCommand(Comtool(
+      "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
+  ASSERT_NE(selected.out.find("selectSetComplete (success = 1)"), std::string::npos) << selected.out;
+  std::ofstream(root_ / "active" / "PARTY.PL") << "party-line data\n";
+  std::ofstream(root_ / "OUTSIDE.PL") << "not served to the boards\n";
+
+  ServerSide side(server_, root_);
+  ASSERT_TRUE(side.joined) << server_;
+  suite::lineloader::ServerControls controls;
+  const auto boards = controls.MakeBoardControls();
+  std::int16_t board = -1;
+  for (std::int16_t b = 0; b < boards->NumBoards(); ++b)
+    if (suite::common::TrimBlanks(boards->BoardName(b)) == "PLBOARD")
+      board = b;
+  ASSERT_GE(board, 0);
+  EXPECT_EQ(boards->BoardType(board), "Q");
+  // The board's value as the active set holds it: the address's bytes in network order.
+  const std::uint32_t value = static_cast<std::uint32_t>(boards->BoardAddress(board));
+  in_addr a{};
+  std::memcpy(&a, &value, sizeof a);
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  const std::string address = text;
+  ASSERT_EQ(address.rfind("10.10.1.", 0), 0u) << address;
+
+  // The second board's namespace takes the party-line board's address.
+  const std::string env = ReadFile(lab_ / "lab.env");
+  const auto at = env.find("board2=");
+  ASSERT_NE(at, std::string::npos) << env;
+  const std::string ns = env.substr(at + 7, env.find('\n', at) - at - 7);
+  auto added = RunCommand("ip -n " + ns + " addr add " + address + "/24 dev fei0");
+  ASSERT_EQ(added.code, 0) << added.out;
+  const auto pc = suite::controls::ReadPcNetworkInfo();
+  const int heard = DatagramSocketIn(ns, address, pc.commPort);
+  ASSERT_GE(heard, 0) << ns << " " << address;
+
+  const std::string outside = (root_ / "OUTSIDE.PL").string();
+  EXPECT_THROW(boards->Download(static_cast<std::int16_t>(outside.size()), outside, static_cast<std::int32_t>(value)),
+               std::exception);
+  const std::string file = (root_ / "active" / "PARTY.PL").string();
+  boards->Download(static_cast<std::int16_t>(file.size()), file, static_cast<std::int32_t>(value));
+
+  // One datagram from the PC: the request of kind 96 naming PARTY.PL alone.
+  pollfd p{heard, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 30000), 1) << address << ":" << pc.commPort;
+  std::vector<std::uint8_t> bytes(2048);
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  const auto got = ::recvfrom(heard, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
+  ASSERT_EQ(got, 118);
+  bytes.resize(118);
+  const suite::socket::PLDownloadRequest expected("PARTY.PL");
+  const auto wanted = expected.GetBytes();
+  EXPECT_EQ(bytes, std::vector<std::uint8_t>(wanted.begin(), wanted.end()));
+  EXPECT_EQ(ntohl(from.sin_addr.s_addr), kPc);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 14), "PARTY.PL");
+  pollfd again{heard, POLLIN, 0};
+  EXPECT_EQ(::poll(&again, 1, 0), 0);  // one request, no more
+  ::close(heard);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
   ASSERT_TRUE(::test::WaitShell(shell, board_->pid())) << readFile(board / "console.log");
 
   // The program, its configuration file made through File > New: one bank on channel 0,
-  // bus source 2 enabled on MON3; then following started.
+  // bus source 2 enabled on MON3, saved, opened again; then following started.
   ASSERT_TRUE(Main(state_, {"logDB"}));
   window_ = std::make_unique<VMFForm>(state_);
   window_->Show();
@@ -138,12 +138,20 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
   window_->MenuFileNew.click();
   ASSERT_TRUE(state_.Config.ConfigurationOpen);
   state_.Config.AddMonitorBank("MON3 bank");
-  auto& bank = state_.Config.MonitorBanks[0];
-  bank.Enabled = true;
-  bank.Channel = 0;
-  bank.BusSourceOutput[2] = static_cast<std::int16_t>(mon3 - outputs.begin());
-  bank.BusSourceOutputEnabled[2] = true;
+  {
+    auto& bank = state_.Config.MonitorBanks[0];
+    bank.Enabled = true;
+    bank.Channel = 0;
+    bank.BusSourceOutput[2] = static_cast<std::int16_t>(mon3 - outputs.begin());
+    bank.BusSourceOutputEnabled[2] = true;
+  }
   SaveMonitorBanks(state_.Config);
+  // Opened again: the bank that follows is the one the file holds.
+  state_.Config.ClearMonitorBanks();
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Open Monitor Follow Configuration", (work_ / "follow.mdb").string());
+  window_->MenuFileOpen.click();
+  ASSERT_EQ(state_.Config.MonitorBankCount(), 1);
+  EXPECT_TRUE(state_.Config.MonitorBanks[0].BusSourceOutputEnabled[2]);
   window_->MenuStartMonitorFollow.click();
   ASSERT_TRUE(window_->IsFollowOn());
 

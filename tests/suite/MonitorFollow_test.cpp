@@ -337,7 +337,8 @@ TEST_F(MonitorFollowTest, StudiosMasterControlChannelIsReadIntoTheCache) {
   EXPECT_EQ(w.ChannelSelect.List(0), "MCS1");
 }
 
-std::vector<std::string> Items(const platform::ui::ListBox& list) {
+template <typename List>
+std::vector<std::string> Items(const List& list) {
   std::vector<std::string> items;
   for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
   return items;
@@ -431,6 +432,86 @@ TEST_F(MonitorFollowTest, ThePickersListStudiosNamesByPrefixAndLevel) {
   EXPECT_EQ(level, 3);
   EXPECT_EQ(cache.SwitcherOutputNames.at(output), "AIR");
   EXPECT_EQ(name, "NETFEED");
+}
+
+// The bank editor and the preview settings over STUDIO's cache: a bank linked to channel MCS1
+// (or to the panel board MCPANEL) with bus source 2 on MON3, and MCS1's preview on MCR VIDEO's
+// PREVIEW with BLACK as its default source, saved into a configuration file of STUDIO.
+TEST_F(MonitorFollowTest, TheEditorsOfferStudiosChannelPanelOutputsAndLevels) {
+  selectStudioSet();
+  auto real = SuiteControlFactory();
+  SilentProgress progress;
+  ConfigCache cache;
+  LoadActiveSetConfiguration(*real->MakeTables(), progress, cache);
+  MonitorFollowConfig config;
+  config.ConfigDatabase = CreateConfigurationDatabase(configFile());
+  config.ConfigurationOpen = true;
+  EnsureConfigurationTables(config, cache.ChannelCount(), cache.ActiveSetCRC);
+  LoadMonitorBanks(config);
+  LoadChannelPreviews(config, cache.ChannelCount());
+
+  CMBForm2 editor(cache, config);
+  editor.Show();
+  ui_.expectForm("GetNameForm", [](platform::ui::ModalForm& f) { dynamic_cast<GetNameForm&>(f).OKButton.click(); });
+  editor.New.click();
+  editor.LinkOption[1].click();
+  EXPECT_EQ(Items(editor.LinkTo), (std::vector<std::string>{"MCPANEL "}));
+  editor.LinkOption[0].click();
+  EXPECT_EQ(Items(editor.LinkTo), (std::vector<std::string>{"MCS1"}));
+  editor.LinkTo.pickItem(0);
+  editor.EnableBank.click();
+  ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<SelectRouterOutput&>(f);
+    d.Text1.typeText("MON");
+    EXPECT_EQ(Items(d.List1), (std::vector<std::string>{"MON1", "MON2", "MON3"}));
+    d.List1.clickItem(2);
+    d.OKButton.click();
+  });
+  editor.BusSourceGrid.clickCell(3, 1);
+  EXPECT_EQ(editor.BusSourceGrid.TextMatrix(3, 1), "MON3");
+  editor.OKButton.click();
+  EXPECT_FALSE(editor.Loaded());
+
+  ConfigPreviewForm preview(cache, config);
+  preview.Show();
+  ui_.expectForm("ConfigPreviewOutputForm", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<LevelItemForm&>(f);
+    EXPECT_EQ(d.LevelList.ListCount(), 5);
+    d.LevelList.clickItem(3);
+    EXPECT_EQ(Items(d.ItemList), (std::vector<std::string>{"AIR", "PREVIEW"}));
+    d.ItemList.clickItem(1);
+    d.OKButton.click();
+  });
+  preview.PreviewOutputGrid.clickCell(1, 0);
+  EXPECT_EQ(preview.PreviewOutputGrid.TextMatrix(1, 0), "PREVIEW");
+  EXPECT_EQ(preview.PreviewOutputGrid.TextMatrix(1, 1), "MCR/VIDEO");
+  ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<SelectRouterOutput&>(f);
+    EXPECT_EQ(Items(d.List1), (std::vector<std::string>{"BLACK", "STUDIO1", "STUDIO2", "NETFEED"}));
+    d.List1.clickItem(0);
+    d.OKButton.click();
+  });
+  preview.DefaultSourceLabel.on.Click();
+  EXPECT_EQ(preview.DefaultSourceLabel.Caption(), "BLACK");
+  preview.OKButton.click();
+  EXPECT_FALSE(preview.Loaded());
+
+  // What the file holds, read back.
+  MonitorFollowConfig stored;
+  stored.ConfigDatabase = OpenConfigurationDatabase(configFile());
+  stored.ConfigurationOpen = true;
+  LoadMonitorBanks(stored);
+  LoadChannelPreviews(stored, cache.ChannelCount());
+  ASSERT_EQ(stored.MonitorBankCount(), 1);
+  EXPECT_EQ(stored.MonitorBanks[0].Channel, 0);
+  EXPECT_EQ(stored.MonitorBanks[0].Panel, -1);
+  EXPECT_TRUE(stored.MonitorBanks[0].Enabled);
+  EXPECT_EQ(cache.SwitcherOutputNames.at(stored.MonitorBanks[0].BusSourceOutput[2]), "MON3");
+  EXPECT_TRUE(stored.MonitorBanks[0].BusSourceOutputEnabled[2]);
+  ASSERT_EQ(stored.ChannelPreviews.size(), 1u);
+  EXPECT_EQ(cache.SwitcherOutputNames.at(stored.ChannelPreviews[0].PreviewOutput), "PREVIEW");
+  EXPECT_EQ(stored.ChannelPreviews[0].PreviewLevel, 3);
+  EXPECT_EQ(cache.SwitcherInputNames.at(stored.ChannelPreviews[0].DefaultSource), "BLACK");
 }
 
 // The configuration server's master-control fixture set through the real table controls: its

@@ -3,11 +3,10 @@
 // through the control-center server with BOOTP serving off, its routing board CTRLA started in
 // real time from the list file the selection wrote, and the monitor-follow program's window
 // over the real suite servers and the master-control simulator, all started by the component
-// layer. The operator's configuration file holds one bank following channel MCS1's bus
-// source 2 on MON3; vantorsim plays a change of that bus source to entry 2 of CH1IN (CAM 4),
-// and the board's crosspoint carries CAM4 to MON3.
+// layer. The operator's configuration file, made and filled through the program's window,
+// holds one bank following channel MCS1's bus source 2 on MON3; vantorsim plays a change of
+// that bus source to entry 2 of CH1IN (CAM 4), and the board's crosspoint carries CAM4 to MON3.
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
+#include "suite/VantorMonitorFollow/MonitorBankEditor.h"
+#include "suite/VantorMonitorFollow/Pickers.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
 #include "suite/clientkit/ControlHost.h"
 #include "suite/clientkit/WaitingDelivery.h"
@@ -125,32 +126,46 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
       << readFile(board / "console.log");
   ASSERT_TRUE(::test::WaitShell(shell, board_->pid())) << readFile(board / "console.log");
 
-  // The program, its configuration file made through File > New: one bank on channel 0,
-  // bus source 2 enabled on MON3, saved, opened again; then following started.
+  // The program, its configuration file made through File > New and filled through Options >
+  // Configure Monitor Banks: one bank on channel MCS1, bus source 2 on MON3, saved; the file
+  // opened again; then following started.
   ASSERT_TRUE(Main(state_, {"logDB"}));
   window_ = std::make_unique<VMFForm>(state_);
   window_->Show();
   ASSERT_EQ(window_->ChannelSelect.ListCount(), 1);
-  const auto& outputs = state_.Cache.SwitcherOutputNames;
-  const auto mon3 = std::find(outputs.begin(), outputs.end(), "MON3");
-  ASSERT_NE(mon3, outputs.end());
   ui_.expectFileDialog(FileDialog::Kind::Open, "Create Monitor Follow Configuration", (work_ / "follow.mdb").string());
   window_->MenuFileNew.click();
   ASSERT_TRUE(state_.Config.ConfigurationOpen);
-  state_.Config.AddMonitorBank("MON3 bank");
-  {
-    auto& bank = state_.Config.MonitorBanks[0];
-    bank.Enabled = true;
-    bank.Channel = 0;
-    bank.BusSourceOutput[2] = static_cast<std::int16_t>(mon3 - outputs.begin());
-    bank.BusSourceOutputEnabled[2] = true;
-  }
-  SaveMonitorBanks(state_.Config);
+  ui_.expectForm("CMBForm2", [this](platform::ui::ModalForm& f) {
+    auto& editor = dynamic_cast<CMBForm2&>(f);
+    ui_.expectForm("GetNameForm", [](platform::ui::ModalForm& g) {
+      auto& name = dynamic_cast<GetNameForm&>(g);
+      name.Text1.SetText("MON3 bank");
+      name.OKButton.click();
+    });
+    editor.New.click();
+    editor.LinkOption[0].click();
+    editor.LinkTo.pickItem(0);
+    editor.EnableBank.click();
+    ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& o) {
+      auto& picker = dynamic_cast<SelectRouterOutput&>(o);
+      picker.Text1.typeText("MON3");
+      picker.List1.clickItem(0);
+      picker.OKButton.click();
+    });
+    editor.BusSourceGrid.clickCell(3, 1);  // bus source 2
+    editor.OKButton.click();
+  });
+  window_->MenuOptionsConfigureMonitorBanks.click();
   // Opened again: the bank that follows is the one the file holds.
   state_.Config.ClearMonitorBanks();
   ui_.expectFileDialog(FileDialog::Kind::Open, "Open Monitor Follow Configuration", (work_ / "follow.mdb").string());
   window_->MenuFileOpen.click();
   ASSERT_EQ(state_.Config.MonitorBankCount(), 1);
+  EXPECT_EQ(state_.Config.MonitorBanks[0].Name, "MON3 bank");
+  EXPECT_TRUE(state_.Config.MonitorBanks[0].Enabled);
+  EXPECT_EQ(state_.Config.MonitorBanks[0].Channel, 0);
+  EXPECT_EQ(state_.Cache.SwitcherOutputNames.at(state_.Config.MonitorBanks[0].BusSourceOutput[2]), "MON3");
   EXPECT_TRUE(state_.Config.MonitorBanks[0].BusSourceOutputEnabled[2]);
   window_->MenuStartMonitorFollow.click();
   ASSERT_TRUE(window_->IsFollowOn());

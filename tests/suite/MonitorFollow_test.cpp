@@ -337,6 +337,183 @@ TEST_F(MonitorFollowTest, StudiosMasterControlChannelIsReadIntoTheCache) {
   EXPECT_EQ(w.ChannelSelect.List(0), "MCS1");
 }
 
+template <typename List>
+std::vector<std::string> Items(const List& list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.ListCount(); ++i) items.push_back(list.List(i));
+  return items;
+}
+
+// The pickers over the cache of STUDIO's compiled set, read through the real configuration
+// server: its router outputs and inputs with the tie lines' "__G" names, its three STUDIO
+// levels (CAM4 and MON3 on VIDEO only) and the two MCR levels with their own sources.
+TEST_F(MonitorFollowTest, ThePickersListStudiosNamesByPrefixAndLevel) {
+  selectStudioSet();
+  auto real = SuiteControlFactory();
+  SilentProgress progress;
+  ConfigCache cache;
+  LoadActiveSetConfiguration(*real->MakeTables(), progress, cache);
+  const auto names = [](const std::vector<std::string>& all, const std::vector<std::int16_t>& numbers) {
+    std::vector<std::string> out;
+    for (auto n : numbers) out.push_back(all.at(n));
+    return out;
+  };
+  const struct {
+    bool outputs;
+    std::int16_t level;
+    const char* filter;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {true, -1, "", {"MON1", "MON2", "TX1", "REC1", "MON3", "AIR", "PREVIEW"}},  // never a "__G" name
+      {true, -1, "mon", {"MON1", "MON2", "MON3"}},
+      {true, -1, "__g", {}},
+      {true, 1, "", {"MON1", "MON2", "TX1", "REC1"}},  // MON3 is on STUDIO VIDEO only
+      {true, 3, "", {"AIR", "PREVIEW"}},
+      {false, -1, "vt", {"VTR1"}},
+      {false, -1, "Cam", {"CAM1", "CAM2", "CAM3", "CAM4"}},
+      {false, 0, "", {"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK", "CAM4"}},
+      {false, 1, "c", {"CAM1", "CAM2", "CAM3"}},
+      {false, 3, "", {"BLACK", "STUDIO1", "STUDIO2", "NETFEED"}},  // not the tie inputs of MCR VIDEO
+  };
+  for (const auto& c : cases) {
+    const auto& all = c.outputs ? cache.SwitcherOutputNames : cache.SwitcherInputNames;
+    const auto& map = c.outputs ? cache.OutputLevelMap : cache.InputLevelMap;
+    EXPECT_EQ(names(all, PickerEntries(all, map, c.level, c.filter)), c.listed)
+        << (c.outputs ? "outputs " : "inputs ") << c.level << " \"" << c.filter << "\"";
+  }
+
+  // The output picker: a typed filter, MON3 picked.
+  bool cancelled = true;
+  ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
+    auto& form = dynamic_cast<SelectRouterOutput&>(f);
+    EXPECT_EQ(form.List1.List(form.List1.ListIndex()), "TX1");
+    form.Text1.typeText("mo");
+    EXPECT_EQ(Items(form.List1), (std::vector<std::string>{"MON1", "MON2", "MON3"}));
+    form.List1.clickItem(2);
+    form.OKButton.click();
+  });
+  EXPECT_EQ(cache.SwitcherOutputNames.at(SelectRouterOutputs(cache, 2, cancelled, -1)), "MON3");
+  EXPECT_FALSE(cancelled);
+  // The input picker on STUDIO AUDIOL never offers CAM4.
+  ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
+    auto& form = dynamic_cast<SelectRouterOutput&>(f);
+    EXPECT_EQ(Items(form.List1), (std::vector<std::string>{"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK"}));
+    form.CancelButton.click();
+  });
+  EXPECT_EQ(SelectRouterInputs(cache, 6, cancelled, 1), 6);
+  EXPECT_TRUE(cancelled);
+
+  // A user-defined source: KEY 1 opens with empty, disabled lists; Other on MCR VIDEO narrows
+  // the sources and outputs to that level's, and a picked source names it.
+  std::int16_t level = 0, index = kKey1, output = -1;
+  std::string name = "KEY 1";
+  ui_.expectForm("UserDefForm", [](platform::ui::ModalForm& f) {
+    auto& form = dynamic_cast<UserDefForm&>(f);
+    EXPECT_TRUE(form.KeyOption[0].Value());
+    EXPECT_FALSE(form.SourceList.Enabled());
+    EXPECT_EQ(form.SourceList.ListCount(), 0);
+    EXPECT_EQ(form.LevelList.ListCount(), 0);
+    EXPECT_EQ(form.UDName.Text(), "KEY 1");
+    form.KeyOption[2].click();
+    EXPECT_EQ(form.UDName.Text(), "");
+    EXPECT_EQ(Items(form.LevelList), (std::vector<std::string>{"STUDIO/VIDEO", "STUDIO/AUDIOL", "STUDIO/AUDIOR",
+                                                                "MCR/VIDEO", "MCR/AUDIO"}));
+    form.LevelList.clickItem(3);
+    EXPECT_EQ(Items(form.SourceList), (std::vector<std::string>{"BLACK", "STUDIO1", "STUDIO2", "NETFEED"}));
+    EXPECT_EQ(Items(form.OutputList), (std::vector<std::string>{"AIR", "PREVIEW"}));
+    form.SourceList.clickItem(3);
+    EXPECT_EQ(form.UDName.Text(), "NETFEED");
+    form.OutputList.clickItem(0);
+    form.OKButton.click();
+  });
+  ConfigureUserDefinedSource(cache, level, index, output, cancelled, name);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(cache.SwitcherInputNames.at(index), "NETFEED");
+  EXPECT_EQ(level, 3);
+  EXPECT_EQ(cache.SwitcherOutputNames.at(output), "AIR");
+  EXPECT_EQ(name, "NETFEED");
+}
+
+// The bank editor and the preview settings over STUDIO's cache: a bank linked to channel MCS1
+// (or to the panel board MCPANEL) with bus source 2 on MON3, and MCS1's preview on MCR VIDEO's
+// PREVIEW with BLACK as its default source, saved into a configuration file of STUDIO.
+TEST_F(MonitorFollowTest, TheEditorsOfferStudiosChannelPanelOutputsAndLevels) {
+  selectStudioSet();
+  auto real = SuiteControlFactory();
+  SilentProgress progress;
+  ConfigCache cache;
+  LoadActiveSetConfiguration(*real->MakeTables(), progress, cache);
+  MonitorFollowConfig config;
+  config.ConfigDatabase = CreateConfigurationDatabase(configFile());
+  config.ConfigurationOpen = true;
+  EnsureConfigurationTables(config, cache.ChannelCount(), cache.ActiveSetCRC);
+  LoadMonitorBanks(config);
+  LoadChannelPreviews(config, cache.ChannelCount());
+
+  CMBForm2 editor(cache, config);
+  editor.Show();
+  ui_.expectForm("GetNameForm", [](platform::ui::ModalForm& f) { dynamic_cast<GetNameForm&>(f).OKButton.click(); });
+  editor.New.click();
+  editor.LinkOption[1].click();
+  EXPECT_EQ(Items(editor.LinkTo), (std::vector<std::string>{"MCPANEL "}));
+  editor.LinkOption[0].click();
+  EXPECT_EQ(Items(editor.LinkTo), (std::vector<std::string>{"MCS1"}));
+  editor.LinkTo.pickItem(0);
+  editor.EnableBank.click();
+  ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<SelectRouterOutput&>(f);
+    d.Text1.typeText("MON");
+    EXPECT_EQ(Items(d.List1), (std::vector<std::string>{"MON1", "MON2", "MON3"}));
+    d.List1.clickItem(2);
+    d.OKButton.click();
+  });
+  editor.BusSourceGrid.clickCell(3, 1);
+  EXPECT_EQ(editor.BusSourceGrid.TextMatrix(3, 1), "MON3");
+  editor.OKButton.click();
+  EXPECT_FALSE(editor.Loaded());
+
+  ConfigPreviewForm preview(cache, config);
+  preview.Show();
+  ui_.expectForm("ConfigPreviewOutputForm", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<LevelItemForm&>(f);
+    EXPECT_EQ(d.LevelList.ListCount(), 5);
+    d.LevelList.clickItem(3);
+    EXPECT_EQ(Items(d.ItemList), (std::vector<std::string>{"AIR", "PREVIEW"}));
+    d.ItemList.clickItem(1);
+    d.OKButton.click();
+  });
+  preview.PreviewOutputGrid.clickCell(1, 0);
+  EXPECT_EQ(preview.PreviewOutputGrid.TextMatrix(1, 0), "PREVIEW");
+  EXPECT_EQ(preview.PreviewOutputGrid.TextMatrix(1, 1), "MCR/VIDEO");
+  ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
+    auto& d = dynamic_cast<SelectRouterOutput&>(f);
+    EXPECT_EQ(Items(d.List1), (std::vector<std::string>{"BLACK", "STUDIO1", "STUDIO2", "NETFEED"}));
+    d.List1.clickItem(0);
+    d.OKButton.click();
+  });
+  preview.DefaultSourceLabel.on.Click();
+  EXPECT_EQ(preview.DefaultSourceLabel.Caption(), "BLACK");
+  preview.OKButton.click();
+  EXPECT_FALSE(preview.Loaded());
+
+  // What the file holds, read back.
+  MonitorFollowConfig stored;
+  stored.ConfigDatabase = OpenConfigurationDatabase(configFile());
+  stored.ConfigurationOpen = true;
+  LoadMonitorBanks(stored);
+  LoadChannelPreviews(stored, cache.ChannelCount());
+  ASSERT_EQ(stored.MonitorBankCount(), 1);
+  EXPECT_EQ(stored.MonitorBanks[0].Channel, 0);
+  EXPECT_EQ(stored.MonitorBanks[0].Panel, -1);
+  EXPECT_TRUE(stored.MonitorBanks[0].Enabled);
+  EXPECT_EQ(cache.SwitcherOutputNames.at(stored.MonitorBanks[0].BusSourceOutput[2]), "MON3");
+  EXPECT_TRUE(stored.MonitorBanks[0].BusSourceOutputEnabled[2]);
+  ASSERT_EQ(stored.ChannelPreviews.size(), 1u);
+  EXPECT_EQ(cache.SwitcherOutputNames.at(stored.ChannelPreviews[0].PreviewOutput), "PREVIEW");
+  EXPECT_EQ(stored.ChannelPreviews[0].PreviewLevel, 3);
+  EXPECT_EQ(cache.SwitcherInputNames.at(stored.ChannelPreviews[0].DefaultSource), "BLACK");
+}
+
 // The configuration server's master-control fixture set through the real table controls: its
 // one system names channel 7 of a set of two channels, and its tables refuse a row they lack;
 // the build stops with its one failure report and the program ends.

@@ -372,7 +372,7 @@ TEST_F(MonitorFollowTest, ThePickersListStudiosNamesByPrefixAndLevel) {
       {false, -1, "vt", {"VTR1"}},
       {false, -1, "Cam", {"CAM1", "CAM2", "CAM3", "CAM4"}},
       {false, 0, "", {"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK", "CAM4"}},
-      {false, 1, "c", {"CAM1", "CAM2", "CAM3"}},
+      {false, 1, "c", {"CAM1", "CAM2", "CAM3", "CAM4"}},
       {false, 3, "", {"BLACK", "STUDIO1", "STUDIO2", "NETFEED"}},  // not the tie inputs of MCR VIDEO
   };
   for (const auto& c : cases) {
@@ -394,10 +394,10 @@ TEST_F(MonitorFollowTest, ThePickersListStudiosNamesByPrefixAndLevel) {
   });
   EXPECT_EQ(cache.SwitcherOutputNames.at(SelectRouterOutputs(cache, 2, cancelled, -1)), "MON3");
   EXPECT_FALSE(cancelled);
-  // The input picker on STUDIO AUDIOL never offers CAM4.
+  // The input picker on STUDIO AUDIOL offers that level's inputs only (none of MCR VIDEO's).
   ui_.expectForm("SelectRouterOutput", [](platform::ui::ModalForm& f) {
     auto& form = dynamic_cast<SelectRouterOutput&>(f);
-    EXPECT_EQ(Items(form.List1), (std::vector<std::string>{"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK"}));
+    EXPECT_EQ(Items(form.List1), (std::vector<std::string>{"CAM1", "CAM2", "CAM3", "VTR1", "BARS", "BLACK", "CAM4"}));
     form.CancelButton.click();
   });
   EXPECT_EQ(SelectRouterInputs(cache, 6, cancelled, 1), 6);

@@ -1,0 +1,679 @@
+#include "suite/LinkProbe/Windows.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <ctime>
+
+#include "platform/ui/forms/MessageBox.h"
+#include "platform/ui/services/UiServices.h"
+#include "suite/LinkProbe/Strings.h"
+
+namespace linkprobe {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int kRed = 0x0000FF;
+constexpr int kWhite = 0xFFFFFF;
+constexpr int kPhysicalRows = 100;
+
+void Message(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::None, const std::string& title = "LinkProbe") {
+  ui::services().messageBox({text, title, ui::Buttons::Ok, icon});
+}
+
+std::string Hex8(std::uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", id);
+  return text;
+}
+
+}  // namespace
+
+SelectDialog::SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names)
+    : Form("SelectDialog") {
+  SetCaption(std::move(caption));
+  SetStartUpPosition(1);
+  SetClientSize(3600, 3600);
+  grid.Move(120, 120, 3360, 2760);
+  grid.SetCols(1);
+  grid.SetFixedCols(0);
+  grid.SetRows(static_cast<int>(names.size()) + 1);
+  grid.SetFixedRows(1);
+  grid.SetColWidth(0, 3000);
+  grid.SetTextMatrix(0, 0, std::move(title));
+  for (std::size_t i = 0; i < names.size(); ++i) grid.SetTextMatrix(static_cast<int>(i) + 1, 0, names[i]);
+  ok.SetCaption("OK");
+  ok.SetDefault(true);
+  ok.Move(600, 3000, 1080, 420);
+  cancel.SetCaption("Cancel");
+  cancel.SetCancel(true);
+  cancel.Move(1920, 3000, 1080, 420);
+  grid.on.DblClick.connect([this] {
+    if (grid.Row() >= 1)
+      accept();
+  });
+  ok.on.Click.connect([this] { accept(); });
+  cancel.on.Click.connect([this] {
+    chosen = -2;
+    Hide();
+  });
+}
+
+void SelectDialog::accept() {
+  chosen = grid.Row() >= 1 && grid.Row() < grid.Rows() ? grid.Row() - 1 : -1;
+  Hide();
+}
+
+// ---- the log window ----
+
+CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_string(number)), app_(app) {
+  SetClientSize(6750, 5220);
+  kpdCaption.SetCaption("KPD ID:");
+  kpdCaption.Move(180, 240, 900, 240);
+  panelId.Move(1100, 240, 1800, 240);
+  panelCaption.SetCaption("Panel:");
+  panelCaption.Move(3300, 240, 900, 240);
+  panelName.Move(4200, 240, 1800, 240);
+  strip.Move(300, 1000, 6030, 660);
+  strip.SetRows(2);
+  strip.SetCols(3);
+  strip.SetFixedRows(1);
+  strip.SetFixedCols(0);
+  const char* titles[] = {"Output", "Level", "Input"};
+  for (int c = 0; c < 3; ++c) {
+    strip.SetColWidth(c, 2000);
+    strip.SetTextMatrix(0, c, titles[c]);
+  }
+  eventsCaption.SetCaption("Events:");
+  eventsCaption.Move(270, 2100, 800, 300);
+  events.Move(1080, 2070, 5280, 420);
+  spin.Move(6390, 2070, 180, 390);
+  spin.SetMin(0);
+  spin.SetMax(0);
+  spin.SetEnabled(false);
+  events.SetEnabled(false);
+  physical.Move(330, 2880, 6030, 1620);
+  physical.SetRows(kPhysicalRows);
+  physical.SetCols(4);
+  physical.SetFixedRows(1);
+  physical.SetFixedCols(0);
+  for (int c = 0; c < 4; ++c) {
+    physical.SetColWidth(c, 1500);
+    physical.SetTextMatrix(0, c, LoadString(1009 + c));
+  }
+  closeButton.SetCaption("&CLOSE");
+  closeButton.SetDefault(true);
+  closeButton.Move(1320, 4710, 1800, 390);
+  updateButton.SetCaption("&UPDATE");
+  updateButton.Move(3660, 4710, 1800, 390);
+  updateButton.SetEnabled(false);
+  timer.SetEnabled(false);
+
+  strip.on.MouseDown.connect([this](int, int, int, int) {
+    if (!IsPlayback() && strip.MouseRow() >= 1 && strip.MouseCol() >= 0)
+      ChooseCell(strip.MouseCol());
+  });
+  spin.on.Change.connect([this] {
+    if (settingSpin_)
+      return;
+    const int delta = spin.Value() - spinValue_;
+    spinValue_ = spin.Value();
+    StepEvents(delta);
+  });
+  updateButton.on.Click.connect([this] { OnUpdateButton(); });
+  closeButton.on.Click.connect([this] {
+    if (AskToSave())
+      app_.CloseView(*this);
+  });
+  timer.on.Timer.connect([this] { OnUpdateButton(); });
+  on.QueryUnload.connect([this](bool& cancel, int mode) {
+    if (mode != ui::unloadMode::FormCode && !AskToSave())
+      cancel = true;
+  });
+}
+
+CLpuView::~CLpuView() = default;
+
+bool CLpuView::StartLog(const std::string& pathToOpen, const std::string& logPath, int panelNumber) {
+  if (panelNumber == -1) {
+    if (report.FileOpen())
+      return true;
+    report.reportFile = pathToOpen;
+    Report::ReadResult r;
+    try {
+      r = report.ReadReport();
+    } catch (const LogFileError& e) {
+      ShowFileError(e);
+      return false;
+    }
+    if (!r.ok)
+      return false;
+    SetPanelId(report.panelId);
+    SetPanelName(report.panelName);
+    if (report.events.empty()) {
+      Message(LoadString(5010));
+    } else {
+      settingSpin_ = true;
+      spin.SetMax(static_cast<int>(report.events.size()) - 1);
+      spin.SetValue(0);
+      settingSpin_ = false;
+      spinValue_ = 0;
+      EnableEventBrowsing(true);
+      currentEvent = 0;
+      ShowEvent();
+    }
+    if (r.invalid != 0)
+      Message(LoadString(5011) + " " + std::to_string(r.invalid), ui::MessageIcon::Exclamation, "Warning");
+    return true;
+  }
+  std::string name;
+  std::int32_t id = 0;
+  try {
+    name = app_.servers.PanelName(static_cast<std::int16_t>(panelNumber));
+    id = app_.servers.PanelId(static_cast<std::int16_t>(panelNumber));
+  } catch (const ServerError& e) {
+    app_.ReportError(e, __FILE__, __LINE__);
+    return false;
+  }
+  panel = panelNumber;
+  SetPanelId(static_cast<std::uint32_t>(id));
+  SetPanelName(name);
+  report.live = true;
+  if (!logPath.empty()) {
+    report.reportFile = logPath;
+    try {
+      report.OpenReportFile();
+    } catch (const LogFileError& e) {
+      ShowFileError(e);
+    }
+  } else {
+    report.reportFile.clear();
+  }
+  return true;
+}
+
+void CLpuView::ShowFileError(const LogFileError& e) {
+  char text[2048];
+  std::snprintf(text, sizeof text, "%s\nFilename:%s\nCause: [%u]", LoadString(7009).c_str(), e.file().c_str(), e.cause());
+  Message(text, ui::MessageIcon::Critical);
+}
+
+void CLpuView::SetPanelId(std::uint32_t id) {
+  report.panelId = id;
+  panelId.SetCaption(Hex8(id));
+}
+void CLpuView::SetPanelName(const std::string& name) {
+  report.panelName = name;
+  panelName.SetCaption(name);
+}
+
+void CLpuView::ChooseCell(int col) {
+  std::vector<std::string> names;
+  std::vector<SetEntry> entries;
+  std::string caption;
+  try {
+    if (col == 0) {
+      const auto set = app_.servers.PanelOutputSet(static_cast<std::int16_t>(panel));
+      for (const auto& c : app_.servers.OutputSet(set))
+        for (const auto& e : c.entries) entries.push_back(e);
+      caption = LoadString(1015) + set;
+    } else if (col == 1) {
+      const auto set = app_.servers.PanelLevelSet(static_cast<std::int16_t>(panel));
+      entries = app_.servers.LevelSet(set);
+      caption = LoadString(1016) + set;
+    } else {
+      const auto set = app_.servers.PanelInputSet(static_cast<std::int16_t>(panel));
+      for (const auto& c : app_.servers.InputSet(set))
+        for (const auto& e : c.entries) entries.push_back(e);
+      caption = LoadString(1014) + set;
+    }
+  } catch (const ServerError& e) {
+    app_.ReportError(e, __FILE__, __LINE__);
+    return;
+  }
+  for (const auto& e : entries) names.push_back(e.name);
+  SelectDialog dialog(caption, col == 0 ? "Output" : col == 1 ? "Level" : "Input", names);
+  dialog.Show(true);
+  if (dialog.chosen == -2)
+    return;  // cancelled: nothing changes
+  const int kind = col == 0 ? CSelection::kOutput : col == 1 ? CSelection::kLevel : CSelection::kInput;
+  if (dialog.chosen < 0) {
+    selection.SetChoice(kind, -1, nullptr);
+  } else {
+    const auto& e = entries[static_cast<std::size_t>(dialog.chosen)];
+    selection.SetChoice(kind, e.number, e.name.c_str());
+    strip.SetTextMatrix(1, col, e.name);
+    strip.SetCell(ui::cellSetting::ForeColor, 1, col, 1, col, "");
+  }
+  if (col != 2 && selection.output != -1 && selection.level != -1)
+    RefreshStrip();
+  if (selection.complete()) {
+    selectionMade_ = true;
+    StartUpdates();
+    updateButton.SetEnabled(true);
+  }
+}
+
+// The input the router holds on the chosen output and level: its name, or "INVALID" in red.
+void CLpuView::RefreshStrip() {
+  if (IsPlayback() || selection.output == -1 || selection.level == -1)
+    return;
+  std::pair<std::uint16_t, std::uint16_t> status;
+  try {
+    status = app_.servers.GetStatus(static_cast<std::uint16_t>(selection.output),
+                                    static_cast<std::uint16_t>(selection.level));
+  } catch (const ServerError& e) {
+    app_.ReportError(e, __FILE__, __LINE__);
+    return;
+  }
+  if (status.first == 0xFFFF) {
+    selection.SetChoice(CSelection::kInput, -1, nullptr);
+    strip.SetTextMatrix(1, 2, "INVALID");
+    strip.SetCell(ui::cellSetting::ForeColor, 1, 2, 1, 2, kRed);
+    return;
+  }
+  std::string name = std::to_string(status.first);
+  try {
+    const auto set = app_.servers.PanelInputSet(static_cast<std::int16_t>(panel));
+    for (const auto& c : app_.servers.InputSet(set))
+      for (const auto& e : c.entries)
+        if (e.number == static_cast<std::int16_t>(status.first))
+          name = e.name;
+  } catch (const ServerError& e) {
+    app_.ReportError(e, __FILE__, __LINE__);
+  }
+  selection.SetChoice(CSelection::kInput, status.first, name.c_str());
+  strip.SetTextMatrix(1, 2, name);
+  strip.SetCell(ui::cellSetting::ForeColor, 1, 2, 1, 2, 0);
+  if (selection.complete()) {
+    selectionMade_ = true;
+    updateButton.SetEnabled(true);
+  }
+}
+
+void CLpuView::StartUpdates() {
+  if (!selection.complete())
+    return;
+  EnableEventBrowsing(true);
+  if (app_.updateMode == 1)
+    return;
+  timerRunning_ = true;
+  timer.SetInterval(10000);
+  timer.SetEnabled(true);
+  app_.frame.updateMenus();
+}
+
+void CLpuView::EnableEventBrowsing(bool enable) {
+  spin.SetEnabled(enable);
+  spin.SetVisible(true);
+  events.SetEnabled(enable);
+}
+
+void CLpuView::OnUpdateButton() {
+  if (IsPlayback() || !selection.complete())
+    return;
+  auto record = std::make_unique<CStatusRecord>();
+  CEvent probe(selection);
+  record->event = &probe;
+  WalkContext context{app_.servers, app_.slot, app_.levelCount, [this] { return app_.WaitForReply(); },
+                      [this](const ServerError& e, const char* file, int line) { app_.ReportError(e, file, line); },
+                      [] { Message(LoadString(7504)); }};
+  const WalkResult result = QueryStatus(context, selection, *record);
+  if (result != WalkResult::FailedEarly)
+    RefreshStrip();
+  if (result != WalkResult::Done)
+    return;
+  ShowRecords(record.get());
+  StampEvent(*record);
+  report.AddEvent(selection, std::move(record));
+  settingSpin_ = true;
+  spin.SetMax(static_cast<int>(report.events.size()) - 1);
+  spin.SetValue(static_cast<int>(report.events.size()) - 1);
+  settingSpin_ = false;
+  spinValue_ = spin.Value();
+}
+
+void CLpuView::StampEvent(CStatusRecord& record) {
+  currentEvent = static_cast<int>(report.events.size());
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "%H:%M:%S   %B %d %Y", &local);
+  record.title = std::to_string(currentEvent + 1) + "   " + stamp;
+  events.SetCaption(record.title);
+}
+
+void CLpuView::StepEvents(int delta) {
+  const int n = static_cast<int>(report.events.size());
+  if (currentEvent > 0 || delta > 0) {
+    const int candidate = currentEvent + delta;
+    if (candidate >= 0 && candidate < n) {
+      currentEvent = candidate;
+      ShowEvent();
+    }
+  }
+  // The spin's position follows the event shown.
+  settingSpin_ = true;
+  spin.SetValue(currentEvent);
+  settingSpin_ = false;
+  spinValue_ = currentEvent;
+}
+
+void CLpuView::ShowEvent() {
+  if (currentEvent < 0 || currentEvent >= static_cast<int>(report.events.size()))
+    return;
+  const CEvent& e = *report.events[static_cast<std::size_t>(currentEvent)];
+  events.SetCaption(e.first ? e.first->title : "");
+  ShowSelection(e.selection);
+  ShowRecords(e.first.get());
+}
+
+void CLpuView::ShowSelection(const CSelection& s) {
+  strip.SetTextMatrix(1, 0, s.outputName);
+  strip.SetTextMatrix(1, 1, s.levelName);
+  strip.SetTextMatrix(1, 2, s.inputName);
+  strip.SetCell(ui::cellSetting::ForeColor, 1, 2, 1, 2, "");
+}
+
+void CLpuView::ShowRecords(const CStatusRecord* record) {
+  for (int row = 1; row < kPhysicalRows; ++row) {
+    physical.SetCell(ui::cellSetting::BackColor, row, 0, row, 3, kWhite);
+    for (int c = 0; c < 4; ++c) physical.SetTextMatrix(row, c, " ");
+  }
+  int row = 1;
+  for (const CStatusRecord* r = record; r && row < kPhysicalRows; r = r->next.get(), ++row) {
+    if (!r->statusGood)
+      physical.SetCell(ui::cellSetting::BackColor, row, 0, row, 3, kRed);
+    physical.SetTextMatrix(row, 0, r->routerName);
+    physical.SetTextMatrix(row, 1, std::to_string(r->levelNumber));
+    physical.SetTextMatrix(row, 2, std::to_string(r->physicalInput));
+    physical.SetTextMatrix(row, 3, std::to_string(r->physicalOutput));
+  }
+}
+
+void CLpuView::OnManual() {
+  app_.updateMode = 1;
+  if (timerRunning_ && !IsPlayback()) {
+    timer.SetEnabled(false);
+    timerRunning_ = false;
+  }
+  updateButton.SetEnabled(selection.complete() && !IsPlayback());
+  app_.frame.updateMenus();
+}
+
+void CLpuView::OnAutomatic() {
+  app_.updateMode = 0;
+  if (!IsPlayback() && !timerRunning_ && selectionMade_)
+    StartUpdates();
+  app_.frame.updateMenus();
+}
+
+bool CLpuView::AskToSave() {
+  if (!report.unsaved || !report.FileOpen())
+    return true;
+  const auto answer = ui::services().messageBox({"Save log information to " + report.reportFile + " ?", "LinkProbe",
+                                                 ui::Buttons::YesNoCancel, ui::MessageIcon::Exclamation});
+  if (answer == ui::Answer::Cancel)
+    return false;  // the window stays open with its events unsaved
+  report.unsaved = false;
+  if (answer == ui::Answer::Yes) {
+    try {
+      report.SaveReport();
+    } catch (const LogFileError& e) {
+      ShowFileError(e);
+    }
+  }
+  return true;
+}
+
+void CLpuView::SaveReportAs(const std::string& path) {
+  try {
+    report.SaveReportAs(path);
+  } catch (const LogFileError& e) {
+    ShowFileError(e);
+  }
+}
+
+// ---- the main frame ----
+
+CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
+  SetCaption("LinkProbe");
+  Move(0, 0, 12000, 9000);
+  fileNew.SetShortcut('N', 2);
+  fileOpen.SetShortcut('O', 2);
+  filePrint.SetShortcut('P', 2);
+  manual.SetChecked(true);
+  fileNew.on.Click.connect([this] { app_.OnFileNew(); });
+  fileOpen.on.Click.connect([this] {
+    ui::FileDialog d;
+    d.DialogTitle = "Open";
+    d.Filter = "Log File ( *.log )|*.log|All Files (*.*)|*.*";
+    d.InitDir = LogDataFolder();
+    if (auto choice = ui::services().fileDialog(d))
+      app_.OpenDocument(choice->FileName);
+  });
+  fileSaveAs.on.Click.connect([this] {
+    auto* view = dynamic_cast<CLpuView*>(ActiveForm());
+    if (!view)
+      return;
+    ui::FileDialog d;
+    d.kind = ui::FileDialog::Kind::Save;
+    d.DialogTitle = "Save As";
+    d.Filter = "Log File ( *.log )|*.log";
+    d.DefaultExt = "log";
+    d.InitDir = LogDataFolder();
+    if (auto choice = ui::services().fileDialog(d))
+      view->SaveReportAs(choice->FileName);
+  });
+  manual.on.Click.connect([this] {
+    if (auto* view = dynamic_cast<CLpuView*>(ActiveForm()))
+      view->OnManual();
+  });
+  automatic.on.Click.connect([this] {
+    if (auto* view = dynamic_cast<CLpuView*>(ActiveForm()))
+      view->OnAutomatic();
+  });
+  cascade.on.Click.connect([this] { Arrange(ui::Arrangement::Cascade); });
+  tile.on.Click.connect([this] { Arrange(ui::Arrangement::TileHorizontal); });
+  about.on.Click.connect([] { Message("Link Probe Utility\n" + LoadString(57344)); });
+  fileExit.on.Click.connect([this] { Unload(); });
+  updateMenus();
+}
+
+void CMainFrame::updateMenus() {
+  manual.SetChecked(app_.updateMode == 1);
+  automatic.SetChecked(app_.updateMode == 0);
+  automatic.SetEnabled(app_.views.size() < 2);
+  bool running = false;
+  for (const auto& v : app_.views) running = running || v->timerRunning();
+  fileNew.SetEnabled(!running);
+  fileOpen.SetEnabled(!running);
+  const bool any = !app_.views.empty();
+  fileSaveAs.SetEnabled(any);
+  filePrint.SetEnabled(any);
+  options.SetVisible(any);
+  window.SetVisible(any);
+}
+
+// ---- the new-log dialog ----
+
+CNewLogDlg::CNewLogDlg(CLinkProbeApp& app) : Form("CNewLogDlg"), app_(app) {
+  SetCaption("New Log");
+  SetStartUpPosition(1);
+  SetClientSize(4800, 3600);
+  grid.Move(120, 120, 4560, 2760);
+  grid.SetCols(2);
+  grid.SetFixedCols(0);
+  grid.SetFixedRows(1);
+  grid.SetColWidth(0, 1800);
+  grid.SetColWidth(1, 2400);
+  ok.SetCaption("OK");
+  ok.SetDefault(true);
+  ok.Move(1080, 3000, 1080, 420);
+  cancel.SetCaption("Cancel");
+  cancel.SetCancel(true);
+  cancel.Move(2640, 3000, 1080, 420);
+  grid.on.DblClick.connect([this] { Choose(grid.Row()); });
+  ok.on.Click.connect([this] { Choose(grid.Row()); });
+  cancel.on.Click.connect([this] { Hide(); });
+}
+
+void CNewLogDlg::Fill() {
+  panels.clear();
+  std::vector<std::pair<std::string, std::string>> rows;
+  try {
+    const std::int16_t count = app_.servers.NumPanels();
+    for (std::int16_t p = 0; p < count; ++p) {
+      if (app_.servers.MnemonicLength(p) <= 0)
+        continue;
+      rows.emplace_back(Hex8(static_cast<std::uint32_t>(app_.servers.PanelId(p))), app_.servers.PanelName(p));
+      panels.push_back(p);
+    }
+  } catch (const ServerError& e) {
+    app_.ReportError(e, __FILE__, __LINE__);
+  }
+  grid.SetRows(static_cast<int>(rows.size()) + 1);
+  grid.SetTextMatrix(0, 0, LoadString(1000));
+  grid.SetTextMatrix(0, 1, LoadString(1001));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    grid.SetTextMatrix(static_cast<int>(i) + 1, 0, rows[i].first);
+    grid.SetTextMatrix(static_cast<int>(i) + 1, 1, rows[i].second);
+  }
+}
+
+std::string CNewLogDlg::ProposedName(const std::string& idText, const std::tm& now) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%m%d%H%M%S", &now);
+  std::string id = idText;
+  for (auto& ch : id) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return "LPU-" + id + "_" + stamp + ".LOG";
+}
+
+void CNewLogDlg::Choose(int row) {
+  if (row < 1 || row > static_cast<int>(panels.size()))
+    return;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::string id = grid.TextMatrix(row, 0);
+  while (id.size() > 1 && id.front() == '0') id.erase(id.begin());
+  const std::string name = ProposedName(id, local);
+  const auto path = ui::services().inputBox("Log File Name", "New Log File Name", LogDataFolder() + name);
+  if (!path)
+    return;  // cancelled: nothing opens
+  Hide();
+  std::string chosen = *path;
+  while (!chosen.empty() && chosen.back() == ' ') chosen.pop_back();
+  app_.OpenLogWindow(LogDataFolder(), chosen, panels[static_cast<std::size_t>(row - 1)]);
+}
+
+// ---- the application ----
+
+CLinkProbeApp::CLinkProbeApp(LinkProbeServers& s, ReplySlot& r) : servers(s), slot(r) {}
+CLinkProbeApp::~CLinkProbeApp() = default;
+
+bool CLinkProbeApp::Start() {
+  try {
+    switcherMap = BuildSwitcherMap(servers, levelCount);
+  } catch (const ServerError& e) {
+    ReportError(e, __FILE__, __LINE__);
+    return false;
+  }
+  return true;
+}
+
+void CLinkProbeApp::ReportError(const ServerError& e, const char* file, int line) {
+  auto text = e.componentText;
+  if (!text)
+    text = componentText(e.component);
+  const auto report = FormatError(e.component, e.result, text, file, line);
+  ui::services().messageBox({report.message + "\n\n" + report.detail, "Error", ui::Buttons::Ok, ui::MessageIcon::Critical});
+}
+
+CLpuView* CLinkProbeApp::OpenLogWindow(const std::string& folder, const std::string& logPath, int panel) {
+  auto view = std::make_unique<CLpuView>(*this, nextNumber_++);
+  view->SetCaption(logPath.empty() ? LoadString(1030) : logPath);
+  frame.addChild(*view);
+  auto* v = view.get();
+  views.push_back(std::move(view));
+  v->StartLog(folder, logPath, panel);
+  v->Show();
+  frame.updateMenus();
+  return v;
+}
+
+CLpuView* CLinkProbeApp::OpenDocument(const std::string& path) {
+  for (const auto& v : views)
+    if (v->IsPlayback() && v->report.reportFile == path) {
+      frame.activate(*v);
+      return v.get();
+    }
+  auto view = std::make_unique<CLpuView>(*this, nextNumber_++);
+  const std::string title = std::filesystem::path(path).filename().string();
+  view->SetCaption(title);
+  if (!view->StartLog(path, title, -1)) {
+    Message(LoadString(7500) + title + "\n\n" + LoadString(7501), ui::MessageIcon::Critical);
+    return nullptr;
+  }
+  frame.addChild(*view);
+  auto* v = view.get();
+  views.push_back(std::move(view));
+  v->Show();
+  frame.updateMenus();
+  return v;
+}
+
+void CLinkProbeApp::OnFileNew() {
+  if (!newLogDialog)
+    newLogDialog = std::make_unique<CNewLogDlg>(*this);
+  newLogDialog->Fill();
+  newLogDialog->Show();
+}
+
+void CLinkProbeApp::CloseView(CLpuView& view) {
+  for (auto it = views.begin(); it != views.end(); ++it)
+    if (it->get() == &view) {
+      auto owned = std::move(*it);
+      views.erase(it);
+      owned->unload(ui::unloadMode::FormCode);
+      break;
+    }
+  frame.updateMenus();
+}
+
+void CLinkProbeApp::SetChangeShutdown() {
+  ended = true;
+  while (!views.empty()) {
+    auto owned = std::move(views.back());
+    views.pop_back();
+    owned->report.unsaved = false;  // closed without asking
+    owned->unload(ui::unloadMode::FormCode);
+  }
+  if (newLogDialog)
+    newLogDialog->Hide();
+  frame.unloadAll(ui::unloadMode::FormCode);
+}
+
+WaitOutcome CLinkProbeApp::WaitForReply() {
+  // 60 passes of 100 ms, the loop running meanwhile so that the answer can come in.
+  auto& loop = ui::services().loop();
+  for (int pass = 0; pass < 60; ++pass) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    loop.processEvents();
+    while (!slot.Signalled() && !ended && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      loop.processEvents();
+    }
+    if (ended)
+      return WaitOutcome::Quit;
+    if (slot.Signalled())
+      return WaitOutcome::Replied;
+  }
+  return WaitOutcome::TimedOut;
+}
+
+}  // namespace linkprobe

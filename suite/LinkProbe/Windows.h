@@ -1,0 +1,169 @@
+#pragma once
+// LinkProbe's windows: the main frame, the log windows (each the diagnostic log of one
+// panel: the level-set strip, the physical status list and the events), the new-log
+// dialog and the selection dialogs; and the application object that connects them to the
+// servers. UI thread only.
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Timer.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Grid.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/UpDown.h"
+#include "platform/ui/forms/MdiForm.h"
+#include "platform/ui/forms/Menu.h"
+#include "suite/LinkProbe/App.h"
+#include "suite/LinkProbe/PhysicalWalk.h"
+#include "suite/LinkProbe/Report.h"
+
+namespace linkprobe {
+
+class CLinkProbeApp;
+
+// A modal list of one column of names to choose from; the chosen row's index or -1.
+class SelectDialog : public platform::ui::Form {
+ public:
+  SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names);
+  int chosen = -1;
+  platform::ui::Grid grid{*this, "grid"};
+  platform::ui::CommandButton ok{*this, "ok"};
+  platform::ui::CommandButton cancel{*this, "cancel"};
+
+ private:
+  void accept();
+};
+
+class CLpuView : public platform::ui::Form {
+ public:
+  CLpuView(CLinkProbeApp& app, int number);
+  ~CLpuView() override;
+
+  bool StartLog(const std::string& pathToOpen, const std::string& logPath, int panel);
+  void OnUpdateButton();
+  void OnManual();
+  void OnAutomatic();
+  // The strip's cells: 0 output, 1 level, 2 input.
+  void ChooseCell(int col);
+  void StepEvents(int delta);
+  void SaveReportAs(const std::string& path);
+  bool IsPlayback() const { return !report.live; }
+  bool timerRunning() const { return timerRunning_; }
+  // One close asks once: false when the user cancelled.
+  bool AskToSave();
+
+  Report report;
+  CSelection selection;
+  int currentEvent = 0;
+  int panel = -1;
+
+  platform::ui::Label kpdCaption{*this, "kpdCaption"};
+  platform::ui::Label panelId{*this, "panelId"};
+  platform::ui::Label panelCaption{*this, "panelCaption"};
+  platform::ui::Label panelName{*this, "panelName"};
+  platform::ui::Grid strip{*this, "strip"};
+  platform::ui::Label eventsCaption{*this, "eventsCaption"};
+  platform::ui::Label events{*this, "events"};
+  platform::ui::UpDown spin{*this, "spin"};
+  platform::ui::Grid physical{*this, "physical"};
+  platform::ui::CommandButton closeButton{*this, "closeButton"};
+  platform::ui::CommandButton updateButton{*this, "updateButton"};
+  platform::ui::Timer timer{*this, "timer"};
+
+ private:
+  void SetPanelId(std::uint32_t id);
+  void SetPanelName(const std::string& name);
+  void StartUpdates();
+  void EnableEventBrowsing(bool enable);
+  void StampEvent(CStatusRecord& record);
+  void ShowEvent();
+  void ShowSelection(const CSelection& s);
+  void ShowRecords(const CStatusRecord* record);
+  void RefreshStrip();
+  void ShowFileError(const LogFileError& e);
+
+  CLinkProbeApp& app_;
+  bool selectionMade_ = false;
+  bool timerRunning_ = false;
+  int spinValue_ = 0;
+  bool settingSpin_ = false;
+};
+
+class CMainFrame : public platform::ui::MdiForm {
+ public:
+  explicit CMainFrame(CLinkProbeApp& app);
+  platform::ui::Menu file{*this, "mnuFile", "&File"};
+  platform::ui::Menu fileNew{*this, "mnuNew", "&New\tCtrl+N", &file};
+  platform::ui::Menu fileOpen{*this, "mnuOpen", "&Open...\tCtrl+O", &file};
+  platform::ui::Menu fileSaveAs{*this, "mnuSaveAs", "Save &As...", &file};
+  platform::ui::Menu filePrint{*this, "mnuPrint", "&Print...\tCtrl+P", &file};
+  platform::ui::Menu fileExit{*this, "mnuExit", "E&xit", &file};
+  platform::ui::Menu options{*this, "mnuOptions", "&Options"};
+  platform::ui::Menu manual{*this, "mnuManual", "&Manual", &options};
+  platform::ui::Menu automatic{*this, "mnuAutomatic", "&Automatic", &options};
+  platform::ui::Menu window{*this, "mnuWindow", "&Window"};
+  platform::ui::Menu cascade{*this, "mnuCascade", "&Cascade", &window};
+  platform::ui::Menu tile{*this, "mnuTile", "&Tile", &window};
+  platform::ui::Menu help{*this, "mnuHelp", "&Help"};
+  platform::ui::Menu about{*this, "mnuAbout", "&About LinkProbe...", &help};
+  void updateMenus();
+
+ private:
+  CLinkProbeApp& app_;
+};
+
+// The new-log dialog: the panels with mnemonics, their IDs in eight hexadecimal digits.
+class CNewLogDlg : public platform::ui::Form {
+ public:
+  explicit CNewLogDlg(CLinkProbeApp& app);
+  void Fill();
+  // "LPU-" + the panel's ID + month, day, hour, minute, second.
+  static std::string ProposedName(const std::string& idText, const std::tm& now);
+  void Choose(int row);
+  platform::ui::Grid grid{*this, "grid"};
+  platform::ui::CommandButton ok{*this, "ok"};
+  platform::ui::CommandButton cancel{*this, "cancel"};
+  std::vector<int> panels;  // the panel of each row from 1
+
+ private:
+  CLinkProbeApp& app_;
+};
+
+class CLinkProbeApp {
+ public:
+  CLinkProbeApp(LinkProbeServers& servers, ReplySlot& slot);
+  ~CLinkProbeApp();
+
+  // Builds the switcher map; false after the error box.
+  bool Start();
+  void ReportError(const ServerError& e, const char* file, int line);
+  CLpuView* OpenLogWindow(const std::string& folder, const std::string& logPath, int panel);
+  // Opens a report file for playback; null after the "Can not read from" box.
+  CLpuView* OpenDocument(const std::string& path);
+  void OnFileNew();
+  void CloseView(CLpuView& view);
+  // Closes every log window without asking: the set is changing.
+  void SetChangeShutdown();
+  WaitOutcome WaitForReply();
+
+  LinkProbeServers& servers;
+  ReplySlot& slot;
+  SwitcherMap switcherMap;
+  std::int16_t levelCount = 0;
+  int updateMode = 1;  // 1 manual, 0 automatic
+  std::function<std::optional<std::string>(int)> componentText = [](int) { return std::nullopt; };
+  CMainFrame frame{*this};
+  std::unique_ptr<CNewLogDlg> newLogDialog;
+  std::vector<std::unique_ptr<CLpuView>> views;
+  bool ended = false;
+
+ private:
+  int nextNumber_ = 1;
+};
+
+}  // namespace linkprobe

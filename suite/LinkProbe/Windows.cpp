@@ -517,7 +517,7 @@ CNewLogDlg::CNewLogDlg(CLinkProbeApp& app) : Form("CNewLogDlg"), app_(app) {
   cancel.SetCaption("Cancel");
   cancel.SetCancel(true);
   cancel.Move(2640, 3000, 1080, 420);
-  grid.on.DblClick.connect([this] { Choose(grid.Row()); });
+  grid.on.DblClick.connect([this] { Choose(grid.MouseRow()); });
   ok.on.Click.connect([this] { Choose(grid.Row()); });
   cancel.on.Click.connect([this] { Hide(); });
 }
@@ -574,7 +574,10 @@ void CNewLogDlg::Choose(int row) {
 // ---- the application ----
 
 CLinkProbeApp::CLinkProbeApp(LinkProbeServers& s, ReplySlot& r) : servers(s), slot(r) {}
-CLinkProbeApp::~CLinkProbeApp() = default;
+CLinkProbeApp::~CLinkProbeApp() {
+  newLogDialog.reset();
+  views.clear();
+}
 
 bool CLinkProbeApp::Start() {
   try {

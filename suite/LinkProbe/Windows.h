@@ -157,9 +157,9 @@ class CLinkProbeApp {
   std::int16_t levelCount = 0;
   int updateMode = 1;  // 1 manual, 0 automatic
   std::function<std::optional<std::string>(int)> componentText = [](int) { return std::nullopt; };
+  std::vector<std::unique_ptr<CLpuView>> views;  // before the frame: it reads them
   CMainFrame frame{*this};
   std::unique_ptr<CNewLogDlg> newLogDialog;
-  std::vector<std::unique_ptr<CLpuView>> views;
   bool ended = false;
 
  private:

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/services/UiServices.h"
 #include "suite/LinkProbe/Servers.h"
 
 namespace linkprobe::testing {
@@ -78,7 +79,10 @@ class TableServers final : public LinkProbeServers {
     fail(7002);
     requests.push_back(std::to_string(level) + ":" + std::to_string(output));
     lastOutput = output, lastLevel = level;
-    return ++cookie;
+    ++cookie;
+    if (slot)  // the board answers through the loop, as the router sink's calls come
+      platform::ui::services().loop().post([this] { answer(*slot); });
+    return cookie;
   }
   // The board's answer to the last request, into the slot; false when it has none.
   bool answer(ReplySlot& slot) const {
@@ -90,6 +94,7 @@ class TableServers final : public LinkProbeServers {
   }
 
   std::uint16_t lastOutput = 0, lastLevel = 0;
+  ReplySlot* slot = nullptr;
 };
 
 }  // namespace linkprobe::testing

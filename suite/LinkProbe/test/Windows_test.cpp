@@ -1,0 +1,183 @@
+#include "suite/LinkProbe/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/services/ScriptedUi.h"
+#include "suite/LinkProbe/test/TableServers.h"
+
+namespace linkprobe {
+namespace {
+
+namespace ui = platform::ui;
+
+struct Probe {
+  Probe() : scope(scripted) {
+    servers.slot = &slot;
+    servers.board[{0, 10}] = {7, 1, 0};  // output 0 of level 0 is physical output 10
+    servers.routed[{0, 0}] = 12;
+    EXPECT_TRUE(app.Start());
+  }
+  // Chooses row `row` (from 1) of the next selection dialog.
+  void pick(int row) {
+    scripted.expectForm("SelectDialog", [row](ui::ModalForm& f) {
+      auto& d = dynamic_cast<SelectDialog&>(f);
+      d.grid.dblClickCell(row, 0);
+    });
+  }
+  CLpuView& liveView() {
+    auto* v = app.OpenLogWindow("", "", 0);
+    pick(1);
+    v->ChooseCell(0);  // OUT1
+    pick(1);
+    v->ChooseCell(1);  // VIDEO: the routed input 12 completes the choice
+    return *v;
+  }
+  ui::ScriptedUi scripted;
+  ui::ServicesScope scope;
+  testing::TableServers servers;
+  ReplySlot slot;
+  CLinkProbeApp app{servers, slot};
+};
+
+TEST(LogWindow, TheRoutedInputCompletesTheChoiceAndFiveUpdatesStepBack) {
+  Probe p;
+  auto& v = p.liveView();
+  EXPECT_EQ(v.strip.TextMatrix(1, 2), "CAM12");
+  EXPECT_TRUE(v.updateButton.Enabled());
+  for (int i = 0; i < 5; ++i) v.updateButton.click();
+  ASSERT_EQ(v.report.events.size(), 5u);
+  EXPECT_EQ(v.events.Caption().substr(0, 4), "5   ");
+  EXPECT_EQ(v.physical.TextMatrix(1, 0), "MAIN");
+  EXPECT_EQ(v.physical.TextMatrix(1, 2), "7");
+  EXPECT_EQ(v.physical.TextMatrix(1, 3), "10");
+  v.spin.clickDown();
+  EXPECT_EQ(v.currentEvent, 3);
+  EXPECT_EQ(v.events.Caption().substr(0, 4), "4   ");
+  v.spin.clickUp();
+  v.spin.clickUp();
+  EXPECT_EQ(v.currentEvent, 4);
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(LogWindow, NothingRoutedShowsInvalidInRed) {
+  Probe p;
+  p.servers.routed.clear();
+  auto& v = p.liveView();
+  EXPECT_EQ(v.strip.TextMatrix(1, 2), "INVALID");
+  EXPECT_EQ(v.strip.cellForeColor(1, 2), 0x0000FF);
+  EXPECT_FALSE(v.updateButton.Enabled());
+  p.pick(1);
+  v.ChooseCell(2);  // an input by hand
+  EXPECT_EQ(v.strip.TextMatrix(1, 2), "CAM12");
+  EXPECT_TRUE(v.updateButton.Enabled());
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(LogWindow, ATieLineGivesOneEventWithTwoRecordsAndABadHopIsRed) {
+  Probe p;
+  p.servers.tieLines[{0, 7}] = {3, 2};
+  p.servers.board[{2, 3}] = {5, 0x81, 22};
+  auto& v = p.liveView();
+  v.updateButton.click();
+  ASSERT_EQ(v.report.events.size(), 1u);
+  EXPECT_EQ(v.report.records.size(), 2u);
+  EXPECT_EQ(v.physical.TextMatrix(2, 0), "TIE");
+  EXPECT_EQ(v.physical.cellBackColor(2, 0), 0x0000FF);
+  EXPECT_EQ(v.physical.cellBackColor(1, 0), 0xFFFFFF);
+}
+
+TEST(LogWindow, CancelInTheSaveQuestionKeepsTheWindowAndTheNextCloseAsksAgain) {
+  Probe p;
+  const auto dir = std::filesystem::temp_directory_path() / ("linkprobe_win_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = (dir / "LPU-2A.LOG").string();
+  auto* v = p.app.OpenLogWindow(dir.string() + "/", file, 0);
+  p.pick(1);
+  v->ChooseCell(0);
+  p.pick(1);
+  v->ChooseCell(1);
+  v->updateButton.click();
+  p.scripted.expectMessageBox("Save log information to " + file + " ?", ui::Answer::Cancel);
+  v->closeButton.click();
+  ASSERT_EQ(p.app.views.size(), 1u);
+  EXPECT_TRUE(v->report.unsaved);
+  p.scripted.expectMessageBox("Save log information to", ui::Answer::Yes);
+  v->closeButton.click();
+  EXPECT_TRUE(p.app.views.empty());
+  std::ifstream in(file, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all.rfind("# Panel: P1, KPD ID: 2A\r\n1   ", 0), 0u);
+  EXPECT_NE(all.find(",OUT1,VIDEO,CAM12,MAIN,0x0,7,10\r\n# LOG CLOSED\r\n"), std::string::npos);
+  EXPECT_EQ(p.scripted.verify(), "");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LogWindow, NoAnswerShowsTheMessageAndAddsNoEvent) {
+  Probe p;
+  auto& v = p.liveView();
+  p.servers.board.clear();
+  p.scripted.expectMessageBox("Can't get physical status from the Corvane Network Server.", ui::Answer::Ok);
+  v.updateButton.click();
+  EXPECT_TRUE(v.report.events.empty());
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(MainFrame, TwoWindowsDisableAutomaticAndAutomaticDisablesNewAndOpen) {
+  Probe p;
+  auto& v = p.liveView();
+  EXPECT_TRUE(p.app.frame.manual.Checked());
+  EXPECT_TRUE(p.app.frame.automatic.Enabled());
+  v.OnAutomatic();
+  EXPECT_TRUE(p.app.frame.automatic.Checked());
+  EXPECT_FALSE(p.app.frame.fileNew.Enabled());
+  EXPECT_FALSE(p.app.frame.fileOpen.Enabled());
+  v.OnManual();
+  EXPECT_TRUE(p.app.frame.fileNew.Enabled());
+  p.app.OpenLogWindow("", "", 1);
+  EXPECT_FALSE(p.app.frame.automatic.Enabled());
+}
+
+TEST(NewLog, PanelsWithMnemonicsAndTheProposedName) {
+  Probe p;
+  p.app.OnFileNew();
+  auto& d = *p.app.newLogDialog;
+  ASSERT_EQ(d.grid.Rows(), 3);  // the panel without mnemonics is not listed
+  EXPECT_EQ(d.grid.TextMatrix(1, 0), "0000002A");
+  EXPECT_EQ(d.grid.TextMatrix(2, 0), "1234ABCD");
+  std::tm t{};
+  t.tm_mon = 5, t.tm_mday = 12, t.tm_hour = 10, t.tm_min = 15, t.tm_sec = 30;
+  EXPECT_EQ(CNewLogDlg::ProposedName("2a", t), "LPU-2A_0612101530.LOG");
+  p.scripted.expectInputBox("Log File Name", std::nullopt);
+  d.grid.dblClickCell(1, 0);
+  EXPECT_TRUE(p.app.views.empty());  // cancelled: nothing opens
+  d.grid.dblClickCell(0, 0);         // the title row: nothing
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(Playback, AReportOpensOnceAndAFileThatIsNoLogDoesNot) {
+  Probe p;
+  const auto dir = std::filesystem::temp_directory_path() / ("linkprobe_play_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto good = (dir / "good.LOG").string();
+  const auto bad = (dir / "bad.LOG").string();
+  std::ofstream(good, std::ios::binary) << "# Panel: P1, KPD ID: 2A\r\n1   t,OUT1,VIDEO,CAM2,MAIN,0xA,7,12\r\n";
+  std::ofstream(bad, std::ios::binary) << "not a log\r\n";
+  auto* v = p.app.OpenDocument(good);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->panelId.Caption(), "0000002A");
+  EXPECT_EQ(v->strip.TextMatrix(1, 0), "OUT1");
+  EXPECT_EQ(p.app.OpenDocument(good), v);
+  EXPECT_EQ(p.app.views.size(), 1u);
+  v->strip.clickCell(1, 0);  // a playback window ignores the strip (nothing asked)
+  p.scripted.expectMessageBox("Can not read from bad.LOG\n\nThis file is invalid.", ui::Answer::Ok);
+  EXPECT_EQ(p.app.OpenDocument(bad), nullptr);
+  EXPECT_EQ(p.app.views.size(), 1u);
+  EXPECT_EQ(p.scripted.verify(), "");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace linkprobe

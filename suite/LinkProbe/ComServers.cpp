@@ -211,41 +211,33 @@ std::int16_t ComServers::MnemonicLength(std::int16_t panel) {
       [&](auto& r) { n = r.getMnemLen(); });
   return n;
 }
-std::string ComServers::PanelInputSet(std::int16_t panel) {
+namespace {
+
+// One of the panel's set names; `make` makes the request of that set's member.
+template <typename Make>
+std::string PanelSetName(com::ComPtr<schema::IKPDDevices>& kpd, std::int16_t panel, Make make) {
   std::string name;
   Call(
-      kpd_, 7005,
+      kpd, 7005,
       [&](auto& c) {
-        auto r = c.getPanelInputSetNameRequest();
+        auto r = make(c);
         r.setPanel(panel);
         return r.send();
       },
       [&](auto& r) { name = Name(r.getSetName()); });
   return name;
+}
+
+}  // namespace
+
+std::string ComServers::PanelInputSet(std::int16_t panel) {
+  return PanelSetName(kpd_, panel, [](auto& c) { return c.getPanelInputSetNameRequest(); });
 }
 std::string ComServers::PanelOutputSet(std::int16_t panel) {
-  std::string name;
-  Call(
-      kpd_, 7005,
-      [&](auto& c) {
-        auto r = c.getPanelOutputSetNameRequest();
-        r.setPanel(panel);
-        return r.send();
-      },
-      [&](auto& r) { name = Name(r.getSetName()); });
-  return name;
+  return PanelSetName(kpd_, panel, [](auto& c) { return c.getPanelOutputSetNameRequest(); });
 }
 std::string ComServers::PanelLevelSet(std::int16_t panel) {
-  std::string name;
-  Call(
-      kpd_, 7005,
-      [&](auto& c) {
-        auto r = c.getPanelLevelSetNameRequest();
-        r.setPanel(panel);
-        return r.send();
-      },
-      [&](auto& r) { name = Name(r.getSetName()); });
-  return name;
+  return PanelSetName(kpd_, panel, [](auto& c) { return c.getPanelLevelSetNameRequest(); });
 }
 
 namespace {

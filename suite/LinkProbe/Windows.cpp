@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 #include <ctime>
 
@@ -594,7 +595,13 @@ void CLinkProbeApp::ReportError(const ServerError& e, const char* file, int line
   if (!text)
     text = componentText(e.component);
   const auto report = FormatError(e.component, e.result, text, file, line);
-  ui::services().messageBox({report.message + "\n\n" + report.detail, "Error", ui::Buttons::Ok, ui::MessageIcon::Critical});
+  std::string line1 = report.message + "; " + report.detail;
+  for (char& c : line1)
+    if (c == '\n' || c == '\r')
+      c = ' ';
+  std::cerr << "LinkProbe: " << line1 << '\n';
+  if (showErrorBoxes)
+    ui::services().messageBox({report.message + "\n\n" + report.detail, "Error", ui::Buttons::Ok, ui::MessageIcon::Critical});
 }
 
 CLpuView* CLinkProbeApp::OpenLogWindow(const std::string& folder, const std::string& logPath, int panel) {

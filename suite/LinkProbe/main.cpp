@@ -1,5 +1,7 @@
 // LinkProbe: the diagnostic logs of the control panels' physical paths.
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
@@ -24,25 +26,37 @@ int main(int argc, char** argv) {
   linkprobe::ComServers servers(slot);
   linkprobe::CLinkProbeApp probe(servers, slot);
   probe.componentText = [&servers](int code) { return servers.ComponentText(code); };
+  // Where no one could answer a box (the offscreen renderer without --screenshot), a failed
+  // start is only the error line on standard error and the exit code.
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  const bool attended = qpa == nullptr || std::string(qpa) != "offscreen";
+  probe.showErrorBoxes = attended;
+  const auto startError = [&](const std::string& text) {
+    std::cerr << "LinkProbe: " << text << '\n';
+    if (attended)
+      platform::ui::services().messageBox({text, "LinkProbe"});
+  };
   bool crcFailed = false;
   try {
     servers.ConnectServers(crcFailed);
   } catch (const linkprobe::ServerError& e) {
     if (crcFailed)
-      platform::ui::services().messageBox({"Couldn't get the CRC of the active set.", "LinkProbe"});
+      startError("Couldn't get the CRC of the active set.");
     probe.ReportError(e, nullptr, 0);
     return 1;
   }
   try {
     if (servers.IsSetChanging()) {
-      platform::ui::services().messageBox({"The configuration set is in the process of changing", "LinkProbe"});
+      startError("The configuration set is in the process of changing");
       return 1;
     }
-  } catch (const linkprobe::ServerError&) {
+  } catch (const linkprobe::ServerError& e) {
+    probe.ReportError(e, nullptr, 0);
     return 1;
   }
   if (!probe.Start())
     return 1;
+  probe.showErrorBoxes = true;
   servers.onSetChange = [&probe] { probe.SetChangeShutdown(); };
   probe.frame.on.Load.connect([&] {
     if (!app.arguments().empty()) {

@@ -1,0 +1,168 @@
+// LinkProbe over the suite's real servers: the control-center, configuration, table,
+// router-status and file-access servers started by activation in the test's own
+// installation root on the sample facility's active set, the boards' part played inside a
+// network namespace of the test's own (their answers sent to the status group).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/LinkProbe/App.h"
+#include "suite/LinkProbe/ComServers.h"
+#include "suite/LinkProbe/PhysicalWalk.h"
+#include "suite/LinkProbe/Windows.h"
+#include "tests/suite/ControlFixture.h"
+#include "tests/suite/ControlNetwork.h"
+
+namespace suite::testing {
+namespace {
+
+using clientkit::Variant;
+using linkprobe::ComServers;
+using linkprobe::ServerError;
+
+class LinkProbeServers : public ControlFixture {
+ protected:
+  void SetUp() override {
+    network_ = true;
+    ControlFixture::SetUp();
+  }
+  // The error a connection raises: its string number and result; {0, 0} when none.
+  static std::pair<int, std::int32_t> Connect(ComServers& servers) {
+    bool crcFailed = false;
+    try {
+      servers.ConnectServers(crcFailed);
+    } catch (const ServerError& e) {
+      return {e.component, e.result};
+    }
+    return {0, 0};
+  }
+  // The sample facility as the active set: compiled into Comp/ and active/, its registry
+  // entries, and the control-center server's record of the selection.
+  void activeSet() {
+    installSampleActiveSet();
+    compile("SAMPLE");
+    std::ofstream((root_ / "active" / "ACTSET").string()) << (root_ / "Comp" / "SAMPLE.cfg").string() << "\r\n";
+  }
+  linkprobe::ReplySlot slot_;
+};
+
+TEST_F(LinkProbeServers, StartsOnlyOnAnActiveSetAndReadsItsTables) {
+  ComServers none(slot_);
+  EXPECT_EQ(Connect(none), std::make_pair(7017, 0));  // no active set: message 7017, code 0x0
+  none.ReleaseServers();
+
+  activeSet();
+  ComServers servers(slot_);
+  ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  EXPECT_FALSE(servers.IsSetChanging());
+  EXPECT_TRUE(servers.FileAccess());
+  // The switcher map: every level of the description under its switcher, in level order.
+  std::int16_t levels = 0;
+  const auto map = linkprobe::BuildSwitcherMap(servers, levels);
+  ASSERT_GT(levels, 0);
+  int mapped = 0;
+  for (const auto& [name, entry] : map) {
+    EXPECT_FALSE(name.empty());
+    EXPECT_TRUE(std::is_sorted(entry.levelNumbers.begin(), entry.levelNumbers.end())) << name;
+    mapped += entry.LevelCount();
+  }
+  EXPECT_EQ(mapped, levels);
+  // The panels with their sets, as the new-log dialog and the strip read them.
+  ASSERT_GT(servers.NumPanels(), 0);
+  EXPECT_FALSE(servers.PanelName(0).empty());
+  const std::string folder = linkprobe::LogDataFolder();
+  EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  EXPECT_EQ(folder.rfind(root_.string(), 0), 0u) << folder;
+  servers.ReleaseServers();
+  servers.ReleaseServers();  // twice is harmless
+}
+
+// A set selected while LinkProbe runs: its registration hears the change and the program
+// ends; a LinkProbe started during the change is told the set is changing.
+TEST_F(LinkProbeServers, ASetChangeEndsTheProgramAndRefusesANewStart) {
+  activeSet();
+  ComServers servers(slot_);
+  ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  bool ended = false;
+  std::optional<bool> changingSeenByNewStart;
+  servers.onSetChange = [&] {
+    ComServers late(slot_);
+    if (Connect(late) == std::make_pair(0, 0))
+      changingSeenByNewStart = late.IsSetChanging();
+    else
+      changingSeenByNewStart = true;  // the server refuses a start during the change (7017)
+    late.ReleaseServers();
+    servers.ReleaseServers();  // the orderly end: the change goes on without LinkProbe
+    ended = true;
+  };
+  auto& requester = host().place<commanddeckctl::CommandDeckCtl>("Requester");
+  requester.SetClientTimeout(600);
+  bool completed = false;
+  requester.raised.connect([&](std::int32_t id, const std::vector<Variant>& args) {
+    if (requester.dispatch().event(id)->name == "SelectSetComplete" && !args.empty())
+      completed = true;
+  });
+  requester.SelectSet("SAMPLE");
+  ASSERT_TRUE(runUntil([&] { return ended && completed; }));
+  EXPECT_EQ(changingSeenByNewStart, std::optional<bool>(true));
+}
+
+// One update's walk through the real router-status server: the physical-status request
+// goes to the boards, the board's answer comes back through the program's router sink.
+TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServer) {
+  if (IsSkipped())
+    return;
+  activeSet();
+  Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
+  ASSERT_TRUE(boards.bound());
+  ComServers servers(slot_);
+  ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  linkprobe::CLinkProbeApp app(servers, slot_);
+  app.showErrorBoxes = false;
+  ASSERT_TRUE(app.Start());
+  // The logical output whose level-0 physical number is 3, the output of the board's answer.
+  int output = -1;
+  for (std::int16_t o = 0; o < 64 && output < 0; ++o)
+    try {
+      if (servers.OutputPhysicalNumber(o, 0) == 3)
+        output = o;
+    } catch (const ServerError&) {
+    }
+  ASSERT_GE(output, 0);
+  linkprobe::CSelection selection;
+  selection.SetChoice(linkprobe::CSelection::kOutput, output, "OUT");
+  selection.SetChoice(linkprobe::CSelection::kLevel, 0, "L0");
+  selection.SetChoice(linkprobe::CSelection::kInput, 0, "IN");
+  bool noAnswer = false;
+  std::vector<std::string> errors;
+  linkprobe::WalkContext context{
+      servers, slot_, app.levelCount,
+      [&] {
+        // The board answers each physical-status query the status server sends.
+        for (;;) {
+          const Bytes d = boards.receive();
+          if (d.empty())
+            break;
+          if (Read(d).header.kind != '2')
+            continue;
+          send(PhysicalAnswer(), 0x8050);
+          break;
+        }
+        return app.WaitForReply();
+      },
+      [&](const ServerError& e, const char*, int) { errors.push_back(std::to_string(e.component)); },
+      [&] { noAnswer = true; }};
+  linkprobe::CStatusRecord record;
+  ASSERT_EQ(linkprobe::QueryStatus(context, selection, record), linkprobe::WalkResult::Done);
+  EXPECT_FALSE(noAnswer);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(record.physicalOutput, 3);
+  EXPECT_EQ(record.physicalInput, 2);
+  EXPECT_EQ(record.levelNumber, 0);
+  EXPECT_FALSE(record.routerName.empty());
+}
+
+}  // namespace
+}  // namespace suite::testing

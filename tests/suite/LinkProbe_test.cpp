@@ -115,24 +115,20 @@ TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServe
   if (IsSkipped())
     return;
   activeSet();
-  Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
-  ASSERT_TRUE(boards.bound());
   ComServers servers(slot_);
   ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  // The boards' socket, bound after the status server's own: of two sockets sharing the
+  // port, the one bound last hears the datagrams sent to the board's address.
+  Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
+  ASSERT_TRUE(boards.bound());
   linkprobe::CLinkProbeApp app(servers, slot_);
   app.showErrorBoxes = false;
   ASSERT_TRUE(app.Start());
-  // The logical output whose level-0 physical number is 3, the output of the board's answer.
-  int output = -1;
-  for (std::int16_t o = 0; o < 64 && output < 0; ++o)
-    try {
-      if (servers.OutputPhysicalNumber(o, 0) == 3)
-        output = o;
-    } catch (const ServerError&) {
-    }
-  ASSERT_GE(output, 0);
+  // Logical output 0 on level 0; the board answers that its physical output has input 2.
+  const std::uint16_t physicalOutput = static_cast<std::uint16_t>(servers.OutputPhysicalNumber(0, 0));
+  std::vector<std::uint16_t> asked;
   linkprobe::CSelection selection;
-  selection.SetChoice(linkprobe::CSelection::kOutput, output, "OUT");
+  selection.SetChoice(linkprobe::CSelection::kOutput, 0, "OUT");
   selection.SetChoice(linkprobe::CSelection::kLevel, 0, "L0");
   selection.SetChoice(linkprobe::CSelection::kInput, 0, "IN");
   bool noAnswer = false;
@@ -145,9 +141,15 @@ TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServe
           const Bytes d = boards.receive();
           if (d.empty())
             break;
-          if (Read(d).header.kind != '2')
+          const auto request = formats::legacy::PhysicalStatusRequest::decode(
+              std::span<const std::uint8_t>(d).subspan(formats::kLanEnvelopeSize));
+          if (Read(d).header.kind != '2' || !request)
             continue;
-          send(PhysicalAnswer(), 0x8050);
+          asked.push_back(request->output);
+          // Response code 0, flags 4, the level, the output, input 2, panel 5.
+          send(Report('2', 4, 0x8050, request->level,
+                      Bytes{0, 0, 0, 1} + Words({0, 4, request->level, 0, request->output, 2, 5, 0xFFFF})),
+               0x8050);
           break;
         }
         return app.WaitForReply();
@@ -158,7 +160,9 @@ TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServe
   ASSERT_EQ(linkprobe::QueryStatus(context, selection, record), linkprobe::WalkResult::Done);
   EXPECT_FALSE(noAnswer);
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(record.physicalOutput, 3);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), physicalOutput);
+  EXPECT_EQ(record.physicalOutput, static_cast<std::int16_t>(physicalOutput));
   EXPECT_EQ(record.physicalInput, 2);
   EXPECT_EQ(record.levelNumber, 0);
   EXPECT_FALSE(record.routerName.empty());

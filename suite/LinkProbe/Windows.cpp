@@ -1,5 +1,6 @@
 #include "suite/LinkProbe/Windows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/clientkit/frmAbout.h"
 #include "suite/LinkProbe/Strings.h"
 
 namespace linkprobe {
@@ -102,7 +104,7 @@ CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_s
   physical.SetFixedRows(1);
   physical.SetFixedCols(0);
   for (int c = 0; c < 4; ++c) {
-    physical.SetColWidth(c, 1500);
+    physical.SetColWidth(c, 1410);  // four columns beside the vertical scroll bar
     physical.SetTextMatrix(0, c, LoadString(1009 + c));
   }
   closeButton.SetCaption("&CLOSE");
@@ -112,6 +114,13 @@ CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_s
   updateButton.Move(3660, 4710, 1800, 390);
   updateButton.SetEnabled(false);
   timer.SetEnabled(false);
+  // The window can be made smaller than its form, never larger.
+  maxWidth_ = Width();
+  maxHeight_ = Height();
+  on.Resize.connect([this] {
+    if (Width() > maxWidth_ || Height() > maxHeight_)
+      Move(Left(), Top(), std::min(Width(), maxWidth_), std::min(Height(), maxHeight_));
+  });
 
   strip.on.MouseDown.connect([this](int, int, int, int) {
     if (!IsPlayback() && strip.MouseRow() >= 1 && strip.MouseCol() >= 0)
@@ -337,6 +346,20 @@ void CLpuView::OnUpdateButton() {
   spinValue_ = spin.Value();
 }
 
+ui::PrintDocument CLpuView::PrintOut() const {
+  ui::PrintDocument document;
+  document.title = Caption();
+  document.monospace = true;
+  for (const auto& lines : report.PrintPages()) {
+    ui::PrintPage page;
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    page.runs.push_back({text});
+    document.pages.push_back(std::move(page));
+  }
+  return document;
+}
+
 void CLpuView::StampEvent(CStatusRecord& record) {
   currentEvent = static_cast<int>(report.events.size());
   const std::time_t t = std::time(nullptr);
@@ -480,9 +503,75 @@ CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
   });
   cascade.on.Click.connect([this] { Arrange(ui::Arrangement::Cascade); });
   tile.on.Click.connect([this] { Arrange(ui::Arrangement::TileHorizontal); });
-  about.on.Click.connect([] { Message("Link Probe Utility\n" + LoadString(57344)); });
+  about.on.Click.connect([this] { ShowAbout(); });
+  filePrint.on.Click.connect([this] { PrintActive(); });
   fileExit.on.Click.connect([this] { Unload(); });
+  toolbar.Move(0, 0, ScaleWidth(), 840);
+  const struct {
+    const char* key;
+    const char* tip;
+  } buttons[] = {{"New", "Create a new log"},
+                 {"Open", "Open a saved log"},
+                 {"Save", "Save the active log"},
+                 {"", ""},
+                 {"InputMapping", "Input Mapping"},
+                 {"InputRemap", "Input Remap Table"},
+                 {"OutputRemap", "Output Remap Table"},
+                 {"Print", "Print the active log"},
+                 {"About", "About LinkProbe"}};
+  for (const auto& b : buttons) toolbar.AddButton(b.key, b.key, b.tip);
+  // The mapping and remap windows are not part of this program's build yet.
+  for (const char* key : {"InputMapping", "InputRemap", "OutputRemap"}) toolbar.SetButtonEnabled(key, false);
+  toolbar.on.ButtonClick.connect([this](const std::string& key) {
+    if (key == "New")
+      fileNew.click();
+    else if (key == "Open")
+      fileOpen.click();
+    else if (key == "Save")
+      fileSaveAs.click();
+    else if (key == "Print")
+      filePrint.click();
+    else if (key == "About")
+      ShowAbout();
+  });
+  statusBar.Move(0, std::max(0, ScaleHeight() - 315), ScaleWidth(), 315);
+  statusBar.AddPanel(LoadString(57345), 6000);
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) statusBar.AddPanel(indicator, 600);
+  on.Resize.connect([this] {
+    toolbar.Move(0, 0, ScaleWidth(), 840);
+    statusBar.Move(0, std::max(0, ScaleHeight() - 315), ScaleWidth(), 315);
+  });
+  viewToolbar.SetChecked(true);
+  viewStatusBar.SetChecked(true);
+  viewToolbar.on.Click.connect([this] {
+    toolbar.SetVisible(!toolbar.Visible());
+    viewToolbar.SetChecked(toolbar.Visible());
+  });
+  viewStatusBar.on.Click.connect([this] {
+    statusBar.SetVisible(!statusBar.Visible());
+    viewStatusBar.SetChecked(statusBar.Visible());
+  });
   updateMenus();
+}
+
+void CMainFrame::ShowAbout() {
+  suite::clientkit::frmAbout box({"LinkProbe", "Link Probe Utility", "", "1.0"});
+  box.Show(true);
+}
+
+void CMainFrame::PrintActive() {
+  auto* view = dynamic_cast<CLpuView*>(ActiveForm());
+  if (!view)
+    return;
+  ui::PrinterDialog asked;
+  const auto chosen = ui::services().printerDialog(asked);
+  if (!chosen)
+    return;  // cancelled: nothing is printed
+  auto document = view->PrintOut();
+  document.copies = chosen->Copies;
+  document.landscape = chosen->landscape;
+  document.outputFile = chosen->outputFile;
+  ui::services().print(document);
 }
 
 void CMainFrame::updateMenus() {
@@ -609,6 +698,9 @@ CLpuView* CLinkProbeApp::OpenLogWindow(const std::string& folder, const std::str
   view->SetCaption(logPath.empty() ? LoadString(1030) : logPath);
   frame.addChild(*view);
   auto* v = view.get();
+  // Below the toolbar, each further window a step down and right.
+  const int step = 300 * static_cast<int>(views.size() % 8);
+  v->Move(step, (frame.toolbar.Visible() ? frame.toolbar.Height() : 0) + step, v->Width(), v->Height());
   views.push_back(std::move(view));
   v->StartLog(folder, logPath, panel);
   v->Show();

@@ -15,9 +15,12 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/controls/UpDown.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/services/PrintDocument.h"
 #include "suite/LinkProbe/App.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
 #include "suite/LinkProbe/Report.h"
@@ -54,6 +57,8 @@ class CLpuView : public platform::ui::Form {
   void SaveReportAs(const std::string& path);
   bool IsPlayback() const { return !report.live; }
   bool timerRunning() const { return timerRunning_; }
+  // The print of the report: the header and 49 records a page.
+  platform::ui::PrintDocument PrintOut() const;
   // One close asks once: false when the user cancelled.
   bool AskToSave();
 
@@ -92,6 +97,7 @@ class CLpuView : public platform::ui::Form {
   bool timerRunning_ = false;
   int spinValue_ = 0;
   bool settingSpin_ = false;
+  int maxWidth_ = 0, maxHeight_ = 0;
 };
 
 class CMainFrame : public platform::ui::MdiForm {
@@ -103,6 +109,9 @@ class CMainFrame : public platform::ui::MdiForm {
   platform::ui::Menu fileSaveAs{*this, "mnuSaveAs", "Save &As...", &file};
   platform::ui::Menu filePrint{*this, "mnuPrint", "&Print...\tCtrl+P", &file};
   platform::ui::Menu fileExit{*this, "mnuExit", "E&xit", &file};
+  platform::ui::Menu view{*this, "mnuView", "&View"};
+  platform::ui::Menu viewToolbar{*this, "mnuToolbar", "&Toolbar", &view};
+  platform::ui::Menu viewStatusBar{*this, "mnuStatusBar", "&Status Bar", &view};
   platform::ui::Menu options{*this, "mnuOptions", "&Options"};
   platform::ui::Menu manual{*this, "mnuManual", "&Manual", &options};
   platform::ui::Menu automatic{*this, "mnuAutomatic", "&Automatic", &options};
@@ -111,7 +120,14 @@ class CMainFrame : public platform::ui::MdiForm {
   platform::ui::Menu tile{*this, "mnuTile", "&Tile", &window};
   platform::ui::Menu help{*this, "mnuHelp", "&Help"};
   platform::ui::Menu about{*this, "mnuAbout", "&About LinkProbe...", &help};
+  // New, Open, Save, a gap, Input Mapping, Input Remap Table, Output Remap Table, Print, About.
+  platform::ui::Toolbar toolbar{*this, "toolbar"};
+  // The message pane, then the Caps Lock, Num Lock and Scroll Lock indicators.
+  platform::ui::StatusBar statusBar{*this, "statusBar"};
   void updateMenus();
+  // The active log window's report on the printer, 49 records a page.
+  void PrintActive();
+  void ShowAbout();
 
  private:
   CLinkProbeApp& app_;

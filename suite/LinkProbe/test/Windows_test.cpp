@@ -140,6 +140,46 @@ TEST(MainFrame, TwoWindowsDisableAutomaticAndAutomaticDisablesNewAndOpen) {
   EXPECT_FALSE(p.app.frame.automatic.Enabled());
 }
 
+TEST(MainFrame, ToolbarStatusBarAboutAndTheLogWindowsSizeLimit) {
+  Probe p;
+  auto& f = p.app.frame;
+  ASSERT_EQ(f.toolbar.buttons().size(), 9u);
+  EXPECT_EQ(f.toolbar.buttons()[3].key, "");  // the gap after Save
+  EXPECT_EQ(f.statusBar.PanelCount(), 4);
+  EXPECT_EQ(f.statusBar.PanelText(2), "CAP");
+  f.viewToolbar.click();
+  EXPECT_FALSE(f.toolbar.Visible());
+  EXPECT_FALSE(f.viewToolbar.Checked());
+  p.scripted.expectForm("frmAbout", [](ui::ModalForm& m) { dynamic_cast<ui::Form&>(m).Unload(); });
+  f.toolbar.clickButton("About");
+  auto& v = p.liveView();
+  const int width = v.Width(), height = v.Height();
+  v.resizeByUser(width + 3000, height + 3000);
+  EXPECT_EQ(v.Width(), width);
+  EXPECT_EQ(v.Height(), height);
+  v.resizeByUser(width - 900, height - 600);
+  EXPECT_EQ(v.Width(), width - 900);
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+// Print: the printer dialog, then the header and the records on one page; a cancelled
+// dialog prints nothing.
+TEST(MainFrame, PrintSendsTheReportAndACancelledDialogNothing) {
+  Probe p;
+  auto& v = p.liveView();
+  v.updateButton.click();
+  p.scripted.expectPrinterDialog(std::nullopt);
+  p.app.frame.filePrint.click();
+  EXPECT_TRUE(p.scripted.printed().empty());
+  p.scripted.expectPrinterDialog(ui::PrinterDialog{});
+  p.app.frame.filePrint.click();
+  ASSERT_EQ(p.scripted.printed().size(), 1u);
+  const auto doc = p.scripted.printed().front();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  EXPECT_NE(doc.text().find("MAIN"), std::string::npos) << doc.text();
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
 TEST(NewLog, PanelsWithMnemonicsAndTheProposedName) {
   Probe p;
   p.app.OnFileNew();

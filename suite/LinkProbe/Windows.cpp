@@ -65,6 +65,77 @@ SelectDialog::SelectDialog(std::string caption, std::string title, const std::ve
   });
 }
 
+CLogNameDlg::CLogNameDlg(std::string folder, std::string fileName)
+    : Form("CLogNameDlg"), Folder(std::move(folder)), FileName(std::move(fileName)) {
+  SetCaption("New Log File Name");
+  SetStartUpPosition(1);
+  SetClientSize(6000, 1800);
+  group.SetCaption("Log File Name");
+  group.Move(120, 90, 5760, 240);
+  name.Move(120, 360, 5760, 300);
+  name.SetText(Folder + FileName);
+  noLog.SetCaption("Do not log to file");
+  noLog.Move(120, 780, 3000, 300);
+  ok.SetCaption("&OK");
+  ok.SetDefault(true);
+  ok.Move(840, 1260, 1200, 390);
+  change.SetCaption("C&hange");
+  change.Move(2400, 1260, 1200, 390);
+  cancel.SetCaption("&Cancel");
+  cancel.SetCancel(true);
+  cancel.Move(3960, 1260, 1200, 390);
+  noLog.on.Click.connect([this] {
+    NoLogFile = noLog.Value() == 1;
+    name.SetText(NoLogFile ? " " : Folder + FileName);
+    name.SetEnabled(!NoLogFile);
+    change.SetEnabled(!NoLogFile);
+  });
+  change.on.Click.connect([this] {
+    ui::FileDialog d;
+    d.DialogTitle = "Open";
+    d.Filter = "Log File|*.log";
+    d.DefaultExt = "log";
+    d.FileName = FileName;
+    d.InitDir = Folder;
+    const auto choice = ui::services().fileDialog(d);
+    if (!choice)
+      return;
+    const std::filesystem::path chosen(choice->FileName);
+    FileName = chosen.filename().string();
+    Folder = chosen.parent_path().string() + "/";
+    name.SetText(choice->FileName);
+  });
+  ok.on.Click.connect([this] {
+    NoLogFile = noLog.Value() == 1;
+    logPath = NoLogFile ? " " : name.Text();
+    accepted = true;
+    Hide();
+  });
+  cancel.on.Click.connect([this] { Hide(); });
+}
+
+CErrorDlg::CErrorDlg(const std::string& text, const std::string& detailText) : Form("CErrorDlg") {
+  SetCaption("Error");
+  SetStartUpPosition(1);
+  SetClientSize(6600, 3600);
+  fullHeight_ = Height();
+  message.SetCaption(text);
+  message.Move(240, 180, 6120, 600);
+  ok.SetCaption("&OK");
+  ok.SetDefault(true);
+  ok.Move(1800, 900, 1200, 390);
+  detailButton.SetCaption("&DETAIL");
+  detailButton.Move(3600, 900, 1200, 390);
+  detail.SetMultiLine(true);
+  detail.SetLocked(true);
+  detail.Move(240, 1500, 6120, 1920);
+  detail.SetText(detailText);
+  // Opens with half its height: the message and the buttons only.
+  Move(Left(), Top(), Width(), fullHeight_ / 2);
+  detailButton.on.Click.connect([this] { Move(Left(), Top(), Width(), fullHeight_); });
+  ok.on.Click.connect([this] { Hide(); });
+}
+
 void SelectDialog::accept() {
   chosen = grid.Row() >= 1 && grid.Row() < grid.Rows() ? grid.Row() - 1 : -1;
   Hide();
@@ -652,13 +723,15 @@ void CNewLogDlg::Choose(int row) {
   std::string id = grid.TextMatrix(row, 0);
   while (id.size() > 1 && id.front() == '0') id.erase(id.begin());
   const std::string name = ProposedName(id, local);
-  const auto path = ui::services().inputBox("Log File Name", "New Log File Name", LogDataFolder() + name);
-  if (!path)
+  CLogNameDlg nameDialog(LogDataFolder(), name);
+  nameDialog.Show(true);
+  if (!nameDialog.accepted)
     return;  // cancelled: nothing opens
   Hide();
-  std::string chosen = *path;
+  std::string chosen = nameDialog.NoLogFile ? std::string() : nameDialog.logPath;
   while (!chosen.empty() && chosen.back() == ' ') chosen.pop_back();
-  app_.OpenLogWindow(LogDataFolder(), chosen, panels[static_cast<std::size_t>(row - 1)]);
+  app_.OpenLogWindow(nameDialog.NoLogFile ? std::string() : nameDialog.Folder, chosen,
+                     panels[static_cast<std::size_t>(row - 1)]);
 }
 
 // ---- the application ----
@@ -689,8 +762,10 @@ void CLinkProbeApp::ReportError(const ServerError& e, const char* file, int line
     if (c == '\n' || c == '\r')
       c = ' ';
   std::cerr << "LinkProbe: " << line1 << '\n';
-  if (showErrorBoxes)
-    ui::services().messageBox({report.message + "\n\n" + report.detail, "Error", ui::Buttons::Ok, ui::MessageIcon::Critical});
+  if (showErrorBoxes) {
+    CErrorDlg box(report.message, report.detail);
+    box.Show(true);
+  }
 }
 
 CLpuView* CLinkProbeApp::OpenLogWindow(const std::string& folder, const std::string& logPath, int panel) {

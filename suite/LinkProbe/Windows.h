@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/controls/UpDown.h"
@@ -40,6 +42,37 @@ class SelectDialog : public platform::ui::Form {
 
  private:
   void accept();
+};
+
+// The "New Log File Name" dialog: the proposed path, "C&hange" for a file dialog, and
+// "Do not log to file".
+class CLogNameDlg : public platform::ui::Form {
+ public:
+  CLogNameDlg(std::string folder, std::string fileName);
+  std::string Folder, FileName;
+  bool NoLogFile = false;
+  bool accepted = false;
+  std::string logPath;  // the edit box's text at OK (a blank with NoLogFile)
+  platform::ui::Label group{*this, "group"};
+  platform::ui::TextBox name{*this, "name"};
+  platform::ui::CheckBox noLog{*this, "noLog"};
+  platform::ui::CommandButton ok{*this, "ok"};
+  platform::ui::CommandButton change{*this, "change"};
+  platform::ui::CommandButton cancel{*this, "cancel"};
+};
+
+// The error box: the component's message over the buttons; DETAIL shows the detail below.
+class CErrorDlg : public platform::ui::Form {
+ public:
+  CErrorDlg(const std::string& message, const std::string& detailText);
+  bool detailShown() const { return Height() == fullHeight_; }
+  platform::ui::Label message{*this, "message"};
+  platform::ui::CommandButton ok{*this, "ok"};
+  platform::ui::CommandButton detailButton{*this, "detailButton"};
+  platform::ui::TextBox detail{*this, "detail"};
+
+ private:
+  int fullHeight_ = 0;
 };
 
 class CLpuView : public platform::ui::Form {

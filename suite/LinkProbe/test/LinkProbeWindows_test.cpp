@@ -77,6 +77,18 @@ TEST_F(LinkProbeWindows, TheNewLogAndSelectionDialogs) {
   QApplication::processEvents();
   screenshot(services_.windowOf(newLog), newLog, "linkprobe-newlog");
   newLog.Unload();
+  CLogNameDlg name("/opt/corvane/BIN/logdata/", "LPU-2A_1219174500.LOG");
+  name.Show();
+  QApplication::processEvents();
+  screenshot(services_.windowOf(name), name, "linkprobe-logname");
+  name.Unload();
+  CErrorDlg error("Error occurred when reading the Router Status Server.",
+                  "Error Code: (0x80004005)\r\nDCOM Error Msg: loglevel < numlevels");
+  error.Show();
+  error.detailButton.click();
+  QApplication::processEvents();
+  screenshot(services_.windowOf(error), error, "linkprobe-error");
+  error.Unload();
   const struct {
     const char* name;
     std::string caption;

@@ -190,10 +190,60 @@ TEST(NewLog, PanelsWithMnemonicsAndTheProposedName) {
   std::tm t{};
   t.tm_mon = 5, t.tm_mday = 12, t.tm_hour = 10, t.tm_min = 15, t.tm_sec = 30;
   EXPECT_EQ(CNewLogDlg::ProposedName("2a", t), "LPU-2A_0612101530.LOG");
-  p.scripted.expectInputBox("Log File Name", std::nullopt);
+  std::string proposed;
+  p.scripted.expectForm("CLogNameDlg", [&](ui::ModalForm& f) {
+    auto& n = dynamic_cast<CLogNameDlg&>(f);
+    proposed = n.name.Text();
+    n.cancel.click();
+  });
   d.grid.dblClickCell(1, 0);
+  EXPECT_EQ(proposed.rfind(LogDataFolder() + "LPU-2A_", 0), 0u) << proposed;
   EXPECT_TRUE(p.app.views.empty());  // cancelled: nothing opens
   d.grid.dblClickCell(0, 0);         // the title row: nothing
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+// "Do not log to file": a window without a file, titled "Log-No Title"; after C&hange,
+// checking and clearing the box shows the chosen path again.
+TEST(NewLog, TheNameDialogsChangeAndDoNotLogToFile) {
+  Probe p;
+  p.app.OnFileNew();
+  p.scripted.expectForm("CLogNameDlg", [](ui::ModalForm& f) {
+    auto& n = dynamic_cast<CLogNameDlg&>(f);
+    n.change.click();
+    EXPECT_EQ(n.name.Text(), "/tmp/logs/MINE.LOG");
+    n.noLog.click();
+    EXPECT_EQ(n.name.Text(), " ");
+    EXPECT_FALSE(n.change.Enabled());
+    n.noLog.click();
+    EXPECT_EQ(n.name.Text(), "/tmp/logs/MINE.LOG");
+    n.noLog.click();
+    n.ok.click();
+    EXPECT_TRUE(n.accepted);
+    EXPECT_TRUE(n.NoLogFile);
+  });
+  p.scripted.expectFileDialog(ui::FileDialog::Kind::Open, "Open", std::string("/tmp/logs/MINE.LOG"));
+
+  p.app.newLogDialog->grid.dblClickCell(1, 0);
+  ASSERT_EQ(p.app.views.size(), 1u) << p.scripted.verify();
+  EXPECT_EQ(p.app.views.front()->Caption(), "Log-No Title");
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+// The error box opens with the message and buttons only; DETAIL shows the detail.
+TEST(ErrorBox, OpensShortAndDetailShowsTheDetail) {
+  Probe p;
+  p.scripted.expectForm("CErrorDlg", [](ui::ModalForm& f) {
+    auto& e = dynamic_cast<CErrorDlg&>(f);
+    EXPECT_EQ(e.message.Caption(), "Error occurred when reading the Router Status Server.");
+    EXPECT_FALSE(e.detailShown());
+    e.detailButton.click();
+    EXPECT_TRUE(e.detailShown());
+    EXPECT_NE(e.detail.Text().find("DCOM Error Msg: loglevel"), std::string::npos) << e.detail.Text();
+    e.ok.click();
+  });
+  p.app.ReportError(ServerError(7002, static_cast<std::int32_t>(0x80004005), std::string("loglevel < numlevels")),
+                    "Walk.cpp", 12);
   EXPECT_EQ(p.scripted.verify(), "");
 }
 

@@ -292,7 +292,7 @@ void CLpuView::SetPanelName(const std::string& name) {
 }
 
 void CLpuView::ChooseCell(int col) {
-  std::vector<std::string> names;
+  std::vector<std::string> names, categoryOf;
   std::vector<SetEntry> entries;
   std::string caption;
   try {
@@ -306,16 +306,22 @@ void CLpuView::ChooseCell(int col) {
       entries = app_.servers.LevelSet(set);
       caption = LoadString(1016) + set;
     } else {
+      // The categories from the last to the first, each category's entries in order.
       const auto set = app_.servers.PanelInputSet(static_cast<std::int16_t>(panel));
-      for (const auto& c : app_.servers.InputSet(set))
-        for (const auto& e : c.entries) entries.push_back(e);
+      const auto categories = app_.servers.InputSet(set);
+      for (auto c = categories.rbegin(); c != categories.rend(); ++c)
+        for (const auto& e : c->entries) {
+          entries.push_back(e);
+          categoryOf.push_back(c->name);
+        }
       caption = LoadString(1014) + set;
     }
   } catch (const ServerError& e) {
     app_.ReportError(e, __FILE__, __LINE__);
     return;
   }
-  for (const auto& e : entries) names.push_back(e.name);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    names.push_back(col == 2 ? categoryOf[i] + "  " + entries[i].name : entries[i].name);
   SelectDialog dialog(caption, col == 0 ? "Output" : col == 1 ? "Level" : "Input", names);
   dialog.Show(true);
   if (dialog.chosen == -2)

@@ -69,10 +69,22 @@ TEST(LogWindow, NothingRoutedShowsInvalidInRed) {
   EXPECT_EQ(v.strip.TextMatrix(1, 2), "INVALID");
   EXPECT_EQ(v.strip.cellForeColor(1, 2), 0x0000FF);
   EXPECT_FALSE(v.updateButton.Enabled());
-  p.pick(1);
-  v.ChooseCell(2);  // an input by hand
+  // An input by hand: the categories from the last to the first (VTR, then CAMS; the
+  // empty one has no rows).
+  std::vector<std::string> rows;
+  p.scripted.expectForm("SelectDialog", [&rows](ui::ModalForm& f) {
+    auto& d = dynamic_cast<SelectDialog&>(f);
+    for (int r = 1; r < d.grid.Rows(); ++r) rows.push_back(d.grid.TextMatrix(r, 0));
+    d.grid.dblClickCell(2, 0);
+  });
+  v.ChooseCell(2);
+  EXPECT_EQ(rows, (std::vector<std::string>{"VTR  VTR1", "CAMS  CAM12", "CAMS  CAM13"}));
   EXPECT_EQ(v.strip.TextMatrix(1, 2), "CAM12");
   EXPECT_TRUE(v.updateButton.Enabled());
+  // A right click on the strip chooses as a left click does.
+  p.pick(3);
+  v.strip.clickCell(1, 0, 0, 2);
+  EXPECT_EQ(v.strip.TextMatrix(1, 0), "OUT3");
   EXPECT_EQ(p.scripted.verify(), "");
 }
 

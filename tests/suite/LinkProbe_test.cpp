@@ -10,6 +10,7 @@
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LinkProbe/App.h"
 #include "suite/LinkProbe/ComServers.h"
+#include "suite/LinkProbe/LpuFile.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
 #include "suite/LinkProbe/Windows.h"
 #include "tests/suite/ControlFixture.h"
@@ -166,6 +167,45 @@ TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServe
   EXPECT_EQ(record.physicalInput, 2);
   EXPECT_EQ(record.levelNumber, 0);
   EXPECT_FALSE(record.routerName.empty());
+}
+
+// The remap tables' server-side file: lines through windows of reads from the real
+// file-access server, in its PMap folder.
+TEST_F(LinkProbeServers, TheServerSideFileReadsLinesThroughItsWindow) {
+  const auto pmap = root_ / "AppData" / "PMap";
+  std::filesystem::create_directories(pmap);
+  const std::string longLine(1000, 'a');
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  } files[] = {{"three.txt", "one\ntwo\r\nthree\n", {"one\n", "two\r\n", "three\n"}},
+               {"last.txt", "one\nlast", {"one\n", "last"}},
+               {"empty.txt", "", {}},
+               {"across.txt", longLine + "\n" + std::string(100, 'b') + "\n" + std::string(2000, 'c'),
+                {longLine + "\n", std::string(100, 'b') + "\n", std::string(2000, 'c')}}};
+  for (const auto& f : files) std::ofstream((pmap / f.name).string(), std::ios::binary) << f.content;
+  auto access = platform::com::CreateInstance<suite::schema::IFileAccess>("{58D660A5-1CCF-11D1-BF19-0060083188E7}");
+  std::vector<int> reported;
+  const auto report = [&](const ServerError& e) { reported.push_back(e.component); };
+  for (const auto& f : files) {
+    linkprobe::CLpuFile file(access, f.name, linkprobe::CLpuFile::kReadOnly, report);
+    ASSERT_EQ(file.ErrorCode(), 0) << f.name;
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, f.lines) << f.name;
+  }
+  // Names the server refuses, and a missing file: an error number, nothing shown.
+  for (const char* name : {"a\\b.txt", "c:x.txt", "../three.txt", "missing.txt"}) {
+    linkprobe::CLpuFile file(access, name, linkprobe::CLpuFile::kReadOnly, report);
+    EXPECT_NE(file.ErrorCode(), 0) << name;
+    std::string line;
+    EXPECT_FALSE(file.ReadLine(line)) << name;
+  }
+  linkprobe::CLpuFile missing(access, linkprobe::kInputRemapFile, linkprobe::CLpuFile::kReadOnly, report);
+  EXPECT_EQ(missing.ErrorCode(), 518);
+  EXPECT_TRUE(reported.empty());
 }
 
 }  // namespace

@@ -597,8 +597,10 @@ CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
                  {"Print", "Print the active log"},
                  {"About", "About LinkProbe"}};
   for (const auto& b : buttons) toolbar.AddButton(b.key, b.key, b.tip);
-  // The mapping and remap windows are not part of this program's build yet.
-  for (const char* key : {"InputMapping", "InputRemap", "OutputRemap"}) toolbar.SetButtonEnabled(key, false);
+  // The input mapping window is not part of this program's build yet.
+  toolbar.SetButtonEnabled("InputMapping", false);
+  viewInputRemap.on.Click.connect([this] { app_.ShowRemapTable(false); });
+  viewOutputRemap.on.Click.connect([this] { app_.ShowRemapTable(true); });
   toolbar.on.ButtonClick.connect([this](const std::string& key) {
     if (key == "New")
       fileNew.click();
@@ -610,6 +612,10 @@ CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
       filePrint.click();
     else if (key == "About")
       ShowAbout();
+    else if (key == "InputRemap")
+      app_.ShowRemapTable(false);
+    else if (key == "OutputRemap")
+      app_.ShowRemapTable(true);
   });
   statusBar.Move(0, std::max(0, ScaleHeight() - 315), ScaleWidth(), 315);
   statusBar.AddPanel(LoadString(57345), 6000);
@@ -740,7 +746,101 @@ void CNewLogDlg::Choose(int row) {
                      panels[static_cast<std::size_t>(row - 1)]);
 }
 
+// ---- the remap table window ----
+
+CRemapTableDlg::CRemapTableDlg(CLinkProbeApp& app, bool isOutputTable)
+    : Form("CRemapTableDlg"), app_(app), isOutput_(isOutputTable) {
+  SetCaption(LoadString(isOutput_ ? 5016 : 5002));
+  SetStartUpPosition(1);
+  SetClientSize(4935, 2610);
+  grid.Move(90, 165, 4725, 1785);
+  grid.SetCols(5);
+  grid.SetFixedCols(1);
+  grid.SetRows(1);
+  grid.SetFixedRows(1);
+  const int titles[] = {1017, 1004, isOutput_ ? 1023 : 1021, isOutput_ ? 1024 : 1022};
+  grid.SetColWidth(0, 420);
+  for (int c = 0; c < 4; ++c) {
+    grid.SetColWidth(c + 1, 1020);
+    grid.SetTextMatrix(0, c + 1, LoadString(titles[c]));
+  }
+  printButton.SetCaption("&Print");
+  printButton.SetEnabled(false);
+  printButton.Move(1350, 2070, 1020, 315);
+  closeButton.SetCaption("&Close");
+  closeButton.SetCancel(true);
+  closeButton.Move(2540, 2070, 1020, 315);
+  printButton.on.Click.connect([this] { Print(); });
+  closeButton.on.Click.connect([this] { Hide(); });
+}
+
+void CRemapTableDlg::Load() {
+  const std::string name = isOutput_ ? kOutputRemapFile : kInputRemapFile;
+  RemapTableFile file = app_.openRemapTable(name);
+  if (file.errorCode != 0) {
+    const std::string text = file.errorCode == 518
+                                 ? LoadString(isOutput_ ? 1028 : 1027) + LoadString(7503)
+                                 : LoadString(7009) + "\nFilename:" + name + "\nError Code:" + std::to_string(file.errorCode);
+    ui::services().messageBox({text, "LinkProbe", ui::Buttons::Ok, ui::MessageIcon::Critical});
+    return;
+  }
+  auto read = ReadRemapTable(file.nextLine, app_.activeSetCrc);
+  if (read.crcMismatch)
+    Message("This remap table was created under a different configuration set.  This may cause unpredictable "
+            "behavior with this application unless the switcher tables are identical.");
+  if (!read.ok)
+    return;  // a line that cannot be split: no records are shown
+  records = std::move(read.records);
+  FillGrid();
+}
+
+void CRemapTableDlg::FillGrid() {
+  const auto rows = RemapRows(records);
+  rowCount_ = static_cast<int>(rows.size());
+  grid.SetRows(rowCount_ + 1);  // the rows first, then their texts
+  for (int r = 0; r < rowCount_; ++r) {
+    const auto& row = rows[static_cast<std::size_t>(r)];
+    grid.SetTextMatrix(r + 1, 0, std::to_string(r + 1));
+    grid.SetTextMatrix(r + 1, 1, row.switcherName);
+    grid.SetTextMatrix(r + 1, 2, row.levelName);
+    grid.SetTextMatrix(r + 1, 3, std::to_string(row.original));
+    grid.SetTextMatrix(r + 1, 4, std::to_string(row.renumbered));
+  }
+  printButton.SetEnabled(rowCount_ > 0);
+}
+
+void CRemapTableDlg::Print() {
+  const auto chosen = ui::services().printerDialog(ui::PrinterDialog{});
+  if (!chosen)
+    return;
+  ui::PrintDocument document;
+  document.title = Caption();
+  document.monospace = true;
+  document.copies = chosen->Copies;
+  document.landscape = chosen->landscape;
+  document.outputFile = chosen->outputFile;
+  // 60 lines a page; a long table goes on further pages.
+  for (std::size_t k = 0; k < records.size(); k += 60) {
+    ui::PrintPage page;
+    std::string text;
+    for (std::size_t i = k; i < std::min(records.size(), k + 60); ++i) {
+      std::string line = FormatRemapRecordLine(records[i]);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      text += line + "\n";
+    }
+    page.runs.push_back({text});
+    document.pages.push_back(std::move(page));
+  }
+  ui::services().print(document);
+}
+
 // ---- the application ----
+
+void CLinkProbeApp::ShowRemapTable(bool isOutputTable) {
+  CRemapTableDlg dialog(*this, isOutputTable);
+  dialog.Load();
+  dialog.Show(true);
+}
 
 CLinkProbeApp::CLinkProbeApp(LinkProbeServers& s, ReplySlot& r) : servers(s), slot(r) {}
 CLinkProbeApp::~CLinkProbeApp() {

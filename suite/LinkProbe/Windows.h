@@ -25,6 +25,7 @@
 #include "platform/ui/services/PrintDocument.h"
 #include "suite/LinkProbe/App.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
+#include "suite/LinkProbe/RemapTable.h"
 #include "suite/LinkProbe/Report.h"
 
 namespace linkprobe {
@@ -73,6 +74,35 @@ class CErrorDlg : public platform::ui::Form {
 
  private:
   int fullHeight_ = 0;
+};
+
+// How the remap window reaches a table file: its error number (0 when it opened) and its
+// lines.
+struct RemapTableFile {
+  int errorCode = -1;
+  std::function<bool(std::string&)> nextLine;
+};
+using RemapTableOpener = std::function<RemapTableFile(const std::string& name)>;
+
+// The remap table window: one row per remapped physical number, and Print of the records.
+class CRemapTableDlg : public platform::ui::Form {
+ public:
+  CRemapTableDlg(CLinkProbeApp& app, bool isOutputTable);
+  // Reads the table and fills the grid; the messages of a missing or unreadable table first.
+  void Load();
+  bool IsOutputTable() const { return isOutput_; }
+  int RowCount() const { return rowCount_; }
+  std::vector<CRemapRecord> records;
+  platform::ui::Grid grid{*this, "grid"};
+  platform::ui::CommandButton printButton{*this, "printButton"};
+  platform::ui::CommandButton closeButton{*this, "closeButton"};
+
+ private:
+  void FillGrid();
+  void Print();
+  CLinkProbeApp& app_;
+  bool isOutput_;
+  int rowCount_ = 0;
 };
 
 class CLpuView : public platform::ui::Form {
@@ -145,6 +175,8 @@ class CMainFrame : public platform::ui::MdiForm {
   platform::ui::Menu view{*this, "mnuView", "&View"};
   platform::ui::Menu viewToolbar{*this, "mnuToolbar", "&Toolbar", &view};
   platform::ui::Menu viewStatusBar{*this, "mnuStatusBar", "&Status Bar", &view};
+  platform::ui::Menu viewInputRemap{*this, "mnuInputRemap", "&Input Remap Table", &view};
+  platform::ui::Menu viewOutputRemap{*this, "mnuOutputRemap", "&Output Remap Table", &view};
   platform::ui::Menu options{*this, "mnuOptions", "&Options"};
   platform::ui::Menu manual{*this, "mnuManual", "&Manual", &options};
   platform::ui::Menu automatic{*this, "mnuAutomatic", "&Automatic", &options};
@@ -212,6 +244,10 @@ class CLinkProbeApp {
   std::vector<std::unique_ptr<CLpuView>> views;  // before the frame: it reads them
   CMainFrame frame{*this};
   std::unique_ptr<CNewLogDlg> newLogDialog;
+  // Opens a remap table file on the file-access server (set by the program).
+  RemapTableOpener openRemapTable = [](const std::string&) { return RemapTableFile{}; };
+  std::uint16_t activeSetCrc = 0xFFFF;
+  void ShowRemapTable(bool isOutputTable);
   bool ended = false;
 
  private:

@@ -1,11 +1,13 @@
 // LinkProbe: the diagnostic logs of the control panels' physical paths.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/LinkProbe/ComServers.h"
+#include "suite/LinkProbe/LpuFile.h"
 #include "suite/LinkProbe/Strings.h"
 #include "suite/LinkProbe/Windows.h"
 
@@ -58,6 +60,16 @@ int main(int argc, char** argv) {
     return 1;
   probe.showErrorBoxes = true;
   servers.onSetChange = [&probe] { probe.SetChangeShutdown(); };
+  probe.activeSetCrc = servers.ActiveSetCrc();
+  probe.openRemapTable = [&](const std::string& name) {
+    auto file = std::make_shared<linkprobe::CLpuFile>(
+        servers.FileAccess(), name, linkprobe::CLpuFile::kReadOnly,
+        [&probe](const linkprobe::ServerError& e) { probe.ReportError(e, __FILE__, __LINE__); });
+    linkprobe::RemapTableFile table;
+    table.errorCode = file->ErrorCode();
+    table.nextLine = [file](std::string& line) { return file->ReadLine(line); };
+    return table;
+  };
   probe.frame.on.Load.connect([&] {
     if (!app.arguments().empty()) {
       const std::string path = app.arguments().front();

@@ -106,5 +106,28 @@ TEST_F(LinkProbeWindows, TheNewLogAndSelectionDialogs) {
   }
 }
 
+TEST_F(LinkProbeWindows, TheRemapTableWindows) {
+  const std::string table = "CONFIGCRC(65535)\nx,y,MAIN,VIDEO,0,5,7,21,0,z\nx,y,TIE,VIDEO,0,3,3,40,0,z\n";
+  app.openRemapTable = [&](const std::string&) {
+    auto at = std::make_shared<std::size_t>(0);
+    return RemapTableFile{0, [&table, at](std::string& line) {
+                            if (*at >= table.size())
+                              return false;
+                            const auto end = table.find('\n', *at) + 1;
+                            line = table.substr(*at, end - *at);
+                            *at = end;
+                            return true;
+                          }};
+  };
+  for (bool output : {false, true}) {
+    CRemapTableDlg dialog(app, output);
+    dialog.Load();
+    dialog.Show();
+    QApplication::processEvents();
+    screenshot(services_.windowOf(dialog), dialog, output ? "linkprobe-remap-output" : "linkprobe-remap-input");
+    dialog.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace linkprobe

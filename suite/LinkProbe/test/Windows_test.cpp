@@ -283,3 +283,86 @@ TEST(Playback, AReportOpensOnceAndAFileThatIsNoLogDoesNot) {
 
 }  // namespace
 }  // namespace linkprobe
+
+namespace linkprobe {
+namespace {
+
+// The remap window over a table given as text (the server-side file is tested against the
+// real file-access server).
+struct RemapProbe : Probe {
+  explicit RemapProbe(std::string text, int errorCode = 0) {
+    app.activeSetCrc = 0x1234;
+    app.openRemapTable = [this, text = std::move(text), errorCode](const std::string& name) {
+      opened = name;
+      RemapTableFile f;
+      f.errorCode = errorCode;
+      auto at = std::make_shared<std::size_t>(0);
+      f.nextLine = [text, at](std::string& line) {
+        if (*at >= text.size())
+          return false;
+        const auto lf = text.find('\n', *at);
+        const auto end = lf == std::string::npos ? text.size() : lf + 1;
+        line = text.substr(*at, end - *at);
+        *at = end;
+        return true;
+      };
+      return f;
+    };
+  }
+  std::string opened;
+};
+
+TEST(RemapWindow, CaptionsTitlesAndOneRowPerRemappedNumber) {
+  RemapProbe p("CONFIGCRC(4660)\na,b,MAIN,VIDEO,0,5,7,21,0,z\na,b,MAIN,AUDIO,0,9,9,2,0,z\n");
+  CRemapTableDlg input(p.app, false);
+  input.Load();
+  EXPECT_EQ(p.opened, "RemapTool.IXT");
+  EXPECT_EQ(input.Caption(), "Input Remap Table");
+  EXPECT_EQ(input.grid.TextMatrix(0, 3), "Orig. Input");
+  EXPECT_EQ(input.grid.TextMatrix(0, 4), "New Input");
+  ASSERT_EQ(input.grid.Rows(), 5);  // 5-7 -> 21-23, and 9 -> 2
+  EXPECT_EQ(input.grid.TextMatrix(3, 1), "MAIN");
+  EXPECT_EQ(input.grid.TextMatrix(3, 3), "7");
+  EXPECT_EQ(input.grid.TextMatrix(3, 4), "23");
+  EXPECT_TRUE(input.printButton.Enabled());
+  p.scripted.expectPrinterDialog(ui::PrinterDialog{});
+  input.printButton.click();
+  ASSERT_EQ(p.scripted.printed().size(), 1u);
+  EXPECT_EQ(p.scripted.printed().front().text(), "a,b,MAIN,VIDEO,0,5,7,21,0,z\na,b,MAIN,AUDIO,0,9,9,2,0,z\n");
+  CRemapTableDlg output(p.app, true);
+  output.Load();
+  EXPECT_EQ(p.opened, "RemapTool.OXT");
+  EXPECT_EQ(output.Caption(), "Output Remap Table");
+  EXPECT_EQ(output.grid.TextMatrix(0, 3), "Orig. Output");
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(RemapWindow, MissingUnreadableAndOtherSetsTables) {
+  const struct {
+    std::string text;
+    int errorCode;
+    bool output;
+    std::string message;  // empty: none
+    int rows;
+  } cases[] = {
+      {"", 518, false, "Default Input Remap Table is not defined in the system.", 1},
+      {"", 518, true, "Default Output Remap Table is not defined in the system.", 1},
+      {"", 519, true, "Error occurred when trying to open an exception table.\nFilename:RemapTool.OXT\nError Code:519", 1},
+      {"CONFIGCRC(1)\na,b,S,L,0,1,1,2,0,z\n", 0, false, "created under a different configuration set", 2},
+      {"a,b,S,L,0,1,1,2,0,z\na,b,", 0, false, "", 1},  // a line that cannot be split: no rows
+      {"", 0, false, "", 1},
+  };
+  for (const auto& c : cases) {
+    RemapProbe p(c.text, c.errorCode);
+    if (!c.message.empty())
+      p.scripted.expectMessageBox(c.message, ui::Answer::Ok);
+    CRemapTableDlg d(p.app, c.output);
+    d.Load();
+    EXPECT_EQ(d.grid.Rows(), c.rows) << c.text;
+    EXPECT_EQ(d.printButton.Enabled(), c.rows > 1) << c.text;
+    EXPECT_EQ(p.scripted.verify(), "") << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace linkprobe

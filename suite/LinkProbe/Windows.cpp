@@ -33,6 +33,28 @@ std::string Hex8(std::uint32_t id) {
   return text;
 }
 
+// Asks the printer dialog, then prints the pages of lines in a fixed-width font; nothing when
+// the dialog is cancelled.
+void PrintLines(const std::string& title, const std::vector<std::vector<std::string>>& pages) {
+  const auto chosen = ui::services().printerDialog(ui::PrinterDialog{});
+  if (!chosen)
+    return;
+  ui::PrintDocument document;
+  document.title = title;
+  document.monospace = true;
+  document.copies = chosen->Copies;
+  document.landscape = chosen->landscape;
+  document.outputFile = chosen->outputFile;
+  for (const auto& lines : pages) {
+    ui::PrintPage page;
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    page.runs.push_back({text});
+    document.pages.push_back(std::move(page));
+  }
+  ui::services().print(document);
+}
+
 }  // namespace
 
 SelectDialog::SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names)
@@ -423,20 +445,6 @@ void CLpuView::OnUpdateButton() {
   spinValue_ = spin.Value();
 }
 
-ui::PrintDocument CLpuView::PrintOut() const {
-  ui::PrintDocument document;
-  document.title = Caption();
-  document.monospace = true;
-  for (const auto& lines : report.PrintPages()) {
-    ui::PrintPage page;
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    page.runs.push_back({text});
-    document.pages.push_back(std::move(page));
-  }
-  return document;
-}
-
 void CLpuView::StampEvent(CStatusRecord& record) {
   currentEvent = static_cast<int>(report.events.size());
   const std::time_t t = std::time(nullptr);
@@ -643,18 +651,8 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::PrintActive() {
-  auto* view = dynamic_cast<CLpuView*>(ActiveForm());
-  if (!view)
-    return;
-  ui::PrinterDialog asked;
-  const auto chosen = ui::services().printerDialog(asked);
-  if (!chosen)
-    return;  // cancelled: nothing is printed
-  auto document = view->PrintOut();
-  document.copies = chosen->Copies;
-  document.landscape = chosen->landscape;
-  document.outputFile = chosen->outputFile;
-  ui::services().print(document);
+  if (auto* view = dynamic_cast<CLpuView*>(ActiveForm()))
+    PrintLines(view->Caption(), view->report.PrintPages());
 }
 
 void CMainFrame::updateMenus() {
@@ -810,28 +808,16 @@ void CRemapTableDlg::FillGrid() {
 }
 
 void CRemapTableDlg::Print() {
-  const auto chosen = ui::services().printerDialog(ui::PrinterDialog{});
-  if (!chosen)
-    return;
-  ui::PrintDocument document;
-  document.title = Caption();
-  document.monospace = true;
-  document.copies = chosen->Copies;
-  document.landscape = chosen->landscape;
-  document.outputFile = chosen->outputFile;
   // 60 lines a page; a long table goes on further pages.
-  for (std::size_t k = 0; k < records.size(); k += 60) {
-    ui::PrintPage page;
-    std::string text;
-    for (std::size_t i = k; i < std::min(records.size(), k + 60); ++i) {
-      std::string line = FormatRemapRecordLine(records[i]);
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-      text += line + "\n";
-    }
-    page.runs.push_back({text});
-    document.pages.push_back(std::move(page));
+  std::vector<std::vector<std::string>> pages;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    if (k % 60 == 0)
+      pages.emplace_back();
+    std::string line = FormatRemapRecordLine(records[k]);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    pages.back().push_back(line);
   }
-  ui::services().print(document);
+  PrintLines(Caption(), pages);
 }
 
 // ---- the application ----

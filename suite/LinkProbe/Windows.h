@@ -120,8 +120,6 @@ class CLpuView : public platform::ui::Form {
   void SaveReportAs(const std::string& path);
   bool IsPlayback() const { return !report.live; }
   bool timerRunning() const { return timerRunning_; }
-  // The print of the report: the header and 49 records a page.
-  platform::ui::PrintDocument PrintOut() const;
   // One close asks once: false when the user cancelled.
   bool AskToSave();
 

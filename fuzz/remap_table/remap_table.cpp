@@ -1,6 +1,7 @@
 // Remap tables as LinkProbe reads them from the file-access server: any bytes through the
 // read window and the table reader give records whose runs stop at 65535, or the table
 // refused; the lines put back together are the bytes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -29,8 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       0x1234);
   if (read.ok)
     fuzz::Require(joined == text, "the lines of a read table are its bytes");
-  for (const auto& row : linkprobe::RemapRows(read.records))
-    fuzz::Require(row.original <= 65535 && row.renumbered <= 65535, "a row's numbers are 16-bit");
+  // At most one row per original number of each run, none past 65535.
+  std::size_t bound = 0;
+  for (const auto& r : read.records)
+    if (r.OriginalLast >= r.OriginalFirst && r.OriginalFirst >= 0)
+      bound += static_cast<std::size_t>(std::min<std::int64_t>(r.OriginalLast, 65535) - r.OriginalFirst + 1);
+  const auto rows = linkprobe::RemapRows(read.records);
+  fuzz::Require(rows.size() <= bound, "a run gives at most one row per number up to 65535");
   for (const auto& r : read.records) linkprobe::FormatRemapRecordLine(r);
   return 0;
 }

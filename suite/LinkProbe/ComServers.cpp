@@ -405,6 +405,66 @@ std::int16_t ComServers::OutputPhysicalNumber(std::int16_t output, std::int16_t 
       [&](auto& r) { n = r.getPhysNum(); });
   return n;
 }
+std::int16_t ComServers::NumInputs() {
+  std::int16_t n = 0;
+  Call(inputs_, 7003, [](auto& c) { return c.getNumInputsRequest().send(); }, [&](auto& r) { n = r.getNumIn(); });
+  return n;
+}
+std::string ComServers::InputName(std::int16_t input) {
+  std::string name;
+  Call(
+      inputs_, 7003,
+      [&](auto& c) {
+        auto r = c.getInputNameRequest();
+        r.setInput(input);
+        return r.send();
+      },
+      [&](auto& r) { name = Name(r.getInName()); });
+  return name;
+}
+bool ComServers::IsIndirect(std::int16_t input, std::int16_t level) {
+  bool yes = false;
+  Call(
+      inputs_, 7003,
+      [&](auto& c) {
+        auto r = c.isIndirectRequest();
+        r.setInput(input);
+        r.setLevel(level);
+        return r.send();
+      },
+      [&](auto& r) { yes = r.getIsIndirect() == 1; });
+  return yes;
+}
+bool ComServers::IsGroup(std::int16_t input, std::int16_t level) {
+  bool yes = false;
+  Call(
+      inputs_, 7003,
+      [&](auto& c) {
+        auto r = c.isGroupRequest();
+        r.setInput(input);
+        r.setLevel(level);
+        return r.send();
+      },
+      [&](auto& r) { yes = r.getIsGroup() == 1; });
+  return yes;
+}
+std::int16_t ComServers::NumOutputs() {
+  std::int16_t n = 0;
+  Call(outputs_, 7004, [](auto& c) { return c.getNumOutputsRequest().send(); }, [&](auto& r) { n = r.getNumOut(); });
+  return n;
+}
+std::string ComServers::OutputName(std::int16_t output) {
+  std::string name;
+  Call(
+      outputs_, 7004,
+      [&](auto& c) {
+        auto r = c.getOutputNameRequest();
+        r.setOutput(output);
+        return r.send();
+      },
+      [&](auto& r) { name = Name(r.getOutName()); });
+  return name;
+}
 std::pair<std::int16_t, std::int16_t> ComServers::PathSource(std::int16_t physicalInput, std::int16_t level) {
   std::pair<std::int16_t, std::int16_t> source{-1, -1};
   Call(

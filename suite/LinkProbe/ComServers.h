@@ -53,6 +53,12 @@ class ComServers final : public LinkProbeServers {
   std::string LevelName(std::int16_t level) override;
   std::int16_t InputPhysicalNumber(std::int16_t input, std::int16_t level) override;
   std::int16_t OutputPhysicalNumber(std::int16_t output, std::int16_t level) override;
+  std::int16_t NumInputs() override;
+  std::string InputName(std::int16_t input) override;
+  bool IsIndirect(std::int16_t input, std::int16_t level) override;
+  bool IsGroup(std::int16_t input, std::int16_t level) override;
+  std::int16_t NumOutputs() override;
+  std::string OutputName(std::int16_t output) override;
   std::pair<std::int16_t, std::int16_t> PathSource(std::int16_t physicalInput, std::int16_t level) override;
   std::pair<std::uint16_t, std::uint16_t> GetStatus(std::uint16_t output, std::uint16_t level) override;
   std::int32_t RequestPhysicalStatus(std::uint16_t physicalOutput, std::uint16_t level) override;

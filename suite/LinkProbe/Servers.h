@@ -87,6 +87,14 @@ class LinkProbeServers {
   // Switcher input and output tables (7003, 7004)
   virtual std::int16_t InputPhysicalNumber(std::int16_t input, std::int16_t level) = 0;
   virtual std::int16_t OutputPhysicalNumber(std::int16_t output, std::int16_t level) = 0;
+  // The logical inputs and outputs (7003, 7004): counts, names, and whether an input of a
+  // level is indirect or a group.
+  virtual std::int16_t NumInputs() = 0;
+  virtual std::string InputName(std::int16_t input) = 0;
+  virtual bool IsIndirect(std::int16_t input, std::int16_t level) = 0;
+  virtual bool IsGroup(std::int16_t input, std::int16_t level) = 0;
+  virtual std::int16_t NumOutputs() = 0;
+  virtual std::string OutputName(std::int16_t output) = 0;
   // Path finding (7010): the physical output and level of the tie line that feeds a
   // physical input of a level; both 0xFFFF (-1) when none does.
   virtual std::pair<std::int16_t, std::int16_t> PathSource(std::int16_t physicalInput, std::int16_t level) = 0;

@@ -11,6 +11,7 @@
 #include "suite/LinkProbe/App.h"
 #include "suite/LinkProbe/ComServers.h"
 #include "suite/LinkProbe/LpuFile.h"
+#include "suite/LinkProbe/Mapping.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
 #include "suite/LinkProbe/Windows.h"
 #include "tests/suite/ControlFixture.h"
@@ -167,6 +168,38 @@ TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServe
   EXPECT_EQ(record.physicalInput, 2);
   EXPECT_EQ(record.levelNumber, 0);
   EXPECT_FALSE(record.routerName.empty());
+}
+
+// The input mapping search over the real router-status server's table, filled by a board's
+// status report: output 3 of level 0 carries input 2.
+TEST_F(LinkProbeServers, TheMappingSearchFindsTheOutputTheRouterReports) {
+  if (IsSkipped())
+    return;
+  activeSet();
+  ComServers servers(slot_);
+  ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  // The server tells a status only when it changes, so sending it again costs nothing once
+  // it has come.
+  ASSERT_TRUE(delivery_.runUntil(
+      [&] {
+        if (servers.GetStatus(3, 0).first == 2)
+          return true;
+        send(StatusReport({0, 0x0001, 0, 3, 2, 5}), 0x8050);
+        return false;
+      },
+      kHangGuard, std::chrono::milliseconds(100)));
+  std::vector<linkprobe::MappingRow> rows;
+  int steps = 0;
+  const auto end = linkprobe::FindOutputsUsingInput(
+      servers, 2, [&](int) { return ++steps, false; }, [](const ServerError& e) { ADD_FAILURE() << e.component; },
+      rows);
+  EXPECT_EQ(end, linkprobe::SearchEnd::Done);
+  EXPECT_EQ(steps, servers.NumOutputs());
+  const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& r) {
+    return r.outputName == servers.OutputName(3) && r.levelName == servers.LevelName(0);
+  });
+  ASSERT_NE(found, rows.end());
+  EXPECT_EQ(found->physicalOutput, servers.OutputPhysicalNumber(3, 0));
 }
 
 // The remap tables' server-side file: lines through windows of reads from the real

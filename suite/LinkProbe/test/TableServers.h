@@ -59,10 +59,32 @@ class TableServers final : public LinkProbeServers {
   std::int16_t LevelCount() override { return fail(7000), static_cast<std::int16_t>(levels.size()); }
   std::string SwitcherName(std::int16_t l) override { return fail(7000), levels.at(l).first; }
   std::string LevelName(std::int16_t l) override { return fail(7000), levels.at(l).second; }
-  std::int16_t InputPhysicalNumber(std::int16_t input, std::int16_t) override { return fail(7003), input; }
+  std::int16_t InputPhysicalNumber(std::int16_t input, std::int16_t level) override {
+    fail(7003);
+    if (static_cast<std::size_t>(input) < inputs.size()) {
+      const auto& p = inputs[static_cast<std::size_t>(input)].physical;
+      const auto it = p.find(level);
+      return it == p.end() ? static_cast<std::int16_t>(-1) : it->second;
+    }
+    return input;
+  }
   std::int16_t OutputPhysicalNumber(std::int16_t output, std::int16_t) override {
     return fail(7004), static_cast<std::int16_t>(output + 10);
   }
+  // Logical inputs: name and, per level, physical number (absent: 0xFFFF), indirect, group.
+  struct Input {
+    std::string name;
+    std::map<int, std::int16_t> physical;
+    bool indirect = false, group = false;
+  };
+  std::vector<Input> inputs;
+  std::vector<std::string> outputNames;
+  std::int16_t NumInputs() override { return fail(7003), static_cast<std::int16_t>(inputs.size()); }
+  std::string InputName(std::int16_t i) override { return fail(7003), inputs.at(i).name; }
+  bool IsIndirect(std::int16_t i, std::int16_t) override { return fail(7003), inputs.at(i).indirect; }
+  bool IsGroup(std::int16_t i, std::int16_t) override { return fail(7003), inputs.at(i).group; }
+  std::int16_t NumOutputs() override { return fail(7004), static_cast<std::int16_t>(outputNames.size()); }
+  std::string OutputName(std::int16_t o) override { return fail(7004), outputNames.at(o); }
   std::pair<std::int16_t, std::int16_t> PathSource(std::int16_t input, std::int16_t level) override {
     fail(7010);
     const auto it = tieLines.find({level, input});

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // At most one row per original number of each run, none past 65535.
   std::size_t bound = 0;
   for (const auto& r : read.records)
-    if (r.OriginalLast >= r.OriginalFirst && r.OriginalFirst >= 0)
+    if (r.OriginalLast >= r.OriginalFirst && r.OriginalFirst >= 0 && r.OriginalFirst <= 65535)
       bound += static_cast<std::size_t>(std::min<std::int64_t>(r.OriginalLast, 65535) - r.OriginalFirst + 1);
   const auto rows = linkprobe::RemapRows(read.records);
   fuzz::Require(rows.size() <= bound, "a run gives at most one row per number up to 65535");

@@ -16,6 +16,7 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/Toolbar.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/services/PrintDocument.h"
 #include "suite/LinkProbe/App.h"
+#include "suite/LinkProbe/Mapping.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
 #include "suite/LinkProbe/RemapTable.h"
 #include "suite/LinkProbe/Report.h"
@@ -105,6 +107,50 @@ class CRemapTableDlg : public platform::ui::Form {
   int rowCount_ = 0;
 };
 
+// The modeless progress window of the mapping search, with its Cancel.
+class CSearchProgressDlg : public platform::ui::Form {
+ public:
+  explicit CSearchProgressDlg(int range);
+  void Step(int position) { bar.SetValue(position); }
+  bool IsCancelled() const { return cancelled; }
+  bool cancelled = false;
+  platform::ui::Label text{*this, "text"};
+  platform::ui::ProgressBar bar{*this, "bar"};
+  platform::ui::CommandButton cancelButton{*this, "cancelButton"};
+};
+
+// The input mapping window: a switcher, one of its levels and one of the level's inputs in
+// a row of list cells; Update lists every output and level carrying that input.
+class CInputMappingDlg : public platform::ui::Form {
+ public:
+  explicit CInputMappingDlg(CLinkProbeApp& app);
+  void FillSwitcherList();
+  void Update();
+  void ClearOutputs();
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The print's lines: heading, the choice and the outputs, each data line laid out from
+  // character positions 4, 14, 24 and 31.
+  std::vector<std::string> PrintOut() const;
+  static std::string DataLine(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
+  std::string chosenSwitcher, chosenLevelName;
+  int chosenLevel = -1;
+  std::uint16_t chosenInput = 0xFFFF;
+  platform::ui::Grid choice{*this, "choice"};
+  platform::ui::Grid outputs{*this, "outputs"};
+  platform::ui::CommandButton printButton{*this, "printButton"};
+  platform::ui::CommandButton updateButton{*this, "updateButton"};
+  platform::ui::CommandButton closeButton{*this, "closeButton"};
+
+ private:
+  void Chosen(int col);
+  void ClearCellsAfter(int col);
+  void LoadInputList();
+  CLinkProbeApp& app_;
+  std::vector<MappingInput> inputs_;
+  bool inputsLoaded_ = false;
+  std::vector<MappingRow> rows_;
+};
+
 class CLpuView : public platform::ui::Form {
  public:
   CLpuView(CLinkProbeApp& app, int number);
@@ -173,6 +219,7 @@ class CMainFrame : public platform::ui::MdiForm {
   platform::ui::Menu view{*this, "mnuView", "&View"};
   platform::ui::Menu viewToolbar{*this, "mnuToolbar", "&Toolbar", &view};
   platform::ui::Menu viewStatusBar{*this, "mnuStatusBar", "&Status Bar", &view};
+  platform::ui::Menu viewInputMapping{*this, "mnuInputMapping", "Input &Mapping", &view};
   platform::ui::Menu viewInputRemap{*this, "mnuInputRemap", "&Input Remap Table", &view};
   platform::ui::Menu viewOutputRemap{*this, "mnuOutputRemap", "&Output Remap Table", &view};
   platform::ui::Menu options{*this, "mnuOptions", "&Options"};
@@ -246,6 +293,9 @@ class CLinkProbeApp {
   RemapTableOpener openRemapTable = [](const std::string&) { return RemapTableFile{}; };
   std::uint16_t activeSetCrc = 0xFFFF;
   void ShowRemapTable(bool isOutputTable);
+  // The input mapping window, made once and kept between showings.
+  std::unique_ptr<CInputMappingDlg> inputMappingDialog;
+  void ShowInputMapping();
   bool ended = false;
 
  private:

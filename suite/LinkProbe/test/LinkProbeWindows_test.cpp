@@ -106,6 +106,27 @@ TEST_F(LinkProbeWindows, TheNewLogAndSelectionDialogs) {
   }
 }
 
+TEST_F(LinkProbeWindows, TheInputMappingWindowAfterASearch) {
+  servers.inputs = {{"CAM1", {{0, 4}}}, {"CAM3", {{0, 8}}}};
+  servers.outputNames = {"OUT1", "OUT2", "OUT3"};
+  servers.routed[{2, 0}] = 1;
+  servers.routed[{0, 2}] = 1;
+  ASSERT_TRUE(app.Start());
+  CInputMappingDlg dialog(app);
+  dialog.Show();
+  dialog.choice.clickCell(1, 0);
+  dialog.choice.pickListItem(0);
+  dialog.choice.clickCell(1, 1);
+  dialog.choice.pickListItem(0);
+  dialog.choice.clickCell(1, 2);
+  dialog.choice.pickListItem(1);
+  dialog.Update();
+  ASSERT_EQ(dialog.RowCount(), 2);
+  QApplication::processEvents();
+  screenshot(services_.windowOf(dialog), dialog, "linkprobe-mapping");
+  dialog.Unload();
+}
+
 TEST_F(LinkProbeWindows, TheRemapTableWindows) {
   const std::string table = "CONFIGCRC(65535)\nx,y,MAIN,VIDEO,0,5,7,21,0,z\nx,y,TIE,VIDEO,0,3,3,40,0,z\n";
   app.openRemapTable = [&](const std::string&) {

@@ -366,3 +366,89 @@ TEST(RemapWindow, MissingUnreadableAndOtherSetsTables) {
 
 }  // namespace
 }  // namespace linkprobe
+
+namespace linkprobe {
+namespace {
+
+struct MappingProbe : Probe {
+  MappingProbe() {
+    servers.inputs = {{"CAM1", {{0, 4}}}, {"CAM2", {{0, 5}}, true}, {"CAM3", {{0, 8}}}};
+    servers.outputNames = {"OUT1", "OUT2", "OUT3", "OUT4"};
+  }
+  CInputMappingDlg& dialog() {
+    app.ShowInputMapping();
+    return *app.inputMappingDialog;
+  }
+  // Picks item `index` of the list cell in column `col`.
+  static void pick(CInputMappingDlg& d, int col, int index) {
+    d.choice.clickCell(1, col);
+    d.choice.pickListItem(index);
+  }
+};
+
+TEST(InputMapping, UpdateRefusesAnIncompleteChoiceOncePerCheck) {
+  MappingProbe p;
+  auto& d = p.dialog();
+  p.scripted.expectMessageBox("Please choose a valid switcher name first!", ui::Answer::Ok);
+  d.Update();
+  MappingProbe::pick(d, 0, 0);  // MAIN
+  p.scripted.expectMessageBox("Please choose a valid logical level first!", ui::Answer::Ok);
+  d.Update();
+  MappingProbe::pick(d, 1, 0);  // VIDEO: the level counts once its input list has loaded
+  p.scripted.expectMessageBox("Please choose a valid logical level first!", ui::Answer::Ok);
+  d.Update();
+  d.choice.clickCell(1, 2);
+  p.scripted.expectMessageBox("Please choose a valid logical input first!", ui::Answer::Ok);
+  d.Update();
+  // The input list before a switcher is chosen: message 5003.
+  MappingProbe q;
+  auto& e = q.dialog();
+  q.scripted.expectMessageBox("Switcher Name has not been seleted.", ui::Answer::Ok);
+  e.choice.clickCell(1, 2);
+  EXPECT_EQ(p.scripted.verify(), "");
+  EXPECT_EQ(q.scripted.verify(), "");
+}
+
+TEST(InputMapping, TheSearchListsTheOutputsAndResetsWithTheChoice) {
+  MappingProbe p;
+  p.servers.routed[{2, 0}] = 2;  // OUT3 on VIDEO carries CAM3 (logical input 2)
+  p.servers.routed[{0, 1}] = 2;  // and OUT1 on AUDIO
+  auto& d = p.dialog();
+  MappingProbe::pick(d, 0, 0);  // MAIN
+  MappingProbe::pick(d, 1, 0);  // VIDEO
+  d.choice.clickCell(1, 2);     // the input list loads: CAM1 and CAM3 (CAM2 is indirect)
+  EXPECT_EQ(d.choice.ColComboList(2), "CAM1|CAM3");
+  d.choice.pickListItem(1);
+  EXPECT_EQ(d.choice.TextMatrix(1, 3), "8");
+  d.Update();
+  ASSERT_EQ(d.RowCount(), 2);
+  EXPECT_EQ(d.outputs.TextMatrix(1, 2), "OUT1");
+  EXPECT_EQ(d.outputs.TextMatrix(2, 3), "12");
+  EXPECT_TRUE(d.printButton.Enabled());
+  const auto lines = d.PrintOut();
+  EXPECT_EQ(lines[5], "    MAIN      VIDEO     CAM3   8      ");
+  EXPECT_EQ(lines.size(), 12u);
+  // Another level blanks the input and forgets it (the fault): Update stops at the check.
+  MappingProbe::pick(d, 1, 1);  // AUDIO
+  EXPECT_EQ(d.choice.TextMatrix(1, 2), " ");
+  EXPECT_EQ(d.chosenInput, 0xFFFF);
+  p.scripted.expectMessageBox("Please choose a valid logical input first!", ui::Answer::Ok);
+  d.Update();
+  EXPECT_EQ(d.RowCount(), 0);  // the list and Print reset together
+  EXPECT_FALSE(d.printButton.Enabled());
+  // Nothing found: the message.
+  MappingProbe::pick(d, 1, 0);  // VIDEO again
+  d.choice.clickCell(1, 2);
+  d.choice.pickListItem(0);  // CAM1
+  p.scripted.expectMessageBox("There is no output using this input.", ui::Answer::Ok);
+  d.Update();
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(InputMapping, APhysicalInputOfThreeCharactersPrintsFromPosition31) {
+  EXPECT_EQ(CInputMappingDlg::DataLine("SW", "LV", "IN", "123").substr(31), "123    ");
+  EXPECT_EQ(CInputMappingDlg::DataLine("AVERYLONGNAME", "L", "I", "7").substr(0, 18), "    AVERYLONGNLME ");
+}
+
+}  // namespace
+}  // namespace linkprobe

@@ -50,6 +50,17 @@ std::string Name(capnp::Text::Reader text) {
   return s;
 }
 
+// The sender of an input table request about one input on one level.
+template <typename Make>
+auto InputOnLevel(Make make, std::int16_t input, std::int16_t level) {
+  return [=](auto& c) {
+    auto r = make(c);
+    r.setInput(input);
+    r.setLevel(level);
+    return r.send();
+  };
+}
+
 }  // namespace
 
 ComServers::ComServers(ReplySlot& slot) : slot_(slot) {}
@@ -381,15 +392,8 @@ std::string ComServers::LevelName(std::int16_t level) {
 }
 std::int16_t ComServers::InputPhysicalNumber(std::int16_t input, std::int16_t level) {
   std::int16_t n = 0;
-  Call(
-      inputs_, 7003,
-      [&](auto& c) {
-        auto r = c.getPhysicalNumberRequest();
-        r.setInput(input);
-        r.setLevel(level);
-        return r.send();
-      },
-      [&](auto& r) { n = r.getPhysNum(); });
+  Call(inputs_, 7003, InputOnLevel([](auto& c) { return c.getPhysicalNumberRequest(); }, input, level),
+       [&](auto& r) { n = r.getPhysNum(); });
   return n;
 }
 std::int16_t ComServers::OutputPhysicalNumber(std::int16_t output, std::int16_t level) {
@@ -424,28 +428,14 @@ std::string ComServers::InputName(std::int16_t input) {
 }
 bool ComServers::IsIndirect(std::int16_t input, std::int16_t level) {
   bool yes = false;
-  Call(
-      inputs_, 7003,
-      [&](auto& c) {
-        auto r = c.isIndirectRequest();
-        r.setInput(input);
-        r.setLevel(level);
-        return r.send();
-      },
-      [&](auto& r) { yes = r.getIsIndirect() == 1; });
+  Call(inputs_, 7003, InputOnLevel([](auto& c) { return c.isIndirectRequest(); }, input, level),
+       [&](auto& r) { yes = r.getIsIndirect() == 1; });
   return yes;
 }
 bool ComServers::IsGroup(std::int16_t input, std::int16_t level) {
   bool yes = false;
-  Call(
-      inputs_, 7003,
-      [&](auto& c) {
-        auto r = c.isGroupRequest();
-        r.setInput(input);
-        r.setLevel(level);
-        return r.send();
-      },
-      [&](auto& r) { yes = r.getIsGroup() == 1; });
+  Call(inputs_, 7003, InputOnLevel([](auto& c) { return c.isGroupRequest(); }, input, level),
+       [&](auto& r) { yes = r.getIsGroup() == 1; });
   return yes;
 }
 std::int16_t ComServers::NumOutputs() {

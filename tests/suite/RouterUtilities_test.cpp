@@ -133,11 +133,9 @@ TEST_F(RouterUtilities, LockBreakerListsALockAndReleasesIt) {
   EXPECT_EQ(scripted_.verify(), "");
 }
 
+// The query is the fresh router status server's first subscription: its cookie is 0, and
+// its answer fills the fields all the same.
 TEST_F(RouterUtilities, DirectControlAsksAndTakesPhysically) {
-  // The router status server hears the boards' answers only while some client takes every
-  // status (found here; the server's own matter): a listener as the console would be.
-  auto& listener = host().place<controls::MatrixStatusCtl>("MatrixStatusCtl");
-  listener.StartNotifyAll();
   directcontrol::CCForm components;
   directcontrol::DirectControlForm form(components);
   form.Show();

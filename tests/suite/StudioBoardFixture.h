@@ -47,8 +47,7 @@ class StudioBoardFixture : public SuiteFixture {
     if (IsSkipped())
       return;
     platform::com::setDelivery(&delivery_);
-    platform::registry::SettingsStore store;
-    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+    bootpServingOff();
     // CTRLA's address in the namespace, and the loopback carrying the board's group datagrams.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"addr", "add", "10.10.1.11/32", "dev", "lo"},
                                                  std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})

@@ -28,9 +28,9 @@ std::int32_t MatrixPhysStatusCtl::RequestStatus(std::int16_t output, std::int16_
 }
 
 void MatrixPhysStatusCtl::raise(const RouterNotice& n) {
-  if (n.response || latestCookie_ == 0 || n.cookie != latestCookie_)
+  if (n.response || !latestCookie_ || n.cookie != *latestCookie_)
     return;  // an earlier request's answer
-  latestCookie_ = 0;
+  latestCookie_.reset();
   const auto w = [](std::uint16_t v) { return static_cast<std::int16_t>(v); };
   const double time = OleDate(n.time);
   on.PhysicalStatus(lastId_, w(n.output), w(n.input), w(n.level), w(n.flags), w(n.panel), w(n.rsp), time);

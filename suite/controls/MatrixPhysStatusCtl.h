@@ -6,6 +6,7 @@
 // user-interface thread.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/ui/Event.h"
 #include "suite/clientkit/Dispatch.h"
@@ -39,7 +40,9 @@ class MatrixPhysStatusCtl final : public clientkit::Dispatchable {
   ServerLink<schema::IRouterStatus> server_;
   NotifyObject<RouterNotice> sink_;
   std::int32_t lastId_ = 0;
-  std::int32_t latestCookie_ = 0;  // the server's cookie of the latest request; 0 none
+  // The server's cookie of the latest request still unanswered. Any value is a cookie: a
+  // server's first subscription has cookie 0.
+  std::optional<std::int32_t> latestCookie_;
 };
 
 }  // namespace suite::controls

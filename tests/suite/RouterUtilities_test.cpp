@@ -4,8 +4,11 @@
 // the requests read from the request group).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <optional>
 
+#include "platform/com/Presence.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/DirectControl/CCForm.h"
 #include "suite/DirectControl/DirectControlForm.h"
@@ -133,11 +136,9 @@ TEST_F(RouterUtilities, LockBreakerListsALockAndReleasesIt) {
   EXPECT_EQ(scripted_.verify(), "");
 }
 
+// The query is the fresh router status server's first subscription: its cookie is 0, and
+// its answer fills the fields all the same.
 TEST_F(RouterUtilities, DirectControlAsksAndTakesPhysically) {
-  // The router status server hears the boards' answers only while some client takes every
-  // status (found here; the server's own matter): a listener as the console would be.
-  auto& listener = host().place<controls::MatrixStatusCtl>("MatrixStatusCtl");
-  listener.StartNotifyAll();
   directcontrol::CCForm components;
   directcontrol::DirectControlForm form(components);
   form.Show();
@@ -180,6 +181,37 @@ TEST_F(RouterUtilities, RouterToolOffersThePanelDevicesTablesSets) {
   EXPECT_EQ(form.StatusGrid.TextMatrix(0, 0), "Status");
   form.Unload();
   EXPECT_EQ(scripted_.verify(), "");
+}
+
+// Each program publishes the title the console finds it by, beside its windows ("Router Save
+// and Restore" found ignoring case), and ends by itself on SIGTERM.
+TEST_F(RouterUtilities, EachProgramPublishesItsTitle) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The programs start only while an active set exists: the control center's record of it.
+  std::ofstream(root_ / "active" / "ACTSET") << "C:\\Corvane\\Comp\\SAMPLE.cfg\r\n";
+  const struct {
+    const char* program;
+    const char* title;
+  } programs[] = {{"suite/RouterVault/RouterVault", "ROUTER SAVE AND RESTORE"},
+                  {"suite/RouterTool/RouterTool", "RouterTool"},
+                  {"suite/LockBreaker/LockBreaker", "LockBreaker"},
+                  {"suite/DirectControl/DirectControl", "DirectControl"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    auto child = platform::sys::Process::start(binary(p.program), {}, {.outputFile = root_ / "program.log"});
+    std::optional<platform::com::ProgramWindow> found;
+    const bool published = delivery_.runUntil(
+        [&] {
+          found = platform::com::ProgramWindows::FindByTitle(p.title);
+          return found.has_value() || child.wait(std::chrono::milliseconds(0)).has_value();
+        },
+        kHangGuard, std::chrono::milliseconds(20));
+    ASSERT_TRUE(published && found) << readFile(root_ / "program.log");
+    EXPECT_EQ(found->pid, child.pid());
+    child.signal(SIGTERM);
+    const auto exit = child.wait();
+    EXPECT_FALSE(exit.signalled) << exit.describe() << readFile(root_ / "program.log");
+  }
 }
 
 }  // namespace

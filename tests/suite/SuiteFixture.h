@@ -160,6 +160,11 @@ class SuiteFixture : public ::testing::Test {
     std::filesystem::remove_all(root_, ec_);
   }
 
+  // The control center serves no BOOTP: the test starts its boards itself.
+  static void bootpServingOff() {
+    platform::registry::SettingsStore store;
+    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+  }
   static void setting(const char* name, std::uint32_t value) {
     platform::registry::SettingsStore store;
     store.setNumber(platform::registry::Hive::LocalMachine, ComSettings::kKey, name, value);

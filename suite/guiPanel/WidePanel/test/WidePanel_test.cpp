@@ -328,5 +328,26 @@ TEST_F(WidePanel, TheBackdropEndsTheProgramWhenTheSetStartsToChange) {
   EXPECT_FALSE(p.backgnd.Loaded());
 }
 
+// A panel started while a set change waits for a client: its backdrop ends the program as it
+// loads, before any window of the panel is made.
+TEST_F(WidePanel, TheBackdropStartedDuringASetChangeEndsTheProgramAsItLoads) {
+  compileFixture(root_ / "Comp" / "PANELS.cfg");
+  // A client that holds the change: it hears the start and never says it is ready.
+  commanddeckctl::CommandDeckCtl holder;
+  int started = 0;
+  holder.on.ConfigChangeStarted.connect([&] { ++started; });
+  const auto cookie = holder.StartNotify("holder");
+  commanddeckctl::CommandDeckCtl requester;
+  requester.SetClientTimeout(600);
+  requester.SelectSet("PANELS");
+  ASSERT_TRUE(runUntil([&] { return started > 0; }));
+  ASSERT_TRUE(requester.IsSetChanging());
+
+  panels::Backgnd backgnd([this] { ++ended_; });
+  backgnd.Show();
+  EXPECT_EQ(ended_, 1);
+  holder.ReadyForConfigChange(cookie);
+}
+
 }  // namespace
 }  // namespace suite::testing

@@ -24,10 +24,10 @@ class PanelFixture : public SuiteFixture {
     if (IsSkipped())
       return;
     platform::com::setDelivery(&delivery_);
-    platform::registry::SettingsStore store;
-    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
+    bootpServingOff();
     addPanelModel();
     compileFixture(root_ / "active" / "COMPLETE.CFG");
+    platform::registry::SettingsStore store;
     platform::registry::RegFile::importText(store, readFile(sourceFile("tests/suite/data/panels-active-set.reg")));
     folder_ = root_ / "panels";
     std::filesystem::create_directories(folder_);

@@ -5,9 +5,12 @@
 #include <unistd.h>
 #include <climits>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "platform/com/ClassTable.h"
@@ -100,6 +103,30 @@ std::optional<std::filesystem::path> existingFolder(const std::filesystem::path&
   if (!folder.empty() && std::filesystem::is_directory(folder, ec))
     return folder;
   return std::nullopt;
+}
+
+// The AppID of each server program that has a local class in the class table, by its
+// program name in lower case: the name of its instance lock and of its endpoint. A server's
+// AppID is its own (often its console component's id), not the first class id of its row.
+std::map<std::string, std::string> localAppIds(SettingsStore& store) {
+  std::map<std::string, std::string> ids;
+  try {
+    for (const auto& entry : platform::com::ClassTable(store).list()) {
+      if (entry.localServer.empty())
+        continue;
+      std::string program = programOf(std::filesystem::path(entry.localServer).filename().string());
+      std::transform(program.begin(), program.end(), program.begin(), [](unsigned char c) { return std::tolower(c); });
+      ids.emplace(program, entry.appId.empty() ? entry.clsid : entry.appId);
+    }
+  } catch (const RegistryError&) {
+  }
+  return ids;
+}
+
+std::string lowerProgram(const std::string& programFile) {
+  std::string program = programOf(programFile);
+  std::transform(program.begin(), program.end(), program.begin(), [](unsigned char c) { return std::tolower(c); });
+  return program;
 }
 
 }  // namespace
@@ -347,6 +374,11 @@ void CRemoteSetupCtlCtrl::makeRemote(const ServerRow& row, const std::string& re
 
 void CRemoteSetupCtlCtrl::makeLocal(const ServerRow& row, const std::string& suiteFolder) {
   const std::string program = programOf(row.programFile);
+  // The classes go back to the server's own AppID, by which the component layer finds its
+  // endpoint; the row's first class id when no class of the program is local any more.
+  const auto ids = localAppIds(store_);
+  const auto own = ids.find(lowerProgram(row.programFile));
+  const std::string appId = own != ids.end() ? own->second : row.appId();
   std::string command = joined(suiteFolder, program);
   if (!suiteFolder.empty())
     if (auto found = platform::sys::findIgnoringCase(suiteFolder, program))
@@ -362,9 +394,7 @@ void CRemoteSetupCtlCtrl::makeLocal(const ServerRow& row, const std::string& sui
       if (!change.tryOpen(classKey))
         continue;
       change.setText(classKey + "\\LocalServer32", "", command);
-      // The class keeps its AppID: the component layer finds the server's endpoint of every
-      // class of the row by it. Without the application key it names no remote PC.
-      change.setText(classKey, "AppID", row.appId());
+      change.setText(classKey, "AppID", appId);
     }
     change.commit();
   } catch (const RegistryError& e) {
@@ -419,16 +449,13 @@ std::string CRemoteSetupCtlCtrl::remoteIp(int row) {
 
 std::int32_t CRemoteSetupCtlCtrl::GetRunningServers() {
   std::int32_t running = 0;
+  const auto ids = localAppIds(store_);
   for (int i = 0; i < kRunningTitles; ++i) {
-    std::optional<std::string> appId;
-    try {
-      appId = store_.text(Hive::ClassesRoot, "AppID\\" + std::string(RunningTitles()[i].program) + ".exe", "AppID");
-    } catch (const RegistryError&) {
-    }
-    if (!appId)
+    const auto appId = ids.find(RunningTitles()[i].program);
+    if (appId == ids.end())
       continue;
     // A running server holds its instance lock; a lock file nobody holds is a server gone.
-    const auto lock = platform::com::run::instanceLockPath(platform::com::canonicalId(*appId));
+    const auto lock = platform::com::run::instanceLockPath(platform::com::canonicalId(appId->second));
     std::error_code ec;
     if (!std::filesystem::exists(lock, ec))
       continue;

@@ -117,6 +117,27 @@ TEST_F(RemoteSetupCtlTest, TheGroupMovesTogetherAndOneRowComesBackAlone) {
   EXPECT_EQ(entry->localServer, (folder / "SetupServer").string());
 }
 
+TEST_F(RemoteSetupCtlTest, BackOnThisPcTheClassesNameTheServersOwnApplicationAgain) {
+  // The server's AppID is its console component's id, which stays local.
+  const std::string own = "{E5D1DC80-D420-11D3-BE6D-00105A16F164}";
+  store_.setText(Hive::ClassesRoot, "CLSID\\" + own + "\\LocalServer32", "", "/build/setupserver");
+  store_.setText(Hive::ClassesRoot, "CLSID\\" + own, "AppID", own);
+  registerRow(0);
+  for (const auto& id : ServerTable()[0].classIds)
+    if (store_.exists(Hive::ClassesRoot, "CLSID\\" + id))
+      store_.setText(Hive::ClassesRoot, "CLSID\\" + id, "AppID", own);
+  CRemoteSetupCtlCtrl ctl;
+  ctl.MakeServerRemote(0, "10.0.0.2");
+  EXPECT_EQ(value("CLSID\\{152EEDB3-AA01-11d0-98E5-0060974F96EB}", "AppID"), kConfigApp);
+  ctl.MakeServerLocal(0);
+  platform::com::ClassTable classes(store_);
+  auto entry = classes.find("{152EEDB3-AA01-11D0-98E5-0060974F96EB}");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->appId, own);
+  EXPECT_EQ(entry->remoteServerName, "");
+  EXPECT_EQ(entry->localServer, "/SetupServer");
+}
+
 TEST_F(RemoteSetupCtlTest, WithoutASuiteFolderTheStartCommandIsTheProgramUnderTheRoot) {
   registerRow(1);
   CRemoteSetupCtlCtrl ctl;
@@ -142,8 +163,9 @@ TEST_F(RemoteSetupCtlTest, RunningServersAreTheTitlesBitsOfTheServersHoldingThei
     const auto& row = *std::find_if(ServerTable().begin(), ServerTable().end(), [&](const ServerRow& r) {
       return platform::sys::equalsIgnoringCase(r.programFile, std::string(program) + ".exe");
     });
-    classes.registerAppIds({{row.appId(), row.displayName, "", "", "", false}}, row.displayName,
-                           "/b/" + std::string(program));
+    const platform::com::ClassRegistration main{row.appId(), row.displayName, "", "", "", false};
+    classes.registerServer(main, "/b/" + std::string(program));
+    classes.registerAppIds({main}, row.displayName, "/b/" + std::string(program));
   }
   std::filesystem::create_directories(platform::com::run::directory());
   auto lockOf = [](const std::string& appId) {

@@ -239,11 +239,11 @@ std::filesystem::path RootOfProgram(const std::filesystem::path& program) {
 }
 
 std::filesystem::path InstallationIni(const std::filesystem::path& root) {
-  return platform::sys::resolveIgnoringCase(platform::sys::resolveIgnoringCase(root, "bin"), "corvane.ini");
+  return platform::sys::findPathIgnoringCase(root, {"bin", "corvane.ini"}).value_or(root / "bin" / "corvane.ini");
 }
 
 std::filesystem::path ActiveIni(const std::filesystem::path& root) {
-  return platform::sys::resolveIgnoringCase(platform::sys::resolveIgnoringCase(root, "active"), "active.ini");
+  return platform::sys::findPathIgnoringCase(root, {"active", "active.ini"}).value_or(root / "active" / "active.ini");
 }
 
 std::uint32_t Hexadecimal(std::string_view text) {

@@ -283,9 +283,9 @@ void CRemoteSetupCtlCtrl::SelectInterface(std::int16_t index) {
   if (!root || root->empty())
     return;
   // The INI file under the root, found in whatever letter case it was written.
-  const auto bin = platform::sys::resolveIgnoringCase(*root, "bin");
-  platform::registry::IniFile(platform::sys::resolveIgnoringCase(bin, "corvane.ini"))
-      .writeString("NETWORK", "multicast_interface", DottedAddress(address));
+  const auto ini = platform::sys::findPathIgnoringCase(*root, {"bin", "corvane.ini"})
+                       .value_or(std::filesystem::path(*root) / "bin" / "corvane.ini");
+  platform::registry::IniFile(ini).writeString("NETWORK", "multicast_interface", DottedAddress(address));
 }
 
 void CRemoteSetupCtlCtrl::CreateShortcut(const std::string& objectPath, const std::string& linkPath,

@@ -17,6 +17,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunDirectory.h"
 #include "platform/registry/IniFile.h"
+#include "platform/sys/DesktopEntry.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/clientkit/AutomationError.h"
@@ -63,30 +64,6 @@ std::string programOf(const std::string& programFile) {
 
 std::string joined(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// A desktop entry's string value: backslash, line breaks and tabs escaped.
-std::string escapedValue(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 bool tooLong(const std::filesystem::path& file) {
@@ -159,19 +136,6 @@ std::string ShortcutFile(const std::string& linkPath) {
   if (linkPath.ends_with(".lnk"))
     return linkPath.substr(0, linkPath.size() - 4) + ".desktop";
   return linkPath + ".desktop";
-}
-
-std::string DesktopExec(const std::string& program) {
-  std::string quoted = "\"";
-  for (char c : program) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\')
-      quoted += '\\';
-    quoted += c;
-    if (c == '%')
-      quoted += '%';
-  }
-  quoted += '"';
-  return escapedValue(quoted);
 }
 
 CRemoteSetupCtlCtrl::CRemoteSetupCtlCtrl(AddressLookup addresses) : lookup_(std::move(addresses)) {}
@@ -294,8 +258,10 @@ void CRemoteSetupCtlCtrl::CreateShortcut(const std::string& objectPath, const st
   const std::filesystem::path file = ShortcutFile(linkPath);
   if (tooLong(file))
     raise("The shortcut's file name is too long: " + file.string());
-  const std::string content = "[Desktop Entry]\nType=Application\nName=" + escapedValue(file.stem().string()) +
-                              "\nExec=" + DesktopExec(objectPath) + "\nComment=" + escapedValue(description) + "\n";
+  const std::string content =
+      "[Desktop Entry]\nType=Application\nName=" + platform::sys::desktopEntryString(file.stem().string()) +
+      "\nExec=" + platform::sys::desktopEntryExec(objectPath) +
+      "\nComment=" + platform::sys::desktopEntryString(description) + "\n";
   // Written whole under another name first, so that a failed write leaves the old entry.
   const auto temporary = file.string() + ".new";
   {

@@ -38,8 +38,6 @@ std::string DottedAddress(std::uint32_t address);
 // The file a shortcut's link path names: the path itself when it ends in ".desktop", its
 // ".lnk" (exact case) replaced by ".desktop", else ".desktop" added.
 std::string ShortcutFile(const std::string& linkPath);
-// The Exec value of a desktop entry that starts `program`: quoted by the desktop-entry rules.
-std::string DesktopExec(const std::string& program);
 
 class CRemoteSetupCtlCtrl final : public clientkit::Dispatchable {
  public:

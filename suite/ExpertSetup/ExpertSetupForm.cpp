@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ui/forms/MessageBox.h"
-#include "platform/ui/services/UiServices.h"
 #include "suite/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/clientkit/AutomationError.h"
 
 namespace suite::expertsetup {
 
-namespace ui = platform::ui;
 using clientkit::AutomationError;
 
 namespace {
@@ -36,10 +33,6 @@ ExpertSetupForm::ExpertSetupForm(remotesetup::CRemoteSetupCtlCtrl& control)
   RemoteButton.on.Click.connect([this] { RemoteButton_Click(); });
   CloseButton.on.Click.connect([this] { Unload(); });
   Form_Resize();
-}
-
-void ExpertSetupForm::fail(const std::string& text) {
-  ui::services().messageBox({text, "ERROR", ui::Buttons::Ok, ui::MessageIcon::Critical, 0});
 }
 
 void ExpertSetupForm::Form_Resize() {
@@ -76,7 +69,7 @@ void ExpertSetupForm::LocalButton_Click() {
         RemoteConfig.MakeServerLocal(row);
     }
   } catch (const AutomationError& e) {
-    fail(e.what());
+    remotesetup::ShowSetupError(e.what());
   }
   FillServerList();
 }
@@ -100,7 +93,7 @@ void ExpertSetupForm::RemoteServers(const std::string& address) {
       if (ServerList.Selected(i))
         RemoteConfig.MakeServerRemote(static_cast<std::int16_t>(i), address);
   } catch (const AutomationError& e) {
-    fail(e.what());
+    remotesetup::ShowSetupError(e.what());
   }
   FillServerList();
 }

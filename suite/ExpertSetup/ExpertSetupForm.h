@@ -30,7 +30,6 @@ class ExpertSetupForm : public platform::ui::Form {
   void LocalButton_Click();
   void RemoteButton_Click();
   void Form_Resize();
-  void fail(const std::string& text);
 
   remotesetup::CRemoteSetupCtlCtrl& RemoteConfig;
 };

@@ -73,10 +73,6 @@ RemoteConfigForm::RemoteConfigForm(remotesetup::CRemoteSetupCtlCtrl& control)
   });
 }
 
-void RemoteConfigForm::fail(const std::string& text) {
-  ui::services().messageBox({text, "ERROR", ui::Buttons::Ok, ui::MessageIcon::Critical, 0});
-}
-
 void RemoteConfigForm::showPlacement(bool local) {
   if (local) {
     Label2.SetCaption("File Server");
@@ -92,7 +88,7 @@ void RemoteConfigForm::showPlacement(bool local) {
 void RemoteConfigForm::Form_Load() {
   Label3.SetCaption("");
   if (!RemoteConfig.EnableDCOM())
-    fail("Could not configure DCOM.  Make sure DCOM 1.2 is installed.");
+    remotesetup::ShowSetupError("Could not configure DCOM.  Make sure DCOM 1.2 is installed.");
   try {
     showPlacement(RemoteConfig.IsConfigLocal());
     List2.SetListIndex(-1);
@@ -104,7 +100,8 @@ void RemoteConfigForm::Form_Load() {
     List2.SetListIndex(RemoteConfig.SelectedInterface());
     LastInterface = List2.ListIndex();
   } catch (const AutomationError& e) {
-    fail(std::string("Could not get TKS information.  Make sure TKS is installed. <") + e.what() + ">");
+    remotesetup::ShowSetupError(std::string("Could not get TKS information.  Make sure TKS is installed. <") +
+                                e.what() + ">");
   }
 }
 
@@ -116,7 +113,7 @@ void RemoteConfigForm::List2_Click() {
     RemoteConfig.SelectInterface(static_cast<std::int16_t>(index));
     LastInterface = index;
   } catch (const AutomationError& e) {
-    fail(e.what());
+    remotesetup::ShowSetupError(e.what());
   }
 }
 
@@ -134,7 +131,7 @@ void RemoteConfigForm::Command1_Click() {
       showPlacement(true);
     }
   } catch (const AutomationError& e) {
-    fail(e.what());
+    remotesetup::ShowSetupError(e.what());
   }
 }
 
@@ -148,7 +145,7 @@ void RemoteConfigForm::Command2_Click() {
   } catch (const AutomationError& e) {
     Label3.SetCaption("FAILED");
     ui::services().setMousePointer(pointer);
-    fail(std::string("Test failed: ") + e.what());
+    remotesetup::ShowSetupError(std::string("Test failed: ") + e.what());
   }
 }
 
@@ -156,19 +153,19 @@ void RemoteConfigForm::CreateConfigShortcut() {
   for (const auto& s : kShortcuts) {
     const std::string folder = RemoteConfig.GetTKSPath();
     if (folder.empty()) {
-      fail("TKS is not properly installed.  Install TKS before running this utility.");
+      remotesetup::ShowSetupError("TKS is not properly installed.  Install TKS before running this utility.");
       return;
     }
     // Without a start-up folder the entry would land at the top of the file system.
     const std::string startup = RemoteConfig.GetStartupPath();
     if (startup.empty()) {
-      fail(kNoStartupFolder);
+      remotesetup::ShowSetupError(kNoStartupFolder);
       return;
     }
     try {
       RemoteConfig.CreateShortcut(suiteProgram(folder, s.program), startup + s.link, s.description);
     } catch (const AutomationError& e) {
-      fail(e.what());
+      remotesetup::ShowSetupError(e.what());
       return;
     }
   }
@@ -178,7 +175,7 @@ void RemoteConfigForm::DeleteConfigShortcut() {
   for (const auto& s : kShortcuts) {
     const std::string startup = RemoteConfig.GetStartupPath();
     if (startup.empty()) {
-      fail(kNoStartupFolder);
+      remotesetup::ShowSetupError(kNoStartupFolder);
       return;
     }
     const std::string link = startup + s.link + ".lnk";

@@ -46,7 +46,6 @@ class RemoteConfigForm : public platform::ui::Form {
   void List2_Click();
   void Command1_Click();
   void Command2_Click();
-  void fail(const std::string& text);
 
   remotesetup::CRemoteSetupCtlCtrl& RemoteConfig;
 };

@@ -6,6 +6,11 @@
 
 namespace suite::remotesetup {
 
+void ShowSetupError(const std::string& text) {
+  platform::ui::services().messageBox(
+      {text, "ERROR", platform::ui::Buttons::Ok, platform::ui::MessageIcon::Critical, 0});
+}
+
 bool IsHostOrIpv4(const std::string& address) {
   if (address.find(':') != std::string::npos)
     return false;

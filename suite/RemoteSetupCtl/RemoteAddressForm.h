@@ -13,6 +13,9 @@
 
 namespace suite::remotesetup {
 
+// A failure of the setup programs, shown in a message box titled "ERROR".
+void ShowSetupError(const std::string& text);
+
 // Whether a typed address may name a PC: a host name or an IPv4 address.
 bool IsHostOrIpv4(const std::string& address);
 

@@ -7,7 +7,7 @@
 #include "platform/com/ComSettings.h"
 #include "platform/sys/LockFile.h"
 #include "suite/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/RemoteSetupCtl/test/SetupFixture.h"
 #include "suite/common/schema/tables.capnp.h"
 #include "suite/crvtabs32/test/TableSet.h"
 #include "tests/com/Child.h"
@@ -23,16 +23,7 @@ std::filesystem::path tlsFile(const char* name) {
   return sourceFile("platform/com/test/tls") / name;
 }
 
-// The text the control raised, or "" when it raised nothing.
-template <typename F>
-std::string raised(F&& f) {
-  try {
-    f();
-  } catch (const clientkit::AutomationError& e) {
-    return e.what();
-  }
-  return "";
-}
+using remotesetup::testing::raised;
 
 class RemoteSetup : public SuiteFixture {
  protected:
@@ -94,7 +85,7 @@ TEST_F(RemoteSetup, TheConfigurationTestReadsTheBoardsOfTheActiveSet) {
   platform::registry::SettingsStore store;
   store.setText(Hive::ClassesRoot, "CLSID\\{152EEDB3-AA01-11d0-98E5-0060974F96EB}\\LocalServer32", "",
                 (root_ / "none").string());
-  EXPECT_EQ(raised([&] { ctl.TestConfig(); }), "Could not create a Network Description Table.");
+  EXPECT_EQ(raised([&] { ctl.TestConfig(); }), "0x800A017C Could not create a Network Description Table.");
 }
 
 TEST_F(RemoteSetup, RunningServersAreThoseHoldingTheirInstanceLocks) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/ComSettings.h"
+#include "platform/com/Presence.h"
 #include "platform/sys/LockFile.h"
 #include "suite/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/RemoteSetupCtl/test/SetupFixture.h"
@@ -17,6 +18,8 @@ namespace suite::testing {
 namespace {
 
 namespace fixture = suite::crvtabs::test;
+using platform::com::ProgramWindows;
+using platform::com::RunningProgram;
 using platform::registry::Hive;
 
 std::filesystem::path tlsFile(const char* name) {
@@ -135,6 +138,33 @@ TEST_F(RemoteSetup, ARowMadeRemoteIsCreatedOnTheNamedPc) {
       table.call([](auto& c) { return c.getNumBoardsRequest().send(); }, [&](auto& r) { boards = r.getNumBoards(); }),
       S_OK);
   EXPECT_EQ(boards, 2);
+}
+
+// TKS Setup runs once: a second start raises the first's window and ends.
+TEST_F(RemoteSetup, ASecondTksSetupEndsAndTheFirstRunsOn) {
+  platform::registry::SettingsStore store;
+  store.setText(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Ole", "EnableDCOM", "Y");
+  store.setText(Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane Network Suite\\1.00.000", "TKSPATH",
+                (root_ / "BIN").string());
+  std::filesystem::create_directories(root_ / "xdg" / "autostart");
+  ::setenv("XDG_CONFIG_DIRS", (root_ / "xdg").c_str(), 1);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const auto program = binary("suite/RemoteConfig/RemoteConfig");
+  auto first = platform::sys::Process::start(program, {}, {.outputFile = root_ / "first.log"});
+  ASSERT_TRUE(eventually([] { return ProgramWindows::FindByTitle("TKS Configuration").has_value(); }))
+      << readFile(root_ / "first.log");
+  auto second = platform::sys::Process::start(program, {}, {.outputFile = root_ / "second.log"});
+  EXPECT_EQ(second.wait().code, 0) << readFile(root_ / "second.log");
+  EXPECT_FALSE(first.wait(std::chrono::milliseconds(0)).has_value()) << "the first runs on";
+  const auto running = ProgramWindows::Running();
+  EXPECT_EQ(std::count_if(running.begin(), running.end(),
+                          [](const RunningProgram& p) { return p.programName == "RemoteConfig"; }),
+            1);
+  // The start-up entries of the file server it found itself to be.
+  EXPECT_TRUE(std::filesystem::exists(root_ / "xdg" / "autostart" / "TKS Configuration Server.desktop"));
+  first.signal(SIGTERM);
+  EXPECT_EQ(first.wait().code, 0) << readFile(root_ / "first.log");
+  ::unsetenv("XDG_CONFIG_DIRS");
 }
 
 }  // namespace

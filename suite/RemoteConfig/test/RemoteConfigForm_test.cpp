@@ -5,6 +5,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/RemoteSetupCtl/test/SetupFixture.h"
+#include "suite/clientkit/frmAbout.h"
 
 namespace suite::remoteconfig {
 namespace {
@@ -68,6 +69,15 @@ TEST_F(TksSetupTest, OnTheFileServerTheWindowMakesTheStartupEntriesAndAppliesThe
   EXPECT_EQ(store_.number(Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Network", "Multicast Interface"),
             0x0A000001u);
   EXPECT_EQ(form.LastInterface, 0);
+  // About, then Exit ends the window.
+  ui_.expectForm("frmAbout", [](platform::ui::ModalForm& f) {
+    auto& about = dynamic_cast<clientkit::frmAbout&>(f);
+    EXPECT_EQ(about.Caption(), "About TKS Setup");
+    about.Unload();
+  });
+  form.MenuHelpAbout.click();
+  form.MenuFileExit.click();
+  EXPECT_FALSE(form.Loaded());
   EXPECT_EQ(ui_.verify(), "");
 }
 

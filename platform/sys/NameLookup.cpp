@@ -67,4 +67,28 @@ fs::path resolveIgnoringCase(const fs::path& folder, std::string_view name) {
   return found ? *found : folder / std::string(name);
 }
 
+namespace {
+
+std::optional<fs::path> findFrom(const fs::path& folder, const std::vector<std::string>& components, std::size_t at) {
+  if (at == components.size())
+    return folder;
+  const auto names = listNames(folder);
+  std::vector<std::string> matches;
+  if (std::binary_search(names.begin(), names.end(), components[at]))
+    matches.push_back(components[at]);
+  for (const auto& n : names)
+    if (n != components[at] && equalsIgnoringCase(n, components[at]))
+      matches.push_back(n);
+  for (const auto& m : matches)
+    if (auto found = findFrom(folder / m, components, at + 1))
+      return found;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<fs::path> findPathIgnoringCase(const fs::path& folder, const std::vector<std::string>& components) {
+  return findFrom(folder, components, 0);
+}
+
 }  // namespace platform::sys

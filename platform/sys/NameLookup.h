@@ -35,4 +35,10 @@ std::optional<std::string> findIgnoringCase(const std::vector<std::string>& name
 // The existing entry of that name ignoring case, or folder / name as given.
 std::filesystem::path resolveIgnoringCase(const std::filesystem::path& folder, std::string_view name);
 
+// The existing entry folder/components[0]/components[1]/... whose every component matches
+// ignoring case: of several matches of a folder, the first (exact name first, then byte
+// order) under which the rest is found; nothing when there is none.
+std::optional<std::filesystem::path> findPathIgnoringCase(const std::filesystem::path& folder,
+                                                          const std::vector<std::string>& components);
+
 }  // namespace platform::sys

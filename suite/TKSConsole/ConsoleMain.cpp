@@ -9,6 +9,7 @@
 #include "platform/com/Presence.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/SettingsStore.h"
+#include "platform/sys/DesktopEntry.h"
 #include "platform/sys/Process.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
@@ -153,30 +154,7 @@ fs::path AutoStartEntryPath() {
 }
 
 std::string AutoStartEntryText(const fs::path& program) {
-  // Within the quotes of an Exec argument, '"', '`', '$' and '\' take a backslash; then the
-  // value as a whole escapes each backslash once more, and '%' is doubled.
-  std::string quoted = "\"";
-  for (char c : program.string()) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\')
-      quoted += '\\';
-    quoted += c;
-  }
-  quoted += '"';
-  std::string exec;
-  for (char c : quoted) {
-    if (c == '\\')
-      exec += "\\\\";
-    else if (c == '%')
-      exec += "%%";
-    else if (c == '\n')
-      exec += "\\n";
-    else if (c == '\r')
-      exec += "\\r";
-    else if (c == '\t')
-      exec += "\\t";
-    else
-      exec += c;
-  }
+  const std::string exec = platform::sys::desktopEntryExec(program.string());
   return "[Desktop Entry]\nType=Application\nName=TKS Console\nComment=" + std::string(kComments) + "\nExec=" + exec +
          "\nTerminal=false\n";
 }

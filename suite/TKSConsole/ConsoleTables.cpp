@@ -2,26 +2,14 @@
 
 #include "platform/sys/NameLookup.h"
 #include "suite/TKSConsole/modRegistry.h"
+#include "suite/common/ConfigurationClasses.h"
 
 namespace suite::console {
 
 namespace fs = std::filesystem;
 
 const std::array<const char*, kComponentCount>& ConfigurationComponents() {
-  static const std::array<const char*, kComponentCount> list{
-      "{8B4CFA72-793A-11d0-98C6-0060974F96EB}", "{006D72F3-845A-11d0-98CD-0060974F96EB}",
-      "{4DA9C851-81F5-11d0-98CC-0060974F96EB}", "{4DA9C853-81F5-11d0-98CC-0060974F96EB}",
-      "{4DA9C855-81F5-11d0-98CC-0060974F96EB}", "{006D72F1-845A-11d0-98CD-0060974F96EB}",
-      "{006D72F5-845A-11d0-98CD-0060974F96EB}", "{006D72F7-845A-11d0-98CD-0060974F96EB}",
-      "{006D72F9-845A-11d0-98CD-0060974F96EB}", "{152EEDB1-AA01-11d0-98E5-0060974F96EB}",
-      "{152EEDB3-AA01-11d0-98E5-0060974F96EB}", "{0DF8DE50-D6AA-11d0-98EC-0060974F96EB}",
-      "{0DF8DE52-D6AA-11d0-98EC-0060974F96EB}", "{C312D7F1-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D7F4-2BC1-11d1-BF20-0060083188E7}", "{C312D7F9-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D7FA-2BC1-11d1-BF20-0060083188E7}", "{C312D7FB-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D7FC-2BC1-11d1-BF20-0060083188E7}", "{C312D7FE-2BC1-11d1-BF20-0060083188E7}",
-      "{C312D800-2BC1-11d1-BF20-0060083188E7}", "{C312D802-2BC1-11d1-BF20-0060083188E7}",
-  };
-  return list;
+  return common::ConfigurationClasses();
 }
 
 const std::array<std::array<Rgb, 7>, kThemeCount>& ColorThemes() {

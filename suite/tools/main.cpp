@@ -24,6 +24,7 @@
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/CommandDeckCtl/SetChangeWatch.h"
 #include "suite/PassGuard/PassGuardObject.h"
+#include "suite/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/TKSDataCtl/CTKSDataCtlCtrl.h"
 #include "suite/clientkit/AutomationError.h"
 #include "suite/clientkit/ControlHost.h"
@@ -130,6 +131,7 @@ const std::vector<LinkedControl>& linkedControls() {
       Linked<suite::controls::VantorDelegationCtl>("VantorDelegationCtl"),
       Linked<suite::controls::VantorLevelSetCtl>("VantorLevelSetCtl"),
       Linked<suite::controls::VantorInputSetCtl>("VantorInputSetCtl"),
+      Linked<suite::remotesetup::CRemoteSetupCtlCtrl>("RemoteSetupCtl"),
   };
   return controls;
 }

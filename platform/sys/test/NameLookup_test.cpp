@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/sys/test/TempFolder.h"
 
 namespace platform::sys {
@@ -54,6 +56,18 @@ TEST(NameLookup, FindsNamesIgnoringCaseExactFirstThenInByteOrder) {
       EXPECT_EQ(found, std::nullopt) << c.name;
   }
   EXPECT_TRUE(listNames(dir.path() / "absent").empty());
+}
+
+TEST(NameLookup, FindsAPathUnderWhicheverMatchingFolderHoldsTheRest) {
+  testing::TempFolder dir;
+  std::filesystem::create_directories(dir.path() / "bin");
+  std::filesystem::create_directories(dir.path() / "BIN");
+  std::ofstream(dir.path() / "BIN" / "CORVANE.INI") << "x";
+  EXPECT_EQ(findPathIgnoringCase(dir.path(), {"bin", "corvane.ini"}), dir.path() / "BIN" / "CORVANE.INI");
+  std::ofstream(dir.path() / "bin" / "corvane.ini") << "x";
+  EXPECT_EQ(findPathIgnoringCase(dir.path(), {"bin", "corvane.ini"}), dir.path() / "bin" / "corvane.ini");
+  EXPECT_EQ(findPathIgnoringCase(dir.path(), {"bin", "none"}), std::nullopt);
+  EXPECT_EQ(findPathIgnoringCase(dir.path(), {}), dir.path());
 }
 
 }  // namespace

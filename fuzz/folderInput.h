@@ -73,7 +73,7 @@ inline std::map<std::string, std::string> Listing(const std::filesystem::path& r
   std::map<std::string, std::string> files;
   std::error_code ec;
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = std::filesystem::relative(it->path(), root, ec).string();
+    const std::string name = it->path().lexically_relative(root).string();
     if (it->is_regular_file(ec)) {
       std::ifstream in(it->path(), std::ios::binary);
       files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -98,7 +98,7 @@ class KeptFolder {
     std::error_code ec;
     for (const auto& path : written) {
       for (std::filesystem::path at = path; at != root_ && at.has_parent_path(); at = at.parent_path()) {
-        const std::string name = std::filesystem::relative(at, root_, ec).string();
+        const std::string name = at.lexically_relative(root_).string();
         if (std::filesystem::is_regular_file(at, ec)) {
           std::ifstream in(at, std::ios::binary);
           files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

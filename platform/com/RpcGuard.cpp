@@ -16,8 +16,19 @@ using capnp::rpc::Message;
 // The most segments a message may have, as the library's own stream reader allows.
 constexpr std::uint32_t kMaxSegments = 512;
 
+// The most capabilities one call or answer may carry. The components' calls pass a handful (a
+// sink, a notification list); the library builds and drops a client for every entry of a
+// payload's capability table, so a table of a million empty entries, a few hundred bytes on the
+// wire, costs the receiver seconds.
+constexpr unsigned kMaxCapabilities = 1024;
+
 // Why a peer may not send this message; null when it may.
 const char* Refusal(const Message::Reader& message) {
+  if (message.which() == Message::CALL && message.getCall().getParams().getCapTable().size() > kMaxCapabilities)
+    return "a call of too many capabilities";
+  if (message.which() == Message::RETURN && message.getReturn().which() == capnp::rpc::Return::RESULTS &&
+      message.getReturn().getResults().getCapTable().size() > kMaxCapabilities)
+    return "an answer of too many capabilities";
   if (message.which() != Message::RESOLVE)
     return nullptr;
   auto resolve = message.getResolve();

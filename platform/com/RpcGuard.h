@@ -7,6 +7,10 @@
 // RPC state, after the connection is gone: every such connection of a hostile peer would grow a
 // long-running server, or a client that connects again and again, for ever.
 //
+// A call or an answer carrying more than 1024 capabilities ends it too: the library makes and drops
+// a client for every entry of a message's capability table, so a few hundred bytes that claim a
+// million empty entries would hold the connection's party for seconds.
+//
 // A frame whose header cannot be a message (too many segments, larger than the reader options
 // allow) ends the connection as well; anything else, readable or not, passes on unchanged for the
 // RPC system to judge.

@@ -5,6 +5,7 @@
 #include "Orin/ClassicSet/folder/SetChecks.h"
 #include "Orin/ClassicSet/table/Text.h"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 
@@ -74,12 +75,12 @@ Status SetFolderReader::read(const fs::path& folder)
         case Step::Single: {
             const auto id = static_cast<LegacyTable>(step.id);
             const auto& spec = singleTableSpec(id);
-            const fs::path file = id == T::Password ? commonPasswordFile(folder_) : paths::resolve(folder_, spec.file);
+            const fs::path file = id == T::Password ? commonPasswordFile(folder_) : inFolder(spec.file);
             st = config_.table(id)->load(file);
             break;
         }
         case Step::ControlDefaults: {
-            const fs::path file = paths::resolve(folder_, singleTableSpec(T::VantorControlDefaultPost61).file);
+            const fs::path file = inFolder(singleTableSpec(T::VantorControlDefaultPost61).file);
             const auto id = isControlDefaultsPre61(file) ? T::VantorControlDefaultPre61 : T::VantorControlDefaultPost61;
             st = config_.table(id)->load(file);
             break;
@@ -90,6 +91,19 @@ Status SetFolderReader::read(const fs::path& folder)
         if (cancelled_) return Status::success();
     }
     return Status::success();
+}
+
+fs::path SetFolderReader::inFolder(std::string_view name) const
+{
+    // The listing is in byte order, so the first entry that matches ignoring case is the one a
+    // lookup in the folder itself would choose.
+    const auto exact = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                        [](const paths::Entry& e, std::string_view n) { return e.name < n; });
+    if (exact != entries_.end() && exact->name == name) return folder_ / exact->name;
+    for (const auto& entry : entries_) {
+        if (txt::equalsIgnoringCase(entry.name, name)) return folder_ / entry.name;
+    }
+    return folder_ / std::string(name);
 }
 
 Status SetFolderReader::readFamily(LegacyTables id)

@@ -22,6 +22,9 @@ private:
     void readCatName(Table& table, const std::filesystem::path& file, CatName kind);
     void readLevelset(Table& table, const std::filesystem::path& file);
     bool cancelled();
+    // The file of the set folder named `name` in any letter case, from the folder's listing taken
+    // at the start of the read (the folder is not listed again for every table it lacks).
+    std::filesystem::path inFolder(std::string_view name) const;
 
     LegacyConfiguration& config_;
     const LegacyConfiguration::Checkpoint& checkpoint_;

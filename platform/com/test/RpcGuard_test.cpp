@@ -55,6 +55,7 @@ struct RpcGuardTest : ::testing::Test {
   kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> rpc;
 
   void SetUp() override { Connect(); }
+  std::uint64_t limitInWords = 1024;
   ~RpcGuardTest() noexcept override { Reset(); }
 
   void Connect() {
@@ -63,7 +64,7 @@ struct RpcGuardTest : ::testing::Test {
     // The streams a server and its clients use.
     client = socketStream(io.unixEventPort, pair[0]);
     capnp::ReaderOptions options;
-    options.traversalLimitInWords = 1024;
+    options.traversalLimitInWords = limitInWords;
     server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options,
                                [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
     network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
@@ -90,7 +91,7 @@ TEST_F(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswere
   EXPECT_TRUE(refusals.empty());
 }
 
-TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfOrAFrameThatCannotBeAMessageEndsTheConnection) {
+TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfTooManyCapabilitiesOrAFrameThatCannotBeAMessageEndsTheConnection) {
   using Fill = std::function<void(capnp::rpc::Message::Builder)>;
   auto resolve = [](std::uint32_t promise, std::uint32_t to) -> Fill {
     return [promise, to](capnp::rpc::Message::Builder m) {
@@ -110,7 +111,27 @@ TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfOrAFrameThatCannotBeAMessageEnd
     std::string bytes;
     const char* refusal;  // null: the RPC system reads it (and may end the connection itself)
   };
+  // A call to the bootstrap interface and an answer, each carrying `caps` capabilities.
+  auto call = [](unsigned caps) -> Fill {
+    return [caps](capnp::rpc::Message::Builder m) {
+      auto c = m.initCall();
+      c.setQuestionId(1);
+      c.initTarget().setImportedCap(0);
+      auto table = c.initParams().initCapTable(caps);
+      for (auto entry : table) entry.setSenderHosted(0);
+    };
+  };
+  auto answer = [](unsigned caps) -> Fill {
+    return [caps](capnp::rpc::Message::Builder m) {
+      auto r = m.initReturn();
+      r.setAnswerId(1);
+      r.initResults().initCapTable(caps);
+    };
+  };
   const Case cases[] = {
+      {"a call of 1024 capabilities", frame(call(1024)), nullptr},
+      {"a call of 1025 capabilities", frame(call(1025)), "a call of too many capabilities"},
+      {"an answer of 1025 capabilities", frame(answer(1025)), "an answer of too many capabilities"},
       {"a promise resolved to itself", frame(resolve(1, 1)), "a promise resolved to itself"},
       {"a promise resolved to itself after a message let through",
        frame([](auto m) { m.initBootstrap().setQuestionId(0); }) + frame(resolve(7, 7)),
@@ -118,7 +139,7 @@ TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfOrAFrameThatCannotBeAMessageEnd
       {"a promise resolved to another of the client's promises", frame(resolve(1, 2)), nullptr},
       {"a message of 513 segments", std::string("\x00\x02\x00\x00", 4) + std::string(2056, '\0'),
        "a message of too many segments"},
-      {"a message larger than the limit", std::string("\x00\x00\x00\x00\x01\x04\x00\x00", 8),
+      {"a message larger than the limit", std::string("\x00\x00\x00\x00\x01\x00\x01\x00", 8),
        "a message larger than the limit"},
       {"a message cut short", std::string("\x00\x00\x00\x00\x02\x00\x00\x00\x01", 9), nullptr},
       {"bytes that are no message", std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8) + std::string(8, '\xff'),
@@ -128,6 +149,7 @@ TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfOrAFrameThatCannotBeAMessageEnd
     SCOPED_TRACE(c.what);
     Reset();
     refusals.clear();
+    limitInWords = 1 << 16;
     Connect();
     client->write(c.bytes.data(), c.bytes.size()).wait(io.waitScope);
     client->shutdownWrite();

@@ -2,12 +2,16 @@
 // (S) FindOutputsUsingInput over every logical output and level of the active set, each
 // status asked of the router-status server; (B) the same number of bare GetStatus round
 // trips to that server, in the same run. Reported: the time of each per status; the ratio
-// S/B is the search's own cost per status. The sample facility (5 outputs, 3 levels) is the
-// active set; each iteration searches it 64 times, as many statuses as 320 outputs on 3
-// levels. Runs inside a network namespace of its own.
+// S/B is the search's own cost per status. The active set is a facility of 1024 outputs on
+// 8 levels, written in cfgbuild's text form at setup and compiled with cfgbuild --compiled;
+// each iteration is one whole search (8192 statuses). Runs inside a network namespace of its
+// own.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <sstream>
+
+#include "platform/sys/Process.h"
 
 #include "bench/suiteInstallation.h"
 #include "platform/com/ComPtr.h"
@@ -19,7 +23,48 @@
 
 namespace {
 
-constexpr int kSearches = 64;
+constexpr int kSearches = 1;
+constexpr int kOutputs = 1024, kLevels = 8, kInputs = 64;
+
+// The facility's description in cfgbuild's text form: the installation's board pair, one
+// switcher BIG of eight levels with 1024 outputs each, 64 inputs and 1024 outputs on
+// every level.
+std::string bigFacility() {
+  std::ostringstream t;
+  // The installation's registry names the active set SAMPLE.
+  t << "set name=SAMPLE date=\"Wed Dec 16 12:00:00 2026\"\n"
+    << "board number=0 name=STUDIO mac=02:00:00:00:00:01 type=W ip=127.0.0.1\n"
+    << "board number=1 name=STUDIO mac=02:00:00:00:00:02 type=W redundant=R ip=127.0.0.2\n";
+  for (int l = 0; l < kLevels; ++l)
+    t << "level switcher=BIG name=LVL" << l << " board=0 physical=" << l << " inputs=" << kInputs
+      << " outputs=" << kOutputs << " driver=B\n";
+  for (int i = 0; i < kInputs; ++i) {
+    t << "input name=IN" << i;
+    for (int l = 0; l < kLevels; ++l) t << " L" << l << "=" << i;
+    t << "\n";
+  }
+  for (int o = 0; o < kOutputs; ++o) {
+    t << "output name=OUT" << o;
+    for (int l = 0; l < kLevels; ++l) t << " L" << l << "=" << o;
+    t << "\n";
+  }
+  return t.str();
+}
+
+// The large facility compiled over the installation's active set, once per run.
+bool bigActiveSet() {
+  static const bool ok = [] {
+    auto& it = cvbench::installation();
+    const auto text = it.root / "big-facility.txt";
+    std::ofstream(text.string(), std::ios::binary) << bigFacility();
+    auto compile = platform::sys::Process::start(
+        cvbench::built("RouterControl/tools/cfgbuild"),
+        {"--compiled", text.string(), (it.root / "active" / "COMPLETE.CFG").string()},
+        {.outputFile = it.root / "cfgbuild-big.log"});
+    return compile.wait().code == 0;
+  }();
+  return ok;
+}
 
 suite::socket::testing::NetNamespace& network() {
   static suite::socket::testing::NetNamespace net;
@@ -34,6 +79,10 @@ bool ready(benchmark::State& state) {
   auto& it = cvbench::installation();
   if (!it.ok) {
     state.SkipWithError("the installation could not be made");
+    return false;
+  }
+  if (!bigActiveSet()) {
+    state.SkipWithError("the 1024 x 8 facility could not be compiled");
     return false;
   }
   // The control-center server's record of the selected set, and no BOOTP serving.
@@ -74,6 +123,10 @@ void BM_MappingSearch(benchmark::State& state) {
     return;
   }
   const int statuses = s.servers.NumOutputs() * s.servers.LevelCount();
+  if (statuses != kOutputs * kLevels) {
+    state.SkipWithError("the active set is not the 1024 x 8 facility");
+    return;
+  }
   std::vector<linkprobe::MappingRow> rows;
   bool whole = true;
   for (auto _ : state)

@@ -18,7 +18,10 @@ int Holding(const List& list, const std::string& text) {
   return -1;
 }
 
-using RouterUtilitiesBoard = StudioBoardFixture;
+class RouterUtilitiesBoard : public StudioBoardFixture {
+ protected:
+  void SetUp() override { bootStudioBoard({.openOutputs = {"TX1"}}); }
+};
 
 TEST_F(RouterUtilitiesBoard, RouterToolTakesOnTwoLevelsOfTheBoard) {
   {

@@ -4,7 +4,8 @@
 // that every level of the soft-panel level set is switched on CTRLA's crosspoint, and any
 // outputs a test names open to every panel) and compiled by orin-compile, selected through
 // commanddeckserver with BOOTP serving off, and its routing board CTRLA started in real time
-// inside the test's network namespace from the list file the selection wrote. The suite's
+// inside the test's network namespace from the list file the selection wrote, at the address the
+// selection gave it. The suite's
 // servers are the real ones, started by the component layer on first use; the windows run on
 // the scripted headless interface, whose loop delivers the controls' events and whose clock the
 // test moves. A soft panel's sets are STUDIO's soft-panel sets SOFTIN, SOFTOUT and SOFTLVL,
@@ -60,6 +61,12 @@ class StudioBoardFixture : public SuiteFixture {
       return;
     platform::com::setDelivery(&delivery_);
     bootpServingOff();
+    // The selection gives the set's boards the installation's addresses from its base on, CTRLA
+    // the first: the base is CTRLA's address in the namespace, so that the servers reach the
+    // board at the address the active set names for it.
+    platform::registry::SettingsStore store;
+    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Network", "Base IP Address",
+                  kBoardAddress);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"addr", "add", std::string(kBoardAddress) + "/32", "dev", "lo"},
           std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})
@@ -98,6 +105,10 @@ class StudioBoardFixture : public SuiteFixture {
       ASSERT_TRUE(runUntil([&] { return completed > 0; }));
       ASSERT_EQ(failure, "");
     }
+
+    // CTRLA's line of the active set: its Ethernet address, then the address the servers use.
+    ASSERT_NE(readFile(root_ / "active" / "active.ini").find(std::string("00000A0A010B=") + kBoardAddress + " "), std::string::npos)
+        << readFile(root_ / "active" / "active.ini");
 
     // Nothing hears the request group before the board: the wait for its membership below is
     // the board's own.

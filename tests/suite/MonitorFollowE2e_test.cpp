@@ -1,27 +1,19 @@
 // The road of a bus-source change end to end, inside a network namespace of the test's own:
-// STUDIO (as scripts/studio-board edits it for a board) compiled by orin-compile, selected
-// through the control-center server with BOOTP serving off, its routing board CTRLA started in
-// real time from the list file the selection wrote, and the monitor-follow program's window
-// over the real suite servers and the master-control simulator, all started by the component
-// layer. The operator's configuration file, made and filled through the program's window,
-// holds one bank following channel MCS1's bus source 2 on MON3; vantorsim plays a change of
-// that bus source to entry 2 of CH1IN (CAM 4), and the board's crosspoint carries CAM4 to MON3.
-#include <signal.h>
+// STUDIO on its routing board CTRLA (tests/suite/StudioBoardFixture.h), and the monitor-follow
+// program's window over the real suite servers and the master-control simulator, all started by
+// the component layer. The operator's configuration file, made and filled through the program's
+// window, holds one bank following channel MCS1's bus source 2 on MON3; vantorsim plays a change
+// of that bus source to entry 2 of CH1IN (CAM 4), and the board's crosspoint carries CAM4 to MON3.
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
-#include "platform/ui/services/ScriptedUi.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/VantorMonitorFollow/Pickers.h"
 #include "suite/VantorMonitorFollow/VMFForm.h"
-#include "suite/clientkit/ControlHost.h"
-#include "suite/clientkit/WaitingDelivery.h"
-#include "tests/programs/boardShell.h"
-#include "tests/suite/SuiteFixture.h"
+#include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {
 namespace {
@@ -29,25 +21,16 @@ namespace {
 using namespace monitor_follow;
 using platform::ui::FileDialog;
 
-// STUDIO's active controller: its Ethernet address, the list file the selection writes for
-// it and its address in the set's network description.
-constexpr const char* kMac = "00:00:0a:0a:01:0b";
-constexpr const char* kListFile = "0A010B.cfg";
-constexpr const char* kAddress = "10.10.1.11";
-
 struct ProgramEnded {
   int code;
 };
 
-class MonitorFollowEndToEnd : public SuiteFixture {
+class MonitorFollowEndToEnd : public StudioBoardFixture {
  protected:
   void SetUp() override {
-    prepare(true);
+    bootStudioBoard();
     if (IsSkipped() || HasFatalFailure())
       return;
-    platform::com::setDelivery(&delivery_);
-    platform::registry::SettingsStore store;
-    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Bootp", "Server", "none");
     work_ = root_ / "work";
     std::filesystem::create_directories(work_);
     ::getcwd(cwd_, sizeof cwd_);
@@ -55,77 +38,23 @@ class MonitorFollowEndToEnd : public SuiteFixture {
   }
   void TearDown() override {
     window_.reset();
-    requesterHost_.reset();
-    if (board_) {
-      board_->signal(SIGTERM);
-      board_->wait();
-      if (HasFailure())
-        std::cerr << "board console:\n" << readFile(root_ / "board" / "console.log");
-    }
     if (cwd_[0])
       ::chdir(cwd_);
-    platform::com::setDelivery(nullptr);
-    SuiteFixture::TearDown();
+    StudioBoardFixture::TearDown();
   }
-  bool runUntil(const std::function<bool()>& done) { return delivery_.runUntil(done, kHangGuard); }
   static bool run(const std::string& program, std::vector<std::string> args, const std::filesystem::path& out) {
     auto p = platform::sys::Process::start(program, args, {.outputFile = out});
     return p.wait().code == 0;
   }
 
-  platform::ui::ScriptedUi ui_;
-  platform::ui::ServicesScope scope_{ui_};
-  clientkit::WaitingDelivery delivery_{ui_.loop()};
   std::unique_ptr<ControlFactory> controls_ = SuiteControlFactory();
   ProgramState state_{*controls_, [](int code) { throw ProgramEnded{code}; }};
   std::unique_ptr<VMFForm> window_;
-  platform::ui::Form requesterForm_{"RequesterForm"};
-  std::unique_ptr<clientkit::ControlHost> requesterHost_;
   std::filesystem::path work_;
-  std::optional<platform::sys::Process> board_;
   char cwd_[4096] = {};
 };
 
 TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
-  // STUDIO compiled, and selected through the control-center server.
-  const auto made = root_ / "studio";
-  ASSERT_TRUE(run("/bin/bash", {sourceFile("scripts/studio-board").string(), made.string(), binary("").string()},
-                  root_ / "studio-board.log"))
-      << readFile(root_ / "studio-board.log");
-  std::filesystem::copy_file(made / "Comp" / "STUDIO.cfg", root_ / "Comp" / "STUDIO.cfg");
-  requesterHost_ = std::make_unique<clientkit::ControlHost>(requesterForm_);
-  auto& requester = requesterHost_->place<commanddeckctl::CommandDeckCtl>("Requester");
-  requester.SetClientTimeout(600);
-  bool selected = false;
-  requester.on.SelectSetComplete.connect([&](bool ok, const std::string& e) {
-    EXPECT_TRUE(ok) << e;
-    selected = true;
-  });
-  requester.SelectSet("STUDIO");
-  ASSERT_TRUE(runUntil([&] { return selected; }));
-  ASSERT_TRUE(std::filesystem::exists(root_ / "active" / kListFile));
-
-  // The board CTRLA at its address of the set, on this namespace's loopback, in real time,
-  // booted from the list file the selection wrote.
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"addr", "add", std::string(kAddress) + "/32", "dev", "lo"},
-        std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})
-    ASSERT_TRUE(run("/usr/sbin/ip", args, root_ / "ip.log")) << readFile(root_ / "ip.log");
-  const auto board = root_ / "board";
-  std::filesystem::create_directories(board / "ata0");
-  std::filesystem::create_directories(board / "ata1");
-  std::filesystem::copy_file(root_ / "active" / kListFile, board / "ata0" / "CONFIG.DAT");
-  const auto shell = board / "shell";
-  board_ = platform::sys::Process::start(binary("RouterControl/app/routercontrol"),
-                                         {"--board", board.string(), "--mac", kMac, "--legacy-interface", "lo", "--legacy-address",
-                                          kAddress, "--legacy-port", "7936", "--shell-socket", shell.string()},
-                                         {.outputFile = board / "console.log"});
-  ASSERT_TRUE(delivery_.runUntil(
-      [&] { return readFile(board / "console.log").find("Configuration successfully loaded") != std::string::npos; },
-      kHangGuard, std::chrono::milliseconds(20)))
-      << readFile(board / "console.log");
-  ASSERT_TRUE(::test::WaitShell(shell, board_->pid())) << readFile(board / "console.log");
-
   // The program, its configuration file made through File > New and filled through Options >
   // Configure Monitor Banks: one bank on channel MCS1, bus source 2 on MON3, saved; the file
   // opened again; then following started.
@@ -171,7 +100,7 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
   ASSERT_TRUE(window_->IsFollowOn());
 
   // MON3 is STUDIO VIDEO's physical output 4, CAM4 its physical input 7: not yet switched.
-  std::string matrix = ::test::BoardShell(shell, "matrixShow 1,4,1");
+  std::string matrix = shell("matrixShow 1,4,1");
   ASSERT_NE(matrix.find("      4 "), std::string::npos) << matrix;
   ASSERT_EQ(matrix.find("      4     7"), std::string::npos) << matrix;
 
@@ -182,13 +111,10 @@ TEST_F(MonitorFollowEndToEnd, ABusSourceChangeReachesTheBanksOutputOnTheBoard) {
       << readFile(root_ / "vantorsim.log");
   // The loop runs the program's notifications; between them the board's matrix is read back
   // until it holds the switch.
-  ASSERT_TRUE(delivery_.runUntil(
-      [&] {
-        matrix = ::test::BoardShell(shell, "matrixShow 1,4,1");
-        return matrix.find("      4     7") != std::string::npos;
-      },
-      kHangGuard, std::chrono::milliseconds(20)))
-      << matrix;
+  ASSERT_TRUE(runUntilOutside([&] {
+    matrix = shell("matrixShow 1,4,1");
+    return matrix.find("      4     7") != std::string::npos;
+  })) << matrix;
 
   std::vector<std::string> lines;
   for (auto& [time, text] : state_.Log.Lines()) lines.push_back(text);

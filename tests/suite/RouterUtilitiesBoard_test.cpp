@@ -1,8 +1,12 @@
-// RouterTool on STUDIO's routing board (tests/suite/StudioBoardFixture.h): a take on two
-// levels of STUDIO's soft-panel sets reaches the board's crosspoint and the status row.
+// The router utilities on STUDIO's routing board (tests/suite/StudioBoardFixture.h): RouterTool's
+// take on two levels of STUDIO's soft-panel sets reaches the board's crosspoint and the status
+// row; DirectControl's physical query of an output answers the input the board's crosspoint holds.
 #include <gtest/gtest.h>
 
+#include "suite/DirectControl/CCForm.h"
+#include "suite/DirectControl/DirectControlForm.h"
 #include "suite/RouterTool/CCForm.h"
+#include "suite/controls/MatrixControlCtl.h"
 #include "suite/RouterTool/RouterControlForm.h"
 #include "tests/suite/StudioBoardFixture.h"
 
@@ -18,7 +22,10 @@ int Holding(const List& list, const std::string& text) {
   return -1;
 }
 
-using RouterUtilitiesBoard = StudioBoardFixture;
+class RouterUtilitiesBoard : public StudioBoardFixture {
+ protected:
+  void SetUp() override { bootStudioBoard({.openOutputs = {"TX1"}}); }
+};
 
 TEST_F(RouterUtilitiesBoard, RouterToolTakesOnTwoLevelsOfTheBoard) {
   {
@@ -53,6 +60,28 @@ TEST_F(RouterUtilitiesBoard, RouterToolTakesOnTwoLevelsOfTheBoard) {
              form.StatusGrid.TextMatrix(1, 2).find("4") != std::string::npos;
     })) << form.StatusGrid.TextMatrix(1, 1)
         << "|" << form.StatusGrid.TextMatrix(1, 2);
+    form.Unload();
+  }
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+TEST_F(RouterUtilitiesBoard, DirectControlsPhysicalQueryAnswersTheBoardsCrosspoint) {
+  // CAM4 (physical input 7) to TX1 (physical output 3) on STUDIO VIDEO, through the router
+  // control server.
+  controls::MatrixControlCtl control;
+  control.PhysicalTake(1, 0, 7, 3);
+  ASSERT_TRUE(runUntilOutside([&] { return crosspoint(1, 3) == 7; })) << shell("matrixShow 1,3,1");
+  {
+    directcontrol::CCForm components;
+    directcontrol::DirectControlForm form(components);
+    form.Show();
+    ASSERT_GE(form.LevelList.ListCount(), 1);
+    form.LevelList.clickItem(0);
+    form.PhysicalOutput.SetText("3");
+    form.UpdateButton.click();
+    EXPECT_TRUE(runUntil([&] { return form.PendingRequest() == -1; }));
+    EXPECT_EQ(form.PhysicalInput.Text(), "7");
+    EXPECT_EQ(form.PhysicalOutput.Text(), "3");
     form.Unload();
   }
   EXPECT_EQ(ui_.verify(), "");

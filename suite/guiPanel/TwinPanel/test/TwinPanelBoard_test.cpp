@@ -1,12 +1,11 @@
-// The salvo panel on a real routing board: STUDIO selected through commanddeckserver and its
-// board CTRLA started in real time from the list file the selection wrote, the panel on
-// STUDIO's soft-panel sets over the real servers. A salvo of three destination and source
+// The salvo panel on STUDIO's routing board (tests/suite/StudioBoardFixture.h), on STUDIO's
+// soft-panel sets over the real servers, with STUDIO's outputs as the set gives them. A salvo of three destination and source
 // pairs goes to the board at one Take, each pair on every level of the destination's level set.
 #include <gtest/gtest.h>
 
 #include "suite/guiPanel/TwinPanel/SPTwinForm.h"
 #include "suite/guiPanel/core/test/PanelProgramFixture.h"
-#include "suite/guiPanel/core/test/StudioBoardFixture.h"
+#include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {
 namespace {
@@ -15,8 +14,6 @@ using panels::SPTwinForm;
 
 class TwinPanelBoard : public StudioBoardFixture {
  protected:
-  // STUDIO's outputs as the set gives them: the panel's switches reach them all.
-  void SetUp() override { bootStudioBoard(); }
   void TearDown() override {
     program_.reset();
     StudioBoardFixture::TearDown();

@@ -1,18 +1,15 @@
 // WidePanel on STUDIO's routing board (tests/suite/StudioBoardFixture.h), with STUDIO's
-// soft-panel sets (SOFTIN, SOFTOUT, SOFTLVL), which the panel chooser offers.
+// soft-panel sets (SOFTIN, SOFTOUT, SOFTLVL) chosen in the panel chooser, and TX1 open to
+// every panel.
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/guiPanel/WidePanel/WidePanelStart.h"
-#include "suite/guiPanel/core/ConfigMgrForm.h"
 #include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using Words16 = std::vector<std::int16_t>;
 
 std::string N(const std::string& name) {
@@ -21,48 +18,19 @@ std::string N(const std::string& name) {
 
 class WidePanelBoard : public StudioBoardFixture {
  protected:
-  void SetUp() override {
-    StudioBoardFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure())
-      return;
-    folder_ = root_ / "panels";
-    launcher_ = root_ / "bin";
-    fs::create_directories(folder_);
-    fs::create_directories(launcher_);
-  }
+  void SetUp() override { bootStudioBoard({.openOutputs = {"TX1"}}); }
   void TearDown() override {
     program_.reset();
     StudioBoardFixture::TearDown();
   }
-  // The chooser's position of a set name in one of its lists.
-  static int position(const platform::ui::ListBox& list, const std::string& name) {
-    for (int i = 0; i < list.ListCount(); ++i)
-      if (list.List(i) == name)
-        return i;
-    return -1;
-  }
-
-  fs::path folder_, launcher_;
   std::unique_ptr<panels::WidePanelProgram> program_;
   int ended_ = 0;
 };
 
 TEST_F(WidePanelBoard, ATakeSwitchesTheBoardOnEveryLevelAndALockShowsLocked) {
   // The chooser offers STUDIO's soft-panel sets; the choice is kept in SETS.DAT.
-  int in = -1, out = -1, levels = -1;
-  {
-    panels::ConfigMgrForm chooser(folder_);
-    chooser.Load();
-    in = position(chooser.srcList, "SOFTIN");
-    out = position(chooser.dstList, "SOFTOUT");
-    levels = position(chooser.levelList, "SOFTLVL");
-    chooser.Unload();
-  }
-  ASSERT_GE(in, 0);
-  ASSERT_GE(out, 0);
-  ASSERT_GE(levels, 0);
-  std::ofstream(folder_ / "SETS.DAT", std::ios::binary)
-      << in << "," << out << "," << levels << "\r\n\"SOFTIN\",\"SOFTOUT\",\"SOFTLVL\"\r\n";
+  chooseSoftPanelSets();
+  ASSERT_FALSE(HasFatalFailure());
 
   program_ = std::make_unique<panels::WidePanelProgram>(folder_, launcher_, [this] { ++ended_; });
   ASSERT_TRUE(program_->Start());

@@ -194,6 +194,7 @@ void SocketThread::Post(CommandKind kind, std::uint32_t group) {
   {
     std::lock_guard lock(commandLock_);
     commands_.push_back({kind, group});
+    ++posted_;
   }
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto r = ::write(wake_, &one, sizeof one);
@@ -204,11 +205,21 @@ void SocketThread::RunCommands() {
     Command command{};
     {
       std::lock_guard lock(commandLock_);
-      if (commands_.empty())
+      if (commands_.empty()) {
+        requestsDone_.notify_all();
         return;
+      }
       command = commands_.front();
       commands_.pop_front();
     }
+    // Counted once it has run (or been dropped), whichever way the switch below leaves.
+    struct Done {
+      SocketThread& thread;
+      ~Done() {
+        std::lock_guard lock(thread.commandLock_);
+        ++thread.carriedOut_;
+      }
+    } done{*this};
     if (stopping_)
       continue;  // quitting: requests are dropped
     try {
@@ -368,7 +379,18 @@ void SocketThread::Listen(std::uint32_t group, bool join) {
   }
 }
 
+void SocketThread::WaitForRequests() {
+  std::unique_lock lock(commandLock_);
+  const std::uint64_t made = posted_;
+  requestsDone_.wait(lock, [&] { return carriedOut_ >= made || ended_; });
+}
+
 void SocketThread::Finish() {
+  {
+    std::lock_guard lock(commandLock_);
+    ended_ = true;
+  }
+  requestsDone_.notify_all();
   if (socket_ >= 0 && ::close(socket_) != 0)
     LogSocketError(SocketErrorText(NetworkErrorCode(errno)));
   {

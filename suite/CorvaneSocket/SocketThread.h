@@ -17,6 +17,7 @@
 #include "suite/CorvaneSocket/util/CvList.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -49,6 +50,11 @@ class SocketThread {
   // The same by IPv4 group address in host byte order.
   void ListenForIp(std::uint32_t groupIp);
   void StopListeningForIp(std::uint32_t groupIp);
+  // Returns once the socket thread has carried out every request made before the call (a
+  // group joined, say), or has ended. Joining is the thread's work: without this wait a
+  // caller that announces itself ready at once may be sent datagrams for the group before
+  // the socket belongs to it, and those are lost. Never call it on the socket thread.
+  void WaitForRequests();
 
   // Queues a packet. The socket thread releases it once sent, unless the caller keeps
   // its own reference and waits with RawPacket::WaitDone. Refuses no packet and empty data.
@@ -147,6 +153,10 @@ class SocketThread {
 
   std::mutex commandLock_;
   std::deque<Command> commands_;  // guarded by commandLock_
+  std::uint64_t posted_ = 0;      // requests made, guarded by commandLock_
+  std::uint64_t carriedOut_ = 0;  // requests done or dropped, guarded by commandLock_
+  bool ended_ = false;            // the thread has finished, guarded by commandLock_
+  std::condition_variable requestsDone_;
 
   std::mutex receiveLock_;
   CvList<std::unique_ptr<RawPacket>> receiveQueue_;            // guarded by receiveLock_

@@ -10,6 +10,9 @@ void LoopSocket::Open(const std::string& message, const suite::socket::FilterSpe
     socket = std::make_unique<suite::socket::CorvaneSocket>(false, suite::socket::CorvaneSocket::kCommunicationPort);
     filterId = socket->AddFilteredNotify(target.get(), message, spec);
     socket->ListenFor(group);
+    // The component is ready once its socket is in the group: a datagram sent for the group
+    // just after it would be lost otherwise.
+    socket->WaitForRequests();
   } catch (...) {
     Close();
     throw;

@@ -3,12 +3,14 @@
 #include <capnp/rpc-twoparty.h>
 #include <strings.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -188,6 +190,16 @@ bool plainName(std::string_view name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
+// Whether the program a presence socket is named after (<pid>.sock) still runs.
+bool programRuns(const std::filesystem::path& socket) {
+  const std::string stem = socket.stem().string();
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), pid);
+  if (error != std::errc() || end != stem.data() + stem.size() || pid <= 0)
+    return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 // Reaches the program at `socket` and runs `use` on its presence, at most two seconds;
 // false when it cannot be reached, is refused, or fails. A socket whose program ended is
 // removed.
@@ -203,7 +215,9 @@ bool withPresence(const std::filesystem::path& socket,
   }
   int fd = run::connectUnix(socket);
   if (fd < 0) {
-    if (errno == ECONNREFUSED) {
+    // Refused: its program ended, or has bound its socket and not yet begun to listen (a
+    // program starting). Only the socket of a program that no longer runs goes.
+    if (errno == ECONNREFUSED && !programRuns(socket)) {
       std::error_code ec;
       std::filesystem::remove(socket, ec);
     }

@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 
 #include <cstring>
 #include <thread>
@@ -110,6 +111,19 @@ TEST_F(Presence, StaleSilentAndForeignSocketsAreSkipped) {
   EXPECT_EQ(running[0].pid, live->pid());
   EXPECT_FALSE(std::filesystem::exists(stale));
   ::close(silent);
+  // A program that is starting: its socket is bound, not yet listening. Refused as a stale
+  // one is, but its program runs, so its socket stays for when it listens.
+  const auto starting = folder() / (std::to_string(::getpid()) + ".sock");
+  int bound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, starting.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
+  running = ProgramWindows::Running();
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(starting));
+  ::close(bound);
+  std::filesystem::remove(starting);
   std::filesystem::remove(folder() / "999998.sock");
 
   if (::geteuid() != 0)

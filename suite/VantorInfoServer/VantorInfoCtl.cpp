@@ -79,27 +79,11 @@ std::int32_t VantorInfoCtl::StartNotify() {
   server_.get();
   if (!sink_)
     sink_ = std::make_unique<clientkit::SinkCapability>([link = link_] { return kj::heap<InfoSink>(link); });
-  std::int32_t cookie = -1;
-  server_.call(
-      "Failed to start the master-control notifications.",
-      [&](auto& c) {
-        auto r = c.adviseRequest();
-        r.setNotifyIface(sink_->client());
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  return cookie;
+  return server_.advise("Failed to start the master-control notifications.", [&] { return sink_->client(); });
 }
 
 void VantorInfoCtl::StopNotify(std::int32_t cookie) {
-  server_.call(
-      "Failed to stop the master-control notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+  server_.unadvise("Failed to stop the master-control notifications.", cookie);
 }
 
 void VantorInfoCtl::GetSlots(std::int16_t board, std::span<std::int16_t, kSlotCount> slots) {

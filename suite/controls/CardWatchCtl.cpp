@@ -31,30 +31,16 @@ std::int16_t CardWatchCtl::BoardCount() {
 std::int32_t CardWatchCtl::StartNotify(std::int16_t board, std::int16_t mask) {
   server_.get();
   sink_.make();
-  std::int32_t cookie = -1;
-  server_.call(
-      "Failed to start the board notifications.",
-      [&](auto& c) {
-        auto r = c.adviseRequest();
-        r.setNotifyIface(sink_.client());
+  return server_.advise(
+      "Failed to start the board notifications.", [&] { return sink_.client(); },
+      [&](auto& r) {
         r.setBoardNum(board);
         r.setInfoTypeMask(static_cast<std::uint16_t>(mask));
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  return cookie;
+      });
 }
 
 void CardWatchCtl::StopNotify(std::int16_t board, std::int32_t cookie) {
-  server_.call(
-      "Failed to stop the board notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseRequest();
-        r.setBoardNum(board);
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+  server_.unadvise("Failed to stop the board notifications.", cookie, [&](auto& r) { r.setBoardNum(board); });
 }
 
 GeneralInfo CardWatchCtl::GetGeneralInfo(std::int16_t board) {

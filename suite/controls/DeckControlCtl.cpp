@@ -17,27 +17,11 @@ DeckControlCtl::DeckControlCtl()
 std::int32_t DeckControlCtl::StartNotify() {
   server_.get();
   sink_.make();
-  std::int32_t cookie = -1;
-  server_.call(
-      "Failed to start the machine-control notifications.",
-      [&](auto& c) {
-        auto r = c.adviseRequest();
-        r.setNotifyIface(sink_.client());
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  return cookie;
+  return server_.advise("Failed to start the machine-control notifications.", [&] { return sink_.client(); });
 }
 
 void DeckControlCtl::StopNotify(std::int32_t cookie) {
-  server_.call(
-      "Failed to stop the machine-control notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+  server_.unadvise("Failed to stop the machine-control notifications.", cookie);
 }
 
 void DeckControlCtl::Link(std::int16_t machine) {

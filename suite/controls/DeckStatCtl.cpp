@@ -17,29 +17,13 @@ DeckStatCtl::DeckStatCtl()
 std::int32_t DeckStatCtl::StartNotify(std::int16_t machine) {
   server_.get();
   sink_.make();
-  std::int32_t cookie = -1;
-  server_.call(
-      "Failed to start the machine notifications.",
-      [&](auto& c) {
-        auto r = c.adviseRequest();
-        r.setNotifyIface(sink_.client());
-        r.setMachineNum(machine);
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  return cookie;
+  return server_.advise(
+      "Failed to start the machine notifications.", [&] { return sink_.client(); },
+      [&](auto& r) { r.setMachineNum(machine); });
 }
 
 void DeckStatCtl::StopNotify(std::int16_t machine, std::int32_t cookie) {
-  server_.call(
-      "Failed to stop the machine notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseRequest();
-        r.setMachineNum(machine);
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+  server_.unadvise("Failed to stop the machine notifications.", cookie, [&](auto& r) { r.setMachineNum(machine); });
 }
 
 clientkit::Dispatch DeckStatCtl::dispatch() {

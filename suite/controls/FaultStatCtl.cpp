@@ -16,27 +16,11 @@ FaultStatCtl::FaultStatCtl()
 std::int32_t FaultStatCtl::StartNotify() {
   server_.get();
   sink_.make();
-  std::int32_t cookie = -1;
-  server_.call(
-      "Failed to start the error notifications.",
-      [&](auto& c) {
-        auto r = c.adviseRequest();
-        r.setNotifyIface(sink_.client());
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  return cookie;
+  return server_.advise("Failed to start the error notifications.", [&] { return sink_.client(); });
 }
 
 void FaultStatCtl::StopNotify(std::int32_t cookie) {
-  server_.call(
-      "Failed to stop the error notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+  server_.unadvise("Failed to stop the error notifications.", cookie);
 }
 
 clientkit::Dispatch FaultStatCtl::dispatch() {

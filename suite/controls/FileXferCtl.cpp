@@ -15,28 +15,12 @@ FileXferCtl::FileXferCtl()
 std::int32_t FileXferCtl::StartNotify() {
   server_.get();
   sink_.make();
-  std::int32_t cookie = -1;
-  server_.call(
-      "Failed to start the transfer notifications.",
-      [&](auto& c) {
-        auto r = c.adviseRequest();
-        r.setNotifyIface(sink_.client());
-        return r.send();
-      },
-      [&](auto& r) { cookie = r.getCookie(); });
-  cookie_ = cookie;
-  return cookie;
+  cookie_ = server_.advise("Failed to start the transfer notifications.", [&] { return sink_.client(); });
+  return cookie_;
 }
 
 void FileXferCtl::StopNotify(std::int32_t cookie) {
-  server_.call(
-      "Failed to stop the transfer notifications.",
-      [&](auto& c) {
-        auto r = c.unadviseRequest();
-        r.setCookie(cookie);
-        return r.send();
-      },
-      [](auto&) {});
+  server_.unadvise("Failed to stop the transfer notifications.", cookie);
   if (cookie == cookie_)
     cookie_ = -1;
 }

@@ -5,6 +5,7 @@
 // raises 0x800A017C with the server's own text (at most 511 characters), or the member's
 // own text when the server gives none. Used on the user-interface thread.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,12 @@ namespace suite::controls {
 [[noreturn]] void RaiseServerFailure(std::optional<std::string> serverText, const std::string& ownText);
 // Raises the failure to create a server's component.
 [[noreturn]] void RaiseCreationFailure(const std::string& serverName, const platform::com::ComError& e);
+
+// The fields of a request that has none beyond those its caller sets.
+struct NoFields {
+  template <typename R>
+  void operator()(R&) const {}
+};
 
 template <typename I>
 class ServerLink {
@@ -53,6 +60,37 @@ class ServerLink {
   static void call(platform::com::ComPtr<J>& proxy, const std::string& ownText, Send&& send, Read&& read) {
     if (platform::com::FAILED(proxy.call(std::forward<Send>(send), std::forward<Read>(read))))
       RaiseServerFailure(proxy.GetErrorInfo(), ownText);
+  }
+
+  // Subscribes a notify object with the component's advise request and returns the cookie
+  // (-1 when the answer carries none). `notify` gives the object's capability and runs
+  // inside the call's send; `fill` sets the request's other fields.
+  template <typename Notify, typename Fill = NoFields>
+  std::int32_t advise(const std::string& ownText, Notify&& notify, Fill&& fill = {}) {
+    std::int32_t cookie = -1;
+    call(
+        ownText,
+        [&](auto& c) {
+          auto r = c.adviseRequest();
+          r.setNotifyIface(notify());
+          fill(r);
+          return r.send();
+        },
+        [&](auto& r) { cookie = r.getCookie(); });
+    return cookie;
+  }
+  // Ends the subscription of `cookie`; `fill` sets the request's other fields.
+  template <typename Fill = NoFields>
+  void unadvise(const std::string& ownText, std::int32_t cookie, Fill&& fill = {}) {
+    call(
+        ownText,
+        [&](auto& c) {
+          auto r = c.unadviseRequest();
+          fill(r);
+          r.setCookie(cookie);
+          return r.send();
+        },
+        [](auto&) {});
   }
 
   void reset() { proxy_.Release(); }

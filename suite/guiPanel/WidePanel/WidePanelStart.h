@@ -17,32 +17,19 @@
 #include <functional>
 
 #include "suite/guiPanel/WidePanel/PCLEVELForm.h"
-#include "suite/guiPanel/core/Backgnd.h"
-#include "suite/guiPanel/core/ConfigMgr.h"
-#include "suite/guiPanel/core/ConfigMgrForm.h"
+#include "suite/guiPanel/core/PanelWindow.h"
 
 namespace suite::panels {
 
-class WidePanelProgram {
+class WidePanelProgram : public PanelProgram<PCLEVELForm> {
  public:
   static constexpr std::int16_t kDisplaySlots = 4;
+  static constexpr PanelStartOrder kStartOrder{.loadWindowFirst = true, .closePleaseWait = true};
 
   // `folder` is the working folder (SETS.DAT, the memory files; the current one when empty),
   // `launcherFolder` where the launcher lies, `end` what ends the program.
-  WidePanelProgram(std::filesystem::path folder, std::filesystem::path launcherFolder, std::function<void()> end);
-
-  // True when the panel window is up; false when the launcher was started instead (the
-  // program then ends).
-  bool Start();
-
-  Backgnd backgnd;
-  PleaseWaitForm pleaseWaitForm;
-  ConfigMgrForm configMgrForm;
-  ConfigMgr core{configMgrForm};
-  PCLEVELForm panel;
-
- private:
-  std::filesystem::path launcherFolder_;
+  WidePanelProgram(std::filesystem::path folder, std::filesystem::path launcherFolder, std::function<void()> end)
+      : PanelProgram(std::move(folder), std::move(launcherFolder), std::move(end), kDisplaySlots, kStartOrder) {}
 };
 
 }  // namespace suite::panels

@@ -13,7 +13,8 @@
 namespace suite::panels {
 
 template <class W>
-int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t displaySlots = 0) {
+int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t displaySlots = 0,
+              PanelStartOrder order = {}) {
   platform::ui::qt::UiApplication app(
       argc, argv,
       usage +
@@ -27,7 +28,7 @@ int PanelMain(int argc, char** argv, const std::string& usage, std::int16_t disp
     return 2;
   }
   try {
-    PanelProgram<W> program({}, ProgramFolder(), [] { std::exit(0); }, displaySlots);
+    PanelProgram<W> program({}, ProgramFolder(), [] { std::exit(0); }, displaySlots, order);
     if (!program.Start())
       return 0;
     return app.run(program.panel);

@@ -72,18 +72,28 @@ class PanelWindow : public platform::ui::Form {
   std::filesystem::path folder_;
 };
 
+// Where the start of one panel differs from the others'.
+struct PanelStartOrder {
+  // The panel window is loaded before the set choice is read (and the router the load
+  // asked of the core is let go again when there is no valid choice).
+  bool loadWindowFirst = false;
+  // The please-wait window is closed, not hidden, once the panel is up.
+  bool closePleaseWait = false;
+};
+
 // The start of a router soft panel with its window type W (constructed from the core and the
-// working folder), as the full-function panel starts: `displaySlots` display slots (none for 0).
+// working folder): `displaySlots` display slots (none for 0), in the order `order` gives.
 template <class W>
 class PanelProgram {
  public:
   PanelProgram(std::filesystem::path folder, std::filesystem::path launcherFolder, std::function<void()> end,
-               std::int16_t displaySlots = 0)
-      : backgnd(end), configMgrForm(folder), panel(core, folder), slots_(displaySlots),
+               std::int16_t displaySlots = 0, PanelStartOrder order = {})
+      : backgnd(end), configMgrForm(folder), panel(core, folder), slots_(displaySlots), order_(order),
         launcherFolder_(std::move(launcherFolder)) {
     core.endProgram = end;
     panel.backdrop = &backgnd;
-    panel.pleaseWait = &pleaseWaitForm;
+    if constexpr (requires { panel.pleaseWait; })
+      panel.pleaseWait = &pleaseWaitForm;
     panel.launcherFolder = launcherFolder_;
   }
 
@@ -92,11 +102,15 @@ class PanelProgram {
   bool Start() {
     backgnd.Show();
     pleaseWaitForm.Show();
+    if (order_.loadWindowFirst)
+      panel.Load();
     configMgrForm.Load();
     configMgrForm.mainConfiguration = false;
     if (configMgrForm.inputSetNum == -1 || configMgrForm.outputSetNum == -1 || configMgrForm.levelSetNum == -1) {
       panel.Unload();
       pleaseWaitForm.Unload();
+      if (order_.loadWindowFirst)
+        core.UnloadRouter();
       configMgrForm.Unload();
       StartLauncher(launcherFolder_);
       backgnd.Unload();
@@ -108,9 +122,13 @@ class PanelProgram {
     core.LoadConfiguration();
     if (slots_ > 0)
       core.RedimDisplayArray(slots_);
-    panel.Load();
+    if (!order_.loadWindowFirst)
+      panel.Load();
     panel.Setup();
-    pleaseWaitForm.Hide();
+    if (order_.closePleaseWait)
+      pleaseWaitForm.Unload();
+    else
+      pleaseWaitForm.Hide();
     panel.Show();
     return true;
   }
@@ -123,6 +141,7 @@ class PanelProgram {
 
  private:
   std::int16_t slots_;
+  PanelStartOrder order_;
   std::filesystem::path launcherFolder_;
 };
 

@@ -725,9 +725,9 @@ BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosec
 // vsPlainFlood their ratio. Under callgrind (--collect-atstart=no) each flood's rounds and the
 // plain rounds after them are dumped apart, named with their takes:
 // bench/routing/instructions-per-take prints instructions per take of each and their ratio.
-// Measured so (bench/routing/instructions-per-take): follow 4,009 instructions a take against
-// 2,246 for the plain flood of its run (1.79x), path 6,463 against 2,231 (2.90x); CPU time in
-// one run: follow 1.93x, path 2.91x the plain flood.
+// Measured so (bench/routing/instructions-per-take): follow 4,007 instructions a take against
+// 2,247 for the plain flood of its run (1.78x), path 6,494 against 2,227 (2.92x); vsPlainFlood
+// in CPU time on a loaded machine: follow 1.5-1.9x, path 2.9-4.3x.
 namespace {
 
 constexpr int kFloodFrames = 4;
@@ -765,23 +765,30 @@ void FloodRound(TakeRoad& road, Flood flood, int takes, std::uint16_t round, Flo
   auto* store = rc::RouterControlBase::GetSwitchListStore();
   const std::uint64_t executed = hw.Matrix().Executed();
   const long answered = road.counter.answered, refused = road.counter.refused;
+  // A frame of the simulated hardware, then the feedback pass (timed and collected).
   auto frame = [&] {
     hw.Field();
     hw.Field();
     road.counter.frame = hw.FrameCount();
     ++totals.frames;
+    const double back = ThreadSeconds();
+    CALLGRIND_TOGGLE_COLLECT;
+    road.pass.PeriodicWork();
+    CALLGRIND_TOGGLE_COLLECT;
+    totals.seconds += ThreadSeconds() - back;
   };
   for (int f = 0; f < kFloodFrames; ++f) {
     const double start = ThreadSeconds();
     CALLGRIND_TOGGLE_COLLECT;
     for (int k = 0; k < takes; ++k) {
       const auto n = static_cast<std::uint16_t>(round * kFloodFrames + f);
-      rc::ActorAccumulator::SwitchList take{6, static_cast<std::uint16_t>(1 + (n + k) % 8), static_cast<std::uint16_t>(k % 16),
-                          kProbePanel, 0, 0};
+      // Plain takes on L6 and followed ones on L0 carry inputs 1 to 8; path takes the 50 sources.
+      const auto output = static_cast<std::uint16_t>(k % 16);
+      rc::ActorAccumulator::SwitchList take{6, static_cast<std::uint16_t>(1 + (n + k) % 8), output, kProbePanel, 0, 0};
       if (flood == Flood::kFollow)
         take.level = 0;
       if (flood == Flood::kPath)
-        take = {0, static_cast<std::uint16_t>(116 + (n + k) % 50), static_cast<std::uint16_t>(k % 16), kProbePanel, 0, 0};
+        take = {0, static_cast<std::uint16_t>(116 + (n + k) % 50), output, kProbePanel, 0, 0};
       (void)road.accumulator.AddLogicalSwitch(take, 0);
     }
     (void)road.accumulator.ScheduleActors();
@@ -789,20 +796,8 @@ void FloodRound(TakeRoad& road, Flood flood, int takes, std::uint16_t round, Flo
     totals.seconds += ThreadSeconds() - start;
     totals.takes += takes;
     frame();
-    const double back = ThreadSeconds();
-    CALLGRIND_TOGGLE_COLLECT;
-    road.pass.PeriodicWork();
-    CALLGRIND_TOGGLE_COLLECT;
-    totals.seconds += ThreadSeconds() - back;
   }
-  for (int extra = 0; extra < 16 && store->Available() < 300; ++extra) {
-    frame();
-    const double back = ThreadSeconds();
-    CALLGRIND_TOGGLE_COLLECT;
-    road.pass.PeriodicWork();
-    CALLGRIND_TOGGLE_COLLECT;
-    totals.seconds += ThreadSeconds() - back;
-  }
+  for (int extra = 0; extra < 16 && store->Available() < 300; ++extra) frame();
   totals.switches += hw.Matrix().Executed() - executed;
   totals.answered += road.counter.answered - answered;
   totals.refused += road.counter.refused - refused;

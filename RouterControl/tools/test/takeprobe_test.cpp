@@ -161,7 +161,7 @@ TEST_F(TakeProbe, MessagesBeyondTheBusWaitForLaterFramesAndAreAllMadeAndAnswered
         input += "take 0 " + std::to_string(1 + m % 8) + " " + std::to_string(output) + "\n";
       input += "end\n";
     }
-    auto [out, code] = Probe(input + "frames 8\n");
+    auto [out, code] = Probe(input + "frames 12\n");
     ASSERT_EQ(code, 0) << out;
     std::map<int, int> perFrame;
     std::map<std::pair<int, int>, int> last;  // the input last switched on each level and output

@@ -5,6 +5,7 @@
 // at 25, 30 and 60 frames a second; BM_XptStatusOnly reads back the same bank with the board
 // library alone, in the same run.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -614,7 +615,7 @@ BENCHMARK(BM_TakesPerFrame)
 // takesInProcess.
 //   valgrind --tool=callgrind --collect-atstart=no build/bench/routing/bench_routing
 //     --benchmark_filter='BM_LoneTake/tieLine:0' --benchmark_min_time=1   (one line)
-// Measured so: a plain take 19,900 instructions, a tie-line take 20,300 (1.02x the plain).
+// Measured so: a plain take 17,900 instructions, a tie-line take 17,800 (0.99x the plain).
 namespace {
 
 long collectedTakes = 0;
@@ -708,6 +709,138 @@ void BM_TakesDirect(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TakesDirect)->Arg(300)->ArgName("takes")->Unit(benchmark::kMicrosecond);
+
+// The path and follow floods of the whole road, each against the plain flood in the same run:
+// every frame one message of 50 path takes (sources that L0 reaches only over the 50 tie lines
+// of group 0, destination locked with group 1 towards L6, so each take gets a tie line, a
+// source take on board 2's L2 and a companion take on L6) or of 40 takes on L0, which L1
+// follows; the plain flood offers as many takes a frame on L6, a level with no follower, rule
+// or tie line. In the flood's set L0 and L6 keep no enforce or advise rule, so that a flood
+// differs from the plain one by its own work only. A round is four frames of messages, then the
+// frames until every list is home. Counters: the matrix's switches a frame of the flood and of
+// the plain flood; entries answered E_OK a round and entries answered otherwise (a path take's
+// first answer passes its source take and its moved takes on as E_NOT_FOR_ME, then the moved
+// takes are answered E_OK when they land five frames later); and the routing CPU time (filing,
+// resolution, load and feedback; not the simulated hardware) per take of each, with
+// vsPlainFlood their ratio. Under callgrind (--collect-atstart=no) each flood's rounds and the
+// plain rounds after them are dumped apart, named with their takes:
+// bench/routing/instructions-per-take prints instructions per take of each and their ratio.
+// Measured so (bench/routing/instructions-per-take): follow 4,007 instructions a take against
+// 2,247 for the plain flood of its run (1.78x), path 6,494 against 2,227 (2.92x); vsPlainFlood
+// in CPU time on a loaded machine: follow 1.5-1.9x, path 2.9-4.3x.
+namespace {
+
+constexpr int kFloodFrames = 4;
+
+std::string FloodSet() {
+  std::string text = PathBenchSet();
+  for (const std::string rule : {"physical=0 inputs=16 outputs=16 driver=B enforce=E",
+                                 "physical=6 inputs=16 outputs=16 driver=B enforce=A"}) {
+    const std::size_t at = text.find(rule);
+    if (at != std::string::npos)
+      text.erase(at + rule.size() - 10, 10);  // the rule's " enforce=X"
+  }
+  return text;
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct FloodTotals {
+  double seconds = 0;
+  long takes = 0;
+  std::uint64_t switches = 0, frames = 0;
+  long answered = 0, refused = 0;
+};
+
+enum class Flood { kPlain, kFollow, kPath };
+
+// One round of `flood` on `road`: kFloodFrames frames of one message each, then the frames
+// until every list is home. Only the routing work is timed and, under callgrind, collected.
+void FloodRound(TakeRoad& road, Flood flood, int takes, std::uint16_t round, FloodTotals& totals) {
+  auto& hw = bsp::KxHardware::Instance();
+  auto* store = rc::RouterControlBase::GetSwitchListStore();
+  const std::uint64_t executed = hw.Matrix().Executed();
+  const long answered = road.counter.answered, refused = road.counter.refused;
+  // A frame of the simulated hardware, then the feedback pass (timed and collected).
+  auto frame = [&] {
+    hw.Field();
+    hw.Field();
+    road.counter.frame = hw.FrameCount();
+    ++totals.frames;
+    const double back = ThreadSeconds();
+    CALLGRIND_TOGGLE_COLLECT;
+    road.pass.PeriodicWork();
+    CALLGRIND_TOGGLE_COLLECT;
+    totals.seconds += ThreadSeconds() - back;
+  };
+  for (int f = 0; f < kFloodFrames; ++f) {
+    const double start = ThreadSeconds();
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int k = 0; k < takes; ++k) {
+      const auto n = static_cast<std::uint16_t>(round * kFloodFrames + f);
+      // Plain takes on L6 and followed ones on L0 carry inputs 1 to 8; path takes the 50 sources.
+      const auto output = static_cast<std::uint16_t>(k % 16);
+      rc::ActorAccumulator::SwitchList take{6, static_cast<std::uint16_t>(1 + (n + k) % 8), output, kProbePanel, 0, 0};
+      if (flood == Flood::kFollow)
+        take.level = 0;
+      if (flood == Flood::kPath)
+        take = {0, static_cast<std::uint16_t>(116 + (n + k) % 50), output, kProbePanel, 0, 0};
+      (void)road.accumulator.AddLogicalSwitch(take, 0);
+    }
+    (void)road.accumulator.ScheduleActors();
+    CALLGRIND_TOGGLE_COLLECT;
+    totals.seconds += ThreadSeconds() - start;
+    totals.takes += takes;
+    frame();
+  }
+  for (int extra = 0; extra < 16 && store->Available() < 300; ++extra) frame();
+  totals.switches += hw.Matrix().Executed() - executed;
+  totals.answered += road.counter.answered - answered;
+  totals.refused += road.counter.refused - refused;
+  hw.Matrix().Clear();
+}
+
+void DumpFlood(const char* name, const FloodTotals& totals) {
+  const std::string label = std::string("flood=") + name + " takes=" + std::to_string(totals.takes);
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+}
+
+void FloodCounters(benchmark::State& state, const char* prefix, const FloodTotals& totals, double rounds) {
+  const std::string p = prefix;
+  state.counters[p + "SwitchesPerFrame"] = static_cast<double>(totals.switches) / static_cast<double>(totals.frames);
+  state.counters[p + "OkPerRound"] = static_cast<double>(totals.answered) / rounds;
+  state.counters[p + "OtherPerRound"] = static_cast<double>(totals.refused) / rounds;
+  state.counters[p + "UsPerTake"] = totals.seconds / static_cast<double>(totals.takes) * 1e6;
+}
+
+void BM_WholeRoadFlood(benchmark::State& state) {
+  const auto flood = static_cast<Flood>(state.range(0));
+  const int takes = flood == Flood::kPath ? 50 : 40;
+  TakeRoad road(FloodSet());
+  FloodTotals measured, plain;
+  std::uint16_t round = 0;
+  for (auto _ : state) FloodRound(road, flood, takes, round++, measured);
+  DumpFlood(flood == Flood::kPath ? "path" : "follow", measured);
+  // The plain flood in the same run, as many rounds, on the same board.
+  for (std::uint16_t r = 0; r < round; ++r) FloodRound(road, Flood::kPlain, takes, r, plain);
+  DumpFlood("plain", plain);
+  if (measured.switches == 0 || plain.switches == 0)
+    state.SkipWithError("a flood made no crosspoint");
+  const double rounds = static_cast<double>(state.iterations());
+  FloodCounters(state, "", measured, rounds);
+  FloodCounters(state, "plain", plain, rounds);
+  state.counters["vsPlainFlood"] =
+      (measured.seconds / static_cast<double>(measured.takes)) / (plain.seconds / static_cast<double>(plain.takes));
+}
+
+}  // namespace
+
+BENCHMARK(BM_WholeRoadFlood)->Arg(static_cast<int>(Flood::kFollow))->Arg(static_cast<int>(Flood::kPath))
+    ->ArgName("kind")->Unit(benchmark::kMicrosecond);
 
 namespace {
 

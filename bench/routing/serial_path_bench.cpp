@@ -8,10 +8,14 @@
 // data area, in the same run. Items are takes; wall time includes the virtual-time steps.
 // BM_HeadOfLineFrames keeps a take outstanding on port 1, whose router never answers, and
 // counts the system ticks (one a frame) until a take on port 0 is in the status table.
+// BM_SerialTakePath's vsRawRoundTrip is its time per take against as many raw round trips made
+// right after it, in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,14 +76,28 @@ SerialPath& Shared() {
   return *path;
 }
 
+// One take message straight through tSerial to the card, waiting for the reply in its data
+// area (no control is registered for port 0 then: the reply is only counted); true when it came.
+bool RawRoundTrip(SerialPath& path) {
+  std::uint8_t message[rc::SerialRouterControl::kMessageBytes];
+  rc::SerialRouterControl::BuildMessage(message, 0, {4, 3, 1, 0}, true);
+  message[1] = 0;
+  const int before = rawReplies;
+  path.task->SendMessage(reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message));
+  for (int i = 0; i < 50 && rawReplies == before; ++i) rtos::VirtualClock::advance(1);
+  return rawReplies != before;
+}
+
+// Counters: vsRawRoundTrip, the time per take against as many raw round trips in the same run.
 void BM_SerialTakePath(benchmark::State& state) {
   SerialPath& path = Shared();
   // This thread moves virtual time: a write that waits for room on the card moves it too.
   rc::ShellTimeMover mover;
-  rc::SerialRouterControl control(*path.task, 0);
+  auto control = std::make_unique<rc::SerialRouterControl>(*path.task, 0);
   rc::Status* status = rc::StatusFactory::GetStatus();
   std::uint16_t n = 0;
   std::int64_t confirmed = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     n = static_cast<std::uint16_t>(n + 1);
     const std::uint16_t input = n % 16, output = (n / 16) % 16;
@@ -87,13 +105,22 @@ void BM_SerialTakePath(benchmark::State& state) {
     take.SetPhysicalLevel(4);
     take.SetPhysicalInput(input);
     take.SetPhysicalOutput(output);
-    control.AddTake(take, rc::SerialRouterControl::TAKE);
-    control.SendRemoteSwitches(rc::SerialRouterControl::TAKE);
+    control->AddTake(take, rc::SerialRouterControl::TAKE);
+    control->SendRemoteSwitches(rc::SerialRouterControl::TAKE);
     for (int i = 0; i < 50 && status->GetStatus(4, output)->input != static_cast<std::int16_t>(input); ++i)
       rtos::VirtualClock::advance(1);
     confirmed += status->GetStatus(4, output)->input == static_cast<std::int16_t>(input);
   }
+  const auto taken = std::chrono::steady_clock::now();
+  control.reset();
+  std::int64_t answered = 0;
+  for (std::int64_t k = 0; k < static_cast<std::int64_t>(state.iterations()); ++k) answered += RawRoundTrip(path);
+  const auto raw = std::chrono::steady_clock::now();
   state.SetItemsProcessed(confirmed);
+  if (confirmed > 0 && answered > 0) {
+    state.counters["vsRawRoundTrip"] = (std::chrono::duration<double>(taken - start).count() / static_cast<double>(confirmed)) /
+                                       (std::chrono::duration<double>(raw - taken).count() / static_cast<double>(answered));
+  }
 }
 BENCHMARK(BM_SerialTakePath);
 
@@ -132,17 +159,8 @@ void BM_RawAreaRoundTrip(benchmark::State& state) {
   SerialPath& path = Shared();
   // This thread moves virtual time: a write that waits for room on the card moves it too.
   rc::ShellTimeMover mover;
-  // No control is registered for port 0 here: the replies are only counted.
-  std::uint8_t message[rc::SerialRouterControl::kMessageBytes];
-  rc::SerialRouterControl::BuildMessage(message, 0, {4, 3, 1, 0}, true);
-  message[1] = 0;
   std::int64_t answered = 0;
-  for (auto _ : state) {
-    const int before = rawReplies;
-    path.task->SendMessage(reinterpret_cast<rc::BoundaryInt::BoundaryMessage*>(message));
-    for (int i = 0; i < 50 && rawReplies == before; ++i) rtos::VirtualClock::advance(1);
-    answered += rawReplies != before;
-  }
+  for (auto _ : state) answered += RawRoundTrip(path);
   state.SetItemsProcessed(answered);
 }
 BENCHMARK(BM_RawAreaRoundTrip);

@@ -268,8 +268,8 @@ void KxHardware::CompleteTakes() {
 }
 
 void KxHardware::InterruptWindow() {
-  if (syncInNextLoad_) {
-    syncInNextLoad_ = false;
+  if (syncInNextLoads_ > 0) {
+    --syncInNextLoads_;
     SyncPulse();
   }
 }

@@ -71,7 +71,8 @@ class KxHardware {
   // Interrupts reach the processor between two bus cycles of the library's
   // bank copy: a test may have a sync arrive at the next such point.
   void InterruptWindow();
-  void InjectSyncInNextLoad() { syncInNextLoad_ = true; }
+  // A sync in the middle of each of the next `loads` bank loads.
+  void InjectSyncInNextLoad(int loads = 1) { syncInNextLoads_ = loads; }
 
   // Inputs a test (or the front-panel tool) drives.
   void SetSyncPresent(bool present);
@@ -133,7 +134,7 @@ class KxHardware {
   void* watchdog_ = nullptr;  // host watchdog timer of the hardware watchdog
   ResetPath resetPath_;
   int watchdogExpiries_ = 0;
-  bool syncInNextLoad_ = false;
+  int syncInNextLoads_ = 0;
 };
 
 }  // namespace bsp

@@ -49,13 +49,17 @@ bool Schedule::ServeFrame() {
     ReportMakeup(missed);
     makeupAgendas.Enqueue(missed);
   }
-  if (timeline.Count() > 0 && timeline.Earliest()->time == currentAgenda->time) {
-    Retire(currentAgenda);
-    currentAgenda = timeline.Remove();
-  } else if (makeupAgendas.Count() > 0) {
+  // Agendas run in the order of their times: while an agenda whose frame passed waits, it is
+  // served before the timeline's, and the agenda due now waits behind it (late in its turn, it
+  // joins the makeup queue at the next tick). Served after a later agenda, a missed one would
+  // switch its outputs back to what was asked before.
+  if (makeupAgendas.Count() > 0) {
     Retire(currentAgenda);
     currentAgenda = makeupAgendas.Dequeue();
     currentAgenda->time = next;
+  } else if (timeline.Count() > 0 && timeline.Earliest()->time == currentAgenda->time) {
+    Retire(currentAgenda);
+    currentAgenda = timeline.Remove();
   }
   return moved;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,38 @@ TEST_F(OrvelTest, AListCaughtByTheSyncMidLoadIsLoadedOnceMore) {
   EXPECT_EQ(Matrix().Input(6, 3), 13);
   ASSERT_EQ(device.responses.size(), 2u);
   EXPECT_EQ(device.responses[1], E_OK);
+  test::ExpectAllListsHome();
+}
+
+// A load that truly fails: the sync closes the bank mid-load and the next bank still holds
+// status nobody has read. Event 28, every switch of the list answered with the failure, none
+// of them made, and the status table shows what the outputs carried before.
+TEST_F(OrvelTest, AListWhoseLoadFailsIsAnsweredWithTheFailureAndLeavesTheStatusAsItWas) {
+  driver->DoSwitch(*List({{0, 1, 11}}));
+  Drain();
+  const std::uint64_t made = Matrix().Executed();
+  device = RecordingDevice{};
+  // Three banks switched and not read back, the fourth loading.
+  for (std::uint16_t k = 0; k < 4; ++k) {
+    driver->DoSwitch(*List({{0, 2, static_cast<std::uint16_t>(4 + k)}}));
+    if (k < 3)
+      Fields(2);
+  }
+  bsp::KxHardware::Instance().InjectSyncInNextLoad();
+  RCDataList* failed = List({{0, 1, 12}, {6, 3, 13}});
+  sink_.events.clear();
+  driver->DoSwitch(*failed);
+  EXPECT_EQ(EventNumbers(), std::vector<int>{28});
+  EXPECT_NE(failed->switchStatus & RCDataList::SW_2ER, 0u);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(failed->rcData[i].GetResponse(), E_NOT_AVAILABLE) << i;
+  EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(0, 1)->input, 11) << "output 1 still carries input 11";
+  EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(6, 3)->status & Status::TAKE, 0u) << "output 3 of L6 shows no take";
+  Drain();
+  EXPECT_EQ(Matrix().Executed(), made + 4) << "the four lists before it are made, no switch of the failed one";
+  EXPECT_EQ(Matrix().Input(0, 1), 11);
+  ASSERT_EQ(device.responses.size(), 5u);
+  EXPECT_EQ(std::count(device.responses.begin(), device.responses.end(), E_NOT_AVAILABLE), 1) << "never E_OK";
+  EXPECT_EQ(std::count(device.responses.begin(), device.responses.end(), E_OK), 4);
   test::ExpectAllListsHome();
 }
 

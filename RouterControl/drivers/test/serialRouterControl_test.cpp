@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "RouterControl/KX7000_BSP/crosspoint/frameArbiter.h"
 #include "RouterControl/drivers/serialRouterDriver.h"
 #include "RouterControl/drivers/test/busFixture.h"
@@ -84,6 +89,71 @@ TEST_F(SerialRouterControlTest, EachReplyLetsOneRecordLeaveAndShortRepliesAreDro
   EXPECT_EQ(control.QueueCount(), 2);
   const std::string shown = ShellText("serialRouterShow 0");
   EXPECT_NE(shown.find("short replies      1"), std::string::npos) << shown;
+}
+
+// A boundary whose writes wait, as a write waits for room on the card, until the test lets
+// them go; it keeps what was written.
+class HeldBoundary : public BoundaryInt {
+ public:
+  int SendMessage(BoundaryMessage* message) override {
+    std::unique_lock lock(mutex);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(message);
+    sent.emplace_back(bytes, bytes + kHeaderBytes + message->length);
+    ++waiting;
+    changed.notify_all();
+    changed.wait(lock, [this] { return released; });
+    --waiting;
+    return 0;
+  }
+  void WaitForAWaitingWrite() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return waiting > 0; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Bytes> sent;
+  int waiting = 0;
+  bool released = false;
+};
+
+// While a write of the driver's task waits for room on the card, the serial channel task reads
+// the router's reply: its status reaches the table at once, and the record the reply lets leave
+// is sent by the task already writing once its write is done, in queue order.
+TEST_F(SerialRouterControlTest, AReplyIsReadWhileAWriteWaits) {
+  HeldBoundary held;
+  SerialRouterControl port0(held, 0);
+  ASSERT_EQ(port0.AddTake(Record(4, 3, 1), SerialRouterControl::TAKE), 0);
+  ASSERT_EQ(port0.AddTake(Record(4, 4, 2), SerialRouterControl::TAKE), 0);
+  std::thread driverTask([&] { port0.SendRemoteSwitches(SerialRouterControl::TAKE); });
+  held.WaitForAWaitingWrite();
+
+  std::mutex mutex;
+  std::condition_variable done;
+  bool parsed = false;
+  std::thread serialTask([&] {
+    Feed(port0, held, Reply(0, 4, 9, 5, 0));  // confirmed: input 5 on output 9
+    std::lock_guard lock(mutex);
+    parsed = true;
+    done.notify_all();
+  });
+  {
+    // The bound only ends the test when the reply waits for the write (the fault it shows).
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(60), [&] { return parsed; }))
+        << "the reply waited for the write";
+  }
+  EXPECT_EQ(StatusFactory::GetStatus()->GetStatus(4, 9)->input, 5) << "the reply's status is in the table";
+  held.Release();
+  serialTask.join();
+  driverTask.join();
+  ASSERT_EQ(held.sent.size(), 2u) << "the reply let the second record leave";
+  EXPECT_EQ(held.sent[1][7], 4) << "input 4 of the second record";
+  EXPECT_EQ(port0.QueueCount(), 0);
 }
 
 TEST_F(SerialRouterControlTest, PortCommandsRefusePortsWithoutControl) {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -144,6 +145,53 @@ TEST_F(TakeProbe, LinesItCannotReadAreReportedWithTheirNumberAndSkipped) {
   EXPECT_NE(out.find("frame 1: matrix level 0 output 2 input 5"), std::string::npos) << out;
 }
 
+// 13 and 30 messages of 16 takes on L0, which L1 follows, filed in one frame: each list becomes
+// 32 crosspoints. The storyboard counts a list in the switches the bank will receive, so no
+// frame's bank gets more than the crosspoint bus's 300 a frame: 9 lists in the first frame and
+// 6 in each later one (a later frame offers 67 % of the bus). A list that does not fit waits for
+// a later frame; every crosspoint is made, and every list is answered with all its entries E_OK.
+TEST_F(TakeProbe, MessagesBeyondTheBusWaitForLaterFramesAndAreAllMadeAndAnswered) {
+  static const std::regex switched(R"(frame ([0-9]+): matrix level ([01]) output ([0-9]+) input ([0-9]+))");
+  static const std::regex entry(R"(\n +[0-9]+: +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9A-F]{4} +[0-9]+ +[0-9]+ ([0-9A-F]{4}) )");
+  for (const int messages : {13, 30}) {
+    SCOPED_TRACE(messages);
+    std::string input;
+    for (int m = 0; m < messages; ++m) {
+      for (int output = 0; output < 16; ++output)
+        input += "take 0 " + std::to_string(1 + m % 8) + " " + std::to_string(output) + "\n";
+      input += "end\n";
+    }
+    auto [out, code] = Probe(input + "frames 12\n");
+    ASSERT_EQ(code, 0) << out;
+    std::map<int, int> perFrame;
+    std::map<std::pair<int, int>, int> last;  // the input last switched on each level and output
+    int made = 0;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), switched); it != std::sregex_iterator(); ++it) {
+      ++perFrame[std::stoi((*it)[1])];
+      last[{std::stoi((*it)[2]), std::stoi((*it)[3])}] = std::stoi((*it)[4]);
+      ++made;
+    }
+    EXPECT_EQ(made, messages * 32) << "every crosspoint is made";
+    ASSERT_FALSE(perFrame.empty()) << out;
+    const int lastFrame = messages <= 9 ? 1 : 1 + (messages - 9 + 5) / 6;
+    EXPECT_EQ(perFrame.begin()->first, 1);
+    EXPECT_EQ(perFrame.rbegin()->first, lastFrame) << "made within the frames the bus allows";
+    for (const auto& [frame, count] : perFrame) EXPECT_LE(count, 300) << "frame " << frame;
+    EXPECT_EQ(last.size(), 32u);
+    for (const auto& [where, carried] : last) EXPECT_EQ(carried, 1 + (messages - 1) % 8) << where.first << "," << where.second;
+    int answered = 0, entries = 0;
+    for (std::size_t at = out.find("list answered"); at != std::string::npos; at = out.find("list answered", at + 1))
+      ++answered;
+    EXPECT_EQ(answered, messages);
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), entry); it != std::sregex_iterator(); ++it) {
+      EXPECT_EQ((*it)[1], "0000") << it->str();
+      ++entries;
+    }
+    EXPECT_EQ(entries, messages * 32);
+    EXPECT_EQ(out.find("allResponsesOk = 0"), std::string::npos) << out;
+  }
+}
+
 // Through panel 3's router device: one acknowledgement for the message, input 7 on output 3 of
 // the switch-flagged levels in the next frame, and the status carries panel 3.
 TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
@@ -153,6 +201,8 @@ TEST_F(TakeProbe, APanelsConnectReachesTheMatrixThroughItsRouterDevice) {
   EXPECT_NE(out.find("frame 0: reply ACKNOWLEDGE"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 0 output 3 input 7"), std::string::npos) << out;
   EXPECT_NE(out.find("frame 1: matrix level 1 output 3 input 7"), std::string::npos) << out;
+  // Level 1 is asked for and follows level 0: it is switched once.
+  EXPECT_EQ(out.find("matrix level 1 output 3"), out.rfind("matrix level 1 output 3")) << out;
   EXPECT_NE(out.find("0x0001 0007 IN7      0003 OUT3     0003 DESK3"), std::string::npos) << out;
   auto [errors, ignored] = Probe("cmd CONNECT 2 0 7 3\ncmd NO_SUCH\n", true, " --panel 3");
   EXPECT_NE(errors.find("no command \"NO_SUCH\""), std::string::npos) << errors;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/coreServices.h"
@@ -249,6 +250,33 @@ TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
   Tick();
   RunAll(*urgent);
   EXPECT_EQ(log.ran.size(), 1u) << "its actors are not lost";
+}
+
+// A tick the storyboard misses leaves one agenda late while the next is due: the late one runs
+// first, then the due one a frame later, so that takes of one output land in the order asked.
+TEST_F(ScheduleTest, AMissedAgendaRunsBeforeTheAgendasAfterIt) {
+  struct Numbered : TakeActor {
+    Numbered(TakeActor::Log& log, std::vector<int>& order, int n)
+        : TakeActor(log, Actor::DEFERRED), order(order), n(n) {}
+    void Action() override {
+      order.push_back(n);
+      TakeActor::Action();
+    }
+    std::vector<int>& order;
+    int n;
+  };
+  std::vector<int> order;
+  for (int n = 0; n < 3; ++n) {
+    auto* actor = new Numbered(log, order, n);
+    actor->SetDeferredTime(In(static_cast<std::uint32_t>(3 + n)));
+    ASSERT_EQ(Add(actor), 0u);
+  }
+  NextFrame();  // the storyboard misses this tick
+  for (int i = 0; i < 6; ++i) {
+    Tick();
+    RunAll(*urgent);
+  }
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ScheduleTest, TimelineHoldsAtMost256Frames) {

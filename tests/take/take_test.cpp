@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,15 +34,25 @@ std::string Shell(const fs::path& socket, const std::string& line) {
   return test::BoardShell(socket, line);
 }
 
+// Moves this test process, and the boards it starts, into a network namespace of its own with
+// only loopback, where the control network's groups are routed: nothing sent reaches another
+// machine, and the boards' fixed ports are free. Empty, or why it cannot be made.
+std::string OwnNetwork() {
+  if (::geteuid() != 0)
+    return "network namespaces need root";
+  if (::unshare(CLONE_NEWNET) != 0)
+    return std::string("no network namespace can be made here: ") + std::strerror(errno);
+  if (std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0)
+    return "loopback could not be set up in the namespace";
+  return {};
+}
+
 class Take : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0)
-      GTEST_SKIP() << "network namespaces need root";
     // This test process is the only user of its namespace: the board's port 420 is free.
-    if (::unshare(CLONE_NEWNET) != 0)
-      GTEST_SKIP() << "no network namespace can be made here: " << std::strerror(errno);
-    ASSERT_EQ(std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo"), 0);
+    if (const std::string why = OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
     root = fs::path(::testing::TempDir()) / ("take_e2e_" + std::to_string(::getpid()));
     fs::remove_all(root);
     const std::string made =
@@ -210,6 +221,83 @@ TEST_F(Take, ATnpTakeFromThePanelsAddressIsSwitchedAndAnsweredOnce) {
   ASSERT_GE(stranger, 0);
   EXPECT_EQ(test::ReadUntil(socket, stranger, "closed"), "closed");
   ::close(stranger);
+}
+
+// The active board "a" and the standby "b" of one router frame, board 1 of the two-router
+// set, in real time, their legacy link on loopback in the namespace. A lock the control center
+// sends to the boards' request group reaches both: the active board locks the output and
+// answers; the standby answers nothing and takes the lock from the active board's status.
+class StandbyPair : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    root = fs::path(::testing::TempDir()) / ("pair_e2e_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path frame = root / "F";
+    ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
+    for (const char* b : {"a", "b"}) {
+      const std::string made =
+          std::string(SOURCE_ROOT) + "/scripts/two-router-board " + (frame / b).string() + " " BUILD_ROOT " >/dev/null";
+      ASSERT_EQ(std::system(made.c_str()), 0);
+    }
+    const std::string link = "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = 7936\n";
+    std::ofstream(frame / "a" / "settings") << link;
+    std::ofstream(frame / "b" / "settings") << link << "es-lan-port = 421\ntnp-port = 12346\n";
+    active = Start(frame / "a", "a.sock", {});
+    standby = Start(frame / "b", "b.sock", {"--standby"});
+  }
+  void TearDown() override {
+    boards.clear();
+    if (!root.empty() && !HasFailure())
+      fs::remove_all(root);  // kept for its boards' logs when it failed
+  }
+  fs::path Start(const fs::path& dir, const char* name, std::vector<std::string> more) {
+    const fs::path sock = root / name;
+    std::vector<std::string> args{ROUTERCONTROL, "--board", dir.string(), "--shell-socket", sock.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    boards.push_back(std::make_unique<test::Program>(args));
+    EXPECT_TRUE(test::WaitShell(sock, boards.back()->pid())) << "board " << dir << " ended: " << boards.back()->err();
+    return sock;
+  }
+  // Asks `line` of the board at `sock` until its answer holds `holds` (the boards run in real
+  // time: the bound only ends a wait for what never comes); the last answer.
+  static std::string ShownOnce(const fs::path& sock, const std::string& line, const std::regex& holds) {
+    std::string shown;
+    test::WaitFor([&] { return std::regex_search(shown = Shell(sock, line), holds); }, 60000);
+    return shown;
+  }
+
+  fs::path root, active, standby;
+  std::vector<std::unique_ptr<test::Program>> boards;
+};
+
+TEST_F(StandbyPair, TheStandbyAnswersNoLockAndFollowsTheActiveBoardsStatus) {
+  // Both boards engaged, each in its role, each having heard the other's status.
+  const std::regex engaged(R"(Init Status End Messages -+ [1-9])");
+  ASSERT_TRUE(std::regex_search(ShownOnce(active, "legacyShow", engaged), engaged));
+  ASSERT_TRUE(std::regex_search(ShownOnce(standby, "legacyShow", engaged), engaged));
+  ASSERT_NE(Shell(active, "").find("(A)"), std::string::npos) << Shell(active, "");
+  ASSERT_NE(Shell(standby, "").find("(S)"), std::string::npos) << Shell(standby, "");
+
+  test::Program probe({NETPROBE, "--port", "7936", "lock", "0x8020", "lock", "0", "3", "5", "0"});
+  const test::Outcome sent = probe.Finish();
+  ASSERT_EQ(sent.code, 0) << sent.err;
+  // Output 3 of L0 locked by panel 5: the status word's lock bit (0x0002).
+  const std::regex locked(R"(\n +3 +-?[0-9]+ +-?[0-9]+ +5 [0-9A-F]{3}[2367ABEF]\|)");
+  const std::string onActive = ShownOnce(active, "statusShow 0,3,1", locked);
+  EXPECT_TRUE(std::regex_search(onActive, locked)) << onActive;
+  const std::string onStandby = ShownOnce(standby, "statusShow 0,3,1", locked);
+  EXPECT_TRUE(std::regex_search(onStandby, locked)) << "the standby takes the active board's status:\n" << onStandby;
+  // The request reached the standby's socket before the status that told it of the lock; once
+  // its list is home again the standby has done all it does with it.
+  const std::regex answered(R"(Security Responses Sent -+ 1\n)"), silent(R"(Security Responses Sent -+ 0\n)");
+  const std::regex done(R"(Security Requests Received -+ 1\n[\s\S]*Security Lists Outstanding -+ 0\n)");
+  const std::string activeShow = ShownOnce(active, "legacyShow", answered);
+  EXPECT_TRUE(std::regex_search(activeShow, answered)) << activeShow;
+  const std::string standbyShow = ShownOnce(standby, "legacyShow", done);
+  ASSERT_TRUE(std::regex_search(standbyShow, done)) << standbyShow;
+  EXPECT_TRUE(std::regex_search(standbyShow, silent)) << "the standby answers nobody:\n" << standbyShow;
 }
 
 }  // namespace

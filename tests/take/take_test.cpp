@@ -47,6 +47,13 @@ std::string OwnNetwork() {
   return {};
 }
 
+// A board folder for board 1 of the two-router set at `dir`.
+bool MakeBoard(const fs::path& dir) {
+  const std::string made =
+      std::string(SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " BUILD_ROOT " >/dev/null";
+  return std::system(made.c_str()) == 0;
+}
+
 class Take : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,9 +62,7 @@ class Take : public ::testing::Test {
       GTEST_SKIP() << why;
     root = fs::path(::testing::TempDir()) / ("take_e2e_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const std::string made =
-        std::string(SOURCE_ROOT) + "/scripts/two-router-board " + (root / "b").string() + " " BUILD_ROOT " >/dev/null";
-    ASSERT_EQ(std::system(made.c_str()), 0);
+    ASSERT_TRUE(MakeBoard(root / "b"));
     socket = root / "shell.sock";
     board = std::make_unique<test::Program>(std::vector<std::string>{
         ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--shell-socket", socket.string()});
@@ -236,11 +241,8 @@ class StandbyPair : public ::testing::Test {
     fs::remove_all(root);
     const fs::path frame = root / "F";
     ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
-    for (const char* b : {"a", "b"}) {
-      const std::string made =
-          std::string(SOURCE_ROOT) + "/scripts/two-router-board " + (frame / b).string() + " " BUILD_ROOT " >/dev/null";
-      ASSERT_EQ(std::system(made.c_str()), 0);
-    }
+    ASSERT_TRUE(MakeBoard(frame / "a"));
+    ASSERT_TRUE(MakeBoard(frame / "b"));
     const std::string link = "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = 7936\n";
     std::ofstream(frame / "a" / "settings") << link;
     std::ofstream(frame / "b" / "settings") << link << "es-lan-port = 421\ntnp-port = 12346\n";

@@ -230,8 +230,9 @@ TEST_F(Take, ATnpTakeFromThePanelsAddressIsSwitchedAndAnsweredOnce) {
 
 // The active board "a" and the standby "b" of one router frame, board 1 of the two-router
 // set, in real time, their legacy link on loopback in the namespace. A lock the control center
-// sends to the boards' request group reaches both: the active board locks the output and
-// answers; the standby answers nothing and takes the lock from the active board's status.
+// sends to the boards' request group reaches both, and so does its take: the active board
+// locks or switches the output and answers; the standby answers nothing and takes the lock and
+// the switch from the active board's status.
 class StandbyPair : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -274,7 +275,7 @@ class StandbyPair : public ::testing::Test {
   std::vector<std::unique_ptr<test::Program>> boards;
 };
 
-TEST_F(StandbyPair, TheStandbyAnswersNoLockAndFollowsTheActiveBoardsStatus) {
+TEST_F(StandbyPair, TheStandbyAnswersNoRequestAndFollowsTheActiveBoardsStatus) {
   // Both boards engaged, each in its role, each having heard the other's status.
   const std::regex engaged(R"(Init Status End Messages -+ [1-9])");
   ASSERT_TRUE(std::regex_search(ShownOnce(active, "legacyShow", engaged), engaged));
@@ -300,6 +301,24 @@ TEST_F(StandbyPair, TheStandbyAnswersNoLockAndFollowsTheActiveBoardsStatus) {
   const std::string standbyShow = ShownOnce(standby, "legacyShow", done);
   ASSERT_TRUE(std::regex_search(standbyShow, done)) << standbyShow;
   EXPECT_TRUE(std::regex_search(standbyShow, silent)) << "the standby answers nobody:\n" << standbyShow;
+
+  // The control center's take of IN7 to OUT4 of L0 as panel 5: the active board switches it
+  // and answers; the standby takes the switch from the active board's status, answers nothing.
+  test::Program take({NETPROBE, "--port", "7936", "send", "0x8020",
+                      "0016000D0019805180200000310100000001000000010000000700040005" "0000"});
+  ASSERT_EQ(take.Finish().code, 0);
+  const std::regex carries(R"(\n +4 +7 [0-9]+\n)");
+  const std::string matrix = ShownOnce(active, "matrixShow 0,4,1", carries);
+  EXPECT_TRUE(std::regex_search(matrix, carries)) << matrix;
+  const std::regex seven(R"(\n0x0001 0007 IN7 +0004 OUT4)");
+  const std::string followed = ShownOnce(standby, "logicalStatusShow 0,4,5,0", seven);
+  EXPECT_TRUE(std::regex_search(followed, seven)) << "the standby takes the switch from the status:\n" << followed;
+  const std::regex switched(R"(Switch Responses Sent -+ 1\n)");
+  EXPECT_TRUE(std::regex_search(ShownOnce(active, "legacyShow", switched), switched));
+  const std::regex switchDone(R"(Switch Requests Received -+ 1\n[\s\S]*Switch Lists Outstanding -+ 0\n)");
+  const std::string standbyAfter = ShownOnce(standby, "legacyShow", switchDone);
+  ASSERT_TRUE(std::regex_search(standbyAfter, switchDone)) << standbyAfter;
+  EXPECT_TRUE(std::regex_search(standbyAfter, std::regex(R"(Switch Responses Sent -+ 0\n)"))) << standbyAfter;
 }
 
 }  // namespace

@@ -477,11 +477,9 @@ TEST(Loopback, RestartedBoardTakesTheTieLineOtherStatusShowsFree) {
   ASSERT_TRUE(std::regex_search(shown[1], Carries(3, 13))) << "OUT3 takes tie line 0:\n" << shown[1];
 
   ASSERT_TRUE(boards.one.Restart()) << boards.one.Err();
-  for (int round = 0; round < 10; ++round) boards.Both(60);
-  const std::string paths = boards.one.Shell("pathTrace 0");
-  EXPECT_TRUE(std::regex_search(paths, std::regex(R"(Tie line 0 Number of outputs = 1\s+OUT3\s+Tie line 1 Number of outputs = 0)")))
-      << "rebuilt from the status:\n"
-      << paths;
+  const std::regex rebuilt(R"(Tie line 0 Number of outputs = 1\s+OUT3\s+Tie line 1 Number of outputs = 0)");
+  const std::string paths = boards.Until({{&boards.one, "pathTrace 0", rebuilt}})[0];
+  ASSERT_TRUE(std::regex_search(paths, rebuilt)) << "rebuilt from the status:\n" << paths;
 
   ASSERT_TRUE(boards.Take(0, 11, 4));
   shown = boards.Until({{&boards.two, "matrixShow 2,14,1", Carries(14, 11)},

@@ -228,11 +228,74 @@ TEST_F(Take, ATnpTakeFromThePanelsAddressIsSwitchedAndAnsweredOnce) {
   ::close(stranger);
 }
 
+// Panel 3's device speaking ES over the LAN to a board's ES port from a socket of its own.
+class EsPanel {
+ public:
+  explicit EsPanel(std::uint16_t port) : port_(port), fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+  }
+  ~EsPanel() { ::close(fd_); }
+  EsPanel(const EsPanel&) = delete;
+  EsPanel& operator=(const EsPanel&) = delete;
+  bool Ok() const { return ok_; }
+  // One ES message, an acknowledgement asked.
+  bool Send(const Bytes& message) const {
+    Bytes d = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, static_cast<std::uint8_t>(message.size())};
+    d.insert(d.end(), message.begin(), message.end());
+    return SendRaw(d);
+  }
+  // The datagrams the board sent this panel up to the answer to an acknowledgement request sent
+  // now: the board answers that after what it had sent before.
+  std::vector<Bytes> SoFar() const {
+    const Bytes last{0x01, 0x00, 0x09, 0x00, 0x03, 0xE0, 0xE0, 0xE0, 0xE0, 0x05, 0x00};
+    std::vector<Bytes> got;
+    if (!SendRaw({0x01, 0x00, 0x03, 0x00, 0x09, 0xE0, 0xE0, 0xE0, 0xE0, 0x05, 0x01, 0x00}))
+      return got;
+    for (Bytes b; Receive(b) && b != last;) got.push_back(b);
+    return got;
+  }
+  // Reads until a datagram holds `part`; true when one came (the bound only ends a wait for
+  // what never comes).
+  bool Awaits(const Bytes& part) const {
+    for (Bytes b; Receive(b);) {
+      if (std::search(b.begin(), b.end(), part.begin(), part.end()) != b.end())
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  bool SendRaw(const Bytes& d) const {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port_);
+    return ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(d.size());
+  }
+  bool Receive(Bytes& b) const {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 60000) != 1)
+      return false;
+    b.resize(1500);
+    b.resize(static_cast<std::size_t>(std::max<ssize_t>(::recv(fd_, b.data(), b.size(), 0), 0)));
+    return true;
+  }
+
+  std::uint16_t port_;
+  int fd_;
+  bool ok_ = false;
+};
+
 // The active board "a" and the standby "b" of one router frame, board 1 of the two-router
 // set, in real time, their legacy link on loopback in the namespace. A lock the control center
 // sends to the boards' request group reaches both, and so does its take: the active board
 // locks or switches the output and answers; the standby answers nothing and takes the lock and
-// the switch from the active board's status.
+// the switch from the active board's status. A panel of each board that asked for reports of
+// the output's status: the active board's hears of the switch, the standby's of nothing.
 class StandbyPair : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -302,6 +365,16 @@ TEST_F(StandbyPair, TheStandbyAnswersNoRequestAndFollowsTheActiveBoardsStatus) {
   ASSERT_TRUE(std::regex_search(standbyShow, done)) << standbyShow;
   EXPECT_TRUE(std::regex_search(standbyShow, silent)) << "the standby answers nobody:\n" << standbyShow;
 
+  // Panel 3 of each board asks for reports of OUT4's status (destination pointer 4, then an
+  // update request for the status keyword); what the boards answer at once is read away.
+  EsPanel panelA(420), panelB(421);
+  ASSERT_TRUE(panelA.Ok() && panelB.Ok());
+  for (const EsPanel* panel : {&panelA, &panelB}) {
+    ASSERT_TRUE(panel->Send({0x60, 0x44, 0x00, 0x04}));
+    ASSERT_TRUE(panel->Send({0x3F, 0x07, 0x01, 0x47, 0x02}));
+    panel->SoFar();
+  }
+
   // The control center's take of IN7 to OUT4 of L0 as panel 5: the active board switches it
   // and answers; the standby takes the switch from the active board's status, answers nothing.
   test::Program take({NETPROBE, "--port", "7936", "send", "0x8020",
@@ -319,6 +392,10 @@ TEST_F(StandbyPair, TheStandbyAnswersNoRequestAndFollowsTheActiveBoardsStatus) {
   const std::string standbyAfter = ShownOnce(standby, "legacyShow", switchDone);
   ASSERT_TRUE(std::regex_search(standbyAfter, switchDone)) << standbyAfter;
   EXPECT_TRUE(std::regex_search(standbyAfter, std::regex(R"(Switch Responses Sent -+ 0\n)"))) << standbyAfter;
+  // The active board's panel hears of OUT4's new status; the standby's panel hears nothing.
+  EXPECT_TRUE(panelA.Awaits({0x23, 0x01, 0x47})) << "the active board reports the change";
+  const std::vector<Bytes> heard = panelB.SoFar();
+  EXPECT_TRUE(heard.empty()) << "the standby's panel heard " << heard.size() << " datagrams";
 }
 
 }  // namespace

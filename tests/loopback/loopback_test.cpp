@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,18 +48,29 @@ class Board {
     }
     std::ofstream(dir / "settings") << settings;
     socket_ = dir / "shell.sock";
-    program_ = std::make_unique<test::Program>(std::vector<std::string>{
-        ROUTERCONTROL, "--board", dir.string(), "--virtual-time", "--shell-socket", socket_.string()});
-    ok_ = ok_ && test::WaitShell(socket_, program_->pid());
-    if (ok_)
-      Shell("tickAdvance 600");  // the board engages and opens its ports within ten seconds
+    ok_ = ok_ && Start();
   }
   bool Ok() const { return ok_; }
+  // Stops the board as SIGTERM does (its status saved) and starts it again on the same folder.
+  bool Restart() {
+    ::kill(program_->pid(), SIGTERM);
+    ok_ = program_->WaitExit() >= 0 && Start();
+    return ok_;
+  }
   std::string Shell(const std::string& line) const { return test::BoardShell(socket_, line); }
   const fs::path& Socket() const { return socket_; }
   std::string Err() { return program_->err(); }
 
  private:
+  bool Start() {
+    program_ = std::make_unique<test::Program>(std::vector<std::string>{
+        ROUTERCONTROL, "--board", dir_.string(), "--virtual-time", "--shell-socket", socket_.string()});
+    if (!test::WaitShell(socket_, program_->pid()))
+      return false;
+    Shell("tickAdvance 600");  // the board engages and opens its ports within ten seconds
+    return true;
+  }
+
   fs::path dir_, socket_;
   std::unique_ptr<test::Program> program_;
   bool ok_ = false;
@@ -329,72 +341,156 @@ TEST(Loopback, ALockFromTheSocketLibraryLocksTheOutputOnTheBoard) {
 
 // Boards 1 and 2 of the two-router set, each a frame of its own at its own loopback address
 // (127.0.0.1 and 127.0.0.2, as the set's network description has them), their legacy link
-// on lo at a port of its own: they hear each other's hallos, and a take on level 2 (board
-// 2's) asked of board 1 over ES goes across the link, is switched on board 2, and its status
-// comes back to board 1.
-TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
-  const fs::path root = TestRoot();
-  // Panel 3 may switch level 2, and board 2 needs a line of serial ports of its own to start.
-  const fs::path set = EditedTwoRouterSet(
-      root / "two-boards.txt",
-      [](std::string& line) {
-        const auto at = line.find("PEER:2,");
-        if (at != std::string::npos)
-          line.replace(at, 7, "PEER:2:S,");
-      },
-      "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n");
-  const std::uint16_t link = test::FreeLoopbackPort(SOCK_DGRAM);
-  const std::uint16_t es = test::FreeLoopbackPort(SOCK_DGRAM);
-  const auto settings = [&](int n) {
-    return "mac = 02:00:00:00:00:0" + std::to_string(n) + "\nlegacy-interface = lo\nlegacy-address = 127.0.0." +
-           std::to_string(n) + "\nlegacy-port = " + std::to_string(link) +
-           "\nes-lan-port = " + std::to_string(n == 1 ? es : test::FreeLoopbackPort(SOCK_DGRAM)) +
-           "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n";
-  };
-  // Folders under parents of their own: boards that share a parent are a pair in one frame.
-  Board one(root / "f1" / "b", settings(1), set);
-  ASSERT_TRUE(one.Ok()) << one.Err();
-  Board two(root / "f2" / "b", settings(2), set);
-  ASSERT_TRUE(two.Ok()) << two.Err();
-  // Each board's time moves on in turn: hallos every two seconds, the start-up sweeps.
-  const auto both = [&](int ticks) {
+// on lo at a port of its own; board 1's ES over the LAN on a port of its own, where the test
+// is panel 3's device. `edit` changes lines of the set as well.
+class TwoBoards {
+ public:
+  explicit TwoBoards(const fs::path& root, const std::function<void(std::string&)>& edit = [](std::string&) {})
+      : set_(EditedTwoRouterSet(
+            root / "two-boards.txt",
+            [&](std::string& line) {
+              // Panel 3 may switch level 2.
+              const auto at = line.find("PEER:2,");
+              if (at != std::string::npos)
+                line.replace(at, 7, "PEER:2:S,");
+              edit(line);
+            },
+            // Board 2 needs a line of serial ports of its own to start.
+            "serial board=2 port=1 protocol=, baud=38400 program=ESSW\n")),
+        link_(test::FreeLoopbackPort(SOCK_DGRAM)),
+        es_(test::FreeLoopbackPort(SOCK_DGRAM)),
+        // Folders under parents of their own: boards that share a parent are a pair in one frame.
+        one(root / "f1" / "b", Settings(1), set_),
+        two(root / "f2" / "b", Settings(2), set_) {
+    panel_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  }
+  ~TwoBoards() { ::close(panel_); }
+  bool Ok() const { return one.Ok() && two.Ok(); }
+  std::string Err() { return one.Err() + two.Err(); }
+
+  // Each board's time moves on by `ticks` in turn.
+  void Both(int ticks) {
     one.Shell("tickAdvance " + std::to_string(ticks));
     two.Shell("tickAdvance " + std::to_string(ticks));
+  }
+  // Panel 3's device asks board 1 over ES for `input` on `output` of `level`.
+  bool Take(std::uint8_t level, std::uint8_t input, std::uint8_t output) const {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(es_);
+    const Bytes take = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00,
+                        0x07, 0x07, 0x42, 0x00, level, 0x00, input, 0x00, output};
+    return ::sendto(panel_, take.data(), take.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(take.size());
+  }
+  // Moves both boards' time on until every one of `shown` (board, shell line, what its answer
+  // holds) is true, or the bound passes; each line's last answer.
+  struct Shown {
+    Board* board;
+    std::string line;
+    std::regex holds;
   };
-  for (int round = 0; round < 10; ++round) both(60);
+  std::vector<std::string> Until(const std::vector<Shown>& shown) {
+    std::vector<std::string> last(shown.size());
+    for (int round = 0; round < 100; ++round) {
+      Both(10);
+      bool all = true;
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        last[i] = shown[i].board->Shell(shown[i].line);
+        all = all && std::regex_search(last[i], shown[i].holds);
+      }
+      if (all)
+        break;
+    }
+    return last;
+  }
+
+ private:
+  std::string Settings(int n) const {
+    return "mac = 02:00:00:00:00:0" + std::to_string(n) + "\nlegacy-interface = lo\nlegacy-address = 127.0.0." +
+           std::to_string(n) + "\nlegacy-port = " + std::to_string(link_) +
+           "\nes-lan-port = " + std::to_string(n == 1 ? es_ : test::FreeLoopbackPort(SOCK_DGRAM)) +
+           "\ntnp-port = " + std::to_string(test::FreeLoopbackPort(SOCK_STREAM)) + "\n";
+  }
+
+  fs::path set_;
+  std::uint16_t link_, es_;
+  int panel_ = -1;
+
+ public:
+  Board one, two;
+};
+
+// A matrix row of `output` carrying `input` in matrixShow's answer.
+std::regex Carries(int output, int input) {
+  return std::regex("\n +" + std::to_string(output) + " +" + std::to_string(input) + " [0-9]+\n");
+}
+
+// The boards hear each other's hallos, and a take on level 2 (board 2's) asked of board 1
+// over ES goes across the link, is switched on board 2, and its status comes back to board 1.
+TEST(Loopback, TwoBoardsRouteATakeAcrossTheirLegacyLink) {
+  const fs::path root = TestRoot();
+  TwoBoards boards(root);
+  ASSERT_TRUE(boards.Ok()) << boards.Err();
+  // Hallos every two seconds, the start-up sweeps.
+  for (int round = 0; round < 10; ++round) boards.Both(60);
   // Each has heard the other's hallos and status broadcasts.
   static const std::regex heard(R"(Active M BroadCasts Received -+ [1-9][\s\S]*Status BroadCasts Received -+ [1-9])");
-  for (const Board* board : {&one, &two}) {
+  for (const Board* board : {&boards.one, &boards.two}) {
     const std::string show = board->Shell("legacyShow");
     EXPECT_TRUE(std::regex_search(show, heard)) << show;
   }
 
-  // Panel 3's device asks board 1 for input 7 on output 3 of L2.
-  const int panel = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  to.sin_port = htons(es);
-  const Bytes take = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00,
-                      0x07, 0x07, 0x42, 0x00, 0x02, 0x00, 0x07, 0x00, 0x03};
-  ASSERT_EQ(::sendto(panel, take.data(), take.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
-            static_cast<ssize_t>(take.size()));
-  static const std::regex made(R"(\n +3 +7 [0-9]+\n)");
-  std::string matrix, status;
-  for (int round = 0; round < 100; ++round) {
-    both(10);
-    matrix = two.Shell("matrixShow 2,3,1");
-    status = one.Shell("logicalStatusShow 2,3,4,0");
-    if (std::regex_search(matrix, made) && status.find("0x0001 0007 IN7") != std::string::npos)
-      break;
-  }
-  ::close(panel);
-  EXPECT_TRUE(std::regex_search(matrix, made)) << "board 2 switched it:\n" << matrix;
-  EXPECT_TRUE(std::regex_search(status, std::regex(R"(\n0x0001 0007 IN7 +0003 OUT3 +0003 DESK3)")))
+  ASSERT_TRUE(boards.Take(2, 7, 3));
+  const auto shown = boards.Until({{&boards.two, "matrixShow 2,3,1", Carries(3, 7)},
+                                   {&boards.one, "logicalStatusShow 2,3,4,0", std::regex("0x0001 0007 IN7")}});
+  EXPECT_TRUE(std::regex_search(shown[0], Carries(3, 7))) << "board 2 switched it:\n" << shown[0];
+  EXPECT_TRUE(std::regex_search(shown[1], std::regex(R"(\n0x0001 0007 IN7 +0003 OUT3 +0003 DESK3)")))
       << "board 1 heard its status:\n"
-      << status;
+      << shown[1];
   if (!::testing::Test::HasFailure())
     fs::remove_all(root);  // kept for its boards' logs when it failed
+}
+
+// Tie lines 0 and 1 of group 0 bring board 2's L2 to board 1's L0 (L2's outputs 13 and 14
+// feed L0's inputs 13 and 14); IN9 and, in this set, IN11 reach L0 only over them. IN9 is
+// taken to OUT3 of L0, over tie line 0. Board 1 restarts with empty path tables: what its
+// tie lines carry is known only from the status of the levels, its own L0 and board 2's L2,
+// and the tables are rebuilt from it once the other boards' first status is in (or no longer
+// waited for). Then IN11 taken to OUT4 goes over the free tie line 1 and OUT3 keeps IN9. Had
+// board 1 kept tie line 0 for free, IN11 would have been switched onto it on board 2 and OUT3
+// would have lost its source.
+TEST(Loopback, RestartedBoardTakesTheTieLineOtherStatusShowsFree) {
+  const fs::path root = TestRoot();
+  TwoBoards boards(root, [](std::string& line) {
+    if (line.starts_with("input name=IN11 "))
+      line.replace(line.find("L0=11 "), 6, "L0=0G ");
+  });
+  ASSERT_TRUE(boards.Ok()) << boards.Err();
+  for (int round = 0; round < 10; ++round) boards.Both(60);
+
+  ASSERT_TRUE(boards.Take(0, 9, 3));
+  auto shown = boards.Until({{&boards.two, "matrixShow 2,13,1", Carries(13, 9)},
+                             {&boards.one, "matrixShow 0,3,1", Carries(3, 13)}});
+  ASSERT_TRUE(std::regex_search(shown[0], Carries(13, 9))) << "board 2 feeds tie line 0 with IN9:\n" << shown[0];
+  ASSERT_TRUE(std::regex_search(shown[1], Carries(3, 13))) << "OUT3 takes tie line 0:\n" << shown[1];
+
+  ASSERT_TRUE(boards.one.Restart()) << boards.one.Err();
+  const std::regex rebuilt(R"(Tie line 0 Number of outputs = 1\s+OUT3\s+Tie line 1 Number of outputs = 0)");
+  const std::string paths = boards.Until({{&boards.one, "pathTrace 0", rebuilt}})[0];
+  ASSERT_TRUE(std::regex_search(paths, rebuilt)) << "rebuilt from the status:\n" << paths;
+
+  ASSERT_TRUE(boards.Take(0, 11, 4));
+  shown = boards.Until({{&boards.two, "matrixShow 2,14,1", Carries(14, 11)},
+                        {&boards.one, "matrixShow 0,4,1", Carries(4, 14)}});
+  EXPECT_TRUE(std::regex_search(shown[0], Carries(14, 11))) << "board 2 feeds tie line 1 with IN11:\n"
+                                                            << shown[0] << paths;
+  EXPECT_TRUE(std::regex_search(shown[1], Carries(4, 14))) << "OUT4 takes tie line 1:\n" << shown[1] << paths;
+  const std::string kept = boards.two.Shell("matrixShow 2,13,1");
+  EXPECT_TRUE(std::regex_search(kept, Carries(13, 9))) << "tie line 0 still carries IN9 to OUT3:\n" << kept << paths;
+  if (!::testing::Test::HasFailure())
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -46,9 +47,18 @@ inline std::string BoardShell(const std::filesystem::path& socket, const std::st
 // Waits until the board at `pid` serves its shell on `socket`: a connection is taken (the file
 // appears at bind, a moment before the board listens). False when the board ended first or the
 // hang guard passed.
+inline bool Ended(pid_t pid) {
+  // A child that ended is a zombie until it is reaped, and a zombie still answers kill(pid, 0):
+  // look without reaping it, so that its exit code stays for whoever waits for it.
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0)
+    return info.si_pid == pid;
+  return ::kill(pid, 0) != 0;
+}
+
 inline bool WaitShell(const std::filesystem::path& socket, pid_t pid) {
   return WaitFor([&] {
-    if (pid > 0 && ::kill(pid, 0) != 0)
+    if (pid > 0 && Ended(pid))
       return true;  // ended: nothing more to wait for
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -57,7 +67,7 @@ inline bool WaitShell(const std::filesystem::path& socket, pid_t pid) {
     const bool taken = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return taken;
-  }) && (pid <= 0 || ::kill(pid, 0) == 0);
+  }) && (pid <= 0 || !Ended(pid));
 }
 
 // The board reads its sockets on threads of their own, which a loaded machine may run many

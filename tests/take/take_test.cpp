@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,20 +34,35 @@ std::string Shell(const fs::path& socket, const std::string& line) {
   return test::BoardShell(socket, line);
 }
 
+// Moves this test process, and the boards it starts, into a network namespace of its own with
+// only loopback, where the control network's groups are routed: nothing sent reaches another
+// machine, and the boards' fixed ports are free. Empty, or why it cannot be made.
+std::string OwnNetwork() {
+  if (::geteuid() != 0)
+    return "network namespaces need root";
+  if (::unshare(CLONE_NEWNET) != 0)
+    return std::string("no network namespace can be made here: ") + std::strerror(errno);
+  if (std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0)
+    return "loopback could not be set up in the namespace";
+  return {};
+}
+
+// A board folder for board 1 of the two-router set at `dir`.
+bool MakeBoard(const fs::path& dir) {
+  const std::string made =
+      std::string(SOURCE_ROOT) + "/scripts/two-router-board " + dir.string() + " " BUILD_ROOT " >/dev/null";
+  return std::system(made.c_str()) == 0;
+}
+
 class Take : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0)
-      GTEST_SKIP() << "network namespaces need root";
     // This test process is the only user of its namespace: the board's port 420 is free.
-    if (::unshare(CLONE_NEWNET) != 0)
-      GTEST_SKIP() << "no network namespace can be made here: " << std::strerror(errno);
-    ASSERT_EQ(std::system("ip link set lo up && ip route add 224.0.0.0/4 dev lo"), 0);
+    if (const std::string why = OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
     root = fs::path(::testing::TempDir()) / ("take_e2e_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const std::string made =
-        std::string(SOURCE_ROOT) + "/scripts/two-router-board " + (root / "b").string() + " " BUILD_ROOT " >/dev/null";
-    ASSERT_EQ(std::system(made.c_str()), 0);
+    ASSERT_TRUE(MakeBoard(root / "b"));
     socket = root / "shell.sock";
     board = std::make_unique<test::Program>(std::vector<std::string>{
         ROUTERCONTROL, "--board", (root / "b").string(), "--virtual-time", "--shell-socket", socket.string()});
@@ -210,6 +226,176 @@ TEST_F(Take, ATnpTakeFromThePanelsAddressIsSwitchedAndAnsweredOnce) {
   ASSERT_GE(stranger, 0);
   EXPECT_EQ(test::ReadUntil(socket, stranger, "closed"), "closed");
   ::close(stranger);
+}
+
+// Panel 3's device speaking ES over the LAN to a board's ES port from a socket of its own.
+class EsPanel {
+ public:
+  explicit EsPanel(std::uint16_t port) : port_(port), fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+  }
+  ~EsPanel() { ::close(fd_); }
+  EsPanel(const EsPanel&) = delete;
+  EsPanel& operator=(const EsPanel&) = delete;
+  bool Ok() const { return ok_; }
+  // One ES message, an acknowledgement asked.
+  bool Send(const Bytes& message) const {
+    Bytes d = {0x01, 0x00, 0x03, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x07, static_cast<std::uint8_t>(message.size())};
+    d.insert(d.end(), message.begin(), message.end());
+    return SendRaw(d);
+  }
+  // The datagrams the board sent this panel up to the answer to an acknowledgement request sent
+  // now: the board answers that after what it had sent before.
+  std::vector<Bytes> SoFar() const {
+    const Bytes last{0x01, 0x00, 0x09, 0x00, 0x03, 0xE0, 0xE0, 0xE0, 0xE0, 0x05, 0x00};
+    std::vector<Bytes> got;
+    if (!SendRaw({0x01, 0x00, 0x03, 0x00, 0x09, 0xE0, 0xE0, 0xE0, 0xE0, 0x05, 0x01, 0x00}))
+      return got;
+    for (Bytes b; Receive(b) && b != last;) got.push_back(b);
+    return got;
+  }
+  // Reads until a datagram holds `part`; true when one came (the bound only ends a wait for
+  // what never comes).
+  bool Awaits(const Bytes& part) const {
+    for (Bytes b; Receive(b);) {
+      if (std::search(b.begin(), b.end(), part.begin(), part.end()) != b.end())
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  bool SendRaw(const Bytes& d) const {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port_);
+    return ::sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(d.size());
+  }
+  bool Receive(Bytes& b) const {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 60000) != 1)
+      return false;
+    b.resize(1500);
+    b.resize(static_cast<std::size_t>(std::max<ssize_t>(::recv(fd_, b.data(), b.size(), 0), 0)));
+    return true;
+  }
+
+  std::uint16_t port_;
+  int fd_;
+  bool ok_ = false;
+};
+
+// The active board "a" and the standby "b" of one router frame, board 1 of the two-router
+// set, in real time, their legacy link on loopback in the namespace. A lock the control center
+// sends to the boards' request group reaches both, and so does its take: the active board
+// locks or switches the output and answers; the standby answers nothing and takes the lock and
+// the switch from the active board's status. A panel of each board that asked for reports of
+// the output's status: the active board's hears of the switch, the standby's of nothing.
+class StandbyPair : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = OwnNetwork(); !why.empty())
+      GTEST_SKIP() << why;
+    root = fs::path(::testing::TempDir()) / ("pair_e2e_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path frame = root / "F";
+    ASSERT_EQ(std::system((std::string(SOURCE_ROOT) + "/scripts/router-frame " + frame.string()).c_str()), 0);
+    ASSERT_TRUE(MakeBoard(frame / "a"));
+    ASSERT_TRUE(MakeBoard(frame / "b"));
+    const std::string link = "legacy-interface = lo\nlegacy-address = 127.0.0.1\nlegacy-port = 7936\n";
+    std::ofstream(frame / "a" / "settings") << link;
+    std::ofstream(frame / "b" / "settings") << link << "es-lan-port = 421\ntnp-port = 12346\n";
+    active = Start(frame / "a", "a.sock", {});
+    standby = Start(frame / "b", "b.sock", {"--standby"});
+  }
+  void TearDown() override {
+    boards.clear();
+    if (!root.empty() && !HasFailure())
+      fs::remove_all(root);  // kept for its boards' logs when it failed
+  }
+  fs::path Start(const fs::path& dir, const char* name, std::vector<std::string> more) {
+    const fs::path sock = root / name;
+    std::vector<std::string> args{ROUTERCONTROL, "--board", dir.string(), "--shell-socket", sock.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    boards.push_back(std::make_unique<test::Program>(args));
+    EXPECT_TRUE(test::WaitShell(sock, boards.back()->pid())) << "board " << dir << " ended: " << boards.back()->err();
+    return sock;
+  }
+  // Asks `line` of the board at `sock` until its answer holds `holds` (the boards run in real
+  // time: the bound only ends a wait for what never comes); the last answer.
+  static std::string ShownOnce(const fs::path& sock, const std::string& line, const std::regex& holds) {
+    std::string shown;
+    test::WaitFor([&] { return std::regex_search(shown = Shell(sock, line), holds); }, 60000);
+    return shown;
+  }
+
+  fs::path root, active, standby;
+  std::vector<std::unique_ptr<test::Program>> boards;
+};
+
+TEST_F(StandbyPair, TheStandbyAnswersNoRequestAndFollowsTheActiveBoardsStatus) {
+  // Both boards engaged, each in its role, each having heard the other's status.
+  const std::regex engaged(R"(Init Status End Messages -+ [1-9])");
+  ASSERT_TRUE(std::regex_search(ShownOnce(active, "legacyShow", engaged), engaged));
+  ASSERT_TRUE(std::regex_search(ShownOnce(standby, "legacyShow", engaged), engaged));
+  ASSERT_NE(Shell(active, "").find("(A)"), std::string::npos) << Shell(active, "");
+  ASSERT_NE(Shell(standby, "").find("(S)"), std::string::npos) << Shell(standby, "");
+
+  test::Program probe({NETPROBE, "--port", "7936", "lock", "0x8020", "lock", "0", "3", "5", "0"});
+  const test::Outcome sent = probe.Finish();
+  ASSERT_EQ(sent.code, 0) << sent.err;
+  // Output 3 of L0 locked by panel 5: the status word's lock bit (0x0002).
+  const std::regex locked(R"(\n +3 +-?[0-9]+ +-?[0-9]+ +5 [0-9A-F]{3}[2367ABEF]\|)");
+  const std::string onActive = ShownOnce(active, "statusShow 0,3,1", locked);
+  EXPECT_TRUE(std::regex_search(onActive, locked)) << onActive;
+  const std::string onStandby = ShownOnce(standby, "statusShow 0,3,1", locked);
+  EXPECT_TRUE(std::regex_search(onStandby, locked)) << "the standby takes the active board's status:\n" << onStandby;
+  // The request reached the standby's socket before the status that told it of the lock; once
+  // its list is home again the standby has done all it does with it.
+  const std::regex answered(R"(Security Responses Sent -+ 1\n)"), silent(R"(Security Responses Sent -+ 0\n)");
+  const std::regex done(R"(Security Requests Received -+ 1\n[\s\S]*Security Lists Outstanding -+ 0\n)");
+  const std::string activeShow = ShownOnce(active, "legacyShow", answered);
+  EXPECT_TRUE(std::regex_search(activeShow, answered)) << activeShow;
+  const std::string standbyShow = ShownOnce(standby, "legacyShow", done);
+  ASSERT_TRUE(std::regex_search(standbyShow, done)) << standbyShow;
+  EXPECT_TRUE(std::regex_search(standbyShow, silent)) << "the standby answers nobody:\n" << standbyShow;
+
+  // Panel 3 of each board asks for reports of OUT4's status (destination pointer 4, then an
+  // update request for the status keyword); what the boards answer at once is read away.
+  EsPanel panelA(420), panelB(421);
+  ASSERT_TRUE(panelA.Ok() && panelB.Ok());
+  for (const EsPanel* panel : {&panelA, &panelB}) {
+    ASSERT_TRUE(panel->Send({0x60, 0x44, 0x00, 0x04}));
+    ASSERT_TRUE(panel->Send({0x3F, 0x07, 0x01, 0x47, 0x02}));
+    panel->SoFar();
+  }
+
+  // The control center's take of IN7 to OUT4 of L0 as panel 5: the active board switches it
+  // and answers; the standby takes the switch from the active board's status, answers nothing.
+  test::Program take({NETPROBE, "--port", "7936", "send", "0x8020",
+                      "0016000D0019805180200000310100000001000000010000000700040005" "0000"});
+  ASSERT_EQ(take.Finish().code, 0);
+  const std::regex carries(R"(\n +4 +7 [0-9]+\n)");
+  const std::string matrix = ShownOnce(active, "matrixShow 0,4,1", carries);
+  EXPECT_TRUE(std::regex_search(matrix, carries)) << matrix;
+  const std::regex seven(R"(\n0x0001 0007 IN7 +0004 OUT4)");
+  const std::string followed = ShownOnce(standby, "logicalStatusShow 0,4,5,0", seven);
+  EXPECT_TRUE(std::regex_search(followed, seven)) << "the standby takes the switch from the status:\n" << followed;
+  const std::regex switched(R"(Switch Responses Sent -+ 1\n)");
+  EXPECT_TRUE(std::regex_search(ShownOnce(active, "legacyShow", switched), switched));
+  const std::regex switchDone(R"(Switch Requests Received -+ 1\n[\s\S]*Switch Lists Outstanding -+ 0\n)");
+  const std::string standbyAfter = ShownOnce(standby, "legacyShow", switchDone);
+  ASSERT_TRUE(std::regex_search(standbyAfter, switchDone)) << standbyAfter;
+  EXPECT_TRUE(std::regex_search(standbyAfter, std::regex(R"(Switch Responses Sent -+ 0\n)"))) << standbyAfter;
+  // The active board's panel hears of OUT4's new status; the standby's panel hears nothing.
+  EXPECT_TRUE(panelA.Awaits({0x23, 0x01, 0x47})) << "the active board reports the change";
+  const std::vector<Bytes> heard = panelB.SoFar();
+  EXPECT_TRUE(heard.empty()) << "the standby's panel heard " << heard.size() << " datagrams";
 }
 
 }  // namespace

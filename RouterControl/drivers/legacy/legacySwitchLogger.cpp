@@ -10,6 +10,7 @@
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/config/images/switcher/switcherInputImage.h"
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
+#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/kernel/semLib.h"
 #include "RouterControl/host/kernel/taskLib.h"
@@ -63,8 +64,7 @@ void LegacySwitchLogger::LogSwitch(const std::uint8_t* body, bool /*received*/) 
   const std::uint16_t count = std::min<std::uint16_t>(formats::readBigEndian16(body + 6), kMaxSwitchEntries);
   const bool active = bsp::kx7000RedundancyState() == 3;
   const std::time_t now = rtos::BoardClock::seconds();
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime::Broken(now);  // the board's zone, not the host's
   const std::uint32_t date = (static_cast<std::uint32_t>(local.tm_year & 0xFFF) << 16) |
                              (static_cast<std::uint32_t>(local.tm_mon) << 8) |
                              static_cast<std::uint32_t>(local.tm_mday);

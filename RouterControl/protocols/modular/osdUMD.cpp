@@ -12,6 +12,7 @@
 #include "RouterControl/config/images/switcher/switcherOutputImage.h"
 #include "RouterControl/core/records/rcData.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/time/localTime.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/host/kernel/mutex.h"
@@ -212,8 +213,7 @@ void OsdUMD::SendTimeDate(int index) {
   a.display = e.timeEnabled ? 1 : 0;
   const std::uint32_t smpte = TimeKeeper::SmpteTime();
   const std::time_t now = rtos::BoardClock::seconds();
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime::Broken(now);  // the board's zone, not the host's
   const std::string value = modular::TimeDateValue(
       a, BCDToBIN(static_cast<std::uint8_t>(smpte >> 24)), BCDToBIN(static_cast<std::uint8_t>(smpte >> 16)),
       BCDToBIN(static_cast<std::uint8_t>(smpte >> 8)), local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);

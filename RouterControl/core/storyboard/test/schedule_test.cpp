@@ -10,10 +10,10 @@
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/coreServices.h"
 #include "RouterControl/core/testing/boardVideoTime.h"
+#include "RouterControl/core/testing/boardZone.h"
 #include "RouterControl/core/testing/capturingEventSink.h"
 #include "RouterControl/core/testing/frameFixture.h"
 #include "RouterControl/core/testing/xptTakeActor.h"
-#include "RouterControl/core/time/localTime.h"
 
 namespace rc::test {
 namespace {
@@ -221,19 +221,9 @@ TEST_F(ScheduleTest, FloodBeyondTheUrgentDirectorLosesNoActor) {
   EXPECT_EQ(Add(Make(Actor::URGENT, 1, 1)), 0u) << "scheduling goes on";
 }
 
-// The board's time zone, whatever the host's, until the end of the scope.
-struct BoardZone {
-  explicit BoardZone(const char* zone) {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    LocalTime::SetZone(zone);
-  }
-  ~BoardZone() { LocalTime::SetZone("UTC::0"); }
-};
-
 TEST_F(ScheduleTest, MissedFramesRunAsMakeup) {
   // The makeup event gives the agenda's time as the board's local time (5 hours west).
-  const BoardZone zone("EST::300");
+  const test::BoardZone zone("EST::300");
   CapturingEventSink sink;
   ASSERT_EQ(Add(Deferred(4)), 0u);
   const VideoFrameTime due = In(4);
@@ -315,7 +305,7 @@ TEST_F(ScheduleTest, SlackObserversAreToldOnceWhenIdle) {
 
 TEST_F(ScheduleTest, ShowOnAnIdleBoardAndInDetail) {
   // The heading's date and time are the board's local time, as timeShow shows it.
-  const BoardZone zone("EST::300");
+  const test::BoardZone zone("EST::300");
   CoreServices services;
   services.calendarSeconds = [] { return std::int64_t{1'800'000'000}; };  // 2027-01-15 08:00:00 UTC
   installCoreServices(std::move(services));

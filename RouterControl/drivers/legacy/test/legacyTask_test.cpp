@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <cstring>
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/core/testing/boardZone.h"
+#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/drivers/test/busFixture.h"
 #include "RouterControl/routing/actors/logicalSwitchActor.h"
 #include "RouterControl/routing/actors/securityActor.h"
@@ -514,6 +519,28 @@ TEST_F(LegacyTaskTest, TheSwitchLogKeepsTheLast1999OldestFirst) {
   EXPECT_TRUE(log.Snapshot().empty());
   Receive(WithSource(request, 2));
   EXPECT_EQ(log.Snapshot().size(), 1u) << "clearing leaves logging on";
+}
+
+// Without a valid timecode a record is stamped with the board's clock in the board's zone
+// (five hours west here), whatever zone the host runs in (nine hours east).
+TEST_F(LegacyTaskTest, TheSwitchLogStampsTheBoardsLocalTimeNotTheHosts) {
+  std::vector<SwitchLogEntry> records;
+  {
+    const test::BoardZone zone("EST::300");
+    ASSERT_TRUE(zone.Ok());
+    const rtos::BoardClock::Time before = rtos::BoardClock::now();
+    std::tm utc{};
+    utc.tm_year = 126, utc.tm_mon = 11, utc.tm_mday = 19, utc.tm_hour = 2, utc.tm_min = 30, utc.tm_sec = 15;
+    rtos::BoardClock::set(std::chrono::system_clock::from_time_t(timegm(&utc)));
+    ASSERT_EQ(bsp::syncIsTimecodeValid(), 0);
+    task->EnableSwitchLog();
+    Receive(WithSource(fx::boardSwitchRequest(1), 2));
+    records = task->SwitchLogger().Snapshot();
+    rtos::BoardClock::set(before);
+  }
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].time >> 8, 0x213015u) << "21:30:15 of the 18th in the board's zone";
+  EXPECT_EQ(records[0].date, (126u << 16) | (11u << 8) | 18u);
 }
 
 TEST_F(LegacyTaskTest, TheDeviceFilterFindsMasterControlDevicesByName) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/core/records/rcDataList.h"
+#include "RouterControl/core/testing/boardZone.h"
+#include "RouterControl/host/clock/boardClock.h"
 #include "RouterControl/protocols/modular/modularTask.h"
 #include "RouterControl/protocols/modular/test/loopbackFrame.h"
 #include "RouterControl/routing/test/routingFixture.h"
@@ -100,6 +104,23 @@ TEST_F(OsdTest, NewOutputsShowBlanksOncePerWatchedPairAndTheTimeWhereNamed) {
   // The poll reads a device's caption without waiting for the answer.
   ModularTask::Instance().PollOsdDevices();
   EXPECT_EQ(frame_.Messages(), std::vector<std::string>{R"(<get mod="1" parm="17" instance="0" >)"});
+}
+
+// The time caption's date is the board's clock in the board's zone (five hours west: still the
+// 18th), not in the host's (nine hours east: already the 19th).
+TEST_F(OsdTest, TheTimeCaptionsDateIsTheBoardsNotTheHosts) {
+  const test::BoardZone zone("EST::300");
+  ASSERT_TRUE(zone.Ok());
+  const rtos::BoardClock::Time before = rtos::BoardClock::now();
+  std::tm utc{};
+  utc.tm_year = 126, utc.tm_mon = 11, utc.tm_mday = 19, utc.tm_hour = 2, utc.tm_min = 30;
+  rtos::BoardClock::set(std::chrono::system_clock::from_time_t(timegm(&utc)));
+  Start();
+  rtos::BoardClock::set(before);
+  const auto sent = frame_.Messages();
+  ASSERT_FALSE(sent.empty());
+  ASSERT_EQ(sent[0].substr(0, TimePrefix(0, false).size()), TimePrefix(0, false));
+  EXPECT_NE(sent[0].find(" 18/12/2026]"), std::string::npos) << sent[0];
 }
 
 TEST_F(OsdTest, AChangeOnAnyLevelRefreshesEveryDeviceOnTheOutput) {

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <condition_variable>
@@ -145,6 +148,11 @@ void releaseBoardFolder() {
   std::fflush(stdout);
   std::fflush(stderr);
   rtos::detail::BoardLog::close();
+#if defined(__SANITIZE_ADDRESS__)
+  // _exit skips the leak checker's own pass at exit: run it here, so that a sanitized board
+  // is checked for leaks as any other program is (it ends the process when it finds one).
+  __lsan_do_leak_check();
+#endif
   _exit(code);
 }
 

@@ -106,22 +106,25 @@ void VirtualClock::advance(int ticks) {
     return;
   }
   detail::CpuLent lent;
-  std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
-  // Each step ends with the interrupt due at its end and a settle after it, so the next
-  // step starts settled.
-  bool settled = false;
-  while (tick64Get() < target) {
-    Duration step;
-    {
-      std::lock_guard lock(self->state_->mutex);
-      step = self->state_->sources.nextDue().value_or(self->state_->now) - self->state_->now;
+  // On the carrier, where the tasks that share it take their turns without a thread hand-over.
+  detail::Kernel::instance().runOnCarrier([&] {
+    std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
+    // Each step ends with the interrupt due at its end and a settle after it, so the next
+    // step starts settled.
+    bool settled = false;
+    while (tick64Get() < target) {
+      Duration step;
+      {
+        std::lock_guard lock(self->state_->mutex);
+        step = self->state_->sources.nextDue().value_or(self->state_->now) - self->state_->now;
+      }
+      self->advanceBy(step, !settled);
+      settled = true;
     }
-    self->advanceBy(step, !settled);
-    settled = true;
-  }
-  if (!settled) {
-    settle();
-  }
+    if (!settled) {
+      settle();
+    }
+  });
 }
 
 namespace {
@@ -140,12 +143,16 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
   if (FrameClock::joined()) {
     done = FrameClock::advance(ticks, progress, &stopAdvance);
   }
-  while (done < ticks && !stopAdvance && !FrameClock::joined()) {
-    advance(1);
-    ++done;
-    if (progress) {
-      progress(done);
-    }
+  if (done < ticks && !FrameClock::joined()) {
+    detail::Kernel::instance().runOnCarrier([&] {  // the whole advance is one hand-over
+      while (done < ticks && !stopAdvance && !FrameClock::joined()) {
+        advance(1);
+        ++done;
+        if (progress) {
+          progress(done);
+        }
+      }
+    });
   }
   advancing = false;
   stopAdvance = false;

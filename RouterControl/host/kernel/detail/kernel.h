@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +28,7 @@ namespace rtos::detail {
 enum class WakeStatus { None, Ok, Timeout, Deleted };
 
 struct Tcb;
+class Fiber;
 
 // Tasks waiting on one object, in FIFO or priority order (FIFO among equals).
 struct WaitQueue {
@@ -56,7 +59,7 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   int waitFd = -1;  // the descriptor a waitReadable waits on; -1 for none
   // Under virtual time a spawned task runs only while it holds the processor.
   bool hasCpu = false;
-  bool readyQueued = false;   // in the ready list, waiting for the processor
+  bool readyQueued = false;    // in the ready list, waiting for the processor
   std::uint64_t readySeq = 0;  // order of becoming ready, the tie-break among equal priorities
   // The watch on a long hold of the processor: when it was last looked at, and the
   // processor time its thread had used then (sampled from the first look after dispatch).
@@ -65,8 +68,9 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   std::chrono::nanoseconds holdUsed{0};
   std::condition_variable cv;
   std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
-  unsigned long thread = 0;  // pthread_t of a spawned task
-  int threadId = 0;          // its kernel thread id, once it runs
+  unsigned long thread = 0;               // pthread_t of a spawned task (the carrier's for a fiber task)
+  Fiber* fiber = nullptr;                 // a task that takes its turns on the carrier (see Kernel::startFiber)
+  int threadId = 0;                       // its kernel thread id, once it runs
   // Message hand-over while blocked in a queue.
   char* receiveBuffer = nullptr;
   std::size_t receiveMax = 0;
@@ -187,6 +191,17 @@ class Kernel {
   // for another is still seen in the settle that follows the writer.
   void settleAfterInterrupt();
 
+  // Fiber tasks. Under virtual time a task spawned with TASK_SHARES_CARRIER runs as a fiber on
+  // one thread of the host, the carrier, which also moves the clock (runOnCarrier): handing the
+  // processor to such a task and getting it back is a switch of stacks on one thread, not a
+  // wake-up of another. The carrier resumes a fiber task only while it holds the processor.
+  // Starts `task` (spawned, not yet ready) as the fiber `fiber`, made ready in its turn.
+  void startFiber(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Tcb>& task, std::unique_ptr<Fiber> fiber);
+  // Runs `job` on the carrier with the caller's task context, and waits for it: inline when
+  // the caller is the carrier or no fiber task was ever started. What `job` throws is thrown.
+  void runOnCarrier(const std::function<void()>& job);
+  bool onCarrier() const;
+
   bool validObject(const void* object) const { return objects_.count(object) != 0; }
   void addObject(const void* object) { objects_.insert(object); }
   void removeObject(const void* object) { objects_.erase(object); }
@@ -225,6 +240,33 @@ class Kernel {
   // processor time meanwhile: it sleeps outside the host. A holder that computes or reads and
   // writes its files, however slowly on a loaded machine, is never stuck.
   bool stuck(Tcb& holder, std::chrono::steady_clock::time_point now);
+
+  // The carrier: its thread's loop, and the resumption of one fiber task that holds the
+  // processor (true when one ran). Lock held on entry and return.
+  void carrierMain();
+  bool runFiber(std::unique_lock<std::mutex>& lock);
+  bool fiberDue() const;
+  // Waits, as a fiber, until `ready()` holds: back to the carrier, resumed when it holds the
+  // processor.
+  template <typename Ready>
+  void fiberWait(std::unique_lock<std::mutex>& lock, Tcb& task, Ready ready);
+
+  struct FiberTask {
+    std::shared_ptr<Tcb> task;
+    std::unique_ptr<Fiber> fiber;
+    int generation = 0;
+  };
+  std::vector<FiberTask> fibers_;
+  bool carrierStarted_ = false;
+  unsigned long carrierThread_ = 0;
+  int carrierThreadId_ = 0;
+  std::condition_variable carrierWake_;  // a fiber task dispatched, or a job posted
+  std::condition_variable jobDone_;
+  const std::function<void()>* job_ = nullptr;
+  TaskContext* jobContext_ = nullptr;
+  std::exception_ptr jobThrown_;
+  std::uint64_t jobsPosted_ = 0;
+  std::uint64_t jobsDone_ = 0;
 
   bool serial_ = false;
   int holders_ = 0;  // tasks (and interrupt routines) holding the processor

@@ -441,6 +441,7 @@ void Kernel::dispatch() {
     ++holders_;
     if (task->fiber != nullptr) {
       changes_.fetch_add(1, std::memory_order_release);
+      carrierSignals_.fetch_add(1, std::memory_order_release);
       settled_.notify_all();
       carrierWake_.notify_all();
     } else {
@@ -798,10 +799,13 @@ void Kernel::carrierMain() {
       lock.lock();
       jobThrown_ = thrown;
       ++jobsDone_;
+      jobSignals_.fetch_add(1, std::memory_order_release);
       jobDone_.notify_all();
       continue;
     }
-    carrierWake_.wait(lock, [&] { return job_ != nullptr || fiberDue(); });
+    auto due = [&] { return job_ != nullptr || fiberDue(); };
+    spinUntil(lock, carrierSignals_, due);
+    carrierWake_.wait(lock, due);
   }
 }
 
@@ -831,8 +835,11 @@ void Kernel::runOnCarrier(const std::function<void()>& job) {
   job_ = &job;
   jobContext_ = &taskContext();
   const std::uint64_t mine = ++jobsPosted_;
+  carrierSignals_.fetch_add(1, std::memory_order_release);
   carrierWake_.notify_all();
-  jobDone_.wait(lock, [&] { return jobsDone_ >= mine; });
+  auto done = [&] { return jobsDone_ >= mine; };
+  spinUntil(lock, jobSignals_, done);
+  jobDone_.wait(lock, done);
   std::exception_ptr thrown = std::exchange(jobThrown_, nullptr);
   jobDone_.notify_all();
   lock.unlock();

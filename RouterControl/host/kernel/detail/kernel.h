@@ -267,6 +267,11 @@ class Kernel {
   std::exception_ptr jobThrown_;
   std::uint64_t jobsPosted_ = 0;
   std::uint64_t jobsDone_ = 0;
+  // Moved at each job posted or fiber task dispatched, and at each job done: what the carrier
+  // and a job's poster spin on a moment before they sleep (a clock moved a tick at a time
+  // posts a job a tick).
+  std::atomic<std::uint32_t> carrierSignals_{0};
+  std::atomic<std::uint32_t> jobSignals_{0};
 
   bool serial_ = false;
   int holders_ = 0;  // tasks (and interrupt routines) holding the processor

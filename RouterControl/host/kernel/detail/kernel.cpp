@@ -123,6 +123,7 @@ std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, i
   tasks_[task->id] = task;
   if (spawned) {
     ++liveThreads_;
+    spawned_.push_back(task.get());
   }
   changed();
   return task;
@@ -177,6 +178,7 @@ void Kernel::taskEnded(Tcb& task) {
     task.queue->remove(&task);
     task.queue = nullptr;
   }
+  spawned_.erase(std::remove(spawned_.begin(), spawned_.end(), &task), spawned_.end());
   if (tasks_.erase(task.id) != 0 && task.spawned) {
     --liveThreads_;  // a task of an earlier host run no longer counts
   }
@@ -614,7 +616,7 @@ void Kernel::settle() {
   std::unique_lock lock(mutex);
   const Tcb* me = runningTask();
   auto busy = [&] {
-    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) { return runnable(*entry.second, me); });
+    return std::any_of(spawned_.begin(), spawned_.end(), [&](const Tcb* task) { return runnable(*task, me); });
   };
   const bool carrier = onCarrier();
   // On the carrier the fiber tasks that hold the processor run here, one after another, and
@@ -689,10 +691,10 @@ bool Kernel::wakeReadable() {
   std::vector<Tcb*>& waiters = pollWaiters_;
   polled.clear();
   waiters.clear();
-  for (auto& [id, task] : tasks_) {
+  for (Tcb* task : spawned_) {
     if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
       polled.push_back({task->waitFd, POLLIN, 0});
-      waiters.push_back(task.get());
+      waiters.push_back(task);
     }
   }
   if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) {
@@ -712,6 +714,7 @@ void Kernel::reset() {
   std::lock_guard lock(mutex);
   ++generation_;
   tasks_.clear();
+  spawned_.clear();
   ready_.clear();
   holders_ = 0;
   armed_.clear();

@@ -278,6 +278,9 @@ class Kernel {
   std::vector<Tcb*> ready_;
   std::uint64_t readySeq_ = 0;
   std::map<int, std::shared_ptr<Tcb>> tasks_;
+  // The spawned tasks of tasks_, in the same (id) order: what a settle and the look at the
+  // descriptors go through, many times a tick.
+  std::vector<Tcb*> spawned_;
   std::unordered_set<const void*> objects_;
   std::vector<Watchdog*> armed_;
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a

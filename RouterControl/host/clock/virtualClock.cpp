@@ -18,6 +18,12 @@ namespace rtos {
 struct VirtualClock::State {
   mutable std::mutex mutex;  // guards now and sources
   Duration now{0};
+  // now, also read without the lock (the board reads its clock many times a tick).
+  std::atomic<Duration::rep> readNow{0};
+  void set(Duration to) {
+    now = to;
+    readNow.store(to.count(), std::memory_order_release);
+  }
   detail::PeriodicSources sources;
   CalendarTime epoch;
   std::mutex advancing;  // one advance at a time
@@ -34,13 +40,11 @@ VirtualClock::~VirtualClock() {
 }
 
 Clock::Duration VirtualClock::now() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->now;
+  return Duration(state_->readNow.load(std::memory_order_acquire));
 }
 
 Clock::CalendarTime VirtualClock::calendarNow() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->epoch + std::chrono::duration_cast<std::chrono::system_clock::duration>(state_->now);
+  return state_->epoch + std::chrono::duration_cast<std::chrono::system_clock::duration>(now());
 }
 
 Clock::SourceId VirtualClock::addPeriodic(Duration period, std::function<void()> routine) {
@@ -80,10 +84,10 @@ void VirtualClock::advanceBy(Duration span, bool settleFirst) {
       std::lock_guard lock(state_->mutex);
       auto due = state_->sources.takeDue(target);
       if (!due) {
-        state_->now = target;
+        state_->set(target);
         break;
       }
-      state_->now = due->first;
+      state_->set(due->first);
       routine = due->second;
     }
     detail::Kernel::instance().beginInterrupt();

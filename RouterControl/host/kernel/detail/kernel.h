@@ -179,7 +179,8 @@ class Kernel {
 
   // The tick interrupt: counts, ends due waits, runs due watchdogs (after unlocking).
   void announceTick();
-  std::uint64_t ticks() const { return ticks_; }
+  // Read without the kernel lock too (tickGet, many times a tick); moved under it.
+  std::uint64_t ticks() const { return ticks_.load(std::memory_order_acquire); }
 
   // Until no spawned task other than the caller can run and none waits for a
   // descriptor that is readable (those are woken first).
@@ -295,7 +296,7 @@ class Kernel {
   std::uint32_t settledChanges_ = 0;
   std::uint64_t settledTick_ = ~std::uint64_t{0};
   std::atomic<bool> spinning_{false};
-  std::uint64_t ticks_ = 0;
+  std::atomic<std::uint64_t> ticks_{0};
   std::uint64_t watchdogOrder_ = 0;
   int nextId_ = 0x1000;
   int generation_ = 1;

@@ -634,37 +634,30 @@ void Kernel::settle() {
     while (!idle() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
     }
   }
-  if (carrier) {
-    do {
-      while (!idle()) {
-        settled_.wait_for(lock, kSettleReport, [&] { return !busy() || fiberDue(); });
-      }
-    } while (wakeReadable());
-    settledChanges_ = changes_.load(std::memory_order_acquire);
-    settledTick_ = ticks_;
-    return;
-  }
   do {
     // Named when a holder sleeps outside the host, or when tasks have computed for a minute
     // without a host call; a slow start on a loaded machine says nothing.
     auto waited = std::chrono::steady_clock::duration::zero();
-    bool report = false;
-    while (!report && !settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
+    bool reported = false;
+    while (!idle()) {
+      if (settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
+        continue;
+      }
       waited += kSettleReport;
       const auto now = std::chrono::steady_clock::now();
-      report = waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
-                 return entry.second->hasCpu && stuck(*entry.second, now);
-               });
-    }
-    if (report) {
-      std::string names;
-      for (auto& [id, task] : tasks_) {
-        if (runnable(*task, me)) {
-          names += " " + task->name;
+      if (!reported &&
+          (waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
+             return entry.second->hasCpu && stuck(*entry.second, now);
+           }))) {
+        reported = true;
+        std::string names;
+        for (auto& [id, task] : tasks_) {
+          if (runnable(*task, me)) {
+            names += " " + task->name;
+          }
         }
+        std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
       }
-      std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
-      settled_.wait(lock, [&] { return !busy(); });
     }
   } while (wakeReadable());
   settledChanges_ = changes_.load(std::memory_order_acquire);

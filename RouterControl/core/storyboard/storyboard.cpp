@@ -1,6 +1,7 @@
 #include "RouterControl/core/storyboard/storyboard.h"
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rtosAssert.h"
 
 namespace rc {
@@ -8,7 +9,7 @@ namespace rc {
 RealtimeTask::TaskParameters Storyboard::taskParams[3] = {
     {"tUrgent", 0, 0, 4092, 0, 0},
     {"tRoutine", 0, 0, 4092, 48, 0},
-    {"tDeferred", 0, 0, 4092, -2, 0},
+    {"tDeferred", 0, rtos::TASK_SHARES_CARRIER, 4092, -2, 0},
 };
 
 Storyboard* Storyboard::thisInstance = nullptr;

@@ -13,6 +13,7 @@
 #include "RouterControl/core/records/rcResponse.h"
 #include "RouterControl/core/time/timeKeeper.h"
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/status/status.h"
@@ -30,7 +31,7 @@ namespace lg = formats::legacy;
 
 std::atomic<LegacyBkgd*> LegacyBkgd::thisInstance{nullptr};
 
-const RealtimeTask::TaskParameters LegacyBkgd::taskParams = {"tLegBkgd", 254, 0, 2048, 2000, 0};
+const RealtimeTask::TaskParameters LegacyBkgd::taskParams = {"tLegBkgd", 254, rtos::TASK_SHARES_CARRIER, 2048, 2000, 0};
 
 LegacyBkgd::LegacyBkgd(bool start) : PeriodicTask(taskParams, SYSTEM_ENGAGED), observer(*this) {
   thisInstance = this;

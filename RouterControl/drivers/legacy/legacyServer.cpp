@@ -4,13 +4,14 @@
 
 #include "RouterControl/config/net/lanPorts.h"
 #include "RouterControl/host/kernel/mutex.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/logLib.h"
 #include "RouterControl/host/rtosAssert.h"
 #include "RouterControl/host/shell/shell.h"
 
 namespace rc {
 
-const RealtimeTask::TaskParameters LegacyServer::taskParams = {"tLegServ", 0, 0, 4096, 150, 5};
+const RealtimeTask::TaskParameters LegacyServer::taskParams = {"tLegServ", 0, rtos::TASK_SHARES_CARRIER, 4096, 150, 5};
 std::atomic<LegacyServer*> LegacyServer::thisInstance{nullptr};
 
 namespace {

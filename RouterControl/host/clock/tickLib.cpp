@@ -36,9 +36,7 @@ std::uint32_t tickGet() {
 }
 
 std::uint64_t tick64Get() {
-  auto& kernel = detail::Kernel::instance();
-  std::lock_guard lock(kernel.mutex);
-  return kernel.ticks();
+  return detail::Kernel::instance().ticks();
 }
 
 int sysClkRateGet() {

@@ -18,6 +18,12 @@ namespace rtos {
 struct VirtualClock::State {
   mutable std::mutex mutex;  // guards now and sources
   Duration now{0};
+  // now, also read without the lock (the board reads its clock many times a tick).
+  std::atomic<Duration::rep> readNow{0};
+  void set(Duration to) {
+    now = to;
+    readNow.store(to.count(), std::memory_order_release);
+  }
   detail::PeriodicSources sources;
   CalendarTime epoch;
   std::mutex advancing;  // one advance at a time
@@ -34,13 +40,11 @@ VirtualClock::~VirtualClock() {
 }
 
 Clock::Duration VirtualClock::now() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->now;
+  return Duration(state_->readNow.load(std::memory_order_acquire));
 }
 
 Clock::CalendarTime VirtualClock::calendarNow() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->epoch + std::chrono::duration_cast<std::chrono::system_clock::duration>(state_->now);
+  return state_->epoch + std::chrono::duration_cast<std::chrono::system_clock::duration>(now());
 }
 
 Clock::SourceId VirtualClock::addPeriodic(Duration period, std::function<void()> routine) {
@@ -80,10 +84,10 @@ void VirtualClock::advanceBy(Duration span, bool settleFirst) {
       std::lock_guard lock(state_->mutex);
       auto due = state_->sources.takeDue(target);
       if (!due) {
-        state_->now = target;
+        state_->set(target);
         break;
       }
-      state_->now = due->first;
+      state_->set(due->first);
       routine = due->second;
     }
     detail::Kernel::instance().beginInterrupt();
@@ -106,22 +110,25 @@ void VirtualClock::advance(int ticks) {
     return;
   }
   detail::CpuLent lent;
-  std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
-  // Each step ends with the interrupt due at its end and a settle after it, so the next
-  // step starts settled.
-  bool settled = false;
-  while (tick64Get() < target) {
-    Duration step;
-    {
-      std::lock_guard lock(self->state_->mutex);
-      step = self->state_->sources.nextDue().value_or(self->state_->now) - self->state_->now;
+  // On the carrier, where the tasks that share it take their turns without a thread hand-over.
+  detail::Kernel::instance().runOnCarrier([&] {
+    std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
+    // Each step ends with the interrupt due at its end and a settle after it, so the next
+    // step starts settled.
+    bool settled = false;
+    while (tick64Get() < target) {
+      Duration step;
+      {
+        std::lock_guard lock(self->state_->mutex);
+        step = self->state_->sources.nextDue().value_or(self->state_->now) - self->state_->now;
+      }
+      self->advanceBy(step, !settled);
+      settled = true;
     }
-    self->advanceBy(step, !settled);
-    settled = true;
-  }
-  if (!settled) {
-    settle();
-  }
+    if (!settled) {
+      settle();
+    }
+  });
 }
 
 namespace {
@@ -140,12 +147,16 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
   if (FrameClock::joined()) {
     done = FrameClock::advance(ticks, progress, &stopAdvance);
   }
-  while (done < ticks && !stopAdvance && !FrameClock::joined()) {
-    advance(1);
-    ++done;
-    if (progress) {
-      progress(done);
-    }
+  if (done < ticks && !FrameClock::joined()) {
+    detail::Kernel::instance().runOnCarrier([&] {  // the whole advance is one hand-over
+      while (done < ticks && !stopAdvance && !FrameClock::joined()) {
+        advance(1);
+        ++done;
+        if (progress) {
+          progress(done);
+        }
+      }
+    });
   }
   advancing = false;
   stopAdvance = false;

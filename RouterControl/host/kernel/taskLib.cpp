@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/fiber.h"
 #include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/intLib.h"
@@ -34,14 +35,16 @@ struct Start {
   std::function<void()> body;
 };
 
-void* taskMain(void* raw) {
-  std::unique_ptr<Start> start(static_cast<Start*>(raw));
+// A task's life on its thread or as a fiber: in its turn, its body, its end.
+void runTask(Start* start) {
   Kernel& kernel = Kernel::instance();
   detail::adoptTask(start->task);
   try {
     {
       std::unique_lock lock(kernel.mutex);
-      start->task->threadId = static_cast<int>(::gettid());
+      if (start->task->fiber == nullptr) {
+        start->task->threadId = static_cast<int>(::gettid());
+      }
       kernel.checkpoint(lock, *start->task);
       kernel.acquireCpu(lock, *start->task);  // under virtual time, in its turn
     }
@@ -52,6 +55,11 @@ void* taskMain(void* raw) {
   }
   std::lock_guard lock(kernel.mutex);
   kernel.taskEnded(*start->task);
+}
+
+void* taskMain(void* raw) {
+  std::unique_ptr<Start> start(static_cast<Start*>(raw));
+  runTask(start.get());
   return nullptr;
 }
 
@@ -73,7 +81,7 @@ STATUS withTask(TASK_ID tid, F f) {
 namespace detail {
 
 void applyPriority(const Tcb& task) {
-  if (!task.spawned || !Host::running() || Host::options().policy != SchedulingPolicy::Fifo) {
+  if (!task.spawned || task.fiber != nullptr || !Host::running() || Host::options().policy != SchedulingPolicy::Fifo) {
     return;
   }
   sched_param param{};
@@ -103,10 +111,19 @@ TASK_ID taskSpawn(const char* name, int priority, int options, int stackSize, st
     start->task = kernel.createTask(name != nullptr ? name : "", priority, options, true);
   }
   std::shared_ptr<Tcb> task = start->task;
+  const std::size_t stack = std::max<std::size_t>(kMinimumStack, static_cast<std::size_t>(std::max(stackSize, 0)));
+  if ((options & TASK_SHARES_CARRIER) != 0) {
+    std::unique_lock lock(kernel.mutex);
+    if (kernel.serialised()) {
+      std::shared_ptr<Start> shared(start.release());
+      auto fiber = std::make_unique<detail::Fiber>(stack, [shared] { runTask(shared.get()); });
+      kernel.startFiber(lock, task, std::move(fiber));
+      return task->id;
+    }
+  }
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr,
-                            std::max<std::size_t>(kMinimumStack, static_cast<std::size_t>(std::max(stackSize, 0))));
+  pthread_attr_setstacksize(&attr, stack);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
   // The task waits at its first checkpoint until its thread id is recorded.

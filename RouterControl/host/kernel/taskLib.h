@@ -14,6 +14,11 @@
 namespace rtos {
 
 inline constexpr int VX_FP_TASK = 0x0008;  // accepted and ignored: every thread has floating point
+// Under virtual time the task runs as a fiber on the host's carrier thread, the thread that
+// moves the clock, so each turn it takes costs no thread hand-over. For a task that waits only
+// in host calls: what it waits for outside the host (a socket, a lock of the system's own, a
+// child process) holds up every such task and the clock meanwhile. Ignored under real time.
+inline constexpr int TASK_SHARES_CARRIER = 0x10000;
 
 // Spawns a task that runs `entry(a1..a10)`. `name` may be null for an automatic
 // "tN" name. Returns the task id, or ERROR (errno S_taskLib_ILLEGAL_PRIORITY for a

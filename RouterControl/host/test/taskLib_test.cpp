@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -11,9 +12,13 @@
 #include <vector>
 
 #include "RouterControl/host/clock/tickLib.h"
+#include "RouterControl/host/clock/virtualClock.h"
+#include "RouterControl/host/host.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/msgQLib.h"
 #include "RouterControl/host/kernel/semLib.h"
+#include "RouterControl/host/kernel/wdLib.h"
 #include "RouterControl/host/testing/virtualHostTest.h"
 
 namespace rtos {
@@ -183,6 +188,106 @@ TEST_F(TaskLib, AReadyTaskRunsBesideAHolderAsleepOutsideTheHostOnly) {
   settle();
   EXPECT_TRUE(computed);
   EXPECT_FALSE(besideComputing);
+}
+
+// Tasks that share the carrier take their turns as the tasks on threads of their own do: the
+// same work of both kinds gives the same steps in the same order, and a task of either kind
+// hands work to one of the other. The fiber tasks all run on one thread, not the test's.
+std::vector<std::string> ScheduleOfMixedTasks(bool sharing, std::vector<std::thread::id>* carriers) {
+  std::vector<std::string> steps;  // only one task runs at a time
+  SEM_ID relay = semCCreate(SEM_Q_PRIORITY, 0);
+  MSG_Q_ID queue = msgQCreate(4, sizeof(int), MSG_Q_FIFO);
+  WDOG_ID dog = wdCreate();
+  std::vector<TASK_ID> ids;
+  auto log = [&](const std::string& who, const std::string& what) {
+    steps.push_back(std::to_string(tickGet()) + " " + who + " " + what);
+  };
+  // Spawned by a task, which holds the processor meanwhile: their start order is defined.
+  auto spawnAll = [&] {
+    for (int n = 0; n < 4; ++n) {
+      const std::string name = "tMix" + std::to_string(n);
+      const int options = sharing && n % 2 == 0 ? TASK_SHARES_CARRIER : 0;
+      ids.push_back(taskSpawn(name.c_str(), 100 + (n % 2) * 10, options, 0, [&, n, name, options] {
+        if (options != 0) {
+          carriers->push_back(std::this_thread::get_id());
+        }
+        for (int round = 0; round < 3; ++round) {
+          log(name, "delay");
+          taskDelay(n + 1);
+          if (n == 0) {
+            wdStart(
+                dog, 2, [](Arg a) { semGive(reinterpret_cast<SEM_ID>(a)); }, reinterpret_cast<Arg>(relay));
+          }
+          if (n == 1 || n == 2) {
+            semTake(relay, 5);
+            log(name, "relay");
+          }
+          const int message = n * 10 + round;
+          msgQSend(queue, reinterpret_cast<const char*>(&message), sizeof message, NO_WAIT, MSG_PRI_NORMAL);
+          if (n == 3) {
+            int got = 0;
+            while (msgQReceive(queue, reinterpret_cast<char*>(&got), sizeof got, NO_WAIT) > 0) {
+              log(name, "got " + std::to_string(got));
+            }
+          }
+          taskDelay(0);
+        }
+        log(name, "done");
+      }));
+    }
+  };
+  taskSpawn("tSpawner", 50, 0, 0, spawnAll);
+  VirtualClock::advance(30);
+  wdDelete(dog);
+  msgQDelete(queue);
+  semDelete(relay);
+  return steps;
+}
+
+TEST_F(TaskLib, TasksSharingTheCarrierRunInTheOrderTasksOnThreadsDo) {
+  std::vector<std::thread::id> none;
+  const auto onThreads = ScheduleOfMixedTasks(false, &none);
+  Host::stop();
+  Host::start(hostOptions());
+  std::vector<std::thread::id> carriers;
+  const auto sharing = ScheduleOfMixedTasks(true, &carriers);
+  EXPECT_EQ(sharing, onThreads);
+  EXPECT_EQ(std::count_if(onThreads.begin(), onThreads.end(),
+                          [](const std::string& step) { return step.ends_with(" done"); }),
+            4);
+  ASSERT_EQ(carriers.size(), 2u);
+  EXPECT_EQ(carriers[0], carriers[1]);
+  EXPECT_NE(carriers[0], std::this_thread::get_id());
+}
+
+// A task on the carrier is suspended, resumed and deleted as any other, and the host's stop
+// ends one that waits for ever.
+TEST_F(TaskLib, ATaskSharingTheCarrierIsSuspendedResumedAndDeleted) {
+  std::atomic<int> rounds{0};
+  SEM_ID go = semCCreate(SEM_Q_FIFO, 0);
+  TASK_ID tid = taskSpawn("tShared", 100, TASK_SHARES_CARRIER, 0, [&] {
+    for (;;) {
+      semTake(go, WAIT_FOREVER);
+      ++rounds;
+    }
+  });
+  SEM_ID never = semBCreate(SEM_Q_FIFO, SEM_EMPTY);
+  taskSpawn("tForever", 100, TASK_SHARES_CARRIER, 0, [never] { semTake(never, WAIT_FOREVER); });
+  settle();
+  semGive(go);
+  advance(1);
+  EXPECT_EQ(rounds, 1);
+  EXPECT_EQ(taskSuspend(tid), OK);
+  semGive(go);
+  advance(1);
+  EXPECT_EQ(rounds, 1);
+  EXPECT_EQ(taskResume(tid), OK);
+  advance(1);
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(taskDelete(tid), OK);
+  settle();
+  EXPECT_EQ(taskIdVerify(tid), ERROR);
+  EXPECT_EQ(taskIdVerify(taskNameToId("tForever")), OK);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ bool traced(int level, std::uint16_t panel) {
 
 }  // namespace
 
-const RealtimeTask::TaskParameters NpLanTask::taskParams = {"tNpLan", 16, 0, 16384, 500, 0};
+const RealtimeTask::TaskParameters NpLanTask::taskParams = {"tNpLan", 16, rtos::TASK_SHARES_CARRIER, 16384, 500, 0};
 
 NpLanTask::NpLanTask() : EpisodicTask(taskParams, SYSTEM_ENGAGED) {
   instance = this;

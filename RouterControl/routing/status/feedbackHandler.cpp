@@ -1,8 +1,11 @@
 #include "RouterControl/routing/status/feedbackHandler.h"
 
+#include "RouterControl/host/kernel/taskLib.h"
+
 namespace rc {
 
-const RealtimeTask::TaskParameters FeedbackHandler::taskParams = {"tSwStatus", 0, 0, 4092, -2, 0};
+const RealtimeTask::TaskParameters FeedbackHandler::taskParams = {"tSwStatus", 0,  rtos::TASK_SHARES_CARRIER,
+                                                                  4092,        -2, 0};
 
 FeedbackHandler::FeedbackHandler() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {
   Release();

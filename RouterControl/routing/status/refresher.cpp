@@ -7,6 +7,7 @@
 #include "RouterControl/config/images/switcher/routerControlImage.h"
 #include "RouterControl/config/images/switcher/switcherDescriptionImage.h"
 #include "RouterControl/core/records/rcResponse.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/shell/shell.h"
 #include "RouterControl/routing/lists/routingAssert.h"
 #include "RouterControl/routing/status/status.h"
@@ -15,12 +16,12 @@
 namespace rc {
 
 namespace {
-constexpr int kActive = 3;            // kx7000RedundancyState of the board that controls the frame
-constexpr int kWatchdogUnitMs = 18;   // the board watchdog counts in units of 18 ms
+constexpr int kActive = 3;           // kx7000RedundancyState of the board that controls the frame
+constexpr int kWatchdogUnitMs = 18;  // the board watchdog counts in units of 18 ms
 constexpr std::uint16_t kNone = 0xFFFF;
 }  // namespace
 
-const RealtimeTask::TaskParameters Refresher::taskParams = {"tRefresher", 0, 0, 4092, 200, 0};
+const RealtimeTask::TaskParameters Refresher::taskParams = {"tRefresher", 0, rtos::TASK_SHARES_CARRIER, 4092, 200, 0};
 Refresher* Refresher::thisInstance = nullptr;
 bool Refresher::dontRefresh = false;
 
@@ -147,8 +148,8 @@ int Refresher::Show(int all) {
       if (outputs == kNone)
         outputs = 0;
       outputs = std::min<std::uint16_t>(outputs, static_cast<std::uint16_t>(Status::kOutputs));
-      rtos::shellPrintf("Level Index %hu physicalLevel %hu no of outputs: %d\n", static_cast<std::uint16_t>(slot), level,
-                        outputs);
+      rtos::shellPrintf("Level Index %hu physicalLevel %hu no of outputs: %d\n", static_cast<std::uint16_t>(slot),
+                        level, outputs);
       for (std::uint16_t out = 0; out < outputs; ++out) {
         const Status::PhysicalStatusStruct* entry = status->GetStatus(level, out);
         if (entry != nullptr && (entry->status & Status::TAKE) != 0)

@@ -1,11 +1,12 @@
 #include "RouterControl/routing/status/statusSync.h"
 
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/routing/lists/routingAssert.h"
 #include "RouterControl/routing/status/persistentStatus.h"
 
 namespace rc {
 
-const RealtimeTask::TaskParameters StatusSync::taskParams = {"tStatSync", 0, 0, 4092, 500, 0};
+const RealtimeTask::TaskParameters StatusSync::taskParams = {"tStatSync", 0, rtos::TASK_SHARES_CARRIER, 4092, 500, 0};
 StatusSync* StatusSync::thisInstance = nullptr;
 
 StatusSync::StatusSync() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {

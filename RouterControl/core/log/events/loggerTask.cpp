@@ -5,6 +5,7 @@
 #include "RouterControl/core/log/events/exlogLib.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/host/kernel/intLib.h"
+#include "RouterControl/host/kernel/taskLib.h"
 #include "RouterControl/host/rebootLib.h"
 #include "RouterControl/host/rtosAssert.h"
 
@@ -36,7 +37,7 @@ void CreateSemaphore() {
 
 }  // namespace
 
-const RealtimeTask::TaskParameters LoggerTask::taskParams = {"tLogger", 0, 0, 8184, 1000, 0};
+const RealtimeTask::TaskParameters LoggerTask::taskParams = {"tLogger", 0, rtos::TASK_SHARES_CARRIER, 8184, 1000, 0};
 
 LoggerTask::LoggerTask() : PeriodicTask(taskParams, 0) {
   CreateSemaphore();

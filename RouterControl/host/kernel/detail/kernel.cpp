@@ -4,13 +4,17 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <thread>
+#include <utility>
 
+#include "RouterControl/host/kernel/detail/fiber.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/intLib.h"
 #include "RouterControl/host/logLib.h"
@@ -119,6 +123,7 @@ std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, i
   tasks_[task->id] = task;
   if (spawned) {
     ++liveThreads_;
+    spawned_.push_back(task.get());
   }
   changed();
   return task;
@@ -173,6 +178,7 @@ void Kernel::taskEnded(Tcb& task) {
     task.queue->remove(&task);
     task.queue = nullptr;
   }
+  spawned_.erase(std::remove(spawned_.begin(), spawned_.end(), &task), spawned_.end());
   if (tasks_.erase(task.id) != 0 && task.spawned) {
     --liveThreads_;  // a task of an earlier host run no longer counts
   }
@@ -200,11 +206,15 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   // not when it is woken: its thread wakes once, to run. It still looks now and then, so
   // that it can run beside a holder stuck outside the host (awaitCpu).
   auto go = [&] { return woken() && (task.hasCpu || !task.readyQueued); };
-  spinUntil(lock, task.signals, go);
-  if (!serial_) {
-    task.cv.wait(lock, go);
-  }
-  while (!task.cv.wait_for(lock, kHoldCheck, go) && !woken()) {
+  if (task.fiber != nullptr) {
+    fiberWait(lock, task, go);
+  } else {
+    spinUntil(lock, task.signals, go);
+    if (!serial_) {
+      task.cv.wait(lock, go);
+    }
+    while (!task.cv.wait_for(lock, kHoldCheck, go) && !woken()) {
+    }
   }
   acquireCpu(lock, task);
   task.waiting = false;
@@ -246,7 +256,12 @@ void Kernel::checkpoint(std::unique_lock<std::mutex>& lock, Tcb& task) {
     lock.unlock();
     int depth = releaseIntLock();
     lock.lock();
-    task.cv.wait(lock, [&] { return task.deleteRequested || !task.suspended; });
+    auto go = [&] { return task.deleteRequested || !task.suspended; };
+    if (task.fiber != nullptr) {
+      fiberWait(lock, task, [&] { return go() && (task.hasCpu || !task.readyQueued); });
+    } else {
+      task.cv.wait(lock, go);
+    }
     acquireCpu(lock, task);
     task.atCheckpoint = false;
     lock.unlock();
@@ -289,6 +304,9 @@ bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
     return true;
   }
   Tcb* me = runningTask();
+  if (me != nullptr && me->fiber != nullptr) {
+    return false;  // a fiber task waits on the carrier's thread: it ends at its next host call
+  }
   const bool held = me != nullptr && me->hasCpu;
   if (held) {
     releaseCpu(*me);  // the ending task needs the processor to unwind
@@ -423,8 +441,15 @@ void Kernel::dispatch() {
     task->hasCpu = true;
     task->holdWatched = false;
     ++holders_;
-    task->signals.fetch_add(1, std::memory_order_release);
-    task->cv.notify_all();
+    if (task->fiber != nullptr) {
+      changes_.fetch_add(1, std::memory_order_release);
+      carrierSignals_.fetch_add(1, std::memory_order_release);
+      settled_.notify_all();
+      carrierWake_.notify_all();
+    } else {
+      task->signals.fetch_add(1, std::memory_order_release);
+      task->cv.notify_all();
+    }
   }
 }
 
@@ -451,7 +476,8 @@ void Kernel::yieldCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
   if (!serial_ || !task.hasCpu) {
     return;
   }
-  const bool other = std::any_of(ready_.begin(), ready_.end(), [&](const Tcb* t) { return t->priority <= task.priority; });
+  const bool other =
+      std::any_of(ready_.begin(), ready_.end(), [&](const Tcb* t) { return t->priority <= task.priority; });
   if (!other) {
     return;
   }
@@ -465,6 +491,10 @@ void Kernel::yieldCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
 
 void Kernel::awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
   auto has = [&] { return task.hasCpu || !serial_; };
+  if (task.fiber != nullptr) {
+    fiberWait(lock, task, has);
+    return;
+  }
   if (!has() && spinning_.load(std::memory_order_relaxed)) {
     const auto until = std::chrono::steady_clock::now() + kCpuSpinTime;
     while (!has() && spinWhile(lock, task.signals, task.signals.load(std::memory_order_acquire), until)) {
@@ -477,10 +507,10 @@ void Kernel::awaitCpu(std::unique_lock<std::mutex>& lock, Tcb& task) {
     const auto now = std::chrono::steady_clock::now();
     for (auto& [id, holder] : tasks_) {
       if (holder->hasCpu && stuck(*holder, now)) {
-        std::fprintf(stderr, "virtual clock: %s has slept %lld s outside the host; %s runs beside it\n",
-                     holder->name.c_str(),
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - holder->holdSeen).count()),
-                     task.name.c_str());
+        std::fprintf(
+            stderr, "virtual clock: %s has slept %lld s outside the host; %s runs beside it\n", holder->name.c_str(),
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - holder->holdSeen).count()),
+            task.name.c_str());
         holder->holdWatched = false;
         ready_.erase(std::remove(ready_.begin(), ready_.end(), &task), ready_.end());
         task.readyQueued = false;
@@ -586,34 +616,48 @@ void Kernel::settle() {
   std::unique_lock lock(mutex);
   const Tcb* me = runningTask();
   auto busy = [&] {
-    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) { return runnable(*entry.second, me); });
+    return std::any_of(spawned_.begin(), spawned_.end(), [&](const Tcb* task) { return runnable(*task, me); });
   };
-  if (spinning_.load(std::memory_order_relaxed) && busy()) {
+  const bool carrier = onCarrier();
+  // On the carrier the fiber tasks that hold the processor run here, one after another, and
+  // every wait below ends when one is dispatched.
+  auto runFibers = [&] {
+    while (carrier && runFiber(lock)) {
+    }
+  };
+  auto idle = [&] {
+    runFibers();
+    return !busy();
+  };
+  if (spinning_.load(std::memory_order_relaxed) && !idle()) {
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    while (busy() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
+    while (!idle() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
     }
   }
   do {
     // Named when a holder sleeps outside the host, or when tasks have computed for a minute
     // without a host call; a slow start on a loaded machine says nothing.
     auto waited = std::chrono::steady_clock::duration::zero();
-    bool report = false;
-    while (!report && !settled_.wait_for(lock, kSettleReport, [&] { return !busy(); })) {
+    bool reported = false;
+    while (!idle()) {
+      if (settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
+        continue;
+      }
       waited += kSettleReport;
       const auto now = std::chrono::steady_clock::now();
-      report = waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
-                 return entry.second->hasCpu && stuck(*entry.second, now);
-               });
-    }
-    if (report) {
-      std::string names;
-      for (auto& [id, task] : tasks_) {
-        if (runnable(*task, me)) {
-          names += " " + task->name;
+      if (!reported &&
+          (waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
+             return entry.second->hasCpu && stuck(*entry.second, now);
+           }))) {
+        reported = true;
+        std::string names;
+        for (auto& [id, task] : tasks_) {
+          if (runnable(*task, me)) {
+            names += " " + task->name;
+          }
         }
+        std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
       }
-      std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
-      settled_.wait(lock, [&] { return !busy(); });
     }
   } while (wakeReadable());
   settledChanges_ = changes_.load(std::memory_order_acquire);
@@ -640,10 +684,10 @@ bool Kernel::wakeReadable() {
   std::vector<Tcb*>& waiters = pollWaiters_;
   polled.clear();
   waiters.clear();
-  for (auto& [id, task] : tasks_) {
+  for (Tcb* task : spawned_) {
     if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
       polled.push_back({task->waitFd, POLLIN, 0});
-      waiters.push_back(task.get());
+      waiters.push_back(task);
     }
   }
   if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) {
@@ -663,6 +707,7 @@ void Kernel::reset() {
   std::lock_guard lock(mutex);
   ++generation_;
   tasks_.clear();
+  spawned_.clear();
   ready_.clear();
   holders_ = 0;
   armed_.clear();
@@ -681,6 +726,121 @@ void Kernel::deleteAll(std::chrono::milliseconds bound) {
   }
   if (!settled_.wait_for(lock, bound, [&] { return liveThreads_ == 0; })) {
     std::fprintf(stderr, "host: %d task(s) did not end at stop\n", liveThreads_);
+  }
+}
+
+template <typename Ready>
+void Kernel::fiberWait(std::unique_lock<std::mutex>& lock, Tcb& task, Ready ready) {
+  while (!ready()) {
+    lock.unlock();
+    task.fiber->suspend();
+    lock.lock();
+  }
+}
+
+bool Kernel::onCarrier() const {
+  return carrierStarted_ && static_cast<unsigned long>(pthread_self()) == carrierThread_;
+}
+
+bool Kernel::fiberDue() const {
+  return std::any_of(fibers_.begin(), fibers_.end(), [&](const FiberTask& f) {
+    return f.generation == generation_ && !f.fiber->finished() && (f.task->hasCpu || !serial_);
+  });
+}
+
+bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
+  for (std::size_t i = 0; i < fibers_.size(); ++i) {
+    FiberTask& f = fibers_[i];
+    if (f.generation != generation_ || f.fiber->finished() || !(f.task->hasCpu || !serial_)) {
+      continue;
+    }
+    Fiber* fiber = f.fiber.get();
+    f.task->threadId = carrierThreadId_;
+    lock.unlock();
+    fiber->resume();
+    lock.lock();
+    if (fiber->finished()) {
+      auto at =
+          std::find_if(fibers_.begin(), fibers_.end(), [&](const FiberTask& t) { return t.fiber.get() == fiber; });
+      if (at != fibers_.end()) {
+        at->task->fiber = nullptr;
+        fibers_.erase(at);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+void Kernel::carrierMain() {
+  std::unique_lock lock(mutex);
+  carrierThreadId_ = static_cast<int>(::gettid());
+  for (;;) {
+    if (runFiber(lock)) {
+      continue;
+    }
+    if (job_ != nullptr) {
+      const std::function<void()>* job = job_;
+      TaskContext* context = jobContext_;
+      job_ = nullptr;
+      lock.unlock();
+      TaskContext* own = swapTaskContext(context);
+      std::exception_ptr thrown;
+      try {
+        (*job)();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      swapTaskContext(own);
+      lock.lock();
+      jobThrown_ = thrown;
+      ++jobsDone_;
+      jobSignals_.fetch_add(1, std::memory_order_release);
+      jobDone_.notify_all();
+      continue;
+    }
+    auto due = [&] { return job_ != nullptr || fiberDue(); };
+    spinUntil(lock, carrierSignals_, due);
+    carrierWake_.wait(lock, due);
+  }
+}
+
+void Kernel::startFiber(std::unique_lock<std::mutex>&, const std::shared_ptr<Tcb>& task, std::unique_ptr<Fiber> fiber) {
+  if (!carrierStarted_) {
+    carrierStarted_ = true;
+    std::thread carrier([this] { carrierMain(); });  // lives for the whole run of the process
+    carrierThread_ = static_cast<unsigned long>(carrier.native_handle());
+    carrier.detach();
+  }
+  task->fiber = fiber.get();
+  task->thread = carrierThread_;
+  task->threadId = carrierThreadId_;
+  fibers_.push_back(FiberTask{task, std::move(fiber), generation_});
+  readyNew(*task);
+  carrierWake_.notify_all();
+}
+
+void Kernel::runOnCarrier(const std::function<void()>& job) {
+  std::unique_lock lock(mutex);
+  if (!carrierStarted_ || onCarrier()) {
+    lock.unlock();
+    job();
+    return;
+  }
+  jobDone_.wait(lock, [&] { return job_ == nullptr && jobsDone_ == jobsPosted_; });  // one job at a time
+  job_ = &job;
+  jobContext_ = &taskContext();
+  const std::uint64_t mine = ++jobsPosted_;
+  carrierSignals_.fetch_add(1, std::memory_order_release);
+  carrierWake_.notify_all();
+  auto done = [&] { return jobsDone_ >= mine; };
+  spinUntil(lock, jobSignals_, done);
+  jobDone_.wait(lock, done);
+  std::exception_ptr thrown = std::exchange(jobThrown_, nullptr);
+  jobDone_.notify_all();
+  lock.unlock();
+  if (thrown) {
+    std::rethrow_exception(thrown);
   }
 }
 

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +28,7 @@ namespace rtos::detail {
 enum class WakeStatus { None, Ok, Timeout, Deleted };
 
 struct Tcb;
+class Fiber;
 
 // Tasks waiting on one object, in FIFO or priority order (FIFO among equals).
 struct WaitQueue {
@@ -56,7 +59,7 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   int waitFd = -1;  // the descriptor a waitReadable waits on; -1 for none
   // Under virtual time a spawned task runs only while it holds the processor.
   bool hasCpu = false;
-  bool readyQueued = false;   // in the ready list, waiting for the processor
+  bool readyQueued = false;    // in the ready list, waiting for the processor
   std::uint64_t readySeq = 0;  // order of becoming ready, the tie-break among equal priorities
   // The watch on a long hold of the processor: when it was last looked at, and the
   // processor time its thread had used then (sampled from the first look after dispatch).
@@ -65,8 +68,9 @@ struct Tcb : std::enable_shared_from_this<Tcb> {
   std::chrono::nanoseconds holdUsed{0};
   std::condition_variable cv;
   std::atomic<std::uint32_t> signals{0};  // counts notifications of cv, read by a spinning waiter
-  unsigned long thread = 0;  // pthread_t of a spawned task
-  int threadId = 0;          // its kernel thread id, once it runs
+  unsigned long thread = 0;               // pthread_t of a spawned task (the carrier's for a fiber task)
+  Fiber* fiber = nullptr;                 // a task that takes its turns on the carrier (see Kernel::startFiber)
+  int threadId = 0;                       // its kernel thread id, once it runs
   // Message hand-over while blocked in a queue.
   char* receiveBuffer = nullptr;
   std::size_t receiveMax = 0;
@@ -175,7 +179,8 @@ class Kernel {
 
   // The tick interrupt: counts, ends due waits, runs due watchdogs (after unlocking).
   void announceTick();
-  std::uint64_t ticks() const { return ticks_; }
+  // Read without the kernel lock too (tickGet, many times a tick); moved under it.
+  std::uint64_t ticks() const { return ticks_.load(std::memory_order_acquire); }
 
   // Until no spawned task other than the caller can run and none waits for a
   // descriptor that is readable (those are woken first).
@@ -186,6 +191,17 @@ class Kernel {
   // outside is then seen at the next tick's settle; what a task of the board writes
   // for another is still seen in the settle that follows the writer.
   void settleAfterInterrupt();
+
+  // Fiber tasks. Under virtual time a task spawned with TASK_SHARES_CARRIER runs as a fiber on
+  // one thread of the host, the carrier, which also moves the clock (runOnCarrier): handing the
+  // processor to such a task and getting it back is a switch of stacks on one thread, not a
+  // wake-up of another. The carrier resumes a fiber task only while it holds the processor.
+  // Starts `task` (spawned, not yet ready) as the fiber `fiber`, made ready in its turn.
+  void startFiber(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Tcb>& task, std::unique_ptr<Fiber> fiber);
+  // Runs `job` on the carrier with the caller's task context, and waits for it: inline when
+  // the caller is the carrier or no fiber task was ever started. What `job` throws is thrown.
+  void runOnCarrier(const std::function<void()>& job);
+  bool onCarrier() const;
 
   bool validObject(const void* object) const { return objects_.count(object) != 0; }
   void addObject(const void* object) { objects_.insert(object); }
@@ -226,11 +242,46 @@ class Kernel {
   // writes its files, however slowly on a loaded machine, is never stuck.
   bool stuck(Tcb& holder, std::chrono::steady_clock::time_point now);
 
+  // The carrier: its thread's loop, and the resumption of one fiber task that holds the
+  // processor (true when one ran). Lock held on entry and return.
+  void carrierMain();
+  bool runFiber(std::unique_lock<std::mutex>& lock);
+  bool fiberDue() const;
+  // Waits, as a fiber, until `ready()` holds: back to the carrier, resumed when it holds the
+  // processor.
+  template <typename Ready>
+  void fiberWait(std::unique_lock<std::mutex>& lock, Tcb& task, Ready ready);
+
+  struct FiberTask {
+    std::shared_ptr<Tcb> task;
+    std::unique_ptr<Fiber> fiber;
+    int generation = 0;
+  };
+  std::vector<FiberTask> fibers_;
+  bool carrierStarted_ = false;
+  unsigned long carrierThread_ = 0;
+  int carrierThreadId_ = 0;
+  std::condition_variable carrierWake_;  // a fiber task dispatched, or a job posted
+  std::condition_variable jobDone_;
+  const std::function<void()>* job_ = nullptr;
+  TaskContext* jobContext_ = nullptr;
+  std::exception_ptr jobThrown_;
+  std::uint64_t jobsPosted_ = 0;
+  std::uint64_t jobsDone_ = 0;
+  // Moved at each job posted or fiber task dispatched, and at each job done: what the carrier
+  // and a job's poster spin on a moment before they sleep (a clock moved a tick at a time
+  // posts a job a tick).
+  std::atomic<std::uint32_t> carrierSignals_{0};
+  std::atomic<std::uint32_t> jobSignals_{0};
+
   bool serial_ = false;
   int holders_ = 0;  // tasks (and interrupt routines) holding the processor
   std::vector<Tcb*> ready_;
   std::uint64_t readySeq_ = 0;
   std::map<int, std::shared_ptr<Tcb>> tasks_;
+  // The spawned tasks of tasks_, in the same (id) order: what a settle and the look at the
+  // descriptors go through, many times a tick.
+  std::vector<Tcb*> spawned_;
   std::unordered_set<const void*> objects_;
   std::vector<Watchdog*> armed_;
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
@@ -245,7 +296,7 @@ class Kernel {
   std::uint32_t settledChanges_ = 0;
   std::uint64_t settledTick_ = ~std::uint64_t{0};
   std::atomic<bool> spinning_{false};
-  std::uint64_t ticks_ = 0;
+  std::atomic<std::uint64_t> ticks_{0};
   std::uint64_t watchdogOrder_ = 0;
   int nextId_ = 0x1000;
   int generation_ = 1;

@@ -17,6 +17,8 @@
 #include "suite/RouterTool/RouterControlForm.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
+#include "tests/suite/ControlNetwork.h"
 #include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {
@@ -48,6 +50,31 @@ class RouterUtilitiesBoard : public StudioBoardFixture {
     const std::int16_t codes[] = {code}, levels[] = {level}, outputs[] = {output};
     control.Security(1, codes, levels, outputs);
   }
+  // From here on the boards' request group is heard beside the board.
+  void hearRequests() {
+    requests_ = std::make_unique<Endpoint>("0.0.0.0", kPort, "225.0.0.32");
+    ASSERT_TRUE(requests_->bound());
+  }
+  // The next take (kind '1') or security request (kind '6') on the group, as the board got it;
+  // its body is the one captured in the test data `name` (with CORVANE_CAPTURE_REQUESTS naming
+  // a folder, the request is written there as the new capture).
+  Request captured(char kind, const std::string& name, const std::string& comment) {
+    for (;;) {
+      const Bytes d = requests_->receive();
+      const Request r = Read(d);
+      if (!d.empty() && r.header.kind != kind)
+        continue;
+      EXPECT_FALSE(d.empty()) << "no request of kind " << kind;
+      if (const char* folder = std::getenv("CORVANE_CAPTURE_REQUESTS"))
+        routerutils::testing::WriteCapture(std::filesystem::path(folder) / (name + ".hex"), comment, d);
+      EXPECT_EQ(routerutils::testing::RequestBody(d),
+                routerutils::testing::RequestBody(routerutils::testing::CapturedRequest(name)))
+          << name;
+      return r;
+    }
+  }
+  std::unique_ptr<Endpoint> requests_;
+
   // Whether the board's status table holds the physical output locked (statusShow marks the
   // lock column of its row).
   bool lockedOnBoard(int physicalLevel, int output) {
@@ -84,7 +111,9 @@ TEST_F(RouterUtilitiesBoard, RouterToolTakesOnTwoLevelsOfTheBoard) {
     form.LevelList.clickItem(0);
     form.LevelList.clickItem(1, 2);  // with Ctrl
     ASSERT_TRUE(form.TakeButton.Enabled());
+    hearRequests();
     form.TakeButton.click();
+    captured('1', "routertool-take", "RouterTool takes CAM4 to TX1 on STUDIO VIDEO and AUDIOL");
     // VIDEO and AUDIOL carry CAM4 (AUDIOR follows VIDEO in STUDIO).
     EXPECT_TRUE(runUntilOutside([&] { return crosspoint(1, 3) == 7 && crosspoint(2, 3) == 7; }))
         << shell("matrixShow 1,3,1") << shell("matrixShow 2,3,1");
@@ -141,8 +170,10 @@ TEST_F(RouterUtilitiesBoard, LockBreakerListsTheBoardsLockAndReleasesIt) {
   EXPECT_EQ(form.MSFlexGrid1.TextMatrix(1, 1), "PANEL1");
   EXPECT_EQ(form.MSFlexGrid1.TextMatrix(1, 2), "Lock");
   EXPECT_TRUE(lockedOnBoard(1, 3));
+  hearRequests();
   form.MSFlexGrid1.Select(1, 2, 1, 2);
   form.LockBreaker.click();
+  EXPECT_EQ(captured('6', "lockbreaker-release", "LockBreaker releases TX1 on STUDIO VIDEO").locks.size(), 1u);
   EXPECT_TRUE(runUntil([&] { return form.MSFlexGrid1.Rows() == 1; })) << shell("statusShow 1,3,1");
   EXPECT_FALSE(lockedOnBoard(1, 3));
   form.Unload();
@@ -188,8 +219,11 @@ TEST_F(RouterUtilitiesBoard, RouterVaultRestoresTheSavedStateWithItsLock) {
       return form.Stored(2, 0).input == 0 && form.Mode() == 0;
     }));
 
+    hearRequests();
     ui_.expectFileDialog(platform::ui::FileDialog::Kind::Open, "Restore Router Status", path);
     form.mnuFileRestore.click();
+    captured('1', "routervault-restore-switch", "RouterVault restores CAM4 on TX1, STUDIO VIDEO, for PANEL1");
+    captured('6', "routervault-restore-lock", "RouterVault restores PANEL1's lock of TX1 on STUDIO VIDEO");
     EXPECT_TRUE(runUntilOutside([&] {
       ui_.loop().advance(100);
       return !form.Restoring();
@@ -213,7 +247,9 @@ TEST_F(RouterUtilitiesBoard, DirectControlsTakeSetsTheBoardsCrosspoint) {
   form.LevelList.clickItem(0);
   form.PhysicalOutput.SetText("3");
   form.PhysicalInput.SetText("7");
+  hearRequests();
   form.TakeButton.click();
+  captured('1', "directcontrol-take", "DirectControl takes physical input 7 to physical output 3 on STUDIO VIDEO");
   EXPECT_TRUE(runUntilOutside([&] { return crosspoint(1, 3) == 7; })) << shell("matrixShow 1,3,1");
   EXPECT_EQ(form.PhysicalInput.Text(), "");
   EXPECT_EQ(form.PhysicalOutput.Text(), "3");

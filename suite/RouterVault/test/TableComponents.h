@@ -3,9 +3,11 @@
 // hidden form: statuses answered from its table, restore requests and the DISPID-1 value
 // kept as they came, status notifications raised when the test says.
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/RouterVault/VaultComponents.h"
 #include "suite/clientkit/AutomationError.h"
 
@@ -21,6 +23,9 @@ class TableComponents final : public VaultComponents {
   std::vector<std::string> boards{"X"};
   std::map<std::pair<int, int>, RouterStatus> statuses;  // (output, level)
   std::vector<std::vector<RestoreEntry>> requests;
+  // Each restore as the router control server sends it to the boards: the takes, then the
+  // security request when an entry has a code.
+  std::vector<std::vector<std::uint8_t>> sent;
   std::vector<std::int16_t> guardWrites;
   std::int16_t guard = 42;
   std::vector<std::string> registrations;  // "start <description>", "stop <cookie>"
@@ -57,6 +62,17 @@ class TableComponents final : public VaultComponents {
   }
   void Restore(const std::vector<RestoreEntry>& entries) override {
     requests.push_back(entries);
+    std::vector<std::int16_t> levels, inputs, outputs, codes, panels;
+    for (const auto& e : entries) {
+      levels.push_back(e.level);
+      inputs.push_back(e.input);
+      outputs.push_back(e.output);
+      codes.push_back(e.code);
+      panels.push_back(e.panel);
+    }
+    sent.push_back(routerutils::testing::RestoreSwitchRequest(levels, inputs, outputs, panels));
+    if (std::any_of(codes.begin(), codes.end(), [](std::int16_t c) { return c != 0; }))
+      sent.push_back(routerutils::testing::RestoreSecurityRequest(codes, levels, outputs, panels));
     guard = 0;  // what a restore may leave in it
   }
   std::int32_t StartNotify(const std::string& description) override {

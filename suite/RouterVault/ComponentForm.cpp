@@ -31,15 +31,8 @@ RouterStatus ComponentForm::GetStatus(std::int16_t output, std::int16_t level) {
 }
 
 void ComponentForm::Restore(const std::vector<RestoreEntry>& entries) {
-  std::vector<std::int16_t> levels, inputs, outputs, codes, panels;
-  for (const auto& e : entries) {
-    levels.push_back(e.level);
-    inputs.push_back(e.input);
-    outputs.push_back(e.output);
-    codes.push_back(e.code);
-    panels.push_back(e.panel);
-  }
-  control_.Restore(static_cast<std::int16_t>(entries.size()), levels, inputs, outputs, codes, panels, 99);
+  const RestoreColumns c(entries);
+  control_.Restore(static_cast<std::int16_t>(entries.size()), c.levels, c.inputs, c.outputs, c.codes, c.panels, 99);
 }
 
 }  // namespace suite::routervault

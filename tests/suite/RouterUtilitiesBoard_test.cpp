@@ -44,6 +44,12 @@ class RouterUtilitiesBoard : public StudioBoardFixture {
     const std::vector<std::int16_t> inputs(levels.size(), input), outputs(levels.size(), output);
     control.Take(static_cast<std::int16_t>(levels.size()), levels, inputs, outputs);
   }
+  // CAM4 (logical input 6, physical 7) taken to TX1 (logical output 2, physical 3) on STUDIO
+  // VIDEO, and the board's crosspoint showing it.
+  void takeCam4ToTx1(controls::MatrixControlCtl& control) {
+    take(control, {0}, 6, 2);
+    ASSERT_TRUE(runUntilOutside([&] { return crosspoint(1, 3) == 7; })) << shell("matrixShow 1,3,1");
+  }
   // A security request of one entry (1 lock, 5 lock breaker) from the PC's panel.
   static void security(controls::MatrixControlCtl& control, std::int16_t code, std::int16_t level,
                        std::int16_t output) {
@@ -157,8 +163,9 @@ TEST_F(RouterUtilitiesBoard, DirectControlsPhysicalQueryAnswersTheBoardsCrosspoi
 // PC once its output carries a source, as a facility's outputs do.)
 TEST_F(RouterUtilitiesBoard, LockBreakerListsTheBoardsLockAndReleasesIt) {
   controls::MatrixControlCtl control;
-  take(control, {0}, 6, 2);
-  ASSERT_TRUE(runUntilOutside([&] { return crosspoint(1, 3) == 7; })) << shell("matrixShow 1,3,1");
+  takeCam4ToTx1(control);
+  if (HasFatalFailure())
+    return;
   lockbreaker::CCForm components;
   lockbreaker::Form1 form(components);
   form.Show();
@@ -184,8 +191,9 @@ TEST_F(RouterUtilitiesBoard, LockBreakerListsTheBoardsLockAndReleasesIt) {
 // the lock is broken and CAM1 taken to TX1; Restore puts CAM4 back on TX1 with the saved lock.
 TEST_F(RouterUtilitiesBoard, RouterVaultRestoresTheSavedStateWithItsLock) {
   controls::MatrixControlCtl control;
-  take(control, {0}, 6, 2);
-  ASSERT_TRUE(runUntilOutside([&] { return crosspoint(1, 3) == 7; })) << shell("matrixShow 1,3,1");
+  takeCam4ToTx1(control);
+  if (HasFatalFailure())
+    return;
   security(control, 1, 0, 2);
   ASSERT_TRUE(runUntilOutside([&] { return lockedOnBoard(1, 3); })) << shell("statusShow 1,3,1");
 

@@ -170,6 +170,16 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
             ReadFile(SourceDir() / "Orin/SetCompiler/test/golden/studio.txt"));
 }
 
+// The edited sample compiled without errors into the installation, and its document.
+void CompileEditedStudio(Installation& installation, std::shared_ptr<Document>& doc) {
+  SaveEdited(installation);
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+  doc = ImportSet(installation.Set());
+  ASSERT_NE(doc, nullptr);
+}
+
 // The position of a named row in its table, as the compiled set numbers the rows.
 int PositionOf(Document& doc, int32_t table, const std::string& name) {
   const auto rows = doc.Table(table)->Rows();
@@ -183,12 +193,10 @@ int PositionOf(Document& doc, int32_t table, const std::string& name) {
 // with the boards' protocol codes, "sb_portp" with the protocols' numbers for the PC's tables.
 TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
   Installation installation;
-  SaveEdited(installation);
-  int32_t errors = 0;
-  const auto lines = Compile(installation, "STUDIO", &errors);
-  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
-  auto doc = ImportSet(installation.Set());
-  ASSERT_NE(doc, nullptr);
+  std::shared_ptr<Document> doc;
+  CompileEditedStudio(installation, doc);
+  if (HasFatalFailure())
+    return;
   suite::crvtabs::CompositeFile file(installation.Compiled().string());
   const auto list = [&](const char* name) {
     const long size = file.FindList(name);
@@ -228,12 +236,10 @@ TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
 // server's readers.
 TEST(SetCompiler, TheMasterControlChannelItsSystemAndItsSetsAreWrittenForTheReaders) {
   Installation installation;
-  SaveEdited(installation);
-  int32_t errors = 0;
-  const auto lines = Compile(installation, "STUDIO", &errors);
-  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
-  auto doc = ImportSet(installation.Set());
-  ASSERT_NE(doc, nullptr);
+  std::shared_ptr<Document> doc;
+  CompileEditedStudio(installation, doc);
+  if (HasFatalFailure())
+    return;
   suite::crvtabs::CompositeFile file(installation.Compiled().string());
 
   const suite::crvtabs::VantorMasterControlDescription channels(file);

@@ -62,17 +62,10 @@ class TableComponents final : public VaultComponents {
   }
   void Restore(const std::vector<RestoreEntry>& entries) override {
     requests.push_back(entries);
-    std::vector<std::int16_t> levels, inputs, outputs, codes, panels;
-    for (const auto& e : entries) {
-      levels.push_back(e.level);
-      inputs.push_back(e.input);
-      outputs.push_back(e.output);
-      codes.push_back(e.code);
-      panels.push_back(e.panel);
-    }
-    sent.push_back(routerutils::testing::RestoreSwitchRequest(levels, inputs, outputs, panels));
-    if (std::any_of(codes.begin(), codes.end(), [](std::int16_t c) { return c != 0; }))
-      sent.push_back(routerutils::testing::RestoreSecurityRequest(codes, levels, outputs, panels));
+    const RestoreColumns c(entries);
+    sent.push_back(routerutils::testing::RestoreSwitchRequest(c.levels, c.inputs, c.outputs, c.panels));
+    if (std::any_of(c.codes.begin(), c.codes.end(), [](std::int16_t code) { return code != 0; }))
+      sent.push_back(routerutils::testing::RestoreSecurityRequest(c.codes, c.levels, c.outputs, c.panels));
     guard = 0;  // what a restore may leave in it
   }
   std::int32_t StartNotify(const std::string& description) override {

@@ -150,6 +150,7 @@ void MapSerialPorts(MappingContext& ctx, std::size_t index, const RowPtr& row) {
       s.board = *number;
       s.port = static_cast<std::uint16_t>(port);
       s.protocol = code;
+      s.number = static_cast<std::uint8_t>(protocol);
       s.baud = baud;
       ctx.set.serialPorts.push_back(s);
     }

@@ -430,6 +430,7 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     s.protocol = item.Letter("protocol", 'c');
     s.baud = static_cast<std::uint32_t>(item.Number("baud", 0, 0x7FFFFFFF));
     s.program = item.Text("program", 8, "");
+    s.number = static_cast<std::uint8_t>(item.Number("number", 0, 255, 0));
     set.serialPorts.push_back(s);
   } else if (kind == "card-image") {
     set.cardImages.push_back(ParseCardImage(set, item));

@@ -17,9 +17,10 @@
 //   tally-depend device=1 opto=2 output=3 relay-id=4 relay=5
 //   panel    number=0 name=DESK1 board=0 port=0 model=61166 [id=1] [input=INS] [output=OUTS] [levels=KEYS]
 //            [sequences=SEQS] [overrides=OVRS] [password=N]   (N: the panel's password level)
-//   serial   board=0 port=0 protocol=, baud=38400 [program=ESSW]
+//   serial   board=0 port=0 protocol=, baud=38400 [program=ESSW] [number=N]
 //            (a board's ports in port order; protocol c = none; program: the name of the
-//            protocol's program list, written to "protonew" once per protocol)
+//            protocol's program list, written to "protonew" once per protocol; number: the
+//            protocol's number in the PC's serial protocol list "sb_portp", default 0)
 //   card-image list=cf_loadr type=LOADER bytes=4000 [name=LOADER] [text="v1"] [seed=1]
 //            (a serial-processor card's program, written as the list `list`: its 100-byte
 //            attribute record, then `bytes` bytes of a pattern from `seed`; cf_loadr is the
@@ -106,7 +107,9 @@ struct Panel {
 
 struct SerialPort {
   std::uint16_t board = 0, port = 0;
-  char protocol = 'c';
+  char protocol = 'c';  // the board's protocol code ("sbprtnew")
+  // The protocol as the PC's tables number it ("sb_portp"): the editor's protocol value.
+  std::uint8_t number = 0;
   std::uint32_t baud = 0;
   std::string program;
 };

@@ -414,21 +414,28 @@ std::vector<formats::ContainerList> SetWriter::Lists(const SetDescription& set) 
     add("cp_type.exp", types);
   }
 
-  // Serial ports: "sbprtnew" (board, port, protocol code) and "baudrate" (board, port,
-  // baud rate); none at all leaves both lists out.
+  // Serial ports, in two lists of the same ports: "sbprtnew" (board, port, the board's
+  // protocol code) as the boards read it, and "sb_portp" (board, port, the protocol's number)
+  // as the PC's tables read it; "baudrate" (board, port, baud rate). No port at all leaves the
+  // lists out.
   if (!set.serialPorts.empty()) {
-    ListBytes protocols(4), bauds(8);
+    ListBytes protocols(4), numbers(4), bauds(8);
     for (const SerialPort& s : set.serialPorts) {
       protocols.Next();
       protocols.U16(0, s.board);
       protocols.U8(2, static_cast<std::uint8_t>(s.port));
       protocols.U8(3, static_cast<std::uint8_t>(s.protocol));
+      numbers.Next();
+      numbers.U16(0, s.board);
+      numbers.U8(2, static_cast<std::uint8_t>(s.port));
+      numbers.U8(3, s.number);
       bauds.Next();
       bauds.U16(0, s.board);
       bauds.U16(2, s.port);
       bauds.U32(4, s.baud);
     }
     add("sbprtnew", protocols);
+    add("sb_portp", numbers);
     add("baudrate", bauds);
     // "protonew": per protocol the name of its program list (8 characters, an unread
     // byte, the protocol code).

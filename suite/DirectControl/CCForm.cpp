@@ -3,8 +3,7 @@
 namespace suite::directcontrol {
 
 CCForm::CCForm()
-    : platform::ui::Form("CCForm"),
-      deck_(host_.place<commanddeckctl::CommandDeckCtl>("CommandDeck")),
+    : ControlCenterForm("CCForm", "CommandDeck"),
       phys_(host_.place<controls::MatrixPhysStatusCtl>("PRouterStatus")),
       control_(host_.place<controls::MatrixControlCtl>("RouterControl")),
       desc_(host_.place<controls::SwitcherDescTableCtl>("SwitcherDescription")) {
@@ -12,7 +11,6 @@ CCForm::CCForm()
                                          std::int16_t flags, std::int16_t, std::int16_t, double) {
     DirectComponents::on.PhysicalStatus(id, output, input, level, flags);
   });
-  deck_.on.ConfigChangeStarted.connect([this] { DirectComponents::on.ConfigChangeStarted(); });
 }
 
 }  // namespace suite::directcontrol

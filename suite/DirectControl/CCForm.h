@@ -2,17 +2,15 @@
 // DirectControl's hidden form: the switcher description, physical status, router control
 // and control-center controls behind its main window. UI thread only.
 
-#include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/DirectControl/DirectComponents.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixPhysStatusCtl.h"
 #include "suite/controls/SwitcherDescTableCtl.h"
 
 namespace suite::directcontrol {
 
-class CCForm final : public platform::ui::Form, public DirectComponents {
+class CCForm final : public routerutils::ControlCenterForm<DirectComponents> {
  public:
   CCForm();
 
@@ -27,13 +25,8 @@ class CCForm final : public platform::ui::Form, public DirectComponents {
   void PhysicalTake(std::int16_t level, std::int16_t input, std::int16_t output) override {
     control_.PhysicalTake(1, level, input, output);
   }
-  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
-  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
-  bool IsSetChanging() override { return deck_.IsSetChanging(); }
 
  private:
-  clientkit::ControlHost host_{*this};
-  commanddeckctl::CommandDeckCtl& deck_;
   controls::MatrixPhysStatusCtl& phys_;
   controls::MatrixControlCtl& control_;
   controls::SwitcherDescTableCtl& desc_;

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "platform/ui/Event.h"
+#include "suite/RouterUtilities/ControlCenter.h"
 
 namespace suite::directcontrol {
 
-class DirectComponents {
+class DirectComponents : public routerutils::ControlCenter {
  public:
   virtual ~DirectComponents() = default;
   virtual std::int16_t NumLevels() = 0;                                                        // SwitcherDescTableCtl 1
@@ -20,9 +21,6 @@ class DirectComponents {
   virtual std::int16_t NumOutputs(std::int16_t level) = 0;                                     // SwitcherDescTableCtl 8
   virtual std::int32_t RequestStatus(std::int16_t output, std::int16_t level) = 0;             // MatrixPhysStatusCtl 1
   virtual void PhysicalTake(std::int16_t level, std::int16_t input, std::int16_t output) = 0;  // MatrixControlCtl 3
-  virtual std::int32_t StartNotify(const std::string& description) = 0;
-  virtual void StopNotify(std::int32_t cookie) = 0;
-  virtual bool IsSetChanging() = 0;
 
   struct Events {
     // request id, physical output, physical input, level, flags

@@ -31,14 +31,7 @@ DirectControlForm::DirectControlForm(DirectComponents& components) : ui::Form("D
   UpdateButton.SetCaption("Update Status");
   UpdateButton.Move(3060, 2400, 1215, 375);
   on.Load.connect([this] { Form_Load(); });
-  on.Unload.connect([this](bool&) {
-    try {
-      if (deckCookie_ != -1)
-        cmp_.StopNotify(deckCookie_);
-    } catch (const AutomationError&) {
-    }
-    deckCookie_ = -1;
-  });
+  on.Unload.connect([this](bool&) { registration_.End(); });
   LevelList.on.Click.connect([this] { LevelChosen(); });
   UpdateButton.on.Click.connect([this] { UpdateStatus(); });
   TakeButton.on.Click.connect([this] { Take(); });
@@ -63,8 +56,7 @@ void DirectControlForm::Form_Load() {
     LevelList.Clear();
     for (std::int16_t i = 0; i < descLevelCount_; ++i)
       LevelList.AddItem(cmp_.SwitcherName(i) + "/" + cmp_.LevelName(i));
-    deckCookie_ = cmp_.StartNotify("CardWatch Display");
-    if (cmp_.IsSetChanging())
+    if (registration_.Start("CardWatch Display"))
       ui::services().loop().post([this] { Unload(); });
   } catch (const AutomationError& e) {
     Failed(e.description());

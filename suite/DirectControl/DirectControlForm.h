@@ -49,7 +49,7 @@ class DirectControlForm : public platform::ui::Form {
   DirectComponents& cmp_;
   std::int16_t descLevelCount_ = 0;
   std::int32_t pendingRequest_ = -1;
-  std::int32_t deckCookie_ = -1;
+  routerutils::SetChangeRegistration registration_{cmp_};
 };
 
 }  // namespace suite::directcontrol

@@ -3,8 +3,7 @@
 namespace suite::lockbreaker {
 
 CCForm::CCForm()
-    : platform::ui::Form("CCForm"),
-      deck_(host_.place<commanddeckctl::CommandDeckCtl>("CommandDeck")),
+    : ControlCenterForm("CCForm", "CommandDeck"),
       status_(host_.place<controls::MatrixStatusCtl>("MatrixStatusCtl1")),
       control_(host_.place<controls::MatrixControlCtl>("MatrixControlCtl1")),
       desc_(host_.place<controls::SwitcherDescTableCtl>("SwitcherDescTableCtl1")),
@@ -14,7 +13,6 @@ CCForm::CCForm()
       [this](std::int32_t, std::int16_t output, std::int16_t input, std::int16_t level, std::int16_t flags,
              std::int16_t panel, std::int16_t rsp,
              double) { LockComponents::on.RouterStatusChanged(output, input, level, flags, panel, rsp); });
-  deck_.on.ConfigChangeStarted.connect([this] { LockComponents::on.ConfigChangeStarted(); });
 }
 
 Status CCForm::GetStatus(std::int16_t output, std::int16_t level) {

@@ -2,10 +2,8 @@
 // LockBreaker's hidden form: the router, table and control-center controls behind its
 // main window. UI thread only.
 
-#include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LockBreaker/LockComponents.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/KPDDevicesCtl.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixStatusCtl.h"
@@ -14,7 +12,7 @@
 
 namespace suite::lockbreaker {
 
-class CCForm final : public platform::ui::Form, public LockComponents {
+class CCForm final : public routerutils::ControlCenterForm<LockComponents> {
  public:
   CCForm();
 
@@ -27,13 +25,8 @@ class CCForm final : public platform::ui::Form, public LockComponents {
   std::string LevelName(std::int16_t level) override { return desc_.LevelName(level); }
   std::string OutputName(std::int16_t output) override { return outs_.OutputName(output); }
   std::string PanelName(std::int16_t panel) override { return kpd_.PanelName(panel); }
-  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
-  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
-  bool IsSetChanging() override { return deck_.IsSetChanging(); }
 
  private:
-  clientkit::ControlHost host_{*this};
-  commanddeckctl::CommandDeckCtl& deck_;
   controls::MatrixStatusCtl& status_;
   controls::MatrixControlCtl& control_;
   controls::SwitcherDescTableCtl& desc_;

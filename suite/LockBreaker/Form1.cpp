@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxEntries = 20;
 }
 
-Form1::Form1(LockComponents& components) : ui::Form("Form1"), cmp_(components) {
+Form1::Form1(LockComponents& components) : ui::Form("Form1"), cmp_(components), registration_(components) {
   SetCaption("LockBreaker Utility");
   SetClientSize(7200, 4200);
   LockBreaker.SetCaption("LockBreaker");
@@ -63,8 +63,7 @@ void Form1::Form_Load() {
         StatusEvent(o, k, s.flags, s.panel, s.rsp);
       }
     }
-    deckCookie_ = cmp_.StartNotify("CardWatch Display");
-    if (cmp_.IsSetChanging())
+    if (registration_.Start("CardWatch Display"))
       LoadingError = true;
   } catch (const AutomationError& e) {
     Fail("Unable to initialize application: ", e.description());
@@ -79,12 +78,7 @@ void Form1::Form_Unload() {
   } catch (const AutomationError&) {
   }
   notifying_ = false;
-  try {
-    if (deckCookie_ != -1)
-      cmp_.StopNotify(deckCookie_);
-  } catch (const AutomationError&) {
-  }
-  deckCookie_ = -1;
+  registration_.End();
 }
 
 void Form1::StatusEvent(std::int16_t output, std::int16_t level, std::int16_t flags, std::int16_t panel,

@@ -44,7 +44,7 @@ class Form1 : public platform::ui::Form {
 
   LockComponents& cmp_;
   std::int32_t StatusCookie = 0;
-  std::int32_t deckCookie_ = -1;
+  routerutils::SetChangeRegistration registration_;
   bool notifying_ = false;
 };
 

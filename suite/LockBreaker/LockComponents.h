@@ -1,6 +1,6 @@
 #pragma once
 // What LockBreaker uses of the router, the active set's tables and the control-center
-// server. `CCForm` holds the real controls; every member raises the control's
+// server (routerutils::ControlCenter). `CCForm` holds the real controls; every member raises the control's
 // clientkit::AutomationError. UI thread only.
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Event.h"
+#include "suite/RouterUtilities/ControlCenter.h"
 
 namespace suite::lockbreaker {
 
@@ -21,7 +22,7 @@ struct SecurityEntry {
   bool operator==(const SecurityEntry&) const = default;
 };
 
-class LockComponents {
+class LockComponents : public routerutils::ControlCenter {
  public:
   virtual ~LockComponents() = default;
   virtual std::int16_t NumOutputs() = 0;                                  // MatrixStatusCtl 1
@@ -33,9 +34,6 @@ class LockComponents {
   virtual std::string LevelName(std::int16_t level) = 0;                  // SwitcherDescTableCtl 5
   virtual std::string OutputName(std::int16_t output) = 0;                // SwitcherOutTableCtl 5
   virtual std::string PanelName(std::int16_t panel) = 0;                  // KPDDevicesCtl 13
-  virtual std::int32_t StartNotify(const std::string& description) = 0;
-  virtual void StopNotify(std::int32_t cookie) = 0;
-  virtual bool IsSetChanging() = 0;
 
   struct Events {
     // output, input, level, flags, panel, response code

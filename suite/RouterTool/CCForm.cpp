@@ -3,8 +3,7 @@
 namespace suite::routertool {
 
 CCForm::CCForm()
-    : platform::ui::Form("CCForm"),
-      deck_(host_.place<commanddeckctl::CommandDeckCtl>("CommandDeck")),
+    : ControlCenterForm("CCForm", "CommandDeck"),
       kpd_(host_.place<controls::KPDDevicesCtl>("KPDDevices")),
       ins_(host_.place<controls::SwitcherInTableCtl>("SwitcherInput")),
       outputSet_(host_.place<controls::DestSetTableCtl>("OutputSet")),
@@ -16,7 +15,6 @@ CCForm::CCForm()
       [this](std::int32_t, std::int16_t output, std::int16_t input, std::int16_t level, std::int16_t flags,
              std::int16_t, std::int16_t,
              double) { ToolComponents::on.RouterStatusChanged(output, input, level, flags); });
-  deck_.on.ConfigChangeStarted.connect([this] { ToolComponents::on.ConfigChangeStarted(); });
 }
 
 std::int16_t CCForm::SetCount(SetKind kind) {

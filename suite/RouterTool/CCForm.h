@@ -2,10 +2,8 @@
 // RouterTool's hidden form: the panel devices, set, switcher input, router and
 // control-center controls behind its main window. UI thread only.
 
-#include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/RouterTool/ToolComponents.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/DestSetTableCtl.h"
 #include "suite/controls/KPDDevicesCtl.h"
 #include "suite/controls/LevelSetTableCtl.h"
@@ -16,7 +14,7 @@
 
 namespace suite::routertool {
 
-class CCForm final : public platform::ui::Form, public ToolComponents {
+class CCForm final : public routerutils::ControlCenterForm<ToolComponents> {
  public:
   CCForm();
 
@@ -40,13 +38,8 @@ class CCForm final : public platform::ui::Form, public ToolComponents {
             const std::vector<std::int16_t>& outputs) override {
     control_.Take(static_cast<std::int16_t>(levels.size()), levels, inputs, outputs);
   }
-  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
-  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
-  bool IsSetChanging() override { return deck_.IsSetChanging(); }
 
  private:
-  clientkit::ControlHost host_{*this};
-  commanddeckctl::CommandDeckCtl& deck_;
   controls::KPDDevicesCtl& kpd_;
   controls::SwitcherInTableCtl& ins_;
   controls::DestSetTableCtl& outputSet_;

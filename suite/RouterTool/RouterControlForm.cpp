@@ -79,12 +79,7 @@ RouterControlForm::RouterControlForm(ToolComponents& components) : ui::Form("Rou
     } catch (const AutomationError&) {
     }
     notifying_ = false;
-    try {
-      if (deckCookie_ != -1)
-        cmp_.StopNotify(deckCookie_);
-    } catch (const AutomationError&) {
-    }
-    deckCookie_ = -1;
+    registration_.End();
   });
   TakeButton.on.Click.connect([this] { Take(); });
   btnClose.on.Click.connect([this] { Unload(); });
@@ -110,8 +105,7 @@ void RouterControlForm::Form_Load() {
     }
   };
   step([this] {
-    deckCookie_ = cmp_.StartNotify("CardWatch Display");
-    if (cmp_.IsSetChanging())
+    if (registration_.Start("CardWatch Display"))
       ui::services().loop().post([this] { Unload(); });
   });
   step([this] {

@@ -70,7 +70,7 @@ class RouterControlForm : public platform::ui::Form {
   ToolComponents& cmp_;
   std::int32_t statusCookie_ = 0;
   bool notifying_ = false;
-  std::int32_t deckCookie_ = -1;
+  routerutils::SetChangeRegistration registration_{cmp_};
   std::vector<std::int16_t> inputIndex_;
   int setLevelCount_ = 0;
   int setListsChosen_ = 0;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/ui/Event.h"
+#include "suite/RouterUtilities/ControlCenter.h"
 
 namespace suite::routertool {
 
 // The three set lists: output sets, input sets, level sets (cboSet 0, 1, 2).
 enum class SetKind { Output = 0, Input = 1, Level = 2 };
 
-class ToolComponents {
+class ToolComponents : public routerutils::ControlCenter {
  public:
   virtual ~ToolComponents() = default;
   // The panel devices table's set names (KPDDevicesCtl 2/7, 1/6, 3/8).
@@ -38,9 +39,6 @@ class ToolComponents {
   virtual std::int16_t StatusFlags(std::int16_t output, std::int16_t level) = 0;  // MatrixStatusCtl 11
   virtual void Take(const std::vector<std::int16_t>& levels, const std::vector<std::int16_t>& inputs,
                     const std::vector<std::int16_t>& outputs) = 0;  // MatrixControlCtl 2
-  virtual std::int32_t StartNotify(const std::string& description) = 0;
-  virtual void StopNotify(std::int32_t cookie) = 0;
-  virtual bool IsSetChanging() = 0;
 
   struct Events {
     // output, input, level, flags

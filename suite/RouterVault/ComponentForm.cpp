@@ -3,8 +3,7 @@
 namespace suite::routervault {
 
 ComponentForm::ComponentForm()
-    : platform::ui::Form("ComponentForm"),
-      deck_(host_.place<commanddeckctl::CommandDeckCtl>("CommandDeckCtl1")),
+    : ControlCenterForm("ComponentForm", "CommandDeckCtl1"),
       status_(host_.place<controls::MatrixStatusCtl>("MatrixStatusCtl1")),
       control_(host_.place<controls::MatrixControlCtl>("MatrixControlCtl1")),
       desc_(host_.place<controls::SwitcherDescTableCtl>("SwitcherDescTableCtl1")),
@@ -17,7 +16,6 @@ ComponentForm::ComponentForm()
       [this](std::int32_t, std::int16_t output, std::int16_t input, std::int16_t level, std::int16_t flags,
              std::int16_t panel, std::int16_t,
              double) { VaultComponents::on.RouterStatusChanged(output, input, level, flags, panel); });
-  deck_.on.ConfigChangeStarted.connect([this] { VaultComponents::on.ConfigChangeStarted(); });
 }
 
 std::vector<std::string> ComponentForm::BoardTypes() {
@@ -33,15 +31,8 @@ RouterStatus ComponentForm::GetStatus(std::int16_t output, std::int16_t level) {
 }
 
 void ComponentForm::Restore(const std::vector<RestoreEntry>& entries) {
-  std::vector<std::int16_t> levels, inputs, outputs, codes, panels;
-  for (const auto& e : entries) {
-    levels.push_back(e.level);
-    inputs.push_back(e.input);
-    outputs.push_back(e.output);
-    codes.push_back(e.code);
-    panels.push_back(e.panel);
-  }
-  control_.Restore(static_cast<std::int16_t>(entries.size()), levels, inputs, outputs, codes, panels, 99);
+  const RestoreColumns c(entries);
+  control_.Restore(static_cast<std::int16_t>(entries.size()), c.levels, c.inputs, c.outputs, c.codes, c.panels, 99);
 }
 
 }  // namespace suite::routervault

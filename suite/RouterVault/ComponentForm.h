@@ -3,10 +3,8 @@
 // program reaches the router, the active set and the control-center server through.
 // UI thread only.
 
-#include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/RouterVault/VaultComponents.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/ActiveSetInfoCtl.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixStatusCtl.h"
@@ -18,7 +16,7 @@
 
 namespace suite::routervault {
 
-class ComponentForm final : public platform::ui::Form, public VaultComponents {
+class ComponentForm final : public routerutils::ControlCenterForm<VaultComponents> {
  public:
   ComponentForm();
 
@@ -37,13 +35,8 @@ class ComponentForm final : public platform::ui::Form, public VaultComponents {
   std::int16_t GetRestoreGuard() override { return control_.GetRestoreGuard(); }
   void SetRestoreGuard(std::int16_t value) override { control_.SetRestoreGuard(value); }
   void Restore(const std::vector<RestoreEntry>& entries) override;
-  std::int32_t StartNotify(const std::string& description) override { return deck_.StartNotify(description); }
-  void StopNotify(std::int32_t cookie) override { deck_.StopNotify(cookie); }
-  bool IsSetChanging() override { return deck_.IsSetChanging(); }
 
  private:
-  clientkit::ControlHost host_{*this};
-  commanddeckctl::CommandDeckCtl& deck_;
   controls::MatrixStatusCtl& status_;
   controls::MatrixControlCtl& control_;
   controls::SwitcherDescTableCtl& desc_;

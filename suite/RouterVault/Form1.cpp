@@ -140,8 +140,7 @@ void Form1::Form_Load() {
     return;
   bool changing = false;
   if (!step([&] {
-        notifyCookie_ = cmp_.StartNotify("RouterVault");
-        changing = cmp_.IsSetChanging();
+        changing = registration_.Start("RouterVault");
       }))
     return;
   if (changing) {
@@ -241,12 +240,7 @@ void Form1::Form_QueryUnload(bool&, int) {
   ModeShutdown();
   Pacer.SetEnabled(false);
   EndRestore();
-  try {
-    if (notifyCookie_ != -1)
-      cmp_.StopNotify(notifyCookie_);
-  } catch (const AutomationError&) {
-  }
-  notifyCookie_ = -1;
+  registration_.End();
   ui::services().SaveSetting(kSettingsApp, kSettingsSection, "MainState",
                              std::to_string(static_cast<int>(GetWindowState())));
   if (GetWindowState() != WindowState::Normal) {
@@ -263,12 +257,7 @@ void Form1::Form_QueryUnload(bool&, int) {
 void Form1::ConfigChangeShutdown() {
   if (closing_)
     return;
-  try {
-    if (notifyCookie_ != -1)
-      cmp_.StopNotify(notifyCookie_);
-  } catch (const AutomationError&) {
-  }
-  notifyCookie_ = -1;
+  registration_.End();
   ui::services().messageBox({"The Configuration Set has changed. This application will be shut down", kProgramName,
                              ui::Buttons::Ok, ui::MessageIcon::None, 0});
   Unload();

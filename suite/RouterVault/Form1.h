@@ -123,7 +123,7 @@ class Form1 : public platform::ui::Form {
   bool groupBySecurity_ = false;
   std::int16_t numLevels_ = 0, numOutputs_ = 0, numInputs_ = 0;
   std::vector<std::int16_t> statusInput_, statusFlags_, statusPanel_;
-  std::int32_t notifyCookie_ = -1;
+  routerutils::SetChangeRegistration registration_{cmp_};
   int mode_ = 0;
   std::string modeText_[6] = {"-- Idle", "AllStatusRequest", "", "Restore", "External", "OptionSelect"};
   int activity_ = 0;

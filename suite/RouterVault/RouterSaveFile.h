@@ -59,6 +59,20 @@ struct RestoreEntry {
   bool operator==(const RestoreEntry&) const = default;
 };
 
+// A restore request's entries column by column, as the router control takes them.
+struct RestoreColumns {
+  explicit RestoreColumns(const std::vector<RestoreEntry>& entries) {
+    for (const auto& e : entries) {
+      levels.push_back(e.level);
+      inputs.push_back(e.input);
+      outputs.push_back(e.output);
+      codes.push_back(e.code);
+      panels.push_back(e.panel);
+    }
+  }
+  std::vector<std::int16_t> levels, inputs, outputs, codes, panels;
+};
+
 // Reads a save file for a restore: the header checks, the counting pass and the status
 // lines one at a time, examined against the active set. Its questions and messages are
 // message boxes of the user-interface services, titled as the program's.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Event.h"
+#include "suite/RouterUtilities/ControlCenter.h"
 #include "suite/RouterVault/RouterSaveFile.h"
 
 namespace suite::routervault {
@@ -17,7 +18,7 @@ struct RouterStatus {
   std::int16_t input = -1, flags = 0, panel = 0;
 };
 
-class VaultComponents {
+class VaultComponents : public routerutils::ControlCenter {
  public:
   virtual ~VaultComponents() = default;
 
@@ -39,10 +40,6 @@ class VaultComponents {
   virtual std::int16_t GetRestoreGuard() = 0;                                   // MatrixControlCtl 1
   virtual void SetRestoreGuard(std::int16_t value) = 0;
   virtual void Restore(const std::vector<RestoreEntry>& entries) = 0;  // MatrixControlCtl 7
-  // The control-center server.
-  virtual std::int32_t StartNotify(const std::string& description) = 0;
-  virtual void StopNotify(std::int32_t cookie) = 0;
-  virtual bool IsSetChanging() = 0;
 
   struct Events {
     // output, input, level, flags, panel

@@ -34,6 +34,7 @@
 #include "suite/SetInfo/ServerControls.h"
 #include "suite/SetInfo/frmSetInfo.h"
 #include "suite/common/BlankTrim.h"
+#include "suite/LineLoader/LineLoadForm.h"
 #include "suite/LineLoader/ServerControls.h"
 #include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/controls/SetInfoServer.h"
@@ -262,10 +263,16 @@ class SuiteLab : public ::testing::Test {
     }
     int home = -1;
     bool joined = false;
-    // A headless user interface that counts the beeps it is asked for.
+    // A headless user interface that counts the beeps it is asked for and keeps the texts of
+    // the message boxes it answers.
     struct BeepCountingUi : platform::ui::HeadlessUi {
       void beep() override { ++beeps; }
+      platform::ui::Answer messageBox(const platform::ui::MessageBox& box) override {
+        messages.push_back(box.text);
+        return HeadlessUi::messageBox(box);
+      }
       std::atomic<int> beeps{0};
+      std::vector<std::string> messages;  // the window's thread only
     };
     BeepCountingUi ui;
     platform::ui::ServicesScope scope{ui};
@@ -871,13 +878,14 @@ int DatagramSocketIn(const std::string& ns, const std::string& address, std::uin
   return fd;
 }
 
-// LineLoader's download over the lab's installation with STUDIO active: the party-line board
-// PLBOARD's address from the active set, and its party-line download through LineLoader's
-// own board controls (the party-line download control), which have lineloadserver (started by
-// the component layer in the server namespace) put one party-line download request naming the
-// file on the lab's link to that address; a file outside the active folder is refused and
-// sends nothing. The routing boards' software is no party-line board: a lab namespace holds
-// PLBOARD's address and hears its communication port.
+// LineLoader's window over the lab's installation with STUDIO active: it lists the party-line
+// board PLBOARD (an LX board whose port 7 carries protocol 5 in the compiled set's serial
+// protocol list), and Download, clicked with PLBOARD chosen, has lineloadserver (started by the
+// component layer in the server namespace) put one party-line download request naming the file
+// on the lab's link to PLBOARD's address from the active set; a file outside the active folder
+// is refused with the server's text in a message box and sends nothing. The routing boards'
+// software is no party-line board: a lab namespace holds PLBOARD's address and hears its
+// communication port.
 TEST_F(SuiteLab, LineLoadersDownloadReachesThePartyLineBoard) {
   auto selected = RunCommand(Comtool(
       "subscribe Corvane.Control.Center.Server ICommandDeck.selectSet 7 STUDIO --count 1 --sink ICommandDeckNotify"));
@@ -915,11 +923,30 @@ TEST_F(SuiteLab, LineLoadersDownloadReachesThePartyLineBoard) {
   const int heard = DatagramSocketIn(ns, address, pc.commPort);
   ASSERT_GE(heard, 0) << ns << " " << address;
 
-  const std::string outside = (root_ / "OUTSIDE.PL").string();
-  EXPECT_THROW(boards->Download(static_cast<std::int16_t>(outside.size()), outside, static_cast<std::int32_t>(value)),
-               std::exception);
-  const std::string file = (root_ / "active" / "PARTY.PL").string();
-  boards->Download(static_cast<std::int16_t>(file.size()), file, static_cast<std::int32_t>(value));
+  // The window, as the operator has it: PLBOARD chosen, a file outside the active folder
+  // refused, then the party-line file downloaded.
+  {
+    suite::lineloader::LineLoadForm form(controls);
+    form.Show();
+    ASSERT_TRUE(form.listPLBoards.Enabled());
+    ASSERT_EQ(form.listPLBoards.ListCount(), 1);
+    ASSERT_EQ(form.listPLBoards.List(0), boards->BoardName(board));
+    form.listPLBoards.clickItem(0);
+    EXPECT_EQ(form.SelectedBoard(), board);
+    form.DownloadFile.SetText((root_ / "OUTSIDE.PL").string());
+    ASSERT_TRUE(form.btnDoDownload.Enabled());
+    form.btnDoDownload.click();
+    ASSERT_EQ(side.ui.messages.size(), 1u);
+    EXPECT_NE(side.ui.messages[0].find("is not in the active folder"), std::string::npos) << side.ui.messages[0];
+    EXPECT_EQ(form.SelectedBoard(), board) << "the window goes on";
+    form.DownloadFile.SetText((root_ / "active" / "PARTY.PL").string());
+    ASSERT_TRUE(form.btnDoDownload.Enabled());
+    form.btnDoDownload.click();
+    EXPECT_EQ(side.ui.messages.size(), 1u);
+    EXPECT_EQ(form.textBoardInfo.Text().rfind("Party Line Download Commanded.\r\nBoard:  PLBOARD", 0), 0u)
+        << form.textBoardInfo.Text();
+    form.Unload();
+  }
 
   // One datagram from the PC: the request of kind 96 naming PARTY.PL alone.
   pollfd p{heard, POLLIN, 0};

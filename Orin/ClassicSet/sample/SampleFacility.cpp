@@ -65,7 +65,9 @@ void routerSystem(LegacyConfiguration& c)
     for (const auto& fields : {ports("CTRLA", {{"38.4", "ES"}, {"38.4", "SNY"}, {"9600", "TNP"}}),
                                ports("CTRLB", {{"38.4", "ES"}, {"38.4", "SNY"}, {"9600", "TNP"}}),
                                ports("KELVOR1", {{"9600", "KPD"}, {"19.2", "TSL"}}),
-                               ports("MCRVID", {}), ports("CONSOLE", {}), ports("PLBOARD", {})}) {
+                               ports("MCRVID", {}), ports("CONSOLE", {}),
+                               // The party-line board's port 7 (of pair 7/8) carries protocol 5.
+                               ports("PLBOARD", {{"UND", "UND"}, {"UND", "UND"}, {"UND", "UND"}, {"9600", "HLV"}})}) {
         Record r = c.table(T::SerialProtocol)->createRecord();
         for (const auto& [field, value] : fields) r.setField(field, value);
     }

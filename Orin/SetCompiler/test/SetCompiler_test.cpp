@@ -24,6 +24,7 @@
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/sets/VantorInputSet.h"
 #include "suite/crvtabs32/sets/VantorLevelSet.h"
+#include "suite/crvtabs32/tables/SerialProtocol.h"
 #include "suite/crvtabs32/tables/VantorMasterControlDescription.h"
 #include "suite/crvtabs32/tables/VantorSystemDelegationTable.h"
 #include "suite/crvtabs32/tables/VantorSystemTable.h"
@@ -139,7 +140,7 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
   EXPECT_EQ(file.CompleteCfgCrc(), file.ContentsCrc());
   for (const char* list : {"testlist", "networkd", "ip",       "sw_descr", "aud_mode", "sw_descr.flg", "sw_input",
                            "sw_outpu", "exclusin", "password", "timestd",  "videoref", "tal_rely",     "tal_depn",
-                           "pathdata", "cp_spec0", "sbprtnew", "baudrate", "dev_spec", "dev_type"})
+                           "pathdata", "cp_spec0", "sbprtnew", "sb_portp", "baudrate", "dev_spec", "dev_type"})
     EXPECT_NE(file.FindList(list), -1) << list;
   // PANEL2, a CP6350/8, reads no sets from the configuration: its sets PNL6350 are not
   // written, and its model is among those listed as needing no input set, while PANEL1's
@@ -169,6 +170,16 @@ TEST(SetCompiler, TheEditedSampleCompilesToAFileTheReadersOpen) {
             ReadFile(SourceDir() / "Orin/SetCompiler/test/golden/studio.txt"));
 }
 
+// The edited sample compiled without errors into the installation, and its document.
+void CompileEditedStudio(Installation& installation, std::shared_ptr<Document>& doc) {
+  SaveEdited(installation);
+  int32_t errors = 0;
+  const auto lines = Compile(installation, "STUDIO", &errors);
+  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
+  doc = ImportSet(installation.Set());
+  ASSERT_NE(doc, nullptr);
+}
+
 // The position of a named row in its table, as the compiled set numbers the rows.
 int PositionOf(Document& doc, int32_t table, const std::string& name) {
   const auto rows = doc.Table(table)->Rows();
@@ -178,17 +189,57 @@ int PositionOf(Document& doc, int32_t table, const std::string& name) {
   return -1;
 }
 
+// The serial ports go into two lists of the same ports, each in its reader's terms: "sbprtnew"
+// with the boards' protocol codes, "sb_portp" with the protocols' numbers for the PC's tables.
+TEST(SetCompiler, TheSerialPortsAreWrittenForTheBoardsAndForThePc) {
+  Installation installation;
+  std::shared_ptr<Document> doc;
+  CompileEditedStudio(installation, doc);
+  if (HasFatalFailure())
+    return;
+  suite::crvtabs::CompositeFile file(installation.Compiled().string());
+  const auto list = [&](const char* name) {
+    const long size = file.FindList(name);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max(size, 0L)));
+    if (size > 0)
+      file.Read(bytes.data(), size);
+    return bytes;
+  };
+  const auto boards = list("sbprtnew"), pc = list("sb_portp");
+  ASSERT_FALSE(boards.empty());
+  ASSERT_EQ(boards.size() % 4, 0u);
+  ASSERT_EQ(pc.size(), boards.size());
+  for (std::size_t at = 0; at < boards.size(); at += 4)
+    EXPECT_TRUE(std::equal(&boards[at], &boards[at + 3], &pc[at])) << "element " << at / 4;
+
+  const auto board = [&](const char* name) {
+    return static_cast<std::uint16_t>(PositionOf(*doc, TABLE_NETWORKDESCRIPTION, name) + 1);  // after CTRLA's twin
+  };
+  const std::uint16_t plboard = board("PLBOARD"), kelvor = board("KELVOR1");
+  const suite::crvtabs::SerialProtocol ports(file);
+  EXPECT_EQ(ports.GetProtocol(0, 0), SERPROT_PROTOCOL_ES);  // CTRLA, pair 1/2
+  EXPECT_EQ(ports.GetProtocol(0, 3), SERPROT_PROTOCOL_SNY);
+  EXPECT_EQ(ports.GetProtocol(kelvor, 2), SERPROT_PROTOCOL_TSL);
+  // The party-line board's port 7 (pair 7/8): protocol 5, which no board program runs, so the
+  // board's list gives it no protocol; the pairs without a protocol have no element.
+  EXPECT_EQ(ports.GetProtocol(plboard, 7), 5);
+  EXPECT_EQ(ports.GetProtocol(plboard, 0), 0xFFFF);
+  for (std::size_t at = 0; at < boards.size(); at += 4) {
+    if ((boards[at] << 8 | boards[at + 1]) == plboard) {
+      EXPECT_EQ(boards[at + 3], 'c') << "port " << int{boards[at + 2]};
+    }
+  }
+}
+
 // The sample's master-control channel MCS1 (video processor MCRVID, delegated to MCPANEL's
 // first button) and its system's input and level sets, read back by the configuration
 // server's readers.
 TEST(SetCompiler, TheMasterControlChannelItsSystemAndItsSetsAreWrittenForTheReaders) {
   Installation installation;
-  SaveEdited(installation);
-  int32_t errors = 0;
-  const auto lines = Compile(installation, "STUDIO", &errors);
-  ASSERT_EQ(errors, 0) << ::testing::PrintToString(Errors(lines));
-  auto doc = ImportSet(installation.Set());
-  ASSERT_NE(doc, nullptr);
+  std::shared_ptr<Document> doc;
+  CompileEditedStudio(installation, doc);
+  if (HasFatalFailure())
+    return;
   suite::crvtabs::CompositeFile file(installation.Compiled().string());
 
   const suite::crvtabs::VantorMasterControlDescription channels(file);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "formats/littleEndian.h"
 #include "formats/setbuilder/setWriter.h"
 
@@ -53,8 +55,6 @@ TEST(SetDescriptionTest, InputsOutputsAndExclusionsByName) {
   EXPECT_EQ(set->exclusions[0][1], 0);
 }
 
-}  // namespace
-
 TEST(SetDescriptionTest, FaultsOfMeaningNameTheirLine) {
   const std::string boards =
       "board number=0 name=A mac=02:00:00:00:00:01\n"
@@ -103,3 +103,22 @@ TEST(SetDescriptionTest, CardImageIsItsAttributeRecordThenItsBytes) {
   EXPECT_EQ(bytes[100], 3);
   EXPECT_EQ(bytes[101], 10);
 }
+
+// A board's serial ports are written twice: "sbprtnew" with the board's protocol codes and
+// "sb_portp" with the protocols' numbers that the PC's tables read (0 when not given).
+TEST(SetDescriptionTest, SerialPortsGoToTheBoardsListAndThePcsList) {
+  std::string error;
+  const auto set = rc::setbuilder::SetDescription::Parse(
+      "board number=0 name=CP1 type=W mac=00:00:0a:0a:01:0b\n"
+      "serial board=0 port=0 protocol=, baud=38400\n"
+      "serial board=0 port=1 protocol=c baud=9600 number=5\n",
+      &error);
+  ASSERT_TRUE(set) << error;
+  std::map<std::string, std::vector<std::uint8_t>> lists;
+  for (const auto& list : rc::setbuilder::SetWriter::Lists(*set)) lists[list.name] = list.body;
+  EXPECT_EQ(lists["sbprtnew"], (std::vector<std::uint8_t>{0, 0, 0, ',', 0, 0, 1, 'c'}));
+  EXPECT_EQ(lists["sb_portp"], (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 1, 5}));
+  EXPECT_FALSE(rc::setbuilder::SetDescription::Parse("serial board=0 port=0 protocol=c baud=1 number=256\n", &error));
+}
+
+}  // namespace

@@ -84,12 +84,16 @@ TEST_F(DirectControlTest, OnlyTheLatestQueryFillsTheFields) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// The take is the request a routing board got for it (physical input 7 to output 3 on level 0).
 TEST_F(DirectControlTest, TakeClearsOnlyTheInput) {
   form_.LevelList.clickItem(0);
   form_.PhysicalOutput.SetText("3");
-  form_.PhysicalInput.SetText("9");
+  form_.PhysicalInput.SetText("7");
   form_.TakeButton.click();
-  EXPECT_EQ(cmp_.calls.back(), "take 0 9 3");
+  EXPECT_EQ(cmp_.calls.back(), "take 0 7 3");
+  ASSERT_EQ(cmp_.sent.size(), 1u);
+  EXPECT_EQ(routerutils::testing::RequestBody(cmp_.sent[0]),
+            routerutils::testing::RequestBody(routerutils::testing::CapturedRequest("directcontrol-take")));
   EXPECT_EQ(form_.PhysicalInput.Text(), "");
   EXPECT_EQ(form_.PhysicalOutput.Text(), "3");
   EXPECT_EQ(form_.LevelList.ListIndex(), 0);

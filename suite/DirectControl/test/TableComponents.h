@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "suite/DirectControl/DirectComponents.h"
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/clientkit/AutomationError.h"
 
 namespace suite::directcontrol::testing {
@@ -15,6 +16,8 @@ namespace suite::directcontrol::testing {
 class TableComponents final : public DirectComponents {
  public:
   std::vector<std::string> calls;
+  // Each take as the router control server sends it to the boards.
+  std::vector<std::vector<std::uint8_t>> sent;
   std::int32_t lastId = 0;
   bool failTake = false;
 
@@ -31,6 +34,7 @@ class TableComponents final : public DirectComponents {
     if (failTake)
       throw clientkit::AutomationError(clientkit::kInvalidPropertyValue, "Output 99 is outside 0 to 31.");
     calls.push_back("take " + std::to_string(level) + " " + std::to_string(input) + " " + std::to_string(output));
+    sent.push_back(routerutils::testing::PhysicalTakeRequest(level, input, output));
   }
   std::int32_t StartNotify(const std::string& description) override {
     calls.push_back("StartNotify " + description);

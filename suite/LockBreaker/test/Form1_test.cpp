@@ -70,6 +70,22 @@ TEST_F(LockBreakerTest, TheTableFollowsTheStatusEvents) {
   EXPECT_EQ(ui_.verify(), "");
 }
 
+// A lock of output 2 on level 0 (STUDIO's TX1 on VIDEO) released: the request is the one a
+// routing board got for it.
+TEST_F(LockBreakerTest, AReleasedCellIsTheRequestTheBoardGot) {
+  TableComponents cmp(3, 15);
+  cmp.statuses[{2, 0}] = {6, 0x0003, 0, 0};
+  Form1 form(cmp);
+  form.Show();
+  ASSERT_EQ(form.MSFlexGrid1.Rows(), 2);
+  form.MSFlexGrid1.Select(1, 2, 1, 2);
+  form.LockBreaker.click();
+  ASSERT_EQ(cmp.sent.size(), 1u);
+  EXPECT_EQ(routerutils::testing::RequestBody(cmp.sent[0]),
+            routerutils::testing::RequestBody(routerutils::testing::CapturedRequest("lockbreaker-release")));
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(LockBreakerTest, TheSelectedAreaIsReleasedInRequestsOf20) {
   TableComponents cmp(3, 20);
   for (std::int16_t o = 0; o < 15; ++o)

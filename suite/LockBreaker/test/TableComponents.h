@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "suite/LockBreaker/LockComponents.h"
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/clientkit/AutomationError.h"
 
 namespace suite::lockbreaker::testing {
@@ -17,6 +18,8 @@ class TableComponents final : public LockComponents {
   TableComponents(std::int16_t levels, std::int16_t outputs) : levels_(levels), outputs_(outputs) {}
   std::map<std::pair<int, int>, Status> statuses;
   std::vector<std::vector<SecurityEntry>> requests;
+  // Each request as the router control server sends it to the boards.
+  std::vector<std::vector<std::uint8_t>> sent;
   std::vector<std::string> calls;
   bool failSecurity = false;
 
@@ -38,6 +41,13 @@ class TableComponents final : public LockComponents {
     if (failSecurity)
       throw clientkit::AutomationError(clientkit::kInvalidPropertyValue, "Level 9 is outside 0 to 2.");
     requests.push_back(entries);
+    std::vector<std::int16_t> codes, levels, outputs;
+    for (const auto& e : entries) {
+      codes.push_back(e.code);
+      levels.push_back(e.level);
+      outputs.push_back(e.output);
+    }
+    sent.push_back(routerutils::testing::SecurityRequest(codes, levels, outputs));
   }
   std::string LevelName(std::int16_t level) override { return "LVL" + std::to_string(level); }
   std::string OutputName(std::int16_t output) override { return "OUT" + std::to_string(output); }

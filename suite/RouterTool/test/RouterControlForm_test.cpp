@@ -26,6 +26,30 @@ class RouterToolTest : public ::testing::Test {
   }
 };
 
+// STUDIO's soft-panel sets: CAM4 (input 6) to TX1 (output 2) on VIDEO and AUDIOL is the
+// request a routing board got for it.
+TEST_F(RouterToolTest, ATakeIsTheRequestTheBoardGot) {
+  TableComponents cmp;
+  cmp.sets = {{"SOFTOUT", {{{{"TX1", 2}}}}},
+              {"SOFTIN", {{{{"CAM4", 6}}}}},
+              {"SOFTLVL", {{{{"VIDEO", 0}, {"AUDIOL", 1}, {"AUDIOR", 2}}}}}};
+  cmp.names[0] = {"SOFTOUT"};
+  cmp.names[1] = {"SOFTIN"};
+  cmp.names[2] = {"SOFTLVL"};
+  RouterControlForm form(cmp);
+  form.Show();
+  form.OutputList.clickItem(0);
+  form.InputList.clickItem(0);
+  form.LevelList.clickItem(0);
+  form.LevelList.clickItem(1, 2);  // with Ctrl
+  ASSERT_TRUE(form.TakeButton.Enabled());
+  form.TakeButton.click();
+  ASSERT_EQ(cmp.sent.size(), 1u);
+  EXPECT_EQ(routerutils::testing::RequestBody(cmp.sent[0]),
+            routerutils::testing::RequestBody(routerutils::testing::CapturedRequest("routertool-take")));
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(RouterToolTest, WithoutLevelSetsNothingIsBuilt) {
   TableComponents cmp;
   cmp.names[2].clear();

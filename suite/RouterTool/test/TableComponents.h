@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "suite/RouterTool/ToolComponents.h"
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/clientkit/AutomationError.h"
 
 namespace suite::routertool::testing {
@@ -28,6 +29,8 @@ class TableComponents final : public ToolComponents {
   std::vector<std::string> names[3] = {{"MONS"}, {"CAMS"}, {"ALL", "AV", "GONE"}};
   std::map<std::pair<int, int>, std::pair<std::int16_t, std::int16_t>> status;  // (output, level) → input, flags
   std::vector<std::vector<std::int16_t>> takes;  // levels, inputs, outputs of each take, one after the other
+  // Each take as the router control server sends it to the boards.
+  std::vector<std::vector<std::uint8_t>> sent;
   std::string loaded[3];
 
   std::int16_t SetCount(SetKind kind) override { return static_cast<std::int16_t>(names[int(kind)].size()); }
@@ -64,6 +67,7 @@ class TableComponents final : public ToolComponents {
     takes.push_back(levels);
     takes.push_back(inputs);
     takes.push_back(outputs);
+    sent.push_back(routerutils::testing::TakeRequest(levels, inputs, outputs));
   }
   std::int32_t StartNotify(const std::string&) override { return 1; }
   void StopNotify(std::int32_t) override {}

@@ -115,6 +115,29 @@ TEST_F(Form1Test, CellColoursFollowTheFlags) {
   }
 }
 
+// STUDIO's TX1 (output 2) carrying CAM4 (input 6) on VIDEO, locked by panel 0: saved and
+// restored, the requests are the two a routing board got for it.
+TEST_F(Form1Test, ARestoredLockIsTheRequestsTheBoardGot) {
+  TableComponents cmp(3, 15, 18);
+  cmp.statuses[{2, 0}] = {6, 0x0003, 0};
+  auto form = open(cmp);
+  untilIdle(*form);
+  const auto path = (root_.path() / "studio.rsv").string();
+  ui_.expectFileDialog(FileDialog::Kind::Save, "Save Router Status", path);
+  form->mnuFileSave.click();
+  untilIdle(*form);
+  EXPECT_NE(read(path).find("\r\n2,0,6,2,0\r\n"), std::string::npos) << read(path);
+  ui_.expectFileDialog(FileDialog::Kind::Open, "Restore Router Status", path);
+  form->mnuFileRestore.click();
+  untilIdle(*form);
+  ASSERT_EQ(cmp.sent.size(), 2u);
+  EXPECT_EQ(routerutils::testing::RequestBody(cmp.sent[0]),
+            routerutils::testing::RequestBody(routerutils::testing::CapturedRequest("routervault-restore-switch")));
+  EXPECT_EQ(routerutils::testing::RequestBody(cmp.sent[1]),
+            routerutils::testing::RequestBody(routerutils::testing::CapturedRequest("routervault-restore-lock")));
+  EXPECT_EQ(ui_.verify(), "");
+}
+
 TEST_F(Form1Test, SaveThenRestoreSendsTheSameStatuses) {
   TableComponents cmp(2, 3, 8);
   cmp.statuses[{0, 0}] = {1, 0x0102, 4};

@@ -3,9 +3,11 @@
 // hidden form: statuses answered from its table, restore requests and the DISPID-1 value
 // kept as they came, status notifications raised when the test says.
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/RouterVault/VaultComponents.h"
 #include "suite/clientkit/AutomationError.h"
 
@@ -21,6 +23,9 @@ class TableComponents final : public VaultComponents {
   std::vector<std::string> boards{"X"};
   std::map<std::pair<int, int>, RouterStatus> statuses;  // (output, level)
   std::vector<std::vector<RestoreEntry>> requests;
+  // Each restore as the router control server sends it to the boards: the takes, then the
+  // security request when an entry has a code.
+  std::vector<std::vector<std::uint8_t>> sent;
   std::vector<std::int16_t> guardWrites;
   std::int16_t guard = 42;
   std::vector<std::string> registrations;  // "start <description>", "stop <cookie>"
@@ -57,6 +62,10 @@ class TableComponents final : public VaultComponents {
   }
   void Restore(const std::vector<RestoreEntry>& entries) override {
     requests.push_back(entries);
+    const RestoreColumns c(entries);
+    sent.push_back(routerutils::testing::RestoreSwitchRequest(c.levels, c.inputs, c.outputs, c.panels));
+    if (std::any_of(c.codes.begin(), c.codes.end(), [](std::int16_t code) { return code != 0; }))
+      sent.push_back(routerutils::testing::RestoreSecurityRequest(c.codes, c.levels, c.outputs, c.panels));
     guard = 0;  // what a restore may leave in it
   }
   std::int32_t StartNotify(const std::string& description) override {

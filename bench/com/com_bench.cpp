@@ -11,8 +11,8 @@
 // the loopback (a second installation root on this machine plays the other PC).
 #include <benchmark/benchmark.h>
 #include <capnp/rpc-twoparty.h>
-#include <kj/async-io.h>
 #include <fcntl.h>
+#include <kj/async-io.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>

@@ -1,17 +1,24 @@
 // Calls and notifications of the component layer over the local socket, each as a ratio
 // to the plain way of moving the same bytes measured in the same run:
 // - round trips of a 64-byte call, against a ping-pong of 64 bytes over a Unix socket
-//   with a child process;
+//   with a child process, and against the same call made with the RPC library's own client
+//   and server over a Unix socket (the reference: what the library costs by itself);
 // - notifications to 1, 4, 16 and 64 subscriber processes, against writing the same
-//   lines to as many plain Unix sockets read by `cat` processes.
+//   lines to as many plain Unix sockets read by `cat` processes, and against the same
+//   notifications sent by a server of the RPC library's own to subscribers of its own.
 // Every delivery is confirmed by reading the line each subscriber prints.
 // For information: round trips of the same call to another PC's activator over TLS on
 // the loopback (a second installation root on this machine plays the other PC).
 #include <benchmark/benchmark.h>
+#include <capnp/rpc-twoparty.h>
+#include <fcntl.h>
+#include <kj/async-io.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -29,12 +36,15 @@ namespace {
 
 using namespace platform::com;
 using platform::com::test::ITest;
+using platform::com::test::ITestEvents;
 using platform::com::testing::Child;
 
 constexpr int kNotificationsPerRound = 64;
 const std::string kPayload(64, 'x');
 double plainRoundTrips = 0;                // per second, measured first
+double libraryRoundTrips = 0;              // per second, the RPC library's own, measured second
 std::map<int, double> plainNotifications;  // per subscriber count
+std::map<int, double> libraryNotifications;
 
 // Sets `name` to the rate of `items` over the loop's time and gives that rate.
 class Rate {
@@ -128,6 +138,56 @@ void BM_PlainUnixSocketPingPong(benchmark::State& state) {
   plainRoundTrips = rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
 }
 
+// The test interface's echo, as the RPC library's own server answers it.
+class LibraryEcho final : public ITest::Server {
+ protected:
+  kj::Promise<void> echo(EchoContext context) override {
+    auto results = context.getResults();
+    results.setText(context.getParams().getText());
+    results.initStatus().setCode(0);
+    return kj::READY_NOW;
+  }
+};
+
+// The same echo call through the RPC library's own two-party client and server, a child
+// process, over a Unix socket pair: no component layer in between.
+void BM_LibraryRpcCallRoundTrip(benchmark::State& state) {
+  int fds[2];
+  ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    {
+      auto io = kj::setupAsyncIo();
+      auto stream = io.lowLevelProvider->wrapSocketFd(fds[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+      capnp::TwoPartyVatNetwork network(*stream, capnp::rpc::twoparty::Side::SERVER);
+      auto rpc = capnp::makeRpcServer(network, kj::heap<LibraryEcho>());
+      network.onDisconnect().wait(io.waitScope);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  {
+    auto io = kj::setupAsyncIo();
+    auto stream = io.lowLevelProvider->wrapSocketFd(fds[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+    capnp::TwoPartyClient client(*stream);
+    auto test = client.bootstrap().castAs<ITest>();
+    auto roundTrip = [&] {
+      auto req = test.echoRequest();
+      req.setText(kPayload);
+      auto response = req.send().wait(io.waitScope);
+      return response.getText().size();
+    };
+    roundTrip();  // as for the plain ping-pong: the child's start is not a round trip
+    Rate rate;
+    for (auto _ : state) benchmark::DoNotOptimize(roundTrip());
+    libraryRoundTrips = rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
+    if (plainRoundTrips > 0)
+      state.counters["ratio_to_plain"] = libraryRoundTrips / plainRoundTrips;
+  }
+  ::waitpid(child, nullptr, 0);
+}
+
 void BM_ComCallRoundTrip(benchmark::State& state) {
   auto& test = installation().server();
   Rate rate;
@@ -145,6 +205,8 @@ void BM_ComCallRoundTrip(benchmark::State& state) {
   double r = rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
   if (plainRoundTrips > 0)
     state.counters["ratio_to_plain"] = r / plainRoundTrips;
+  if (libraryRoundTrips > 0)
+    state.counters["ratio_to_library"] = r / libraryRoundTrips;
 }
 
 // Reads one round's lines from every child.
@@ -170,6 +232,192 @@ void BM_PlainSocketsToSubscribers(benchmark::State& state) {
                   static_cast<double>(state.iterations() * kNotificationsPerRound * state.range(0)));
 }
 
+// The lines one child process writes to a pipe, read whole.
+class Lines {
+ public:
+  explicit Lines(int fd) : fd_(fd) {}
+  ~Lines() { ::close(fd_); }
+  Lines(const Lines&) = delete;
+  Lines& operator=(const Lines&) = delete;
+  bool readLine() {
+    for (;;) {
+      if (auto nl = buffer_.find('\n', at_); nl != std::string::npos) {
+        at_ = nl + 1;
+        if (at_ == buffer_.size())
+          buffer_.clear(), at_ = 0;
+        return true;
+      }
+      char chunk[4096];
+      auto n = ::read(fd_, chunk, sizeof chunk);
+      if (n <= 0)
+        return false;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+};
+
+// The test interface's subscriptions and notifications, as a server of the RPC library's own
+// serves them: fire sends every notification to every sink at once and answers.
+class LibrarySubscriptions final : public ITest::Server {
+ public:
+  explicit LibrarySubscriptions(std::vector<ITestEvents::Client>& sinks) : sinks_(sinks), calls_(errors_) {}
+
+ protected:
+  kj::Promise<void> advise(AdviseContext context) override {
+    sinks_.push_back(context.getParams().getSink());
+    auto results = context.getResults();
+    results.setCookie(static_cast<std::uint32_t>(sinks_.size()));
+    results.initStatus().setCode(0);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> fire(FireContext context) override {
+    for (std::uint32_t n = 1; n <= context.getParams().getCount(); ++n)
+      for (auto& sink : sinks_) {
+        auto req = sink.notifyRequest();
+        req.setN(n);
+        calls_.add(req.send().ignoreResult());
+      }
+    context.getResults().initStatus().setCode(0);
+    return kj::READY_NOW;
+  }
+
+ private:
+  struct Errors : kj::TaskSet::ErrorHandler {
+    void taskFailed(kj::Exception&&) override {}
+  };
+  std::vector<ITestEvents::Client>& sinks_;
+  Errors errors_;
+  kj::TaskSet calls_;
+};
+
+// A subscriber of the library's own: prints each notification's number on `out`, the lines
+// of a loop turn in one write.
+class LibrarySink final : public ITestEvents::Server {
+ public:
+  explicit LibrarySink(int out) : out_(out) {}
+
+ protected:
+  kj::Promise<void> notify(NotifyContext context) override {
+    pending_ += std::to_string(context.getParams().getN()) + "\n";
+    if (!flushing_) {
+      flushing_ = true;
+      flush_ = kj::evalLast([this] {
+                 flushing_ = false;
+                 writeAll(pending_);
+                 pending_.clear();
+               }).eagerlyEvaluate(nullptr);
+    }
+    return kj::READY_NOW;
+  }
+
+ private:
+  void writeAll(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+      auto n = ::write(out_, text.data() + at, text.size() - at);
+      if (n <= 0)
+        ::_exit(0);
+      at += static_cast<std::size_t>(n);
+    }
+  }
+  int out_;
+  std::string pending_;
+  bool flushing_ = false;
+  kj::Promise<void> flush_ = nullptr;
+};
+
+// Starts a child process that runs `body` and ends.
+template <typename Body>
+pid_t forkChild(Body&& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  return pid;
+}
+
+void BM_LibraryNotificationsToSubscribers(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<pid_t> children;
+  // One socket pair to the server for the benchmark and one for each subscriber; each child
+  // keeps only its own ends.
+  std::vector<std::array<int, 2>> pairs(static_cast<std::size_t>(count) + 1);
+  for (auto& p : pairs) ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, p.data());
+  children.push_back(forkChild([&] {
+    for (auto& p : pairs) ::close(p[0]);
+    auto io = kj::setupAsyncIo();
+    std::vector<ITestEvents::Client> sinks;
+    struct Link {
+      kj::Own<kj::AsyncIoStream> stream;
+      kj::Own<capnp::TwoPartyVatNetwork> network;
+      kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> rpc;
+    };
+    std::vector<Link> links;
+    for (auto& p : pairs) {
+      Link link;
+      link.stream = io.lowLevelProvider->wrapSocketFd(p[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+      link.network = kj::heap<capnp::TwoPartyVatNetwork>(*link.stream, capnp::rpc::twoparty::Side::SERVER);
+      link.rpc = kj::heap(capnp::makeRpcServer(*link.network, kj::heap<LibrarySubscriptions>(sinks)));
+      links.push_back(kj::mv(link));
+    }
+    links.front().network->onDisconnect().wait(io.waitScope);
+  }));
+  for (auto& p : pairs) ::close(p[1]);
+  std::vector<std::unique_ptr<Lines>> lines;
+  for (int i = 1; i <= count; ++i) {
+    int out[2];
+    ::pipe2(out, O_CLOEXEC);
+    children.push_back(forkChild([&] {
+      ::close(out[0]);
+      // The ends the benchmark still holds: its own and those of the subscribers to come.
+      ::close(pairs[0][0]);
+      for (std::size_t j = static_cast<std::size_t>(i) + 1; j < pairs.size(); ++j) ::close(pairs[j][0]);
+      auto io = kj::setupAsyncIo();
+      auto stream = io.lowLevelProvider->wrapSocketFd(pairs[i][0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+      capnp::TwoPartyClient client(*stream);
+      auto test = client.bootstrap().castAs<ITest>();
+      auto req = test.adviseRequest();
+      req.setSink(kj::heap<LibrarySink>(out[1]));
+      req.send().wait(io.waitScope);
+      if (::write(out[1], "ready\n", 6) != 6)
+        return;
+      kj::NEVER_DONE.wait(io.waitScope);
+    }));
+    ::close(out[1]);
+    ::close(pairs[i][0]);
+    lines.push_back(std::make_unique<Lines>(out[0]));
+    lines.back()->readLine();  // "ready"
+  }
+  {
+    auto io = kj::setupAsyncIo();
+    auto stream = io.lowLevelProvider->wrapSocketFd(pairs[0][0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
+    capnp::TwoPartyClient client(*stream);
+    auto test = client.bootstrap().castAs<ITest>();
+    Rate rate;
+    for (auto _ : state) {
+      auto req = test.fireRequest();
+      req.setCount(kNotificationsPerRound);
+      req.send().wait(io.waitScope);
+      for (auto& l : lines)
+        for (int n = 0; n < kNotificationsPerRound; ++n) l->readLine();
+    }
+    double r = rate.report(state, "notifications_per_second",
+                           static_cast<double>(state.iterations() * kNotificationsPerRound * count));
+    libraryNotifications[count] = r;
+    if (double plain = plainNotifications[count]; plain > 0)
+      state.counters["ratio_to_plain"] = r / plain;
+  }
+  for (auto pid : children) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
 void BM_ComNotificationsToSubscribers(benchmark::State& state) {
   auto& test = installation().server();
   std::vector<std::unique_ptr<Child>> children;
@@ -192,6 +440,8 @@ void BM_ComNotificationsToSubscribers(benchmark::State& state) {
                          static_cast<double>(state.iterations() * kNotificationsPerRound * state.range(0)));
   if (double plain = plainNotifications[static_cast<int>(state.range(0))]; plain > 0)
     state.counters["ratio_to_plain"] = r / plain;
+  if (double library = libraryNotifications[static_cast<int>(state.range(0))]; library > 0)
+    state.counters["ratio_to_library"] = r / library;
 }
 
 std::filesystem::path tlsFile(const char* name) {
@@ -244,7 +494,9 @@ void BM_ComCallRoundTripOverTls(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlainUnixSocketPingPong)->UseRealTime();
+BENCHMARK(BM_LibraryRpcCallRoundTrip)->UseRealTime();
 BENCHMARK(BM_ComCallRoundTrip)->UseRealTime();
 BENCHMARK(BM_PlainSocketsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_LibraryNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ComNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ComCallRoundTripOverTls)->UseRealTime();

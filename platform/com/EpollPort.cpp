@@ -19,7 +19,6 @@ namespace {
 // Marks the port's own descriptors in the set; watches are marked by their address.
 char wakeMark;
 char timerMark;
-char laterMark;
 
 kj::TimePoint clockNow() {
   timespec ts{};
@@ -97,15 +96,13 @@ EpollPort::EpollPort() : timer_(clockNow()) {
   outside_ = checked(::epoll_create1(EPOLL_CLOEXEC), "epoll_create1");
   wakeFd_ = checked(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd");
   timerFd_ = checked(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC), "timerfd_create");
-  laterFd_ = checked(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC), "timerfd_create");
   control(set_, EPOLL_CTL_ADD, wakeFd_, EPOLLIN, &wakeMark);
   control(set_, EPOLL_CTL_ADD, timerFd_, EPOLLIN, &timerMark);
-  control(set_, EPOLL_CTL_ADD, laterFd_, EPOLLIN, &laterMark);
   control(outside_, EPOLL_CTL_ADD, set_, EPOLLIN | EPOLLONESHOT, nullptr);
 }
 
 EpollPort::~EpollPort() noexcept(false) {
-  for (int fd : {outside_, set_, wakeFd_, timerFd_, laterFd_}) ::close(fd);
+  for (int fd : {outside_, set_, wakeFd_, timerFd_}) ::close(fd);
 }
 
 kj::Own<FdWatch> EpollPort::watch(int fd, unsigned watching) {
@@ -122,10 +119,6 @@ bool EpollPort::takeIn(int timeoutMs) {
       std::uint64_t count;
       [[maybe_unused]] auto r = ::read(wakeFd_, &count, sizeof count);
       woken = true;
-    } else if (mark == &laterMark) {
-      std::uint64_t count;
-      [[maybe_unused]] auto r = ::read(laterFd_, &count, sizeof count);
-      wakingLater_ = false;
     } else if (mark == &timerMark) {
       std::uint64_t count;
       [[maybe_unused]] auto r = ::read(timerFd_, &count, sizeof count);
@@ -178,11 +171,6 @@ void EpollPort::taken() {
     control(outside_, EPOLL_CTL_MOD, set_, EPOLLONESHOT, nullptr);
     watchingOutside_ = false;
   }
-  if (wakingLater_) {
-    itimerspec none{};
-    ::timerfd_settime(laterFd_, 0, &none, nullptr);
-    wakingLater_ = false;
-  }
   timer_.advanceTo(clockNow());
 }
 
@@ -190,15 +178,6 @@ void EpollPort::released() {
   setTimerDescriptor();
   control(outside_, EPOLL_CTL_MOD, set_, EPOLLIN | EPOLLONESHOT, nullptr);
   watchingOutside_ = true;
-}
-
-void EpollPort::wakeAfter(kj::Duration delay) {
-  const std::int64_t ns = delay / kj::NANOSECONDS;
-  itimerspec spec{};
-  spec.it_value.tv_sec = ns / 1'000'000'000;
-  spec.it_value.tv_nsec = ns > 0 ? ns % 1'000'000'000 : 1;
-  ::timerfd_settime(laterFd_, 0, &spec, nullptr);
-  wakingLater_ = true;
 }
 
 void EpollPort::waitOutside() {

@@ -30,17 +30,14 @@ class EpollPort final : public kj::EventPort, public Reactor {
   kj::Own<FdWatch> watch(int fd, unsigned watching) override;
   kj::Timer& timer() override { return timer_; }
 
-  // A thread takes the loop: the timer comes to the present, waitOutside() no longer wakes
-  // for the set's events (the taker waits for them itself), and a wakeAfter() is called off.
+  // A thread takes the loop: the timer comes to the present and waitOutside() no longer wakes
+  // for the set's events (the taker waits for them itself).
   void taken();
   // The thread lets the loop go: the timer descriptor is set to the timer's next event, and
   // waitOutside() wakes again, at once when events wait already.
   void released();
   // Sleeps until the set has events while nobody holds the loop. A wake may be spurious.
   void waitOutside();
-  // Makes the set have an event after `delay` (a later call replaces the earlier one), for
-  // work left queued on the loop that can wait that long.
-  void wakeAfter(kj::Duration delay);
 
  private:
   bool takeIn(int timeoutMs);
@@ -50,11 +47,9 @@ class EpollPort final : public kj::EventPort, public Reactor {
   int outside_ = -1;  // holds set_, armed once while the loop is let go
   int wakeFd_ = -1;
   int timerFd_ = -1;
-  int laterFd_ = -1;
   kj::TimerImpl timer_;
   kj::Maybe<kj::TimePoint> timerSetFor_;
   bool watchingOutside_ = true;
-  bool wakingLater_ = false;
 };
 
 }  // namespace platform::com::detail

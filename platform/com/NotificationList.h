@@ -120,7 +120,8 @@ class NotificationList : public NotificationListBase {
     for (auto& e : entries_) {
       if (e.dead || !select(e))
         continue;
-      if (e.outstanding >= limit_ && (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
+      if (e.outstanding >= limit_ &&
+          (now_() - e.lastAnswer >= kSilence || e.outstanding >= std::uint64_t{kCeiling} * limit_)) {
         logLine(name_ + " " + std::to_string(e.cookie) + " dropped: " + std::to_string(e.outstanding) +
                 " notifications unanswered");
         markDead(e);
@@ -182,11 +183,12 @@ class NotificationList : public NotificationListBase {
       if (failed && !e.dead) {
         logLine(name_ + " " + std::to_string(cookie) + " dropped: its connection broke");
         markDead(e);
+        // Not from inside the answered call: removing the entry cancels its calls. Only a
+        // death needs the sweep; entries marked dead otherwise are swept where they were.
+        later_.add(kj::evalLater([this] { sweep(); }));
       }
       break;
     }
-    // Not from inside the answered call: removing the entry cancels its calls.
-    later_.add(kj::evalLater([this] { sweep(); }));
   }
   void sweep() {
     if (walking_)

@@ -69,78 +69,94 @@ class GuardedStream final : public kj::AsyncIoStream {
   void getpeername(struct sockaddr* addr, kj::uint* length) override { inner_->getpeername(addr, length); }
 
  private:
-  // Serves the bytes of the messages let through; `done` bytes are already in `buffer`.
-  kj::Promise<size_t> readInto(kj::byte* buffer, size_t minBytes, size_t maxBytes, size_t done) {
-    const auto pending = frame_.asBytes();
-    if (done < maxBytes && at_ < pending.size()) {
-      const size_t n = kj::min(maxBytes - done, pending.size() - at_);
-      std::memcpy(buffer + done, pending.begin() + at_, n);
-      at_ += n;
-      done += n;
+  // Serves the bytes of the messages let through; `done` bytes are already in `to`. Whole
+  // messages already read are framed, looked at and handed on without waiting.
+  kj::Promise<size_t> readInto(kj::byte* to, size_t minBytes, size_t maxBytes, size_t done) {
+    for (;;) {
+      if (done < maxBytes && begin_ < passEnd_) {
+        const size_t n = kj::min(maxBytes - done, passEnd_ - begin_);
+        std::memcpy(to + done, bytes() + begin_, n);
+        begin_ += n;
+        done += n;
+      }
+      if (done >= minBytes || ended_)
+        return done;
+      if (!nextFrame())
+        return readMore().then(
+            [this, to, minBytes, maxBytes, done]() { return readInto(to, minBytes, maxBytes, done); });
     }
-    if (done >= minBytes || ended_)
-      return done;
-    return nextFrame().then(
-        [this, buffer, minBytes, maxBytes, done]() { return readInto(buffer, minBytes, maxBytes, done); });
   }
 
-  // Reads exactly `size` bytes into `to`; false at the end of the stream before them.
-  kj::Promise<bool> readExactly(kj::byte* to, size_t size) {
-    if (size == 0)
+  kj::byte* bytes() { return buffer_.asBytes().begin(); }
+
+  // Lets the next whole message of the buffer through, or ends the connection at one a peer may
+  // not send; false when the buffer holds no whole message yet. The message before it has
+  // been handed on: `begin_` is where the next one starts, on a word's boundary.
+  bool nextFrame() {
+    const size_t held = filled_ - begin_;
+    if (held < sizeof(capnp::word))
+      return false;
+    const kj::byte* frame = bytes() + begin_;
+    const std::uint64_t segments = static_cast<std::uint64_t>(Little32(frame)) + 1;
+    if (segments > kMaxSegments) {
+      end("a message of too many segments");
       return true;
-    return inner_->tryRead(to, size, size).then([size](size_t n) { return n == size; });
+    }
+    // The header: the segment count, every segment's size, padded to whole words.
+    const size_t headerWords = (segments + 2) / 2;
+    if (held < headerWords * sizeof(capnp::word)) {
+      needed_ = headerWords * sizeof(capnp::word);
+      return false;
+    }
+    std::uint64_t bodyWords = 0;
+    for (size_t i = 0; i < segments; ++i) bodyWords += Little32(frame + 4 * (i + 1));
+    if (bodyWords > options_.traversalLimitInWords) {
+      end("a message larger than the limit");
+      return true;
+    }
+    const size_t frameWords = headerWords + bodyWords;
+    if (held < frameWords * sizeof(capnp::word)) {
+      needed_ = frameWords * sizeof(capnp::word);
+      return false;
+    }
+    needed_ = 0;
+    if (const char* refusal =
+            inspect(buffer_.slice(begin_ / sizeof(capnp::word), begin_ / sizeof(capnp::word) + frameWords))) {
+      end(refusal);
+      return true;
+    }
+    passEnd_ = begin_ + frameWords * sizeof(capnp::word);
+    return true;
   }
 
-  // The peer's next message, whole, into `frame_`; or the end of the stream.
-  kj::Promise<void> nextFrame() {
-    frame_ = nullptr;
-    at_ = 0;
-    return readExactly(first_, sizeof first_).then([this](bool whole) -> kj::Promise<void> {
-      if (!whole) {
-        ended_ = true;  // the peer closed (mid-message or not): the RPC system sees the end
-        return kj::READY_NOW;
-      }
-      const std::uint64_t segments = static_cast<std::uint64_t>(Little32(first_)) + 1;
-      if (segments > kMaxSegments) {
-        end("a message of too many segments");
-        return kj::READY_NOW;
-      }
-      // The header: the segment count, every segment's size, padded to whole words.
-      const size_t headerWords = (segments + 2) / 2;
-      header_ = kj::heapArray<capnp::word>(headerWords);
-      auto headerBytes = header_.asBytes();
-      std::memcpy(headerBytes.begin(), first_, sizeof first_);
-      return readExactly(headerBytes.begin() + sizeof first_, headerBytes.size() - sizeof first_)
-          .then([this, segments, headerWords](bool complete) -> kj::Promise<void> {
-            if (!complete) {
-              ended_ = true;
-              return kj::READY_NOW;
-            }
-            const auto bytes = header_.asBytes();
-            std::uint64_t bodyWords = 0;
-            for (size_t i = 0; i < segments; ++i) bodyWords += Little32(bytes.begin() + 4 * (i + 1));
-            if (bodyWords > options_.traversalLimitInWords) {
-              end("a message larger than the limit");
-              return kj::READY_NOW;
-            }
-            auto frame = kj::heapArray<capnp::word>(headerWords + bodyWords);
-            std::memcpy(frame.begin(), header_.begin(), headerWords * sizeof(capnp::word));
-            header_ = nullptr;
-            auto body = frame.asBytes().slice(headerWords * sizeof(capnp::word), frame.asBytes().size());
-            auto read = readExactly(body.begin(), body.size());
-            return read.then([this, frame = kj::mv(frame)](bool complete) mutable {
-              if (!complete) {
-                ended_ = true;
-                return;
-              }
-              inspect(kj::mv(frame));
-            });
-          });
+  // Reads what the peer has sent, after the start of the message being read; the end of the
+  // stream (mid-message or not) ends the connection: the RPC system sees the end.
+  kj::Promise<void> readMore() {
+    // Every message handed on is whole words, so the rest moves to the start still aligned.
+    if (begin_ > 0) {
+      std::memmove(bytes(), bytes() + begin_, filled_ - begin_);
+      filled_ -= begin_;
+      begin_ = passEnd_ = 0;
+    }
+    // Room for the message being read whole (its size is known once its header is), and a
+    // buffer grown for a large one goes back to its usual size once it is handed on.
+    const size_t want = kj::max(needed_, kReadChunk);
+    if (want > buffer_.size() * sizeof(capnp::word) ||
+        (buffer_.size() * sizeof(capnp::word) > 4 * kReadChunk && filled_ <= kReadChunk && needed_ <= kReadChunk)) {
+      auto grown = kj::heapArray<capnp::word>((want + sizeof(capnp::word) - 1) / sizeof(capnp::word));
+      std::memcpy(grown.begin(), bytes(), filled_);
+      buffer_ = kj::mv(grown);
+    }
+    const size_t room = buffer_.size() * sizeof(capnp::word) - filled_;
+    return inner_->tryRead(bytes() + filled_, 1, room).then([this](size_t n) {
+      if (n == 0)
+        ended_ = true;
+      filled_ += n;
     });
   }
 
-  // Lets a whole message through, unless it is one a peer may not send.
-  void inspect(kj::Array<capnp::word> frame) {
+  // Why a peer may not send this whole message; null when it may.
+  const char* inspect(kj::ArrayPtr<const capnp::word> frame) {
     const char* refusal = nullptr;
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
                    capnp::FlatArrayMessageReader reader(frame, options_);
@@ -148,27 +164,29 @@ class GuardedStream final : public kj::AsyncIoStream {
                  })) {
       (void)problem;  // unreadable: the RPC system reads it too, and ends the connection itself
     }
-    if (refusal != nullptr) {
-      end(refusal);
-      return;
-    }
-    frame_ = kj::mv(frame);
+    return refusal;
   }
 
   void end(const char* why) {
     ended_ = true;
-    frame_ = nullptr;
-    at_ = 0;
+    begin_ = passEnd_ = filled_ = 0;
     refused_(why);
   }
+
+  // What one read asks the peer's stream for: as much as the socket stream reads at once, so
+  // that it reads straight into this buffer.
+  static constexpr size_t kReadChunk = 16 * 1024;
 
   kj::Own<kj::AsyncIoStream> inner_;
   capnp::ReaderOptions options_;
   kj::Function<void(kj::StringPtr)> refused_;
-  kj::byte first_[8];                // the first word of a frame
-  kj::Array<capnp::word> header_;    // the rest of its header, while its body is read
-  kj::Array<capnp::word> frame_;     // the message being handed on, header included
-  size_t at_ = 0;                    // bytes of `frame_` handed on
+  // What was read from the peer: [0, filled_) in bytes. [begin_, passEnd_) is the rest of the
+  // message let through, being handed on; from passEnd_ on, messages not yet looked at.
+  kj::Array<capnp::word> buffer_ = kj::heapArray<capnp::word>(kReadChunk / sizeof(capnp::word));
+  size_t begin_ = 0;
+  size_t passEnd_ = 0;
+  size_t filled_ = 0;
+  size_t needed_ = 0;  // bytes the message being read takes, once its header says
   bool ended_ = false;
 };
 

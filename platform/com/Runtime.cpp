@@ -38,11 +38,6 @@ thread_local bool runningLoop = false;
 // This thread has a kj loop of its own (a server's), so it cannot enter ours.
 thread_local bool ownLoop = false;
 
-// How long work left queued after a caller's answer may wait for the next caller to take the
-// loop before the RPC thread runs it. A caller's answer leaves its acknowledgement to be sent:
-// sent with the next call it costs the server no wake-up of its own.
-constexpr kj::Duration kLeftoverDelay = 200 * kj::MICROSECONDS;
-
 }  // namespace
 
 struct Runtime::Impl {
@@ -66,15 +61,10 @@ struct Runtime::Impl {
     port.taken();
     return true;
   }
-  // Events that came meanwhile go to the RPC thread at once; work left queued at once, or
-  // after a while when `leftoversCanWait` (it may be done by the next caller first).
-  void release(bool leftoversCanWait = false) {
-    if (loop.isRunnable()) {
-      if (leftoversCanWait)
-        port.wakeAfter(kLeftoverDelay);
-      else
-        port.wake();
-    }
+  // Work left queued and events that came meanwhile go to the RPC thread at once.
+  void release() {
+    if (loop.isRunnable())
+      port.wake();
     std::lock_guard lock(mutex);
     taken = false;
     port.released();
@@ -157,12 +147,17 @@ bool Runtime::runHere(const std::function<kj::Promise<void>()>& start, const std
     runningLoop = true;
     try {
       kj::evalNow([&start] { return start(); }).wait(*scope);
+      // What the answer left queued runs here, before the loop is let go: above all the call's
+      // acknowledgement to the server, which leaves at once. Holding it back for the next call
+      // (so that one send carries both) needed a timer set and called off on every call, and
+      // on a virtual machine's clock that cost more than the send it saved.
+      impl_->loop.run();
     } catch (const kj::Exception& e) {
       error = ComError(codeOf(e), what + ": " + std::string(e.getDescription().cStr()));
     }
     runningLoop = false;
   }
-  impl_->release(true);
+  impl_->release();
   if (error)
     throw *error;
   return true;

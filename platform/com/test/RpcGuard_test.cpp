@@ -22,6 +22,10 @@ using test::ITestEvents;
 
 // Calls back the sink its client passes: a capability of the client's that crosses the guard.
 struct CallingBack final : ITest::Server {
+  kj::Promise<void> echo(EchoContext context) override {
+    context.getResults().setText(context.getParams().getText());
+    return kj::READY_NOW;
+  }
   kj::Promise<void> callBack(CallBackContext context) override {
     auto sink = context.getParams().getSink();
     auto count = context.getParams().getCount();
@@ -66,7 +70,7 @@ struct RpcGuardTest : ::testing::Test {
     capnp::ReaderOptions options;
     options.traversalLimitInWords = limitInWords;
     server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options,
-                               [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
+                             [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
     network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
     rpc = kj::heap(capnp::makeRpcServer(*network, capnp::Capability::Client(kj::heap<CallingBack>())));
   }
@@ -88,6 +92,27 @@ TEST_F(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswere
   req.setCount(3);
   req.send().wait(io.waitScope);
   EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_TRUE(refusals.empty());
+}
+
+TEST_F(RpcGuardTest, MessagesThatArriveManyInOneReadOrOneOverManyReadsPassWholeAndInOrder) {
+  Reset();
+  limitInWords = 1 << 16;
+  Connect();
+  capnp::TwoPartyClient peer(*client);
+  auto test = peer.bootstrap().castAs<ITest>();
+  // Small and large calls sent together, a large one between small ones, so that the guard
+  // meets several messages in one read, a message in many reads, and small ones again after.
+  const std::size_t sizes[] = {1, 10, 200, 300'000, 5, 40'000, 3, 7, 16'384, 1};
+  std::vector<std::string> texts;
+  std::vector<kj::Promise<std::string>> answers;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    texts.emplace_back(sizes[i], static_cast<char>('a' + i));
+    auto req = test.echoRequest();
+    req.setText(texts.back());
+    answers.push_back(req.send().then([](auto r) { return std::string(r.getText().cStr()); }));
+  }
+  for (std::size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i].wait(io.waitScope), texts[i]) << i;
   EXPECT_TRUE(refusals.empty());
 }
 

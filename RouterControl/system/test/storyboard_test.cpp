@@ -130,18 +130,16 @@ TEST_P(StoryboardStart, TheFirstFrameSyncIsOneFrameAfterTheStart) {
 
 // Seconds into a ten-minute block on both sides of the cycle, at the drop-frame minutes and a
 // start within a second (the board's clock chip sets the clock at the second).
-INSTANTIATE_TEST_SUITE_P(ClockStarts, StoryboardStart,
-                         ::testing::Values(ClockStart{1'800'000'000, {}}, ClockStart{1'800'000'005, {}},
-                                           ClockStart{1'800'000'010, {}}, ClockStart{1'800'000'016, {}},
-                                           ClockStart{1'800'000'017, {}}, ClockStart{1'800'000'026, {}},
-                                           ClockStart{1'800'000'059, {}}, ClockStart{1'800'000'060, {}},
-                                           ClockStart{1'800'000'179, {}}, ClockStart{1'800'000'180, {}},
-                                           ClockStart{1'800'000'599, {}},
-                                           ClockStart{1'800'000'010, std::chrono::microseconds(500'000)}),
-                         [](const ::testing::TestParamInfo<ClockStart>& info) {
-                           return "second" + std::to_string(info.param.seconds % 600) + "_" +
-                                  std::to_string(info.param.into.count()) + "us";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ClockStarts, StoryboardStart,
+    ::testing::Values(ClockStart{1'800'000'000, {}}, ClockStart{1'800'000'005, {}}, ClockStart{1'800'000'010, {}},
+                      ClockStart{1'800'000'016, {}}, ClockStart{1'800'000'017, {}}, ClockStart{1'800'000'026, {}},
+                      ClockStart{1'800'000'059, {}}, ClockStart{1'800'000'060, {}}, ClockStart{1'800'000'179, {}},
+                      ClockStart{1'800'000'180, {}}, ClockStart{1'800'000'599, {}},
+                      ClockStart{1'800'000'010, std::chrono::microseconds(500'000)}),
+    [](const ::testing::TestParamInfo<ClockStart>& info) {
+      return "second" + std::to_string(info.param.seconds % 600) + "_" + std::to_string(info.param.into.count()) + "us";
+    });
 
 }  // namespace
 }  // namespace rc

@@ -88,8 +88,9 @@ int syncIsSmpteDropFrame();
 int syncIsTimecodeValid();
 int syncVideoTimeGet(VideoFrameTime* time);
 int syncVideoTimeCalibrate();
-// The video time, or before the first field calibrates it the video time the board clock
-// gives now, as that calibration would set it: a stamp taken before never comes after it.
+// The video time, or before the first field calibrates it the video time of the board clock
+// as that field will read it (the time its calibration sets): a stamp taken before never comes
+// after what the first fields stamp, and frames counted from it agree with the field's.
 int syncVideoTimeOrClockGet(VideoFrameTime* time);
 int syncAddSvcRoutine(BoardRoutine routine, long arg, int frameOnly);
 int syncRemoveSvcRoutine(BoardRoutine routine);

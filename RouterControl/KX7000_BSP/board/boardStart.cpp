@@ -125,7 +125,11 @@ int boardStart(const rtos::BoardOptions& options, const std::filesystem::path& f
   running.statusSem = rtos::semBCreate(rtos::SEM_Q_PRIORITY, rtos::SEM_EMPTY);
   xptInit(running.statusSem, NEG_STATUS, 0, 0);
   auto period = std::chrono::microseconds(syncPeriodGet());
+  const auto start = rtos::clock().now();
   running.fieldSource = rtos::clock().addPeriodic(period, [] { KxHardware::Instance().Field(); });
+  // The first field comes one period after the start of the source, then one each period.
+  const auto periodNs = static_cast<std::uint64_t>(std::chrono::nanoseconds(period).count());
+  KxHardware::Instance().SetFieldTimes(static_cast<std::uint64_t>(start.count()) + periodNs, periodNs);
   boardShellCommandsAdd();
   return 0;
 }

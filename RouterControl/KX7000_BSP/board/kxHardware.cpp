@@ -40,6 +40,7 @@ void KxHardware::PowerOn(const Config& config) {
   syncPresent_ = true;
   field1_ = false;
   fieldCount_ = frameCount_ = 0;
+  firstFieldNs_ = fieldPeriodNs_ = 0;
   std::fill(std::begin(tc_), std::end(tc_), 0);
   tcRunning_ = tcFrozen_ = false;
   buttons_ = 0;
@@ -277,6 +278,21 @@ void KxHardware::InterruptWindow() {
 void KxHardware::Field() {
   SyncPulse();
   CompleteTakes();
+}
+
+void KxHardware::SetFieldTimes(std::uint64_t firstNs, std::uint64_t periodNs) {
+  IntGuard lock;
+  firstFieldNs_ = firstNs;
+  fieldPeriodNs_ = periodNs;
+}
+
+std::uint64_t KxHardware::NextFieldAt(std::uint64_t nowNs) const {
+  IntGuard lock;
+  if (fieldPeriodNs_ == 0 || nowNs <= firstFieldNs_) {
+    return fieldPeriodNs_ == 0 ? nowNs : firstFieldNs_;
+  }
+  const std::uint64_t fields = (nowNs - firstFieldNs_ + fieldPeriodNs_ - 1) / fieldPeriodNs_;
+  return firstFieldNs_ + fields * fieldPeriodNs_;
 }
 
 void KxHardware::SetSyncPresent(bool present) {

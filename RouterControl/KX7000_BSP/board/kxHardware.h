@@ -67,6 +67,12 @@ class KxHardware {
   void SyncPulse();      // first half of Field()
   void CompleteTakes();  // second half of Field()
   void PollFrame();      // notices changes of the frame arbiter
+  // The field driver's times on the host clock (ns): its first field at `firstNs`, then one
+  // every `periodNs`. The board's sync reads the board clock when a field comes.
+  void SetFieldTimes(std::uint64_t firstNs, std::uint64_t periodNs);
+  // The time of the driver's first field at or after `nowNs`; `nowNs` itself when no driver
+  // gave its times.
+  std::uint64_t NextFieldAt(std::uint64_t nowNs) const;
 
   // Interrupts reach the processor between two bus cycles of the library's
   // bank copy: a test may have a sync arrive at the next such point.
@@ -125,6 +131,7 @@ class KxHardware {
   bool syncPresent_ = true;
   bool field1_ = false;
   std::uint64_t fieldCount_ = 0, frameCount_ = 0;
+  std::uint64_t firstFieldNs_ = 0, fieldPeriodNs_ = 0;  // 0: no field driver gave its times
   std::uint8_t tc_[4] = {0, 0, 0, 0};  // hours, minutes, seconds, frames (binary)
   bool tcRunning_ = false, tcFrozen_ = false;
   unsigned buttons_ = 0;

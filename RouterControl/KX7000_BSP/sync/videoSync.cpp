@@ -280,9 +280,18 @@ int syncVideoTimeCalibrate() {
 int syncVideoTimeOrClockGet(VideoFrameTime* time) {
   KX_ASSERT(sync.standard != UNDEF_SYNC);
   KX_ASSERT(time);
-  struct timespec now = hostClockGet();
+  // Until a sync field calibrates it, the video time is the board clock as the next field
+  // will read it, which is the time that field's calibration sets: frames counted from a
+  // reading before the field agree with those counted after it. (The clock read now may still
+  // be in the frame before the one the field reads: the fields do not start the clock's frames.)
+  const std::uint64_t now = hostMonotonicNs();
+  const std::uint64_t ahead = hw().NextFieldAt(now) - now;
+  struct timespec at = hostClockGet();
+  const std::uint64_t nanoseconds = static_cast<std::uint64_t>(at.tv_nsec) + ahead;
+  at.tv_sec += static_cast<time_t>(nanoseconds / 1'000'000'000);
+  at.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
   IntGuard lock;
-  *time = videoTime.seconds != 0 ? videoTime : videoTimeOfClock(now);
+  *time = videoTime.seconds != 0 ? videoTime : videoTimeOfClock(at);
   return 0;
 }
 

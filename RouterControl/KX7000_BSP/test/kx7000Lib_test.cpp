@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -59,6 +60,56 @@ TEST_P(VideoTimeTest, FramesAdvanceWithTheStandard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standards, VideoTimeTest, ::testing::Values("NTSC", "PAL", "720p60"));
+
+// A board whose clock starts at a chosen point of a second (the wall clock's phase, which a
+// board in virtual time starts from). Before the first field the video time is the board
+// clock as that field reads it: a reading at the start or between the start and the field
+// is the time a calibration at the field gives, whichever frame of the clock the start fell in.
+struct StartPhase {
+  const char* video;
+  std::int64_t seconds;  // of the epoch
+  std::int64_t microseconds;
+};
+
+class FirstFieldTest : public BoardFixture, public ::testing::WithParamInterface<StartPhase> {
+ protected:
+  FirstFieldTest() : BoardFixture(GetParam().video) {}
+  void Configure(rtos::HostOptions& options) override {
+    options.virtualEpoch = std::chrono::system_clock::time_point(std::chrono::seconds(GetParam().seconds) +
+                                                                 std::chrono::microseconds(GetParam().microseconds));
+  }
+};
+
+TEST_P(FirstFieldTest, TheVideoTimeBeforeTheFirstFieldIsTheOneItsCalibrationGives) {
+  VideoFrameTime atStart, between, calibrated;
+  syncVideoTimeOrClockGet(&atStart);
+  const auto half = std::chrono::microseconds(syncPeriodGet() / 2);
+  clock().advanceBy(half);
+  syncVideoTimeOrClockGet(&between);
+  clock().advanceBy(std::chrono::microseconds(syncPeriodGet()) - half);
+  ASSERT_EQ(hw().FieldCount(), 1u);
+  syncVideoTimeCalibrate();  // the clock as the first field read it
+  syncVideoTimeGet(&calibrated);
+  EXPECT_EQ(atStart.seconds, calibrated.seconds);
+  EXPECT_EQ(atStart.frame, calibrated.frame);
+  EXPECT_EQ(between.seconds, calibrated.seconds);
+  EXPECT_EQ(between.frame, calibrated.frame);
+}
+
+// NTSC on both sides of the 33 1/3 s in which its frames cross the clock's seconds, at a new
+// minute and within seconds; PAL and 720p60 started within a second.
+INSTANTIATE_TEST_SUITE_P(Phases, FirstFieldTest,
+                         ::testing::Values(StartPhase{"NTSC", 1'800'000'000, 0}, StartPhase{"NTSC", 1'800'000'010, 0},
+                                           StartPhase{"NTSC", 1'800'000'016, 0}, StartPhase{"NTSC", 1'800'000'017, 0},
+                                           StartPhase{"NTSC", 1'800'000'059, 990'000},
+                                           StartPhase{"NTSC", 1'800'000'026, 20'000},
+                                           StartPhase{"NTSC", 1'800'000'026, 10'000},
+                                           StartPhase{"PAL", 1'800'000'010, 30'000},
+                                           StartPhase{"720p60", 1'800'000'010, 10'000}),
+                         [](const ::testing::TestParamInfo<StartPhase>& info) {
+                           return std::string(info.param.video) + "_second" + std::to_string(info.param.seconds % 600) +
+                                  "_" + std::to_string(info.param.microseconds) + "us";
+                         });
 
 TEST(VideoTime, SmpteDropFrameConversion) {
   struct Case {

@@ -1,5 +1,6 @@
 #pragma once
-// Lets the framework read the simulated board's video time, as the program's start does.
+// Lets the framework read the simulated board's video time, as the program's start does:
+// before the first sync field calibrates it, the board clock as that field will read it.
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/coreServices.h"
@@ -9,7 +10,7 @@ namespace rc::test {
 inline void installBoardVideoTime() {
   installCoreServices({.videoTime = [] {
     bsp::VideoFrameTime t;
-    bsp::syncVideoTimeGet(&t);
+    bsp::syncVideoTimeOrClockGet(&t);
     return VideoStamp{t.seconds, t.frame};
   }});
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -71,6 +72,74 @@ TEST_F(StoryboardTasks, DirectorsRunTheActorsInTheirFrames) {
   EXPECT_NE(report.find("Urgent           1         0         0         1  0x00000000\n"), std::string::npos) << report;
   EXPECT_NE(report.find("Routine          1         0         0         1  0x00000000\n"), std::string::npos) << report;
 }
+
+// The application started on a board whose clock begins at a chosen point (the wall clock's
+// second and the time into it, which a board in virtual time starts from): its storyboard
+// starts its frames before the first sync field calibrates the video time. NTSC's frames of
+// 1/29.97 s fall across the clock's seconds in a cycle of 33 1/3 s: in half of it the clock's
+// frame moves on between the storyboard's start and the first field.
+struct ClockStart {
+  std::int64_t seconds;  // of the epoch; 1'800'000'000 begins a ten-minute block
+  std::chrono::microseconds into;
+};
+
+class StoryboardStart : public bsp::test::BoardFixture, public ::testing::WithParamInterface<ClockStart> {
+ protected:
+  void Configure(rtos::HostOptions& options) override {
+    options.virtualEpoch = std::chrono::system_clock::time_point(std::chrono::seconds(GetParam().seconds)) +
+                           std::chrono::duration_cast<std::chrono::system_clock::duration>(GetParam().into);
+  }
+  void SetUp() override {
+    BoardFixture::SetUp();
+    test::installBoardVideoTime();
+    rtos::taskSpawn("tAppStart", 0, 0, 0, [] { startBoard(); });
+    rtos::VirtualClock::settle();
+  }
+  void TearDown() override {
+    BoardFixture::TearDown();
+    startBoardForget();
+    installCoreServices({});
+  }
+
+  test::TakeActor::Log log;
+};
+
+// The agenda being filled when the storyboard starts is for two frames on; the first frame
+// sync is one frame on, so its tick finds that agenda one frame ahead, not due: the urgent
+// actor filed at the start runs at that tick, and a deferred actor filed for two frames after
+// that agenda runs at the tick of the frame before its own, not a frame earlier.
+TEST_P(StoryboardStart, TheFirstFrameSyncIsOneFrameAfterTheStart) {
+  Storyboard* storyboard = Storyboard::Current();
+  ASSERT_NE(storyboard, nullptr);
+  ASSERT_EQ(hw().FieldCount(), 0u) << "the storyboard starts before the first field";
+  const VideoFrameTime agenda = storyboard->CurrentFrame();
+  ASSERT_EQ(storyboard->AddToSchedule(new test::TakeActor(log, Actor::URGENT)), 0u);
+  auto* deferred = new test::TakeActor(log, Actor::DEFERRED);
+  deferred->SetDeferredTime(storyboard->Later(agenda, 2));
+  ASSERT_EQ(storyboard->AddToSchedule(deferred), 0u);
+
+  Fields(1);  // the first field of a frame
+  const VideoFrameTime first = videoTimeNow();
+  EXPECT_EQ(storyboard->Later(first, 1), agenda) << "first frame " << first.seconds << ":" << first.frame
+                                                 << ", agenda at the start " << agenda.seconds << ":" << agenda.frame;
+  Fields(5);
+  ASSERT_EQ(log.ran.size(), 2u);
+  EXPECT_EQ(log.ran[0], first) << "urgent";
+  EXPECT_EQ(log.ran[1], storyboard->Later(first, 2)) << "deferred";
+}
+
+// Seconds into a ten-minute block on both sides of the cycle, at the drop-frame minutes and a
+// start within a second (the board's clock chip sets the clock at the second).
+INSTANTIATE_TEST_SUITE_P(
+    ClockStarts, StoryboardStart,
+    ::testing::Values(ClockStart{1'800'000'000, {}}, ClockStart{1'800'000'005, {}}, ClockStart{1'800'000'010, {}},
+                      ClockStart{1'800'000'016, {}}, ClockStart{1'800'000'017, {}}, ClockStart{1'800'000'026, {}},
+                      ClockStart{1'800'000'059, {}}, ClockStart{1'800'000'060, {}}, ClockStart{1'800'000'179, {}},
+                      ClockStart{1'800'000'180, {}}, ClockStart{1'800'000'599, {}},
+                      ClockStart{1'800'000'010, std::chrono::microseconds(500'000)}),
+    [](const ::testing::TestParamInfo<ClockStart>& info) {
+      return "second" + std::to_string(info.param.seconds % 600) + "_" + std::to_string(info.param.into.count()) + "us";
+    });
 
 }  // namespace
 }  // namespace rc

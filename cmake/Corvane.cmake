@@ -233,11 +233,16 @@ endfunction()
 # A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. <name>_replay runs
 # every file of fuzz/<name>/corpus through it and is a test (label fuzz), in every build;
 # with -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs.
+# The replay's main() (fuzz/replay.cpp) is compiled once for every <name>_replay.
 function(cv_fuzz name)
   cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${name}.cpp)
-  add_executable(${name}_replay ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
-  target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS})
+  if(NOT TARGET cv_fuzz_replay_main)
+    add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
+    target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options)
+  endif()
+  add_executable(${name}_replay ${source})
+  target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS} cv_fuzz_replay_main)
   target_compile_definitions(${name}_replay PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY CV_FUZZ_TARGETS ${name})
   if(CORVANE_TESTS)

@@ -120,7 +120,7 @@ endif()
 # path), so two checkouts of the tree give identical compiles and ccache shares them. Sources
 # in one batch share a translation unit: helpers in their anonymous namespaces need distinct
 # names. 0 or 1 compiles every source alone.
-set(CORVANE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
+set(CORVANE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one translation unit")
 function(cv_test_batches name out)
   set(batched)
   set(alone)

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/cpuTime.h"
 #include "formats/lanEnvelope.h"
 
 namespace bench {
@@ -64,15 +65,23 @@ class LoopbackSink {
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(2048);
 };
 
-inline void PlainSendto(benchmark::State& state, const std::vector<std::vector<std::uint8_t>>& datagrams) {
+// The floor: each iteration sends `datagrams` with plain sendto calls. `senderPerIteration` is
+// the CPU seconds per iteration of the sender under test in the same run (its queueing and its
+// sends of the same datagrams); the counter senderVsSendto is its ratio to this floor's.
+inline void PlainSendto(benchmark::State& state, const std::vector<std::vector<std::uint8_t>>& datagrams,
+                        double senderPerIteration) {
   LoopbackSink sink;
+  CpuStopwatch spent;
   for (auto _ : state) {
+    spent.Start();
     for (const auto& d : datagrams) sink.Send(d.data(), d.size());
+    spent.Stop();
     state.PauseTiming();
     sink.Drain();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["senderVsSendto"] = RatioToFloor(senderPerIteration, spent.Per(static_cast<double>(state.iterations())));
 }
 
 }  // namespace bench

@@ -120,7 +120,7 @@ endif()
 # path), so two checkouts of the tree give identical compiles and ccache shares them. Sources
 # in one batch share a translation unit: helpers in their anonymous namespaces need distinct
 # names. 0 or 1 compiles every source alone.
-set(CORVANE_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one translation unit")
+set(CORVANE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one translation unit")
 function(cv_test_batches name out)
   set(batched)
   set(alone)
@@ -164,6 +164,17 @@ function(cv_test_batches name out)
   set(${out} ${files} ${alone} PARENT_SCOPE)
 endfunction()
 
+# Build cost. Most of a test source's compile time is the optimizer's (-O2: 72 % of a batch of
+# the model's tests), and a test's own code gains nothing from it: the test programs' sources
+# (and the fuzz corpus replays') are compiled with -Og in the RelWithDebInfo build. The code
+# under test keeps -O2 in its libraries; the benchmarks keep -O2. Empty keeps -O2 for the tests.
+set(CORVANE_TEST_OPTIMIZE -Og CACHE STRING "optimization of the test programs' own sources in the RelWithDebInfo build (-Og, or empty for the build type's)")
+function(cv_test_optimization target)
+  if(CORVANE_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${CORVANE_TEST_OPTIMIZE}>")
+  endif()
+endfunction()
+
 function(cv_tests name)
   cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
@@ -174,6 +185,7 @@ function(cv_tests name)
   endif()
   cv_test_batches(${name} sources ${T_SOURCES})
   add_executable(${name} ${sources})
+  cv_test_optimization(${name})
   target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -221,21 +233,30 @@ function(cv_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
-  # Every case once, in the least time: the test shows that the benchmark runs to its end.
+  # Every case once, in the least time (bench/smoke.h): the test shows that the benchmark runs to
+  # its end, never how fast. bench-smoke ends a run that hangs after 240 s and fails it; a case
+  # that cannot run here (no network namespace without root) makes the test skipped (77).
   if(CORVANE_TESTS)
     add_test(NAME bench.${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/bench-smoke $<TARGET_FILE:${name}>)
-    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 1500)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300 SKIP_RETURN_CODE 77)
   endif()
 endfunction()
 
 # A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. <name>_replay runs
 # every file of fuzz/<name>/corpus through it and is a test (label fuzz), in every build;
 # with -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs.
+# The replay's main() (fuzz/replay.cpp) is compiled once for every <name>_replay.
 function(cv_fuzz name)
   cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${name}.cpp)
-  add_executable(${name}_replay ${source} ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
-  target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS})
+  if(NOT TARGET cv_fuzz_replay_main)
+    add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
+    target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options)
+    cv_test_optimization(cv_fuzz_replay_main)
+  endif()
+  add_executable(${name}_replay ${source})
+  cv_test_optimization(${name}_replay)
+  target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS} cv_fuzz_replay_main)
   target_compile_definitions(${name}_replay PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY CV_FUZZ_TARGETS ${name})
   if(CORVANE_TESTS)

@@ -35,6 +35,7 @@
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 
@@ -289,5 +290,5 @@ void BM_FindWithoutAMatchOverThreeViews(benchmark::State& state) {
 BENCHMARK(BM_PasteAndUndoOfABlock)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWithoutAMatchOverThreeViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeColumnSelection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoRedoOfA2000RowDeletion)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UndoRedoOfA2000RowDeletion)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 BENCHMARK(BM_TypeOneCellOfA10000RowView)->Unit(benchmark::kMicrosecond);

@@ -27,6 +27,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 
@@ -131,4 +132,4 @@ void BM_ScrollLargeTablePagesInFactsView(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ScrollLargeTablePagesInFactsView)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollLargeTablePagesInFactsView)->UseManualTime()->Iterations(bench::Iterations(3))->Unit(benchmark::kMillisecond);

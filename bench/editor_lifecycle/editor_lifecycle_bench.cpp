@@ -16,6 +16,7 @@
 #include "Orin/Application/lifecycle/frmProgress.h"
 #include "Orin/Translator/TranslationManager.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +117,6 @@ BENCHMARK(BM_OpenUnderProgressWindow)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(bench::Iterations(3));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Orin/TableModel/tables/panelsets/CategorySetTable.h"
 #include "Orin/TableModel/tables/panelsets/InputSetTable.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 using namespace orin::model;
@@ -122,4 +123,4 @@ void BM_CategoryChangeWithTheViewOpen(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CategoryChangeWithTheViewOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CategoryChangeWithTheViewOpen)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(10));

@@ -26,6 +26,7 @@
 #include "bench/editor_views/OpenView.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 using namespace orin::model;
@@ -48,7 +49,7 @@ std::shared_ptr<Document> Facility(int devices) {
 
 double Open(orin::editor::fixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows,
             bool keepOpen = false) {
-  return bench::OpenView(main, kMachineControl, factory, rows, keepOpen);
+  return orin::editor::bench::OpenView(main, kMachineControl, factory, rows, keepOpen);
 }
 
 // One bracket renaming the first `count` added devices from the other letter to
@@ -132,4 +133,4 @@ void BM_MachineControlOnFacility(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MachineControlOnFacility)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MachineControlOnFacility)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(5));

@@ -25,6 +25,7 @@
 #include "bench/editor_views/InTurns.h"
 #include "bench/editor_views/ViewBench.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 using namespace orin::model;
@@ -121,5 +122,5 @@ void BM_SwitcherInputRebuilds(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenSwitcherInputs)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_SwitcherInputRebuilds)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_OpenSwitcherInputs)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(6));
+BENCHMARK(BM_SwitcherInputRebuilds)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(6));

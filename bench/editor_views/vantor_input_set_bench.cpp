@@ -28,6 +28,7 @@
 #include "bench/editor_views/InTurns.h"
 #include "bench/editor_views/ViewBench.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 using namespace orin::model;
@@ -166,5 +167,5 @@ void BM_VantorInputSetRefresh(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenVantorInputSet)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_VantorInputSetRefresh)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_OpenVantorInputSet)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(6));
+BENCHMARK(BM_VantorInputSetRefresh)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(6));

@@ -20,6 +20,7 @@
 #include "Orin/TableModel/tables/network/NetworkDescriptionTable.h"
 #include "bench/editor_views/InTurns.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/smoke.h"
 
 using namespace orin::editor;
 
@@ -41,7 +42,7 @@ std::shared_ptr<orin::model::Document> Boards(int rows) {
 }
 
 double OpenOnce(fixtures::TestMainWindow& main, const TableManager::Factory& factory, int rows) {
-  return bench::OpenView(main, kNetwork, factory, rows);
+  return orin::editor::bench::OpenView(main, kNetwork, factory, rows);
 }
 
 void BM_OpenNetworkDescription(benchmark::State& state) {
@@ -75,4 +76,4 @@ void BM_OpenNetworkDescription(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenNetworkDescription)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenNetworkDescription)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(::bench::Iterations(20));

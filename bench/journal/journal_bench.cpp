@@ -31,6 +31,7 @@
 #include "suite/JournalServer/LogDatabase.h"
 #include "suite/JournalServer/LogTable.h"
 #include "suite/common/schema/journal.capnp.h"
+#include "bench/smoke.h"
 
 namespace {
 

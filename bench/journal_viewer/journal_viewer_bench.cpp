@@ -19,6 +19,7 @@
 #include "suite/clientkit/WaitingDelivery.h"
 #include "suite/controls/MatrixStatusCtl.h"
 #include "suite/JournalViewer/test/LogFixture.h"
+#include "bench/smoke.h"
 
 namespace {
 
@@ -266,8 +267,8 @@ void BM_LiveRouterRows(benchmark::State& state) {
 }
 
 // The live cases first: they run in the installation root with the suite's servers.
-BENCHMARK(BM_MatrixStatusCtlEvents)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_LiveRouterRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MatrixStatusCtlEvents)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+BENCHMARK(BM_LiveRouterRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllEventsMerge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndPageToTheEnd)->Unit(benchmark::kMillisecond);

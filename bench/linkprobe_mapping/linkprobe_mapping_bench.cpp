@@ -13,6 +13,7 @@
 
 #include "platform/sys/Process.h"
 
+#include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/services/ScriptedUi.h"
@@ -73,7 +74,7 @@ suite::socket::testing::NetNamespace& network() {
 
 bool ready(benchmark::State& state) {
   if (!network().available()) {
-    state.SkipWithError(network().reason().c_str());
+    bench::SkipHere(state, network().reason());
     return false;
   }
   auto& it = cvbench::installation();

@@ -13,6 +13,7 @@
 #include "Orin/TableModel/fixtures/FixtureRows.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"
+#include "bench/smoke.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -79,7 +80,7 @@ void BM_FacilityBuild(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["vsNoDocument"] = spent / static_cast<double>(state.iterations()) / plain;
 }
-BENCHMARK(BM_FacilityBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FacilityBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));
 
 void BM_FacilityValidate(benchmark::State& state) {
   auto doc = Document::Create();
@@ -119,6 +120,6 @@ void BM_FacilityShutdown(benchmark::State& state) {
     state.SetIterationTime(Seconds(start));
   }
 }
-BENCHMARK(BM_FacilityShutdown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FacilityShutdown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));
 
 }  // namespace

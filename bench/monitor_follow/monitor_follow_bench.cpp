@@ -12,6 +12,7 @@
 #include "suite/VantorMonitorFollow/FollowControls.h"
 #include "suite/VantorMonitorFollow/VantorInfoModule.h"
 #include "suite/controls/MatrixControlCtl.h"
+#include "bench/smoke.h"
 
 namespace {
 
@@ -126,5 +127,5 @@ void BM_BusSourceNotificationsThroughTheEngine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SwitchListsStraightThroughMatrixControlCtl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BusSourceNotificationsThroughTheEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SwitchListsStraightThroughMatrixControlCtl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+BENCHMARK(BM_BusSourceNotificationsThroughTheEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));

@@ -2,8 +2,8 @@
 // 200 status records (each with its source) to the panel's ES response builder, which writes
 // the STOD items, splits the reply at 253 bytes and closes it (8 messages); the channel copies
 // each message out. BM_DirectStatusReplies writes the same bytes by hand into the same channel
-// (the floor: the same encoding without the builder), in the same run. Items are replies of
-// 200 outputs.
+// (the floor: the same encoding without the builder), in the same run; its counter vsBuilder is
+// the builder's CPU time against its own. Items are replies of 200 outputs.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "RouterControl/protocols/es/esFormat.h"
 #include "RouterControl/protocols/es/esRtrResponse.h"
+#include "bench/cpuTime.h"
 
 namespace {
 
@@ -42,16 +43,23 @@ std::vector<PT::GenericDataType> Changes() {
   return records;
 }
 
+// CPU seconds per reply of the builder in this run, for the floor's ratio.
+double builderPerReply = 0;
+
 void BM_EsStatusReplies(benchmark::State& state) {
   const auto records = Changes();
   CopyingChannel channel;
   rc::EsRtrResponse response(&channel, 3, rc::es::ES_LAN_DEVICE);
+  bench::CpuStopwatch spent;
+  spent.Start();
   for (auto _ : state) {
     channel.used = 0;
     for (const auto& r : records) response.AddResponse(PT::STATUS_REPLY, &r);
     response.Close();
     benchmark::DoNotOptimize(channel.area.data());
   }
+  spent.Stop();
+  builderPerReply = spent.Per(static_cast<double>(state.iterations()));
   state.counters["bytes"] = static_cast<double>(channel.used);
   state.SetItemsProcessed(state.iterations());
 }
@@ -113,11 +121,15 @@ void BM_DirectStatusReplies(benchmark::State& state) {
   DirectStatusReplies(records, head, channel);
   if (channel.used != made.used || std::memcmp(channel.area.data(), made.area.data(), made.used) != 0)
     state.SkipWithError("the direct replies differ from the builder's");
+  bench::CpuStopwatch spent;
+  spent.Start();
   for (auto _ : state) {
     channel.used = 0;
     DirectStatusReplies(records, head, channel);
     benchmark::DoNotOptimize(channel.area.data());
   }
+  spent.Stop();
+  state.counters["vsBuilder"] = bench::RatioToFloor(builderPerReply, spent.Per(static_cast<double>(state.iterations())));
   state.counters["bytes"] = static_cast<double>(channel.used);
   state.SetItemsProcessed(state.iterations());
 }

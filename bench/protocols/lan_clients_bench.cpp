@@ -2,16 +2,19 @@
 // a controller's datagram of 27 STOD items to the ES client, which parses it into a status
 // list and hands the list on; BM_NpNyDjFrames hands a TNP controller's NY DJ frame of two
 // entries on 32 levels (64 elements) to the TNP client the same way. BM_DirectStodParse reads
-// the same datagram by hand into a status list (the ES floor); the TNP baseline copies the same
-// frame into a receive buffer. All in the same run. Items are status elements.
+// the same datagram by hand into a status list (the ES floor), BM_DirectNyDjParse the same frame
+// (the TNP floor); each floor's counter vsClient is the client's time per element against its
+// own, in the same run. Items are status elements.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RouterControl/KX7000_BSP/board/boardStart.h"
@@ -19,6 +22,7 @@
 #include "RouterControl/drivers/lan/esLanControlTask.h"
 #include "RouterControl/drivers/lan/npLanControlTask.h"
 #include "RouterControl/host/host.h"
+#include "bench/cpuTime.h"
 #include "formats/tnp/npProtocol.h"
 
 namespace {
@@ -84,10 +88,21 @@ Clients& Shared() {
   return *clients;
 }
 
+// Seconds per status element of each client in this run, for its floor's ratio.
+double esClientPerElement = 0, npClientPerElement = 0;
+
+void VsClient(benchmark::State& state, double clientPerElement, double floorPerElement) {
+  state.counters["vsClient"] = bench::RatioToFloor(clientPerElement, floorPerElement);
+}
+
 void BM_EsStodReplies(benchmark::State& state) {
   Clients& c = Shared();
   const std::uint64_t before = c.elements;
+  bench::CpuStopwatch timer;
+  timer.Start();
   for (auto _ : state) c.es->HandleDatagram(kEsController, c.datagram.data(), c.datagram.size());
+  timer.Stop();
+  esClientPerElement = timer.Per(static_cast<double>(c.elements - before));
   state.SetItemsProcessed(static_cast<std::int64_t>(c.elements - before));
 }
 BENCHMARK(BM_EsStodReplies);
@@ -103,6 +118,8 @@ void BM_DirectStodParse(benchmark::State& state) {
   physical[5] = 5;  // the level the controller serves
   auto list = std::make_unique<rc::LanRouterDriverInt::StatusList>();
   std::uint64_t elements = 0;
+  bench::CpuStopwatch timer;
+  timer.Start();
   for (auto _ : state) {
     const std::uint8_t* p = c.datagram.data() + 13;  // header and the group's 23 01
     const std::uint8_t* const end = c.datagram.data() + c.datagram.size();
@@ -129,33 +146,102 @@ void BM_DirectStodParse(benchmark::State& state) {
     benchmark::DoNotOptimize(list.get());
     benchmark::ClobberMemory();
   }
+  timer.Stop();
+  const double perElement = timer.Per(static_cast<double>(elements));
   if (elements != static_cast<std::uint64_t>(state.iterations()) * kStodItems)
     state.SkipWithError("the direct parse did not find every item");
   state.SetItemsProcessed(static_cast<std::int64_t>(elements));
+  VsClient(state, esClientPerElement, perElement);
 }
 BENCHMARK(BM_DirectStodParse);
 
 void BM_NpNyDjFrames(benchmark::State& state) {
   Clients& c = Shared();
   const std::uint64_t before = c.elements;
+  bench::CpuStopwatch timer;
+  timer.Start();
   for (auto _ : state) {
     c.np->HandleBlock(0, c.frame);
     c.np->EventWork();
   }
+  timer.Stop();
+  npClientPerElement = timer.Per(static_cast<double>(c.elements - before));
   state.SetItemsProcessed(static_cast<std::int64_t>(c.elements - before));
 }
 BENCHMARK(BM_NpNyDjFrames);
 
-void BM_CopyTheSameFrame(benchmark::State& state) {
+// The value of a hexadecimal field; false when it is empty or holds anything else.
+bool HexField(std::string_view field, std::uint32_t& value) {
+  value = 0;
+  for (const char ch : field) {
+    const int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+    if (digit < 0)
+      return false;
+    value = value << 4 | static_cast<std::uint32_t>(digit);
+  }
+  return !field.empty();
+}
+
+// The floor of the TNP client: the same NY DJ frame read by hand, as a developer would without
+// the client's framework: SOH and EOT, the checksum (the two's complement of the byte sum after
+// SOH, in two hex digits before EOT), the reply word and keyword, the destination and the
+// entry count, then per entry the protect and chop flags, the source, the level mask and the
+// two name fields, one status element per level bit into a status list of the level's
+// physical number (100 + bit, as the client's routes file them).
+void BM_DirectNyDjParse(benchmark::State& state) {
   Clients& c = Shared();
-  char buffer[500];
+  auto list = std::make_unique<rc::LanRouterDriverInt::StatusList>();
+  constexpr std::uint32_t kUnknownSource = 0xFFFB;
+  std::uint64_t elements = 0;
+  bench::CpuStopwatch timer;
+  timer.Start();
   for (auto _ : state) {
-    std::memcpy(buffer, c.frame.data(), c.frame.size());
-    benchmark::DoNotOptimize(buffer);
+    list->count = 0;
+    const std::string_view frame = c.frame;
+    if (frame.size() < 8 || frame.front() != '\x01' || frame.back() != '\x04')
+      continue;
+    const std::size_t fields = frame.size() - 3;  // where the checksum digits begin
+    std::uint8_t sum = 0;
+    for (std::size_t i = 1; i < fields; ++i) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(frame[i]));
+    std::uint32_t check = 0;
+    if (!HexField(frame.substr(fields, 2), check) || check != static_cast<std::uint8_t>(0x100 - sum))
+      continue;
+    std::string_view rest = frame.substr(3, fields - 3);  // from the reply word
+    const auto next = [&rest]() {
+      const std::size_t tab = rest.find('\t');
+      const std::string_view field = rest.substr(0, tab);
+      rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+      return field;
+    };
+    if (next() != "NY" || next() != "DJ")
+      continue;
+    std::uint32_t destination = 0, entries = 0;
+    if (!HexField(next(), destination) || !HexField(next(), entries))
+      continue;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+      const std::string_view protect = next();
+      (void)next();  // chop
+      std::uint32_t source = 0, mask = 0;
+      if (!HexField(next(), source) || !HexField(next(), mask) || source > 0xFFFF)
+        break;
+      (void)next(), (void)next();  // the protecting panel and the empty field after it
+      const auto flags = static_cast<std::uint16_t>((source == kUnknownSource ? rc::LanRouterDriverInt::NOT_CONFIRMED : 0) |
+                                                    (protect.starts_with('P') ? rc::LanRouterDriverInt::PROTECTED : 0));
+      for (std::uint32_t bits = mask; bits != 0; bits &= bits - 1)
+        list->Add({0, static_cast<std::uint16_t>(100 + std::countr_zero(bits)), static_cast<std::uint16_t>(source),
+                   static_cast<std::uint16_t>(destination), flags});
+    }
+    elements += list->count;
+    benchmark::DoNotOptimize(list.get());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * 64);
+  timer.Stop();
+  const double perElement = timer.Per(static_cast<double>(elements));
+  if (elements != static_cast<std::uint64_t>(state.iterations()) * 64)
+    state.SkipWithError("the direct parse did not find every element");
+  state.SetItemsProcessed(static_cast<std::int64_t>(elements));
+  VsClient(state, npClientPerElement, perElement);
 }
-BENCHMARK(BM_CopyTheSameFrame);
+BENCHMARK(BM_DirectNyDjParse);
 
 }  // namespace

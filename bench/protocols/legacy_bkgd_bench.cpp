@@ -2,7 +2,8 @@
 // BM_StatusChangesQueued makes a finished list of 200 changed outputs into status-changed
 // messages (four of 50 entries), queues them, and the send queue sends them (envelope and
 // body, sendto on loopback); BM_PlainSendtoOfTheSameDatagrams sends the same four datagrams
-// with sendto on loopback, in the same run. Items are lists.
+// with sendto on loopback, in the same run; its counter senderVsSendto is the queued sends' CPU
+// time against its own. Items are lists.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -83,22 +84,29 @@ Setup& Shared() {
   return *setup;
 }
 
+// CPU seconds per iteration of the queued sends, for the floor's ratio.
+double senderPerIteration = 0;
+
 void BM_StatusChangesQueued(benchmark::State& state) {
   Setup& setup = Shared();
+  bench::CpuStopwatch spent;
   for (auto _ : state) {
+    spent.Start();
     setup.background->SendStatusChanged(*setup.list);
     Drain();
+    spent.Stop();
     state.PauseTiming();
     setup.sink.Drain();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
+  senderPerIteration = spent.Per(static_cast<double>(state.iterations()));
   state.counters["messages"] = static_cast<double>(setup.datagrams.size());
 }
 BENCHMARK(BM_StatusChangesQueued);
 
 void BM_PlainSendtoOfTheSameDatagrams(benchmark::State& state) {
-  bench::PlainSendto(state, Shared().datagrams);
+  bench::PlainSendto(state, Shared().datagrams, senderPerIteration);
 }
 BENCHMARK(BM_PlainSendtoOfTheSameDatagrams);
 

@@ -81,23 +81,30 @@ Setup& Shared() {
   return *setup;
 }
 
+// CPU seconds per iteration of the queued sends, for the floor's ratio.
+double senderPerIteration = 0;
+
 void BM_LegacyTakeListQueued(benchmark::State& state) {
   Setup& setup = Shared();
   const auto takes = TakeList();
+  bench::CpuStopwatch spent;
   for (auto _ : state) {
+    spent.Start();
     setup.task->SendLegacySwitches(takes);
     Setup::Drain();
+    spent.Stop();
     state.PauseTiming();
     setup.sink.Drain();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
+  senderPerIteration = spent.Per(static_cast<double>(state.iterations()));
   state.counters["messages"] = static_cast<double>(setup.datagrams.size());
 }
 BENCHMARK(BM_LegacyTakeListQueued);
 
 void BM_PlainSendtoOfTheSameDatagrams(benchmark::State& state) {
-  bench::PlainSendto(state, Shared().datagrams);
+  bench::PlainSendto(state, Shared().datagrams, senderPerIteration);
 }
 BENCHMARK(BM_PlainSendtoOfTheSameDatagrams);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/CorvaneSocket/test/NetNamespace.h"
@@ -59,7 +60,7 @@ std::string saveFile(const std::string& setName, std::int16_t setNumber) {
 
 bool ready(benchmark::State& state) {
   if (!network().available()) {
-    state.SkipWithError(network().reason().c_str());
+    bench::SkipHere(state, network().reason());
     return false;
   }
   if (!cvbench::installation().ok) {

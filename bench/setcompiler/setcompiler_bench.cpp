@@ -17,6 +17,7 @@
 #include "Orin/TableModel/core/document/ProcessListener.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/Translator/TranslationManager.h"
+#include "bench/smoke.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,6 @@ void BM_CompileAgainstImport(benchmark::State& state) {
   state.counters["import_us_per_row"] = import / runs / static_cast<double>(installation.rows) * 1e6;
   state.counters["compile_us_per_row"] = compile / runs / static_cast<double>(installation.rows) * 1e6;
 }
-BENCHMARK(BM_CompileAgainstImport)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileAgainstImport)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 }  // namespace

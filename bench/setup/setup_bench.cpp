@@ -25,6 +25,7 @@
 #include "suite/crvtabs32/tables/SwitcherInput.h"
 #include "suite/crvtabs32/tables/SwitcherOutput.h"
 #include "tests/com/ComFixture.h"
+#include "bench/smoke.h"
 
 namespace {
 
@@ -204,8 +205,8 @@ void BM_ComPingPongOfTheSamePayload(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NamesThroughTheLibrary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NamesThroughSetupserver)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ComPingPongOfTheSamePayload)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NamesThroughSetupserver)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
+BENCHMARK(BM_ComPingPongOfTheSamePayload)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(5));
 
 }  // namespace
 

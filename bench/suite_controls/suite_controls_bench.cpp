@@ -29,6 +29,7 @@
 #include "tests/com/Child.h"
 #include "bench/routerSweeps.h"
 #include "bench/suiteInstallation.h"
+#include "bench/smoke.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void BM_MatrixStatusCtlEvents(benchmark::State& state) {
     state.counters["ratio_to_bare_client"] = rate / baselineRate;
 }
 
-BENCHMARK(BM_BareNotifyClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_MatrixStatusCtlEvents)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareNotifyClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
+BENCHMARK(BM_MatrixStatusCtlEvents)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2.0));
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/describe/Description.h"
+#include "bench/smoke.h"
 
 namespace fs = std::filesystem;
 using namespace orin::translator;
@@ -580,12 +581,12 @@ void BM_WholeSet(benchmark::State& state) {
 }  // namespace
 
 // The argument is the scale in percent of the full whole set.
-BENCHMARK(BM_WholeSet)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WholeSet)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 // The argument is the scale in percent of the full panel set.
-BENCHMARK(BM_PanelTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PanelTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
 // The argument is the scale in percent of the full router set.
-BENCHMARK(BM_RouterTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RouterTables)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));
 
-BENCHMARK(BM_ImportExport)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportExport)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(3));

@@ -26,6 +26,7 @@
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/forms/Form.h"
+#include "bench/smoke.h"
 
 namespace {
 
@@ -174,8 +175,7 @@ void BM_ScrollPagesThroughModelAndRenderer(benchmark::State& state) {
   state.counters["pages"] = model.pages / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScrollPagesThroughModelAndRenderer)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::Sizes(b, {10000, 100000}); })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -85,6 +85,22 @@ struct ProgramEnded {
   int code;
 };
 
+// A listener connected for the scope it is made in, where the locals it captures live: the
+// requester outlives a test's body and the helpers, and a later raise must not write into
+// their ended frames.
+class Listening {
+ public:
+  template <class Event, class Handler>
+  Listening(Event& event, Handler handler)
+      : disconnect_([&event, id = event.connect(std::move(handler))] { event.disconnect(id); }) {}
+  ~Listening() { disconnect_(); }
+  Listening(const Listening&) = delete;
+  Listening& operator=(const Listening&) = delete;
+
+ private:
+  std::function<void()> disconnect_;
+};
+
 class MonitorFollowTest : public SuiteFixture {
  protected:
   void SetUp() override {
@@ -114,7 +130,7 @@ class MonitorFollowTest : public SuiteFixture {
                                            {.outputFile = root_ / "cfgbuild.log"});
     ASSERT_EQ(p.wait().code, 0) << readFile(root_ / "cfgbuild.log");
     bool done = false;
-    requester().on.SelectSetComplete.connect([&](bool ok, const std::string& e) {
+    const Listening listening(requester().on.SelectSetComplete, [&](bool ok, const std::string& e) {
       EXPECT_TRUE(ok) << e;
       done = true;
     });
@@ -131,7 +147,7 @@ class MonitorFollowTest : public SuiteFixture {
     ASSERT_EQ(p.wait().code, 0) << readFile(work_ / "studio-board.log");
     std::filesystem::copy_file(made / "Comp" / "STUDIO.cfg", root_ / "Comp" / "STUDIO.cfg");
     bool done = false;
-    requester().on.SelectSetComplete.connect([&](bool ok, const std::string& e) {
+    const Listening listening(requester().on.SelectSetComplete, [&](bool ok, const std::string& e) {
       EXPECT_TRUE(ok) << e;
       done = true;
     });
@@ -260,9 +276,9 @@ TEST_F(MonitorFollowTest, ASetChangeTurnsFollowingOffAcknowledgesOnceAndRebuilds
   EXPECT_EQ(w.MenuStartMonitorFollow.Caption(), "Stop Monitor Follow");
   EXPECT_EQ(shared_.tablesMade, 1);
   int ready = 0;
-  requester().on.AllClientsReady.connect([&] { ++ready; });
+  const Listening readiness(requester().on.AllClientsReady, [&] { ++ready; });
   bool done = false;
-  requester().on.SelectSetComplete.connect([&](bool, const std::string&) { done = true; });
+  const Listening completion(requester().on.SelectSetComplete, [&](bool, const std::string&) { done = true; });
   requester().SelectSet("SAMPLE");
   ASSERT_TRUE(runUntil([&] { return done && w.cdForm().ConfigLoaded; }));
   EXPECT_FALSE(w.IsFollowOn());

@@ -30,7 +30,7 @@ struct Switch {
   std::uint16_t level, input, output;
   bool operator==(const Switch&) const = default;
 };
-std::vector<Switch> Switches(const Actor* actor, std::uint16_t* cpid = nullptr) {
+std::vector<Switch> FiledSwitches(const Actor* actor, std::uint16_t* cpid = nullptr) {
   const RCDataList& list = *static_cast<const LogicalSwitchActor*>(actor)->GetListPtr();
   if (cpid != nullptr)
     *cpid = list.cpid;
@@ -87,7 +87,7 @@ TEST_F(PanelsTest, ACellTakeWaitsForTheNextNotificationOnly) {
   TakeInTask(7, 3);
   ASSERT_EQ(filed.size(), 1u);
   std::uint16_t cpid = 0;
-  EXPECT_EQ(Switches(filed[0], &cpid), (std::vector<Switch>{{0, 7, 3}})) << "the web level, L0";
+  EXPECT_EQ(FiledSwitches(filed[0], &cpid), (std::vector<Switch>{{0, 7, 3}})) << "the web level, L0";
   EXPECT_EQ(cpid, CellCp::kPanelId);
   EXPECT_FALSE(done_);
   cell.Action();  // the take's own notification
@@ -145,14 +145,14 @@ TEST_F(PanelsTest, WebTakesSwitchTheWebLevelUnderTheSlotsPanel) {
   ASSERT_EQ(web.Login("CP02", Password(2).c_str(), a), 0);
   EXPECT_EQ(web.Switch(a), 0) << "a take count of 0 schedules an empty list";
   ASSERT_EQ(filed.size(), 1u);
-  EXPECT_TRUE(Switches(filed[0]).empty());
+  EXPECT_TRUE(FiledSwitches(filed[0]).empty());
   ASSERT_EQ(web.SetTake(a, 0, 5, 2), 0);
   ASSERT_EQ(web.SetTake(a, 1, 6, 4), 0);
   ASSERT_EQ(web.SetTakeCount(a, 2), 0);
   EXPECT_EQ(web.Switch(a), 0);
   ASSERT_EQ(filed.size(), 2u);
   std::uint16_t cpid = 0;
-  EXPECT_EQ(Switches(filed[1], &cpid), (std::vector<Switch>{{0, 5, 2}, {0, 6, 4}}));
+  EXPECT_EQ(FiledSwitches(filed[1], &cpid), (std::vector<Switch>{{0, 5, 2}, {0, 6, 4}}));
   EXPECT_EQ(cpid, 102);
 
   // Displays follow the status only once the slot was fetched.

@@ -21,7 +21,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args, const std::filesystem::path& log) {
+int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& log) {
   return platform::sys::Process::start(program, args, {.outputFile = log}).wait().code;
 }
 
@@ -41,8 +42,9 @@ class LinkProbeBoard : public StudioBoardFixture {
                   kBoardAddress);
     // The board's address of its own in the namespace (the servers share the loopback's
     // port), and the loopback carrying the board's group datagrams.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"addr", "add", std::string(kBoardAddress) + "/32", "dev", "lo"},
-                                                 std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"addr", "add", std::string(kBoardAddress) + "/32", "dev", "lo"},
+          std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})
       ASSERT_EQ(RunProgram("/usr/sbin/ip", args, root_ / "ip.log"), 0) << readFile(root_ / "ip.log");
 
     // The sample facility with a control panel LPDESK on the LAN whose sets the PC's set
@@ -80,11 +82,11 @@ class LinkProbeBoard : public StudioBoardFixture {
     std::filesystem::create_directories(board_ / "ata1");
     std::filesystem::create_directories(root_ / "Comp");
     const auto cfgbuild = binary("RouterControl/tools/cfgbuild");
-    ASSERT_EQ(RunProgram(cfgbuild, {facility.string(), (board_ / "ata0" / "CONFIG.DAT").string()}, root_ / "cfgbuild.log"),
-              0)
+    ASSERT_EQ(
+        RunProgram(cfgbuild, {facility.string(), (board_ / "ata0" / "CONFIG.DAT").string()}, root_ / "cfgbuild.log"), 0)
         << readFile(root_ / "cfgbuild.log");
     ASSERT_EQ(RunProgram(cfgbuild, {"--compiled", facility.string(), (root_ / "Comp" / "SAMPLE.cfg").string()},
-                  root_ / "cfgbuild.log"),
+                         root_ / "cfgbuild.log"),
               0)
         << readFile(root_ / "cfgbuild.log");
 
@@ -112,12 +114,34 @@ class LinkProbeBoard : public StudioBoardFixture {
   }
   // Chooses row `row` (from 1) of the next selection dialog.
   void pick(int row) {
-    ui_.expectForm("SelectDialog", [row](ui::ModalForm& f) {
-      auto& d = dynamic_cast<linkprobe::SelectDialog&>(f);
-      d.grid.dblClickCell(row, 0);
-    });
+    ui_.expectForm("SelectDialog",
+                   [row](ui::ModalForm& f) { dynamic_cast<linkprobe::SelectDialog&>(f).grid.dblClickCell(row, 0); });
   }
-
+  // LinkProbe's servers connected as at its start.
+  void connect(linkprobe::ComServers& servers) {
+    bool crcFailed = false;
+    try {
+      servers.ConnectServers(crcFailed);
+    } catch (const linkprobe::ServerError& e) {
+      FAIL() << "LinkProbe could not connect: " << e.component << " " << e.result;
+    }
+  }
+  // Logical input CAM2 (1) to logical output EDITREC (2) on level 2 (EDIT VIDEO), through the
+  // matrix control server: the board sets EDIT's crosspoint from the tie line's input and
+  // MAIN's from CAM2 onto the tie line, and the router status server hears of both.
+  void takeOverTheTieLine(linkprobe::ComServers& servers) {
+    controls::MatrixControlCtl control;
+    const std::int16_t levels[] = {2}, inputs[] = {1}, outputs[] = {2};
+    try {
+      control.Take(1, levels, inputs, outputs);
+    } catch (const clientkit::AutomationError& e) {
+      FAIL() << "take: " << e.code() << " " << e.what();
+    }
+    ASSERT_TRUE(runUntilOutside([&] { return crosspoint(2, 0) == 4 && crosspoint(0, 12) == 1; }))
+        << shell("matrixShow 2,0,1") << shell("matrixShow 0,12,1") << shell("switchListShow") << shell("xptShow");
+    ASSERT_TRUE(
+        runUntilOutside([&] { return servers.GetStatus(2, 2).first != 0xFFFF && servers.GetStatus(3, 0).first == 1; }));
+  }
 };
 
 // The hops of an event's chain: router name, physical input, physical output.
@@ -135,29 +159,16 @@ std::vector<std::tuple<std::string, int, int>> Hops(const linkprobe::CEvent& eve
 TEST_F(LinkProbeBoard, AnUpdateWalksTheTieLineTheBoardSetUpAndTheSavedReportShowsIt) {
   linkprobe::ReplySlot slot;
   linkprobe::ComServers servers(slot);
-  bool crcFailed = false;
-  try {
-    servers.ConnectServers(crcFailed);
-  } catch (const linkprobe::ServerError& e) {
-    FAIL() << "LinkProbe could not connect: " << e.component << " " << e.result;
-  }
+  connect(servers);
+  if (HasFatalFailure())
+    return;
   {
     linkprobe::CLinkProbeApp app(servers, slot);
     app.showErrorBoxes = false;
     ASSERT_TRUE(app.Start());
-
-    // Logical input CAM2 (1) to logical output EDITREC (2) on level 2 (EDIT VIDEO).
-    controls::MatrixControlCtl control;
-    const std::int16_t levels[] = {2}, inputs[] = {1}, outputs[] = {2};
-    try {
-      control.Take(1, levels, inputs, outputs);
-    } catch (const clientkit::AutomationError& e) {
-      FAIL() << "take: " << e.code() << " " << e.what();
-    }
-    ASSERT_TRUE(runUntilOutside([&] { return crosspoint(2, 0) == 4 && crosspoint(0, 12) == 1; }))
-        << shell("matrixShow 2,0,1") << shell("matrixShow 0,12,1") << shell("switchListShow") << shell("xptShow");
-    // The router-status server has heard the board's status of the take.
-    ASSERT_TRUE(runUntilOutside([&] { return servers.GetStatus(2, 2).first != 0xFFFF; }));
+    takeOverTheTieLine(servers);
+    if (HasFatalFailure())
+      return;
 
     // A live log for LPDESK: EDITREC (third of its outputs), EDITVID (third of its levels);
     // the routed input completes the choice.
@@ -196,6 +207,49 @@ TEST_F(LinkProbeBoard, AnUpdateWalksTheTieLineTheBoardSetUpAndTheSavedReportShow
     EXPECT_EQ(played->report.events[0]->selection.outputName, "EDITREC");
     EXPECT_EQ(played->report.events[0]->selection.inputName, "TIE1");
     EXPECT_EQ(played->physical.TextMatrix(2, 3), "12");
+    EXPECT_EQ(ui_.verify(), "");
+    app.SetChangeShutdown();
+  }
+  servers.ReleaseServers();
+}
+
+// CAM2 taken to EDITREC over the tie line: the input mapping search over every output and
+// level, through the real router status server, finds MAIN's tie-line output TIEOUT1 at the
+// physical output the board switched CAM2 onto.
+TEST_F(LinkProbeBoard, TheInputMappingSearchFindsTheTieLineOutputTheBoardSwitched) {
+  linkprobe::ReplySlot slot;
+  linkprobe::ComServers servers(slot);
+  connect(servers);
+  if (HasFatalFailure())
+    return;
+  {
+    linkprobe::CLinkProbeApp app(servers, slot);
+    app.showErrorBoxes = false;
+    ASSERT_TRUE(app.Start());
+    takeOverTheTieLine(servers);
+    if (HasFatalFailure())
+      return;
+    app.ShowInputMapping();
+    auto& d = *app.inputMappingDialog;
+    ASSERT_EQ(d.choice.ColComboList(0), "EDIT|MAIN");
+    const auto pickCell = [&](int col, int index) {
+      d.choice.clickCell(1, col);
+      d.choice.pickListItem(index);
+    };
+    pickCell(0, 1);  // MAIN
+    pickCell(1, 0);  // VIDEO
+    d.choice.clickCell(1, 2);
+    ASSERT_EQ(d.choice.ColComboList(2), "CAM1|CAM2|VTR1|SAFE");
+    d.choice.pickListItem(1);
+    EXPECT_EQ(d.choice.TextMatrix(1, 3), "1");
+    d.Update();
+    ASSERT_EQ(d.RowCount(), 1) << ui_.verify();
+    EXPECT_EQ(d.outputs.TextMatrix(1, 0), "MAIN");
+    EXPECT_EQ(d.outputs.TextMatrix(1, 1), "VIDEO");
+    EXPECT_EQ(d.outputs.TextMatrix(1, 2), "TIEOUT1");
+    EXPECT_EQ(d.outputs.TextMatrix(1, 3), "12");
+    EXPECT_EQ(crosspoint(0, 12), 1);
+    EXPECT_TRUE(d.printButton.Enabled());
     EXPECT_EQ(ui_.verify(), "");
     app.SetChangeShutdown();
   }

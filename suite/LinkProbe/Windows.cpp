@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <thread>
-#include <ctime>
 
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/frmAbout.h"
 #include "suite/LinkProbe/Strings.h"
+#include "suite/clientkit/frmAbout.h"
 
 namespace linkprobe {
 namespace {
@@ -23,7 +21,8 @@ constexpr int kRed = 0x0000FF;
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kPhysicalRows = 100;
 
-void Message(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::None, const std::string& title = "LinkProbe") {
+void Message(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::None,
+             const std::string& title = "LinkProbe") {
   ui::services().messageBox({text, title, ui::Buttons::Ok, icon});
 }
 
@@ -300,7 +299,8 @@ bool CLpuView::StartLog(const std::string& pathToOpen, const std::string& logPat
 
 void CLpuView::ShowFileError(const LogFileError& e) {
   char text[2048];
-  std::snprintf(text, sizeof text, "%s\nFilename:%s\nCause: [%u]", LoadString(7009).c_str(), e.file().c_str(), e.cause());
+  std::snprintf(text, sizeof text, "%s\nFilename:%s\nCause: [%u]", LoadString(7009).c_str(), e.file().c_str(),
+                e.cause());
   Message(text, ui::MessageIcon::Critical);
 }
 
@@ -427,7 +427,10 @@ void CLpuView::OnUpdateButton() {
   auto record = std::make_unique<CStatusRecord>();
   CEvent probe(selection);
   record->event = &probe;
-  WalkContext context{app_.servers, app_.slot, app_.levelCount, [this] { return app_.WaitForReply(); },
+  WalkContext context{app_.servers,
+                      app_.slot,
+                      app_.levelCount,
+                      [this] { return app_.WaitForReply(); },
                       [this](const ServerError& e, const char* file, int line) { app_.ReportError(e, file, line); },
                       [] { Message(LoadString(7504)); }};
   const WalkResult result = QueryStatus(context, selection, *record);
@@ -595,14 +598,10 @@ CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
   const struct {
     const char* key;
     const char* tip;
-  } buttons[] = {{"New", "Create a new log"},
-                 {"Open", "Open a saved log"},
-                 {"Save", "Save the active log"},
-                 {"", ""},
-                 {"InputMapping", "Input Mapping"},
-                 {"InputRemap", "Input Remap Table"},
-                 {"OutputRemap", "Output Remap Table"},
-                 {"Print", "Print the active log"},
+  } buttons[] = {{"New", "Create a new log"},           {"Open", "Open a saved log"},
+                 {"Save", "Save the active log"},       {"", ""},
+                 {"InputMapping", "Input Mapping"},     {"InputRemap", "Input Remap Table"},
+                 {"OutputRemap", "Output Remap Table"}, {"Print", "Print the active log"},
                  {"About", "About LinkProbe"}};
   for (const auto& b : buttons) toolbar.AddButton(b.key, b.key, b.tip);
   viewInputMapping.on.Click.connect([this] { app_.ShowInputMapping(); });
@@ -777,16 +776,17 @@ void CRemapTableDlg::Load() {
   const std::string name = isOutput_ ? kOutputRemapFile : kInputRemapFile;
   RemapTableFile file = app_.openRemapTable(name);
   if (file.errorCode != 0) {
-    const std::string text = file.errorCode == 518
-                                 ? LoadString(isOutput_ ? 1028 : 1027) + LoadString(7503)
-                                 : LoadString(7009) + "\nFilename:" + name + "\nError Code:" + std::to_string(file.errorCode);
+    const std::string text = file.errorCode == 518 ? LoadString(isOutput_ ? 1028 : 1027) + LoadString(7503)
+                                                   : LoadString(7009) + "\nFilename:" + name +
+                                                         "\nError Code:" + std::to_string(file.errorCode);
     ui::services().messageBox({text, "LinkProbe", ui::Buttons::Ok, ui::MessageIcon::Critical});
     return;
   }
   auto read = ReadRemapTable(file.nextLine, app_.activeSetCrc);
   if (read.crcMismatch)
-    Message("This remap table was created under a different configuration set.  This may cause unpredictable "
-            "behavior with this application unless the switcher tables are identical.");
+    Message(
+        "This remap table was created under a different configuration set.  This may cause unpredictable "
+        "behavior with this application unless the switcher tables are identical.");
   if (!read.ok)
     return;  // a line that cannot be split: no records are shown
   records = std::move(read.records);
@@ -1027,17 +1027,17 @@ std::vector<std::string> CInputMappingDlg::PrintOut() const {
   char time[32], date[64];
   std::strftime(time, sizeof time, "%H:%M:%S", &local);
   std::strftime(date, sizeof date, "%B %d, %Y", &local);
-  std::vector<std::string> lines{std::string("Input Mapping              ") + time + "   " + date,
-                                 "",
-                                 "Selected Input:",
-                                 "    Switcher  Level     LogInp PhyInp",
-                                 "    --------  -----     ------ ------",
-                                 DataLine(choice.TextMatrix(1, 0), choice.TextMatrix(1, 1), choice.TextMatrix(1, 2),
-                                          choice.TextMatrix(1, 3)),
-                                 "",
-                                 "Outputs using above input:",
-                                 "    Switcher  Level     LogOut PhyOut",
-                                 "    --------  -----     ------ ------"};
+  std::vector<std::string> lines{
+      std::string("Input Mapping              ") + time + "   " + date,
+      "",
+      "Selected Input:",
+      "    Switcher  Level     LogInp PhyInp",
+      "    --------  -----     ------ ------",
+      DataLine(choice.TextMatrix(1, 0), choice.TextMatrix(1, 1), choice.TextMatrix(1, 2), choice.TextMatrix(1, 3)),
+      "",
+      "Outputs using above input:",
+      "    Switcher  Level     LogOut PhyOut",
+      "    --------  -----     ------ ------"};
   for (const auto& r : rows_)
     lines.push_back(DataLine(r.switcherName, r.levelName, r.outputName, std::to_string(r.physicalOutput)));
   return lines;
@@ -1157,19 +1157,18 @@ void CLinkProbeApp::SetChangeShutdown() {
 }
 
 WaitOutcome CLinkProbeApp::WaitForReply() {
-  // 60 passes of 100 ms, the loop running meanwhile so that the answer can come in.
+  // 60 passes of 100 ms on the loop's clock, the loop running meanwhile so that the answer
+  // can come in.
   auto& loop = ui::services().loop();
   for (int pass = 0; pass < 60; ++pass) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    loop.processEvents();
-    while (!slot.Signalled() && !ended && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::int64_t until = loop.now() + 100;
+    do {
       loop.processEvents();
-    }
-    if (ended)
-      return WaitOutcome::Quit;
-    if (slot.Signalled())
-      return WaitOutcome::Replied;
+      if (ended)
+        return WaitOutcome::Quit;
+      if (slot.Signalled())
+        return WaitOutcome::Replied;
+    } while (loop.now() < until);
   }
   return WaitOutcome::TimedOut;
 }

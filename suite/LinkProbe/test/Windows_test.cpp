@@ -131,9 +131,30 @@ TEST(LogWindow, NoAnswerShowsTheMessageAndAddsNoEvent) {
   Probe p;
   auto& v = p.liveView();
   p.servers.board.clear();
+  // The wait runs on the loop's clock: each turn of the loop moves it on by 10 ms.
+  p.scripted.loop().setYieldHook([&](int) { p.scripted.loop().advance(10); });
+  const auto before = p.scripted.loop().now();
   p.scripted.expectMessageBox("Can't get physical status from the Corvane Network Server.", ui::Answer::Ok);
   v.updateButton.click();
+  EXPECT_EQ(p.scripted.loop().now() - before, 6000);  // 60 passes of 100 ms
   EXPECT_TRUE(v.report.events.empty());
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(LogWindow, AutomaticUpdatesEveryTenSecondsOnTheLoopsClockUntilManual) {
+  Probe p;
+  auto& v = p.liveView();
+  v.OnAutomatic();
+  ASSERT_TRUE(v.timerRunning());
+  p.scripted.loop().advance(9999);
+  EXPECT_TRUE(v.report.events.empty());
+  p.scripted.loop().advance(1);
+  EXPECT_EQ(v.report.events.size(), 1u);
+  p.scripted.loop().advance(20000);
+  EXPECT_EQ(v.report.events.size(), 3u);
+  v.OnManual();
+  p.scripted.loop().advance(30000);
+  EXPECT_EQ(v.report.events.size(), 3u);
   EXPECT_EQ(p.scripted.verify(), "");
 }
 
@@ -347,7 +368,8 @@ TEST(RemapWindow, MissingUnreadableAndOtherSetsTables) {
   } cases[] = {
       {"", 518, false, "Default Input Remap Table is not defined in the system.", 1},
       {"", 518, true, "Default Output Remap Table is not defined in the system.", 1},
-      {"", 519, true, "Error occurred when trying to open an exception table.\nFilename:RemapTool.OXT\nError Code:519", 1},
+      {"", 519, true, "Error occurred when trying to open an exception table.\nFilename:RemapTool.OXT\nError Code:519",
+       1},
       {"CONFIGCRC(1)\na,b,S,L,0,1,1,2,0,z\n", 0, false, "created under a different configuration set", 2},
       {"a,b,S,L,0,1,1,2,0,z\na,b,", 0, false, "", 1},  // a line that cannot be split: no rows
       {"", 0, false, "", 1},

@@ -56,34 +56,52 @@ void PrintLines(const std::string& title, const std::vector<std::vector<std::str
 
 }  // namespace
 
-SelectDialog::SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names)
-    : Form("SelectDialog") {
+namespace {
+
+std::unique_ptr<ProbeGrid> SelectionGrid(ui::Form& form, SelectDialog::Kind kind) {
+  switch (kind) {
+    case SelectDialog::Kind::Output:
+      return std::make_unique<COutputGrid>(form, "grid");
+    case SelectDialog::Kind::Level:
+      return std::make_unique<CLevelGrid>(form, "grid");
+    case SelectDialog::Kind::Input:
+      break;
+  }
+  return std::make_unique<CInputGrid>(form, "grid");
+}
+
+}  // namespace
+
+SelectDialog::SelectDialog(std::string caption, Kind kind, const std::vector<std::vector<std::string>>& rows)
+    : Form("SelectDialog"), grid_(SelectionGrid(*this, kind)), grid(*grid_), nameColumn_(kind == Kind::Level ? 3 : 4) {
   SetCaption(std::move(caption));
   SetStartUpPosition(1);
-  SetClientSize(3600, 3600);
-  grid.Move(120, 120, 3360, 2760);
-  grid.SetCols(1);
-  grid.SetFixedCols(0);
-  grid.SetRows(static_cast<int>(names.size()) + 1);
-  grid.SetFixedRows(1);
-  grid.SetColWidth(0, 3000);
-  grid.SetTextMatrix(0, 0, std::move(title));
-  for (std::size_t i = 0; i < names.size(); ++i) grid.SetTextMatrix(static_cast<int>(i) + 1, 0, names[i]);
+  SetClientSize(6000, 3600);
+  grid.Move(120, 120, 5760, 2760);
+  grid.FitColumns(grid.Width());
+  grid.SetRows(static_cast<int>(rows.size()) + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    grid.SetTextMatrix(row, 0, std::to_string(row));
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      grid.SetTextMatrix(row, grid.FirstDataColumn() + static_cast<int>(c), rows[r][c]);
+  }
   ok.SetCaption("OK");
   ok.SetDefault(true);
-  ok.Move(600, 3000, 1080, 420);
+  ok.Move(1800, 3000, 1080, 420);
   cancel.SetCaption("Cancel");
   cancel.SetCancel(true);
-  cancel.Move(1920, 3000, 1080, 420);
-  grid.on.DblClick.connect([this] {
-    if (grid.Row() >= 1)
-      accept();
-  });
+  cancel.Move(3120, 3000, 1080, 420);
+  grid.Chosen.connect([this] { accept(); });
   ok.on.Click.connect([this] { accept(); });
   cancel.on.Click.connect([this] {
     chosen = -2;
     Hide();
   });
+}
+
+std::string SelectDialog::ChosenName() const {
+  return chosen >= 0 ? grid.TextMatrix(chosen + 1, nameColumn_) : std::string();
 }
 
 CLogNameDlg::CLogNameDlg(std::string folder, std::string fileName)
@@ -158,7 +176,7 @@ CErrorDlg::CErrorDlg(const std::string& text, const std::string& detailText) : F
 }
 
 void SelectDialog::accept() {
-  chosen = grid.Row() >= 1 && grid.Row() < grid.Rows() ? grid.Row() - 1 : -1;
+  chosen = grid.SelectedRow >= 1 && grid.SelectedRow < grid.Rows() ? grid.SelectedRow - 1 : -1;
   Hide();
 }
 
@@ -166,6 +184,7 @@ void SelectDialog::accept() {
 
 CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_string(number)), app_(app) {
   SetClientSize(6750, 5220);
+  SetMaxButton(false);  // the window grows no larger than its form
   kpdCaption.SetCaption("KPD ID:");
   kpdCaption.Move(180, 240, 900, 240);
   panelId.Move(1100, 240, 1800, 240);
@@ -173,15 +192,7 @@ CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_s
   panelCaption.Move(3300, 240, 900, 240);
   panelName.Move(4200, 240, 1800, 240);
   strip.Move(300, 1000, 6030, 660);
-  strip.SetRows(2);
-  strip.SetCols(3);
-  strip.SetFixedRows(1);
-  strip.SetFixedCols(0);
-  const char* titles[] = {"Output", "Level", "Input"};
-  for (int c = 0; c < 3; ++c) {
-    strip.SetColWidth(c, 2000);
-    strip.SetTextMatrix(0, c, titles[c]);
-  }
+  strip.FitColumns(strip.Width());
   eventsCaption.SetCaption("Events:");
   eventsCaption.Move(270, 2100, 800, 300);
   events.Move(1080, 2070, 5280, 420);
@@ -192,13 +203,7 @@ CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_s
   events.SetEnabled(false);
   physical.Move(330, 2880, 6030, 1620);
   physical.SetRows(kPhysicalRows);
-  physical.SetCols(4);
-  physical.SetFixedRows(1);
-  physical.SetFixedCols(0);
-  for (int c = 0; c < 4; ++c) {
-    physical.SetColWidth(c, 1410);  // four columns beside the vertical scroll bar
-    physical.SetTextMatrix(0, c, LoadString(1009 + c));
-  }
+  physical.FitColumns(physical.Width());
   closeButton.SetCaption("&CLOSE");
   closeButton.SetDefault(true);
   closeButton.Move(1320, 4710, 1800, 390);
@@ -314,47 +319,54 @@ void CLpuView::SetPanelName(const std::string& name) {
 }
 
 void CLpuView::ChooseCell(int col) {
-  std::vector<std::string> names, categoryOf;
   std::vector<SetEntry> entries;
+  std::vector<std::vector<std::string>> rows;  // the dialog's columns of each entry
   std::string caption;
   try {
+    // Category, entry number, mnemonic and name of each entry of an input or output set.
+    const auto addRows = [&](const SetCategory& c) {
+      for (const auto& e : c.entries) {
+        entries.push_back(e);
+        rows.push_back({c.name, std::to_string(e.entry), e.mnemonic, e.name});
+      }
+    };
     if (col == 0) {
       const auto set = app_.servers.PanelOutputSet(static_cast<std::int16_t>(panel));
-      for (const auto& c : app_.servers.OutputSet(set))
-        for (const auto& e : c.entries) entries.push_back(e);
+      for (const auto& c : app_.servers.OutputSet(set)) addRows(c);
       caption = LoadString(1015) + set;
     } else if (col == 1) {
+      // Mnemonic, switcher and level name of each level of the level set.
       const auto set = app_.servers.PanelLevelSet(static_cast<std::int16_t>(panel));
-      entries = app_.servers.LevelSet(set);
+      for (const auto& e : app_.servers.LevelSet(set)) {
+        entries.push_back(e);
+        rows.push_back({e.name, app_.servers.SwitcherName(e.number), app_.servers.LevelName(e.number)});
+      }
       caption = LoadString(1016) + set;
     } else {
       // The categories from the last to the first, each category's entries in order.
       const auto set = app_.servers.PanelInputSet(static_cast<std::int16_t>(panel));
       const auto categories = app_.servers.InputSet(set);
-      for (auto c = categories.rbegin(); c != categories.rend(); ++c)
-        for (const auto& e : c->entries) {
-          entries.push_back(e);
-          categoryOf.push_back(c->name);
-        }
+      for (auto c = categories.rbegin(); c != categories.rend(); ++c) addRows(*c);
       caption = LoadString(1014) + set;
     }
   } catch (const ServerError& e) {
     app_.ReportError(e, __FILE__, __LINE__);
     return;
   }
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    names.push_back(col == 2 ? categoryOf[i] + "  " + entries[i].name : entries[i].name);
-  SelectDialog dialog(caption, col == 0 ? "Output" : col == 1 ? "Level" : "Input", names);
+  const auto kind = col == 0   ? SelectDialog::Kind::Output
+                    : col == 1 ? SelectDialog::Kind::Level
+                               : SelectDialog::Kind::Input;
+  SelectDialog dialog(caption, kind, rows);
   dialog.Show(true);
   if (dialog.chosen == -2)
     return;  // cancelled: nothing changes
-  const int kind = col == 0 ? CSelection::kOutput : col == 1 ? CSelection::kLevel : CSelection::kInput;
+  const int choice = col == 0 ? CSelection::kOutput : col == 1 ? CSelection::kLevel : CSelection::kInput;
   if (dialog.chosen < 0) {
-    selection.SetChoice(kind, -1, nullptr);
+    selection.SetChoice(choice, -1, nullptr);
   } else {
-    const auto& e = entries[static_cast<std::size_t>(dialog.chosen)];
-    selection.SetChoice(kind, e.number, e.name.c_str());
-    strip.SetTextMatrix(1, col, e.name);
+    const std::string name = dialog.ChosenName();
+    selection.SetChoice(choice, entries[static_cast<std::size_t>(dialog.chosen)].number, name.c_str());
+    strip.SetTextMatrix(1, col, name);
     strip.SetCell(ui::cellSetting::ForeColor, 1, col, 1, col, "");
   }
   if (col != 2 && selection.output != -1 && selection.level != -1)
@@ -677,19 +689,15 @@ CNewLogDlg::CNewLogDlg(CLinkProbeApp& app) : Form("CNewLogDlg"), app_(app) {
   SetStartUpPosition(1);
   SetClientSize(4800, 3600);
   grid.Move(120, 120, 4560, 2760);
-  grid.SetCols(2);
-  grid.SetFixedCols(0);
-  grid.SetFixedRows(1);
-  grid.SetColWidth(0, 1800);
-  grid.SetColWidth(1, 2400);
+  grid.FitColumns(grid.Width());
   ok.SetCaption("OK");
   ok.SetDefault(true);
   ok.Move(1080, 3000, 1080, 420);
   cancel.SetCaption("Cancel");
   cancel.SetCancel(true);
   cancel.Move(2640, 3000, 1080, 420);
-  grid.on.DblClick.connect([this] { Choose(grid.MouseRow()); });
-  ok.on.Click.connect([this] { Choose(grid.Row()); });
+  grid.Chosen.connect([this] { Choose(grid.SelectedRow); });
+  ok.on.Click.connect([this] { Choose(grid.SelectedRow); });
   cancel.on.Click.connect([this] { Hide(); });
 }
 
@@ -708,8 +716,6 @@ void CNewLogDlg::Fill() {
     app_.ReportError(e, __FILE__, __LINE__);
   }
   grid.SetRows(static_cast<int>(rows.size()) + 1);
-  grid.SetTextMatrix(0, 0, LoadString(1000));
-  grid.SetTextMatrix(0, 1, LoadString(1001));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     grid.SetTextMatrix(static_cast<int>(i) + 1, 0, rows[i].first);
     grid.SetTextMatrix(static_cast<int>(i) + 1, 1, rows[i].second);
@@ -752,16 +758,9 @@ CRemapTableDlg::CRemapTableDlg(CLinkProbeApp& app, bool isOutputTable)
   SetStartUpPosition(1);
   SetClientSize(4935, 2610);
   grid.Move(90, 165, 4725, 1785);
-  grid.SetCols(5);
-  grid.SetFixedCols(1);
+  grid.SetOutputTable(isOutput_);
   grid.SetRows(1);
-  grid.SetFixedRows(1);
-  const int titles[] = {1017, 1004, isOutput_ ? 1023 : 1021, isOutput_ ? 1024 : 1022};
-  grid.SetColWidth(0, 420);
-  for (int c = 0; c < 4; ++c) {
-    grid.SetColWidth(c + 1, 1020);
-    grid.SetTextMatrix(0, c + 1, LoadString(titles[c]));
-  }
+  grid.FitColumns(grid.Width());
   printButton.SetCaption("&Print");
   printButton.SetEnabled(false);
   printButton.Move(1350, 2070, 1020, 315);
@@ -842,23 +841,11 @@ CInputMappingDlg::CInputMappingDlg(CLinkProbeApp& app) : Form("CInputMappingDlg"
   SetCaption("Input Mapping");
   SetClientSize(6600, 4800);
   choice.Move(120, 240, 6360, 600);
-  choice.SetRows(2);
-  choice.SetCols(4);
-  choice.SetFixedRows(1);
-  choice.SetFixedCols(0);
+  choice.FitColumns(choice.Width());
   choice.SetEditable(2);
   outputs.Move(120, 1080, 6360, 3000);
   outputs.SetRows(1);
-  outputs.SetCols(4);
-  outputs.SetFixedRows(1);
-  outputs.SetFixedCols(0);
-  const int choiceTitles[] = {1017, 1004, 1019, 1011}, outputTitles[] = {1017, 1004, 1020, 1012};
-  for (int c = 0; c < 4; ++c) {
-    choice.SetColWidth(c, 1500);
-    choice.SetTextMatrix(0, c, LoadString(choiceTitles[c]));
-    outputs.SetColWidth(c, 1500);
-    outputs.SetTextMatrix(0, c, LoadString(outputTitles[c]));
-  }
+  outputs.FitColumns(outputs.Width());
   printButton.SetCaption("&Print");
   printButton.SetEnabled(false);
   printButton.Move(900, 4260, 1300, 390);

@@ -17,14 +17,15 @@
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ProgressBar.h"
-#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/controls/UpDown.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/services/PrintDocument.h"
 #include "suite/LinkProbe/App.h"
+#include "suite/LinkProbe/Grids.h"
 #include "suite/LinkProbe/Mapping.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
 #include "suite/LinkProbe/RemapTable.h"
@@ -34,17 +35,29 @@ namespace linkprobe {
 
 class CLinkProbeApp;
 
-// A modal list of one column of names to choose from; the chosen row's index or -1.
+// The modal selection of an output, a level or an input of a panel's sets: its grid's rows,
+// the chosen row's index or -1 (-2 after Cancel). A double click on a data row chooses it and
+// closes the dialog as OK does.
 class SelectDialog : public platform::ui::Form {
  public:
-  SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names);
+  enum class Kind { Output, Level, Input };
+  // Each row holds the texts of the grid's data columns.
+  SelectDialog(std::string caption, Kind kind, const std::vector<std::vector<std::string>>& rows);
   int chosen = -1;
-  platform::ui::Grid grid{*this, "grid"};
+  // The chosen row's text of the named column: the output's, level's or input's name.
+  std::string ChosenName() const;
+
+ private:
+  std::unique_ptr<ProbeGrid> grid_;
+
+ public:
+  ProbeGrid& grid;
   platform::ui::CommandButton ok{*this, "ok"};
   platform::ui::CommandButton cancel{*this, "cancel"};
 
  private:
   void accept();
+  int nameColumn_;
 };
 
 // The "New Log File Name" dialog: the proposed path, "C&hange" for a file dialog, and
@@ -95,7 +108,7 @@ class CRemapTableDlg : public platform::ui::Form {
   bool IsOutputTable() const { return isOutput_; }
   int RowCount() const { return rowCount_; }
   std::vector<CRemapRecord> records;
-  platform::ui::Grid grid{*this, "grid"};
+  CRemapTableGrid grid{*this, "grid"};
   platform::ui::CommandButton printButton{*this, "printButton"};
   platform::ui::CommandButton closeButton{*this, "closeButton"};
 
@@ -135,8 +148,8 @@ class CInputMappingDlg : public platform::ui::Form {
   std::string chosenSwitcher, chosenLevelName;
   int chosenLevel = -1;
   std::uint16_t chosenInput = 0xFFFF;
-  platform::ui::Grid choice{*this, "choice"};
-  platform::ui::Grid outputs{*this, "outputs"};
+  CMappingSelectGrid choice{*this, "choice"};
+  CMappingOutputGrid outputs{*this, "outputs"};
   platform::ui::CommandButton printButton{*this, "printButton"};
   platform::ui::CommandButton updateButton{*this, "updateButton"};
   platform::ui::CommandButton closeButton{*this, "closeButton"};
@@ -178,11 +191,11 @@ class CLpuView : public platform::ui::Form {
   platform::ui::Label panelId{*this, "panelId"};
   platform::ui::Label panelCaption{*this, "panelCaption"};
   platform::ui::Label panelName{*this, "panelName"};
-  platform::ui::Grid strip{*this, "strip"};
+  CLevelSetGrid strip{*this, "strip"};
   platform::ui::Label eventsCaption{*this, "eventsCaption"};
   platform::ui::Label events{*this, "events"};
   platform::ui::UpDown spin{*this, "spin"};
-  platform::ui::Grid physical{*this, "physical"};
+  CPhysicalStatusGrid physical{*this, "physical"};
   platform::ui::CommandButton closeButton{*this, "closeButton"};
   platform::ui::CommandButton updateButton{*this, "updateButton"};
   platform::ui::Timer timer{*this, "timer"};
@@ -251,7 +264,7 @@ class CNewLogDlg : public platform::ui::Form {
   // "LPU-" + the panel's ID + month, day, hour, minute, second.
   static std::string ProposedName(const std::string& idText, const std::tm& now);
   void Choose(int row);
-  platform::ui::Grid grid{*this, "grid"};
+  CNewLogGrid grid{*this, "grid"};
   platform::ui::CommandButton ok{*this, "ok"};
   platform::ui::CommandButton cancel{*this, "cancel"};
   std::vector<int> panels;  // the panel of each row from 1

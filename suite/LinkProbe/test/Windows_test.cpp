@@ -70,15 +70,21 @@ TEST(LogWindow, NothingRoutedShowsInvalidInRed) {
   EXPECT_EQ(v.strip.cellForeColor(1, 2), 0x0000FF);
   EXPECT_FALSE(v.updateButton.Enabled());
   // An input by hand: the categories from the last to the first (VTR, then CAMS; the
-  // empty one has no rows).
+  // empty one has no rows), each row numbered, then its category, entry number, mnemonic
+  // and input.
   std::vector<std::string> rows;
   p.scripted.expectForm("SelectDialog", [&rows](ui::ModalForm& f) {
     auto& d = dynamic_cast<SelectDialog&>(f);
-    for (int r = 1; r < d.grid.Rows(); ++r) rows.push_back(d.grid.TextMatrix(r, 0));
-    d.grid.dblClickCell(2, 0);
+    for (int r = 0; r < d.grid.Rows(); ++r) {
+      std::string row;
+      for (int c = 0; c < d.grid.Cols(); ++c) row += d.grid.TextMatrix(r, c) + "|";
+      rows.push_back(row);
+    }
+    d.grid.dblClickCell(2, 3);
   });
   v.ChooseCell(2);
-  EXPECT_EQ(rows, (std::vector<std::string>{"VTR  VTR1", "CAMS  CAM12", "CAMS  CAM13"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"|Category|Entry|Mnemonic|Input|", "1|VTR|1|V1|VTR1|",
+                                            "2|CAMS|1|C12|CAM12|", "3|CAMS|2|C13|CAM13|"}));
   EXPECT_EQ(v.strip.TextMatrix(1, 2), "CAM12");
   EXPECT_TRUE(v.updateButton.Enabled());
   // A right click on the strip chooses as a left click does.

@@ -14,6 +14,7 @@
 #include "platform/ui-qt/gallery/GalleryForm.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 
@@ -575,6 +576,27 @@ TEST(RendererMdiTest, ARendererThatClosesItsWindowsLeavesTheFormsItDrewUnlinked)
   child.Unload();
   main.Unload();
   EXPECT_FALSE(main.Loaded());
+}
+
+TEST(RendererImageTest, AnImageShowsItsPicturesGlyph) {
+  QtServices services;
+  ServicesScope scope(services);
+  Form form("frmImage");
+  form.SetClientSize(1200, 1200);
+  Image icon(form, "imgIcon");
+  icon.Move(120, 120, 480, 480);
+  form.Show();
+  QApplication::processEvents();
+  FormWindow& window = services.windowOf(form);
+  auto* view = window.findChild<QWidget*>("imgIcon");
+  ASSERT_NE(view, nullptr);
+  const QPoint centre = view->mapTo(&window, QPoint(view->width() / 2, view->height() / 4 + 2));
+  const QColor blank = window.grab().toImage().pixelColor(centre);
+  icon.SetPicture("Information");
+  QApplication::processEvents();
+  const QColor drawn = window.grab().toImage().pixelColor(centre);
+  EXPECT_NE(drawn, blank);
+  EXPECT_GT(drawn.blue(), drawn.red());  // the information glyph is blue
 }
 
 }  // namespace

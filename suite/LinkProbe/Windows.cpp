@@ -826,7 +826,7 @@ CSearchProgressDlg::CSearchProgressDlg(int range) : Form("CSearchProgressDlg") {
   SetCaption("Input Mapping");
   SetStartUpPosition(1);
   SetClientSize(4740, 1170);
-  text.SetCaption(LoadString(5021));
+  icon.Move(180, 60, 480, 480);
   text.Move(650, 60, 2900, 580);
   bar.Move(180, 670, 4440, 250);
   bar.SetMin(0);
@@ -970,7 +970,10 @@ void CInputMappingDlg::Update() {
     return;
   }
   CSearchProgressDlg progress(count);
+  progress.SetText(LoadString(5021));
+  progress.SetIcon(CSearchProgressDlg::kProgramIcon);
   progress.Show();
+  progress_ = &progress;
   const auto end = FindOutputsUsingInput(
       app_.servers, chosenInput,
       [&](int o) {
@@ -981,6 +984,7 @@ void CInputMappingDlg::Update() {
         return false;
       },
       [this](const ServerError& e) { app_.ReportError(e, __FILE__, __LINE__); }, rows_);
+  progress_ = nullptr;
   progress.Unload();
   outputs.SetRows(static_cast<int>(rows_.size()) + 1);
   for (std::size_t r = 0; r < rows_.size(); ++r) {

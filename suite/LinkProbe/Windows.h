@@ -16,6 +16,7 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/controls/ProgressBar.h"
 #include "platform/ui/controls/StatusBar.h"
 #include "platform/ui/controls/TextBox.h"
@@ -123,10 +124,15 @@ class CRemapTableDlg : public platform::ui::Form {
 // The modeless progress window of the mapping search, with its Cancel.
 class CSearchProgressDlg : public platform::ui::Form {
  public:
+  // The program's icon beside the text.
+  static constexpr const char* kProgramIcon = "Information";
   explicit CSearchProgressDlg(int range);
+  void SetText(const std::string& t) { text.SetCaption(t); }
+  void SetIcon(const std::string& key) { icon.SetPicture(key); }
   void Step(int position) { bar.SetValue(position); }
   bool IsCancelled() const { return cancelled; }
   bool cancelled = false;
+  platform::ui::Image icon{*this, "icon"};
   platform::ui::Label text{*this, "text"};
   platform::ui::ProgressBar bar{*this, "bar"};
   platform::ui::CommandButton cancelButton{*this, "cancelButton"};
@@ -141,6 +147,8 @@ class CInputMappingDlg : public platform::ui::Form {
   void Update();
   void ClearOutputs();
   int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The progress window while a search runs; null otherwise.
+  const CSearchProgressDlg* searching() const { return progress_; }
   // The print's lines: heading, the choice and the outputs, each data line laid out from
   // character positions 4, 14, 24 and 31.
   std::vector<std::string> PrintOut() const;
@@ -162,6 +170,7 @@ class CInputMappingDlg : public platform::ui::Form {
   std::vector<MappingInput> inputs_;
   bool inputsLoaded_ = false;
   std::vector<MappingRow> rows_;
+  CSearchProgressDlg* progress_ = nullptr;
 };
 
 class CLpuView : public platform::ui::Form {

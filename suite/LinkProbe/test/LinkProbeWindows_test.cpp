@@ -10,6 +10,7 @@
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/LinkProbe/Strings.h"
 #include "suite/LinkProbe/Windows.h"
 #include "suite/LinkProbe/test/TableServers.h"
 
@@ -135,6 +136,15 @@ TEST_F(LinkProbeWindows, TheInputMappingWindowAfterASearch) {
   QApplication::processEvents();
   screenshot(services_.windowOf(dialog), dialog, "linkprobe-mapping");
   dialog.Unload();
+  // The search's progress window, part of the way through.
+  CSearchProgressDlg progress(10);
+  progress.SetText(LoadString(5021));
+  progress.SetIcon(CSearchProgressDlg::kProgramIcon);
+  progress.Step(4);
+  progress.Show();
+  QApplication::processEvents();
+  screenshot(services_.windowOf(progress), progress, "linkprobe-progress");
+  progress.Unload();
 }
 
 TEST_F(LinkProbeWindows, TheRemapTableWindows) {

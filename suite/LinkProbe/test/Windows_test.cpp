@@ -448,7 +448,18 @@ TEST(InputMapping, TheSearchListsTheOutputsAndResetsWithTheChoice) {
   EXPECT_EQ(d.choice.ColComboList(2), "CAM1|CAM3");
   d.choice.pickListItem(1);
   EXPECT_EQ(d.choice.TextMatrix(1, 3), "8");
+  // While the search runs: its window with the program's icon, the text and a bar over
+  // every output.
+  std::string shown;
+  p.scripted.onYield(1, [&] {
+    if (const auto* w = d.searching())
+      shown = w->icon.Picture() + "|" + w->text.Caption() + "|" + std::to_string(w->bar.Max()) + "|" +
+              std::to_string(w->Visible());
+  });
   d.Update();
+  EXPECT_EQ(shown, std::string(CSearchProgressDlg::kProgramIcon) +
+                       "|This might takes few minutes, depends on the size of your system. Please wait...|4|1");
+  EXPECT_EQ(d.searching(), nullptr);
   ASSERT_EQ(d.RowCount(), 2);
   EXPECT_EQ(d.outputs.TextMatrix(1, 2), "OUT1");
   EXPECT_EQ(d.outputs.TextMatrix(2, 3), "12");

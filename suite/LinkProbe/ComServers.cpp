@@ -305,42 +305,24 @@ std::vector<SetCategory> ReadSet(const char* clsid, int component, const std::st
         [&](auto& r) { entries = r.getNumEntries(); });
     for (std::int16_t e = 0; e < entries; ++e) {
       auto& entry = category.entries.emplace_back();
-      Call(
-          set, component,
-          [&](auto& c) {
-            auto r = c.getIONumRequest();
-            r.setCategory(cat);
-            r.setEntry(e);
-            return r.send();
-          },
-          [&](auto& r) { entry.number = r.getIoNum(); });
-      Call(
-          set, component,
-          [&](auto& c) {
-            auto r = c.getIONameRequest();
-            r.setCategory(cat);
-            r.setEntry(e);
-            return r.send();
-          },
-          [&](auto& r) { entry.name = Name(r.getIoName()); });
-      Call(
-          set, component,
-          [&](auto& c) {
-            auto r = c.getEntryNumRequest();
-            r.setCategory(cat);
-            r.setEntry(e);
-            return r.send();
-          },
+      // One request about this entry of this category: `request` picks the request, `read`
+      // takes its answer.
+      const auto ask = [&](auto request, auto read) {
+        Call(
+            set, component,
+            [&](auto& c) {
+              auto r = request(c);
+              r.setCategory(cat);
+              r.setEntry(e);
+              return r.send();
+            },
+            read);
+      };
+      ask([](auto& c) { return c.getIONumRequest(); }, [&](auto& r) { entry.number = r.getIoNum(); });
+      ask([](auto& c) { return c.getIONameRequest(); }, [&](auto& r) { entry.name = Name(r.getIoName()); });
+      ask([](auto& c) { return c.getEntryNumRequest(); },
           [&](auto& r) { entry.entry = static_cast<std::uint16_t>(r.getEntryNum()); });
-      Call(
-          set, component,
-          [&](auto& c) {
-            auto r = c.getMnemonicRequest();
-            r.setCategory(cat);
-            r.setEntry(e);
-            return r.send();
-          },
-          [&](auto& r) { entry.mnemonic = Name(r.getMnemonic()); });
+      ask([](auto& c) { return c.getMnemonicRequest(); }, [&](auto& r) { entry.mnemonic = Name(r.getMnemonic()); });
     }
   }
   return result;

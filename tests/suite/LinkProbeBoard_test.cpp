@@ -117,6 +117,25 @@ class LinkProbeBoard : public StudioBoardFixture {
     ui_.expectForm("SelectDialog",
                    [row](ui::ModalForm& f) { dynamic_cast<linkprobe::SelectDialog&>(f).grid.dblClickCell(row, 0); });
   }
+  // LinkProbe started on its servers, the take over the tie line made, then `body` with the
+  // program; the program ends as at a set change.
+  void afterATakeOverTheTieLine(const std::function<void(linkprobe::CLinkProbeApp&)>& body) {
+    linkprobe::ReplySlot slot;
+    linkprobe::ComServers servers(slot);
+    connect(servers);
+    if (HasFatalFailure())
+      return;
+    {
+      linkprobe::CLinkProbeApp app(servers, slot);
+      app.showErrorBoxes = false;
+      ASSERT_TRUE(app.Start());
+      takeOverTheTieLine(servers);
+      if (!HasFatalFailure())
+        body(app);
+      app.SetChangeShutdown();
+    }
+    servers.ReleaseServers();
+  }
   // LinkProbe's servers connected as at its start.
   void connect(linkprobe::ComServers& servers) {
     bool crcFailed = false;
@@ -157,19 +176,7 @@ std::vector<std::tuple<std::string, int, int>> Hops(const linkprobe::CEvent& eve
 // router-status server's physical-status queries to the board; the report saved and opened
 // again shows the same event.
 TEST_F(LinkProbeBoard, AnUpdateWalksTheTieLineTheBoardSetUpAndTheSavedReportShowsIt) {
-  linkprobe::ReplySlot slot;
-  linkprobe::ComServers servers(slot);
-  connect(servers);
-  if (HasFatalFailure())
-    return;
-  {
-    linkprobe::CLinkProbeApp app(servers, slot);
-    app.showErrorBoxes = false;
-    ASSERT_TRUE(app.Start());
-    takeOverTheTieLine(servers);
-    if (HasFatalFailure())
-      return;
-
+  afterATakeOverTheTieLine([&](linkprobe::CLinkProbeApp& app) {
     // A live log for LPDESK: EDITREC (third of its outputs), EDITVID (third of its levels);
     // the routed input completes the choice.
     const auto dir = root_ / "reports";
@@ -208,27 +215,14 @@ TEST_F(LinkProbeBoard, AnUpdateWalksTheTieLineTheBoardSetUpAndTheSavedReportShow
     EXPECT_EQ(played->report.events[0]->selection.inputName, "TIE1");
     EXPECT_EQ(played->physical.TextMatrix(2, 3), "12");
     EXPECT_EQ(ui_.verify(), "");
-    app.SetChangeShutdown();
-  }
-  servers.ReleaseServers();
+  });
 }
 
 // CAM2 taken to EDITREC over the tie line: the input mapping search over every output and
 // level, through the real router status server, finds MAIN's tie-line output TIEOUT1 at the
 // physical output the board switched CAM2 onto.
 TEST_F(LinkProbeBoard, TheInputMappingSearchFindsTheTieLineOutputTheBoardSwitched) {
-  linkprobe::ReplySlot slot;
-  linkprobe::ComServers servers(slot);
-  connect(servers);
-  if (HasFatalFailure())
-    return;
-  {
-    linkprobe::CLinkProbeApp app(servers, slot);
-    app.showErrorBoxes = false;
-    ASSERT_TRUE(app.Start());
-    takeOverTheTieLine(servers);
-    if (HasFatalFailure())
-      return;
+  afterATakeOverTheTieLine([&](linkprobe::CLinkProbeApp& app) {
     app.ShowInputMapping();
     auto& d = *app.inputMappingDialog;
     ASSERT_EQ(d.choice.ColComboList(0), "EDIT|MAIN");
@@ -251,9 +245,7 @@ TEST_F(LinkProbeBoard, TheInputMappingSearchFindsTheTieLineOutputTheBoardSwitche
     EXPECT_EQ(crosspoint(0, 12), 1);
     EXPECT_TRUE(d.printButton.Enabled());
     EXPECT_EQ(ui_.verify(), "");
-    app.SetChangeShutdown();
-  }
-  servers.ReleaseServers();
+  });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// LinkProbe on a real routing board: the sample facility (its panel's level keys widened to
-// the EDIT switcher, whose input 4 a tie line feeds from MAIN's output 12) built by cfgbuild
-// as the board's configuration file and, the same description, compiled by cfgbuild
+// LinkProbe on a real routing board: the sample facility (CAM2 reaches the EDIT switcher
+// over the tie line from MAIN's output 12 into EDIT's input 4) with a LAN panel of its own,
+// built by cfgbuild as the board's configuration file and, the same description, compiled by cfgbuild
 // --compiled and selected through commanddeckserver with BOOTP serving off. The board STUDIO
 // runs in real time inside the test's network namespace at 10.10.1.11 on the loopback; the
 // configuration, control-center, router-status, router-control and file-access servers are
@@ -57,19 +57,6 @@ class LinkProbeBoard : public StudioBoardFixture {
         "set-list name=LPOUTS format=cp7100 categories=MONS:0:3 buttons=PGM:0,MON1:1,EDITREC:2\n"
         "level-set name=LPKEYS long=yes keys=VIDEO:0:S,AUDIO:1:S,EDITVID:2:S\n"
         "panel number=1 name=LPDESK board=0 model=61162 id=42 input=LPINS output=LPOUTS levels=LPKEYS\n";
-    // The tie-line road as the board reads it: CAM2 reaches EDIT's level through the tie-line
-    // group 0 (an entry of type G names the group), and TIE1 and TIE2 are the group's tie lines
-    // (type g: EDIT's physical inputs 4 and 5). The facility gives CAM2 no entry on EDIT and
-    // marks the tie lines G, sources of groups 4 and 5 that do not exist, so the board refuses
-    // the take on EDIT's level (E_PATH_FULL) and sets only the source's half on MAIN.
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"input name=CAM2 L0=1 L1=1", "input name=CAM2 L0=1 L1=1 L2=0G"},
-             {"input name=TIE1 L2=4G", "input name=TIE1 L2=4g"},
-             {"input name=TIE2 L2=5G", "input name=TIE2 L2=5g"}}) {
-      const auto found = text.find(from);
-      ASSERT_NE(found, std::string::npos) << from;
-      text.replace(found, from.size(), to);
-    }
     const std::string board0 = "type=W ip=127.0.0.1";
     const auto b = text.find(board0);
     ASSERT_NE(b, std::string::npos);

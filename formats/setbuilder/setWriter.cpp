@@ -81,10 +81,20 @@ void AddPanelSets(const SetDescription& set, std::vector<formats::ContainerList>
       table.U16(slot * i + slot - 4, c.start);
       table.U16(slot * i + slot - 2, c.count);
     }
+    // Bytes 2 to 9 of a button name the logical input or output it stands for, as the PC's set
+    // components read them: a set that a panel uses as its output set names outputs, any
+    // other inputs.
+    bool outputSet = false;
+    for (const Panel& p : set.panels) outputSet = outputSet || p.output == s.name;
     ListBytes buttons(20);
     for (const SetButton& b : s.buttons) {
       buttons.Next();
       buttons.U16(0, b.word);
+      if (outputSet && b.logical < set.outputs.size()) {
+        buttons.Text(2, set.outputs[b.logical].name, 8, ' ');
+      } else if (!outputSet && b.logical < set.inputs.size()) {
+        buttons.Text(2, set.inputs[b.logical].name, 8, ' ');
+      }
       if (eight) {
         buttons.PairSwapped(10, b.name, 8);
       } else {

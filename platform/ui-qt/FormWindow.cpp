@@ -11,8 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPalette>
 #include <QMoveEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -132,7 +132,8 @@ void FormWindow::buildMenuBar() {
   menuBar_->clear();
   shownMenus_ = &form_.shownMenus();
   std::shared_ptr<bool> alive = alive_;
-  if (auto* mdi = dynamic_cast<MdiForm*>(&form_); mdi && mdi->ActiveForm() && shownMenus_ == &mdi->ActiveForm()->menus())
+  if (auto* mdi = dynamic_cast<MdiForm*>(&form_);
+      mdi && mdi->ActiveForm() && shownMenus_ == &mdi->ActiveForm()->menus())
     alive = childAlive_.count(mdi->ActiveForm()) ? childAlive_[mdi->ActiveForm()] : nullptr;
   if (!alive)
     return;
@@ -210,6 +211,7 @@ void FormWindow::refresh() {
       frame()->adjustSize();
   }
   frame()->move(form_.Left() / kTwipsPerPixel, form_.Top() / kTwipsPerPixel);
+  showMaxButton();
   const bool shown = form_.Loaded() && form_.Visible();
   if (shown && !placed_) {
     placed_ = true;
@@ -248,6 +250,27 @@ void FormWindow::placeAtStart() {
   form_.Move(std::max(0, left) * kTwipsPerPixel, std::max(0, top) * kTwipsPerPixel, form_.Width(), form_.Height());
 }
 
+void FormWindow::showMaxButton() {
+  // A window keeps the window system's frame until its form leaves out the maximise box.
+  if (form_.MaxButton() == !maxButtonLeftOut_)
+    return;
+  QWidget* window = frame();
+  Qt::WindowFlags flags = window->windowFlags();
+  if (form_.MaxButton()) {
+    flags = maxButtonFlags_;
+  } else {
+    maxButtonFlags_ = flags;
+    // The frame's buttons spelled out, so that the window system leaves out only that box.
+    flags = (flags & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+  }
+  maxButtonLeftOut_ = !form_.MaxButton();
+  const bool visible = window->isVisible();
+  window->setWindowFlags(flags);
+  if (visible)
+    window->show();  // a change of flags hides the window
+}
+
 QWidget* FormWindow::frame() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   return sub ? static_cast<QWidget*>(sub) : this;
@@ -266,9 +289,9 @@ void FormWindow::addChildWindow(FormWindow& child) {
     if (mdi && *alive_ && window && *window->alive_ && mdi->ActiveForm() != &window->form())
       mdi->activate(window->form());
   });
+  child.maxButtonLeftOut_ = false;  // the sub-window's frame is new
   child.refresh();
   sub->adjustSize();  // the frame around the child's size, which it already had
-
 }
 
 void FormWindow::detachFromParent() {

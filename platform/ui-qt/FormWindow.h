@@ -54,6 +54,8 @@ class FormWindow : public QWidget {
   void placeAtStart();
   // What is placed on the screen: the window, or the MDI sub-window holding it.
   QWidget* frame();
+  // Leaves the maximise box out of the window's frame while the form says so.
+  void showMaxButton();
   // Fills the menu bar with the menus the form shows (an MDI form: its active
   // child's); alive is false once the form that holds them is gone.
   void buildMenuBar();
@@ -72,6 +74,8 @@ class FormWindow : public QWidget {
   QEventLoop* modalLoop_ = nullptr;
   bool refreshing_ = false;
   bool placed_ = false;
+  bool maxButtonLeftOut_ = false;
+  Qt::WindowFlags maxButtonFlags_;  // the frame's flags before the box was left out
   int formLink_ = 0;
   int frontLink_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/ui-qt/Glyphs.h"
 #include "platform/ui-qt/KeyMap.h"
 #include "platform/ui-qt/ViewLink.h"
 #include "platform/ui/Keys.h"
@@ -22,6 +23,15 @@ void MouseAreaView::refresh() {
 }
 
 void MouseAreaView::paintEvent(QPaintEvent*) {
+  if (auto* image = dynamic_cast<Image*>(&model_)) {
+    // An image shows its picture's glyph over its whole place.
+    if (!image->Picture().empty()) {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawPixmap(rect(), glyph(image->Picture()).pixmap(16, 16));
+    }
+    return;
+  }
   auto* box = dynamic_cast<PictureBox*>(&model_);
   if (!box)
     return;

@@ -97,8 +97,9 @@ void ComServers::ConnectServers(bool& crcFailed) {
     try {
       Create(composite, kCompositeFile, 7017);
       crc_ = 0xFFFF;
-      Call(composite, 7017, [](auto& c) { return c.completeCfgCrcRequest().send(); },
-           [&](auto& r) { crc_ = r.getCompleteCfgCrc(); });
+      Call(
+          composite, 7017, [](auto& c) { return c.completeCfgCrcRequest().send(); },
+          [&](auto& r) { crc_ = r.getCompleteCfgCrc(); });
     } catch (const ServerError&) {
       crc_ = 0xFFFF;
       crcFailed = true;
@@ -127,7 +128,8 @@ void ComServers::ConnectServers(bool& crcFailed) {
       });
   routerSink_->make();
   try {
-    changeId_ = deck_->on.ConfigChangeStarted.connect([this] { platform::ui::services().loop().post([this] { onSetChange(); }); });
+    changeId_ = deck_->on.ConfigChangeStarted.connect(
+        [this] { platform::ui::services().loop().post([this] { onSetChange(); }); });
     notifyCookie_ = deck_->StartNotify("LinkProbe");
   } catch (const suite::clientkit::AutomationError& e) {
     ReleaseServers();
@@ -169,21 +171,31 @@ bool ComServers::IsSetChanging() {
 
 std::optional<std::string> ComServers::ComponentText(int code) {
   switch (code) {
-    case 7005: return kpd_ ? kpd_.GetErrorInfo() : std::nullopt;
-    case 7003: return inputs_ ? inputs_.GetErrorInfo() : std::nullopt;
-    case 7004: return outputs_ ? outputs_.GetErrorInfo() : std::nullopt;
-    case 7000: return description_ ? description_.GetErrorInfo() : std::nullopt;
-    case 7016: return registry_ ? registry_.GetErrorInfo() : std::nullopt;
-    case 7010: return pathFinding_ ? pathFinding_.GetErrorInfo() : std::nullopt;
-    case 7002: return routerStatus_ ? routerStatus_.GetErrorInfo() : std::nullopt;
-    case 7014: return fileAccess_ ? fileAccess_.GetErrorInfo() : std::nullopt;
-    default: return std::nullopt;
+    case 7005:
+      return kpd_ ? kpd_.GetErrorInfo() : std::nullopt;
+    case 7003:
+      return inputs_ ? inputs_.GetErrorInfo() : std::nullopt;
+    case 7004:
+      return outputs_ ? outputs_.GetErrorInfo() : std::nullopt;
+    case 7000:
+      return description_ ? description_.GetErrorInfo() : std::nullopt;
+    case 7016:
+      return registry_ ? registry_.GetErrorInfo() : std::nullopt;
+    case 7010:
+      return pathFinding_ ? pathFinding_.GetErrorInfo() : std::nullopt;
+    case 7002:
+      return routerStatus_ ? routerStatus_.GetErrorInfo() : std::nullopt;
+    case 7014:
+      return fileAccess_ ? fileAccess_.GetErrorInfo() : std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 std::int16_t ComServers::NumPanels() {
   std::int16_t n = 0;
-  Call(kpd_, 7005, [](auto& c) { return c.getNumPanelsRequest().send(); }, [&](auto& r) { n = r.getNumPanels(); });
+  Call(
+      kpd_, 7005, [](auto& c) { return c.getNumPanelsRequest().send(); }, [&](auto& r) { n = r.getNumPanels(); });
   return n;
 }
 std::int32_t ComServers::PanelId(std::int16_t panel) {
@@ -268,8 +280,9 @@ std::vector<SetCategory> ReadSet(const char* clsid, int component, const std::st
       },
       [](auto&) {});
   std::int32_t categories = 0;
-  Call(set, component, [](auto& c) { return c.getNumCategoriesRequest().send(); },
-       [&](auto& r) { categories = r.getNumCats(); });
+  Call(
+      set, component, [](auto& c) { return c.getNumCategoriesRequest().send(); },
+      [&](auto& r) { categories = r.getNumCats(); });
   std::vector<SetCategory> result;
   for (std::int16_t cat = 0; cat < categories && cat < 0x7FFF; ++cat) {
     auto& category = result.emplace_back();
@@ -292,24 +305,24 @@ std::vector<SetCategory> ReadSet(const char* clsid, int component, const std::st
         [&](auto& r) { entries = r.getNumEntries(); });
     for (std::int16_t e = 0; e < entries; ++e) {
       auto& entry = category.entries.emplace_back();
-      Call(
-          set, component,
-          [&](auto& c) {
-            auto r = c.getIONumRequest();
-            r.setCategory(cat);
-            r.setEntry(e);
-            return r.send();
-          },
-          [&](auto& r) { entry.number = r.getIoNum(); });
-      Call(
-          set, component,
-          [&](auto& c) {
-            auto r = c.getIONameRequest();
-            r.setCategory(cat);
-            r.setEntry(e);
-            return r.send();
-          },
-          [&](auto& r) { entry.name = Name(r.getIoName()); });
+      // One request about this entry of this category: `request` picks the request, `read`
+      // takes its answer.
+      const auto ask = [&](auto request, auto read) {
+        Call(
+            set, component,
+            [&](auto& c) {
+              auto r = request(c);
+              r.setCategory(cat);
+              r.setEntry(e);
+              return r.send();
+            },
+            read);
+      };
+      ask([](auto& c) { return c.getIONumRequest(); }, [&](auto& r) { entry.number = r.getIoNum(); });
+      ask([](auto& c) { return c.getIONameRequest(); }, [&](auto& r) { entry.name = Name(r.getIoName()); });
+      ask([](auto& c) { return c.getEntryNumRequest(); },
+          [&](auto& r) { entry.entry = static_cast<std::uint16_t>(r.getEntryNum()); });
+      ask([](auto& c) { return c.getMnemonicRequest(); }, [&](auto& r) { entry.mnemonic = Name(r.getMnemonic()); });
     }
   }
   return result;
@@ -336,7 +349,8 @@ std::vector<SetEntry> ComServers::LevelSet(const std::string& name) {
       },
       [](auto&) {});
   std::int16_t count = 0;
-  Call(set, 7007, [](auto& c) { return c.getNumLevelsRequest().send(); }, [&](auto& r) { count = r.getLevelCnt(); });
+  Call(
+      set, 7007, [](auto& c) { return c.getNumLevelsRequest().send(); }, [&](auto& r) { count = r.getLevelCnt(); });
   std::vector<SetEntry> levels;
   for (std::int16_t i = 0; i < count; ++i) {
     auto& level = levels.emplace_back();
@@ -362,8 +376,9 @@ std::vector<SetEntry> ComServers::LevelSet(const std::string& name) {
 
 std::int16_t ComServers::LevelCount() {
   std::int16_t n = 0;
-  Call(description_, 7000, [](auto& c) { return c.getTotalLevelsRequest().send(); },
-       [&](auto& r) { n = r.getLevelCnt(); });
+  Call(
+      description_, 7000, [](auto& c) { return c.getTotalLevelsRequest().send(); },
+      [&](auto& r) { n = r.getLevelCnt(); });
   return n;
 }
 std::string ComServers::SwitcherName(std::int16_t level) {
@@ -411,7 +426,8 @@ std::int16_t ComServers::OutputPhysicalNumber(std::int16_t output, std::int16_t 
 }
 std::int16_t ComServers::NumInputs() {
   std::int16_t n = 0;
-  Call(inputs_, 7003, [](auto& c) { return c.getNumInputsRequest().send(); }, [&](auto& r) { n = r.getNumIn(); });
+  Call(
+      inputs_, 7003, [](auto& c) { return c.getNumInputsRequest().send(); }, [&](auto& r) { n = r.getNumIn(); });
   return n;
 }
 std::string ComServers::InputName(std::int16_t input) {
@@ -440,7 +456,8 @@ bool ComServers::IsGroup(std::int16_t input, std::int16_t level) {
 }
 std::int16_t ComServers::NumOutputs() {
   std::int16_t n = 0;
-  Call(outputs_, 7004, [](auto& c) { return c.getNumOutputsRequest().send(); }, [&](auto& r) { n = r.getNumOut(); });
+  Call(
+      outputs_, 7004, [](auto& c) { return c.getNumOutputsRequest().send(); }, [&](auto& r) { n = r.getNumOut(); });
   return n;
 }
 std::string ComServers::OutputName(std::int16_t output) {
@@ -465,7 +482,9 @@ std::pair<std::int16_t, std::int16_t> ComServers::PathSource(std::int16_t physic
         r.setDestLevel(level);
         return r.send();
       },
-      [&](auto& r) { source = {r.getPhysicalOutput(), r.getSrcLevel()}; });
+      [&](auto& r) {
+        source = {r.getPhysicalOutput(), r.getSrcLevel()};
+      });
   return source;
 }
 std::pair<std::uint16_t, std::uint16_t> ComServers::GetStatus(std::uint16_t output, std::uint16_t level) {
@@ -478,7 +497,9 @@ std::pair<std::uint16_t, std::uint16_t> ComServers::GetStatus(std::uint16_t outp
         r.setLevel(level);
         return r.send();
       },
-      [&](auto& r) { status = {r.getInput(), r.getFlags()}; });
+      [&](auto& r) {
+        status = {r.getInput(), r.getFlags()};
+      });
   return status;
 }
 std::int32_t ComServers::RequestPhysicalStatus(std::uint16_t physicalOutput, std::uint16_t level) {

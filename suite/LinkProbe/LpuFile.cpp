@@ -83,7 +83,9 @@ std::optional<std::string> CLpuFile::Read(std::size_t n) {
   return bytes;
 }
 
-bool CLpuFile::ReadLine(std::string& line) { return !closed_ && window_.ReadLine(line); }
+bool CLpuFile::ReadLine(std::string& line) {
+  return !closed_ && window_.ReadLine(line);
+}
 
 void CLpuFile::Write(const std::string& text) {
   if (closed_)
@@ -156,6 +158,17 @@ void CLpuFile::Close() {
       [](auto&) {});
   if (platform::com::FAILED(hr))
     Fail(hr, access_.GetErrorInfo());
+}
+
+RemapTableOpener ServerRemapTables(platform::com::ComPtr<suite::schema::IFileAccess>& access,
+                                   std::function<void(const ServerError&)> report) {
+  return [&access, report = std::move(report)](const std::string& name) {
+    auto file = std::make_shared<CLpuFile>(access, name, CLpuFile::kReadOnly, report);
+    RemapTableFile table;
+    table.errorCode = file->ErrorCode();
+    table.nextLine = [file](std::string& line) { return file->ReadLine(line); };
+    return table;
+  };
 }
 
 }  // namespace linkprobe

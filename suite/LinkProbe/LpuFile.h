@@ -15,6 +15,7 @@
 #include "platform/com/ComPtr.h"
 #include "suite/LinkProbe/RemapTable.h"
 #include "suite/LinkProbe/Servers.h"
+#include "suite/LinkProbe/Windows.h"
 #include "suite/common/schema/fileaccess.capnp.h"
 
 namespace linkprobe {
@@ -62,5 +63,11 @@ class CLpuFile {
   bool timeStamps_ = false, suspended_ = false, closed_ = true;
   LineWindow window_;
 };
+
+// The remap window's way to its table files: each opened read-only on the file-access server,
+// its lines read through the server's window of reads; a failed read is reported through
+// `report`.
+RemapTableOpener ServerRemapTables(platform::com::ComPtr<suite::schema::IFileAccess>& access,
+                                   std::function<void(const ServerError&)> report);
 
 }  // namespace linkprobe

@@ -54,8 +54,10 @@ class ReplySlot {
 };
 
 struct SetEntry {
-  std::int16_t number = -1;  // logical input or output
-  std::string name;
+  std::int16_t number = -1;  // logical input, output or level
+  std::string name;          // its name (a level set: the level's mnemonic)
+  std::uint16_t entry = 0;   // an input or output set's entry number and mnemonic
+  std::string mnemonic;
 };
 struct SetCategory {
   std::string name;

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
-#include <thread>
-#include <ctime>
 
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/frmAbout.h"
 #include "suite/LinkProbe/Strings.h"
+#include "suite/clientkit/frmAbout.h"
 
 namespace linkprobe {
 namespace {
@@ -23,7 +21,8 @@ constexpr int kRed = 0x0000FF;
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kPhysicalRows = 100;
 
-void Message(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::None, const std::string& title = "LinkProbe") {
+void Message(const std::string& text, ui::MessageIcon icon = ui::MessageIcon::None,
+             const std::string& title = "LinkProbe") {
   ui::services().messageBox({text, title, ui::Buttons::Ok, icon});
 }
 
@@ -57,34 +56,52 @@ void PrintLines(const std::string& title, const std::vector<std::vector<std::str
 
 }  // namespace
 
-SelectDialog::SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names)
-    : Form("SelectDialog") {
+namespace {
+
+std::unique_ptr<ProbeGrid> SelectionGrid(ui::Form& form, SelectDialog::Kind kind) {
+  switch (kind) {
+    case SelectDialog::Kind::Output:
+      return std::make_unique<COutputGrid>(form, "grid");
+    case SelectDialog::Kind::Level:
+      return std::make_unique<CLevelGrid>(form, "grid");
+    case SelectDialog::Kind::Input:
+      break;
+  }
+  return std::make_unique<CInputGrid>(form, "grid");
+}
+
+}  // namespace
+
+SelectDialog::SelectDialog(std::string caption, Kind kind, const std::vector<std::vector<std::string>>& rows)
+    : Form("SelectDialog"), grid_(SelectionGrid(*this, kind)), grid(*grid_), nameColumn_(kind == Kind::Level ? 3 : 4) {
   SetCaption(std::move(caption));
   SetStartUpPosition(1);
-  SetClientSize(3600, 3600);
-  grid.Move(120, 120, 3360, 2760);
-  grid.SetCols(1);
-  grid.SetFixedCols(0);
-  grid.SetRows(static_cast<int>(names.size()) + 1);
-  grid.SetFixedRows(1);
-  grid.SetColWidth(0, 3000);
-  grid.SetTextMatrix(0, 0, std::move(title));
-  for (std::size_t i = 0; i < names.size(); ++i) grid.SetTextMatrix(static_cast<int>(i) + 1, 0, names[i]);
+  SetClientSize(6000, 3600);
+  grid.Move(120, 120, 5760, 2760);
+  grid.FitColumns(grid.Width());
+  grid.SetRows(static_cast<int>(rows.size()) + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int row = static_cast<int>(r) + 1;
+    grid.SetTextMatrix(row, 0, std::to_string(row));
+    for (std::size_t c = 0; c < rows[r].size(); ++c)
+      grid.SetTextMatrix(row, grid.FirstDataColumn() + static_cast<int>(c), rows[r][c]);
+  }
   ok.SetCaption("OK");
   ok.SetDefault(true);
-  ok.Move(600, 3000, 1080, 420);
+  ok.Move(1800, 3000, 1080, 420);
   cancel.SetCaption("Cancel");
   cancel.SetCancel(true);
-  cancel.Move(1920, 3000, 1080, 420);
-  grid.on.DblClick.connect([this] {
-    if (grid.Row() >= 1)
-      accept();
-  });
+  cancel.Move(3120, 3000, 1080, 420);
+  grid.Chosen.connect([this] { accept(); });
   ok.on.Click.connect([this] { accept(); });
   cancel.on.Click.connect([this] {
     chosen = -2;
     Hide();
   });
+}
+
+std::string SelectDialog::ChosenName() const {
+  return chosen >= 0 ? grid.TextMatrix(chosen + 1, nameColumn_) : std::string();
 }
 
 CLogNameDlg::CLogNameDlg(std::string folder, std::string fileName)
@@ -159,7 +176,7 @@ CErrorDlg::CErrorDlg(const std::string& text, const std::string& detailText) : F
 }
 
 void SelectDialog::accept() {
-  chosen = grid.Row() >= 1 && grid.Row() < grid.Rows() ? grid.Row() - 1 : -1;
+  chosen = grid.SelectedRow >= 1 && grid.SelectedRow < grid.Rows() ? grid.SelectedRow - 1 : -1;
   Hide();
 }
 
@@ -167,6 +184,7 @@ void SelectDialog::accept() {
 
 CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_string(number)), app_(app) {
   SetClientSize(6750, 5220);
+  SetMaxButton(false);  // the window grows no larger than its form
   kpdCaption.SetCaption("KPD ID:");
   kpdCaption.Move(180, 240, 900, 240);
   panelId.Move(1100, 240, 1800, 240);
@@ -174,15 +192,7 @@ CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_s
   panelCaption.Move(3300, 240, 900, 240);
   panelName.Move(4200, 240, 1800, 240);
   strip.Move(300, 1000, 6030, 660);
-  strip.SetRows(2);
-  strip.SetCols(3);
-  strip.SetFixedRows(1);
-  strip.SetFixedCols(0);
-  const char* titles[] = {"Output", "Level", "Input"};
-  for (int c = 0; c < 3; ++c) {
-    strip.SetColWidth(c, 2000);
-    strip.SetTextMatrix(0, c, titles[c]);
-  }
+  strip.FitColumns(strip.Width());
   eventsCaption.SetCaption("Events:");
   eventsCaption.Move(270, 2100, 800, 300);
   events.Move(1080, 2070, 5280, 420);
@@ -193,13 +203,7 @@ CLpuView::CLpuView(CLinkProbeApp& app, int number) : Form("CLpuView" + std::to_s
   events.SetEnabled(false);
   physical.Move(330, 2880, 6030, 1620);
   physical.SetRows(kPhysicalRows);
-  physical.SetCols(4);
-  physical.SetFixedRows(1);
-  physical.SetFixedCols(0);
-  for (int c = 0; c < 4; ++c) {
-    physical.SetColWidth(c, 1410);  // four columns beside the vertical scroll bar
-    physical.SetTextMatrix(0, c, LoadString(1009 + c));
-  }
+  physical.FitColumns(physical.Width());
   closeButton.SetCaption("&CLOSE");
   closeButton.SetDefault(true);
   closeButton.Move(1320, 4710, 1800, 390);
@@ -300,7 +304,8 @@ bool CLpuView::StartLog(const std::string& pathToOpen, const std::string& logPat
 
 void CLpuView::ShowFileError(const LogFileError& e) {
   char text[2048];
-  std::snprintf(text, sizeof text, "%s\nFilename:%s\nCause: [%u]", LoadString(7009).c_str(), e.file().c_str(), e.cause());
+  std::snprintf(text, sizeof text, "%s\nFilename:%s\nCause: [%u]", LoadString(7009).c_str(), e.file().c_str(),
+                e.cause());
   Message(text, ui::MessageIcon::Critical);
 }
 
@@ -314,47 +319,54 @@ void CLpuView::SetPanelName(const std::string& name) {
 }
 
 void CLpuView::ChooseCell(int col) {
-  std::vector<std::string> names, categoryOf;
   std::vector<SetEntry> entries;
+  std::vector<std::vector<std::string>> rows;  // the dialog's columns of each entry
   std::string caption;
   try {
+    // Category, entry number, mnemonic and name of each entry of an input or output set.
+    const auto addRows = [&](const SetCategory& c) {
+      for (const auto& e : c.entries) {
+        entries.push_back(e);
+        rows.push_back({c.name, std::to_string(e.entry), e.mnemonic, e.name});
+      }
+    };
     if (col == 0) {
       const auto set = app_.servers.PanelOutputSet(static_cast<std::int16_t>(panel));
-      for (const auto& c : app_.servers.OutputSet(set))
-        for (const auto& e : c.entries) entries.push_back(e);
+      for (const auto& c : app_.servers.OutputSet(set)) addRows(c);
       caption = LoadString(1015) + set;
     } else if (col == 1) {
+      // Mnemonic, switcher and level name of each level of the level set.
       const auto set = app_.servers.PanelLevelSet(static_cast<std::int16_t>(panel));
-      entries = app_.servers.LevelSet(set);
+      for (const auto& e : app_.servers.LevelSet(set)) {
+        entries.push_back(e);
+        rows.push_back({e.name, app_.servers.SwitcherName(e.number), app_.servers.LevelName(e.number)});
+      }
       caption = LoadString(1016) + set;
     } else {
       // The categories from the last to the first, each category's entries in order.
       const auto set = app_.servers.PanelInputSet(static_cast<std::int16_t>(panel));
       const auto categories = app_.servers.InputSet(set);
-      for (auto c = categories.rbegin(); c != categories.rend(); ++c)
-        for (const auto& e : c->entries) {
-          entries.push_back(e);
-          categoryOf.push_back(c->name);
-        }
+      for (auto c = categories.rbegin(); c != categories.rend(); ++c) addRows(*c);
       caption = LoadString(1014) + set;
     }
   } catch (const ServerError& e) {
     app_.ReportError(e, __FILE__, __LINE__);
     return;
   }
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    names.push_back(col == 2 ? categoryOf[i] + "  " + entries[i].name : entries[i].name);
-  SelectDialog dialog(caption, col == 0 ? "Output" : col == 1 ? "Level" : "Input", names);
+  const auto kind = col == 0   ? SelectDialog::Kind::Output
+                    : col == 1 ? SelectDialog::Kind::Level
+                               : SelectDialog::Kind::Input;
+  SelectDialog dialog(caption, kind, rows);
   dialog.Show(true);
   if (dialog.chosen == -2)
     return;  // cancelled: nothing changes
-  const int kind = col == 0 ? CSelection::kOutput : col == 1 ? CSelection::kLevel : CSelection::kInput;
+  const int choice = col == 0 ? CSelection::kOutput : col == 1 ? CSelection::kLevel : CSelection::kInput;
   if (dialog.chosen < 0) {
-    selection.SetChoice(kind, -1, nullptr);
+    selection.SetChoice(choice, -1, nullptr);
   } else {
-    const auto& e = entries[static_cast<std::size_t>(dialog.chosen)];
-    selection.SetChoice(kind, e.number, e.name.c_str());
-    strip.SetTextMatrix(1, col, e.name);
+    const std::string name = dialog.ChosenName();
+    selection.SetChoice(choice, entries[static_cast<std::size_t>(dialog.chosen)].number, name.c_str());
+    strip.SetTextMatrix(1, col, name);
     strip.SetCell(ui::cellSetting::ForeColor, 1, col, 1, col, "");
   }
   if (col != 2 && selection.output != -1 && selection.level != -1)
@@ -427,7 +439,10 @@ void CLpuView::OnUpdateButton() {
   auto record = std::make_unique<CStatusRecord>();
   CEvent probe(selection);
   record->event = &probe;
-  WalkContext context{app_.servers, app_.slot, app_.levelCount, [this] { return app_.WaitForReply(); },
+  WalkContext context{app_.servers,
+                      app_.slot,
+                      app_.levelCount,
+                      [this] { return app_.WaitForReply(); },
                       [this](const ServerError& e, const char* file, int line) { app_.ReportError(e, file, line); },
                       [] { Message(LoadString(7504)); }};
   const WalkResult result = QueryStatus(context, selection, *record);
@@ -595,14 +610,10 @@ CMainFrame::CMainFrame(CLinkProbeApp& app) : MdiForm("CMainFrame"), app_(app) {
   const struct {
     const char* key;
     const char* tip;
-  } buttons[] = {{"New", "Create a new log"},
-                 {"Open", "Open a saved log"},
-                 {"Save", "Save the active log"},
-                 {"", ""},
-                 {"InputMapping", "Input Mapping"},
-                 {"InputRemap", "Input Remap Table"},
-                 {"OutputRemap", "Output Remap Table"},
-                 {"Print", "Print the active log"},
+  } buttons[] = {{"New", "Create a new log"},           {"Open", "Open a saved log"},
+                 {"Save", "Save the active log"},       {"", ""},
+                 {"InputMapping", "Input Mapping"},     {"InputRemap", "Input Remap Table"},
+                 {"OutputRemap", "Output Remap Table"}, {"Print", "Print the active log"},
                  {"About", "About LinkProbe"}};
   for (const auto& b : buttons) toolbar.AddButton(b.key, b.key, b.tip);
   viewInputMapping.on.Click.connect([this] { app_.ShowInputMapping(); });
@@ -678,19 +689,15 @@ CNewLogDlg::CNewLogDlg(CLinkProbeApp& app) : Form("CNewLogDlg"), app_(app) {
   SetStartUpPosition(1);
   SetClientSize(4800, 3600);
   grid.Move(120, 120, 4560, 2760);
-  grid.SetCols(2);
-  grid.SetFixedCols(0);
-  grid.SetFixedRows(1);
-  grid.SetColWidth(0, 1800);
-  grid.SetColWidth(1, 2400);
+  grid.FitColumns(grid.Width());
   ok.SetCaption("OK");
   ok.SetDefault(true);
   ok.Move(1080, 3000, 1080, 420);
   cancel.SetCaption("Cancel");
   cancel.SetCancel(true);
   cancel.Move(2640, 3000, 1080, 420);
-  grid.on.DblClick.connect([this] { Choose(grid.MouseRow()); });
-  ok.on.Click.connect([this] { Choose(grid.Row()); });
+  grid.Chosen.connect([this] { Choose(grid.SelectedRow); });
+  ok.on.Click.connect([this] { Choose(grid.SelectedRow); });
   cancel.on.Click.connect([this] { Hide(); });
 }
 
@@ -709,8 +716,6 @@ void CNewLogDlg::Fill() {
     app_.ReportError(e, __FILE__, __LINE__);
   }
   grid.SetRows(static_cast<int>(rows.size()) + 1);
-  grid.SetTextMatrix(0, 0, LoadString(1000));
-  grid.SetTextMatrix(0, 1, LoadString(1001));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     grid.SetTextMatrix(static_cast<int>(i) + 1, 0, rows[i].first);
     grid.SetTextMatrix(static_cast<int>(i) + 1, 1, rows[i].second);
@@ -753,16 +758,9 @@ CRemapTableDlg::CRemapTableDlg(CLinkProbeApp& app, bool isOutputTable)
   SetStartUpPosition(1);
   SetClientSize(4935, 2610);
   grid.Move(90, 165, 4725, 1785);
-  grid.SetCols(5);
-  grid.SetFixedCols(1);
+  grid.SetOutputTable(isOutput_);
   grid.SetRows(1);
-  grid.SetFixedRows(1);
-  const int titles[] = {1017, 1004, isOutput_ ? 1023 : 1021, isOutput_ ? 1024 : 1022};
-  grid.SetColWidth(0, 420);
-  for (int c = 0; c < 4; ++c) {
-    grid.SetColWidth(c + 1, 1020);
-    grid.SetTextMatrix(0, c + 1, LoadString(titles[c]));
-  }
+  grid.FitColumns(grid.Width());
   printButton.SetCaption("&Print");
   printButton.SetEnabled(false);
   printButton.Move(1350, 2070, 1020, 315);
@@ -777,16 +775,17 @@ void CRemapTableDlg::Load() {
   const std::string name = isOutput_ ? kOutputRemapFile : kInputRemapFile;
   RemapTableFile file = app_.openRemapTable(name);
   if (file.errorCode != 0) {
-    const std::string text = file.errorCode == 518
-                                 ? LoadString(isOutput_ ? 1028 : 1027) + LoadString(7503)
-                                 : LoadString(7009) + "\nFilename:" + name + "\nError Code:" + std::to_string(file.errorCode);
+    const std::string text = file.errorCode == 518 ? LoadString(isOutput_ ? 1028 : 1027) + LoadString(7503)
+                                                   : LoadString(7009) + "\nFilename:" + name +
+                                                         "\nError Code:" + std::to_string(file.errorCode);
     ui::services().messageBox({text, "LinkProbe", ui::Buttons::Ok, ui::MessageIcon::Critical});
     return;
   }
   auto read = ReadRemapTable(file.nextLine, app_.activeSetCrc);
   if (read.crcMismatch)
-    Message("This remap table was created under a different configuration set.  This may cause unpredictable "
-            "behavior with this application unless the switcher tables are identical.");
+    Message(
+        "This remap table was created under a different configuration set.  This may cause unpredictable "
+        "behavior with this application unless the switcher tables are identical.");
   if (!read.ok)
     return;  // a line that cannot be split: no records are shown
   records = std::move(read.records);
@@ -827,7 +826,7 @@ CSearchProgressDlg::CSearchProgressDlg(int range) : Form("CSearchProgressDlg") {
   SetCaption("Input Mapping");
   SetStartUpPosition(1);
   SetClientSize(4740, 1170);
-  text.SetCaption(LoadString(5021));
+  icon.Move(180, 60, 480, 480);
   text.Move(650, 60, 2900, 580);
   bar.Move(180, 670, 4440, 250);
   bar.SetMin(0);
@@ -842,23 +841,11 @@ CInputMappingDlg::CInputMappingDlg(CLinkProbeApp& app) : Form("CInputMappingDlg"
   SetCaption("Input Mapping");
   SetClientSize(6600, 4800);
   choice.Move(120, 240, 6360, 600);
-  choice.SetRows(2);
-  choice.SetCols(4);
-  choice.SetFixedRows(1);
-  choice.SetFixedCols(0);
+  choice.FitColumns(choice.Width());
   choice.SetEditable(2);
   outputs.Move(120, 1080, 6360, 3000);
   outputs.SetRows(1);
-  outputs.SetCols(4);
-  outputs.SetFixedRows(1);
-  outputs.SetFixedCols(0);
-  const int choiceTitles[] = {1017, 1004, 1019, 1011}, outputTitles[] = {1017, 1004, 1020, 1012};
-  for (int c = 0; c < 4; ++c) {
-    choice.SetColWidth(c, 1500);
-    choice.SetTextMatrix(0, c, LoadString(choiceTitles[c]));
-    outputs.SetColWidth(c, 1500);
-    outputs.SetTextMatrix(0, c, LoadString(outputTitles[c]));
-  }
+  outputs.FitColumns(outputs.Width());
   printButton.SetCaption("&Print");
   printButton.SetEnabled(false);
   printButton.Move(900, 4260, 1300, 390);
@@ -983,7 +970,10 @@ void CInputMappingDlg::Update() {
     return;
   }
   CSearchProgressDlg progress(count);
+  progress.SetText(LoadString(5021));
+  progress.SetIcon(CSearchProgressDlg::kProgramIcon);
   progress.Show();
+  progress_ = &progress;
   const auto end = FindOutputsUsingInput(
       app_.servers, chosenInput,
       [&](int o) {
@@ -994,6 +984,7 @@ void CInputMappingDlg::Update() {
         return false;
       },
       [this](const ServerError& e) { app_.ReportError(e, __FILE__, __LINE__); }, rows_);
+  progress_ = nullptr;
   progress.Unload();
   outputs.SetRows(static_cast<int>(rows_.size()) + 1);
   for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -1027,17 +1018,17 @@ std::vector<std::string> CInputMappingDlg::PrintOut() const {
   char time[32], date[64];
   std::strftime(time, sizeof time, "%H:%M:%S", &local);
   std::strftime(date, sizeof date, "%B %d, %Y", &local);
-  std::vector<std::string> lines{std::string("Input Mapping              ") + time + "   " + date,
-                                 "",
-                                 "Selected Input:",
-                                 "    Switcher  Level     LogInp PhyInp",
-                                 "    --------  -----     ------ ------",
-                                 DataLine(choice.TextMatrix(1, 0), choice.TextMatrix(1, 1), choice.TextMatrix(1, 2),
-                                          choice.TextMatrix(1, 3)),
-                                 "",
-                                 "Outputs using above input:",
-                                 "    Switcher  Level     LogOut PhyOut",
-                                 "    --------  -----     ------ ------"};
+  std::vector<std::string> lines{
+      std::string("Input Mapping              ") + time + "   " + date,
+      "",
+      "Selected Input:",
+      "    Switcher  Level     LogInp PhyInp",
+      "    --------  -----     ------ ------",
+      DataLine(choice.TextMatrix(1, 0), choice.TextMatrix(1, 1), choice.TextMatrix(1, 2), choice.TextMatrix(1, 3)),
+      "",
+      "Outputs using above input:",
+      "    Switcher  Level     LogOut PhyOut",
+      "    --------  -----     ------ ------"};
   for (const auto& r : rows_)
     lines.push_back(DataLine(r.switcherName, r.levelName, r.outputName, std::to_string(r.physicalOutput)));
   return lines;
@@ -1157,19 +1148,18 @@ void CLinkProbeApp::SetChangeShutdown() {
 }
 
 WaitOutcome CLinkProbeApp::WaitForReply() {
-  // 60 passes of 100 ms, the loop running meanwhile so that the answer can come in.
+  // 60 passes of 100 ms on the loop's clock, the loop running meanwhile so that the answer
+  // can come in.
   auto& loop = ui::services().loop();
   for (int pass = 0; pass < 60; ++pass) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    loop.processEvents();
-    while (!slot.Signalled() && !ended && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::int64_t until = loop.now() + 100;
+    do {
       loop.processEvents();
-    }
-    if (ended)
-      return WaitOutcome::Quit;
-    if (slot.Signalled())
-      return WaitOutcome::Replied;
+      if (ended)
+        return WaitOutcome::Quit;
+      if (slot.Signalled())
+        return WaitOutcome::Replied;
+    } while (loop.now() < until);
   }
   return WaitOutcome::TimedOut;
 }

@@ -16,15 +16,17 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/controls/ProgressBar.h"
-#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/StatusBar.h"
+#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/Toolbar.h"
 #include "platform/ui/controls/UpDown.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/services/PrintDocument.h"
 #include "suite/LinkProbe/App.h"
+#include "suite/LinkProbe/Grids.h"
 #include "suite/LinkProbe/Mapping.h"
 #include "suite/LinkProbe/PhysicalWalk.h"
 #include "suite/LinkProbe/RemapTable.h"
@@ -34,17 +36,29 @@ namespace linkprobe {
 
 class CLinkProbeApp;
 
-// A modal list of one column of names to choose from; the chosen row's index or -1.
+// The modal selection of an output, a level or an input of a panel's sets: its grid's rows,
+// the chosen row's index or -1 (-2 after Cancel). A double click on a data row chooses it and
+// closes the dialog as OK does.
 class SelectDialog : public platform::ui::Form {
  public:
-  SelectDialog(std::string caption, std::string title, const std::vector<std::string>& names);
+  enum class Kind { Output, Level, Input };
+  // Each row holds the texts of the grid's data columns.
+  SelectDialog(std::string caption, Kind kind, const std::vector<std::vector<std::string>>& rows);
   int chosen = -1;
-  platform::ui::Grid grid{*this, "grid"};
+  // The chosen row's text of the named column: the output's, level's or input's name.
+  std::string ChosenName() const;
+
+ private:
+  std::unique_ptr<ProbeGrid> grid_;
+
+ public:
+  ProbeGrid& grid;
   platform::ui::CommandButton ok{*this, "ok"};
   platform::ui::CommandButton cancel{*this, "cancel"};
 
  private:
   void accept();
+  int nameColumn_;
 };
 
 // The "New Log File Name" dialog: the proposed path, "C&hange" for a file dialog, and
@@ -95,7 +109,7 @@ class CRemapTableDlg : public platform::ui::Form {
   bool IsOutputTable() const { return isOutput_; }
   int RowCount() const { return rowCount_; }
   std::vector<CRemapRecord> records;
-  platform::ui::Grid grid{*this, "grid"};
+  CRemapTableGrid grid{*this, "grid"};
   platform::ui::CommandButton printButton{*this, "printButton"};
   platform::ui::CommandButton closeButton{*this, "closeButton"};
 
@@ -110,10 +124,15 @@ class CRemapTableDlg : public platform::ui::Form {
 // The modeless progress window of the mapping search, with its Cancel.
 class CSearchProgressDlg : public platform::ui::Form {
  public:
+  // The program's icon beside the text.
+  static constexpr const char* kProgramIcon = "Information";
   explicit CSearchProgressDlg(int range);
+  void SetText(const std::string& t) { text.SetCaption(t); }
+  void SetIcon(const std::string& key) { icon.SetPicture(key); }
   void Step(int position) { bar.SetValue(position); }
   bool IsCancelled() const { return cancelled; }
   bool cancelled = false;
+  platform::ui::Image icon{*this, "icon"};
   platform::ui::Label text{*this, "text"};
   platform::ui::ProgressBar bar{*this, "bar"};
   platform::ui::CommandButton cancelButton{*this, "cancelButton"};
@@ -128,6 +147,8 @@ class CInputMappingDlg : public platform::ui::Form {
   void Update();
   void ClearOutputs();
   int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The progress window while a search runs; null otherwise.
+  const CSearchProgressDlg* searching() const { return progress_; }
   // The print's lines: heading, the choice and the outputs, each data line laid out from
   // character positions 4, 14, 24 and 31.
   std::vector<std::string> PrintOut() const;
@@ -135,8 +156,8 @@ class CInputMappingDlg : public platform::ui::Form {
   std::string chosenSwitcher, chosenLevelName;
   int chosenLevel = -1;
   std::uint16_t chosenInput = 0xFFFF;
-  platform::ui::Grid choice{*this, "choice"};
-  platform::ui::Grid outputs{*this, "outputs"};
+  CMappingSelectGrid choice{*this, "choice"};
+  CMappingOutputGrid outputs{*this, "outputs"};
   platform::ui::CommandButton printButton{*this, "printButton"};
   platform::ui::CommandButton updateButton{*this, "updateButton"};
   platform::ui::CommandButton closeButton{*this, "closeButton"};
@@ -149,6 +170,7 @@ class CInputMappingDlg : public platform::ui::Form {
   std::vector<MappingInput> inputs_;
   bool inputsLoaded_ = false;
   std::vector<MappingRow> rows_;
+  CSearchProgressDlg* progress_ = nullptr;
 };
 
 class CLpuView : public platform::ui::Form {
@@ -178,11 +200,11 @@ class CLpuView : public platform::ui::Form {
   platform::ui::Label panelId{*this, "panelId"};
   platform::ui::Label panelCaption{*this, "panelCaption"};
   platform::ui::Label panelName{*this, "panelName"};
-  platform::ui::Grid strip{*this, "strip"};
+  CLevelSetGrid strip{*this, "strip"};
   platform::ui::Label eventsCaption{*this, "eventsCaption"};
   platform::ui::Label events{*this, "events"};
   platform::ui::UpDown spin{*this, "spin"};
-  platform::ui::Grid physical{*this, "physical"};
+  CPhysicalStatusGrid physical{*this, "physical"};
   platform::ui::CommandButton closeButton{*this, "closeButton"};
   platform::ui::CommandButton updateButton{*this, "updateButton"};
   platform::ui::Timer timer{*this, "timer"};
@@ -251,7 +273,7 @@ class CNewLogDlg : public platform::ui::Form {
   // "LPU-" + the panel's ID + month, day, hour, minute, second.
   static std::string ProposedName(const std::string& idText, const std::tm& now);
   void Choose(int row);
-  platform::ui::Grid grid{*this, "grid"};
+  CNewLogGrid grid{*this, "grid"};
   platform::ui::CommandButton ok{*this, "ok"};
   platform::ui::CommandButton cancel{*this, "cancel"};
   std::vector<int> panels;  // the panel of each row from 1

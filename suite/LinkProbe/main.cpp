@@ -61,15 +61,8 @@ int main(int argc, char** argv) {
   probe.showErrorBoxes = true;
   servers.onSetChange = [&probe] { probe.SetChangeShutdown(); };
   probe.activeSetCrc = servers.ActiveSetCrc();
-  probe.openRemapTable = [&](const std::string& name) {
-    auto file = std::make_shared<linkprobe::CLpuFile>(
-        servers.FileAccess(), name, linkprobe::CLpuFile::kReadOnly,
-        [&probe](const linkprobe::ServerError& e) { probe.ReportError(e, __FILE__, __LINE__); });
-    linkprobe::RemapTableFile table;
-    table.errorCode = file->ErrorCode();
-    table.nextLine = [file](std::string& line) { return file->ReadLine(line); };
-    return table;
-  };
+  probe.openRemapTable = linkprobe::ServerRemapTables(
+      servers.FileAccess(), [&probe](const linkprobe::ServerError& e) { probe.ReportError(e, __FILE__, __LINE__); });
   probe.frame.on.Load.connect([&] {
     if (!app.arguments().empty()) {
       const std::string path = app.arguments().front();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/services/ScriptedUi.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LinkProbe/App.h"
 #include "suite/LinkProbe/ComServers.h"
@@ -136,7 +137,9 @@ TEST_F(LinkProbeServers, AnUpdateWalksThePhysicalPathThroughTheRouterStatusServe
   bool noAnswer = false;
   std::vector<std::string> errors;
   linkprobe::WalkContext context{
-      servers, slot_, app.levelCount,
+      servers,
+      slot_,
+      app.levelCount,
       [&] {
         // The board answers each physical-status query the status server sends.
         for (;;) {
@@ -215,7 +218,8 @@ TEST_F(LinkProbeServers, TheServerSideFileReadsLinesThroughItsWindow) {
   } files[] = {{"three.txt", "one\ntwo\r\nthree\n", {"one\n", "two\r\n", "three\n"}},
                {"last.txt", "one\nlast", {"one\n", "last"}},
                {"empty.txt", "", {}},
-               {"across.txt", longLine + "\n" + std::string(100, 'b') + "\n" + std::string(2000, 'c'),
+               {"across.txt",
+                longLine + "\n" + std::string(100, 'b') + "\n" + std::string(2000, 'c'),
                 {longLine + "\n", std::string(100, 'b') + "\n", std::string(2000, 'c')}}};
   for (const auto& f : files) std::ofstream((pmap / f.name).string(), std::ios::binary) << f.content;
   auto access = platform::com::CreateInstance<suite::schema::IFileAccess>("{58D660A5-1CCF-11D1-BF19-0060083188E7}");
@@ -239,6 +243,53 @@ TEST_F(LinkProbeServers, TheServerSideFileReadsLinesThroughItsWindow) {
   linkprobe::CLpuFile missing(access, linkprobe::kInputRemapFile, linkprobe::CLpuFile::kReadOnly, report);
   EXPECT_EQ(missing.ErrorCode(), 518);
   EXPECT_TRUE(reported.empty());
+}
+
+// The remap window over the real file-access server: the input table written through the
+// server into its PMap folder is shown one row per remapped number; the output table, which
+// no one wrote, is the server's error 518 and its message, then an empty list.
+TEST_F(LinkProbeServers, TheRemapWindowReadsItsTablesThroughTheFileAccessServer) {
+  if (IsSkipped())
+    return;
+  activeSet();
+  ComServers servers(slot_);
+  ASSERT_EQ(Connect(servers), std::make_pair(0, 0));
+  std::vector<int> reported;
+  {
+    linkprobe::CLpuFile table(servers.FileAccess(), linkprobe::kInputRemapFile, 0,
+                              [&](const ServerError& e) { reported.push_back(e.component); });
+    ASSERT_EQ(table.ErrorCode(), 0);
+    table.WriteText("CONFIGCRC(" + std::to_string(servers.ActiveSetCrc()) + ")");
+    table.WriteText("RT,1,MAIN,VIDEO,0,5,7,21,0,camera block");
+    table.WriteText("RT,1,EDIT,VIDEO,2,3,3,6,0,single");
+  }
+  platform::ui::ScriptedUi ui;
+  platform::ui::ServicesScope scope(ui);
+  linkprobe::CLinkProbeApp app(servers, slot_);
+  app.showErrorBoxes = false;
+  ASSERT_TRUE(app.Start());
+  app.activeSetCrc = servers.ActiveSetCrc();
+  app.openRemapTable = linkprobe::ServerRemapTables(servers.FileAccess(),
+                                                    [&](const ServerError& e) { reported.push_back(e.component); });
+  linkprobe::CRemapTableDlg input(app, false);
+  input.Load();  // the set's own CRC: no warning
+  ASSERT_EQ(input.RowCount(), 4);
+  std::vector<std::string> rows;
+  for (int r = 1; r <= input.RowCount(); ++r)
+    rows.push_back(input.grid.TextMatrix(r, 1) + " " + input.grid.TextMatrix(r, 2) + " " + input.grid.TextMatrix(r, 3) +
+                   ">" + input.grid.TextMatrix(r, 4));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"MAIN VIDEO 5>21", "MAIN VIDEO 6>22", "MAIN VIDEO 7>23", "EDIT VIDEO 3>6"}));
+  EXPECT_TRUE(input.printButton.Enabled());
+  ui.expectMessageBox("Default Output Remap Table is not defined in the system.", platform::ui::Answer::Ok);
+  linkprobe::CRemapTableDlg output(app, true);
+  output.Load();
+  EXPECT_EQ(output.RowCount(), 0);
+  EXPECT_EQ(output.grid.Rows(), 1);
+  EXPECT_FALSE(output.printButton.Enabled());
+  EXPECT_EQ(ui.verify(), "");
+  EXPECT_TRUE(reported.empty());
+  servers.ReleaseServers();
 }
 
 }  // namespace

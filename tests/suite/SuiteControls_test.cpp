@@ -173,7 +173,7 @@ TEST_F(SuiteControls, TheTablesAnswerFromTheActiveSet) {
       {"SwitcherInTableCtl", "4", {I(0)}, "CAM1"},
       {"SwitcherInTableCtl", "4", {I(5)}, "TIE2"},
       {"SwitcherInTableCtl", "5", {I(3), I(2)}, "7"},
-      {"SwitcherInTableCtl", "5", {I(0), I(2)}, "-1"},
+      {"SwitcherInTableCtl", "5", {I(4), I(0)}, "-1"},
       {"SwitcherInTableCtl", "4", {I(6)}, "raised: Condition (index < num_ele) failed in file"},
       {"SwitcherOutTableCtl", "1", {}, "5"},
       {"SwitcherOutTableCtl", "5", {I(2)}, "EDITREC"},

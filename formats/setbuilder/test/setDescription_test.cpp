@@ -33,8 +33,7 @@ TEST(SetDescriptionTest, BadLinesNameTheirLineAndReason) {
       {"card-image list=../x type=PROTOCOL bytes=1", "line 1: list \"../x\" must be a plain file name"},
       {"card-image list=RTRU type=PROTOCOL bytes=1\ncard-image list=RTRU type=PROTOCOL bytes=2",
        "line 2: card image \"RTRU\" is given twice"},
-      {"card-image list=RTRU type=PROTOCOL bytes=1 text=\"seventeen chars..\"",
-       "line 1: \"text\" is longer than 16"},
+      {"card-image list=RTRU type=PROTOCOL bytes=1 text=\"seventeen chars..\"", "line 1: \"text\" is longer than 16"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -119,6 +118,32 @@ TEST(SetDescriptionTest, SerialPortsGoToTheBoardsListAndThePcsList) {
   EXPECT_EQ(lists["sbprtnew"], (std::vector<std::uint8_t>{0, 0, 0, ',', 0, 0, 1, 'c'}));
   EXPECT_EQ(lists["sb_portp"], (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 1, 5}));
   EXPECT_FALSE(rc::setbuilder::SetDescription::Parse("serial board=0 port=0 protocol=c baud=1 number=256\n", &error));
+}
+
+// A button of an 8-character or CP-7100 set names, in bytes 2 to 9, the logical input or
+// output it stands for: outputs in a set a panel uses as its output set, inputs otherwise.
+TEST(SetDescriptionTest, EachButtonNamesItsLogicalInputOrOutput) {
+  std::string error;
+  const auto set = rc::setbuilder::SetDescription::Parse(
+      "input name=CAM1 L0=0\ninput name=CAM2 L0=1\noutput name=PGM L0=0\noutput name=MON1 L0=1\n"
+      "set-list name=INS format=cp7100 categories=CAMS:0:2 buttons=C2:1,C1:0\n"
+      "set-list name=OUTS format=8 categories=MON:0:2 buttons=M1:1,NONE:-\n"
+      "panel number=0 name=P board=0 model=61162 input=INS output=OUTS\n",
+      &error);
+  ASSERT_TRUE(set) << error;
+  const auto lists = rc::setbuilder::SetWriter::Lists(*set);
+  const auto button = [&](const std::string& list, std::size_t categories, std::size_t slot, int n) {
+    for (const auto& l : lists)
+      if (l.name == list) {
+        const std::size_t at = slot * (categories + 1) + 20 * static_cast<std::size_t>(n) + 2;
+        return std::string(l.body.begin() + static_cast<long>(at), l.body.begin() + static_cast<long>(at) + 8);
+      }
+    return std::string("missing");
+  };
+  EXPECT_EQ(button("INS", 20, 12, 0), "CAM2    ");
+  EXPECT_EQ(button("INS", 20, 12, 1), "CAM1    ");
+  EXPECT_EQ(button("OUTS", 20, 8, 0), "MON1    ");
+  EXPECT_EQ(button("OUTS", 20, 8, 1), std::string(8, '\0'));  // a button of no output names none
 }
 
 }  // namespace

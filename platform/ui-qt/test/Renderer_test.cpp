@@ -14,6 +14,7 @@
 #include "platform/ui-qt/gallery/GalleryForm.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/MouseArea.h"
 #include "platform/ui/forms/MdiForm.h"
 #include "platform/ui/forms/Menu.h"
 
@@ -355,8 +356,8 @@ TEST_F(RendererTest, FrozenColumnsStayInPlaceWhileTheGridScrollsSideways) {
   const QRect name = view_->cellRect(3, 1), level = view_->cellRect(3, 2), source = view_->cellRect(3, 4);
   auto frozenPart = [&] {
     QImage image = view_->grab().toImage();
-    return image.copy(QRect(view_->viewport()->mapTo(view_, name.topLeft()),
-                            view_->viewport()->mapTo(view_, level.bottomRight())));
+    return image.copy(
+        QRect(view_->viewport()->mapTo(view_, name.topLeft()), view_->viewport()->mapTo(view_, level.bottomRight())));
   };
   const QImage before = frozenPart();
   ASSERT_GT(view_->horizontalScrollBar()->maximum(), 0);
@@ -443,6 +444,39 @@ TEST(RendererMdiTest, TheActiveChildsMenusTakeTheMdiFormsMenuBar) {
   EXPECT_EQ(topMenus(), "&File ");
   QTest::keyClick(&window, Qt::Key_F5);
   EXPECT_EQ(refreshed, 1);
+}
+
+TEST(RendererMdiTest, AFormWithoutMaxButtonHasNoMaximiseBoxInItsFrame) {
+  QtServices services;
+  ServicesScope scope(services);
+  MdiForm main("frmMain");
+  main.SetClientSize(9000, 6000);
+  Form child("frmLog"), other("frmOther");
+  child.SetMaxButton(false);
+  main.addChild(child);
+  main.addChild(other);
+  main.Show();
+  child.Show();
+  other.Show();
+  QApplication::processEvents();
+  const auto frameOf = [&](Form& f) { return qobject_cast<QMdiSubWindow*>(services.windowOf(f).parentWidget()); };
+  ASSERT_NE(frameOf(child), nullptr);
+  EXPECT_FALSE(frameOf(child)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(frameOf(child)->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(frameOf(child)->isVisible());
+  EXPECT_TRUE(frameOf(other)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  // Given back, the box returns.
+  child.SetMaxButton(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(frameOf(child)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(frameOf(child)->isVisible());
+  // A window of its own.
+  Form dialog("frmDialog");
+  dialog.SetMaxButton(false);
+  dialog.Show();
+  QApplication::processEvents();
+  EXPECT_FALSE(services.windowOf(dialog).windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(services.windowOf(dialog).isVisible());
 }
 
 }  // namespace
@@ -534,14 +568,35 @@ TEST(RendererMdiTest, ARendererThatClosesItsWindowsLeavesTheFormsItDrewUnlinked)
       EXPECT_FALSE(window.grab().isNull());
       renderer.closeWindows();
     }
-    for (Event<>* changed : {&main.modelChanged, &child.modelChanged, &mnuFile.modelChanged,
-                             &mnuFileExit.modelChanged, &mnuEdit.modelChanged, &mnuEditCopy.modelChanged})
+    for (Event<>* changed : {&main.modelChanged, &child.modelChanged, &mnuFile.modelChanged, &mnuFileExit.modelChanged,
+                             &mnuEdit.modelChanged, &mnuEditCopy.modelChanged})
       EXPECT_FALSE(changed->connected());
   }
   child.SetCaption("Sources");
   child.Unload();
   main.Unload();
   EXPECT_FALSE(main.Loaded());
+}
+
+TEST(RendererImageTest, AnImageShowsItsPicturesGlyph) {
+  QtServices services;
+  ServicesScope scope(services);
+  Form form("frmImage");
+  form.SetClientSize(1200, 1200);
+  Image icon(form, "imgIcon");
+  icon.Move(120, 120, 480, 480);
+  form.Show();
+  QApplication::processEvents();
+  FormWindow& window = services.windowOf(form);
+  auto* view = window.findChild<QWidget*>("imgIcon");
+  ASSERT_NE(view, nullptr);
+  const QPoint centre = view->mapTo(&window, QPoint(view->width() / 2, view->height() / 4 + 2));
+  const QColor blank = window.grab().toImage().pixelColor(centre);
+  icon.SetPicture("Information");
+  QApplication::processEvents();
+  const QColor drawn = window.grab().toImage().pixelColor(centre);
+  EXPECT_NE(drawn, blank);
+  EXPECT_GT(drawn.blue(), drawn.red());  // the information glyph is blue
 }
 
 }  // namespace

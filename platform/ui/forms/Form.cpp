@@ -25,6 +25,13 @@ void Form::SetCaption(std::string v) {
   modelChanged();
 }
 
+void Form::SetMaxButton(bool v) {
+  if (maxButton_ == v)
+    return;
+  maxButton_ = v;
+  modelChanged();
+}
+
 void Form::SetBackColor(int v) {
   if (backColor_ == v)
     return;

@@ -68,6 +68,10 @@ class Form : public ModalForm {
   void SetBackColor(int v);
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool v) { keyPreview_ = v; }
+  // Whether the window's frame offers the user a maximise box (set before the form is
+  // shown); the program may still set WindowState itself.
+  bool MaxButton() const { return maxButton_; }
+  void SetMaxButton(bool v);
 
   bool Loaded() const { return loaded_; }
   bool Visible() const { return visible_; }
@@ -141,6 +145,7 @@ class Form : public ModalForm {
   int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   WindowState state_ = WindowState::Normal;
   bool keyPreview_ = false;
+  bool maxButton_ = true;
   int backColor_ = -1;
   int broughtToFront_ = 0;
   int startUpPosition_ = 0;

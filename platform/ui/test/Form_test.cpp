@@ -49,6 +49,17 @@ TEST(FormTest, BringToFrontRestoresAMinimisedFormAndIsRecorded) {
   EXPECT_EQ(asked, 2);
 }
 
+TEST(FormTest, TheMaxButtonIsOfferedUntilTheFormLeavesItOut) {
+  NameDialog f;
+  int changes = 0;
+  f.modelChanged.connect([&] { ++changes; });
+  EXPECT_TRUE(f.MaxButton());
+  f.SetMaxButton(false);
+  f.SetMaxButton(false);
+  EXPECT_FALSE(f.MaxButton());
+  EXPECT_EQ(changes, 1);  // the renderer hears of the change once
+}
+
 TEST(FormTest, QueryUnloadCancelKeepsTheForm) {
   NameDialog form;
   form.Show();

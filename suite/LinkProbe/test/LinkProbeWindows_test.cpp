@@ -10,6 +10,7 @@
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "suite/LinkProbe/Strings.h"
 #include "suite/LinkProbe/Windows.h"
 #include "suite/LinkProbe/test/TableServers.h"
 
@@ -41,7 +42,8 @@ class LinkProbeWindows : public ::testing::Test {
   void chooseRow(CLpuView& view, int col, int row) {
     ui::ScriptedUi scripted;
     ui::ServicesScope inner(scripted);
-    scripted.expectForm("SelectDialog", [row](ui::ModalForm& f) { dynamic_cast<SelectDialog&>(f).grid.dblClickCell(row, 0); });
+    scripted.expectForm("SelectDialog",
+                        [row](ui::ModalForm& f) { dynamic_cast<SelectDialog&>(f).grid.dblClickCell(row, 0); });
     view.ChooseCell(col);
   }
   platform::registry::testing::TempRoot root_;
@@ -92,13 +94,22 @@ TEST_F(LinkProbeWindows, TheNewLogAndSelectionDialogs) {
   const struct {
     const char* name;
     std::string caption;
-    const char* title;
-    std::vector<std::string> names;
-  } dialogs[] = {{"linkprobe-output", "Output Select - OUTSET1", "Output", {"OUT1", "OUT2", "OUT3"}},
-                 {"linkprobe-level", "Select Level - LEVSET1", "Level", {"VIDEO", "AUDIO"}},
-                 {"linkprobe-input", "Select Input - INSET1", "Input", {"CAM12", "CAM13", "VTR1"}}};
+    SelectDialog::Kind kind;
+    std::vector<std::vector<std::string>> rows;
+  } dialogs[] = {{"linkprobe-output",
+                  "Output Select - OUTSET1",
+                  SelectDialog::Kind::Output,
+                  {{"MON", "1", "O1", "OUT1"}, {"MON", "2", "O2", "OUT2"}, {"MON", "3", "O3", "OUT3"}}},
+                 {"linkprobe-level",
+                  "Level Select - LEVSET1",
+                  SelectDialog::Kind::Level,
+                  {{"VID", "MAIN", "VIDEO"}, {"AUD", "MAIN", "AUDIO"}}},
+                 {"linkprobe-input",
+                  "Select Input - INSET1",
+                  SelectDialog::Kind::Input,
+                  {{"VTR", "1", "V1", "VTR1"}, {"CAMS", "1", "C12", "CAM12"}, {"CAMS", "2", "C13", "CAM13"}}}};
   for (const auto& d : dialogs) {
-    SelectDialog dialog(d.caption, d.title, d.names);
+    SelectDialog dialog(d.caption, d.kind, d.rows);
     dialog.Show();
     QApplication::processEvents();
     screenshot(services_.windowOf(dialog), dialog, d.name);
@@ -125,6 +136,15 @@ TEST_F(LinkProbeWindows, TheInputMappingWindowAfterASearch) {
   QApplication::processEvents();
   screenshot(services_.windowOf(dialog), dialog, "linkprobe-mapping");
   dialog.Unload();
+  // The search's progress window, part of the way through.
+  CSearchProgressDlg progress(10);
+  progress.SetText(LoadString(5021));
+  progress.SetIcon(CSearchProgressDlg::kProgramIcon);
+  progress.Step(4);
+  progress.Show();
+  QApplication::processEvents();
+  screenshot(services_.windowOf(progress), progress, "linkprobe-progress");
+  progress.Unload();
 }
 
 TEST_F(LinkProbeWindows, TheRemapTableWindows) {

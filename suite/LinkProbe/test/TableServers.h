@@ -43,18 +43,20 @@ class TableServers final : public LinkProbeServers {
   std::string PanelLevelSet(std::int16_t) override { return fail(7005), "LEVSET1"; }
   std::vector<SetCategory> InputSet(const std::string&) override {
     fail(7006);
-    return {{"CAMS", {{12, "CAM12"}, {13, "CAM13"}}}, {"EMPTY", {}}, {"VTR", {{20, "VTR1"}}}};
+    return {
+        {"CAMS", {{12, "CAM12", 1, "C12"}, {13, "CAM13", 2, "C13"}}}, {"EMPTY", {}}, {"VTR", {{20, "VTR1", 1, "V1"}}}};
   }
   std::vector<SetCategory> OutputSet(const std::string&) override {
     fail(7008);
     SetCategory c{"MON", {}};
     for (int i = 0; i < outputEntries; ++i)
-      c.entries.push_back({static_cast<std::int16_t>(i), "OUT" + std::to_string(i + 1)});
+      c.entries.push_back({static_cast<std::int16_t>(i), "OUT" + std::to_string(i + 1),
+                           static_cast<std::uint16_t>(i + 1), "O" + std::to_string(i + 1)});
     return {c};
   }
   std::vector<SetEntry> LevelSet(const std::string&) override {
     fail(7007);
-    return {{0, "VIDEO"}, {1, "AUDIO"}};
+    return {{0, "VIDEO", 0, ""}, {1, "AUDIO", 0, ""}};
   }
   std::int16_t LevelCount() override { return fail(7000), static_cast<std::int16_t>(levels.size()); }
   std::string SwitcherName(std::int16_t l) override { return fail(7000), levels.at(l).first; }
@@ -95,7 +97,8 @@ class TableServers final : public LinkProbeServers {
   std::pair<std::uint16_t, std::uint16_t> GetStatus(std::uint16_t output, std::uint16_t level) override {
     fail(7002);
     const auto it = routed.find({output, level});
-    return it == routed.end() ? std::pair<std::uint16_t, std::uint16_t>{0xFFFF, 0x80} : std::pair{it->second, std::uint16_t{1}};
+    return it == routed.end() ? std::pair<std::uint16_t, std::uint16_t>{0xFFFF, 0x80}
+                              : std::pair{it->second, std::uint16_t{1}};
   }
   std::int32_t RequestPhysicalStatus(std::uint16_t output, std::uint16_t level) override {
     fail(7002);

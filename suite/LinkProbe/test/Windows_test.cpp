@@ -70,15 +70,21 @@ TEST(LogWindow, NothingRoutedShowsInvalidInRed) {
   EXPECT_EQ(v.strip.cellForeColor(1, 2), 0x0000FF);
   EXPECT_FALSE(v.updateButton.Enabled());
   // An input by hand: the categories from the last to the first (VTR, then CAMS; the
-  // empty one has no rows).
+  // empty one has no rows), each row numbered, then its category, entry number, mnemonic
+  // and input.
   std::vector<std::string> rows;
   p.scripted.expectForm("SelectDialog", [&rows](ui::ModalForm& f) {
     auto& d = dynamic_cast<SelectDialog&>(f);
-    for (int r = 1; r < d.grid.Rows(); ++r) rows.push_back(d.grid.TextMatrix(r, 0));
-    d.grid.dblClickCell(2, 0);
+    for (int r = 0; r < d.grid.Rows(); ++r) {
+      std::string row;
+      for (int c = 0; c < d.grid.Cols(); ++c) row += d.grid.TextMatrix(r, c) + "|";
+      rows.push_back(row);
+    }
+    d.grid.dblClickCell(2, 3);
   });
   v.ChooseCell(2);
-  EXPECT_EQ(rows, (std::vector<std::string>{"VTR  VTR1", "CAMS  CAM12", "CAMS  CAM13"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"|Category|Entry|Mnemonic|Input|", "1|VTR|1|V1|VTR1|",
+                                            "2|CAMS|1|C12|CAM12|", "3|CAMS|2|C13|CAM13|"}));
   EXPECT_EQ(v.strip.TextMatrix(1, 2), "CAM12");
   EXPECT_TRUE(v.updateButton.Enabled());
   // A right click on the strip chooses as a left click does.
@@ -131,9 +137,30 @@ TEST(LogWindow, NoAnswerShowsTheMessageAndAddsNoEvent) {
   Probe p;
   auto& v = p.liveView();
   p.servers.board.clear();
+  // The wait runs on the loop's clock: each turn of the loop moves it on by 10 ms.
+  p.scripted.loop().setYieldHook([&](int) { p.scripted.loop().advance(10); });
+  const auto before = p.scripted.loop().now();
   p.scripted.expectMessageBox("Can't get physical status from the Corvane Network Server.", ui::Answer::Ok);
   v.updateButton.click();
+  EXPECT_EQ(p.scripted.loop().now() - before, 6000);  // 60 passes of 100 ms
   EXPECT_TRUE(v.report.events.empty());
+  EXPECT_EQ(p.scripted.verify(), "");
+}
+
+TEST(LogWindow, AutomaticUpdatesEveryTenSecondsOnTheLoopsClockUntilManual) {
+  Probe p;
+  auto& v = p.liveView();
+  v.OnAutomatic();
+  ASSERT_TRUE(v.timerRunning());
+  p.scripted.loop().advance(9999);
+  EXPECT_TRUE(v.report.events.empty());
+  p.scripted.loop().advance(1);
+  EXPECT_EQ(v.report.events.size(), 1u);
+  p.scripted.loop().advance(20000);
+  EXPECT_EQ(v.report.events.size(), 3u);
+  v.OnManual();
+  p.scripted.loop().advance(30000);
+  EXPECT_EQ(v.report.events.size(), 3u);
   EXPECT_EQ(p.scripted.verify(), "");
 }
 
@@ -347,7 +374,8 @@ TEST(RemapWindow, MissingUnreadableAndOtherSetsTables) {
   } cases[] = {
       {"", 518, false, "Default Input Remap Table is not defined in the system.", 1},
       {"", 518, true, "Default Output Remap Table is not defined in the system.", 1},
-      {"", 519, true, "Error occurred when trying to open an exception table.\nFilename:RemapTool.OXT\nError Code:519", 1},
+      {"", 519, true, "Error occurred when trying to open an exception table.\nFilename:RemapTool.OXT\nError Code:519",
+       1},
       {"CONFIGCRC(1)\na,b,S,L,0,1,1,2,0,z\n", 0, false, "created under a different configuration set", 2},
       {"a,b,S,L,0,1,1,2,0,z\na,b,", 0, false, "", 1},  // a line that cannot be split: no rows
       {"", 0, false, "", 1},
@@ -420,7 +448,18 @@ TEST(InputMapping, TheSearchListsTheOutputsAndResetsWithTheChoice) {
   EXPECT_EQ(d.choice.ColComboList(2), "CAM1|CAM3");
   d.choice.pickListItem(1);
   EXPECT_EQ(d.choice.TextMatrix(1, 3), "8");
+  // While the search runs: its window with the program's icon, the text and a bar over
+  // every output.
+  std::string shown;
+  p.scripted.onYield(1, [&] {
+    if (const auto* w = d.searching())
+      shown = w->icon.Picture() + "|" + w->text.Caption() + "|" + std::to_string(w->bar.Max()) + "|" +
+              std::to_string(w->Visible());
+  });
   d.Update();
+  EXPECT_EQ(shown, std::string(CSearchProgressDlg::kProgramIcon) +
+                       "|This might takes few minutes, depends on the size of your system. Please wait...|4|1");
+  EXPECT_EQ(d.searching(), nullptr);
   ASSERT_EQ(d.RowCount(), 2);
   EXPECT_EQ(d.outputs.TextMatrix(1, 2), "OUT1");
   EXPECT_EQ(d.outputs.TextMatrix(2, 3), "12");

@@ -21,31 +21,12 @@ namespace {
 
 namespace ui = platform::ui;
 
-int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& log) {
-  return platform::sys::Process::start(program, args, {.outputFile = log}).wait().code;
-}
-
 class LinkProbeBoard : public StudioBoardFixture {
  protected:
   void SetUp() override {
-    prepare(true);
+    prepareBoardNamespace();
     if (IsSkipped() || HasFatalFailure())
       return;
-    platform::com::setDelivery(&delivery_);
-    bootpServingOff();
-    // The selection gives the set's boards the installation's addresses from its base on,
-    // STUDIO's first: the base is the board's address in the namespace, so that the router
-    // status server sends its physical-status requests where the board hears them.
-    platform::registry::SettingsStore store;
-    store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Network", "Base IP Address",
-                  kBoardAddress);
-    // The board's address of its own in the namespace (the servers share the loopback's
-    // port), and the loopback carrying the board's group datagrams.
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"addr", "add", std::string(kBoardAddress) + "/32", "dev", "lo"},
-          std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})
-      ASSERT_EQ(RunProgram("/usr/sbin/ip", args, root_ / "ip.log"), 0) << readFile(root_ / "ip.log");
 
     // The sample facility with a control panel LPDESK on the LAN whose sets the PC's set
     // components read (the serial panel DESK1's sets have no categories): the inputs CAM1,
@@ -70,9 +51,9 @@ class LinkProbeBoard : public StudioBoardFixture {
     std::filesystem::create_directories(root_ / "Comp");
     const auto cfgbuild = binary("RouterControl/tools/cfgbuild");
     ASSERT_EQ(
-        RunProgram(cfgbuild, {facility.string(), (board_ / "ata0" / "CONFIG.DAT").string()}, root_ / "cfgbuild.log"), 0)
+        run(cfgbuild, {facility.string(), (board_ / "ata0" / "CONFIG.DAT").string()}, root_ / "cfgbuild.log"), 0)
         << readFile(root_ / "cfgbuild.log");
-    ASSERT_EQ(RunProgram(cfgbuild, {"--compiled", facility.string(), (root_ / "Comp" / "SAMPLE.cfg").string()},
+    ASSERT_EQ(run(cfgbuild, {"--compiled", facility.string(), (root_ / "Comp" / "SAMPLE.cfg").string()},
                          root_ / "cfgbuild.log"),
               0)
         << readFile(root_ / "cfgbuild.log");

@@ -54,16 +54,17 @@ class StudioBoardFixture : public SuiteFixture {
   // bootStudioBoard with their own.
   void SetUp() override { bootStudioBoard(); }
 
-  // STUDIO selected and CTRLA up and listening on the request group.
-  void bootStudioBoard(const Boot& boot = {}) {
+  // The installation and the namespace a board of the set is booted into: the servers up with
+  // BOOTP serving off, and the board's address. The selection gives the set's boards the
+  // installation's addresses from its base on, the set's first board first: the base is that
+  // board's address in the namespace (on the loopback, which carries the group datagrams), so
+  // that the servers reach the board at the address the active set names for it.
+  void prepareBoardNamespace() {
     prepare(true);
     if (IsSkipped() || HasFatalFailure())
       return;
     platform::com::setDelivery(&delivery_);
     bootpServingOff();
-    // The selection gives the set's boards the installation's addresses from its base on, CTRLA
-    // the first: the base is CTRLA's address in the namespace, so that the servers reach the
-    // board at the address the active set names for it.
     platform::registry::SettingsStore store;
     store.setText(platform::registry::Hive::LocalMachine, "SOFTWARE\\Tarnwood\\Corvane\\Network", "Base IP Address",
                   kBoardAddress);
@@ -71,6 +72,13 @@ class StudioBoardFixture : public SuiteFixture {
          {std::vector<std::string>{"addr", "add", std::string(kBoardAddress) + "/32", "dev", "lo"},
           std::vector<std::string>{"link", "set", "lo", "multicast", "on"}})
       ASSERT_EQ(run("/usr/sbin/ip", args, root_ / "ip.log"), 0) << readFile(root_ / "ip.log");
+  }
+
+  // STUDIO selected and CTRLA up and listening on the request group.
+  void bootStudioBoard(const Boot& boot = {}) {
+    prepareBoardNamespace();
+    if (IsSkipped() || HasFatalFailure())
+      return;
 
     const std::filesystem::path studio = root_ / "studio";
     ASSERT_EQ(run("/bin/bash", {sourceFile("scripts/studio-board").string(), studio.string(), binary("").string()},
@@ -200,11 +208,13 @@ class StudioBoardFixture : public SuiteFixture {
   platform::ui::ServicesScope scope_{ui_};
   clientkit::WaitingDelivery delivery_{ui_.loop()};
 
- private:
+  // Runs `program` to its end, its output in `log`; its exit code.
   static int run(const std::filesystem::path& program, const std::vector<std::string>& args,
                  const std::filesystem::path& log) {
     return platform::sys::Process::start(program, args, {.outputFile = log}).wait().code;
   }
+
+ private:
   // Replaces `from` by `to` (texts of one width) in the first line of a set file that starts
   // with `start`.
   static void patchLine(const std::filesystem::path& file, const std::string& start, const std::string& from,

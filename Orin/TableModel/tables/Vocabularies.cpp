@@ -15,7 +15,6 @@ ServiceEntry Vocabularies::Entry() {
 Vocabularies::Vocabularies() {
   SetupDefaultInputCategorySets(inputs_);
   SetupDefaultOutputCategorySets(outputs_);
-  maps_ = BuildEnumerationMaps();
 }
 
 void Vocabularies::Shutdown() {
@@ -35,9 +34,10 @@ std::vector<std::pair<std::string, int32_t>> Vocabularies::KeptAlive() const {
   return {{"CategorySetTable", tables}, {"CategorySetRow", rows}};
 }
 
-std::shared_ptr<EnumerationMap> Vocabularies::Map(int32_t id) const {
-  auto it = maps_.find(id);
-  return it == maps_.end() ? nullptr : it->second;
+std::shared_ptr<const EnumerationMap> Vocabularies::Map(int32_t id) const {
+  const auto& maps = SharedEnumerationMaps();
+  auto it = maps.find(id);
+  return it == maps.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<ITable> Vocabularies::Find(const DefaultCategorySets& sets, int32_t type) {
@@ -50,9 +50,9 @@ std::shared_ptr<ITable> Vocabularies::Find(const DefaultCategorySets& sets, int3
 
 // The Document's members over its vocabularies.
 
-std::shared_ptr<EnumerationMap> Document::EnumerationMap(int32_t eMap) const {
-  return trace::Guard("Document", "Property (Get) EnumerationMap", std::shared_ptr<orin::model::EnumerationMap>(),
-                      [&]() -> std::shared_ptr<orin::model::EnumerationMap> {
+std::shared_ptr<const EnumerationMap> Document::EnumerationMap(int32_t eMap) const {
+  return trace::Guard("Document", "Property (Get) EnumerationMap", std::shared_ptr<const orin::model::EnumerationMap>(),
+                      [&]() -> std::shared_ptr<const orin::model::EnumerationMap> {
                         auto* vocabularies = Service<Vocabularies>(Vocabularies::kName);
                         auto map = vocabularies ? vocabularies->Map(eMap) : nullptr;
                         if (!map)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Document service that holds what every Document builds after its tables:
-// the default input and output category sets, then the enumeration maps.
+// the default input and output category sets; and its reach to the enumeration maps, which
+// are built once per process and shared read-only by every Document.
 
 #include <map>
 #include <memory>
@@ -25,7 +26,8 @@ class Vocabularies : public DocumentService {
   // Every default set and its categories, counted as built.
   std::vector<std::pair<std::string, int32_t>> KeptAlive() const override;
 
-  std::shared_ptr<EnumerationMap> Map(int32_t id) const;
+  // The process's maps (SharedEnumerationMaps): every Document reads the same ones.
+  std::shared_ptr<const EnumerationMap> Map(int32_t id) const;
   std::shared_ptr<ITable> DefaultInput(int32_t type) const { return Find(inputs_, type); }
   std::shared_ptr<ITable> DefaultOutput(int32_t type) const { return Find(outputs_, type); }
 
@@ -33,7 +35,6 @@ class Vocabularies : public DocumentService {
   static std::shared_ptr<ITable> Find(const DefaultCategorySets& sets, int32_t type);
 
   DefaultCategorySets inputs_, outputs_;
-  std::map<int32_t, std::shared_ptr<EnumerationMap>> maps_;
 };
 
 }  // namespace orin::model

@@ -119,6 +119,20 @@ class SwitcherListTranslator final : public ITranslator {
     return true;
   }
 
+  // Whether a level cell's number fits the entry (16 bits): a set file's cell is checked before
+  // it reaches the row, which refuses a number that does not fit as a program error.
+  bool FitsLevel(const std::string& text) const {
+    try {
+      if (outputs_)
+        (void)ParseOutputLevelText(text);
+      else
+        (void)ParseInputLevelText(text);
+      return true;
+    } catch (const ConversionError&) {
+      return false;
+    }
+  }
+
   // A cell ending in "G": the group at that position when it ends on this level.
   RowPtr PathRowFromIndex(TranslationRun& run, const GroupPositions& groups, const std::string& text,
                           const RowPtr& level, const std::string& switcher, int32_t rowNumber) const {
@@ -194,8 +208,13 @@ class SwitcherListTranslator final : public ITranslator {
             if (!outputs_ && !text.empty() && text.back() == 'G') {
               if (RowPtr group = PathRowFromIndex(run, groups, text, level, name, rowNumber))
                 row->SetValue(level->Id(), Value(group));
-            } else {
+            } else if (FitsLevel(text)) {
               row->SetValue(level->Id(), Value(text));
+            } else {
+              run.Message(name + " Switcher " + Kind() + " table: (Row " + std::to_string(rowNumber) + ", Level \"" +
+                              ToText(level->GetValue(SWITDESC_PROP_LEVEL)) + "\") The entry \"" + text +
+                              "\" is out of range (-32768 to 32767). Entry has been cleared.",
+                          Message_Warning);
             }
           }
           row->Update(EVENTSOURCE_TRANSLATOR);

@@ -454,15 +454,21 @@ ValidationStep CreateKPDDevicesAddressRule() {
         return std::string();
       return CaseAdjust(address, true).Text() + " " + name + " " + devices->Port(*row);
     };
-    std::map<std::string, int32_t> tally;
-    for (const auto& row : table->Rows()) {
-      if (auto k = key(row); !k.empty())
+    // Each row's key made once, then counted in one hash table.
+    const auto rows = table->Rows();
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    std::unordered_map<std::string_view, int32_t> tally;
+    tally.reserve(rows.size());
+    for (const auto& row : rows) keys.push_back(key(row));
+    for (const auto& k : keys) {
+      if (!k.empty())
         ++tally[k];
     }
-    for (const auto& row : table->Rows()) {
-      if (auto k = key(row); !k.empty() && tally[k] > 1) {
-        Report(errors, kMessage, table, row, 6, ERROR_TYPE_UNIQUECOMBINATION);  // the address
-        Report(errors, kMessage, table, row, 4, ERROR_TYPE_UNIQUECOMBINATION);  // the board
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (!keys[r].empty() && tally[keys[r]] > 1) {
+        Report(errors, kMessage, table, rows[r], 6, ERROR_TYPE_UNIQUECOMBINATION);  // the address
+        Report(errors, kMessage, table, rows[r], 4, ERROR_TYPE_UNIQUECOMBINATION);  // the board
       }
     }
   });

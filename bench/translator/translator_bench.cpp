@@ -14,6 +14,7 @@
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
@@ -22,6 +23,7 @@
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/modConverters.h"
 
 namespace fs = std::filesystem;
 using namespace orin::translator;
@@ -577,7 +579,60 @@ void BM_WholeSet(benchmark::State& state) {
   state.counters["messages"] = static_cast<double>(messages) / static_cast<double>(runs);
 }
 
+// The sample set folder (examples/sets/STUDIO and its common folder) imported whole into a new
+// Document, as the editor opens a set, against the set library's plain read plus write of the
+// same files. Every import reads the process's one set of enumeration maps and shares one
+// converter per map; `mapsOnceUs` is what building them costs (the maps, and a converter of
+// each map for each case rule), which each import paid for itself before they were shared, and
+// `vsMapsOnce` that cost against one import now.
+void BM_SampleSetImport(benchmark::State& state) {
+  orin::classic::testing::TempFolder folder;
+  const fs::path sample = SourceRoot() / "examples" / "sets";
+  fs::copy(sample / "STUDIO", folder / "STUDIO", fs::copy_options::recursive);
+  fs::copy(sample / "common", folder / "common", fs::copy_options::recursive);
+  const fs::path set = folder / "STUDIO";
+  double translators = 0, baseline = 0;
+  int64_t runs = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    baseline += Seconds([&] {
+      orin::classic::LegacyConfiguration legacy;
+      (void)legacy.load(set);
+      (void)legacy.save(folder / "PLAIN");
+    });
+    orin::model::ProcessListener listener;
+    bool cancel = false;
+    std::shared_ptr<orin::model::Document> document;
+    translators += Seconds([&] {
+      document = orin::model::Document::Create();
+      failed |= !TranslationManager::Create()->Import(document, set, listener, cancel);
+      int16_t veto = 0;
+      document->Shutdown(veto);
+    });
+    ++runs;
+  }
+  double once = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    once = std::min(once, Seconds([] {
+      const auto maps = orin::model::BuildEnumerationMaps();
+      for (const auto& [id, map] : maps)
+        for (bool caseSensitive : {false, true})
+          benchmark::DoNotOptimize(CreateEnumerationConverter(*map, caseSensitive));
+    }));
+  }
+  if (failed)
+    state.SkipWithError("the sample set did not import");
+  const double perImport = translators / static_cast<double>(runs);
+  state.counters["importUs"] = perImport * 1e6;
+  state.counters["ratio"] = translators / baseline;
+  state.counters["mapsOnceUs"] = once * 1e6;
+  state.counters["vsMapsOnce"] = once / perImport;
+}
+
 }  // namespace
+
+// The sample set, imported whole.
+BENCHMARK(BM_SampleSetImport)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The argument is the scale in percent of the full whole set.
 BENCHMARK(BM_WholeSet)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);

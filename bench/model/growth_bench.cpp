@@ -11,7 +11,10 @@
 //   worstStepX10 the largest growth of any one step that costs at least 2 % of the larger run;
 //                the label names it, so a rule that scans the table for every row shows itself
 //                (CORVANE_GROWTH_STEPS=1 lists every step's growth on standard error).
-// The whole facility (tables of unequal growth) is timed by BM_FacilityValidate.
+// The facility's tables grow unequally with its size: each of its steps is taken against its
+// own table type's growth in rows, and x10Rows against the time a linear growth of every step
+// would give (the hot figures against the rows' growth as a whole). Its whole-set time at full
+// scale is BM_FacilityValidate's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
+#include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/Fixtures.h"
 #include "Orin/TableModel/fixtures/LargeFixture.h"
 #include "Orin/TableModel/fixtures/PanelFixture.h"
@@ -71,7 +75,10 @@ struct Case {
   const char* name;
   int32_t size;  // the smaller size; the larger is ten times it
   std::function<std::shared_ptr<Document>(int32_t)> build;
-  std::vector<int32_t> tables;  // table types, each named set of a type that has them
+  std::vector<int32_t> tables;  // table types, each named set of a type that has them; none: every type
+  // Whether each step's growth is taken against its own table type's growth in rows: for a
+  // fixture whose tables do not all grow by ten.
+  bool byTableRows = false;
 };
 
 std::shared_ptr<Document> Filled(const std::function<void(Document&)>& fill) {
@@ -90,6 +97,7 @@ const Case kCases[] = {
      {TABLE_PATHFINDINGSEQ, TABLE_PATHFINDINGNONSEQ, TABLE_SWITCHERINPUT, TABLE_SWITCHEROUTPUT}},
     {"devices", 800, [](int32_t n) { return Filled([n](Document& d) { FillManyPanels(d, n, 40); }); },
      {TABLE_KPDDEVICES}},
+    {"facility", 5'000, [](int32_t n) { return Filled([n](Document& d) { FillFacility(d, n); }); }, {}, true},
 };
 
 std::vector<std::shared_ptr<DescribedTable>> TablesOf(Document& doc, const std::vector<int32_t>& types) {
@@ -98,7 +106,13 @@ std::vector<std::shared_ptr<DescribedTable>> TablesOf(Document& doc, const std::
     if (auto described = std::dynamic_pointer_cast<DescribedTable>(table))
       tables.push_back(std::move(described));
   };
-  for (int32_t type : types) {
+  std::vector<int32_t> all = types;
+  if (all.empty()) {
+    for (int32_t type = TABLE_NONE + 1; type < TABLE_END; ++type)
+      if (doc.Catalog().Has(type))
+        all.push_back(type);
+  }
+  for (int32_t type : all) {
     if (auto* sets = doc.MultiTableCollection(type))
       std::for_each(sets->begin(), sets->end(), add);
     else
@@ -113,6 +127,7 @@ struct Timed {
   int64_t rows = 0;
   size_t findings = 0;
   std::map<std::string, double> steps;
+  std::map<std::string, int64_t> rowsOf;  // by table type
 };
 
 Timed Time(const Case& c, int32_t rows) {
@@ -125,7 +140,10 @@ Timed Time(const Case& c, int32_t rows) {
     for (const auto& table : tables) timed.findings += table->Validate().size();
   };
   timed.hot = BestOf(rounds, false, validate);
-  for (const auto& table : tables) timed.rows += table->Count();
+  for (const auto& table : tables) {
+    timed.rows += table->Count();
+    timed.rowsOf[std::string(table->Description().tableClass)] += table->Count();
+  }
   // The floor: every stored cell of every row read once, in table order.
   timed.plainHot = BestOf(rounds, false, [&] {
     size_t kinds = 0;
@@ -166,18 +184,33 @@ void BM_ValidationGrowth(benchmark::State& state) {
     small = Time(c, c.size);
     large = Time(c, c.size * 10);
   }
-  double worst = 0;
+  // A step's expected growth: ten, or its table type's growth in rows.
+  const auto expected = [&](const std::string& step) {
+    if (!c.byTableRows)
+      return 10.0;
+    const std::string type = step.substr(0, step.find('/'));
+    const auto at = [&](const Timed& t) {
+      const auto found = t.rowsOf.find(type);
+      return found == t.rowsOf.end() ? 0.0 : static_cast<double>(found->second);
+    };
+    return at(small) > 0 ? at(large) / at(small) : 10.0;
+  };
+  double worst = 0, linear = 0;  // linear: the larger run's time if every step grew as its rows
   std::string worstName = "-";
   const bool listing = std::getenv("CORVANE_GROWTH_STEPS") != nullptr;
   for (const auto& [name, spent] : large.steps) {
     const auto found = small.steps.find(name);
-    if (listing && found != small.steps.end())
-      std::fprintf(stderr, "%s %s: %.3f ms -> %.3f ms (x%.1f)\n", c.name, name.c_str(), found->second * 1e-6,
-                   spent * 1e-6, spent / std::max(found->second, 1.0));
-    if (spent < large.whole * 0.02 || found == small.steps.end() || found->second <= 0)
+    if (found == small.steps.end())
       continue;
-    if (spent / found->second > worst) {
-      worst = spent / found->second;
+    const double growth = spent / std::max(found->second, 1.0) * 10.0 / expected(name);
+    linear += found->second * expected(name);
+    if (listing)
+      std::fprintf(stderr, "%s %s: %.3f ms -> %.3f ms (x%.1f for x10 rows)\n", c.name, name.c_str(),
+                   found->second * 1e-6, spent * 1e-6, growth);
+    if (spent < large.whole * 0.02 || found->second <= 0)
+      continue;
+    if (growth > worst) {
+      worst = growth;
       worstName = name;
     }
   }
@@ -187,9 +220,12 @@ void BM_ValidationGrowth(benchmark::State& state) {
   state.counters["msAt10N"] = large.hot * 1e-6;
   state.counters["rowsAtN"] = static_cast<double>(small.rows);
   state.counters["rowsAt10N"] = static_cast<double>(large.rows);
-  state.counters["x10Rows"] = large.whole / small.whole;
-  state.counters["x10RowsHot"] = large.hot / small.hot;
-  state.counters["plainX10Hot"] = large.plainHot / small.plainHot;
+  // Scaled to ten times the rows where the tables grow unequally.
+  const double scale = c.byTableRows ? 10.0 * small.whole / std::max(linear, 1.0) : 1.0;
+  const double rowScale = c.byTableRows ? 10.0 * static_cast<double>(small.rows) / static_cast<double>(large.rows) : 1.0;
+  state.counters["x10Rows"] = large.whole / small.whole * scale;
+  state.counters["x10RowsHot"] = large.hot / small.hot * rowScale;
+  state.counters["plainX10Hot"] = large.plainHot / small.plainHot * rowScale;
   state.counters["worstStepX10"] = worst;
   state.counters["findingsAt10N"] = static_cast<double>(large.findings);
 }

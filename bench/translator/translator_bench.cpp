@@ -113,6 +113,16 @@ double Seconds(const std::function<void()>& work) {
   return now() - start;
 }
 
+// The baseline of every case: the set library's plain read of the set folder and its write
+// into `out`, in this thread's CPU seconds.
+double PlainReadAndWrite(const fs::path& set, const fs::path& out) {
+  return Seconds([&] {
+    orin::classic::LegacyConfiguration legacy;
+    (void)legacy.load(set);
+    (void)legacy.save(out);
+  });
+}
+
 void BM_ImportExport(benchmark::State& state) {
   const auto records = static_cast<int32_t>(state.range(0));
   orin::classic::testing::TempFolder folder;
@@ -121,11 +131,7 @@ void BM_ImportExport(benchmark::State& state) {
   double translators = 0, baseline = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     // The Document already holds the rows the records name; only the field lists run.
     auto document = orin::model::Document::Create();
     orin::model::fixtures::FillStatus(*document);
@@ -288,11 +294,7 @@ void BM_RouterTables(benchmark::State& state) {
   double translators = 0, baseline = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     auto document = orin::model::Document::Create();
     orin::model::ProcessListener listener;
     int64_t messages = 0;
@@ -458,11 +460,7 @@ void BM_PanelTables(benchmark::State& state) {
   double translators = 0, baseline = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     auto document = orin::model::Document::Create();
     orin::model::ProcessListener listener;
     int64_t messages = 0;
@@ -538,11 +536,7 @@ void BM_WholeSet(benchmark::State& state) {
   std::string first;
   bool failed = false;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     auto document = orin::model::Document::Create();
     orin::model::ProcessListener listener;
     auto counted = listener.OnMessage.Connect(
@@ -595,11 +589,7 @@ void BM_SampleSetImport(benchmark::State& state) {
   int64_t runs = 0;
   bool failed = false;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     orin::model::ProcessListener listener;
     bool cancel = false;
     std::shared_ptr<orin::model::Document> document;

@@ -2,6 +2,7 @@
 // with one column per level of the switcher.
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/ClassicSet/table/Text.h"
@@ -86,6 +87,10 @@ class SwitcherListTranslator final : public ITranslator {
           return false;
         }
       }
+      // Each level's column looked up once for the whole table.
+      std::vector<int32_t> columns;
+      columns.reserve(levels.size());
+      for (const auto& level : levels) columns.push_back(out->fieldColumn(ToText(level->GetValue(SWITDESC_PROP_LEVEL))));
       for (const auto& row : table->Rows()) {
         Record record = out->createRecord(0);
         record.setField("Name", ToLegacy(row->GetValue(SWITINP_PROP_NAME)));
@@ -97,17 +102,16 @@ class SwitcherListTranslator final : public ITranslator {
             record.setField("Board type", ToLegacy(security->Export(row->GetValue(SWITOUT_PROP_SECURITYTYPE), error)));
           record.setField("Password level", ToLegacy(Value(ToText(row->GetValue(SWITOUT_PROP_PASSWORD)))));
         }
-        for (const auto& level : levels) {
-          const Value entry = row->GetValue(level->Id());
-          const std::string field = ToText(level->GetValue(SWITDESC_PROP_LEVEL));
+        for (size_t l = 0; l < levels.size(); ++l) {
+          const Value entry = row->GetValue(levels[l]->Id());
           if (entry.IsRow()) {
             const int32_t position = groups.PositionOf(entry.Row());
             char text[16] = "";
             if (position >= 0)
               std::snprintf(text, sizeof text, "%03dG", position);
-            record.setField(field, std::string(text));
+            record.setFieldAt(columns[l], std::string(text));
           } else {
-            record.setField(field, ToLegacy(entry));
+            record.setFieldAt(columns[l], ToLegacy(entry));
           }
         }
         if (run.Checkpoint())
@@ -182,6 +186,11 @@ class SwitcherListTranslator final : public ITranslator {
         continue;
       read.insert(orin::classic::txt::upper(source->name()));
       const auto levels = Levels(*switcher);
+      // Each level's column looked up once for the whole table (-1: the file has none).
+      std::vector<int32_t> columns;
+      columns.reserve(levels.size());
+      for (const auto& level : levels)
+        columns.push_back(source->fieldColumn(ToText(level->GetValue(SWITDESC_PROP_LEVEL))));
       std::set<std::string> names;  // exact; forgotten at each switcher
       int32_t rowNumber = 0;
       for (const auto& record : source->records()) {
@@ -203,8 +212,9 @@ class SwitcherListTranslator final : public ITranslator {
           }
           table->AddRow(row, EVENTSOURCE_TRANSLATOR);
           ++rowNumber;
-          for (const auto& level : levels) {
-            const std::string text = FieldText(record, ToText(level->GetValue(SWITDESC_PROP_LEVEL)));
+          for (size_t l = 0; l < levels.size(); ++l) {
+            const RowPtr& level = levels[l];
+            const std::string text = record.fieldAt(columns[l]).toText();
             if (!outputs_ && !text.empty() && text.back() == 'G') {
               if (RowPtr group = PathRowFromIndex(run, groups, text, level, name, rowNumber))
                 row->SetValue(level->Id(), Value(group));

@@ -27,12 +27,14 @@ std::string Named(const char* factory, int32_t property) {
   return std::string(factory) + " " + std::to_string(property);
 }
 
+// The rows that meet the criteria, in table order; the walk takes no snapshot of the rows (a
+// rule only reads).
 template <class F>
 void EachRow(const TablePtr& table, int32_t criteria, F&& f) {
-  for (const auto& row : table->Rows()) {
+  table->ForEachRow([&](const RowPtr& row) {
     if (row->MeetsCriteria(criteria))
       f(row);
-  }
+  });
 }
 
 void Report(std::vector<ErrorInfo>& errors, const std::string& text, const TablePtr& table, const RowPtr& row,

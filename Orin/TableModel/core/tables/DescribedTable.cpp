@@ -49,6 +49,12 @@ std::vector<RowPtr> DescribedTable::Rows() const {
   return trace::Guard(Module(), "Property (Get) ITable_NewEnum", std::vector<RowPtr>(), [&] { return base_.Rows(); });
 }
 
+// Not a guarded boundary: what `visit` throws reaches the caller (a validation step reports
+// that it could not finish).
+void DescribedTable::ForEachRow(const std::function<void(const RowPtr&)>& visit) const {
+  base_.ForEachRow(visit);
+}
+
 RowPtr DescribedTable::Item(const Value& key) const {
   return trace::Guard(Module(), "Property (Get) ITable_Item", RowPtr(), [&] { return base_.Item(key); });
 }

@@ -73,6 +73,8 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
 
  private:
   void Leave();
+  void RunRowSteps(const std::shared_ptr<DescribedTable>& self, const std::vector<const ValidationStep*>& steps,
+                   std::vector<ErrorInfo>& findings);
 
   CountedInstance counted_;
   int32_t id_;

@@ -1,5 +1,9 @@
 #include "Orin/Translator/modConverters.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "Orin/TableModel/enums/EnumerationMap.h"
 #include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/enums/EnumerationMaps.h"
@@ -18,12 +22,24 @@ std::shared_ptr<PairedValueConverter> CreateEnumerationConverter(const orin::mod
   return converter;
 }
 
-std::shared_ptr<PairedValueConverter> CreateEnumerationConverter(const orin::model::Document& document, int32_t mapId,
-                                                                 bool caseSensitive) {
+std::shared_ptr<const PairedValueConverter> CreateEnumerationConverter(const orin::model::Document& document,
+                                                                       int32_t mapId, bool caseSensitive) {
   auto map = document.EnumerationMap(mapId);
   if (!map)
     return nullptr;
-  return CreateEnumerationConverter(*map, caseSensitive, EnumerationMapName(mapId));
+  // Keyed by the map itself (held, so its address is never reused) and the case rule.
+  using Key = std::pair<const orin::model::EnumerationMap*, bool>;
+  struct Built {
+    std::shared_ptr<const orin::model::EnumerationMap> map;
+    std::shared_ptr<const PairedValueConverter> converter;
+  };
+  static std::mutex mutex;
+  static std::map<Key, Built> built;
+  std::lock_guard lock(mutex);
+  auto [entry, added] = built.try_emplace(Key{map.get(), caseSensitive});
+  if (added)
+    entry->second = {map, CreateEnumerationConverter(*map, caseSensitive, EnumerationMapName(mapId))};
+  return entry->second.converter;
 }
 
 FieldConverter CreateFieldConverter(std::string fieldName, int32_t propertyId, ConverterPtr valueConverter) {

@@ -17,9 +17,11 @@ namespace orin::translator {
 std::shared_ptr<PairedValueConverter> CreateEnumerationConverter(const orin::model::EnumerationMap& map,
                                                                  bool caseSensitive = false,
                                                                  std::string label = {});
-// The same for the Document's map of that id; nullptr when the Document has none.
-std::shared_ptr<PairedValueConverter> CreateEnumerationConverter(const orin::model::Document& document, int32_t mapId,
-                                                                 bool caseSensitive = false);
+// The same for the Document's map of that id, labelled with the map's name; nullptr when the
+// Document has none. The maps are the process's (SharedEnumerationMaps), so the converter of a
+// map and case rule is built once per process and shared, read-only, by every translator.
+std::shared_ptr<const PairedValueConverter> CreateEnumerationConverter(const orin::model::Document& document,
+                                                                       int32_t mapId, bool caseSensitive = false);
 
 FieldConverter CreateFieldConverter(std::string fieldName, int32_t propertyId, ConverterPtr valueConverter);
 

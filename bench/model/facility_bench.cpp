@@ -1,11 +1,13 @@
-// The whole set: the `facility` fixture at about 50,000 rows, built (rows/s,
-// with the Document's events), validated table by table (row-steps/s and the
-// whole set in ms) and shut down (ms). Each against a baseline in the same
-// process: building against adding as many rows to a table without a
-// Document, validating against the `large` table's own validation per row-step.
+// The whole set: the `facility` fixture at about 50,000 rows, built (rows/s, with the
+// Document's events), validated table by table (row-steps/s, and the whole set in ms of this
+// thread's CPU time, the best of the runs) and shut down (ms). Each against a baseline in the
+// same process: building against adding as many rows to a table without a Document,
+// validating against the `large` table's own validation per row-step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/DescribedTable.h"
@@ -24,6 +26,12 @@ constexpr int32_t kFacilityRows = 50'000;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void ShutDown(Document& doc) {
@@ -90,18 +98,25 @@ void BM_FacilityValidate(benchmark::State& state) {
   // The baseline: the `large` table's validation, per row-step.
   auto large = Build(*Find("large"), {.rows = 20'000});
   auto largeTable = large->Table(kLargeTable);
-  const auto baseStart = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(largeTable->Validate());
-  const double perLargeStep = Seconds(baseStart) / (20'000.0 * kLargeRowSteps);
+  double largeBest = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    const double baseStart = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(largeTable->Validate());
+    largeBest = std::min(largeBest, ThreadCpuSeconds() - baseStart);
+  }
+  const double perLargeStep = largeBest / (20'000.0 * kLargeRowSteps);
   ShutDown(*large);
   large.reset();
 
+  // The whole set's time is this thread's CPU time, the best of the runs: a busy machine
+  // inflates neither.
   size_t findings = 0;
-  const auto start = std::chrono::steady_clock::now();
+  double spent = 1e300;
   for (auto _ : state) {
+    const double start = ThreadCpuSeconds();
     for (const auto& table : tables) findings += table->Validate().size();
+    spent = std::min(spent, ThreadCpuSeconds() - start);
   }
-  const double spent = Seconds(start) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(findings);
   state.SetItemsProcessed(state.iterations() * steps);
   state.counters["rowSteps"] = static_cast<double>(steps);

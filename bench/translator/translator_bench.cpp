@@ -14,6 +14,7 @@
 #include "Orin/ClassicSet/test/TempFolder.h"
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/tables/ITable.h"
+#include "Orin/TableModel/enums/EnumerationMapBuilder.h"
 #include "Orin/TableModel/fixtures/FacilityFixture.h"
 #include "Orin/TableModel/fixtures/MachineFixture.h"
 #include "Orin/TableModel/fixtures/StatusFixture.h"
@@ -22,6 +23,7 @@
 #include "Orin/Translator/TranslationRun.h"
 #include "Orin/Translator/TranslatorFactory.h"
 #include "Orin/Translator/describe/Description.h"
+#include "Orin/Translator/modConverters.h"
 #include "bench/smoke.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +114,16 @@ double Seconds(const std::function<void()>& work) {
   return now() - start;
 }
 
+// The baseline of every case: the set library's plain read of the set folder and its write
+// into `out`, in this thread's CPU seconds.
+double PlainReadAndWrite(const fs::path& set, const fs::path& out) {
+  return Seconds([&] {
+    orin::classic::LegacyConfiguration legacy;
+    (void)legacy.load(set);
+    (void)legacy.save(out);
+  });
+}
+
 void BM_ImportExport(benchmark::State& state) {
   const auto records = static_cast<int32_t>(state.range(0));
   orin::classic::testing::TempFolder folder;
@@ -120,11 +132,7 @@ void BM_ImportExport(benchmark::State& state) {
   double translators = 0, baseline = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     // The Document already holds the rows the records name; only the field lists run.
     auto document = orin::model::Document::Create();
     orin::model::fixtures::FillStatus(*document);
@@ -287,11 +295,7 @@ void BM_RouterTables(benchmark::State& state) {
   double translators = 0, baseline = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     auto document = orin::model::Document::Create();
     orin::model::ProcessListener listener;
     int64_t messages = 0;
@@ -457,11 +461,7 @@ void BM_PanelTables(benchmark::State& state) {
   double translators = 0, baseline = 0;
   int64_t runs = 0;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     auto document = orin::model::Document::Create();
     orin::model::ProcessListener listener;
     int64_t messages = 0;
@@ -537,11 +537,7 @@ void BM_WholeSet(benchmark::State& state) {
   std::string first;
   bool failed = false;
   for (auto _ : state) {
-    baseline += Seconds([&] {
-      orin::classic::LegacyConfiguration legacy;
-      (void)legacy.load(set);
-      (void)legacy.save(folder / "PLAIN");
-    });
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
     auto document = orin::model::Document::Create();
     orin::model::ProcessListener listener;
     auto counted = listener.OnMessage.Connect(
@@ -578,7 +574,56 @@ void BM_WholeSet(benchmark::State& state) {
   state.counters["messages"] = static_cast<double>(messages) / static_cast<double>(runs);
 }
 
+// The sample set folder (examples/sets/STUDIO and its common folder) imported whole into a new
+// Document, as the editor opens a set, against the set library's plain read plus write of the
+// same files. Every import reads the process's one set of enumeration maps and shares one
+// converter per map; `mapsOnceUs` is what building them costs (the maps, and a converter of
+// each map for each case rule), which each import paid for itself before they were shared, and
+// `vsMapsOnce` that cost against one import now.
+void BM_SampleSetImport(benchmark::State& state) {
+  orin::classic::testing::TempFolder folder;
+  const fs::path sample = SourceRoot() / "examples" / "sets";
+  fs::copy(sample / "STUDIO", folder / "STUDIO", fs::copy_options::recursive);
+  fs::copy(sample / "common", folder / "common", fs::copy_options::recursive);
+  const fs::path set = folder / "STUDIO";
+  double translators = 0, baseline = 0;
+  int64_t runs = 0;
+  bool failed = false;
+  for (auto _ : state) {
+    baseline += PlainReadAndWrite(set, folder / "PLAIN");
+    orin::model::ProcessListener listener;
+    bool cancel = false;
+    std::shared_ptr<orin::model::Document> document;
+    translators += Seconds([&] {
+      document = orin::model::Document::Create();
+      failed |= !TranslationManager::Create()->Import(document, set, listener, cancel);
+      int16_t veto = 0;
+      document->Shutdown(veto);
+    });
+    ++runs;
+  }
+  double once = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    once = std::min(once, Seconds([] {
+      const auto maps = orin::model::BuildEnumerationMaps();
+      for (const auto& [id, map] : maps)
+        for (bool caseSensitive : {false, true})
+          benchmark::DoNotOptimize(CreateEnumerationConverter(*map, caseSensitive));
+    }));
+  }
+  if (failed)
+    state.SkipWithError("the sample set did not import");
+  const double perImport = translators / static_cast<double>(runs);
+  state.counters["importUs"] = perImport * 1e6;
+  state.counters["ratio"] = translators / baseline;
+  state.counters["mapsOnceUs"] = once * 1e6;
+  state.counters["vsMapsOnce"] = once / perImport;
+}
+
 }  // namespace
+
+// The sample set, imported whole.
+BENCHMARK(BM_SampleSetImport)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The argument is the scale in percent of the full whole set.
 BENCHMARK(BM_WholeSet)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(bench::Iterations(2));

@@ -849,4 +849,13 @@ std::map<int32_t, std::shared_ptr<EnumerationMap>> BuildEnumerationMaps() {
   return maps;
 }
 
+const SharedMaps& SharedEnumerationMaps() {
+  static const SharedMaps maps = [] {
+    SharedMaps shared;
+    for (auto& [id, map] : BuildEnumerationMaps()) shared.emplace(id, std::move(map));
+    return shared;
+  }();
+  return maps;
+}
+
 }  // namespace orin::model

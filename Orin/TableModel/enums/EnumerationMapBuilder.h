@@ -17,6 +17,11 @@ namespace orin::model {
 // building: the maps not yet built are missing.
 std::map<int32_t, std::shared_ptr<EnumerationMap>> BuildEnumerationMaps();
 
+// The maps every Document reads: built by BuildEnumerationMaps on the first call in the
+// process and never changed afterwards, so any thread may read them.
+using SharedMaps = std::map<int32_t, std::shared_ptr<const EnumerationMap>>;
+const SharedMaps& SharedEnumerationMaps();
+
 // The constant's name of a map id ("ENUM_CPTYPES"); empty for none.
 std::string_view EnumerationMapName(int32_t id);
 

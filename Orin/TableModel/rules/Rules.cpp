@@ -27,12 +27,14 @@ std::string Named(const char* factory, int32_t property) {
   return std::string(factory) + " " + std::to_string(property);
 }
 
+// The rows that meet the criteria, in table order; the walk takes no snapshot of the rows (a
+// rule only reads).
 template <class F>
 void EachRow(const TablePtr& table, int32_t criteria, F&& f) {
-  for (const auto& row : table->Rows()) {
+  table->ForEachRow([&](const RowPtr& row) {
     if (row->MeetsCriteria(criteria))
       f(row);
-  }
+  });
 }
 
 void Report(std::vector<ErrorInfo>& errors, const std::string& text, const TablePtr& table, const RowPtr& row,
@@ -81,6 +83,22 @@ class FunctionRule : public IRule {
 template <class F>
 ValidationStep Step(std::string name, F f) {
   return RuleStep(std::move(name), std::make_shared<FunctionRule<F>>(std::move(f)));
+}
+
+// A step that tests each row meeting `criteria` by itself: its run walks the rows in place, and
+// its per-row form lets a validation test a row for several such steps in one walk.
+template <class Check>
+ValidationStep RowStep(std::string name, int32_t criteria, Check check) {
+  RowCheck perRow = [criteria, check = std::move(check)](const TablePtr& table, const RowPtr& row,
+                                                          std::vector<ErrorInfo>& errors) {
+    if (row->MeetsCriteria(criteria))
+      check(table, row, errors);
+  };
+  ValidationStep step = Step(std::move(name), [perRow](const TablePtr& table, std::vector<ErrorInfo>& errors) {
+    table->ForEachRow([&](const RowPtr& row) { perRow(table, row, errors); });
+  });
+  step.perRow = std::move(perRow);
+  return step;
 }
 
 const BoardReader& Boards() {
@@ -454,15 +472,21 @@ ValidationStep CreateKPDDevicesAddressRule() {
         return std::string();
       return CaseAdjust(address, true).Text() + " " + name + " " + devices->Port(*row);
     };
-    std::map<std::string, int32_t> tally;
-    for (const auto& row : table->Rows()) {
-      if (auto k = key(row); !k.empty())
+    // Each row's key made once, then counted in one hash table.
+    const auto rows = table->Rows();
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    std::unordered_map<std::string_view, int32_t> tally;
+    tally.reserve(rows.size());
+    for (const auto& row : rows) keys.push_back(key(row));
+    for (const auto& k : keys) {
+      if (!k.empty())
         ++tally[k];
     }
-    for (const auto& row : table->Rows()) {
-      if (auto k = key(row); !k.empty() && tally[k] > 1) {
-        Report(errors, kMessage, table, row, 6, ERROR_TYPE_UNIQUECOMBINATION);  // the address
-        Report(errors, kMessage, table, row, 4, ERROR_TYPE_UNIQUECOMBINATION);  // the board
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (!keys[r].empty() && tally[keys[r]] > 1) {
+        Report(errors, kMessage, table, rows[r], 6, ERROR_TYPE_UNIQUECOMBINATION);  // the address
+        Report(errors, kMessage, table, rows[r], 4, ERROR_TYPE_UNIQUECOMBINATION);  // the board
       }
     }
   });
@@ -470,84 +494,78 @@ ValidationStep CreateKPDDevicesAddressRule() {
 
 ValidationStep CreateHexNumberRule(int32_t property, int32_t criteria, int32_t minLength, int32_t maxLength,
                                    bool optionalAddress, std::string message) {
-  return Step(Named("HexNumberRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      const bool fails = Fails([&] {
-        const std::string text = TrimSpaces(TextOf(row->GetValue(property)));
-        if (text.empty())
-          return !optionalAddress;
-        const auto length = static_cast<int32_t>(text.size());
-        return strispn(text, "0123456789abcdef") != length || length > maxLength || length < minLength;
-      });
-      if (fails)
-        Report(errors, message, table, row, property, ERROR_TYPE_HEXNUMBER);
+  return RowStep(Named("HexNumberRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    const bool fails = Fails([&] {
+      const std::string text = TrimSpaces(TextOf(row->GetValue(property)));
+      if (text.empty())
+        return !optionalAddress;
+      const auto length = static_cast<int32_t>(text.size());
+      return strispn(text, "0123456789abcdef") != length || length > maxLength || length < minLength;
     });
-  });
+    if (fails)
+      Report(errors, message, table, row, property, ERROR_TYPE_HEXNUMBER);
+                 });
 }
 
 ValidationStep CreateSelfReferenceRule(int32_t property, int32_t criteria, std::string message) {
-  return Step(Named("SelfReferenceRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      if (row->GetValue(property).Row() == row)
-        Report(errors, message, table, row, property, ERROR_TYPE_SELFREFERENCE);
-    });
-  });
+  return RowStep(Named("SelfReferenceRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (row->GetValue(property).Row() == row)
+      Report(errors, message, table, row, property, ERROR_TYPE_SELFREFERENCE);
+                 });
 }
 
 ValidationStep CreateIPAddressRule(int32_t property, int32_t criteria, std::string message, bool blankAllowed) {
-  return Step(Named("IPAddressRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), blankAllowed); }))
-        Report(errors, message, table, row, property, ERROR_TYPE_IPADDRESS);
-    });
-  });
+  return RowStep(Named("IPAddressRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (Fails([&] { return !IsValidIPAddress(TrimSpaces(TextOf(row->GetValue(property))), blankAllowed); }))
+      Report(errors, message, table, row, property, ERROR_TYPE_IPADDRESS);
+                 });
 }
 
 ValidationStep CreateAppropriateBoardRule(int32_t property, int32_t criteria, std::vector<int32_t> boardTypes,
                                           std::string message) {
-  return Step(Named("AppropriateBoardRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      auto board = row->GetValue(property).Row();
-      if (!board)
-        return;
-      const int32_t type = Boards().BoardType(*board);
-      if (std::find(boardTypes.begin(), boardTypes.end(), type) == boardTypes.end())
-        Report(errors, message, table, row, property, ERROR_TYPE_APPROPRIATEBOARD);
-    });
-  });
+  return RowStep(Named("AppropriateBoardRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    auto board = row->GetValue(property).Row();
+    if (!board)
+      return;
+    const int32_t type = Boards().BoardType(*board);
+    if (std::find(boardTypes.begin(), boardTypes.end(), type) == boardTypes.end())
+      Report(errors, message, table, row, property, ERROR_TYPE_APPROPRIATEBOARD);
+                 });
 }
 
 ValidationStep CreateAppropriateProtocolRule(int32_t boardProperty, int32_t portProperty, int32_t criteria,
                                              std::vector<int32_t> protocols, std::string message) {
-  return Step(Named("AppropriateProtocolRule", boardProperty),
-              [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-                auto allowed = [&](int32_t protocol) {
-                  return std::find(protocols.begin(), protocols.end(), protocol) != protocols.end();
-                };
-                EachRow(table, criteria, [&](const RowPtr& row) {
-                  const bool fails = Fails([&] {
-                    auto board = row->GetValue(boardProperty).Row();
-                    auto serial = board ? Boards().SerialRow(*board) : nullptr;
-                    if (!serial)
-                      return true;
-                    if (portProperty == PROP_NONE) {
-                      for (int16_t pair = 1; pair <= 8; ++pair) {
-                        if (allowed(Boards().Protocol(*serial, pair)))
-                          return false;
-                      }
-                      return true;
-                    }
-                    const auto port = static_cast<int16_t>(ToLong(row->GetValue(portProperty)));
-                    const int16_t pair = PortPairByPort(port, UsesPortPairs(Boards().BoardType(*board)));
-                    return pair == 0 || !allowed(Boards().Protocol(*serial, pair));
-                  });
-                  if (!fails)
-                    return;
-                  Report(errors, message, table, row, boardProperty, ERROR_TYPE_APPROPRIATEPROTOCOL);
-                  if (portProperty != PROP_NONE)
-                    Report(errors, message, table, row, portProperty, ERROR_TYPE_APPROPRIATEPROTOCOL);
-                });
-              });
+  return RowStep(Named("AppropriateProtocolRule", boardProperty), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+                   auto allowed = [&](int32_t protocol) {
+                     return std::find(protocols.begin(), protocols.end(), protocol) != protocols.end();
+                   };
+                   const bool fails = Fails([&] {
+                     auto board = row->GetValue(boardProperty).Row();
+                     auto serial = board ? Boards().SerialRow(*board) : nullptr;
+                     if (!serial)
+                       return true;
+                     if (portProperty == PROP_NONE) {
+                       for (int16_t pair = 1; pair <= 8; ++pair) {
+                         if (allowed(Boards().Protocol(*serial, pair)))
+                           return false;
+                       }
+                       return true;
+                     }
+                     const auto port = static_cast<int16_t>(ToLong(row->GetValue(portProperty)));
+                     const int16_t pair = PortPairByPort(port, UsesPortPairs(Boards().BoardType(*board)));
+                     return pair == 0 || !allowed(Boards().Protocol(*serial, pair));
+                   });
+                   if (!fails)
+                     return;
+                   Report(errors, message, table, row, boardProperty, ERROR_TYPE_APPROPRIATEPROTOCOL);
+                   if (portProperty != PROP_NONE)
+                     Report(errors, message, table, row, portProperty, ERROR_TYPE_APPROPRIATEPROTOCOL);
+                 });
 }
 
 ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> tables, std::vector<int32_t> properties,
@@ -593,21 +611,19 @@ ValidationStep CreateUseCountAcrossPropertiesRule(std::vector<TableSource> table
 }
 
 ValidationStep CreateYNSelectedRule(int32_t property, int32_t criteria, std::string message) {
-  return Step(Named("YNSelectedRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      if (Fails([&] { return TextOf(row->GetValue(property)).find('Y') == std::string::npos; }))
-        Report(errors, message, table, row, property, ERROR_TYPE_YNSELECTED);
-    });
-  });
+  return RowStep(Named("YNSelectedRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (Fails([&] { return TextOf(row->GetValue(property)).find('Y') == std::string::npos; }))
+      Report(errors, message, table, row, property, ERROR_TYPE_YNSELECTED);
+                 });
 }
 
 ValidationStep CreateIllegalValueRule(int32_t property, Value illegalValue, std::string description, int32_t criteria) {
-  return Step(Named("IllegalValueRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      if (IsEqual(row->GetValue(property), illegalValue))
-        Report(errors, description, table, row, property, ERROR_TYPE_NOTLEGALVALUE);
-    });
-  });
+  return RowStep(Named("IllegalValueRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (IsEqual(row->GetValue(property), illegalValue))
+      Report(errors, description, table, row, property, ERROR_TYPE_NOTLEGALVALUE);
+                 });
 }
 
 ValidationStep CreateDifferingPropertiesRule(int32_t propertyOne, int32_t propertyTwo, std::string description,
@@ -624,59 +640,54 @@ ValidationStep CreateDifferingPropertiesRule(int32_t propertyOne, int32_t proper
 ValidationStep CreateNotAllPropValuesRule(std::vector<int32_t> properties, Value value, std::string description,
                                           int32_t criteria) {
   const std::string name = Named("NotAllPropValuesRule", properties.empty() ? PROP_NONE : properties[0]);
-  return Step(name, [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      for (int32_t p : properties) {
-        if (!IsEqual(row->GetValue(p), value))
-          return;
-      }
-      for (int32_t p : properties) Report(errors, description, table, row, p, ERROR_TYPE_NOTALLPROPVALUES);
-    });
+  return RowStep(name, criteria, [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    for (int32_t p : properties) {
+      if (!IsEqual(row->GetValue(p), value))
+        return;
+    }
+    for (int32_t p : properties) Report(errors, description, table, row, p, ERROR_TYPE_NOTALLPROPVALUES);
   });
 }
 
 ValidationStep CreateRequiredValueRule(int32_t property, Value requiredValue, std::string description,
                                        int32_t criteria) {
-  return Step(Named("RequiredValueRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      if (!IsEqual(row->GetValue(property), requiredValue))
-        Report(errors, description, table, row, property, ERROR_TYPE_NOTREQUIREDVALUE);
-    });
-  });
+  return RowStep(Named("RequiredValueRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (!IsEqual(row->GetValue(property), requiredValue))
+      Report(errors, description, table, row, property, ERROR_TYPE_NOTREQUIREDVALUE);
+                 });
 }
 
 ValidationStep CreateNumericRangeRule(int32_t property, int32_t minValue, int32_t maxValue, std::string description,
                                       bool canBeBlank, std::optional<Value> blank, int32_t criteria) {
-  return Step(Named("NumericRangeRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      const bool fails = Fails([&] {
-        const Value v = row->GetValue(property);
-        if (EqualsBlank(v, blank))
-          return !canBeBlank;
-        const auto n = NumberOf(v);
-        return n && (*n > maxValue || *n < minValue);
-      });
-      if (fails)
-        Report(errors, description, table, row, property, ERROR_TYPE_NOTINNUMERICRANGE);
+  return RowStep(Named("NumericRangeRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    const bool fails = Fails([&] {
+      const Value v = row->GetValue(property);
+      if (EqualsBlank(v, blank))
+        return !canBeBlank;
+      const auto n = NumberOf(v);
+      return n && (*n > maxValue || *n < minValue);
     });
-  });
+    if (fails)
+      Report(errors, description, table, row, property, ERROR_TYPE_NOTINNUMERICRANGE);
+                 });
 }
 
 ValidationStep CreateStringLengthRule(int32_t property, int32_t minValue, int32_t maxValue, std::string description,
                                       int32_t criteria) {
-  return Step(Named("StringLengthRule", property), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria, [&](const RowPtr& row) {
-      const bool fails = Fails([&] {
-        const Value v = row->GetValue(property);
-        if (v.IsNull())
-          return false;
-        const auto length = static_cast<int64_t>(TextOf(v).size());
-        return length > maxValue || length < minValue;
-      });
-      if (fails)
-        Report(errors, description, table, row, property, ERROR_TYPE_NOTVALIDSTRINGLENGTH);
+  return RowStep(Named("StringLengthRule", property), criteria,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    const bool fails = Fails([&] {
+      const Value v = row->GetValue(property);
+      if (v.IsNull())
+        return false;
+      const auto length = static_cast<int64_t>(TextOf(v).size());
+      return length > maxValue || length < minValue;
     });
-  });
+    if (fails)
+      Report(errors, description, table, row, property, ERROR_TYPE_NOTVALIDSTRINGLENGTH);
+                 });
 }
 
 namespace {
@@ -691,12 +702,11 @@ void ReportOn(std::vector<ErrorInfo>& errors, const std::string& text, const Tab
 
 ValidationStep CreateDependentCriteriaRule(int32_t criteria1, int32_t criteria2, std::vector<int32_t> properties,
                                            std::string description) {
-  return Step(Named("DependentCriteriaRule", criteria1), [=](const TablePtr& table, std::vector<ErrorInfo>& errors) {
-    EachRow(table, criteria1, [&](const RowPtr& row) {
-      if (!row->MeetsCriteria(criteria2))
-        ReportOn(errors, description, table, row, properties, ERROR_TYPE_DEPENDENTCRITERIA);
-    });
-  });
+  return RowStep(Named("DependentCriteriaRule", criteria1), criteria1,
+                 [=](const TablePtr& table, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (!row->MeetsCriteria(criteria2))
+      ReportOn(errors, description, table, row, properties, ERROR_TYPE_DEPENDENTCRITERIA);
+                 });
 }
 
 ValidationStep CreateForeignRowRule(TableSource tableOne, TableSource tableTwo, int32_t criteria1, int32_t criteria2,

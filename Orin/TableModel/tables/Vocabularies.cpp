@@ -12,19 +12,33 @@ ServiceEntry Vocabularies::Entry() {
   return {std::string(kName), ServiceStage::Vocabularies, [](Document&) { return std::make_unique<Vocabularies>(); }};
 }
 
-Vocabularies::Vocabularies() {
-  SetupDefaultInputCategorySets(inputs_);
-  SetupDefaultOutputCategorySets(outputs_);
-  maps_ = BuildEnumerationMaps();
+Vocabularies::Vocabularies() = default;
+
+std::shared_ptr<ITable> Vocabularies::Default(DefaultCategorySets& sets, int32_t type, bool input) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, set] : sets) {
+    if (key == type)
+      return set;
+  }
+  // A set built after the shutdown would outlive the Document's tables: none is built then.
+  if (shutdown_)
+    return nullptr;
+  auto set = input ? MakeDefaultInputCategorySet(type) : MakeDefaultOutputCategorySet(type);
+  if (set)
+    sets.emplace_back(type, set);
+  return set;
 }
 
 void Vocabularies::Shutdown() {
+  std::lock_guard lock(mutex_);
+  shutdown_ = true;
   for (auto* sets : {&inputs_, &outputs_}) {
     for (auto& [type, set] : *sets) set->Shutdown();
   }
 }
 
 std::vector<std::pair<std::string, int32_t>> Vocabularies::KeptAlive() const {
+  std::lock_guard lock(mutex_);
   int32_t tables = 0, rows = 0;
   for (const auto* sets : {&inputs_, &outputs_}) {
     for (const auto& [type, set] : *sets) {
@@ -35,24 +49,17 @@ std::vector<std::pair<std::string, int32_t>> Vocabularies::KeptAlive() const {
   return {{"CategorySetTable", tables}, {"CategorySetRow", rows}};
 }
 
-std::shared_ptr<EnumerationMap> Vocabularies::Map(int32_t id) const {
-  auto it = maps_.find(id);
-  return it == maps_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<ITable> Vocabularies::Find(const DefaultCategorySets& sets, int32_t type) {
-  for (const auto& [key, set] : sets) {
-    if (key == type)
-      return set;
-  }
-  return nullptr;
+std::shared_ptr<const EnumerationMap> Vocabularies::Map(int32_t id) const {
+  const auto& maps = SharedEnumerationMaps();
+  auto it = maps.find(id);
+  return it == maps.end() ? nullptr : it->second;
 }
 
 // The Document's members over its vocabularies.
 
-std::shared_ptr<EnumerationMap> Document::EnumerationMap(int32_t eMap) const {
-  return trace::Guard("Document", "Property (Get) EnumerationMap", std::shared_ptr<orin::model::EnumerationMap>(),
-                      [&]() -> std::shared_ptr<orin::model::EnumerationMap> {
+std::shared_ptr<const EnumerationMap> Document::EnumerationMap(int32_t eMap) const {
+  return trace::Guard("Document", "Property (Get) EnumerationMap", std::shared_ptr<const orin::model::EnumerationMap>(),
+                      [&]() -> std::shared_ptr<const orin::model::EnumerationMap> {
                         auto* vocabularies = Service<Vocabularies>(Vocabularies::kName);
                         auto map = vocabularies ? vocabularies->Map(eMap) : nullptr;
                         if (!map)

@@ -23,7 +23,7 @@ namespace {
 class FamilyTranslator final : public ITranslator {
  public:
   FamilyTranslator(const FamilyDescription& d, std::unique_ptr<FieldsTranslator> rows,
-                   std::shared_ptr<PairedValueConverter> types)
+                   std::shared_ptr<const PairedValueConverter> types)
       : d_(d), rows_(std::move(rows)), types_(std::move(types)) {}
 
   std::string ClassName() const override { return std::string(d_.rows.className); }
@@ -161,7 +161,7 @@ class FamilyTranslator final : public ITranslator {
  private:
   const FamilyDescription& d_;
   std::unique_ptr<FieldsTranslator> rows_;
-  std::shared_ptr<PairedValueConverter> types_;
+  std::shared_ptr<const PairedValueConverter> types_;
 };
 
 }  // namespace

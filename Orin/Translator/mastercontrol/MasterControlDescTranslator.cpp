@@ -130,7 +130,7 @@ class MasterControlDescTranslator final : public ITranslator {
           keys(CreateEnumerationConverter(document, ENUM_SHADOW_BORDER_STYLE, false)),
           audio(CreateEnumerationConverter(document, ENUM_AUDIO_CONFIGURATION, false)) {}
     explicit operator bool() const { return end && keys && audio; }
-    std::shared_ptr<PairedValueConverter> end, keys, audio;
+    std::shared_ptr<const PairedValueConverter> end, keys, audio;
   };
 
   static std::unordered_map<std::string, RowPtr> Index(const ITable& channels) {

@@ -131,7 +131,7 @@ class TranTypeSetTranslator final : public ITranslator {
           speeds(CreateEnumerationConverter(document, ENUM_SECONDS_FRAMES_WITH_SPEEDS, false)),
           percents(CreateEnumerationConverter(document, ENUM_PERCENTS, false)) {}
     explicit operator bool() const { return boards && types && blank && speeds && percents; }
-    std::shared_ptr<PairedValueConverter> boards, types, blank, speeds, percents;
+    std::shared_ptr<const PairedValueConverter> boards, types, blank, speeds, percents;
   };
   static orin::classic::Value Text(const Value& v) { return ToLegacy(v); }
 };

@@ -44,7 +44,7 @@ std::string ConvertVideoStandardField(const std::string& standard) {
 
 class VideoStandard final : public IValueConverter {
  public:
-  explicit VideoStandard(std::shared_ptr<PairedValueConverter> map) : map_(std::move(map)) {}
+  explicit VideoStandard(std::shared_ptr<const PairedValueConverter> map) : map_(std::move(map)) {}
   Value Export(const Value& value, bool& error) const override { return map_->Export(value, error); }
   Value Import(const Value& value, bool& error) const override {
     return map_->Import(value.IsText() ? Value(ConvertVideoStandardField(value.Text())) : value, error);
@@ -52,7 +52,7 @@ class VideoStandard final : public IValueConverter {
   std::string Describe() const override { return "earlier texts rewritten, then " + map_->Describe(); }
 
  private:
-  std::shared_ptr<PairedValueConverter> map_;
+  std::shared_ptr<const PairedValueConverter> map_;
 };
 
 // The first row whose channel bears the record's name exactly.

@@ -202,7 +202,7 @@ class CommandOrRowField final : public describe::CodeField {
   int32_t Property() const { return input_ ? int32_t{INPUTSET6350_PROP_INPUT} : int32_t{OUTPUTSET6350_PROP_OUTPUT}; }
 
   bool input_;
-  std::shared_ptr<PairedValueConverter> commands_;
+  std::shared_ptr<const PairedValueConverter> commands_;
   RowLookup rows_;
 };
 

@@ -144,7 +144,7 @@ class BoardTypeField final : public describe::CodeField {
   }
 
  private:
-  std::shared_ptr<PairedValueConverter> types_;
+  std::shared_ptr<const PairedValueConverter> types_;
 };
 
 class AddressField final : public describe::CodeField {

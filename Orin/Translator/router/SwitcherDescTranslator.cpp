@@ -50,7 +50,7 @@ class DriverField final : public describe::CodeField {
   }
 
  private:
-  std::shared_ptr<PairedValueConverter> drivers_;
+  std::shared_ptr<const PairedValueConverter> drivers_;
 };
 
 // Written only when the level follows another; read by the second pass.

@@ -2,6 +2,7 @@
 // with one column per level of the switcher.
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/ClassicSet/table/Text.h"
@@ -86,6 +87,10 @@ class SwitcherListTranslator final : public ITranslator {
           return false;
         }
       }
+      // Each level's column looked up once for the whole table.
+      std::vector<int32_t> columns;
+      columns.reserve(levels.size());
+      for (const auto& level : levels) columns.push_back(out->fieldColumn(ToText(level->GetValue(SWITDESC_PROP_LEVEL))));
       for (const auto& row : table->Rows()) {
         Record record = out->createRecord(0);
         record.setField("Name", ToLegacy(row->GetValue(SWITINP_PROP_NAME)));
@@ -97,17 +102,16 @@ class SwitcherListTranslator final : public ITranslator {
             record.setField("Board type", ToLegacy(security->Export(row->GetValue(SWITOUT_PROP_SECURITYTYPE), error)));
           record.setField("Password level", ToLegacy(Value(ToText(row->GetValue(SWITOUT_PROP_PASSWORD)))));
         }
-        for (const auto& level : levels) {
-          const Value entry = row->GetValue(level->Id());
-          const std::string field = ToText(level->GetValue(SWITDESC_PROP_LEVEL));
+        for (size_t l = 0; l < levels.size(); ++l) {
+          const Value entry = row->GetValue(levels[l]->Id());
           if (entry.IsRow()) {
             const int32_t position = groups.PositionOf(entry.Row());
             char text[16] = "";
             if (position >= 0)
               std::snprintf(text, sizeof text, "%03dG", position);
-            record.setField(field, std::string(text));
+            record.setFieldAt(columns[l], std::string(text));
           } else {
-            record.setField(field, ToLegacy(entry));
+            record.setFieldAt(columns[l], ToLegacy(entry));
           }
         }
         if (run.Checkpoint())
@@ -117,6 +121,20 @@ class SwitcherListTranslator final : public ITranslator {
         return true;
     }
     return true;
+  }
+
+  // Whether a level cell's number fits the entry (16 bits): a set file's cell is checked before
+  // it reaches the row, which refuses a number that does not fit as a program error.
+  bool FitsLevel(const std::string& text) const {
+    try {
+      if (outputs_)
+        (void)ParseOutputLevelText(text);
+      else
+        (void)ParseInputLevelText(text);
+      return true;
+    } catch (const ConversionError&) {
+      return false;
+    }
   }
 
   // A cell ending in "G": the group at that position when it ends on this level.
@@ -168,6 +186,11 @@ class SwitcherListTranslator final : public ITranslator {
         continue;
       read.insert(orin::classic::txt::upper(source->name()));
       const auto levels = Levels(*switcher);
+      // Each level's column looked up once for the whole table (-1: the file has none).
+      std::vector<int32_t> columns;
+      columns.reserve(levels.size());
+      for (const auto& level : levels)
+        columns.push_back(source->fieldColumn(ToText(level->GetValue(SWITDESC_PROP_LEVEL))));
       std::set<std::string> names;  // exact; forgotten at each switcher
       int32_t rowNumber = 0;
       for (const auto& record : source->records()) {
@@ -189,13 +212,19 @@ class SwitcherListTranslator final : public ITranslator {
           }
           table->AddRow(row, EVENTSOURCE_TRANSLATOR);
           ++rowNumber;
-          for (const auto& level : levels) {
-            const std::string text = FieldText(record, ToText(level->GetValue(SWITDESC_PROP_LEVEL)));
+          for (size_t l = 0; l < levels.size(); ++l) {
+            const RowPtr& level = levels[l];
+            const std::string text = record.fieldAt(columns[l]).toText();
             if (!outputs_ && !text.empty() && text.back() == 'G') {
               if (RowPtr group = PathRowFromIndex(run, groups, text, level, name, rowNumber))
                 row->SetValue(level->Id(), Value(group));
-            } else {
+            } else if (FitsLevel(text)) {
               row->SetValue(level->Id(), Value(text));
+            } else {
+              run.Message(name + " Switcher " + Kind() + " table: (Row " + std::to_string(rowNumber) + ", Level \"" +
+                              ToText(level->GetValue(SWITDESC_PROP_LEVEL)) + "\") The entry \"" + text +
+                              "\" is out of range (-32768 to 32767). Entry has been cleared.",
+                          Message_Warning);
             }
           }
           row->Update(EVENTSOURCE_TRANSLATOR);

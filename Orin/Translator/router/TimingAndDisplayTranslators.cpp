@@ -32,7 +32,7 @@ namespace {
 // A day or an hour: leading zeros go before the map is asked ("05" is "5", "00" is blank).
 class ZerosTrimmed final : public IValueConverter {
  public:
-  explicit ZerosTrimmed(std::shared_ptr<PairedValueConverter> map) : map_(std::move(map)) {}
+  explicit ZerosTrimmed(std::shared_ptr<const PairedValueConverter> map) : map_(std::move(map)) {}
   Value Export(const Value& value, bool& error) const override { return map_->Export(value, error); }
   Value Import(const Value& value, bool& error) const override {
     return map_->Import(value.IsText() ? Value(TrimLeadingZeroes(value.Text())) : value, error);
@@ -40,7 +40,7 @@ class ZerosTrimmed final : public IValueConverter {
   std::string Describe() const override { return "leading zeros removed, then " + map_->Describe(); }
 
  private:
-  std::shared_ptr<PairedValueConverter> map_;
+  std::shared_ptr<const PairedValueConverter> map_;
 };
 
 describe::ConverterSpec TrimmedMap(int32_t map) {

@@ -6,6 +6,7 @@
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/enums/EnumerationMap.h"
+#include "Orin/TableModel/enums/EnumerationMaps.h"
 #include "Orin/TableModel/tables/security/DelegationGroupsTable.h"
 #include "Orin/TableModel/tables/security/PasswordTable.h"
 #include "Orin/Translator/Globals.h"
@@ -76,6 +77,28 @@ TEST(PairedValueConverterTest, EnumerationConverterCalls) {
                         {"case counts", Op::Import, Value("a"), false, Value(0), true},
                         {"the exact text", Op::Import, Value("A"), false, Value(1), false},
                     });
+}
+
+// A Document's map gives one converter per map and case rule for the whole process: every
+// translator of every Document shares it, and it converts as one made from the map.
+TEST(PairedValueConverterTest, ADocumentsMapConverterIsSharedPerMapAndCaseRule) {
+  auto one = orin::model::Document::Create(), two = orin::model::Document::Create();
+  const auto loose = CreateEnumerationConverter(*one, orin::model::ENUM_SWITDESC_DRIVER, false);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(CreateEnumerationConverter(*two, orin::model::ENUM_SWITDESC_DRIVER, false), loose);
+  const auto strict = CreateEnumerationConverter(*two, orin::model::ENUM_SWITDESC_DRIVER, true);
+  EXPECT_NE(strict, loose);
+  EXPECT_EQ(CreateEnumerationConverter(*one, orin::model::ENUM_SWITDESC_DRIVER, true), strict);
+  EXPECT_EQ(strict->Describe(), "enumeration ENUM_SWITDESC_DRIVER, case-sensitive");
+  for (const auto& item : one->EnumerationMap(orin::model::ENUM_SWITDESC_DRIVER)->Items()) {
+    bool error = false;
+    EXPECT_EQ(strict->Import(Value(item->ExportValue), error).Number(), item->EnumeratedValue) << item->ExportValue;
+    EXPECT_FALSE(error) << item->ExportValue;
+  }
+  for (auto* d : {one.get(), two.get()}) {
+    int16_t veto = 0;
+    d->Shutdown(veto);
+  }
 }
 
 TEST(PairedValueConverterTest, KeysKeepTheirKindAndTheLaterPairWins) {

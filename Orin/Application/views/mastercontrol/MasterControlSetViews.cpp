@@ -237,7 +237,7 @@ TablePtr OwningInputSet(const DocumentPtr& oDocument, const TablePtr& oFillKeySe
 }
 
 // Refills a fill or key list: the map's items, then the input set's rows.
-ListField& PopulateFillKeySetField(ListField& oListField, const std::shared_ptr<EnumerationMap>& oMap,
+ListField& PopulateFillKeySetField(ListField& oListField, const std::shared_ptr<const EnumerationMap>& oMap,
                                    const TablePtr& oInputSet, platform::ui::Grid* oFlexGrid, int32_t nDefault = 0) {
   oListField.Reset();
   oListField.SetDefaultValue(nDefault);

@@ -79,7 +79,7 @@ class Document : public std::enable_shared_from_this<Document> {
 
   // The enumeration map of that EnumerationMaps id; none (with the assertion
   // "eMap=<id>") when the Document has no such map.
-  std::shared_ptr<orin::model::EnumerationMap> EnumerationMap(int32_t eMap) const;
+  std::shared_ptr<const orin::model::EnumerationMap> EnumerationMap(int32_t eMap) const;
   // The ENUM_CPTYPES name of a control-panel type followed by `suffix`.
   std::string CPTypeName(int32_t cpType, const std::string& suffix) const;
   // The shared default category set of a panel input (output) set type; none,

@@ -33,6 +33,10 @@ class BaseTable {
   RowPtr Item(const Value& key) const;
   int32_t Count() const { return static_cast<int32_t>(rows_.size()); }
   std::vector<RowPtr> Rows() const { return {rows_.begin(), rows_.end()}; }
+  template <class F>
+  void ForEachRow(F&& visit) const {
+    for (const auto& row : rows_) visit(row);
+  }
   void MoveToBottom(const RowPtr& row);
   RowPtr InitializeRow(const RowPtr& row, const std::shared_ptr<ITable>& table);
   std::shared_ptr<Document> GetDocument() const { return document_.lock(); }

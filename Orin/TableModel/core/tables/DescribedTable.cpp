@@ -49,6 +49,12 @@ std::vector<RowPtr> DescribedTable::Rows() const {
   return trace::Guard(Module(), "Property (Get) ITable_NewEnum", std::vector<RowPtr>(), [&] { return base_.Rows(); });
 }
 
+// Not a guarded boundary: what `visit` throws reaches the caller (a validation step reports
+// that it could not finish).
+void DescribedTable::ForEachRow(const std::function<void(const RowPtr&)>& visit) const {
+  base_.ForEachRow(visit);
+}
+
 RowPtr DescribedTable::Item(const Value& key) const {
   return trace::Guard(Module(), "Property (Get) ITable_Item", RowPtr(), [&] { return base_.Item(key); });
 }
@@ -108,20 +114,65 @@ std::vector<ErrorInfo> DescribedTable::Validate() {
   return trace::Guard(Module(), "Function ITable_Validate", std::vector<ErrorInfo>(), [&] {
     std::vector<ErrorInfo> findings;
     auto self = shared_from_this();
+    std::vector<const ValidationStep*> steps;
     for (const auto& step : description_->steps) {
-      if (step.when && !step.when(*self))
-        continue;
-      // Each step is a boundary of its own: one that fails keeps what it found
-      // so far, says that it could not finish, and the next step still runs.
-      const bool finished = trace::Guard(Module(), step.name, false, [&] {
-        step.run(self, findings);
-        return true;
-      });
-      if (!finished)
-        findings.push_back(CreateErrorInfo("Validation step " + step.name + " could not finish", self));
+      if (!step.when || step.when(*self))
+        steps.push_back(&step);
+    }
+    // With step tracing on, every step runs by itself, each traced as its own boundary.
+    const bool together = !trace::Filter().m_bEnableStepInStepOut.load(std::memory_order_relaxed);
+    for (size_t first = 0; first < steps.size();) {
+      size_t end = first + 1;
+      while (together && steps[first]->perRow && end < steps.size() && steps[end]->perRow) ++end;
+      if (end - first > 1) {
+        RunRowSteps(self, {steps.begin() + first, steps.begin() + end}, findings);
+      } else {
+        const ValidationStep& step = *steps[first];
+        // Each step is a boundary of its own: one that fails keeps what it found
+        // so far, says that it could not finish, and the next step still runs.
+        const bool finished = trace::Guard(Module(), step.name, false, [&] {
+          step.run(self, findings);
+          return true;
+        });
+        if (!finished)
+          findings.push_back(CreateErrorInfo("Validation step " + step.name + " could not finish", self));
+      }
+      first = end;
     }
     return findings;
   });
+}
+
+// Steps that test each row by itself, in one walk of the rows instead of one walk each (a
+// large table is read from memory once, not once per step). Each step keeps its own findings,
+// appended afterwards in step order; a step whose test throws is reported as its boundary
+// would report it, tests no further row, and says that it could not finish.
+void DescribedTable::RunRowSteps(const std::shared_ptr<DescribedTable>& self,
+                                 const std::vector<const ValidationStep*>& steps, std::vector<ErrorInfo>& findings) {
+  std::vector<std::vector<ErrorInfo>> found(steps.size());
+  std::vector<char> failed(steps.size(), 0);
+  const TablePtr table = self;
+  base_.ForEachRow([&](const RowPtr& row) {
+    for (size_t k = 0; k < steps.size(); ++k) {
+      if (failed[k])
+        continue;
+      try {
+        steps[k]->perRow(table, row, found[k]);
+      } catch (const std::exception& e) {
+        trace::detail::TapError(Module(), steps[k]->name, e);
+        trace::detail::Report(Module(), steps[k]->name, std::current_exception());
+        failed[k] = 1;
+      } catch (...) {
+        trace::detail::Report(Module(), steps[k]->name, std::current_exception());
+        failed[k] = 1;
+      }
+    }
+  });
+  for (size_t k = 0; k < steps.size(); ++k) {
+    findings.insert(findings.end(), std::make_move_iterator(found[k].begin()), std::make_move_iterator(found[k].end()));
+    if (failed[k])
+      findings.push_back(CreateErrorInfo("Validation step " + steps[k]->name + " could not finish", self));
+  }
 }
 
 Value DescribedTable::GetValue(int32_t) const {

@@ -29,6 +29,7 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
   std::shared_ptr<Document> GetDocument() const override { return base_.GetDocument(); }
   void SetDocument(const std::shared_ptr<Document>& document) override;
   std::vector<RowPtr> Rows() const override;
+  void ForEachRow(const std::function<void(const RowPtr&)>& visit) const override;
   RowPtr Item(const Value& key) const override;
   int32_t Count() const override;
   void AddRow(const RowPtr& row, EventSources eventSource, const RowPtr& before = nullptr,
@@ -72,6 +73,8 @@ class DescribedTable : public ITable, public IReferable, public std::enable_shar
 
  private:
   void Leave();
+  void RunRowSteps(const std::shared_ptr<DescribedTable>& self, const std::vector<const ValidationStep*>& steps,
+                   std::vector<ErrorInfo>& findings);
 
   CountedInstance counted_;
   int32_t id_;

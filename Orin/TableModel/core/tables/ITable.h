@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class ITable {
   virtual void SetDocument(const std::shared_ptr<Document>& document) = 0;
   // The rows in table order (a snapshot: safe to change the table while walking it).
   virtual std::vector<RowPtr> Rows() const = 0;
+  // Calls `visit` with each row in table order, without a snapshot: for a walk that only reads
+  // (a validation rule's); `visit` must not add, delete or move this table's rows.
+  virtual void ForEachRow(const std::function<void(const RowPtr&)>& visit) const = 0;
   // A number selects a 1-based position, a text the row whose Id has that decimal text.
   virtual RowPtr Item(const Value& key) const = 0;
   virtual int32_t Count() const = 0;

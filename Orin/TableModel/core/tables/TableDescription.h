@@ -179,13 +179,22 @@ using StepBody = std::function<void(const std::shared_ptr<ITable>& table, std::v
 // Whether a step runs for a table (for instance only for some set types).
 using StepCondition = std::function<bool(const ITable& table)>;
 
+// The test of one row by a step that looks at each row by itself (its findings for a row depend
+// on that row alone): appends the row's findings.
+using RowCheck = std::function<void(const std::shared_ptr<ITable>& table, const std::shared_ptr<IRow>& row,
+                                    std::vector<ErrorInfo>& findings)>;
+
 // A named step of a table's validation: a rule made by a factory or a check of
 // the table's own. A step that fails part way keeps the findings it appended and
 // adds the finding "Validation step <name> could not finish"; the later steps run.
+// A step with `perRow` (its run is that test of every row in table order) may be run beside
+// the steps next to it that have one, in one walk of the rows; each step's findings keep
+// their order and the steps theirs.
 struct ValidationStep {
   std::string name;
   StepBody run;
   StepCondition when = nullptr;  // none: the step always runs
+  RowCheck perRow = nullptr;
 };
 
 // A condition that holds when the table property `property` (a named set's

@@ -397,6 +397,52 @@ TEST(RuleSteps, AFailingCheckDoesNotStopTheRules) {
   doc->Shutdown(cancel);
 }
 
+// Steps that test each row by themselves run side by side in one walk of the rows; the
+// findings are those of the steps run one after the other: each step's in row order, the steps
+// in their order, and a step that throws at a row is reported, tests no further row and says so
+// in its place.
+TEST(RuleSteps, RowStepsWalkedTogetherFindWhatTheyFindOneAfterTheOther) {
+  test::TraceRecorder trace;
+  auto doc = Document::Create(RuleCatalog());
+  ValidationStep throwing{"ThrowsAtTheSecondRow", nullptr};
+  throwing.perRow = [](const TablePtr& t, const RowPtr& row, std::vector<ErrorInfo>& errors) {
+    if (row == t->Item(int32_t{2}))
+      throw std::runtime_error("the second row");
+    errors.push_back(CreateErrorInfo("seen", t, row));
+  };
+  throwing.run = [check = throwing.perRow](const TablePtr& t, std::vector<ErrorInfo>& errors) {
+    for (const auto& row : t->Rows()) check(t, row, errors);
+  };
+  TableDescription d;
+  d.type = kRuleTable;
+  d.tableClass = "RuleTable";
+  d.rowClass = "RuleRow";
+  d.columns = {{RULE_PROP_A, "A", ColumnKind::Text}, {RULE_PROP_B, "B", ColumnKind::Text},
+               {RULE_PROP_REF, "Ref", ColumnKind::Row}};
+  d.steps = {CreateIllegalValueRule(RULE_PROP_A, Value("x"), "illegal"), throwing,
+             CreateRequiredValueRule(RULE_PROP_B, Value("x"), "required"),
+             CreateUseCountRule(RULE_PROP_A, CRIT_NONE, 1, false, "twice"),  // a step over the whole table
+             CreateSelfReferenceRule(RULE_PROP_REF, CRIT_NONE, "self")};
+  auto table = DescribedTable::Create(d);
+  table->SetDocument(doc);
+  for (const char* a : {"x", "ok", "x"}) AddRow(table, {{RULE_PROP_A, a}, {RULE_PROP_B, a}});
+  const auto rows = table->Rows();
+  std::vector<std::pair<std::string, size_t>> got;  // text, row position (0: none)
+  for (const auto& f : table->Validate())
+    got.emplace_back(f.Description(), f.Row() ? std::find(rows.begin(), rows.end(), f.Row()) - rows.begin() + 1 : 0);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, size_t>>{{"illegal", 1},
+                                                              {"illegal", 3},
+                                                              {"seen", 1},
+                                                              {"Validation step ThrowsAtTheSecondRow could not finish", 0},
+                                                              {"required", 2},
+                                                              {"twice", 1},
+                                                              {"twice", 3}}));
+  EXPECT_EQ(trace.errors.size(), 1u);
+  table->Shutdown();
+  int16_t cancel = 0;
+  doc->Shutdown(cancel);
+}
+
 TEST(RuleSteps, ARuleOverAValueItCannotReadReportsItsStep) {
   test::TraceRecorder trace;
   auto doc = Document::Create(RuleCatalog());

@@ -82,10 +82,12 @@ const DefaultRow kOutputs[] = {
 };
 
 template <size_t N>
-void Setup(DefaultCategorySets& sets, const DefaultRow (&rows)[N], const char* first, const char* routine) {
-  sets.clear();
+std::shared_ptr<ITable> MakeOne(const DefaultRow (&rows)[N], int32_t type, const char* first, const char* routine) {
+  std::shared_ptr<ITable> made;
   trace::Guard("modDefaultCategorySets", routine, [&] {
     for (const auto& row : rows) {
+      if (row.key != type)
+        continue;
       auto set = CreateCategorySet(row.setType);
       if (row.make == Make::First5206B)
         AddCategory(set, first);
@@ -93,19 +95,21 @@ void Setup(DefaultCategorySets& sets, const DefaultRow (&rows)[N], const char* f
       if (row.make == Make::Extended) {
         for (int32_t n = 21; n <= 98; ++n) AddCategory(set, "CAT_" + std::to_string(n));
       }
-      sets.emplace_back(row.key, std::move(set));
+      made = std::move(set);
+      return;
     }
   });
+  return made;
 }
 
 }  // namespace
 
-void SetupDefaultInputCategorySets(DefaultCategorySets& sets) {
-  Setup(sets, kInputs, "ALL SRC", "Sub SetupDefaultInputCategorySets");
+std::shared_ptr<ITable> MakeDefaultInputCategorySet(int32_t type) {
+  return MakeOne(kInputs, type, "ALL SRC", "Sub SetupDefaultInputCategorySets");
 }
 
-void SetupDefaultOutputCategorySets(DefaultCategorySets& sets) {
-  Setup(sets, kOutputs, "ALL DEST", "Sub SetupDefaultOutputCategorySets");
+std::shared_ptr<ITable> MakeDefaultOutputCategorySet(int32_t type) {
+  return MakeOne(kOutputs, type, "ALL DEST", "Sub SetupDefaultOutputCategorySets");
 }
 
 std::shared_ptr<ITable> CreateCategorySet(int32_t categorySetType) {

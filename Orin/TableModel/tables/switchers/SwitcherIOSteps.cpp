@@ -2,9 +2,11 @@
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/ErrorInfo.h"
@@ -53,6 +55,51 @@ struct Entries {
   bool Output(size_t i, int32_t level, int16_t& number) const {
     return outputs->GetEntry(logical[i], level, number);
   }
+};
+
+// Counts of physical numbers (16 bits) in one flat array instead of a hash table: a count is one
+// indexed add, and clearing forgets only the numbers counted. One array per thread is kept from
+// rule to rule (a tally that starts while it is in use has its own), so a validation of many
+// small tables does not clear 256 KB for each.
+class NumberTally {
+ public:
+  NumberTally() : counts_(Borrow(own_)) {}
+  ~NumberTally() {
+    Clear();
+    if (!own_)
+      t_busy = false;
+  }
+  NumberTally(const NumberTally&) = delete;
+  NumberTally& operator=(const NumberTally&) = delete;
+
+  void Add(int16_t number) {
+    int32_t& count = counts_[Index(number)];
+    if (count++ == 0)
+      counted_.push_back(number);
+  }
+  int32_t Count(int16_t number) const { return counts_[Index(number)]; }
+  // Forgets every count.
+  void Clear() {
+    for (int16_t number : counted_) counts_[Index(number)] = 0;
+    counted_.clear();
+  }
+
+ private:
+  static size_t Index(int16_t number) { return static_cast<uint16_t>(number); }
+  static inline thread_local bool t_busy = false;
+  static std::vector<int32_t>& Borrow(std::unique_ptr<std::vector<int32_t>>& own) {
+    thread_local std::vector<int32_t> kept(size_t{1} << 16, 0);
+    if (t_busy) {
+      own = std::make_unique<std::vector<int32_t>>(size_t{1} << 16, 0);
+      return *own;
+    }
+    t_busy = true;
+    return kept;
+  }
+
+  std::unique_ptr<std::vector<int32_t>> own_;
+  std::vector<int32_t>& counts_;
+  std::vector<int16_t> counted_;
 };
 
 int32_t Stored(const RowPtr& level, int32_t property) {
@@ -123,20 +170,21 @@ void PathFindingConflicts(const TablePtr& table, std::vector<ErrorInfo>& finding
 
 void IndirectsAndPrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
   const Entries e(*table);
+  NumberTally primaries;
   for (const auto& level : LevelsOf(table)) {
-    std::unordered_map<int16_t, bool> primaries;
+    primaries.Clear();
     LevelUse indirects;
     for (size_t i = 0; i < e.rows.size(); ++i) {
       InputEntry entry;
       if (!e.Physical(i, level->Id(), entry))
         continue;
       if (entry.primary)
-        primaries[entry.physicalInput] = true;
+        primaries.Add(entry.physicalInput);
       else if (entry.indirect)
         indirects.Add(entry.physicalInput, e.rows[i]);
     }
     for (int16_t number : indirects.numbers) {
-      if (primaries.count(number))
+      if (primaries.Count(number) > 0)
         continue;
       for (const auto& row : indirects.rows[number])
         findings.push_back(CreateErrorInfo("There is no corresponding primary for this indirect.", table, row,
@@ -147,19 +195,22 @@ void IndirectsAndPrimaries(const TablePtr& table, std::vector<ErrorInfo>& findin
 
 void UniquePrimaries(const TablePtr& table, std::vector<ErrorInfo>& findings) {
   const Entries e(*table);
+  NumberTally seen;
+  std::vector<std::pair<size_t, int16_t>> primaries;  // row index, number
   for (const auto& level : LevelsOf(table)) {
     // Counted by physical number: the same as counting the primary's level text.
-    std::unordered_map<int16_t, int> seen;
-    std::vector<std::pair<RowPtr, int16_t>> primaries;
+    seen.Clear();
+    primaries.clear();
     for (size_t i = 0; i < e.rows.size(); ++i) {
       InputEntry entry;
       if (!e.Physical(i, level->Id(), entry) || !entry.primary)
         continue;
-      ++seen[entry.physicalInput];
-      primaries.emplace_back(e.rows[i], entry.physicalInput);
+      seen.Add(entry.physicalInput);
+      primaries.emplace_back(i, entry.physicalInput);
     }
-    for (const auto& [row, number] : primaries) {
-      if (seen[number] > 1)
+    for (const auto& [i, number] : primaries) {
+      const RowPtr& row = e.rows[i];
+      if (seen.Count(number) > 1)
         findings.push_back(CreateErrorInfo("A primary physical input's name must be unique within each level.",
                                            table, row, level->Id(), ERROR_TYPE_UNIQUEPRIMARY));
     }
@@ -189,20 +240,20 @@ void UniqueOutputsOfGroup(const TablePtr& table, const Entries& e, const std::ve
   const size_t rows = e.rows.size();
   constexpr int32_t kNoEntry = INT32_MIN;  // outside every 16-bit number
   std::vector<int32_t> cells(levels.size() * rows, kNoEntry);
-  std::unordered_map<int16_t, int32_t> uses;
+  NumberTally uses;
   for (size_t l = 0; l < levels.size(); ++l) {
     for (size_t i = 0; i < rows; ++i) {
       int16_t number = 0;
       if (e.Output(i, levels[l], number)) {
         cells[l * rows + i] = number;
-        ++uses[number];
+        uses.Add(number);
       }
     }
   }
   for (size_t l = 0; l < levels.size(); ++l) {
     for (size_t i = 0; i < rows; ++i) {
       const int32_t number = cells[l * rows + i];
-      if (number != kNoEntry && uses[static_cast<int16_t>(number)] > 1)
+      if (number != kNoEntry && uses.Count(static_cast<int16_t>(number)) > 1)
         findings.push_back(
             CreateErrorInfo(kUniqueOutputText, table, e.rows[i], levels[l], ERROR_TYPE_USECOUNTACROSSPROPERTIES));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 #include "Orin/TableModel/core/document/Document.h"
 #include "Orin/TableModel/core/document/Trace.h"
@@ -19,6 +21,13 @@ namespace {
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
+}
+
+// Whether two names are equal ignoring letter case, as their Upper forms compare.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::toupper(x) == std::toupper(y);
+         });
 }
 
 std::string Trim(const std::string& text) {
@@ -120,14 +129,12 @@ RowPtr Switcher(const TablePtr& switchers, std::string& name, bool create) {
     name = Trim(name);
     if (name.empty())
       return;
-    const std::string wanted = Upper(name);
-    for (const auto& row : switchers->Rows()) {
-      if (Upper(row->Name()) == wanted) {
+    // The first switcher of that name in table order, walked in place.
+    switchers->ForEachRow([&](const RowPtr& row) {
+      if (!result && SameIgnoringCase(row->Name(), name))
         result = row;
-        return;
-      }
-    }
-    if (!create)
+    });
+    if (result || !create)
       return;
     auto row = switchers->CreateRow();
     row->SetValue(SWITCHER_PROP_NAME, name);
@@ -148,10 +155,10 @@ RowPtr Switcher(const TablePtr& switchers, std::string& name, bool create) {
 void Cleanup(const TablePtr& switchers) {
   trace::Guard("SwitcherTable", "Sub Cleanup", [&] {
     auto levels = switchers->GetDocument()->Table(TABLE_SWITCHERDESCRIPTION);
-    std::vector<std::string> named;
-    for (const auto& level : levels->Rows()) named.push_back(Upper(ToText(level->GetValue(SWITDESC_PROP_SWITCHER))));
+    std::unordered_set<std::string> named;
+    for (const auto& level : levels->Rows()) named.insert(Upper(ToText(level->GetValue(SWITDESC_PROP_SWITCHER))));
     for (const auto& row : switchers->Rows()) {  // a copy: deletions do not disturb the walk
-      if (std::find(named.begin(), named.end(), Upper(row->Name())) == named.end())
+      if (!named.contains(Upper(row->Name())))
         switchers->DeleteRow(row, EVENTSOURCE_TABLEMODEL);
     }
   });

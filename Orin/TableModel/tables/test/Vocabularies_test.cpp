@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Orin/TableModel/core/document/Document.h"
+#include "Orin/TableModel/core/document/InstanceCounts.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/enums/EnumerationMapBuilder.h"
@@ -199,6 +200,30 @@ TEST_F(VocabulariesTest, DefaultCategorySets) {
   // Building them left the Document clean and among no named sets.
   EXPECT_FALSE(doc->IsDirty());
   EXPECT_TRUE(doc->TableNames(TABLE_CATEGORYSET)->empty());
+  EXPECT_TRUE(trace.errors.empty());
+}
+
+// A default set is made when its type is first asked for, once per Document, and goes with
+// its Document; the maps are the process's, the same for every Document.
+TEST(VocabulariesLeakCheck, EachDefaultSetIsMadeWhenFirstAskedForAndGoesWithItsDocument) {
+  test::TraceRecorder trace;
+  const int32_t before = InstanceCounts::Count("CategorySetTable");
+  {
+    auto doc = Document::Create();
+    auto other = Document::Create();
+    EXPECT_EQ(InstanceCounts::Count("CategorySetTable"), before);
+    EXPECT_EQ(doc->EnumerationMap(ENUM_CPTYPES), other->EnumerationMap(ENUM_CPTYPES));
+    const auto vantor = doc->DefaultInputCategorySet(CPINPSETTYPE_VANTOR);
+    ASSERT_NE(vantor, nullptr);
+    EXPECT_EQ(doc->DefaultInputCategorySet(CPINPSETTYPE_VANTOR), vantor);
+    EXPECT_NE(other->DefaultInputCategorySet(CPINPSETTYPE_VANTOR), vantor);  // each Document its own
+    EXPECT_EQ(InstanceCounts::Count("CategorySetTable"), before + 2);
+    for (auto* d : {doc.get(), other.get()}) {
+      int16_t cancel = 0;
+      d->Shutdown(cancel);
+    }
+  }
+  EXPECT_EQ(InstanceCounts::Count("CategorySetTable"), before);
   EXPECT_TRUE(trace.errors.empty());
 }
 

@@ -7,6 +7,7 @@
 #include "Orin/ClassicSet/folder/LegacyConfiguration.h"
 #include "Orin/ClassicSet/layouts/TableFamily.h"
 #include "Orin/TableModel/core/tables/DescribedRow.h"
+#include "Orin/TableModel/core/test/TraceRecorder.h"
 #include "Orin/TableModel/core/tables/IRow.h"
 #include "Orin/TableModel/core/tables/ITable.h"
 #include "Orin/TableModel/core/values/ValueHelpers.h"
@@ -464,6 +465,45 @@ TEST_F(RouterTablesTest, InputCellsNamingTieLineGroups) {
       EXPECT_EQ(entry.Row(), RowAt(TABLE_PATHFINDINGSEQ, static_cast<size_t>(c.group)));
     else
       EXPECT_EQ(ToText(entry), c.entry);
+    EXPECT_EQ(Problems(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+  }
+}
+
+// A level cell whose number does not fit an entry (16 bits) is cleared with a warning naming
+// the cell; it never reaches the row, where it would be a program error. The cells beside it
+// are read.
+TEST_F(RouterTablesTest, LevelCellsBeyondSixteenBitsAreClearedWithAWarning) {
+  struct Case {
+    LegacyTables family;
+    const char* cell;
+    const char* entry;    // the level's text afterwards
+    const char* message;  // none: read as it stands
+  };
+  const Case cases[] = {
+      {LegacyTables::SwitcherInputs, "99999", "",
+       "warning: S Switcher Input table: (Row 1, Level \"V\") The entry \"99999\" is out of range (-32768 to 32767). "
+       "Entry has been cleared."},
+      {LegacyTables::SwitcherInputs, "-40000P", "",
+       "warning: S Switcher Input table: (Row 1, Level \"V\") The entry \"-40000P\" is out of range (-32768 to "
+       "32767). Entry has been cleared."},
+      {LegacyTables::SwitcherInputs, "32767I", "32767I", nullptr},
+      {LegacyTables::SwitcherOutputs, "70000", "",
+       "warning: S Switcher Output table: (Row 1, Level \"V\") The entry \"70000\" is out of range (-32768 to "
+       "32767). Entry has been cleared."},
+      {LegacyTables::SwitcherOutputs, "32767", "32767", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    Reset();
+    Levels({{"S", "V"}, {"S", "A"}});
+    AddList(c.family, "S", {"V", "A"}, {{{"Name", "X1"}, {"V", c.cell}, {"A", "2"}}});
+    orin::model::test::TraceRecorder trace;
+    const bool outputs = c.family == LegacyTables::SwitcherOutputs;
+    ASSERT_TRUE(Import(outputs ? TRANSLATOR_SWITCHEROUTPUTS : TRANSLATOR_SWITCHERINPUTS));
+    EXPECT_EQ(trace.errors, std::vector<std::string>{});
+    const auto row = document_->Table(outputs ? TABLE_SWITCHEROUTPUT : TABLE_SWITCHERINPUT, Value("S"))->Rows().at(0);
+    EXPECT_EQ(TextOf(row, RowAt(TABLE_SWITCHERDESCRIPTION, 0)->Id()), c.entry);
+    EXPECT_EQ(TextOf(row, RowAt(TABLE_SWITCHERDESCRIPTION, 1)->Id()), "002");
     EXPECT_EQ(Problems(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   }
 }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/epoll.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -679,24 +680,95 @@ void Kernel::settleAfterInterrupt() {
   settle();
 }
 
-bool Kernel::wakeReadable() {
-  std::vector<pollfd>& polled = polled_;
-  std::vector<Tcb*>& waiters = pollWaiters_;
-  polled.clear();
-  waiters.clear();
-  for (Tcb* task : spawned_) {
-    if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
-      polled.push_back({task->waitFd, POLLIN, 0});
-      waiters.push_back(task);
+bool Kernel::syncWatched() {
+  if (epollFd_ < 0) {
+    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd_ < 0) {
+      return false;
+    }
+    watchedFds_.clear();
+    fdWaitsSeen_ = fdWaits_ - 1;
+  }
+  if (fdWaitsSeen_ == fdWaits_) {
+    return true;
+  }
+  wantedFds_.clear();
+  for (const Tcb* task : spawned_) {
+    if (task->alive && task->waitFd >= 0) {
+      wantedFds_.push_back(task->waitFd);
     }
   }
-  if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) {
+  std::sort(wantedFds_.begin(), wantedFds_.end());
+  wantedFds_.erase(std::unique(wantedFds_.begin(), wantedFds_.end()), wantedFds_.end());
+  for (int fd : watchedFds_) {
+    if (!std::binary_search(wantedFds_.begin(), wantedFds_.end(), fd)) {
+      (void)::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);  // closed meanwhile: already gone
+    }
+  }
+  watchedFds_.clear();
+  bool kept = true;
+  for (int fd : wantedFds_) {
+    // A descriptor already in the set is modified in place; one closed and opened again under
+    // the same number is no longer there (ENOENT) and is added as the file it now names.
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &event) == 0 ||
+        (errno == ENOENT && ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event) == 0)) {
+      watchedFds_.push_back(fd);
+    } else {
+      kept = false;  // a closed descriptor (or one epoll does not take): the look polls, which reports it
+    }
+  }
+  if (kept) {
+    fdWaitsSeen_ = fdWaits_;
+  }
+  return kept;
+}
+
+bool Kernel::wakeReadable() {
+  auto waitsOn = [](const Tcb* task) {
+    return task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None;
+  };
+  if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
     return false;
   }
+  std::vector<pollfd> polled;
+  if (syncWatched()) {
+    readyFds_.resize(std::max<std::size_t>(watchedFds_.size(), 1));
+    int n;
+    do {
+      n = ::epoll_wait(epollFd_, readyFds_.data(), static_cast<int>(readyFds_.size()), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      return false;
+    }
+    // Those the set reports are polled as the files their numbers name now: an entry left by a
+    // file that was closed under this number while a copy of it lives on reports that file.
+    for (int i = 0; i < n; ++i) {
+      polled.push_back({readyFds_[static_cast<std::size_t>(i)].data.fd, POLLIN, 0});
+    }
+  } else {
+    for (const Tcb* task : spawned_) {
+      if (waitsOn(task)) {
+        polled.push_back({task->waitFd, POLLIN, 0});
+      }
+    }
+  }
+  if (::poll(polled.data(), polled.size(), 0) <= 0) {
+    return false;
+  }
+  std::vector<int> readable;
+  for (const pollfd& p : polled) {
+    if (p.revents != 0) {
+      readable.push_back(p.fd);
+    }
+  }
+  // Woken in the order of the tasks, as they are looked at.
   bool woke = false;
-  for (std::size_t i = 0; i < polled.size(); ++i) {
-    if (polled[i].revents != 0) {
-      wake(*waiters[i], WakeStatus::Ok);
+  for (Tcb* task : spawned_) {
+    if (waitsOn(task) && std::find(readable.begin(), readable.end(), task->waitFd) != readable.end()) {
+      wake(*task, WakeStatus::Ok);
       woke = true;
     }
   }
@@ -714,6 +786,7 @@ void Kernel::reset() {
   earliestDeadline_ = ~std::uint64_t{0};
   ticks_ = 0;
   settledTick_ = ~std::uint64_t{0};
+  fdWaitsSeen_ = fdWaits_ - 1;
   liveThreads_ = 0;
 }
 

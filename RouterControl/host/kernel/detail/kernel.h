@@ -4,6 +4,7 @@
 // waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
 
 #include <poll.h>
+#include <sys/epoll.h>
 
 #include <atomic>
 #include <chrono>
@@ -203,6 +204,12 @@ class Kernel {
   void runOnCarrier(const std::function<void()>& job);
   bool onCarrier() const;
 
+  // The descriptor `task` waits on in waitReadable (-1: none). Lock held.
+  void setWaitFd(Tcb& task, int fd) {
+    task.waitFd = fd;
+    ++fdWaits_;
+  }
+
   bool validObject(const void* object) const { return objects_.count(object) != 0; }
   void addObject(const void* object) { objects_.insert(object); }
   void removeObject(const void* object) { objects_.erase(object); }
@@ -287,9 +294,18 @@ class Kernel {
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
   // tick before it ends none and looks at no task.
   std::uint64_t earliestDeadline_ = ~std::uint64_t{0};
-  // Kept between the looks at the descriptors, which run once a tick.
-  std::vector<pollfd> polled_;
-  std::vector<Tcb*> pollWaiters_;
+  // The look at the descriptors, many times a tick, is one epoll_wait on a set kept across the
+  // looks: it holds the descriptors that tasks wait on, brought up to date only when one of
+  // those waits starts or ends (fdWaits_ moved since), so an idle board's look is one system
+  // call whatever the descriptors.
+  int epollFd_ = -1;
+  std::uint64_t fdWaits_ = 0;
+  std::uint64_t fdWaitsSeen_ = ~std::uint64_t{0};
+  std::vector<int> watchedFds_;  // in the set, ascending
+  std::vector<int> wantedFds_;
+  std::vector<epoll_event> readyFds_;
+  // Brings the set up to date; false when it cannot be kept (then the look polls).
+  bool syncWatched();
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};
   // changes_ and the tick when a settle last ended (settleAfterInterrupt).

@@ -665,16 +665,27 @@ void Kernel::settle() {
   settledTick_ = ticks_;
 }
 
-void Kernel::settleAfterInterrupt() {
+bool Kernel::stillSettled() {
+  if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ &&
+      !(runningTask() != nullptr && runningTask()->hasCpu)) {
+    // Still settled: only the descriptors are looked at, once a tick.
+    if (settledTick_ == ticks_ || !wakeReadable()) {
+      settledTick_ = ticks_;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Kernel::endInterruptAndSettle() {
   {
     std::lock_guard lock(mutex);
-    if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ &&
-        !(runningTask() != nullptr && runningTask()->hasCpu)) {
-      // Still settled: only the descriptors are looked at, once a tick.
-      if (settledTick_ == ticks_ || !wakeReadable()) {
-        settledTick_ = ticks_;
-        return;
-      }
+    if (serial_ && holders_ > 0) {
+      --holders_;
+      dispatch();
+    }
+    if (stillSettled()) {
+      return;
     }
   }
   settle();

@@ -163,6 +163,12 @@ class Kernel {
   // tasks it wakes start, in order, only after it.
   void beginInterrupt();
   void endInterrupt();
+  // endInterrupt, then the settle after the interrupt, under one taking of the lock. When
+  // nothing has changed since the board last settled (the interrupt woke no task) and the descriptors were already
+  // looked at this tick, there is nothing to wait for: it returns at once. Input from
+  // outside is then seen at the next tick's settle; what a task of the board writes
+  // for another is still seen in the settle that follows the writer.
+  void endInterruptAndSettle();
 
   // A spawned task's hold on the processor (no-ops under real time and for threads that
   // are not spawned tasks). acquire queues the task as ready and waits to be dispatched.
@@ -186,12 +192,6 @@ class Kernel {
   // Until no spawned task other than the caller can run and none waits for a
   // descriptor that is readable (those are woken first).
   void settle();
-  // The settle after one interrupt of an advance. When nothing has changed since the
-  // board last settled (the interrupt woke no task) and the descriptors were already
-  // looked at this tick, there is nothing to wait for: it returns at once. Input from
-  // outside is then seen at the next tick's settle; what a task of the board writes
-  // for another is still seen in the settle that follows the writer.
-  void settleAfterInterrupt();
 
   // Fiber tasks. Under virtual time a task spawned with TASK_SHARES_CARRIER runs as a fiber on
   // one thread of the host, the carrier, which also moves the clock (runOnCarrier): handing the
@@ -224,6 +224,9 @@ class Kernel {
 
  private:
   bool runnable(const Tcb& task, const Tcb* except) const;
+  // The fast path of endInterruptAndSettle, lock held: true when the board is still settled
+  // (only the descriptors looked at, once a tick), false when a settle must follow.
+  bool stillSettled();
   // Wakes every task whose waitReadable descriptor is readable or closed; true when any.
   bool wakeReadable();
   // With the lock released, spins until `counter` moves from `seen` (true) or `until`
@@ -308,7 +311,7 @@ class Kernel {
   bool syncWatched();
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};
-  // changes_ and the tick when a settle last ended (settleAfterInterrupt).
+  // changes_ and the tick when a settle last ended (endInterruptAndSettle).
   std::uint32_t settledChanges_ = 0;
   std::uint64_t settledTick_ = ~std::uint64_t{0};
   std::atomic<bool> spinning_{false};

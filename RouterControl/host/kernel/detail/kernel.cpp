@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/epoll.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -630,37 +631,44 @@ void Kernel::settle() {
     runFibers();
     return !busy();
   };
-  if (spinning_.load(std::memory_order_relaxed) && !idle()) {
+  // Whether the board was idle at the last look: each look goes through every task, and a
+  // settle that finds the board idle at once looks only once.
+  bool quiet = idle();
+  if (spinning_.load(std::memory_order_relaxed) && !quiet) {
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    while (!idle() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
+    while (!(quiet = idle()) && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
     }
   }
-  do {
+  for (;;) {
     // Named when a holder sleeps outside the host, or when tasks have computed for a minute
     // without a host call; a slow start on a loaded machine says nothing.
     auto waited = std::chrono::steady_clock::duration::zero();
     bool reported = false;
-    while (!idle()) {
-      if (settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
-        continue;
-      }
-      waited += kSettleReport;
-      const auto now = std::chrono::steady_clock::now();
-      if (!reported &&
-          (waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
-             return entry.second->hasCpu && stuck(*entry.second, now);
-           }))) {
-        reported = true;
-        std::string names;
-        for (auto& [id, task] : tasks_) {
-          if (runnable(*task, me)) {
-            names += " " + task->name;
+    while (!quiet) {
+      if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
+        waited += kSettleReport;
+        const auto now = std::chrono::steady_clock::now();
+        if (!reported &&
+            (waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
+               return entry.second->hasCpu && stuck(*entry.second, now);
+             }))) {
+          reported = true;
+          std::string names;
+          for (auto& [id, task] : tasks_) {
+            if (runnable(*task, me)) {
+              names += " " + task->name;
+            }
           }
+          std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
         }
-        std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
       }
+      quiet = idle();
     }
-  } while (wakeReadable());
+    if (!wakeReadable()) {
+      break;
+    }
+    quiet = idle();
+  }
   settledChanges_ = changes_.load(std::memory_order_acquire);
   settledTick_ = ticks_;
 }
@@ -701,7 +709,7 @@ bool Kernel::syncWatched() {
     fdWaitsSeen_ = fdWaits_ - 1;
   }
   if (fdWaitsSeen_ == fdWaits_) {
-    return true;
+    return watchedAnswers_;
   }
   wantedFds_.clear();
   for (const Tcb* task : spawned_) {
@@ -718,7 +726,19 @@ bool Kernel::syncWatched() {
   }
   watchedFds_.clear();
   bool kept = true;
+  bool answers = true;
   for (int fd : wantedFds_) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) {
+      kept = false;  // closed: the look polls, which reports it
+      continue;
+    }
+    if (!S_ISSOCK(file.st_mode) && !S_ISFIFO(file.st_mode)) {
+      // What is written to a terminal reaches its reader's side later, in the kernel's own time,
+      // unless a poll looks for it: the set would see it ticks later, from run to run differently.
+      answers = false;
+      continue;
+    }
     // A descriptor already in the set is modified in place; one closed and opened again under
     // the same number is no longer there (ENOENT) and is added as the file it now names.
     epoll_event event{};
@@ -733,8 +753,9 @@ bool Kernel::syncWatched() {
   }
   if (kept) {
     fdWaitsSeen_ = fdWaits_;
+    watchedAnswers_ = answers;
   }
-  return kept;
+  return kept && answers;
 }
 
 bool Kernel::wakeReadable() {

@@ -298,8 +298,8 @@ class Kernel {
   // tick before it ends none and looks at no task.
   std::uint64_t earliestDeadline_ = ~std::uint64_t{0};
   // The look at the descriptors, many times a tick, is one epoll_wait on a set kept across the
-  // looks: it holds the descriptors that tasks wait on, brought up to date only when one of
-  // those waits starts or ends (fdWaits_ moved since), so an idle board's look is one system
+  // looks: it holds the sockets and pipes that tasks wait on, brought up to date only when one
+  // of those waits starts or ends (fdWaits_ moved since), so an idle board's look is one system
   // call whatever the descriptors.
   int epollFd_ = -1;
   std::uint64_t fdWaits_ = 0;
@@ -307,7 +307,10 @@ class Kernel {
   std::vector<int> watchedFds_;  // in the set, ascending
   std::vector<int> wantedFds_;
   std::vector<epoll_event> readyFds_;
-  // Brings the set up to date; false when it cannot be kept (then the look polls).
+  // Whether the set answers for every descriptor waited on: only sockets and pipes are in it.
+  bool watchedAnswers_ = false;
+  // Brings the set up to date; false when it does not answer for every descriptor waited on
+  // (a terminal, a closed one): then the look polls them all.
   bool syncWatched();
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};

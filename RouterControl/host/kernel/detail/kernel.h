@@ -164,10 +164,10 @@ class Kernel {
   void beginInterrupt();
   void endInterrupt();
   // endInterrupt, then the settle after the interrupt, under one taking of the lock. When
-  // nothing has changed since the board last settled (the interrupt woke no task) and the descriptors were already
-  // looked at this tick, there is nothing to wait for: it returns at once. Input from
-  // outside is then seen at the next tick's settle; what a task of the board writes
-  // for another is still seen in the settle that follows the writer.
+  // nothing has changed since the board last settled (the interrupt woke no task) and the
+  // descriptors were already looked at this tick, there is nothing to wait for: it returns
+  // at once. Input from outside is then seen at the next tick's settle; what a task of the
+  // board writes for another is still seen in the settle that follows the writer.
   void endInterruptAndSettle();
 
   // A spawned task's hold on the processor (no-ops under real time and for threads that

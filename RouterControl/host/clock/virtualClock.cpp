@@ -63,16 +63,10 @@ void VirtualClock::removePeriodic(SourceId id) {
 }
 
 void VirtualClock::advanceBy(Duration span) {
-  advanceBy(span, true);
-}
-
-void VirtualClock::advanceBy(Duration span, bool settleFirst) {
   RTOS_ASSERT(!intContext());
   detail::CpuLent lent;  // a task advancing the clock lets the others run meanwhile
   std::lock_guard advancing(state_->advancing);
-  if (settleFirst) {
-    settle();
-  }
+  settle();
   Duration target;
   {
     std::lock_guard lock(state_->mutex);
@@ -90,15 +84,41 @@ void VirtualClock::advanceBy(Duration span, bool settleFirst) {
       state_->set(due->first);
       routine = due->second;
     }
-    detail::Kernel::instance().beginInterrupt();
-    try {
-      intRun(*routine);
-    } catch (...) {
-      detail::Kernel::instance().endInterrupt();
-      throw;
+    runInterrupt(*routine);
+  }
+}
+
+void VirtualClock::runInterrupt(const std::function<void()>& routine) {
+  auto& kernel = detail::Kernel::instance();
+  kernel.beginInterrupt();
+  try {
+    intRun(routine);
+  } catch (...) {
+    kernel.endInterrupt();
+    throw;
+  }
+  kernel.endInterruptAndSettle();
+}
+
+void VirtualClock::advanceToTick(std::uint64_t target) {
+  RTOS_ASSERT(!intContext());
+  std::lock_guard advancing(state_->advancing);
+  settle();
+  // The interrupts in due-time order, each with the settle after it, until the tick count
+  // reaches `target`; those due at the same moment as the last run with it.
+  for (;;) {
+    detail::PeriodicSources::Routine routine;
+    {
+      std::lock_guard lock(state_->mutex);
+      const auto next = state_->sources.nextDue();
+      if (!next || (tick64Get() >= target && *next != state_->now)) {
+        break;
+      }
+      auto due = state_->sources.takeDue(*next);
+      state_->set(due->first);
+      routine = due->second;
     }
-    detail::Kernel::instance().endInterrupt();
-    detail::Kernel::instance().settleAfterInterrupt();
+    runInterrupt(*routine);
   }
 }
 
@@ -112,20 +132,10 @@ void VirtualClock::advance(int ticks) {
   detail::CpuLent lent;
   // On the carrier, where the tasks that share it take their turns without a thread hand-over.
   detail::Kernel::instance().runOnCarrier([&] {
-    std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
-    // Each step ends with the interrupt due at its end and a settle after it, so the next
-    // step starts settled.
-    bool settled = false;
-    while (tick64Get() < target) {
-      Duration step;
-      {
-        std::lock_guard lock(self->state_->mutex);
-        step = self->state_->sources.nextDue().value_or(self->state_->now) - self->state_->now;
-      }
-      self->advanceBy(step, !settled);
-      settled = true;
-    }
-    if (!settled) {
+    const std::uint64_t target = tick64Get() + static_cast<std::uint64_t>(std::max(ticks, 0));
+    if (tick64Get() < target) {
+      self->advanceToTick(target);
+    } else {
       settle();
     }
   });

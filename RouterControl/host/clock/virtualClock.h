@@ -72,9 +72,11 @@ class VirtualClock : public Clock {
   static bool tryAdvanceTick();
 
  private:
-  // As the public advanceBy; `settleFirst` false when the caller has just settled (one tick of
-  // advance after another), which spares a settle between each two interrupts.
-  void advanceBy(Duration span, bool settleFirst);
+  // Settles, then runs the interrupts due until the tick count reaches `target` (the caller
+  // has lent the processor).
+  void advanceToTick(std::uint64_t target);
+  // One interrupt routine holding the processor, and the settle after it.
+  static void runInterrupt(const std::function<void()>& routine);
 
   struct State;
   State* state_;

@@ -79,15 +79,15 @@ STATUS waitReadable(int fd, int ticks) {
     return realWait(fd, ticks);
   }
   kernel.checkpoint(lock, task);
-  task.waitFd = fd;
+  kernel.setWaitFd(task, fd);
   detail::WakeStatus status;
   try {
     status = kernel.block(lock, task, nullptr, ticks);
   } catch (...) {
-    task.waitFd = -1;
+    kernel.setWaitFd(task, -1);
     throw;
   }
-  task.waitFd = -1;
+  kernel.setWaitFd(task, -1);
   return status == detail::WakeStatus::Ok ? OK : detail::fail(S_objLib_OBJ_TIMEOUT);
 }
 

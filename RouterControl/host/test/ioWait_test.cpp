@@ -134,6 +134,39 @@ TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {
   EXPECT_EQ(at, 5u);
 }
 
+// The look at the descriptors keeps its set across the looks: a number closed and opened again
+// for another socket is the new socket at the next wait, also while a copy of the old one lives.
+TEST_F(IoWait, ADescriptorNumberOpenedAgainIsWaitedOnAsItsNewSocket) {
+  Socket first(SOCK_DGRAM);
+  Socket second(SOCK_DGRAM);
+  Socket peer(SOCK_DGRAM);
+  const int number = first.fd;
+  const int old = ::dup(first.fd);  // the first socket lives on under another number
+  std::atomic<int> stage{0};
+  std::atomic<std::uint32_t> readAt{0};
+  taskSpawn("tReader", 100, 0, 0, [&] {
+    if (waitReadable(number, 2) == OK) return;  // nothing comes: the wait ends at its time-out
+    ASSERT_EQ(::dup2(second.fd, number), number);  // the number now names the second socket
+    stage = 1;
+    if (waitReadable(number, WAIT_FOREVER) != OK) return;
+    char buffer[8];
+    if (::recv(number, buffer, sizeof buffer, MSG_DONTWAIT) == 4) {
+      readAt = tickGet();
+      stage = 2;
+    }
+  });
+  advance(2);
+  ASSERT_EQ(stage, 1);
+  ::sendto(peer.fd, "old", 3, 0, first.to(), sizeof first.address);
+  advance(2);
+  EXPECT_EQ(stage, 1);  // the first socket's datagram wakes no one
+  ::sendto(peer.fd, "take", 4, 0, second.to(), sizeof second.address);
+  advance(1);  // read in the settle before the tick
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(readAt, 4u);
+  ::close(old);
+}
+
 class IoWaitRealTime : public testing::VirtualHostTest {
  protected:
   HostOptions hostOptions() override {

@@ -7,25 +7,29 @@ namespace rtos::detail {
 int PeriodicSources::add(Duration now, Duration period, std::function<void()> routine) {
   int id = nextId_++;
   period = std::max(period, Duration(1));
-  sources_[id] = Source{period, now + period, std::make_shared<std::function<void()>>(std::move(routine))};
+  sources_.push_back(Source{id, period, now + period, std::make_shared<std::function<void()>>(std::move(routine))});
   return id;
 }
 
+PeriodicSources::Source* PeriodicSources::find(int id) {
+  auto at = std::find_if(sources_.begin(), sources_.end(), [id](const Source& s) { return s.id == id; });
+  return at == sources_.end() ? nullptr : &*at;
+}
+
 void PeriodicSources::setPeriod(int id, Duration now, Duration period) {
-  auto at = sources_.find(id);
-  if (at != sources_.end()) {
-    at->second.period = std::max(period, Duration(1));
-    at->second.due = now + at->second.period;
+  if (Source* source = find(id)) {
+    source->period = std::max(period, Duration(1));
+    source->due = now + source->period;
   }
 }
 
 void PeriodicSources::remove(int id) {
-  sources_.erase(id);
+  std::erase_if(sources_, [id](const Source& s) { return s.id == id; });
 }
 
 std::optional<PeriodicSources::Duration> PeriodicSources::nextDue() const {
   std::optional<Duration> due;
-  for (const auto& [id, source] : sources_) {
+  for (const Source& source : sources_) {
     if (!due || source.due < *due) {
       due = source.due;
     }
@@ -35,7 +39,7 @@ std::optional<PeriodicSources::Duration> PeriodicSources::nextDue() const {
 
 std::optional<std::pair<PeriodicSources::Duration, PeriodicSources::Routine>> PeriodicSources::takeDue(Duration limit) {
   Source* first = nullptr;
-  for (auto& [id, source] : sources_) {  // ties go to the older source
+  for (Source& source : sources_) {  // ties go to the older source
     if (source.due <= limit && (first == nullptr || source.due < first->due)) {
       first = &source;
     }

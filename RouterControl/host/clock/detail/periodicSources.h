@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace rtos::detail {
 
@@ -27,11 +27,15 @@ class PeriodicSources {
 
  private:
   struct Source {
+    int id;
     Duration period;
     Duration due;
     Routine routine;
   };
-  std::map<int, Source> sources_;
+  Source* find(int id);
+  // In the order they were added (ids ascending): the clock goes through them twice an
+  // interrupt, and a few in one piece of memory are gone through far faster than a tree.
+  std::vector<Source> sources_;
   int nextId_ = 1;
 };
 

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/epoll.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -629,74 +631,176 @@ void Kernel::settle() {
     runFibers();
     return !busy();
   };
-  if (spinning_.load(std::memory_order_relaxed) && !idle()) {
+  // Whether the board was idle at the last look: each look goes through every task, and a
+  // settle that finds the board idle at once looks only once.
+  bool quiet = idle();
+  if (spinning_.load(std::memory_order_relaxed) && !quiet) {
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    while (!idle() && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
+    while (!(quiet = idle()) && spinWhile(lock, changes_, changes_.load(std::memory_order_acquire), until)) {
     }
   }
-  do {
+  for (;;) {
     // Named when a holder sleeps outside the host, or when tasks have computed for a minute
     // without a host call; a slow start on a loaded machine says nothing.
     auto waited = std::chrono::steady_clock::duration::zero();
     bool reported = false;
-    while (!idle()) {
-      if (settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
-        continue;
-      }
-      waited += kSettleReport;
-      const auto now = std::chrono::steady_clock::now();
-      if (!reported &&
-          (waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
-             return entry.second->hasCpu && stuck(*entry.second, now);
-           }))) {
-        reported = true;
-        std::string names;
-        for (auto& [id, task] : tasks_) {
-          if (runnable(*task, me)) {
-            names += " " + task->name;
+    while (!quiet) {
+      if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
+        waited += kSettleReport;
+        const auto now = std::chrono::steady_clock::now();
+        if (!reported &&
+            (waited >= kSettleReportBusy || std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& entry) {
+               return entry.second->hasCpu && stuck(*entry.second, now);
+             }))) {
+          reported = true;
+          std::string names;
+          for (auto& [id, task] : tasks_) {
+            if (runnable(*task, me)) {
+              names += " " + task->name;
+            }
           }
+          std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
         }
-        std::fprintf(stderr, "virtual clock: still waiting for tasks that do not block:%s\n", names.c_str());
       }
+      quiet = idle();
     }
-  } while (wakeReadable());
+    if (!wakeReadable()) {
+      break;
+    }
+    quiet = idle();
+  }
   settledChanges_ = changes_.load(std::memory_order_acquire);
   settledTick_ = ticks_;
 }
 
-void Kernel::settleAfterInterrupt() {
+bool Kernel::stillSettled() {
+  if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ &&
+      !(runningTask() != nullptr && runningTask()->hasCpu)) {
+    // Still settled: only the descriptors are looked at, once a tick.
+    if (settledTick_ == ticks_ || !wakeReadable()) {
+      settledTick_ = ticks_;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Kernel::endInterruptAndSettle() {
   {
     std::lock_guard lock(mutex);
-    if (serial_ && changes_.load(std::memory_order_acquire) == settledChanges_ &&
-        !(runningTask() != nullptr && runningTask()->hasCpu)) {
-      // Still settled: only the descriptors are looked at, once a tick.
-      if (settledTick_ == ticks_ || !wakeReadable()) {
-        settledTick_ = ticks_;
-        return;
-      }
+    if (serial_ && holders_ > 0) {
+      --holders_;
+      dispatch();
+    }
+    if (stillSettled()) {
+      return;
     }
   }
   settle();
 }
 
-bool Kernel::wakeReadable() {
-  std::vector<pollfd>& polled = polled_;
-  std::vector<Tcb*>& waiters = pollWaiters_;
-  polled.clear();
-  waiters.clear();
-  for (Tcb* task : spawned_) {
-    if (task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None) {
-      polled.push_back({task->waitFd, POLLIN, 0});
-      waiters.push_back(task);
+bool Kernel::syncWatched() {
+  if (epollFd_ < 0) {
+    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd_ < 0) {
+      return false;
+    }
+    watchedFds_.clear();
+    fdWaitsSeen_ = fdWaits_ - 1;
+  }
+  if (fdWaitsSeen_ == fdWaits_) {
+    return watchedAnswers_;
+  }
+  wantedFds_.clear();
+  for (const Tcb* task : spawned_) {
+    if (task->alive && task->waitFd >= 0) {
+      wantedFds_.push_back(task->waitFd);
     }
   }
-  if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) {
+  std::sort(wantedFds_.begin(), wantedFds_.end());
+  wantedFds_.erase(std::unique(wantedFds_.begin(), wantedFds_.end()), wantedFds_.end());
+  for (int fd : watchedFds_) {
+    if (!std::binary_search(wantedFds_.begin(), wantedFds_.end(), fd)) {
+      (void)::epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);  // closed meanwhile: already gone
+    }
+  }
+  watchedFds_.clear();
+  bool kept = true;
+  bool answers = true;
+  for (int fd : wantedFds_) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) {
+      kept = false;  // closed: the look polls, which reports it
+      continue;
+    }
+    if (!S_ISSOCK(file.st_mode) && !S_ISFIFO(file.st_mode)) {
+      // What is written to a terminal reaches its reader's side later, in the kernel's own time,
+      // unless a poll looks for it: the set would see it ticks later, from run to run differently.
+      answers = false;
+      continue;
+    }
+    // A descriptor already in the set is modified in place; one closed and opened again under
+    // the same number is no longer there (ENOENT) and is added as the file it now names.
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = fd;
+    if (::epoll_ctl(epollFd_, EPOLL_CTL_MOD, fd, &event) == 0 ||
+        (errno == ENOENT && ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &event) == 0)) {
+      watchedFds_.push_back(fd);
+    } else {
+      kept = false;  // a closed descriptor (or one epoll does not take): the look polls, which reports it
+    }
+  }
+  if (kept) {
+    fdWaitsSeen_ = fdWaits_;
+    watchedAnswers_ = answers;
+  }
+  return kept && answers;
+}
+
+bool Kernel::wakeReadable() {
+  auto waitsOn = [](const Tcb* task) {
+    return task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None;
+  };
+  if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
     return false;
   }
+  std::vector<pollfd> polled;
+  if (syncWatched()) {
+    readyFds_.resize(std::max<std::size_t>(watchedFds_.size(), 1));
+    int n;
+    do {
+      n = ::epoll_wait(epollFd_, readyFds_.data(), static_cast<int>(readyFds_.size()), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      return false;
+    }
+    // Those the set reports are polled as the files their numbers name now: an entry left by a
+    // file that was closed under this number while a copy of it lives on reports that file.
+    for (int i = 0; i < n; ++i) {
+      polled.push_back({readyFds_[static_cast<std::size_t>(i)].data.fd, POLLIN, 0});
+    }
+  } else {
+    for (const Tcb* task : spawned_) {
+      if (waitsOn(task)) {
+        polled.push_back({task->waitFd, POLLIN, 0});
+      }
+    }
+  }
+  if (::poll(polled.data(), polled.size(), 0) <= 0) {
+    return false;
+  }
+  std::vector<int> readable;
+  for (const pollfd& p : polled) {
+    if (p.revents != 0) {
+      readable.push_back(p.fd);
+    }
+  }
+  // Woken in the order of the tasks, as they are looked at.
   bool woke = false;
-  for (std::size_t i = 0; i < polled.size(); ++i) {
-    if (polled[i].revents != 0) {
-      wake(*waiters[i], WakeStatus::Ok);
+  for (Tcb* task : spawned_) {
+    if (waitsOn(task) && std::find(readable.begin(), readable.end(), task->waitFd) != readable.end()) {
+      wake(*task, WakeStatus::Ok);
       woke = true;
     }
   }
@@ -714,6 +818,7 @@ void Kernel::reset() {
   earliestDeadline_ = ~std::uint64_t{0};
   ticks_ = 0;
   settledTick_ = ~std::uint64_t{0};
+  fdWaitsSeen_ = fdWaits_ - 1;
   liveThreads_ = 0;
 }
 

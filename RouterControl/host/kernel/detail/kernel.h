@@ -4,6 +4,7 @@
 // waits until none can. One mutex guards all task, semaphore, queue and watchdog state.
 
 #include <poll.h>
+#include <sys/epoll.h>
 
 #include <atomic>
 #include <chrono>
@@ -162,6 +163,12 @@ class Kernel {
   // tasks it wakes start, in order, only after it.
   void beginInterrupt();
   void endInterrupt();
+  // endInterrupt, then the settle after the interrupt, under one taking of the lock. When
+  // nothing has changed since the board last settled (the interrupt woke no task) and the
+  // descriptors were already looked at this tick, there is nothing to wait for: it returns
+  // at once. Input from outside is then seen at the next tick's settle; what a task of the
+  // board writes for another is still seen in the settle that follows the writer.
+  void endInterruptAndSettle();
 
   // A spawned task's hold on the processor (no-ops under real time and for threads that
   // are not spawned tasks). acquire queues the task as ready and waits to be dispatched.
@@ -185,12 +192,6 @@ class Kernel {
   // Until no spawned task other than the caller can run and none waits for a
   // descriptor that is readable (those are woken first).
   void settle();
-  // The settle after one interrupt of an advance. When nothing has changed since the
-  // board last settled (the interrupt woke no task) and the descriptors were already
-  // looked at this tick, there is nothing to wait for: it returns at once. Input from
-  // outside is then seen at the next tick's settle; what a task of the board writes
-  // for another is still seen in the settle that follows the writer.
-  void settleAfterInterrupt();
 
   // Fiber tasks. Under virtual time a task spawned with TASK_SHARES_CARRIER runs as a fiber on
   // one thread of the host, the carrier, which also moves the clock (runOnCarrier): handing the
@@ -202,6 +203,12 @@ class Kernel {
   // the caller is the carrier or no fiber task was ever started. What `job` throws is thrown.
   void runOnCarrier(const std::function<void()>& job);
   bool onCarrier() const;
+
+  // The descriptor `task` waits on in waitReadable (-1: none). Lock held.
+  void setWaitFd(Tcb& task, int fd) {
+    task.waitFd = fd;
+    ++fdWaits_;
+  }
 
   bool validObject(const void* object) const { return objects_.count(object) != 0; }
   void addObject(const void* object) { objects_.insert(object); }
@@ -217,6 +224,9 @@ class Kernel {
 
  private:
   bool runnable(const Tcb& task, const Tcb* except) const;
+  // The fast path of endInterruptAndSettle, lock held: true when the board is still settled
+  // (only the descriptors looked at, once a tick), false when a settle must follow.
+  bool stillSettled();
   // Wakes every task whose waitReadable descriptor is readable or closed; true when any.
   bool wakeReadable();
   // With the lock released, spins until `counter` moves from `seen` (true) or `until`
@@ -287,12 +297,24 @@ class Kernel {
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
   // tick before it ends none and looks at no task.
   std::uint64_t earliestDeadline_ = ~std::uint64_t{0};
-  // Kept between the looks at the descriptors, which run once a tick.
-  std::vector<pollfd> polled_;
-  std::vector<Tcb*> pollWaiters_;
+  // The look at the descriptors, many times a tick, is one epoll_wait on a set kept across the
+  // looks: it holds the sockets and pipes that tasks wait on, brought up to date only when one
+  // of those waits starts or ends (fdWaits_ moved since), so an idle board's look is one system
+  // call whatever the descriptors.
+  int epollFd_ = -1;
+  std::uint64_t fdWaits_ = 0;
+  std::uint64_t fdWaitsSeen_ = ~std::uint64_t{0};
+  std::vector<int> watchedFds_;  // in the set, ascending
+  std::vector<int> wantedFds_;
+  std::vector<epoll_event> readyFds_;
+  // Whether the set answers for every descriptor waited on: only sockets and pipes are in it.
+  bool watchedAnswers_ = false;
+  // Brings the set up to date; false when it does not answer for every descriptor waited on
+  // (a terminal, a closed one): then the look polls them all.
+  bool syncWatched();
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};
-  // changes_ and the tick when a settle last ended (settleAfterInterrupt).
+  // changes_ and the tick when a settle last ended (endInterruptAndSettle).
   std::uint32_t settledChanges_ = 0;
   std::uint64_t settledTick_ = ~std::uint64_t{0};
   std::atomic<bool> spinning_{false};

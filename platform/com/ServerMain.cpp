@@ -125,6 +125,15 @@ class ComServer {
 
   kj::Promise<void> stopped() { return kj::mv(stop_.promise); }
 
+  // A server a client started ends as an idle one when that client never comes: it waits
+  // for its server at most the start time-out, and may have ended or given up meanwhile.
+  void expectTheStartingClient() {
+    if (!embedding_)
+      return;
+    const auto wait = loop_.settings().startTimeout;
+    loop_.tasks().add(loop_.timer().afterDelay(wait.count() * kj::MILLISECONDS).then([this] { checkIdle(); }));
+  }
+
   kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
     return receiver.acceptAuthenticated().then([this, &receiver](kj::AuthenticatedStream s) {
       admit(kj::mv(s));
@@ -347,6 +356,7 @@ int serve(const ServerDescription& description, bool embedding) {
     loop.tasks().add(server.acceptLoop(*receiver));
     loop.tasks().add(server.closeRequests(SIGTERM));
     loop.tasks().add(server.closeRequests(SIGINT));
+    server.expectTheStartingClient();
     logLine(std::string("serving ") + appId + (embedding ? " (started by a client)" : " (started by hand)"));
     std::shared_ptr<void> serving;
     if (description.onServing)

@@ -46,6 +46,17 @@ TEST_F(ServerLifetime, ASecondInstanceEndsWithItsOwnCode) {
   EXPECT_EQ(first.wait().code, 0);
 }
 
+// A server started for a client that never connects (it ended first, or gave up waiting) does not
+// stay for ever: once the start time-out has passed it ends as an idle server does.
+TEST_F(ServerLifetime, AServerStartedForAClientThatNeverComesEndsAfterTheStartTimeout) {
+  setting("Start Timeout", 200);
+  auto server = platform::sys::Process::start(testServer(), {"-Embedding"});
+  auto exit = server.wait(60s);
+  ASSERT_TRUE(exit.has_value()) << "the server waited for its client for ever";
+  EXPECT_EQ(exit->code, 0);
+  EXPECT_FALSE(exit->signalled);
+}
+
 TEST_F(ServerLifetime, TheCommandLineSwitchesAreWalkedInOrder) {
   platform::registry::SettingsStore store;
   const std::string appKey = std::string("AppID\\") + test::kTestClsid;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -115,7 +116,8 @@ class Child {
 };
 
 // Kills every server still running in the installation root (by the pids of their
-// instance locks).
+// instance locks), and the helpers they started on the root's files (the BOOTP server's
+// dnsmasq reads its configuration there), which a killed server leaves running.
 inline void killServers(const std::filesystem::path& root) {
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(root / "run", ec))
@@ -125,6 +127,17 @@ inline void killServers(const std::filesystem::path& root) {
       if (in >> pid && pid > 0)
         ::kill(pid, SIGKILL);
     }
+  const std::string under = root.string() + "/";
+  for (auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::ifstream in(e.path() / "cmdline", std::ios::binary);
+    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid != ::getpid() && cmdline.find("/usr/sbin/dnsmasq") == 0 && cmdline.find(under) != std::string::npos)
+      ::kill(pid, SIGKILL);
+  }
 }
 
 }  // namespace platform::com::testing

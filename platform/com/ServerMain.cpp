@@ -48,8 +48,12 @@ void usage(std::ostream& out, const char* name) {
       << "Switches may start with '-' or '/', in any letter case.\n";
 }
 
+// A server's classes are written to the class table, or removed from it, as one
+// change of the machine hive: another process sees all of them or none, and the
+// store's file is synced once rather than once a key.
 void registerClasses(const ServerDescription& description) {
   platform::registry::SettingsStore store;
+  platform::registry::SettingsStore::Transaction change(store, platform::registry::Hive::ClassesRoot);
   ClassTable table(store);
   auto program = std::filesystem::canonical("/proc/self/exe").string();
   std::vector<ClassRegistration> registrations;
@@ -61,16 +65,19 @@ void registerClasses(const ServerDescription& description) {
     table.registerAppIds(registrations, description.applicationName, program);
   else
     table.registerScriptAppId(registrations, description.scriptAppId, description.applicationName, program);
+  change.commit();
 }
 
 void unregisterClasses(const ServerDescription& description) {
   platform::registry::SettingsStore store;
+  platform::registry::SettingsStore::Transaction change(store, platform::registry::Hive::ClassesRoot);
   ClassTable table(store);
   auto program = std::filesystem::canonical("/proc/self/exe").string();
   for (const auto& entry : description.classes) {
     table.unregisterAppId(entry.registration.clsid, program);
     table.unregisterServer(entry.registration);
   }
+  change.commit();
 }
 
 class ComServer;

@@ -449,8 +449,14 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   auto heard = [&](const std::string& what) {
     return Eventually([&] { return ReadFile(status).find(what) != std::string::npos; }, 20);
   };
+  // The status file from the first line naming `what` on, or nothing when none does.
+  auto from = [&](const std::string& what) {
+    const std::string text = ReadFile(status);
+    const auto at = text.find(what);
+    return at == std::string::npos ? std::string() : text.substr(at);
+  };
   EXPECT_TRUE(heard("RouterStatusChanged")) << ReadFile(status);
-  const std::string line = ReadFile(status).substr(ReadFile(status).find("RouterStatusChanged"));
+  const std::string line = from("RouterStatusChanged");
   EXPECT_NE(line.find(" 4 6 0 "), std::string::npos) << line;
   EXPECT_EQ(call("MatrixStatusCtl 10 4 0").out, "6\n");
 
@@ -466,7 +472,7 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   RunCommand(InServer(settings + " set-number " + key + " 0"));
   EXPECT_EQ(call("MatrixControlCtl 2 1 0 5 4").code, 0);
   EXPECT_TRUE(heard("SwitchResponse")) << ReadFile(status);
-  const std::string refused = ReadFile(status).substr(ReadFile(status).find("SwitchResponse"));
+  const std::string refused = from("SwitchResponse");
   EXPECT_NE(refused.find(" 7 "), std::string::npos) << refused;
   EXPECT_EQ(call("MatrixControlCtl 4 1 5 0 4").code, 0);
   EXPECT_TRUE(Eventually([&] { return (flags() & 0x0006) == 0; }, 20)) << call("MatrixStatusCtl 8 4 0").out;

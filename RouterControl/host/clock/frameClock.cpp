@@ -17,6 +17,7 @@
 #include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/taskLib.h"
 
 namespace rtos {
@@ -266,6 +267,8 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
   ::flock(fds[0], LOCK_UN);
   futexWakeAll(shared->seq);
   member = std::make_shared<Member>(slot, fds[0], fds[1], fds[2], shared);
+  // What the partner writes for this board between two ticks is read at the same tick every run.
+  detail::Kernel::instance().setLookEveryTick(true);
   return true;
 }
 
@@ -276,6 +279,7 @@ void FrameClock::leave() {
     gone = std::move(member);
   }
   if (gone) {
+    detail::Kernel::instance().setLookEveryTick(false);
     gone->depart();
     // The follower may be inside a tick that waits for this board's tasks: it ends, and the
     // partner is let go, on a thread of its own (or with an advance still under way).

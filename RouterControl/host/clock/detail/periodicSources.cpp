@@ -16,11 +16,28 @@ PeriodicSources::Source* PeriodicSources::find(int id) {
   return at == sources_.end() ? nullptr : &*at;
 }
 
+const PeriodicSources::Source* PeriodicSources::find(int id) const {
+  auto at = std::find_if(sources_.begin(), sources_.end(), [id](const Source& s) { return s.id == id; });
+  return at == sources_.end() ? nullptr : &*at;
+}
+
 void PeriodicSources::setPeriod(int id, Duration now, Duration period) {
   if (Source* source = find(id)) {
     source->period = std::max(period, Duration(1));
     source->due = now + source->period;
+    source->quiet = 0;
   }
+}
+
+void PeriodicSources::setQuiet(int id, std::uint64_t periods) {
+  if (Source* source = find(id)) {
+    source->quiet = periods;
+  }
+}
+
+std::uint64_t PeriodicSources::quietPassed(int id) const {
+  const Source* source = find(id);
+  return source != nullptr ? source->quietPassed : 0;
 }
 
 void PeriodicSources::remove(int id) {
@@ -49,6 +66,11 @@ std::optional<std::pair<PeriodicSources::Duration, PeriodicSources::Routine>> Pe
   }
   Duration due = first->due;
   first->due += first->period;
+  if (first->quiet > 0) {
+    --first->quiet;
+    ++first->quietPassed;
+    return std::make_pair(due, Routine());
+  }
   return std::make_pair(due, first->routine);
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "RouterControl/host/kernel/detail/descriptorWrites.h"
 #include "RouterControl/host/kernel/detail/fiber.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/intLib.h"
@@ -707,6 +708,7 @@ bool Kernel::syncWatched() {
     }
     watchedFds_.clear();
     fdWaitsSeen_ = fdWaits_ - 1;
+    startWatch();
   }
   if (fdWaitsSeen_ == fdWaits_) {
     return watchedAnswers_;
@@ -758,6 +760,42 @@ bool Kernel::syncWatched() {
   return kept && answers;
 }
 
+bool Kernel::inputQuiet() const {
+  return !lookEveryTick_ && watching_.load(std::memory_order_relaxed) && watchedAnswers_ &&
+         fdWaitsSeen_ == fdWaits_ && descriptorWrites() == writesSeen_ &&
+         !inputReported_.load(std::memory_order_acquire);
+}
+
+void Kernel::startWatch() {
+  watchFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (watchFd_ < 0) {
+    return;  // no watch: every look is made
+  }
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLONESHOT;
+  event.data.fd = epollFd_;
+  if (::epoll_ctl(watchFd_, EPOLL_CTL_ADD, epollFd_, &event) != 0) {
+    ::close(watchFd_);
+    watchFd_ = -1;
+    return;
+  }
+  const int watch = watchFd_;
+  watching_.store(true, std::memory_order_relaxed);
+  // Lives for the whole run of the process, asleep in the system until the set has something.
+  std::thread([this, watch] {
+    for (;;) {
+      epoll_event seen{};
+      const int n = ::epoll_wait(watch, &seen, 1, -1);
+      if (n > 0) {
+        inputReported_.store(true, std::memory_order_release);  // one-shot: asleep until the look re-arms it
+      } else if (n < 0 && errno != EINTR) {
+        watching_.store(false, std::memory_order_relaxed);  // every look is made from now on
+        return;
+      }
+    }
+  }).detach();
+}
+
 bool Kernel::wakeReadable() {
   auto waitsOn = [](const Tcb* task) {
     return task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None;
@@ -765,8 +803,21 @@ bool Kernel::wakeReadable() {
   if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
     return false;
   }
+  if (inputQuiet()) {
+    return false;  // nothing can have become readable since the last look
+  }
+  writesSeen_ = descriptorWrites();
   std::vector<pollfd> polled;
   if (syncWatched()) {
+    if (watchFd_ >= 0 && inputReported_.exchange(false, std::memory_order_acq_rel)) {
+      // Re-armed before the look: what comes in from now on is reported again.
+      epoll_event event{};
+      event.events = EPOLLIN | EPOLLONESHOT;
+      event.data.fd = epollFd_;
+      if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
+        inputReported_.store(true, std::memory_order_release);
+      }
+    }
     readyFds_.resize(std::max<std::size_t>(watchedFds_.size(), 1));
     int n;
     do {

@@ -204,15 +204,48 @@ class Kernel {
   void runOnCarrier(const std::function<void()>& job);
   bool onCarrier() const;
 
+  // Whether the look at the descriptors after each tick's system tick is made whatever the
+  // watch has seen (a board on a frame clock: what its partner wrote between two ticks is read
+  // at the same tick in every run). Otherwise that look is made only when the watch has seen
+  // something readable since the last look (see stillSettled).
+  void setLookEveryTick(bool every) {
+    std::lock_guard lock(mutex);
+    lookEveryTick_ = every;
+  }
+  // Lock not held: true when nothing has changed since the board last settled (see
+  // stillSettled), so an advance need not settle again before the clock moves.
+  bool stillIdle() {
+    std::lock_guard lock(mutex);
+    return stillSettled();
+  }
+
   // The descriptor `task` waits on in waitReadable (-1: none). Lock held.
   void setWaitFd(Tcb& task, int fd) {
     task.waitFd = fd;
     ++fdWaits_;
   }
 
-  bool validObject(const void* object) const { return objects_.count(object) != 0; }
+  // Lock held. The objects named last are remembered in a small table beside the set: a board
+  // names the same few semaphores many times a tick.
+  bool validObject(const void* object) const {
+    const void*& recent = recentObjects_[recentSlot(object)];
+    if (recent == object && object != nullptr) {
+      return true;
+    }
+    if (objects_.count(object) == 0) {
+      return false;
+    }
+    recent = object;
+    return true;
+  }
   void addObject(const void* object) { objects_.insert(object); }
-  void removeObject(const void* object) { objects_.erase(object); }
+  void removeObject(const void* object) {
+    const void*& recent = recentObjects_[recentSlot(object)];
+    if (recent == object) {
+      recent = nullptr;
+    }
+    objects_.erase(object);
+  }
 
   void armWatchdog(Watchdog& wd, int delay);
   void disarmWatchdog(Watchdog& wd);
@@ -293,6 +326,11 @@ class Kernel {
   // descriptors go through, many times a tick.
   std::vector<Tcb*> spawned_;
   std::unordered_set<const void*> objects_;
+  static constexpr std::size_t kRecentObjects = 64;
+  static std::size_t recentSlot(const void* object) {
+    return (reinterpret_cast<std::uintptr_t>(object) >> 4) % kRecentObjects;
+  }
+  mutable const void* recentObjects_[kRecentObjects] = {};
   std::vector<Watchdog*> armed_;
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
   // tick before it ends none and looks at no task.
@@ -309,6 +347,22 @@ class Kernel {
   std::vector<epoll_event> readyFds_;
   // Whether the set answers for every descriptor waited on: only sockets and pipes are in it.
   bool watchedAnswers_ = false;
+  // The watch: a thread of its own waits on the kept set (through a second set that holds the
+  // first one-shot) and says when it has something to report, so that the look after a tick on
+  // which no task ran costs no system call while nothing came in. Input from outside comes at a
+  // tick that depends on the wall clock whichever way; what a task of the board writes is read
+  // at the look after that task's settle (descriptorWrites.h).
+  int watchFd_ = -1;
+  std::atomic<bool> inputReported_{true};  // since the last look (true until the watch runs)
+  std::atomic<bool> watching_{false};       // the watch's thread waits on the set
+  bool lookEveryTick_ = false;
+  void startWatch();
+  // descriptorWrites() when the last look began.
+  std::uint64_t writesSeen_ = ~std::uint64_t{0};
+  // Lock held: true when a look could find nothing the last one did not: the kept set answers
+  // for every descriptor waited on and is up to date, no thread of the process has written,
+  // sent, connected or closed since the last look, and the watch has seen nothing come in.
+  bool inputQuiet() const;
   // Brings the set up to date; false when it does not answer for every descriptor waited on
   // (a terminal, a closed one): then the look polls them all.
   bool syncWatched();

@@ -27,7 +27,6 @@ namespace rtos::detail {
 namespace {
 
 thread_local TaskContext threadContext;
-thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
 
 // How long settle waits before it names the tasks that keep running.
 constexpr auto kSettleReport = std::chrono::seconds(5);
@@ -101,8 +100,10 @@ void WaitQueue::remove(Tcb* task) {
   }
 }
 
-TaskContext& taskContext() {
-  return runningContext != nullptr ? *runningContext : threadContext;
+thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
+
+TaskContext& threadTaskContext() {
+  return threadContext;
 }
 
 TaskContext* swapTaskContext(TaskContext* to) {
@@ -397,16 +398,15 @@ void Kernel::setVirtualScheduling(bool on) {
 }
 
 void Kernel::beginInterrupt() {
-  std::lock_guard lock(mutex);
   if (serial_) {
-    ++holders_;
+    interrupts_.fetch_add(1);  // seen by every dispatch, which the routine's gives call under the lock
   }
 }
 
 void Kernel::endInterrupt() {
   std::lock_guard lock(mutex);
-  if (serial_ && holders_ > 0) {
-    --holders_;
+  if (interrupts_.load() > 0) {
+    interrupts_.fetch_sub(1);
     dispatch();
   }
 }
@@ -434,7 +434,7 @@ void Kernel::enqueueReady(Tcb& task) {
 }
 
 void Kernel::dispatch() {
-  while (serial_ && holders_ == 0 && !ready_.empty()) {
+  while (serial_ && holders_ == 0 && interrupts_.load() == 0 && !ready_.empty()) {
     auto best = std::min_element(ready_.begin(), ready_.end(), [](const Tcb* a, const Tcb* b) {
       return a->priority != b->priority ? a->priority < b->priority : a->readySeq < b->readySeq;
     });
@@ -689,8 +689,8 @@ bool Kernel::stillSettled() {
 void Kernel::endInterruptAndSettle() {
   {
     std::lock_guard lock(mutex);
-    if (serial_ && holders_ > 0) {
-      --holders_;
+    if (interrupts_.load() > 0) {
+      interrupts_.fetch_sub(1);
       dispatch();
     }
     if (stillSettled()) {

@@ -94,8 +94,14 @@ struct TaskContext {
   std::FILE* sessionInput = nullptr;   // the stream a shell session reads
 };
 
-// The running task's context.
-TaskContext& taskContext();
+// The running task's context: a fiber task's own while it runs (or a job's on the carrier),
+// else the thread's.
+extern thread_local TaskContext* runningContext;
+TaskContext& threadTaskContext();
+inline TaskContext& taskContext() {
+  TaskContext* running = runningContext;
+  return running != nullptr ? *running : threadTaskContext();
+}
 // Makes `to` the running task's context on this thread (null: the thread's own) and returns
 // the one it replaces: for a task that takes its turn on a thread of another (a fiber).
 TaskContext* swapTaskContext(TaskContext* to);
@@ -160,7 +166,7 @@ class Kernel {
   bool serialised() const { return serial_; }
 
   // An interrupt routine under virtual time holds the processor while it runs, so the
-  // tasks it wakes start, in order, only after it.
+  // tasks it wakes start, in order, only after it. beginInterrupt takes no lock.
   void beginInterrupt();
   void endInterrupt();
   // endInterrupt, then the settle after the interrupt, under one taking of the lock. When
@@ -318,7 +324,10 @@ class Kernel {
   std::atomic<std::uint32_t> jobSignals_{0};
 
   bool serial_ = false;
-  int holders_ = 0;  // tasks (and interrupt routines) holding the processor
+  int holders_ = 0;  // tasks holding the processor
+  // Interrupt routines holding it: taken without the lock when one begins (the advance that runs
+  // it has settled the board, no task holds the processor), let go under it.
+  std::atomic<int> interrupts_{0};
   std::vector<Tcb*> ready_;
   std::uint64_t readySeq_ = 0;
   std::map<int, std::shared_ptr<Tcb>> tasks_;
@@ -326,9 +335,10 @@ class Kernel {
   // descriptors go through, many times a tick.
   std::vector<Tcb*> spawned_;
   std::unordered_set<const void*> objects_;
-  static constexpr std::size_t kRecentObjects = 64;
+  static constexpr std::size_t kRecentObjects = 256;
   static std::size_t recentSlot(const void* object) {
-    return (reinterpret_cast<std::uintptr_t>(object) >> 4) % kRecentObjects;
+    const auto bits = reinterpret_cast<std::uintptr_t>(object);
+    return ((bits >> 4) ^ (bits >> 12)) % kRecentObjects;
   }
   mutable const void* recentObjects_[kRecentObjects] = {};
   std::vector<Watchdog*> armed_;

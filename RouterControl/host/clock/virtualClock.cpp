@@ -113,8 +113,12 @@ void VirtualClock::runInterrupt(const std::function<void()>& routine) {
 }
 
 void VirtualClock::advanceToTick(std::uint64_t target, bool again) {
-  RTOS_ASSERT(!intContext());
   std::lock_guard advancing(state_->advancing);
+  advanceHeld(target, again);
+}
+
+void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
+  RTOS_ASSERT(!intContext());
   if (!again || !detail::Kernel::instance().stillIdle()) {
     settle();
   }
@@ -179,8 +183,10 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
     detail::Kernel::instance().runOnCarrier([&] {  // the whole advance is one hand-over
       // The first tick settles whatever came before the advance (a test's own thread may have
       // written for a task); the ticks after it settle again only when something changed.
+      // One advance from the first tick to the last: the lock taken once, not once a tick.
+      std::lock_guard advancing(self->state_->advancing);
       for (bool again = false; done < ticks && !stopAdvance && !FrameClock::joined(); again = true) {
-        self->advanceToTick(tick64Get() + 1, again);
+        self->advanceHeld(tick64Get() + 1, again);
         ++done;
         if (progress) {
           progress(done);

@@ -112,9 +112,8 @@ TaskContext* swapTaskContext(TaskContext* to) {
   return from;
 }
 
-Kernel& Kernel::instance() {
-  static Kernel* kernel = new Kernel;  // never destroyed: late threads may still reach it
-  return *kernel;
+Kernel* Kernel::create() {
+  return new Kernel;
 }
 
 std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, int options, bool spawned) {

@@ -34,7 +34,7 @@ class Fiber;
 // Tasks waiting on one object, in FIFO or priority order (FIFO among equals).
 struct WaitQueue {
   bool byPriority = false;
-  std::deque<Tcb*> waiters;
+  std::vector<Tcb*> waiters;  // a few at most: a vector is quicker to take one out of
 
   void insert(Tcb* task);
   void remove(Tcb* task);
@@ -119,7 +119,10 @@ struct Watchdog {
 
 class Kernel {
  public:
-  static Kernel& instance();
+  static Kernel& instance() {
+    static Kernel* kernel = create();  // never destroyed: late threads may still reach it
+    return *kernel;
+  }
 
   std::mutex mutex;  // guards everything below and all object state
 
@@ -262,6 +265,7 @@ class Kernel {
   int generation() const { return generation_; }
 
  private:
+  static Kernel* create();
   bool runnable(const Tcb& task, const Tcb* except) const;
   // The fast path of endInterruptAndSettle, lock held: true when the board is still settled
   // (only the descriptors looked at, once a tick), false when a settle must follow.

@@ -129,11 +129,11 @@ void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
     {
       std::lock_guard lock(state_->mutex);
       while (!routine) {  // periods that pass quietly pass here
-        const auto next = state_->sources.nextDue();
-        if (!next || (tick64Get() >= target && *next != state_->now)) {
+        auto due = state_->sources.takeEarliestIf(
+            [&](Duration next) { return tick64Get() < target || next == state_->now; });
+        if (!due) {
           return;
         }
-        auto due = state_->sources.takeDue(*next);
         state_->set(due->first);
         routine = due->second;
       }

@@ -64,14 +64,18 @@ std::optional<std::pair<PeriodicSources::Duration, PeriodicSources::Routine>> Pe
   if (first == nullptr) {
     return std::nullopt;
   }
-  Duration due = first->due;
-  first->due += first->period;
-  if (first->quiet > 0) {
-    --first->quiet;
-    ++first->quietPassed;
+  return take(*first);
+}
+
+std::pair<PeriodicSources::Duration, PeriodicSources::Routine> PeriodicSources::take(Source& source) {
+  Duration due = source.due;
+  source.due += source.period;
+  if (source.quiet > 0) {
+    --source.quiet;
+    ++source.quietPassed;
     return std::make_pair(due, Routine());
   }
-  return std::make_pair(due, first->routine);
+  return std::make_pair(due, source.routine);
 }
 
 }  // namespace rtos::detail

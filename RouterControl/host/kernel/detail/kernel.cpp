@@ -201,9 +201,14 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   }
   changed();
   releaseCpu(task);
-  lock.unlock();
-  int depth = releaseIntLock();
-  lock.lock();
+  // The interrupt lock is let go (and taken back below) outside the kernel lock: the order in
+  // which the two are taken. A task that holds none skips both.
+  const int depth = taskContext().lockDepth;
+  if (depth > 0) {
+    lock.unlock();
+    releaseIntLock();
+    lock.lock();
+  }
   auto woken = [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); };
   // Under virtual time a woken task queued for the processor is told when it is dispatched,
   // not when it is woken: its thread wakes once, to run. It still looks now and then, so
@@ -228,9 +233,11 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   }
   WakeStatus status = task.wake;
   bool deleted = task.deleteRequested;
-  lock.unlock();
-  retakeIntLock(depth);
-  lock.lock();
+  if (depth > 0) {
+    lock.unlock();
+    retakeIntLock(depth);
+    lock.lock();
+  }
   if (deleted) {
     throw TaskDeleted{};
   }
@@ -447,7 +454,9 @@ void Kernel::dispatch() {
       changes_.fetch_add(1, std::memory_order_release);
       carrierSignals_.fetch_add(1, std::memory_order_release);
       settled_.notify_all();
-      carrierWake_.notify_all();
+      if (!onCarrier()) {  // the carrier waits on carrierWake_ only when it has nothing to run
+        carrierWake_.notify_all();
+      }
     } else {
       task->signals.fetch_add(1, std::memory_order_release);
       task->cv.notify_all();

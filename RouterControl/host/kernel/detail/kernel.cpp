@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -623,7 +624,12 @@ CpuLent::~CpuLent() {
 }
 
 void Kernel::settle() {
-  CpuLent lent;
+  // Lent only by a caller that holds the processor (its own task's hold changes only while it
+  // waits to be dispatched, not while it settles): the carrier's advances hold none.
+  std::optional<CpuLent> lent;
+  if (const Tcb* me = runningTask(); me != nullptr && me->hasCpu) {
+    lent.emplace();
+  }
   std::unique_lock lock(mutex);
   const Tcb* me = runningTask();
   auto busy = [&] {
@@ -679,7 +685,7 @@ void Kernel::settle() {
     quiet = idle();
   }
   settledChanges_ = changes_.load(std::memory_order_acquire);
-  settledTick_ = ticks_;
+  settledTick_ = ticks_.load();
 }
 
 bool Kernel::stillSettled() {
@@ -687,7 +693,7 @@ bool Kernel::stillSettled() {
       !(runningTask() != nullptr && runningTask()->hasCpu)) {
     // Still settled: only the descriptors are looked at, once a tick.
     if (settledTick_ == ticks_ || !wakeReadable()) {
-      settledTick_ = ticks_;
+      settledTick_ = ticks_.load();
       return true;
     }
   }

@@ -222,8 +222,15 @@ class Kernel {
     lookEveryTick_ = every;
   }
   // Lock not held: true when nothing has changed since the board last settled (see
-  // stillSettled), so an advance need not settle again before the clock moves.
+  // stillSettled), so an advance need not settle again before the clock moves. Once the
+  // descriptors were looked at this tick that is known without the lock: whatever changes
+  // after the look is taken in its turn by the settle of the next interrupt that readies a task.
   bool stillIdle() {
+    if (serial_ && settledTick_.load(std::memory_order_acquire) == ticks_.load(std::memory_order_acquire) &&
+        changes_.load(std::memory_order_acquire) == settledChanges_.load(std::memory_order_acquire) &&
+        !(runningTask() != nullptr && runningTask()->hasCpu)) {
+      return true;
+    }
     std::lock_guard lock(mutex);
     return stillSettled();
   }
@@ -383,8 +390,9 @@ class Kernel {
   std::condition_variable settled_;
   std::atomic<std::uint32_t> changes_{0};
   // changes_ and the tick when a settle last ended (endInterruptAndSettle).
-  std::uint32_t settledChanges_ = 0;
-  std::uint64_t settledTick_ = ~std::uint64_t{0};
+  // Written under the lock, read without it too (stillIdle).
+  std::atomic<std::uint32_t> settledChanges_{0};
+  std::atomic<std::uint64_t> settledTick_{~std::uint64_t{0}};
   std::atomic<bool> spinning_{false};
   std::atomic<std::uint64_t> ticks_{0};
   std::uint64_t watchdogOrder_ = 0;

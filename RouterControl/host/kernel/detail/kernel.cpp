@@ -325,7 +325,7 @@ bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
   lock.unlock();
   const int depth = releaseIntLock();
   lock.lock();
-  const bool ended = settled_.wait_for(lock, bound, [&] { return !task.alive; });
+  const bool ended = waitSettled(lock, bound, [&] { return !task.alive; });
   if (held) {
     acquireCpu(lock, *me);
   }
@@ -454,7 +454,7 @@ void Kernel::dispatch() {
     if (task->fiber != nullptr) {
       changes_.fetch_add(1, std::memory_order_release);
       carrierSignals_.fetch_add(1, std::memory_order_release);
-      settled_.notify_all();
+      notifySettled();
       if (!onCarrier()) {  // the carrier waits on carrierWake_ only when it has nothing to run
         carrierWake_.notify_all();
       }
@@ -660,7 +660,7 @@ void Kernel::settle() {
     auto waited = std::chrono::steady_clock::duration::zero();
     bool reported = false;
     while (!quiet) {
-      if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
+      if (!waitSettled(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
         waited += kSettleReport;
         const auto now = std::chrono::steady_clock::now();
         if (!reported &&
@@ -894,7 +894,7 @@ void Kernel::deleteAll(std::chrono::milliseconds bound) {
       requestDelete(*task);
     }
   }
-  if (!settled_.wait_for(lock, bound, [&] { return liveThreads_ == 0; })) {
+  if (!waitSettled(lock, bound, [&] { return liveThreads_ == 0; })) {
     std::fprintf(stderr, "host: %d task(s) did not end at stop\n", liveThreads_);
   }
 }

@@ -151,9 +151,10 @@ class Kernel {
   // when `bound` passed first. A task in an external wait is not waited for (true).
   bool awaitEnd(Tcb& task, std::chrono::milliseconds bound);
   void setPriority(Tcb& task, int priority);
+  // Lock held.
   void changed() {
     changes_.fetch_add(1, std::memory_order_release);
-    settled_.notify_all();
+    notifySettled();
   }
 
   // Under virtual time spawned tasks run one at a time: a task holds the one processor
@@ -388,6 +389,20 @@ class Kernel {
   // (a terminal, a closed one): then the look polls them all.
   bool syncWatched();
   std::condition_variable settled_;
+  int settledWaiters_ = 0;  // threads waiting on settled_ (lock held to count and to notify)
+  void notifySettled() {
+    if (settledWaiters_ > 0) {
+      settled_.notify_all();
+    }
+  }
+  // settled_.wait_for, counted.
+  template <typename Predicate>
+  bool waitSettled(std::unique_lock<std::mutex>& lock, std::chrono::nanoseconds bound, Predicate done) {
+    ++settledWaiters_;
+    const bool met = settled_.wait_for(lock, bound, done);
+    --settledWaiters_;
+    return met;
+  }
   std::atomic<std::uint32_t> changes_{0};
   // changes_ and the tick when a settle last ended (endInterruptAndSettle).
   // Written under the lock, read without it too (stillIdle).

@@ -913,12 +913,18 @@ bool Kernel::onCarrier() const {
 }
 
 bool Kernel::fiberDue() const {
+  if (serial_ && holders_ == 0) {
+    return false;  // no task holds the processor: no fiber task may run
+  }
   return std::any_of(fibers_.begin(), fibers_.end(), [&](const FiberTask& f) {
     return f.generation == generation_ && !f.fiber->finished() && (f.task->hasCpu || !serial_);
   });
 }
 
 bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
+  if (serial_ && holders_ == 0) {
+    return false;  // no task holds the processor: no fiber task may run
+  }
   for (std::size_t i = 0; i < fibers_.size(); ++i) {
     FiberTask& f = fibers_[i];
     if (f.generation != generation_ || f.fiber->finished() || !(f.task->hasCpu || !serial_)) {

@@ -1,7 +1,11 @@
 #include "RouterControl/KX7000_BSP/board/etherMonitor.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "RouterControl/KX7000_BSP/board/boardEvent.h"
 #include "RouterControl/KX7000_BSP/board/hostSeam.h"
@@ -31,11 +35,57 @@ Monitor& mon() {
   return m;
 }
 
+// The host interface's files stay open between rounds (a round reads them again from their
+// start): opening and closing them every round cost more than the rest of an idle board's tick
+// work over those rounds under virtual time.
+struct SysFiles {
+  std::mutex mutex;  // the routine and a task may read at once
+  std::string interface;
+  std::map<std::string, int> open;
+
+  void closeAll() {
+    for (auto& [name, fd] : open) {
+      ::close(fd);
+    }
+    open.clear();
+  }
+
+  // The file's first line; empty when it cannot be read.
+  std::string read(const std::string& interfaceName, const std::string& what) {
+    std::lock_guard lock(mutex);
+    if (interfaceName != interface) {
+      closeAll();
+      interface = interfaceName;
+    }
+    char text[128];
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      auto at = open.find(what);
+      if (at == open.end()) {
+        const int fd = ::open(("/sys/class/net/" + interface + "/" + what).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+          return {};
+        }
+        at = open.emplace(what, fd).first;
+      }
+      const ssize_t n = ::pread(at->second, text, sizeof text, 0);
+      if (n >= 0) {
+        const std::string all(text, static_cast<std::size_t>(n));
+        return all.substr(0, all.find('\n'));
+      }
+      ::close(at->second);  // the interface went away and may be back: open it again
+      open.erase(at);
+    }
+    return {};
+  }
+};
+
+SysFiles& sysFiles() {
+  static auto* files = new SysFiles;  // lives for the whole run
+  return *files;
+}
+
 std::string readSys(const std::string& what) {
-  std::ifstream in("/sys/class/net/" + mon().hostInterface + "/" + what);
-  std::string text;
-  std::getline(in, text);
-  return text;
+  return sysFiles().read(mon().hostInterface, what);
 }
 
 std::uint64_t counter(const char* name) {

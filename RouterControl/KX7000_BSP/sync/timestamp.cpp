@@ -1,5 +1,6 @@
 #include "RouterControl/KX7000_BSP/sync/timestamp.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "RouterControl/KX7000_BSP/board/driverError.h"
@@ -11,6 +12,7 @@ namespace {
 
 struct TimestampState {
   MonotonicSource source;  // null: the host clock
+  std::atomic<bool> hasSource{false};  // read without the lock: the host clock needs none
   std::uint64_t startNs = 0;
   bool ready = false;
   double ticksPerUsec = 0.0;
@@ -30,6 +32,7 @@ std::uint64_t nowNs() {
 
 void timestampSourceSet(MonotonicSource source) {
   IntGuard lock;
+  state().hasSource = static_cast<bool>(source);
   state().source = std::move(source);
 }
 
@@ -73,8 +76,14 @@ void timestampLogTime(TimestampTag* tag) {
     DRIVER_ERROR(kErrTimestampNotReady);
     return;
   }
-  IntGuard lock;
-  std::uint64_t ticks = (nowNs() - s.startNs) * kTimestampHz / 1'000'000'000ULL;
+  std::uint64_t now;
+  if (s.hasSource.load(std::memory_order_acquire)) {
+    IntGuard lock;  // a source of a test's, which it may change
+    now = nowNs();
+  } else {
+    now = hostMonotonicNs();  // stamped many times a tick: the host clock is read without the lock
+  }
+  std::uint64_t ticks = (now - s.startNs) * kTimestampHz / 1'000'000'000ULL;
   tag->low = static_cast<std::uint32_t>(ticks % kTimestampTicksPerRoll);
   tag->high = static_cast<std::uint32_t>(ticks / kTimestampTicksPerRoll);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <type_traits>
 
 #include "RouterControl/KX7000_BSP/kx7000Lib.h"
 #include "RouterControl/core/log/events/exlogLib.h"
@@ -28,6 +29,44 @@ namespace {
 
 constexpr int kAuxClockRate = 256;
 
+// The auxiliary clock's periods since the table last counted them (under the interrupt lock).
+// Each of them that passed quietly (only under virtual time) stands for a walk that found no
+// countdown ending and, time standing still in an interrupt, took no time.
+std::uint64_t PeriodsToCount(SchedulerTable& table) {
+  const std::uint64_t periods = rtos::sysAuxClkPeriods();
+  const std::uint64_t passed = periods >= table.periodsCounted ? periods - table.periodsCounted : 0;
+  table.periodsCounted = periods;  // a clock enabled again counts from 0
+  return passed;
+}
+
+// Before the table is read or changed outside the routine: the periods that passed quietly are
+// counted off (none of them ended a countdown).
+void CountQuietPeriods(SchedulerTable& table) {
+  const std::uint64_t passed = PeriodsToCount(table);
+  if (passed == 0) {
+    return;
+  }
+  for (int i = 0; i < table.nTasks; ++i) {
+    std::uint32_t& countdown = table.entries[i].countdown;
+    if (countdown != 0) {
+      countdown = countdown > passed ? static_cast<std::uint32_t>(countdown - passed) : 1;
+    }
+  }
+  table.durationLow = 0;
+}
+
+// Lets the auxiliary clock pass quietly the periods before the first countdown ends.
+void QuietUntilNextCountdown(const SchedulerTable& table) {
+  std::uint32_t first = 0;
+  for (int i = 0; i < table.nTasks; ++i) {
+    const std::uint32_t countdown = table.entries[i].countdown;
+    if (countdown != 0 && (first == 0 || countdown < first)) {
+      first = countdown;
+    }
+  }
+  rtos::sysAuxClkQuiet(first == 0 ? ~std::uint64_t{0} : first - 1);
+}
+
 // The auxiliary-clock routine: counts every active entry down and calls the task whose
 // period expired. Runs in interrupt context, holding the interrupt lock.
 void TaskSchedulerInt(rtos::Arg) {
@@ -35,17 +74,47 @@ void TaskSchedulerInt(rtos::Arg) {
   bsp::TimestampTag start;
   bsp::TimestampTag end;
   bsp::timestampLogTime(&start);
+  // This period and those that passed quietly before it: no countdown ended in those.
+  const std::uint64_t passed = std::max<std::uint64_t>(PeriodsToCount(table), 1);
+  if (passed > 1) {
+    table.durationLow = 0;
+  }
   for (int i = 0; i < table.nTasks; ++i) {
     SchedulerTable::Entry& entry = table.entries[i];
-    if (entry.countdown != 0 && --entry.countdown == 0) {
+    if (entry.countdown == 0) {
+      continue;
+    }
+    if (entry.countdown <= passed) {
       entry.task->SchedulerCallback();
       entry.countdown = entry.reload;
+    } else {
+      entry.countdown -= static_cast<std::uint32_t>(passed);
     }
   }
+  QuietUntilNextCountdown(table);
   bsp::timestampLogTime(&end);
   const auto took = static_cast<std::uint32_t>(bsp::timestampTickDelta(&end, &start));
   table.durationHigh = std::max(table.durationHigh, took);
   table.durationLow = std::min(table.durationLow, took);
+}
+
+// Runs `change` on the table under the interrupt lock, the quiet periods counted off first and
+// the clock told when the first countdown now ends.
+template <typename Change>
+auto ChangeTable(Change change) {
+  SchedulerTable& table = schedulerTable();
+  const int key = rtos::intLock();
+  CountQuietPeriods(table);
+  if constexpr (std::is_void_v<decltype(change(table))>) {
+    change(table);
+    QuietUntilNextCountdown(table);
+    rtos::intUnlock(key);
+  } else {
+    auto result = change(table);
+    QuietUntilNextCountdown(table);
+    rtos::intUnlock(key);
+    return result;
+  }
 }
 
 unsigned RoundTicks(double ticks) {
@@ -149,72 +218,69 @@ double RealtimeTask::TicksToMicroseconds(std::uint32_t ticks) {
 
 void RealtimeTask::AddToScheduler(RealtimeTask* task, unsigned ticks) {
   RTOS_ASSERT(task != nullptr);
-  SchedulerTable& table = schedulerTable();
-  RTOS_ASSERT(table.nTasks < MAX_TASKS);
+  RTOS_ASSERT(schedulerTable().nTasks < MAX_TASKS);
   const int priority = task->Priority();
-  const int key = rtos::intLock();
-  int at = table.nTasks;
-  while (at > 0 && table.entries[at - 1].task->Priority() >= priority) {
-    table.entries[at] = table.entries[at - 1];
-    table.entries[at].task->schedulerIndex = at;
-    --at;
-  }
-  table.entries[at] = {task, ticks, ticks};
-  task->schedulerIndex = at;
-  ++table.nTasks;
-  table.durationHigh = 0;
-  table.durationLow = 0xFFFFFFFF;
-  rtos::intUnlock(key);
+  ChangeTable([&](SchedulerTable& table) {
+    int at = table.nTasks;
+    while (at > 0 && table.entries[at - 1].task->Priority() >= priority) {
+      table.entries[at] = table.entries[at - 1];
+      table.entries[at].task->schedulerIndex = at;
+      --at;
+    }
+    table.entries[at] = {task, ticks, ticks};
+    task->schedulerIndex = at;
+    ++table.nTasks;
+    table.durationHigh = 0;
+    table.durationLow = 0xFFFFFFFF;
+  });
 }
 
 void RealtimeTask::RemoveFromScheduler(RealtimeTask* task) {
   RTOS_ASSERT(task != nullptr);
-  SchedulerTable& table = schedulerTable();
-  const int key = rtos::intLock();
-  for (int i = 0; i < table.nTasks; ++i) {
-    if (table.entries[i].task != task) {
-      continue;
+  ChangeTable([&](SchedulerTable& table) {
+    for (int i = 0; i < table.nTasks; ++i) {
+      if (table.entries[i].task != task) {
+        continue;
+      }
+      for (int j = i + 1; j < table.nTasks; ++j) {
+        table.entries[j - 1] = table.entries[j];
+        table.entries[j - 1].task->schedulerIndex = j - 1;
+      }
+      --table.nTasks;
+      task->schedulerIndex = -1;
+      break;
     }
-    for (int j = i + 1; j < table.nTasks; ++j) {
-      table.entries[j - 1] = table.entries[j];
-      table.entries[j - 1].task->schedulerIndex = j - 1;
-    }
-    --table.nTasks;
-    task->schedulerIndex = -1;
-    break;
-  }
-  rtos::intUnlock(key);
+  });
 }
 
 void RealtimeTask::ExtendCurrentPeriod(unsigned ticks) {
-  const int key = rtos::intLock();
-  if (schedulerIndex >= 0 && schedulerTable().entries[schedulerIndex].countdown != 0) {
-    schedulerTable().entries[schedulerIndex].countdown += ticks;
-  }
-  rtos::intUnlock(key);
+  ChangeTable([&](SchedulerTable& table) {
+    if (schedulerIndex >= 0 && table.entries[schedulerIndex].countdown != 0) {
+      table.entries[schedulerIndex].countdown += ticks;
+    }
+  });
 }
 
 void RealtimeTask::SetCurrentPeriod(unsigned ticks) {
-  const int key = rtos::intLock();
-  if (schedulerIndex >= 0) {
-    schedulerTable().entries[schedulerIndex].countdown = ticks;
-  }
-  rtos::intUnlock(key);
+  ChangeTable([&](SchedulerTable& table) {
+    if (schedulerIndex >= 0) {
+      table.entries[schedulerIndex].countdown = ticks;
+    }
+  });
 }
 
 void RealtimeTask::SetNewPeriod(unsigned ticks) {
-  const int key = rtos::intLock();
-  if (schedulerIndex >= 0) {
-    schedulerTable().entries[schedulerIndex].reload = ticks;
-  }
-  rtos::intUnlock(key);
+  ChangeTable([&](SchedulerTable& table) {
+    if (schedulerIndex >= 0) {
+      table.entries[schedulerIndex].reload = ticks;
+    }
+  });
 }
 
 unsigned RealtimeTask::CurrentCountdown() const {
-  const int key = rtos::intLock();
-  const unsigned countdown = schedulerIndex >= 0 ? schedulerTable().entries[schedulerIndex].countdown : 0;
-  rtos::intUnlock(key);
-  return countdown;
+  return ChangeTable([&](SchedulerTable& table) -> unsigned {
+    return schedulerIndex >= 0 ? table.entries[schedulerIndex].countdown : 0;
+  });
 }
 
 unsigned RealtimeTask::SchedulerTicksFromMsec(int milliseconds) {
@@ -241,6 +307,7 @@ int RealtimeTask::TaskCount() {
 
 int RealtimeTask::Show() {
   SchedulerTable& table = schedulerTable();
+  ChangeTable([](SchedulerTable&) {});  // the periods that passed quietly counted in
   if (table.nTasks == 0) {
     return 0;
   }
@@ -264,10 +331,10 @@ int RealtimeTask::MetricsReset() {
   for (int i = 0; i < table.nTasks; ++i) {
     table.entries[i].task->ResetMetrics();
   }
-  const int key = rtos::intLock();
-  table.durationHigh = 0;
-  table.durationLow = 0xFFFFFFFF;
-  rtos::intUnlock(key);
+  ChangeTable([](SchedulerTable& t) {
+    t.durationHigh = 0;
+    t.durationLow = 0xFFFFFFFF;
+  });
   return 0;
 }
 

@@ -19,6 +19,10 @@ struct SchedulerTable {
   std::array<Entry, 32> entries{};
   int nTasks = 0;
   int instanceCount = 0;
+  // The auxiliary clock's periods (sysAuxClkPeriods) counted off the countdowns so far: the
+  // clock lets the periods before the first countdown ends pass without an interrupt, and they
+  // are counted off when the table is next walked or changed.
+  std::uint64_t periodsCounted = 0;
   std::uint32_t durationHigh = 0;
   std::uint32_t durationLow = 0xFFFFFFFF;
 };

@@ -36,6 +36,13 @@ class Clock {
   // A new period takes effect from now (next due one period from now).
   virtual void setPeriod(SourceId id, Duration period) = 0;
   virtual void removePeriodic(SourceId id) = 0;
+
+  // For a source whose routine has nothing to do for a while: under virtual time its next
+  // `periods` periods pass without an interrupt (0: each one interrupts again; a later call
+  // replaces an earlier one, a new period ends it). Real time interrupts every period.
+  virtual void setQuiet(SourceId, std::uint64_t /*periods*/) {}
+  // The periods of `id` that have passed without an interrupt since it was added.
+  virtual std::uint64_t quietPassed(SourceId) const { return 0; }
 };
 
 // The active clock of the host; valid between Host start and stop.

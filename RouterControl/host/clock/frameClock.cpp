@@ -17,6 +17,7 @@
 #include "RouterControl/host/clock/clock.h"
 #include "RouterControl/host/clock/virtualClock.h"
 #include "RouterControl/host/host.h"
+#include "RouterControl/host/kernel/detail/kernel.h"
 #include "RouterControl/host/kernel/taskLib.h"
 
 namespace rtos {
@@ -190,6 +191,9 @@ class Member {
 std::mutex memberMutex;
 std::shared_ptr<Member> member;  // guarded by memberMutex
 
+// Whether a member lives, read without the lock (an advance asks once a tick).
+std::atomic<bool> isJoined{false};
+
 std::shared_ptr<Member> current() {
   std::lock_guard lock(memberMutex);
   return member;
@@ -266,6 +270,9 @@ bool FrameClock::join(const std::filesystem::path& file, int slot, std::string* 
   ::flock(fds[0], LOCK_UN);
   futexWakeAll(shared->seq);
   member = std::make_shared<Member>(slot, fds[0], fds[1], fds[2], shared);
+  isJoined = true;
+  // What the partner writes for this board between two ticks is read at the same tick every run.
+  detail::Kernel::instance().setLookEveryTick(true);
   return true;
 }
 
@@ -274,8 +281,10 @@ void FrameClock::leave() {
   {
     std::lock_guard lock(memberMutex);
     gone = std::move(member);
+    isJoined = false;
   }
   if (gone) {
+    detail::Kernel::instance().setLookEveryTick(false);
     gone->depart();
     // The follower may be inside a tick that waits for this board's tasks: it ends, and the
     // partner is let go, on a thread of its own (or with an advance still under way).
@@ -284,7 +293,7 @@ void FrameClock::leave() {
 }
 
 bool FrameClock::joined() {
-  return current() != nullptr;
+  return isJoined.load();
 }
 
 std::uint64_t FrameClock::advance(std::uint64_t ticks, const std::function<void(std::uint64_t)>& progress,

@@ -22,6 +22,7 @@ struct AuxClock {
   Arg arg = 0;
   int rate = 60;
   Clock::SourceId source = 0;  // 0 while disabled
+  std::uint64_t interrupts = 0;  // since enabled, those that ran a routine
 };
 
 AuxClock& aux() {
@@ -100,6 +101,7 @@ void sysAuxClkEnable() {
   if (aux().source != 0) {
     return;
   }
+  aux().interrupts = 0;
   aux().source = clock().addPeriodic(periodOf(aux().rate), [] {
     IsrRoutine routine;
     Arg arg;
@@ -107,6 +109,9 @@ void sysAuxClkEnable() {
       std::lock_guard lock(aux().mutex);
       routine = aux().routine;
       arg = aux().arg;
+      if (routine != nullptr) {
+        ++aux().interrupts;
+      }
     }
     if (routine != nullptr) {
       routine(arg);
@@ -120,6 +125,21 @@ void sysAuxClkDisable() {
     clock().removePeriodic(aux().source);
   }
   aux().source = 0;
+}
+
+std::uint64_t sysAuxClkPeriods() {
+  std::lock_guard lock(aux().mutex);
+  if (aux().source == 0) {
+    return aux().interrupts;
+  }
+  return aux().interrupts + clock().quietPassed(aux().source);
+}
+
+void sysAuxClkQuiet(std::uint64_t periods) {
+  std::lock_guard lock(aux().mutex);
+  if (aux().source != 0) {
+    clock().setQuiet(aux().source, periods);
+  }
 }
 
 }  // namespace rtos

@@ -19,5 +19,12 @@ int sysAuxClkRateGet();
 STATUS sysAuxClkRateSet(int ticksPerSecond);  // ERROR outside 1..10000
 void sysAuxClkEnable();
 void sysAuxClkDisable();
+// The auxiliary clock's periods since it was last enabled: those that interrupted and those
+// that passed quietly. Inside its routine the count includes the period that interrupts.
+std::uint64_t sysAuxClkPeriods();
+// For a routine that has nothing to do for a while: under virtual time the auxiliary clock's
+// next `periods` periods pass without an interrupt (0: each one interrupts again). A later call
+// replaces an earlier one, and a new rate ends it. Real time interrupts every period.
+void sysAuxClkQuiet(std::uint64_t periods);
 
 }  // namespace rtos

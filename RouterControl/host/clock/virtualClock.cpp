@@ -62,6 +62,16 @@ void VirtualClock::removePeriodic(SourceId id) {
   state_->sources.remove(id);
 }
 
+void VirtualClock::setQuiet(SourceId id, std::uint64_t periods) {
+  std::lock_guard lock(state_->mutex);
+  state_->sources.setQuiet(id, periods);
+}
+
+std::uint64_t VirtualClock::quietPassed(SourceId id) const {
+  std::lock_guard lock(state_->mutex);
+  return state_->sources.quietPassed(id);
+}
+
 void VirtualClock::advanceBy(Duration span) {
   RTOS_ASSERT(!intContext());
   detail::CpuLent lent;  // a task advancing the clock lets the others run meanwhile
@@ -76,13 +86,15 @@ void VirtualClock::advanceBy(Duration span) {
     detail::PeriodicSources::Routine routine;
     {
       std::lock_guard lock(state_->mutex);
-      auto due = state_->sources.takeDue(target);
-      if (!due) {
-        state_->set(target);
-        break;
+      while (!routine) {  // periods that pass quietly pass here
+        auto due = state_->sources.takeDue(target);
+        if (!due) {
+          state_->set(target);
+          return;
+        }
+        state_->set(due->first);
+        routine = due->second;
       }
-      state_->set(due->first);
-      routine = due->second;
     }
     runInterrupt(*routine);
   }
@@ -100,23 +112,31 @@ void VirtualClock::runInterrupt(const std::function<void()>& routine) {
   kernel.endInterruptAndSettle();
 }
 
-void VirtualClock::advanceToTick(std::uint64_t target) {
-  RTOS_ASSERT(!intContext());
+void VirtualClock::advanceToTick(std::uint64_t target, bool again) {
   std::lock_guard advancing(state_->advancing);
-  settle();
+  advanceHeld(target, again);
+}
+
+void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
+  RTOS_ASSERT(!intContext());
+  if (!again || !detail::Kernel::instance().stillIdle()) {
+    settle();
+  }
   // The interrupts in due-time order, each with the settle after it, until the tick count
   // reaches `target`; those due at the same moment as the last run with it.
   for (;;) {
     detail::PeriodicSources::Routine routine;
     {
       std::lock_guard lock(state_->mutex);
-      const auto next = state_->sources.nextDue();
-      if (!next || (tick64Get() >= target && *next != state_->now)) {
-        break;
+      while (!routine) {  // periods that pass quietly pass here
+        auto due = state_->sources.takeEarliestIf(
+            [&](Duration next) { return tick64Get() < target || next == state_->now; });
+        if (!due) {
+          return;
+        }
+        state_->set(due->first);
+        routine = due->second;
       }
-      auto due = state_->sources.takeDue(*next);
-      state_->set(due->first);
-      routine = due->second;
     }
     runInterrupt(*routine);
   }
@@ -158,9 +178,15 @@ std::uint64_t VirtualClock::advanceInterruptibly(std::uint64_t ticks,
     done = FrameClock::advance(ticks, progress, &stopAdvance);
   }
   if (done < ticks && !FrameClock::joined()) {
+    auto* self = dynamic_cast<VirtualClock*>(&clock());
+    RTOS_ASSERT(self != nullptr);
     detail::Kernel::instance().runOnCarrier([&] {  // the whole advance is one hand-over
-      while (done < ticks && !stopAdvance && !FrameClock::joined()) {
-        advance(1);
+      // The first tick settles whatever came before the advance (a test's own thread may have
+      // written for a task); the ticks after it settle again only when something changed.
+      // One advance from the first tick to the last: the lock taken once, not once a tick.
+      std::lock_guard advancing(self->state_->advancing);
+      for (bool again = false; done < ticks && !stopAdvance && !FrameClock::joined(); again = true) {
+        self->advanceHeld(tick64Get() + 1, again);
         ++done;
         if (progress) {
           progress(done);

@@ -45,6 +45,8 @@ class VirtualClock : public Clock {
   SourceId addPeriodic(Duration period, std::function<void()> routine) override;
   void setPeriod(SourceId id, Duration period) override;
   void removePeriodic(SourceId id) override;
+  void setQuiet(SourceId id, std::uint64_t periods) override;
+  std::uint64_t quietPassed(SourceId id) const override;
 
   // Moves time forward by `span`, running the interrupts due in it.
   void advanceBy(Duration span);
@@ -73,8 +75,11 @@ class VirtualClock : public Clock {
 
  private:
   // Settles, then runs the interrupts due until the tick count reaches `target` (the caller
-  // has lent the processor).
-  void advanceToTick(std::uint64_t target);
+  // has lent the processor). `again`: the caller advanced the clock just before, so when
+  // nothing has changed since (no task readied, nothing to look at) the settle is skipped.
+  void advanceToTick(std::uint64_t target, bool again = false);
+  // advanceToTick with the clock's advance lock already held.
+  void advanceHeld(std::uint64_t target, bool again);
   // One interrupt routine holding the processor, and the settle after it.
   static void runInterrupt(const std::function<void()>& routine);
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -117,6 +119,36 @@ TEST_F(IoWait, WhatATaskWritesAtATickIsReadAtThatTick) {
   advance(3);
   EXPECT_EQ(sentAt, 3u);
   EXPECT_EQ(readAt, 3u);
+}
+
+// What comes in from outside the process, while the clock only advances and nothing of this
+// process writes, is seen through the watch on the waited-on sockets: the reader gets it at a
+// later tick (which one depends on the wall clock, as any outside input's does).
+TEST_F(IoWait, ADatagramFromAnotherProcessIsReadWhileTheClockOnlyAdvances) {
+  Socket board(SOCK_DGRAM);
+  std::atomic<int> handled{0};
+  taskSpawn("tReader", 100, 0, 0, [&] {
+    if (waitReadable(board.fd, WAIT_FOREVER) == OK) {
+      char buffer[8];
+      ::recv(board.fd, buffer, sizeof buffer, 0);
+      ++handled;
+    }
+  });
+  advance(3);  // the reader waits, the socket in the kept set, looked at
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Raw system calls only in the child of a process with threads.
+    const long fd = ::syscall(SYS_socket, AF_INET, SOCK_DGRAM, 0);
+    ::syscall(SYS_sendto, fd, "take", 4, 0, board.to(), sizeof board.address);
+    ::syscall(SYS_exit_group, 0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  for (int n = 0; n < 100'000 && handled == 0; ++n) {
+    advance(100);
+  }
+  EXPECT_EQ(handled, 1);
 }
 
 TEST_F(IoWait, AVirtualTimeOutEndsAtItsTick) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 #include "RouterControl/KX7000_BSP/test/boardFixture.h"
 #include "RouterControl/core/tasks/periodicTask.h"
 #include "RouterControl/core/tasks/rendezvous.h"
 #include "RouterControl/core/tasks/sporadicEventServer.h"
 #include "RouterControl/core/tasks/sporadicServer.h"
+#include "RouterControl/host/clock/tickLib.h"
 
 namespace rc {
 namespace {
@@ -46,6 +49,18 @@ struct CountingTask : PeriodicTask {
   int PrePeriodWork() override { return 0; }
   int PeriodicWork() override { return ++runs, 0; }
   std::atomic<int> runs{0};
+};
+
+// Notes the auxiliary clock's period at each run.
+struct StampingTask : PeriodicTask {
+  explicit StampingTask(const TaskParameters& params) : PeriodicTask(params, 0) { Release(); }
+  int DependInit() override { return 0; }
+  int PrePeriodWork() override { return 0; }
+  int PeriodicWork() override {
+    periods.push_back(rtos::sysAuxClkPeriods());
+    return 0;
+  }
+  std::vector<std::uint64_t> periods;
 };
 
 struct Server : SporadicServer {
@@ -101,6 +116,27 @@ TEST_F(RealtimeTaskTest, SporadicServerLendsCapacityAndLowersItsPriority) {
   EXPECT_EQ(server->PendingLoan(), 0u);
   EXPECT_EQ(server->CurrentCountdown(), 12u + 1u);
   EXPECT_EQ(server->Priority(), 80);
+}
+
+// Under virtual time the auxiliary clock lets the periods before the first countdown ends pass
+// without an interrupt: each countdown still ends at its own period, a countdown read or changed
+// between two ends has those periods counted off, and an end moved earlier comes at its period.
+TEST_F(RealtimeTaskTest, ACountdownEndsAtItsPeriodWhileThePeriodsBeforeItPassQuietly) {
+  static const RealtimeTask::TaskParameters params{"tStamp", 0, 0, 0, 200, 0};  // 51 periods
+  auto* task = new StampingTask(params);
+  rtos::VirtualClock::settle();
+  const std::uint64_t start = rtos::sysAuxClkPeriods();
+  Advance(std::chrono::milliseconds(1000));  // 256 periods
+  ASSERT_EQ(rtos::sysAuxClkPeriods(), start + 256);
+  EXPECT_EQ(task->periods, (std::vector<std::uint64_t>{start + 51, start + 102, start + 153, start + 204, start + 255}));
+  EXPECT_EQ(task->CurrentCountdown(), 50u);
+  task->SetCurrentPeriod(5);
+  Advance(std::chrono::milliseconds(12));  // 3 periods: the countdown read after them
+  EXPECT_EQ(task->CurrentCountdown(), 2u);
+  task->ExtendCurrentPeriod(4);
+  Advance(std::chrono::milliseconds(100));  // to period 284
+  EXPECT_EQ(task->periods.back(), start + 265) << "5 from 256, 4 more";
+  EXPECT_EQ(task->CurrentCountdown(), 51u - (284u - 265u));
 }
 
 }  // namespace

@@ -16,11 +16,28 @@ PeriodicSources::Source* PeriodicSources::find(int id) {
   return at == sources_.end() ? nullptr : &*at;
 }
 
+const PeriodicSources::Source* PeriodicSources::find(int id) const {
+  auto at = std::find_if(sources_.begin(), sources_.end(), [id](const Source& s) { return s.id == id; });
+  return at == sources_.end() ? nullptr : &*at;
+}
+
 void PeriodicSources::setPeriod(int id, Duration now, Duration period) {
   if (Source* source = find(id)) {
     source->period = std::max(period, Duration(1));
     source->due = now + source->period;
+    source->quiet = 0;
   }
+}
+
+void PeriodicSources::setQuiet(int id, std::uint64_t periods) {
+  if (Source* source = find(id)) {
+    source->quiet = periods;
+  }
+}
+
+std::uint64_t PeriodicSources::quietPassed(int id) const {
+  const Source* source = find(id);
+  return source != nullptr ? source->quietPassed : 0;
 }
 
 void PeriodicSources::remove(int id) {
@@ -47,9 +64,18 @@ std::optional<std::pair<PeriodicSources::Duration, PeriodicSources::Routine>> Pe
   if (first == nullptr) {
     return std::nullopt;
   }
-  Duration due = first->due;
-  first->due += first->period;
-  return std::make_pair(due, first->routine);
+  return take(*first);
+}
+
+std::pair<PeriodicSources::Duration, PeriodicSources::Routine> PeriodicSources::take(Source& source) {
+  Duration due = source.due;
+  source.due += source.period;
+  if (source.quiet > 0) {
+    --source.quiet;
+    ++source.quietPassed;
+    return std::make_pair(due, Routine());
+  }
+  return std::make_pair(due, source.routine);
 }
 
 }  // namespace rtos::detail

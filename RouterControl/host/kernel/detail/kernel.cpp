@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
 
+#include "RouterControl/host/kernel/detail/descriptorWrites.h"
 #include "RouterControl/host/kernel/detail/fiber.h"
 #include "RouterControl/host/kernel/errnoLib.h"
 #include "RouterControl/host/kernel/intLib.h"
@@ -26,7 +28,6 @@ namespace rtos::detail {
 namespace {
 
 thread_local TaskContext threadContext;
-thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
 
 // How long settle waits before it names the tasks that keep running.
 constexpr auto kSettleReport = std::chrono::seconds(5);
@@ -100,8 +101,10 @@ void WaitQueue::remove(Tcb* task) {
   }
 }
 
-TaskContext& taskContext() {
-  return runningContext != nullptr ? *runningContext : threadContext;
+thread_local TaskContext* runningContext = nullptr;  // null: the thread's own
+
+TaskContext& threadTaskContext() {
+  return threadContext;
 }
 
 TaskContext* swapTaskContext(TaskContext* to) {
@@ -110,9 +113,8 @@ TaskContext* swapTaskContext(TaskContext* to) {
   return from;
 }
 
-Kernel& Kernel::instance() {
-  static Kernel* kernel = new Kernel;  // never destroyed: late threads may still reach it
-  return *kernel;
+Kernel* Kernel::create() {
+  return new Kernel;
 }
 
 std::shared_ptr<Tcb> Kernel::createTask(const std::string& name, int priority, int options, bool spawned) {
@@ -200,9 +202,14 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   }
   changed();
   releaseCpu(task);
-  lock.unlock();
-  int depth = releaseIntLock();
-  lock.lock();
+  // The interrupt lock is let go (and taken back below) outside the kernel lock: the order in
+  // which the two are taken. A task that holds none skips both.
+  const int depth = taskContext().lockDepth;
+  if (depth > 0) {
+    lock.unlock();
+    releaseIntLock();
+    lock.lock();
+  }
   auto woken = [&] { return task.deleteRequested || (task.wake != WakeStatus::None && !task.suspended); };
   // Under virtual time a woken task queued for the processor is told when it is dispatched,
   // not when it is woken: its thread wakes once, to run. It still looks now and then, so
@@ -227,9 +234,11 @@ WakeStatus Kernel::block(std::unique_lock<std::mutex>& lock, Tcb& task, WaitQueu
   }
   WakeStatus status = task.wake;
   bool deleted = task.deleteRequested;
-  lock.unlock();
-  retakeIntLock(depth);
-  lock.lock();
+  if (depth > 0) {
+    lock.unlock();
+    retakeIntLock(depth);
+    lock.lock();
+  }
   if (deleted) {
     throw TaskDeleted{};
   }
@@ -316,7 +325,7 @@ bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
   lock.unlock();
   const int depth = releaseIntLock();
   lock.lock();
-  const bool ended = settled_.wait_for(lock, bound, [&] { return !task.alive; });
+  const bool ended = waitSettled(lock, bound, [&] { return !task.alive; });
   if (held) {
     acquireCpu(lock, *me);
   }
@@ -396,16 +405,15 @@ void Kernel::setVirtualScheduling(bool on) {
 }
 
 void Kernel::beginInterrupt() {
-  std::lock_guard lock(mutex);
   if (serial_) {
-    ++holders_;
+    interrupts_.fetch_add(1);  // seen by every dispatch, which the routine's gives call under the lock
   }
 }
 
 void Kernel::endInterrupt() {
   std::lock_guard lock(mutex);
-  if (serial_ && holders_ > 0) {
-    --holders_;
+  if (interrupts_.load() > 0) {
+    interrupts_.fetch_sub(1);
     dispatch();
   }
 }
@@ -433,7 +441,7 @@ void Kernel::enqueueReady(Tcb& task) {
 }
 
 void Kernel::dispatch() {
-  while (serial_ && holders_ == 0 && !ready_.empty()) {
+  while (serial_ && holders_ == 0 && interrupts_.load() == 0 && !ready_.empty()) {
     auto best = std::min_element(ready_.begin(), ready_.end(), [](const Tcb* a, const Tcb* b) {
       return a->priority != b->priority ? a->priority < b->priority : a->readySeq < b->readySeq;
     });
@@ -446,8 +454,10 @@ void Kernel::dispatch() {
     if (task->fiber != nullptr) {
       changes_.fetch_add(1, std::memory_order_release);
       carrierSignals_.fetch_add(1, std::memory_order_release);
-      settled_.notify_all();
-      carrierWake_.notify_all();
+      notifySettled();
+      if (!onCarrier()) {  // the carrier waits on carrierWake_ only when it has nothing to run
+        carrierWake_.notify_all();
+      }
     } else {
       task->signals.fetch_add(1, std::memory_order_release);
       task->cv.notify_all();
@@ -614,7 +624,12 @@ CpuLent::~CpuLent() {
 }
 
 void Kernel::settle() {
-  CpuLent lent;
+  // Lent only by a caller that holds the processor (its own task's hold changes only while it
+  // waits to be dispatched, not while it settles): the carrier's advances hold none.
+  std::optional<CpuLent> lent;
+  if (const Tcb* me = runningTask(); me != nullptr && me->hasCpu) {
+    lent.emplace();
+  }
   std::unique_lock lock(mutex);
   const Tcb* me = runningTask();
   auto busy = [&] {
@@ -645,7 +660,7 @@ void Kernel::settle() {
     auto waited = std::chrono::steady_clock::duration::zero();
     bool reported = false;
     while (!quiet) {
-      if (!settled_.wait_for(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
+      if (!waitSettled(lock, kSettleReport, [&] { return !busy() || (carrier && fiberDue()); })) {
         waited += kSettleReport;
         const auto now = std::chrono::steady_clock::now();
         if (!reported &&
@@ -670,7 +685,7 @@ void Kernel::settle() {
     quiet = idle();
   }
   settledChanges_ = changes_.load(std::memory_order_acquire);
-  settledTick_ = ticks_;
+  settledTick_ = ticks_.load();
 }
 
 bool Kernel::stillSettled() {
@@ -678,7 +693,7 @@ bool Kernel::stillSettled() {
       !(runningTask() != nullptr && runningTask()->hasCpu)) {
     // Still settled: only the descriptors are looked at, once a tick.
     if (settledTick_ == ticks_ || !wakeReadable()) {
-      settledTick_ = ticks_;
+      settledTick_ = ticks_.load();
       return true;
     }
   }
@@ -688,8 +703,8 @@ bool Kernel::stillSettled() {
 void Kernel::endInterruptAndSettle() {
   {
     std::lock_guard lock(mutex);
-    if (serial_ && holders_ > 0) {
-      --holders_;
+    if (interrupts_.load() > 0) {
+      interrupts_.fetch_sub(1);
       dispatch();
     }
     if (stillSettled()) {
@@ -707,6 +722,7 @@ bool Kernel::syncWatched() {
     }
     watchedFds_.clear();
     fdWaitsSeen_ = fdWaits_ - 1;
+    startWatch();
   }
   if (fdWaitsSeen_ == fdWaits_) {
     return watchedAnswers_;
@@ -758,6 +774,42 @@ bool Kernel::syncWatched() {
   return kept && answers;
 }
 
+bool Kernel::inputQuiet() const {
+  return !lookEveryTick_ && watching_.load(std::memory_order_relaxed) && watchedAnswers_ &&
+         fdWaitsSeen_ == fdWaits_ && descriptorWrites() == writesSeen_ &&
+         !inputReported_.load(std::memory_order_acquire);
+}
+
+void Kernel::startWatch() {
+  watchFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (watchFd_ < 0) {
+    return;  // no watch: every look is made
+  }
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLONESHOT;
+  event.data.fd = epollFd_;
+  if (::epoll_ctl(watchFd_, EPOLL_CTL_ADD, epollFd_, &event) != 0) {
+    ::close(watchFd_);
+    watchFd_ = -1;
+    return;
+  }
+  const int watch = watchFd_;
+  watching_.store(true, std::memory_order_relaxed);
+  // Lives for the whole run of the process, asleep in the system until the set has something.
+  std::thread([this, watch] {
+    for (;;) {
+      epoll_event seen{};
+      const int n = ::epoll_wait(watch, &seen, 1, -1);
+      if (n > 0) {
+        inputReported_.store(true, std::memory_order_release);  // one-shot: asleep until the look re-arms it
+      } else if (n < 0 && errno != EINTR) {
+        watching_.store(false, std::memory_order_relaxed);  // every look is made from now on
+        return;
+      }
+    }
+  }).detach();
+}
+
 bool Kernel::wakeReadable() {
   auto waitsOn = [](const Tcb* task) {
     return task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None;
@@ -765,8 +817,21 @@ bool Kernel::wakeReadable() {
   if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
     return false;
   }
+  if (inputQuiet()) {
+    return false;  // nothing can have become readable since the last look
+  }
+  writesSeen_ = descriptorWrites();
   std::vector<pollfd> polled;
   if (syncWatched()) {
+    if (watchFd_ >= 0 && inputReported_.exchange(false, std::memory_order_acq_rel)) {
+      // Re-armed before the look: what comes in from now on is reported again.
+      epoll_event event{};
+      event.events = EPOLLIN | EPOLLONESHOT;
+      event.data.fd = epollFd_;
+      if (::epoll_ctl(watchFd_, EPOLL_CTL_MOD, epollFd_, &event) != 0) {
+        inputReported_.store(true, std::memory_order_release);
+      }
+    }
     readyFds_.resize(std::max<std::size_t>(watchedFds_.size(), 1));
     int n;
     do {
@@ -829,7 +894,7 @@ void Kernel::deleteAll(std::chrono::milliseconds bound) {
       requestDelete(*task);
     }
   }
-  if (!settled_.wait_for(lock, bound, [&] { return liveThreads_ == 0; })) {
+  if (!waitSettled(lock, bound, [&] { return liveThreads_ == 0; })) {
     std::fprintf(stderr, "host: %d task(s) did not end at stop\n", liveThreads_);
   }
 }
@@ -848,12 +913,18 @@ bool Kernel::onCarrier() const {
 }
 
 bool Kernel::fiberDue() const {
+  if (serial_ && holders_ == 0) {
+    return false;  // no task holds the processor: no fiber task may run
+  }
   return std::any_of(fibers_.begin(), fibers_.end(), [&](const FiberTask& f) {
     return f.generation == generation_ && !f.fiber->finished() && (f.task->hasCpu || !serial_);
   });
 }
 
 bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
+  if (serial_ && holders_ == 0) {
+    return false;  // no task holds the processor: no fiber task may run
+  }
   for (std::size_t i = 0; i < fibers_.size(); ++i) {
     FiberTask& f = fibers_[i];
     if (f.generation != generation_ || f.fiber->finished() || !(f.task->hasCpu || !serial_)) {

@@ -34,7 +34,7 @@ class Fiber;
 // Tasks waiting on one object, in FIFO or priority order (FIFO among equals).
 struct WaitQueue {
   bool byPriority = false;
-  std::deque<Tcb*> waiters;
+  std::vector<Tcb*> waiters;  // a few at most: a vector is quicker to take one out of
 
   void insert(Tcb* task);
   void remove(Tcb* task);
@@ -94,8 +94,14 @@ struct TaskContext {
   std::FILE* sessionInput = nullptr;   // the stream a shell session reads
 };
 
-// The running task's context.
-TaskContext& taskContext();
+// The running task's context: a fiber task's own while it runs (or a job's on the carrier),
+// else the thread's.
+extern thread_local TaskContext* runningContext;
+TaskContext& threadTaskContext();
+inline TaskContext& taskContext() {
+  TaskContext* running = runningContext;
+  return running != nullptr ? *running : threadTaskContext();
+}
 // Makes `to` the running task's context on this thread (null: the thread's own) and returns
 // the one it replaces: for a task that takes its turn on a thread of another (a fiber).
 TaskContext* swapTaskContext(TaskContext* to);
@@ -113,7 +119,10 @@ struct Watchdog {
 
 class Kernel {
  public:
-  static Kernel& instance();
+  static Kernel& instance() {
+    static Kernel* kernel = create();  // never destroyed: late threads may still reach it
+    return *kernel;
+  }
 
   std::mutex mutex;  // guards everything below and all object state
 
@@ -142,9 +151,10 @@ class Kernel {
   // when `bound` passed first. A task in an external wait is not waited for (true).
   bool awaitEnd(Tcb& task, std::chrono::milliseconds bound);
   void setPriority(Tcb& task, int priority);
+  // Lock held.
   void changed() {
     changes_.fetch_add(1, std::memory_order_release);
-    settled_.notify_all();
+    notifySettled();
   }
 
   // Under virtual time spawned tasks run one at a time: a task holds the one processor
@@ -160,7 +170,7 @@ class Kernel {
   bool serialised() const { return serial_; }
 
   // An interrupt routine under virtual time holds the processor while it runs, so the
-  // tasks it wakes start, in order, only after it.
+  // tasks it wakes start, in order, only after it. beginInterrupt takes no lock.
   void beginInterrupt();
   void endInterrupt();
   // endInterrupt, then the settle after the interrupt, under one taking of the lock. When
@@ -204,15 +214,55 @@ class Kernel {
   void runOnCarrier(const std::function<void()>& job);
   bool onCarrier() const;
 
+  // Whether the look at the descriptors after each tick's system tick is made whatever the
+  // watch has seen (a board on a frame clock: what its partner wrote between two ticks is read
+  // at the same tick in every run). Otherwise that look is made only when the watch has seen
+  // something readable since the last look (see stillSettled).
+  void setLookEveryTick(bool every) {
+    std::lock_guard lock(mutex);
+    lookEveryTick_ = every;
+  }
+  // Lock not held: true when nothing has changed since the board last settled (see
+  // stillSettled), so an advance need not settle again before the clock moves. Once the
+  // descriptors were looked at this tick that is known without the lock: whatever changes
+  // after the look is taken in its turn by the settle of the next interrupt that readies a task.
+  bool stillIdle() {
+    if (serial_ && settledTick_.load(std::memory_order_acquire) == ticks_.load(std::memory_order_acquire) &&
+        changes_.load(std::memory_order_acquire) == settledChanges_.load(std::memory_order_acquire) &&
+        !(runningTask() != nullptr && runningTask()->hasCpu)) {
+      return true;
+    }
+    std::lock_guard lock(mutex);
+    return stillSettled();
+  }
+
   // The descriptor `task` waits on in waitReadable (-1: none). Lock held.
   void setWaitFd(Tcb& task, int fd) {
     task.waitFd = fd;
     ++fdWaits_;
   }
 
-  bool validObject(const void* object) const { return objects_.count(object) != 0; }
+  // Lock held. The objects named last are remembered in a small table beside the set: a board
+  // names the same few semaphores many times a tick.
+  bool validObject(const void* object) const {
+    const void*& recent = recentObjects_[recentSlot(object)];
+    if (recent == object && object != nullptr) {
+      return true;
+    }
+    if (objects_.count(object) == 0) {
+      return false;
+    }
+    recent = object;
+    return true;
+  }
   void addObject(const void* object) { objects_.insert(object); }
-  void removeObject(const void* object) { objects_.erase(object); }
+  void removeObject(const void* object) {
+    const void*& recent = recentObjects_[recentSlot(object)];
+    if (recent == object) {
+      recent = nullptr;
+    }
+    objects_.erase(object);
+  }
 
   void armWatchdog(Watchdog& wd, int delay);
   void disarmWatchdog(Watchdog& wd);
@@ -223,6 +273,7 @@ class Kernel {
   int generation() const { return generation_; }
 
  private:
+  static Kernel* create();
   bool runnable(const Tcb& task, const Tcb* except) const;
   // The fast path of endInterruptAndSettle, lock held: true when the board is still settled
   // (only the descriptors looked at, once a tick), false when a settle must follow.
@@ -285,7 +336,10 @@ class Kernel {
   std::atomic<std::uint32_t> jobSignals_{0};
 
   bool serial_ = false;
-  int holders_ = 0;  // tasks (and interrupt routines) holding the processor
+  int holders_ = 0;  // tasks holding the processor
+  // Interrupt routines holding it: taken without the lock when one begins (the advance that runs
+  // it has settled the board, no task holds the processor), let go under it.
+  std::atomic<int> interrupts_{0};
   std::vector<Tcb*> ready_;
   std::uint64_t readySeq_ = 0;
   std::map<int, std::shared_ptr<Tcb>> tasks_;
@@ -293,6 +347,12 @@ class Kernel {
   // descriptors go through, many times a tick.
   std::vector<Tcb*> spawned_;
   std::unordered_set<const void*> objects_;
+  static constexpr std::size_t kRecentObjects = 256;
+  static std::size_t recentSlot(const void* object) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(object);
+    return ((bits >> 4) ^ (bits >> 12)) % kRecentObjects;
+  }
+  mutable const void* recentObjects_[kRecentObjects] = {};
   std::vector<Watchdog*> armed_;
   // No wait ends before this tick (a bound: a wait that ended early leaves it lower), so a
   // tick before it ends none and looks at no task.
@@ -309,14 +369,45 @@ class Kernel {
   std::vector<epoll_event> readyFds_;
   // Whether the set answers for every descriptor waited on: only sockets and pipes are in it.
   bool watchedAnswers_ = false;
+  // The watch: a thread of its own waits on the kept set (through a second set that holds the
+  // first one-shot) and says when it has something to report, so that the look after a tick on
+  // which no task ran costs no system call while nothing came in. Input from outside comes at a
+  // tick that depends on the wall clock whichever way; what a task of the board writes is read
+  // at the look after that task's settle (descriptorWrites.h).
+  int watchFd_ = -1;
+  std::atomic<bool> inputReported_{true};  // since the last look (true until the watch runs)
+  std::atomic<bool> watching_{false};       // the watch's thread waits on the set
+  bool lookEveryTick_ = false;
+  void startWatch();
+  // descriptorWrites() when the last look began.
+  std::uint64_t writesSeen_ = ~std::uint64_t{0};
+  // Lock held: true when a look could find nothing the last one did not: the kept set answers
+  // for every descriptor waited on and is up to date, no thread of the process has written,
+  // sent, connected or closed since the last look, and the watch has seen nothing come in.
+  bool inputQuiet() const;
   // Brings the set up to date; false when it does not answer for every descriptor waited on
   // (a terminal, a closed one): then the look polls them all.
   bool syncWatched();
   std::condition_variable settled_;
+  int settledWaiters_ = 0;  // threads waiting on settled_ (lock held to count and to notify)
+  void notifySettled() {
+    if (settledWaiters_ > 0) {
+      settled_.notify_all();
+    }
+  }
+  // settled_.wait_for, counted.
+  template <typename Predicate>
+  bool waitSettled(std::unique_lock<std::mutex>& lock, std::chrono::nanoseconds bound, Predicate done) {
+    ++settledWaiters_;
+    const bool met = settled_.wait_for(lock, bound, done);
+    --settledWaiters_;
+    return met;
+  }
   std::atomic<std::uint32_t> changes_{0};
   // changes_ and the tick when a settle last ended (endInterruptAndSettle).
-  std::uint32_t settledChanges_ = 0;
-  std::uint64_t settledTick_ = ~std::uint64_t{0};
+  // Written under the lock, read without it too (stillIdle).
+  std::atomic<std::uint32_t> settledChanges_{0};
+  std::atomic<std::uint64_t> settledTick_{~std::uint64_t{0}};
   std::atomic<bool> spinning_{false};
   std::atomic<std::uint64_t> ticks_{0};
   std::uint64_t watchdogOrder_ = 0;

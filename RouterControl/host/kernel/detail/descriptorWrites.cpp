@@ -1,0 +1,90 @@
+#include "RouterControl/host/kernel/detail/descriptorWrites.h"
+
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+// The calls of the C library that can make a descriptor readable for another thread, taken over
+// for the whole program: each counts, then goes on to the next definition (the library's, or a
+// sanitizer's in front of it).
+
+namespace rtos::detail {
+
+namespace {
+
+std::atomic<std::uint64_t> writes{0};
+
+template <typename Function>
+Function next(const char* name) {
+  void* found = ::dlsym(RTLD_NEXT, name);
+  return reinterpret_cast<Function>(found);
+}
+
+template <typename Result>
+Result counted(Result result) {
+  writes.fetch_add(1, std::memory_order_release);
+  return result;
+}
+
+}  // namespace
+
+std::uint64_t descriptorWrites() {
+  return writes.load(std::memory_order_acquire);
+}
+
+}  // namespace rtos::detail
+
+using rtos::detail::counted;
+using rtos::detail::next;
+
+extern "C" {
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+  return counted(real(fd, buffer, count));
+}
+
+ssize_t writev(int fd, const struct iovec* vector, int count) {
+  static const auto real = next<ssize_t (*)(int, const struct iovec*, int)>("writev");
+  return counted(real(fd, vector, count));
+}
+
+ssize_t send(int fd, const void* buffer, size_t length, int flags) {
+  static const auto real = next<ssize_t (*)(int, const void*, size_t, int)>("send");
+  return counted(real(fd, buffer, length, flags));
+}
+
+ssize_t sendto(int fd, const void* buffer, size_t length, int flags, const struct sockaddr* to, socklen_t toLength) {
+  static const auto real = next<ssize_t (*)(int, const void*, size_t, int, const struct sockaddr*, socklen_t)>("sendto");
+  return counted(real(fd, buffer, length, flags, to, toLength));
+}
+
+ssize_t sendmsg(int fd, const struct msghdr* message, int flags) {
+  static const auto real = next<ssize_t (*)(int, const struct msghdr*, int)>("sendmsg");
+  return counted(real(fd, message, flags));
+}
+
+int sendmmsg(int fd, struct mmsghdr* messages, unsigned int count, int flags) {
+  static const auto real = next<int (*)(int, struct mmsghdr*, unsigned int, int)>("sendmmsg");
+  return counted(real(fd, messages, count, flags));
+}
+
+int connect(int fd, const struct sockaddr* address, socklen_t length) {
+  static const auto real = next<int (*)(int, const struct sockaddr*, socklen_t)>("connect");
+  return counted(real(fd, address, length));
+}
+
+int shutdown(int fd, int how) noexcept {
+  static const auto real = next<int (*)(int, int)>("shutdown");
+  return counted(real(fd, how));
+}
+
+int close(int fd) {
+  static const auto real = next<int (*)(int)>("close");
+  return counted(real(fd));
+}
+
+}  // extern "C"

@@ -1,0 +1,16 @@
+#pragma once
+// Counts what a thread of this process does that can make a descriptor readable for another:
+// a write or send, a connect, a close or shutdown (the other end then reads its end). The look
+// at the descriptors the board's tasks wait on is skipped while neither this count nor the
+// watch on the kept set (kernel.h) has moved since the last look: nothing can be readable then
+// that was not before.
+
+#include <atomic>
+#include <cstdint>
+
+namespace rtos::detail {
+
+// Moved after each of those calls returns, by whichever thread made it.
+std::uint64_t descriptorWrites();
+
+}  // namespace rtos::detail

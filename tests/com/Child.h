@@ -115,6 +115,19 @@ class Child {
   std::string buffer_;
 };
 
+// The command line of a process as /proc shows it (its arguments each ended by a NUL); empty
+// when the process has ended, even between the opening and the reading.
+inline std::string processCommandLine(const std::filesystem::path& file) {
+  std::string text;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return text;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
 // Kills every server still running in the installation root (by the pids of their
 // instance locks), and the helpers they started on the root's files (the BOOTP server's
 // dnsmasq reads its configuration there), which a killed server leaves running.
@@ -132,8 +145,7 @@ inline void killServers(const std::filesystem::path& root) {
     const std::string name = e.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
       continue;
-    std::ifstream in(e.path() / "cmdline", std::ios::binary);
-    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cmdline = processCommandLine(e.path() / "cmdline");
     const pid_t pid = static_cast<pid_t>(std::stol(name));
     if (pid != ::getpid() && cmdline.find("/usr/sbin/dnsmasq") == 0 && cmdline.find(under) != std::string::npos)
       ::kill(pid, SIGKILL);

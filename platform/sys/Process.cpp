@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -129,6 +130,24 @@ bool Process::signal(int sig) {
   if (exit_ || pid_ < 0)
     return false;
   return ::kill(pid_, sig) == 0;
+}
+
+std::vector<std::string> processArguments(pid_t pid) {
+  std::vector<std::string> args;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return args;
+  std::string text;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  // Each argument ends with a NUL.
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = std::min(text.find('\0', at), text.size());
+    args.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return args;
 }
 
 }  // namespace platform::sys

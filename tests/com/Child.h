@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/sys/Process.h"
 
 extern char** environ;
 
@@ -115,19 +118,6 @@ class Child {
   std::string buffer_;
 };
 
-// The command line of a process as /proc shows it (its arguments each ended by a NUL); empty
-// when the process has ended, even between the opening and the reading.
-inline std::string processCommandLine(const std::filesystem::path& file) {
-  std::string text;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return text;
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
-  ::close(fd);
-  return text;
-}
-
 // Kills every server still running in the installation root (by the pids of their
 // instance locks), and the helpers they started on the root's files (the BOOTP server's
 // dnsmasq reads its configuration there), which a killed server leaves running.
@@ -145,9 +135,10 @@ inline void killServers(const std::filesystem::path& root) {
     const std::string name = e.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
       continue;
-    const std::string cmdline = processCommandLine(e.path() / "cmdline");
     const pid_t pid = static_cast<pid_t>(std::stol(name));
-    if (pid != ::getpid() && cmdline.find("/usr/sbin/dnsmasq") == 0 && cmdline.find(under) != std::string::npos)
+    const auto args = platform::sys::processArguments(pid);
+    if (pid != ::getpid() && !args.empty() && args[0] == "/usr/sbin/dnsmasq" &&
+        std::any_of(args.begin(), args.end(), [&](const std::string& a) { return a.find(under) != std::string::npos; }))
       ::kill(pid, SIGKILL);
   }
 }

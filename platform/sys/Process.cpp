@@ -132,22 +132,34 @@ bool Process::signal(int sig) {
   return ::kill(pid_, sig) == 0;
 }
 
-std::vector<std::string> processArguments(pid_t pid) {
-  std::vector<std::string> args;
-  const int fd = ::open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// A file of /proc that holds NUL-ended texts (a process's arguments or environment), split.
+std::vector<std::string> procTexts(pid_t pid, const char* name) {
+  std::vector<std::string> texts;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    return args;
+    return texts;
   std::string text;
   char chunk[4096];
   for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
-  // Each argument ends with a NUL.
   for (std::size_t at = 0; at < text.size();) {
     const auto end = std::min(text.find('\0', at), text.size());
-    args.push_back(text.substr(at, end - at));
+    texts.push_back(text.substr(at, end - at));
     at = end + 1;
   }
-  return args;
+  return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> processArguments(pid_t pid) {
+  return procTexts(pid, "cmdline");
+}
+
+std::vector<std::string> processEnvironment(pid_t pid) {
+  return procTexts(pid, "environ");
 }
 
 }  // namespace platform::sys

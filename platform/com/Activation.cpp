@@ -103,7 +103,7 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
   std::optional<platform::sys::Process> server = startServer(entry, appId, what);
   const auto deadline = std::chrono::steady_clock::now() + settings.startTimeout;
   auto pause = std::chrono::milliseconds(2);
-  constexpr int kRestarts = 40;  // about two seconds of pauses
+  constexpr int kRestarts = 8;
   int restarts = 0;
   for (;;) {
     if (int fd = run::connectUnix(socket); fd >= 0) {
@@ -117,14 +117,17 @@ int connectOrStart(const ClassEntry& entry, const ComSettings& settings, const s
         startedServers().ended[server->pid()] = *exit;
       }
       // The instance that has just gone idle still holds its lock while it ends: start again
-      // once it is gone (a bounded number of times: a class whose program serves under another
-      // class's instance would meet that lock for ever).
-      if (!exit->signalled && exit->code == kExitAlreadyRunning && ++restarts <= kRestarts &&
-          std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
-        server = startServer(entry, appId, what);
-        continue;
+      // once it has let go of it, however long its end takes within the start time-out. A
+      // free lock and the same answer again is a class whose program serves under another
+      // class's instance, which would meet that lock for ever: a few restarts only.
+      if (!exit->signalled && exit->code == kExitAlreadyRunning && restarts < kRestarts) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() > 0 && platform::sys::LockFile::acquireFor(run::instanceLockPath(appId), left)) {
+          ++restarts;
+          server = startServer(entry, appId, what);
+          continue;
+        }
       }
       throw ComError(CO_E_SERVER_EXEC_FAILURE,
                      what + ": the server " + entry.localServer + " ended at its start with " + exit->describe());

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <thread>
@@ -129,6 +130,36 @@ bool Process::signal(int sig) {
   if (exit_ || pid_ < 0)
     return false;
   return ::kill(pid_, sig) == 0;
+}
+
+namespace {
+
+// A file of /proc that holds NUL-ended texts (a process's arguments or environment), split.
+std::vector<std::string> procTexts(pid_t pid, const char* name) {
+  std::vector<std::string> texts;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return texts;
+  std::string text;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = std::min(text.find('\0', at), text.size());
+    texts.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> processArguments(pid_t pid) {
+  return procTexts(pid, "cmdline");
+}
+
+std::vector<std::string> processEnvironment(pid_t pid) {
+  return procTexts(pid, "environ");
 }
 
 }  // namespace platform::sys

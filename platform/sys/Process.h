@@ -69,4 +69,10 @@ class Process {
   std::optional<ProcessExit> exit_;
 };
 
+// The arguments of a running process as /proc shows them, its program's name first; nothing
+// when the process has ended (also between the opening and the reading) or is not visible.
+std::vector<std::string> processArguments(pid_t pid);
+// The environment a running process started with ("NAME=value" each), as processArguments.
+std::vector<std::string> processEnvironment(pid_t pid);
+
 }  // namespace platform::sys

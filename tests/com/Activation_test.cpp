@@ -3,6 +3,7 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/Runtime.h"
 #include "platform/com/ServerLoop.h"
+#include "platform/sys/LockFile.h"
 
 #include <atomic>
 #include <future>
@@ -60,6 +61,30 @@ TEST_F(Activation, ACreateAsTheLastClientLeavesReachesAServer) {
     ASSERT_EQ(hr, S_OK) << "round " << round << ": " << text;
   }
   EXPECT_GT(servers, 1);  // the servers did end between the rounds
+}
+
+// An ending server holds its instance lock until it is gone, however long its end takes: a
+// server started meanwhile answers that another instance serves, and the next is started once
+// the lock is let go, not before.
+TEST_F(Activation, AServerIsStartedAgainOnceTheEndingInstanceLetsGoOfItsLock) {
+  run::prepare(ComSettings::read());
+  std::optional<platform::sys::LockFile> ending = platform::sys::LockFile::acquire(run::instanceLockPath(appId()));
+  auto refusals = [&] {
+    const std::string log = readFile(logFile());
+    int n = 0;
+    for (auto at = log.find("another instance serves"); at != std::string::npos;
+         at = log.find("another instance serves", at + 1))
+      ++n;
+    return n;
+  };
+  auto created = std::async(std::launch::async, [] {
+    auto a = CreateInstance<ITest>(test::kTestClsid);
+    return processIdOf(a);
+  });
+  ASSERT_TRUE(eventually([&] { return refusals() >= 1; }));
+  ending.reset();
+  EXPECT_GT(created.get(), 0);
+  EXPECT_EQ(refusals(), 1) << readFile(logFile());
 }
 
 TEST_F(Activation, EightClientsCreatingAtOnceShareOneServer) {

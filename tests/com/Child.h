@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/sys/Process.h"
 
 extern char** environ;
 
@@ -116,8 +119,10 @@ class Child {
 };
 
 // Kills every server still running in the installation root (by the pids of their
-// instance locks), and the helpers they started on the root's files (the BOOTP server's
-// dnsmasq reads its configuration there), which a killed server leaves running.
+// instance locks), any process started on the root that holds no lock yet (a server that a
+// killed server was starting would wait for that client for the start time-out), and the
+// helpers they started on the root's files (the BOOTP server's dnsmasq reads its
+// configuration there), which a killed server leaves running.
 inline void killServers(const std::filesystem::path& root) {
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(root / "run", ec))
@@ -132,10 +137,15 @@ inline void killServers(const std::filesystem::path& root) {
     const std::string name = e.path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
       continue;
-    std::ifstream in(e.path() / "cmdline", std::ios::binary);
-    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const pid_t pid = static_cast<pid_t>(std::stol(name));
-    if (pid != ::getpid() && cmdline.find("/usr/sbin/dnsmasq") == 0 && cmdline.find(under) != std::string::npos)
+    if (pid == ::getpid())
+      continue;
+    const auto args = platform::sys::processArguments(pid);
+    const auto environment = platform::sys::processEnvironment(pid);
+    if ((!args.empty() && args[0] == "/usr/sbin/dnsmasq" &&
+         std::any_of(args.begin(), args.end(),
+                     [&](const std::string& a) { return a.find(under) != std::string::npos; })) ||
+        std::find(environment.begin(), environment.end(), "CORVANE_ROOT=" + root.string()) != environment.end())
       ::kill(pid, SIGKILL);
   }
 }

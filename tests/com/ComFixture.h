@@ -95,6 +95,10 @@ class ComFixture : public ::testing::Test {
     ::setenv("CORVANE_ROOT", root_.c_str(), 1);
     auto reg = platform::sys::Process::start(testServer(), {"-RegServer"});
     ASSERT_EQ(reg.wait().code, 0);
+    // A client waits for the server it started until that server listens, however loaded the
+    // machine: the start time-out here only ends the wait for a server that never comes (a
+    // case of the time-out itself sets its own).
+    setting("Start Timeout", static_cast<std::uint32_t>(std::chrono::milliseconds(kHangGuard).count()));
   }
   void TearDown() override {
     if (HasFailure())

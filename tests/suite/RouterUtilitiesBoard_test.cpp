@@ -13,11 +13,11 @@
 #include "suite/LockBreaker/CCForm.h"
 #include "suite/LockBreaker/Form1.h"
 #include "suite/RouterTool/CCForm.h"
-#include "suite/controls/MatrixControlCtl.h"
 #include "suite/RouterTool/RouterControlForm.h"
+#include "suite/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
-#include "suite/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/controls/MatrixControlCtl.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/StudioBoardFixture.h"
 
@@ -84,7 +84,8 @@ class RouterUtilitiesBoard : public StudioBoardFixture {
   // Whether the board's status table holds the physical output locked (statusShow marks the
   // lock column of its row).
   bool lockedOnBoard(int physicalLevel, int output) {
-    const std::string shown = shell("statusShow " + std::to_string(physicalLevel) + "," + std::to_string(output) + ",1");
+    const std::string shown =
+        shell("statusShow " + std::to_string(physicalLevel) + "," + std::to_string(output) + ",1");
     static const std::regex row(R"(\n\s*(\d+)\s+\d+\s+\d+\s+\d+\s+([0-9a-fA-F]{4})\|)");
     std::smatch m;
     for (auto it = shown.cbegin(); std::regex_search(it, shown.cend(), m, row); it = m.suffix().first)
@@ -183,6 +184,42 @@ TEST_F(RouterUtilitiesBoard, LockBreakerListsTheBoardsLockAndReleasesIt) {
   EXPECT_EQ(captured('6', "lockbreaker-release", "LockBreaker releases TX1 on STUDIO VIDEO").locks.size(), 1u);
   EXPECT_TRUE(runUntil([&] { return form.MSFlexGrid1.Rows() == 1; })) << shell("statusShow 1,3,1");
   EXPECT_FALSE(lockedOnBoard(1, 3));
+  form.Unload();
+  EXPECT_EQ(ui_.verify(), "");
+}
+
+// CAM4 taken to TX1 on all three levels of STUDIO and VIDEO locked by PANEL1; RouterVault,
+// started afterwards, holds the status of every level and saves all three. A status server
+// started with RouterVault learns the board's status from the board's first sweep, which goes
+// out level by level over several periods: at the end of RouterVault's first status pass the
+// audio levels may still be unknown, and their status reaches the window as it arrives.
+TEST_F(RouterUtilitiesBoard, RouterVaultStartedAfterAThreeLevelTakeSavesEveryLevel) {
+  {
+    controls::MatrixControlCtl control;
+    take(control, {0, 1, 2}, 6, 2);
+    ASSERT_TRUE(switched(3, 7)) << shell("matrixShow 1,3,1") << shell("matrixShow 2,3,1") << shell("matrixShow 3,3,1");
+    security(control, 1, 0, 2);
+    ASSERT_TRUE(runUntilOutside([&] { return lockedOnBoard(1, 3); })) << shell("statusShow 1,3,1");
+  }
+  routervault::ComponentForm components;
+  routervault::Form1 form(components, "6.0.0", [] {});
+  form.Show();
+  EXPECT_TRUE(runUntilOutside([&] {
+    ui_.loop().advance(500);
+    return form.Mode() == 0 && form.Stored(2, 0).input == 6 && form.Stored(2, 1).input == 6 &&
+           form.Stored(2, 2).input == 6;
+  })) << form.Stored(2, 0).input
+      << " " << form.Stored(2, 1).input << " " << form.Stored(2, 2).input;
+  const std::string path = (root_ / "studio.rsv").string();
+  ui_.expectFileDialog(platform::ui::FileDialog::Kind::Save, "Save Router Status", path);
+  form.mnuFileSave.click();
+  ASSERT_TRUE(runUntilOutside([&] {
+    ui_.loop().advance(500);
+    return form.Mode() == 0;
+  }));
+  const std::string saved = readFile(path);
+  for (const char* line : {"\r\n2,0,6,2,0\r\n", "\r\n2,1,6,0,0\r\n", "\r\n2,2,6,0,0\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
   form.Unload();
   EXPECT_EQ(ui_.verify(), "");
 }

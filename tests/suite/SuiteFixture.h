@@ -138,6 +138,9 @@ class SuiteFixture : public ::testing::Test {
     // the moment an idle server ends loses its connection, so the servers here stay a while:
     // each case then meets one server, whatever the load of the machine.
     setting("Idle Delay", 5000);
+    // A client waits for the server it started until that server listens, however loaded the
+    // machine: the start time-out here only ends the wait for a server that never comes.
+    setting("Start Timeout", static_cast<std::uint32_t>(std::chrono::milliseconds(kHangGuard).count()));
   }
   // The sample facility compiled as the active set, and the registry entries that name it.
   void installSampleActiveSet() {

@@ -1,7 +1,9 @@
 #include "suite/CommandDeckServer/bootp/DnsmasqBootpServer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,6 +49,15 @@ void WriteFile(const fs::path& path, const std::string& text) {
   out.close();
   if (!out)
     throw suite::common::FailureText("Could not write the bootp server's configuration " + path.string());
+}
+
+// Whether the process of the descriptor (pidfd) has ended within `timeout` (-1: however long).
+bool EndsWithin(int pidfd, int timeoutMs) {
+  pollfd p{pidfd, POLLIN, 0};
+  int rc;
+  while ((rc = ::poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
+  }
+  return rc != 0;
 }
 
 }  // namespace
@@ -114,6 +125,7 @@ DnsmasqBootpServer::DnsmasqBootpServer(BootpSettings settings, fs::path folder, 
     : settings_(std::move(settings)),
       folder_(std::move(folder)),
       configFile_(folder_ / "dnsmasq.conf"),
+      pidFile_(folder_ / "dnsmasq.pid"),
       sink_(std::move(sink)) {}
 
 DnsmasqBootpServer::~DnsmasqBootpServer() {
@@ -174,7 +186,42 @@ std::string DnsmasqBootpServer::Check(const fs::path& file, Clock::time_point de
   return {};
 }
 
+std::vector<std::string> DnsmasqBootpServer::Arguments() const {
+  return {"--keep-in-foreground", "--conf-file=" + configFile_.string()};
+}
+
+void DnsmasqBootpServer::EndLeftOver() {
+  std::error_code ec;
+  pid_t pid = 0;
+  if (!(std::ifstream(pidFile_) >> pid) || pid <= 0) {
+    fs::remove(pidFile_, ec);
+    return;
+  }
+  // The descriptor names that one process: a pid reused after the check is never signalled.
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    // Ours only with the arguments Launch gives, which name this installation's configuration
+    // file (a program run through an interpreter shows the interpreter first).
+    const auto args = platform::sys::processArguments(pid);
+    const auto ours = Arguments();
+    const bool named = !args.empty() && (args[0] == settings_.program.string() ||
+                                         (args.size() > 1 && args[1] == settings_.program.string()));
+    if (named && args.size() >= ours.size() + 1 && std::equal(ours.rbegin(), ours.rend(), args.rbegin())) {
+      sink_(EventKind::Info,
+            "ended the bootp server (process " + std::to_string(pid) + ") an earlier control center left running");
+      ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0);
+      if (!EndsWithin(pidfd, 5000)) {
+        ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+        EndsWithin(pidfd, -1);
+      }
+    }
+    ::close(pidfd);
+  }
+  fs::remove(pidFile_, ec);
+}
+
 std::string DnsmasqBootpServer::Launch(Clock::time_point deadline) {
+  EndLeftOver();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
     return std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -182,8 +229,7 @@ std::string DnsmasqBootpServer::Launch(Clock::time_point deadline) {
   {
     std::lock_guard lock(mutex_);
     try {
-      process_.emplace(platform::sys::Process::start(settings_.program,
-                                                     {"--keep-in-foreground", "--conf-file=" + configFile_.string()},
+      process_.emplace(platform::sys::Process::start(settings_.program, Arguments(),
                                                      {.outputFile = {}, .outputDescriptor = fds[1]}));
     } catch (const std::system_error& e) {
       ::close(fds[0]);
@@ -191,6 +237,8 @@ std::string DnsmasqBootpServer::Launch(Clock::time_point deadline) {
       return std::string("Could not start the bootp server: ") + e.what();
     }
     ::close(fds[1]);
+    // Where a control center that starts after this one was killed finds this process.
+    std::ofstream(pidFile_, std::ios::trunc) << process_->pid() << "\n";
     generation = ++generation_;
     serving_ = ended_ = stopping_ = false;
     lastError_.clear();
@@ -222,6 +270,8 @@ void DnsmasqBootpServer::Terminate() {
       process->signal(SIGKILL);
       process->wait();
     }
+    std::error_code ec;
+    fs::remove(pidFile_, ec);
   }
   if (reader_.joinable())
     reader_.join();

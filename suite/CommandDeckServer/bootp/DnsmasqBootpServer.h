@@ -95,18 +95,27 @@ class DnsmasqBootpServer {
   void Reset(const BootpConfiguration& configuration);
 
   const std::filesystem::path& configurationFile() const { return configFile_; }
+  // Holds the pid of the running dnsmasq while it runs.
+  const std::filesystem::path& pidFile() const { return pidFile_; }
 
  private:
   // Starts dnsmasq on the file and waits until it serves or `deadline`; the failure's text,
   // empty when it serves.
   std::string Launch(std::chrono::steady_clock::time_point deadline);
   void Terminate();
+  // The arguments dnsmasq is started with.
+  std::vector<std::string> Arguments() const;
+  // Ends the dnsmasq that an earlier server object of this folder started and left running
+  // (its process was killed): known by the pid file, and taken for ours only while it runs
+  // with the arguments Launch gives, which name this folder's configuration file.
+  void EndLeftOver();
   void ReadLog(int fd, std::uint64_t generation);
   std::string Check(const std::filesystem::path& file, std::chrono::steady_clock::time_point deadline);
 
   BootpSettings settings_;
   std::filesystem::path folder_;
   std::filesystem::path configFile_;
+  std::filesystem::path pidFile_;
   EventSink sink_;
 
   std::mutex mutex_;

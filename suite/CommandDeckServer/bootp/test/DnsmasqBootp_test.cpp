@@ -1,13 +1,19 @@
 #include "suite/CommandDeckServer/bootp/DnsmasqBootpServer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
+#include "suite/CorvaneSocket/test/NetNamespace.h"
 #include "suite/common/Check.h"
 
 namespace suite::commanddeck {
@@ -175,6 +181,96 @@ TEST_F(BootpServerDouble, AResetThatNeverServesFailsAfterItsBound) {
   }
   EXPECT_EQ(configuration().find("hang"), std::string::npos);
   s->Stop();
+}
+
+// The BOOTP server of a folder, its events kept.
+class KeptEvents {
+ public:
+  explicit KeptEvents(const fs::path& folder)
+      : server_(BootpSettings{}, folder, [this](DnsmasqBootpServer::EventKind, std::string text) {
+          std::lock_guard lock(mutex_);
+          events_.push_back(std::move(text));
+        }) {}
+  DnsmasqBootpServer& server() { return server_; }
+  std::string events() {
+    std::lock_guard lock(mutex_);
+    std::string all;
+    for (const auto& e : events_) all += e + "\n";
+    return all;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+  DnsmasqBootpServer server_;
+};
+
+// A control center killed while its dnsmasq serves leaves that dnsmasq on the BOOTP port; the
+// next server of the same folder ends it and serves in its place.
+TEST(DnsmasqBootpServerLab, TheNextServerEndsTheDnsmasqAKilledOneLeftRunning) {
+  if (!fs::exists("/usr/sbin/dnsmasq"))
+    GTEST_SKIP() << "dnsmasq is not installed";
+  suite::socket::testing::NetNamespace net;
+  if (!net.available())
+    GTEST_SKIP() << net.reason();
+  char templ[] = "/tmp/cvbootp.XXXXXX";
+  const fs::path dir = ::mkdtemp(templ);
+  auto one = TwoBoards();
+  one.hosts.pop_back();
+
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    // A reset returns once dnsmasq serves.
+    KeptEvents first(dir);
+    try {
+      first.server().Reset(one);
+      ::raise(SIGKILL);
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the first server did not serve";
+  pid_t left = 0;
+  ASSERT_TRUE(std::ifstream(dir / "dnsmasq.pid") >> left);
+  const int leftFd = static_cast<int>(::syscall(SYS_pidfd_open, left, 0));
+  ASSERT_GE(leftFd, 0) << "the dnsmasq of the killed server is not running";
+
+  {
+    KeptEvents next(dir);
+    EXPECT_NO_THROW(next.server().Reset(one)) << next.events();
+    pollfd p{leftFd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 1) << "the dnsmasq left running still runs";
+    EXPECT_NE(next.events().find("(process " + std::to_string(left) + ") an earlier control center"), std::string::npos)
+        << next.events();
+    pid_t serving = 0;
+    EXPECT_TRUE(std::ifstream(dir / "dnsmasq.pid") >> serving);
+    EXPECT_NE(serving, left);
+    next.server().Stop();
+    EXPECT_FALSE(fs::exists(dir / "dnsmasq.pid"));
+  }
+  if (::poll(std::array<pollfd, 1>{pollfd{leftFd, POLLIN, 0}}.data(), 1, 0) == 0)
+    ::kill(left, SIGKILL);
+  ::close(leftFd);
+  fs::remove_all(dir);
+}
+
+// A pid file naming a process that is not this folder's dnsmasq (a pid since reused, here the
+// test's own) leaves that process alone.
+TEST(DnsmasqBootpServerLab, APidFileOfAnotherProgramEndsNothing) {
+  char templ[] = "/tmp/cvbootp.XXXXXX";
+  const fs::path dir = ::mkdtemp(templ);
+  std::ofstream(dir / "dnsmasq.pid") << ::getpid() << "\n";
+  BootpSettings s;
+  s.program = "/bin/true";
+  std::vector<std::string> events;
+  DnsmasqBootpServer server(s, dir, [&](DnsmasqBootpServer::EventKind, std::string text) { events.push_back(text); });
+  server.Start(TwoBoards());
+  server.Stop();
+  for (const auto& e : events) EXPECT_EQ(e.find("an earlier control center"), std::string::npos) << e;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -93,15 +93,15 @@ struct Connection {
              kj::Own<Factory> factory)
       : id(id),
         peer(peer),
-        stream(guardPeerStream(kj::mv(s), options,
-                               [peer](kj::StringPtr why) {
-                                 logLine("ended the connection of " + peer + ": " + why.cStr());
-                               })),
+        stream(guardPeerMessages(kj::mv(s), options,
+                                 [peer](kj::StringPtr why) {
+                                   logLine("ended the connection of " + peer + ": " + why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
   std::string peer;  // "process N"
-  kj::Own<kj::AsyncIoStream> stream;
+  kj::Own<capnp::MessageStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
   int locks = 0;  // lockServer(true) calls of this client not yet undone

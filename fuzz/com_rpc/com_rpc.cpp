@@ -4,7 +4,8 @@
 // sent; odd, a client's connection (as a program's runtime makes one) that asks the factory
 // for an instance and the server's figures and reads what the server answered. Its next bit
 // chooses the guard's form: clear, the messages of a local socket's stream, framed in its read
-// buffer; set, the byte stream of any other connection (as over TLS). The peer
+// buffer, with the connection's lane beside them (frames marked in their first word, the
+// server's factory offered there); set, the byte stream of any other connection (as over TLS). The peer
 // closes after its bytes, and the party must drop the connection. Each input runs ten times:
 // the last two connections together may leave the heap hardly fuller than the eight before them
 // left it (the allocator's own count of bytes in use), so a connection cannot cost its party
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "platform/com/ClientConnection.h"
+#include "platform/com/Lane.h"
 #include "platform/com/RpcGuard.h"
 #include "platform/com/SocketStream.h"
 #include "platform/com/schema/com.capnp.h"
@@ -72,8 +74,14 @@ void Exchange(kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::si
 
 void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
   auto stream = platform::com::guardPeerMessages(kj::mv(end), Options(), [](kj::StringPtr) {});
+  capnp::Capability::Client factory = kj::heap<NoClasses>();
+  // Over a local socket the factory is offered on the lane too, as a server offers what it makes
+  // (object 1): the peer's frames of the lane reach it there.
+  KJ_IF_MAYBE (lane, platform::com::laneOf(*stream)) {
+    lane->offer(factory);
+  }
   capnp::TwoPartyVatNetwork network(*stream, capnp::rpc::twoparty::Side::SERVER, Options());
-  auto rpc = capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<NoClasses>()));
+  auto rpc = capnp::makeRpcServer(network, kj::mv(factory));
   Exchange(kj::mv(peer), data, size, network.onDisconnect());
 }
 

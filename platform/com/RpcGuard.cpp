@@ -1,5 +1,6 @@
 #include "platform/com/RpcGuard.h"
 
+#include "platform/com/Lane.h"
 #include "platform/com/SocketStream.h"
 
 #include <capnp/rpc.capnp.h>
@@ -47,12 +48,17 @@ std::uint32_t Little32(const kj::byte* p) {
 
 }  // namespace
 
-FrameLook lookAtFrame(const kj::byte* frame, size_t held, const capnp::ReaderOptions& options) {
+FrameLook lookAtFrame(const kj::byte* frame, size_t held, const capnp::ReaderOptions& options, bool laneAllowed) {
   FrameLook look;
   look.needed = sizeof(capnp::word);
   if (held < sizeof(capnp::word))
     return look;
-  const std::uint64_t segments = static_cast<std::uint64_t>(Little32(frame)) + 1;
+  std::uint32_t first = Little32(frame);
+  if (laneAllowed && (first & kLaneMark)) {
+    look.lane = true;
+    first &= ~kLaneMark;
+  }
+  const std::uint64_t segments = static_cast<std::uint64_t>(first) + 1;
   if (segments > kMaxSegments) {
     look.refusal = "a message of too many segments";
     return look;

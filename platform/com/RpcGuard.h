@@ -40,9 +40,12 @@ struct FrameLook {
   // message's.
   size_t needed = 0;
   bool whole = false;              // `needed` is the whole message's size
+  bool lane = false;               // a frame of the connection's lane (Lane.h)
   const char* refusal = nullptr;   // a header that cannot be a message
 };
-FrameLook lookAtFrame(const kj::byte* held, size_t size, const capnp::ReaderOptions& options);
+// `laneAllowed`: the connection has a lane, whose frames carry its mark.
+FrameLook lookAtFrame(const kj::byte* held, size_t size, const capnp::ReaderOptions& options,
+                      bool laneAllowed = false);
 // Why a peer may not send this whole message; null when it may. A message that cannot be read
 // passes: the RPC system reads it too, and ends the connection itself.
 const char* refusalOf(capnp::MessageReader& message);

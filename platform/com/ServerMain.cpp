@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli/program.h"
+#include "platform/com/Lane.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "platform/com/PeerAdmission.h"
@@ -189,6 +190,19 @@ class ComServer {
     checkIdle();
   }
 
+  // Offers a component made for a client on that client's lane; its id there, 0 when the
+  // connection has no lane (see Lane.h).
+  std::uint32_t offerOnLane(std::uint64_t connection, capnp::Capability::Client object) {
+    auto it = connections_.find(connection);
+    if (it == connections_.end())
+      return 0;
+    KJ_IF_MAYBE (lane, laneOf(*it->second->stream)) {
+      if (lane->open())
+        return lane->offer(kj::mv(object));
+    }
+    return 0;
+  }
+
   void info(schema::ClassFactory::ServerInfoResults::Builder r) {
     r.setPid(::getpid());
     r.setConnections(static_cast<std::uint32_t>(connections_.size()));
@@ -306,10 +320,13 @@ class ComServer {
 kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
   auto params = context.getParams();
   return server_.create(params.getClsid().cStr(), params.getIid(), connection_)
-      .then([context](Created created) mutable {
+      .then([context, &server = server_, connection = connection_,
+             useLane = params.getUseLane()](Created created) mutable {
         auto results = context.getResults();
         setStatus(results.initStatus(), created.code, created.errorText);
         KJ_IF_MAYBE (object, created.object) {
+          if (useLane)
+            results.setLane(server.offerOnLane(connection, *object));
           results.setObject(kj::mv(*object));
         }
       });

@@ -15,6 +15,7 @@
 #include <kj/debug.h>
 #include <kj/vector.h>
 
+#include "platform/com/Lane.h"
 #include "platform/com/RpcGuard.h"
 
 namespace platform::com {
@@ -87,7 +88,9 @@ class SocketStream final : public kj::AsyncIoStream {
 
   // Writes each message framed as the RPC library frames it: the segment count less one and
   // every segment's size in words (little-endian, padded to a whole word), then the segments.
-  kj::Promise<void> writeMessages(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) {
+  // `lane`: frames of the connection's lane, marked so (Lane.h).
+  kj::Promise<void> writeMessages(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages,
+                                  bool lane = false) {
     KJ_IF_MAYBE (e, failure_) {
       return kj::cp(*e);
     }
@@ -98,7 +101,7 @@ class SocketStream final : public kj::AsyncIoStream {
       pending_.resize(at + tableWords * sizeof(capnp::word));
       kj::byte* table = pending_.data() + at;
       std::memset(table, 0, tableWords * sizeof(capnp::word));
-      putLittle32(table, static_cast<std::uint32_t>(segments.size() - 1));
+      putLittle32(table, static_cast<std::uint32_t>(segments.size() - 1) | (lane ? kLaneMark : 0));
       for (size_t i = 0; i < segments.size(); ++i)
         putLittle32(table + 4 * (i + 1), static_cast<std::uint32_t>(segments[i].size()));
       for (auto segment : segments) {
@@ -106,7 +109,7 @@ class SocketStream final : public kj::AsyncIoStream {
         pending_.insert(pending_.end(), bytes.begin(), bytes.end());
       }
     }
-    if (!flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
+    if (!lane && !flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
       holdForLater();
       return kj::READY_NOW;
     }
@@ -132,28 +135,13 @@ class SocketStream final : public kj::AsyncIoStream {
       if (!readable_)
         return whenReadable().then([this, needed]() { return readMore(needed); });
       makeRoom(needed);
-      const size_t want = buffer_.size() - end_;
-      ssize_t n;
-      do {
-        n = ::read(fd_, buffer_.begin() + end_, want);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        const int error = errno;
-        if (error != EAGAIN && error != EWOULDBLOCK)
-          return socketFailure("read", error);
-        readable_ = false;
+      const ssize_t n = readSocket(buffer_.begin() + end_, buffer_.size() - end_);
+      if (n == kReadFailed)
+        return socketFailure("read", errno);
+      if (n == kSocketEmpty)
         continue;
-      }
-      if (n == 0) {
-        ended_ = true;
+      if (n == 0)
         return false;
-      }
-      // As for a read of bytes: fewer than asked for, and the socket is empty now.
-      if (static_cast<size_t>(n) < want) {
-        KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
-          readable_ = *atEnd;
-        }
-      }
       end_ += static_cast<size_t>(n);
       return true;
     }
@@ -300,28 +288,11 @@ class SocketStream final : public kj::AsyncIoStream {
       const bool direct = maxBytes - done >= buffer_.size();
       kj::byte* into = direct ? to + done : buffer_.begin();
       const size_t want = direct ? maxBytes - done : buffer_.size();
-      ssize_t n;
-      do {
-        n = ::read(fd_, into, want);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        const int error = errno;
-        if (error != EAGAIN && error != EWOULDBLOCK)
-          return socketFailure("read", error);
-        readable_ = false;
-        continue;
-      }
-      if (n == 0) {
-        ended_ = true;
-        continue;
-      }
-      // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
-      // (then no new event comes, and the next read gives the end).
-      if (static_cast<size_t>(n) < want) {
-        KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
-          readable_ = *atEnd;
-        }
-      }
+      const ssize_t n = readSocket(into, want);
+      if (n == kReadFailed)
+        return socketFailure("read", errno);
+      if (n <= 0)
+        continue;  // empty now, or its end
       if (direct) {
         done += static_cast<size_t>(n);
       } else {
@@ -329,6 +300,35 @@ class SocketStream final : public kj::AsyncIoStream {
         end_ = static_cast<size_t>(n);
       }
     }
+  }
+
+  static constexpr ssize_t kSocketEmpty = -1;
+  static constexpr ssize_t kReadFailed = -2;
+  // One read of the socket: the bytes read; 0 at the peer's end (ended_ set); kSocketEmpty
+  // when it held nothing (readable_ cleared); kReadFailed with errno.
+  ssize_t readSocket(kj::byte* into, size_t want) {
+    ssize_t n;
+    do {
+      n = ::read(fd_, into, want);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return kReadFailed;
+      readable_ = false;
+      return kSocketEmpty;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return 0;
+    }
+    // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
+    // (then no new event comes, and the next read gives the end).
+    if (static_cast<size_t>(n) < want) {
+      KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
+        readable_ = *atEnd;
+      }
+    }
+    return n;
   }
 
   size_t takeBuffered(kj::byte* to, size_t room) {
@@ -464,56 +464,86 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Promise<void> watching_ = nullptr;
 };
 
-// The RPC messages of a socket stream, each checked whole before it is handed on.
-class SocketMessages final : public capnp::MessageStream {
+// The RPC messages of a socket stream, each checked whole before it is handed on, and the
+// connection's lane beside them.
+class SocketMessages final : public capnp::MessageStream, public LaneWire {
  public:
   SocketMessages(kj::Own<kj::AsyncIoStream> stream, capnp::ReaderOptions options,
                  kj::Function<void(kj::StringPtr)> refused)
       : own_(kj::mv(stream)),
         stream_(static_cast<SocketStream&>(*own_)),
         options_(options),
-        refused_(kj::mv(refused)) {}
+        refused_(kj::mv(refused)),
+        lane_(kj::refcounted<Lane>(*this)) {}
+  ~SocketMessages() noexcept(false) {
+    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the connection was closed"));
+  }
+
+  Lane& lane() { return *lane_; }
 
   kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> tryReadMessage(kj::ArrayPtr<kj::AutoCloseFd>,
                                                                      capnp::ReaderOptions options,
                                                                      kj::ArrayPtr<capnp::word>) override {
-    if (ended_)
-      return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
-    auto held = stream_.held();
-    const FrameLook look = lookAtFrame(held.begin(), held.size(), options_);
-    if (look.refusal)
-      return refuse(look.refusal);
-    if (!look.whole || look.needed > held.size()) {
-      return stream_.readMore(look.needed)
-          .then([this, options](bool more) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
-            if (more)
-              return tryReadMessage(nullptr, options, nullptr);
-            ended_ = true;
-            if (stream_.held().size() == 0)
-              return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
-            return kj::Exception(kj::Exception::Type::DISCONNECTED, __FILE__, __LINE__,
-                                 kj::str("the peer ended its stream inside a message"));
-          });
+    for (;;) {
+      if (ended_)
+        return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
+      auto held = stream_.held();
+      const FrameLook look = lookAtFrame(held.begin(), held.size(), options_, true);
+      if (look.refusal)
+        return refuse(look.refusal);
+      if (!look.whole || look.needed > held.size()) {
+        return stream_.readMore(look.needed)
+            .then(
+                [this, options](bool more) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
+                  if (more)
+                    return tryReadMessage(nullptr, options, nullptr);
+                  ended_ = true;
+                  if (stream_.held().size() == 0) {
+                    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the peer ended the connection"));
+                    return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
+                  }
+                  auto cut = KJ_EXCEPTION(DISCONNECTED, "the peer ended its stream inside a message");
+                  lane_->ended(cut);
+                  return kj::mv(cut);
+                },
+                [this](kj::Exception&& e) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
+                  ended_ = true;
+                  lane_->ended(e);
+                  return kj::mv(e);
+                });
+      }
+      // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
+      // the call runs, while the buffer moves on.
+      auto words = kj::heapArray<capnp::word>(look.needed / sizeof(capnp::word));
+      std::memcpy(words.begin(), held.begin(), look.needed);
+      if (look.lane)  // read as the message it is: the mark is the top bit of the first word
+        words.asBytes()[3] &= 0x7f;
+      stream_.consume(look.needed);
+      kj::Own<capnp::MessageReader> reader;
+      const char* refusal = nullptr;
+      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                     auto flat = kj::heap<capnp::FlatArrayMessageReader>(words, options);
+                     if (!look.lane)
+                       refusal = refusalOf(*flat);
+                     reader = kj::mv(flat);
+                   })) {
+        ended_ = true;
+        lane_->ended(*problem);
+        return kj::mv(*problem);
+      }
+      if (refusal)
+        return refuse(refusal);
+      if (look.lane) {
+        // Taken in here; the RPC system never sees the lane.
+        KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { lane_->received(reader.attach(kj::mv(words))); })) {
+          (void)problem;
+          return refuse("a frame of the lane that cannot be read");
+        }
+        continue;
+      }
+      return kj::Maybe<capnp::MessageReaderAndFds>(
+          capnp::MessageReaderAndFds{reader.attach(kj::mv(words)), nullptr});
     }
-    // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
-    // the call runs, while the buffer moves on.
-    auto words = kj::heapArray<capnp::word>(look.needed / sizeof(capnp::word));
-    std::memcpy(words.begin(), held.begin(), look.needed);
-    stream_.consume(look.needed);
-    kj::Own<capnp::MessageReader> reader;
-    const char* refusal = nullptr;
-    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
-                   auto flat = kj::heap<capnp::FlatArrayMessageReader>(words, options);
-                   refusal = refusalOf(*flat);
-                   reader = kj::mv(flat);
-                 })) {
-      ended_ = true;
-      return kj::mv(*problem);
-    }
-    if (refusal)
-      return refuse(refusal);
-    return kj::Maybe<capnp::MessageReaderAndFds>(
-        capnp::MessageReaderAndFds{reader.attach(kj::mv(words)), nullptr});
   }
 
   kj::Promise<void> writeMessage(kj::ArrayPtr<const int>,
@@ -534,11 +564,20 @@ class SocketMessages final : public capnp::MessageStream {
     return kj::READY_NOW;
   }
 
+  void sendLane(capnp::MessageBuilder& frame) override {
+    auto segments = frame.getSegmentsForOutput();
+    // A failed send fails the stream's reads too, and the lane hears of it there; a writer held
+    // back by the backlog is not waited for: a frame is small, and its answer is the limit.
+    auto written = stream_.writeMessages(kj::arrayPtr(&segments, 1), true);
+    (void)written;
+  }
+
  private:
   // The peer may not send this: its stream ends here, as if it had closed it.
   kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> refuse(const char* why) {
     ended_ = true;
     refused_(why);
+    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the connection was ended", why));
     return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
   }
 
@@ -547,6 +586,7 @@ class SocketMessages final : public capnp::MessageStream {
   capnp::ReaderOptions options_;
   kj::Function<void(kj::StringPtr)> refused_;
   bool ended_ = false;
+  kj::Own<Lane> lane_;
 };
 
 }  // namespace
@@ -557,6 +597,12 @@ kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStrea
   if (dynamic_cast<SocketStream*>(stream.get()) == nullptr)
     return nullptr;
   return kj::Own<capnp::MessageStream>(kj::heap<SocketMessages>(kj::mv(stream), options, kj::mv(refused)));
+}
+
+kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
+  if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
+    return socket->lane();
+  return nullptr;
 }
 
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd) {

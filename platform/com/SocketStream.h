@@ -33,8 +33,12 @@ kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd);
 // The messages of `stream` when socketStream() made it (it moves into the result), each checked
 // as RpcGuard.h says: a message the guard refuses ends the stream, and `refused` hears why (at
 // most once); null, and `stream` left alone, for any other stream.
+class Lane;
+
 kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStream>& stream,
                                                         capnp::ReaderOptions options,
                                                         kj::Function<void(kj::StringPtr)>& refused);
+// The lane (Lane.h) of messages socketMessages() made; null for any other message stream.
+kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages);
 
 }  // namespace platform::com

@@ -146,7 +146,9 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
                               kj::Own<capnp::CallContextHook>&& context) override {
     return rpc_->call(interfaceId, methodId, kj::mv(context));
   }
-  kj::Maybe<capnp::ClientHook&> getResolved() override { return nullptr; }
+  // The same object through the RPC system: where this client is passed on in a call, the RPC
+  // system names that object (the server's own, on its connection), as it did before the lane.
+  kj::Maybe<capnp::ClientHook&> getResolved() override { return *rpc_; }
   kj::Maybe<kj::Promise<kj::Own<capnp::ClientHook>>> whenMoreResolved() override { return nullptr; }
   kj::Own<capnp::ClientHook> addRef() override { return kj::addRef(*this); }
   const void* getBrand() override { return &laneBrand; }

@@ -2,7 +2,10 @@
 // of the component layer. The first byte chooses which: even, a component server's connection
 // (its guard in front of the RPC system, a class factory as its bootstrap) reading what a client
 // sent; odd, a client's connection (as a program's runtime makes one) that asks the factory
-// for an instance and the server's figures and reads what the server answered. The peer
+// for an instance and the server's figures and reads what the server answered. Its next bit
+// chooses the guard's form: clear, the messages of a local socket's stream, framed in its read
+// buffer, with the connection's lane beside them (frames marked in their first word, the
+// server's factory offered there); set, the byte stream of any other connection (as over TLS). The peer
 // closes after its bytes, and the party must drop the connection. Each input runs ten times:
 // the last two connections together may leave the heap hardly fuller than the eight before them
 // left it (the allocator's own count of bytes in use), so a connection cannot cost its party
@@ -17,6 +20,7 @@
 #include <string>
 
 #include "platform/com/ClientConnection.h"
+#include "platform/com/Lane.h"
 #include "platform/com/RpcGuard.h"
 #include "platform/com/SocketStream.h"
 #include "platform/com/schema/com.capnp.h"
@@ -69,9 +73,15 @@ void Exchange(kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::si
 }
 
 void Server(kj::Own<kj::AsyncIoStream> end, kj::Own<kj::AsyncIoStream> peer, const std::uint8_t* data, std::size_t size) {
-  auto stream = platform::com::guardPeerStream(kj::mv(end), Options(), [](kj::StringPtr) {});
+  auto stream = platform::com::guardPeerMessages(kj::mv(end), Options(), [](kj::StringPtr) {});
+  capnp::Capability::Client factory = kj::heap<NoClasses>();
+  // Over a local socket the factory is offered on the lane too, as a server offers what it makes
+  // (object 1): the peer's frames of the lane reach it there.
+  KJ_IF_MAYBE (lane, platform::com::laneOf(*stream)) {
+    lane->offer(factory);
+  }
   capnp::TwoPartyVatNetwork network(*stream, capnp::rpc::twoparty::Side::SERVER, Options());
-  auto rpc = capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<NoClasses>()));
+  auto rpc = capnp::makeRpcServer(network, kj::mv(factory));
   Exchange(kj::mv(peer), data, size, network.onDisconnect());
 }
 
@@ -92,8 +102,9 @@ void Connection(const std::uint8_t* data, std::size_t size) {
   fuzz::Require(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0, "a socket pair");
   auto& low = io.lowLevelProvider;
   auto peer = low->wrapSocketFd(fds[0], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP);
-  // The party's end is the stream that servers and clients use.
-  auto end = platform::com::socketStream(io.unixEventPort, fds[1]);
+  // The party's end is the stream that servers and clients use on a local socket, or another.
+  auto end = data[0] & 2 ? low->wrapSocketFd(fds[1], kj::LowLevelAsyncIoProvider::TAKE_OWNERSHIP)
+                         : platform::com::socketStream(io.unixEventPort, fds[1]);
   if (data[0] & 1)
     Client(kj::mv(end), kj::mv(peer), data + 1, size - 1);
   else

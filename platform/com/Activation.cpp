@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "platform/com/Activation.h"
+
+#include "platform/com/Lane.h"
+#include "platform/com/SocketStream.h"
 #include "platform/com/ClassTable.h"
 #include "platform/com/ClientConnection.h"
 #include "platform/com/ComPtr.h"
@@ -224,12 +227,18 @@ std::shared_ptr<ProxyCore> createOver(const std::function<kj::Promise<kj::Own<kj
             auto req = connection->factory().createInstanceRequest();
             req.setClsid(clsid);
             req.setIid(iid);
+            req.setUseLane(laneOf(*connection->stream) != nullptr);
             return req.send().then([&](auto&& response) {
               hr = response.getStatus().getCode();
               if (FAILED(hr)) {
                 text = response.getStatus().getErrorText();
               } else {
                 object = response.getObject();
+                // A local server offers the component on the connection's lane too.
+                KJ_IF_MAYBE (lane, laneOf(*connection->stream)) {
+                  if (response.getLane() != 0 && lane->open())
+                    object = Lane::client(kj::addRef(*lane), response.getLane(), kj::mv(*object));
+                }
               }
             });
           });

@@ -14,10 +14,10 @@ struct ClientConnection {
   // Over a connected stream; messages larger than the options allow are refused, and so is a
   // server that resolves a promise to itself (see RpcGuard.h).
   ClientConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options)
-      : stream(guardPeerStream(kj::mv(s), options,
-                               [](kj::StringPtr why) {
-                                 logLine(std::string("ended the connection to a component server: ") + why.cStr());
-                               })),
+      : stream(guardPeerMessages(kj::mv(s), options,
+                                 [](kj::StringPtr why) {
+                                   logLine(std::string("ended the connection to a component server: ") + why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::CLIENT, options),
         rpc(capnp::makeRpcClient(network)) {}
 
@@ -29,7 +29,7 @@ struct ClientConnection {
   }
 
   kj::Own<TlsSetup> tls;  // for a connection to another PC; outlives its stream
-  kj::Own<kj::AsyncIoStream> stream;
+  kj::Own<capnp::MessageStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <capnp/capability.h>
+#include <capnp/schema.h>
 
 #include <memory>
 #include <mutex>
@@ -48,6 +49,9 @@ class ProxyCore {
 std::shared_ptr<ProxyCore> createInstance(std::string_view clsidOrProgId, const std::optional<std::string>& host,
                                           std::uint64_t iid);
 
+// Makes the interface known to a local connection's lane (Lane.h).
+void knowInterface(capnp::InterfaceSchema schema);
+
 }  // namespace detail
 
 // A synchronous proxy of a component interface I. Copies share the component and its
@@ -57,7 +61,11 @@ template <typename I>
 class ComPtr {
  public:
   ComPtr() = default;
-  explicit ComPtr(std::shared_ptr<detail::ProxyCore> core) : core_(std::move(core)) {}
+  explicit ComPtr(std::shared_ptr<detail::ProxyCore> core) : core_(std::move(core)) {
+    // Its methods may go by a local connection's lane (see Lane.h).
+    static const bool known = (detail::knowInterface(capnp::Schema::from<I>().asInterface()), true);
+    (void)known;
+  }
 
   explicit operator bool() const { return core_ != nullptr; }
   void Release() { core_.reset(); }

@@ -1,5 +1,8 @@
 #include "platform/com/RpcGuard.h"
 
+#include "platform/com/Lane.h"
+#include "platform/com/SocketStream.h"
+
 #include <capnp/rpc.capnp.h>
 #include <capnp/serialize.h>
 
@@ -42,6 +45,49 @@ std::uint32_t Little32(const kj::byte* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
+
+}  // namespace
+
+FrameLook lookAtFrame(const kj::byte* frame, size_t held, const capnp::ReaderOptions& options, bool laneAllowed) {
+  FrameLook look;
+  look.needed = sizeof(capnp::word);
+  if (held < sizeof(capnp::word))
+    return look;
+  std::uint32_t first = Little32(frame);
+  if (laneAllowed && (first & kLaneMark)) {
+    look.lane = true;
+    first &= ~kLaneMark;
+  }
+  const std::uint64_t segments = static_cast<std::uint64_t>(first) + 1;
+  if (segments > kMaxSegments) {
+    look.refusal = "a message of too many segments";
+    return look;
+  }
+  // The header: the segment count, every segment's size, padded to whole words.
+  const size_t headerBytes = (segments + 2) / 2 * sizeof(capnp::word);
+  look.needed = headerBytes;
+  if (held < headerBytes)
+    return look;
+  std::uint64_t bodyWords = 0;
+  for (size_t i = 0; i < segments; ++i) bodyWords += Little32(frame + 4 * (i + 1));
+  if (bodyWords > options.traversalLimitInWords) {
+    look.refusal = "a message larger than the limit";
+    return look;
+  }
+  look.needed = headerBytes + bodyWords * sizeof(capnp::word);
+  look.whole = true;
+  return look;
+}
+
+const char* refusalOf(capnp::MessageReader& message) {
+  const char* refusal = nullptr;
+  KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { refusal = Refusal(message.getRoot<Message>()); })) {
+    (void)problem;  // unreadable: the RPC system reads it too, and ends the connection itself
+  }
+  return refusal;
+}
+
+namespace {
 
 class GuardedStream final : public kj::AsyncIoStream {
  public:
@@ -93,39 +139,23 @@ class GuardedStream final : public kj::AsyncIoStream {
   // not send; false when the buffer holds no whole message yet. The message before it has
   // been handed on: `begin_` is where the next one starts, on a word's boundary.
   bool nextFrame() {
-    const size_t held = filled_ - begin_;
-    if (held < sizeof(capnp::word))
-      return false;
-    const kj::byte* frame = bytes() + begin_;
-    const std::uint64_t segments = static_cast<std::uint64_t>(Little32(frame)) + 1;
-    if (segments > kMaxSegments) {
-      end("a message of too many segments");
+    const FrameLook look = lookAtFrame(bytes() + begin_, filled_ - begin_, options_);
+    if (look.refusal) {
+      end(look.refusal);
       return true;
     }
-    // The header: the segment count, every segment's size, padded to whole words.
-    const size_t headerWords = (segments + 2) / 2;
-    if (held < headerWords * sizeof(capnp::word)) {
-      needed_ = headerWords * sizeof(capnp::word);
-      return false;
-    }
-    std::uint64_t bodyWords = 0;
-    for (size_t i = 0; i < segments; ++i) bodyWords += Little32(frame + 4 * (i + 1));
-    if (bodyWords > options_.traversalLimitInWords) {
-      end("a message larger than the limit");
-      return true;
-    }
-    const size_t frameWords = headerWords + bodyWords;
-    if (held < frameWords * sizeof(capnp::word)) {
-      needed_ = frameWords * sizeof(capnp::word);
+    if (!look.whole || look.needed > filled_ - begin_) {
+      needed_ = look.needed;
       return false;
     }
     needed_ = 0;
+    const size_t frameWords = look.needed / sizeof(capnp::word);
     if (const char* refusal =
             inspect(buffer_.slice(begin_ / sizeof(capnp::word), begin_ / sizeof(capnp::word) + frameWords))) {
       end(refusal);
       return true;
     }
-    passEnd_ = begin_ + frameWords * sizeof(capnp::word);
+    passEnd_ = begin_ + look.needed;
     return true;
   }
 
@@ -160,7 +190,7 @@ class GuardedStream final : public kj::AsyncIoStream {
     const char* refusal = nullptr;
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
                    capnp::FlatArrayMessageReader reader(frame, options_);
-                   refusal = Refusal(reader.getRoot<Message>());
+                   refusal = refusalOf(reader);
                  })) {
       (void)problem;  // unreadable: the RPC system reads it too, and ends the connection itself
     }
@@ -195,6 +225,16 @@ class GuardedStream final : public kj::AsyncIoStream {
 kj::Own<kj::AsyncIoStream> guardPeerStream(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
                                            kj::Function<void(kj::StringPtr)> refused) {
   return kj::heap<GuardedStream>(kj::mv(inner), options, kj::mv(refused));
+}
+
+kj::Own<capnp::MessageStream> guardPeerMessages(kj::Own<kj::AsyncIoStream> inner, capnp::ReaderOptions options,
+                                                kj::Function<void(kj::StringPtr)> refused) {
+  KJ_IF_MAYBE (direct, socketMessages(inner, options, refused)) {
+    return kj::mv(*direct);
+  }
+  auto guarded = guardPeerStream(kj::mv(inner), options, kj::mv(refused));
+  auto messages = kj::heap<capnp::AsyncIoMessageStream>(*guarded);
+  return messages.attach(kj::mv(guarded));
 }
 
 }  // namespace platform::com

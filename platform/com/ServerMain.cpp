@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli/program.h"
+#include "platform/com/Lane.h"
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "platform/com/PeerAdmission.h"
@@ -100,15 +101,15 @@ struct Connection {
              kj::Own<Factory> factory)
       : id(id),
         peer(peer),
-        stream(guardPeerStream(kj::mv(s), options,
-                               [peer](kj::StringPtr why) {
-                                 logLine("ended the connection of " + peer + ": " + why.cStr());
-                               })),
+        stream(guardPeerMessages(kj::mv(s), options,
+                                 [peer](kj::StringPtr why) {
+                                   logLine("ended the connection of " + peer + ": " + why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::mv(factory)))) {}
   std::uint64_t id;
   std::string peer;  // "process N"
-  kj::Own<kj::AsyncIoStream> stream;
+  kj::Own<capnp::MessageStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
   int locks = 0;  // lockServer(true) calls of this client not yet undone
@@ -194,6 +195,19 @@ class ComServer {
       --it->second->locks;
     }
     checkIdle();
+  }
+
+  // Offers a component made for a client on that client's lane; its id there, 0 when the
+  // connection has no lane (see Lane.h).
+  std::uint32_t offerOnLane(std::uint64_t connection, capnp::Capability::Client object) {
+    auto it = connections_.find(connection);
+    if (it == connections_.end())
+      return 0;
+    KJ_IF_MAYBE (lane, laneOf(*it->second->stream)) {
+      if (lane->open())
+        return lane->offer(kj::mv(object));
+    }
+    return 0;
   }
 
   void info(schema::ClassFactory::ServerInfoResults::Builder r) {
@@ -313,10 +327,13 @@ class ComServer {
 kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
   auto params = context.getParams();
   return server_.create(params.getClsid().cStr(), params.getIid(), connection_)
-      .then([context](Created created) mutable {
+      .then([context, &server = server_, connection = connection_,
+             useLane = params.getUseLane()](Created created) mutable {
         auto results = context.getResults();
         setStatus(results.initStatus(), created.code, created.errorText);
         KJ_IF_MAYBE (object, created.object) {
+          if (useLane)
+            results.setLane(server.offerOnLane(connection, *object));
           results.setObject(kj::mv(*object));
         }
       });

@@ -1,15 +1,22 @@
 #include "platform/com/SocketStream.h"
 
+#include <capnp/rpc.capnp.h>
+#include <capnp/serialize.h>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include <kj/debug.h>
 #include <kj/vector.h>
+
+#include "platform/com/Lane.h"
+#include "platform/com/RpcGuard.h"
 
 namespace platform::com {
 
@@ -21,6 +28,8 @@ constexpr size_t kWriteBacklog = 256 * 1024;  // more than this waiting to be se
 // steady stream of work the loop never runs dry: from this much waiting on, writes go at once,
 // or the answers to what the peer keeps sending would wait until it stops.
 constexpr size_t kSendAtOnce = 16 * 1024;
+// The longest a Finish waits for a message to go with (see holdForLater).
+constexpr kj::Duration kHoldFinishes = 20 * kj::MILLISECONDS;
 
 // A failed call on the socket as kj's error: a peer gone is a disconnection.
 kj::Exception socketFailure(const char* call, int error) {
@@ -72,14 +81,80 @@ class SocketStream final : public kj::AsyncIoStream {
     }
     KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
     for (auto piece : pieces) pending_.insert(pending_.end(), piece.begin(), piece.end());
-    scheduleFlush();
-    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
-      sendNow();
-    if (pending_.size() - sent_ <= kWriteBacklog)
+    return written();
+  }
+
+  // Messages -------------------------------------------------------------------------------
+
+  // Writes each message framed as the RPC library frames it: the segment count less one and
+  // every segment's size in words (little-endian, padded to a whole word), then the segments.
+  // `lane`: frames of the connection's lane, marked so (Lane.h).
+  kj::Promise<void> writeMessages(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages,
+                                  bool lane = false) {
+    KJ_IF_MAYBE (e, failure_) {
+      return kj::cp(*e);
+    }
+    KJ_REQUIRE(!shutdownAsked_, "a write after the stream's write side was shut down");
+    for (auto segments : messages) {
+      const size_t tableWords = (segments.size() + 2) / 2;
+      const size_t at = pending_.size();
+      pending_.resize(at + tableWords * sizeof(capnp::word));
+      kj::byte* table = pending_.data() + at;
+      std::memset(table, 0, tableWords * sizeof(capnp::word));
+      putLittle32(table, static_cast<std::uint32_t>(segments.size() - 1) | (lane ? kLaneMark : 0));
+      for (size_t i = 0; i < segments.size(); ++i)
+        putLittle32(table + 4 * (i + 1), static_cast<std::uint32_t>(segments[i].size()));
+      for (auto segment : segments) {
+        auto bytes = segment.asBytes();
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+      }
+    }
+    if (!lane && !flushScheduled_ && pending_.size() < kSendAtOnce && onlyFinishes(messages)) {
+      holdForLater();
       return kj::READY_NOW;
-    auto paf = kj::newPromiseAndFulfiller<void>();
-    roomWaiters_.add(kj::mv(paf.fulfiller));
-    return kj::mv(paf.promise);
+    }
+    return written();
+  }
+
+  // The bytes read and not yet handed on.
+  kj::ArrayPtr<const kj::byte> held() const { return buffer_.slice(begin_, end_); }
+  void consume(size_t n) {
+    begin_ += n;
+    if (begin_ == end_)
+      begin_ = end_ = 0;
+  }
+  // Reads once what the socket holds, after the bytes held, with room for `needed` bytes held
+  // in all; waits for the socket's next data when it is empty. False at the peer's end.
+  kj::Promise<bool> readMore(size_t needed) {
+    for (;;) {
+      if (ended_)
+        return false;
+      KJ_IF_MAYBE (e, failure_) {
+        return kj::cp(*e);
+      }
+      if (!readable_)
+        return whenReadable().then([this, needed]() { return readMore(needed); });
+      makeRoom(needed);
+      const ssize_t n = readSocket(buffer_.begin() + end_, buffer_.size() - end_);
+      if (n == kReadFailed)
+        return socketFailure("read", errno);
+      if (n == kSocketEmpty)
+        continue;
+      if (n == 0)
+        return false;
+      end_ += static_cast<size_t>(n);
+      return true;
+    }
+  }
+
+  int sendBufferSize() {
+    if (sendBufferSize_ == 0) {
+      int size = 0;
+      socklen_t length = sizeof size;
+      if (::getsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &size, &length) == 0)
+        sendBufferSize_ = size;
+    }
+    return sendBufferSize_;
   }
 
   kj::Promise<void> whenWriteDisconnected() override {
@@ -94,8 +169,12 @@ class SocketStream final : public kj::AsyncIoStream {
 
   void shutdownWrite() override {
     shutdownAsked_ = true;
-    if (!flushScheduled_)
+    if (flushScheduled_)
+      return;
+    if (pending_.empty())
       ::shutdown(fd_, SHUT_WR);
+    else
+      scheduleFlush();  // what was held back goes first
   }
   void abortRead() override { ::shutdown(fd_, SHUT_RD); }
 
@@ -124,6 +203,73 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Maybe<int> getFd() const override { return fd_.get(); }
 
  private:
+  static void putLittle32(kj::byte* p, std::uint32_t v) {
+    p[0] = static_cast<kj::byte>(v);
+    p[1] = static_cast<kj::byte>(v >> 8);
+    p[2] = static_cast<kj::byte>(v >> 16);
+    p[3] = static_cast<kj::byte>(v >> 24);
+  }
+
+  // The held bytes at the buffer's start, and room after them for `needed` bytes in all (at
+  // least a read's worth); a buffer grown for a large message goes back to its usual size once
+  // the bytes held and needed fit it again.
+  void makeRoom(size_t needed) {
+    const size_t heldBytes = end_ - begin_;
+    const size_t want = kj::max(needed, kReadChunk);
+    if (want > buffer_.size() || (buffer_.size() > 4 * kReadChunk && heldBytes <= kReadChunk / 2)) {
+      auto resized = kj::heapArray<kj::byte>(want);
+      std::memcpy(resized.begin(), buffer_.begin() + begin_, heldBytes);
+      buffer_ = kj::mv(resized);
+    } else if (begin_ > 0) {
+      std::memmove(buffer_.begin(), buffer_.begin() + begin_, heldBytes);
+    }
+    begin_ = 0;
+    end_ = heldBytes;
+  }
+
+  // Whether every message of a batch is a Finish: the word that an answer has come, which
+  // the peer needs only to let the answer go.
+  static bool onlyFinishes(kj::ArrayPtr<const kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) {
+    for (auto segments : messages) {
+      capnp::SegmentArrayMessageReader reader(segments);
+      if (reader.getRoot<capnp::rpc::Message>().which() != capnp::rpc::Message::FINISH)
+        return false;
+    }
+    return true;
+  }
+
+  // Finishes wait for the next message the connection sends, which carries them in the same
+  // send: in a run of calls the call that follows, in a run of notifications the next burst,
+  // so that neither side wakes for them alone. When nothing follows, they leave after
+  // kHoldFinishes. One timer serves every Finish held meanwhile: set when the first is held,
+  // never called off, so a run of calls sets it once per period instead of once a call.
+  void holdForLater() {
+    if (holdTimerSet_)
+      return;
+    holdTimerSet_ = true;
+    holdTimer_ = reactor_->timer()
+                     .afterDelay(kHoldFinishes)
+                     .then([this]() {
+                       holdTimerSet_ = false;
+                       if (!flushScheduled_ && !pending_.empty())
+                         scheduleFlush();
+                     })
+                     .eagerlyEvaluate(nullptr);
+  }
+
+  // Written to pending_: sent when the turn ends, or at once past kSendAtOnce; the writer waits
+  // while more than the backlog is unsent.
+  kj::Promise<void> written() {
+    scheduleFlush();
+    if (pending_.size() - sent_ >= kSendAtOnce && !awaitingRoom_)
+      sendNow();
+    if (pending_.size() - sent_ <= kWriteBacklog)
+      return kj::READY_NOW;
+    auto paf = kj::newPromiseAndFulfiller<void>();
+    roomWaiters_.add(kj::mv(paf.fulfiller));
+    return kj::mv(paf.promise);
+  }
+
   // Reading --------------------------------------------------------------------------------
 
   // Serves `to` from the buffer and the socket; `done` bytes are there already.
@@ -142,28 +288,11 @@ class SocketStream final : public kj::AsyncIoStream {
       const bool direct = maxBytes - done >= buffer_.size();
       kj::byte* into = direct ? to + done : buffer_.begin();
       const size_t want = direct ? maxBytes - done : buffer_.size();
-      ssize_t n;
-      do {
-        n = ::read(fd_, into, want);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) {
-        const int error = errno;
-        if (error != EAGAIN && error != EWOULDBLOCK)
-          return socketFailure("read", error);
-        readable_ = false;
-        continue;
-      }
-      if (n == 0) {
-        ended_ = true;
-        continue;
-      }
-      // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
-      // (then no new event comes, and the next read gives the end).
-      if (static_cast<size_t>(n) < want) {
-        KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
-          readable_ = *atEnd;
-        }
-      }
+      const ssize_t n = readSocket(into, want);
+      if (n == kReadFailed)
+        return socketFailure("read", errno);
+      if (n <= 0)
+        continue;  // empty now, or its end
       if (direct) {
         done += static_cast<size_t>(n);
       } else {
@@ -171,6 +300,35 @@ class SocketStream final : public kj::AsyncIoStream {
         end_ = static_cast<size_t>(n);
       }
     }
+  }
+
+  static constexpr ssize_t kSocketEmpty = -1;
+  static constexpr ssize_t kReadFailed = -2;
+  // One read of the socket: the bytes read; 0 at the peer's end (ended_ set); kSocketEmpty
+  // when it held nothing (readable_ cleared); kReadFailed with errno.
+  ssize_t readSocket(kj::byte* into, size_t want) {
+    ssize_t n;
+    do {
+      n = ::read(fd_, into, want);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return kReadFailed;
+      readable_ = false;
+      return kSocketEmpty;
+    }
+    if (n == 0) {
+      ended_ = true;
+      return 0;
+    }
+    // Fewer bytes than asked for: the socket is empty now, unless its end was seen already
+    // (then no new event comes, and the next read gives the end).
+    if (static_cast<size_t>(n) < want) {
+      KJ_IF_MAYBE (atEnd, readWatch_->atEndHint()) {
+        readable_ = *atEnd;
+      }
+    }
+    return n;
   }
 
   size_t takeBuffered(kj::byte* to, size_t room) {
@@ -297,13 +455,155 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Vector<kj::Own<kj::PromiseFulfiller<void>>> roomWaiters_;
   kj::Maybe<kj::Exception> failure_;
   kj::Maybe<kj::ForkedPromise<void>> disconnected_;
+  int sendBufferSize_ = 0;
+  bool holdTimerSet_ = false;
 
   // Last: they go first, before what their callbacks touch.
+  kj::Promise<void> holdTimer_ = nullptr;
   kj::Promise<void> flushing_ = nullptr;
   kj::Promise<void> watching_ = nullptr;
 };
 
+// The RPC messages of a socket stream, each checked whole before it is handed on, and the
+// connection's lane beside them.
+class SocketMessages final : public capnp::MessageStream, public LaneWire {
+ public:
+  SocketMessages(kj::Own<kj::AsyncIoStream> stream, capnp::ReaderOptions options,
+                 kj::Function<void(kj::StringPtr)> refused)
+      : own_(kj::mv(stream)),
+        stream_(static_cast<SocketStream&>(*own_)),
+        options_(options),
+        refused_(kj::mv(refused)),
+        lane_(kj::refcounted<Lane>(*this)) {}
+  ~SocketMessages() noexcept(false) {
+    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the connection was closed"));
+  }
+
+  Lane& lane() { return *lane_; }
+
+  kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> tryReadMessage(kj::ArrayPtr<kj::AutoCloseFd>,
+                                                                     capnp::ReaderOptions options,
+                                                                     kj::ArrayPtr<capnp::word>) override {
+    for (;;) {
+      if (ended_)
+        return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
+      auto held = stream_.held();
+      const FrameLook look = lookAtFrame(held.begin(), held.size(), options_, true);
+      if (look.refusal)
+        return refuse(look.refusal);
+      if (!look.whole || look.needed > held.size()) {
+        return stream_.readMore(look.needed)
+            .then(
+                [this, options](bool more) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
+                  if (more)
+                    return tryReadMessage(nullptr, options, nullptr);
+                  ended_ = true;
+                  if (stream_.held().size() == 0) {
+                    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the peer ended the connection"));
+                    return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
+                  }
+                  auto cut = KJ_EXCEPTION(DISCONNECTED, "the peer ended its stream inside a message");
+                  lane_->ended(cut);
+                  return kj::mv(cut);
+                },
+                [this](kj::Exception&& e) -> kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> {
+                  ended_ = true;
+                  lane_->ended(e);
+                  return kj::mv(e);
+                });
+      }
+      // Copied out whole: the RPC system may keep a message (a call's parameters) for as long as
+      // the call runs, while the buffer moves on.
+      auto words = kj::heapArray<capnp::word>(look.needed / sizeof(capnp::word));
+      std::memcpy(words.begin(), held.begin(), look.needed);
+      if (look.lane)  // read as the message it is: the mark is the top bit of the first word
+        words.asBytes()[3] &= 0x7f;
+      stream_.consume(look.needed);
+      kj::Own<capnp::MessageReader> reader;
+      const char* refusal = nullptr;
+      KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                     auto flat = kj::heap<capnp::FlatArrayMessageReader>(words, options);
+                     if (!look.lane)
+                       refusal = refusalOf(*flat);
+                     reader = kj::mv(flat);
+                   })) {
+        ended_ = true;
+        lane_->ended(*problem);
+        return kj::mv(*problem);
+      }
+      if (refusal)
+        return refuse(refusal);
+      if (look.lane) {
+        // Taken in here; the RPC system never sees the lane.
+        KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] { lane_->received(reader.attach(kj::mv(words))); })) {
+          (void)problem;
+          return refuse("a frame of the lane that cannot be read");
+        }
+        continue;
+      }
+      return kj::Maybe<capnp::MessageReaderAndFds>(
+          capnp::MessageReaderAndFds{reader.attach(kj::mv(words)), nullptr});
+    }
+  }
+
+  kj::Promise<void> writeMessage(kj::ArrayPtr<const int>,
+                                 kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>> segments) override {
+    return stream_.writeMessages(kj::arrayPtr(&segments, 1));
+  }
+  kj::Promise<void> writeMessages(
+      kj::ArrayPtr<kj::ArrayPtr<const kj::ArrayPtr<const capnp::word>>> messages) override {
+    return stream_.writeMessages(messages);
+  }
+  kj::Maybe<int> getSendBufferSize() override {
+    if (int size = stream_.sendBufferSize())
+      return size;
+    return nullptr;
+  }
+  kj::Promise<void> end() override {
+    stream_.shutdownWrite();
+    return kj::READY_NOW;
+  }
+
+  void sendLane(capnp::MessageBuilder& frame) override {
+    auto segments = frame.getSegmentsForOutput();
+    // A failed send fails the stream's reads too, and the lane hears of it there; a writer held
+    // back by the backlog is not waited for: a frame is small, and its answer is the limit.
+    auto written = stream_.writeMessages(kj::arrayPtr(&segments, 1), true);
+    (void)written;
+  }
+
+ private:
+  // The peer may not send this: its stream ends here, as if it had closed it.
+  kj::Promise<kj::Maybe<capnp::MessageReaderAndFds>> refuse(const char* why) {
+    ended_ = true;
+    refused_(why);
+    lane_->ended(KJ_EXCEPTION(DISCONNECTED, "the connection was ended", why));
+    return kj::Maybe<capnp::MessageReaderAndFds>(nullptr);
+  }
+
+  kj::Own<kj::AsyncIoStream> own_;
+  SocketStream& stream_;
+  capnp::ReaderOptions options_;
+  kj::Function<void(kj::StringPtr)> refused_;
+  bool ended_ = false;
+  kj::Own<Lane> lane_;
+};
+
 }  // namespace
+
+kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStream>& stream,
+                                                        capnp::ReaderOptions options,
+                                                        kj::Function<void(kj::StringPtr)>& refused) {
+  if (dynamic_cast<SocketStream*>(stream.get()) == nullptr)
+    return nullptr;
+  return kj::Own<capnp::MessageStream>(kj::heap<SocketMessages>(kj::mv(stream), options, kj::mv(refused)));
+}
+
+kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
+  if (auto* socket = dynamic_cast<SocketMessages*>(&messages))
+    return socket->lane();
+  return nullptr;
+}
 
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd) {
   return kj::heap<SocketStream>(reactorOf(port), fd);

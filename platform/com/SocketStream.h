@@ -10,8 +10,15 @@
 // - the socket is watched for reading only, and for room to write only while a send waits for
 //   it, so the peer's reading of our messages does not wake this loop.
 // A send that fails fails the later writes and the reads, so the RPC system above hears of it.
+//
+// An RPC network may read the same stream as whole messages (socketMessages): each is framed in
+// the read buffer, checked (RpcGuard.h), copied out once and handed on at once when the buffer
+// holds it, and the messages a turn writes join the same send.
 
+#include <capnp/message.h>
+#include <capnp/serialize-async.h>
 #include <kj/async-io.h>
+#include <kj/function.h>
 #include <kj/async-unix.h>
 
 #include "platform/com/Reactor.h"
@@ -22,5 +29,16 @@ namespace platform::com {
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd);
 // The same on a loop of the component layer's own (`reactor` outlives the stream).
 kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd);
+
+// The messages of `stream` when socketStream() made it (it moves into the result), each checked
+// as RpcGuard.h says: a message the guard refuses ends the stream, and `refused` hears why (at
+// most once); null, and `stream` left alone, for any other stream.
+class Lane;
+
+kj::Maybe<kj::Own<capnp::MessageStream>> socketMessages(kj::Own<kj::AsyncIoStream>& stream,
+                                                        capnp::ReaderOptions options,
+                                                        kj::Function<void(kj::StringPtr)>& refused);
+// The lane (Lane.h) of messages socketMessages() made; null for any other message stream.
+kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages);
 
 }  // namespace platform::com

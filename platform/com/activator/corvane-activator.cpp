@@ -55,16 +55,16 @@ class RemoteFactory final : public schema::ClassFactory::Server {
 struct RemoteConnection {
   RemoteConnection(kj::Own<kj::AsyncIoStream> s, capnp::ReaderOptions options, std::string peer)
       : peer(peer),
-        stream(guardPeerStream(kj::mv(s), options,
-                               [peer](kj::StringPtr why) {
-                                 logLine("ended the connection of " + peer + ": " + why.cStr());
-                               })),
+        stream(guardPeerMessages(kj::mv(s), options,
+                                 [peer](kj::StringPtr why) {
+                                   logLine("ended the connection of " + peer + ": " + why.cStr());
+                                 })),
         network(*stream, capnp::rpc::twoparty::Side::SERVER, options),
         rpc(capnp::makeRpcServer(network, capnp::Capability::Client(kj::heap<RemoteFactory>(*this)))) {}
   std::string peer;  // the client PC's address
   // The local connections go after the RPC system that hands out their components.
   std::vector<kj::Own<detail::ClientConnection>> local;
-  kj::Own<kj::AsyncIoStream> stream;
+  kj::Own<capnp::MessageStream> stream;
   capnp::TwoPartyVatNetwork network;
   capnp::RpcSystem<capnp::rpc::twoparty::VatId> rpc;
 };

@@ -16,9 +16,45 @@ interface Unknown {
 }
 
 interface ClassFactory {
-  createInstance @0 (clsid :Text, iid :UInt64) -> (status :Status, object :Capability);
+  # `useLane`: the client calls the object through the connection's lane too (see LaneFrame);
+  # `lane` is then the object's id there, 0 when the connection has none.
+  createInstance @0 (clsid :Text, iid :UInt64, useLane :Bool) -> (status :Status, object :Capability, lane :UInt32);
   lockServer @1 (lock :Bool) -> (status :Status);
   # What `comtool ps` shows of a running server.
   serverInfo @2 () -> (status :Status, pid :Int32, connections :UInt32, components :UInt32,
                        subscriptions :UInt32, embedding :Bool);
+}
+
+# The lane of a local connection: calls whose parameters and results carry no capability,
+# between the layer's own processes, beside the RPC system's messages on the same socket (a
+# frame of the lane has the top bit of its first word set). A client calls an object the server
+# offered at its creation; the server answers each call once; a client that lets an object go
+# drops it.
+struct LaneFrame {
+  union {
+    call @0 :LaneCall;
+    answer @1 :LaneAnswer;
+    drop @2 :UInt32;
+  }
+}
+
+struct LaneCall {
+  question @0 :UInt32;
+  object @1 :UInt32;
+  interfaceId @2 :UInt64;
+  methodId @3 :UInt16;
+  params @4 :AnyPointer;
+}
+
+struct LaneAnswer {
+  question @0 :UInt32;
+  union {
+    results @1 :AnyPointer;
+    failure @2 :LaneFailure;
+  }
+}
+
+struct LaneFailure {
+  type @0 :UInt8;  # kj's exception type
+  description @1 :Text;
 }

@@ -50,10 +50,13 @@ struct HeardSink final : ITestEvents::Server {
   std::vector<std::uint32_t>& heard;
 };
 
-// One connection of a guarded server on a socket pair; the test is its client.
-struct RpcGuardTest : ::testing::Test {
+// One connection of a guarded server on a socket pair; the test is its client. The server reads
+// through the guard in both its forms: the byte stream of any connection (TLS), and the
+// messages of a local socket (the parameter).
+struct RpcGuardTest : ::testing::TestWithParam<bool> {
   kj::AsyncIoContext io = kj::setupAsyncIo();
   kj::Own<kj::AsyncIoStream> client, server;
+  kj::Own<capnp::MessageStream> serverMessages;
   std::vector<std::string> refusals;
   kj::Own<capnp::TwoPartyVatNetwork> network;
   kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> rpc;
@@ -69,21 +72,27 @@ struct RpcGuardTest : ::testing::Test {
     client = socketStream(io.unixEventPort, pair[0]);
     capnp::ReaderOptions options;
     options.traversalLimitInWords = limitInWords;
-    server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options,
-                             [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); });
-    network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
+    auto refused = [this](kj::StringPtr why) { refusals.emplace_back(why.cStr()); };
+    if (GetParam()) {
+      serverMessages = guardPeerMessages(socketStream(io.unixEventPort, pair[1]), options, refused);
+      network = kj::heap<capnp::TwoPartyVatNetwork>(*serverMessages, capnp::rpc::twoparty::Side::SERVER, options);
+    } else {
+      server = guardPeerStream(socketStream(io.unixEventPort, pair[1]), options, refused);
+      network = kj::heap<capnp::TwoPartyVatNetwork>(*server, capnp::rpc::twoparty::Side::SERVER, options);
+    }
     rpc = kj::heap(capnp::makeRpcServer(*network, capnp::Capability::Client(kj::heap<CallingBack>())));
   }
   // The server's parts go in order: the RPC system, its network, then the streams.
   void Reset() {
     rpc = nullptr;
     network = nullptr;
+    serverMessages = nullptr;
     server = nullptr;
     client = nullptr;
   }
 };
 
-TEST_F(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswered) {
+TEST_P(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswered) {
   capnp::TwoPartyClient peer(*client);
   auto test = peer.bootstrap().castAs<ITest>();
   std::vector<std::uint32_t> heard;
@@ -95,7 +104,7 @@ TEST_F(RpcGuardTest, ACallCarryingTheClientsOwnCapabilityPassesWholeAndIsAnswere
   EXPECT_TRUE(refusals.empty());
 }
 
-TEST_F(RpcGuardTest, MessagesThatArriveManyInOneReadOrOneOverManyReadsPassWholeAndInOrder) {
+TEST_P(RpcGuardTest, MessagesThatArriveManyInOneReadOrOneOverManyReadsPassWholeAndInOrder) {
   Reset();
   limitInWords = 1 << 16;
   Connect();
@@ -116,7 +125,7 @@ TEST_F(RpcGuardTest, MessagesThatArriveManyInOneReadOrOneOverManyReadsPassWholeA
   EXPECT_TRUE(refusals.empty());
 }
 
-TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfTooManyCapabilitiesOrAFrameThatCannotBeAMessageEndsTheConnection) {
+TEST_P(RpcGuardTest, OnlyAPromiseResolvedToItselfTooManyCapabilitiesOrAFrameThatCannotBeAMessageEndsTheConnection) {
   using Fill = std::function<void(capnp::rpc::Message::Builder)>;
   auto resolve = [](std::uint32_t promise, std::uint32_t to) -> Fill {
     return [promise, to](capnp::rpc::Message::Builder m) {
@@ -182,6 +191,9 @@ TEST_F(RpcGuardTest, OnlyAPromiseResolvedToItselfTooManyCapabilitiesOrAFrameThat
     EXPECT_EQ(refusals, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, RpcGuardTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Messages" : "Bytes"; });
 
 }  // namespace
 }  // namespace platform::com

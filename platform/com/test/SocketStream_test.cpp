@@ -1,5 +1,8 @@
 #include "platform/com/SocketStream.h"
 
+#include <capnp/message.h>
+#include <capnp/rpc.capnp.h>
+#include <capnp/serialize.h>
 #include <gtest/gtest.h>
 #include <kj/async-io.h>
 #include <sys/socket.h>
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -148,6 +152,44 @@ TEST_P(SocketStreamTest, ASendToAPeerThatIsGoneFailsTheLaterWritesAndTheReads) {
   } catch (const kj::Exception& e) {
     EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED);
   }
+}
+
+// An RPC message framed as the library frames it.
+std::string Framed(const std::function<void(capnp::rpc::Message::Builder)>& fill) {
+  capnp::MallocMessageBuilder message;
+  fill(message.initRoot<capnp::rpc::Message>());
+  auto words = capnp::messageToFlatArray(message);
+  return std::string(words.asChars().begin(), words.asChars().size());
+}
+
+TEST_P(SocketStreamTest, AFinishLeavesWithTheNextMessageInOrderOrAloneWhenNoneFollowsOrAtTheShutdown) {
+  kj::Function<void(kj::StringPtr)> refused = [](kj::StringPtr) {};
+  auto messages = KJ_ASSERT_NONNULL(socketMessages(stream, capnp::ReaderOptions(), refused));
+  auto peerStream = GetParam() == Loop::Kj ? socketStream(io->unixEventPort, peer) : socketStream(*port, peer);
+  peer = -1;
+  auto finish = [](capnp::rpc::Message::Builder m) { m.initFinish().setQuestionId(1); };
+  auto call = [](capnp::rpc::Message::Builder m) { m.initBootstrap().setQuestionId(2); };
+  auto send = [&](const std::function<void(capnp::rpc::Message::Builder)>& fill) {
+    capnp::MallocMessageBuilder message;
+    fill(message.initRoot<capnp::rpc::Message>());
+    messages->writeMessage(nullptr, message).wait(scope());
+  };
+  auto peerGets = [&](size_t size) {
+    std::string got(size, '\0');
+    got.resize(peerStream->tryRead(got.data(), size, size).wait(scope()));
+    return got;
+  };
+  // Followed by a call: both leave, the Finish first.
+  send(finish);
+  send(call);
+  EXPECT_EQ(peerGets(Framed(finish).size() + Framed(call).size()), Framed(finish) + Framed(call));
+  // Alone: it leaves all the same.
+  send(finish);
+  EXPECT_EQ(peerGets(Framed(finish).size()), Framed(finish));
+  // Held at the shutdown: it leaves before the end of the stream.
+  send(finish);
+  messages->end().wait(scope());
+  EXPECT_EQ(peerGets(Framed(finish).size() + 1), Framed(finish));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, SocketStreamTest, ::testing::Values(Loop::Kj, Loop::Own),

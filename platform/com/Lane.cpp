@@ -1,0 +1,347 @@
+#include "platform/com/Lane.h"
+
+#include <capnp/schema.h>
+#include <kj/debug.h>
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::com {
+
+namespace {
+
+using schema::LaneFrame;
+
+// Marks the lane's own requests and clients.
+const char laneBrand = 0;
+
+// What a caller holds of an answer: the frame it came in.
+class LaneResponse final : public capnp::ResponseHook {
+ public:
+  explicit LaneResponse(kj::Own<capnp::MessageReader> frame) : frame_(kj::mv(frame)) {}
+
+ private:
+  kj::Own<capnp::MessageReader> frame_;
+};
+
+// The answer of a frame: its results, or the server's exception thrown.
+capnp::Response<capnp::AnyPointer> answerOf(kj::Own<capnp::MessageReader> frame) {
+  auto answer = frame->getRoot<LaneFrame>().getAnswer();
+  if (answer.isFailure()) {
+    auto failure = answer.getFailure();
+    auto type = failure.getType() <= static_cast<std::uint8_t>(kj::Exception::Type::UNIMPLEMENTED)
+                    ? static_cast<kj::Exception::Type>(failure.getType())
+                    : kj::Exception::Type::FAILED;
+    // As the RPC system words a server's exception.
+    kj::throwFatalException(
+        kj::Exception(type, __FILE__, __LINE__, kj::str("remote exception: ", failure.getDescription())));
+  }
+  auto results = answer.getResults();
+  return capnp::Response<capnp::AnyPointer>(results, kj::heap<LaneResponse>(kj::mv(frame)));
+}
+
+class LaneRequest final : public capnp::RequestHook {
+ public:
+  LaneRequest(kj::Own<Lane> lane, std::uint32_t object, std::uint64_t interfaceId, std::uint16_t methodId,
+              kj::Maybe<capnp::MessageSize> sizeHint)
+      : lane_(kj::mv(lane)),
+        frame_(sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
+                   .orDefault(capnp::SUGGESTED_FIRST_SEGMENT_WORDS)),
+        call_(frame_.initRoot<LaneFrame>().initCall()) {
+    call_.setObject(object);
+    call_.setInterfaceId(interfaceId);
+    call_.setMethodId(methodId);
+  }
+
+  capnp::AnyPointer::Builder params() { return call_.getParams(); }
+
+  capnp::RemotePromise<capnp::AnyPointer> send() override {
+    auto answered = lane_->ask(frame_, call_).then([](kj::Own<capnp::MessageReader> frame) {
+      return answerOf(kj::mv(frame));
+    });
+    // Nothing to pipeline on: the method's results hold no capability.
+    return capnp::RemotePromise<capnp::AnyPointer>(
+        kj::mv(answered), capnp::AnyPointer::Pipeline(capnp::newBrokenPipeline(
+                              KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"))));
+  }
+  kj::Promise<void> sendStreaming() override { return send().ignoreResult(); }
+  const void* getBrand() override { return &laneBrand; }
+
+ private:
+  kj::Own<Lane> lane_;
+  capnp::MallocMessageBuilder frame_;
+  schema::LaneCall::Builder call_;
+};
+
+// A call the lane serves: the parameters read in place from the frame that brought them, the
+// results built in place in the frame of the answer.
+class LaneCallContext final : public capnp::CallContextHook, public kj::Refcounted {
+ public:
+  LaneCallContext(std::uint32_t question, kj::Own<capnp::MessageReader> frame)
+      : frame_(kj::mv(frame)), params_(frame_->getRoot<LaneFrame>().getCall().getParams()), question_(question) {}
+
+  capnp::AnyPointer::Reader getParams() override {
+    KJ_REQUIRE(frame_.get() != nullptr, "the parameters were released");
+    return params_;
+  }
+  void releaseParams() override { frame_ = nullptr; }
+  capnp::AnyPointer::Builder getResults(kj::Maybe<capnp::MessageSize> sizeHint) override {
+    if (!answer_) {
+      answer_ = kj::heap<capnp::MallocMessageBuilder>(
+          sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
+              .orDefault(capnp::SUGGESTED_FIRST_SEGMENT_WORDS));
+      auto answer = answer_->initRoot<LaneFrame>().initAnswer();
+      answer.setQuestion(question_);
+      results_ = answer.initResults();
+    }
+    return results_;
+  }
+  kj::Promise<void> tailCall(kj::Own<capnp::RequestHook>&& request) override {
+    // The other call's results become this one's.
+    return request->send().then([this](capnp::Response<capnp::AnyPointer>&& response) {
+      getResults(nullptr).set(response);
+    });
+  }
+  void allowCancellation() override {}
+  void setPipeline(kj::Own<capnp::PipelineHook>&&) override {}
+  kj::Promise<capnp::AnyPointer::Pipeline> onTailCall() override { return kj::NEVER_DONE; }
+  capnp::ClientHook::VoidPromiseAndPipeline directTailCall(kj::Own<capnp::RequestHook>&& request) override {
+    return {tailCall(kj::mv(request)), capnp::newBrokenPipeline(KJ_EXCEPTION(
+                                           FAILED, "the results of a call of the lane hold no capability"))};
+  }
+  kj::Own<capnp::CallContextHook> addRef() override { return kj::addRef(*this); }
+
+  // The answer's frame, results and all.
+  capnp::MessageBuilder& answer() {
+    getResults(nullptr);
+    return *answer_;
+  }
+
+ private:
+  kj::Own<capnp::MessageReader> frame_;
+  capnp::AnyPointer::Reader params_;
+  std::uint32_t question_;
+  kj::Own<capnp::MallocMessageBuilder> answer_;
+  capnp::AnyPointer::Builder results_ = nullptr;
+};
+
+class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
+ public:
+  LaneClient(kj::Own<Lane> lane, std::uint32_t id, kj::Own<capnp::ClientHook> rpc)
+      : lane_(kj::mv(lane)), id_(id), rpc_(kj::mv(rpc)) {}
+  ~LaneClient() noexcept(false) { lane_->drop(id_); }
+
+  capnp::Request<capnp::AnyPointer, capnp::AnyPointer> newCall(std::uint64_t interfaceId, std::uint16_t methodId,
+                                                             kj::Maybe<capnp::MessageSize> sizeHint) override {
+    if (!lane_->open() || !detail::laneMayCarry(interfaceId, methodId))
+      return rpc_->newCall(interfaceId, methodId, sizeHint);
+    auto request = kj::heap<LaneRequest>(kj::addRef(*lane_), id_, interfaceId, methodId, sizeHint);
+    auto params = request->params();
+    return capnp::Request<capnp::AnyPointer, capnp::AnyPointer>(params, kj::mv(request));
+  }
+  VoidPromiseAndPipeline call(std::uint64_t interfaceId, std::uint16_t methodId,
+                              kj::Own<capnp::CallContextHook>&& context) override {
+    return rpc_->call(interfaceId, methodId, kj::mv(context));
+  }
+  // The same object through the RPC system: where this client is passed on in a call, the RPC
+  // system names that object (the server's own, on its connection), as it did before the lane.
+  kj::Maybe<capnp::ClientHook&> getResolved() override { return *rpc_; }
+  kj::Maybe<kj::Promise<kj::Own<capnp::ClientHook>>> whenMoreResolved() override { return nullptr; }
+  kj::Own<capnp::ClientHook> addRef() override { return kj::addRef(*this); }
+  const void* getBrand() override { return &laneBrand; }
+  kj::Maybe<int> getFd() override { return nullptr; }
+
+ private:
+  kj::Own<Lane> lane_;
+  std::uint32_t id_;
+  kj::Own<capnp::ClientHook> rpc_;
+};
+
+}  // namespace
+
+Lane::Lane(LaneWire& wire) : wire_(&wire) {}
+
+Lane::~Lane() noexcept(false) = default;
+
+void Lane::received(kj::Own<capnp::MessageReader> frame) {
+  auto root = frame->getRoot<LaneFrame>();
+  switch (root.which()) {
+    case LaneFrame::CALL:
+      serve(kj::mv(frame));
+      break;
+    case LaneFrame::ANSWER: {
+      // An answer to no waiting question (given up, or never asked) is dropped.
+      auto it = questions_.find(root.getAnswer().getQuestion());
+      if (it == questions_.end())
+        break;
+      auto fulfiller = kj::mv(it->second);
+      questions_.erase(it);
+      fulfiller->fulfill(kj::mv(frame));
+      break;
+    }
+    case LaneFrame::DROP:
+      objects_.erase(root.getDrop());
+      break;
+    default:
+      KJ_FAIL_REQUIRE("a frame of the lane of no known kind");
+  }
+}
+
+void Lane::ended(const kj::Exception& why) {
+  if (!wire_)
+    return;
+  wire_ = nullptr;
+  auto waiting = kj::mv(questions_);
+  for (auto& [question, fulfiller] : waiting) fulfiller->reject(kj::cp(why));
+  // The objects go after this turn, not inside the read that saw the end.
+  auto objects = std::make_shared<std::map<std::uint32_t, capnp::Capability::Client>>(kj::mv(objects_));
+  calls_.add(kj::evalLater([objects] { objects->clear(); }));
+}
+
+std::uint32_t Lane::offer(capnp::Capability::Client object) {
+  auto id = nextObject_++;
+  if (nextObject_ == 0)
+    nextObject_ = 1;
+  objects_.insert_or_assign(id, kj::mv(object));
+  return id;
+}
+
+capnp::Capability::Client Lane::client(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc) {
+  return capnp::Capability::Client(
+      kj::Own<capnp::ClientHook>(kj::refcounted<LaneClient>(kj::mv(lane), id, capnp::ClientHook::from(kj::mv(rpc)))));
+}
+
+kj::Promise<kj::Own<capnp::MessageReader>> Lane::ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call) {
+  if (!wire_)
+    return KJ_EXCEPTION(DISCONNECTED, "the connection to the component server has ended");
+  auto question = nextQuestion_++;
+  call.setQuestion(question);
+  auto paf = kj::newPromiseAndFulfiller<kj::Own<capnp::MessageReader>>();
+  questions_.insert_or_assign(question, kj::mv(paf.fulfiller));
+  wire_->sendLane(frame);
+  return kj::mv(paf.promise);
+}
+
+void Lane::drop(std::uint32_t id) {
+  if (!wire_)
+    return;
+  capnp::MallocMessageBuilder frame(8);
+  frame.initRoot<LaneFrame>().setDrop(id);
+  wire_->sendLane(frame);
+}
+
+void Lane::serve(kj::Own<capnp::MessageReader> frame) {
+  auto call = frame->getRoot<LaneFrame>().getCall();
+  const auto question = call.getQuestion();
+  auto it = objects_.find(call.getObject());
+  if (it == objects_.end()) {
+    answerFailure(question, KJ_EXCEPTION(FAILED, "no such object on this connection"));
+    return;
+  }
+  auto object = capnp::ClientHook::from(it->second);
+  const auto interfaceId = call.getInterfaceId();
+  const auto methodId = call.getMethodId();
+  auto context = kj::refcounted<LaneCallContext>(question, kj::mv(frame));
+  kj::Promise<void> done = nullptr;
+  KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                 done = object->call(interfaceId, methodId, kj::addRef(*context)).promise;
+               })) {
+    answerFailure(question, *problem);
+    return;
+  }
+  calls_.add(done.attach(kj::mv(object))
+                 .then(
+                     [this, context = kj::mv(context)]() mutable {
+                       if (wire_)
+                         wire_->sendLane(context->answer());
+                     },
+                     [this, question](kj::Exception&& e) { answerFailure(question, e); }));
+}
+
+void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {
+  if (!wire_)
+    return;
+  capnp::MallocMessageBuilder frame;
+  auto answer = frame.initRoot<LaneFrame>().initAnswer();
+  answer.setQuestion(question);
+  auto failure = answer.initFailure();
+  failure.setType(static_cast<std::uint8_t>(e.getType()));
+  failure.setDescription(e.getDescription());
+  wire_->sendLane(frame);
+}
+
+namespace detail {
+
+namespace {
+
+bool typeIsPlain(capnp::Type type, std::set<std::uint64_t>& seen);
+
+bool structIsPlain(capnp::StructSchema schema, std::set<std::uint64_t>& seen) {
+  if (!seen.insert(schema.getProto().getId()).second)
+    return true;  // met already on this walk: judged where it was first met
+  for (auto field : schema.getFields())
+    if (!typeIsPlain(field.getType(), seen))
+      return false;
+  return true;
+}
+
+bool typeIsPlain(capnp::Type type, std::set<std::uint64_t>& seen) {
+  switch (type.which()) {
+    case capnp::schema::Type::INTERFACE:
+    case capnp::schema::Type::ANY_POINTER:
+      return false;
+    case capnp::schema::Type::STRUCT:
+      return structIsPlain(type.asStruct(), seen);
+    case capnp::schema::Type::LIST:
+      return typeIsPlain(type.asList().getElementType(), seen);
+    default:
+      return true;
+  }
+}
+
+struct Known {
+  std::mutex mutex;
+  std::set<std::uint64_t> interfaces;  // guarded by mutex
+  // Per interface, per method: whether it may go by the lane. Guarded by mutex.
+  std::unordered_map<std::uint64_t, std::vector<bool>> methods;
+};
+
+Known& known() {
+  static Known* k = new Known;
+  return *k;
+}
+
+void add(Known& k, capnp::InterfaceSchema schema) {
+  const auto id = schema.getProto().getId();
+  if (!k.interfaces.insert(id).second)
+    return;
+  std::vector<bool> plain;
+  for (auto method : schema.getMethods()) {
+    std::set<std::uint64_t> seen;
+    plain.push_back(structIsPlain(method.getParamType(), seen) && structIsPlain(method.getResultType(), seen));
+  }
+  k.methods.emplace(id, std::move(plain));
+  for (auto super : schema.getSuperclasses()) add(k, super);
+}
+
+}  // namespace
+
+bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId) {
+  auto& k = known();
+  std::lock_guard lock(k.mutex);
+  auto it = k.methods.find(interfaceId);
+  return it != k.methods.end() && methodId < it->second.size() && it->second[methodId];
+}
+
+void knowInterface(capnp::InterfaceSchema schema) {
+  auto& k = known();
+  std::lock_guard lock(k.mutex);
+  add(k, schema);
+}
+
+}  // namespace detail
+
+}  // namespace platform::com

@@ -1,0 +1,91 @@
+#pragma once
+// The lane of a local connection (LaneFrame in com.capnp): a client's calls whose parameters and
+// results carry no capability go to the component straight, one frame each way, beside the RPC
+// system's messages on the same socket: no question table, no Finish, no promise of an answer
+// kept on either side. Every other call, and every capability, goes through the RPC system as
+// before, and so does everything over TLS (the lane is for the layer's own processes on one PC).
+//
+// The server offers each component it creates for a client on that client's lane; the client's
+// proxy calls it through the lane where the method allows, and drops it when it lets the proxy
+// go. A call of the lane fails as one through the RPC system would: with the server's exception
+// (its type and text), or DISCONNECTED when the connection ends first.
+// Lives on the connection's loop.
+
+#include <capnp/capability.h>
+#include <capnp/message.h>
+#include <kj/async.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/com/schema/com.capnp.h"
+
+namespace platform::com {
+
+// Marks a frame of the lane in its first word (the RPC system's frames start with their segment
+// count less one, at most 511).
+constexpr std::uint32_t kLaneMark = 0x80000000u;
+
+// How a lane's frames leave: the local socket's message stream writes them, marked.
+class LaneWire {
+ public:
+  virtual void sendLane(capnp::MessageBuilder& frame) = 0;
+
+ protected:
+  ~LaneWire() = default;
+};
+
+class Lane final : public kj::Refcounted {
+ public:
+  explicit Lane(LaneWire& wire);
+  ~Lane() noexcept(false);
+  Lane(const Lane&) = delete;
+  Lane& operator=(const Lane&) = delete;
+
+  // A frame the peer sent. Throws at one that cannot be read: the connection ends.
+  void received(kj::Own<capnp::MessageReader> frame);
+  // The connection ended: waiting calls fail with `why`, the offered objects go, nothing more
+  // is sent.
+  void ended(const kj::Exception& why);
+  bool open() const { return wire_ != nullptr; }
+
+  // The server's side: offers `object` to the client's calls; its id (never 0).
+  std::uint32_t offer(capnp::Capability::Client object);
+  // The client's side: the peer's object `id`, called through the lane where a method allows,
+  // through `rpc` (the same object through the RPC system) otherwise.
+  static capnp::Capability::Client client(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc);
+
+  // For the client's calls: sends the call framed in `frame` (its `call` filled but its
+  // question) and gives the peer's answer.
+  kj::Promise<kj::Own<capnp::MessageReader>> ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call);
+  void drop(std::uint32_t id);
+
+ private:
+  void serve(kj::Own<capnp::MessageReader> frame);
+  void answerFailure(std::uint32_t question, const kj::Exception& e);
+
+  class Errors final : public kj::TaskSet::ErrorHandler {
+   public:
+    void taskFailed(kj::Exception&&) override {}
+  };
+
+  LaneWire* wire_;  // null once the connection ended
+  std::map<std::uint32_t, capnp::Capability::Client> objects_;
+  std::uint32_t nextObject_ = 1;
+  std::map<std::uint32_t, kj::Own<kj::PromiseFulfiller<kj::Own<capnp::MessageReader>>>> questions_;
+  std::uint32_t nextQuestion_ = 1;
+  Errors errors_;
+  kj::TaskSet calls_{errors_};  // the calls being served
+};
+
+namespace detail {
+
+// Whether method `methodId` of interface `interfaceId` takes and gives no capability, by the
+// schemas of the interfaces a proxy was made for (knowInterface); false for any other.
+bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId);
+// Makes the interface (and those it extends) known to laneMayCarry.
+void knowInterface(capnp::InterfaceSchema schema);
+
+}  // namespace detail
+
+}  // namespace platform::com

@@ -1,0 +1,197 @@
+#include "platform/com/Lane.h"
+
+#include <capnp/rpc-twoparty.h>
+#include <gtest/gtest.h>
+#include <kj/async-io.h>
+#include <sys/socket.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/com/RpcGuard.h"
+#include "platform/com/SocketStream.h"
+#include "platform/com/test/test.capnp.h"
+
+namespace platform::com {
+namespace {
+
+using test::ITest;
+using test::ITestEvents;
+
+struct LaneServed final : ITest::Server {
+  LaneServed() = default;
+  explicit LaneServed(kj::Own<kj::PromiseFulfiller<void>> gone) : gone(kj::mv(gone)) {}
+  ~LaneServed() noexcept(false) {
+    KJ_IF_MAYBE (g, gone) {
+      (*g)->fulfill();
+    }
+  }
+  kj::Promise<void> echo(EchoContext context) override {
+    context.getResults().setText(context.getParams().getText());
+    context.getResults().initStatus().setCode(0);
+    return kj::READY_NOW;
+  }
+  kj::Promise<void> raise(RaiseContext context) override {
+    KJ_FAIL_REQUIRE("raised", context.getParams().getText());
+  }
+  kj::Promise<void> sleep(SleepContext) override { return kj::NEVER_DONE; }
+  kj::Promise<void> callBack(CallBackContext context) override {
+    auto req = context.getParams().getSink().notifyRequest();
+    req.setN(context.getParams().getCount());
+    return req.send().ignoreResult();
+  }
+  kj::Maybe<kj::Own<kj::PromiseFulfiller<void>>> gone;
+};
+
+struct LaneSink final : ITestEvents::Server {
+  explicit LaneSink(std::vector<std::uint32_t>& heard) : heard(heard) {}
+  kj::Promise<void> notify(NotifyContext context) override {
+    heard.push_back(context.getParams().getN());
+    return kj::READY_NOW;
+  }
+  std::vector<std::uint32_t>& heard;
+};
+
+// A server and its client on the two ends of a socket pair, on one loop: the server offers its
+// object on the lane, the client calls it through the lane and, for what the lane does not
+// carry, through the RPC system (or a broken capability in its place, to show which way a call
+// went).
+struct LaneTest : ::testing::Test {
+  kj::AsyncIoContext io = kj::setupAsyncIo();
+  kj::PromiseFulfillerPair<void> offeredGone = kj::newPromiseAndFulfiller<void>();
+  kj::Own<capnp::MessageStream> serverMessages, clientMessages;
+  kj::Own<capnp::TwoPartyVatNetwork> serverNetwork, clientNetwork;
+  kj::Own<capnp::RpcSystem<capnp::rpc::twoparty::VatId>> serverRpc, clientRpc;
+  std::uint32_t id = 0;
+  ITest::Client bootstrap = nullptr;
+
+  LaneTest() {
+    detail::knowInterface(capnp::Schema::from<ITest>().asInterface());
+    int pair[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    auto messages = [&](int fd) {
+      return guardPeerMessages(socketStream(io.unixEventPort, fd), capnp::ReaderOptions(), [](kj::StringPtr) {});
+    };
+    serverMessages = messages(pair[0]);
+    clientMessages = messages(pair[1]);
+    // The object offered on the lane, and the same kind of object as the RPC system's bootstrap.
+    id = KJ_ASSERT_NONNULL(laneOf(*serverMessages))
+             .offer(capnp::Capability::Client(kj::heap<LaneServed>(kj::mv(offeredGone.fulfiller))));
+    serverNetwork = kj::heap<capnp::TwoPartyVatNetwork>(*serverMessages, capnp::rpc::twoparty::Side::SERVER);
+    serverRpc = kj::heap(capnp::makeRpcServer(*serverNetwork, capnp::Capability::Client(kj::heap<LaneServed>())));
+    clientNetwork = kj::heap<capnp::TwoPartyVatNetwork>(*clientMessages, capnp::rpc::twoparty::Side::CLIENT);
+    clientRpc = kj::heap(capnp::makeRpcClient(*clientNetwork));
+    // The client's connection, which reads the lane's answers too, is made by its first use,
+    // as a client's is by its creation call.
+    bootstrap = rpcObject();
+  }
+  ~LaneTest() noexcept override {
+    bootstrap = nullptr;
+    clientRpc = nullptr;
+    clientNetwork = nullptr;
+    clientMessages = nullptr;
+    serverRpc = nullptr;
+    serverNetwork = nullptr;
+    serverMessages = nullptr;
+  }
+
+  ITest::Client rpcObject() {
+    capnp::MallocMessageBuilder message(8);
+    auto vatId = message.initRoot<capnp::rpc::twoparty::VatId>();
+    vatId.setSide(capnp::rpc::twoparty::Side::SERVER);
+    return clientRpc->bootstrap(vatId).castAs<ITest>();
+  }
+  ITest::Client laneObject(capnp::Capability::Client rpc) {
+    return Lane::client(kj::addRef(KJ_ASSERT_NONNULL(laneOf(*clientMessages))), id, kj::mv(rpc)).castAs<ITest>();
+  }
+  std::string echo(ITest::Client& object, const std::string& text) {
+    auto req = object.echoRequest();
+    req.setText(text);
+    return req.send().wait(io.waitScope).getText();
+  }
+};
+
+TEST(LaneMethods, OnlyMethodsWhoseParametersAndResultsHoldNoCapabilityGoByTheLane) {
+  detail::knowInterface(capnp::Schema::from<ITest>().asInterface());
+  const auto test = capnp::typeId<ITest>();
+  struct Case {
+    std::uint64_t interfaceId;
+    std::uint16_t methodId;
+    bool lane;
+  };
+  const Case cases[] = {
+      {test, 0, true},                                  // echo: text in, status and text out
+      {test, 2, false},                                 // advise: a sink in
+      {test, 7, false},                                 // callBack: a sink in
+      {test, 10, true},                                 // heapInUse
+      {test, 11, false},                                // no such method
+      {capnp::typeId<schema::Unknown>(), 0, true},      // queryInterface, of the base interface
+      {capnp::typeId<schema::ClassFactory>(), 0, false},  // an interface no proxy was made for
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(detail::laneMayCarry(c.interfaceId, c.methodId), c.lane) << c.interfaceId << " " << c.methodId;
+}
+
+TEST_F(LaneTest, CallsWithoutCapabilitiesGoByTheLaneAndTheOthersThroughTheRpcSystem) {
+  // With no RPC system behind it, the lane alone answers.
+  auto laneOnly = laneObject(capnp::Capability::Client(capnp::newBrokenCap("no RPC system")));
+  EXPECT_EQ(echo(laneOnly, "by the lane"), "by the lane");
+  std::vector<std::uint32_t> heard;
+  auto callBack = [&](ITest::Client& object) {
+    auto req = object.callBackRequest();
+    req.setSink(kj::heap<LaneSink>(heard));
+    req.setCount(7);
+    return req.send().ignoreResult();
+  };
+  EXPECT_THROW(callBack(laneOnly).wait(io.waitScope), kj::Exception);
+  // A sink crosses through the RPC system and is called back there.
+  auto both = laneObject(rpcObject());
+  callBack(both).wait(io.waitScope);
+  EXPECT_EQ(heard, std::vector<std::uint32_t>{7});
+  EXPECT_EQ(echo(both, std::string(100'000, 'x')).size(), 100'000u);
+}
+
+TEST_F(LaneTest, AServersExceptionReachesTheCallerWithItsTypeAndText) {
+  auto object = laneObject(capnp::Capability::Client(capnp::newBrokenCap("no RPC system")));
+  auto req = object.raiseRequest();
+  req.setText("broken record");
+  try {
+    req.send().wait(io.waitScope);
+    ADD_FAILURE() << "the call succeeded";
+  } catch (const kj::Exception& e) {
+    EXPECT_EQ(e.getType(), kj::Exception::Type::FAILED);
+    EXPECT_NE(std::string(e.getDescription().cStr()).find("broken record"), std::string::npos) << e.getDescription().cStr();
+  }
+}
+
+TEST_F(LaneTest, TheConnectionsEndFailsAWaitingCallAsADisconnectionAndLaterCallsAlike) {
+  auto object = laneObject(rpcObject());
+  auto waiting = object.sleepRequest().send();
+  io.waitScope.poll();
+  serverRpc = nullptr;
+  serverNetwork = nullptr;
+  serverMessages = nullptr;  // closes the server's end
+  for (int round = 0; round < 2; ++round) {
+    try {
+      if (round == 0)
+        waiting.wait(io.waitScope);
+      else
+        echo(object, "after the end");
+      ADD_FAILURE() << "a call succeeded after the connection ended";
+    } catch (const kj::Exception& e) {
+      EXPECT_EQ(e.getType(), kj::Exception::Type::DISCONNECTED) << round << ": " << e.getDescription().cStr();
+    }
+  }
+}
+
+TEST_F(LaneTest, TheServersObjectGoesOnceTheClientDropsIt) {
+  {
+    auto object = laneObject(capnp::Capability::Client(capnp::newBrokenCap("no RPC system")));
+    EXPECT_EQ(echo(object, "once"), "once");
+  }
+  // The lane held the last reference.
+  offeredGone.promise.wait(io.waitScope);
+}
+
+}  // namespace
+}  // namespace platform::com

@@ -1,7 +1,10 @@
 # Helpers that keep each directory's CMakeLists.txt a table of contents:
 #
-#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [STD_PCH])
+#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [STD_PCH]
+#              [BATCH n] [ALONE c.cpp ...])
 #     STD_PCH: the sources take in the precompiled standard headers (cv_std_pch)
+#     BATCH: sources compiled together in one translation unit (default CORVANE_LIBRARY_BATCH)
+#     ALONE: sources of the library that are compiled on their own, outside the batches
 #   cv_program(name SOURCES main.cpp DEPS lib)
 #   cv_tests(name LABEL area SOURCES x_test.cpp DEPS lib [OWN_MAIN])
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
@@ -113,22 +116,26 @@ if(CORVANE_TESTS)
   include(GoogleTest)
 endif()
 
-# A test program's sources are compiled in batches: one file per batch includes up to
-# CORVANE_TEST_BATCH of them, so GoogleTest's headers and the headers under test are parsed once
-# a batch instead of once a source (a cold build of the tests costs about a third of the CPU).
-# The batch files name the sources relative to the source root (on every target's include
-# path), so two checkouts of the tree give identical compiles and ccache shares them. Sources
-# in one batch share a translation unit: helpers in their anonymous namespaces need distinct
-# names. 0 or 1 compiles every source alone.
+# Sources are compiled in batches: one file per batch includes up to a batch size of them, so the
+# headers they share are parsed, and the inline and template code they share is optimised and
+# emitted, once a batch instead of once a source. A test program's batch parses GoogleTest's
+# headers and the headers under test once (a cold build of the tests costs about a third of the
+# CPU); a library's batch compiles the standard, Cap'n Proto and Qt code its sources have in
+# common once. The batch files name the sources relative to the source root (on every target's
+# include path), so two checkouts of the tree give identical compiles and ccache shares them
+# (CMake's own UNITY_BUILD names them by absolute path). Sources in one batch share a
+# translation unit: helpers in their anonymous namespaces need distinct names. A batch size of 0
+# or 1 compiles every source alone.
 set(CORVANE_TEST_BATCH 16 CACHE STRING "Test sources compiled together in one translation unit")
-function(cv_test_batches name out)
+set(CORVANE_LIBRARY_BATCH 8 CACHE STRING "Library sources compiled together in one translation unit (cv_library's BATCH overrides it)")
+function(cv_batches name size out)
   set(batched)
   set(alone)
   foreach(source IN LISTS ARGN)
     get_filename_component(path ${source} ABSOLUTE)
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
     string(FIND "${path}" "${CMAKE_BINARY_DIR}/" generated)
-    if(CORVANE_TEST_BATCH GREATER 1 AND source MATCHES "\\.cpp$" AND NOT relative MATCHES "^\\.\\."
+    if(size GREATER 1 AND source MATCHES "\\.cpp$" AND NOT relative MATCHES "^\\.\\."
        AND NOT generated EQUAL 0)
       list(APPEND batched ${relative})
     else()
@@ -147,7 +154,7 @@ function(cv_test_batches name out)
   foreach(relative IN LISTS batched)
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR inBatch "${inBatch} + 1")
-    if(inBatch EQUAL CORVANE_TEST_BATCH)
+    if(inBatch EQUAL size)
       set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch${index}.cpp)
       file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
       list(APPEND files ${file})
@@ -183,7 +190,7 @@ function(cv_tests name)
   if(NOT T_LABEL)
     message(FATAL_ERROR "cv_tests(${name}): every test needs a LABEL naming its area")
   endif()
-  cv_test_batches(${name} sources ${T_SOURCES})
+  cv_batches(${name} ${CORVANE_TEST_BATCH} sources ${T_SOURCES})
   add_executable(${name} ${sources})
   cv_test_optimization(${name})
   target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
@@ -208,8 +215,25 @@ function(cv_tests name)
 endfunction()
 
 function(cv_library name)
-  cmake_parse_arguments(L "STD_PCH" "LABEL" "SOURCES;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
-  add_library(${name} STATIC ${L_SOURCES})
+  cmake_parse_arguments(L "STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
+  if(NOT DEFINED L_BATCH)
+    set(L_BATCH ${CORVANE_LIBRARY_BATCH})
+  endif()
+  cv_batches(${name} ${L_BATCH} sources ${L_SOURCES})
+  # GCC takes a source included by a batch for a header: a class of the source with a member of
+  # a type from its anonymous namespace is not the header fault -Wsubobject-linkage looks for.
+  # GCC 12 inlines further across a batch and then reports false uninitialised reads inside
+  # the standard string held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3); the
+  # warning stays on, it just cannot fail the build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(batches ${sources})
+    list(FILTER batches INCLUDE REGEX "/${name}_batches/")
+    set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-error=maybe-uninitialized)
+    endif()
+  endif()
+  add_library(${name} STATIC ${sources} ${L_ALONE})
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   if(L_STD_PCH AND TARGET cv_std_pch)
     target_precompile_headers(${name} REUSE_FROM cv_std_pch)

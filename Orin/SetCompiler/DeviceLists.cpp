@@ -360,7 +360,7 @@ void MapPanel(MappingContext& ctx, std::size_t index, const RowPtr& row, const s
     ctx.set.panels.push_back(p);
 }
 
-std::function<std::vector<RowPtr>(MappingContext&)> TableRows(int32_t table) {
+std::function<std::vector<RowPtr>(MappingContext&)> DeviceTableRows(int32_t table) {
   return [table](MappingContext& ctx) { return cells::RowsOf(ctx.doc, table); };
 }
 
@@ -380,9 +380,9 @@ std::shared_ptr<suite::crvtabs::CPInfo> ReadPanelModels(MappingContext& ctx) {
 std::vector<ListStep> DeviceListSteps() {
   auto models = std::make_shared<std::shared_ptr<suite::crvtabs::CPInfo>>();
   std::vector<ListStep> steps = {
-      {"tal_rely", TableRows(TABLE_TALLYRELAY), MapTallyRelay, {}},
-      {"tal_depn", TableRows(TABLE_TALLYDEPENDENCY), MapTallyDependency, {}},
-      {"sbprtnew", TableRows(TABLE_SERIALPROTOCOL), MapSerialPorts, {}},
+      {"tal_rely", DeviceTableRows(TABLE_TALLYRELAY), MapTallyRelay, {}},
+      {"tal_depn", DeviceTableRows(TABLE_TALLYDEPENDENCY), MapTallyDependency, {}},
+      {"sbprtnew", DeviceTableRows(TABLE_SERIALPROTOCOL), MapSerialPorts, {}},
       {"dev_spec",
        [](MappingContext& ctx) {
          auto types = ReadDeviceTypes(ctx.common);

@@ -32,17 +32,17 @@ constexpr const char* kUndefined = "UND";
 constexpr std::size_t kLevels = 7;
 constexpr std::size_t kCategories = 20;
 
-std::string Upper(std::string text) {
+std::string MasterControlUpper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
-TablePtr TableIn(const IRow& row, int32_t property) {
+TablePtr MasterControlTableIn(const IRow& row, int32_t property) {
   const Value v = row.GetValue(property);
   return v.IsTable() ? v.Table() : nullptr;
 }
 
-std::string NameOf(const TablePtr& table) {
+std::string MasterControlNameOf(const TablePtr& table) {
   const auto set = AsIMultiTable(table);
   return set ? set->Name() : std::string();
 }
@@ -133,10 +133,10 @@ void MapSystem(MappingContext& ctx, std::size_t index, const RowPtr& row, NamedS
   rc::setbuilder::McsSystem system;
   system.channel = *channel;
   system.videoTable = system.audioTable = system.machineTable = system.outputSet = kUndefined;
-  const TablePtr input = TableIn(*row, VANTORSYSTEM_PROP_VANINPUT);
-  const TablePtr level = TableIn(*row, VANTORSYSTEM_PROP_VANLEVEL);
-  system.inputSet = input ? NameOf(input) : kUndefined;
-  system.levelSet = level ? NameOf(level) : kUndefined;
+  const TablePtr input = MasterControlTableIn(*row, VANTORSYSTEM_PROP_VANINPUT);
+  const TablePtr level = MasterControlTableIn(*row, VANTORSYSTEM_PROP_VANLEVEL);
+  system.inputSet = input ? MasterControlNameOf(input) : kUndefined;
+  system.levelSet = level ? MasterControlNameOf(level) : kUndefined;
   if (!cells::Fits(ctx, index, name, "input set", system.inputSet, 8) ||
       !cells::Fits(ctx, index, name, "level set", system.levelSet, 8))
     return;
@@ -170,7 +170,7 @@ bool Taken(const rc::setbuilder::SetDescription& set, const std::string& name) {
 
 ListStep LevelSetStep(const TablePtr& table) {
   auto set = std::make_shared<rc::setbuilder::McsLevelSet>();
-  set->name = NameOf(table);
+  set->name = MasterControlNameOf(table);
   set->external.fill(kMcsNone);
   set->internal.fill(kMcsNone);
   ListStep step;
@@ -214,7 +214,7 @@ ListStep InputSetStep(const TablePtr& table) {
     std::map<std::string, std::uint16_t> inputs;  // upper-cased logical input names
   };
   auto state = std::make_shared<State>();
-  state->set.name = NameOf(table);
+  state->set.name = MasterControlNameOf(table);
   ListStep step;
   step.name = state->set.name;
   step.rows = [table, state](MappingContext& ctx) {
@@ -226,7 +226,7 @@ ListStep InputSetStep(const TablePtr& table) {
     if (v.IsTable() && v.Table())
       state->categories = v.Table()->Rows();
     for (const auto& [row, number] : ctx.numbers.inputs)
-      state->inputs.emplace(Upper(row->Name()), static_cast<std::uint16_t>(number));
+      state->inputs.emplace(MasterControlUpper(row->Name()), static_cast<std::uint16_t>(number));
     return table->Rows();
   };
   step.map = [state](MappingContext& ctx, std::size_t index, const RowPtr& row) {
@@ -259,7 +259,7 @@ ListStep InputSetStep(const TablePtr& table) {
       e.input[level] = kMcsNone;
       if (name.empty())
         continue;
-      const auto input = state->inputs.find(Upper(name));
+      const auto input = state->inputs.find(MasterControlUpper(name));
       if (input == state->inputs.end()) {
         ctx.Refuse(index, mnemonic, VantorLevelName(static_cast<int32_t>(level + 1)), name, "not a logical input");
         return;

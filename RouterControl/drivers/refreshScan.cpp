@@ -5,7 +5,7 @@
 namespace rc {
 
 namespace {
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kRefreshScanNone = 0xFFFF;
 }
 
 bool RefreshScan::FindLevel(std::uint16_t start, std::uint16_t levels, const SwitcherDescriptionImage& description,
@@ -28,7 +28,7 @@ bool RefreshScan::FindLevel(std::uint16_t start, std::uint16_t levels, const Swi
 
 void RefreshScan::Increment(std::uint16_t levels, const SwitcherDescriptionImage& description) {
   ++output;
-  if (outputs == kNone || output >= outputs) {
+  if (outputs == kRefreshScanNone || output >= outputs) {
     output = 0;
     level = levels != 0 ? static_cast<std::uint16_t>((level + 1) % levels) : 0;
     outputs = description.GetNoOfOutp(level);

@@ -14,7 +14,7 @@ namespace rc {
 
 namespace {
 using PSS = Status::PhysicalStatusStruct;
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kRemoteRouterDriverNone = 0xFFFF;
 }  // namespace
 
 RemoteRouterDriver::RemoteRouterDriver() {
@@ -64,8 +64,8 @@ RCDataList* RemoteRouterDriver::AnswerWaitingList(std::uint16_t RCDataList::*wai
 PSS* RemoteRouterDriver::ReportedEntry(std::uint16_t physicalLevel, std::uint16_t physicalOutput, std::uint16_t& level,
                                        std::uint16_t& output) const {
   level = routerImage->GetLogicalLevelMapped(physicalLevel, physicalOutput);
-  output = level != kNone ? outputs->GetLogicalOutput(physicalOutput, level) : kNone;
-  return output != kNone ? status->GetStatus(physicalLevel, physicalOutput) : nullptr;
+  output = level != kRemoteRouterDriverNone ? outputs->GetLogicalOutput(physicalOutput, level) : kRemoteRouterDriverNone;
+  return output != kRemoteRouterDriverNone ? status->GetStatus(physicalLevel, physicalOutput) : nullptr;
 }
 
 bool RemoteRouterDriver::ClearUnconfirmed(PSS& entry) {

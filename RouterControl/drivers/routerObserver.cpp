@@ -27,7 +27,7 @@ namespace {
 RouterObserver* instance = nullptr;
 RouterObserver* registered = nullptr;  // a test's double, when one is registered
 
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kRouterObserverNone = 0xFFFF;
 constexpr int kActive = 3;
 
 bool ActiveBoard() {
@@ -105,7 +105,7 @@ void RouterObserver::RegisterDevice(ControlledDevice* device, std::uint16_t loca
   // Tables are renewed whenever the counts grow, so a later set with more outputs or
   // levels never writes past them.
   p.outputMask.assign(p.outputWords, 0);
-  p.reportIndex.assign(outputs, kNone);
+  p.reportIndex.assign(outputs, kRouterObserverNone);
   p.levelMasks.assign(static_cast<std::size_t>(outputs) * p.levelWords, 0);
   p.subscribed = false;
   p.pending = false;
@@ -175,7 +175,7 @@ bool RouterObserver::Watches(const Panel& p, std::uint16_t level, std::uint16_t 
 bool RouterObserver::Distribute(RouterStatus& status) {
   const std::uint16_t level = status.GetLevel();
   const std::uint16_t output = status.GetOutput();
-  if (level == kNone || output == kNone) {
+  if (level == kRouterObserverNone || output == kRouterObserverNone) {
     return false;
   }
   if (routerObserverDebug >= 2) {
@@ -238,7 +238,7 @@ void RouterObserver::UpdateStatus(RouterStatusList& list) {
 }
 
 void RouterObserver::RemoteStatusUpdate(RouterStatus& status, bool takeLock) {
-  if (!ActiveBoard() || status.GetLevel() == kNone || status.GetOutput() == kNone) {
+  if (!ActiveBoard() || status.GetLevel() == kRouterObserverNone || status.GetOutput() == kRouterObserverNone) {
     return;
   }
   if (routerObserverDebug >= 1) {
@@ -286,14 +286,14 @@ std::uint16_t RouterObserver::PanelLine(std::uint16_t localPanel) const {
   SwitcherCpSpecImage* spec = Spec();
   std::uint16_t seen = 0;
   for (unsigned long line = 0; spec != nullptr && line < spec->GetCurCpCount(); ++line) {
-    if (spec->GetLocalPanelNumber(static_cast<std::uint16_t>(line)) != kNone) {
+    if (spec->GetLocalPanelNumber(static_cast<std::uint16_t>(line)) != kRouterObserverNone) {
       if (seen == localPanel) {
         return static_cast<std::uint16_t>(line);
       }
       ++seen;
     }
   }
-  return kNone;
+  return kRouterObserverNone;
 }
 
 void RouterObserver::Show(std::uint16_t panelLine, int detail) {
@@ -304,27 +304,27 @@ void RouterObserver::Show(std::uint16_t panelLine, int detail) {
   rtos::shellPrintf("\nnoOfLogicalCps %lu", spec != nullptr ? spec->GetCurCpCount() : 0UL);
   rtos::shellPrintf("\nnoOfLocalCps %d", localPanels_);
   rtos::shellPrintf("\nnoOfLogOutputs %d\n", logicalOutputs_);
-  std::uint16_t only = kNone;
+  std::uint16_t only = kRouterObserverNone;
   if (panelLine != 0) {
     only = spec != nullptr && panelLine <= spec->GetCurCpCount()
                ? spec->GetLocalPanelNumber(static_cast<std::uint16_t>(panelLine - 1))
-               : kNone;
+               : kRouterObserverNone;
     if (only >= localPanels_) {
       return;
     }
   }
   for (std::uint16_t k = 0; k < localPanels_; ++k) {
     const Panel& p = panels_[k];
-    if ((only != kNone && k != only) || (only == kNone && p.device == nullptr)) {
+    if ((only != kRouterObserverNone && k != only) || (only == kRouterObserverNone && p.device == nullptr)) {
       continue;
     }
     const std::uint16_t line = PanelLine(k);
     char name[9] = {};
-    if (spec != nullptr && line != kNone)
+    if (spec != nullptr && line != kRouterObserverNone)
       spec->GetLogicalCpName(line, name);
     rtos::shellPrintf("\nLocal CP # %u KPD Device Line # %u CP Name %s es device # %ld ", k,
-                      static_cast<unsigned>(line == kNone ? 0 : line + 1), name,
-                      static_cast<long>(spec != nullptr && line != kNone ? spec->GetLogCPIdNo(line) : 0));
+                      static_cast<unsigned>(line == kRouterObserverNone ? 0 : line + 1), name,
+                      static_cast<long>(spec != nullptr && line != kRouterObserverNone ? spec->GetLogCPIdNo(line) : 0));
     rtos::shellPrintf("\nWatching Outputs = %s # of outputs / levels watched %d", p.subscribed ? "True" : "False",
                       p.watchCount);
     if (detail == 0) {
@@ -358,7 +358,7 @@ void RouterObserver::SubscribeShow(std::uint16_t panelLine) {
   SwitcherCpSpecImage* spec = Spec();
   const std::uint16_t local = panelLine != 0 && spec != nullptr && panelLine <= spec->GetCurCpCount()
                                   ? spec->GetLocalPanelNumber(static_cast<std::uint16_t>(panelLine - 1))
-                                  : kNone;
+                                  : kRouterObserverNone;
   if (local < localPanels_ && panels_[local].device != nullptr) {
     panels_[local].device->Show();
   }

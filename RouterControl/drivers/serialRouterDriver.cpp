@@ -37,7 +37,7 @@ namespace {
 
 using PSS = Status::PhysicalStatusStruct;
 using Mode = SerialRouterControl::SWITCH_MODE;
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kSerialRouterDriverNone = 0xFFFF;
 constexpr std::uint16_t kQueueFullEvent = 126;
 
 // A serial driver letter: its protocol code, the name shown, whether the refresh covers it.
@@ -250,7 +250,7 @@ void SerialRouterDriver::Report(PSS& entry, std::uint16_t level, std::uint16_t o
 
 void SerialRouterDriver::UpdateStatus(const SerialRouterDriverInt::TakeList& reply) {
   endTime = rtos::tickGet();
-  std::uint16_t level = kNone, output = kNone;
+  std::uint16_t level = kSerialRouterDriverNone, output = kSerialRouterDriverNone;
   PSS* entry = ReportedEntry(reply.physicalLevel, reply.physicalOutput, level, output);
   if (entry == nullptr) {
     ++repliesRefused;
@@ -361,7 +361,7 @@ void SerialRouterDriver::DoRefresh() {
       kRefreshSteps, kRefreshTakes, [this](std::uint16_t level) { return RefreshedLevel(level); },
       [&](std::uint16_t level, std::uint16_t output) {
         const std::uint16_t physicalLevel = description->GetPhysLevel(level);
-        if (physicalLevel == kNone || physicalLevel >= RouterControlBase::kLevelNumbers ||
+        if (physicalLevel == kSerialRouterDriverNone || physicalLevel >= RouterControlBase::kLevelNumbers ||
             RouterControlBase::LevelTranslate(physicalLevel) >= RouterControlBase::NumberOfLevels()) {
           return RefreshScan::Step::Stop;
         }
@@ -397,7 +397,7 @@ void SerialRouterDriver::InitializePellam() {
         std::strchr("LRA", description->GetAudioMode(level)) != nullptr && description->GetAudioMode(level) != '\0'
             ? 0xFF11
             : 0xFF00;
-    HandOn(levelPort[level], Request(kNone, output, description->GetPhysLevel(level)), SerialRouterControl::STARTUP,
+    HandOn(levelPort[level], Request(kSerialRouterDriverNone, output, description->GetPhysLevel(level)), SerialRouterControl::STARTUP,
            marked);
   }
   SendMarked(marked, SerialRouterControl::STARTUP);
@@ -414,7 +414,7 @@ void SerialRouterDriver::InitPorts() {
       ++probelLevels;
     if (letter == 't' || letter == 'P' || letter == 'E' || levelPort[level] >= 16)
       continue;
-    HandOn(levelPort[level], Request(kNone, kNone, description->GetPhysLevel(level)), SerialRouterControl::STARTUP,
+    HandOn(levelPort[level], Request(kSerialRouterDriverNone, kSerialRouterDriverNone, description->GetPhysLevel(level)), SerialRouterControl::STARTUP,
            marked);
   }
   if (probelLevels > 0) {
@@ -422,14 +422,14 @@ void SerialRouterDriver::InitPorts() {
     for (std::uint16_t level = 0; level < numberOfLevels; ++level) {
       if (Letter(level) != 'P' || levelPort[level] >= 16)
         continue;
-      HandOn(levelPort[level], Request(kNone, description->GetNoOfOutp(level), description->GetPhysLevel(level)),
+      HandOn(levelPort[level], Request(kSerialRouterDriverNone, description->GetNoOfOutp(level), description->GetPhysLevel(level)),
              SerialRouterControl::STARTUP, marked);
       last = level;
     }
     if (last >= 0) {
       const auto level = static_cast<std::uint16_t>(last);
       const std::uint16_t physical = GetProbelProtectsOnStartup != 0 ? 1000 : description->GetPhysLevel(level);
-      HandOn(levelPort[level], Request(kNone, kNone, physical), SerialRouterControl::STARTUP, marked);
+      HandOn(levelPort[level], Request(kSerialRouterDriverNone, kSerialRouterDriverNone, physical), SerialRouterControl::STARTUP, marked);
     }
   }
   SendMarked(marked, SerialRouterControl::STARTUP);

@@ -131,7 +131,7 @@ void Date3(const std::string& text, std::uint8_t* out) {
 }
 
 // A logical level column "L<n>".
-std::uint16_t LevelKey(const std::string& key) {
+std::uint16_t LevelKeyNumber(const std::string& key) {
   if (key.size() < 2 || key[0] != 'L') throw std::runtime_error("unknown field \"" + key + "\"");
   return static_cast<std::uint16_t>(Item::ParseNumber(key, key.substr(1), 0, 95));
 }
@@ -360,7 +360,7 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
         }
       }
       e.value = static_cast<std::uint16_t>(Item::ParseNumber(key, number, 0, 0xFFFE));
-      in.levels[LevelKey(key)] = e;
+      in.levels[LevelKeyNumber(key)] = e;
     }
     inputNames.push_back(in.name);
     set.inputs.push_back(in);
@@ -372,7 +372,7 @@ void Parse(SetDescription& set, const std::string& kind, Item& item, std::vector
     out.type = item.Letter("type", ' ');
     out.password = static_cast<std::uint8_t>(item.Number("password", 0, 255, 0));
     for (const auto& [key, value] : item.Rest()) {
-      out.levels[LevelKey(key)] = static_cast<std::uint16_t>(Item::ParseNumber(key, value, 0, 0xFFFE));
+      out.levels[LevelKeyNumber(key)] = static_cast<std::uint16_t>(Item::ParseNumber(key, value, 0, 0xFFFE));
     }
     outputNames.push_back(out.name);
     set.outputs.push_back(out);

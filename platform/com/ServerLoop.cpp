@@ -12,11 +12,11 @@ namespace {
 
 ServerLoop* theLoop = nullptr;
 
-class LogErrors : public kj::TaskSet::ErrorHandler {
+class LogLoopErrors : public kj::TaskSet::ErrorHandler {
  public:
   void taskFailed(kj::Exception&& e) override { logLine(std::string("task failed: ") + e.getDescription().cStr()); }
 };
-LogErrors logErrors;
+LogLoopErrors logErrors;
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace suite::commanddeck {
 
 namespace {
 constexpr const char* kReply = "Bootp reply sent to";
-void RunPending() {
+void CCControlFormRunPending() {
   platform::ui::services().loop().processEvents();
 }
 }  // namespace
@@ -51,7 +51,7 @@ void CCControlForm::FormLoad() {
   notifyCookie_ = -1;
   bootpCookie_ = -1;
   notifyCookie_ = control_->StartNotify("CommandDeck");
-  RunPending();
+  CCControlFormRunPending();
   if (control_->IsSetChanging())
     control_->ReadyForConfigChange(notifyCookie_);
   bootpCookie_ = control_->StartBootpNotify();
@@ -128,7 +128,7 @@ void CCControlForm::FormMouseDown(int code, int flag) {
       } catch (const std::exception&) {
       }
       changeInProgress_ = true;
-      RunPending();
+      CCControlFormRunPending();
       try {
         control_->ReadyForConfigChange(notifyCookie_);
       } catch (const std::exception&) {
@@ -143,12 +143,12 @@ void CCControlForm::FormMouseDown(int code, int flag) {
       Trapped("An error occurred while attempting to handle a configuration change completion: <", end, [&] {
         if (!changeInProgress_) {
           main_.LoadConfigControls();
-          RunPending();
+          CCControlFormRunPending();
         }
       });
       break;
     default:
-      RunPending();
+      CCControlFormRunPending();
       break;
   }
 }

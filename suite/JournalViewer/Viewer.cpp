@@ -16,7 +16,7 @@ using platform::ui::services;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+constexpr const char* kViewerCrLf = "\r\n";
 constexpr const char* kDescription = "JournalViewer-CommandDeck";
 
 }  // namespace
@@ -182,8 +182,8 @@ void Viewer::MDIForm_Load() {
   try {
     temp = std::make_unique<TempDatabase>(TempDatabasePath);
   } catch (const std::exception& e) {
-    ShowMessage(std::string("Unable to Create Temporary Database") + kCrLf + TempDatabasePath.string() + "." + kCrLf +
-                "(" + e.what() + ")" + kCrLf + "All Static Displays are not available.");
+    ShowMessage(std::string("Unable to Create Temporary Database") + kViewerCrLf + TempDatabasePath.string() + "." + kViewerCrLf +
+                "(" + e.what() + ")" + kViewerCrLf + "All Static Displays are not available.");
     TempDatabaseAvailable = false;
     UpdateMenus();
   }
@@ -283,7 +283,7 @@ void Viewer::HideWaitMessage() {
 
 void Viewer::ShowLoadingMessage() {
   ShowWaitMessage(DynamicMode ? std::string("Initializing Dynamic Display...")
-                              : "Reading data from" + std::string(kCrLf) + OpenFileTitle + "...");
+                              : "Reading data from" + std::string(kViewerCrLf) + OpenFileTitle + "...");
 }
 
 void Viewer::ShowSortingMessage() {
@@ -318,7 +318,7 @@ void Viewer::CommandDeckForm_Load() {
   auto& link = *form.link;
   if (!link.ActiveSetExists()) {
     ActiveSetAvailable = false;
-    ShowMessage(std::string("Dynamic displays are unavailable because an Active") + kCrLf +
+    ShowMessage(std::string("Dynamic displays are unavailable because an Active") + kViewerCrLf +
                     "Set has not been selected with the Command Deck!",
                 "No Active Set (No Dynamic Displays)");
     return;
@@ -381,8 +381,8 @@ void Viewer::LoadDynamicNames() {
     auto source = options_.links.names();
     GetDynamicDBNames(*source);
   } catch (const std::exception&) {
-    ShowMessage(std::string("Unable to load BoardNames, LevelNames, etc. for Dynamic Displays.") + kCrLf +
-                "(ActiveX Controls: NetDescTableCtl, SwitcherInTableCtl, SwitcherOutTableCtl," + kCrLf +
+    ShowMessage(std::string("Unable to load BoardNames, LevelNames, etc. for Dynamic Displays.") + kViewerCrLf +
+                "(ActiveX Controls: NetDescTableCtl, SwitcherInTableCtl, SwitcherOutTableCtl," + kViewerCrLf +
                 "SwitcherDescTableCtl, DeckTableCtl, and/or KPDDevicesCtl)");
   }
 }

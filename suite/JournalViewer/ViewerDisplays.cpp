@@ -15,7 +15,7 @@ using platform::ui::services;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+constexpr const char* kViewerDisplaysCrLf = "\r\n";
 
 std::string ViewName(int slot) {
   return "Table" + std::to_string(slot);
@@ -121,8 +121,8 @@ void Viewer::SetupAndDisplayGrid(const std::string& screen) {
     if (s.IsDynamic) {
       if (ConfigChangeInProgress) {
         HideWaitMessage();
-        ShowMessage(std::string("A Configuration Change is in progress. ") + kCrLf + "Dynamic Displays are disabled." +
-                    kCrLf + "Open File to view Static Displays.");
+        ShowMessage(std::string("A Configuration Change is in progress. ") + kViewerDisplaysCrLf + "Dynamic Displays are disabled." +
+                    kViewerDisplaysCrLf + "Open File to view Static Displays.");
         w.Unload();
         return;
       }
@@ -305,10 +305,10 @@ void Viewer::ReportDisplayError(int n, const std::exception& error) {
   const auto* viewerError = dynamic_cast<const ViewerError*>(&error);
   if (viewerError && viewerError->number() == kNoSuchTable) {
     if (s.Screen != "All Events")
-      ShowMessage("Error displaying " + s.Screen + kCrLf + "(Table \"" +
+      ShowMessage("Error displaying " + s.Screen + kViewerDisplaysCrLf + "(Table \"" +
                   (Data1 ? Data1->RecordSource : s.RecordSource) + "\" does not exist)");
   } else {
-    ShowMessage("Error displaying " + s.Screen + kCrLf + "(" + error.what() + ")");
+    ShowMessage("Error displaying " + s.Screen + kViewerDisplaysCrLf + "(" + error.what() + ")");
   }
   if (s.Window)
     s.Window->Unload();

@@ -12,7 +12,7 @@ using common::Check;
 
 namespace {
 
-struct ClassState {
+struct RegistryState {
   common::SharedUse use;
   std::unique_ptr<CorvaneRegistry> reader;
   suite::socket::CvArray<CodeFileRecord> codeFiles{0, 10};
@@ -20,8 +20,8 @@ struct ClassState {
   std::string firstFailure;  // the first reading's text, for the instance that caused it
 };
 
-ClassState& state() {
-  static ClassState s;
+RegistryState& registryState() {
+  static RegistryState s;
   return s;
 }
 
@@ -29,7 +29,7 @@ ClassState& state() {
 // built (the class then has none). A "Code" key that cannot be read ends the reading
 // without a failure.
 std::string ReloadCodeFiles() {
-  auto& s = state();
+  auto& s = registryState();
   s.reader.reset();
   try {
     s.reader = std::make_unique<CorvaneRegistry>();
@@ -58,21 +58,21 @@ std::string ReloadCodeFiles() {
 }
 
 CorvaneRegistry& Reader() {
-  Check(state().reader != nullptr, "corvaneregistry");
-  return *state().reader;
+  Check(registryState().reader != nullptr, "corvaneregistry");
+  return *registryState().reader;
 }
 
 }  // namespace
 
 kj::Promise<std::string> RegistryComponent::InitializeOnLoop() {
-  auto read = [] { state().firstFailure = ReloadCodeFiles(); };
-  auto drop = [] { state().reader.reset(); };
-  return state().use.AcquireUnderSetLock(read, drop).then([this](std::string failure) {
+  auto read = [] { registryState().firstFailure = ReloadCodeFiles(); };
+  auto drop = [] { registryState().reader.reset(); };
+  return registryState().use.AcquireUnderSetLock(read, drop).then([this](std::string failure) {
     counted_ = failure.empty();
-    if (counted_ && !state().firstFailure.empty()) {
+    if (counted_ && !registryState().firstFailure.empty()) {
       // The reader's text stays with the instance whose creation tried to build it.
-      SetErrorText(std::move(state().firstFailure)).detach([](kj::Exception&&) {});
-      state().firstFailure.clear();
+      SetErrorText(std::move(registryState().firstFailure)).detach([](kj::Exception&&) {});
+      registryState().firstFailure.clear();
     }
     return failure;
   });
@@ -80,7 +80,7 @@ kj::Promise<std::string> RegistryComponent::InitializeOnLoop() {
 
 RegistryComponent::~RegistryComponent() {
   if (counted_)
-    state().use.Release();
+    registryState().use.Release();
 }
 
 kj::Promise<void> RegistryComponent::getRootPath(GetRootPathContext context) {
@@ -123,7 +123,7 @@ kj::Promise<void> RegistryComponent::getNumCodeFiles(GetNumCodeFilesContext cont
   auto results = context.getResults();
   common::Answer(results, [&] {
     Reader();
-    results.setNcc(static_cast<std::int16_t>(state().numCodeFiles));
+    results.setNcc(static_cast<std::int16_t>(registryState().numCodeFiles));
   });
   return kj::READY_NOW;
 }
@@ -133,8 +133,8 @@ kj::Promise<void> RegistryComponent::getCodeFile(GetCodeFileContext context) {
   common::Answer(results, [&] {
     Reader();
     const auto index = static_cast<std::uint16_t>(context.getParams().getIndex());
-    Check(index < state().numCodeFiles, "index < numcodefiles");
-    const auto& r = state().codeFiles.ElementAt(index);
+    Check(index < registryState().numCodeFiles, "index < numcodefiles");
+    const auto& r = registryState().codeFiles.ElementAt(index);
     results.setNameLen(static_cast<std::int16_t>(r.name.size() + 1));
     results.setName(r.name);
     results.setSize(static_cast<std::int32_t>(r.size));

@@ -50,9 +50,6 @@ inline std::string_view NameIn(std::uint16_t length, capnp::Text::Reader text) {
   return name.substr(0, name.find('\0'));
 }
 
-// A failure that answers E_FAIL and leaves the text a client was handed before.
-struct QuietFailure {};
-
 template <typename Context>
 struct CallTypes;
 template <typename P, typename R>
@@ -64,13 +61,62 @@ struct CallTypes<capnp::CallContext<P, R>> {
 template <typename Context>
 using ResultsOf = typename CallTypes<Context>::Results;
 
+namespace detail {
+
+// The part of every accessor that depends neither on its table nor on its call: the writes
+// before the checks, the checks, the quiet range checks and the out-parameter, held over
+// the table, the call's parameters and its results as untyped pointers. Each accessor type
+// adds only the typed steps it is built from, so a table interface of forty calls compiles
+// the engine once, not forty times.
+class AccessorEngine {
+ protected:
+  using Holds = std::function<bool(const void* table, const void* params)>;
+  using Write = std::function<void(void* results)>;
+  using Output = std::function<void(const void* table, const void* params, void* results)>;
+
+  void AddBefore(Write write);
+  void AddTable(const char* text);
+  void AddGiven(const char* text);
+  void AddRange(const char* text, Holds holds);
+  void AddQuiet(Holds holds, Write write);
+  void SetOut(Output out) { out_ = std::move(out); }
+
+  // An accessor needs one table check and one out-parameter (std::logic_error otherwise).
+  void Validate() const;
+  // What a call found: the text of the check that failed, or a quiet range check that
+  // wrote its values, or neither (the out-parameter was written).
+  struct Outcome {
+    const char* failed = nullptr;
+    bool quiet = false;
+  };
+  // Writes the values before the checks, makes the checks in order and, when they hold,
+  // writes the out-parameter. A text a list throws ends the call as a FailureText.
+  Outcome Execute(const void* table, const void* params, void* results) const;
+
+  // At most `length` - 1 characters of `chars`, ended at a NUL among them.
+  static std::string Clipped(std::string chars, std::uint16_t length);
+
+ private:
+  struct Condition {
+    const char* text;
+    Holds holds;
+  };
+  std::vector<Write> before_;
+  std::vector<Condition> checks_;
+  std::map<std::size_t, Write> quiet_;
+  int tableChecks_ = 0;
+  Output out_;
+};
+
+}  // namespace detail
+
 // One accessor of a table interface over the table object `Table`, answering calls of
 // `Context`. Built once per operation, for example:
 //   Accessor<NetworkDescription, GetBoardNameContext>()
 //       .Table("netdesctable").Given("namelen").Given("boardname")
 //       .Text(&R::setNameLen, &R::setBoardName, 9, "*boardname", member)
 template <typename TableT, typename Context>
-class Accessor {
+class Accessor : private detail::AccessorEngine {
  public:
   using Params = typename CallTypes<Context>::Params;
   using Results = typename CallTypes<Context>::Results;
@@ -78,48 +124,50 @@ class Accessor {
   // Writes `value` through `set` before the checks.
   template <typename T, typename V>
   Accessor&& Before(void (Results::*set)(T), V value) && {
-    before_.push_back([set, value](Results& r) { (r.*set)(static_cast<T>(value)); });
+    AddBefore([set, value](void* r) { (results(r).*set)(static_cast<T>(value)); });
     return std::move(*this);
   }
   // The check that the table object exists; every accessor makes it once.
   Accessor&& Table(const char* text) && {
-    checks_.push_back({text, [](const TableT* t, const Params&) { return t != nullptr; }});
-    ++tableChecks_;
+    AddTable(text);
     return std::move(*this);
   }
   // An out-parameter or buffer that the call is given.
   Accessor&& Given(const char* text) && {
-    checks_.push_back({text, [](const TableT*, const Params&) { return true; }});
+    AddGiven(text);
     return std::move(*this);
   }
-  // A range check of the accessor's own, made only after the table check.
-  Accessor&& Range(const char* text, std::function<bool(const TableT&, const Params&)> holds) && {
-    if (tableChecks_ == 0)
-      throw std::logic_error(std::string("the range check ") + text + " comes before the table check");
-    checks_.push_back({text, [holds = std::move(holds)](const TableT* t, const Params& p) { return holds(*t, p); }});
+  // A range check of the accessor's own (`holds(table, params)`), made only after the table
+  // check.
+  template <typename Holds>
+  Accessor&& Range(const char* text, Holds holds) && {
+    AddRange(text, [holds = std::move(holds)](const void* t, const void* p) -> bool { return holds(table(t), params(p)); });
     return std::move(*this);
   }
 
-  // A range check that, when it fails, writes its values (`write`) and fails the call
-  // without a text of its own.
-  Accessor&& InRange(std::function<bool(const TableT&, const Params&)> holds, std::function<void(Results&)> write) && {
-    if (tableChecks_ == 0)
-      throw std::logic_error("a range check comes before the table check");
-    checks_.push_back({"", [holds = std::move(holds)](const TableT* t, const Params& p) { return holds(*t, p); }});
-    quiet_.emplace(checks_.size() - 1, std::move(write));
+  // A range check that, when it fails, writes its values (`write(results)`) and fails the
+  // call without a text of its own.
+  template <typename Holds, typename W>
+  Accessor&& InRange(Holds holds, W write) && {
+    AddQuiet([holds = std::move(holds)](const void* t, const void* p) -> bool { return holds(table(t), params(p)); },
+             [write = std::move(write)](void* r) { write(results(r)); });
     return std::move(*this);
   }
 
   // Out: the member's value as the setter's number type (a 16- or 32-bit number, a character).
   template <typename T, typename Member>
   Accessor&& Number(void (Results::*set)(T), Member member) && {
-    out_ = [set, member](const TableT& t, const Params& p, Results& r) { (r.*set)(static_cast<T>(member(t, p))); };
+    SetOut([set, member](const void* t, const void* p, void* r) {
+      (results(r).*set)(static_cast<T>(member(table(t), params(p))));
+    });
     return std::move(*this);
   }
   // Out: a flag, 1 when the member's value is non-zero, else 0.
   template <typename T, typename Member>
   Accessor&& Flag(void (Results::*set)(T), Member member) && {
-    out_ = [set, member](const TableT& t, const Params& p, Results& r) { (r.*set)(member(t, p) ? 1 : 0); };
+    SetOut([set, member](const void* t, const void* p, void* r) {
+      (results(r).*set)(member(table(t), params(p)) ? 1 : 0);
+    });
     return std::move(*this);
   }
   // Out: a text of `length` bytes counting its NUL; the length is written, the buffer's
@@ -128,11 +176,11 @@ class Accessor {
   template <typename L, typename Member>
   Accessor&& Text(void (Results::*setLength)(L), void (Results::*setText)(capnp::Text::Reader), std::uint16_t length,
                   const char* allocation, Member member) && {
-    out_ = [=](const TableT& t, const Params& p, Results& r) {
-      (r.*setLength)(static_cast<L>(length));
+    SetOut([=](const void* t, const void* p, void* r) {
+      (results(r).*setLength)(static_cast<L>(length));
       common::Check(true, allocation);
-      SetText(r, setText, std::string(member(t, p)), length);
-    };
+      SetText(results(r), setText, std::string(member(table(t), params(p))), length);
+    });
     return std::move(*this);
   }
   // Out: a text whose size (its length + 1) depends on the table: the size is written,
@@ -140,80 +188,61 @@ class Accessor {
   template <typename L, typename Size, typename Member>
   Accessor&& SizedText(void (Results::*setLength)(L), void (Results::*setText)(capnp::Text::Reader), Size size,
                        const char* sizeCheck, const char* allocation, Member member) && {
-    out_ = [=](const TableT& t, const Params& p, Results& r) {
-      const auto length = static_cast<std::uint16_t>(size(t, p));
-      (r.*setLength)(static_cast<L>(length));
+    SetOut([=](const void* t, const void* p, void* r) {
+      const auto length = static_cast<std::uint16_t>(size(table(t), params(p)));
+      (results(r).*setLength)(static_cast<L>(length));
       common::Check(length != 0, sizeCheck);
       common::Check(true, allocation);
-      SetText(r, setText, std::string(member(t, p)), length);
-    };
+      SetText(results(r), setText, std::string(member(table(t), params(p))), length);
+    });
     return std::move(*this);
   }
-  // Out: written by hand, for what the kinds above cannot say.
-  Accessor&& Out(std::function<void(const TableT&, const Params&, Results&)> out) && {
-    out_ = std::move(out);
+  // Out: written by hand (`out(table, params, results)`), for what the kinds above cannot say.
+  template <typename O>
+  Accessor&& Out(O out) && {
+    SetOut([out = std::move(out)](const void* t, const void* p, void* r) { out(table(t), params(p), results(r)); });
     return std::move(*this);
   }
   // Out: `size` bytes from the member's pointer, with their count first.
   template <typename L, typename Member>
   Accessor&& Bytes(void (Results::*setLength)(L), void (Results::*setData)(capnp::Data::Reader), std::uint16_t size,
                    Member member) && {
-    out_ = [=](const TableT& t, const Params& p, Results& r) {
-      (r.*setLength)(static_cast<L>(size));
-      const std::uint8_t* bytes = member(t, p);
-      (r.*setData)(capnp::Data::Reader(bytes, size));
-    };
+    SetOut([=](const void* t, const void* p, void* r) {
+      (results(r).*setLength)(static_cast<L>(size));
+      const std::uint8_t* bytes = member(table(t), params(p));
+      (results(r).*setData)(capnp::Data::Reader(bytes, size));
+    });
     return std::move(*this);
   }
 
   // Answers one call over `table` (null when the class has none).
   void Run(const TableT* table, Context& context) const {
-    if (tableChecks_ != 1 || !out_)
-      throw std::logic_error("an accessor needs one table check and one out-parameter");
+    Validate();
     auto params = context.getParams();
     auto results = context.getResults();
     bool quiet = false;
     common::Answer(results, [&] {
-      try {
-        for (const auto& b : before_) b(results);
-        for (std::size_t i = 0; i < checks_.size(); ++i) {
-          if (checks_[i].holds(table, params))
-            continue;
-          if (auto q = quiet_.find(i); q != quiet_.end()) {
-            q->second(results);
-            throw QuietFailure{};
-          }
-          common::Check(false, checks_[i].text);
-        }
-        out_(*table, params, results);
-      } catch (const crvtabs::Error& e) {
-        throw common::FailureText(e.what());
-      } catch (const QuietFailure&) {
-        quiet = true;
-      }
+      const Outcome outcome = Execute(table, &params, &results);
+      quiet = outcome.quiet;
+      if (outcome.failed != nullptr)
+        common::Check(false, outcome.failed);
     });
     if (quiet)  // no text: the caller's last text stays
       results.initStatus().setCode(platform::com::E_FAIL);
   }
 
  private:
-  // The text of at most `length` - 1 characters of `chars`, ended at a NUL among them.
+  // The engine's untyped pointers as what they point at; the table is dereferenced only
+  // after its check has held.
+  static const TableT& table(const void* t) { return *static_cast<const TableT*>(t); }
+  static const Params& params(const void* p) { return *static_cast<const Params*>(p); }
+  static Results& results(void* r) { return *static_cast<Results*>(r); }
+
   static void SetText(Results& r, void (Results::*setText)(capnp::Text::Reader), std::string chars,
                       std::uint16_t length) {
-    chars.resize(std::min<std::size_t>(chars.size(), length ? length - 1u : 0u));
-    chars.resize(std::min(chars.size(), chars.find('\0')));
-    (r.*setText)(capnp::Text::Reader(chars.c_str(), chars.size()));
+    const std::string text = Clipped(std::move(chars), length);
+    (r.*setText)(capnp::Text::Reader(text.c_str(), text.size()));
   }
-
-  struct Condition {
-    const char* text;
-    std::function<bool(const TableT*, const Params&)> holds;
-  };
-  std::vector<std::function<void(Results&)>> before_;
-  std::vector<Condition> checks_;
-  std::map<std::size_t, std::function<void(Results&)>> quiet_;
-  int tableChecks_ = 0;
-  std::function<void(const TableT&, const Params&, Results&)> out_;
 };
 
 }  // namespace suite::setup

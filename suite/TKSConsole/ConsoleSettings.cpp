@@ -8,12 +8,12 @@
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
+#include "suite/TKSConsole/modRegistry.h"
 
 namespace suite::console {
 
 namespace {
 
-constexpr char CR = '\r';
 constexpr std::size_t kReadBuffer = 256;  // a longer value arrives cut to 255 characters
 
 std::string now(const char* pattern) {

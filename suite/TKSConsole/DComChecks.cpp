@@ -15,7 +15,6 @@ using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::MessageIcon;
 
-constexpr char CR = '\r';
 const std::string kCr(1, CR);
 constexpr const char* kOleRead = "SOFTWARE\\Microsoft\\OLE";
 constexpr const char* kOleWrite = "Software\\Microsoft\\Ole";

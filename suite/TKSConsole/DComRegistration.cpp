@@ -13,7 +13,6 @@ using platform::registry::Access;
 using platform::registry::Hive;
 using platform::registry::SettingsStore;
 
-constexpr char CR = '\r';
 // The longest text the registry reader reads back; a longer start command is refused.
 constexpr std::size_t kLongestCommand = 1023;
 

@@ -17,8 +17,6 @@ namespace {
 
 using platform::ui::MessageIcon;
 
-constexpr char CR = '\r';
-
 void warn(const std::string& title, const std::string& text) {
   platform::ui::services().messageBox({text, title, platform::ui::Buttons::Ok, MessageIcon::Exclamation});
 }

@@ -12,7 +12,6 @@ namespace suite::console {
 
 namespace {
 
-constexpr char CR = '\r';
 constexpr int kBlack = 0x000000;
 constexpr int kRed = 0x0000FF;  // blue is the high byte
 constexpr int kCyan = 0xFFFF00;

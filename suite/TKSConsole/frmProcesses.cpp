@@ -23,20 +23,20 @@ using platform::ui::Answer;
 
 namespace {
 
-std::string upper(std::string s) {
+std::string upperCase(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
 std::string stem(const std::string& programFile) {
-  std::string name = upper(programFile);
+  std::string name = upperCase(programFile);
   if (name.size() >= 4 && name.ends_with(".EXE"))
     name.resize(name.size() - 4);
   return name;
 }
 
 constexpr const char* kBootp = "BOOTPD";
-constexpr const char* CRLF = "\r\n";
+constexpr const char* kProcessesCrLf = "\r\n";
 
 // The installation root a process names in its environment; nothing when it cannot be read.
 std::optional<std::string> rootOf(const fs::path& processFolder) {
@@ -70,7 +70,7 @@ std::vector<std::string> ServerProcesses(const ConsoleTables& tables, const std:
       continue;
     if (rootOf(entry.path()) != installationRoot)
       continue;
-    const std::string file = upper(exe.filename().string());
+    const std::string file = upperCase(exe.filename().string());
     const long pid = std::stol(name);
     for (const auto& row : tables.servers) {
       const std::string wanted = stem(row.programFile);
@@ -145,10 +145,10 @@ frmProcesses::frmProcesses(Console& console) : Form("frmProcesses"), console_(co
       return;
     okay_ = true;
     if (lstApplications.ListCount() > 0 || lstProcesses.ListCount() > 0) {
-      const std::string text = std::string("Some TKS applications and/or processes are") + CRLF +
-                               "running.  They should probably be stopped" + CRLF +
-                               "before launching the TKS Console Application." + CRLF + CRLF +
-                               "Click YES to launch the TKS Console anyway." + CRLF + "Click NO to terminate.";
+      const std::string text = std::string("Some TKS applications and/or processes are") + kProcessesCrLf +
+                               "running.  They should probably be stopped" + kProcessesCrLf +
+                               "before launching the TKS Console Application." + kProcessesCrLf + kProcessesCrLf +
+                               "Click YES to launch the TKS Console anyway." + kProcessesCrLf + "Click NO to terminate.";
       if (platform::ui::services().messageBox({text, "Verify Processes and Applications", platform::ui::Buttons::YesNo,
                                                 platform::ui::MessageIcon::Exclamation, 1}) == Answer::No)
         okay_ = false;

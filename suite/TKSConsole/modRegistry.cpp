@@ -14,8 +14,6 @@ using platform::registry::SettingsStore;
 using platform::registry::Value;
 using platform::ui::MessageIcon;
 
-constexpr char CR = '\r';
-
 void box(const std::string& title, const std::string& text, MessageIcon icon) {
   platform::ui::services().messageBox({text, title, platform::ui::Buttons::Ok, icon});
 }

@@ -23,6 +23,9 @@ using RootKey = platform::registry::Hive;
 // A value read or written: nothing (a caller's "no default"), a text, bytes or a number.
 using RegValue = std::variant<std::monostate, std::string, platform::registry::Bytes, std::int32_t>;
 
+// The line break of the console's message texts.
+inline constexpr char CR = '\r';
+
 inline constexpr int kRegSz = 1;
 inline constexpr int kRegBinary = 3;
 inline constexpr int kRegDword = 4;

@@ -19,7 +19,7 @@ namespace suite::tksserver {
 
 namespace {
 
-bool inTable(int idx) {
+bool mainInTable(int idx) {
   return idx >= 0 && idx < kServerCount;
 }
 
@@ -49,11 +49,11 @@ ModMain& ModMain::Get() {
 }
 
 bool ModMain::Held(int idxServer) const {
-  return inTable(idxServer) && rows_[idxServer].held();
+  return mainInTable(idxServer) && rows_[idxServer].held();
 }
 
 kj::Promise<void> ModMain::ConnectServer(int idxServer) {
-  if (!inTable(idxServer))
+  if (!mainInTable(idxServer))
     return kj::READY_NOW;
   Row& row = rows_[idxServer];
   if (row.held())
@@ -96,7 +96,7 @@ kj::Promise<void> ModMain::ConnectServer(int idxServer) {
 }
 
 void ModMain::DisconnectServer(int idxServer) {
-  if (!inTable(idxServer))
+  if (!mainInTable(idxServer))
     return;
   Row& row = rows_[idxServer];
   row.object = nullptr;

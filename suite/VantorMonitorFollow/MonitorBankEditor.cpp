@@ -16,7 +16,7 @@ namespace {
 using platform::ui::CheckBox;
 
 constexpr int kMargin = 120;
-constexpr int kCharWidth = 100;
+constexpr int kMonitorBankEditorCharWidth = 100;
 constexpr int kButtonFace = 0xC0C0C0;
 constexpr int kBusRows = 16, kUserRows = 4;
 constexpr int kLastTopRow = kBusRows - 3;  // rows 13 to 16 are the last four that show
@@ -313,7 +313,7 @@ void CMBForm2::SetBusSourceDestination(int n, std::int16_t output) {
   BusSourceGrid.SetRowData(n + 1, output);
   const std::string name = CacheName(cache_.SwitcherOutputNames, output);
   BusSourceGrid.SetTextMatrix(n + 1, 1, name);
-  const int width = static_cast<int>(name.size() + 2) * kCharWidth;
+  const int width = static_cast<int>(name.size() + 2) * kMonitorBankEditorCharWidth;
   if (BusSourceGrid.ColWidth(1) < width)
     BusSourceGrid.SetColWidth(1, width);
 }

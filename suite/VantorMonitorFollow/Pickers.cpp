@@ -8,9 +8,9 @@ namespace monitor_follow {
 
 namespace {
 
-constexpr int kCharWidth = 100;   // twips of one character of the dialogs' font
+constexpr int kPickersCharWidth = 100;   // twips of one character of the dialogs' font
 constexpr int kLineHeight = 240;  // twips of one text line
-constexpr int kMargin = 120;
+constexpr int kPickersMargin = 120;
 constexpr int kButtonWidth = 1200, kButtonHeight = 375, kBoxHeight = 315;
 
 char Lower(char c) {
@@ -132,16 +132,16 @@ void GetNameForm::Prepare(const std::string& title, const std::string& prompt, c
   cancelled_ = true;
   SetCaption(title);
   const int inner = ScaleWidth();
-  const int labelWidth = inner - 2 * kMargin;
+  const int labelWidth = inner - 2 * kPickersMargin;
   Label1.SetCaption(prompt);
-  Label1.Move(kMargin, kMargin, labelWidth, WrappedLines(prompt, labelWidth / kCharWidth) * kLineHeight);
+  Label1.Move(kPickersMargin, kPickersMargin, labelWidth, WrappedLines(prompt, labelWidth / kPickersCharWidth) * kLineHeight);
   Text1.SetText(text);
-  const int textWidth = inner - 2 * kMargin;
-  Text1.Move((inner - textWidth) / 2, Label1.Top() + Label1.Height() + kMargin, textWidth, kBoxHeight);
-  const int buttons = Text1.Top() + Text1.Height() + kMargin;
+  const int textWidth = inner - 2 * kPickersMargin;
+  Text1.Move((inner - textWidth) / 2, Label1.Top() + Label1.Height() + kPickersMargin, textWidth, kBoxHeight);
+  const int buttons = Text1.Top() + Text1.Height() + kPickersMargin;
   OKButton.Move(inner / 2 - 60 - kButtonWidth, buttons, kButtonWidth, kButtonHeight);
-  CancelButton.Move(OKButton.Left() + OKButton.Width() + kMargin, buttons, kButtonWidth, kButtonHeight);
-  SetClientSize(inner, buttons + kButtonHeight + kMargin);
+  CancelButton.Move(OKButton.Left() + OKButton.Width() + kPickersMargin, buttons, kButtonWidth, kButtonHeight);
+  SetClientSize(inner, buttons + kButtonHeight + kPickersMargin);
   Text1.SetSelStart(0);
   Text1.SetSelLength(static_cast<int>(text.size()));
 }
@@ -162,13 +162,13 @@ std::string ShowGetNameForm(const std::string& title, const std::string& prompt,
 SelectRouterOutput::SelectRouterOutput(const ConfigCache& cache) : Form("SelectRouterOutput"), cache_(cache) {
   FixedDialog(*this, "Select Output");
   SetClientSize(3600, 4200);
-  List1.Move(kMargin, kMargin, 3360, 2880);
+  List1.Move(kPickersMargin, kPickersMargin, 3360, 2880);
   FilterLabel.SetCaption("Filter:");
-  FilterLabel.Move(kMargin, 3120, 600, kLineHeight);
+  FilterLabel.Move(kPickersMargin, 3120, 600, kLineHeight);
   Text1.Move(780, 3090, 2700, kBoxHeight);
   OKButton.SetCaption("OK");
   OKButton.SetDefault(true);
-  OKButton.Move(kMargin, 3600, kButtonWidth, kButtonHeight);
+  OKButton.Move(kPickersMargin, 3600, kButtonWidth, kButtonHeight);
   CancelButton.SetCaption("Cancel");
   CancelButton.SetCancel(true);
   CancelButton.Move(2280, 3600, kButtonWidth, kButtonHeight);
@@ -234,42 +234,42 @@ UserDefForm::UserDefForm(const ConfigCache& cache) : Form("UserDefForm"), cache_
   FixedDialog(*this, "User-Defined Source Configuration");
   // One column: name, kind of source, level, source with its filter, destination with its.
   const int width = 3600;
-  int y = kMargin;
+  int y = kPickersMargin;
   const auto labelled = [&](platform::ui::Label& label, const char* caption) {
     label.SetCaption(caption);
-    label.Move(kMargin, y, width, kLineHeight);
+    label.Move(kPickersMargin, y, width, kLineHeight);
     y += kLineHeight;
   };
   labelled(NameLabel, "Name:");
-  UDName.Move(kMargin, y, width, kBoxHeight);
-  y += kBoxHeight + kMargin;
+  UDName.Move(kPickersMargin, y, width, kBoxHeight);
+  y += kBoxHeight + kPickersMargin;
   const char* options[] = {"Key 1", "Key 2", "Other"};
   for (int i = 0; i < 3; ++i) {
     KeyOption[i].SetCaption(options[i]);
-    KeyOption[i].Move(kMargin + i * 1200, y, 1100, kLineHeight);
+    KeyOption[i].Move(kPickersMargin + i * 1200, y, 1100, kLineHeight);
     KeyOption[i].on.Click.connect([this, i] { ChooseOption(i); });
   }
-  y += kLineHeight + kMargin;
+  y += kLineHeight + kPickersMargin;
   labelled(LevelLabel, "Level:");
-  LevelList.Move(kMargin, y, width, 1200);
-  y += 1200 + kMargin;
+  LevelList.Move(kPickersMargin, y, width, 1200);
+  y += 1200 + kPickersMargin;
   const auto filtered = [&](platform::ui::Label& label, const char* caption, platform::ui::ListBox& list,
                             platform::ui::Label& filterLabel, platform::ui::TextBox& filter) {
     labelled(label, caption);
-    list.Move(kMargin, y, width, 1500);
+    list.Move(kPickersMargin, y, width, 1500);
     y += 1500 + 60;
     filterLabel.SetCaption("Filter:");
-    filterLabel.Move(kMargin, y + 30, 600, kLineHeight);
-    filter.Move(kMargin + 660, y, width - 660, kBoxHeight);
-    y += kBoxHeight + kMargin;
+    filterLabel.Move(kPickersMargin, y + 30, 600, kLineHeight);
+    filter.Move(kPickersMargin + 660, y, width - 660, kBoxHeight);
+    y += kBoxHeight + kPickersMargin;
   };
   filtered(SourceLabel, "Source:", SourceList, SourceFilterLabel, Filter[0]);
   filtered(OutputLabel, "Destination:", OutputList, OutputFilterLabel, Filter[1]);
   OKButton.SetCaption("OK");
-  OKButton.Move(kMargin, y, kButtonWidth, kButtonHeight);
+  OKButton.Move(kPickersMargin, y, kButtonWidth, kButtonHeight);
   CancelButton.SetCaption("Cancel");
-  CancelButton.Move(kMargin + width - kButtonWidth, y, kButtonWidth, kButtonHeight);
-  SetClientSize(width + 2 * kMargin, y + kButtonHeight + kMargin);
+  CancelButton.Move(kPickersMargin + width - kButtonWidth, y, kButtonWidth, kButtonHeight);
+  SetClientSize(width + 2 * kPickersMargin, y + kButtonHeight + kPickersMargin);
 
   LevelList.on.Click.connect([this] {
     if (filling_)

@@ -12,18 +12,18 @@ namespace monitor_follow {
 
 namespace {
 
-constexpr int kMargin = 120;
-constexpr int kLineHeight = 240;
-constexpr int kBoxHeight = 315;
-constexpr int kButtonWidth = 1200, kButtonHeight = 375;
+constexpr int kPreviewDialogsMargin = 120;
+constexpr int kPreviewDialogsLineHeight = 240;
+constexpr int kPreviewDialogsBoxHeight = 315;
+constexpr int kPreviewDialogsButtonWidth = 1200, kPreviewDialogsButtonHeight = 375;
 
 void OkAndCancel(platform::ui::CommandButton& ok, platform::ui::CommandButton& cancel, int left, int top, int width) {
   ok.SetCaption("OK");
   ok.SetDefault(true);
-  ok.Move(left, top, kButtonWidth, kButtonHeight);
+  ok.Move(left, top, kPreviewDialogsButtonWidth, kPreviewDialogsButtonHeight);
   cancel.SetCaption("Cancel");
   cancel.SetCancel(true);
-  cancel.Move(left + width - kButtonWidth, top, kButtonWidth, kButtonHeight);
+  cancel.Move(left + width - kPreviewDialogsButtonWidth, top, kPreviewDialogsButtonWidth, kPreviewDialogsButtonHeight);
 }
 
 }  // namespace
@@ -39,16 +39,16 @@ LevelItemForm::LevelItemForm(const ConfigCache& cache, Kind kind)
   SetStartUpPosition(2);
   const int width = 3600;
   LevelLabel.SetCaption("Level:");
-  LevelLabel.Move(kMargin, kMargin, width, kLineHeight);
-  LevelList.Move(kMargin, kMargin + kLineHeight, width, 1200);
+  LevelLabel.Move(kPreviewDialogsMargin, kPreviewDialogsMargin, width, kPreviewDialogsLineHeight);
+  LevelList.Move(kPreviewDialogsMargin, kPreviewDialogsMargin + kPreviewDialogsLineHeight, width, 1200);
   ItemLabel.SetCaption(kind == Kind::PreviewOutput ? "Ouptut:" : "Source:");
-  ItemLabel.Move(kMargin, 1680, width, kLineHeight);
-  ItemList.Move(kMargin, 1920, width, 1800);
+  ItemLabel.Move(kPreviewDialogsMargin, 1680, width, kPreviewDialogsLineHeight);
+  ItemList.Move(kPreviewDialogsMargin, 1920, width, 1800);
   FilterLabel.SetCaption("Filter:");
-  FilterLabel.Move(kMargin, 3810, 600, kLineHeight);
-  Filter.Move(kMargin + 660, 3780, width - 660, kBoxHeight);
-  OkAndCancel(OKButton, CancelButton, kMargin, 4260, width);
-  SetClientSize(width + 2 * kMargin, 4260 + kButtonHeight + kMargin);
+  FilterLabel.Move(kPreviewDialogsMargin, 3810, 600, kPreviewDialogsLineHeight);
+  Filter.Move(kPreviewDialogsMargin + 660, 3780, width - 660, kPreviewDialogsBoxHeight);
+  OkAndCancel(OKButton, CancelButton, kPreviewDialogsMargin, 4260, width);
+  SetClientSize(width + 2 * kPreviewDialogsMargin, 4260 + kPreviewDialogsButtonHeight + kPreviewDialogsMargin);
   LevelList.on.Click.connect([this] {
     if (filling_)
       return;
@@ -124,20 +124,20 @@ SelectUserDefSource::SelectUserDefSource(const ConfigCache& cache) : Form("Selec
   const char* options[] = {"Key 1", "Key 2", "Other"};
   for (int i = 0; i < 3; ++i) {
     KeyOption[i].SetCaption(options[i]);
-    KeyOption[i].Move(kMargin + i * 1200, kMargin, 1100, kLineHeight);
+    KeyOption[i].Move(kPreviewDialogsMargin + i * 1200, kPreviewDialogsMargin, 1100, kPreviewDialogsLineHeight);
     KeyOption[i].on.Click.connect([this, i] { ChooseOption(i); });
   }
   NameLabel.SetCaption("Name:");
-  NameLabel.Move(kMargin, 480, width, kLineHeight);
-  UDName.Move(kMargin, 720, width, kBoxHeight);
+  NameLabel.Move(kPreviewDialogsMargin, 480, width, kPreviewDialogsLineHeight);
+  UDName.Move(kPreviewDialogsMargin, 720, width, kPreviewDialogsBoxHeight);
   SourceLabel.SetCaption("Source:");
-  SourceLabel.Move(kMargin, 1155, width, kLineHeight);
-  SourceList.Move(kMargin, 1395, width, 1800);
+  SourceLabel.Move(kPreviewDialogsMargin, 1155, width, kPreviewDialogsLineHeight);
+  SourceList.Move(kPreviewDialogsMargin, 1395, width, 1800);
   FilterLabel.SetCaption("Filter:");
-  FilterLabel.Move(kMargin, 3285, 600, kLineHeight);
-  Filter.Move(kMargin + 660, 3255, width - 660, kBoxHeight);
-  OkAndCancel(OKButton, CancelButton, kMargin, 3720, width);
-  SetClientSize(width + 2 * kMargin, 3720 + kButtonHeight + kMargin);
+  FilterLabel.Move(kPreviewDialogsMargin, 3285, 600, kPreviewDialogsLineHeight);
+  Filter.Move(kPreviewDialogsMargin + 660, 3255, width - 660, kPreviewDialogsBoxHeight);
+  OkAndCancel(OKButton, CancelButton, kPreviewDialogsMargin, 3720, width);
+  SetClientSize(width + 2 * kPreviewDialogsMargin, 3720 + kPreviewDialogsButtonHeight + kPreviewDialogsMargin);
   SourceList.on.Click.connect([this] {
     if (filling_)
       return;
@@ -213,25 +213,25 @@ ConfigPreviewForm::ConfigPreviewForm(const ConfigCache& cache, MonitorFollowConf
   SetCaption("Configure Monitor Preview");
   SetStartUpPosition(2);
   ChannelLabel.SetCaption("Channel:");
-  ChannelLabel.Move(kMargin, kMargin + 30, 900, kLineHeight);
+  ChannelLabel.Move(kPreviewDialogsMargin, kPreviewDialogsMargin + 30, 900, kPreviewDialogsLineHeight);
   ChannelSelect.SetStyle(2);
-  ChannelSelect.Move(1080, kMargin, 2400, kBoxHeight);
+  ChannelSelect.Move(1080, kPreviewDialogsMargin, 2400, kPreviewDialogsBoxHeight);
   EnablePreview.SetCaption("Enabled");
-  EnablePreview.Move(3600, kMargin, 1200, kBoxHeight);
+  EnablePreview.Move(3600, kPreviewDialogsMargin, 1200, kPreviewDialogsBoxHeight);
   PreviewOutputLabel.SetCaption("Preview Output:");
-  PreviewOutputLabel.Move(kMargin, 600, 3000, kLineHeight);
-  PreviewOutputGrid.Move(kMargin, 840, 0, 0);
+  PreviewOutputLabel.Move(kPreviewDialogsMargin, 600, 3000, kPreviewDialogsLineHeight);
+  PreviewOutputGrid.Move(kPreviewDialogsMargin, 840, 0, 0);
   PreviewOutputGrid.SetScrollBars(0);  // fitted to its cells
   DefaultLabel.SetCaption("Default Source:");
-  DefaultLabel.Move(kMargin, 1560, 3000, kLineHeight);
+  DefaultLabel.Move(kPreviewDialogsMargin, 1560, 3000, kPreviewDialogsLineHeight);
   DefaultSourceLabel.SetBorderStyle(1);
-  DefaultSourceLabel.Move(kMargin, 1800, 3000, kBoxHeight);
+  DefaultSourceLabel.Move(kPreviewDialogsMargin, 1800, 3000, kPreviewDialogsBoxHeight);
   UserDefinedLabel.SetCaption("User-defined Sources:");
-  UserDefinedLabel.Move(kMargin, 2280, 3000, kLineHeight);
-  UserDefinedGrid.Move(kMargin, 2520, 0, 0);
+  UserDefinedLabel.Move(kPreviewDialogsMargin, 2280, 3000, kPreviewDialogsLineHeight);
+  UserDefinedGrid.Move(kPreviewDialogsMargin, 2520, 0, 0);
   UserDefinedGrid.SetScrollBars(0);
-  OkAndCancel(OKButton, CancelButton, kMargin, 4200, 4680);
-  SetClientSize(4680 + 2 * kMargin, 4200 + kButtonHeight + kMargin);
+  OkAndCancel(OKButton, CancelButton, kPreviewDialogsMargin, 4200, 4680);
+  SetClientSize(4680 + 2 * kPreviewDialogsMargin, 4200 + kPreviewDialogsButtonHeight + kPreviewDialogsMargin);
 
   on.Load.connect([this] { Form_Load(); });
   ChannelSelect.on.Click.connect([this] { ShowChannel(); });

@@ -5,7 +5,7 @@
 namespace monitor_follow {
 
 namespace {
-constexpr int kCharWidth = 100;  // twips of one character of the window's font
+constexpr int kViewLogFormCharWidth = 100;  // twips of one character of the window's font
 }
 
 ViewLogForm::ViewLogForm(const ProgramLog& log) : Form("ViewLogForm"), log_(log) {
@@ -37,7 +37,7 @@ void ViewLogForm::Form_Load() {
   for (int c = 0; c < grid.Cols(); ++c) {
     int width = grid.ColWidth(c);
     for (int r = 0; r < grid.Rows(); ++r)
-      width = std::max(width, static_cast<int>(grid.TextMatrix(r, c).size() + 1) * kCharWidth);
+      width = std::max(width, static_cast<int>(grid.TextMatrix(r, c).size() + 1) * kViewLogFormCharWidth);
     grid.SetColWidth(c, width);
   }
 }

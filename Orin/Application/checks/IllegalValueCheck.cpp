@@ -11,12 +11,12 @@ namespace orin::editor {
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "IllegalValueCheck";
+constexpr std::string_view kIllegalValueCheckModule = "IllegalValueCheck";
 }
 
 bool IllegalValueCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText, int32_t nRow,
                                        int32_t nPropertyId) {
-  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
+  auto proc = detail::EditProcedure(kIllegalValueCheckModule, oBaseView, sEditText, nRow, nPropertyId);
   bool result = true;
   proc.run([&] {
     if (nPropertyId != m_nPropertyId || sEditText != m_sIllegalValue)
@@ -28,7 +28,7 @@ bool IllegalValueCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, con
 }
 
 bool IllegalValueCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_PreCommit");
+  Procedure proc(TraceFilter(), kIllegalValueCheckModule, "Function ICheck_PreCommit");
   return proc.guarded(
       [&] {
         const int32_t lastRow = oBaseView.LastRow();

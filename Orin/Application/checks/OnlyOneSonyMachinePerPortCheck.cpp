@@ -17,7 +17,7 @@ using orin::common::Procedure;
 using namespace orin::model;
 
 namespace {
-constexpr std::string_view kModule = "OnlyOneSonyMachinePerPortCheck";
+constexpr std::string_view kOnlyOneSonyMachinePerPortCheckModule = "OnlyOneSonyMachinePerPortCheck";
 
 struct SonyRow {
   int32_t row;
@@ -27,12 +27,12 @@ struct SonyRow {
 
 bool OnlyOneSonyMachinePerPortCheck::OnValidateEdit(Checks&, BaseView& oBaseView, const std::string& sEditText,
                                                     int32_t nRow, int32_t nPropertyId) {
-  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
+  auto proc = detail::EditProcedure(kOnlyOneSonyMachinePerPortCheckModule, oBaseView, sEditText, nRow, nPropertyId);
   return true;
 }
 
 bool OnlyOneSonyMachinePerPortCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_PreCommit");
+  Procedure proc(TraceFilter(), kOnlyOneSonyMachinePerPortCheckModule, "Function ICheck_PreCommit");
   return proc.guarded(
       [&] {
         // The live Sony machines, in grid order.

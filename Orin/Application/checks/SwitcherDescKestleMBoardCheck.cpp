@@ -9,17 +9,17 @@ namespace orin::editor {
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "SwitcherDescKestleMBoardCheck";
+constexpr std::string_view kSwitcherDescKestleMBoardCheckModule = "SwitcherDescKestleMBoardCheck";
 }
 
 bool SwitcherDescKestleMBoardCheck::OnValidateEdit(Checks&, BaseView& oBaseView, const std::string& sEditText,
                                                    int32_t nRow, int32_t nPropertyId) {
-  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
+  auto proc = detail::EditProcedure(kSwitcherDescKestleMBoardCheckModule, oBaseView, sEditText, nRow, nPropertyId);
   return true;
 }
 
 bool SwitcherDescKestleMBoardCheck::PreCommit(Checks&, BaseView&) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_PreCommit");
+  Procedure proc(TraceFilter(), kSwitcherDescKestleMBoardCheckModule, "Function ICheck_PreCommit");
   return true;
 }
 

@@ -15,7 +15,7 @@ using orin::common::Procedure;
 using namespace orin::model;
 
 namespace {
-constexpr std::string_view kModule = "SwitcherDescPlLevelCheck";
+constexpr std::string_view kSwitcherDescPlLevelCheckModule = "SwitcherDescPlLevelCheck";
 
 struct LevelRow {
   int32_t row;
@@ -25,14 +25,14 @@ struct LevelRow {
 
 bool SwitcherDescPlLevelCheck::OnValidateEdit(Checks&, BaseView& oBaseView, const std::string& sEditText, int32_t nRow,
                                               int32_t nPropertyId) {
-  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nRow, nPropertyId);
+  auto proc = detail::EditProcedure(kSwitcherDescPlLevelCheckModule, oBaseView, sEditText, nRow, nPropertyId);
   return true;
 }
 
 // Only live rows are compared, on both sides of a pair: an empty grid row (or a
 // deleted one) holds no level and conflicts with nothing.
 bool SwitcherDescPlLevelCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_PreCommit");
+  Procedure proc(TraceFilter(), kSwitcherDescPlLevelCheckModule, "Function ICheck_PreCommit");
   return proc.guarded(
       [&] {
         std::vector<LevelRow> rows;

@@ -12,12 +12,12 @@ namespace orin::editor {
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "UseCountAcrossPropertiesCheck";
+constexpr std::string_view kUseCountAcrossPropertiesCheckModule = "UseCountAcrossPropertiesCheck";
 }
 
 bool UseCountAcrossPropertiesCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText,
                                                    int32_t nEditedRow, int32_t nPropertyId) {
-  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nEditedRow, nPropertyId);
+  auto proc = detail::EditProcedure(kUseCountAcrossPropertiesCheckModule, oBaseView, sEditText, nEditedRow, nPropertyId);
   return proc.guarded(
       [&] {
         if (nPropertyId != m_nPropertyId1 && nPropertyId != m_nPropertyId2)
@@ -40,7 +40,7 @@ bool UseCountAcrossPropertiesCheck::OnValidateEdit(Checks& oChecks, BaseView& oB
 }
 
 bool UseCountAcrossPropertiesCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_PreCommit");
+  Procedure proc(TraceFilter(), kUseCountAcrossPropertiesCheckModule, "Function ICheck_PreCommit");
   return proc.guarded(
       [&] {
         orin::common::DualKeyDictionary<std::string, int16_t> counts;

@@ -13,12 +13,12 @@ namespace orin::editor {
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "UseCountCheck";
+constexpr std::string_view kUseCountCheckModule = "UseCountCheck";
 }
 
 bool UseCountCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const std::string& sEditText,
                                    int32_t nEditedRow, int32_t nPropertyId) {
-  auto proc = detail::EditProcedure(kModule, oBaseView, sEditText, nEditedRow, nPropertyId);
+  auto proc = detail::EditProcedure(kUseCountCheckModule, oBaseView, sEditText, nEditedRow, nPropertyId);
   return proc.guarded(
       [&] {
         if (nPropertyId != m_nPropertyId ||
@@ -33,7 +33,7 @@ bool UseCountCheck::OnValidateEdit(Checks& oChecks, BaseView& oBaseView, const s
 }
 
 bool UseCountCheck::PreCommit(Checks& oChecks, BaseView& oBaseView) {
-  Procedure proc(TraceFilter(), kModule, "Function ICheck_PreCommit");
+  Procedure proc(TraceFilter(), kUseCountCheckModule, "Function ICheck_PreCommit");
   return proc.guarded(
       [&] {
         std::unordered_map<std::string, int16_t> counts;

@@ -9,7 +9,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "frmValidateOrCompile";
+constexpr std::string_view kFrmValidateOrCompileModule = "frmValidateOrCompile";
 constexpr int kKeyV = 86;
 }  // namespace
 
@@ -32,7 +32,7 @@ frmValidateOrCompile::frmValidateOrCompile() : Form("frmValidateOrCompile") {
   SetKeyPreview(true);
 
   on.Load.connect([this] {
-    Member(kModule, "Sub Form_Load", [&] {
+    Member(kFrmValidateOrCompileModule, "Sub Form_Load", [&] {
       Init();
       copyCount_ = false;
       keys_.Reset();
@@ -40,21 +40,21 @@ frmValidateOrCompile::frmValidateOrCompile() : Form("frmValidateOrCompile") {
     });
   });
   cmdValidateAllTables.on.Click.connect([this] {
-    Member(kModule, "Sub cmdValidateAllTables_Click", [&] {
+    Member(kFrmValidateOrCompileModule, "Sub cmdValidateAllTables_Click", [&] {
       Init();
       validate_ = true;
       Unload();
     });
   });
   cmdCompile.on.Click.connect([this] {
-    Member(kModule, "Sub cmdCompile_Click", [&] {
+    Member(kFrmValidateOrCompileModule, "Sub cmdCompile_Click", [&] {
       Init();
       compile_ = true;
       Unload();
     });
   });
   cmdCancel.on.Click.connect([this] {
-    Member(kModule, "Sub cmdCancel_Click", [&] {
+    Member(kFrmValidateOrCompileModule, "Sub cmdCancel_Click", [&] {
       Init();
       Unload();
     });

@@ -17,12 +17,12 @@ using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "modChecks";
+constexpr std::string_view kModChecksModule = "modChecks";
 }
 
 CheckPtr CreateIllegalValueCheck(int32_t nPropertyId, const std::string& sIllegalValue,
                                  const std::string& sErrorMessage) {
-  Procedure proc(TraceFilter(), kModule, "Function CreateIllegalValueCheck", arg("nPropertyId", nPropertyId),
+  Procedure proc(TraceFilter(), kModChecksModule, "Function CreateIllegalValueCheck", arg("nPropertyId", nPropertyId),
                  arg("sIllegalValue", sIllegalValue), arg("sErrorMessage", sErrorMessage));
   auto check = std::make_shared<IllegalValueCheck>();
   check->SetPropertyId(nPropertyId);
@@ -32,7 +32,7 @@ CheckPtr CreateIllegalValueCheck(int32_t nPropertyId, const std::string& sIllega
 }
 
 CheckPtr CreateUseCountCheck(int32_t nPropertyId, int16_t nUseCount, const std::string& sErrorMessage) {
-  Procedure proc(TraceFilter(), kModule, "Function CreateUseCountCheck", arg("nPropertyId", nPropertyId),
+  Procedure proc(TraceFilter(), kModChecksModule, "Function CreateUseCountCheck", arg("nPropertyId", nPropertyId),
                  arg("nUseCount", nUseCount), arg("sErrorMessage", sErrorMessage));
   auto check = std::make_shared<UseCountCheck>();
   check->SetPropertyId(nPropertyId);
@@ -43,7 +43,7 @@ CheckPtr CreateUseCountCheck(int32_t nPropertyId, int16_t nUseCount, const std::
 
 CheckPtr CreateUseCountAcrossPropertiesCheck(int32_t nPropertyId1, int32_t nPropertyId2, int16_t nUseCount,
                                              const std::string& sErrorMessage, bool bIgnoreIfEitherPropertyIsBlank) {
-  Procedure proc(TraceFilter(), kModule, "Function CreateUseCountAcrossPropertiesCheck",
+  Procedure proc(TraceFilter(), kModChecksModule, "Function CreateUseCountAcrossPropertiesCheck",
                  arg("nPropertyId1", nPropertyId1), arg("nPropertyId2", nPropertyId2), arg("nUseCount", nUseCount),
                  arg("sErrorMessage", sErrorMessage),
                  arg("bIgnoreIfEitherPropertyIsBlank", bIgnoreIfEitherPropertyIsBlank));
@@ -57,12 +57,12 @@ CheckPtr CreateUseCountAcrossPropertiesCheck(int32_t nPropertyId1, int32_t nProp
 }
 
 CheckPtr CreateKPDDevicesAddressUseCountCheck() {
-  Procedure proc(TraceFilter(), kModule, "Function CreateKPDDevicesAddressUseCountCheck");
+  Procedure proc(TraceFilter(), kModChecksModule, "Function CreateKPDDevicesAddressUseCountCheck");
   return std::make_shared<KPDDevicesAddressUseCountCheck>();
 }
 
 CheckPtr CreateSwitcherDescPlLevelCheck(const std::string& sErrorMessage) {
-  Procedure proc(TraceFilter(), kModule, "Function CreateSwitcherDescPlLevelCheck",
+  Procedure proc(TraceFilter(), kModChecksModule, "Function CreateSwitcherDescPlLevelCheck",
                  arg("sErrorMessage", sErrorMessage));
   auto check = std::make_shared<SwitcherDescPlLevelCheck>();
   check->SetErrorMessage(sErrorMessage);
@@ -70,7 +70,7 @@ CheckPtr CreateSwitcherDescPlLevelCheck(const std::string& sErrorMessage) {
 }
 
 CheckPtr CreateOnlyOneSonyMachinePerPortCheck(const std::string& sErrorMessage) {
-  Procedure proc(TraceFilter(), kModule, "Function CreateOnlyOneSonyMachinePerPortCheck",
+  Procedure proc(TraceFilter(), kModChecksModule, "Function CreateOnlyOneSonyMachinePerPortCheck",
                  arg("sErrorMessage", sErrorMessage));
   auto check = std::make_shared<OnlyOneSonyMachinePerPortCheck>();
   check->SetErrorMessage(sErrorMessage);

@@ -10,11 +10,11 @@ namespace orin::editor::modFields {
 
 namespace {
 
-constexpr std::string_view kModule = "modFields";
+constexpr std::string_view kModFieldsModule = "modFields";
 
 template <class F, class Body>
 std::shared_ptr<F> make(std::string_view routine, Body&& body) {
-  return detail::Member(kModule, routine, std::shared_ptr<F>(), [&] {
+  return detail::Member(kModFieldsModule, routine, std::shared_ptr<F>(), [&] {
     auto field = std::make_shared<F>();
     body(*field);
     return field;

@@ -20,7 +20,7 @@ using detail::Member;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kModule = "DocManager";
+constexpr std::string_view kDocManagerModule = "DocManager";
 
 bool ExistsOnDisk(const std::string& name) {
   return modGlobal::ExistsOnDisk(name);
@@ -86,7 +86,7 @@ DocInfoPtr DocManager::CreateDocInfo(bool bCreateName) {
 }
 
 void DocManager::SetCurrDoc(DocumentPtr oDoc) {
-  Member(kModule, "Property Set CurrDoc", [&] {
+  Member(kDocManagerModule, "Property Set CurrDoc", [&] {
     if (main_)
       main_->SaveReminderEnabled(oDoc != nullptr);
     m_oDoc = std::move(oDoc);
@@ -101,7 +101,7 @@ void DocManager::ShowCaption() {
 }
 
 void DocManager::LoadPasswordTable() {
-  Member(kModule, "Sub LoadPasswordTable", [&] {
+  Member(kDocManagerModule, "Sub LoadPasswordTable", [&] {
     if (!m_oDoc)
       return;
     auto manager = orin::translator::TranslationManager::Create();
@@ -138,7 +138,7 @@ DocManager::RunResult DocManager::RunTranslation(bool bImport) {
 }
 
 void DocManager::DocLoad(LoadType eLoadType, const std::string& vOther) {
-  Member(kModule, "Sub DocLoad", [&] {
+  Member(kDocManagerModule, "Sub DocLoad", [&] {
     TraceFilter().Assert(m_oDoc == nullptr, "CurrDoc is not Nothing");
     bool newSet = false;
     switch (eLoadType) {
@@ -222,7 +222,7 @@ void DocManager::DocLoad(LoadType eLoadType, const std::string& vOther) {
 }
 
 void DocManager::DocQuerySave(bool& Cancel, bool bChangeName) {
-  Member(kModule, "Sub DocQuerySave", [&] {
+  Member(kDocManagerModule, "Sub DocQuerySave", [&] {
     if (!CurrInfo() || CurrInfo()->Name.empty())
       return;
     int32_t result = 6;
@@ -264,7 +264,7 @@ void DocManager::DocQuerySave(bool& Cancel, bool bChangeName) {
 
 bool DocManager::DocSave() {
   bool saved = false;
-  Member(kModule, "Sub DocSave", [&] {
+  Member(kDocManagerModule, "Sub DocSave", [&] {
     if (!CurrInfo() || CurrInfo()->Name.empty() || !m_oDoc)
       return;
     if (!IsValidSetName(CurrInfo()->Name))
@@ -290,7 +290,7 @@ bool DocManager::DocSave() {
 }
 
 void DocManager::DocQueryUnload(bool& Cancel) {
-  Member(kModule, "Sub DocQueryUnload", [&] {
+  Member(kDocManagerModule, "Sub DocQueryUnload", [&] {
     if (!m_oDoc)
       return;
     int32_t result = 0;
@@ -321,7 +321,7 @@ void DocManager::DocQueryUnload(bool& Cancel) {
 }
 
 void DocManager::DocUnload(bool& Cancel) {
-  Member(kModule, "Sub DocUnload", [&] {
+  Member(kDocManagerModule, "Sub DocUnload", [&] {
     if (!m_oDoc)
       return;
     auto& ui = platform::ui::services();
@@ -340,7 +340,7 @@ void DocManager::DocUnload(bool& Cancel) {
 
 bool DocManager::GetNameFromUser(RequestType eType, std::string& NewName) {
   bool ok = false;
-  Member(kModule, "Function GetNameFromUser", [&] {
+  Member(kDocManagerModule, "Function GetNameFromUser", [&] {
     frmChooseSet chooser;
     chooser.Populate(eType, *this);
     chooser.Show(true);
@@ -353,7 +353,7 @@ bool DocManager::GetNameFromUser(RequestType eType, std::string& NewName) {
 }
 
 void DocManager::DocDelete(const std::string& vOther) {
-  Member(kModule, "Sub DocDelete", [&] {
+  Member(kDocManagerModule, "Sub DocDelete", [&] {
     const std::string name = vOther;
     auto& ui = platform::ui::services();
     platform::ui::MessageBox box{"Are you absolutely sure you want to delete set  \"" + name +

@@ -15,7 +15,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "DocManager";
+constexpr std::string_view kDocManagerMruModule = "DocManager";
 constexpr const char* kSection = "FileList";
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
@@ -49,7 +49,7 @@ int16_t DocManager::Stack_FindMruByName(const std::string& sName) const {
 }
 
 void DocManager::Stack_Push(const DocInfoPtr& oInfo) {
-  Member(kModule, "Sub Stack_Push", [&] {
+  Member(kDocManagerMruModule, "Sub Stack_Push", [&] {
     const int16_t p = Stack_FindMru(*oInfo);
     if (p == -1) {
       SP_Incr();
@@ -97,7 +97,7 @@ void DocManager::Stack_SlideDown(int16_t sx) {
 }
 
 void DocManager::Stack_MoveToTop(int16_t sx, bool bMenuReset) {
-  Member(kModule, "Sub Stack_MoveToTop", [&] {
+  Member(kDocManagerMruModule, "Sub Stack_MoveToTop", [&] {
     if (sx < 1 || sx >= m_nCount)
       return;
     auto info = m_MruStack[sx];
@@ -121,7 +121,7 @@ void DocManager::FileMenuReset() {
 }
 
 void DocManager::RegistryRead() {
-  Member(kModule, "Sub RegistryRead", [&] {
+  Member(kDocManagerMruModule, "Sub RegistryRead", [&] {
     auto& ui = platform::ui::services();
     for (int i = 1; i <= 6; ++i) {
       const std::string name = ui.GetSetting(frmMain::kApplication, kSection, std::to_string(i) + "MRU", "");
@@ -141,7 +141,7 @@ void DocManager::RegistryRead() {
 }
 
 void DocManager::RegistryWrite() {
-  Member(kModule, "Sub RegistryWrite", [&] {
+  Member(kDocManagerMruModule, "Sub RegistryWrite", [&] {
     auto& ui = platform::ui::services();
     int16_t i = 1;
     while (i <= m_nCount) {

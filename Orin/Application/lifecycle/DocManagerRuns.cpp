@@ -13,11 +13,11 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "DocManager";
+constexpr std::string_view kDocManagerRunsModule = "DocManager";
 }  // namespace
 
 void DocManager::DocQueryProcess(bool bCompile, bool& Cancel) {
-  Member(kModule, "Sub DocQueryProcess", [&] {
+  Member(kDocManagerRunsModule, "Sub DocQueryProcess", [&] {
     if (!CurrInfo() || CurrInfo()->Name.empty() || m_frmCompile)
       return;
     int32_t result = 0;
@@ -77,7 +77,7 @@ void OpenRunWindow(DocManager& docs, std::shared_ptr<Window>& slot, bool details
 }  // namespace
 
 void DocManager::DocCompile() {
-  Member(kModule, "Sub DocCompile", [&] {
+  Member(kDocManagerRunsModule, "Sub DocCompile", [&] {
     if (m_frmCompile)
       return;
     OpenRunWindow(*this, m_frmCompile, main_ ? main_->ShowCompileDetails : true, &DocManager::CompileDlg_Unload);
@@ -85,7 +85,7 @@ void DocManager::DocCompile() {
 }
 
 void DocManager::DocRuzAda() {
-  Member(kModule, "Sub DocRuzAda", [&] {
+  Member(kDocManagerRunsModule, "Sub DocRuzAda", [&] {
     if (m_frmRuzAda)
       return;
     OpenRunWindow(*this, m_frmRuzAda, main_ ? main_->ShowRuzAdaDetails : true, &DocManager::RuzAdaDlg_Unload);

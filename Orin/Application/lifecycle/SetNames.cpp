@@ -14,7 +14,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "SetNames";
+constexpr std::string_view kSetNamesModule = "SetNames";
 
 std::string Upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -66,7 +66,7 @@ void SetNames::Remove(const std::string& name, int32_t type) {
 }
 
 void SetNames::Populate(const std::shared_ptr<orin::model::Document>& oDoc) {
-  Member(kModule, "Sub Populate", [&] {
+  Member(kSetNamesModule, "Sub Populate", [&] {
     added_ = {};
     deleted_ = {};
     doc_ = oDoc;
@@ -82,7 +82,7 @@ void SetNames::Populate(const std::shared_ptr<orin::model::Document>& oDoc) {
 }
 
 void SetNames::AddNamesOfTableType(int32_t eTableType) {
-  Member(kModule, "Sub AddNamesOfTableType", [&] {
+  Member(kSetNamesModule, "Sub AddNamesOfTableType", [&] {
     auto doc = doc_.lock();
     if (!doc)
       return;
@@ -92,7 +92,7 @@ void SetNames::AddNamesOfTableType(int32_t eTableType) {
 }
 
 void SetNames::Doc_OnTableAdded(const orin::model::TablePtr& oTable) {
-  Member(kModule, "Sub Doc_OnTableAdded", [&] {
+  Member(kSetNamesModule, "Sub Doc_OnTableAdded", [&] {
     auto [type, name] = KindAndName(oTable);
     if (type != 0 && Belongs(type))
       Add(name, type);
@@ -100,7 +100,7 @@ void SetNames::Doc_OnTableAdded(const orin::model::TablePtr& oTable) {
 }
 
 void SetNames::Doc_OnTableDeleted(const orin::model::TablePtr& oTable) {
-  Member(kModule, "Sub Doc_OnTableDeleted", [&] {
+  Member(kSetNamesModule, "Sub Doc_OnTableDeleted", [&] {
     auto [type, name] = KindAndName(oTable);
     if (type != 0 && Belongs(type))
       Remove(name, type);
@@ -109,7 +109,7 @@ void SetNames::Doc_OnTableDeleted(const orin::model::TablePtr& oTable) {
 
 bool SetNames::IsNameInUse(const std::string& sName, bool bShowMsgBox) {
   bool inUse = false;
-  Member(kModule, "Function IsNameInUse", [&] {
+  Member(kSetNamesModule, "Function IsNameInUse", [&] {
     auto it = index_.find(Upper(sName));
     if (it == index_.end())
       return;

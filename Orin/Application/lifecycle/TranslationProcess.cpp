@@ -9,7 +9,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "TranslationProcess";
+constexpr std::string_view kTranslationProcessModule = "TranslationProcess";
 }
 
 TranslationProcess::TranslationProcess() {
@@ -22,7 +22,7 @@ TranslationProcess::~TranslationProcess() {
 
 bool TranslationProcess::Execute() {
   bool result = false;
-  Member(kModule, "Function Process_Execute", [&] {
+  Member(kTranslationProcessModule, "Function Process_Execute", [&] {
     auto manager = orin::translator::TranslationManager::Create();
     cancel_ = false;
     // The manager yields to the UI loop as it reports, so a Cancel click runs mid-run.

@@ -14,7 +14,7 @@ using detail::Member;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kModule = "frmChooseSet";
+constexpr std::string_view kFrmChooseSetModule = "frmChooseSet";
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() && platform::ui::compareNoCase(text.substr(0, prefix.size()), prefix) == 0;
@@ -65,7 +65,7 @@ bool frmChooseSet::FillListBox() {
   path_ = modGlobal::g_sConfigPath;
   lblPath.SetCaption(path_);
   lbConfigs.Clear();
-  const bool ok = Member(kModule, "Sub FillListBox", [&] {
+  const bool ok = Member(kFrmChooseSetModule, "Sub FillListBox", [&] {
     std::error_code ec;
     fs::directory_iterator it(path_, ec);
     if (ec)
@@ -148,7 +148,7 @@ void frmChooseSet::lbConfigs_Click() {
 }
 
 void frmChooseSet::cmdOK_Click() {
-  Member(kModule, "Sub cmdOK_Click", [&] {
+  Member(kFrmChooseSetModule, "Sub cmdOK_Click", [&] {
     std::string name;
     if (type_ == RequestType::REQUEST_SAVE) {
       name = txtSaveAs.Text();

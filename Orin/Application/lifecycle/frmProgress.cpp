@@ -16,7 +16,7 @@ using detail::Member;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kModule = "frmProgress";
+constexpr std::string_view kFrmProgressModule = "frmProgress";
 constexpr int kClose = 0, kCancel = 1, kSaveLog = 2;
 constexpr int kMinWidth = 5000, kMinHeight = 4000;
 constexpr int kF11 = 122, kF12 = 123;
@@ -97,7 +97,7 @@ void frmProgress::SetProcess(Process* oProcess) {
 }
 
 void frmProgress::Form_Load() {
-  Member(kModule, "Sub Form_Load", [&] {
+  Member(kFrmProgressModule, "Sub Form_Load", [&] {
     SetCaption((process_ ? process_->Title() : std::string()) + " " + fullName);
     operation_ = IsImport ? "Open" : "Save";
     btnCommand[kCancel].SetCaption("Cancel &" + operation_);
@@ -113,7 +113,7 @@ void frmProgress::Form_Load() {
 }
 
 void frmProgress::Execute() {
-  Member(kModule, "Sub Execute", [&] {
+  Member(kFrmProgressModule, "Sub Execute", [&] {
     // A window activated again after another window closed over it runs nothing more.
     if (started_ || !process_)
       return;
@@ -272,7 +272,7 @@ void frmProgress::SaveLog() {
 }
 
 void frmProgress::WriteLogFile(Clock::time_point now, const std::string& sDir, const std::string& sName) {
-  Member(kModule, "Sub WriteLogFile", [&] {
+  Member(kFrmProgressModule, "Sub WriteLogFile", [&] {
     if (sName.empty() || !platform::sys::isPlainName(sName))
       Fail("Bad file name or number");
     const fs::path target = fs::path(sDir) / sName;
@@ -304,7 +304,7 @@ void frmProgress::WriteLogFile(Clock::time_point now, const std::string& sDir, c
 }
 
 void frmProgress::lstMessages_KeyDown(int& KeyCode, int) {
-  Member(kModule, "Sub lstMessages_KeyDown", [&] {
+  Member(kFrmProgressModule, "Sub lstMessages_KeyDown", [&] {
     if (KeyCode == kF11) {
       keyState_ = 1;
       return;
@@ -342,7 +342,7 @@ void frmProgress::Form_Resize() {
   if (resizing_)
     return;
   resizing_ = true;
-  Member(kModule, "Sub Form_Resize", [&] {
+  Member(kFrmProgressModule, "Sub Form_Resize", [&] {
     if (Width() < kMinWidth || Height() < kMinHeight)
       Move(Left(), Top(), std::max(Width(), kMinWidth), std::max(Height(), kMinHeight));
     const int w = ScaleWidth();

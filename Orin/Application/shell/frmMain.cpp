@@ -17,7 +17,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "frmMain";
+constexpr std::string_view kFrmMainModule = "frmMain";
 frmMain* g_mainForm = nullptr;
 
 void TraceSetting(const std::string& text) {
@@ -116,7 +116,7 @@ void frmMain::SetSaveReminderDelay(int32_t nMinutes) {
 }
 
 void frmMain::MDIForm_Load() {
-  Member(kModule, "Sub MDIForm_Load", [&] {
+  Member(kFrmMainModule, "Sub MDIForm_Load", [&] {
     m_oTableManager = std::make_unique<orin::editor::TableManager>(*this);
     docMan_ = std::make_unique<DocManager>();
     stateToRestore_ = GetNumber("Settings", "MainState", 0);
@@ -177,7 +177,7 @@ void frmMain::MDIForm_Resize() {
 }
 
 void frmMain::MDIForm_QueryUnload(bool& Cancel) {
-  Member(kModule, "Sub MDIForm_QueryUnload", [&] {
+  Member(kFrmMainModule, "Sub MDIForm_QueryUnload", [&] {
     docMan_->DocQueryUnload(Cancel);
     if (!Cancel)
       docMan_->DocUnload(Cancel);
@@ -185,7 +185,7 @@ void frmMain::MDIForm_QueryUnload(bool& Cancel) {
 }
 
 void frmMain::MDIForm_Unload() {
-  Member(kModule, "Sub MDIForm_Unload", [&] {
+  Member(kFrmMainModule, "Sub MDIForm_Unload", [&] {
     Save("Settings", "MainState", std::to_string(static_cast<int>(GetWindowState())));
     if (GetWindowState() != platform::ui::WindowState::Normal)
       SetWindowState(platform::ui::WindowState::Normal);
@@ -210,7 +210,7 @@ void frmMain::MDIForm_Unload() {
 }
 
 void frmMain::tmrSaveReminder_Timer() {
-  Member(kModule, "Sub tmrSaveReminder_Timer", [&] {
+  Member(kFrmMainModule, "Sub tmrSaveReminder_Timer", [&] {
     if (saveReminderDelay_ == 0)
       return;
     const auto& doc = docMan_->CurrDoc();
@@ -238,7 +238,7 @@ void frmMain::tmrSaveReminder_Timer() {
 }
 
 void frmMain::EndTableEdit() {
-  Member(kModule, "Sub EndTableEdit", [&] {
+  Member(kFrmMainModule, "Sub EndTableEdit", [&] {
     if (!m_oTableManager)
       return;
     frmView* view = m_oTableManager->ActiveView();
@@ -266,7 +266,7 @@ bool frmMain::CloseOpenSet() {
 }
 
 void frmMain::mnuFileNew_Click() {
-  Member(kModule, "Sub mnuFileNew_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileNew_Click", [&] {
     MenuTrace("Menu FileNew");
     if (CloseOpenSet())
       docMan_->DocLoad(LoadType::LOAD_NEW);
@@ -274,7 +274,7 @@ void frmMain::mnuFileNew_Click() {
 }
 
 void frmMain::mnuFileOpen_Click() {
-  Member(kModule, "Sub mnuFileOpen_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileOpen_Click", [&] {
     MenuTrace("Menu FileOpen");
     bool Cancel = false;
     docMan_->DocQueryUnload(Cancel);
@@ -298,21 +298,21 @@ void frmMain::SaveCommand(bool bChangeName) {
 }
 
 void frmMain::mnuFileSave_Click() {
-  Member(kModule, "Sub mnuFileSave_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileSave_Click", [&] {
     MenuTrace("Menu FileSave");
     SaveCommand(false);
   });
 }
 
 void frmMain::mnuFileSaveAs_Click() {
-  Member(kModule, "Sub mnuFileSaveAs_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileSaveAs_Click", [&] {
     MenuTrace("Menu FileSaveAs");
     SaveCommand(true);
   });
 }
 
 void frmMain::mnuFileDelete_Click() {
-  Member(kModule, "Sub mnuFileDelete_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileDelete_Click", [&] {
     MenuTrace("Menu FileDelete");
     std::string name;
     if (docMan_->GetNameFromUser(RequestType::REQUEST_DELETE, name))
@@ -321,14 +321,14 @@ void frmMain::mnuFileDelete_Click() {
 }
 
 void frmMain::mnuFilePrint_Click() {
-  Member(kModule, "Sub mnuFilePrint_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFilePrint_Click", [&] {
     MenuTrace("Menu FilePrint");
     m_oTableManager->DoCommand(UserCommand::PRINT, -1, {});
   });
 }
 
 void frmMain::mnuFileMRU_Click(int16_t Index) {
-  Member(kModule, "Sub mnuFileMRU_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileMRU_Click", [&] {
     MenuTrace("Menu FileMRU");
     const int16_t p = DocManager::FlipIndex(Index);
     if (docMan_->CurrInfo() && docMan_->Name(p) == docMan_->CurrInfo()->Name)
@@ -339,7 +339,7 @@ void frmMain::mnuFileMRU_Click(int16_t Index) {
 }
 
 void frmMain::mnuFileExit_Click() {
-  Member(kModule, "Sub mnuFileExit_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuFileExit_Click", [&] {
     EndTableEdit();
     TraceFilter().AddMessage("Menu FileExit", orin::logger::Icon_Menu, 1024);
     Unload();
@@ -349,14 +349,14 @@ void frmMain::mnuFileExit_Click() {
 void frmMain::mnuWindowArrange_Click(platform::ui::Arrangement how) {
   static constexpr const char* kTraces[] = {"Menu WindowCascade", "Menu WindowTileHorizontal",
                                             "Menu WindowTileVertical", "Menu WindowArrangeIcons"};
-  Member(kModule, "Sub mnuWindowArrange_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuWindowArrange_Click", [&] {
     MenuTrace(kTraces[static_cast<int>(how)]);
     Arrange(how);
   });
 }
 
 void frmMain::mnuWindowCloseAll_Click() {
-  Member(kModule, "Sub mnuWindowCloseAll_Click", [&] {
+  Member(kFrmMainModule, "Sub mnuWindowCloseAll_Click", [&] {
     MenuTrace("Menu WindowCloseAll");
     bool Cancel = false;
     m_oTableManager->CloseAll(Cancel);

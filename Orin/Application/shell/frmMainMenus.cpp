@@ -15,7 +15,7 @@ using platform::ui::Menu;
 namespace shift = platform::ui::shift;
 
 namespace {
-constexpr std::string_view kModule = "frmMain";
+constexpr std::string_view kFrmMainMenusModule = "frmMain";
 constexpr int kF3 = 114, kF5 = 116, kF8 = 119, kF9 = 120;
 
 struct Item {
@@ -287,7 +287,7 @@ void frmMain::SetupMenuIndexArrays() {
 }
 
 void frmMain::InitializeMenus() {
-  Member(kModule, "Sub InitializeMenus", [&] {
+  Member(kFrmMainMenusModule, "Sub InitializeMenus", [&] {
     m_aiContextSeparators = {-1, Cmd2Ix(34), Cmd2Ix(36), Cmd2Ix(40), Cmd2Ix(44), Cmd2Ix(49)};
     m_bInitializingMenus = true;
     DisableAllEditMenuItems();
@@ -383,7 +383,7 @@ void frmMain::MenuTrace(const std::string& text) {
 }
 
 void frmMain::mnuEditCmd_Click(int16_t Index) {
-  Member(kModule, "Sub mnuEditCmd_Click", [&] {
+  Member(kFrmMainMenusModule, "Sub mnuEditCmd_Click", [&] {
     const auto c = static_cast<UserCommand>(Index + 13);
     MenuTrace("Menu EditCmd=" + modGlobal::UserCommandString(c));
     m_oTableManager->DoCommand(c, -1, {});
@@ -391,7 +391,7 @@ void frmMain::mnuEditCmd_Click(int16_t Index) {
 }
 
 void frmMain::mnuContextCmd_Click(int16_t Index) {
-  Member(kModule, "Sub mnuContextCmd_Click", [&] {
+  Member(kFrmMainMenusModule, "Sub mnuContextCmd_Click", [&] {
     MenuTrace("Menu ContextCmd");
     m_oTableManager->DoCommand(static_cast<UserCommand>(Index + 32), -1, {});
   });
@@ -415,7 +415,7 @@ void frmMain::tbToolBar_ButtonClick(const std::string& key) {
 }
 
 void frmMain::mnuTools_Click() {
-  Member(kModule, "Sub mnuTools_Click", [&] {
+  Member(kFrmMainMenusModule, "Sub mnuTools_Click", [&] {
     const bool onDisk = modGlobal::ExistsOnDisk(docMan_->Name(0)) && !docMan_->Name(0).empty();
     mnuToolsCompile_->SetEnabled(onDisk);
     mnuToolsRuzAda_->SetEnabled(onDisk);
@@ -423,14 +423,14 @@ void frmMain::mnuTools_Click() {
 }
 
 void frmMain::DoOpenContextMenu() {
-  Member(kModule, "Sub DoOpenContextMenu", [&] {
+  Member(kFrmMainMenusModule, "Sub DoOpenContextMenu", [&] {
     TraceFilter().AddMessage("Menu OpenContextMenu", orin::logger::Icon_Menu, 1024);
     PopupMenu(*mnuContext_);
   });
 }
 
 void frmMain::MDIForm_MouseDown(int Button, int Shift) {
-  Member(kModule, "Sub MDIForm_MouseDown", [&] {
+  Member(kFrmMainMenusModule, "Sub MDIForm_MouseDown", [&] {
     if (Button != platform::ui::buttons::Right)
       return;
     if (Shift & shift::Shift) {

@@ -17,7 +17,7 @@ using orin::common::arg;
 using orin::common::Procedure;
 
 namespace {
-constexpr std::string_view kModule = "frmMain";
+constexpr std::string_view kFrmMainTablesModule = "frmMain";
 constexpr int32_t kMenuMask = 1024;
 constexpr int16_t kCPSets = static_cast<int16_t>(CorvaneCommand::CP_SETS);
 constexpr int16_t kSwitcherInput = static_cast<int16_t>(CorvaneCommand::SWITCHER_INPUT);
@@ -33,19 +33,19 @@ void frmMain::EnableTableMenu(const std::string& sTrace, const std::vector<platf
 }
 
 void frmMain::mnuCorvane_Click() {
-  Member(kModule, "Sub mnuCorvane_Click", [&] {
+  Member(kFrmMainTablesModule, "Sub mnuCorvane_Click", [&] {
     EnableTableMenu("Menu Corvane", {mnuCorvaneCmd_.begin(), mnuCorvaneCmd_.end()});
   });
 }
 
 void frmMain::mnuVantor_Click() {
-  Member(kModule, "Sub mnuVantor_Click", [&] {
+  Member(kFrmMainTablesModule, "Sub mnuVantor_Click", [&] {
     EnableTableMenu("Menu Vantor", {mnuVantorCmd_.begin(), mnuVantorCmd_.end()});
   });
 }
 
 void frmMain::mnuCorvaneCmd_Click(int16_t Index) {
-  Procedure proc(TraceFilter(), kModule, "Sub mnuCorvaneCmd_Click", arg("Index", Index));
+  Procedure proc(TraceFilter(), kFrmMainTablesModule, "Sub mnuCorvaneCmd_Click", arg("Index", Index));
   proc.run([&] {
     MenuTrace("Menu CorvaneCmd=" + modGlobal::CorvaneCommandString(static_cast<CorvaneCommand>(Index)));
     if (Index == kCPSets)
@@ -58,7 +58,7 @@ void frmMain::mnuCorvaneCmd_Click(int16_t Index) {
 }
 
 void frmMain::mnuVantorCmd_Click(int16_t Index) {
-  Procedure proc(TraceFilter(), kModule, "Sub mnuVantorCmd_Click", arg("Index", Index));
+  Procedure proc(TraceFilter(), kFrmMainTablesModule, "Sub mnuVantorCmd_Click", arg("Index", Index));
   proc.run([&] {
     MenuTrace("Menu VantorCmd");
     TraceFilter().AddMessage("Menu VantorCmd=" + modGlobal::VantorCommandString(static_cast<VantorCommand>(Index)),
@@ -71,12 +71,12 @@ void frmMain::mnuVantorCmd_Click(int16_t Index) {
 }
 
 void frmMain::CorvaneSingleInstance(int16_t Index) {
-  Procedure proc(TraceFilter(), kModule, "Sub CorvaneSingleInstance", arg("Index", Index));
+  Procedure proc(TraceFilter(), kFrmMainTablesModule, "Sub CorvaneSingleInstance", arg("Index", Index));
   proc.run([&] { m_oTableManager->Display(m_CorvaneMenuTables.at(static_cast<size_t>(Index)), {}); });
 }
 
 void frmMain::CorvaneMultiInstance(int16_t Index) {
-  Procedure proc(TraceFilter(), kModule, "Sub CorvaneMultiInstance", arg("Index", Index));
+  Procedure proc(TraceFilter(), kFrmMainTablesModule, "Sub CorvaneMultiInstance", arg("Index", Index));
   proc.run([&] {
     const int32_t eTable = m_CorvaneMenuTables.at(static_cast<size_t>(Index));
     const auto& doc = docMan_->CurrDoc();
@@ -108,15 +108,15 @@ void frmMain::OpenChosenSet(SetDialogKind kind, const std::string& sTracePrefix,
 }
 
 void frmMain::CorvaneCPSets() {
-  Member(kModule, "Sub CorvaneCPSets", [&] { OpenChosenSet(SetDialogKind::ControlPanelSets, "Open CP Set ", 128); });
+  Member(kFrmMainTablesModule, "Sub CorvaneCPSets", [&] { OpenChosenSet(SetDialogKind::ControlPanelSets, "Open CP Set ", 128); });
 }
 
 void frmMain::VantorSets() {
-  Member(kModule, "Sub VantorSets", [&] { OpenChosenSet(SetDialogKind::VantorSets, "Open Vantor Set ", 8192); });
+  Member(kFrmMainTablesModule, "Sub VantorSets", [&] { OpenChosenSet(SetDialogKind::VantorSets, "Open Vantor Set ", 8192); });
 }
 
 int16_t frmMain::CountOfMultiInstances(int32_t eTable) {
-  Procedure proc(TraceFilter(), kModule, "Function CountOfMultiInstances", arg("eTable", eTable));
+  Procedure proc(TraceFilter(), kFrmMainTablesModule, "Function CountOfMultiInstances", arg("eTable", eTable));
   return proc.guarded(
       [&] {
         const auto& doc = docMan_->CurrDoc();

@@ -24,7 +24,7 @@ using detail::Member;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kModule = "frmMain";
+constexpr std::string_view kFrmMainToolsModule = "frmMain";
 constexpr const char* kZipTitle = "Zip Configuration Set";
 constexpr const char* kUnzipTitle = "Unzip Configuration Set";
 constexpr const char* kArchiveFilter = "All Files|*.*|Zip Files|*.zip";
@@ -47,7 +47,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 void frmMain::ValidateAllTables(bool bCopyCountToClipboard) {
-  Member(kModule, "Sub ValidateAllTables", [&] {
+  Member(kFrmMainToolsModule, "Sub ValidateAllTables", [&] {
     MenuTrace("Menu Tools ValidateAll");
     const auto& doc = docMan_->CurrDoc();
     if (!doc)
@@ -90,7 +90,7 @@ void frmMain::ValidateAllTables(bool bCopyCountToClipboard) {
 }
 
 void frmMain::mnuToolsCompile_Click() {
-  Member(kModule, "Sub mnuToolsCompile_Click", [&] {
+  Member(kFrmMainToolsModule, "Sub mnuToolsCompile_Click", [&] {
     frmValidateOrCompile dialog;
     dialog.Show(true);
     if (dialog.ValidateAllTables())
@@ -101,11 +101,11 @@ void frmMain::mnuToolsCompile_Click() {
 }
 
 void frmMain::CompileSet() {
-  Member(kModule, "Sub CompileSet", [&] { QueryAndRun(true); });
+  Member(kFrmMainToolsModule, "Sub CompileSet", [&] { QueryAndRun(true); });
 }
 
 void frmMain::mnuToolsRuzAda_Click() {
-  Member(kModule, "Sub mnuToolsRuzAda_Click", [&] { QueryAndRun(false); });
+  Member(kFrmMainToolsModule, "Sub mnuToolsRuzAda_Click", [&] { QueryAndRun(false); });
 }
 
 void frmMain::QueryAndRun(bool bCompile) {
@@ -121,7 +121,7 @@ void frmMain::QueryAndRun(bool bCompile) {
 }
 
 void frmMain::mnuToolsZip_Click() {
-  Member(kModule, "Sub mnuToolsZip_Click", [&] {
+  Member(kFrmMainToolsModule, "Sub mnuToolsZip_Click", [&] {
     MenuTrace("Menu Tools/Zip Configuration Set");
     const std::string root = orin::model::GetCorvaneFolder();
     std::string name;
@@ -190,7 +190,7 @@ std::string frmMain::UnzipSetName(const std::string& archive) {
 }
 
 void frmMain::mnuToolsUnzip_Click() {
-  Member(kModule, "Sub mnuToolsUnzip_Click", [&] {
+  Member(kFrmMainToolsModule, "Sub mnuToolsUnzip_Click", [&] {
     MenuTrace("Menu Tools/Unzip Configuration Set");
     const std::string root = orin::model::GetCorvaneFolder();
     BinFolderAtEnd bin{root};
@@ -238,7 +238,7 @@ void frmMain::mnuToolsUnzip_Click() {
 }
 
 void frmMain::mnuToolsSupport_Click() {
-  Member(kModule, "Sub mnuToolsSupport_Click", [&] {
+  Member(kFrmMainToolsModule, "Sub mnuToolsSupport_Click", [&] {
     MenuTrace("Menu Support Package");
     frmSupportPackage dialog;
     dialog.Show(true);
@@ -246,7 +246,7 @@ void frmMain::mnuToolsSupport_Click() {
 }
 
 void frmMain::mnuToolsOptions_Click() {
-  Member(kModule, "Sub mnuToolsOptions_Click", [&] {
+  Member(kFrmMainToolsModule, "Sub mnuToolsOptions_Click", [&] {
     EndTableEdit();
     frmOptions dialog;
     dialog.Show(true);
@@ -254,7 +254,7 @@ void frmMain::mnuToolsOptions_Click() {
 }
 
 void frmMain::mnuHelpAbout_Click() {
-  Member(kModule, "Sub mnuHelpAbout_Click", [&] {
+  Member(kFrmMainToolsModule, "Sub mnuHelpAbout_Click", [&] {
     MenuTrace("Menu HelpAbout");
     frmAbout about;
     about.Show(true);
@@ -271,7 +271,7 @@ std::pair<int, std::string> frmMain::HelpOpenError(const platform::ui::ShellOpen
 }
 
 void frmMain::DisplayHelpFile(const std::string& sHelpFileName) {
-  Member(kModule, "Sub DisplayHelpFile", [&] {
+  Member(kFrmMainToolsModule, "Sub DisplayHelpFile", [&] {
     MenuTrace("Menu HelpContents");
     std::string relative = sHelpFileName;
     std::replace(relative.begin(), relative.end(), '\\', '/');

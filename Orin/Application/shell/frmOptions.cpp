@@ -10,7 +10,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "frmOptions";
+constexpr std::string_view kFrmOptionsModule = "frmOptions";
 }  // namespace
 
 frmOptions::frmOptions() : Form("frmOptions") {
@@ -34,7 +34,7 @@ frmOptions::frmOptions() : Form("frmOptions") {
   cmdCancel.SetCancel(true);
 
   on.Load.connect([this] {
-    Member(kModule, "Sub Form_Load", [&] {
+    Member(kFrmOptionsModule, "Sub Form_Load", [&] {
       frmMain* main = MainForm();
       if (!main)
         return;
@@ -44,7 +44,7 @@ frmOptions::frmOptions() : Form("frmOptions") {
     });
   });
   chkSaveReminder.on.Click.connect([this] {
-    Member(kModule, "Sub chkSaveReminder_Click",
+    Member(kFrmOptionsModule, "Sub chkSaveReminder_Click",
            [&] { txtSaveReminderMinutes.SetEnabled(chkSaveReminder.Value() == 1); });
   });
   txtSaveReminderMinutes.on.KeyPress.connect([](int& KeyAscii) {
@@ -52,7 +52,7 @@ frmOptions::frmOptions() : Form("frmOptions") {
       KeyAscii = 0;
   });
   cmdOK.on.Click.connect([this] {
-    Member(kModule, "Sub cmdOK_Click", [&] {
+    Member(kFrmOptionsModule, "Sub cmdOK_Click", [&] {
       const auto minutes =
           static_cast<int16_t>(orin::model::Global::CLong(orin::model::Value(txtSaveReminderMinutes.Text())));
       if (frmMain* main = MainForm()) {
@@ -62,7 +62,7 @@ frmOptions::frmOptions() : Form("frmOptions") {
       Unload();
     });
   });
-  cmdCancel.on.Click.connect([this] { Member(kModule, "Sub cmdCancel_Click", [&] { Unload(); }); });
+  cmdCancel.on.Click.connect([this] { Member(kFrmOptionsModule, "Sub cmdCancel_Click", [&] { Unload(); }); });
 }
 
 frmOptions::~frmOptions() {

@@ -21,7 +21,7 @@ using detail::Member;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kModule = "frmSupportPackage";
+constexpr std::string_view kFrmSupportPackageModule = "frmSupportPackage";
 constexpr const char* kTitle = "Create Support Package";
 constexpr const char* kLogEntry = "LogFile.nci";
 
@@ -80,7 +80,7 @@ frmSupportPackage::frmSupportPackage() : Form("frmSupportPackage") {
   on.Load.connect([this] { Form_Load(); });
   cmdBrowse.on.Click.connect([this] { cmdBrowse_Click(); });
   cmdOK.on.Click.connect([this] { cmdOK_Click(); });
-  cmdCancel.on.Click.connect([this] { Member(kModule, "Sub cmdCancel_Click", [&] { Unload(); }); });
+  cmdCancel.on.Click.connect([this] { Member(kFrmSupportPackageModule, "Sub cmdCancel_Click", [&] { Unload(); }); });
 }
 
 frmSupportPackage::~frmSupportPackage() {
@@ -88,7 +88,7 @@ frmSupportPackage::~frmSupportPackage() {
 }
 
 void frmSupportPackage::Form_Load() {
-  Member(kModule, "Sub Form_Load", [&] {
+  Member(kFrmSupportPackageModule, "Sub Form_Load", [&] {
     frmMain* main = MainForm();
     std::string folder, name;
     if (main && main->m_oDocMan().CurrInfo()) {
@@ -124,7 +124,7 @@ void frmSupportPackage::cmdBrowse_Click() {
 }
 
 void frmSupportPackage::cmdOK_Click() {
-  Member(kModule, "Sub cmdOK_Click", [&] {
+  Member(kFrmSupportPackageModule, "Sub cmdOK_Click", [&] {
     detail::PointerScope busy(detail::kHourglass);
 
     const fs::path package = lblFilename.Caption();

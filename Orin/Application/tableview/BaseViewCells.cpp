@@ -14,41 +14,41 @@ using detail::Member;
 using orin::model::Value;
 
 namespace {
-constexpr std::string_view kModule = "BaseView";
+constexpr std::string_view kBaseViewCellsModule = "BaseView";
 namespace cell = platform::ui::cellSetting;
 }  // namespace
 
 Value BaseView::Cell(int32_t nRow, int32_t nPropertyId, int32_t vType) {
-  return Member(kModule, "Property Get Cell", Value{},
+  return Member(kBaseViewCellsModule, "Property Get Cell", Value{},
                 [&] { return CellRC(nRow, ColumnOfPropertyId(nPropertyId), vType); });
 }
 
 void BaseView::SetCell(int32_t nRow, int32_t nPropertyId, int32_t vType, const Value& vValue) {
-  Member(kModule, "Property Let Cell", [&] { SetCellRC(nRow, ColumnOfPropertyId(nPropertyId), vType, vValue); });
+  Member(kBaseViewCellsModule, "Property Let Cell", [&] { SetCellRC(nRow, ColumnOfPropertyId(nPropertyId), vType, vValue); });
 }
 
 int32_t BaseView::CellBackColor(int32_t nRow, int32_t nPropertyId) {
-  return Member(kModule, "Property Get CellBackColor", int32_t{0},
+  return Member(kBaseViewCellsModule, "Property Get CellBackColor", int32_t{0},
                 [&] { return CellBackColorRC(nRow, ColumnOfPropertyId(nPropertyId)); });
 }
 
 void BaseView::SetCellBackColor(int32_t nRow, int32_t nPropertyId, int32_t NewColor) {
-  Member(kModule, "Property Let CellBackColor",
+  Member(kBaseViewCellsModule, "Property Let CellBackColor",
          [&] { SetCellBackColorRC(nRow, ColumnOfPropertyId(nPropertyId), NewColor); });
 }
 
 int32_t BaseView::CellForeColor(int32_t nRow, int32_t nPropertyId) {
-  return Member(kModule, "Property Get CellForeColor", int32_t{0},
+  return Member(kBaseViewCellsModule, "Property Get CellForeColor", int32_t{0},
                 [&] { return CellForeColorRC(nRow, ColumnOfPropertyId(nPropertyId)); });
 }
 
 void BaseView::SetCellForeColor(int32_t nRow, int32_t nPropertyId, int32_t NewColor) {
-  Member(kModule, "Property Let CellForeColor",
+  Member(kBaseViewCellsModule, "Property Let CellForeColor",
          [&] { SetCellForeColorRC(nRow, ColumnOfPropertyId(nPropertyId), NewColor); });
 }
 
 Value BaseView::CellRC(int32_t nRow, int32_t nCol, int32_t vType) {
-  return Member(kModule, "Property Get CellRC", Value{}, [&] {
+  return Member(kBaseViewCellsModule, "Property Get CellRC", Value{}, [&] {
     auto field = FieldByColumn(nCol);
     Grid& g = grid();
     if (!field || nRow < 0 || nRow >= g.Rows())
@@ -60,7 +60,7 @@ Value BaseView::CellRC(int32_t nRow, int32_t nCol, int32_t vType) {
 }
 
 void BaseView::SetCellRC(int32_t nRow, int32_t nCol, int32_t vType, const Value& vValue) {
-  Member(kModule, "Property Let CellRC", [&] {
+  Member(kBaseViewCellsModule, "Property Let CellRC", [&] {
     auto field = FieldByColumn(nCol);
     Grid& g = grid();
     if (!field || nRow < 0 || nRow >= g.Rows())
@@ -90,25 +90,25 @@ void BaseView::setColor(int setting, int32_t nRow, int32_t nCol, int32_t NewColo
 }
 
 int32_t BaseView::CellBackColorRC(int32_t nRow, int32_t nCol) {
-  return Member(kModule, "Property Get CellBackColorRC", int32_t{0},
+  return Member(kBaseViewCellsModule, "Property Get CellBackColorRC", int32_t{0},
                 [&] { return colorOf(cell::BackColor, nRow, nCol); });
 }
 
 void BaseView::SetCellBackColorRC(int32_t nRow, int32_t nCol, int32_t NewColor) {
-  Member(kModule, "Property Let CellBackColorRC", [&] { setColor(cell::BackColor, nRow, nCol, NewColor); });
+  Member(kBaseViewCellsModule, "Property Let CellBackColorRC", [&] { setColor(cell::BackColor, nRow, nCol, NewColor); });
 }
 
 int32_t BaseView::CellForeColorRC(int32_t nRow, int32_t nCol) {
-  return Member(kModule, "Property Get CellForeColorRC", int32_t{0},
+  return Member(kBaseViewCellsModule, "Property Get CellForeColorRC", int32_t{0},
                 [&] { return colorOf(cell::ForeColor, nRow, nCol); });
 }
 
 void BaseView::SetCellForeColorRC(int32_t nRow, int32_t nCol, int32_t NewColor) {
-  Member(kModule, "Property Let CellForeColorRC", [&] { setColor(cell::ForeColor, nRow, nCol, NewColor); });
+  Member(kBaseViewCellsModule, "Property Let CellForeColorRC", [&] { setColor(cell::ForeColor, nRow, nCol, NewColor); });
 }
 
 void BaseView::SelectCells(int32_t nRow, int32_t nPropertyId, int32_t nRowSel, int32_t nPropertyIdSel) {
-  Member(kModule, "Sub SelectCells", [&] {
+  Member(kBaseViewCellsModule, "Sub SelectCells", [&] {
     Grid& g = grid();
     TraceFilter().Assert(nRow >= 0 && nRow < g.Rows() && nPropertyId >= -1 && nRowSel >= -1 && nPropertyIdSel >= -2,
                          "nRowSel=" + std::to_string(nRowSel) + " nPropertyIdSel=" + std::to_string(nPropertyIdSel));

@@ -23,7 +23,7 @@ using orin::model::EventSources;
 using orin::model::Global;
 
 namespace {
-constexpr std::string_view kModule = "BaseView";
+constexpr std::string_view kBaseViewCommitModule = "BaseView";
 constexpr int32_t kCommitMask = 32;
 constexpr const char* kCrLf = "\r\n";
 enum RowEvent { Added = 0, Changed = 1, Deleted = 2 };
@@ -34,7 +34,7 @@ void trace(const std::string& text) {
 }  // namespace
 
 bool BaseView::OnCommit() {
-  return Member(kModule, "Function OnCommit", false, [&] {
+  return Member(kBaseViewCommitModule, "Function OnCommit", false, [&] {
     const std::string T = Global::TableInfoString(m_oTable);
     bool bAbortCommit = false;
     events.PreCommit(Document, bAbortCommit);
@@ -134,7 +134,7 @@ void BaseView::UpdateGrid(int32_t nRow, const RowPtr& oRow) {
 }
 
 bool BaseView::WritePermission() {
-  return Member(kModule, "Function WritePermission", false, [&] {
+  return Member(kBaseViewCommitModule, "Function WritePermission", false, [&] {
     if (!m_bWritePermission && Document && Document->RequestFlag(shared_from_this())) {
       m_bWritePermission = true;
       if (Form && TableManager)
@@ -145,7 +145,7 @@ bool BaseView::WritePermission() {
 }
 
 void BaseView::WritePermissionFree() {
-  Member(kModule, "Sub WritePermissionFree", [&] {
+  Member(kBaseViewCommitModule, "Sub WritePermissionFree", [&] {
     if (Document)
       Document->RelinquishFlag(shared_from_this());
     m_bWritePermission = false;
@@ -154,7 +154,7 @@ void BaseView::WritePermissionFree() {
 }
 
 bool BaseView::ReleaseFlag(orin::model::IWriter& oRequestingWriter) {
-  return Member(kModule, "Function ReleaseFlag", false, [&] {
+  return Member(kBaseViewCommitModule, "Function ReleaseFlag", false, [&] {
     auto keep = shared_from_this();
     bool answer = true;
     if (m_bDirty) {
@@ -189,7 +189,7 @@ bool BaseView::ReleaseFlag(orin::model::IWriter& oRequestingWriter) {
 }
 
 void BaseView::Document_OnEndChanges() {
-  Member(kModule, "Sub Document_OnEndChanges", [&] {
+  Member(kBaseViewCommitModule, "Sub Document_OnEndChanges", [&] {
     if (m_oTable && FlexGrid)
       Validate();
   });
@@ -198,7 +198,7 @@ void BaseView::Document_OnEndChanges() {
 void BaseView::Document_OnRowEvent(const RowPtr& oRow, EventSources eEventSource, int kind) {
   static constexpr std::string_view kNames[] = {"Sub Document_OnRowAdded", "Sub Document_OnRowChanged",
                                                 "Sub Document_OnRowDeleted"};
-  Member(kModule, kNames[kind], [&] {
+  Member(kBaseViewCommitModule, kNames[kind], [&] {
     if (eEventSource == EVENTSOURCE_TABLEVIEW || !oRow || !m_oTable || !FlexGrid || oRow->GetTable() != m_oTable)
       return;
     TraceFilter().Assert(!m_bDirty, "m_bDirty=True");
@@ -224,7 +224,7 @@ void BaseView::Document_OnRowEvent(const RowPtr& oRow, EventSources eEventSource
 }
 
 void BaseView::Document_OnTableDeleted(const TablePtr& oTable, EventSources) {
-  Member(kModule, "Sub Document_OnTableDeleted", [&] {
+  Member(kBaseViewCommitModule, "Sub Document_OnTableDeleted", [&] {
     if (oTable && oTable == m_oTable && Form) {
       int32_t Result = 0;
       auto form = Form;
@@ -234,7 +234,7 @@ void BaseView::Document_OnTableDeleted(const TablePtr& oTable, EventSources) {
 }
 
 void BaseView::Form_BeforeProcess(bool bCompile, int32_t& Result) {
-  Member(kModule, "Sub Form_BeforeProcess", [&] {
+  Member(kBaseViewCommitModule, "Sub Form_BeforeProcess", [&] {
     TraceFilter().Assert(m_bDirty, "m_bDirty=False");
     const std::string W = bCompile ? "Compile" : "RuzAda";
     Result = modGlobal::MsgBoxAndLog("Before performing a " + W + ", you must save your" + kCrLf + "changes to disk." +
@@ -247,7 +247,7 @@ void BaseView::Form_BeforeProcess(bool bCompile, int32_t& Result) {
 }
 
 void BaseView::Form_BeforeDocSave(int32_t& Result) {
-  Member(kModule, "Sub Form_BeforeDocSave", [&] {
+  Member(kBaseViewCommitModule, "Sub Form_BeforeDocSave", [&] {
     TraceFilter().Assert(m_bDirty, "m_bDirty=False");
     const std::string caption = Form ? Form->Caption() : Caption;
     Result =
@@ -258,7 +258,7 @@ void BaseView::Form_BeforeDocSave(int32_t& Result) {
 }
 
 void BaseView::Form_OnShutdown(bool bForce, int32_t& Result) {
-  Member(kModule, "Sub Form_OnShutdown", [&] {
+  Member(kBaseViewCommitModule, "Sub Form_OnShutdown", [&] {
     auto keep = shared_from_this();
     if (!bForce && m_bDirty) {
       const std::string caption = Form ? Form->Caption() : Caption;

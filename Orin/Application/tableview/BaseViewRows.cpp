@@ -13,11 +13,11 @@ using detail::Fail;
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "BaseView";
+constexpr std::string_view kBaseViewRowsModule = "BaseView";
 }  // namespace
 
 RowData* BaseView::GetRowData(int32_t nRow) {
-  return Member(kModule, "Property Get RowData", static_cast<RowData*>(nullptr), [&]() -> RowData* {
+  return Member(kBaseViewRowsModule, "Property Get RowData", static_cast<RowData*>(nullptr), [&]() -> RowData* {
     Grid& g = grid();
     if (nRow < 1 || nRow >= g.Rows())
       Fail("No row data for row " + std::to_string(nRow));
@@ -34,7 +34,7 @@ RowDataPtr BaseView::RowRecord(int32_t nRow) {
 }
 
 void BaseView::SetRowData(int32_t nRow, const RowDataPtr& oRowData) {
-  Member(kModule, "Property Set RowData", [&] {
+  Member(kBaseViewRowsModule, "Property Set RowData", [&] {
     Grid& g = grid();
     if (nRow < 1 || nRow >= g.Rows() || !oRowData)
       Fail("No row data slot at row " + std::to_string(nRow));
@@ -57,7 +57,7 @@ void BaseView::dropRecordsFrom(int32_t nFirst) {
 }
 
 void BaseView::AddRow(const RowPtr& oRow) {
-  Member(kModule, "Sub AddRow", [&] {
+  Member(kBaseViewRowsModule, "Sub AddRow", [&] {
     while (m_nFirstEmptyRow <= LastRow()) {
       auto* record = GetRowData(m_nFirstEmptyRow);
       if (record && record->RowState() == ROWSTATE_EMPTY)
@@ -77,7 +77,7 @@ void BaseView::AddRow(const RowPtr& oRow) {
 }
 
 void BaseView::InsertRow(int32_t nInsertionRow, bool bFormatCells) {
-  Member(kModule, "Sub InsertRow", [&] {
+  Member(kBaseViewRowsModule, "Sub InsertRow", [&] {
     Grid& g = grid();
     if (nInsertionRow < 1 || nInsertionRow > g.Rows())
       Fail("Cannot insert a row at " + std::to_string(nInsertionRow));
@@ -99,7 +99,7 @@ void BaseView::InsertRow(int32_t nInsertionRow, bool bFormatCells) {
 }
 
 void BaseView::InsertRows(int32_t nRows, int32_t nInsertionRow) {
-  Member(kModule, "Sub InsertRows", [&] {
+  Member(kBaseViewRowsModule, "Sub InsertRows", [&] {
     if (nRows <= 0)
       return;
     for (int32_t i = 0; i < nRows; ++i) InsertRow(nInsertionRow + i, false);
@@ -112,7 +112,7 @@ void BaseView::InsertRows(int32_t nRows, int32_t nInsertionRow) {
 }
 
 void BaseView::DeleteRow(const RowPtr& oRow, int32_t nRow) {
-  Member(kModule, "Sub DeleteRow", [&] {
+  Member(kBaseViewRowsModule, "Sub DeleteRow", [&] {
     if (nRow == -1)
       nRow = RowOfIRow(oRow);
     Grid& g = grid();
@@ -135,7 +135,7 @@ void BaseView::DeleteRow(const RowPtr& oRow, int32_t nRow) {
 }
 
 void BaseView::DeleteRows(int32_t nRows, int32_t nFirstRow) {
-  Member(kModule, "Sub DeleteRows", [&] {
+  Member(kBaseViewRowsModule, "Sub DeleteRows", [&] {
     Grid& g = grid();
     if (nFirstRow < 1 || nRows < 0)
       Fail("Invalid nFirstRow=" + std::to_string(nFirstRow));
@@ -160,7 +160,7 @@ void BaseView::DeleteRows(int32_t nRows, int32_t nFirstRow) {
 }
 
 void BaseView::HideRow(int32_t nRow) {
-  Member(kModule, "Sub HideRow", [&] {
+  Member(kBaseViewRowsModule, "Sub HideRow", [&] {
     Grid& g = grid();
     if (nRow < 1 || nRow > LastRow())
       Fail("Cannot hide row " + std::to_string(nRow));
@@ -178,7 +178,7 @@ void BaseView::HideRow(int32_t nRow) {
 }
 
 void BaseView::UnhideRow(const RowData* oRowData, int32_t nToRow) {
-  Member(kModule, "Sub UnhideRow", [&] {
+  Member(kBaseViewRowsModule, "Sub UnhideRow", [&] {
     Grid& g = grid();
     int32_t hidden = RowOfRowData(oRowData);
     if (hidden == 0) {
@@ -198,7 +198,7 @@ void BaseView::UnhideRow(const RowData* oRowData, int32_t nToRow) {
 }
 
 void BaseView::ReNumber(int32_t nStartRow) {
-  Member(kModule, "Sub ReNumber", [&] {
+  Member(kBaseViewRowsModule, "Sub ReNumber", [&] {
     Grid& g = grid();
     const int32_t last = LastRow();
     for (int32_t r = std::max(1, nStartRow); r <= last; ++r) {
@@ -212,7 +212,7 @@ void BaseView::ReNumber(int32_t nStartRow) {
 }
 
 int32_t BaseView::RowOfRowData(const RowData* oRowData) {
-  return Member(kModule, "Property Get RowOfRowData", int32_t{0}, [&]() -> int32_t {
+  return Member(kBaseViewRowsModule, "Property Get RowOfRowData", int32_t{0}, [&]() -> int32_t {
     if (!oRowData || !FlexGrid)
       return 0;
     const int64_t handle = oRowData->handle();
@@ -231,7 +231,7 @@ int32_t BaseView::RowOfRowData(const RowData* oRowData) {
 }
 
 int32_t BaseView::RowOfIRow(const RowPtr& oRow) {
-  return Member(kModule, "Property Get RowOfIRow", int32_t{0}, [&]() -> int32_t {
+  return Member(kBaseViewRowsModule, "Property Get RowOfIRow", int32_t{0}, [&]() -> int32_t {
     if (!oRow)
       return 0;
     auto it = m_dRowOfIRow.find(oRow->Id());
@@ -240,7 +240,7 @@ int32_t BaseView::RowOfIRow(const RowPtr& oRow) {
 }
 
 void BaseView::SetRowOfIRow(const RowPtr& oRow, int32_t nRow) {
-  Member(kModule, "Property Let RowOfIRow", [&] {
+  Member(kBaseViewRowsModule, "Property Let RowOfIRow", [&] {
     if (!oRow)
       return;
     if (nRow == 0) {
@@ -258,7 +258,7 @@ void BaseView::SetRowOfIRow(const RowPtr& oRow, int32_t nRow) {
 }
 
 void BaseView::SetDeletedRows(int32_t nDeletedRows) {
-  Member(kModule, "Property Let DeletedRows", [&] {
+  Member(kBaseViewRowsModule, "Property Let DeletedRows", [&] {
     TraceFilter().Assert(nDeletedRows >= 0, "nDeletedRow=" + std::to_string(nDeletedRows));
     if (nDeletedRows >= 0)
       m_nDeletedRows = nDeletedRows;

@@ -16,7 +16,7 @@ namespace orin::editor {
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "BaseView";
+constexpr std::string_view kBaseViewSizingModule = "BaseView";
 constexpr int32_t kMinimumGrid = 3600;
 constexpr int32_t kComboButton = 220;
 // Text metrics of the grid's own fitting: an average character and a cell's padding.
@@ -66,7 +66,7 @@ int32_t BaseView::CalcGridHeight() {
 }
 
 void BaseView::Form_Resize() {
-  Member(kModule, "Sub Form_Resize", [&] {
+  Member(kBaseViewSizingModule, "Sub Form_Resize", [&] {
     if (!Form || !FlexGrid || Form->GetWindowState() != platform::ui::WindowState::Normal)
       return;
     if (m_bResizePending) {
@@ -79,7 +79,7 @@ void BaseView::Form_Resize() {
 }
 
 void BaseView::SetFormHeightAndWidth(int32_t nGridHeightInTwips, int32_t nGridWidthInTwips) {
-  Member(kModule, "Sub SetFormHeightAndWidth", [&] {
+  Member(kBaseViewSizingModule, "Sub SetFormHeightAndWidth", [&] {
     if (!TableManager)
       return;
     auto& main = TableManager->mainWindow();
@@ -104,7 +104,7 @@ void BaseView::SetFormHeightAndWidth(int32_t nGridHeightInTwips, int32_t nGridWi
 }
 
 void BaseView::AlignHeading(int32_t flexAlign) {
-  Member(kModule, "Sub AlignHeading", [&] {
+  Member(kBaseViewSizingModule, "Sub AlignHeading", [&] {
     Grid& g = grid();
     if (g.Cols() > 1 && g.FixedRows() > 0)
       g.SetCell(platform::ui::cellSetting::Alignment, 0, 1, g.FixedRows() - 1, g.Cols() - 1, std::int64_t{flexAlign});
@@ -112,7 +112,7 @@ void BaseView::AlignHeading(int32_t flexAlign) {
 }
 
 void BaseView::AutoSizeCols(int32_t col0, int32_t col1) {
-  Member(kModule, "Sub AutoSizeCols", [&] {
+  Member(kBaseViewSizingModule, "Sub AutoSizeCols", [&] {
     if (col1 == -1)
       col1 = col0;
     grid().AutoSize(col0, col1);
@@ -121,7 +121,7 @@ void BaseView::AutoSizeCols(int32_t col0, int32_t col1) {
 }
 
 void BaseView::AutoSizeColsAdjustForCombo(int32_t Col) {
-  Member(kModule, "Sub AutoSizeColsAdjustForCombo", [&] {
+  Member(kBaseViewSizingModule, "Sub AutoSizeColsAdjustForCombo", [&] {
     Grid& g = grid();
     if (!g.ColComboList(Col).empty())
       g.SetColWidth(Col, g.ColWidth(Col) + kComboButton);
@@ -129,7 +129,7 @@ void BaseView::AutoSizeColsAdjustForCombo(int32_t Col) {
 }
 
 void BaseView::AutoSizeRows(int32_t col0, int32_t col1) {
-  Member(kModule, "Sub AutoSizeRows", [&] {
+  Member(kBaseViewSizingModule, "Sub AutoSizeRows", [&] {
     Grid& g = grid();
     if (col1 == -1)
       col1 = col0;

@@ -16,14 +16,14 @@ using orin::model::ErrorInfo;
 using orin::model::Global;
 
 namespace {
-constexpr std::string_view kModule = "BaseView";
+constexpr std::string_view kBaseViewValidationModule = "BaseView";
 namespace cell = platform::ui::cellSetting;
 constexpr int32_t kValidateMask = 524288;
 constexpr int32_t kFindingMask = 262144;
 }  // namespace
 
 void BaseView::Validate() {
-  Member(kModule, "Sub Validate", [&] {
+  Member(kBaseViewValidationModule, "Sub Validate", [&] {
     m_dErrors.emplace();
     Grid& g = grid();
     const int32_t last = LastRow();
@@ -44,7 +44,7 @@ void BaseView::Validate() {
 }
 
 void BaseView::ValidationDim() {
-  Member(kModule, "Sub ValidationDim", [&] {
+  Member(kBaseViewValidationModule, "Sub ValidationDim", [&] {
     if (m_bErrorsShown && m_dErrors) {
       const auto errors = *m_dErrors;
       for (const auto& [key, finding] : errors) ColorErrorCell(finding, true);
@@ -54,7 +54,7 @@ void BaseView::ValidationDim() {
 }
 
 void BaseView::ColorErrorCell(const ErrorInfo& oError, bool bFaded) {
-  Member(kModule, "Sub ColorErrorCell", [&] {
+  Member(kBaseViewValidationModule, "Sub ColorErrorCell", [&] {
     // Only the findings of this view's own table: another set of the same kind
     // has findings of its own, which its own view shows.
     if (!m_oTable || oError.Table() != m_oTable)
@@ -102,21 +102,21 @@ void BaseView::ColorErrorCell(const ErrorInfo& oError, bool bFaded) {
 }
 
 void BaseView::ColorCellRed(int32_t nRow, int32_t nCol) {
-  Member(kModule, "Sub ColorCellRed", [&] {
+  Member(kBaseViewValidationModule, "Sub ColorCellRed", [&] {
     grid().SetCell(cell::BackColor, nRow, nCol, nRow, nCol, std::int64_t{kRed});
     grid().SetCell(cell::ForeColor, nRow, nCol, nRow, nCol, std::int64_t{kWhite});
   });
 }
 
 void BaseView::ColorCellFadedRed(int32_t nRow, int32_t nCol) {
-  Member(kModule, "Sub ColorCellFadedRed", [&] {
+  Member(kBaseViewValidationModule, "Sub ColorCellFadedRed", [&] {
     SetCellBackColorRC(nRow, nCol, kFadedRed);
     SetCellForeColorRC(nRow, nCol, 0);
   });
 }
 
 std::string BaseView::GetErrorKey(const RowPtr& oRow, int32_t nColumn) {
-  return Member(kModule, "Function GetErrorKey", std::string(),
+  return Member(kBaseViewValidationModule, "Function GetErrorKey", std::string(),
                 [&] { return (oRow ? std::to_string(oRow->Id()) : std::string("0")) + ":" + std::to_string(nColumn); });
 }
 
@@ -141,14 +141,14 @@ const ErrorInfo* BaseView::findError(int32_t nRow, int32_t nCol) {
 }
 
 int32_t BaseView::ErrorType(int32_t nRow, int32_t nCol) {
-  return Member(kModule, "Function ErrorType", int32_t{0}, [&] {
+  return Member(kBaseViewValidationModule, "Function ErrorType", int32_t{0}, [&] {
     const auto* finding = findError(nRow, nCol);
     return finding ? static_cast<int32_t>(finding->ErrorType()) : int32_t{0};
   });
 }
 
 std::string BaseView::ErrorTip(int32_t nRow, int32_t nCol) {
-  return Member(kModule, "Function ErrorTip", std::string(), [&] {
+  return Member(kBaseViewValidationModule, "Function ErrorTip", std::string(), [&] {
     const auto* finding = findError(nRow, nCol);
     return finding ? finding->Description() : std::string();
   });

@@ -19,7 +19,7 @@ using detail::Fail;
 using detail::Member;
 
 namespace {
-constexpr std::string_view kModule = "TableManager";
+constexpr std::string_view kTableManagerModule = "TableManager";
 
 // The view class of each table type, by TableTypes value; empty: no view.
 constexpr std::array<const char*, 59> kViewClasses = {
@@ -142,7 +142,7 @@ TableManager::Views::iterator TableManager::find(const std::string& key) {
 }
 
 void TableManager::CloseAll(bool& Cancel) {
-  Member(kModule, "Sub CloseAll", [&] {
+  Member(kTableManagerModule, "Sub CloseAll", [&] {
     DeferredRelease::Scope keep;
     frmView* previous = nullptr;
     while (frmView* frm = ActiveView()) {
@@ -164,7 +164,7 @@ void TableManager::CloseAll(bool& Cancel) {
 }
 
 void TableManager::Display(int32_t eTable, const std::string& sInstance) {
-  Member(kModule, "Sub Display", [&] {
+  Member(kTableManagerModule, "Sub Display", [&] {
     DeferredRelease::Scope keep;
     const std::string key = KeyOf(eTable, sInstance);
     if (auto it = find(key); it != m_colViews.end()) {
@@ -202,7 +202,7 @@ void TableManager::Display(int32_t eTable, const std::string& sInstance) {
 }
 
 TableViewPtr TableManager::CreateTableView(int32_t eTable) {
-  return Member(kModule, "Function CreateTableView", TableViewPtr{}, [&]() -> TableViewPtr {
+  return Member(kTableManagerModule, "Function CreateTableView", TableViewPtr{}, [&]() -> TableViewPtr {
     if (ViewClassName(eTable).empty()) {
       TraceFilter().Assert(false, "TableType not supported");
       return nullptr;
@@ -214,7 +214,7 @@ TableViewPtr TableManager::CreateTableView(int32_t eTable) {
 }
 
 void TableManager::DoCommand(UserCommand eCmd, int32_t, const std::string&) {
-  Member(kModule, "Sub DoCommand", [&] {
+  Member(kTableManagerModule, "Sub DoCommand", [&] {
     frmView* frm = ActiveView();
     ActiveViewIndex();
     TraceFilter().AddMessage("Executing " + modGlobal::UserCommandString(eCmd), orin::logger::Icon_Information, 16);
@@ -266,7 +266,7 @@ void TableManager::findCommand(UserCommand eCmd, frmView* frm) {
 }
 
 void TableManager::SetDocument(const DocumentPtr& oDocument) {
-  Member(kModule, "Property Set Document", [&] {
+  Member(kTableManagerModule, "Property Set Document", [&] {
     docShutdown_.Disconnect();
     m_oDoc = oDocument;
     if (m_oDoc)
@@ -285,7 +285,7 @@ void TableManager::clearDirtyRecord() {
 }
 
 void TableManager::SetIsViewDirty(frmView* oForm, int32_t eTable, const std::string& vInstance, bool bDirty) {
-  Member(kModule, "Property Let IsViewDirty", [&] {
+  Member(kTableManagerModule, "Property Let IsViewDirty", [&] {
     if (find(KeyOf(eTable, vInstance)) == m_colViews.end()) {
       TraceFilter().AddMessage("IsViewDirty of a view that is not open: " + KeyOf(eTable, vInstance),
                                orin::logger::Icon_Warning, 0);
@@ -303,7 +303,7 @@ void TableManager::SetIsViewDirty(frmView* oForm, int32_t eTable, const std::str
 }
 
 void TableManager::OnShutdownApp(int32_t& Result) {
-  Member(kModule, "Sub OnShutdownApp", [&] {
+  Member(kTableManagerModule, "Sub OnShutdownApp", [&] {
     m_frmFind->Shutdown();
     if (IsDirty() && m_frmDirty)
       m_frmDirty->Shutdown(Result, false);
@@ -311,14 +311,14 @@ void TableManager::OnShutdownApp(int32_t& Result) {
 }
 
 void TableManager::BeforeProcess(bool bCompile, int32_t& Result) {
-  Member(kModule, "Sub BeforeProcess", [&] {
+  Member(kTableManagerModule, "Sub BeforeProcess", [&] {
     if (IsDirty() && m_frmDirty)
       m_frmDirty->BeforeProcess(bCompile, Result);
   });
 }
 
 void TableManager::BeforeDocSave(int32_t& Result) {
-  Member(kModule, "Sub BeforeDocSave", [&] {
+  Member(kTableManagerModule, "Sub BeforeDocSave", [&] {
     if (IsDirty() && m_frmDirty)
       m_frmDirty->BeforeDocSave(Result);
     else
@@ -327,12 +327,12 @@ void TableManager::BeforeDocSave(int32_t& Result) {
 }
 
 frmView* TableManager::ActiveView() {
-  return Member(kModule, "Function ActiveView", static_cast<frmView*>(nullptr),
+  return Member(kTableManagerModule, "Function ActiveView", static_cast<frmView*>(nullptr),
                 [&] { return dynamic_cast<frmView*>(main_.ActiveForm()); });
 }
 
 int16_t TableManager::ActiveViewIndex() {
-  return Member(kModule, "Function ActiveViewIndex", int16_t{0}, [&]() -> int16_t {
+  return Member(kTableManagerModule, "Function ActiveViewIndex", int16_t{0}, [&]() -> int16_t {
     frmView* active = ActiveView();
     if (!active)
       return 0;
@@ -351,17 +351,17 @@ void TableManager::OnShutdownView(int32_t eTable, const std::string& vInstance) 
     TraceFilter().AddMessage("OnShutdownView of a view that is not open: " + key, orin::logger::Icon_Warning, 0);
     return;
   }
-  Member(kModule, "Sub OnShutdownView", [&] {
+  Member(kTableManagerModule, "Sub OnShutdownView", [&] {
     auto it = find(key);
     // The view may still be inside its window's close events: it is let go of later.
     DeferredRelease::Hold(std::move(it->second));
     m_colViews.erase(it);
   });
-  Member(kModule, "Sub OnShutdownView", [&] {
+  Member(kTableManagerModule, "Sub OnShutdownView", [&] {
     if (eTable == m_eDirtyTable && vInstance == m_vDirtyInstance)
       clearDirtyRecord();
   });
-  Member(kModule, "Sub OnShutdownView", [&] {
+  Member(kTableManagerModule, "Sub OnShutdownView", [&] {
     if (m_colViews.empty())
       OneToZeroViews();
   });
@@ -370,7 +370,7 @@ void TableManager::OnShutdownView(int32_t eTable, const std::string& vInstance) 
 }
 
 void TableManager::OnActivateView(int32_t, const std::string&) {
-  Member(kModule, "Sub OnActivateView", [&] {
+  Member(kTableManagerModule, "Sub OnActivateView", [&] {
     if (m_bFindActive && (m_bViewClosed || m_bViewOpened) && !m_colViews.empty())
       m_frmFind->ResetSearch(&m_colViews, ActiveViewIndex());
     m_bViewClosed = false;
@@ -379,7 +379,7 @@ void TableManager::OnActivateView(int32_t, const std::string&) {
 }
 
 void TableManager::ZeroToOneViews() {
-  Member(kModule, "Sub ZeroToOneViews", [&] {
+  Member(kTableManagerModule, "Sub ZeroToOneViews", [&] {
     main_.OnCommandStatusChange(UserCommand::PRINT, true);
     main_.OnCommandStatusChange(UserCommand::FIND, true);
     const bool text = !m_frmFind->SearchString().empty();
@@ -389,7 +389,7 @@ void TableManager::ZeroToOneViews() {
 }
 
 void TableManager::OneToZeroViews() {
-  Member(kModule, "Sub OneToZeroViews", [&] {
+  Member(kTableManagerModule, "Sub OneToZeroViews", [&] {
     main_.DisableAllEditMenuItems();
     main_.OnCommandStatusChange(UserCommand::PRINT, false);
     if (m_bFindActive)
@@ -398,7 +398,7 @@ void TableManager::OneToZeroViews() {
 }
 
 void TableManager::Doc_OnShutdown(int16_t& Cancel) {
-  Member(kModule, "Sub Doc_OnShutdown", [&] {
+  Member(kTableManagerModule, "Sub Doc_OnShutdown", [&] {
     bool bCancel = Cancel != 0;
     CloseAll(bCancel);
     if (bCancel) {

@@ -5,7 +5,7 @@
 namespace orin::editor {
 
 namespace {
-constexpr std::string_view kModule = "frmChangesPending";
+constexpr std::string_view kFrmChangesPendingModule = "frmChangesPending";
 constexpr const char* kCrLf = "\r\n";
 }  // namespace
 
@@ -49,7 +49,7 @@ frmChangesPending& frmChangesPending::Instance() {
 }
 
 void frmChangesPending::Initialize(const std::string& sTableName0, const std::string& sTableName1, BaseView*) {
-  detail::Member(kModule, "Sub Initialize", [&] {
+  detail::Member(kFrmChangesPendingModule, "Sub Initialize", [&] {
     SetCaption("Changes pending in \"" + sTableName0 + "\"");
     lblMsg[0].SetCaption(
         "You are allowed to have changes pending in only one table at the same time (including via a wizard).");
@@ -59,7 +59,7 @@ void frmChangesPending::Initialize(const std::string& sTableName0, const std::st
 }
 
 void frmChangesPending::btnChoice_Click(int Index) {
-  detail::Member(kModule, "Sub btnChoice_Click", [&] {
+  detail::Member(kFrmChangesPendingModule, "Sub btnChoice_Click", [&] {
     Choice = static_cast<int16_t>(Index);
     Unload();
   });

@@ -9,7 +9,7 @@
 namespace orin::editor {
 
 namespace {
-constexpr std::string_view kModule = "frmView";
+constexpr std::string_view kFrmViewModule = "frmView";
 }  // namespace
 
 std::shared_ptr<frmView> frmView::Create() {
@@ -34,7 +34,7 @@ frmView::frmView() : Form("frmView") {
   btnCmd[btnExtra2].SetVisible(false);
 
   on.Load.connect([this] {
-    detail::Member(kModule, "Sub Form_Load", [&] {
+    detail::Member(kFrmViewModule, "Sub Form_Load", [&] {
       m_bForce = false;
       // The controls take their places at once, as a designed form's do.
       layout();
@@ -42,17 +42,17 @@ frmView::frmView() : Form("frmView") {
     });
   });
   on.Activate.connect([this] {
-    detail::Member(kModule, "Sub Form_Activate", [&] {
+    detail::Member(kFrmViewModule, "Sub Form_Activate", [&] {
       TraceFilter().AddMessage("Got Focus " + Caption(), orin::logger::Icon_None, 65536);
       events.OnActivate();
     });
   });
   on.KeyDown.connect([this](int& keyCode, int shift) {
-    detail::Member(kModule, "Sub Form_KeyDown", [&] { events.KeyDown(keyCode, shift); });
+    detail::Member(kFrmViewModule, "Sub Form_KeyDown", [&] { events.KeyDown(keyCode, shift); });
   });
-  on.Resize.connect([this] { detail::Member(kModule, "Sub Form_Resize", [&] { layout(); }); });
+  on.Resize.connect([this] { detail::Member(kFrmViewModule, "Sub Form_Resize", [&] { layout(); }); });
   on.QueryUnload.connect(
-      [this](bool& cancel, int) { detail::Member(kModule, "Sub Form_QueryUnload", [&] { closeSequence(cancel); }); });
+      [this](bool& cancel, int) { detail::Member(kFrmViewModule, "Sub Form_QueryUnload", [&] { closeSequence(cancel); }); });
 }
 
 frmView::~frmView() {
@@ -98,7 +98,7 @@ void frmView::layout() {
 }
 
 void frmView::buttonClick(int index) {
-  detail::Member(kModule, "Sub btnCmd_Click", [&] {
+  detail::Member(kFrmViewModule, "Sub btnCmd_Click", [&] {
     DeferredRelease::Scope keep;
     auto self = shared_from_this();
     switch (index) {
@@ -127,13 +127,13 @@ void frmView::buttonClick(int index) {
 }
 
 void frmView::Initialize() {
-  detail::Member(kModule, "Sub Initialize", [] {});
+  detail::Member(kFrmViewModule, "Sub Initialize", [] {});
 }
 
 void frmView::Shutdown(int32_t& Result, bool bForce) {
   DeferredRelease::Scope keep;
   auto self = shared_from_this();
-  detail::Member(kModule, "Sub Shutdown", [&] {
+  detail::Member(kFrmViewModule, "Sub Shutdown", [&] {
     m_bForce = bForce;
     Unload();
     Result = m_nShutdownResult;
@@ -147,18 +147,18 @@ void frmView::closedByUser() {
 }
 
 void frmView::BeforeProcess(bool bCompile, int32_t& Result) {
-  detail::Member(kModule, "Sub BeforeProcess", [&] { events.BeforeProcess(bCompile, Result); });
+  detail::Member(kFrmViewModule, "Sub BeforeProcess", [&] { events.BeforeProcess(bCompile, Result); });
 }
 
 void frmView::BeforeDocSave(int32_t& Result) {
-  detail::Member(kModule, "Sub BeforeDocSave", [&] {
+  detail::Member(kFrmViewModule, "Sub BeforeDocSave", [&] {
     events.BeforeDocSave(Result);
     TraceFilter().Assert(Result == 6 || Result == 7 || Result == 2, "Result=" + std::to_string(Result));
   });
 }
 
 bool frmView::CanDoCommand(UserCommand nCmd) {
-  return detail::Member(kModule, "Function CanDoCommand", false, [&] {
+  return detail::Member(kFrmViewModule, "Function CanDoCommand", false, [&] {
     bool bCan = false;
     events.OnCanDoCommand(nCmd, bCan);
     return bCan;
@@ -166,7 +166,7 @@ bool frmView::CanDoCommand(UserCommand nCmd) {
 }
 
 bool frmView::Command(UserCommand nCmd) {
-  return detail::Member(kModule, "Function Command", false, [&] {
+  return detail::Member(kFrmViewModule, "Function Command", false, [&] {
     bool bSuccess = false;
     events.OnCommand(nCmd, bSuccess);
     return bSuccess;
@@ -174,11 +174,11 @@ bool frmView::Command(UserCommand nCmd) {
 }
 
 void frmView::OnScreen() {
-  detail::Member(kModule, "Sub OnScreen", [&] { Show(); });
+  detail::Member(kFrmViewModule, "Sub OnScreen", [&] { Show(); });
 }
 
 void frmView::OffScreen() {
-  detail::Member(kModule, "Sub OffScreen", [&] {
+  detail::Member(kFrmViewModule, "Sub OffScreen", [&] {
     if (GetWindowState() == platform::ui::WindowState::Normal)
       Hide();
   });

@@ -16,7 +16,7 @@ namespace orin::editor {
 
 namespace {
 
-constexpr std::string_view kModule = "frmFind";
+constexpr std::string_view kFrmFindModule = "frmFind";
 constexpr int16_t kF3 = 114;
 constexpr int16_t kEscape = 27;
 
@@ -60,7 +60,7 @@ frmFind::frmFind() : Form("frmFind") {
   cboFindString.on.Change.connect([this] { updateFindButton(); });
   cboFindString.on.Click.connect([this] { updateFindButton(); });
   btnFind.on.Click.connect([this] {
-    detail::Member(kModule, "Sub btnFind_Click", [&] {
+    detail::Member(kFrmFindModule, "Sub btnFind_Click", [&] {
       ExitKey = kF3;
       ExitShift = 0;
       BeginSearch();
@@ -125,7 +125,7 @@ frmFind::Bounds frmFind::boundsOf(BaseView& view) const {
 }
 
 void frmFind::SetCurrViewId(int32_t ViewId) {
-  detail::Member(kModule, "Property Let CurrViewId", [&] {
+  detail::Member(kFrmFindModule, "Property Let CurrViewId", [&] {
     if (ViewId == m_nCurrViewId && !m_bResetPending)
       return;
     m_nCurrViewId = ViewId;
@@ -146,7 +146,7 @@ bool frmFind::SearchAllOpenTables() const {
 }
 
 void frmFind::SetSearchAllOpenTables(bool b) {
-  detail::Member(kModule, "Property Let SearchAllOpenTables", [&] {
+  detail::Member(kFrmFindModule, "Property Let SearchAllOpenTables", [&] {
     if (b)
       chkSelectedCells.SetEnabled(false);
     else if (m_bRangeSelected)
@@ -165,7 +165,7 @@ std::string frmFind::CurrKey() const {
 }
 
 void frmFind::ResetSearch(const ViewList* cViews, int32_t ViewId) {
-  detail::Member(kModule, "Sub ResetSearch", [&] {
+  detail::Member(kFrmFindModule, "Sub ResetSearch", [&] {
     m_cViews = cViews;
     m_bResetPending = true;
     if (!cViews) {
@@ -183,7 +183,7 @@ void frmFind::ResetSearch(const ViewList* cViews, int32_t ViewId) {
 }
 
 void frmFind::ResetCurrent() {
-  detail::Member(kModule, "Sub ResetCurrent", [&] {
+  detail::Member(kFrmFindModule, "Sub ResetCurrent", [&] {
     SetCurrViewId(m_nStartViewId);
     CurrRow = m_nStartRow;
     CurrCol = m_nStartCol;
@@ -286,7 +286,7 @@ bool frmFind::IsSearchComplete() {
 }
 
 void frmFind::GotoCell(int32_t Row, int32_t Col, bool bShiftDown) {
-  detail::Member(kModule, "Sub GotoCell", [&] {
+  detail::Member(kFrmFindModule, "Sub GotoCell", [&] {
     auto view = CurrBaseView.lock();
     if (!view || !FlexGrid)
       return;
@@ -301,7 +301,7 @@ void frmFind::GotoCell(int32_t Row, int32_t Col, bool bShiftDown) {
 
 bool frmFind::FindNext(bool bBackward) {
   bool found = false;
-  detail::Member(kModule, "Function FindNext", [&] {
+  detail::Member(kFrmFindModule, "Function FindNext", [&] {
     if (m_sCompareString.empty() || m_bSearching)
       return;
     TraceFilter().Assert(FlexGrid != nullptr, "FlexGrid is Nothing");
@@ -354,7 +354,7 @@ bool frmFind::FindNext(bool bBackward) {
 }
 
 void frmFind::SearchCompleted() {
-  detail::Member(kModule, "Sub SearchCompleted", [&] {
+  detail::Member(kFrmFindModule, "Sub SearchCompleted", [&] {
     const std::string quoted = "\"" + m_sSearchString + "\"";
     modGlobal::MsgBoxAndLog(m_nFound > 0 ? "Search for " + quoted + " complete: " + std::to_string(m_nFound) + " found."
                                          : quoted + " not found.",
@@ -368,7 +368,7 @@ void frmFind::SearchCompleted() {
 }
 
 void frmFind::Form_Activate() {
-  detail::Member(kModule, "Sub Form_Activate", [&] {
+  detail::Member(kFrmFindModule, "Sub Form_Activate", [&] {
     chkMatchCase.SetValue(m_bMatchCase ? 1 : 0);
     chkEntireCell.SetValue(m_bEntireCell ? 1 : 0);
     auto selectHistory = [&] {
@@ -403,7 +403,7 @@ void frmFind::Form_Activate() {
 }
 
 void frmFind::Form_KeyDown(int& KeyCode, int Shift) {
-  detail::Member(kModule, "Sub Form_KeyDown", [&] {
+  detail::Member(kFrmFindModule, "Sub Form_KeyDown", [&] {
     ExitKey = static_cast<int16_t>(KeyCode);
     ExitShift = static_cast<int16_t>(Shift);
     if (KeyCode == kEscape) {
@@ -417,7 +417,7 @@ void frmFind::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmFind::BeginSearch() {
-  detail::Member(kModule, "Sub BeginSearch", [&] {
+  detail::Member(kFrmFindModule, "Sub BeginSearch", [&] {
     SetSearchString(cboFindString.Text());
     const int index = cboFindString.FindExact(cboFindString.Text());
     if (index >= 0)
@@ -431,14 +431,14 @@ void frmFind::BeginSearch() {
 }
 
 void frmFind::CloseDialog() {
-  detail::Member(kModule, "Sub CloseDialog", [&] {
+  detail::Member(kFrmFindModule, "Sub CloseDialog", [&] {
     m_bResetPending = true;
     Hide();
   });
 }
 
 void frmFind::Shutdown() {
-  detail::Member(kModule, "Sub Shutdown", [&] {
+  detail::Member(kFrmFindModule, "Sub Shutdown", [&] {
     m_bShuttingDown = true;
     Unload();
   });

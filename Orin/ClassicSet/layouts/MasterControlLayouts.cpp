@@ -63,7 +63,7 @@ constexpr Column kSystemDelegation[] = {
 
 constexpr Column kTransitionTypeOrder[] = {text("Transition", 0, 8), number("Entry", 9, 5)};
 
-constexpr SingleTableSpec kTables[] = {
+constexpr SingleTableSpec kMasterControlLayoutsTables[] = {
     {LegacyTable::DigitalAudioSetup, "Digital Audio Setup", "digaud", {kDigitalAudioSetup}},
     {LegacyTable::ControlPanelDefault, "Control Panel Defaults", "mcs_cpdc", {kControlPanelDefaults}},
     {LegacyTable::MasterControlDescription, "Master Control Description", "mcs_desc", {kMasterControlDescription}},
@@ -77,6 +77,6 @@ constexpr SingleTableSpec kTables[] = {
 
 }  // namespace
 
-std::span<const SingleTableSpec> masterControlTables() { return kTables; }
+std::span<const SingleTableSpec> masterControlTables() { return kMasterControlLayoutsTables; }
 
 }  // namespace orin::classic

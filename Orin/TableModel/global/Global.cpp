@@ -18,19 +18,19 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "Global";
+constexpr std::string_view kGlobalModule = "Global";
 
 // One member's boundary: its answer comes only from a completed call.
 template <class F>
 auto Forward(std::string_view routine, F&& body) {
   using R = std::decay_t<decltype(body())>;
-  return trace::Guard(kModule, routine, R{}, std::forward<F>(body));
+  return trace::Guard(kGlobalModule, routine, R{}, std::forward<F>(body));
 }
 
 }  // namespace
 
 void Global::SetVariant(Value& vDestination, const Value& vSource) {
-  trace::Guard(kModule, "Sub SetVariant", [&] { orin::model::SetVariant(vDestination, vSource); });
+  trace::Guard(kGlobalModule, "Sub SetVariant", [&] { orin::model::SetVariant(vDestination, vSource); });
 }
 
 bool Global::VariantsEqual(const Value& v1, const Value& v2) {
@@ -46,7 +46,7 @@ RowPtr Global::AsIRow(const RowPtr& oRow) {
 }
 
 void Global::Pause(int16_t nSeconds) {
-  trace::Guard(kModule, "Sub Pause", [&] {
+  trace::Guard(kGlobalModule, "Sub Pause", [&] {
     if (nSeconds > 0)
       std::this_thread::sleep_for(std::chrono::seconds(nSeconds));
   });
@@ -170,7 +170,7 @@ std::string Global::Append_i(std::string& sName) {
 }
 
 void Global::AddToDictionaryCollection(DictionaryCollection& oDictionary, const Value& vKey, const Value& vItem) {
-  trace::Guard(kModule, "Sub AddToDictionaryCollection",
+  trace::Guard(kGlobalModule, "Sub AddToDictionaryCollection",
                [&] { orin::model::AddToDictionaryCollection(oDictionary, vKey, vItem); });
 }
 

@@ -11,7 +11,7 @@ namespace orin::model {
 namespace {
 
 using detail::ValueRow;
-constexpr std::string_view kModule = "modUtility";
+constexpr std::string_view kPanelSetLimitsModule = "modUtility";
 
 const ValueRow<int16_t> kCategoryLimits[] = {
     {{CPCATSETTYPE_7108_IN, CPCATSETTYPE_7108_OUT, CPCATSETTYPE_560_IN, CPCATSETTYPE_560_OUT, CPCATSETTYPE_568_IN,
@@ -51,7 +51,7 @@ const ValueRow<int16_t> kOutputSetMnemonics[] = {
 // One guarded lookup: short mnemonics for the listed types, long ones otherwise.
 template <size_t N>
 int16_t Lengths(const char* routine, const ValueRow<int16_t> (&rows)[N], int32_t type, int16_t fallback) {
-  return trace::Guard(kModule, routine, int16_t{0}, [&] { return detail::LookUp(rows, type, fallback); });
+  return trace::Guard(kPanelSetLimitsModule, routine, int16_t{0}, [&] { return detail::LookUp(rows, type, fallback); });
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ int16_t GetSequenceSetMnemonicLength(int32_t eType) {
 std::shared_ptr<IRow> GetTransformedCategory(const std::shared_ptr<IRow>& originalCategory,
                                              const std::shared_ptr<ITable>& originalCategorySet,
                                              const std::shared_ptr<ITable>& newlyAssignedCategorySet) {
-  return trace::Guard(kModule, "Function GetTransformedCategory", std::shared_ptr<IRow>(), [&] {
+  return trace::Guard(kPanelSetLimitsModule, "Function GetTransformedCategory", std::shared_ptr<IRow>(), [&] {
     if (originalCategorySet == newlyAssignedCategorySet)
       return originalCategory;
     std::shared_ptr<IRow> result;

@@ -8,7 +8,7 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "modUtility";
+constexpr std::string_view kSerialPortDefaultsModule = "modUtility";
 
 struct BoardSerialPorts {
   BoardTypes type;
@@ -42,7 +42,7 @@ const BoardSerialPorts* Board(int32_t type) {
 
 template <class R>
 R BoardLookUp(const char* routine, int32_t type, R BoardSerialPorts::*field) {
-  return trace::Guard(kModule, routine, R{}, [&] {
+  return trace::Guard(kSerialPortDefaultsModule, routine, R{}, [&] {
     const BoardSerialPorts* board = Board(type);
     return board ? board->*field : R{};
   });
@@ -63,12 +63,12 @@ BaudRates GetDefaultBaudRate(int32_t eType) {
 }
 
 bool UsesPortPairs(int32_t eBoardType) {
-  return trace::Guard(kModule, "Function UsesPortPairs", false,
+  return trace::Guard(kSerialPortDefaultsModule, "Function UsesPortPairs", false,
                       [&] { return eBoardType != NETDESC_TYPE_RV && eBoardType != NETDESC_TYPE_SB; });
 }
 
 int16_t PortPairByPort(int16_t nPort, bool bPairedPorts) {
-  return trace::Guard(kModule, "Function PortPairByPort", int16_t{0}, [&]() -> int16_t {
+  return trace::Guard(kSerialPortDefaultsModule, "Function PortPairByPort", int16_t{0}, [&]() -> int16_t {
     if (bPairedPorts && nPort >= 1 && nPort <= 16)
       return static_cast<int16_t>((nPort + 1) / 2);
     if (!bPairedPorts && nPort >= 1 && nPort <= 8)
@@ -78,12 +78,12 @@ int16_t PortPairByPort(int16_t nPort, bool bPairedPorts) {
 }
 
 int32_t ProtocolProperty(int16_t nPortPair) {
-  return trace::Guard(kModule, "Function ProtocolProperty", int32_t{0},
+  return trace::Guard(kSerialPortDefaultsModule, "Function ProtocolProperty", int32_t{0},
                       [&] { return int32_t{SERPROT_PROP_PROTOCOL1} + nPortPair - 1; });
 }
 
 int32_t BaudRateProperty(int16_t nPortPair) {
-  return trace::Guard(kModule, "Function BaudRateProperty", int32_t{0},
+  return trace::Guard(kSerialPortDefaultsModule, "Function BaudRateProperty", int32_t{0},
                       [&] { return int32_t{SERPROT_PROP_BAUDRATE1} + nPortPair - 1; });
 }
 

@@ -20,7 +20,7 @@ using platform::sys::ArchiveError;
 using platform::sys::FolderArchive;
 using platform::sys::FolderSwap;
 
-constexpr std::string_view kModule = "modUtility";
+constexpr std::string_view kSetFoldersModule = "modUtility";
 constexpr int32_t kMask = 8;
 
 
@@ -66,14 +66,14 @@ bool Swap(FolderSwap& swap, std::string& message) {
 }  // namespace
 
 std::string GetCorvaneFolder() {
-  return trace::Guard(kModule, "Function GetCorvaneFolder", std::string(), [] {
+  return trace::Guard(kSetFoldersModule, "Function GetCorvaneFolder", std::string(), [] {
     return orin::common::RegistryAccess::GetValue(platform::registry::Hive::LocalMachine,
                                                   "Software\\Tarnwood\\Corvane\\Path", "Root", "");
   });
 }
 
 bool CompressFolder(const std::string& sFolder, const std::string& sCompressedFile, std::string& sErrorMessage) {
-  return trace::Guard(kModule, "Function CompressFolder", false, [&] {
+  return trace::Guard(kSetFoldersModule, "Function CompressFolder", false, [&] {
     std::error_code ec;
     if (!fs::is_directory(sFolder, ec)) {
       sErrorMessage = "The source folder does not exist.";
@@ -97,7 +97,7 @@ bool CompressFolder(const std::string& sFolder, const std::string& sCompressedFi
 }
 
 bool DeCompressFolder(const std::string& sSetName, const std::string& sCompressedFile, std::string& sErrorMessage) {
-  return trace::Guard(kModule, "Function DeCompressFolder", false, [&] {
+  return trace::Guard(kSetFoldersModule, "Function DeCompressFolder", false, [&] {
     if (!platform::sys::isPlainName(sSetName)) {
       trace::AddMessage("Refused set name \"" + sSetName + "\"", trace::Icons::Icon_Warning, 0);
       sErrorMessage = "The set name \"" + sSetName + "\" is not a valid folder name.";

@@ -10,7 +10,7 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "modUtility";
+constexpr std::string_view kTimeConversionsModule = "modUtility";
 
 struct Parts {
   int64_t first = 0, second = 0;
@@ -45,7 +45,7 @@ double NumberOrZero(const Value& value) {
 
 int16_t ConvertSecondsFramesStringToFrames(const std::string& sSecondsFrames, int16_t nDefaultValue,
                                            bool bNoColonAssumeFrames, int16_t nMaxFrames) {
-  return trace::Guard(kModule, "Function ConvertSecondsFramesStringToFrames", nDefaultValue, [&]() -> int16_t {
+  return trace::Guard(kTimeConversionsModule, "Function ConvertSecondsFramesStringToFrames", nDefaultValue, [&]() -> int16_t {
     if (sSecondsFrames.empty())
       return nDefaultValue;
     Parts parts = Split(sSecondsFrames);
@@ -64,7 +64,7 @@ int16_t ConvertSecondsFramesStringToFrames(const std::string& sSecondsFrames, in
 }
 
 std::string ConvertFramesToSecondsFramesString(const Value& nTotalFrames, int16_t nMaxFrames) {
-  return trace::Guard(kModule, "Function ConvertFramesToSecondsFramesString", std::string(), [&] {
+  return trace::Guard(kTimeConversionsModule, "Function ConvertFramesToSecondsFramesString", std::string(), [&] {
     double value = NumberOrZero(nTotalFrames);
     int32_t frames = value > nMaxFrames ? nMaxFrames : value <= 0 ? 0 : CLong(Value(value));
     return TwoDigits(frames / kFramesPerSecond) + ":" + TwoDigits(frames % kFramesPerSecond);
@@ -72,7 +72,7 @@ std::string ConvertFramesToSecondsFramesString(const Value& nTotalFrames, int16_
 }
 
 int16_t ConvertHoursMinutesStringToMinutes(const std::string& sHoursMinutes) {
-  return trace::Guard(kModule, "Function ConvertHoursMinutesStringToMinutes", int16_t{0}, [&]() -> int16_t {
+  return trace::Guard(kTimeConversionsModule, "Function ConvertHoursMinutesStringToMinutes", int16_t{0}, [&]() -> int16_t {
     if (sHoursMinutes.empty())
       return 0;
     Parts parts = Split(sHoursMinutes);
@@ -99,7 +99,7 @@ int16_t ConvertHoursMinutesStringToMinutes(const std::string& sHoursMinutes) {
 }
 
 std::string ConvertMinutesToHoursMinutesString(const Value& nTotalMinutes) {
-  return trace::Guard(kModule, "Function ConvertMinutesToHoursMinutesString", std::string(), [&] {
+  return trace::Guard(kTimeConversionsModule, "Function ConvertMinutesToHoursMinutesString", std::string(), [&] {
     double value = NumberOrZero(nTotalMinutes);
     std::string sign = value < 0 ? "-" : "+";
     if (value < 0)
@@ -110,7 +110,7 @@ std::string ConvertMinutesToHoursMinutesString(const Value& nTotalMinutes) {
 }
 
 std::string ConvertMinutesToTimeOffset(int16_t nMinutes) {
-  return trace::Guard(kModule, "Function ConvertMinutesToTimeOffset", std::string(), [&] {
+  return trace::Guard(kTimeConversionsModule, "Function ConvertMinutesToTimeOffset", std::string(), [&] {
     if (nMinutes == INT16_MIN)
       throw std::overflow_error("Overflow");  // its magnitude has no 16-bit form
     int16_t magnitude = static_cast<int16_t>(std::abs(nMinutes));

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int32_t kPositions = 15;
 
-std::string NameOf(const RowPtr& row) {
+std::string SystemDelegationNameOf(const RowPtr& row) {
   return row ? ToText(row->GetValue(0)) : std::string();
 }
 
@@ -68,7 +68,7 @@ class SystemDelegationTranslator final : public ITranslator {
             for (int32_t n = 1; n <= kPositions; ++n) {
               const Value v = row->GetValue(SYSTEMDELEGATION_PROP_CHANNELFIELD + n - 1);
               bool error = false;
-              record.setField(ChannelFieldName(n), v.IsRow() ? NameOf(v.Row()) : ToText(unused->Export(v, error)));
+              record.setField(ChannelFieldName(n), v.IsRow() ? SystemDelegationNameOf(v.Row()) : ToText(unused->Export(v, error)));
             }
           }
           bool error = false;
@@ -77,7 +77,7 @@ class SystemDelegationTranslator final : public ITranslator {
             Record record = devices->createRecord(line);
             record.setField("Device Name", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_NAME)));
             record.setField("Device Type", typeText);
-            record.setField("Board", NameOf(router::RowOf(*row, SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR)));
+            record.setField("Board", SystemDelegationNameOf(router::RowOf(*row, SYSTEMDELEGATION_PROP_VANTORVIDEOPROCESSOR)));
             record.setField("Port", int32_t{1});
             record.setField("Address", ToLegacy(row->GetValue(SYSTEMDELEGATION_PROP_ADDRESS)));
             const std::string password = ToText(row->GetValue(SYSTEMDELEGATION_PROP_PASSWORD));

@@ -90,7 +90,7 @@ class SwitcherDescHooks final : public describe::Hooks {
 };
 
 template <class T>
-std::function<std::shared_ptr<describe::CodeField>(const Document&)> Make() {
+std::function<std::shared_ptr<describe::CodeField>(const Document&)> SwitcherDescMake() {
   return [](const Document& document) -> std::shared_ptr<describe::CodeField> {
     if constexpr (std::is_constructible_v<T, const Document&>)
       return std::make_shared<T>(document);
@@ -173,8 +173,8 @@ const Description& SwitcherDescTranslator() {
               {.field = "Inputs", .column = SWITDESC_PROP_INPUTS, .converter = ZeroWhenBlank()},
               {.field = "Outputs", .column = SWITDESC_PROP_OUTPUTS, .converter = ZeroWhenBlank()},
               {.field = "Physical level", .column = SWITDESC_PROP_PHYSICALLEVEL, .converter = ZeroWhenBlank()},
-              {.field = "Follow switcher", .column = SWITDESC_PROP_FOLLOWLEVEL, .code = Make<FollowField>()},
-              {.field = "Driver", .column = SWITDESC_PROP_DRIVER, .code = Make<DriverField>()},
+              {.field = "Follow switcher", .column = SWITDESC_PROP_FOLLOWLEVEL, .code = SwitcherDescMake<FollowField>()},
+              {.field = "Driver", .column = SWITDESC_PROP_DRIVER, .code = SwitcherDescMake<DriverField>()},
               {.field = "3LI", .column = SWITDESC_PROP_3LI, .converter = describe::Plain()},
               {.field = "3LO", .column = SWITDESC_PROP_3LO, .converter = describe::Plain()},
               {.field = "Option",
@@ -251,7 +251,7 @@ const Description& PathFindingNonSeqTranslator() {
       .table = TABLE_PATHFINDINGNONSEQ,
       .fields =
           {
-              {.field = "Group", .column = PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP, .code = Make<GroupField>()},
+              {.field = "Group", .column = PATHFINDINGNONSEQ_PROP_PATHFINDINGGROUP, .code = SwitcherDescMake<GroupField>()},
               {.field = "Line", .column = PATHFINDINGNONSEQ_PROP_LINENUMBER, .converter = ZeroWhenBlank()},
               {.field = "Physical input", .column = PATHFINDINGNONSEQ_PROP_PHYSICALINPUT, .converter = ZeroWhenBlank()},
               {.field = "Physical output",

@@ -134,14 +134,14 @@ Emulator& emu() {
   return e;
 }
 
-SerialCardHardware& hw() {
+SerialCardHardware& cardHardware() {
   return SerialCardHardware::Instance();
 }
 
 // The card's number as the host counts cards: installed in slot order.
 int cardNumber(int slot) {
   int n = 0;
-  for (int s = 0; s < slot; ++s) n += hw().Present(s);
+  for (int s = 0; s < slot; ++s) n += cardHardware().Present(s);
   return n;
 }
 
@@ -455,7 +455,7 @@ bool hasLoader(const std::uint8_t* window) {
 bool step(int slot) {
   Emulator& e = emu();
   Card& c = e.cards[slot];
-  std::uint8_t* w = hw().CardWindow(slot);
+  std::uint8_t* w = cardHardware().CardWindow(slot);
   if (!c.emulated || w == nullptr) return false;
   Emulator::Line line;
   {
@@ -478,7 +478,7 @@ bool step(int slot) {
     for (std::uint32_t offset : {0x0000u, 0x1000u, 0x2000u, 0x2800u}) countWord(w, offset).store(0);
     c.out.push_back({0, std::vector<std::uint8_t>(4, 0), 4, 4});
   }
-  if (hw().HostInterruptPending(slot)) hw().CardServiceHostInterrupt(slot);
+  if (cardHardware().HostInterruptPending(slot)) cardHardware().CardServiceHostInterrupt(slot);
   if (std::uint16_t n = countWord(w, kAreaOut[0]).load(std::memory_order_acquire)) {
     const std::uint16_t count = std::min(n, kCapacity[0]);
     std::vector<std::uint8_t> req(w + kAreaOut[0] + 2, w + kAreaOut[0] + 2 + count);
@@ -519,7 +519,7 @@ bool step(int slot) {
     written[ch] = true;
     const std::uint16_t reason = it->reason;
     it = c.out.erase(it);
-    hw().CardInterrupt(slot, reason);
+    cardHardware().CardInterrupt(slot, reason);
   }
   return !c.out.empty() || !c.replies.empty();
 }
@@ -686,24 +686,24 @@ void serialCardsStart(const std::vector<EmulatedCard>& cards, const std::filesys
   e.wake = rtos::semBCreate(rtos::SEM_Q_FIFO, rtos::SEM_EMPTY);
   e.stopping = false;
   for (const EmulatedCard& spec : cards) {
-    hw().Insert(spec.slot);
+    cardHardware().Insert(spec.slot);
     {
       std::lock_guard<rtos::Mutex> guard(e.lock);
       e.cards[spec.slot].emulated = true;
       e.cards[spec.slot].spec = spec;
     }
     const int slot = spec.slot;
-    hw().SetCardListener(slot, [slot] {
+    cardHardware().SetCardListener(slot, [slot] {
       Emulator& em = emu();
       Emulator::Line& line = em.lines[slot];  // the interrupt lock is held
-      const bool held = hw().InReset(slot);
+      const bool held = cardHardware().InReset(slot);
       if (held != line.held) {
         line.held = held;
         if (held) {
           ++line.resets;
         } else {
           ++line.releases;
-          line.loaderAtRelease = hasLoader(hw().CardWindow(slot));
+          line.loaderAtRelease = hasLoader(cardHardware().CardWindow(slot));
         }
       }
       rtos::semGive(em.wake);
@@ -748,7 +748,7 @@ int serialCardsStart(const std::filesystem::path& file) {
 void serialCardsStop() {
   Emulator& e = emu();
   if (e.task == 0) return;
-  for (int slot = 0; slot < kSlots; ++slot) hw().SetCardListener(slot, nullptr);
+  for (int slot = 0; slot < kSlots; ++slot) cardHardware().SetCardListener(slot, nullptr);
   e.stopping = true;
   rtos::semGive(e.wake);
   rtos::taskDelete(e.task);
@@ -835,7 +835,7 @@ void SerialCardEmulator::Expire(int slot) {
     c.app = false;
     for (auto& p : c.ports) p.open = false;
   }
-  hw().CardInterrupt(slot, 0x100);
+  cardHardware().CardInterrupt(slot, 0x100);
 }
 
 void SerialCardEmulator::SendInfo(int slot, std::uint32_t type, const std::string& text) {
@@ -848,12 +848,12 @@ void SerialCardEmulator::SendInfo(int slot, std::uint32_t type, const std::strin
 
 void SerialCardEmulator::WriteRaw(int slot, int channel, const std::vector<std::uint8_t>& bytes, std::uint16_t count,
                                   std::uint16_t reason) {
-  std::uint8_t* w = hw().CardWindow(slot);
+  std::uint8_t* w = cardHardware().CardWindow(slot);
   if (w == nullptr || channel < 0 || channel > 2) return;
   const std::size_t room = channel == 2 ? 0x1000 - 2 : 0x800 - 2;
   std::memcpy(w + kAreaIn[channel] + 2, bytes.data(), std::min(bytes.size(), room));
   countWord(w, kAreaIn[channel]).store(count, std::memory_order_release);
-  hw().CardInterrupt(slot, reason);
+  cardHardware().CardInterrupt(slot, reason);
 }
 
 std::vector<std::pair<std::uint32_t, std::string>> SerialCardEmulator::InfoReceived(int slot) const {
@@ -878,7 +878,7 @@ std::vector<std::vector<std::uint8_t>> SerialCardEmulator::ControlResponses(int 
 
 int serialCardExpire(int card) {
   for (int slot = 0, n = 0; slot < kSlots; ++slot) {
-    if (!hw().Present(slot)) continue;
+    if (!cardHardware().Present(slot)) continue;
     if (n++ == card) {
       SerialCardEmulator::Instance().Expire(slot);
       return 0;

@@ -32,16 +32,16 @@ struct SerialState {
 
 SerialState serial;
 
-SerialCardHardware& hw() {
+SerialCardHardware& cardHardware() {
   return SerialCardHardware::Instance();
 }
 std::uint16_t in(std::uint32_t port) {
-  return hw().In16(static_cast<std::uint16_t>(port));
+  return cardHardware().In16(static_cast<std::uint16_t>(port));
 }
 void out(std::uint32_t port, std::uint16_t v) {
-  hw().Out16(static_cast<std::uint16_t>(port), v);
+  cardHardware().Out16(static_cast<std::uint16_t>(port), v);
 }
-std::uint16_t swapBytes(std::uint16_t v) {
+std::uint16_t swapWord(std::uint16_t v) {
   return static_cast<std::uint16_t>((v >> 8) | (v << 8));
 }
 
@@ -85,7 +85,7 @@ void serialInt() {
   for (int i = 0; i < serial.count; ++i) {
     const Card& card = serial.cards[i];
     if (in(card.ioBase + 2) & 0x0010) {
-      std::uint16_t reason = swapBytes(in(card.ioBase + 4));
+      std::uint16_t reason = swapWord(in(card.ioBase + 4));
       for (auto routine : serial.services) {
         routine(reason, card.window);
       }
@@ -143,7 +143,7 @@ int serialInit(std::uint32_t ioBase, std::uint32_t window) {
   auto revision = static_cast<std::uint8_t>(in(ioBase)&0x7F);
   serial.cards[serial.count++] = Card{ioBase, window, revision};
   out(ioBase + 2, static_cast<std::uint16_t>(kept | ((window >> 14) << 10) | 0x0100));
-  if (std::uint8_t* w = hw().Window(window)) {
+  if (std::uint8_t* w = cardHardware().Window(window)) {
     std::memset(w, 0, SerialCardHardware::kWindowBytes);
   }
   if (!serial.listInitialized) {
@@ -264,14 +264,14 @@ int serialWatchDog(std::uint32_t ioBase) {
 }
 
 std::uint16_t serialWatchDogGet(std::uint32_t ioBase) {
-  return installed(ioBase) ? swapBytes(in(ioBase + 6)) : std::uint16_t{0xFFFF};
+  return installed(ioBase) ? swapWord(in(ioBase + 6)) : std::uint16_t{0xFFFF};
 }
 
 int serialWatchDogGetTo(std::uint32_t ioBase, std::uint16_t* word) {
   if (!word || !installed(ioBase)) {
     return -1;
   }
-  *word = swapBytes(in(ioBase + 6));
+  *word = swapWord(in(ioBase + 6));
   return 0;
 }
 
@@ -297,7 +297,7 @@ int serialIntConnect(int line) {
   if (lineIndex(line) < 0) {
     return -1;
   }
-  hw().IntConnect([] { serialInt(); });
+  cardHardware().IntConnect([] { serialInt(); });
   return 0;
 }
 
@@ -323,7 +323,7 @@ bool serialIsSerialIntPending(std::uint32_t ioBase) {
 }
 
 std::uint16_t serialIntReasonGet(std::uint32_t ioBase) {
-  return present(ioBase) ? swapBytes(in(ioBase + 4)) : 0;
+  return present(ioBase) ? swapWord(in(ioBase + 4)) : 0;
 }
 
 int serialShow() {

@@ -13,7 +13,7 @@
 namespace bsp {
 namespace {
 
-bool rangeOk(int length, int offset) {
+bool nvRangeOk(int length, int offset) {
   return offset >= 0 && length >= 0 && offset + length <= kNvRamSize;
 }
 
@@ -24,7 +24,7 @@ std::filesystem::path nvRamFile() {
 }  // namespace
 
 int sysNvRamGet(char* buffer, int length, int offset) {
-  if (!buffer || !rangeOk(length, offset)) {
+  if (!buffer || !nvRangeOk(length, offset)) {
     return -1;
   }
   int fd = ::open(nvRamFile().c_str(), O_RDWR | O_CLOEXEC);
@@ -43,7 +43,7 @@ int sysNvRamGet(char* buffer, int length, int offset) {
 }
 
 int sysNvRamSet(const char* buffer, int length, int offset) {
-  if (!buffer || !rangeOk(length, offset)) {
+  if (!buffer || !nvRangeOk(length, offset)) {
     return -1;
   }
   int fd = ::open(nvRamFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

@@ -26,13 +26,13 @@ std::int32_t npcRouterPort = 12345;
 
 namespace {
 
-constexpr std::uint16_t kNone = LanControlTask::kNoLevel;
+constexpr std::uint16_t kNpLanControlTaskNone = LanControlTask::kNoLevel;
 constexpr std::uint16_t kNoSource = 0xFFFB;
 
-NpLanControlTask::RouteSource routeSource;
-NpLanControlTask::Feedback feedback;
+NpLanControlTask::RouteSource npRouteSource;
+NpLanControlTask::Feedback npFeedback;
 
-NpLanControlTask::Routes ConfigRoutes() {
+NpLanControlTask::Routes NpLanControlTaskConfigRoutes() {
   NpLanControlTask::Routes routes;
   NetworkDescriptionImage* set =
       lanclient::ForEachServedLevel('f', routes.levels,
@@ -40,11 +40,11 @@ NpLanControlTask::Routes ConfigRoutes() {
                                         NetworkDescriptionImage& network) {
                                       NpLanControlTask::LevelRoute route;
                                       route.level = level;
-                                      route.hasBoard = board != kNone;
+                                      route.hasBoard = board != kNpLanControlTaskNone;
                                       if (route.hasBoard) {
                                         route.address = ntohl(network.GetBoardIpAddress(board));
                                         const std::uint16_t equivalent = network.GetEquivalentBoardNo(board);
-                                        if (equivalent != board && equivalent != kNone)
+                                        if (equivalent != board && equivalent != kNpLanControlTaskNone)
                                           route.standby = ntohl(network.GetBoardIpAddress(equivalent));
                                       }
                                       route.physicalLevel = description.GetPhysLevel(level);
@@ -97,14 +97,14 @@ std::atomic<NpLanControlTask*> NpLanControlTask::thisInstance{nullptr};
 const RealtimeTask::TaskParameters NpLanControlTask::taskParams = {"tNpCtrl", 20, 0, 16384, 500, 0};
 
 void NpLanControlTask::SetRouteSource(RouteSource source) {
-  routeSource = std::move(source);
+  npRouteSource = std::move(source);
 }
 
 void NpLanControlTask::SetFeedback(Feedback f) {
-  feedback = std::move(f);
+  npFeedback = std::move(f);
 }
 
-NpLanControlTask::NpLanControlTask() : LanControlTask(taskParams, feedback) {
+NpLanControlTask::NpLanControlTask() : LanControlTask(taskParams, npFeedback) {
   thisInstance = this;
   LanRouterDriverInt::Register('f', this);
   Release();
@@ -160,7 +160,7 @@ void NpLanControlTask::InitControllers() {
     if (c && c->task != 0)
       rtos::taskDelete(c->task);
   }
-  const Routes routes = routeSource ? routeSource() : ConfigRoutes();
+  const Routes routes = npRouteSource ? npRouteSource() : NpLanControlTaskConfigRoutes();
   configured = std::max(routes.controllers, 0);
   // Each controller gets its connection, and, unless a test takes the frames, the
   // connection's task once the controller is in its slot.
@@ -172,7 +172,7 @@ void NpLanControlTask::InitControllers() {
     c->firstLevel = route.level;
     c->connection = std::make_unique<NpRLanCtrl>(static_cast<int>(slot), c->master, c->standby, c->port);
     controllers[slot] = std::move(c);
-    if (!feedback.sent && controllers[slot]->master != 0) {
+    if (!npFeedback.sent && controllers[slot]->master != 0) {
       char name[16];
       std::snprintf(name, sizeof name, "tTcpRCtl%02d", static_cast<int>(slot));
       const int i = static_cast<int>(slot);
@@ -334,7 +334,7 @@ int NpLanControlTask::Status(int index, const char*& text) {
     for (int b = NpProtocol::NextLevel(static_cast<std::uint32_t>(mask), -1); b >= 0;
          b = NpProtocol::NextLevel(static_cast<std::uint32_t>(mask), b)) {
       for (std::uint16_t level = 0; level < levelController.size(); ++level) {
-        if (levelController[level] != index || levelNumber[level] != b || levelPhysical[level] == kNone)
+        if (levelController[level] != index || levelNumber[level] != b || levelPhysical[level] == kNpLanControlTaskNone)
           continue;
         AddStatus({0, levelPhysical[level], static_cast<std::uint16_t>(source), static_cast<std::uint16_t>(destination),
                    flags});
@@ -376,8 +376,8 @@ int NpLanControlTask::Names(int index, const char*& text) {
 void NpLanControlTask::Send(int index, std::string frame) {
   if (debug)
     rtos::logMsg("tNpCtrl: %zu bytes to controller %d\n", frame.size(), index);
-  if (feedback.sent) {
-    feedback.sent(index, frame);
+  if (npFeedback.sent) {
+    npFeedback.sent(index, frame);
     return;
   }
   NpController* c = Controller(index);
@@ -389,7 +389,7 @@ void NpLanControlTask::Send(int index, std::string frame) {
 int NpLanControlTask::AddTake(const TakeElement& take) {
   if (!ActiveBoard())
     return 0;
-  if (take.level >= levelController.size() || levelController[take.level] == kNone)
+  if (take.level >= levelController.size() || levelController[take.level] == kNpLanControlTaskNone)
     return -1;  // a level without a controller
   NpController* c = Controller(levelController[take.level]);
   const std::uint16_t number = levelNumber[take.level];
@@ -565,7 +565,7 @@ int NpLanControlTask::Show() {
 
 namespace {
 
-NpLanControlTask* Client() {
+NpLanControlTask* NpLanControlTaskClient() {
   NpLanControlTask* task = NpLanControlTask::Existing();
   if (task == nullptr)
     rtos::shellPrintf("no TNP LAN router client\n");
@@ -576,28 +576,28 @@ NpLanControlTask* Client() {
 
 void npcCommandsAdd() {
   rtos::Shell& shell = rtos::Shell::instance();
-  shell.addFunction("npcShow", "the TNP LAN router client's controllers and queue", &lanclient::Show<&Client>);
+  shell.addFunction("npcShow", "the TNP LAN router client's controllers and queue", &lanclient::Show<&NpLanControlTaskClient>);
   shell.addFunction("npcWatchListShow", "the outputs the TNP LAN router client watches",
-                    &lanclient::WatchListShow<&Client>);
+                    &lanclient::WatchListShow<&NpLanControlTaskClient>);
   shell.addFunction("npcDebugOn", "trace the TNP LAN router client",
-                    &lanclient::SetTrace<&Client, &NpLanControlTask::NpcDebugOn>);
+                    &lanclient::SetTrace<&NpLanControlTaskClient, &NpLanControlTask::NpcDebugOn>);
   shell.addFunction("npcDebugOff", "no TNP LAN router client traces",
-                    &lanclient::SetTrace<&Client, &NpLanControlTask::NpcDebugOff>);
+                    &lanclient::SetTrace<&NpLanControlTaskClient, &NpLanControlTask::NpcDebugOff>);
   shell.addFunction("npcAddTake", "queue a take: npcAddTake logical level, physical level, input, output",
-                    &lanclient::AddTake<&Client>);
-  shell.addFunction("npcSendTakes", "send the queued takes", &lanclient::SendTakes<&Client>);
+                    &lanclient::AddTake<&NpLanControlTaskClient>);
+  shell.addFunction("npcSendTakes", "send the queued takes", &lanclient::SendTakes<&NpLanControlTaskClient>);
   shell.addFunction("npcAddOutput", "watch an output: npcAddOutput logical level, output",
-                    &lanclient::AddOutput<&Client>);
-  shell.addFunction("npcSendPoll", "one poll pass over the TNP controllers", &lanclient::SendPoll<&Client>);
+                    &lanclient::AddOutput<&NpLanControlTaskClient>);
+  shell.addFunction("npcSendPoll", "one poll pass over the TNP controllers", &lanclient::SendPoll<&NpLanControlTaskClient>);
   shell.addFunction(
       "npcReset", "unsubscribe a controller: npcReset index", +[](int index) {
-        NpLanControlTask* t = Client();
+        NpLanControlTask* t = NpLanControlTaskClient();
         return t ? t->NpcReset(index) : -1;
       });
   for (const char* name : {"npcInit", "npcInitControllers"}) {
     shell.addFunction(
         name, "find the TNP controllers of the set again", +[] {
-          NpLanControlTask* t = Client();
+          NpLanControlTask* t = NpLanControlTaskClient();
           if (t == nullptr)
             return -1;
           t->InitControllers();
@@ -606,7 +606,7 @@ void npcCommandsAdd() {
   }
   shell.addFunction(
       "npcSetRestartFlag", "initialise a controller at the next poll: npcSetRestartFlag index", +[](int index) {
-        NpLanControlTask* t = Client();
+        NpLanControlTask* t = NpLanControlTaskClient();
         return t ? t->SetRestartFlag(index) : -1;
       });
   shell.addVariable("startBypass", &startBypass);

@@ -17,7 +17,7 @@ namespace rc {
 
 namespace {
 
-std::string Dotted(std::uint32_t address) {
+std::string NpRLanCtrlDotted(std::uint32_t address) {
   char text[INET_ADDRSTRLEN] = {};
   const in_addr a{htonl(address)};
   ::inet_ntop(AF_INET, &a, text, sizeof text);
@@ -158,7 +158,7 @@ void NpRLanCtrl::Show() const {
                     static_cast<unsigned long>(badFrames));
   rtos::shellPrintf("Master Flag = %s\n", useMaster ? "True" : "False");
   if (standby != 0) {
-    rtos::shellPrintf("Stand By ip address = %s\n", Dotted(standby).c_str());
+    rtos::shellPrintf("Stand By ip address = %s\n", NpRLanCtrlDotted(standby).c_str());
   } else {
     rtos::shellPrintf("Standby Ip = %d\n", 0);
   }

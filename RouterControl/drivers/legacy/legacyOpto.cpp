@@ -24,7 +24,7 @@ std::int32_t videopl = 7, mainapo = 0, mainbpo = 1, passtpl = 101, passtpo = 0, 
 namespace {
 
 enum { kMainA = 0, kMainB = 1, kPassThrough = 2 };
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kLegacyOptoNone = 0xFFFF;
 
 std::uint16_t Word(std::int32_t value) {
   return static_cast<std::uint16_t>(value);
@@ -52,13 +52,13 @@ void LegacyTask::ConvertPhyToLogOptoIO(const PhysicalOptoTable& physical, Logica
   const SwitcherOutputImage* outputImage = config.GetSwitcherOutputImage();
   for (int i = 0; i < kOptoPairs; ++i) {
     logical[i] = {};
-    if (physical[i].level == kNone || router == nullptr || outputImage == nullptr)
+    if (physical[i].level == kLegacyOptoNone || router == nullptr || outputImage == nullptr)
       continue;
     logical[i].level = router->GetLogicalLevelMapped(physical[i].level, physical[i].output);
-    if (logical[i].level != kNone)
+    if (logical[i].level != kLegacyOptoNone)
       logical[i].output = outputImage->GetLogicalOutput(physical[i].output, logical[i].level);
-    if (logical[i].output == kNone)
-      logical[i].level = kNone;  // a pair that maps to no output stays out of use
+    if (logical[i].output == kLegacyOptoNone)
+      logical[i].level = kLegacyOptoNone;  // a pair that maps to no output stays out of use
   }
 }
 
@@ -89,14 +89,14 @@ void LegacyTask::ProcessOpto() {
   const LogicalOptoTable& source = logicalOpto[optoBus == 1 ? kMainA : kMainB];
   const LogicalOptoTable& through = logicalOpto[kPassThrough];
   for (int i = 0; i < kOptoPairs && logicalStatus != nullptr; ++i) {
-    if (source[i].level == kNone || source[i].output == kNone)
+    if (source[i].level == kLegacyOptoNone || source[i].output == kLegacyOptoNone)
       continue;
     RCData main;
     main.SetLevel(source[i].level);
     main.SetOutput(source[i].output);
     if (logicalStatus->GetLogicalOutputStatus(main, true) != 0 || (main.GetStatus() & 0x0001) == 0)
       continue;
-    if (through[i].level == kNone || through[i].output == kNone)
+    if (through[i].level == kLegacyOptoNone || through[i].output == kLegacyOptoNone)
       continue;
     AddOptoSwitch(main, through[i].level, through[i].output);
   }

@@ -40,7 +40,7 @@ constexpr int kDiagScheduling = 0x50;
 constexpr std::uint16_t kEventScheduling = 80;  // "Error 0x %x scheduling actors for the router control device."
 constexpr std::uint32_t kScheduleFailed = 0x800;
 constexpr std::uint16_t kNoFollow = 0xFFFF;
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kRouterDeviceNone = 0xFFFF;
 constexpr std::uint16_t kLocked = 0x02;
 constexpr std::uint16_t kProtected = 0x04;
 
@@ -307,9 +307,9 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
   };
   if (params.matrix != 0 && params.matrix != 0xFF)
     return fail("\nBad matrix remote idx = %d", params.matrix);
-  wildLevel = params.level == 0xFF || params.level == kNone;
-  wildDestination = params.destination == kNone;
-  wildSource = params.source == kNone;
+  wildLevel = params.level == 0xFF || params.level == kRouterDeviceNone;
+  wildDestination = params.destination == kRouterDeviceNone;
+  wildSource = params.source == kRouterDeviceNone;
   if (switches == nullptr) {
     if (!wildDestination && params.destination >= logicalOutputs)
       return fail("Bad destination %d", params.destination);
@@ -319,12 +319,12 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
       return fail("Bad source value = %d", params.source);
     return 0;
   }
-  *switches = {kNone, kNone, kNone, logicalPanel, passwordLevel, 1};
+  *switches = {kRouterDeviceNone, kRouterDeviceNone, kRouterDeviceNone, logicalPanel, passwordLevel, 1};
   if (!wildDestination) {
     if (params.destination >= logicalOutputs)
       return fail("\nBad destination %d", params.destination);
     switches->output = io->GetLogicalOutput(params.destination);
-    if (switches->output == kNone)
+    if (switches->output == kRouterDeviceNone)
       return fail("\nBad destination remote idx = %d", params.destination);
   }
   if (!wildLevel) {
@@ -333,7 +333,7 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
     // With every destination the level is mapped per destination as the take walks them.
     if (!wildDestination) {
       switches->level = io->GetLogicalLevelWO(params.level, params.destination);
-      if (switches->level == kNone)
+      if (switches->level == kRouterDeviceNone)
         return fail("Bad level remote idx = %d", params.level);
     }
   }
@@ -341,7 +341,7 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
     if (params.source >= logicalInputs)
       return fail("Bad source remote idx = %d", params.source);
     switches->input = io->GetLogicalInput(params.source);
-    if (switches->input == kNone && !IsCommandLockProtect())
+    if (switches->input == kRouterDeviceNone && !IsCommandLockProtect())
       return fail("Bad source remote idx = %d", params.source);
   }
   return 0;
@@ -350,7 +350,7 @@ int RouterDevice::RouterArguments(PT::RouterParameters& params, ActorAccumulator
 std::uint16_t RouterDevice::LevelsOf(std::uint16_t destination) {
   // Every destination: a level is checked against the panel's level list, as no single
   // destination's list applies.
-  return destination == kNone ? logicalLevels : io->GetNoOfLogLevelsWO(destination);
+  return destination == kRouterDeviceNone ? logicalLevels : io->GetNoOfLogLevelsWO(destination);
 }
 
 bool RouterDevice::Excluded(std::uint16_t level, std::uint16_t source, std::uint16_t destination) const {
@@ -451,12 +451,12 @@ int RouterDevice::RouterControl() {
     PT::RouterParameters one = params;
     one.destination = d;
     switches.output = io->GetLogicalOutput(d);
-    if (switches.output == kNone)
+    if (switches.output == kRouterDeviceNone)
       continue;
     const std::uint16_t levels = wildLevel ? io->GetNoOfLogLevelsWO(d) : 1;
     for (std::uint16_t i = 0; i < levels; ++i) {
       switches.level = io->GetLogicalLevelWO(wildLevel ? i : params.level, d);
-      if (switches.level == kNone)
+      if (switches.level == kRouterDeviceNone)
         continue;
       if (AddActor(switches, one) != 0)
         return -1;
@@ -513,12 +513,12 @@ int RouterDevice::RouterClearExclusion() {
 void RouterDevice::UnLockUnProtectOutputs() {
   for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
     const std::uint16_t output = io->GetLogicalOutput(d);
-    if (output == kNone)
+    if (output == kRouterDeviceNone)
       continue;
     const std::uint16_t levels = io->GetNoOfLogLevelsWO(d);
     for (std::uint16_t i = 0; i < levels; ++i) {
       const std::uint16_t level = io->GetLogicalLevelWO(i, d);
-      if (level == kNone)
+      if (level == kRouterDeviceNone)
         continue;
       RCData status;
       status.SetLevel(level);
@@ -527,7 +527,7 @@ void RouterDevice::UnLockUnProtectOutputs() {
         return;
       const std::uint16_t word = status.GetStatus();
       if ((word & (kLocked | kProtected)) != 0 && status.GetResponseCpid() == logicalPanel) {
-        ActorAccumulator::SwitchList release{level, kNone, output, logicalPanel, passwordLevel, 1};
+        ActorAccumulator::SwitchList release{level, kRouterDeviceNone, output, logicalPanel, passwordLevel, 1};
         if ((word & kLocked) != 0) {
           accumulator.AddUnLock(release, 0);
         } else {
@@ -629,7 +629,7 @@ void RouterDevice::AudioPairInit() {
       }
       const std::uint16_t l = io->GetRemoteLevelIndex(left);
       const std::uint16_t r = io->GetRemoteLevelIndex(right);
-      if (l != kNone && r != kNone) {
+      if (l != kRouterDeviceNone && r != kRouterDeviceNone) {
         if (audioPairCount < kAudioPairs) {
           audioPairs[audioPairCount++] = {l, r};
         } else {
@@ -703,7 +703,7 @@ int RouterDevice::RouterConnectWithAudioMode() {
     return -1;
   }
   const std::uint16_t left = io->GetLogicalLevelWO(a.leftLevel, a.destination);
-  if (left == kNone) {
+  if (left == kRouterDeviceNone) {
     ErrorDebug("Bad level remote idx = %d", a.leftLevel);
     return -1;
   }
@@ -712,17 +712,17 @@ int RouterDevice::RouterConnectWithAudioMode() {
     return -1;
   }
   const std::uint16_t right = io->GetLogicalLevelWO(a.rightLevel, a.destination);
-  if (right == kNone) {
+  if (right == kRouterDeviceNone) {
     ErrorDebug("Bad level remote idx = %d", a.rightLevel);
     return -1;
   }
-  const std::uint16_t output = a.destination < logicalOutputs ? io->GetLogicalOutput(a.destination) : kNone;
-  if (output == kNone) {
+  const std::uint16_t output = a.destination < logicalOutputs ? io->GetLogicalOutput(a.destination) : kRouterDeviceNone;
+  if (output == kRouterDeviceNone) {
     ErrorDebug("\nBad destination remote idx = %d", a.destination);
     return -1;
   }
-  const std::uint16_t input = a.source < logicalInputs ? io->GetLogicalInput(a.source) : kNone;
-  if (input == kNone) {
+  const std::uint16_t input = a.source < logicalInputs ? io->GetLogicalInput(a.source) : kRouterDeviceNone;
+  if (input == kRouterDeviceNone) {
     ErrorDebug("Bad source remote idx = %d", a.source);
     return -1;
   }
@@ -745,28 +745,28 @@ std::uint16_t RouterDevice::DestinationByName(const char* name) {
   const std::size_t length = strnlen(name, 8);
   for (std::uint16_t d = 0; d < logicalOutputs; ++d) {
     const std::uint16_t output = io->GetLogicalOutput(d);
-    if (output == kNone)
+    if (output == kRouterDeviceNone)
       continue;
     char configured[9] = {};
     io->GetLogicalOutputName(output, configured);
     if (std::strncmp(configured, name, length) == 0)
       return d;
   }
-  return kNone;
+  return kRouterDeviceNone;
 }
 
 std::uint16_t RouterDevice::SourceByName(const char* name) {
   const std::size_t length = strnlen(name, 8);
   for (std::uint16_t s = 0; s < logicalInputs; ++s) {
     const std::uint16_t input = io->GetLogicalInput(s);
-    if (input == kNone)
+    if (input == kRouterDeviceNone)
       continue;
     char configured[9] = {};
     io->GetLogicalInputName(input, configured);
     if (std::strncmp(configured, name, length) == 0)
       return s;
   }
-  return kNone;
+  return kRouterDeviceNone;
 }
 
 int RouterDevice::RouterControlByNameRequest() {
@@ -776,7 +776,7 @@ int RouterDevice::RouterControlByNameRequest() {
   PT::ByNameParameters& p = data.byName;
   p.destination[8] = '\0';
   const std::uint16_t d = DestinationByName(p.destination);
-  if (d == kNone)
+  if (d == kRouterDeviceNone)
     return 0;
   // The record holds at most kMaxTakeSources sources, whatever its count says.
   const int count = std::min<int>(p.count, PT::kMaxTakeSources);
@@ -784,7 +784,7 @@ int RouterDevice::RouterControlByNameRequest() {
     for (int i = 0; i < count; ++i) {
       p.sources[i].name[8] = '\0';
       const std::uint16_t s = SourceByName(p.sources[i].name);
-      if (s != kNone)
+      if (s != kRouterDeviceNone)
         ControlByIndexCmd(s, d, p.sources[i].levelMask);
     }
   } else if (count > 0) {
@@ -810,7 +810,7 @@ int RouterDevice::RouterControlByIndexRequest() {
 
 void RouterDevice::ControlByIndexCmd(std::uint16_t source, std::uint16_t destination, std::uint32_t levelMask) {
   ActorAccumulator::SwitchList switches{
-      kNone, io->GetLogicalInput(source), io->GetLogicalOutput(destination), logicalPanel, passwordLevel, 1};
+      kRouterDeviceNone, io->GetLogicalInput(source), io->GetLogicalOutput(destination), logicalPanel, passwordLevel, 1};
   for (std::uint16_t i = 0; i < 32 && i < logicalLevels; ++i) {
     if ((levelMask & (1u << i)) == 0)
       continue;
@@ -844,7 +844,7 @@ void RouterDevice::SequenceConnect(std::uint16_t sequence) {
   for (std::uint16_t t = 0; t < takes; ++t) {
     const std::uint16_t source = spec->GetSeqSource(logicalPanel, sequence, t);
     const std::uint16_t destination = spec->GetSeqDest(logicalPanel, sequence, t);
-    if (source == kNone || destination == kNone)
+    if (source == kRouterDeviceNone || destination == kRouterDeviceNone)
       continue;
     for (std::uint16_t l = 0; l < switcherLevels; ++l) {
       if (spec->CheckSeqLevel(logicalPanel, sequence, t, l))
@@ -889,7 +889,7 @@ int RouterDevice::RouterOverrideConnect() {
   const SwitcherCpSpecImage* spec = BoardConfig::Instance().GetSwitcherCpSpecImage();
   const std::uint16_t source = spec->GetOverrideSource(logicalPanel, override);
   const std::uint16_t output = io->GetLogicalOutput(data.index.second);
-  if (source == kNone || output == kNone)
+  if (source == kRouterDeviceNone || output == kRouterDeviceNone)
     return -1;
   for (std::uint16_t l = 0; l < switcherLevels; ++l) {
     if (spec->CheckOverrideLevel(logicalPanel, override, l))

@@ -28,17 +28,17 @@ namespace rc {
 using device::Debug;
 
 namespace {
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kRouterDeviceQueriesNone = 0xFFFF;
 constexpr std::uint16_t kValid = 0x0001;
-constexpr std::uint16_t kLocked = 0x0002;
-constexpr std::uint16_t kProtected = 0x0004;
+constexpr std::uint16_t kRouterDeviceQueriesLocked = 0x0002;
+constexpr std::uint16_t kRouterDeviceQueriesProtected = 0x0004;
 constexpr std::uint16_t kUnconfirmed = 0x0080;
 constexpr int kMaxLevel = 96;
 constexpr std::uint16_t kSerialPacedLimit = 14;
 constexpr std::uint16_t kLanPacedLimit = 260;
 
 bool Wild(std::uint16_t level) {
-  return level == 0xFF || level == kNone;
+  return level == 0xFF || level == kRouterDeviceQueriesNone;
 }
 
 using PT = ProtocolTranslator;
@@ -56,16 +56,16 @@ int AnswerNames(DevIOInterface& io, Response& response, PT::PROTOCOL_COMMAND com
     reply.nameElement.name[8] = '\0';
     response.AddResponse(command, &reply);
   };
-  if (asked == kNone) {
+  if (asked == kRouterDeviceQueriesNone) {
     for (std::uint16_t i = 0; i < count; ++i) {
       const std::uint16_t number = (io.*logical)(i);
-      if (number != kNone)
+      if (number != kRouterDeviceQueriesNone)
         send(i, number);
     }
     return 0;
   }
-  const std::uint16_t number = asked < count ? (io.*logical)(asked) : kNone;
-  if (number == kNone) {
+  const std::uint16_t number = asked < count ? (io.*logical)(asked) : kRouterDeviceQueriesNone;
+  if (number == kRouterDeviceQueriesNone) {
     Debug(bad, asked);
     return -1;
   }
@@ -103,8 +103,8 @@ int RouterDevice::RouterLevelNameRequest() {
   if (!Arguments(data))
     return -1;
   const std::uint16_t asked = data.router.level;
-  const std::uint16_t level = asked < logicalLevels ? io->GetLogicalLevel(asked) : kNone;
-  if (level == kNone) {
+  const std::uint16_t level = asked < logicalLevels ? io->GetLogicalLevel(asked) : kRouterDeviceQueriesNone;
+  if (level == kRouterDeviceQueriesNone) {
     Debug("Bad level from remote idx = %d", asked);
     return -1;
   }
@@ -129,7 +129,7 @@ std::uint32_t RouterDevice::SetSourceLevelBits(std::uint16_t input) {
   const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, 32);
   for (std::uint16_t i = 0; i < levels; ++i) {
     const std::uint16_t level = io->GetLogicalLevel(i);
-    if (level < kMaxLevel && switcherInputs->GetPhysicalInput(input, level) != kNone)
+    if (level < kMaxLevel && switcherInputs->GetPhysicalInput(input, level) != kRouterDeviceQueriesNone)
       mask |= 1u << i;
   }
   return mask;
@@ -141,7 +141,7 @@ std::uint32_t RouterDevice::SetDestLevelBits(std::uint16_t destination) {
   const std::uint16_t levels = std::min<std::uint16_t>(logicalLevels, 32);
   for (std::uint16_t i = 0; i < levels; ++i) {
     const std::uint16_t level = io->GetLogicalLevelWO(i, destination);
-    if (level < kMaxLevel && switcherOutputs->GetPhysicalOutput(output, level) != kNone)
+    if (level < kMaxLevel && switcherOutputs->GetPhysicalOutput(output, level) != kRouterDeviceQueriesNone)
       mask |= 1u << i;
   }
   return mask;
@@ -155,7 +155,7 @@ int RouterDevice::NameAll(bool sources) {
   std::uint16_t total = size;
   for (std::uint16_t i = 0; i < size; ++i) {
     const std::uint16_t logical = sources ? io->GetLogicalInput(i) : io->GetLogicalOutput(i);
-    if (logical == kNone) {
+    if (logical == kRouterDeviceQueriesNone) {
       if (total > 0)
         --total;
       continue;
@@ -199,7 +199,7 @@ int RouterDevice::RouterLevelNameAllRequest() {
     PT::NameList::Element& e = list.elements[list.count++];
     e.index = i;
     const std::uint16_t level = io->GetLogicalLevel(i);
-    if (level != kNone)
+    if (level != kRouterDeviceQueriesNone)
       io->GetLogicalLevelName(level, e.name);
     e.name[8] = '\0';
     if (list.count == PT::kLevelNameListElements) {
@@ -306,7 +306,7 @@ int RouterDevice::RouterButtonConfigRequest() {
 
 int RouterDevice::RouterExpansionButtonRequest() {
   PT::GenericDataType data{};
-  data.expansion.index = kNone;
+  data.expansion.index = kRouterDeviceQueriesNone;
   if (Arguments(data)) {
     io->GetExpansionButton(data.expansion);
     response->AddResponse(PT::EXPANSION_BUTTON_REQUEST, &data);
@@ -334,13 +334,13 @@ int RouterDevice::LockProtectFamily() {
     for (std::uint16_t di = 0; di < destinations; ++di) {
       const std::uint16_t d = wildDestination ? di : params.destination;
       const std::uint16_t level = io->GetLogicalLevelWO(levelIndex, d);
-      if (level == kNone) {
+      if (level == kRouterDeviceQueriesNone) {
         if (!wildLevel)
           return -1;
         continue;
       }
       const std::uint16_t output = io->GetLogicalOutput(d);
-      if (output == kNone) {
+      if (output == kRouterDeviceQueriesNone) {
         if (!wildDestination)
           return -1;
         continue;
@@ -348,8 +348,8 @@ int RouterDevice::LockProtectFamily() {
       RCData record;
       record.SetLevel(level);
       record.SetOutput(output);
-      record.SetInput(kNone);
-      record.SetResponseCpid(kNone);
+      record.SetInput(kRouterDeviceQueriesNone);
+      record.SetResponseCpid(kRouterDeviceQueriesNone);
       if (LookUp(record) != 0)
         Debug("Error geting logical output status", output);
       const std::uint16_t word = record.GetStatus();
@@ -362,14 +362,14 @@ int RouterDevice::LockProtectFamily() {
       r.destination = d;
       switch (currentCommand) {
         case PT::LOCKED_DEST_REQUEST:
-          r.confirmed = (word & kLocked) != 0 ? 1 : 0;
+          r.confirmed = (word & kRouterDeviceQueriesLocked) != 0 ? 1 : 0;
           break;
         case PT::PROTECTED_DEST_REQUEST:
-          r.confirmed = (word & kProtected) != 0 ? 1 : 0;
+          r.confirmed = (word & kRouterDeviceQueriesProtected) != 0 ? 1 : 0;
           break;
         default:
-          r.confirmed = (word & kLocked) != 0 ? (mine ? 2 : 1) : 0;
-          r.status = (word & kProtected) != 0 ? (mine ? 2 : 1) : 0;
+          r.confirmed = (word & kRouterDeviceQueriesLocked) != 0 ? (mine ? 2 : 1) : 0;
+          r.status = (word & kRouterDeviceQueriesProtected) != 0 ? (mine ? 2 : 1) : 0;
           break;
       }
       response->AddResponse(currentCommand, &reply);
@@ -385,7 +385,7 @@ int RouterDevice::RouterLockedByPanelNameRequest() {
   const PT::RouterParameters params = data.router;
   const bool allLevels = params.level == 0xFF;
   const std::uint16_t d = params.destination;
-  if (d == kNone || d >= logicalOutputs || io->GetLogicalOutput(d) == kNone) {
+  if (d == kRouterDeviceQueriesNone || d >= logicalOutputs || io->GetLogicalOutput(d) == kRouterDeviceQueriesNone) {
     ExtendError(d);
     return -1;
   }
@@ -395,7 +395,7 @@ int RouterDevice::RouterLockedByPanelNameRequest() {
     // A single level answers as the level asked.
     const std::uint16_t levelIndex = allLevels ? i : params.level;
     const std::uint16_t level = io->GetLogicalLevelWO(levelIndex, d);
-    if (level == kNone) {
+    if (level == kRouterDeviceQueriesNone) {
       if (!allLevels) {
         ExtendError(d);
         return -1;
@@ -405,8 +405,8 @@ int RouterDevice::RouterLockedByPanelNameRequest() {
     RCData record;
     record.SetLevel(level);
     record.SetOutput(output);
-    record.SetInput(kNone);
-    record.SetResponseCpid(kNone);
+    record.SetInput(kRouterDeviceQueriesNone);
+    record.SetResponseCpid(kRouterDeviceQueriesNone);
     if (LookUp(record) != 0)
       Debug("Error Getting Logical STATUS", output);
     const std::uint16_t word = record.GetStatus();
@@ -416,7 +416,7 @@ int RouterDevice::RouterLockedByPanelNameRequest() {
     r.level = levelIndex;
     r.source = io->GetRemoteInputIndex(record.GetInput());
     r.destination = d;
-    r.confirmed = (word & kLocked) != 0 ? 1 : (word & kProtected) != 0 ? 2 : 0;
+    r.confirmed = (word & kRouterDeviceQueriesLocked) != 0 ? 1 : (word & kRouterDeviceQueriesProtected) != 0 ? 2 : 0;
     r.holder = record.GetResponseCpid();
     io->GetCpName(r.holder, r.holderName);
     r.holderName[8] = '\0';
@@ -430,13 +430,13 @@ int RouterDevice::RouterStatusLPRequest() {
   if (!Arguments(data))
     return -1;
   const PT::RouterParameters params = data.router;
-  const bool allDestinations = params.destination == kNone;
+  const bool allDestinations = params.destination == kRouterDeviceQueriesNone;
   const bool allLevels = params.level == 0xFF;
   const std::uint16_t first = allDestinations ? 0 : params.destination;
   const std::uint16_t last = allDestinations ? logicalOutputs : static_cast<std::uint16_t>(params.destination + 1);
   for (std::uint16_t d = first; d < last; ++d) {
-    const std::uint16_t output = d < logicalOutputs ? io->GetLogicalOutput(d) : kNone;
-    if (output == kNone) {
+    const std::uint16_t output = d < logicalOutputs ? io->GetLogicalOutput(d) : kRouterDeviceQueriesNone;
+    if (output == kRouterDeviceQueriesNone) {
       if (!allDestinations) {
         ExtendError(d);
         return -1;
@@ -447,7 +447,7 @@ int RouterDevice::RouterStatusLPRequest() {
     for (std::uint16_t i = 0; i < levels; ++i) {
       const std::uint16_t levelIndex = allLevels ? i : params.level;
       const std::uint16_t level = io->GetLogicalLevelWO(levelIndex, d);
-      if (level == kNone) {
+      if (level == kRouterDeviceQueriesNone) {
         if (!allLevels) {
           ExtendError(d);
           return -1;
@@ -467,7 +467,7 @@ int RouterDevice::RouterStatusLPRequest() {
       r.source = io->GetRemoteInputIndex(record.GetInput());
       r.destination = d;
       r.status = word & 0x78F;
-      r.indicator = (word & (kLocked | kProtected)) != 0 ? 2 : (word & kValid) != 0 ? 1 : 0;
+      r.indicator = (word & (kRouterDeviceQueriesLocked | kRouterDeviceQueriesProtected)) != 0 ? 2 : (word & kValid) != 0 ? 1 : 0;
       r.holder = record.GetResponseCpid();
       if (r.indicator == 2) {
         io->GetCpName(r.holder, r.holderName);
@@ -485,7 +485,7 @@ int RouterDevice::RouterStatusRequest() {
     return -1;
   PT::RouterParameters params = data.router;
   const bool allLevels = Wild(params.level);
-  const bool allDestinations = params.destination == kNone;
+  const bool allDestinations = params.destination == kRouterDeviceQueriesNone;
   if (!allLevels && !allDestinations)
     return AddStatusResponse(params, false);
   if (!allLevels) {
@@ -515,7 +515,7 @@ int RouterDevice::RouterStatusWithAudioModes() {
     return -1;
   const std::uint16_t level = io->GetLogicalLevelWO(params.level, params.destination);
   const std::uint16_t output = io->GetLogicalOutput(params.destination);
-  if (level == kNone || output == kNone)
+  if (level == kRouterDeviceQueriesNone || output == kRouterDeviceQueriesNone)
     return -1;
   RCData record;
   record.SetLevel(level);
@@ -545,7 +545,7 @@ int RouterDevice::RouterStatusRequestByName() {
   std::uint16_t first = 0, last = logicalOutputs;
   if (!all) {
     first = DestinationByName(data.name.name);
-    if (first == kNone)
+    if (first == kRouterDeviceQueriesNone)
       return -1;
     last = static_cast<std::uint16_t>(first + 1);
   }
@@ -559,12 +559,12 @@ int RouterDevice::RouterStatusRequestByIndex() {
     return -1;
   const std::uint16_t askedLevel = data.router.level;
   const std::uint16_t asked = data.router.destination;
-  const bool all = asked == kNone;
+  const bool all = asked == kRouterDeviceQueriesNone;
   if (!all && asked >= logicalOutputs)
     return -1;
   const std::uint16_t first = all ? 0 : asked;
   const std::uint16_t last = all ? logicalOutputs : static_cast<std::uint16_t>(asked + 1);
-  DestinationStatusReplies(first, last, all, askedLevel == kNone ? -1 : askedLevel, false);
+  DestinationStatusReplies(first, last, all, askedLevel == kRouterDeviceQueriesNone ? -1 : askedLevel, false);
   return 0;
 }
 
@@ -763,7 +763,7 @@ int RouterDevice::RouterPathConfigRequest() {
   PT::GenericDataType reply{};
   PT::PathDataParameters& p = reply.pathData;
   if (groups == 0) {
-    p.sourceLevel = p.destinationLevel = kNone;
+    p.sourceLevel = p.destinationLevel = kRouterDeviceQueriesNone;
     response->AddResponse(PT::PATH_CONFIG_REQUEST, &reply);
     return 0;
   }
@@ -823,7 +823,7 @@ int RouterDevice::RouterPathStatusRequest() {
           continue;
         const auto output = static_cast<std::uint16_t>(w * 32 + b);
         std::uint16_t value = io->GetRemoteOutputIndex(output);
-        if (value == kNone) {
+        if (value == kRouterDeviceQueriesNone) {
           char name[16] = {};
           switcherOutputs->GetLogicalOutputName(output, name);
           if (std::strncmp(name, "__G", 3) == 0) {

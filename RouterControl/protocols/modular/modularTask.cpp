@@ -11,25 +11,25 @@ namespace rc {
 const RealtimeTask::TaskParameters ModularTask::taskParams = {"tModTask", 254, 0, 2048, 4000, 0};
 
 namespace {
-ModularTask* thisInstance = nullptr;
+ModularTask* theModularTask = nullptr;
 rtos::Mutex instanceMutex;
 }  // namespace
 
 ModularTask& ModularTask::Instance() {
   std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
-    thisInstance = new ModularTask();
-  return *thisInstance;
+  if (theModularTask == nullptr)
+    theModularTask = new ModularTask();
+  return *theModularTask;
 }
 
 ModularTask* ModularTask::GetInstance() {
   std::lock_guard lock(instanceMutex);
-  return thisInstance;
+  return theModularTask;
 }
 
 void ModularTask::Forget() {
   std::lock_guard lock(instanceMutex);
-  thisInstance = nullptr;
+  theModularTask = nullptr;
 }
 
 ModularTask::ModularTask() : PeriodicTask(taskParams, SYSTEM_ENGAGED) {

@@ -24,28 +24,28 @@
 namespace rc {
 
 namespace {
-constexpr std::uint16_t kModularFrameModel = 0xEEED;
-OsdUMD* thisInstance = nullptr;
-rtos::Mutex instanceMutex;
+constexpr std::uint16_t kOsdUMDModularFrameModel = 0xEEED;
+OsdUMD* theOsd = nullptr;
+rtos::Mutex osdMutex;
 }  // namespace
 
 OsdUMD* OsdUMD::Instance() {
-  std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
-    thisInstance = new OsdUMD;
-  return thisInstance;
+  std::lock_guard lock(osdMutex);
+  if (theOsd == nullptr)
+    theOsd = new OsdUMD;
+  return theOsd;
 }
 
 OsdUMD* OsdUMD::GetInstance() {
-  std::lock_guard lock(instanceMutex);
-  return thisInstance;
+  std::lock_guard lock(osdMutex);
+  return theOsd;
 }
 
 void OsdUMD::Forget() {
-  std::lock_guard lock(instanceMutex);
-  if (thisInstance != nullptr && thisInstance->watchdog_ != nullptr)
-    rtos::wdCancel(thisInstance->watchdog_);
-  thisInstance = nullptr;
+  std::lock_guard lock(osdMutex);
+  if (theOsd != nullptr && theOsd->watchdog_ != nullptr)
+    rtos::wdCancel(theOsd->watchdog_);
+  theOsd = nullptr;
 }
 
 OsdUMD::OsdUMD() : StatusObserver(ROUTINE) {
@@ -74,7 +74,7 @@ void OsdUMD::SetUpModNetworkFrame() {
     return;
   int osds = 0;
   for (std::uint16_t cp = 0; cp < spec->GetCurCpCount(); ++cp) {
-    if (spec->GetCpModelNumber(cp) == kModularFrameModel)
+    if (spec->GetCpModelNumber(cp) == kOsdUMDModularFrameModel)
       CreateFrame(frames_++, cp);
     if (spec->CpModel8Set(cp, SwitcherCpSpecImage::CURRENT_IMAGE))
       ++osds;

@@ -17,21 +17,21 @@ namespace rc {
 std::int32_t cellTakeTicks = 600;
 
 namespace {
-CellCp* thisInstance = nullptr;
-rtos::Mutex instanceMutex;
+CellCp* theCellCp = nullptr;
+rtos::Mutex cellCpMutex;
 constexpr std::uint16_t kNoLevel = 0xFFFF;
 }  // namespace
 
 CellCp& CellCp::Instance() {
-  std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
-    thisInstance = new CellCp();
-  return *thisInstance;
+  std::lock_guard lock(cellCpMutex);
+  if (theCellCp == nullptr)
+    theCellCp = new CellCp();
+  return *theCellCp;
 }
 
 void CellCp::Forget() {
-  std::lock_guard lock(instanceMutex);
-  thisInstance = nullptr;
+  std::lock_guard lock(cellCpMutex);
+  theCellCp = nullptr;
 }
 
 CellCp::CellCp() : StatusObserver(ROUTINE) {

@@ -18,9 +18,9 @@
 namespace rc {
 
 namespace {
-WebCp* thisInstance = nullptr;
-rtos::Mutex instanceMutex;
-constexpr std::uint16_t kNoLevel = 0xFFFF;
+WebCp* theWebCp = nullptr;
+rtos::Mutex webCpMutex;
+constexpr std::uint16_t kWebCpNoLevel = 0xFFFF;
 
 void CopyName(char (&to)[9], const std::string& from) {
   std::snprintf(to, sizeof to, "%.8s", from.c_str());
@@ -28,16 +28,16 @@ void CopyName(char (&to)[9], const std::string& from) {
 }  // namespace
 
 WebCp& WebCp::Instance() {
-  std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
-    thisInstance = new WebCp();
-  return *thisInstance;
+  std::lock_guard lock(webCpMutex);
+  if (theWebCp == nullptr)
+    theWebCp = new WebCp();
+  return *theWebCp;
 }
 
 void WebCp::Reset() {
-  std::lock_guard lock(instanceMutex);
-  delete thisInstance;
-  thisInstance = nullptr;
+  std::lock_guard lock(webCpMutex);
+  delete theWebCp;
+  theWebCp = nullptr;
 }
 
 int WebCp::Find(const char* ipAddress) const {
@@ -69,7 +69,7 @@ std::string WebCp::LastError() const {
 int WebCp::Login(const char* name, const char* password, const char* ipAddress) {
   std::lock_guard lock(mutex_);
   WebConfig& config = WebConfig::Instance();
-  if (config.Level() == kNoLevel) {
+  if (config.Level() == kWebCpNoLevel) {
     lastLoginError_ = "No web level in the configuration";
     return -1;
   }
@@ -228,7 +228,7 @@ int WebCp::Switch(const char* ipAddress) {
     return Refuse("No web panel is logged in from that address");
   WebConfig& config = WebConfig::Instance();
   const Slot& slot = slots_[k];
-  if (config.Level() == kNoLevel)
+  if (config.Level() == kWebCpNoLevel)
     return Refuse("No web level in the configuration");
   auto* actor = new LogicalSwitchActor(Actor::URGENT, nullptr);
   RCDataList& list = *actor->GetListPtr();

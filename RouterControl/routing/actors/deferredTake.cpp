@@ -9,7 +9,7 @@
 namespace rc {
 
 namespace {
-std::atomic<DeferredTake::ScheduleFunction> scheduleHook{nullptr};
+std::atomic<DeferredTake::ScheduleFunction> deferredScheduleHook{nullptr};
 }  // namespace
 
 const std::uint32_t DeferredTake::binaryToBCD[61] = {
@@ -43,7 +43,7 @@ std::uint32_t DeferredTake::NewTime(std::uint32_t offset) {
 }
 
 std::uint32_t DeferredTake::FileActor(Actor* actor) {
-  const ScheduleFunction hook = scheduleHook.load();
+  const ScheduleFunction hook = deferredScheduleHook.load();
   const std::uint32_t word = hook != nullptr ? hook(actor) : Storyboard::Instance()->AddToSchedule(actor);
   if ((word & rc::Schedule::ACTOR_REJECTED) != 0)
     delete actor;
@@ -51,7 +51,7 @@ std::uint32_t DeferredTake::FileActor(Actor* actor) {
 }
 
 void DeferredTake::SetScheduler(ScheduleFunction schedule) {
-  scheduleHook = schedule;
+  deferredScheduleHook = schedule;
 }
 
 }  // namespace rc

@@ -23,7 +23,7 @@ int pathUplinkDebug = 0;
 int checkSafeDebug = 0;
 
 namespace {
-constexpr std::uint16_t kTake = Status::TAKE;
+constexpr std::uint16_t kPathStatusTake = Status::TAKE;
 constexpr std::uint16_t kUnconfirmed = Status::UNCONFIRM;
 }  // namespace
 
@@ -43,7 +43,7 @@ void PathManager::UpdatePathIO() {
       if (TieLineOutput(o))
         continue;
       std::uint16_t g, t;
-      if (ReadStatus(dl, o, record) != 0 || (record.GetStatus() & kTake) == 0 ||
+      if (ReadStatus(dl, o, record) != 0 || (record.GetStatus() & kPathStatusTake) == 0 ||
           !TieLineInputName(dl, record.GetInput(), g, t))
         continue;
       if (pathIODebug != 0)
@@ -140,7 +140,7 @@ void PathManager::UpdatePathTable(const RCData& status) {
       }
       break;
     }
-    if ((record.GetStatus() & kTake) == 0 || !TieLineInputName(l, record.GetInput(), g, t))
+    if ((record.GetStatus() & kPathStatusTake) == 0 || !TieLineInputName(l, record.GetInput(), g, t))
       break;
     if (updateTableDebug != 0)
       rtos::shellPrintf("\nPathManager::UpdatePathTable(2)Clearing output g %d c %d o %d", g, t, o);
@@ -165,7 +165,7 @@ void PathManager::UpdatePathTable(const RCData& status) {
       BoundReached("UpdatePathTable", level, output);
       return;
     }
-    if (ReadStatus(l, o, record) != 0 || (record.GetStatus() & kTake) == 0)
+    if (ReadStatus(l, o, record) != 0 || (record.GetStatus() & kPathStatusTake) == 0)
       return;
     if (updateTableDebug != 0)
       rtos::shellPrintf("\nPathManager::UpdatePathTable(6)ll %d,ci %d, lo %d", l, record.GetInput(), o);

@@ -11,21 +11,21 @@
 namespace rc {
 
 namespace {
-rtos::Mutex instanceMutex;
-VirtualInputManager* thisInstance = nullptr;
+rtos::Mutex managerMutex;
+VirtualInputManager* theManager = nullptr;
 }  // namespace
 
 VirtualInputManager* VirtualInputManager::Instance() {
-  std::lock_guard lock(instanceMutex);
-  if (thisInstance == nullptr)
-    thisInstance = new VirtualInputManager;
-  return thisInstance;
+  std::lock_guard lock(managerMutex);
+  if (theManager == nullptr)
+    theManager = new VirtualInputManager;
+  return theManager;
 }
 
 void VirtualInputManager::Forget() {
-  std::lock_guard lock(instanceMutex);
-  delete thisInstance;
-  thisInstance = nullptr;
+  std::lock_guard lock(managerMutex);
+  delete theManager;
+  theManager = nullptr;
 }
 
 VirtualInputManager::VirtualInputManager() : slaveArray(kSlots, std::vector<SlaveRecord>(kMaxMasters)) {}

@@ -27,7 +27,7 @@ namespace {
 
 rtos::Mutex statusMutex;
 std::atomic<Status*> theStatus{nullptr};
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kStatusNone = 0xFFFF;
 
 bool Tracing(std::uint32_t bits) {
   return (statusObjDebug & bits) != 0;
@@ -89,10 +89,10 @@ bool Status::SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStr
   if (slot >= NumberOfLevels() || descriptionImage == nullptr || inputImage == nullptr)
     return false;
   const std::uint16_t level = descriptionImage->GetLogicalLevel(LevelUnTranslate(static_cast<std::uint16_t>(slot)));
-  if (level == kNone || output >= descriptionImage->GetNoOfOutp(level))
+  if (level == kStatusNone || output >= descriptionImage->GetNoOfOutp(level))
     return false;
   const auto input = static_cast<std::uint16_t>(record.input);
-  if (input != kNone && input >= descriptionImage->GetNoOfInp(level))
+  if (input != kStatusNone && input >= descriptionImage->GetNoOfInp(level))
     return false;
   constexpr std::uint16_t kUnusedBits = 0x0010 | 0x0040;
   if ((record.status & kUnusedBits) != 0)
@@ -101,8 +101,8 @@ bool Status::SoundRecord(int slot, std::uint32_t output, const PhysicalStatusStr
   // physical input of this level itself, that one (a chop, a take through a path, a virtual
   // input or a data router's reverse carries another).
   const std::uint16_t logical = record.logicalInput;
-  if ((record.status & TAKE) == 0 || (record.status & (CHOP | PATH | VIRTUAL | DR_REV)) != 0 || input == kNone ||
-      logical == kNone)
+  if ((record.status & TAKE) == 0 || (record.status & (CHOP | PATH | VIRTUAL | DR_REV)) != 0 || input == kStatusNone ||
+      logical == kStatusNone)
     return true;
   if (logical >= inputImage->GetLogicalInputCount())
     return false;
@@ -134,13 +134,13 @@ bool Status::OwnsLevel(std::uint16_t logicalLevel) const {
 int Status::SetLogicalOutputStatus(RCData& record) {
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
-  if (physicalLevel == kNone)
+  if (physicalLevel == kStatusNone)
     return 0;
   const std::uint16_t physicalOutput = outputImage->GetPhysicalOutput(record.GetOutput(), level);
-  if (physicalOutput == kNone)
+  if (physicalOutput == kStatusNone)
     return 0;
   const std::uint16_t physicalInput = inputImage->GetPhysicalInput(record.GetInput(), level);
-  if (physicalInput == kNone)
+  if (physicalInput == kStatusNone)
     return 0;
   if (!OwnsLevel(level))
     return 0;
@@ -172,16 +172,16 @@ int Status::GetLogicalOutputStatus(RouterStatus& record, bool follow) {
   const std::uint16_t level = record.GetLevel();
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   const std::uint16_t physicalOutput =
-      physicalLevel == kNone ? kNone : outputImage->GetPhysicalOutput(record.GetOutput(), level);
+      physicalLevel == kStatusNone ? kStatusNone : outputImage->GetPhysicalOutput(record.GetOutput(), level);
   if (Tracing(STATUS_TRACE_GET_LOGICAL1))
     rtos::logMsg("Status::GetLogicalOutputStatus llvl %d lout %d\n", level, record.GetOutput());
   if (Tracing(STATUS_TRACE_GET_LOGICAL2)) {
-    if (physicalLevel == kNone)
+    if (physicalLevel == kStatusNone)
       rtos::logMsg("\n Invalid physical level for logical level %d", level);
-    else if (physicalOutput == kNone)
+    else if (physicalOutput == kStatusNone)
       rtos::logMsg("\n Invalid physical output for log level %d, log out %d", level, record.GetOutput());
   }
-  if (physicalLevel == kNone || physicalOutput == kNone) {
+  if (physicalLevel == kStatusNone || physicalOutput == kStatusNone) {
     record.SetResponse(E_INVALID);
     return -1;
   }
@@ -198,7 +198,7 @@ void Status::GetCarriedInputs(std::uint16_t level, std::uint16_t* carried, std::
   const std::uint16_t physicalLevel = descriptionImage->GetPhysLevel(level);
   for (std::uint16_t output = 0; output < count; ++output) {
     const PhysicalStatusStruct* entry =
-        physicalLevel == kNone ? nullptr
+        physicalLevel == kStatusNone ? nullptr
                                : GetStatus(physicalLevel, outputImage->GetPhysicalOutput(output, level));
     carried[output] = entry != nullptr && (entry->status & TAKE) != 0 ? entry->logicalInput : kNoInput;
   }

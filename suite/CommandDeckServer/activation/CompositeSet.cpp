@@ -18,7 +18,7 @@ using common::FailureText;
 
 namespace {
 
-constexpr std::size_t kCopyPiece = 8192;
+constexpr std::size_t kCompositeSetCopyPiece = 8192;
 
 std::string WithPath(const char* before, const fs::path& path, const char* after) {
   return std::string(before) + path.string() + after;
@@ -57,7 +57,7 @@ void CompositeSet::CheckConfiguration(const fs::path& setPath, const fs::path& c
     std::uint64_t offset = formats::kContainerHeaderSize;
     std::uint16_t crcBeforeEnd = crc_;
     std::uint64_t offsetBeforeEnd = offset;
-    std::vector<std::uint8_t> buffer(kCopyPiece);
+    std::vector<std::uint8_t> buffer(kCompositeSetCopyPiece);
     const auto readSet = [&](void* data, std::size_t size) {
       const std::size_t got = std::fread(data, 1, size, set.get());
       crc_ = formats::crc16Update(crc_, data, got);
@@ -78,7 +78,7 @@ void CompositeSet::CheckConfiguration(const fs::path& setPath, const fs::path& c
       index_.push_back({decoded.name, decoded.length, offset});
       std::uint64_t remaining = formats::paddedListLength(decoded.length);
       while (remaining > 0) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kCopyPiece));
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kCompositeSetCopyPiece));
         const std::size_t got = readSet(buffer.data(), piece);
         const std::size_t put = std::fwrite(buffer.data(), 1, got, out.get());
         remaining -= put;

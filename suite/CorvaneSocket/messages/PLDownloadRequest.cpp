@@ -8,11 +8,11 @@
 namespace suite::socket {
 
 namespace {
-constexpr MessageLayout kLayout{118, 13, formats::kGroupPanels, 69, formats::kGroupRequests, 96, 0};
+constexpr MessageLayout kPLDownloadRequestLayout{118, 13, formats::kGroupPanels, 69, formats::kGroupRequests, 96, 0};
 constexpr std::size_t kNameOffset = 14;
 }  // namespace
 
-PLDownloadRequest::PLDownloadRequest(std::string_view name) : LanMessage(kLayout) {
+PLDownloadRequest::PLDownloadRequest(std::string_view name) : LanMessage(kPLDownloadRequestLayout) {
   // The name stays inside its field; the zero padding terminates any shorter name.
   if (name.size() > kNameSize)
     Raise("Name too long in PLDownloadRequest::PLDownloadRequest");

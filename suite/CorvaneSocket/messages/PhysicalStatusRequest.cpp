@@ -9,12 +9,12 @@
 namespace suite::socket {
 
 namespace {
-constexpr MessageLayout kLayout{270, 49, formats::kGroupRouterStatus, 23, formats::kGroupRequests, 50, 2};
+constexpr MessageLayout kPhysicalStatusRequestLayout{270, 49, formats::kGroupRouterStatus, 23, formats::kGroupRequests, 50, 2};
 }  // namespace
 
 PhysicalStatusRequest::PhysicalStatusRequest(std::span<const std::uint16_t> levels,
                                              std::span<const std::uint16_t> outputs)
-    : LanMessage(kLayout) {
+    : LanMessage(kPhysicalStatusRequestLayout) {
   const std::size_t n = levels.size();
   RequireEntries(n, kMaxEntries, "Too many requests in PhysicalStatusRequest::PhysicalStatusRequest", {outputs});
   PutEntryCount(n);

@@ -5,7 +5,7 @@
 namespace suite::socket {
 
 namespace {
-constexpr MessageLayout kLayout{32, 13, formats::kGroupFaultStatus, 225, formats::kGroupPanels, 225, 4};
+constexpr MessageLayout kSynchronizeTimeMessageLayout{32, 13, formats::kGroupFaultStatus, 225, formats::kGroupPanels, 225, 4};
 
 std::uint32_t packed(std::uint16_t high, std::uint16_t middle, std::uint16_t low) {
   return (std::uint32_t{high} << 16) | (std::uint32_t{middle} << 8) | low;
@@ -14,7 +14,7 @@ std::uint32_t packed(std::uint16_t high, std::uint16_t middle, std::uint16_t low
 
 SynchronizeTimeMessage::SynchronizeTimeMessage(std::uint16_t first, std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                                std::uint32_t d)
-    : LanMessage(kLayout) {
+    : LanMessage(kSynchronizeTimeMessageLayout) {
   PutU16(14, first);
   PutU32(16, a);
   PutU32(20, b);

@@ -10,7 +10,7 @@ constexpr const char* kInputSet = "vantorinputset";
 constexpr const char* kSystems = "vantorsystemtable";
 constexpr const char* kLevelSet = "vantorlevelset";
 constexpr const char* kDefaults = "vantorcpdtable";
-constexpr const char* kChannels = "vantorcontroldescription";
+constexpr const char* kMasterControlTablesChannels = "vantorcontroldescription";
 constexpr const char* kDelegation = "vantorsysdelgtable";
 
 using Inputs = crvtabs::VantorInputSet;
@@ -33,7 +33,7 @@ Accessor<Systems, Context> SystemName(const char* (Systems::*member)(int) const)
 // One 16-bit field of a channel's record.
 template <typename Context, typename Set>
 Accessor<Channels, Context> ChannelField(const char* out, Set set, std::uint16_t (Channels::*member)(int) const) {
-  return IndexValue<Context, Channels>(kChannels, out, set, member);
+  return IndexValue<Context, Channels>(kMasterControlTablesChannels, out, set, member);
 }
 
 }  // namespace
@@ -245,14 +245,14 @@ kj::Promise<void> VantorPanelDefaultComponent::getNumDefaults(GetNumDefaultsCont
 
 kj::Promise<void> VantorControlDescriptionComponent::numChannels(NumChannelsContext context) {
   static const auto accessor = Count<NumChannelsContext, Channels>(
-      kChannels, "numchannels", &ResultsOf<NumChannelsContext>::setNumChannels, &Channels::NumChannels);
+      kMasterControlTablesChannels, "numchannels", &ResultsOf<NumChannelsContext>::setNumChannels, &Channels::NumChannels);
   return Serve(context, accessor);
 }
 
 kj::Promise<void> VantorControlDescriptionComponent::getName(GetNameContext context) {
   using R = ResultsOf<GetNameContext>;
   static const auto accessor = IndexName<GetNameContext, Channels>(
-      kChannels, "namelen", "name", "*name", &R::setNameLen, &R::setName, &Channels::GetName, Blanks::kStripped);
+      kMasterControlTablesChannels, "namelen", "name", "*name", &R::setNameLen, &R::setName, &Channels::GetName, Blanks::kStripped);
   return Serve(context, accessor);
 }
 

@@ -222,33 +222,33 @@ kj::Promise<void> OutputSetComponent::getButtonNumber(GetButtonNumberContext con
 
 namespace {
 
-constexpr const char* kLevelSet = "tlevelset";
-using Levels = crvtabs::TLevelSet;
+constexpr const char* kPanelSetsLevelSet = "tlevelset";
+using PanelLevels = crvtabs::TLevelSet;
 
 }  // namespace
 
 kj::Promise<void> LevelSetComponent::openSet(OpenSetContext context) {
-  static const Opening opening{kLevelSet, "Invalid level set", [](crvtabs::CompositeFile& file, std::string_view name) {
-                                 return std::make_unique<Levels>(file, name);
+  static const Opening opening{kPanelSetsLevelSet, "Invalid level set", [](crvtabs::CompositeFile& file, std::string_view name) {
+                                 return std::make_unique<PanelLevels>(file, name);
                                }};
   return Open(context, opening);
 }
 
 kj::Promise<void> LevelSetComponent::getNumLevels(GetNumLevelsContext context) {
   static const auto accessor = Describe<GetNumLevelsContext>()
-                                   .Table(kLevelSet)
+                                   .Table(kPanelSetsLevelSet)
                                    .Given("levelcnt")
                                    .Number(&ResultsOf<GetNumLevelsContext>::setLevelCnt,
-                                           [](const Levels& t, const auto&) { return t.GetNumLevels(); });
+                                           [](const PanelLevels& t, const auto&) { return t.GetNumLevels(); });
   return Serve(context, accessor);
 }
 
 kj::Promise<void> LevelSetComponent::getMnemonicLength(GetMnemonicLengthContext context) {
   static const auto accessor = Describe<GetMnemonicLengthContext>()
-                                   .Table(kLevelSet)
+                                   .Table(kPanelSetsLevelSet)
                                    .Given("mnem_length")
                                    .Number(&ResultsOf<GetMnemonicLengthContext>::setMnemLength,
-                                           [](const Levels& t, const auto&) { return t.GetMnemonicLength(); });
+                                           [](const PanelLevels& t, const auto&) { return t.GetMnemonicLength(); });
   return Serve(context, accessor);
 }
 
@@ -256,38 +256,38 @@ kj::Promise<void> LevelSetComponent::getLevel(GetLevelContext context) {
   using R = ResultsOf<GetLevelContext>;
   static const auto accessor =
       Describe<GetLevelContext>()
-          .Table(kLevelSet)
+          .Table(kPanelSetsLevelSet)
           .Given("level_size")
           .Given("level_name")
           .SizedText(
               &R::setLevelSize, &R::setLevelName,
-              [](const Levels& t, const auto&) { return t.GetMnemonicLength() + 1; }, "*level_size", "*level_name",
-              [](const Levels& t, const auto& p) { return t.GetLevel(Index(p)); });
+              [](const PanelLevels& t, const auto&) { return t.GetMnemonicLength() + 1; }, "*level_size", "*level_name",
+              [](const PanelLevels& t, const auto& p) { return t.GetLevel(Index(p)); });
   return Serve(context, accessor);
 }
 
 kj::Promise<void> LevelSetComponent::getLogLevel(GetLogLevelContext context) {
-  static const auto accessor = Describe<GetLogLevelContext>().Table(kLevelSet).Given("loglev").Number(
+  static const auto accessor = Describe<GetLogLevelContext>().Table(kPanelSetsLevelSet).Given("loglev").Number(
       &ResultsOf<GetLogLevelContext>::setLogLev,
-      [](const Levels& t, const auto& p) { return t.GetLogLevel(Index(p)); });
+      [](const PanelLevels& t, const auto& p) { return t.GetLogLevel(Index(p)); });
   return Serve(context, accessor);
 }
 
 kj::Promise<void> LevelSetComponent::canSwitch(CanSwitchContext context) {
   static const auto accessor = Describe<CanSwitchContext>()
-                                   .Table(kLevelSet)
+                                   .Table(kPanelSetsLevelSet)
                                    .Given("canswitch")
                                    .Flag(&ResultsOf<CanSwitchContext>::setCanSwitch,
-                                         [](const Levels& t, const auto& p) { return t.CanSwitch(Index(p)); });
+                                         [](const PanelLevels& t, const auto& p) { return t.CanSwitch(Index(p)); });
   return Serve(context, accessor);
 }
 
 kj::Promise<void> LevelSetComponent::canBreak(CanBreakContext context) {
   static const auto accessor = Describe<CanBreakContext>()
-                                   .Table(kLevelSet)
+                                   .Table(kPanelSetsLevelSet)
                                    .Given("canbreak")
                                    .Flag(&ResultsOf<CanBreakContext>::setCanBreak,
-                                         [](const Levels& t, const auto& p) { return t.CanBreak(Index(p)); });
+                                         [](const PanelLevels& t, const auto& p) { return t.CanBreak(Index(p)); });
   return Serve(context, accessor);
 }
 

@@ -15,7 +15,7 @@ using platform::ui::services;
 
 namespace {
 
-void Message(const std::string& text) {
+void PasswordMessage(const std::string& text) {
   services().messageBox({text, "", platform::ui::Buttons::Ok, platform::ui::MessageIcon::Exclamation});
 }
 
@@ -71,7 +71,7 @@ void PasswordForm::load() {
     text << in.rdbuf();
   if (!in || !regular || in.bad()) {
     const int reason = regular ? errno : EISDIR;
-    Message("Could not open password file!");
+    PasswordMessage("Could not open password file!");
     // A file removed since the test is the first use; one that cannot be read guards on.
     if (reason != ENOENT) {
       std::cerr << "KeyPanel: " << File().string() << ": " << std::strerror(reason) << "\n";
@@ -98,7 +98,7 @@ bool PasswordForm::matches(const std::string& entry) const {
 }
 
 void PasswordForm::refuse(const std::string& text) {
-  Message(text);
+  PasswordMessage(text);
   txtPassword.focus();
 }
 
@@ -130,7 +130,7 @@ void PasswordForm::btnChangePassword_Click() {
   if (mode_ == Mode::NewPassword && txtPassword.Text() == txtConfirmPassword.Text()) {
     std::string error;
     if (!WritePasswordFile(File(), txtPassword.Text(), &error))
-      Message("Could not write password file! " + error);
+      PasswordMessage("Could not write password file! " + error);
     // Accepted for this opening either way; a password not stored is asked for anew next time.
     close(true);
   } else if (mode_ == Mode::Check) {

@@ -58,12 +58,12 @@ bool IsMI6140(const RowPtr& oDevice) {
   return type == KPDDEVICES_TYPE_MI61402 || type == KPDDEVICES_TYPE_MI61404 || type == KPDDEVICES_TYPE_MI61408;
 }
 
-std::string Shown(BaseView& view, int32_t nRow, int32_t nPropertyId) {
+std::string MachineControlShown(BaseView& view, int32_t nRow, int32_t nPropertyId) {
   const Value v = view.Cell(nRow, nPropertyId, VALUE_TYPE_TEXT);
   return v.IsText() ? v.Text() : std::string();
 }
 
-void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
+void MachineControlBeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
   const Value cell = ctx.view.Cell(nRow, MACHINECONTROL_PROP_DEVICEFIELD, VALUE_TYPE_OM);
   const RowPtr device = cell.IsRow() ? cell.Row() : nullptr;
   const int32_t kind = DeviceKindOf(device);
@@ -79,7 +79,7 @@ void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bRe
       break;
     }
     case MACHINECONTROL_PROP_INOUT:
-      bReadOnly = kind != TABLE_KPDDEVICES || (IsMI6140(device) && Shown(ctx.view, nRow, nPropertyId) == "In");
+      bReadOnly = kind != TABLE_KPDDEVICES || (IsMI6140(device) && MachineControlShown(ctx.view, nRow, nPropertyId) == "In");
       break;
     case MACHINECONTROL_PROP_PREROLL:
       bReadOnly = !(kind == TABLE_MACHINE || (kind == TABLE_KPDDEVICES && IsMI6140(device)));
@@ -123,7 +123,7 @@ void ChooseDevice(HookContext& ctx, int32_t nRow) {
   }
 }
 
-void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value& vNewValue, int16_t&) {
+void MachineControlAfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value& vNewValue, int16_t&) {
   if (nPropertyId == MACHINECONTROL_PROP_DEVICEFIELD) {
     ChooseDevice(ctx, nRow);
   } else if (nPropertyId == MACHINECONTROL_PROP_PREROLL) {
@@ -147,7 +147,7 @@ FieldSpec DeviceField() {
   return f;
 }
 
-ViewDescription Make() {
+ViewDescription MachineControlMake() {
   ViewDescription d;
   d.className = "MachineControlView";
   d.tableType = TABLE_MACHINECONTROL;
@@ -206,8 +206,8 @@ ViewDescription Make() {
   d.hooks.makeState = [] { return std::any(State{}); };
   d.hooks.initialize = [](HookContext& ctx) { std::any_cast<State&>(ctx.state).document = ctx.view.Document; };
   d.hooks.shutdown = [](HookContext& ctx) { std::any_cast<State&>(ctx.state).document.reset(); };
-  d.hooks.beforeEdit = BeforeEdit;
-  d.hooks.afterEdit = AfterEdit;
+  d.hooks.beforeEdit = MachineControlBeforeEdit;
+  d.hooks.afterEdit = MachineControlAfterEdit;
   // Handled, and nothing to do around the writing of a row.
   d.hooks.preUpdateRow = [](HookContext&, const DocumentPtr&, const RowPtr&) {};
   d.hooks.postUpdateRow = [](HookContext&, const DocumentPtr&, const RowPtr&) {};
@@ -217,7 +217,7 @@ ViewDescription Make() {
 }  // namespace
 
 const ViewDescription& MachineControlView() {
-  static const ViewDescription d = Make();
+  static const ViewDescription d = MachineControlMake();
   return d;
 }
 

@@ -75,21 +75,21 @@ const Family& FamilyOf(const BaseView& view) {
   return view.m_oTable && view.m_oTable->TableType() == TABLE_OUTPUTSET ? OutputFamily() : InputFamily();
 }
 
-int32_t SetTypeOf(const TablePtr& oTable) {
+int32_t IOSetSetTypeOf(const TablePtr& oTable) {
   return oTable ? static_cast<int32_t>(CLong(oTable->GetValue(1))) : 0;
 }
 
 bool IsSerial(const Family& f, const TablePtr& oTable) {
-  return SetTypeOf(oTable) == f.serialType;
+  return IOSetSetTypeOf(oTable) == f.serialType;
 }
 
-std::string Shown(BaseView& view, int32_t nRow, int32_t nPropertyId) {
+std::string IOSetShown(BaseView& view, int32_t nRow, int32_t nPropertyId) {
   const Value v = view.Cell(nRow, nPropertyId, VALUE_TYPE_TEXT);
   return v.IsText() ? v.Text() : (v.IsEmpty() || v.IsNull() ? std::string() : ToText(v));
 }
 
 bool IsAutomatic(const Family& f, BaseView& view, int32_t nRow) {
-  return Shown(view, nRow, f.autoMnemonic) == "TRUE";
+  return IOSetShown(view, nRow, f.autoMnemonic) == "TRUE";
 }
 
 // The caption of a set of the family: its own set type for a general set, the
@@ -101,7 +101,7 @@ CaptionSpec Caption(const Family& f, int32_t tableType, std::optional<int32_t> f
   c.of = [prefix = c.text, map = f.map, tableType, fixedType](const DocumentPtr& doc, const std::string& vTable) {
     auto table = doc->Table(tableType, Value(vTable));
     auto multi = std::dynamic_pointer_cast<IMultiTable>(table);
-    return SetViewCaption(prefix, multi ? multi->Name() : vTable, map, fixedType ? *fixedType : SetTypeOf(table), doc);
+    return SetViewCaption(prefix, multi ? multi->Name() : vTable, map, fixedType ? *fixedType : IOSetSetTypeOf(table), doc);
   };
   return c;
 }
@@ -115,14 +115,14 @@ void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bRe
 
 // An automatic row's mnemonic is its logical input's (output's) name, cut to the
 // mnemonic's length, written as the user's own edit.
-void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value&, int16_t&) {
+void IOSetAfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value&, int16_t&) {
   const Family& f = FamilyOf(ctx.view);
   if ((nPropertyId != f.logical && nPropertyId != f.autoMnemonic) || IsSerial(f, ctx.view.m_oTable) ||
       !IsAutomatic(f, ctx.view, nRow))
     return;
   auto field = ctx.view.FieldByProperty(f.name);
   const size_t length = field ? static_cast<size_t>(std::max<int16_t>(field->MaxLength(), 0)) : 0;
-  std::string text = Shown(ctx.view, nRow, f.logical);
+  std::string text = IOSetShown(ctx.view, nRow, f.logical);
   if (text.size() > length)
     text.resize(length);
   // The mnemonic's field drops trailing blanks; a cut ending in one is written
@@ -153,7 +153,7 @@ ViewDescription MakeGeneral(const Family& f) {
         {"Category", f.category, FieldSpec::RowList(categories, CRIT_NONE, false), 16, false, true},
         {"Entry", f.entry, FieldSpec::Numeric(4), 9, false, true},
         {"Auto Mnem", f.autoMnemonic, FieldSpec::Checked(false), 10, false, false},
-        {"Mnemonic", f.name, FieldSpec::String(f.mnemonicLength(SetTypeOf(t)), "", false), 15, false, true},
+        {"Mnemonic", f.name, FieldSpec::String(f.mnemonicLength(IOSetSetTypeOf(t)), "", false), 15, false, true},
         {logicalHeading, f.logical, logical, output ? int16_t{13} : int16_t{20}, false, true},
     };
     if (output) {
@@ -205,7 +205,7 @@ ViewDescription MakeGeneral(const Family& f) {
     return std::nullopt;
   };
   d.hooks.beforeEdit = BeforeEdit;
-  d.hooks.afterEdit = AfterEdit;
+  d.hooks.afterEdit = IOSetAfterEdit;
   return d;
 }
 

@@ -34,7 +34,7 @@ namespace keys = platform::ui::keys;
 
 namespace {
 
-constexpr std::string_view kModule = "frmSelectCPSet";
+constexpr std::string_view kFrmSelectCPSetModule = "frmSelectCPSet";
 constexpr int32_t kTraceMask = 128;
 const std::string kDefault = "<Default>";
 
@@ -128,7 +128,7 @@ frmSelectCPSet::~frmSelectCPSet() {
 
 void frmSelectCPSet::Initialize(const std::shared_ptr<Document>& oDocument, SetNames& oSetNames,
                                 TableManager* oTableManager) {
-  orin::common::Procedure proc(TraceFilter(), kModule, "Sub Initialize", orin::common::arg("oDocument", oDocument));
+  orin::common::Procedure proc(TraceFilter(), kFrmSelectCPSetModule, "Sub Initialize", orin::common::arg("oDocument", oDocument));
   proc.run([&] {
     Keep(oDocument, oSetNames, oTableManager);
     auto kind = [](std::string name, std::vector<int32_t> types, int32_t map, bool categories) {
@@ -154,7 +154,7 @@ void frmSelectCPSet::Initialize(const std::shared_ptr<Document>& oDocument, SetN
 }
 
 int32_t frmSelectCPSet::TableType() {
-  return Member(kModule, "Property (Get) TableType", int32_t{-1}, [&] {
+  return Member(kFrmSelectCPSetModule, "Property (Get) TableType", int32_t{-1}, [&] {
     if (m_eTableType >= 0)
       return m_eTableType;
     if (List.ListIndex() >= 0)
@@ -195,7 +195,7 @@ int32_t frmSelectCPSet::SelectedCPType() const {
 }
 
 void frmSelectCPSet::Form_Load() {
-  Member(kModule, "Sub Form_Load", [&] {
+  Member(kFrmSelectCPSetModule, "Sub Form_Load", [&] {
     rbSetType[KindCategory].SetValue(true);
     m_bResetTooltips = true;
     ResetTooltips();
@@ -203,7 +203,7 @@ void frmSelectCPSet::Form_Load() {
 }
 
 void frmSelectCPSet::rbSetType_Click(int Index) {
-  Member(kModule, "Sub rbSetType_Click", [&] {
+  Member(kFrmSelectCPSetModule, "Sub rbSetType_Click", [&] {
     // A change of kind leaves a copy first: the copy's restriction of the CP
     // types belongs to the set being copied, not to the kind chosen now.
     if (m_eMode == DIALOGMODE_COPY && Index != m_nSetType)
@@ -222,7 +222,7 @@ void frmSelectCPSet::rbSetType_Click(int Index) {
 }
 
 void frmSelectCPSet::PopulateList() {
-  Member(kModule, "Sub PopulateList", [&] {
+  Member(kFrmSelectCPSetModule, "Sub PopulateList", [&] {
     const auto& kind = Kind(m_nSetType);
     if (m_bRepopulateList) {
       lblSetType.SetCaption(kind.sKindName + " Sets:");
@@ -250,7 +250,7 @@ void frmSelectCPSet::PopulateList() {
 }
 
 void frmSelectCPSet::SetMode(DialogMode m) {
-  orin::common::Procedure proc(TraceFilter(), kModule, "Property (Let) Mode", orin::common::arg("eMode", int32_t{m}));
+  orin::common::Procedure proc(TraceFilter(), kFrmSelectCPSetModule, "Property (Let) Mode", orin::common::arg("eMode", int32_t{m}));
   proc.run([&] {
     m_eMode = m;
     if (m == DIALOGMODE_NEW) {
@@ -285,7 +285,7 @@ void frmSelectCPSet::SetMode(DialogMode m) {
 }
 
 void frmSelectCPSet::List_Click() {
-  Member(kModule, "Sub List_Click", [&] {
+  Member(kFrmSelectCPSetModule, "Sub List_Click", [&] {
     if (m_eMode == DIALOGMODE_NEW && List.ListIndex() >= 0)
       SetMode(DIALOGMODE_SELECT);
     UpdateFormFromOM();
@@ -297,7 +297,7 @@ void frmSelectCPSet::List_Click() {
 }
 
 void frmSelectCPSet::UpdateFormFromOM() {
-  Member(kModule, "Sub UpdateFormFromOM", [&] {
+  Member(kFrmSelectCPSetModule, "Sub UpdateFormFromOM", [&] {
     struct Updating {
       bool& flag;
       explicit Updating(bool& f) : flag(f) { flag = true; }
@@ -329,7 +329,7 @@ void frmSelectCPSet::UpdateFormFromOM() {
 }
 
 void frmSelectCPSet::SelectCPType(int32_t nCPType) {
-  Member(kModule, "Sub SelectCPType", [&] {
+  Member(kFrmSelectCPSetModule, "Sub SelectCPType", [&] {
     if (nCPType >= 0)
       for (int i = 0; i < cboCPType.ListCount(); ++i)
         if (cboCPType.ItemData(i) == nCPType) {
@@ -346,7 +346,7 @@ void frmSelectCPSet::SetIsCategorySetComboVisible(bool bShow) {
 }
 
 void frmSelectCPSet::SelectCategorySet(const TablePtr& oCatAssociated, bool bShowCategorySets) {
-  Member(kModule, "Sub SelectCategorySet", [&] {
+  Member(kFrmSelectCPSetModule, "Sub SelectCategorySet", [&] {
     if (!oCatAssociated) {
       if (bShowCategorySets)
         cboCategorySet.SetListIndex(cboCategorySet.ListCount() > 0 ? 0 : -1);
@@ -367,7 +367,7 @@ void frmSelectCPSet::SelectCategorySet(const TablePtr& oCatAssociated, bool bSho
 }
 
 void frmSelectCPSet::PopulateCPTypeCombo(bool bPreserveSelection) {
-  Member(kModule, "Sub PopulateCPTypeCombo", [&] {
+  Member(kFrmSelectCPSetModule, "Sub PopulateCPTypeCombo", [&] {
     auto map = m_oDocument ? m_oDocument->EnumerationMap(Kind(m_nSetType).eCPTypeMap) : nullptr;
     const int32_t remembered = bPreserveSelection ? SelectedCPType() : 0;
     const bool ownTable = m_bCPTypesRestricted && IsCPTypeItsOwnTable();
@@ -393,7 +393,7 @@ void frmSelectCPSet::PopulateCPTypeCombo(bool bPreserveSelection) {
 }
 
 void frmSelectCPSet::PopulateCategorySetCombo() {
-  Member(kModule, "Sub PopulateCategorySetCombo", [&] {
+  Member(kFrmSelectCPSetModule, "Sub PopulateCategorySetCombo", [&] {
     if (!Kind(m_nSetType).bUsesCategorySet)
       return;
     cboCategorySet.Clear();
@@ -407,7 +407,7 @@ void frmSelectCPSet::PopulateCategorySetCombo() {
 }
 
 void frmSelectCPSet::OnPropertiesChanged() {
-  Member(kModule, "Sub OnPropertiesChanged", [&] {
+  Member(kFrmSelectCPSetModule, "Sub OnPropertiesChanged", [&] {
     btnCmd[Apply].SetEnabled(false);
     btnCmd[Apply].SetDefault(false);
     const bool named = !txtName.Text().empty();
@@ -427,7 +427,7 @@ void frmSelectCPSet::OnPropertiesChanged() {
 }
 
 void frmSelectCPSet::UpdateHeading() {
-  Member(kModule, "Sub UpdateHeading", [&] {
+  Member(kFrmSelectCPSetModule, "Sub UpdateHeading", [&] {
     const std::string& k = Kind(m_nSetType).sKindName;
     switch (m_eMode) {
       case DIALOGMODE_SELECT:
@@ -449,7 +449,7 @@ void frmSelectCPSet::UpdateHeading() {
 }
 
 bool frmSelectCPSet::ApplyNewSet() {
-  return Member(kModule, "Function ApplyNewSet", true, [&] {
+  return Member(kFrmSelectCPSetModule, "Function ApplyNewSet", true, [&] {
     WriteFlag flag(*this);
     if (!flag.taken)
       return false;
@@ -465,7 +465,7 @@ bool frmSelectCPSet::ApplyNewSet() {
 }
 
 bool frmSelectCPSet::ApplyCopy() {
-  return Member(kModule, "Function ApplyCopy", true, [&] {
+  return Member(kFrmSelectCPSetModule, "Function ApplyCopy", true, [&] {
     const int32_t eTable = TableType();
     const std::string name = txtName.Text();
     const int32_t nCPType = SelectedCPType();
@@ -492,7 +492,7 @@ bool frmSelectCPSet::ApplyCopy() {
 }
 
 bool frmSelectCPSet::ApplyCategorySetChange() {
-  return Member(kModule, "Function ApplyCategorySetChange", true, [&] {
+  return Member(kFrmSelectCPSetModule, "Function ApplyCategorySetChange", true, [&] {
     const int answer = modGlobal::MsgBoxAndLog("Changing the Category Set will cause the category to" + kCrLf +
                                                    "change in every row of the selected Input/Output Set. " + kCrLf +
                                                    kCrLf + "Proceed with change?",
@@ -511,7 +511,7 @@ bool frmSelectCPSet::ApplyCategorySetChange() {
 }
 
 TablePtr frmSelectCPSet::CatSetFromForm(int32_t nCPType) {
-  return Member(kModule, "Function CatSetFromForm", TablePtr(), [&]() -> TablePtr {
+  return Member(kFrmSelectCPSetModule, "Function CatSetFromForm", TablePtr(), [&]() -> TablePtr {
     if (!Kind(m_nSetType).bUsesCategorySet)
       return nullptr;
     const std::string text = cboCategorySet.ListIndex() >= 0 ? cboCategorySet.List(cboCategorySet.ListIndex()) : "";
@@ -523,7 +523,7 @@ TablePtr frmSelectCPSet::CatSetFromForm(int32_t nCPType) {
 }
 
 void frmSelectCPSet::UpdateOMFromForm(const TablePtr& oTable, int32_t nFlags) {
-  Member(kModule, "Sub UpdateOMFromForm", [&] {
+  Member(kFrmSelectCPSetModule, "Sub UpdateOMFromForm", [&] {
     if (!oTable)
       return;
     const int32_t type = oTable->TableType();

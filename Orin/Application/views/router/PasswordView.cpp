@@ -10,7 +10,7 @@ namespace orin::editor::views {
 using namespace orin::model;
 
 namespace {
-ViewDescription Make() {
+ViewDescription PasswordMake() {
   ViewDescription d;
   d.className = "PasswordView";
   d.tableType = TABLE_PASSWORD;
@@ -30,7 +30,7 @@ ViewDescription Make() {
 }  // namespace
 
 const ViewDescription& PasswordView() {
-  static const ViewDescription d = Make();
+  static const ViewDescription d = PasswordMake();
   return d;
 }
 

@@ -50,7 +50,7 @@ namespace {
 
 // Protocol cell of pair n is property n, its baud cell n + 8; both can be edited
 // exactly when the board's type has pair n.
-void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
+void SerialProtocolBeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bReadOnly) {
   const auto board = ctx.view.Cell(nRow, SERPROT_PROP_BOARD, VALUE_TYPE_OM).Row();
   const int32_t type = board ? static_cast<int32_t>(board->GetValue(NETDESC_PROP_TYPE).Number()) : NETDESC_TYPE_NONE;
   const int32_t pairs = Global::GetNumberOfPortPairs(type);
@@ -63,7 +63,7 @@ void BeforeEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, bool& bRe
     bReadOnly = p > pairs + SERPROT_PORTPAIRS;
 }
 
-void AfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value&, int16_t&) {
+void SerialProtocolAfterEdit(HookContext& ctx, int32_t& nRow, int32_t& nPropertyId, Value&, Value&, int16_t&) {
   if (nPropertyId < SERPROT_PROP_PROTOCOL1 || nPropertyId > SERPROT_PROP_PROTOCOL8)
     return;
   const auto protocol = static_cast<int32_t>(ctx.view.Cell(nRow, nPropertyId, VALUE_TYPE_DATA).Number());
@@ -82,7 +82,7 @@ std::optional<std::string> Help(BaseView&, int32_t nPropertyId, int32_t) {
                         ".  Baud rates for non-existent ports cannot be edited.";
 }
 
-ViewDescription Make() {
+ViewDescription SerialProtocolMake() {
   ViewDescription d;
   d.className = "SerialProtocolView";
   d.tableType = TABLE_SERIALPROTOCOL;
@@ -104,15 +104,15 @@ ViewDescription Make() {
              "The board is automatically filled out by the editor.  It refers to an entry in the Network Description "
              "table."}};
   d.helpOf = Help;
-  d.hooks.beforeEdit = BeforeEdit;
-  d.hooks.afterEdit = AfterEdit;
+  d.hooks.beforeEdit = SerialProtocolBeforeEdit;
+  d.hooks.afterEdit = SerialProtocolAfterEdit;
   return d;
 }
 
 }  // namespace
 
 const ViewDescription& SerialProtocolView() {
-  static const ViewDescription d = Make();
+  static const ViewDescription d = SerialProtocolMake();
   return d;
 }
 

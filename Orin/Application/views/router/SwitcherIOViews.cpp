@@ -32,7 +32,7 @@ using namespace orin::model;
 
 namespace {
 
-constexpr int32_t kCancel = 2;
+constexpr int32_t kSwitcherIOViewsCancel = 2;
 constexpr int32_t kExclamationOk = 48;
 
 // The editing flag (between the grid's StartEdit and the next EnterCell or the end
@@ -81,7 +81,7 @@ void BeforeRows(HookContext& ctx, bool insert, int32_t&, int32_t&, bool&, int16_
   }
   if (ctx.warned)
     return;
-  if (ctx.userEdit.WarnUser(insert ? WARN_INSERT_ROWS_RESET : WARN_DELETE_ROWS_RESET) == kCancel)
+  if (ctx.userEdit.WarnUser(insert ? WARN_INSERT_ROWS_RESET : WARN_DELETE_ROWS_RESET) == kSwitcherIOViewsCancel)
     Cancel = -1;
   else
     ctx.warned = true;

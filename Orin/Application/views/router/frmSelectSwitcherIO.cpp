@@ -14,7 +14,7 @@ using detail::Member;
 namespace keys = platform::ui::keys;
 
 namespace {
-constexpr std::string_view kModule = "frmSelectSwitcherIO";
+constexpr std::string_view kFrmSelectSwitcherIOModule = "frmSelectSwitcherIO";
 }
 
 frmSelectSwitcherIO::frmSelectSwitcherIO() : Form("frmSelectSwitcherIO") {
@@ -48,11 +48,11 @@ frmSelectSwitcherIO::~frmSelectSwitcherIO() {
 }
 
 void frmSelectSwitcherIO::Form_Load() {
-  Member(kModule, "Sub Form_Load", [&] { btnOk.SetEnabled(List.ListIndex() >= 0); });
+  Member(kFrmSelectSwitcherIOModule, "Sub Form_Load", [&] { btnOk.SetEnabled(List.ListIndex() >= 0); });
 }
 
 void frmSelectSwitcherIO::Populate(const std::shared_ptr<orin::model::Document>& oDocument, int32_t eTableType) {
-  orin::common::Procedure proc(TraceFilter(), kModule, "Sub Populate", orin::common::arg("oDocument", oDocument),
+  orin::common::Procedure proc(TraceFilter(), kFrmSelectSwitcherIOModule, "Sub Populate", orin::common::arg("oDocument", oDocument),
                                orin::common::arg("eTableType", eTableType));
   proc.run([&] {
     m_oDocument = oDocument;
@@ -71,7 +71,7 @@ void frmSelectSwitcherIO::Populate(const std::shared_ptr<orin::model::Document>&
 }
 
 void frmSelectSwitcherIO::PopulateList() {
-  Member(kModule, "Sub PopulateList", [&] {
+  Member(kFrmSelectSwitcherIOModule, "Sub PopulateList", [&] {
     List.Clear();
     if (m_oDocument)
       if (auto names = m_oDocument->TableNames(m_eTableType))
@@ -83,18 +83,18 @@ void frmSelectSwitcherIO::PopulateList() {
 }
 
 void frmSelectSwitcherIO::List_Click() {
-  Member(kModule, "Sub List_Click", [&] { btnOk.SetEnabled(List.ListIndex() >= 0); });
+  Member(kFrmSelectSwitcherIOModule, "Sub List_Click", [&] { btnOk.SetEnabled(List.ListIndex() >= 0); });
 }
 
 void frmSelectSwitcherIO::List_DblClick() {
-  Member(kModule, "Sub List_DblClick", [&] {
+  Member(kFrmSelectSwitcherIOModule, "Sub List_DblClick", [&] {
     if (List.ListIndex() >= 0)
       btnOK_Click();
   });
 }
 
 void frmSelectSwitcherIO::List_KeyDown(int& KeyCode, int Shift) {
-  Member(kModule, "Sub List_KeyDown", [&] {
+  Member(kFrmSelectSwitcherIOModule, "Sub List_KeyDown", [&] {
     (void)Shift;
     if (WrapListKey(List, KeyCode))
       return;
@@ -106,7 +106,7 @@ void frmSelectSwitcherIO::List_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmSelectSwitcherIO::Form_KeyDown(int& KeyCode, int Shift) {
-  Member(kModule, "Sub Form_KeyDown", [&] {
+  Member(kFrmSelectSwitcherIOModule, "Sub Form_KeyDown", [&] {
     (void)Shift;
     if (KeyCode == keys::Escape) {
       KeyCode = 0;
@@ -116,7 +116,7 @@ void frmSelectSwitcherIO::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmSelectSwitcherIO::btnOK_Click() {
-  Member(kModule, "Sub btnOK_Click", [&] {
+  Member(kFrmSelectSwitcherIOModule, "Sub btnOK_Click", [&] {
     if (List.ListIndex() >= 0)
       m_sSelected = List.List(List.ListIndex());
     Unload();
@@ -124,7 +124,7 @@ void frmSelectSwitcherIO::btnOK_Click() {
 }
 
 void frmSelectSwitcherIO::btnCancel_Click() {
-  Member(kModule, "Sub btnCancel_Click", [&] {
+  Member(kFrmSelectSwitcherIOModule, "Sub btnCancel_Click", [&] {
     m_sSelected.clear();
     Unload();
   });

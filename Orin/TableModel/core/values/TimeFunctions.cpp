@@ -11,7 +11,7 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "modUtility";
+constexpr std::string_view kTimeFunctionsModule = "modUtility";
 
 void FillWithNow(std::string& time) {
   if (!time.empty())
@@ -41,7 +41,7 @@ std::pair<size_t, size_t> Colons(const std::string& time) {
 }  // namespace
 
 int16_t TimeHour(std::string& time, bool b24Hour) {
-  return trace::Guard(kModule, "Function TimeHour", int16_t{0}, [&] {
+  return trace::Guard(kTimeFunctionsModule, "Function TimeHour", int16_t{0}, [&] {
     FillWithNow(time);
     auto [p1, p2] = Colons(time);
     if (p1 == 0)
@@ -59,7 +59,7 @@ int16_t TimeHour(std::string& time, bool b24Hour) {
 }
 
 int16_t TimeMin(std::string& time) {
-  return trace::Guard(kModule, "Function TimeMin", int16_t{0}, [&] {
+  return trace::Guard(kTimeFunctionsModule, "Function TimeMin", int16_t{0}, [&] {
     FillWithNow(time);
     auto [p1, p2] = Colons(time);
     if (p1 == 0 || p2 == 0)
@@ -69,7 +69,7 @@ int16_t TimeMin(std::string& time) {
 }
 
 int16_t TimeSec(std::string& time) {
-  return trace::Guard(kModule, "Function TimeSec", int16_t{0}, [&] {
+  return trace::Guard(kTimeFunctionsModule, "Function TimeSec", int16_t{0}, [&] {
     FillWithNow(time);
     auto [p1, p2] = Colons(time);
     const size_t start = p1 + p2;  // 0-based index of the character after the second (or only) ":"
@@ -80,7 +80,7 @@ int16_t TimeSec(std::string& time) {
 }
 
 std::string GetShortName(const std::string& longFileName) {
-  return trace::Guard(kModule, "Function GetShortName", std::string(), [&] {
+  return trace::Guard(kTimeFunctionsModule, "Function GetShortName", std::string(), [&] {
     std::error_code ec;
     const bool found = !longFileName.empty() && std::filesystem::exists(longFileName, ec);
     const std::string shortName = found ? longFileName : std::string();

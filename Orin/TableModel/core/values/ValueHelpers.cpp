@@ -10,7 +10,7 @@
 namespace orin::model {
 namespace {
 
-constexpr std::string_view kModule = "modUtility";
+constexpr std::string_view kValueHelpersModule = "modUtility";
 
 // A plain decimal number with optional blanks around it: [+-]digits[.digits][e[+-]digits].
 std::optional<double> ParseNumber(const std::string& text) {
@@ -101,11 +101,11 @@ std::optional<bool> ValueEquals(const Value& a, const Value& b) {
 }
 
 void SetVariant(Value& destination, const Value& source) {
-  trace::Guard(kModule, "Sub SetVariant", [&] { destination = source; });
+  trace::Guard(kValueHelpersModule, "Sub SetVariant", [&] { destination = source; });
 }
 
 bool VariantsEqual(const Value& v1, const Value& v2) {
-  return trace::Guard(kModule, "Function VariantsEqual", false, [&]() -> bool {
+  return trace::Guard(kValueHelpersModule, "Function VariantsEqual", false, [&]() -> bool {
     if (v1.IsObject())
       return v2.IsObject() && v1.Object() == v2.Object();
     if (!v1.IsArray()) {
@@ -133,12 +133,12 @@ bool VariantsEqual(const Value& v1, const Value& v2) {
 }
 
 bool IsEqual(const Value& propValue, const Value& illegalValue) {
-  return trace::Guard(kModule, "Function IsEqual", false,
+  return trace::Guard(kValueHelpersModule, "Function IsEqual", false,
                       [&] { return ValueEquals(propValue, illegalValue).value_or(false); });
 }
 
 bool IsValidValue(const Value& value, const std::vector<Value>& validValues) {
-  return trace::Guard(kModule, "Function IsValidValue", false, [&] {
+  return trace::Guard(kValueHelpersModule, "Function IsValidValue", false, [&] {
     for (const auto& v : validValues) {
       if (ValueEquals(value, v).value_or(false))
         return true;
@@ -234,11 +234,11 @@ bool ValueKeyLess::operator()(const Value& a, const Value& b) const {
 }
 
 void AddToDictionaryCollection(DictionaryCollection& dictionary, const Value& key, const Value& item) {
-  trace::Guard(kModule, "Sub AddToDictionaryCollection", [&] { dictionary[key].push_back(item); });
+  trace::Guard(kValueHelpersModule, "Sub AddToDictionaryCollection", [&] { dictionary[key].push_back(item); });
 }
 
 std::string Append_i(std::string& name) {
-  return trace::Guard(kModule, "Function Append_i", std::string(), [&] {
+  return trace::Guard(kValueHelpersModule, "Function Append_i", std::string(), [&] {
     trace::Assert(name.size() <= 8, "nLen=" + std::to_string(name.size()));
     if (name.size() > 8)
       name.resize(8);

@@ -271,13 +271,13 @@ ExtraProperties Fields() {
 
 // --- Criteria ---
 
-using Test = std::function<bool(const DescribedRow&)>;
+using CriterionTest = std::function<bool(const DescribedRow&)>;
 
-Test InOutIs(int32_t value) {
+CriterionTest InOutIs(int32_t value) {
   return [value](const DescribedRow& r) { return r.Integer(MACHINECONTROL_PROP_INOUT) == value; };
 }
 
-Test AssociationIs(std::initializer_list<TableTypes> types, bool noneMeets) {
+CriterionTest AssociationIs(std::initializer_list<TableTypes> types, bool noneMeets) {
   return [types = std::vector<TableTypes>(types), noneMeets](const DescribedRow& r) {
     auto assoc = FirstHeld(r, kAssociations);
     if (!assoc)
@@ -289,7 +289,7 @@ Test AssociationIs(std::initializer_list<TableTypes> types, bool noneMeets) {
   };
 }
 
-Test DeviceTypeIn(std::initializer_list<int32_t> types) {
+CriterionTest DeviceTypeIn(std::initializer_list<int32_t> types) {
   return [types = std::vector<int32_t>(types)](const DescribedRow& r) {
     const int32_t type = DeviceTypeOf(r);
     for (int32_t t : types)

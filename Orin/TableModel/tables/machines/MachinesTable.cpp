@@ -31,7 +31,7 @@ bool IsType(const DescribedRow& r, int32_t type) {
   return r.Integer(MACHINES_PROP_DEVICETYPE) == type;
 }
 
-std::vector<Criterion> Criteria() {
+std::vector<Criterion> MachinesCriteria() {
   return {
       {MACHINE_CRIT_AMPX_MCH, [](const DescribedRow& r) { return IsType(r, MACHINE_TYPE_AMPX_MCH); }},
       {MACHINE_CRIT_SONY_MCH, [](const DescribedRow& r) { return IsType(r, MACHINE_TYPE_SONY_MCH); }},
@@ -51,7 +51,7 @@ std::vector<Criterion> Criteria() {
   };
 }
 
-std::vector<ValidationStep> Steps() {
+std::vector<ValidationStep> MachinesSteps() {
   const std::string ampex = "An Ampex machine must have an even hexadecimal address from 80A2 to 8FFE.";
   return {
       CreateIllegalValueRule(MACHINES_PROP_NAME, Value(std::string()), "The name cannot be left blank."),
@@ -95,8 +95,8 @@ const TableDescription& MachinesTableDescription() {
       .tableClass = "MachinesTable",
       .rowClass = "MachinesRow",
       .columns = PortDeviceColumns(kLayout),
-      .criteria = Criteria(),
-      .steps = Steps(),
+      .criteria = MachinesCriteria(),
+      .steps = MachinesSteps(),
       .hooks = PortDeviceHooks(kLayout),
   };
   return d;

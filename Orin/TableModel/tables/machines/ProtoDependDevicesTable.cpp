@@ -13,7 +13,7 @@
 namespace orin::model {
 namespace {
 
-const PortDeviceLayout kLayout{.name = PROTODEPENDDEVICES_PROP_NAME,
+const PortDeviceLayout kProtoDependDevicesTableLayout{.name = PROTODEPENDDEVICES_PROP_NAME,
                                .deviceType = PROTODEPENDDEVICES_PROP_DEVICETYPE,
                                .board = PROTODEPENDDEVICES_PROP_BOARD,
                                .port = PROTODEPENDDEVICES_PROP_PORT,
@@ -33,7 +33,7 @@ std::function<bool(const DescribedRow&)> Kinds(int32_t low, int32_t high) {
   };
 }
 
-std::vector<Criterion> Criteria() {
+std::vector<Criterion> ProtoDependDevicesCriteria() {
   return {
       {PRODEPND_CRIT_IS_ALAMAR, Kinds(PROTODEPENDDEVICE_TYPE_ALAMAR, PROTODEPENDDEVICE_TYPE_ALAMAR)},
       {PRODEPND_CRIT_NOTALAMAR,
@@ -50,7 +50,7 @@ std::vector<Criterion> Criteria() {
   };
 }
 
-std::vector<ValidationStep> Steps() {
+std::vector<ValidationStep> ProtoDependDevicesSteps() {
   const std::string blank;
   return {
       CreateIllegalValueRule(PROTODEPENDDEVICES_PROP_NAME, Value(blank), "The name cannot be left blank."),
@@ -97,12 +97,12 @@ const TableDescription& ProtoDependDevicesTableDescription() {
       .type = TABLE_PROTODEPENDDEVICES,
       .tableClass = "ProtoDependDevicesTable",
       .rowClass = "ProtoDependDevicesRow",
-      .columns = PortDeviceColumns(kLayout),
-      .criteria = Criteria(),
+      .columns = PortDeviceColumns(kProtoDependDevicesTableLayout),
+      .criteria = ProtoDependDevicesCriteria(),
       // Ids the criteria do not name are not met, without a word.
       .otherCriteria = [](const DescribedRow&, int32_t) { return false; },
-      .steps = Steps(),
-      .hooks = PortDeviceHooks(kLayout),
+      .steps = ProtoDependDevicesSteps(),
+      .hooks = PortDeviceHooks(kProtoDependDevicesTableLayout),
   };
   return d;
 }

@@ -45,7 +45,7 @@ Value TallyDevice(const Value& given) {
 
 // Every change of the device reaches the relay's own referrers; a device
 // retyped to a kind without relays is dropped first.
-void DeviceChanged(ReferenceOwner& owner, const Column&) {
+void TallyRelayDeviceChanged(ReferenceOwner& owner, const Column&) {
   auto& r = dynamic_cast<DescribedRow&>(owner);
   auto device = r.RowRef(TALLYRELAY_PROP_TALLYDEVICE);
   if (device && !device->MeetsCriteria(KPDDEVICES_CRIT_IS_MI6140T_TSLUMD_UMD7C_TALLYEX))
@@ -92,7 +92,7 @@ const TableDescription& TallyRelayTableDescription() {
             ColumnKind::Row,
             {},
             TallyDevice,
-            {.onDeleted = OnReferenceDeleted::Clear, .onChanged = OnReferenceChanged::Custom, .changed = DeviceChanged},
+            {.onDeleted = OnReferenceDeleted::Clear, .onChanged = OnReferenceChanged::Custom, .changed = TallyRelayDeviceChanged},
             {},
             false,
             // Set files name the device; any device of that name is taken (and traced).

@@ -23,7 +23,7 @@ int32_t ButtonProperty(int32_t button) {
   return CONTROLPANELDEFAULT_PROP_MACHINECONTROL + button - 1;
 }
 
-std::vector<Column> Columns() {
+std::vector<Column> ControlPanelDefaultColumns() {
   std::vector<Column> columns{
       // Both references are dropped silently when their row is deleted.
       {CONTROLPANELDEFAULT_PROP_VANTORPANEL,
@@ -156,7 +156,7 @@ const TableDescription& ControlPanelDefaultTableDescription() {
       .type = TABLE_CONTROLPANELDEFAULT,
       .tableClass = "ControlPanelDefaultTable",
       .rowClass = "ControlPanelDefaultRow",
-      .columns = Columns(),
+      .columns = ControlPanelDefaultColumns(),
       // The row has no criteria of its own: every id is met.
       .otherCriteria = [](const DescribedRow&, int32_t) { return true; },
       .steps =

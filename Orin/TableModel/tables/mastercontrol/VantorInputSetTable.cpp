@@ -80,7 +80,7 @@ Column Mark(int32_t property, std::string_view name) {
   return {MarkOf(property), name, ColumnKind::Boolean, false, nullptr, {}, {}, true};
 }
 
-std::string EntryName(const DescribedRow& r) {
+std::string VantorInputSetEntryName(const DescribedRow& r) {
   auto category = r.RowRef(VANTORINPUTSET_PROP_CATEGORY);
   return r.Text(VANTORINPUTSET_PROP_MNEMONIC) + " [" + (category ? category->Name() : std::string("<none>")) + "/" +
          std::to_string(r.Integer(VANTORINPUTSET_PROP_ENTRY)) + "]";
@@ -196,7 +196,7 @@ const TableDescription& VantorInputSetTableDescription() {
                                       "If no Video device is chosen, no Effect should be specified.",
                                       VANINSET_CRIT_VIDEOISNOTHING),
           },
-      .hooks = {.name = EntryName},
+      .hooks = {.name = VantorInputSetEntryName},
       .tableHooks = {.joined = FollowDocument},
       .namedSet =
           NamedSetDescription{

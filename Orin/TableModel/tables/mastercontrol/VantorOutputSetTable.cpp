@@ -33,7 +33,7 @@ std::optional<Value> ReadName(const DescribedRow& r, int32_t id) {
   return Value(r.Name());
 }
 
-bool WriteName(DescribedRow& r, int32_t id, const Value& value) {
+bool VantorOutputSetWriteName(DescribedRow& r, int32_t id, const Value& value) {
   if (id != VANTOROUTPUTSET_PROP_NAME)
     return false;
   if (const VantorOutputRowType type = RowType(ToText(value)); type != RowNone)
@@ -41,7 +41,7 @@ bool WriteName(DescribedRow& r, int32_t id, const Value& value) {
   return true;
 }
 
-Value LevelSetOnly(const Value& given) {
+Value VantorOutputSetLevelSetOnly(const Value& given) {
   return TableOfTypeOrNone(given, TABLE_VANTORLEVELSET, "VantorLevelSetTable");
 }
 
@@ -83,7 +83,7 @@ const TableDescription& VantorOutputSetTableDescription() {
           },
       .otherCriteria = [](const DescribedRow&, int32_t) { return true; },
       .hooks = {.name = [](const DescribedRow& r) { return RowName(r.Integer(VANTOROUTPUTSET_HIDDEN_ROWTYPE)); }},
-      .extra = {.read = ReadName, .write = WriteName},
+      .extra = {.read = ReadName, .write = VantorOutputSetWriteName},
       .fixedRows =
           FixedRows{
               .rows = RoleRows(), .createRefusal = "Rows cannot be added", .deleteRefusal = "Rows cannot be deleted"},
@@ -94,7 +94,7 @@ const TableDescription& VantorOutputSetTableDescription() {
                               "VanLevelSet",
                               ColumnKind::Table,
                               {},
-                              LevelSetOnly,
+                              VantorOutputSetLevelSetOnly,
                               {.onDeleted = OnReferenceDeleted::Clear, .claimsInUse = true},
                               {},
                               false,

@@ -40,7 +40,7 @@ Value SideOf(const DescribedRow& r, TableTypes type) {
   return Value(AsRow(device, type) ? device : Value::RowRef());
 }
 
-std::optional<Value> ReadExtra(const DescribedRow& r, int32_t id) {
+std::optional<Value> VantorUMDReadExtra(const DescribedRow& r, int32_t id) {
   switch (id) {
     case VANTORUMD_PROP_NAME:
       return Value(r.Name());
@@ -53,7 +53,7 @@ std::optional<Value> ReadExtra(const DescribedRow& r, int32_t id) {
   }
 }
 
-bool WriteExtra(DescribedRow& r, int32_t id, const Value& value) {
+bool VantorUMDWriteExtra(DescribedRow& r, int32_t id, const Value& value) {
   switch (id) {
     case VANTORUMD_PROP_NAME:
       trace::Assert(false, "Read-only property");
@@ -125,7 +125,7 @@ const TableDescription& VantorUMDTableDescription() {
                   true, "This Device is already being used.", Value(Value::RowRef())),
           },
       .hooks = {.name = [](const DescribedRow& r) { return NameOfReferenced(r, VANTORUMD_PROP_DEVICEFIELD); }},
-      .extra = {.read = ReadExtra, .write = WriteExtra},
+      .extra = {.read = VantorUMDReadExtra, .write = VantorUMDWriteExtra},
   };
   return d;
 }

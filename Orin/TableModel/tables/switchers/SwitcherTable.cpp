@@ -30,7 +30,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Trim(const std::string& text) {
+std::string SwitcherTrim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos)
     return {};
@@ -126,7 +126,7 @@ RowPtr SwitcherOf(const TablePtr& table) {
 RowPtr Switcher(const TablePtr& switchers, std::string& name, bool create) {
   RowPtr result;
   trace::Guard("SwitcherTable", "Property (Get) Switcher", [&] {
-    name = Trim(name);
+    name = SwitcherTrim(name);
     if (name.empty())
       return;
     // The first switcher of that name in table order, walked in place.

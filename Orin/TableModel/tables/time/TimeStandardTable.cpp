@@ -22,7 +22,7 @@ std::string GMTOffsetText(const std::string& given) {
 
 namespace {
 
-constexpr std::string_view kModule = "TimeStandardTable";
+constexpr std::string_view kTimeStandardTableModule = "TimeStandardTable";
 constexpr int32_t kDstFields[] = {TIMESTANDARD_PROP_DSTSTARTMONTH, TIMESTANDARD_PROP_DSTSTARTDAY,
                                   TIMESTANDARD_PROP_DSTSTARTHOUR,  TIMESTANDARD_PROP_DSTENDMONTH,
                                   TIMESTANDARD_PROP_DSTENDDAY,     TIMESTANDARD_PROP_DSTENDHOUR};
@@ -62,7 +62,7 @@ Column Coded(int32_t id, std::string_view name, ColumnKind kind, EnumerationMaps
 // Daylight saving is either unused (all six fields 0) or fully given: each blank
 // field of a row that gives any is reported.
 void ExecuteCoDependentDSTFieldsRule(const std::shared_ptr<ITable>& table, std::vector<ErrorInfo>& findings) {
-  EachRowGuarded(table, kModule, "Sub ExecuteCoDependentDSTFieldsRule", [&](const RowPtr& row) {
+  EachRowGuarded(table, kTimeStandardTableModule, "Sub ExecuteCoDependentDSTFieldsRule", [&](const RowPtr& row) {
     std::vector<int32_t> blank;
     for (int32_t field : kDstFields) {
       if (CLong(row->GetValue(field)) == 0)
@@ -107,7 +107,7 @@ bool IsDayOfMonth(int32_t month, int32_t day) {
 ValidationStep DayOfMonthStep(int32_t monthProperty, int32_t dayProperty) {
   return {"ExecuteDayOfMonthRule " + std::to_string(dayProperty),
           [=](const std::shared_ptr<ITable>& table, std::vector<ErrorInfo>& findings) {
-            EachRowGuarded(table, kModule, "Sub ExecuteDayOfMonthRule", [&](const RowPtr& row) {
+            EachRowGuarded(table, kTimeStandardTableModule, "Sub ExecuteDayOfMonthRule", [&](const RowPtr& row) {
               const int32_t month = ToLong(row->GetValue(monthProperty));
               const int32_t day = ToInteger(row->GetValue(dayProperty));
               if (!IsDayOfMonth(month, day))

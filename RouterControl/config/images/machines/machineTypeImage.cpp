@@ -4,7 +4,7 @@ namespace rc {
 namespace {
 
 constexpr std::size_t kNumber = 8, kFlag = 10;
-constexpr ListField kFields[] = {{kNumber, 2}, {kFlag, 2}};
+constexpr ListField kMachineTypeImageFields[] = {{kNumber, 2}, {kFlag, 2}};
 
 }  // namespace
 
@@ -16,7 +16,7 @@ MachineTypeImage::MachineTypeImage() : ListImage({.className = "MachineTypeImage
 }
 
 int MachineTypeImage::Restore(Buffer buffer, bool verbose) {
-  return RestoreList(buffer, "dev_type", kElementSize, kFields, verbose);
+  return RestoreList(buffer, "dev_type", kElementSize, kMachineTypeImageFields, verbose);
 }
 
 void MachineTypeImage::ListShow(WHICH_IMAGE which, int /*level*/) {

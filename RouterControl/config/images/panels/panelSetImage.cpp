@@ -11,7 +11,7 @@
 namespace rc {
 namespace {
 
-std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t PanelSetImageBig16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 std::uint16_t Host16(const std::uint8_t* p) { return *reinterpret_cast<const std::uint16_t*>(p); }
 
 // Serial protocols whose panels read their input sets as stored, without reverse index.
@@ -19,7 +19,7 @@ bool KeepsStoredInputs(std::uint8_t protocol) {
   return protocol == 0x2F || protocol == 0x01 || protocol == 0x56 || protocol == 0x51;
 }
 
-std::string Trimmed(const char* name) {
+std::string PanelSetImageTrimmed(const char* name) {
   std::string s(name, strnlen(name, 8));
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
@@ -48,9 +48,9 @@ PanelButtonLevels ReadLevels(CorvaneConfigList::Buffer buffer, const std::string
 void PanelSetImage::BuildButtonLevels(Buffer buffer, std::uint16_t cp, PanelSetElement& e) const {
   char own[9];
   spec_->GetAltLevelSetName(cp, own);
-  e.own = ReadLevels(buffer, Trimmed(own));
+  e.own = ReadLevels(buffer, PanelSetImageTrimmed(own));
   unsigned long names = 0;
-  const std::string lst = Trimmed(e.name) + ".lst";
+  const std::string lst = PanelSetImageTrimmed(e.name) + ".lst";
   const std::uint8_t* list = CorvaneConfigList::GetList(buffer, lst.c_str(), 12, names, false);
   e.namesCrc = list ? GetBufCrc32(list, static_cast<std::uint32_t>(names * 12)) : 0;
   e.buttons.assign(e.count, {});
@@ -60,8 +60,8 @@ void PanelSetImage::BuildButtonLevels(Buffer buffer, std::uint16_t cp, PanelSetE
     PanelButtonLevels& b = e.buttons[j];
     if (!list || j >= names) continue;  // no level set for a button beyond the names list
     const char* name = reinterpret_cast<const char*>(list + 12 * j);
-    const std::uint16_t expansion = Big16(list + 12 * j + 8);
-    b = name[0] == ' ' ? e.own : ReadLevels(buffer, Trimmed(name));
+    const std::uint16_t expansion = PanelSetImageBig16(list + 12 * j + 8);
+    b = name[0] == ' ' ? e.own : ReadLevels(buffer, PanelSetImageTrimmed(name));
     b.expansion = expansion;
     b.distinct = false;
     for (unsigned long k = 0; k < j; ++k) {
@@ -372,8 +372,8 @@ int PanelSetImage::GetCategoryElement(std::uint16_t cp, std::uint16_t category, 
   const int chars = eight ? 4 : 8;
   for (int c = 0; c < chars; ++c) buf[c] = static_cast<char>(eight ? slot[c ^ 1] : slot[c]);
   buf[chars] = '\0';
-  start = Big16(slot + chars);
-  count = Big16(slot + chars + 2);
+  start = PanelSetImageBig16(slot + chars);
+  count = PanelSetImageBig16(slot + chars + 2);
   return 0;
 }
 
@@ -383,7 +383,7 @@ int PanelSetImage::GetEntryWord(std::uint16_t cp, std::uint16_t index, std::uint
     word = kNone;
     return -1;
   }
-  word = Big16(e->entries + index * EntrySize());
+  word = PanelSetImageBig16(e->entries + index * EntrySize());
   return 0;
 }
 

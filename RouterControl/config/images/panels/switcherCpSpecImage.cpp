@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kShortSequence = 410, kLongSequence = 1610, kOverride = 24;
 
-std::uint16_t Big16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
+std::uint16_t SwitcherCpSpecImageBig16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
 bool LevelInMask(const std::uint8_t* mask, std::uint16_t level) { return (mask[level / 8] >> (level % 8)) & 1; }
 
@@ -269,19 +269,19 @@ void SwitcherCpSpecImage::GetSequenceName(std::uint16_t cp, std::uint16_t seq, c
 
 std::uint16_t SwitcherCpSpecImage::GetNoSeqTakes(std::uint16_t cp, std::uint16_t seq) const {
   const std::uint8_t* s = Sequence(cp, seq);
-  return s ? Big16(s + 8) : 0;
+  return s ? SwitcherCpSpecImageBig16(s + 8) : 0;
 }
 
 std::uint16_t SwitcherCpSpecImage::GetSeqSource(std::uint16_t cp, std::uint16_t seq, std::uint16_t take) const {
   const std::uint8_t* s = Sequence(cp, seq);
-  return s ? Big16(s + 10 + 2 * take) : kNone;
+  return s ? SwitcherCpSpecImageBig16(s + 10 + 2 * take) : kNone;
 }
 
 std::uint16_t SwitcherCpSpecImage::GetSeqDest(std::uint16_t cp, std::uint16_t seq, std::uint16_t take) const {
   const std::uint8_t* s = Sequence(cp, seq);
   if (!s) return kNone;
   const bool isLong = current_->sequences[cp].longList != nullptr;
-  return Big16(s + (isLong ? 210 : 60) + 2 * take);
+  return SwitcherCpSpecImageBig16(s + (isLong ? 210 : 60) + 2 * take);
 }
 
 bool SwitcherCpSpecImage::CheckSeqLevel(std::uint16_t cp, std::uint16_t seq, std::uint16_t take,
@@ -310,7 +310,7 @@ int SwitcherCpSpecImage::GetOverrideNames(std::uint16_t cp, std::uint16_t ovr, c
 
 std::uint16_t SwitcherCpSpecImage::GetOverrideSource(std::uint16_t cp, std::uint16_t ovr) const {
   const std::uint8_t* o = Override(cp, ovr);
-  return o ? Big16(o + 8) : kNone;
+  return o ? SwitcherCpSpecImageBig16(o + 8) : kNone;
 }
 
 bool SwitcherCpSpecImage::CheckOverrideLevel(std::uint16_t cp, std::uint16_t ovr, std::uint16_t level) const {

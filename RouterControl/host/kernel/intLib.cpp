@@ -1,6 +1,7 @@
 #include "RouterControl/host/kernel/intLib.h"
 
 #include <mutex>
+#include <type_traits>
 
 #include "RouterControl/host/kernel/detail/kernel.h"
 
@@ -10,9 +11,12 @@ namespace {
 
 // Held by one task at a time, however deep it nests: the depth is the task's own (its
 // context), so the lock belongs to the task that took it, not to the thread it runs on.
+// Made before any code runs and never destroyed: every thread shares it for the whole run,
+// and taking it many times a tick asks no question of whether it was made yet.
+static_assert(std::is_trivially_destructible_v<std::mutex>);
+constinit std::mutex interruptLockStorage;
 std::mutex& interruptLock() {
-  static auto* lock = new std::mutex;  // shared by every thread for the whole run
-  return *lock;
+  return interruptLockStorage;
 }
 
 }  // namespace

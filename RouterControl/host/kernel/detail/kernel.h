@@ -280,6 +280,10 @@ class Kernel {
   static Kernel* create();
   // Asked of every spawned task at each look of a settle: inline.
   bool runnable(const Tcb& task, const Tcb* except) const {
+    // Most tasks wait in a host call that has not ended: told first, in three looks.
+    if (task.waiting && task.wake == WakeStatus::None && !task.deleteRequested) {
+      return false;
+    }
     if (&task == except || !task.spawned || !task.alive || task.external > 0) {
       return false;
     }

@@ -885,9 +885,11 @@ void Kernel::deleteAll(std::chrono::milliseconds bound) {
 template <typename Ready>
 void Kernel::fiberWait(std::unique_lock<std::mutex>& lock, Tcb& task, Ready ready) {
   while (!ready()) {
-    lock.unlock();
+    // The lock stays taken across the switch: the carrier goes on on this same thread with it,
+    // and hands it back taken when it resumes the task (runFiber).
+    lock.release();
     task.fiber->suspend();
-    lock.lock();
+    lock = std::unique_lock<std::mutex>(mutex, std::adopt_lock);
   }
 }
 
@@ -915,9 +917,21 @@ bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
     }
     Fiber* fiber = f.fiber.get();
     f.task->threadId = carrierThreadId_;
-    lock.unlock();
-    fiber->resume();
-    lock.lock();
+    // A task that has begun waits in fiberWait, where it goes on with the lock taken: it is
+    // handed over taken with the switch, on this same thread, and comes back taken with the next.
+    // A task that has not begun, or has ended, holds none.
+    if (std::exchange(f.begun, true)) {
+      lock.release();
+    } else {
+      lock.unlock();
+    }
+    try {
+      fiber->resume();
+    } catch (...) {
+      lock = std::unique_lock<std::mutex>(mutex, std::defer_lock);  // ended by what it threw: none held
+      throw;
+    }
+    lock = fiber->finished() ? std::unique_lock<std::mutex>(mutex) : std::unique_lock<std::mutex>(mutex, std::adopt_lock);
     if (fiber->finished()) {
       auto at =
           std::find_if(fibers_.begin(), fibers_.end(), [&](const FiberTask& t) { return t.fiber.get() == fiber; });

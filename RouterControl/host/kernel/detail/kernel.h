@@ -337,6 +337,7 @@ class Kernel {
     std::shared_ptr<Tcb> task;
     std::unique_ptr<Fiber> fiber;
     int generation = 0;
+    bool begun = false;  // resumed once: it waits in fiberWait whenever it is not running
   };
   std::vector<FiberTask> fibers_;
   bool carrierStarted_ = false;

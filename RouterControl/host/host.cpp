@@ -84,6 +84,15 @@ bool Host::running() {
   return detail::HostState::get().running;
 }
 
+bool Host::clockNowNs(std::int64_t& now) {
+  const auto& state = detail::HostState::get();
+  if (!state.running) {
+    return false;
+  }
+  now = std::chrono::duration_cast<std::chrono::nanoseconds>((state.clock ? *state.clock : clock()).now()).count();
+  return true;
+}
+
 const HostOptions& Host::options() {
   return detail::HostState::get().options;
 }

@@ -3,6 +3,7 @@
 // the board's options. One host runs per process at a time; tests start one per test.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +35,9 @@ class Host {
   static void stop();
 
   static bool running();
+  // The host clock's reading in nanoseconds while the host runs (true), in one call: the
+  // board stamps its work with it many times a tick. False when the host is not running.
+  static bool clockNowNs(std::int64_t& now);
   static const HostOptions& options();
 };
 

@@ -28,10 +28,11 @@ IntGuard::~IntGuard() {
 }
 
 std::uint64_t hostMonotonicNs() {
-  if (!rtos::Host::running()) {
+  std::int64_t now = 0;
+  if (!rtos::Host::clockNowNs(now)) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   }
-  return static_cast<std::uint64_t>(rtos::clock().now().count());
+  return static_cast<std::uint64_t>(now);
 }
 
 bool hostIntContext() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +26,19 @@ struct VirtualClock::State {
     readNow.store(to.count(), std::memory_order_release);
   }
   detail::PeriodicSources sources;
+  // The earliest due time of the sources as the advance last left them, read without the lock
+  // by the advance's look for a further interrupt at the moment just reached (one look a tick):
+  // kUnknown once the sources were changed otherwise, kNone when there are none.
+  static constexpr Duration::rep kUnknown = -1;
+  static constexpr Duration::rep kNone = std::numeric_limits<Duration::rep>::max();
+  std::atomic<Duration::rep> nextDue{kUnknown};
+  // Lock held: the sources were added, removed or moved by other than the advance.
+  void sourcesChanged() { nextDue.store(kUnknown, std::memory_order_release); }
+  // Lock held: the advance took a source.
+  void sourceTaken() {
+    const auto next = sources.nextDue();
+    nextDue.store(next ? next->count() : kNone, std::memory_order_release);
+  }
   CalendarTime epoch;
   std::mutex advancing;  // one advance at a time
 };
@@ -49,16 +63,19 @@ Clock::CalendarTime VirtualClock::calendarNow() const {
 
 Clock::SourceId VirtualClock::addPeriodic(Duration period, std::function<void()> routine) {
   std::lock_guard lock(state_->mutex);
+  state_->sourcesChanged();
   return state_->sources.add(state_->now, period, std::move(routine));
 }
 
 void VirtualClock::setPeriod(SourceId id, Duration period) {
   std::lock_guard lock(state_->mutex);
+  state_->sourcesChanged();
   state_->sources.setPeriod(id, state_->now, period);
 }
 
 void VirtualClock::removePeriodic(SourceId id) {
   std::lock_guard lock(state_->mutex);
+  state_->sourcesChanged();
   state_->sources.remove(id);
 }
 
@@ -87,6 +104,7 @@ void VirtualClock::advanceBy(Duration span) {
     {
       std::lock_guard lock(state_->mutex);
       while (!routine) {  // periods that pass quietly pass here
+        state_->sourcesChanged();
         auto due = state_->sources.takeDue(target);
         if (!due) {
           state_->set(target);
@@ -125,6 +143,15 @@ void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
   // The interrupts in due-time order, each with the settle after it, until the tick count
   // reaches `target`; those due at the same moment as the last run with it.
   for (;;) {
+    // Once the tick count has reached `target`, only a source due at the moment just reached
+    // runs: when the sources are as the last taking left them and none is, the advance is done
+    // without the lock (the same answer the look under it gives).
+    if (tick64Get() >= target) {
+      const Duration::rep next = state_->nextDue.load(std::memory_order_acquire);
+      if (next != State::kUnknown && next != state_->readNow.load(std::memory_order_acquire)) {
+        return;
+      }
+    }
     detail::PeriodicSources::Routine routine;
     {
       std::lock_guard lock(state_->mutex);
@@ -135,8 +162,9 @@ void VirtualClock::advanceHeld(std::uint64_t target, bool again) {
           return;
         }
         state_->set(due->first);
-        routine = due->second;
+        routine = std::move(due->second);
       }
+      state_->sourceTaken();
     }
     runInterrupt(*routine);
   }

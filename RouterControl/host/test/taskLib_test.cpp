@@ -94,6 +94,35 @@ TEST_F(TaskLib, ATaskWaitingWithTheInterruptLockLetsItGoAndHasItBackAsDeep) {
   semDelete(go);
 }
 
+// Threads that take the interrupt lock at once each wait for it while another holds it: what
+// each does under it is never done beside another's (the count loses no step), and every one
+// that waited is woken when it is let go (all of them end).
+TEST_F(TaskLib, TheInterruptLockKeepsThreadsThatTakeItAtOnceApart) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  long count = 0;  // changed only under the lock
+  std::atomic<int> started{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      started.fetch_add(1);
+      while (started.load() < kThreads) {
+      }
+      for (int n = 0; n < kRounds; ++n) {
+        const int key = intLock();
+        const long seen = count;
+        std::this_thread::yield();  // the lock is held while another thread may run
+        count = seen + 1;
+        intUnlock(key);
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(count, static_cast<long>(kThreads) * kRounds);
+}
+
 TEST_F(TaskLib, DelayEndsAtTheTick) {
   std::atomic<std::uint32_t> wokeAt{0};
   taskSpawn("tDelay", 100, 0, 0, [&] {

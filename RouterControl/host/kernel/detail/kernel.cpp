@@ -142,11 +142,6 @@ Tcb& Kernel::self(std::unique_lock<std::mutex>&) {
   return *current.task;
 }
 
-Tcb* Kernel::runningTask() const {
-  const TaskContext& current = taskContext();
-  return current.task && current.generation == generation_ ? current.task.get() : nullptr;
-}
-
 Tcb* Kernel::find(int id) {
   auto at = tasks_.find(id);
   return at == tasks_.end() || !at->second->alive ? nullptr : at->second.get();
@@ -337,19 +332,6 @@ bool Kernel::awaitEnd(Tcb& task, std::chrono::milliseconds bound) {
 void Kernel::setPriority(Tcb& task, int priority) {
   task.priority = priority;
   applyPriority(task);
-}
-
-bool Kernel::runnable(const Tcb& task, const Tcb* except) const {
-  if (&task == except || !task.spawned || !task.alive || task.external > 0) {
-    return false;
-  }
-  if (task.deleteRequested) {
-    return true;
-  }
-  if (task.suspended && (task.waiting || task.atCheckpoint)) {
-    return false;
-  }
-  return !(task.waiting && task.wake == WakeStatus::None);
 }
 
 bool Kernel::spinWhile(std::unique_lock<std::mutex>& lock, const std::atomic<std::uint32_t>& counter,
@@ -814,11 +796,12 @@ bool Kernel::wakeReadable() {
   auto waitsOn = [](const Tcb* task) {
     return task->alive && task->waiting && task->waitFd >= 0 && task->wake == WakeStatus::None;
   };
-  if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
-    return false;
-  }
+  // The few flags first, the tasks after: either way there is nothing to look at.
   if (inputQuiet()) {
     return false;  // nothing can have become readable since the last look
+  }
+  if (std::none_of(spawned_.begin(), spawned_.end(), waitsOn)) {
+    return false;
   }
   writesSeen_ = descriptorWrites();
   std::vector<pollfd> polled;
@@ -902,9 +885,11 @@ void Kernel::deleteAll(std::chrono::milliseconds bound) {
 template <typename Ready>
 void Kernel::fiberWait(std::unique_lock<std::mutex>& lock, Tcb& task, Ready ready) {
   while (!ready()) {
-    lock.unlock();
+    // The lock stays taken across the switch: the carrier goes on on this same thread with it,
+    // and hands it back taken when it resumes the task (runFiber).
+    lock.release();
     task.fiber->suspend();
-    lock.lock();
+    lock = std::unique_lock<std::mutex>(mutex, std::adopt_lock);
   }
 }
 
@@ -932,9 +917,21 @@ bool Kernel::runFiber(std::unique_lock<std::mutex>& lock) {
     }
     Fiber* fiber = f.fiber.get();
     f.task->threadId = carrierThreadId_;
-    lock.unlock();
-    fiber->resume();
-    lock.lock();
+    // A task that has begun waits in fiberWait, where it goes on with the lock taken: it is
+    // handed over taken with the switch, on this same thread, and comes back taken with the next.
+    // A task that has not begun, or has ended, holds none.
+    if (std::exchange(f.begun, true)) {
+      lock.release();
+    } else {
+      lock.unlock();
+    }
+    try {
+      fiber->resume();
+    } catch (...) {
+      lock = std::unique_lock<std::mutex>(mutex, std::defer_lock);  // ended by what it threw: none held
+      throw;
+    }
+    lock = fiber->finished() ? std::unique_lock<std::mutex>(mutex) : std::unique_lock<std::mutex>(mutex, std::adopt_lock);
     if (fiber->finished()) {
       auto at =
           std::find_if(fibers_.begin(), fibers_.end(), [&](const FiberTask& t) { return t.fiber.get() == fiber; });

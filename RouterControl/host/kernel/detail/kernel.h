@@ -128,8 +128,12 @@ class Kernel {
 
   // The calling thread's task, registering a foreign thread on first use.
   Tcb& self(std::unique_lock<std::mutex>& lock);
-  // The calling thread's task of this host run, or null (never registers one).
-  Tcb* runningTask() const;
+  // The calling thread's task of this host run, or null (never registers one). Asked many
+  // times a tick: inline.
+  Tcb* runningTask() const {
+    const TaskContext& current = taskContext();
+    return current.task && current.generation == generation_ ? current.task.get() : nullptr;
+  }
   Tcb* find(int id);  // living tasks only; 0 is the caller
   Tcb* findByName(const std::string& name);
   std::vector<const Tcb*> living() const;  // in id order
@@ -274,7 +278,23 @@ class Kernel {
 
  private:
   static Kernel* create();
-  bool runnable(const Tcb& task, const Tcb* except) const;
+  // Asked of every spawned task at each look of a settle: inline.
+  bool runnable(const Tcb& task, const Tcb* except) const {
+    // Most tasks wait in a host call that has not ended: told first, in three looks.
+    if (task.waiting && task.wake == WakeStatus::None && !task.deleteRequested) {
+      return false;
+    }
+    if (&task == except || !task.spawned || !task.alive || task.external > 0) {
+      return false;
+    }
+    if (task.deleteRequested) {
+      return true;
+    }
+    if (task.suspended && (task.waiting || task.atCheckpoint)) {
+      return false;
+    }
+    return !(task.waiting && task.wake == WakeStatus::None);
+  }
   // The fast path of endInterruptAndSettle, lock held: true when the board is still settled
   // (only the descriptors looked at, once a tick), false when a settle must follow.
   bool stillSettled();
@@ -317,6 +337,7 @@ class Kernel {
     std::shared_ptr<Tcb> task;
     std::unique_ptr<Fiber> fiber;
     int generation = 0;
+    bool begun = false;  // resumed once: it waits in fiberWait whenever it is not running
   };
   std::vector<FiberTask> fibers_;
   bool carrierStarted_ = false;

@@ -56,6 +56,17 @@ class RouterUtilitiesBoard : public StudioBoardFixture {
     const std::int16_t codes[] = {code}, levels[] = {level}, outputs[] = {output};
     control.Security(1, codes, levels, outputs);
   }
+  // RouterVault's File Save to `path` through the save dialog; the file's text once the
+  // window is idle again.
+  std::string saveThroughTheDialog(routervault::Form1& form, const std::string& path) {
+    ui_.expectFileDialog(platform::ui::FileDialog::Kind::Save, "Save Router Status", path);
+    form.mnuFileSave.click();
+    EXPECT_TRUE(runUntilOutside([&] {
+      ui_.loop().advance(500);
+      return form.Mode() == 0;
+    }));
+    return readFile(path);
+  }
   // From here on the boards' request group is heard beside the board.
   void hearRequests() {
     requests_ = std::make_unique<Endpoint>("0.0.0.0", kPort, "225.0.0.32");
@@ -210,14 +221,7 @@ TEST_F(RouterUtilitiesBoard, RouterVaultStartedAfterAThreeLevelTakeSavesEveryLev
            form.Stored(2, 2).input == 6;
   })) << form.Stored(2, 0).input
       << " " << form.Stored(2, 1).input << " " << form.Stored(2, 2).input;
-  const std::string path = (root_ / "studio.rsv").string();
-  ui_.expectFileDialog(platform::ui::FileDialog::Kind::Save, "Save Router Status", path);
-  form.mnuFileSave.click();
-  ASSERT_TRUE(runUntilOutside([&] {
-    ui_.loop().advance(500);
-    return form.Mode() == 0;
-  }));
-  const std::string saved = readFile(path);
+  const std::string saved = saveThroughTheDialog(form, (root_ / "studio.rsv").string());
   for (const char* line : {"\r\n2,0,6,2,0\r\n", "\r\n2,1,6,0,0\r\n", "\r\n2,2,6,0,0\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
   form.Unload();
@@ -245,13 +249,7 @@ TEST_F(RouterUtilitiesBoard, RouterVaultRestoresTheSavedStateWithItsLock) {
       ui_.loop().advance(500);
       return form.Mode() == 0 && form.Stored(2, 0).input == 6 && (form.Stored(2, 0).flags & 0x0002) != 0;
     }));
-    ui_.expectFileDialog(platform::ui::FileDialog::Kind::Save, "Save Router Status", path);
-    form.mnuFileSave.click();
-    ASSERT_TRUE(runUntilOutside([&] {
-      ui_.loop().advance(500);
-      return form.Mode() == 0;
-    }));
-    const std::string saved = readFile(path);
+    const std::string saved = saveThroughTheDialog(form, path);
     EXPECT_NE(saved.find("\r\n2,0,6,2,0\r\n"), std::string::npos) << saved;  // TX1 VIDEO: CAM4, locked, PANEL1
 
     // A second state: the lock broken, CAM1 on TX1.

@@ -163,12 +163,13 @@ class Program {
   std::size_t seen_ = 0;
 };
 
-// Runs a program to its end with `input` on standard input.
+// Runs a program to its end with `input` on standard input. The bound only guards against
+// a program that never ends: a loaded machine may take many times a quiet one's time.
 inline Outcome Run(const std::vector<std::string>& argv, const std::string& input = {},
                    const std::filesystem::path& cwd = {}) {
   Program program(argv, cwd);
   program.Write(input);
-  return program.Finish();
+  return program.Finish(std::chrono::minutes(10));
 }
 
 }  // namespace test

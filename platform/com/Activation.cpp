@@ -82,8 +82,12 @@ namespace {
 
 platform::sys::Process startServer(const ClassEntry& entry, const std::string& appId, const std::string& what) {
   try {
-    return platform::sys::Process::start(entry.localServer, {"-Embedding"},
-                                         {.outputFile = run::logPath(appId), .nullInput = true, .newSession = true});
+    return platform::sys::Process::start(
+        entry.localServer, {"-Embedding"},
+        {.outputFile = run::logPath(appId),
+         .nullInput = true,
+         .newSession = true,
+         .environment = {std::string(run::kStarterVariable) + "=" + std::to_string(::getpid())}});
   } catch (const std::system_error& e) {
     throw ComError(CO_E_SERVER_EXEC_FAILURE, what + ": cannot start " + entry.localServer + ": " + e.code().message());
   }

@@ -22,6 +22,10 @@ std::filesystem::path instanceLockPath(const std::string& appId);
 std::filesystem::path startLockPath(const std::string& appId);
 std::filesystem::path logPath(const std::string& appId);
 
+// The environment variable in which a client that starts a server names itself (its process
+// id): the server waits for that client only while it lives.
+inline constexpr const char* kStarterVariable = "CORVANE_STARTER_PID";
+
 // Creates the directory when missing and gives it mode 0700, or 0770 with the
 // set-group bit and that group when the settings name one. Throws ComError(E_ACCESSDENIED)
 // when the group is unknown or the directory cannot be made or set.

@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <kj/async-unix.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <map>
 
 #include "cli/program.h"
@@ -134,12 +138,15 @@ class ComServer {
   kj::Promise<void> stopped() { return kj::mv(stop_.promise); }
 
   // A server a client started ends as an idle one when that client never comes: it waits
-  // for its server at most the start time-out, and may have ended or given up meanwhile.
-  void expectTheStartingClient() {
+  // for its server at most the start time-out, and may have ended or given up meanwhile. A
+  // starter that names itself (`starter`, its process id) is waited for only while it lives.
+  void expectTheStartingClient(std::optional<pid_t> starter) {
     if (!embedding_)
       return;
     const auto wait = loop_.settings().startTimeout;
     loop_.tasks().add(loop_.timer().afterDelay(wait.count() * kj::MILLISECONDS).then([this] { checkIdle(); }));
+    if (starter)
+      watchStarter(*starter);
   }
 
   kj::Promise<void> acceptLoop(kj::ConnectionReceiver& receiver) {
@@ -312,7 +319,29 @@ class ComServer {
     stop_.fulfiller->fulfill();
   }
 
+  void watchStarter(pid_t pid) {
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) {
+      if (errno == ESRCH)
+        starterEnded();
+      return;  // without process descriptors the start time-out alone ends the wait
+    }
+    starter_ = kj::AutoCloseFd(fd);
+    starterWatch_ = kj::heap<kj::UnixEventPort::FdObserver>(loop_.io().unixEventPort, fd,
+                                                            kj::UnixEventPort::FdObserver::OBSERVE_READ);
+    // A process descriptor reads as ready once its process has ended.
+    starterEnd_ = starterWatch_->whenBecomesReadable().then([this] { starterEnded(); }).eagerlyEvaluate(nullptr);
+  }
+
+  void starterEnded() {
+    logLine("the client that started this server has ended");
+    checkIdle();
+  }
+
   ServerLoop& loop_;
+  kj::AutoCloseFd starter_;
+  kj::Own<kj::UnixEventPort::FdObserver> starterWatch_;
+  kj::Promise<void> starterEnd_ = nullptr;  // goes before the watch it waits on
   std::filesystem::path socket_;
   const ServerDescription& description_;
   bool embedding_;
@@ -355,6 +384,15 @@ kj::Promise<void> Factory::serverInfo(ServerInfoContext context) {
 int serve(const ServerDescription& description, bool embedding) {
   auto settings = ComSettings::read();
   run::prepare(settings);
+  // The starter names itself for this server only, never for the processes it starts.
+  std::optional<pid_t> starter;
+  if (const char* named = std::getenv(run::kStarterVariable)) {
+    char* end = nullptr;
+    const long pid = std::strtol(named, &end, 10);
+    if (embedding && end != named && *end == '\0' && pid > 0)
+      starter = static_cast<pid_t>(pid);
+    ::unsetenv(run::kStarterVariable);
+  }
   const std::string appId = canonicalId(description.scriptAppId.empty() ? description.classes.front().registration.clsid
                                                                         : description.scriptAppId);
   auto instanceLock = platform::sys::LockFile::tryAcquire(run::instanceLockPath(appId));
@@ -380,8 +418,8 @@ int serve(const ServerDescription& description, bool embedding) {
     loop.tasks().add(server.acceptLoop(*receiver));
     loop.tasks().add(server.closeRequests(SIGTERM));
     loop.tasks().add(server.closeRequests(SIGINT));
-    server.expectTheStartingClient();
     logLine(std::string("serving ") + appId + (embedding ? " (started by a client)" : " (started by hand)"));
+    server.expectTheStartingClient(starter);
     std::shared_ptr<void> serving;
     if (description.onServing)
       serving = description.onServing();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -82,8 +83,20 @@ Process Process::start(const std::filesystem::path& program, const std::vector<s
   posix_spawnattr_setflags(
       &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | (options.newSession ? POSIX_SPAWN_SETSID : 0));
 
+  std::vector<char*> envp;
+  std::vector<std::string> added = options.environment;
+  auto named = [](const std::string& entry, const char* other) {
+    const auto name = entry.substr(0, entry.find('='));
+    return std::strncmp(other, name.c_str(), name.size()) == 0 && other[name.size()] == '=';
+  };
+  for (char** e = environ; e && *e; ++e)
+    if (std::none_of(added.begin(), added.end(), [&](const std::string& a) { return named(a, *e); }))
+      envp.push_back(*e);
+  for (auto& a : added) envp.push_back(a.data());
+  envp.push_back(nullptr);
+
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (rc != 0)

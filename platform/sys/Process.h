@@ -38,6 +38,9 @@ class Process {
     // The child's working directory; this process's when empty. A folder that cannot be
     // entered fails the start.
     std::filesystem::path workingDirectory = {};
+    // "NAME=value" entries the child's environment holds over this process's (a name given
+    // here replaces this process's value of it).
+    std::vector<std::string> environment = {};
   };
 
   // Starts `program` with `args` (without argv[0], which is the program's path).

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <future>
 
@@ -27,6 +29,8 @@ constexpr int kReceiveSocketBuffer = 0x20000;
 constexpr int kReceiveBatch = 32;     // datagrams per recvmmsg call
 constexpr int kReceivePerPass = 256;  // datagrams read before requests and idle work get a turn
 constexpr int kIdleCallsPerPass = 256;
+// How long an ending socket waits for room in its buffer for the packets still queued.
+constexpr auto kFinalSendBound = std::chrono::seconds(2);
 constexpr char kConnectFailed[] = "Could not connect to the network.  TKS Clients require a network connection.";
 constexpr char kNetworkError[] = "Network Error.  Check your network connection and click OK to attempt to resume.";
 
@@ -76,7 +80,9 @@ SocketThread::~SocketThread() {
 void SocketThread::Shutdown() {
   if (!thread_.joinable())
     return;
-  stopping_ = true;
+  // The thread stops at the Quit command, after the requests made before it: a datagram
+  // queued just before the socket goes (a request answered as sent, then its component
+  // released) still goes out, however late the thread gets its turn.
   Post(CommandKind::Quit);
   thread_.join();
 }
@@ -221,7 +227,7 @@ void SocketThread::RunCommands() {
       }
     } done{*this};
     if (stopping_)
-      continue;  // quitting: requests are dropped
+      continue;  // after Quit: requests are dropped
     try {
       switch (command.kind) {
         case CommandKind::Send:
@@ -233,8 +239,11 @@ void SocketThread::RunCommands() {
         case CommandKind::Unlisten:
           Listen(command.group, false);
           break;
-        case CommandKind::Idle:  // only wakes the thread
         case CommandKind::Quit:
+          SendRemaining();
+          stopping_ = true;
+          break;
+        case CommandKind::Idle:  // only wakes the thread
           break;
       }
     } catch (const SocketException& e) {
@@ -339,6 +348,17 @@ void SocketThread::SendQueued() {
     packet->MarkDone(sent >= 0);
   }
   WatchWritable(false);
+}
+
+void SocketThread::SendRemaining() {
+  const auto bound = std::chrono::steady_clock::now() + kFinalSendBound;
+  for (SendQueued(); watchingWritable_; SendQueued()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now()).count();
+    pollfd writable{socket_, POLLOUT, 0};
+    if (left <= 0 || ::poll(&writable, 1, static_cast<int>(left)) < 0)
+      return;  // Finish releases the rest as not sent
+  }
 }
 
 void SocketThread::WatchWritable(bool writable) {

@@ -37,7 +37,9 @@ class SocketThread {
   // settings, and starts the thread. Raises SocketException "Socket creation failed"
   // when the socket cannot be made or bound; the reason is in the socket error log.
   explicit SocketThread(std::uint16_t port = 0);
-  // Stops the thread; packets still queued are released.
+  // Stops the thread once it has carried out the requests made before: the packets queued
+  // are sent (waiting at most two seconds for room in the socket's buffer); any that still
+  // cannot go are released as not sent.
   virtual ~SocketThread();
   SocketThread(const SocketThread&) = delete;
   SocketThread& operator=(const SocketThread&) = delete;
@@ -136,6 +138,7 @@ class SocketThread {
   static void ReportAndGoOn(const SocketException& e);
   void Receive();
   void SendQueued();
+  void SendRemaining();  // at Quit
   void Listen(std::uint32_t group, bool join);
   void WatchWritable(bool writable);
   void Queue(std::unique_ptr<RawPacket> packet);

@@ -57,6 +57,35 @@ TEST_F(ServerLifetime, AServerStartedForAClientThatNeverComesEndsAfterTheStartTi
   EXPECT_FALSE(exit->signalled);
 }
 
+// A server waits for the client that started it only while that client lives: a starter that
+// ended before it connected (killed, say), or was gone before the server looked, leaves the
+// server to end as an idle one long before the start time-out (the fixture's ten minutes).
+TEST_F(ServerLifetime, AServerWhoseStarterEndedEndsWithoutWaitingTheStartTimeout) {
+  auto gone = platform::sys::Process::start("/bin/true", {});
+  gone.wait();
+  auto starter = platform::sys::Process::start("/bin/sleep", {"600"});
+  run::prepare(ComSettings::read());  // the servers' output goes to their log there
+  for (const pid_t pid : {starter.pid(), gone.pid()}) {
+    auto server = platform::sys::Process::start(
+        testServer(), {"-Embedding"},
+        {.outputFile = logFile(), .environment = {std::string(run::kStarterVariable) + "=" + std::to_string(pid)}});
+    if (pid == starter.pid()) {
+      // Serving, and so watching its starter, before the starter ends.
+      ASSERT_TRUE(eventually([&] { return std::filesystem::exists(run::socketPath(appId())); }));
+      starter.signal(SIGKILL);
+      starter.wait();
+    }
+    auto exit = server.wait(std::chrono::minutes(5));
+    ASSERT_TRUE(exit.has_value()) << "the server waited for a starter that had ended";
+    EXPECT_EQ(exit->code, 0);
+  }
+  const std::string log = readFile(logFile());
+  const std::string ended = "the client that started this server has ended";
+  const auto first = log.find(ended);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find(ended, first + 1), std::string::npos) << log;
+}
+
 TEST_F(ServerLifetime, TheCommandLineSwitchesAreWalkedInOrder) {
   platform::registry::SettingsStore store;
   const std::string appKey = std::string("AppID\\") + test::kTestClsid;

@@ -476,8 +476,10 @@ TEST_F(SuiteLab, TheControlsTakeOnABoardAndHearItsStatus) {
   EXPECT_NE(refused.find(" 7 "), std::string::npos) << refused;
   EXPECT_EQ(call("MatrixControlCtl 4 1 5 0 4").code, 0);
   EXPECT_TRUE(Eventually([&] { return (flags() & 0x0006) == 0; }, 20)) << call("MatrixStatusCtl 8 4 0").out;
-  const std::string released = ReadFile(status);
-  EXPECT_NE(released.rfind(" 4 6 0 1 0 0 "), std::string::npos) << released;  // event 1 of the release
+  // The release's event (flags 1, panel 0) after the refusal: the listener writes it as the
+  // server tells it, which may be after the table answers the flags.
+  EXPECT_TRUE(Eventually([&] { return from("SwitchResponse").find(" 4 6 0 1 0 0 ") != std::string::npos; }, 20))
+      << ReadFile(status);
 
   // A restore entry with code 3 protects the output for the entry's panel (5).
   EXPECT_EQ(call("MatrixControlCtl 7 1 0 6 4 3 5 99").code, 0);

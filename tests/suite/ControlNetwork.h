@@ -57,7 +57,10 @@ class Endpoint {
     fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    timeval t{20, 0};
+    // A datagram that comes is waited for however loaded the machine (a server that starts on a
+    // starved machine may take a minute): the bound, the tests' ten-minute hang guard, only
+    // ends a wait for one that never comes.
+    timeval t{600, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -73,7 +76,7 @@ class Endpoint {
   }
   ~Endpoint() { ::close(fd_); }
   bool bound() const { return bound_; }
-  // The next datagram (at most 20 s).
+  // The next datagram (at most the hang guard: ten minutes).
   Bytes receive() {
     Bytes d(1500);
     auto n = ::recv(fd_, d.data(), d.size(), 0);

@@ -439,6 +439,23 @@ TEST_F(SuiteControlsOnTheNetwork, TheRouterControlSendsEachRequestOnce) {
   EXPECT_FALSE(boards.pending());
 }
 
+// A control released as soon as its request is answered (a client program that sends one
+// request and ends) releases the server's last component and with it the server's socket: the
+// request, answered as sent, still reaches the boards, however late the socket's thread runs.
+TEST_F(SuiteControlsOnTheNetwork, ARequestOfAControlReleasedAtOnceReachesTheBoards) {
+  installSampleActiveSet();
+  Endpoint boards("0.0.0.0", kPort, "225.0.0.32");
+  ASSERT_TRUE(boards.bound());
+  for (std::int16_t round = 0; round < 40; ++round) {
+    const std::int16_t output = round % 5;
+    host().place<MatrixControlCtl>("MatrixControlCtl").Security(1, Words16{1}, Words16{0}, Words16{output});
+    host().remove("MatrixControlCtl");
+    const Request r = Read(boards.receive());
+    ASSERT_EQ(r.locks.size(), 1u) << "round " << round;
+    EXPECT_EQ(r.locks[0].output, static_cast<std::uint16_t>(output)) << "round " << round;
+  }
+}
+
 // The boards' reports reach the router status control as events on the form's loop, and the
 // physical status control raises the answer to its latest request only.
 TEST_F(SuiteControlsOnTheNetwork, StatusReportsBecomeEvents) {

@@ -68,6 +68,20 @@ TEST(Process, StartsInTheWorkingDirectoryGivenAndFailsForAMissingOne) {
   EXPECT_THROW(Process::start("/bin/sh", {"-c", "pwd"}, {.outputFile = {}, .workingDirectory = dir.path() / "missing"}), std::system_error);
 }
 
+TEST(Process, TheEnvironmentGivenIsAddedOverThisProcesssOwn) {
+  testing::TempFolder dir;
+  auto out = dir.path() / "env.txt";
+  ::setenv("PROCESS_TEST_KEPT", "kept", 1);
+  ::setenv("PROCESS_TEST_REPLACED", "old", 1);
+  auto p = Process::start(
+      "/bin/sh", {"-c", "echo \"$PROCESS_TEST_KEPT $PROCESS_TEST_REPLACED $PROCESS_TEST_ADDED\"; env | grep -c PROCESS_TEST_REPLACED="},
+      {.outputFile = out, .environment = {"PROCESS_TEST_REPLACED=new", "PROCESS_TEST_ADDED=a=b"}});
+  EXPECT_EQ(p.wait().code, 0);
+  ::unsetenv("PROCESS_TEST_KEPT");
+  ::unsetenv("PROCESS_TEST_REPLACED");
+  EXPECT_EQ(testing::readText(out), "kept new a=b\n1\n");
+}
+
 TEST(Process, MissingProgramThrows) {
   EXPECT_THROW(Process::start("/nonexistent/program", {}), std::system_error);
 }

@@ -10,6 +10,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace suite::socket {
@@ -200,6 +204,71 @@ TEST_F(SocketThreadTest, KeptPacketThatCannotBeSentIsDoneButNotSent) {
   sender.Send(next);
   ASSERT_TRUE(next->WaitDone(testing::kBound));
   EXPECT_TRUE(next->WasSent());
+}
+
+// A socket whose end the test watches: `ending` is set as its destructor begins.
+class EndingSocket : public SocketThread {
+ public:
+  ~EndingSocket() override {
+    ending = true;
+    Shutdown();
+  }
+  bool Stopping() const { return IsStopping(); }
+  std::atomic<bool> ending{false};
+};
+
+// Holds the socket thread in its arrival notification until opened.
+class Gate : public NotificationTarget {
+ public:
+  void Post(unsigned, std::uintptr_t, std::intptr_t) noexcept override {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+  }
+  bool waitEntered() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, testing::kBound, [&] { return entered_; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false, open_ = false;
+};
+
+TEST_F(SocketThreadTest, PacketsQueuedBeforeTheSocketEndsAreSent) {
+  // A component sends its request and is released at once, closing the socket: on a busy
+  // machine the socket thread gets its turn only after that, and the request must still go.
+  SocketThread receiver;
+  Gate gate;
+  auto sender = std::make_unique<EndingSocket>();
+  sender->NotifyMe(&gate, "HOLD");
+  sender->SendTo(kLoopbackAddress, sender->GetPort(), counting(1));  // heard back: the thread waits at the gate
+  ASSERT_TRUE(gate.waitEntered());
+  auto packet = std::make_shared<RawPacket>(kLoopbackAddress, receiver.GetPort(), counting(8));
+  sender->Send(packet);
+  // The gate opens once the socket is ending (and, had it stopped at once, once it has).
+  EndingSocket* ending = sender.get();  // the pointer is cleared as its object is destroyed
+  std::thread opener([&] {
+    while (!ending->ending) std::this_thread::yield();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (!ending->Stopping() && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gate.open();
+  });
+  sender.reset();
+  opener.join();
+  ASSERT_TRUE(packet->IsDone());
+  EXPECT_TRUE(packet->WasSent());
+  auto arrived = next(receiver);
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->GetLength(), 8u);
 }
 
 TEST_F(SocketThreadTest, BindsTheMulticastInterfaceOfTheSettings) {

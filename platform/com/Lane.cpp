@@ -17,6 +17,11 @@ namespace {
 
 using schema::LaneFrame;
 
+// The first segment of a frame whose size is not known beforehand: most calls and answers fit,
+// and a larger one grows by further segments. (The library's own default, 8 KiB, is allocated
+// and cleared for every call and answer.)
+constexpr capnp::uint kFrameWords = 64;
+
 // Marks the lane's own requests and clients, and the capabilities offered on it.
 const char laneBrand = 0;
 const char offeringBrand = 0;
@@ -52,7 +57,7 @@ class LaneRequest final : public capnp::RequestHook {
               kj::Maybe<capnp::MessageSize> sizeHint)
       : lane_(kj::mv(lane)),
         frame_(sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
-                   .orDefault(capnp::SUGGESTED_FIRST_SEGMENT_WORDS)),
+                   .orDefault(kFrameWords)),
         call_(frame_.initRoot<LaneFrame>().initCall()) {
     call_.setObject(object);
     call_.setInterfaceId(interfaceId);
@@ -95,7 +100,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     if (!answer_) {
       answer_ = kj::heap<capnp::MallocMessageBuilder>(
           sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
-              .orDefault(capnp::SUGGESTED_FIRST_SEGMENT_WORDS));
+              .orDefault(kFrameWords));
       auto answer = answer_->initRoot<LaneFrame>().initAnswer();
       answer.setQuestion(question_);
       results_ = answer.initResults();
@@ -422,7 +427,7 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
 void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {
   if (!wire_)
     return;
-  capnp::MallocMessageBuilder frame;
+  capnp::MallocMessageBuilder frame(kFrameWords);
   auto answer = frame.initRoot<LaneFrame>().initAnswer();
   answer.setQuestion(question);
   auto failure = answer.initFailure();

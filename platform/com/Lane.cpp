@@ -51,6 +51,14 @@ capnp::Response<capnp::AnyPointer> answerOf(kj::Own<capnp::MessageReader> frame)
   return capnp::Response<capnp::AnyPointer>(results, kj::heap<LaneResponse>(kj::mv(frame)));
 }
 
+// What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
+// per thread, shared by every call: making its exception for each call cost more than the call.
+kj::Own<capnp::PipelineHook> noPipeline() {
+  thread_local kj::Own<capnp::PipelineHook> none =
+      capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"));
+  return none->addRef();
+}
+
 class LaneRequest final : public capnp::RequestHook {
  public:
   LaneRequest(kj::Own<Lane> lane, std::uint32_t object, std::uint64_t interfaceId, std::uint16_t methodId,
@@ -72,8 +80,7 @@ class LaneRequest final : public capnp::RequestHook {
     });
     // Nothing to pipeline on: the method's results hold no capability.
     return capnp::RemotePromise<capnp::AnyPointer>(
-        kj::mv(answered), capnp::AnyPointer::Pipeline(capnp::newBrokenPipeline(
-                              KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"))));
+        kj::mv(answered), capnp::AnyPointer::Pipeline(noPipeline()));
   }
   kj::Promise<void> sendStreaming() override { return send().ignoreResult(); }
   const void* getBrand() override { return &laneBrand; }

@@ -51,14 +51,6 @@ capnp::Response<capnp::AnyPointer> answerOf(kj::Own<capnp::MessageReader> frame)
   return capnp::Response<capnp::AnyPointer>(results, kj::heap<LaneResponse>(kj::mv(frame)));
 }
 
-// What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
-// per thread, shared by every call: making its exception for each call cost more than the call.
-kj::Own<capnp::PipelineHook> noPipeline() {
-  thread_local kj::Own<capnp::PipelineHook> none =
-      capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"));
-  return none->addRef();
-}
-
 class LaneRequest final : public capnp::RequestHook {
  public:
   LaneRequest(kj::Own<Lane> lane, std::uint32_t object, std::uint64_t interfaceId, std::uint16_t methodId,
@@ -80,7 +72,7 @@ class LaneRequest final : public capnp::RequestHook {
     });
     // Nothing to pipeline on: the method's results hold no capability.
     return capnp::RemotePromise<capnp::AnyPointer>(
-        kj::mv(answered), capnp::AnyPointer::Pipeline(noPipeline()));
+        kj::mv(answered), capnp::AnyPointer::Pipeline(lane_->noPipeline()));
   }
   kj::Promise<void> sendStreaming() override { return send().ignoreResult(); }
   const void* getBrand() override { return &laneBrand; }
@@ -391,6 +383,12 @@ void Lane::drop(std::uint32_t id) {
   capnp::MallocMessageBuilder frame(8);
   frame.initRoot<LaneFrame>().setDrop(id);
   wire_->sendLane(frame);
+}
+
+kj::Own<capnp::PipelineHook> Lane::noPipeline() {
+  if (!noPipeline_)
+    noPipeline_ = capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"));
+  return noPipeline_->addRef();
 }
 
 void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {

@@ -68,6 +68,9 @@ class Lane final : public kj::Refcounted {
   void drop(std::uint32_t id);
   // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
   void sendOffered(std::uint64_t token, std::uint32_t id);
+  // What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
+  // for all the lane's calls: making its exception for each call cost more than the call.
+  kj::Own<capnp::PipelineHook> noPipeline();
 
  private:
   void serve(kj::Own<capnp::MessageReader> frame);
@@ -85,6 +88,7 @@ class Lane final : public kj::Refcounted {
   std::uint32_t nextQuestion_ = 1;
   Errors errors_;
   kj::TaskSet calls_{errors_};  // the calls being served
+  kj::Own<capnp::PipelineHook> noPipeline_;
 };
 
 namespace detail {

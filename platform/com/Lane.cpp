@@ -1,7 +1,9 @@
 #include "platform/com/Lane.h"
 
+#include <capnp/dynamic.h>
 #include <capnp/schema.h>
 #include <kj/debug.h>
+#include <sys/random.h>
 
 #include <memory>
 #include <mutex>
@@ -15,8 +17,14 @@ namespace {
 
 using schema::LaneFrame;
 
-// Marks the lane's own requests and clients.
+// The first segment of a frame whose size is not known beforehand: most calls and answers fit,
+// and a larger one grows by further segments. (The library's own default, 8 KiB, is allocated
+// and cleared for every call and answer.)
+constexpr capnp::uint kFrameWords = 64;
+
+// Marks the lane's own requests and clients, and the capabilities offered on it.
 const char laneBrand = 0;
+const char offeringBrand = 0;
 
 // What a caller holds of an answer: the frame it came in.
 class LaneResponse final : public capnp::ResponseHook {
@@ -49,7 +57,7 @@ class LaneRequest final : public capnp::RequestHook {
               kj::Maybe<capnp::MessageSize> sizeHint)
       : lane_(kj::mv(lane)),
         frame_(sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
-                   .orDefault(capnp::SUGGESTED_FIRST_SEGMENT_WORDS)),
+                   .orDefault(kFrameWords)),
         call_(frame_.initRoot<LaneFrame>().initCall()) {
     call_.setObject(object);
     call_.setInterfaceId(interfaceId);
@@ -64,8 +72,7 @@ class LaneRequest final : public capnp::RequestHook {
     });
     // Nothing to pipeline on: the method's results hold no capability.
     return capnp::RemotePromise<capnp::AnyPointer>(
-        kj::mv(answered), capnp::AnyPointer::Pipeline(capnp::newBrokenPipeline(
-                              KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"))));
+        kj::mv(answered), capnp::AnyPointer::Pipeline(lane_->noPipeline()));
   }
   kj::Promise<void> sendStreaming() override { return send().ignoreResult(); }
   const void* getBrand() override { return &laneBrand; }
@@ -92,7 +99,7 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     if (!answer_) {
       answer_ = kj::heap<capnp::MallocMessageBuilder>(
           sizeHint.map([](capnp::MessageSize s) { return static_cast<capnp::uint>(s.wordCount + 16); })
-              .orDefault(capnp::SUGGESTED_FIRST_SEGMENT_WORDS));
+              .orDefault(kFrameWords));
       auto answer = answer_->initRoot<LaneFrame>().initAnswer();
       answer.setQuestion(question_);
       results_ = answer.initResults();
@@ -128,6 +135,98 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   capnp::AnyPointer::Builder results_ = nullptr;
 };
 
+// The brand of a capability served in this process (capnp's local client).
+const void* localBrand() {
+  struct Nothing final : capnp::Capability::Server {
+    DispatchCallResult dispatchCall(std::uint64_t, std::uint16_t,
+                                    capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>) override {
+      KJ_UNIMPLEMENTED("nothing is served here");
+    }
+  };
+  static const void* brand = capnp::ClientHook::from(capnp::Capability::Client(kj::heap<Nothing>()))->getBrand();
+  return brand;
+}
+
+// A capability of this process passed to the peer through the RPC system: calls reach it as
+// before, and LaneOffer offers it on the lane of the connection it was passed by.
+class OfferingClient final : public capnp::ClientHook, public kj::Refcounted {
+ public:
+  OfferingClient(kj::Own<Lane> lane, kj::Own<capnp::ClientHook> inner) : lane_(kj::mv(lane)), inner_(kj::mv(inner)) {}
+
+  capnp::Request<capnp::AnyPointer, capnp::AnyPointer> newCall(std::uint64_t interfaceId, std::uint16_t methodId,
+                                                             kj::Maybe<capnp::MessageSize> sizeHint) override {
+    return inner_->newCall(interfaceId, methodId, sizeHint);
+  }
+  VoidPromiseAndPipeline call(std::uint64_t interfaceId, std::uint16_t methodId,
+                              kj::Own<capnp::CallContextHook>&& context) override {
+    if (interfaceId != capnp::typeId<schema::LaneOffer>() || methodId != 0)
+      return inner_->call(interfaceId, methodId, kj::mv(context));
+    const auto token = context->getParams().getAs<schema::LaneOffer::OfferParams>().getToken();
+    context->releaseParams();
+    context->getResults(capnp::MessageSize{4, 0});
+    // The frame goes before the answer, which the RPC system sends later.
+    if (lane_->open())
+      lane_->sendOffered(token, lane_->offer(capnp::Capability::Client(inner_->addRef())));
+    return {kj::READY_NOW, capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "LaneOffer's results hold no capability"))};
+  }
+  kj::Maybe<capnp::ClientHook&> getResolved() override { return nullptr; }
+  kj::Maybe<kj::Promise<kj::Own<capnp::ClientHook>>> whenMoreResolved() override { return nullptr; }
+  kj::Own<capnp::ClientHook> addRef() override { return kj::addRef(*this); }
+  const void* getBrand() override { return &offeringBrand; }
+  kj::Maybe<int> getFd() override { return nullptr; }
+
+ private:
+  kj::Own<Lane> lane_;
+  kj::Own<capnp::ClientHook> inner_;
+};
+
+// Puts an OfferingClient in place of every capability of this process in `params` (in its
+// fields and the structs and groups within them; lists are left as they are).
+void offerOwnCapabilities(Lane& lane, capnp::DynamicStruct::Builder params) {
+  for (auto field : params.getSchema().getFields()) {
+    auto type = field.getType();
+    if (!type.isInterface() && !type.isStruct())
+      continue;
+    if (!params.has(field))
+      continue;
+    if (type.isStruct()) {
+      offerOwnCapabilities(lane, params.get(field).as<capnp::DynamicStruct>());
+      continue;
+    }
+    auto hook = capnp::ClientHook::from(params.get(field).as<capnp::DynamicCapability>());
+    if (hook->getBrand() != localBrand())
+      continue;
+    auto offering = capnp::Capability::Client(
+        kj::Own<capnp::ClientHook>(kj::refcounted<OfferingClient>(kj::addRef(lane), kj::mv(hook))));
+    params.set(field, offering.castAs<capnp::DynamicCapability>(type.asInterface()));
+  }
+}
+
+// A call through the RPC system whose parameters may carry capabilities of this process: they
+// are offered on the lane as the call leaves.
+class OfferingRequest final : public capnp::RequestHook {
+ public:
+  OfferingRequest(kj::Own<Lane> lane, capnp::StructSchema params,
+                  capnp::Request<capnp::AnyPointer, capnp::AnyPointer> inner)
+      : lane_(kj::mv(lane)), params_(params), inner_(kj::mv(inner)) {}
+
+  capnp::RemotePromise<capnp::AnyPointer> send() override {
+    capnp::AnyPointer::Builder params = inner_;
+    KJ_IF_MAYBE (problem, kj::runCatchingExceptions(
+                              [&] { offerOwnCapabilities(*lane_, params.getAs<capnp::DynamicStruct>(params_)); })) {
+      (void)problem;  // the capabilities stay as they were, on the RPC system
+    }
+    return inner_.send();
+  }
+  kj::Promise<void> sendStreaming() override { return send().ignoreResult(); }
+  const void* getBrand() override { return nullptr; }
+
+ private:
+  kj::Own<Lane> lane_;
+  capnp::StructSchema params_;
+  capnp::Request<capnp::AnyPointer, capnp::AnyPointer> inner_;
+};
+
 class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
  public:
   LaneClient(kj::Own<Lane> lane, std::uint32_t id, kj::Own<capnp::ClientHook> rpc)
@@ -136,8 +235,17 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
 
   capnp::Request<capnp::AnyPointer, capnp::AnyPointer> newCall(std::uint64_t interfaceId, std::uint16_t methodId,
                                                              kj::Maybe<capnp::MessageSize> sizeHint) override {
-    if (!lane_->open() || !detail::laneMayCarry(interfaceId, methodId))
-      return rpc_->newCall(interfaceId, methodId, sizeHint);
+    if (!lane_->open() || !detail::laneMayCarry(interfaceId, methodId)) {
+      auto inner = rpc_->newCall(interfaceId, methodId, sizeHint);
+      KJ_IF_MAYBE (schema, detail::capabilityParamsOf(interfaceId, methodId)) {
+        if (lane_->open()) {
+          capnp::AnyPointer::Builder params = inner;
+          return capnp::Request<capnp::AnyPointer, capnp::AnyPointer>(
+              params, kj::heap<OfferingRequest>(kj::addRef(*lane_), *schema, kj::mv(inner)));
+        }
+      }
+      return inner;
+    }
     auto request = kj::heap<LaneRequest>(kj::addRef(*lane_), id_, interfaceId, methodId, sizeHint);
     auto params = request->params();
     return capnp::Request<capnp::AnyPointer, capnp::AnyPointer>(params, kj::mv(request));
@@ -160,11 +268,37 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
   kj::Own<capnp::ClientHook> rpc_;
 };
 
+// The tokens of the LaneOffer calls a process waits on, and what the peers offered for them.
+// A token is random, so only the peer the call reached knows it.
+struct Offers {
+  struct Offer {
+    Lane* lane = nullptr;  // null until offered, and again once the lane goes
+    std::uint32_t object = 0;
+  };
+  std::mutex mutex;
+  std::unordered_map<std::uint64_t, Offer> waiting;  // guarded by mutex
+};
+
+Offers& offers() {
+  static Offers* o = new Offers;
+  return *o;
+}
+
+void forgetOffersOf(Lane* lane) {
+  auto& o = offers();
+  std::lock_guard lock(o.mutex);
+  for (auto& [token, offer] : o.waiting)
+    if (offer.lane == lane)
+      offer = {};
+}
+
 }  // namespace
 
 Lane::Lane(LaneWire& wire) : wire_(&wire) {}
 
-Lane::~Lane() noexcept(false) = default;
+Lane::~Lane() noexcept(false) {
+  forgetOffersOf(this);
+}
 
 void Lane::received(kj::Own<capnp::MessageReader> frame) {
   auto root = frame->getRoot<LaneFrame>();
@@ -185,6 +319,23 @@ void Lane::received(kj::Own<capnp::MessageReader> frame) {
     case LaneFrame::DROP:
       objects_.erase(root.getDrop());
       break;
+    case LaneFrame::OFFERED: {
+      auto offered = root.getOffered();
+      bool taken = false;
+      {
+        auto& o = offers();
+        std::lock_guard lock(o.mutex);
+        auto it = o.waiting.find(offered.getToken());
+        if (it != o.waiting.end() && it->second.lane == nullptr) {
+          it->second = {this, offered.getObject()};
+          taken = true;
+        }
+      }
+      // Asked for by nobody here (or offered twice): the peer may let it go.
+      if (!taken)
+        drop(offered.getObject());
+      break;
+    }
     default:
       KJ_FAIL_REQUIRE("a frame of the lane of no known kind");
   }
@@ -194,6 +345,7 @@ void Lane::ended(const kj::Exception& why) {
   if (!wire_)
     return;
   wire_ = nullptr;
+  forgetOffersOf(this);
   auto waiting = kj::mv(questions_);
   for (auto& [question, fulfiller] : waiting) fulfiller->reject(kj::cp(why));
   // The objects go after this turn, not inside the read that saw the end.
@@ -233,6 +385,22 @@ void Lane::drop(std::uint32_t id) {
   wire_->sendLane(frame);
 }
 
+kj::Own<capnp::PipelineHook> Lane::noPipeline() {
+  if (!noPipeline_)
+    noPipeline_ = capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "the results of a call of the lane hold no capability"));
+  return noPipeline_->addRef();
+}
+
+void Lane::sendOffered(std::uint64_t token, std::uint32_t id) {
+  if (!wire_)
+    return;
+  capnp::MallocMessageBuilder frame(8);
+  auto offered = frame.initRoot<LaneFrame>().initOffered();
+  offered.setToken(token);
+  offered.setObject(id);
+  wire_->sendLane(frame);
+}
+
 void Lane::serve(kj::Own<capnp::MessageReader> frame) {
   auto call = frame->getRoot<LaneFrame>().getCall();
   const auto question = call.getQuestion();
@@ -264,7 +432,7 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
 void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {
   if (!wire_)
     return;
-  capnp::MallocMessageBuilder frame;
+  capnp::MallocMessageBuilder frame(kFrameWords);
   auto answer = frame.initRoot<LaneFrame>().initAnswer();
   answer.setQuestion(question);
   auto failure = answer.initFailure();
@@ -307,6 +475,7 @@ struct Known {
   std::set<std::uint64_t> interfaces;  // guarded by mutex
   // Per interface, per method: whether it may go by the lane. Guarded by mutex.
   std::unordered_map<std::uint64_t, std::vector<bool>> methods;
+  std::unordered_map<std::uint64_t, capnp::InterfaceSchema> schemas;  // guarded by mutex
 };
 
 Known& known() {
@@ -324,6 +493,7 @@ void add(Known& k, capnp::InterfaceSchema schema) {
     plain.push_back(structIsPlain(method.getParamType(), seen) && structIsPlain(method.getResultType(), seen));
   }
   k.methods.emplace(id, std::move(plain));
+  k.schemas.emplace(id, schema);
   for (auto super : schema.getSuperclasses()) add(k, super);
 }
 
@@ -340,6 +510,94 @@ void knowInterface(capnp::InterfaceSchema schema) {
   auto& k = known();
   std::lock_guard lock(k.mutex);
   add(k, schema);
+}
+
+kj::Maybe<capnp::StructSchema> capabilityParamsOf(std::uint64_t interfaceId, std::uint16_t methodId) {
+  auto& k = known();
+  std::lock_guard lock(k.mutex);
+  auto it = k.schemas.find(interfaceId);
+  if (it == k.schemas.end())
+    return nullptr;
+  auto methods = it->second.getMethods();
+  if (methodId >= methods.size())
+    return nullptr;
+  auto params = methods[methodId].getParamType();
+  std::set<std::uint64_t> seen;
+  if (structIsPlain(params, seen))
+    return nullptr;
+  return params;
+}
+
+namespace {
+
+// Whether every method of the interface and of those it extends goes by the lane.
+bool lanesAll(Known& k, capnp::InterfaceSchema schema) {
+  auto it = k.methods.find(schema.getProto().getId());
+  if (it == k.methods.end())
+    return false;
+  for (bool plain : it->second)
+    if (!plain)
+      return false;
+  for (auto super : schema.getSuperclasses())
+    if (!lanesAll(k, super))
+      return false;
+  return true;
+}
+
+std::uint64_t randomToken() {
+  std::uint64_t token = 0;
+  while (::getrandom(&token, sizeof token, 0) != static_cast<ssize_t>(sizeof token)) {
+  }
+  return token;
+}
+
+}  // namespace
+
+kj::Promise<kj::Maybe<capnp::Capability::Client>> laneSinkOf(capnp::Capability::Client sink,
+                                                             capnp::InterfaceSchema schema) {
+  using Result = kj::Maybe<capnp::Capability::Client>;
+  auto hook = capnp::ClientHook::from(kj::cp(sink));
+  // A sink of this process, or one already on a lane, has nothing to gain.
+  if (hook->getBrand() == localBrand() || hook->getBrand() == &laneBrand)
+    return Result(nullptr);
+  {
+    auto& k = known();
+    std::lock_guard lock(k.mutex);
+    add(k, schema);
+    if (!lanesAll(k, schema))
+      return Result(nullptr);
+  }
+  const auto token = randomToken();
+  {
+    auto& o = offers();
+    std::lock_guard lock(o.mutex);
+    o.waiting.emplace(token, Offers::Offer{});
+  }
+  auto forget = kj::defer([token] {
+    auto& o = offers();
+    std::lock_guard lock(o.mutex);
+    o.waiting.erase(token);
+  });
+  auto req = hook->newCall(capnp::typeId<schema::LaneOffer>(), 0, capnp::MessageSize{4, 0});
+  req.getAs<schema::LaneOffer::OfferParams>().setToken(token);
+  return req.send()
+      .then(
+          [token, sink = kj::mv(sink)](auto&&) mutable -> Result {
+            Offers::Offer offer;
+            {
+              auto& o = offers();
+              std::lock_guard lock(o.mutex);
+              auto it = o.waiting.find(token);
+              if (it != o.waiting.end())
+                offer = it->second;
+            }
+            if (offer.lane == nullptr || !offer.lane->open())
+              return nullptr;
+            return Lane::client(kj::addRef(*offer.lane), offer.object, kj::mv(sink));
+          },
+          // A sink that does not know LaneOffer stays on the RPC system.
+          [](kj::Exception&&) -> Result { return nullptr; })
+      .attach(kj::mv(forget));
 }
 
 }  // namespace detail

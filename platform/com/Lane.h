@@ -9,10 +9,17 @@
 // proxy calls it through the lane where the method allows, and drops it when it lets the proxy
 // go. A call of the lane fails as one through the RPC system would: with the server's exception
 // (its type and text), or DISCONNECTED when the connection ends first.
+//
+// Notifications take the lane the other way: a capability of the client's own (a notify sink)
+// that the client passes in a call through the RPC system answers LaneOffer by offering itself
+// on the client's lane. A server that keeps the sink asks it (laneSinkOf) and, once offered,
+// calls it through the lane of the connection it came by; a sink that cannot answer (over TLS,
+// from a process of another kind) stays on the RPC system.
 // Lives on the connection's loop.
 
 #include <capnp/capability.h>
 #include <capnp/message.h>
+#include <capnp/schema.h>
 #include <kj/async.h>
 
 #include <cstdint>
@@ -59,6 +66,11 @@ class Lane final : public kj::Refcounted {
   // question) and gives the peer's answer.
   kj::Promise<kj::Own<capnp::MessageReader>> ask(capnp::MessageBuilder& frame, schema::LaneCall::Builder call);
   void drop(std::uint32_t id);
+  // Tells the peer that offered object `id` is the one asked for with `token` (LaneOffer).
+  void sendOffered(std::uint64_t token, std::uint32_t id);
+  // What a call of the lane gives to pipeline on: nothing, its results hold no capability. One
+  // for all the lane's calls: making its exception for each call cost more than the call.
+  kj::Own<capnp::PipelineHook> noPipeline();
 
  private:
   void serve(kj::Own<capnp::MessageReader> frame);
@@ -76,6 +88,7 @@ class Lane final : public kj::Refcounted {
   std::uint32_t nextQuestion_ = 1;
   Errors errors_;
   kj::TaskSet calls_{errors_};  // the calls being served
+  kj::Own<capnp::PipelineHook> noPipeline_;
 };
 
 namespace detail {
@@ -85,6 +98,17 @@ namespace detail {
 bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId);
 // Makes the interface (and those it extends) known to laneMayCarry.
 void knowInterface(capnp::InterfaceSchema schema);
+
+// The parameters of method `methodId` of interface `interfaceId` (knowInterface) when they hold
+// a capability; null otherwise.
+kj::Maybe<capnp::StructSchema> capabilityParamsOf(std::uint64_t interfaceId, std::uint16_t methodId);
+
+// The server's side of a sink a peer passed: the same object called through the lane of the
+// connection it came by, once the peer offered it there; null when it cannot be (its peer did
+// not offer it, or `schema` has a method the lane does not carry, which would let its calls
+// overtake one another).
+kj::Promise<kj::Maybe<capnp::Capability::Client>> laneSinkOf(capnp::Capability::Client sink,
+                                                             capnp::InterfaceSchema schema);
 
 }  // namespace detail
 

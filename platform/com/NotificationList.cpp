@@ -1,5 +1,7 @@
 #include "platform/com/NotificationList.h"
 
+#include "platform/com/Lane.h"
+
 #include <set>
 
 namespace platform::com {
@@ -23,6 +25,16 @@ NotificationListBase::NotificationListBase() {
 
 NotificationListBase::~NotificationListBase() {
   lists().erase(this);
+}
+
+kj::Promise<void> NotificationListBase::askForLane(capnp::Capability::Client sink, capnp::InterfaceSchema schema,
+                                                   kj::Function<void(capnp::Capability::Client)> found) {
+  return detail::laneSinkOf(kj::mv(sink), schema)
+      .then([found = kj::mv(found)](kj::Maybe<capnp::Capability::Client> lane) mutable {
+        KJ_IF_MAYBE (l, lane) {
+          found(kj::mv(*l));
+        }
+      });
 }
 
 std::size_t NotificationListBase::liveSubscriptions() {

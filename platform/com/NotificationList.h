@@ -1,6 +1,8 @@
 #pragma once
 
 #include <capnp/capability.h>
+#include <capnp/schema.h>
+#include <kj/function.h>
 #include <kj/async.h>
 
 #include <atomic>
@@ -26,6 +28,10 @@ class NotificationListBase {
   NotificationListBase();
   ~NotificationListBase();
   virtual std::size_t liveCount() const = 0;
+  // Asks `sink` to offer itself on the lane of the connection it came by (Lane.h); `found` gets
+  // it there, once offered.
+  static kj::Promise<void> askForLane(capnp::Capability::Client sink, capnp::InterfaceSchema schema,
+                                      kj::Function<void(capnp::Capability::Client)> found);
 };
 
 // What a subscription keeps besides its sink when the list has nothing to select by.
@@ -45,6 +51,10 @@ struct NoFields {};
 // kSilence. A subscriber that answers late is kept: a burst can leave more calls unanswered
 // than the limit while the answers wait behind the server's own work. kCeiling times the
 // limit is dropped however recent its last answer.
+//
+// A sink a client of this layer passed over a local connection is asked to offer itself on
+// the connection's lane (Lane.h); once it has, and none of its calls through the RPC system is
+// still unanswered (so that none overtakes another), its notifications go by the lane.
 template <typename Sink, typename Fields = NoFields>
 class NotificationList : public NotificationListBase {
  public:
@@ -72,6 +82,12 @@ class NotificationList : public NotificationListBase {
   void addAs(std::uint32_t cookie, typename Sink::Client sink, Owner owner, Fields fields = {}) {
     entries_.push_back(
         Entry{cookie, owner, kj::mv(sink), std::move(fields), 0, now_(), false, kj::heap<kj::TaskSet>(errors_)});
+    auto& e = entries_.back();
+    // In the entry's own calls: it is given up with the entry.
+    e.calls->add(askForLane(e.sink, capnp::Schema::from<Sink>(), [entry = &e](capnp::Capability::Client lane) {
+      entry->laneSink = lane.castAs<Sink>();
+      entry->laneOffered = true;
+    }));
   }
   // Marks dead the entries with this cookie and owner; false when there was none.
   bool MarkDead(std::uint32_t cookie, Owner owner) {
@@ -127,6 +143,8 @@ class NotificationList : public NotificationListBase {
         markDead(e);
         continue;
       }
+      if (!e.onLane && e.laneOffered && e.outstanding == 0)
+        e.onLane = true;
       ++e.outstanding;
       auto* entry = &e;
       auto cookie = e.cookie;
@@ -148,6 +166,10 @@ class NotificationList : public NotificationListBase {
     bool dead = false;
     // The calls to this entry still unanswered; cancelled when the entry goes.
     kj::Own<kj::TaskSet> calls;
+    // The sink through the lane, once offered there; its calls go there from onLane on.
+    typename Sink::Client laneSink = nullptr;
+    bool laneOffered = false;
+    bool onLane = false;
   };
 
  private:
@@ -158,10 +180,11 @@ class NotificationList : public NotificationListBase {
 
   template <typename Send>
   static auto sendTo(Send& send, Entry& e) {
+    auto& sink = e.onLane ? e.laneSink : e.sink;
     if constexpr (std::is_invocable_v<Send&, typename Sink::Client&, const Entry&>)
-      return send(e.sink, static_cast<const Entry&>(e));
+      return send(sink, static_cast<const Entry&>(e));
     else
-      return send(e.sink);
+      return send(sink);
   }
   static kj::Promise<void> toVoid(kj::Promise<void>&& p) { return kj::mv(p); }
   template <typename P>

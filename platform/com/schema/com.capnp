@@ -30,12 +30,29 @@ interface ClassFactory {
 # frame of the lane has the top bit of its first word set). A client calls an object the server
 # offered at its creation; the server answers each call once; a client that lets an object go
 # drops it.
+# Either side may offer an object of its own on the lane: a client offers a notify sink it
+# passed to the server through the RPC system when the server asks for it (LaneOffer), so that
+# the server's notifications reach the sink by the lane.
 struct LaneFrame {
   union {
     call @0 :LaneCall;
     answer @1 :LaneAnswer;
     drop @2 :UInt32;
+    offered @3 :LaneOffered;
   }
+}
+
+# The object `object` of the sender's lane is the one whose LaneOffer.offer was called with
+# `token`.
+struct LaneOffered {
+  token @0 :UInt64;
+  object @1 :UInt32;
+}
+
+# Answered by a capability a client passed through a connection with a lane: it offers the
+# object on that lane (a LaneOffered frame, sent before the answer) and answers.
+interface LaneOffer {
+  offer @0 (token :UInt64) -> ();
 }
 
 struct LaneCall {

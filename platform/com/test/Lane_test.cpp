@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/NotificationList.h"
 #include "platform/com/RpcGuard.h"
 #include "platform/com/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
@@ -19,7 +20,7 @@ using test::ITest;
 using test::ITestEvents;
 
 struct LaneServed final : ITest::Server {
-  LaneServed() = default;
+  explicit LaneServed(NotificationList<ITestEvents>* subscribers = nullptr) : subscribers(subscribers) {}
   explicit LaneServed(kj::Own<kj::PromiseFulfiller<void>> gone) : gone(kj::mv(gone)) {}
   ~LaneServed() noexcept(false) {
     KJ_IF_MAYBE (g, gone) {
@@ -40,7 +41,12 @@ struct LaneServed final : ITest::Server {
     req.setN(context.getParams().getCount());
     return req.send().ignoreResult();
   }
+  kj::Promise<void> advise(AdviseContext context) override {
+    context.getResults().setCookie(KJ_ASSERT_NONNULL(subscribers).add(context.getParams().getSink(), this));
+    return kj::READY_NOW;
+  }
   kj::Maybe<kj::Own<kj::PromiseFulfiller<void>>> gone;
+  NotificationList<ITestEvents>* subscribers = nullptr;
 };
 
 struct LaneSink final : ITestEvents::Server {
@@ -58,6 +64,7 @@ struct LaneSink final : ITestEvents::Server {
 // went).
 struct LaneTest : ::testing::Test {
   kj::AsyncIoContext io = kj::setupAsyncIo();
+  NotificationList<ITestEvents> subscribers{256};
   kj::PromiseFulfillerPair<void> offeredGone = kj::newPromiseAndFulfiller<void>();
   kj::Own<capnp::MessageStream> serverMessages, clientMessages;
   kj::Own<capnp::TwoPartyVatNetwork> serverNetwork, clientNetwork;
@@ -78,7 +85,7 @@ struct LaneTest : ::testing::Test {
     id = KJ_ASSERT_NONNULL(laneOf(*serverMessages))
              .offer(capnp::Capability::Client(kj::heap<LaneServed>(kj::mv(offeredGone.fulfiller))));
     serverNetwork = kj::heap<capnp::TwoPartyVatNetwork>(*serverMessages, capnp::rpc::twoparty::Side::SERVER);
-    serverRpc = kj::heap(capnp::makeRpcServer(*serverNetwork, capnp::Capability::Client(kj::heap<LaneServed>())));
+    serverRpc = kj::heap(capnp::makeRpcServer(*serverNetwork, capnp::Capability::Client(kj::heap<LaneServed>(&subscribers))));
     clientNetwork = kj::heap<capnp::TwoPartyVatNetwork>(*clientMessages, capnp::rpc::twoparty::Side::CLIENT);
     clientRpc = kj::heap(capnp::makeRpcClient(*clientNetwork));
     // The client's connection, which reads the lane's answers too, is made by its first use,
@@ -103,6 +110,36 @@ struct LaneTest : ::testing::Test {
   }
   ITest::Client laneObject(capnp::Capability::Client rpc) {
     return Lane::client(kj::addRef(KJ_ASSERT_NONNULL(laneOf(*clientMessages))), id, kj::mv(rpc)).castAs<ITest>();
+  }
+  // Turns the loop until `done` holds; false if it never does. Both ends are on this loop, so
+  // every step of an exchange is one of its turns.
+  template <typename Done>
+  bool turnUntil(Done&& done) {
+    for (int turn = 0; turn < 10'000 && !done(); ++turn) io.waitScope.poll();
+    return done();
+  }
+  void advise(ITest::Client& object, std::vector<std::uint32_t>& heard) {
+    auto req = object.adviseRequest();
+    req.setSink(kj::heap<LaneSink>(heard));
+    req.send().wait(io.waitScope);
+  }
+  void notify(std::uint32_t from, std::uint32_t to) {
+    for (auto n = from; n <= to; ++n)
+      subscribers.fanOut([n](ITestEvents::Client& sink) {
+        auto req = sink.notifyRequest();
+        req.setN(n);
+        return req.send();
+      });
+  }
+  bool subscriberOnLane() {
+    bool on = false;
+    subscribers.forEachLive([&](auto& e) { on = on || e.onLane; });
+    return on;
+  }
+  bool offered() {
+    bool any = false;
+    subscribers.forEachLive([&](auto& e) { any = any || e.laneOffered; });
+    return any;
   }
   std::string echo(ITest::Client& object, const std::string& text) {
     auto req = object.echoRequest();
@@ -191,6 +228,55 @@ TEST_F(LaneTest, TheServersObjectGoesOnceTheClientDropsIt) {
   }
   // The lane held the last reference.
   offeredGone.promise.wait(io.waitScope);
+}
+
+// A sink the client passes through its proxy offers itself on the lane; the server's list calls
+// it there once no call through the RPC system is unanswered, and the sink hears every
+// notification once, in order.
+TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  advise(object, heard);
+  notify(1, 5);  // before the offer's answer: through the RPC system
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(6, 10);  // through the RPC system still, or by the lane once the first five are answered
+  ASSERT_TRUE(turnUntil([&] { return heard.size() >= 10; }));
+  notify(11, 40);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() >= 40; }));
+  EXPECT_TRUE(subscriberOnLane());
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t n = 1; n <= 40; ++n) expected.push_back(n);
+  EXPECT_EQ(heard, expected);
+  EXPECT_TRUE(turnUntil([&] {
+    bool answered = true;
+    subscribers.forEachLive([&](auto& e) { answered = answered && e.outstanding == 0; });
+    return answered;
+  }));
+
+  // The client's end goes: the next notification fails as a disconnection and the subscriber
+  // is dropped.
+  object = nullptr;
+  bootstrap = nullptr;
+  clientRpc = nullptr;
+  clientNetwork = nullptr;
+  clientMessages = nullptr;
+  notify(41, 41);
+  EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
+  EXPECT_EQ(heard.size(), 40u);
+}
+
+// A sink passed without the lane's proxy (as over TLS) cannot offer itself: it stays on the RPC
+// system and hears everything there.
+TEST_F(LaneTest, ASinkPassedWithoutTheLanesProxyStaysOnTheRpcSystem) {
+  std::vector<std::uint32_t> heard;
+  advise(bootstrap, heard);
+  notify(1, 3);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() >= 3; }));
+  notify(4, 6);
+  ASSERT_TRUE(turnUntil([&] { return heard.size() >= 6; }));
+  EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_FALSE(offered());
+  EXPECT_FALSE(subscriberOnLane());
 }
 
 }  // namespace

@@ -223,8 +223,8 @@ void BM_ValidationGrowth(benchmark::State& state) {
       worstName = name;
     }
   }
-  state.SetLabel(std::string(c.name) + " " + std::to_string(SizeOf(c.size)) + "/" + std::to_string(SizeOf(c.size) * 10) +
-                 " worst: " + worstName);
+  state.SetLabel(std::string(c.name) + " " + std::to_string(SizeOf(c.size)) + "/" +
+                 std::to_string(SizeOf(c.size) * 10) + " worst: " + worstName);
   state.counters["msAtN"] = small.hot * 1e-6;
   state.counters["msAt10N"] = large.hot * 1e-6;
   state.counters["rowsAtN"] = static_cast<double>(small.rows);

@@ -49,10 +49,10 @@ namespace {
 using platform::com::testing::Child;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBurst = 64;            // datagrams per round, below the layer's bound of unanswered calls
+constexpr int kBurst = 64;  // datagrams per round, below the layer's bound of unanswered calls
 // Single datagrams timed after the rounds; a few in a smoke run, which reads no figure.
 const int kLatencySamples = bench::SmokeRun() ? 4 : 200;
-std::map<int, double> rawRates;       // per subscriber count: datagrams per second to all
+std::map<int, double> rawRates;  // per subscriber count: datagrams per second to all
 std::map<int, double> serverRates;
 
 using cvbench::built;

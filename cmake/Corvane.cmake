@@ -10,7 +10,7 @@
 #     OWN_MAIN: the sources bring their own main() (GoogleTest without its main)
 #   cv_bench(name SOURCES b.cpp DEPS lib)   (also a test, label bench: each case run once)
 #   cv_capnp_library(name SCHEMAS a.capnp ... [DEPS other_schema_lib])
-#   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with its corpus/)
+#   cv_fuzz(name DEPS lib)   (fuzz/<name>/<name>.cpp with its corpus/), then cv_fuzz_replays()
 #
 # Every target includes the source root, so headers are named by their path
 # from the root ("formats/crc16.h"), and carries the project's warnings.
@@ -266,33 +266,77 @@ function(cv_bench name)
   endif()
 endfunction()
 
-# A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. <name>_replay runs
-# every file of fuzz/<name>/corpus through it and is a test (label fuzz), in every build;
-# with -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs.
-# The replay's main() (fuzz/replay.cpp) is compiled once for every <name>_replay.
+# A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. Its corpus replay,
+# fuzz/<name>/corpus run through it, is the test fuzz.<name> (label fuzz) in every build; with
+# -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs, one a target.
+# The replays are made by cv_fuzz_replays, after the last cv_fuzz of the directory.
 function(cv_fuzz name)
   cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${name}.cpp)
-  if(NOT TARGET cv_fuzz_replay_main)
-    add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
-    target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options)
-    cv_test_optimization(cv_fuzz_replay_main)
-  endif()
-  add_executable(${name}_replay ${source})
-  cv_test_optimization(${name}_replay)
-  target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS} cv_fuzz_replay_main)
-  target_compile_definitions(${name}_replay PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY CV_FUZZ_TARGETS ${name})
-  if(CORVANE_TESTS)
-    add_test(NAME fuzz.${name} COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/${name}/corpus)
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
-  endif()
+  set_property(GLOBAL PROPERTY CV_FUZZ_DEPS_${name} ${F_DEPS})
   if(CORVANE_FUZZ)
-    add_executable(${name}_fuzzer ${source})
+    add_executable(${name}_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${name}.cpp)
     target_link_libraries(${name}_fuzzer PRIVATE cv_options ${F_DEPS})
     target_compile_definitions(${name}_fuzzer PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
   endif()
+endfunction()
+
+# The corpus replays of the fuzz targets, CORVANE_FUZZ_REPLAY_BATCH targets (in cv_fuzz order)
+# to a program fuzz_replay<n>: their harnesses are compiled as one source, each entry point
+# renamed by a macro to cvFuzzTestOneInput_<name> (so a harness's file-local names must differ
+# from those of the others in fuzz/), and fuzz/replay.cpp's main() runs the corpus of the target
+# named first on its command line. The test of a target stays fuzz.<name>.
+set(CORVANE_FUZZ_REPLAY_BATCH 8 CACHE STRING "Fuzz targets compiled together into one corpus replay program")
+function(cv_fuzz_replays)
+  get_property(targets GLOBAL PROPERTY CV_FUZZ_TARGETS)
+  add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
+  target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options)
+  cv_test_optimization(cv_fuzz_replay_main)
+  list(LENGTH targets count)
+  set(index 0)
+  set(program 0)
+  while(index LESS count)
+    set(members)
+    set(deps)
+    set(content "// The corpus replays of fuzz targets, made by cv_fuzz_replays.\n")
+    set(table "")
+    set(taken 0)
+    while(index LESS count AND taken LESS CORVANE_FUZZ_REPLAY_BATCH)
+      list(GET targets ${index} name)
+      get_property(targetDeps GLOBAL PROPERTY CV_FUZZ_DEPS_${name})
+      list(APPEND members ${name})
+      list(APPEND deps ${targetDeps})
+      string(APPEND content
+        "extern \"C\" int cvFuzzInitialize_${name}(int*, char***) __attribute__((weak));\n"
+        "#define LLVMFuzzerTestOneInput cvFuzzTestOneInput_${name}\n"
+        "#define LLVMFuzzerInitialize cvFuzzInitialize_${name}\n"
+        "#include \"fuzz/${name}/${name}.cpp\"\n"
+        "#undef LLVMFuzzerTestOneInput\n"
+        "#undef LLVMFuzzerInitialize\n")
+      string(APPEND table "    {\"${name}\", cvFuzzTestOneInput_${name}, cvFuzzInitialize_${name}},\n")
+      math(EXPR index "${index} + 1")
+      math(EXPR taken "${taken} + 1")
+    endwhile()
+    string(APPEND content "\n#include \"fuzz/replay.h\"\n\n"
+      "const fuzz::ReplayTarget fuzz::kReplayTargets[] = {\n${table}};\n"
+      "const std::size_t fuzz::kReplayTargetCount = std::size(fuzz::kReplayTargets);\n")
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/replay_batches/fuzz_replay${program}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+    set(replay fuzz_replay${program})
+    add_executable(${replay} ${file})
+    cv_test_optimization(${replay})
+    list(REMOVE_DUPLICATES deps)
+    target_link_libraries(${replay} PRIVATE cv_options ${deps} cv_fuzz_replay_main)
+    target_compile_definitions(${replay} PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+    if(CORVANE_TESTS)
+      foreach(name IN LISTS members)
+        add_test(NAME fuzz.${name} COMMAND ${replay} ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/corpus)
+        set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+      endforeach()
+    endif()
+    math(EXPR program "${program} + 1")
+  endwhile()
 endfunction()
 
 # Adds every direct subdirectory that has a CMakeLists.txt, in name order, so that a

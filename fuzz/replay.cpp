@@ -1,6 +1,7 @@
 // Runs every file of the corpus folders (or single files) named on the command line through
-// the target once, in name order, as the test suite's replay of the fuzz corpora. A folder
-// without a file fails: every target keeps seeds.
+// the named target of this program once, in name order, as the test suite's replay of the fuzz
+// corpora. A folder without a file fails: every target keeps seeds. A harness that crashes or
+// aborts on an input ends the replay with that signal.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +11,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
+#include "fuzz/replay.h"
 
 namespace {
 
@@ -31,11 +31,28 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
   const std::string program = std::filesystem::path(argv[0]).filename().string();
-  if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    std::printf("usage: %s CORPUS-FOLDER|FILE...\nRuns every input once through the fuzz target.\n", program.c_str());
-    return argc < 2 ? 2 : 0;
+  const auto* const end = fuzz::kReplayTargets + fuzz::kReplayTargetCount;
+  if (argc < 3 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+    const bool help = argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    std::FILE* out = help ? stdout : stderr;
+    std::fprintf(out, "usage: %s TARGET CORPUS-FOLDER|FILE...\nRuns every input once through the fuzz target. Targets:",
+                 program.c_str());
+    for (const auto* t = fuzz::kReplayTargets; t != end; ++t) std::fprintf(out, " %s", t->name);
+    std::fprintf(out, "\n");
+    return help ? 0 : 2;
   }
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  const std::string name = argv[1];
+  const auto* const target =
+      std::find_if(fuzz::kReplayTargets, end, [&](const fuzz::ReplayTarget& t) { return name == t.name; });
+  if (target == end) {
+    std::fprintf(stderr, "%s: no fuzz target %s here (--help lists them)\n", program.c_str(), name.c_str());
+    return 2;
+  }
+  // A harness's initialisation sees the program and its inputs, as under a fuzzer.
+  argv[1] = argv[0];
+  ++argv;
+  --argc;
+  if (target->initialize) target->initialize(&argc, &argv);
   std::size_t ran = 0;
   for (int i = 1; i < argc; ++i) {
     const auto files = InputsOf(argv[i]);
@@ -48,10 +65,10 @@ int main(int argc, char** argv) {
       const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
       // A copy of exactly the input's size, so a read past its end is a read past the allocation.
       std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-      LLVMFuzzerTestOneInput(data.empty() ? nullptr : data.data(), data.size());
+      target->testOneInput(data.empty() ? nullptr : data.data(), data.size());
       ++ran;
     }
   }
-  std::printf("%s: %zu inputs replayed\n", program.c_str(), ran);
+  std::printf("%s %s: %zu inputs replayed\n", program.c_str(), name.c_str(), ran);
   return 0;
 }

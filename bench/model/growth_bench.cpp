@@ -35,6 +35,7 @@
 #include "Orin/TableModel/fixtures/PanelFixture.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "bench/smoke.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -48,9 +49,9 @@ double ThreadCpuNanos() {
 }
 
 // Writes over a buffer larger than the processor's last-level cache, so that what a run reads
-// next comes from memory.
+// next comes from memory (a smoke run, which reads no figure, sweeps 1 MiB).
 void EmptyCaches() {
-  static std::vector<char> sweep(size_t{96} << 20);
+  static std::vector<char> sweep(bench::SmokeRun() ? size_t{1} << 20 : size_t{96} << 20);
   static char round = 0;
   ++round;
   for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = round;
@@ -69,6 +70,14 @@ double BestOf(int rounds, bool cold, const std::function<void()>& work) {
     best = std::min(best, ThreadCpuNanos() - start);
   }
   return best;
+}
+
+// A smoke run reads no figure: one run of each measurement, at a tenth of the sizes.
+int Rounds(int measuring) {
+  return bench::SmokeRun() ? 1 : measuring;
+}
+int32_t SizeOf(int32_t measuring) {
+  return bench::SmokeRun() ? std::max<int32_t>(measuring / 10, 10) : measuring;
 }
 
 struct Case {
@@ -134,7 +143,7 @@ Timed Time(const Case& c, int32_t rows) {
   auto doc = c.build(rows);
   const auto tables = TablesOf(*doc, c.tables);
   Timed timed;
-  const int rounds = 3;
+  const int rounds = Rounds(3);
   const auto validate = [&] {
     timed.findings = 0;
     for (const auto& table : tables) timed.findings += table->Validate().size();
@@ -163,7 +172,7 @@ Timed Time(const Case& c, int32_t rows) {
       if (step.when && !step.when(*table))
         continue;
       const std::string key = std::string(table->Description().tableClass) + "/" + step.name;
-      const double spent = BestOf(2, true, [&] {
+      const double spent = BestOf(Rounds(2), true, [&] {
         std::vector<ErrorInfo> found;
         step.run(table, found);
         benchmark::DoNotOptimize(found.size());
@@ -181,8 +190,8 @@ void BM_ValidationGrowth(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
   Timed small, large;
   for (auto _ : state) {
-    small = Time(c, c.size);
-    large = Time(c, c.size * 10);
+    small = Time(c, SizeOf(c.size));
+    large = Time(c, SizeOf(c.size) * 10);
   }
   // A step's expected growth: ten, or its table type's growth in rows.
   const auto expected = [&](const std::string& step) {
@@ -214,8 +223,8 @@ void BM_ValidationGrowth(benchmark::State& state) {
       worstName = name;
     }
   }
-  state.SetLabel(std::string(c.name) + " " + std::to_string(c.size) + "/" + std::to_string(c.size * 10) +
-                 " worst: " + worstName);
+  state.SetLabel(std::string(c.name) + " " + std::to_string(SizeOf(c.size)) + "/" +
+                 std::to_string(SizeOf(c.size) * 10) + " worst: " + worstName);
   state.counters["msAtN"] = small.hot * 1e-6;
   state.counters["msAt10N"] = large.hot * 1e-6;
   state.counters["rowsAtN"] = static_cast<double>(small.rows);

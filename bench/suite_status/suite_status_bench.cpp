@@ -40,6 +40,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/Process.h"
 #include "suite/MatrixStatusServer/StatusTable.h"
+#include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "tests/com/Child.h"
 
@@ -48,9 +49,10 @@ namespace {
 using platform::com::testing::Child;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kBurst = 64;            // datagrams per round, below the layer's bound of unanswered calls
-constexpr int kLatencySamples = 200;  // single datagrams timed after the rounds
-std::map<int, double> rawRates;       // per subscriber count: datagrams per second to all
+constexpr int kBurst = 64;  // datagrams per round, below the layer's bound of unanswered calls
+// Single datagrams timed after the rounds; a few in a smoke run, which reads no figure.
+const int kLatencySamples = bench::SmokeRun() ? 4 : 200;
+std::map<int, double> rawRates;  // per subscriber count: datagrams per second to all
 std::map<int, double> serverRates;
 
 using cvbench::built;
@@ -212,12 +214,13 @@ struct Subscribers {
                                                                      "--sink", "IErrNotify"}) {
     std::vector<std::string> args{"subscribe"};
     args.insert(args.end(), subscribe.begin(), subscribe.end());
-    for (int i = 0; i < count; ++i) {
-      auto c = std::make_unique<Child>(built("platform/com/tool/comtool"), args, false, true);
+    // All are started before any is waited for, so their starts overlap; none is timed.
+    for (int i = 0; i < count; ++i)
+      children.push_back(std::make_unique<Child>(built("platform/com/tool/comtool"), args, false, true));
+    for (auto& c : children) {
       // "status = 0", "cookie = N"
       if (c->readLine() != "status = 0" || !c->readLine())
         return false;
-      children.push_back(std::move(c));
     }
     return true;
   }

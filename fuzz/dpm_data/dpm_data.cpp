@@ -17,20 +17,20 @@
 
 namespace {
 
-struct Quiet : rc::BoundaryInt {
+struct QuietBoundary : rc::BoundaryInt {
   int SendMessage(BoundaryMessage*) override { return 0; }
 };
 
-struct Arbitrators {
-  Quiet channel;
+struct DpmArbitrators {
+  QuietBoundary channel;
   rc::test::RecordingFactory factory;
   std::unique_ptr<rc::ControlArbitrator> serial;
 };
 
-Arbitrators& Built() {
-  static Arbitrators* built = [] {
+DpmArbitrators& BuiltDpm() {
+  static DpmArbitrators* built = [] {
     fuzz::RestoreTwoRouterSet();
-    auto* a = new Arbitrators;
+    auto* a = new DpmArbitrators;
     rc::ControlArbitrator::SetTranslatorFactory(&a->factory);
     a->serial = std::make_unique<rc::ControlArbitrator>(&a->channel, rc::ControlArbitrator::SERIAL);
     return a;
@@ -41,7 +41,7 @@ Arbitrators& Built() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Arbitrators& a = Built();
+  DpmArbitrators& a = BuiltDpm();
   std::unique_ptr<std::uint8_t[]> area(new std::uint8_t[size == 0 ? 1 : size]);
   if (size != 0) std::memcpy(area.get(), data, size);
   std::size_t seen = 0;

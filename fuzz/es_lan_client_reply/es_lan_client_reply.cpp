@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint32_t kController = 0x7F000005;
 
-rc::EsLanControlTask& Client() {
+rc::EsLanControlTask& EsClient() {
   static rc::EsLanControlTask* client = [] {
     fuzz::Board();
     rc::EsLanControlTask::SetRouteSource([] {
@@ -43,6 +43,6 @@ rc::EsLanControlTask& Client() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Client().HandleDatagram(kController, data, size);
+  EsClient().HandleDatagram(kController, data, size);
   return 0;
 }

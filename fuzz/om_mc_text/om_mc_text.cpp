@@ -17,10 +17,10 @@ namespace {
 
 using namespace orin::model;
 
-struct Rows {
+struct McRows {
   std::shared_ptr<Document> doc = Document::Create();
   RowPtr row;
-  Rows() {
+  McRows() {
     for (auto name : {"CAM1", "VTR 2", "LONGNAME"})
       doc->Table(TABLE_LOGICALINPUT)->AddRow(MakeInput(name), EVENTSOURCE_APPLICATION);
     auto set = doc->CreateTable(TABLE_VANTORINPUTSET);
@@ -59,7 +59,7 @@ bool EffectForm(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run: the Document is never torn down among the other statics at exit.
-  static Rows& rows = *new Rows;
+  static McRows& rows = *new McRows;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const int32_t inputs = rows.doc->Table(TABLE_LOGICALINPUT)->Count();
   for (int32_t level = VANTORINPUTSET_PROP_VIDEO; level <= VANTORINPUTSET_PROP_AUDIO6; level += 3) {

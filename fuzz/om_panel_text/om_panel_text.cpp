@@ -18,17 +18,17 @@ namespace {
 
 using namespace orin::model;
 
-struct Rows {
+struct PanelRows {
   std::shared_ptr<Document> doc = Document::Create();
   RowPtr es, plain;
-  Rows() {
+  PanelRows() {
     auto table = doc->Table(TABLE_KPDDEVICES);
     es = fixtures::AddRow(table, {{KPDDEVICES_PROP_NAME, "ES"}, {KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_ESLAN}}});
     plain = fixtures::AddRow(table, {{KPDDEVICES_PROP_NAME, "P"}, {KPDDEVICES_PROP_PANELTYPE, int32_t{KPDDEVICES_TYPE_CP6100}}});
   }
 };
 
-void CheckAddress(const Rows& rows, const std::string& text) {
+void CheckAddress(const PanelRows& rows, const std::string& text) {
   AddressFromImport(rows.plain, text);
   fuzz::Require(ToText(rows.plain->GetValue(KPDDEVICES_PROP_ADDRESS)) == text, "another device keeps the text");
   AddressFromImport(rows.es, text);
@@ -58,7 +58,7 @@ void CheckNumber(const RowPtr& row, int32_t property, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run: the Document is never torn down among the other statics at exit.
-  static Rows& rows = *new Rows;
+  static PanelRows& rows = *new PanelRows;
   const std::string text(reinterpret_cast<const char*>(data), size);
   CheckAddress(rows, text);
   CheckNumber(rows.plain, KPDDEVICES_PROP_PASSWORD, text);

@@ -23,10 +23,10 @@ namespace {
 
 using namespace orin::model;
 
-struct Rows {
+struct SetRows {
   std::shared_ptr<Document> doc = Document::Create();
   RowPtr sequence, output, input, panel;
-  Rows() {
+  SetRows() {
     for (const char* level : {"A", "B", "C"}) fixtures::AddPlainLevel(*doc, "MCR", level);
     sequence = fixtures::AddRow(fixtures::AddPanelSet(*doc, TABLE_SEQUENCESET, "S", CPSEQSETTYPE_7100), {});
     output = fixtures::AddRow(fixtures::AddPanelSet(*doc, TABLE_OUTPUTSET, "O", CPOUTSETTYPE_7100), {});
@@ -75,7 +75,7 @@ void CheckKept(const RowPtr& row, int32_t property, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run: the Document is never torn down among the other statics at exit.
-  static Rows& rows = *new Rows;
+  static SetRows& rows = *new SetRows;
   if (size == 0)
     return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);

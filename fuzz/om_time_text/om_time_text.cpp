@@ -16,10 +16,10 @@ namespace {
 
 using namespace orin::model;
 
-struct Rows {
+struct TimeRows {
   std::shared_ptr<Document> doc = Document::Create();
   RowPtr row;
-  Rows() {
+  TimeRows() {
     auto table = doc->Table(TABLE_TIMESTANDARD);
     row = table->CreateRow();
     table->AddRow(row, EVENTSOURCE_APPLICATION);
@@ -41,7 +41,7 @@ bool OffsetForm(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Kept for the whole run: the Document is never torn down among the other statics at exit.
-  static Rows& rows = *new Rows;
+  static TimeRows& rows = *new TimeRows;
   const std::string text(reinterpret_cast<const char*>(data), size);
   rows.row->SetValue(TIMESTANDARD_PROP_GMTOFFSET, text);
   const std::string offset = ToText(rows.row->GetValue(TIMESTANDARD_PROP_GMTOFFSET));

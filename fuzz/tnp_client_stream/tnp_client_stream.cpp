@@ -15,7 +15,7 @@
 
 namespace {
 
-rc::NpLanControlTask& Client() {
+rc::NpLanControlTask& TnpClient() {
   static rc::NpLanControlTask* client = [] {
     fuzz::Board();
     rc::NpLanControlTask::SetRouteSource([] {
@@ -49,7 +49,7 @@ rc::NpLanControlTask& Client() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1)
     return 0;
-  rc::NpLanControlTask& client = Client();
+  rc::NpLanControlTask& client = TnpClient();
   const unsigned seed = data[0];
   const char* stream = reinterpret_cast<const char*>(data + 1);
   rc::NpFrameReader reader;

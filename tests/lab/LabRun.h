@@ -1,4 +1,5 @@
-// What the lab tests share: a shell command run to its end with its output, and a file read whole.
+// What the lab tests share: a shell command run to its end with its output, a count of a text's
+// occurrences, and a file read whole.
 #pragma once
 
 #include <sys/wait.h>
@@ -28,6 +29,13 @@ inline Result RunCommand(const std::string& command) {
   int status = ::pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// How often `what` occurs in `text`, overlaps included.
+inline std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

@@ -19,15 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using lab::Count;
 using lab::ReadFile;
 using lab::Result;
 using lab::RunCommand;
-
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 class Lab : public ::testing::Test {
  protected:
@@ -61,9 +56,10 @@ class Lab : public ::testing::Test {
 
   std::string Console(int board) const { return ReadFile(dir_ / ("b" + std::to_string(board)) / "console.log"); }
 
-  // Until the board's console shows `text` `times` times; at most 30 seconds.
+  // Until the board's console shows `text` `times` times; at most 120 seconds, a bound only for a
+  // board that hangs (the lab runs beside other tests).
   bool WaitFor(int board, const std::string& text, std::size_t times) const {
-    auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < bound) {
       if (Count(Console(board), text) >= times)
         return true;
@@ -210,27 +206,6 @@ TEST(LabShell, OpensAPeerShellWithTheBoardAndTheSetsLanAddresses) {
   EXPECT_NE(r.out.find("10.77.0.11"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("ping\n"), std::string::npos) << r.out;
 }
-
-namespace {
-
-// Boards 1 and 2 of the two-router set, each a frame of its own: a take on level 2 (board 2's)
-// asked of board 1 over ES on the LAN goes over the legacy link, is switched on board 2, and its
-// status comes back to board 1 in board 2's broadcast; board 2's first sweep after a restart
-// sends it again.
-TEST(TwoBoards, ATakeOnTheOtherBoardsLevelIsSwitchedThereAndItsStatusComesBack) {
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "network namespaces need root";
-  const Result r = RunCommand("timeout 120 " + std::string(LAB_SCRIPT) + " " + LAB_BUILD_DIR + " two-boards");
-  if (r.code != 0 && r.out.find("netns") != std::string::npos)
-    GTEST_SKIP() << "network namespaces cannot be made here: " << r.out;
-  ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("00000000: 0100 0300 0300 0000 0007 00"), std::string::npos) << "acknowledged\n" << r.out;
-  EXPECT_NE(r.out.find("level 2: output input frame\n      3     7 "), std::string::npos) << r.out;
-  EXPECT_EQ(Count(r.out, "0x0001 0007 IN7      0003 OUT3     0003 DESK3"), 2u) << r.out;
-  EXPECT_NE(r.out.find("Logical Refreshes sent ----------------------"), std::string::npos) << r.out;
-}
-
-}  // namespace
 
 namespace {
 

@@ -214,17 +214,13 @@ function(cv_tests name)
                ENVIRONMENT_MODIFICATION "CORVANE_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
-function(cv_library name)
-  cmake_parse_arguments(L "STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
-  if(NOT DEFINED L_BATCH)
-    set(L_BATCH ${CORVANE_LIBRARY_BATCH})
-  endif()
-  cv_batches(${name} ${L_BATCH} sources ${L_SOURCES})
-  # GCC takes a source included by a batch for a header: a class of the source with a member of
-  # a type from its anonymous namespace is not the header fault -Wsubobject-linkage looks for.
-  # GCC 12 inlines further across a batch and then reports false uninitialised reads inside
-  # the standard string held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3); the
-  # warning stays on, it just cannot fail the build.
+# The warnings of a library's or a program's batches (`sources`: what cv_batches gave). GCC takes
+# a source included by a batch for a header: a class of the source with a member of a type from
+# its anonymous namespace is not the header fault -Wsubobject-linkage looks for. GCC 12 inlines
+# further across a batch and then reports false uninitialised reads inside the standard string
+# held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3); the warning stays on, it
+# just cannot fail the build.
+function(cv_batch_warnings name sources)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(batches ${sources})
     list(FILTER batches INCLUDE REGEX "/${name}_batches/")
@@ -233,6 +229,15 @@ function(cv_library name)
       set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-error=maybe-uninitialized)
     endif()
   endif()
+endfunction()
+
+function(cv_library name)
+  cmake_parse_arguments(L "STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
+  if(NOT DEFINED L_BATCH)
+    set(L_BATCH ${CORVANE_LIBRARY_BATCH})
+  endif()
+  cv_batches(${name} ${L_BATCH} sources ${L_SOURCES})
+  cv_batch_warnings(${name} "${sources}")
   add_library(${name} STATIC ${sources} ${L_ALONE})
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   if(L_STD_PCH AND TARGET cv_std_pch)
@@ -245,7 +250,10 @@ endfunction()
 
 function(cv_program name)
   cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${P_SOURCES})
+  # A program of several sources compiles them in batches, as a library does.
+  cv_batches(${name} ${CORVANE_LIBRARY_BATCH} sources ${P_SOURCES})
+  cv_batch_warnings(${name} "${sources}")
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${P_DEPS})
   # The list of the system's programs, for the test that tries each as a user would.
   set_property(GLOBAL APPEND PROPERTY CV_PROGRAMS ${name})

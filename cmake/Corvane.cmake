@@ -262,7 +262,11 @@ endfunction()
 function(cv_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${B_SOURCES})
+  # Several sources compile in batches, as a library's do (the benchmark's own code; the
+  # libraries it measures are compiled apart, at -O2 as before).
+  cv_batches(${name} ${CORVANE_LIBRARY_BATCH} sources ${B_SOURCES})
+  cv_batch_warnings(${name} "${sources}")
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
   # Every case once, in the least time (bench/smoke.h): the test shows that the benchmark runs to

@@ -35,17 +35,12 @@
 #include "Orin/TableModel/fixtures/PanelFixture.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "bench/cpuTime.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
 
 namespace {
-
-double ThreadCpuNanos() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
 
 // Writes over a buffer larger than the processor's last-level cache, so that what a run reads
 // next comes from memory.
@@ -64,9 +59,9 @@ double BestOf(int rounds, bool cold, const std::function<void()>& work) {
   for (int round = 0; round < rounds; ++round) {
     if (cold)
       EmptyCaches();
-    const double start = ThreadCpuNanos();
+    const double start = bench::ThreadCpuNanos();
     work();
-    best = std::min(best, ThreadCpuNanos() - start);
+    best = std::min(best, bench::ThreadCpuNanos() - start);
   }
   return best;
 }

@@ -36,6 +36,7 @@
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
 #include "bench/cpuTime.h"
+#include "bench/smoke.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -43,9 +44,9 @@ using namespace orin::model::fixtures;
 namespace {
 
 // Writes over a buffer larger than the processor's last-level cache, so that what a run reads
-// next comes from memory.
+// next comes from memory (a smoke run, whose figures nobody reads, sweeps a small one).
 void EmptyCaches() {
-  static std::vector<char> sweep(size_t{96} << 20);
+  static std::vector<char> sweep(bench::SmokeRun() ? size_t{1} << 20 : size_t{96} << 20);
   static char round = 0;
   ++round;
   for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = round;
@@ -129,7 +130,8 @@ Timed Time(const Case& c, int32_t rows) {
   auto doc = c.build(rows);
   const auto tables = TablesOf(*doc, c.tables);
   Timed timed;
-  const int rounds = 3;
+  // The best of a few runs; one in a smoke run.
+  const int rounds = bench::SmokeRun() ? 1 : 3;
   const auto validate = [&] {
     timed.findings = 0;
     for (const auto& table : tables) timed.findings += table->Validate().size();
@@ -158,7 +160,7 @@ Timed Time(const Case& c, int32_t rows) {
       if (step.when && !step.when(*table))
         continue;
       const std::string key = std::string(table->Description().tableClass) + "/" + step.name;
-      const double spent = BestOf(2, true, [&] {
+      const double spent = BestOf(rounds == 1 ? 1 : 2, true, [&] {
         std::vector<ErrorInfo> found;
         step.run(table, found);
         benchmark::DoNotOptimize(found.size());

@@ -182,6 +182,27 @@ function(cv_test_optimization target)
   endif()
 endfunction()
 
+# A precompiled header of GoogleTest, GoogleMock and the common standard headers for the test
+# programs: every test batch parsed them (2.3 CPU-seconds a translation unit at -Og) before its
+# own code. Made once, as a program of its own with the test programs' flags (the tests'
+# optimization), since GCC takes a precompiled header only under the code model it was made
+# with: the test programs compile as position-independent code (-fPIC, which Qt's own programs
+# need anyway) rather than as a position-independent executable. A test program's own
+# definitions do not touch these headers. GCC only, not under the sanitizers (their per-source
+# options differ).
+option(CORVANE_TEST_PCH "Precompile GoogleTest, GoogleMock and the standard headers for the test programs" ON)
+if(CORVANE_TESTS AND CORVANE_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ
+   AND NOT CORVANE_SANITIZE)
+  add_executable(cv_test_pch ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(cv_test_pch PRIVATE cv_options GTest::gtest GTest::gmock)
+  cv_test_optimization(cv_test_pch)
+  target_compile_options(cv_test_pch PRIVATE -fPIC)
+  target_precompile_headers(cv_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <optional> <set> <span> <string> <string_view> <vector>)
+endif()
+
 function(cv_tests name)
   cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
@@ -194,6 +215,10 @@ function(cv_tests name)
   add_executable(${name} ${sources})
   cv_test_optimization(${name})
   target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
+  if(TARGET cv_test_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
+    target_precompile_headers(${name} REUSE_FROM cv_test_pch)
+  endif()
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

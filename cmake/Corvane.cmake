@@ -1,8 +1,8 @@
 # Helpers that keep each directory's CMakeLists.txt a table of contents:
 #
-#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [STD_PCH]
+#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [NO_STD_PCH]
 #              [BATCH n] [ALONE c.cpp ...])
-#     STD_PCH: the sources take in the precompiled standard headers (cv_std_pch)
+#     NO_STD_PCH: the sources parse the standard headers themselves (no cv_std_pch)
 #     BATCH: sources compiled together in one translation unit (default CORVANE_LIBRARY_BATCH)
 #     ALONE: sources of the library that are compiled on their own, outside the batches
 #   cv_program(name SOURCES main.cpp DEPS lib)
@@ -25,7 +25,7 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The base directory makes paths relative, so a fresh clone elsewhere hits the cache.
   # The sloppiness lets ccache cache the precompiled standard header and what uses it (see
-  # STD_PCH below); it does not change the key of other compiles.
+  # cv_std_pch below); it does not change the key of other compiles.
   set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
                 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
@@ -95,13 +95,14 @@ if(CORVANE_FUZZ)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# A precompiled header of the standard library headers that most sources of the control
-# processor's libraries parse (a cold compile of a driver source spends most of its time there):
-# libraries made with STD_PCH take it in with every source instead of parsing the headers
-# again. Made once for the libraries' flags; GCC only (a clang build parses as before).
-# Measured without ccache, one compile at a time: the 14 sources of the drivers' LAN and legacy
-# links took 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header.
-option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries made with STD_PCH" ON)
+# A precompiled header of the standard library headers that most sources of the libraries parse
+# (a cold compile of a driver source spends most of its time there): every library takes it in
+# with every source or batch instead of parsing the headers again, unless made with NO_STD_PCH.
+# Made once for the libraries' flags; GCC only (a clang build parses as before). Measured
+# without ccache, one compile at a time: the 14 sources of the drivers' LAN and legacy links took
+# 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header; the 251
+# library sources and batches of the tree, six compiles at a time, 1,205 against 1,120.
+option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries" ON)
 if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ)
   add_library(cv_std_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/std_pch.cpp)
   target_link_libraries(cv_std_pch PUBLIC cv_options)
@@ -257,7 +258,7 @@ function(cv_batch_warnings name sources)
 endfunction()
 
 function(cv_library name)
-  cmake_parse_arguments(L "STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(L "NO_STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
   if(NOT DEFINED L_BATCH)
     set(L_BATCH ${CORVANE_LIBRARY_BATCH})
   endif()
@@ -265,7 +266,7 @@ function(cv_library name)
   cv_batch_warnings(${name} "${sources}")
   add_library(${name} STATIC ${sources} ${L_ALONE})
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
-  if(L_STD_PCH AND TARGET cv_std_pch)
+  if(NOT L_NO_STD_PCH AND TARGET cv_std_pch)
     target_precompile_headers(${name} REUSE_FROM cv_std_pch)
   endif()
   if(L_TESTS)

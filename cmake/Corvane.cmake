@@ -103,12 +103,13 @@ endif()
 # 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header; the 251
 # library sources and batches of the tree, six compiles at a time, 1,205 against 1,120.
 option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries" ON)
+set(CV_STD_PCH_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <optional> <set> <span> <string> <string_view> <vector>)
 if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ)
   add_library(cv_std_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/std_pch.cpp)
   target_link_libraries(cv_std_pch PUBLIC cv_options)
-  target_precompile_headers(cv_std_pch PRIVATE
-    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-    <optional> <set> <span> <string> <string_view> <vector>)
+  target_precompile_headers(cv_std_pch PRIVATE ${CV_STD_PCH_HEADERS})
 endif()
 
 if(CORVANE_TESTS)
@@ -199,9 +200,7 @@ if(CORVANE_TESTS AND CORVANE_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" A
   cv_test_optimization(cv_test_pch)
   target_compile_options(cv_test_pch PRIVATE -fPIC)
   target_precompile_headers(cv_test_pch PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-    <optional> <set> <span> <string> <string_view> <vector>)
+    <gtest/gtest.h> <gmock/gmock.h> ${CV_STD_PCH_HEADERS})
 endif()
 
 function(cv_tests name)
@@ -308,6 +307,17 @@ endfunction()
 # every file of fuzz/<name>/corpus through it and is a test (label fuzz), in every build;
 # with -DCORVANE_FUZZ=ON (clang) <name>_fuzzer is the libFuzzer program scripts/fuzz runs.
 # The replay's main() (fuzz/replay.cpp) is compiled once for every <name>_replay.
+# The corpus replays take in the precompiled standard headers too, made for their flags (the
+# tests' optimization, position-independent code as the test programs): 84 programs of one
+# source each parsed them before their own code. GCC only, not under the sanitizers.
+if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ AND NOT CORVANE_SANITIZE)
+  add_executable(cv_replay_pch ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(cv_replay_pch PRIVATE cv_options)
+  cv_test_optimization(cv_replay_pch)
+  target_compile_options(cv_replay_pch PRIVATE -fPIC)
+  target_precompile_headers(cv_replay_pch PRIVATE ${CV_STD_PCH_HEADERS})
+endif()
+
 function(cv_fuzz name)
   cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}/${name}.cpp)
@@ -318,6 +328,10 @@ function(cv_fuzz name)
   endif()
   add_executable(${name}_replay ${source})
   cv_test_optimization(${name}_replay)
+  if(TARGET cv_replay_pch)
+    target_compile_options(${name}_replay PRIVATE -fPIC)
+    target_precompile_headers(${name}_replay REUSE_FROM cv_replay_pch)
+  endif()
   target_link_libraries(${name}_replay PRIVATE cv_options ${F_DEPS} cv_fuzz_replay_main)
   target_compile_definitions(${name}_replay PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY CV_FUZZ_TARGETS ${name})

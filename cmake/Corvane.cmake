@@ -1,8 +1,8 @@
 # Helpers that keep each directory's CMakeLists.txt a table of contents:
 #
-#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [STD_PCH]
+#   cv_library(name SOURCES a.cpp b.cpp DEPS other [LABEL area] [TESTS x_test.cpp ...] [NO_STD_PCH]
 #              [BATCH n] [ALONE c.cpp ...])
-#     STD_PCH: the sources take in the precompiled standard headers (cv_std_pch)
+#     NO_STD_PCH: the sources parse the standard headers themselves (no cv_std_pch)
 #     BATCH: sources compiled together in one translation unit (default CORVANE_LIBRARY_BATCH)
 #     ALONE: sources of the library that are compiled on their own, outside the batches
 #   cv_program(name SOURCES main.cpp DEPS lib)
@@ -25,7 +25,7 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The base directory makes paths relative, so a fresh clone elsewhere hits the cache.
   # The sloppiness lets ccache cache the precompiled standard header and what uses it (see
-  # STD_PCH below); it does not change the key of other compiles.
+  # cv_std_pch below); it does not change the key of other compiles.
   set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
                 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
@@ -95,19 +95,21 @@ if(CORVANE_FUZZ)
   target_link_options(cv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# A precompiled header of the standard library headers that most sources of the control
-# processor's libraries parse (a cold compile of a driver source spends most of its time there):
-# libraries made with STD_PCH take it in with every source instead of parsing the headers
-# again. Made once for the libraries' flags; GCC only (a clang build parses as before).
-# Measured without ccache, one compile at a time: the 14 sources of the drivers' LAN and legacy
-# links took 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header.
-option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries made with STD_PCH" ON)
+# A precompiled header of the standard library headers that most sources of the libraries parse
+# (a cold compile of a driver source spends most of its time there): every library takes it in
+# with every source or batch instead of parsing the headers again, unless made with NO_STD_PCH.
+# Made once for the libraries' flags; GCC only (a clang build parses as before). Measured
+# without ccache, one compile at a time: the 14 sources of the drivers' LAN and legacy links took
+# 0.66x the CPU time (62.4 against 41.1 CPU-seconds), for 9 once to make the header; the 251
+# library sources and batches of the tree, six compiles at a time, 1,205 against 1,120.
+option(CORVANE_STD_PCH "Precompile the common standard headers for the libraries" ON)
+set(CV_STD_PCH_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <optional> <set> <span> <string> <string_view> <vector>)
 if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ)
   add_library(cv_std_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/std_pch.cpp)
   target_link_libraries(cv_std_pch PUBLIC cv_options)
-  target_precompile_headers(cv_std_pch PRIVATE
-    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
-    <optional> <set> <span> <string> <string_view> <vector>)
+  target_precompile_headers(cv_std_pch PRIVATE ${CV_STD_PCH_HEADERS})
 endif()
 
 if(CORVANE_TESTS)
@@ -182,6 +184,25 @@ function(cv_test_optimization target)
   endif()
 endfunction()
 
+# A precompiled header of GoogleTest, GoogleMock and the common standard headers for the test
+# programs: every test batch parsed them (2.3 CPU-seconds a translation unit at -Og) before its
+# own code. Made once, as a program of its own with the test programs' flags (the tests'
+# optimization), since GCC takes a precompiled header only under the code model it was made
+# with: the test programs compile as position-independent code (-fPIC, which Qt's own programs
+# need anyway) rather than as a position-independent executable. A test program's own
+# definitions do not touch these headers. GCC only, not under the sanitizers (their per-source
+# options differ).
+option(CORVANE_TEST_PCH "Precompile GoogleTest, GoogleMock and the standard headers for the test programs" ON)
+if(CORVANE_TESTS AND CORVANE_TEST_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ
+   AND NOT CORVANE_SANITIZE)
+  add_executable(cv_test_pch ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(cv_test_pch PRIVATE cv_options GTest::gtest GTest::gmock)
+  cv_test_optimization(cv_test_pch)
+  target_compile_options(cv_test_pch PRIVATE -fPIC)
+  target_precompile_headers(cv_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> ${CV_STD_PCH_HEADERS})
+endif()
+
 function(cv_tests name)
   cmake_parse_arguments(T "OWN_MAIN;RUN_SERIAL" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_TESTS)
@@ -194,6 +215,10 @@ function(cv_tests name)
   add_executable(${name} ${sources})
   cv_test_optimization(${name})
   target_link_libraries(${name} PRIVATE cv_options ${T_DEPS} GTest::gtest GTest::gmock)
+  if(TARGET cv_test_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
+    target_precompile_headers(${name} REUSE_FROM cv_test_pch)
+  endif()
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
@@ -214,17 +239,13 @@ function(cv_tests name)
                ENVIRONMENT_MODIFICATION "CORVANE_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
-function(cv_library name)
-  cmake_parse_arguments(L "STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
-  if(NOT DEFINED L_BATCH)
-    set(L_BATCH ${CORVANE_LIBRARY_BATCH})
-  endif()
-  cv_batches(${name} ${L_BATCH} sources ${L_SOURCES})
-  # GCC takes a source included by a batch for a header: a class of the source with a member of
-  # a type from its anonymous namespace is not the header fault -Wsubobject-linkage looks for.
-  # GCC 12 inlines further across a batch and then reports false uninitialised reads inside
-  # the standard string held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3); the
-  # warning stays on, it just cannot fail the build.
+# The warnings of a library's or a program's batches (`sources`: what cv_batches gave). GCC takes
+# a source included by a batch for a header: a class of the source with a member of a type from
+# its anonymous namespace is not the header fault -Wsubobject-linkage looks for. GCC 12 inlines
+# further across a batch and then reports false uninitialised reads inside the standard string
+# held by Cap'n Proto's kj::ExceptionOr (its bug 107138, as at -O3); the warning stays on, it
+# just cannot fail the build.
+function(cv_batch_warnings name sources)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(batches ${sources})
     list(FILTER batches INCLUDE REGEX "/${name}_batches/")
@@ -233,9 +254,18 @@ function(cv_library name)
       set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-error=maybe-uninitialized)
     endif()
   endif()
+endfunction()
+
+function(cv_library name)
+  cmake_parse_arguments(L "NO_STD_PCH" "LABEL;BATCH" "SOURCES;ALONE;DEPS;PRIVATE_DEPS;TESTS;TEST_DEPS" ${ARGN})
+  if(NOT DEFINED L_BATCH)
+    set(L_BATCH ${CORVANE_LIBRARY_BATCH})
+  endif()
+  cv_batches(${name} ${L_BATCH} sources ${L_SOURCES})
+  cv_batch_warnings(${name} "${sources}")
   add_library(${name} STATIC ${sources} ${L_ALONE})
   target_link_libraries(${name} PUBLIC cv_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
-  if(L_STD_PCH AND TARGET cv_std_pch)
+  if(NOT L_NO_STD_PCH AND TARGET cv_std_pch)
     target_precompile_headers(${name} REUSE_FROM cv_std_pch)
   endif()
   if(L_TESTS)
@@ -245,7 +275,10 @@ endfunction()
 
 function(cv_program name)
   cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${P_SOURCES})
+  # A program of several sources compiles them in batches, as a library does.
+  cv_batches(${name} ${CORVANE_LIBRARY_BATCH} sources ${P_SOURCES})
+  cv_batch_warnings(${name} "${sources}")
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${P_DEPS})
   # The list of the system's programs, for the test that tries each as a user would.
   set_property(GLOBAL APPEND PROPERTY CV_PROGRAMS ${name})
@@ -254,7 +287,11 @@ endfunction()
 function(cv_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${B_SOURCES})
+  # Several sources compile in batches, as a library's do (the benchmark's own code; the
+  # libraries it measures are compiled apart, at -O2 as before).
+  cv_batches(${name} ${CORVANE_LIBRARY_BATCH} sources ${B_SOURCES})
+  cv_batch_warnings(${name} "${sources}")
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cv_options ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY CV_BENCHMARKS ${name})
   # Every case once, in the least time (bench/smoke.h): the test shows that the benchmark runs to
@@ -265,6 +302,17 @@ function(cv_bench name)
     set_tests_properties(bench.${name} PROPERTIES LABELS bench TIMEOUT 300 SKIP_RETURN_CODE 77)
   endif()
 endfunction()
+
+# The corpus replays take in the precompiled standard headers too, made for their flags (the
+# tests' optimization, position-independent code as the test programs). GCC only, not under the
+# sanitizers.
+if(CORVANE_STD_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CORVANE_FUZZ AND NOT CORVANE_SANITIZE)
+  add_executable(cv_replay_pch ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(cv_replay_pch PRIVATE cv_options)
+  cv_test_optimization(cv_replay_pch)
+  target_compile_options(cv_replay_pch PRIVATE -fPIC)
+  target_precompile_headers(cv_replay_pch PRIVATE ${CV_STD_PCH_HEADERS})
+endif()
 
 # A fuzz target: fuzz/<name>/<name>.cpp defines LLVMFuzzerTestOneInput. Its corpus replay,
 # fuzz/<name>/corpus run through it, is the test fuzz.<name> (label fuzz) in every build; with
@@ -329,6 +377,10 @@ function(cv_fuzz_replays)
     list(REMOVE_DUPLICATES deps)
     target_link_libraries(${replay} PRIVATE cv_options ${deps} cv_fuzz_replay_main)
     target_compile_definitions(${replay} PRIVATE CORVANE_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+    if(TARGET cv_replay_pch)
+      target_compile_options(${replay} PRIVATE -fPIC)
+      target_precompile_headers(${replay} REUSE_FROM cv_replay_pch)
+    endif()
     if(CORVANE_TESTS)
       foreach(name IN LISTS members)
         add_test(NAME fuzz.${name} COMMAND ${replay} ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}/corpus)

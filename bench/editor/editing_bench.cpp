@@ -35,6 +35,7 @@
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/services/ScriptedUi.h"
+#include "bench/elapsed.h"
 #include "bench/smoke.h"
 
 using namespace orin::editor;
@@ -44,10 +45,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace keys = platform::ui::keys;
 using orin::model::fixtures::kLargeTable;
-
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A view of the `large` fixture's table in eight columns (names and numbers, four of each).
 struct EditView {
@@ -103,10 +100,10 @@ void BM_WholeColumnSelection(benchmark::State& state) {
     for (int c = 1; c <= 8; ++c) {
       auto start = Clock::now();
       v.grid().Select(1, c, last, c);
-      engine += since(start);
+      engine += bench::SecondsSince(start);
       start = Clock::now();
       bare.grid.Select(1, c, last, c);
-      plain += since(start);
+      plain += bench::SecondsSince(start);
       ++changes;
     }
     v.main.statusLog.clear();
@@ -125,11 +122,11 @@ void BM_UndoRedoOfA2000RowDeletion(benchmark::State& state) {
     v.grid().Select(1, 0, last, 8);
     auto start = Clock::now();
     e.DoCommand(UserCommand::DELETE);
-    deletion += since(start);
+    deletion += bench::SecondsSince(start);
     start = Clock::now();
     e.DoCommand(UserCommand::UNDO);
     e.DoCommand(UserCommand::REDO);
-    replay += since(start);
+    replay += bench::SecondsSince(start);
     state.PauseTiming();
     e.DoCommand(UserCommand::UNDO);  // the rows back for the next round
     v.main.statusLog.clear();
@@ -154,10 +151,10 @@ void BM_TypeOneCellOfA10000RowView(benchmark::State& state) {
     row = row % 9000 + 1;
     auto start = Clock::now();
     type(v.grid(), row);
-    engine += since(start);
+    engine += bench::SecondsSince(start);
     start = Clock::now();
     type(bare.grid, row);
-    plain += since(start);
+    plain += bench::SecondsSince(start);
     if (row % 1000 == 0)
       v.main.statusLog.clear();
   }
@@ -206,7 +203,7 @@ void BM_PasteAndUndoOfABlock(benchmark::State& state) {
     e.DoCommand(UserCommand::PASTE);
     const bool pasted = g.TextMatrix(rows, 8) == block.back().back() && v.view->LastRow() == 2000;
     e.DoCommand(UserCommand::UNDO);
-    engine += since(start);
+    engine += bench::SecondsSince(start);
     if (!pasted || g.TextMatrix(rows, 8) != before.back().back() || ui.boxes) {
       state.SkipWithError(ui.boxes ? "the paste showed a message box" : "the paste or its undo went wrong");
       return;
@@ -218,7 +215,7 @@ void BM_PasteAndUndoOfABlock(benchmark::State& state) {
         for (int c = 1; c <= 8; ++c)
           v.view->FieldByColumn(c)->SetValue(g, r + 1, VALUE_TYPE_TEXT,
                                              orin::model::Value((*texts)[static_cast<std::size_t>(r)][c - 1]));
-    plain += since(start);
+    plain += bench::SecondsSince(start);
     v.main.statusLog.clear();
   }
   const double cells = 2.0 * rows * 8 * static_cast<double>(state.iterations());
@@ -258,7 +255,7 @@ void BM_FindWithoutAMatchOverThreeViews(benchmark::State& state) {
     ui.expectMessageBox("not found", platform::ui::Answer::Ok);
     auto start = Clock::now();
     manager.DoCommand(UserCommand::FIND);
-    engine += since(start);
+    engine += bench::SecondsSince(start);
     if (const auto left = ui.verify(); !left.empty()) {
       state.SkipWithError(("the search did not run as expected: " + left).c_str());
       return;
@@ -275,7 +272,7 @@ void BM_FindWithoutAMatchOverThreeViews(benchmark::State& state) {
                    }) != shown.end();
         }
     }
-    plain += since(start);
+    plain += bench::SecondsSince(start);
     v.main.statusLog.clear();
   }
   benchmark::DoNotOptimize(found);

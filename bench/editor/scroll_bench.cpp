@@ -27,19 +27,16 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/forms/Form.h"
+#include "bench/elapsed.h"
 #include "bench/smoke.h"
 
 using namespace orin::editor;
 
 namespace {
 
-constexpr int32_t kRows = 10'000;
+constexpr int32_t kScrollRows = 10'000;
 
 using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The renderer needs the application object; made once, kept for the run.
 void ensureApplication() {
@@ -54,7 +51,7 @@ void ensureApplication() {
 }
 
 std::shared_ptr<orin::model::Document> largeDocument() {
-  static auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find("large"), {.rows = kRows});
+  static auto doc = orin::model::fixtures::Build(*orin::model::fixtures::Find("large"), {.rows = kScrollRows});
   return doc;
 }
 
@@ -97,7 +94,7 @@ ViewScroll scrollView(platform::ui::qt::QtServices& services) {
     QApplication::processEvents();
     ++out.run.pages;
   }
-  out.run.scroll = since(start);
+  out.run.scroll = bench::SecondsSince(start);
   closeAll(main);
   return out;
 }
@@ -113,7 +110,7 @@ void BM_ScrollLargeTablePagesInFactsView(benchmark::State& state) {
   for (auto _ : state) {
     // Only the scroll is timed (manual time): the open and the close are not part of it.
     ViewScroll v = scrollView(services);
-    if (v.shape.rows < kRows) {
+    if (v.shape.rows < kScrollRows) {
       state.SkipWithError("the view does not hold the large table's rows");
       break;
     }

@@ -14,6 +14,7 @@
 #include "Orin/Application/checks/modChecks.h"
 #include "Orin/Application/fixtures/CheckGrid.h"
 #include "Orin/Application/tableview/RowData.h"
+#include "bench/elapsed.h"
 
 using namespace orin::editor;
 
@@ -22,10 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kName = 0, kFirst = 2, kSecond = 3;
-
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::string textOf(BaseView& view, int32_t row, int32_t property) {
   const auto value = view.Cell(row, property, VALUE_TYPE_TEXT);
@@ -68,10 +65,10 @@ void BM_GenericChecksBeforeApply(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     const bool accepted = checks.PreCommit(view);
-    checked += since(start);
+    checked += bench::SecondsSince(start);
     start = Clock::now();
     const bool plainAccepted = plainPass(view);
-    plain += since(start);
+    plain += bench::SecondsSince(start);
     if (!accepted || !plainAccepted)
       state.SkipWithError("the grid was refused");
   }

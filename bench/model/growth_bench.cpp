@@ -35,18 +35,13 @@
 #include "Orin/TableModel/fixtures/PanelFixture.h"
 #include "Orin/TableModel/fixtures/PathFindingFixture.h"
 #include "Orin/TableModel/fixtures/SwitcherFixture.h"
+#include "bench/cpuTime.h"
 #include "bench/smoke.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
 
 namespace {
-
-double ThreadCpuNanos() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
 
 // Writes over a buffer larger than the processor's last-level cache, so that what a run reads
 // next comes from memory (a smoke run, which reads no figure, sweeps 1 MiB).
@@ -65,9 +60,9 @@ double BestOf(int rounds, bool cold, const std::function<void()>& work) {
   for (int round = 0; round < rounds; ++round) {
     if (cold)
       EmptyCaches();
-    const double start = ThreadCpuNanos();
+    const double start = bench::ThreadCpuNanos();
     work();
-    best = std::min(best, ThreadCpuNanos() - start);
+    best = std::min(best, bench::ThreadCpuNanos() - start);
   }
   return best;
 }

@@ -30,6 +30,7 @@
 #include "Orin/TableModel/tables/switchers/SwitcherDescriptionTable.h"
 #include "Orin/TableModel/tables/switchers/SwitcherRows.h"
 #include "Orin/TableModel/tables/switchers/SwitcherTable.h"
+#include "bench/cpuTime.h"
 
 using namespace orin::model;
 using namespace orin::model::fixtures;
@@ -369,12 +370,6 @@ BENCHMARK(BM_CreateAndShutDownDocument)->Unit(benchmark::kMicrosecond);
 // the cost is the counting, not the making of findings), against one plain pass
 // that reads the same cells through IRow::Value. Both sides are the best of their
 // runs in this thread's CPU time, which a busy machine does not inflate.
-double ThreadCpuNanos() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
 void BM_CountingRules(benchmark::State& state) {
   constexpr int32_t kRows = 100'000;
   auto doc = Document::Create(RuleCatalog());
@@ -388,22 +383,22 @@ void BM_CountingRules(benchmark::State& state) {
   const ValidationStep& step = steps[state.range(0)];
   double plain = 1e300;
   for (int round = 0; round < 5; ++round) {
-    const double start = ThreadCpuNanos();
+    const double start = bench::ThreadCpuNanos();
     int64_t n = 0;
     for (const auto& row : table->Rows()) {
       n += static_cast<int64_t>(row->GetValue(RULE_PROP_A).Text().size());
       n += static_cast<int64_t>(row->GetValue(RULE_PROP_B).Number());
     }
     benchmark::DoNotOptimize(n);
-    plain = std::min(plain, ThreadCpuNanos() - start);
+    plain = std::min(plain, bench::ThreadCpuNanos() - start);
   }
   double best = 1e300;
   for (auto _ : state) {
-    const double start = ThreadCpuNanos();
+    const double start = bench::ThreadCpuNanos();
     std::vector<ErrorInfo> findings;
     step.run(table, findings);
     benchmark::DoNotOptimize(findings.size());
-    best = std::min(best, ThreadCpuNanos() - start);
+    best = std::min(best, bench::ThreadCpuNanos() - start);
   }
   state.SetLabel(step.name);
   state.SetItemsProcessed(state.iterations() * kRows);

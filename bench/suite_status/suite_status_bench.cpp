@@ -462,13 +462,18 @@ void BM_StatusTableBuild(benchmark::State& state) {
   }
 }
 
+// The subscriber counts of the fan-out cases; a smoke run takes the first alone.
+void SubscriberCounts(benchmark::internal::Benchmark* b) {
+  bench::Sizes(b, {1, 4, 16, 64});
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainRecvmmsgIntake)->UseRealTime();
-BENCHMARK(BM_RawRecvmmsgFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
-BENCHMARK(BM_ErrorStatusServerFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
-BENCHMARK(BM_ErrorStatusServerFanOutOneStalled)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
-BENCHMARK(BM_RouterStatusServerFanOut)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_RawRecvmmsgFanOut)->Apply(SubscriberCounts)->UseRealTime();
+BENCHMARK(BM_ErrorStatusServerFanOut)->Apply(SubscriberCounts)->UseRealTime();
+BENCHMARK(BM_ErrorStatusServerFanOutOneStalled)->Apply(SubscriberCounts)->UseRealTime();
+BENCHMARK(BM_RouterStatusServerFanOut)->Apply(SubscriberCounts)->UseRealTime();
 BENCHMARK(BM_RouterStatusServerFanOutOneStalled)->Arg(16)->UseRealTime();
 BENCHMARK(BM_PlainStatusArray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusTableBuild)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 #include "platform/ui/controls/Grid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/forms/Form.h"
+#include "bench/elapsed.h"
 #include "bench/smoke.h"
 
 namespace {
@@ -112,10 +113,6 @@ constexpr int kRowPixels = 240 / platform::ui::kTwipsPerPixel;
 
 using Run = bench::ScrollRun;
 
-double since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The rows a page of either view holds: the view's height less the heading row.
 int pageRows() {
   return (kViewHeight - kRowPixels) / kRowPixels;
@@ -136,14 +133,14 @@ Run scrollModel(platform::ui::qt::QtServices& services, int rows) {
   grid.SetRedraw(true);
   form.Show();
   QApplication::processEvents();
-  run.fill = since(start);
+  run.fill = bench::SecondsSince(start);
   start = Clock::now();
   for (int top = 1; top <= rows; top += pageRows()) {
     grid.SetTopRow(top);
     QApplication::processEvents();
     ++run.pages;
   }
-  run.scroll = since(start);
+  run.scroll = bench::SecondsSince(start);
   services.formDestroyed(form);
   return run;
 }

@@ -23,13 +23,13 @@ namespace orin::editor::views {
 
 namespace {
 
-struct Stage {
-  explicit Stage(const char* fixture)
+struct ToolboxStage {
+  explicit ToolboxStage(const char* fixture)
       : document(orin::model::fixtures::Build(*orin::model::fixtures::Find(fixture))) {
     main.Show();
     main.TableManager().SetDocument(document);
   }
-  ~Stage() { main.CloseAllViews(); }
+  ~ToolboxStage() { main.CloseAllViews(); }
   platform::ui::ScriptedUi ui;
   platform::ui::ServicesScope scope{ui};
   std::shared_ptr<orin::model::Document> document;
@@ -56,7 +56,7 @@ bool Run(BaseView& v, UserCommand c, const std::string& what) {
 }  // namespace
 
 int PasteScenario() {
-  Stage s("boards");
+  ToolboxStage s("boards");
   auto v = OpenView(s.main, orin::model::TABLE_NETWORKDESCRIPTION, "");
   auto& g = *v->FlexGrid;
   std::cout << "before:\n";
@@ -84,7 +84,7 @@ int PasteScenario() {
 }
 
 int FindScenario() {
-  Stage s("panel-sets");
+  ToolboxStage s("panel-sets");
   auto& manager = s.main.TableManager();
   OpenView(s.main, orin::model::TABLE_SWITCHERDESCRIPTION, "");
   auto sequences = OpenView(s.main, orin::model::TABLE_SEQUENCESET, "SEQUENCES");
@@ -122,7 +122,7 @@ int FindScenario() {
 }
 
 int LevelsScenario() {
-  Stage s("panel-sets");
+  ToolboxStage s("panel-sets");
   auto v = OpenView(s.main, orin::model::TABLE_SEQUENCESET, "SEQUENCES");
   const int32_t col = v->ColumnOfPropertyId(orin::model::SEQUENCESET_PROP_LEVELS);
   auto column = [&](const char* what) {

@@ -265,6 +265,30 @@ TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
   EXPECT_EQ(heard.size(), 40u);
 }
 
+// A burst that spans the switch: one notification at every turn of the loop from the
+// subscription on, so that some go while the offer is asked, some while its answer is on its
+// way, some while earlier ones are unanswered, and the rest by the lane; then many at once.
+// The sink hears each once, in order.
+TEST_F(LaneTest, ASinkHearsEveryNotificationOfABurstAcrossTheSwitchToTheLane) {
+  auto object = laneObject(rpcObject());
+  std::vector<std::uint32_t> heard;
+  advise(object, heard);
+  std::uint32_t sent = 0;
+  for (std::uint32_t onLaneFor = 0; onLaneFor < 50; onLaneFor += subscriberOnLane() ? 1 : 0) {
+    ++sent;
+    notify(sent, sent);
+    io.waitScope.poll();
+    ASSERT_LT(sent, 10'000u) << "the subscriber never went on the lane";
+  }
+  notify(sent + 1, sent + 200);
+  sent += 200;
+  ASSERT_TRUE(turnUntil([&] { return heard.size() >= sent; })) << heard.size() << " of " << sent;
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t n = 1; n <= sent; ++n) expected.push_back(n);
+  EXPECT_EQ(heard, expected);
+  EXPECT_TRUE(subscriberOnLane());
+}
+
 // A sink passed without the lane's proxy (as over TLS) cannot offer itself: it stays on the RPC
 // system and hears everything there.
 TEST_F(LaneTest, ASinkPassedWithoutTheLanesProxyStaysOnTheRpcSystem) {

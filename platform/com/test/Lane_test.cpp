@@ -5,6 +5,7 @@
 #include <kj/async-io.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -265,28 +266,40 @@ TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
   EXPECT_EQ(heard.size(), 40u);
 }
 
-// A burst that spans the switch: one notification at every turn of the loop from the
-// subscription on, so that some go while the offer is asked, some while its answer is on its
-// way, some while earlier ones are unanswered, and the rest by the lane; then many at once.
-// The sink hears each once, in order.
-TEST_F(LaneTest, ASinkHearsEveryNotificationOfABurstAcrossTheSwitchToTheLane) {
+// Bursts that span the switch: sinks subscribed one after another to one list, each at a
+// different phase of the notifications (none to three sent while its offer is asked, before
+// the loop turns, then one to three at every turn, then many at once), the earlier sinks
+// already on the lane. Every sink hears each notification from its subscription on once, in
+// order, and all end on the lane.
+TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
   auto object = laneObject(rpcObject());
-  std::vector<std::uint32_t> heard;
-  advise(object, heard);
+  std::array<std::vector<std::uint32_t>, 4> heard;
+  std::array<std::uint32_t, 4> first{};
   std::uint32_t sent = 0;
-  for (std::uint32_t onLaneFor = 0; onLaneFor < 50; onLaneFor += subscriberOnLane() ? 1 : 0) {
-    ++sent;
-    notify(sent, sent);
-    io.waitScope.poll();
-    ASSERT_LT(sent, 10'000u) << "the subscriber never went on the lane";
+  auto burst = [&](std::uint32_t count) {
+    notify(sent + 1, sent + count);
+    sent += count;
+  };
+  for (std::uint32_t round = 0; round < heard.size(); ++round) {
+    advise(object, heard[round]);
+    first[round] = sent + 1;
+    burst(round);
+    for (std::uint32_t turn = 0; turn < 30; ++turn) {
+      io.waitScope.poll();
+      burst(1 + (turn + round) % 3);
+    }
+    burst(200);
+    ASSERT_TRUE(turnUntil([&] { return heard[round].size() >= sent - first[round] + 1; }))
+        << round << ": " << heard[round].size() << " of " << sent - first[round] + 1;
   }
-  notify(sent + 1, sent + 200);
-  sent += 200;
-  ASSERT_TRUE(turnUntil([&] { return heard.size() >= sent; })) << heard.size() << " of " << sent;
-  std::vector<std::uint32_t> expected;
-  for (std::uint32_t n = 1; n <= sent; ++n) expected.push_back(n);
-  EXPECT_EQ(heard, expected);
-  EXPECT_TRUE(subscriberOnLane());
+  for (std::uint32_t round = 0; round < heard.size(); ++round) {
+    std::vector<std::uint32_t> expected;
+    for (auto n = first[round]; n <= sent; ++n) expected.push_back(n);
+    EXPECT_EQ(heard[round], expected) << round;
+  }
+  bool allOnLane = true;
+  subscribers.forEachLive([&](auto& e) { allOnLane = allOnLane && e.onLane; });
+  EXPECT_TRUE(allOnLane);
 }
 
 // A sink passed without the lane's proxy (as over TLS) cannot offer itself: it stays on the RPC

@@ -142,6 +142,10 @@ kj::Promise<std::string> RouterServer::open() {
     responseFilter = socket->AddFilteredNotify(target.get(), "ROUTER_STATUS_MESSAGE", spec);
     socket->ListenFor(kStatusGroup);
     socket->ListenFor(kResponseGroup);
+    // The server is ready once its socket is in both groups: the joins are the socket
+    // thread's work, and a board's report sent just after a client's subscription is
+    // answered would find no member and be lost otherwise.
+    socket->WaitForRequests();
   } catch (const std::exception& e) {
     close();
     return std::string(e.what());

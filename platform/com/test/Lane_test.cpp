@@ -5,6 +5,7 @@
 #include <kj/async-io.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,42 @@ TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
   notify(41, 41);
   EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
   EXPECT_EQ(heard.size(), 40u);
+}
+
+// Bursts that span the switch: sinks subscribed one after another to one list, each at a
+// different phase of the notifications (none to three sent while its offer is asked, before
+// the loop turns, then one to three at every turn, then many at once), the earlier sinks
+// already on the lane. Every sink hears each notification from its subscription on once, in
+// order, and all end on the lane.
+TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
+  auto object = laneObject(rpcObject());
+  std::array<std::vector<std::uint32_t>, 4> heard;
+  std::array<std::uint32_t, 4> first{};
+  std::uint32_t sent = 0;
+  auto burst = [&](std::uint32_t count) {
+    notify(sent + 1, sent + count);
+    sent += count;
+  };
+  for (std::uint32_t round = 0; round < heard.size(); ++round) {
+    advise(object, heard[round]);
+    first[round] = sent + 1;
+    burst(round);
+    for (std::uint32_t turn = 0; turn < 30; ++turn) {
+      io.waitScope.poll();
+      burst(1 + (turn + round) % 3);
+    }
+    burst(200);
+    ASSERT_TRUE(turnUntil([&] { return heard[round].size() >= sent - first[round] + 1; }))
+        << round << ": " << heard[round].size() << " of " << sent - first[round] + 1;
+  }
+  for (std::uint32_t round = 0; round < heard.size(); ++round) {
+    std::vector<std::uint32_t> expected;
+    for (auto n = first[round]; n <= sent; ++n) expected.push_back(n);
+    EXPECT_EQ(heard[round], expected) << round;
+  }
+  bool allOnLane = true;
+  subscribers.forEachLive([&](auto& e) { allOnLane = allOnLane && e.onLane; });
+  EXPECT_TRUE(allOnLane);
 }
 
 // A sink passed without the lane's proxy (as over TLS) cannot offer itself: it stays on the RPC

@@ -339,7 +339,7 @@ set(CORVANE_FUZZ_REPLAY_BATCH 8 CACHE STRING "Fuzz targets compiled together int
 function(cv_fuzz_replays)
   get_property(targets GLOBAL PROPERTY CV_FUZZ_TARGETS)
   add_library(cv_fuzz_replay_main STATIC ${CMAKE_SOURCE_DIR}/fuzz/replay.cpp)
-  target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options)
+  target_link_libraries(cv_fuzz_replay_main PRIVATE cv_options cv_cli)
   cv_test_optimization(cv_fuzz_replay_main)
   list(LENGTH targets count)
   set(index 0)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/program.h"
 #include "fuzz/replay.h"
 
 namespace {
@@ -32,15 +33,14 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path) {
 int main(int argc, char** argv) {
   const std::string program = std::filesystem::path(argv[0]).filename().string();
   const auto* const end = fuzz::kReplayTargets + fuzz::kReplayTargetCount;
-  if (argc < 3 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    const bool help = argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
-    std::FILE* out = help ? stdout : stderr;
-    std::fprintf(out, "usage: %s TARGET CORPUS-FOLDER|FILE...\nRuns every input once through the fuzz target. Targets:",
-                 program.c_str());
-    for (const auto* t = fuzz::kReplayTargets; t != end; ++t) std::fprintf(out, " %s", t->name);
-    std::fprintf(out, "\n");
-    return help ? 0 : 2;
-  }
+  std::string usage = "usage: " + program + " TARGET CORPUS-FOLDER|FILE...\nRuns every input once through the fuzz target. Targets:";
+  for (const auto* t = fuzz::kReplayTargets; t != end; ++t) usage += std::string(" ") + t->name;
+  usage += "\n";
+  const cli::Program cli(program, usage);
+  if (int code = 0; cli.answerStandardOption(argc, argv, &code))
+    return code;
+  if (argc < 3)
+    return cli.usageError("a target and a corpus are needed");
   const std::string name = argv[1];
   const auto* const target =
       std::find_if(fuzz::kReplayTargets, end, [&](const fuzz::ReplayTarget& t) { return name == t.name; });

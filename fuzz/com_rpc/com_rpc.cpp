@@ -120,12 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first connections may leave what the library keeps for good (caches, pools grown once)
   // and what the allocator keeps at hand for reuse: glibc's per-thread cache holds up to 7 freed
   // blocks of each size, and counts them in use. Two more after them may leave no more than a
-  // small part of what one connection takes.
+  // small part of what one connection takes. A held acknowledgement leaves on a 20-ms timer of
+  // the real clock, so a pair the process was kept from running through may end with one timer
+  // and its message still held: a leak fills every pair, so three pairs are given the chance.
   for (int i = 0; i < 8; ++i) Connection(data, size);
-  const auto warm = ::mallinfo2().uordblks;
-  Connection(data, size);
-  Connection(data, size);
-  const auto after = ::mallinfo2().uordblks;
-  fuzz::Require(after <= warm + 1024, "connections leave their party no fuller than the one before them");
+  bool held = false;
+  for (int pair = 0; pair < 3 && !held; ++pair) {
+    const auto warm = ::mallinfo2().uordblks;
+    Connection(data, size);
+    Connection(data, size);
+    held = ::mallinfo2().uordblks <= warm + 1024;
+  }
+  fuzz::Require(held, "connections leave their party no fuller than the one before them");
   return 0;
 }

@@ -166,8 +166,8 @@ void EpollPort::setTimerDescriptor() {
   }
 }
 
-void EpollPort::taken() {
-  if (watchingOutside_) {
+void EpollPort::taken(bool quietOutside) {
+  if (quietOutside && watchingOutside_) {
     control(outside_, EPOLL_CTL_MOD, set_, EPOLLONESHOT, nullptr);
     watchingOutside_ = false;
   }

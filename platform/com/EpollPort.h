@@ -30,9 +30,9 @@ class EpollPort final : public kj::EventPort, public Reactor {
   kj::Own<FdWatch> watch(int fd, unsigned watching) override;
   kj::Timer& timer() override { return timer_; }
 
-  // A thread takes the loop: the timer comes to the present and waitOutside() no longer wakes
-  // for the set's events (the taker waits for them itself).
-  void taken();
+  // A thread takes the loop: the timer comes to the present and, with `quietOutside`,
+  // waitOutside() no longer wakes for the set's events (the taker waits for them itself).
+  void taken(bool quietOutside = true);
   // The thread lets the loop go: the timer descriptor is set to the timer's next event, and
   // waitOutside() wakes again, at once when events wait already.
   void released();

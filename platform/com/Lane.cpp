@@ -1,7 +1,9 @@
 #include "platform/com/Lane.h"
+#include "platform/com/Sink.h"
 
 #include <capnp/dynamic.h>
 #include <capnp/schema.h>
+#include <capnp/stream.capnp.h>
 #include <kj/debug.h>
 #include <sys/random.h>
 
@@ -25,6 +27,12 @@ constexpr capnp::uint kFrameWords = 64;
 // Marks the lane's own requests and clients, and the capabilities offered on it.
 const char laneBrand = 0;
 const char offeringBrand = 0;
+
+// The sinks of this process made by SinkClient: the lane calls their servers straight.
+capnp::CapabilityServerSet<capnp::Capability>& sinkServers() {
+  static auto* set = new capnp::CapabilityServerSet<capnp::Capability>;
+  return *set;
+}
 
 // What a caller holds of an answer: the frame it came in.
 class LaneResponse final : public capnp::ResponseHook {
@@ -126,6 +134,10 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
     getResults(nullptr);
     return *answer_;
   }
+  kj::Own<capnp::MallocMessageBuilder> takeAnswer() {
+    getResults(nullptr);
+    return kj::mv(answer_);
+  }
 
  private:
   kj::Own<capnp::MessageReader> frame_;
@@ -164,10 +176,15 @@ class OfferingClient final : public capnp::ClientHook, public kj::Refcounted {
     const auto token = context->getParams().getAs<schema::LaneOffer::OfferParams>().getToken();
     context->releaseParams();
     context->getResults(capnp::MessageSize{4, 0});
-    // The frame goes before the answer, which the RPC system sends later.
-    if (lane_->open())
-      lane_->sendOffered(token, lane_->offer(capnp::Capability::Client(inner_->addRef())));
-    return {kj::READY_NOW, capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "LaneOffer's results hold no capability"))};
+    // The frame goes before the answer, which the RPC system sends once this is done.
+    auto object = capnp::Capability::Client(inner_->addRef());
+    auto server = sinkServers().getLocalServer(object);
+    auto offered = server.then([lane = kj::addRef(*lane_), token,
+                                object = kj::mv(object)](kj::Maybe<capnp::Capability::Server&> server) mutable {
+      if (lane->open())
+        lane->sendOffered(token, lane->offer(kj::mv(object), server.map([](auto& s) { return &s; }).orDefault(nullptr)));
+    });
+    return {kj::mv(offered), capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "LaneOffer's results hold no capability"))};
   }
   kj::Maybe<capnp::ClientHook&> getResolved() override { return nullptr; }
   kj::Maybe<kj::Promise<kj::Own<capnp::ClientHook>>> whenMoreResolved() override { return nullptr; }
@@ -349,15 +366,15 @@ void Lane::ended(const kj::Exception& why) {
   auto waiting = kj::mv(questions_);
   for (auto& [question, fulfiller] : waiting) fulfiller->reject(kj::cp(why));
   // The objects go after this turn, not inside the read that saw the end.
-  auto objects = std::make_shared<std::map<std::uint32_t, capnp::Capability::Client>>(kj::mv(objects_));
+  auto objects = std::make_shared<std::map<std::uint32_t, Offered>>(kj::mv(objects_));
   calls_.add(kj::evalLater([objects] { objects->clear(); }));
 }
 
-std::uint32_t Lane::offer(capnp::Capability::Client object) {
+std::uint32_t Lane::offer(capnp::Capability::Client object, capnp::Capability::Server* server) {
   auto id = nextObject_++;
   if (nextObject_ == 0)
     nextObject_ = 1;
-  objects_.insert_or_assign(id, kj::mv(object));
+  objects_.insert_or_assign(id, Offered{kj::mv(object), server});
   return id;
 }
 
@@ -409,16 +426,48 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
     answerFailure(question, KJ_EXCEPTION(FAILED, "no such object on this connection"));
     return;
   }
-  auto object = capnp::ClientHook::from(it->second);
+  auto object = capnp::ClientHook::from(it->second.client);
   const auto interfaceId = call.getInterfaceId();
   const auto methodId = call.getMethodId();
   auto context = kj::refcounted<LaneCallContext>(question, kj::mv(frame));
   kj::Promise<void> done = nullptr;
-  KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
-                 done = object->call(interfaceId, methodId, kj::addRef(*context)).promise;
-               })) {
-    answerFailure(question, *problem);
+  if (auto* server = it->second.server) {
+    // A sink of this process: its server is called straight, in a turn of its own as the RPC
+    // system would (never inside the read that brought the call), without the RPC system's
+    // promise of the results to pipeline on: the results hold no capability.
+    done = kj::evalLater([server, interfaceId, methodId, context = context.get()] {
+      return server->dispatchCall(interfaceId, methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*context))
+          .promise;
+    });
+    // Its answer waits for the end of the turn, behind what the sink left for then (evalLast
+    // runs last in, first out): what the notification was for goes first, the peer's
+    // acknowledgement after.
+    if (!holding_) {
+      holding_ = true;
+      answerHeld_ = kj::evalLast([this] {
+                      holding_ = false;
+                      auto held = kj::mv(held_);
+                      if (wire_)
+                        for (auto& answer : held) wire_->sendLane(*answer);
+                    }).eagerlyEvaluate(nullptr);
+    }
+    calls_.add(done.attach(kj::mv(object))
+                   .then(
+                       [this, context = kj::mv(context)]() mutable {
+                         if (holding_)
+                           held_.push_back(context->takeAnswer());
+                         else if (wire_)
+                           wire_->sendLane(context->answer());
+                       },
+                       [this, question](kj::Exception&& e) { answerFailure(question, e); }));
     return;
+  } else {
+    KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
+                   done = object->call(interfaceId, methodId, kj::addRef(*context)).promise;
+                 })) {
+      answerFailure(question, *problem);
+      return;
+    }
   }
   calls_.add(done.attach(kj::mv(object))
                  .then(
@@ -439,6 +488,10 @@ void Lane::answerFailure(std::uint32_t question, const kj::Exception& e) {
   failure.setType(static_cast<std::uint8_t>(e.getType()));
   failure.setDescription(e.getDescription());
   wire_->sendLane(frame);
+}
+
+capnp::Capability::Client SinkClient(kj::Own<capnp::Capability::Server> server) {
+  return sinkServers().add(kj::mv(server));
 }
 
 namespace detail {
@@ -490,7 +543,11 @@ void add(Known& k, capnp::InterfaceSchema schema) {
   std::vector<bool> plain;
   for (auto method : schema.getMethods()) {
     std::set<std::uint64_t> seen;
-    plain.push_back(structIsPlain(method.getParamType(), seen) && structIsPlain(method.getResultType(), seen));
+    // A streaming method holds back the calls after it until it is done: not for the lane,
+    // which serves its calls as they come.
+    const bool streaming = method.getResultType().getProto().getId() == capnp::typeId<capnp::StreamResult>();
+    plain.push_back(!streaming && structIsPlain(method.getParamType(), seen) &&
+                    structIsPlain(method.getResultType(), seen));
   }
   k.methods.emplace(id, std::move(plain));
   k.schemas.emplace(id, schema);

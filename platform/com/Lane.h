@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/com/schema/com.capnp.h"
 
@@ -56,8 +57,9 @@ class Lane final : public kj::Refcounted {
   void ended(const kj::Exception& why);
   bool open() const { return wire_ != nullptr; }
 
-  // The server's side: offers `object` to the client's calls; its id (never 0).
-  std::uint32_t offer(capnp::Capability::Client object);
+  // Offers `object` to the peer's calls; its id (never 0). `server`, when given, is the object's
+  // server in this process (a sink made by SinkClient), called straight.
+  std::uint32_t offer(capnp::Capability::Client object, capnp::Capability::Server* server = nullptr);
   // The client's side: the peer's object `id`, called through the lane where a method allows,
   // through `rpc` (the same object through the RPC system) otherwise.
   static capnp::Capability::Client client(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc);
@@ -81,13 +83,22 @@ class Lane final : public kj::Refcounted {
     void taskFailed(kj::Exception&&) override {}
   };
 
+  struct Offered {
+    capnp::Capability::Client client;
+    capnp::Capability::Server* server;  // the client's server when it is known, or null
+  };
+
   LaneWire* wire_;  // null once the connection ended
-  std::map<std::uint32_t, capnp::Capability::Client> objects_;
+  std::map<std::uint32_t, Offered> objects_;
   std::uint32_t nextObject_ = 1;
   std::map<std::uint32_t, kj::Own<kj::PromiseFulfiller<kj::Own<capnp::MessageReader>>>> questions_;
   std::uint32_t nextQuestion_ = 1;
   Errors errors_;
   kj::TaskSet calls_{errors_};  // the calls being served
+  // The answers of sinks' calls held for the end of the turn.
+  bool holding_ = false;
+  std::vector<kj::Own<capnp::MallocMessageBuilder>> held_;
+  kj::Promise<void> answerHeld_ = nullptr;
   kj::Own<capnp::PipelineHook> noPipeline_;
 };
 

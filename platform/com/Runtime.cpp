@@ -53,12 +53,14 @@ struct Runtime::Impl {
   std::mutex mutex;
   bool taken = false;  // guarded by mutex
 
-  bool take() {
+  // `outsideWaiter`: the RPC thread takes it, the only thread that waits outside: nobody is left
+  // for the set's events to wake, so the port need not stop them.
+  bool take(bool outsideWaiter = false) {
     std::lock_guard lock(mutex);
     if (taken)
       return false;
     taken = true;
-    port.taken();
+    port.taken(!outsideWaiter);
     return true;
   }
   // Work left queued and events that came meanwhile go to the RPC thread at once.
@@ -74,7 +76,7 @@ struct Runtime::Impl {
   void serve() {
     for (;;) {
       port.waitOutside();
-      if (!take())
+      if (!take(true))
         continue;  // the taker takes in the events, and lets go with the set watched again
       {
         kj::WaitScope scope(loop);

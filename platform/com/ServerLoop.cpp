@@ -5,6 +5,7 @@
 
 #include "platform/com/Log.h"
 #include "platform/com/LoopInbox.h"
+#include "platform/com/SocketStream.h"
 
 namespace platform::com {
 
@@ -110,6 +111,9 @@ void ServerLoop::runIdleStep() {
   }
   if (!again)
     idleTasks_.erase(id);
+  // What the step wrote leaves now: the next step is queued before the end of the turn, where
+  // the writes would wait for the whole job.
+  sendGatheredWrites();
 }
 
 void ServerLoop::removed(Component* c) {

@@ -53,8 +53,38 @@ struct WriteWatch {
   kj::Own<FdWatch> watch;
 };
 
+class SocketStream;
+
+// The streams of this thread whose writes wait for the end of the turn.
+std::vector<SocketStream*>& gathering() {
+  thread_local std::vector<SocketStream*> streams;
+  return streams;
+}
+
+void forget(SocketStream* stream) {
+  auto& streams = gathering();
+  for (auto& s : streams)
+    if (s == stream) {
+      s = streams.back();
+      streams.pop_back();
+      return;
+    }
+}
+
 class SocketStream final : public kj::AsyncIoStream {
  public:
+  ~SocketStream() noexcept(false) {
+    if (flushScheduled_)
+      forget(this);
+  }
+
+  // Sends what the socket takes of what waits for the end of the turn; the rest is left to
+  // the flush.
+  void sendGathered() {
+    if (!awaitingRoom_)
+      sendNow();
+  }
+
   SocketStream(kj::Own<Reactor> reactor, int fd)
       : reactor_(kj::mv(reactor)),
         fd_(fd),
@@ -367,6 +397,7 @@ class SocketStream final : public kj::AsyncIoStream {
     if (flushScheduled_)
       return;
     flushScheduled_ = true;
+    gathering().push_back(this);
     flushing_ =
         kj::evalLast([this]() { return flush(); }).eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
   }
@@ -410,6 +441,7 @@ class SocketStream final : public kj::AsyncIoStream {
     pending_.clear();
     sent_ = 0;
     flushScheduled_ = false;
+    forget(this);
     writeWatch_ = nullptr;
     for (auto& waiter : roomWaiters_) waiter->fulfill();
     roomWaiters_.clear();
@@ -607,6 +639,12 @@ kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
 
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd) {
   return kj::heap<SocketStream>(reactorOf(port), fd);
+}
+
+void sendGatheredWrites() {
+  // A copy: a send that fails does not change the list, but be safe against one that does.
+  auto streams = gathering();
+  for (auto* stream : streams) stream->sendGathered();
 }
 
 kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd) {

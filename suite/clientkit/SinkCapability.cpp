@@ -1,6 +1,7 @@
 #include "suite/clientkit/SinkCapability.h"
 
 #include "platform/com/Runtime.h"
+#include "platform/com/Sink.h"
 
 namespace suite::clientkit {
 
@@ -11,7 +12,8 @@ SinkCapability::SinkCapability(std::function<kj::Own<capnp::Capability::Server>(
   try {
     Runtime::instance().run(
         [&]() -> kj::Promise<void> {
-          client_->emplace(make());
+          // Made so that a lane carrying notifications to it calls it straight.
+          client_->emplace(platform::com::SinkClient(make()));
           return kj::READY_NOW;
         },
         "notify object");

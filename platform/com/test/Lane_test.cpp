@@ -11,6 +11,7 @@
 
 #include "platform/com/NotificationList.h"
 #include "platform/com/RpcGuard.h"
+#include "platform/com/Sink.h"
 #include "platform/com/SocketStream.h"
 #include "platform/com/test/test.capnp.h"
 
@@ -119,10 +120,21 @@ struct LaneTest : ::testing::Test {
     for (int turn = 0; turn < 10'000 && !done(); ++turn) io.waitScope.poll();
     return done();
   }
-  void advise(ITest::Client& object, std::vector<std::uint32_t>& heard) {
+  // `made`: the sink is made by SinkClient, which the lane calls straight.
+  void advise(ITest::Client& object, std::vector<std::uint32_t>& heard, bool made = false) {
     auto req = object.adviseRequest();
-    req.setSink(kj::heap<LaneSink>(heard));
+    req.setSink(made ? SinkClient<ITestEvents>(kj::heap<LaneSink>(heard)) : kj::heap<LaneSink>(heard));
     req.send().wait(io.waitScope);
+  }
+  void advise(ITest::Client& object, kj::Own<ITestEvents::Server> sink) {
+    auto req = object.adviseRequest();
+    req.setSink(SinkClient<ITestEvents>(kj::mv(sink)));
+    req.send().wait(io.waitScope);
+  }
+  bool allAnswered() {
+    bool answered = true;
+    subscribers.forEachLive([&](auto& e) { answered = answered && e.outstanding == 0; });
+    return answered;
   }
   void notify(std::uint32_t from, std::uint32_t to) {
     for (auto n = from; n <= to; ++n)
@@ -234,10 +246,12 @@ TEST_F(LaneTest, TheServersObjectGoesOnceTheClientDropsIt) {
 // A sink the client passes through its proxy offers itself on the lane; the server's list calls
 // it there once no call through the RPC system is unanswered, and the sink hears every
 // notification once, in order.
-TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
+struct LaneSinkTest : LaneTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(LaneSinkTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
   auto object = laneObject(rpcObject());
   std::vector<std::uint32_t> heard;
-  advise(object, heard);
+  advise(object, heard, GetParam());
   notify(1, 5);  // before the offer's answer: through the RPC system
   ASSERT_TRUE(turnUntil([&] { return offered(); }));
   notify(6, 10);  // through the RPC system still, or by the lane once the first five are answered
@@ -248,11 +262,7 @@ TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
   std::vector<std::uint32_t> expected;
   for (std::uint32_t n = 1; n <= 40; ++n) expected.push_back(n);
   EXPECT_EQ(heard, expected);
-  EXPECT_TRUE(turnUntil([&] {
-    bool answered = true;
-    subscribers.forEachLive([&](auto& e) { answered = answered && e.outstanding == 0; });
-    return answered;
-  }));
+  EXPECT_TRUE(turnUntil([&] { return allAnswered(); }));
 
   // The client's end goes: the next notification fails as a disconnection and the subscriber
   // is dropped.
@@ -266,11 +276,14 @@ TEST_F(LaneTest, ASinkOfAClientsProxyIsNotifiedByTheLaneInOrder) {
   EXPECT_EQ(heard.size(), 40u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Sinks, LaneSinkTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "MadeForTheLane" : "Plain"; });
+
 // Bursts that span the switch: sinks subscribed one after another to one list, each at a
 // different phase of the notifications (none to three sent while its offer is asked, before
 // the loop turns, then one to three at every turn, then many at once), the earlier sinks
-// already on the lane. Every sink hears each notification from its subscription on once, in
-// order, and all end on the lane.
+// already on the lane, every other one made by SinkClient. Every sink hears each notification
+// from its subscription on once, in order, and all end on the lane.
 TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
   auto object = laneObject(rpcObject());
   std::array<std::vector<std::uint32_t>, 4> heard;
@@ -281,7 +294,7 @@ TEST_F(LaneTest, SinksHearEveryNotificationOfBurstsAcrossTheSwitchToTheLane) {
     sent += count;
   };
   for (std::uint32_t round = 0; round < heard.size(); ++round) {
-    advise(object, heard[round]);
+    advise(object, heard[round], round % 2 == 1);
     first[round] = sent + 1;
     burst(round);
     for (std::uint32_t turn = 0; turn < 30; ++turn) {
@@ -314,6 +327,41 @@ TEST_F(LaneTest, ASinkPassedWithoutTheLanesProxyStaysOnTheRpcSystem) {
   EXPECT_EQ(heard, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
   EXPECT_FALSE(offered());
   EXPECT_FALSE(subscriberOnLane());
+}
+
+// A sink the lane calls straight answers each notification once its work is done, later
+// than the call when it waits for something; one that fails has its subscriber dropped, as a
+// broken connection would.
+TEST_F(LaneTest, ASinkMadeForTheLaneAnswersWhenItsWorkIsDoneAndItsFailureDropsIt) {
+  struct Slow final : ITestEvents::Server {
+    explicit Slow(std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting) : waiting(waiting) {}
+    kj::Promise<void> notify(NotifyContext context) override {
+      KJ_REQUIRE(context.getParams().getN() < 100, "too far");
+      auto paf = kj::newPromiseAndFulfiller<void>();
+      waiting.push_back(kj::mv(paf.fulfiller));
+      return kj::mv(paf.promise);
+    }
+    std::vector<kj::Own<kj::PromiseFulfiller<void>>>& waiting;
+  };
+  auto object = laneObject(rpcObject());
+  std::vector<kj::Own<kj::PromiseFulfiller<void>>> waiting;
+  advise(object, kj::heap<Slow>(waiting));
+  ASSERT_TRUE(turnUntil([&] { return offered(); }));
+  notify(1, 1);  // by the RPC system: the list switches once it is answered
+  ASSERT_TRUE(turnUntil([&] { return waiting.size() == 1; }));
+  waiting.front()->fulfill();
+  ASSERT_TRUE(turnUntil([&] { return allAnswered(); }));
+  notify(2, 4);
+  ASSERT_TRUE(turnUntil([&] { return waiting.size() == 4; }));
+  EXPECT_TRUE(subscriberOnLane());
+  for (int turn = 0; turn < 20; ++turn) io.waitScope.poll();
+  EXPECT_FALSE(allAnswered());
+  for (auto& w : waiting) w->fulfill();
+  EXPECT_TRUE(turnUntil([&] { return allAnswered(); }));
+  EXPECT_EQ(subscribers.liveCount(), 1u);
+
+  notify(100, 100);
+  EXPECT_TRUE(turnUntil([&] { return subscribers.liveCount() == 0; }));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/com/ServerLoop.h"
 
+#include "platform/com/SocketStream.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,6 +51,31 @@ TEST_F(IdleTasksTest, AStepWaitsForEveryQueuedEventCallAndDatagram) {
   std::vector<std::string> expected{"queued", "step 1", "call 1", "call 2", "call 3", "datagram hello", "step 2",
                                     "step 3"};
   EXPECT_EQ(log, expected);
+}
+
+// A job in steps writes to a socket stream at each: what a step wrote is at the peer before the
+// next step runs, not held for the end of the job.
+TEST_F(IdleTasksTest, WhatAStepWroteLeavesBeforeTheNextStep) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  auto stream = socketStream(io.unixEventPort, pair[0]);
+  int steps = 0;
+  std::string arrived;
+  kj::Promise<void> writing = kj::READY_NOW;
+  loop.addIdleTask([&] {
+    char buffer[16];
+    auto n = ::recv(pair[1], buffer, sizeof buffer, MSG_DONTWAIT);
+    arrived += n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) + "," : "-,";
+    if (++steps == 4) {
+      done.fulfiller->fulfill();
+      return false;
+    }
+    writing = stream->write(std::to_string(steps).data(), 1);
+    return true;
+  });
+  done.promise.wait(io.waitScope);
+  ::close(pair[1]);
+  EXPECT_EQ(arrived, "-,1,2,3,");
 }
 
 TEST_F(IdleTasksTest, TasksTakeTurnsAndARemovedTaskNeverRuns) {

@@ -11,6 +11,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/Delivery.h"
+#include "platform/com/Sink.h"
 #include "platform/com/test/test.capnp.h"
 
 namespace {
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     } else {
       HRESULT hr = test.call([hang](auto& c) {
         auto req = c.adviseRequest();
-        req.setSink(kj::heap<Sink>(hang));
+        req.setSink(SinkClient<ITestEvents>(kj::heap<Sink>(hang)));
         return req.send();
       });
       if (FAILED(hr))

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -129,13 +130,14 @@ class LaneCallContext final : public capnp::CallContextHook, public kj::Refcount
   }
   kj::Own<capnp::CallContextHook> addRef() override { return kj::addRef(*this); }
 
-  // The answer's frame, results and all.
+  // The answer's frame, results and all (results the server never asked for are empty: the
+  // frame is no larger than the answer).
   capnp::MessageBuilder& answer() {
-    getResults(nullptr);
+    getResults(capnp::MessageSize{0, 0});
     return *answer_;
   }
   kj::Own<capnp::MallocMessageBuilder> takeAnswer() {
-    getResults(nullptr);
+    answer();
     return kj::mv(answer_);
   }
 
@@ -182,7 +184,8 @@ class OfferingClient final : public capnp::ClientHook, public kj::Refcounted {
     auto offered = server.then([lane = kj::addRef(*lane_), token,
                                 object = kj::mv(object)](kj::Maybe<capnp::Capability::Server&> server) mutable {
       if (lane->open())
-        lane->sendOffered(token, lane->offer(kj::mv(object), server.map([](auto& s) { return &s; }).orDefault(nullptr)));
+        lane->sendOffered(token,
+                          lane->offer(kj::mv(object), server.map([](auto& s) { return &s; }).orDefault(nullptr), true));
     });
     return {kj::mv(offered), capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "LaneOffer's results hold no capability"))};
   }
@@ -252,7 +255,8 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
 
   capnp::Request<capnp::AnyPointer, capnp::AnyPointer> newCall(std::uint64_t interfaceId, std::uint16_t methodId,
                                                              kj::Maybe<capnp::MessageSize> sizeHint) override {
-    if (!lane_->open() || !detail::laneMayCarry(interfaceId, methodId)) {
+    std::optional<capnp::uint> paramsWords;
+    if (!lane_->open() || !detail::laneMayCarry(interfaceId, methodId, &paramsWords)) {
       auto inner = rpc_->newCall(interfaceId, methodId, sizeHint);
       KJ_IF_MAYBE (schema, detail::capabilityParamsOf(interfaceId, methodId)) {
         if (lane_->open()) {
@@ -263,6 +267,9 @@ class LaneClient final : public capnp::ClientHook, public kj::Refcounted {
       }
       return inner;
     }
+    // Parameters of a known size take a frame of their size, not the default's.
+    if (paramsWords && sizeHint == nullptr)
+      sizeHint = capnp::MessageSize{*paramsWords, 0};
     auto request = kj::heap<LaneRequest>(kj::addRef(*lane_), id_, interfaceId, methodId, sizeHint);
     auto params = request->params();
     return capnp::Request<capnp::AnyPointer, capnp::AnyPointer>(params, kj::mv(request));
@@ -370,11 +377,11 @@ void Lane::ended(const kj::Exception& why) {
   calls_.add(kj::evalLater([objects] { objects->clear(); }));
 }
 
-std::uint32_t Lane::offer(capnp::Capability::Client object, capnp::Capability::Server* server) {
+std::uint32_t Lane::offer(capnp::Capability::Client object, capnp::Capability::Server* server, bool sink) {
   auto id = nextObject_++;
   if (nextObject_ == 0)
     nextObject_ = 1;
-  objects_.insert_or_assign(id, Offered{kj::mv(object), server});
+  objects_.insert_or_assign(id, Offered{kj::mv(object), server, sink});
   return id;
 }
 
@@ -432,35 +439,13 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
   auto context = kj::refcounted<LaneCallContext>(question, kj::mv(frame));
   kj::Promise<void> done = nullptr;
   if (auto* server = it->second.server) {
-    // A sink of this process: its server is called straight, in a turn of its own as the RPC
+    // Served in this process: its server is called straight, in a turn of its own as the RPC
     // system would (never inside the read that brought the call), without the RPC system's
     // promise of the results to pipeline on: the results hold no capability.
     done = kj::evalLater([server, interfaceId, methodId, context = context.get()] {
       return server->dispatchCall(interfaceId, methodId, capnp::CallContext<capnp::AnyPointer, capnp::AnyPointer>(*context))
           .promise;
     });
-    // Its answer waits for the end of the turn, behind what the sink left for then (evalLast
-    // runs last in, first out): what the notification was for goes first, the peer's
-    // acknowledgement after.
-    if (!holding_) {
-      holding_ = true;
-      answerHeld_ = kj::evalLast([this] {
-                      holding_ = false;
-                      auto held = kj::mv(held_);
-                      if (wire_)
-                        for (auto& answer : held) wire_->sendLane(*answer);
-                    }).eagerlyEvaluate(nullptr);
-    }
-    calls_.add(done.attach(kj::mv(object))
-                   .then(
-                       [this, context = kj::mv(context)]() mutable {
-                         if (holding_)
-                           held_.push_back(context->takeAnswer());
-                         else if (wire_)
-                           wire_->sendLane(context->answer());
-                       },
-                       [this, question](kj::Exception&& e) { answerFailure(question, e); }));
-    return;
   } else {
     KJ_IF_MAYBE (problem, kj::runCatchingExceptions([&] {
                    done = object->call(interfaceId, methodId, kj::addRef(*context)).promise;
@@ -469,10 +454,26 @@ void Lane::serve(kj::Own<capnp::MessageReader> frame) {
       return;
     }
   }
+  // A sink's answer waits for the end of the turn, behind what the sink left for then (evalLast
+  // runs last in, first out): what the notification was for goes first, the acknowledgement
+  // after. (Not a component's: a server's idle steps, each queued for the end of the turn,
+  // would hold it back.)
+  const bool hold = it->second.sink;
+  if (hold && !holding_) {
+    holding_ = true;
+    answerHeld_ = kj::evalLast([this] {
+                    holding_ = false;
+                    auto held = kj::mv(held_);
+                    if (wire_)
+                      for (auto& answer : held) wire_->sendLane(*answer);
+                  }).eagerlyEvaluate(nullptr);
+  }
   calls_.add(done.attach(kj::mv(object))
                  .then(
-                     [this, context = kj::mv(context)]() mutable {
-                       if (wire_)
+                     [this, hold, context = kj::mv(context)]() mutable {
+                       if (hold && holding_)
+                         held_.push_back(context->takeAnswer());
+                       else if (wire_)
                          wire_->sendLane(context->answer());
                      },
                      [this, question](kj::Exception&& e) { answerFailure(question, e); }));
@@ -523,11 +524,18 @@ bool typeIsPlain(capnp::Type type, std::set<std::uint64_t>& seen) {
   }
 }
 
+// What the lane knows of a method.
+struct Method {
+  bool plain;  // its call may go by the lane
+  // The words of its parameters when they hold no pointer (so no more than their struct).
+  std::optional<capnp::uint> paramsWords;
+};
+
 struct Known {
   std::mutex mutex;
   std::set<std::uint64_t> interfaces;  // guarded by mutex
-  // Per interface, per method: whether it may go by the lane. Guarded by mutex.
-  std::unordered_map<std::uint64_t, std::vector<bool>> methods;
+  // Per interface, per method. Guarded by mutex.
+  std::unordered_map<std::uint64_t, std::vector<Method>> methods;
   std::unordered_map<std::uint64_t, capnp::InterfaceSchema> schemas;  // guarded by mutex
 };
 
@@ -540,14 +548,17 @@ void add(Known& k, capnp::InterfaceSchema schema) {
   const auto id = schema.getProto().getId();
   if (!k.interfaces.insert(id).second)
     return;
-  std::vector<bool> plain;
+  std::vector<Method> plain;
   for (auto method : schema.getMethods()) {
     std::set<std::uint64_t> seen;
     // A streaming method holds back the calls after it until it is done: not for the lane,
     // which serves its calls as they come.
     const bool streaming = method.getResultType().getProto().getId() == capnp::typeId<capnp::StreamResult>();
-    plain.push_back(!streaming && structIsPlain(method.getParamType(), seen) &&
-                    structIsPlain(method.getResultType(), seen));
+    auto params = method.getParamType().getProto().getStruct();
+    plain.push_back({!streaming && structIsPlain(method.getParamType(), seen) &&
+                         structIsPlain(method.getResultType(), seen),
+                     params.getPointerCount() == 0 ? std::optional<capnp::uint>(params.getDataWordCount())
+                                                   : std::nullopt});
   }
   k.methods.emplace(id, std::move(plain));
   k.schemas.emplace(id, schema);
@@ -556,11 +567,15 @@ void add(Known& k, capnp::InterfaceSchema schema) {
 
 }  // namespace
 
-bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId) {
+bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId, std::optional<capnp::uint>* paramsWords) {
   auto& k = known();
   std::lock_guard lock(k.mutex);
   auto it = k.methods.find(interfaceId);
-  return it != k.methods.end() && methodId < it->second.size() && it->second[methodId];
+  if (it == k.methods.end() || methodId >= it->second.size() || !it->second[methodId].plain)
+    return false;
+  if (paramsWords)
+    *paramsWords = it->second[methodId].paramsWords;
+  return true;
 }
 
 void knowInterface(capnp::InterfaceSchema schema) {
@@ -592,8 +607,8 @@ bool lanesAll(Known& k, capnp::InterfaceSchema schema) {
   auto it = k.methods.find(schema.getProto().getId());
   if (it == k.methods.end())
     return false;
-  for (bool plain : it->second)
-    if (!plain)
+  for (const auto& method : it->second)
+    if (!method.plain)
       return false;
   for (auto super : schema.getSuperclasses())
     if (!lanesAll(k, super))

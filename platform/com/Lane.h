@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/com/schema/com.capnp.h"
@@ -58,8 +59,10 @@ class Lane final : public kj::Refcounted {
   bool open() const { return wire_ != nullptr; }
 
   // Offers `object` to the peer's calls; its id (never 0). `server`, when given, is the object's
-  // server in this process (a sink made by SinkClient), called straight.
-  std::uint32_t offer(capnp::Capability::Client object, capnp::Capability::Server* server = nullptr);
+  // server in this process, called straight. A `sink`'s answers wait for the end of the turn
+  // (see serve()).
+  std::uint32_t offer(capnp::Capability::Client object, capnp::Capability::Server* server = nullptr,
+                      bool sink = false);
   // The client's side: the peer's object `id`, called through the lane where a method allows,
   // through `rpc` (the same object through the RPC system) otherwise.
   static capnp::Capability::Client client(kj::Own<Lane> lane, std::uint32_t id, capnp::Capability::Client rpc);
@@ -86,6 +89,7 @@ class Lane final : public kj::Refcounted {
   struct Offered {
     capnp::Capability::Client client;
     capnp::Capability::Server* server;  // the client's server when it is known, or null
+    bool sink;
   };
 
   LaneWire* wire_;  // null once the connection ended
@@ -106,7 +110,10 @@ namespace detail {
 
 // Whether method `methodId` of interface `interfaceId` takes and gives no capability, by the
 // schemas of the interfaces a proxy was made for (knowInterface); false for any other.
-bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId);
+// `paramsWords`, when given, gets the words of the method's parameters when they hold no
+// pointer (their size is then known beforehand).
+bool laneMayCarry(std::uint64_t interfaceId, std::uint16_t methodId,
+                  std::optional<capnp::uint>* paramsWords = nullptr);
 // Makes the interface (and those it extends) known to laneMayCarry.
 void knowInterface(capnp::InterfaceSchema schema);
 

@@ -25,6 +25,8 @@ struct Created {
   std::string errorText;
   Component* component = nullptr;  // the new component, when code succeeded
   kj::Maybe<capnp::Capability::Client> object;
+  // The object's server, when it is served in this process: a lane calls it straight.
+  capnp::Capability::Server* server = nullptr;
 };
 
 // One creatable class of a server: its registration and how to make one component for
@@ -136,6 +138,7 @@ FactoryEntry factoryEntry(ClassRegistration registration, Make make) {
             }
             kj::Own<Impl> impl = make();
             c.component = impl.get();
+            c.server = impl.get();
             c.object = capnp::Capability::Client(kj::Own<capnp::Capability::Server>(kj::mv(impl)));
             c.code = S_OK;
             return c;

@@ -205,14 +205,15 @@ class ComServer {
   }
 
   // Offers a component made for a client on that client's lane; its id there, 0 when the
-  // connection has no lane (see Lane.h).
-  std::uint32_t offerOnLane(std::uint64_t connection, capnp::Capability::Client object) {
+  // connection has no lane (see Lane.h). `served`: its server, called straight, or null.
+  std::uint32_t offerOnLane(std::uint64_t connection, capnp::Capability::Client object,
+                            capnp::Capability::Server* served) {
     auto it = connections_.find(connection);
     if (it == connections_.end())
       return 0;
     KJ_IF_MAYBE (lane, laneOf(*it->second->stream)) {
       if (lane->open())
-        return lane->offer(kj::mv(object));
+        return lane->offer(kj::mv(object), served);
     }
     return 0;
   }
@@ -362,7 +363,7 @@ kj::Promise<void> Factory::createInstance(CreateInstanceContext context) {
         setStatus(results.initStatus(), created.code, created.errorText);
         KJ_IF_MAYBE (object, created.object) {
           if (useLane)
-            results.setLane(server.offerOnLane(connection, *object));
+            results.setLane(server.offerOnLane(connection, *object, created.server));
           results.setObject(kj::mv(*object));
         }
       });

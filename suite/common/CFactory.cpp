@@ -50,6 +50,7 @@ Created make(const FactoryData& entry, const void* outer, CUnknown* inner, std::
 Created made(CUnknown* component, kj::Own<capnp::Capability::Server> server) {
   Created c;
   c.component = dynamic_cast<Component*>(component);
+  c.server = server.get();
   c.object = capnp::Capability::Client(kj::mv(server));
   c.code = S_OK;
   return c;

@@ -3,9 +3,12 @@
 // - round trips of a 64-byte call, against a ping-pong of 64 bytes over a Unix socket
 //   with a child process, and against the same call made with the RPC library's own client
 //   and server over a Unix socket (the reference: what the library costs by itself);
-// - notifications to 1, 4, 16 and 64 subscriber processes, against writing the same
-//   lines to as many plain Unix sockets read by `cat` processes, and against the same
-//   notifications sent by a server of the RPC library's own to subscribers of its own.
+// - notifications to 1, 4, 16 and 64 subscriber processes, against the same work done plainly:
+//   a server process that, asked by a byte on a Unix socket, writes the same lines to as many
+//   pipes read by `cat` processes and answers once all are written; and against the same
+//   notifications sent by a server of the RPC library's own to subscribers of its own. For
+//   information, the lines written by the benchmark itself straight to the `cat` processes
+//   (no server to ask: one hop less), as ratio_to_direct_writes.
 // Every delivery is confirmed by reading the line each subscriber prints.
 // For information: round trips of the same call to another PC's activator over TLS on
 // the loopback (a second installation root on this machine plays the other PC).
@@ -43,7 +46,8 @@ constexpr int kNotificationsPerRound = 64;
 const std::string kPayload(64, 'x');
 double plainRoundTrips = 0;                // per second, measured first
 double libraryRoundTrips = 0;              // per second, the RPC library's own, measured second
-std::map<int, double> plainNotifications;  // per subscriber count
+std::map<int, double> directNotifications;  // per subscriber count: the benchmark writes them
+std::map<int, double> plainNotifications;   // per subscriber count: a plain server writes them
 std::map<int, double> libraryNotifications;
 
 // Sets `name` to the rate of `items` over the loop's time and gives that rate.
@@ -227,6 +231,62 @@ void BM_PlainSocketsToSubscribers(benchmark::State& state) {
     }
     readRound(children);
   }
+  directNotifications[static_cast<int>(state.range(0))] =
+      rate.report(state, "notifications_per_second",
+                  static_cast<double>(state.iterations() * kNotificationsPerRound * state.range(0)));
+}
+
+// Starts a child process that runs `body` and ends.
+template <typename Body>
+pid_t forkChild(Body&& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  return pid;
+}
+
+// The plain server: a child process that, for each byte the benchmark sends on a Unix socket,
+// writes the round's lines to every subscriber's pipe, a write a line, and answers a byte.
+void BM_PlainServerToSubscribers(benchmark::State& state) {
+  std::vector<std::unique_ptr<Child>> children;
+  for (int i = 0; i < state.range(0); ++i)
+    children.push_back(std::make_unique<Child>("/bin/cat", std::vector<std::string>{}, true));
+  int fds[2];
+  ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  std::vector<int> sinks;
+  for (auto& c : children) sinks.push_back(c->input());
+  pid_t server = forkChild([&] {
+    ::close(fds[0]);
+    char asked;
+    while (::read(fds[1], &asked, 1) == 1) {
+      for (int n = 1; n <= kNotificationsPerRound; ++n) {
+        auto line = std::to_string(n) + "\n";
+        for (int fd : sinks)
+          if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return;
+      }
+      if (::write(fds[1], &asked, 1) != 1)
+        return;
+    }
+  });
+  ::close(fds[1]);
+  auto round = [&] {
+    char asked = 'x';
+    if (::write(fds[0], &asked, 1) != 1 || ::read(fds[0], &asked, 1) != 1)
+      return false;
+    readRound(children);
+    return true;
+  };
+  round();  // as for the ping-pong: the server's start is not a round
+  Rate rate;
+  for (auto _ : state) {
+    if (!round())
+      break;
+  }
+  ::close(fds[0]);
+  ::waitpid(server, nullptr, 0);
   plainNotifications[static_cast<int>(state.range(0))] =
       rate.report(state, "notifications_per_second",
                   static_cast<double>(state.iterations() * kNotificationsPerRound * state.range(0)));
@@ -330,17 +390,6 @@ class LibrarySink final : public ITestEvents::Server {
   kj::Promise<void> flush_ = nullptr;
 };
 
-// Starts a child process that runs `body` and ends.
-template <typename Body>
-pid_t forkChild(Body&& body) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    body();
-    ::_exit(0);
-  }
-  return pid;
-}
-
 void BM_LibraryNotificationsToSubscribers(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::vector<pid_t> children;
@@ -442,6 +491,8 @@ void BM_ComNotificationsToSubscribers(benchmark::State& state) {
     state.counters["ratio_to_plain"] = r / plain;
   if (double library = libraryNotifications[static_cast<int>(state.range(0))]; library > 0)
     state.counters["ratio_to_library"] = r / library;
+  if (double direct = directNotifications[static_cast<int>(state.range(0))]; direct > 0)
+    state.counters["ratio_to_direct_writes"] = r / direct;
 }
 
 std::filesystem::path tlsFile(const char* name) {
@@ -497,6 +548,7 @@ BENCHMARK(BM_PlainUnixSocketPingPong)->UseRealTime();
 BENCHMARK(BM_LibraryRpcCallRoundTrip)->UseRealTime();
 BENCHMARK(BM_ComCallRoundTrip)->UseRealTime();
 BENCHMARK(BM_PlainSocketsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+BENCHMARK(BM_PlainServerToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_LibraryNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ComNotificationsToSubscribers)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 BENCHMARK(BM_ComCallRoundTripOverTls)->UseRealTime();

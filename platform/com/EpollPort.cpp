@@ -133,7 +133,16 @@ bool EpollPort::takeIn(int timeoutMs) {
 
 bool EpollPort::wait() {
   setTimerDescriptor();
+  quietOutside();
   return takeIn(-1);
+}
+
+void EpollPort::quietOutside() {
+  if (quietPending_ && watchingOutside_) {
+    control(outside_, EPOLL_CTL_MOD, set_, EPOLLONESHOT, nullptr);
+    watchingOutside_ = false;
+  }
+  quietPending_ = false;
 }
 
 bool EpollPort::poll() {
@@ -167,14 +176,15 @@ void EpollPort::setTimerDescriptor() {
 }
 
 void EpollPort::taken(bool quietOutside) {
-  if (quietOutside && watchingOutside_) {
-    control(outside_, EPOLL_CTL_MOD, set_, EPOLLONESHOT, nullptr);
-    watchingOutside_ = false;
-  }
+  // Quieted only when the taker is about to sleep on the set (wait()): a taker's first send
+  // goes out sooner, and one that only polls never needs it. An event meanwhile may wake the
+  // thread outside once, for nothing: it finds the loop taken and sleeps again.
+  quietPending_ = quietOutside;
   timer_.advanceTo(clockNow());
 }
 
 void EpollPort::released() {
+  quietPending_ = false;
   setTimerDescriptor();
   control(outside_, EPOLL_CTL_MOD, set_, EPOLLIN | EPOLLONESHOT, nullptr);
   watchingOutside_ = true;

@@ -41,6 +41,7 @@ class EpollPort final : public kj::EventPort, public Reactor {
 
  private:
   bool takeIn(int timeoutMs);
+  void quietOutside();
   void setTimerDescriptor();
 
   int set_ = -1;      // the set of watched descriptors
@@ -50,6 +51,7 @@ class EpollPort final : public kj::EventPort, public Reactor {
   kj::TimerImpl timer_;
   kj::Maybe<kj::TimePoint> timerSetFor_;
   bool watchingOutside_ = true;
+  bool quietPending_ = false;  // the taker wants waitOutside() quiet once it sleeps on the set
 };
 
 }  // namespace platform::com::detail

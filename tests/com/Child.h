@@ -87,6 +87,8 @@ class Child {
     }
   }
   // Writes all of `data` to its standard input; false when it is gone.
+  // The write end of its standard input, for another process to write to in this one's place.
+  int input() const { return input_; }
   bool write(const void* data, std::size_t size) {
     auto* p = static_cast<const char*>(data);
     while (size > 0) {

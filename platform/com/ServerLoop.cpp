@@ -113,7 +113,7 @@ void ServerLoop::runIdleStep() {
     idleTasks_.erase(id);
   // What the step wrote leaves now: the next step is queued before the end of the turn, where
   // the writes would wait for the whole job.
-  sendGatheredWrites();
+  sendGatheredWrites(io_.unixEventPort);
 }
 
 void ServerLoop::removed(Component* c) {

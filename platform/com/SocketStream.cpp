@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <kj/debug.h>
@@ -55,28 +58,30 @@ struct WriteWatch {
 
 class SocketStream;
 
-// The streams of this thread whose writes wait for the end of the turn.
-std::vector<SocketStream*>& gathering() {
-  thread_local std::vector<SocketStream*> streams;
-  return streams;
-}
+// The streams of one of kj's loops whose writes wait for the end of the turn; touched on that
+// loop only.
+using Gathering = std::vector<SocketStream*>;
 
-void forget(SocketStream* stream) {
-  auto& streams = gathering();
-  for (auto& s : streams)
-    if (s == stream) {
-      s = streams.back();
-      streams.pop_back();
-      return;
-    }
+// The gathering of the loop of `port`. Kept while the process lasts: a loop's streams leave
+// it before they go, so the gathering of a loop that ended is empty.
+Gathering& gatheringOf(kj::UnixEventPort& port) {
+  static std::mutex mutex;
+  static auto* loops = new std::unordered_map<const kj::UnixEventPort*, std::unique_ptr<Gathering>>;
+  std::lock_guard lock(mutex);
+  auto& gathering = (*loops)[&port];
+  if (!gathering)
+    gathering = std::make_unique<Gathering>();
+  return *gathering;
 }
 
 class SocketStream final : public kj::AsyncIoStream {
  public:
   ~SocketStream() noexcept(false) {
     if (flushScheduled_)
-      forget(this);
+      leaveGathering();
   }
+  // Gathers the streams whose writes wait, for sendGatheredWrites().
+  void joinGathering(Gathering& gathering) { gathering_ = &gathering; }
 
   // Sends what the socket takes of what waits for the end of the turn; the rest is left to
   // the flush.
@@ -397,7 +402,8 @@ class SocketStream final : public kj::AsyncIoStream {
     if (flushScheduled_)
       return;
     flushScheduled_ = true;
-    gathering().push_back(this);
+    if (gathering_)
+      gathering_->push_back(this);
     flushing_ =
         kj::evalLast([this]() { return flush(); }).eagerlyEvaluate([this](kj::Exception&& e) { fail(kj::mv(e)); });
   }
@@ -441,7 +447,7 @@ class SocketStream final : public kj::AsyncIoStream {
     pending_.clear();
     sent_ = 0;
     flushScheduled_ = false;
-    forget(this);
+    leaveGathering();
     writeWatch_ = nullptr;
     for (auto& waiter : roomWaiters_) waiter->fulfill();
     roomWaiters_.clear();
@@ -454,6 +460,18 @@ class SocketStream final : public kj::AsyncIoStream {
     if (!writeWatch_)
       writeWatch_ = kj::heap<WriteWatch>(*reactor_, fd_);
     return writeWatch_->watch->whenWritable();
+  }
+
+  void leaveGathering() {
+    if (!gathering_)
+      return;
+    auto& streams = *gathering_;
+    for (auto& s : streams)
+      if (s == this) {
+        s = streams.back();
+        streams.pop_back();
+        return;
+      }
   }
 
   // A send failed: so do the writes waiting and the reads from now on.
@@ -489,6 +507,7 @@ class SocketStream final : public kj::AsyncIoStream {
   kj::Maybe<kj::ForkedPromise<void>> disconnected_;
   int sendBufferSize_ = 0;
   bool holdTimerSet_ = false;
+  Gathering* gathering_ = nullptr;  // of a stream on kj's loop
 
   // Last: they go first, before what their callbacks touch.
   kj::Promise<void> holdTimer_ = nullptr;
@@ -638,13 +657,14 @@ kj::Maybe<Lane&> laneOf(capnp::MessageStream& messages) {
 }
 
 kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd) {
-  return kj::heap<SocketStream>(reactorOf(port), fd);
+  auto stream = kj::heap<SocketStream>(reactorOf(port), fd);
+  stream->joinGathering(gatheringOf(port));
+  return stream;
 }
 
-void sendGatheredWrites() {
-  // A copy: a send that fails does not change the list, but be safe against one that does.
-  auto streams = gathering();
-  for (auto* stream : streams) stream->sendGathered();
+void sendGatheredWrites(kj::UnixEventPort& port) {
+  auto& streams = gatheringOf(port);
+  for (std::size_t i = 0; i < streams.size(); ++i) streams[i]->sendGathered();
 }
 
 kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd) {

@@ -30,10 +30,10 @@ kj::Own<kj::AsyncIoStream> socketStream(kj::UnixEventPort& port, int fd);
 // The same on a loop of the component layer's own (`reactor` outlives the stream).
 kj::Own<kj::AsyncIoStream> socketStream(Reactor& reactor, int fd);
 
-// Sends at once what the streams of this thread gathered for the end of the turn: for a loop
-// that runs a long job in steps, each queued behind the last (which would hold the gathered
-// writes back until the job ends), so that what a step wrote leaves before the next step.
-void sendGatheredWrites();
+// Sends at once what the streams on the loop of `port` gathered for the end of the turn: for a
+// loop that runs a long job in steps, each queued behind the last (which would hold the
+// gathered writes back until the job ends), so that what a step wrote leaves before the next.
+void sendGatheredWrites(kj::UnixEventPort& port);
 
 // The messages of `stream` when socketStream() made it (it moves into the result), each checked
 // as RpcGuard.h says: a message the guard refuses ends the stream, and `refused` hears why (at

@@ -214,6 +214,28 @@ TEST_F(LaneTest, AServersExceptionReachesTheCallerWithItsTypeAndText) {
   }
 }
 
+// A component offered with its server (as a server offers those it makes) is called straight,
+// and answers as one called through the RPC library's dispatch: results, or the exception.
+TEST_F(LaneTest, AComponentOfferedWithItsServerAnswersAsAnyOther) {
+  auto served = kj::heap<LaneServed>();
+  capnp::Capability::Server* server = served.get();
+  auto straight = KJ_ASSERT_NONNULL(laneOf(*serverMessages)).offer(capnp::Capability::Client(kj::mv(served)), server);
+  auto object = Lane::client(kj::addRef(KJ_ASSERT_NONNULL(laneOf(*clientMessages))), straight,
+                             capnp::Capability::Client(capnp::newBrokenCap("no RPC system")))
+                    .castAs<ITest>();
+  EXPECT_EQ(echo(object, "straight"), "straight");
+  auto req = object.raiseRequest();
+  req.setText("straight up");
+  try {
+    req.send().wait(io.waitScope);
+    ADD_FAILURE() << "the call succeeded";
+  } catch (const kj::Exception& e) {
+    EXPECT_EQ(e.getType(), kj::Exception::Type::FAILED);
+    EXPECT_NE(std::string(e.getDescription().cStr()).find("straight up"), std::string::npos) << e.getDescription().cStr();
+  }
+  EXPECT_EQ(echo(object, std::string(100'000, 'y')).size(), 100'000u);
+}
+
 TEST_F(LaneTest, TheConnectionsEndFailsAWaitingCallAsADisconnectionAndLaterCallsAlike) {
   auto object = laneObject(rpcObject());
   auto waiting = object.sleepRequest().send();

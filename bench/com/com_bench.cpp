@@ -65,6 +65,20 @@ class Rate {
   std::chrono::steady_clock::time_point start_;
 };
 
+// Runs `round` once before the clock starts (a child's first turn on a processor is its start,
+// not a round: on a busy machine it can take longer than the whole run), then once an
+// iteration until one fails; the rate is of the iterations.
+template <typename Round>
+Rate timedRounds(benchmark::State& state, Round& round) {
+  round();
+  Rate rate;
+  for (auto _ : state) {
+    if (!round())
+      break;
+  }
+  return rate;
+}
+
 std::filesystem::path built(const char* relative) {
   return std::filesystem::canonical("/proc/self/exe").parent_path() / "../.." / relative;
 }
@@ -129,14 +143,7 @@ void BM_PlainUnixSocketPingPong(benchmark::State& state) {
     }
     return true;
   };
-  // One exchange before the clock starts: the child's first turn on a processor is its
-  // start, not a round trip (on a busy machine it can take longer than the whole run).
-  roundTrip();
-  Rate rate;
-  for (auto _ : state) {
-    if (!roundTrip())
-      break;
-  }
+  Rate rate = timedRounds(state, roundTrip);
   ::close(fds[0]);
   ::waitpid(child, nullptr, 0);
   plainRoundTrips = rate.report(state, "round_trips_per_second", static_cast<double>(state.iterations()));
@@ -279,12 +286,7 @@ void BM_PlainServerToSubscribers(benchmark::State& state) {
     readRound(children);
     return true;
   };
-  round();  // as for the ping-pong: the server's start is not a round
-  Rate rate;
-  for (auto _ : state) {
-    if (!round())
-      break;
-  }
+  Rate rate = timedRounds(state, round);
   ::close(fds[0]);
   ::waitpid(server, nullptr, 0);
   plainNotifications[static_cast<int>(state.range(0))] =

@@ -154,6 +154,18 @@ struct LaneTest : ::testing::Test {
     subscribers.forEachLive([&](auto& e) { any = any || e.laneOffered; });
     return any;
   }
+  // The object's raise fails the call with the server's exception: its type and text.
+  void expectRaised(ITest::Client& object, const std::string& text) {
+    auto req = object.raiseRequest();
+    req.setText(text);
+    try {
+      req.send().wait(io.waitScope);
+      ADD_FAILURE() << "the call succeeded";
+    } catch (const kj::Exception& e) {
+      EXPECT_EQ(e.getType(), kj::Exception::Type::FAILED);
+      EXPECT_NE(std::string(e.getDescription().cStr()).find(text), std::string::npos) << e.getDescription().cStr();
+    }
+  }
   std::string echo(ITest::Client& object, const std::string& text) {
     auto req = object.echoRequest();
     req.setText(text);
@@ -203,15 +215,7 @@ TEST_F(LaneTest, CallsWithoutCapabilitiesGoByTheLaneAndTheOthersThroughTheRpcSys
 
 TEST_F(LaneTest, AServersExceptionReachesTheCallerWithItsTypeAndText) {
   auto object = laneObject(capnp::Capability::Client(capnp::newBrokenCap("no RPC system")));
-  auto req = object.raiseRequest();
-  req.setText("broken record");
-  try {
-    req.send().wait(io.waitScope);
-    ADD_FAILURE() << "the call succeeded";
-  } catch (const kj::Exception& e) {
-    EXPECT_EQ(e.getType(), kj::Exception::Type::FAILED);
-    EXPECT_NE(std::string(e.getDescription().cStr()).find("broken record"), std::string::npos) << e.getDescription().cStr();
-  }
+  expectRaised(object, "broken record");
 }
 
 // A component offered with its server (as a server offers those it makes) is called straight,
@@ -224,15 +228,7 @@ TEST_F(LaneTest, AComponentOfferedWithItsServerAnswersAsAnyOther) {
                              capnp::Capability::Client(capnp::newBrokenCap("no RPC system")))
                     .castAs<ITest>();
   EXPECT_EQ(echo(object, "straight"), "straight");
-  auto req = object.raiseRequest();
-  req.setText("straight up");
-  try {
-    req.send().wait(io.waitScope);
-    ADD_FAILURE() << "the call succeeded";
-  } catch (const kj::Exception& e) {
-    EXPECT_EQ(e.getType(), kj::Exception::Type::FAILED);
-    EXPECT_NE(std::string(e.getDescription().cStr()).find("straight up"), std::string::npos) << e.getDescription().cStr();
-  }
+  expectRaised(object, "straight up");
   EXPECT_EQ(echo(object, std::string(100'000, 'y')).size(), 100'000u);
 }
 

@@ -1,5 +1,4 @@
 #include "platform/com/Lane.h"
-#include "platform/com/Sink.h"
 
 #include <capnp/dynamic.h>
 #include <capnp/schema.h>
@@ -13,6 +12,8 @@
 #include <set>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/com/Sink.h"
 
 namespace platform::com {
 
@@ -182,10 +183,11 @@ class OfferingClient final : public capnp::ClientHook, public kj::Refcounted {
     auto object = capnp::Capability::Client(inner_->addRef());
     auto server = sinkServers().getLocalServer(object);
     auto offered = server.then([lane = kj::addRef(*lane_), token,
-                                object = kj::mv(object)](kj::Maybe<capnp::Capability::Server&> server) mutable {
+                                object = kj::mv(object)](kj::Maybe<capnp::Capability::Server&> found) mutable {
+      // A sink made by SinkClient is called straight; any other through the RPC library.
       if (lane->open())
         lane->sendOffered(token,
-                          lane->offer(kj::mv(object), server.map([](auto& s) { return &s; }).orDefault(nullptr), true));
+                          lane->offer(kj::mv(object), found.map([](auto& s) { return &s; }).orDefault(nullptr), true));
     });
     return {kj::mv(offered), capnp::newBrokenPipeline(KJ_EXCEPTION(FAILED, "LaneOffer's results hold no capability"))};
   }

@@ -13,7 +13,7 @@
 
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/controls/MatrixStatusCtl.h"
 
 namespace cvbench {

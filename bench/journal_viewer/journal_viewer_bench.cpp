@@ -16,7 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/JournalViewer/Viewer.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/controls/MatrixStatusCtl.h"
 #include "suite/JournalViewer/test/LogFixture.h"
 #include "bench/smoke.h"

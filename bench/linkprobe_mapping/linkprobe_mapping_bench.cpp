@@ -17,10 +17,10 @@
 #include "bench/suiteInstallation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/LinkProbe/ComServers.h"
 #include "suite/LinkProbe/Mapping.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "bench/smoke.h"
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
 #include "suite/RouterVault/RouterSaveFile.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/controls/MatrixControlCtl.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // datagram) on the same loopback in the same run. Each runs five times; the aggregates print
 // the median, mean, standard deviation and coefficient of variation (the run-to-run spread)
 // of the rates and of the ratio. Traffic stays on 127.0.0.1.
-#include "suite/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>

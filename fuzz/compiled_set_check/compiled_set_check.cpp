@@ -14,7 +14,7 @@
 #include "fuzz/fuzzCheck.h"
 #include "suite/CommandDeckServer/activation/BoardListWriter.h"
 #include "suite/CommandDeckServer/activation/CompositeSet.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace {
 

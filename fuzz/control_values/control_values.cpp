@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzzCheck.h"
 #include "suite/CommandDeckCtl/SetNames.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/Variant.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/Variant.h"
 
 using suite::clientkit::AutomationError;
 using suite::clientkit::Variant;

@@ -6,10 +6,10 @@
 
 #include "formats/lanEnvelope.h"
 #include "fuzz/fuzzCheck.h"
-#include "suite/CorvaneSocket/SocketError.h"
-#include "suite/CorvaneSocket/messages/LogicalOutputStatus.h"
-#include "suite/CorvaneSocket/messages/RCStatus.h"
-#include "suite/CorvaneSocket/notify/NotifyFilter.h"
+#include "suite/lib/CorvaneSocket/SocketError.h"
+#include "suite/lib/CorvaneSocket/messages/LogicalOutputStatus.h"
+#include "suite/lib/CorvaneSocket/messages/RCStatus.h"
+#include "suite/lib/CorvaneSocket/notify/NotifyFilter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace suite::socket;

@@ -5,9 +5,9 @@
 
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/common/BlankTrim.h"
-#include "suite/common/BoardStateText.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/BlankTrim.h"
+#include "suite/lib/common/BoardStateText.h"
 
 namespace suite::cardwatch {
 

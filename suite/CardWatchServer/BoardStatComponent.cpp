@@ -13,11 +13,11 @@
 #include "platform/com/NotificationList.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/CardWatchServer/BoardInfo.h"
-#include "suite/common/Failure.h"
-#include "suite/common/LoopTarget.h"
-#include "suite/common/Notification.h"
-#include "suite/common/SharedUse.h"
-#include "suite/common/schema/setup.capnp.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/LoopTarget.h"
+#include "suite/lib/common/Notification.h"
+#include "suite/lib/common/SharedUse.h"
+#include "suite/lib/common/schema/setup.capnp.h"
 
 namespace suite::cardwatch {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/boardstat.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/boardstat.capnp.h"
 
 namespace suite::cardwatch {
 

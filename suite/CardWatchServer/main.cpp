@@ -1,6 +1,6 @@
 // cardwatchserver: the board status server.
 #include "suite/CardWatchServer/BoardStatComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -9,9 +9,9 @@
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/SettingsStore.h"
 #include "suite/CommandDeckServer/activation/BoardTable.h"
-#include "suite/CorvaneSocket/CorvaneRegistry.h"
-#include "suite/CorvaneSocket/SocketThread.h"
-#include "suite/CorvaneSocket/messages/SynchronizeTimeMessage.h"
+#include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
+#include "suite/lib/CorvaneSocket/SocketThread.h"
+#include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 
 namespace suite::clocksync {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "suite/ClockSyncServer/clocksync.capnp.h"
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::clocksync {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "suite/ClockSyncServer/ClockSyncComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

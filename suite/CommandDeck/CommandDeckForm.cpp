@@ -8,7 +8,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/CommandDeck/ErrorPrompt.h"
-#include "suite/common/BoardStateText.h"
+#include "suite/lib/common/BoardStateText.h"
 
 namespace suite::commanddeck {
 

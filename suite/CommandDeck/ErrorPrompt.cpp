@@ -30,7 +30,7 @@ void ErrorBox(const std::string& before, const std::string& errorText, const std
 
 }  // namespace suite::commanddeck
 
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::commanddeck {
 

@@ -6,7 +6,7 @@
 #include "suite/CommandDeck/CommandDeckForm.h"
 #include "suite/CommandDeck/CommandDeckModule.h"
 #include "suite/CommandDeck/ServerControls.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -5,8 +5,8 @@
 
 #include "suite/CommandDeckCtl/NotifySink.h"
 #include "suite/CommandDeckCtl/SetNames.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/common/Failure.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/Failure.h"
 
 namespace suite::commanddeckctl {
 

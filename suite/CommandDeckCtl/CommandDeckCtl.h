@@ -18,10 +18,10 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/ui/Event.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/clientkit/SinkCapability.h"
-#include "suite/common/schema/commanddeck.capnp.h"
-#include "suite/common/schema/errorinfo.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/SinkCapability.h"
+#include "suite/lib/common/schema/commanddeck.capnp.h"
+#include "suite/lib/common/schema/errorinfo.capnp.h"
 
 namespace suite::commanddeckctl {
 

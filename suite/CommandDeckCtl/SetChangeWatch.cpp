@@ -1,6 +1,6 @@
 #include "suite/CommandDeckCtl/SetChangeWatch.h"
 
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::commanddeckctl {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::commanddeckctl {
 

@@ -1,6 +1,6 @@
 // commanddeckserver: the control-center server.
 #include "suite/CommandDeckServer/server/CommandDeckComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

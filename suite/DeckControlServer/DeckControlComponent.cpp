@@ -9,9 +9,9 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/NotificationList.h"
 #include "suite/DeckControlServer/DeckSimulator.h"
-#include "suite/common/Notification.h"
-#include "suite/common/SharedUse.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/common/Notification.h"
+#include "suite/lib/common/SharedUse.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 
 namespace suite::deckcontrol {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "suite/DeckControlServer/deckcontrol.capnp.h"
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::deckcontrol {
 

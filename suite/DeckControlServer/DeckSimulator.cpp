@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::deckcontrol {
 

@@ -8,10 +8,10 @@
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "suite/DeckStatServer/MachineTable.h"
-#include "suite/common/LoopTarget.h"
-#include "suite/common/Notification.h"
-#include "suite/common/SharedUse.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/common/LoopTarget.h"
+#include "suite/lib/common/Notification.h"
+#include "suite/lib/common/SharedUse.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 
 namespace suite::deckstat {
 

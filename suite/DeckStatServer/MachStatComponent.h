@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/machstat.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/machstat.capnp.h"
 
 namespace suite::deckstat {
 

@@ -1,7 +1,7 @@
 #include "suite/DeckStatServer/MachineTable.h"
 
-#include "suite/CorvaneSocket/SocketError.h"
-#include "suite/CorvaneSocket/messages/RCStatus.h"
+#include "suite/lib/CorvaneSocket/SocketError.h"
+#include "suite/lib/CorvaneSocket/messages/RCStatus.h"
 
 namespace suite::deckstat {
 

@@ -1,6 +1,6 @@
 // deckstatserver: the machine status server.
 #include "suite/DeckStatServer/MachStatComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

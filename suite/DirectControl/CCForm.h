@@ -3,7 +3,7 @@
 // and control-center controls behind its main window. UI thread only.
 
 #include "suite/DirectControl/DirectComponents.h"
-#include "suite/RouterUtilities/ControlCenterForm.h"
+#include "suite/lib/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixPhysStatusCtl.h"
 #include "suite/controls/SwitcherDescTableCtl.h"

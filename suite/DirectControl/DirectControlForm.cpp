@@ -2,8 +2,8 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/DirectControl/TypedNumber.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::directcontrol {
 

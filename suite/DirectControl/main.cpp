@@ -4,7 +4,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/DirectControl/CCForm.h"
 #include "suite/DirectControl/DirectControlForm.h"
-#include "suite/RouterUtilities/StartCheck.h"
+#include "suite/lib/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -2,7 +2,7 @@
 
 #include "platform/com/Log.h"
 #include "suite/FaultStatServer/ErrorStatus.h"
-#include "suite/common/Notification.h"
+#include "suite/lib/common/Notification.h"
 
 namespace suite::faultstat {
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/com/NotificationList.h"
-#include "suite/CorvaneSocket/CorvaneSocket.h"
-#include "suite/common/CUnknown.h"
-#include "suite/common/LoopTarget.h"
-#include "suite/common/schema/errstat.capnp.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/LoopTarget.h"
+#include "suite/lib/common/schema/errstat.capnp.h"
 
 namespace suite::faultstat {
 

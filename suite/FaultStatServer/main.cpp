@@ -1,6 +1,6 @@
 // faultstatserver: the error status server.
 #include "suite/FaultStatServer/ErrStatComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

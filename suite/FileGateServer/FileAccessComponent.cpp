@@ -15,9 +15,9 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/FileGateServer/GatePath.h"
-#include "suite/common/Check.h"
-#include "suite/common/Failure.h"
-#include "suite/common/schema/setup.capnp.h"
+#include "suite/lib/common/Check.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/schema/setup.capnp.h"
 
 namespace suite::filegate {
 

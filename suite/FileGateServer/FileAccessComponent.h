@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/fileaccess.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/fileaccess.capnp.h"
 
 namespace suite::filegate {
 

@@ -1,7 +1,7 @@
 // filegateserver: the file gate, giving clients on this or another PC files in the
 // installation's fixed folders.
 #include "suite/FileGateServer/FileAccessComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -9,7 +9,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/CommandDeckServer/activation/BoardTable.h"
-#include "suite/common/Notification.h"
+#include "suite/lib/common/Notification.h"
 
 namespace suite::filexfer {
 

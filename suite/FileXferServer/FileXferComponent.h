@@ -14,8 +14,8 @@
 
 #include "platform/com/NotificationList.h"
 #include "suite/FileXferServer/tftp/TftpServer.h"
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/filexfer.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/filexfer.capnp.h"
 
 namespace suite::filexfer {
 

@@ -10,7 +10,7 @@
 
 #include "platform/sys/NameLookup.h"
 #include "suite/FileXferServer/FileXferComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // whose configuration-change callbacks post their work to the loop and answer at once.
 // Every log component of the process shares one log state; logging lasts while one lives.
 
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/journal.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/journal.capnp.h"
 
 namespace suite::journal {
 

@@ -9,9 +9,9 @@
 #include "platform/com/Log.h"
 #include "platform/com/Server.h"
 #include "platform/db/Transaction.h"
-#include "suite/common/Check.h"
-#include "suite/common/Failure.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/common/Check.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 
 namespace suite::journal {
 

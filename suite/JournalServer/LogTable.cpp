@@ -6,12 +6,12 @@
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/db/Transaction.h"
-#include "suite/common/Check.h"
-#include "suite/common/Failure.h"
-#include "suite/common/schema/boardstat.capnp.h"
-#include "suite/common/schema/errstat.capnp.h"
-#include "suite/common/schema/machstat.capnp.h"
-#include "suite/common/schema/routerstat.capnp.h"
+#include "suite/lib/common/Check.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/schema/boardstat.capnp.h"
+#include "suite/lib/common/schema/errstat.capnp.h"
+#include "suite/lib/common/schema/machstat.capnp.h"
+#include "suite/lib/common/schema/routerstat.capnp.h"
 
 namespace suite::journal {
 

@@ -6,7 +6,7 @@
 #include "cli/program.h"
 #include "suite/JournalServer/LogCmpnt.h"
 #include "suite/JournalServer/LogState.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 namespace {
 

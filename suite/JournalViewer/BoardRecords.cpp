@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "suite/JournalViewer/RowText.h"
-#include "suite/common/BoardStateText.h"
+#include "suite/lib/common/BoardStateText.h"
 
 namespace suite::journalviewer {
 

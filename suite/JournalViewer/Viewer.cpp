@@ -5,7 +5,7 @@
 #include "platform/com/Presence.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/JournalViewer/FilterForms.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace suite::journalviewer {
 

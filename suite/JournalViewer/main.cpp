@@ -3,8 +3,8 @@
 
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/JournalViewer/Viewer.h"
-#include "suite/clientkit/ReleaseText.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/ReleaseText.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(argc, argv,

@@ -1,9 +1,9 @@
 #include "suite/KeypadServer/CMyKpdObject.h"
 
 #include "platform/com/Log.h"
-#include "suite/common/ErrorRecord.h"
-#include "suite/common/Failure.h"
-#include "suite/common/Notification.h"
+#include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/Notification.h"
 
 namespace suite::keypad {
 

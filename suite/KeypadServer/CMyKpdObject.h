@@ -9,10 +9,10 @@
 
 #include "platform/com/NotificationList.h"
 #include "platform/com/Server.h"
-#include "suite/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/KeypadServer/KpdCaches.h"
-#include "suite/common/LoopTarget.h"
-#include "suite/common/schema/keypad.capnp.h"
+#include "suite/lib/common/LoopTarget.h"
+#include "suite/lib/common/schema/keypad.capnp.h"
 
 namespace suite::keypad {
 

@@ -1,7 +1,7 @@
 #include "suite/KeypadServer/KpdMessages.h"
 
 #include "formats/bigEndian.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::keypad {
 

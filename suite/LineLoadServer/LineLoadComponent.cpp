@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "platform/com/Log.h"
-#include "suite/CorvaneSocket/CorvaneRegistry.h"
-#include "suite/CorvaneSocket/SocketThread.h"
-#include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
-#include "suite/common/Failure.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/CorvaneSocket/CorvaneRegistry.h"
+#include "suite/lib/CorvaneSocket/SocketThread.h"
+#include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace suite::lineload {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "suite/LineLoadServer/lineload.capnp.h"
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::lineload {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "suite/LineLoadServer/LineLoadComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

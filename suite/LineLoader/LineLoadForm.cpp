@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/common/BlankTrim.h"
-#include "suite/common/BoardStateText.h"
+#include "suite/lib/common/BlankTrim.h"
+#include "suite/lib/common/BoardStateText.h"
 
 namespace suite::lineloader {
 

@@ -5,7 +5,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/LineLoader/LineLoadForm.h"
 #include "suite/LineLoader/ServerControls.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "suite/LinkProbe/Strings.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace linkprobe {
 

@@ -10,10 +10,10 @@
 #include "platform/com/ComPtr.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LinkProbe/Servers.h"
-#include "suite/common/schema/fileaccess.capnp.h"
-#include "suite/common/schema/routerstat.capnp.h"
-#include "suite/common/schema/setup.capnp.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/common/schema/fileaccess.capnp.h"
+#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 #include "suite/controls/ControlSinks.h"
 
 namespace linkprobe {

@@ -10,7 +10,7 @@
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/LinkProbe/Strings.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace linkprobe {
 namespace {

@@ -3,7 +3,7 @@
 // main window. UI thread only.
 
 #include "suite/LockBreaker/LockComponents.h"
-#include "suite/RouterUtilities/ControlCenterForm.h"
+#include "suite/lib/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/KPDDevicesCtl.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixStatusCtl.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::lockbreaker {
 

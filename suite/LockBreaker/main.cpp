@@ -6,7 +6,7 @@
 #include "platform/ui/services/UiServices.h"
 #include "suite/LockBreaker/CCForm.h"
 #include "suite/LockBreaker/Form1.h"
-#include "suite/RouterUtilities/StartCheck.h"
+#include "suite/lib/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -6,10 +6,10 @@
 #include "formats/lanAddress.h"
 #include "platform/com/Log.h"
 #include "platform/registry/SettingsStore.h"
-#include "suite/CorvaneSocket/SocketError.h"
-#include "suite/CorvaneSocket/messages/LockProtectRequest.h"
-#include "suite/CorvaneSocket/messages/LogicalSwitch.h"
-#include "suite/CorvaneSocket/messages/PhysicalSwitch.h"
+#include "suite/lib/CorvaneSocket/SocketError.h"
+#include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"
+#include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
+#include "suite/lib/CorvaneSocket/messages/PhysicalSwitch.h"
 
 namespace suite::matrixcontrol {
 

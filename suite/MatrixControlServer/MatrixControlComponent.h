@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "suite/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/MatrixControlServer/matrixcontrol.capnp.h"
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::matrixcontrol {
 

@@ -1,6 +1,6 @@
 // matrixcontrolserver: the router control server.
 #include "suite/MatrixControlServer/MatrixControlComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -11,12 +11,12 @@
 #include "platform/com/Log.h"
 #include "platform/com/NotificationList.h"
 #include "suite/MatrixStatusServer/StatusTable.h"
-#include "suite/common/Failure.h"
-#include "suite/common/LoopTarget.h"
-#include "suite/common/Notification.h"
-#include "suite/common/SharedUse.h"
-#include "suite/common/schema/setup.capnp.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/LoopTarget.h"
+#include "suite/lib/common/Notification.h"
+#include "suite/lib/common/SharedUse.h"
+#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 
 namespace suite::matrixstatus {
 

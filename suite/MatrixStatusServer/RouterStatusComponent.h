@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/routerstat.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/routerstat.capnp.h"
 
 namespace suite::matrixstatus {
 

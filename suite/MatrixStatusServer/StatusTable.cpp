@@ -5,8 +5,8 @@
 
 #include "formats/lanEnvelope.h"
 #include "formats/legacyMessages.h"
-#include "suite/CorvaneSocket/SocketError.h"
-#include "suite/CorvaneSocket/messages/LogicalOutputStatus.h"
+#include "suite/lib/CorvaneSocket/SocketError.h"
+#include "suite/lib/CorvaneSocket/messages/LogicalOutputStatus.h"
 
 namespace suite::matrixstatus {
 

@@ -1,6 +1,6 @@
 // matrixstatusserver: the router status server.
 #include "suite/MatrixStatusServer/RouterStatusComponent.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

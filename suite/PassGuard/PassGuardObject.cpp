@@ -1,8 +1,8 @@
 #include "suite/PassGuard/PassGuardObject.h"
 
 #include "Orin/Common/Procedure.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/common/Failure.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/Failure.h"
 
 namespace suite::passguard {
 

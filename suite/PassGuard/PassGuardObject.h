@@ -12,9 +12,9 @@
 
 #include "Orin/Common/LogFilter.h"
 #include "platform/com/ComPtr.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/errorinfo.capnp.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/errorinfo.capnp.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 
 namespace suite::passguard {
 

@@ -4,8 +4,8 @@
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/RemoteSetupCtl/RemoteAddressForm.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::remoteconfig {
 

@@ -20,9 +20,9 @@
 #include "platform/sys/DesktopEntry.h"
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/common/schema/errorinfo.capnp.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/schema/errorinfo.capnp.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 
 namespace suite::remotesetup {
 

@@ -16,7 +16,7 @@
 
 #include "platform/registry/SettingsStore.h"
 #include "suite/RemoteSetupCtl/ServerTable.h"
-#include "suite/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/Dispatch.h"
 
 namespace suite::remotesetup {
 

@@ -1,6 +1,6 @@
 #include "suite/RemoteSetupCtl/ServerTable.h"
 
-#include "suite/common/ConfigurationClasses.h"
+#include "suite/lib/common/ConfigurationClasses.h"
 
 namespace suite::remotesetup {
 

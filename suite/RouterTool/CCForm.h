@@ -3,7 +3,7 @@
 // control-center controls behind its main window. UI thread only.
 
 #include "suite/RouterTool/ToolComponents.h"
-#include "suite/RouterUtilities/ControlCenterForm.h"
+#include "suite/lib/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/DestSetTableCtl.h"
 #include "suite/controls/KPDDevicesCtl.h"
 #include "suite/controls/LevelSetTableCtl.h"

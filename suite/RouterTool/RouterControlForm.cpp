@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::routertool {
 

@@ -5,7 +5,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/RouterTool/CCForm.h"
 #include "suite/RouterTool/RouterControlForm.h"
-#include "suite/RouterUtilities/StartCheck.h"
+#include "suite/lib/RouterUtilities/StartCheck.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

@@ -4,7 +4,7 @@
 // UI thread only.
 
 #include "suite/RouterVault/VaultComponents.h"
-#include "suite/RouterUtilities/ControlCenterForm.h"
+#include "suite/lib/RouterUtilities/ControlCenterForm.h"
 #include "suite/controls/ActiveSetInfoCtl.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixStatusCtl.h"

@@ -9,8 +9,8 @@
 #include "cli/outputFile.h"
 #include "platform/ui/services/UiServices.h"
 #include "suite/RouterVault/Form2.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::routervault {
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/services/UiServices.h"
 #include "suite/RouterVault/Form1.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::routervault {
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/RouterUtilities/StartCheck.h"
+#include "suite/lib/RouterUtilities/StartCheck.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
 #include "suite/RouterVault/ProgramVersion.h"

@@ -7,7 +7,7 @@
 #include "suite/SetInfo/ServerControls.h"
 #include "suite/SetInfo/Startup.h"
 #include "suite/SetInfo/frmSetInfo.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(

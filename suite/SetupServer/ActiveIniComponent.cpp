@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "suite/SetupServer/CorvaneRegistry.h"
-#include "suite/common/SharedUse.h"
+#include "suite/lib/common/SharedUse.h"
 
 namespace suite::setup {
 

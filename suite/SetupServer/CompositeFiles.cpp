@@ -3,7 +3,7 @@
 #include "suite/SetupServer/CompositeFiles.h"
 
 #include "suite/SetupServer/SetConfigFileComponent.h"
-#include "suite/common/SharedUse.h"
+#include "suite/lib/common/SharedUse.h"
 #include "suite/crvtabs32/io/Error.h"
 
 namespace suite::setup {

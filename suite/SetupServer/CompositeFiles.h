@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 
 namespace suite::setup {

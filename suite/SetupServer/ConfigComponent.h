@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::setup {
 

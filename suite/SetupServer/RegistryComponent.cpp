@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "suite/CorvaneSocket/util/CvArray.h"
+#include "suite/lib/CorvaneSocket/util/CvArray.h"
 #include "suite/SetupServer/CorvaneRegistry.h"
-#include "suite/common/SharedUse.h"
+#include "suite/lib/common/SharedUse.h"
 
 namespace suite::setup {
 

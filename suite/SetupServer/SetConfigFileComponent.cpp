@@ -10,7 +10,7 @@
 #include "platform/com/Log.h"
 #include "platform/registry/InstallationRoot.h"
 #include "suite/SetupServer/SetupClasses.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 namespace suite::setup {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/com/Server.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 namespace suite::setup {
 

@@ -26,7 +26,7 @@
 
 #include <capnp/capability.h>
 
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 #include "suite/crvtabs32/io/Error.h"
 #include "suite/crvtabs32/io/Names.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/sys/NameLookup.h"
 #include "suite/TKSConsole/modRegistry.h"
-#include "suite/common/ConfigurationClasses.h"
+#include "suite/lib/common/ConfigurationClasses.h"
 
 namespace suite::console {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "suite/TKSConsole/ConsoleMain.h"
-#include "suite/clientkit/ReleaseText.h"
+#include "suite/lib/clientkit/ReleaseText.h"
 
 namespace suite::console {
 

@@ -2,7 +2,7 @@
 
 #include "platform/registry/InstallationRoot.h"
 #include "suite/TKSConsole/modRegistry.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace suite::console {
 

@@ -5,8 +5,8 @@
 
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
-#include "suite/clientkit/SinkCapability.h"
-#include "suite/common/schema/tksserver.capnp.h"
+#include "suite/lib/clientkit/SinkCapability.h"
+#include "suite/lib/common/schema/tksserver.capnp.h"
 
 namespace suite::console {
 

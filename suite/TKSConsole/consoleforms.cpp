@@ -5,7 +5,7 @@
 #include "platform/ui-qt/UiApplication.h"
 #include "suite/TKSConsole/Folders.h"
 #include "suite/TKSConsole/frmIPAddress.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 int main(int argc, char** argv) {
   platform::ui::qt::UiApplication app(argc, argv,

@@ -16,8 +16,8 @@
 #include "suite/TKSConsole/DComRegistration.h"
 #include "suite/TKSConsole/frmIPAddress.h"
 #include "suite/TKSConsole/frmProcesses.h"
-#include "suite/clientkit/ReleaseText.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/ReleaseText.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::console {
 

@@ -6,7 +6,7 @@
 #include "platform/com/Delivery.h"
 #include "platform/ui-qt/UiApplication.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/TKSConsole/frmMain.h"
 
 int main(int argc, char** argv) {

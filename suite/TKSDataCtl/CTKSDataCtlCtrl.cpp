@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "suite/clientkit/AutomationError.h"
-#include "suite/common/Check.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::tksdatactl {
 

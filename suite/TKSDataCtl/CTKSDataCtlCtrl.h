@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/TKSDaoClasses.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/TKSDaoClasses.h"
 
 namespace suite::tksdatactl {
 

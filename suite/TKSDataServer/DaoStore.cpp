@@ -6,8 +6,8 @@
 
 #include "platform/db/Transaction.h"
 #include "platform/sys/NameLookup.h"
-#include "suite/common/ErrorRecord.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace suite::tksdata {
 

@@ -3,8 +3,8 @@
 // a client opened end with its component.
 
 #include "suite/TKSDataServer/DaoStore.h"
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/tksdao.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/tksdao.capnp.h"
 
 namespace suite::tksdata {
 

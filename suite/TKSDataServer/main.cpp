@@ -1,7 +1,7 @@
 // tksdataserver: the suite data server, the suite's databases over SQLite.
 #include "suite/TKSDataServer/TKSDAOComponent.h"
-#include "suite/common/CFactory.h"
-#include "suite/common/TKSDaoClasses.h"
+#include "suite/lib/common/CFactory.h"
+#include "suite/lib/common/TKSDaoClasses.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

@@ -7,7 +7,7 @@
 #include "suite/TKSServer/ServerInfo.h"
 #include "suite/TKSServer/ServerTable.h"
 #include "suite/TKSServer/modMain.h"
-#include "suite/clientkit/ReleaseText.h"
+#include "suite/lib/clientkit/ReleaseText.h"
 
 namespace suite::tksserver {
 

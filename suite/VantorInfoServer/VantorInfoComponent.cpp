@@ -3,8 +3,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "suite/common/Check.h"
-#include "suite/common/Notification.h"
+#include "suite/lib/common/Check.h"
+#include "suite/lib/common/Notification.h"
 
 namespace suite::vantorinfo {
 

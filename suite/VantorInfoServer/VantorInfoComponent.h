@@ -13,7 +13,7 @@
 
 #include "platform/com/NotificationList.h"
 #include "suite/VantorInfoServer/vantorinfo.capnp.h"
-#include "suite/common/CUnknown.h"
+#include "suite/lib/common/CUnknown.h"
 
 namespace suite::vantorinfo {
 

@@ -8,7 +8,7 @@
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
 #include "suite/VantorInfoServer/VantorInfoNames.h"
-#include "suite/clientkit/SinkCapability.h"
+#include "suite/lib/clientkit/SinkCapability.h"
 
 namespace suite::vantorinfo {
 

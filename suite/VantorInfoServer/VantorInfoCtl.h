@@ -13,8 +13,8 @@
 
 #include "platform/ui/Event.h"
 #include "suite/VantorInfoServer/vantorinfo.capnp.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/clientkit/SinkCapability.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::vantorinfo {

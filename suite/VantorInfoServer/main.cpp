@@ -2,7 +2,7 @@
 // slot and delegation values, driven by vantorsim).
 #include "suite/VantorInfoServer/VantorInfoComponent.h"
 #include "suite/VantorInfoServer/VantorInfoNames.h"
-#include "suite/common/CFactory.h"
+#include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {
   using namespace suite::common;

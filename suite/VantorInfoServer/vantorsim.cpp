@@ -9,7 +9,7 @@
 #include "cli/program.h"
 #include "suite/VantorInfoServer/Scenario.h"
 #include "suite/VantorInfoServer/VantorInfoCtl.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace {
 

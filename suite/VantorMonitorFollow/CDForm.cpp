@@ -1,8 +1,8 @@
 #include "suite/VantorMonitorFollow/CDForm.h"
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ControlHost.h"
 
 namespace monitor_follow {
 

@@ -1,7 +1,7 @@
 #include "suite/VantorMonitorFollow/ConfigCache.h"
 
 #include "platform/sys/NameLookup.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace monitor_follow {
 

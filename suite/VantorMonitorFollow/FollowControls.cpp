@@ -3,7 +3,7 @@
 #include "platform/ui/forms/Form.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorInfoServer/VantorInfoCtl.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/NetDescTableCtl.h"
 #include "suite/controls/SetupCtl.h"

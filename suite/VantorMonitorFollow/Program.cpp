@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace monitor_follow {
 

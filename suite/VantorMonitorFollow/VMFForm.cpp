@@ -8,7 +8,7 @@
 #include "suite/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/VantorMonitorFollow/PreviewDialogs.h"
 #include "suite/VantorMonitorFollow/ViewLogForm.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace monitor_follow {
 

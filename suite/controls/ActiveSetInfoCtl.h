@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/setup.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/setup.capnp.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/boardstat.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/boardstat.capnp.h"
 #include "suite/controls/BoardInfoFields.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"

@@ -4,7 +4,7 @@
 // exists. Used on the user-interface thread.
 
 #include "suite/ClockSyncServer/clocksync.capnp.h"
-#include "suite/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

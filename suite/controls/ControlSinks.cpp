@@ -7,10 +7,10 @@
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
 #include "suite/DeckControlServer/deckcontrol.capnp.h"
-#include "suite/common/schema/boardstat.capnp.h"
-#include "suite/common/schema/errstat.capnp.h"
-#include "suite/common/schema/filexfer.capnp.h"
-#include "suite/common/schema/machstat.capnp.h"
+#include "suite/lib/common/schema/boardstat.capnp.h"
+#include "suite/lib/common/schema/errstat.capnp.h"
+#include "suite/lib/common/schema/filexfer.capnp.h"
+#include "suite/lib/common/schema/machstat.capnp.h"
 #include "suite/controls/controlsinks.capnp.h"
 
 namespace suite::controls {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/clientkit/SinkCapability.h"
+#include "suite/lib/clientkit/SinkCapability.h"
 
 namespace suite::controls {
 

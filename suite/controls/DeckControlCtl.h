@@ -9,7 +9,7 @@
 
 #include "platform/ui/Event.h"
 #include "suite/DeckControlServer/deckcontrol.capnp.h"
-#include "suite/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"
 

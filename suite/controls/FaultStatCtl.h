@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/ui/Event.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/errstat.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/errstat.capnp.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"
 

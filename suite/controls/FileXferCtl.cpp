@@ -2,7 +2,7 @@
 
 #include <arpa/inet.h>
 
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::controls {
 

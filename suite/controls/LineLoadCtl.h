@@ -6,7 +6,7 @@
 #include <string>
 
 #include "suite/LineLoadServer/lineload.capnp.h"
-#include "suite/clientkit/Dispatch.h"
+#include "suite/lib/clientkit/Dispatch.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "suite/CorvaneSocket/messages/LockProtectRequest.h"
-#include "suite/CorvaneSocket/messages/LogicalSwitch.h"
+#include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"
+#include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/controls/RequestChecks.h"
 
 namespace suite::controls {

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "suite/MatrixControlServer/matrixcontrol.capnp.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

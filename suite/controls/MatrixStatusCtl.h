@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "platform/ui/Event.h"
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/routerstat.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/routerstat.capnp.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "suite/clientkit/Dispatch.h"
-#include "suite/common/schema/tables.capnp.h"
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/lib/common/schema/tables.capnp.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

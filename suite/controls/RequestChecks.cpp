@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::controls {
 

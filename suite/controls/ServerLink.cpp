@@ -1,6 +1,6 @@
 #include "suite/controls/ServerLink.h"
 
-#include "suite/common/Failure.h"
+#include "suite/lib/common/Failure.h"
 
 namespace suite::controls {
 

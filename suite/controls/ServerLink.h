@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/com/ComPtr.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::controls {
 

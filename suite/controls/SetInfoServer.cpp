@@ -7,8 +7,8 @@
 #include "platform/registry/InstallationRoot.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/CorvaneSocket/SocketThread.h"
-#include "suite/CorvaneSocket/notify/NotificationTarget.h"
+#include "suite/lib/CorvaneSocket/SocketThread.h"
+#include "suite/lib/CorvaneSocket/notify/NotificationTarget.h"
 
 namespace suite::controls {
 

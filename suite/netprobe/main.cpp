@@ -13,9 +13,9 @@
 #include "cli/program.h"
 #include "formats/lanAddress.h"
 #include "formats/lanEnvelope.h"
-#include "suite/CorvaneSocket/CorvaneSocket.h"
-#include "suite/CorvaneSocket/SocketError.h"
-#include "suite/CorvaneSocket/messages/LockProtectRequest.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/CorvaneSocket/SocketError.h"
+#include "suite/lib/CorvaneSocket/messages/LockProtectRequest.h"
 
 #include <arpa/inet.h>
 

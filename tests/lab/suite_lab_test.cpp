@@ -33,13 +33,13 @@
 #include "suite/CardWatch/ServerControls.h"
 #include "suite/SetInfo/ServerControls.h"
 #include "suite/SetInfo/frmSetInfo.h"
-#include "suite/common/BlankTrim.h"
+#include "suite/lib/common/BlankTrim.h"
 #include "suite/LineLoader/LineLoadForm.h"
 #include "suite/LineLoader/ServerControls.h"
-#include "suite/CorvaneSocket/messages/PLDownloadRequest.h"
+#include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
 #include "suite/controls/SetInfoServer.h"
-#include "suite/CorvaneSocket/messages/LogicalSwitch.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "tests/lab/LabRun.h"
 
 namespace fs = std::filesystem;

@@ -6,11 +6,11 @@
 #include "formats/test/lanMessageFixtures.h"
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
-#include "suite/CorvaneSocket/CorvaneSocket.h"
-#include "suite/CorvaneSocket/messages/LogicalOutputStatus.h"
-#include "suite/CorvaneSocket/messages/PhysicalStatusRequest.h"
-#include "suite/CorvaneSocket/test/NetNamespace.h"
-#include "suite/CorvaneSocket/test/SocketTestSupport.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/CorvaneSocket/messages/LogicalOutputStatus.h"
+#include "suite/lib/CorvaneSocket/messages/PhysicalStatusRequest.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/CorvaneSocket/test/SocketTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

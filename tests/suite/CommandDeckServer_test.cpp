@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include "platform/sys/FolderArchive.h"
-#include "suite/common/ConfigurationLock.h"
-#include "suite/common/Failure.h"
-#include "suite/common/schema/commanddeck.capnp.h"
-#include "suite/common/schema/setup.capnp.h"
+#include "suite/lib/common/ConfigurationLock.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/schema/commanddeck.capnp.h"
+#include "suite/lib/common/schema/setup.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -9,7 +9,7 @@
 
 #include "suite/CommandDeck/CommandDeckForm.h"
 #include "suite/CommandDeck/ServerControls.h"
-#include "suite/CorvaneSocket/messages/SynchronizeTimeMessage.h"
+#include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
 #include "suite/controls/ClockSyncCtl.h"
 #include "suite/controls/FileXferCtl.h"
 #include "tests/suite/ControlFixture.h"

@@ -10,7 +10,7 @@
 #include "suite/TKSConsole/SuiteServerLink.h"
 #include "suite/TKSConsole/frmMain.h"
 #include "suite/TKSServer/ServerTable.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/InstallationFolders.h"
 #include "tests/com/ComFixture.h"
 
 namespace suite::console::testing {

@@ -4,9 +4,9 @@
 // which the test runs until what it waits for has come.
 
 #include "platform/ui/services/HeadlessUi.h"
-#include "suite/clientkit/AutomationError.h"
-#include "suite/clientkit/ControlHost.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -12,7 +12,7 @@
 
 #include "suite/LinkProbe/ComServers.h"
 #include "suite/LinkProbe/Windows.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "tests/suite/StudioBoardFixture.h"
 

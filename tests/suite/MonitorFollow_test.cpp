@@ -15,9 +15,9 @@
 #include "suite/VantorMonitorFollow/ViewLogForm.h"
 #include "suite/VantorMonitorFollow/test/CacheTables.h"
 #include "suite/VantorMonitorFollow/test/EngineFixture.h"
-#include "suite/clientkit/ControlHost.h"
-#include "suite/clientkit/WaitingDelivery.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/frmAbout.h"
 #include "suite/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 

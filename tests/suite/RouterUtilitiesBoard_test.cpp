@@ -14,7 +14,7 @@
 #include "suite/LockBreaker/Form1.h"
 #include "suite/RouterTool/CCForm.h"
 #include "suite/RouterTool/RouterControlForm.h"
-#include "suite/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
 #include "suite/controls/MatrixControlCtl.h"

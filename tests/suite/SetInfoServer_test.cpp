@@ -9,7 +9,7 @@
 #include "platform/registry/SettingsStore.h"
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/controls/SetInfoServer.h"
 #include "tests/suite/ControlNetwork.h"
 

@@ -26,7 +26,7 @@
 
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/guiPanel/core/ConfigMgrForm.h"
 #include "tests/programs/boardShell.h"
 #include "tests/suite/SuiteFixture.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "suite/common/ErrorRecord.h"
-#include "suite/common/TKSDaoClasses.h"
+#include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/common/TKSDaoClasses.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

@@ -16,11 +16,11 @@
 #include "platform/com/Server.h"
 #include "platform/db/Database.h"
 #include "platform/registry/RegFile.h"
-#include "suite/CorvaneSocket/test/NetNamespace.h"
-#include "suite/common/Failure.h"
-#include "suite/common/InstallationFolders.h"
-#include "suite/common/schema/errstat.capnp.h"
-#include "suite/common/schema/keypad.capnp.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/common/Failure.h"
+#include "suite/lib/common/InstallationFolders.h"
+#include "suite/lib/common/schema/errstat.capnp.h"
+#include "suite/lib/common/schema/keypad.capnp.h"
 #include "tests/com/ComFixture.h"
 
 namespace suite::testing {

@@ -10,7 +10,7 @@
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/TKSConsole/ConsoleWindows.h"
 #include "suite/TKSConsole/frmProcesses.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "tests/suite/ConsoleFixture.h"
 
 namespace suite::console {

@@ -17,8 +17,8 @@
 #include "suite/TKSConsole/frmMain.h"
 #include "suite/TKSConsole/frmProcesses.h"
 #include "suite/TKSServer/ServerTable.h"
-#include "suite/clientkit/ControlHost.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/clientkit/ControlHost.h"
+#include "suite/lib/common/InstallationFolders.h"
 #include "tests/suite/ConsoleFixture.h"
 
 namespace suite::console {

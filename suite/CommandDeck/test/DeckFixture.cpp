@@ -1,6 +1,6 @@
 #include "suite/CommandDeck/test/DeckFixture.h"
 
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::commanddeck::testing {
 

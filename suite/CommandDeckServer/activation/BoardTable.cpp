@@ -6,7 +6,7 @@
 #include "platform/registry/RegistryError.h"
 #include "suite/CommandDeckServer/activation/Installation.h"
 #include "suite/CommandDeckServer/activation/RegistryAccess.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
 

@@ -5,8 +5,8 @@
 #include "platform/registry/InstallationRoot.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/CommandDeckServer/activation/RegistryAccess.h"
-#include "suite/common/Check.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/Check.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace suite::commanddeck {
 

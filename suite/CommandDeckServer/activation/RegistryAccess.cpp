@@ -11,7 +11,7 @@
 #include "platform/registry/RegistryError.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/CommandDeckServer/activation/Installation.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
 

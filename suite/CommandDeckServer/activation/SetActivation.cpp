@@ -19,7 +19,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/CommandDeckServer/activation/CompositeSet.h"
 #include "suite/CommandDeckServer/activation/RegistryAccess.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
 

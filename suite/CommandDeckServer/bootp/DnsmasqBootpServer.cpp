@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "platform/registry/RegistryError.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
 

@@ -7,7 +7,7 @@
 #include "platform/sys/NameLookup.h"
 #include "suite/CommandDeckServer/activation/SetActivation.h"
 #include "suite/CommandDeckServer/server/CommandDeckServer.h"
-#include "suite/common/Notification.h"
+#include "suite/lib/common/Notification.h"
 
 namespace suite::commanddeck {
 

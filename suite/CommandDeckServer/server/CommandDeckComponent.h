@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "suite/common/CUnknown.h"
-#include "suite/common/schema/commanddeck.capnp.h"
+#include "suite/lib/common/CUnknown.h"
+#include "suite/lib/common/schema/commanddeck.capnp.h"
 
 namespace suite::commanddeck {
 

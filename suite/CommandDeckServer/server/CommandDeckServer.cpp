@@ -4,9 +4,9 @@
 #include "platform/registry/SettingsStore.h"
 #include "suite/CommandDeckServer/activation/SetActivation.h"
 #include "suite/CommandDeckServer/server/CommandDeckComponent.h"
-#include "suite/common/ConfigurationLock.h"
-#include "suite/common/ErrorRecord.h"
-#include "suite/common/Failure.h"
+#include "suite/lib/common/ConfigurationLock.h"
+#include "suite/lib/common/ErrorRecord.h"
+#include "suite/lib/common/Failure.h"
 
 namespace suite::commanddeck {
 

@@ -21,8 +21,8 @@
 #include "suite/CommandDeckServer/activation/BoardTable.h"
 #include "suite/CommandDeckServer/activation/Installation.h"
 #include "suite/CommandDeckServer/bootp/BootpClient.h"
-#include "suite/CorvaneSocket/CorvaneSocket.h"
-#include "suite/common/schema/commanddeck.capnp.h"
+#include "suite/lib/CorvaneSocket/CorvaneSocket.h"
+#include "suite/lib/common/schema/commanddeck.capnp.h"
 
 namespace suite::commanddeck {
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/controls/DeckControlCtl.h"
 #include "suite/guiPanel/core/test/DeckFixture.h"
 

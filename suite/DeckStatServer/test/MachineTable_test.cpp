@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "suite/CorvaneSocket/messages/RCStatus.h"
+#include "suite/lib/CorvaneSocket/messages/RCStatus.h"
 
 namespace suite::deckstat {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/DirectControl/TypedNumber.h"
 #include "suite/DirectControl/test/TableComponents.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::directcontrol {
 namespace {

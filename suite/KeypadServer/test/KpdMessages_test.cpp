@@ -4,7 +4,7 @@
 
 #include "suite/KeypadServer/KeypadCommandLine.h"
 #include "suite/KeypadServer/KpdCaches.h"
-#include "suite/common/Failure.h"
+#include "suite/lib/common/Failure.h"
 
 namespace suite::keypad {
 namespace {

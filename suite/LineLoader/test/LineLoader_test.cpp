@@ -9,7 +9,7 @@
 #include "suite/LineLoadServer/LineLoadComponent.h"
 #include "suite/LineLoader/LineLoadForm.h"
 #include "suite/LineLoader/test/LineLoadFixture.h"
-#include "suite/common/Failure.h"
+#include "suite/lib/common/Failure.h"
 
 namespace suite::lineloader {
 namespace {

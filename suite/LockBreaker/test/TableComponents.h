@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "suite/LockBreaker/LockComponents.h"
-#include "suite/RouterUtilities/testing/CapturedRequests.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::lockbreaker::testing {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/RemoteSetupCtl/test/SetupFixture.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::remoteconfig {
 namespace {

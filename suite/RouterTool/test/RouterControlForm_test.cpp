@@ -6,7 +6,7 @@
 
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/RouterTool/test/TableComponents.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::routertool {
 namespace {

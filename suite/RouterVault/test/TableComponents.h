@@ -7,9 +7,9 @@
 #include <map>
 #include <utility>
 
-#include "suite/RouterUtilities/testing/CapturedRequests.h"
+#include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/RouterVault/VaultComponents.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::routervault::testing {
 

@@ -10,7 +10,7 @@
 #include "platform/ui-qt/QtServices.h"
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/TKSConsole/frmIPAddress.h"
-#include "suite/clientkit/frmAbout.h"
+#include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::console {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/db/Database.h"
-#include "suite/common/InstallationFolders.h"
+#include "suite/lib/common/InstallationFolders.h"
 
 namespace suite::tksdata {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace monitor_follow {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/VantorMonitorFollow/FollowControls.h"
 #include "suite/VantorMonitorFollow/VantorInfoModule.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::panels {
 

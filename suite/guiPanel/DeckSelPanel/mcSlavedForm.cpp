@@ -1,7 +1,7 @@
 #include "suite/guiPanel/DeckSelPanel/mcSlavedForm.h"
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::panels {
 

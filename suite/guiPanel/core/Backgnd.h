@@ -11,7 +11,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::panels {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/controls/DestSetTableCtl.h"
 #include "suite/controls/KPDDevicesCtl.h"
 #include "suite/controls/LevelSetTableCtl.h"

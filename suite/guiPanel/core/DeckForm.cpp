@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/clientkit/AutomationError.h"
+#include "suite/lib/clientkit/AutomationError.h"
 #include "suite/guiPanel/core/Backgnd.h"
 #include "suite/guiPanel/core/Launcher.h"
 

@@ -15,7 +15,7 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/controls/DeckControlCtl.h"
 #include "suite/controls/DeckTableCtl.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/ui/Timer.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/clientkit/ControlHost.h"
+#include "suite/lib/clientkit/ControlHost.h"
 #include "suite/controls/MatrixControlCtl.h"
 #include "suite/controls/MatrixStatusCtl.h"
 

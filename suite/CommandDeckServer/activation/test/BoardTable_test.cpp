@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/CommandDeckServer/activation/test/ActivationFixture.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck::test {
 namespace {

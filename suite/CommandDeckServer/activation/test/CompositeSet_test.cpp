@@ -5,7 +5,7 @@
 
 #include "formats/crc16.h"
 #include "suite/CommandDeckServer/activation/test/ActivationFixture.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/registry/IniFile.h"
 #include "platform/sys/FileSystem.h"
 #include "suite/CommandDeckServer/activation/test/ActivationFixture.h"
-#include "suite/common/Check.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck::test {
 namespace {

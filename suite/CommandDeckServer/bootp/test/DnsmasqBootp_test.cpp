@@ -13,8 +13,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "suite/CorvaneSocket/test/NetNamespace.h"
-#include "suite/common/Check.h"
+#include "suite/lib/CorvaneSocket/test/NetNamespace.h"
+#include "suite/lib/common/Check.h"
 
 namespace suite::commanddeck {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/clientkit/WaitingDelivery.h"
+#include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/guiPanel/core/ConfigMgr.h"
 #include "suite/guiPanel/core/ConfigMgrForm.h"
 #include "tests/suite/ControlNetwork.h"

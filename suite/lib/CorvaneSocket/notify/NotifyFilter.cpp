@@ -1,0 +1,63 @@
+#include "suite/lib/CorvaneSocket/notify/NotifyFilter.h"
+
+#include "suite/lib/CorvaneSocket/SocketErrorLog.h"
+
+#include <string>
+
+namespace suite::socket {
+
+namespace {
+
+// Compares the byte at `offset` when the datagram holds it; a missing byte never matches.
+bool byteIs(std::span<const std::uint8_t> d, std::size_t offset, std::uint8_t value) {
+  return offset < d.size() && d[offset] == value;
+}
+
+bool wordIs(std::span<const std::uint8_t> d, std::size_t offset, std::uint16_t value) {
+  return offset + 2 <= d.size() && formats::readBigEndian16(&d[offset]) == value;
+}
+
+}  // namespace
+
+bool FilterSpec::Matches(std::span<const std::uint8_t> d) const {
+  if ((flags & FILTER_KIND) && !byteIs(d, formats::kLanKindOffset, kindValue))
+    return false;
+  if ((flags & FILTER_SUBKIND) && !byteIs(d, formats::kLanSubkindOffset, subkindValue))
+    return false;
+  if ((flags & FILTER_SOURCE_ADDRESS) && !wordIs(d, 6, envelope.sourceAddress))
+    return false;
+  if ((flags & FILTER_DESTINATION_ADDRESS) && !wordIs(d, 8, envelope.destinationAddress))
+    return false;
+  if ((flags & FILTER_SOURCE_CODE) && !wordIs(d, 2, envelope.sourceCode))
+    return false;
+  if ((flags & FILTER_DESTINATION_CODE) && !wordIs(d, 4, envelope.destinationCode))
+    return false;
+  if ((flags & FILTER_FLAGS) && !byteIs(d, formats::kLanFlagsOffset, flagsValue))
+    return false;
+  return true;
+}
+
+bool NotifyFilter::Deliver(const RawPacket& packet) {
+  if (static_cast<std::size_t>(queue_.GetCount()) >= queueLimit_) {
+    ++drops_;
+    if (!dropping_) {
+      dropping_ = true;
+      LogSocketError("Filter " + std::to_string(id_) + " queue full: packets for it are being dropped (" +
+                     std::to_string(drops_) + " dropped so far)");
+    }
+    return false;
+  }
+  dropping_ = false;
+  queue_.AddTail(std::make_unique<RawPacket>(packet));
+  if (target_)
+    target_->Post(message_, static_cast<std::uintptr_t>(queue_.GetCount()), id_);
+  return true;
+}
+
+std::unique_ptr<RawPacket> NotifyFilter::Take() {
+  if (queue_.IsEmpty())
+    return nullptr;
+  return queue_.PopHead();
+}
+
+}  // namespace suite::socket

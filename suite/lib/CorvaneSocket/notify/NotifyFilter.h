@@ -1,0 +1,69 @@
+#pragma once
+// One filter of a CorvaneSocket: which envelope and body-header fields a datagram must
+// carry, where matches are announced, and the queue of copies waiting to be taken.
+// A field is compared only when the datagram holds it, so a short datagram never
+// matches on bytes it did not carry. The queue is bounded; copies beyond the bound are
+// dropped and counted. Not thread-safe: the socket's filter lock guards it.
+
+#include "formats/lanEnvelope.h"
+#include "suite/lib/CorvaneSocket/messages/RawPacket.h"
+#include "suite/lib/CorvaneSocket/notify/NotificationTarget.h"
+#include "suite/lib/CorvaneSocket/util/CvList.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace suite::socket {
+
+// Which fields a filter compares; a datagram matches when every selected comparison
+// holds (no bit: every datagram matches).
+enum FilterFlag : unsigned {
+  FILTER_KIND = 0x01,                 // body byte 12
+  FILTER_SUBKIND = 0x02,              // body byte 13
+  FILTER_SOURCE_ADDRESS = 0x04,       // envelope word at 6
+  FILTER_DESTINATION_ADDRESS = 0x08,  // envelope word at 8
+  FILTER_SOURCE_CODE = 0x10,          // envelope word at 2
+  FILTER_DESTINATION_CODE = 0x20,     // envelope word at 4
+  FILTER_FLAGS = 0x40,                // body byte 10
+};
+
+struct FilterSpec {
+  unsigned flags = 0;               // FilterFlag bits
+  formats::LanEnvelope envelope{};  // values of the envelope comparisons
+  std::uint8_t flagsValue = 0;
+  std::uint8_t kindValue = 0;
+  std::uint8_t subkindValue = 0;
+
+  bool Matches(std::span<const std::uint8_t> datagram) const;
+};
+
+class NotifyFilter {
+ public:
+  static constexpr std::size_t kDefaultQueueLimit = 1024;
+
+  NotifyFilter(int id, NotificationTarget* target, unsigned message, const FilterSpec& spec)
+      : id_(id), target_(target), message_(message), spec_(spec) {}
+
+  bool Matches(std::span<const std::uint8_t> datagram) const { return spec_.Matches(datagram); }
+  // Queues a copy of `packet` and posts the notification; false when the queue was full
+  // and the copy was dropped.
+  bool Deliver(const RawPacket& packet);
+  std::unique_ptr<RawPacket> Take();
+
+  int GetId() const { return id_; }
+  int GetQueued() const { return queue_.GetCount(); }
+  std::uint64_t GetDrops() const { return drops_; }
+  void SetQueueLimit(std::size_t limit) { queueLimit_ = limit < 1 ? 1 : limit; }
+
+ private:
+  int id_;
+  NotificationTarget* target_;
+  unsigned message_;
+  FilterSpec spec_;
+  CvList<std::unique_ptr<RawPacket>> queue_;
+  std::size_t queueLimit_ = kDefaultQueueLimit;
+  std::uint64_t drops_ = 0;
+  bool dropping_ = false;
+};
+
+}  // namespace suite::socket

@@ -1,0 +1,39 @@
+#include "suite/lib/RouterUtilities/StartCheck.h"
+
+#include <iostream>
+#include <memory>
+
+#include "platform/ui/services/UiServices.h"
+#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/lib/clientkit/AutomationError.h"
+
+namespace suite::routerutils {
+
+namespace ui = platform::ui;
+
+bool ActiveSetExists(const StartTexts& texts) {
+  auto say = [&](const std::string& text, const std::string& title) {
+    ui::services().messageBox({text, title.empty() ? texts.program : title, ui::Buttons::Ok, ui::MessageIcon::None, 0});
+  };
+  std::unique_ptr<commanddeckctl::CommandDeckCtl> control;
+  try {
+    control = std::make_unique<commanddeckctl::CommandDeckCtl>();
+  } catch (const clientkit::AutomationError& e) {
+    say(texts.loadFailurePrefix.empty() ? "Can't get information about the active set.  Aborting..."
+                                        : texts.loadFailurePrefix + e.description(),
+        {});
+    return false;
+  }
+  try {
+    if (control->ActiveSetExists())
+      return true;
+  } catch (const clientkit::AutomationError& e) {
+    std::cerr << texts.program << ": " << e.description() << '\n';
+    say("Can't get information about the active set.  Aborting...", {});
+    return false;
+  }
+  say(texts.noActiveSet, texts.noActiveSetTitle);
+  return false;
+}
+
+}  // namespace suite::routerutils

@@ -1,0 +1,35 @@
+#include "suite/lib/common/Failure.h"
+
+#include "suite/lib/common/schema/errorinfo.capnp.h"
+
+namespace suite::common {
+
+std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::detail::ProxyCore>& proxy) {
+  using namespace platform::com;
+  if (!proxy)
+    return std::nullopt;
+  if (auto text = proxy->takeError())
+    return text;
+  ComPtr<schema::ICvErrorInfo> info(proxy);
+  std::optional<std::string> kept;
+  HRESULT hr = info.call([](auto& c) { return c.getErrorInfoRequest().send(); },
+                         [&](auto& r) { kept = std::string(r.getText().cStr()); });
+  // The failure of this question is not the component's text.
+  proxy->takeError();
+  return SUCCEEDED(hr) ? kept : std::nullopt;
+}
+
+void ThrowWithServerText(const std::shared_ptr<platform::com::detail::ProxyCore>& server, const std::string& text) {
+  std::string all = text;
+  if (auto own = LastErrorText(server))
+    all += *own;
+  if (all.size() > kServerTextLimit)
+    all.resize(kServerTextLimit);
+  throw FailureText(all);
+}
+
+void Fail(const std::string& text) {
+  throw kj::Exception(kj::Exception::Type::FAILED, __FILE__, __LINE__, kj::heapString(text.c_str()));
+}
+
+}  // namespace suite::common

@@ -1,0 +1,47 @@
+#pragma once
+// A failure of a call to another suite server: the client's text followed by the
+// server's own.
+
+#include <optional>
+#include <source_location>
+#include <string>
+
+#include "platform/com/ComPtr.h"
+#include "suite/lib/common/Check.h"
+
+namespace suite::common {
+
+// The longest text a failure of another server's call carries.
+inline constexpr std::size_t kServerTextLimit = 511;
+
+// The pending failure text of a proxy: its last failed call's text, else the component's
+// kept text (ICvErrorInfo::GetErrorInfo); nothing when neither has one. Each is handed
+// out once.
+std::optional<std::string> LastErrorText(const std::shared_ptr<platform::com::detail::ProxyCore>& proxy);
+template <typename I>
+std::optional<std::string> LastErrorText(platform::com::ComPtr<I>& proxy) {
+  return proxy ? LastErrorText(proxy.core()) : std::nullopt;
+}
+
+// Throws `text` followed directly by the server's pending text (when it has one), the
+// whole cut to 511 characters.
+[[noreturn]] void ThrowWithServerText(const std::shared_ptr<platform::com::detail::ProxyCore>& server,
+                                      const std::string& text);
+
+// Ends a component's call with `text` as its failure, which the component layer answers.
+[[noreturn]] void Fail(const std::string& text);
+
+// Fails the call with a check's failure text when `ok` is false.
+inline void Require(bool ok, const char* condition, const char* message,
+                    std::source_location where = std::source_location::current()) {
+  if (!ok)
+    Fail(ConditionText(condition, message, where));
+}
+
+// Whether another server's reply reports success: its status code is not negative.
+template <typename Response>
+bool Succeeded(const Response& response) {
+  return response.getStatus().getCode() >= 0;
+}
+
+}  // namespace suite::common

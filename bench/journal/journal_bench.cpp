@@ -30,7 +30,7 @@
 #include "suite/JournalServer/EventPurge.h"
 #include "suite/JournalServer/LogDatabase.h"
 #include "suite/JournalServer/LogTable.h"
-#include "suite/lib/common/schema/journal.capnp.h"
+#include "suite/schema/journal.capnp.h"
 #include "bench/smoke.h"
 
 namespace {

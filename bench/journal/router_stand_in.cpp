@@ -12,7 +12,7 @@
 #include "platform/com/Server.h"
 #include "platform/com/ServerLoop.h"
 #include "platform/registry/InstallationRoot.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/com/test/TestIds.h"
 #include "platform/com/test/test.capnp.h"
 #include "platform/sys/Process.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "suite/crvtabs32/io/Names.h"
 #include "suite/crvtabs32/tables/SwitcherDescription.h"

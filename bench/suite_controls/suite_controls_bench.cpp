@@ -24,7 +24,7 @@
 #include "platform/sys/Process.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
 #include "suite/controls/MatrixStatusCtl.h"
 #include "tests/com/Child.h"
 #include "bench/routerSweeps.h"

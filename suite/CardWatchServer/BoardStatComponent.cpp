@@ -17,7 +17,7 @@
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 
 namespace suite::cardwatch {
 

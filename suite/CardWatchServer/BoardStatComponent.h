@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/boardstat.capnp.h"
+#include "suite/schema/boardstat.capnp.h"
 
 namespace suite::cardwatch {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "suite/ClockSyncServer/clocksync.capnp.h"
+#include "suite/schema/clocksync.capnp.h"
 #include "suite/lib/common/CUnknown.h"
 
 namespace suite::clocksync {

@@ -20,8 +20,8 @@
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/SinkCapability.h"
-#include "suite/lib/common/schema/commanddeck.capnp.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
+#include "suite/schema/commanddeck.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
 
 namespace suite::commanddeckctl {
 

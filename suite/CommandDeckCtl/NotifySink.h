@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/CommandDeckCtl/notifysink.capnp.h"
+#include "suite/schema/notifysink.capnp.h"
 
 namespace suite::commanddeckctl {
 

@@ -11,7 +11,7 @@
 #include "suite/DeckControlServer/DeckSimulator.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::deckcontrol {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "suite/DeckControlServer/deckcontrol.capnp.h"
+#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/lib/common/CUnknown.h"
 
 namespace suite::deckcontrol {

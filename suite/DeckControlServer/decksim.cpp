@@ -9,7 +9,7 @@
 
 #include "cli/program.h"
 #include "platform/com/ComPtr.h"
-#include "suite/DeckControlServer/deckcontrol.capnp.h"
+#include "suite/schema/deckcontrol.capnp.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/machstat.capnp.h"
+#include "suite/schema/machstat.capnp.h"
 
 namespace suite::deckstat {
 

@@ -10,7 +10,7 @@
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/lib/common/CUnknown.h"
 #include "suite/lib/common/LoopTarget.h"
-#include "suite/lib/common/schema/errstat.capnp.h"
+#include "suite/schema/errstat.capnp.h"
 
 namespace suite::faultstat {
 

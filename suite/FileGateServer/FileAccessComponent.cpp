@@ -17,7 +17,7 @@
 #include "suite/FileGateServer/GatePath.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 
 namespace suite::filegate {
 

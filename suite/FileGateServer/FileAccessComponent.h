@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/fileaccess.capnp.h"
+#include "suite/schema/fileaccess.capnp.h"
 
 namespace suite::filegate {
 

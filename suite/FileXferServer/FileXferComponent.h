@@ -15,7 +15,7 @@
 #include "platform/com/NotificationList.h"
 #include "suite/FileXferServer/tftp/TftpServer.h"
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/filexfer.capnp.h"
+#include "suite/schema/filexfer.capnp.h"
 
 namespace suite::filexfer {
 

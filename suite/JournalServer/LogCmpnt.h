@@ -5,7 +5,7 @@
 // Every log component of the process shares one log state; logging lasts while one lives.
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/journal.capnp.h"
+#include "suite/schema/journal.capnp.h"
 
 namespace suite::journal {
 

@@ -11,7 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::journal {
 

@@ -8,10 +8,10 @@
 #include "platform/db/Transaction.h"
 #include "suite/lib/common/Check.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/lib/common/schema/boardstat.capnp.h"
-#include "suite/lib/common/schema/errstat.capnp.h"
-#include "suite/lib/common/schema/machstat.capnp.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/schema/boardstat.capnp.h"
+#include "suite/schema/errstat.capnp.h"
+#include "suite/schema/machstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
 
 namespace suite::journal {
 

@@ -12,7 +12,7 @@
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
 #include "suite/KeypadServer/KpdCaches.h"
 #include "suite/lib/common/LoopTarget.h"
-#include "suite/lib/common/schema/keypad.capnp.h"
+#include "suite/schema/keypad.capnp.h"
 
 namespace suite::keypad {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "suite/LineLoadServer/lineload.capnp.h"
+#include "suite/schema/lineload.capnp.h"
 #include "suite/lib/common/CUnknown.h"
 
 namespace suite::lineload {

@@ -10,10 +10,10 @@
 #include "platform/com/ComPtr.h"
 #include "suite/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LinkProbe/Servers.h"
-#include "suite/lib/common/schema/fileaccess.capnp.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
-#include "suite/lib/common/schema/setup.capnp.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/fileaccess.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
+#include "suite/schema/setup.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/controls/ControlSinks.h"
 
 namespace linkprobe {

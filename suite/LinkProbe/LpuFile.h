@@ -16,7 +16,7 @@
 #include "suite/LinkProbe/RemapTable.h"
 #include "suite/LinkProbe/Servers.h"
 #include "suite/LinkProbe/Windows.h"
-#include "suite/lib/common/schema/fileaccess.capnp.h"
+#include "suite/schema/fileaccess.capnp.h"
 
 namespace linkprobe {
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
-#include "suite/MatrixControlServer/matrixcontrol.capnp.h"
+#include "suite/schema/matrixcontrol.capnp.h"
 #include "suite/lib/common/CUnknown.h"
 
 namespace suite::matrixcontrol {

@@ -15,8 +15,8 @@
 #include "suite/lib/common/LoopTarget.h"
 #include "suite/lib/common/Notification.h"
 #include "suite/lib/common/SharedUse.h"
-#include "suite/lib/common/schema/setup.capnp.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/setup.capnp.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::matrixstatus {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
 
 namespace suite::matrixstatus {
 

@@ -13,8 +13,8 @@
 #include "Orin/Common/LogFilter.h"
 #include "platform/com/ComPtr.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::passguard {
 

@@ -21,8 +21,8 @@
 #include "platform/sys/LockFile.h"
 #include "platform/sys/NameLookup.h"
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
+#include "suite/schema/tables.capnp.h"
 
 namespace suite::remotesetup {
 

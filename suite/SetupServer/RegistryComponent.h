@@ -6,7 +6,7 @@
 // cannot be built leaves its text on that instance, whose creation succeeds all the same.
 
 #include "suite/SetupServer/ConfigComponent.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 
 namespace suite::setup {
 

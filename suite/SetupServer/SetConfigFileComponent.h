@@ -8,7 +8,7 @@
 
 #include "suite/SetupServer/CompositeFiles.h"
 #include "suite/SetupServer/ConfigComponent.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 
 namespace suite::setup {
 

@@ -10,7 +10,7 @@
 #include <list>
 
 #include "suite/SetupServer/ConfigComponent.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 
 namespace suite::setup {
 

@@ -6,7 +6,7 @@
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
 #include "suite/lib/clientkit/SinkCapability.h"
-#include "suite/lib/common/schema/tksserver.capnp.h"
+#include "suite/schema/tksserver.capnp.h"
 
 namespace suite::console {
 

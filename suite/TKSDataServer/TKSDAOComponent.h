@@ -4,7 +4,7 @@
 
 #include "suite/TKSDataServer/DaoStore.h"
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/tksdao.capnp.h"
+#include "suite/schema/tksdao.capnp.h"
 
 namespace suite::tksdata {
 

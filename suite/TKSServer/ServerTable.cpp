@@ -3,8 +3,8 @@
 #include <capnp/schema.h>
 
 #include "platform/registry/SettingsStore.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
-#include "suite/lib/common/schema/keypad.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
+#include "suite/schema/keypad.capnp.h"
 
 namespace suite::tksserver {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/com/Server.h"
-#include "suite/lib/common/schema/tksserver.capnp.h"
+#include "suite/schema/tksserver.capnp.h"
 
 namespace suite::tksserver {
 

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "platform/com/Server.h"
-#include "suite/lib/common/schema/tksserver.capnp.h"
+#include "suite/schema/tksserver.capnp.h"
 
 namespace suite::tksserver {
 

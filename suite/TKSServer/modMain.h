@@ -13,7 +13,7 @@
 #include "platform/com/AsyncInstance.h"
 #include "platform/com/ComPtr.h"
 #include "suite/TKSServer/ServerTable.h"
-#include "suite/lib/common/schema/tksserver.capnp.h"
+#include "suite/schema/tksserver.capnp.h"
 
 namespace suite::tksserver {
 

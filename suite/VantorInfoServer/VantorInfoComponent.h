@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/com/NotificationList.h"
-#include "suite/VantorInfoServer/vantorinfo.capnp.h"
+#include "suite/schema/vantorinfo.capnp.h"
 #include "suite/lib/common/CUnknown.h"
 
 namespace suite::vantorinfo {

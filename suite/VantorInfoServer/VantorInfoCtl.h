@@ -12,7 +12,7 @@
 #include <span>
 
 #include "platform/ui/Event.h"
-#include "suite/VantorInfoServer/vantorinfo.capnp.h"
+#include "suite/schema/vantorinfo.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/lib/clientkit/SinkCapability.h"
 #include "suite/controls/ServerLink.h"

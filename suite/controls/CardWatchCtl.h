@@ -11,7 +11,7 @@
 
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/boardstat.capnp.h"
+#include "suite/schema/boardstat.capnp.h"
 #include "suite/controls/BoardInfoFields.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"

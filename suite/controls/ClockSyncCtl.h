@@ -3,7 +3,7 @@
 // server, which keeps the active set's boards' clocks in step for as long as the control
 // exists. Used on the user-interface thread.
 
-#include "suite/ClockSyncServer/clocksync.capnp.h"
+#include "suite/schema/clocksync.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/controls/ServerLink.h"
 

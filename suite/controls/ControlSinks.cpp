@@ -6,12 +6,12 @@
 
 #include "platform/com/Delivery.h"
 #include "platform/com/Server.h"
-#include "suite/DeckControlServer/deckcontrol.capnp.h"
-#include "suite/lib/common/schema/boardstat.capnp.h"
-#include "suite/lib/common/schema/errstat.capnp.h"
-#include "suite/lib/common/schema/filexfer.capnp.h"
-#include "suite/lib/common/schema/machstat.capnp.h"
-#include "suite/controls/controlsinks.capnp.h"
+#include "suite/schema/deckcontrol.capnp.h"
+#include "suite/schema/boardstat.capnp.h"
+#include "suite/schema/errstat.capnp.h"
+#include "suite/schema/filexfer.capnp.h"
+#include "suite/schema/machstat.capnp.h"
+#include "suite/schema/controlsinks.capnp.h"
 
 namespace suite::controls {
 

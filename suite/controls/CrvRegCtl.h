@@ -7,7 +7,7 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/ui/Event.h"
-#include "suite/DeckControlServer/deckcontrol.capnp.h"
+#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"

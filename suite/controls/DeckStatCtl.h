@@ -7,7 +7,7 @@
 
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/machstat.capnp.h"
+#include "suite/schema/machstat.capnp.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/errstat.capnp.h"
+#include "suite/schema/errstat.capnp.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "suite/LineLoadServer/lineload.capnp.h"
+#include "suite/schema/lineload.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
 #include "suite/controls/ServerLink.h"
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <span>
 
-#include "suite/MatrixControlServer/matrixcontrol.capnp.h"
+#include "suite/schema/matrixcontrol.capnp.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

@@ -10,7 +10,7 @@
 
 #include "platform/ui/Event.h"
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
 #include "suite/controls/ControlSinks.h"
 #include "suite/controls/ServerLink.h"
 

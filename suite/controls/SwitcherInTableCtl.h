@@ -6,7 +6,7 @@
 #include <string>
 
 #include "suite/lib/clientkit/Dispatch.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/controls/ServerLink.h"
 
 namespace suite::controls {

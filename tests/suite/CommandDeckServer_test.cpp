@@ -7,8 +7,8 @@
 #include "platform/sys/FolderArchive.h"
 #include "suite/lib/common/ConfigurationLock.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/lib/common/schema/commanddeck.capnp.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/commanddeck.capnp.h"
+#include "suite/schema/setup.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

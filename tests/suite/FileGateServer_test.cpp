@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/registry/RegFile.h"
-#include "suite/lib/common/schema/fileaccess.capnp.h"
+#include "suite/schema/fileaccess.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

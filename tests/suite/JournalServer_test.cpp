@@ -13,8 +13,8 @@
 #include "suite/JournalServer/LogDatabase.h"
 #include "suite/JournalServer/LogSettings.h"
 #include "suite/JournalServer/LogTable.h"
-#include "suite/lib/common/schema/commanddeck.capnp.h"
-#include "suite/lib/common/schema/journal.capnp.h"
+#include "suite/schema/commanddeck.capnp.h"
+#include "suite/schema/journal.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"
 

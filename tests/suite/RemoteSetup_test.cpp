@@ -9,7 +9,7 @@
 #include "platform/sys/LockFile.h"
 #include "suite/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 #include "suite/RemoteSetupCtl/test/SetupFixture.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/test/TableSet.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/com/Server.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
 
 namespace suite::testing {
 

@@ -15,7 +15,7 @@
 #include "platform/com/RegisteredMessage.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 #include "tests/com/Child.h"
 #include "tests/suite/SuiteFixture.h"

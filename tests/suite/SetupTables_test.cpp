@@ -9,8 +9,8 @@
 #include "platform/com/Runtime.h"
 #include "platform/sys/LockFile.h"
 #include "suite/lib/common/ConfigurationLock.h"
-#include "suite/lib/common/schema/setup.capnp.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/setup.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/test/TableSet.h"
 #include "tests/suite/SuiteFixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "platform/com/ClassTable.h"
 #include "platform/registry/RegFile.h"
-#include "suite/lib/common/schema/boardstat.capnp.h"
-#include "suite/lib/common/schema/machstat.capnp.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
+#include "suite/schema/boardstat.capnp.h"
+#include "suite/schema/machstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
 #include "tests/com/Child.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/SuiteFixture.h"

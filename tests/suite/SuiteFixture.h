@@ -19,8 +19,8 @@
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
 #include "suite/lib/common/Failure.h"
 #include "suite/lib/common/InstallationFolders.h"
-#include "suite/lib/common/schema/errstat.capnp.h"
-#include "suite/lib/common/schema/keypad.capnp.h"
+#include "suite/schema/errstat.capnp.h"
+#include "suite/schema/keypad.capnp.h"
 #include "tests/com/ComFixture.h"
 
 namespace suite::testing {

@@ -7,7 +7,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunDirectory.h"
-#include "suite/lib/common/schema/tksserver.capnp.h"
+#include "suite/schema/tksserver.capnp.h"
 #include "tests/suite/SuiteFixture.h"
 
 namespace suite::testing {

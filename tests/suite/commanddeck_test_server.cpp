@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/com/Server.h"
-#include "suite/lib/common/schema/commanddeck.capnp.h"
+#include "suite/schema/commanddeck.capnp.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "suite/lib/common/CUnknown.h"
-#include "suite/lib/common/schema/commanddeck.capnp.h"
+#include "suite/schema/commanddeck.capnp.h"
 
 namespace suite::commanddeck {
 

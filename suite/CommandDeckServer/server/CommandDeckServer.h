@@ -22,7 +22,7 @@
 #include "suite/CommandDeckServer/activation/Installation.h"
 #include "suite/CommandDeckServer/bootp/BootpClient.h"
 #include "suite/lib/CorvaneSocket/CorvaneSocket.h"
-#include "suite/lib/common/schema/commanddeck.capnp.h"
+#include "suite/schema/commanddeck.capnp.h"
 
 namespace suite::commanddeck {
 

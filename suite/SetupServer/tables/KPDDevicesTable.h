@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "suite/SetupServer/TableComponent.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/tables/KPDDevices.h"
 
 namespace suite::setup {

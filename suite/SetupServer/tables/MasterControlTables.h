@@ -6,7 +6,7 @@
 
 #include "suite/SetupServer/TableComponent.h"
 #include "suite/SetupServer/tables/SetComponent.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/sets/VantorInputSet.h"
 #include "suite/crvtabs32/sets/VantorLevelSet.h"
 #include "suite/crvtabs32/tables/VantorControlPanelDefaultTable.h"

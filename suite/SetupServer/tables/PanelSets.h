@@ -4,7 +4,7 @@
 // in "CPIO.CFG" unless the instance was told to ignore it before the opening.
 
 #include "suite/SetupServer/tables/SetComponent.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/sets/TInputSet.h"
 #include "suite/crvtabs32/sets/TLevelSet.h"
 #include "suite/crvtabs32/sets/TOutputSet.h"

@@ -4,7 +4,7 @@
 // protocol and baud rate of the boards' serial ports. Names go out as stored.
 
 #include "suite/SetupServer/TableComponent.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/tables/BaudRate.h"
 #include "suite/crvtabs32/tables/MachineControlTable.h"
 #include "suite/crvtabs32/tables/NetworkDescription.h"

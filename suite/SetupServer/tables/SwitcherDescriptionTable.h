@@ -3,7 +3,7 @@
 // logical level of every switcher, through ISwitcherDescription and ISwitcherDescription2.
 
 #include "suite/SetupServer/TableComponent.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/tables/SwitcherDescription.h"
 
 namespace suite::setup {

@@ -4,7 +4,7 @@
 // their physical numbers per logical level and the tie-line groups among them.
 
 #include "suite/SetupServer/TableComponent.h"
-#include "suite/lib/common/schema/tables.capnp.h"
+#include "suite/schema/tables.capnp.h"
 #include "suite/crvtabs32/tables/SwitcherInput.h"
 #include "suite/crvtabs32/tables/SwitcherOutput.h"
 

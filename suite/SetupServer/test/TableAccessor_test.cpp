@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/lib/common/schema/setup.capnp.h"
+#include "suite/schema/setup.capnp.h"
 #include "suite/crvtabs32/io/CompositeFile.h"
 
 #include <stdexcept>

@@ -16,7 +16,7 @@
 #include "platform/com/Server.h"
 #include "suite/lib/common/ErrorRecord.h"
 #include "suite/lib/common/Failure.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
 
 namespace suite::common {
 

@@ -1,6 +1,6 @@
 #include "suite/lib/common/Failure.h"
 
-#include "suite/lib/common/schema/errorinfo.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
 
 namespace suite::common {
 

@@ -10,17 +10,17 @@
 #include <string_view>
 
 #include "platform/com/schema/com.capnp.h"
-#include "suite/lib/common/schema/boardstat.capnp.h"
-#include "suite/lib/common/schema/errorinfo.capnp.h"
-#include "suite/lib/common/schema/errstat.capnp.h"
-#include "suite/lib/common/schema/fileaccess.capnp.h"
-#include "suite/lib/common/schema/journal.capnp.h"
-#include "suite/lib/common/schema/keypad.capnp.h"
-#include "suite/lib/common/schema/machstat.capnp.h"
-#include "suite/lib/common/schema/routerstat.capnp.h"
-#include "suite/lib/common/schema/setup.capnp.h"
-#include "suite/lib/common/schema/tables.capnp.h"
-#include "suite/lib/common/schema/tksdao.capnp.h"
+#include "suite/schema/boardstat.capnp.h"
+#include "suite/schema/errorinfo.capnp.h"
+#include "suite/schema/errstat.capnp.h"
+#include "suite/schema/fileaccess.capnp.h"
+#include "suite/schema/journal.capnp.h"
+#include "suite/schema/keypad.capnp.h"
+#include "suite/schema/machstat.capnp.h"
+#include "suite/schema/routerstat.capnp.h"
+#include "suite/schema/setup.capnp.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/schema/tksdao.capnp.h"
 
 namespace suite::common {
 

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "platform/com/ComPtr.h"
-#include "suite/lib/common/schema/tksdao.capnp.h"
+#include "suite/schema/tksdao.capnp.h"
 
 namespace suite::common {
 

@@ -5,7 +5,7 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::testing::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
 interface ITestNetTable extends(ErrorInfo.ICvErrorInfo) {
   getNumBoards @0 () -> (status :Com.Status, numBoards :UInt16);

@@ -4,6 +4,6 @@
 
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::testing::schema");
-using RouterStat = import "/suite/lib/common/schema/routerstat.capnp";
+using RouterStat = import "/suite/schema/routerstat.capnp";
 
 interface RouterNotifyBoth extends(RouterStat.IRouterNotify, RouterStat.IRouterNotify3) {}

@@ -15,7 +15,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/DeckControlServer/deckcontrol.capnp.h"
+#include "suite/schema/deckcontrol.capnp.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/guiPanel/core/DeckProgram.h"
 #include "tests/suite/SuiteFixture.h"

@@ -5,7 +5,7 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
 # Implemented by clients. client: the board's IPv4 address in network byte order;
 # transfer: the transfer's number, the same in each event of one transfer.

@@ -6,7 +6,7 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
 # {F780BE50-DD15-11D0-98EF-0060974F96EB}, implemented by clients.
 interface IMachNotify extends(Com.Unknown) {

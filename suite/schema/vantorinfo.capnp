@@ -7,7 +7,7 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
 # Implemented by clients.
 interface IVantorInfoNotify extends(Com.Unknown) {

@@ -3,6 +3,6 @@
 
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
-using Router = import "/suite/lib/common/schema/routerstat.capnp";
+using Router = import "/suite/schema/routerstat.capnp";
 
 interface RouterStatusSink extends(Router.IRouterNotify, Router.IRouterNotify3) {}

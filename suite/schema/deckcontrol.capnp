@@ -8,7 +8,7 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
 # Implemented by clients. kind: 0 released, 1 linked, 3 time code (value1..4 hours,
 # minutes, seconds, frames), 4 ready tally and 5 record tally (value2 1 lit), 6 wind

@@ -6,7 +6,7 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
 
 # {D6EA8951-9F16-11D0-98DD-0060974F96EB}
 interface IMatrixControl extends(ErrorInfo.ICvErrorInfo) {

@@ -4,6 +4,6 @@
 
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
-using Deck = import "/suite/lib/common/schema/commanddeck.capnp";
+using Deck = import "/suite/schema/commanddeck.capnp";
 
 interface CommandDeckNotifySink extends(Deck.ICommandDeckNotify, Deck.IBootpNotify) {}

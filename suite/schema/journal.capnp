@@ -6,8 +6,8 @@
 using Cxx = import "/capnp/c++.capnp";
 $Cxx.namespace("suite::schema");
 using Com = import "/platform/com/schema/com.capnp";
-using ErrorInfo = import "/suite/lib/common/schema/errorinfo.capnp";
-using CommandDeck = import "/suite/lib/common/schema/commanddeck.capnp";
+using ErrorInfo = import "/suite/schema/errorinfo.capnp";
+using CommandDeck = import "/suite/schema/commanddeck.capnp";
 
 # {4AC27571-2A13-11D1-BF20-0060083188E7}
 interface IJournalServer extends(ErrorInfo.ICvErrorInfo) {

@@ -14,7 +14,7 @@
 #include "bench/suiteInstallation.h"
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 
 namespace cvbench {
 

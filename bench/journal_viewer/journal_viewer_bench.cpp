@@ -17,7 +17,7 @@
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/JournalViewer/Viewer.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "suite/JournalViewer/test/LogFixture.h"
 #include "bench/smoke.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/VantorMonitorFollow/FollowControls.h"
 #include "suite/VantorMonitorFollow/VantorInfoModule.h"
-#include "suite/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "bench/smoke.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "suite/RouterVault/Form1.h"
 #include "suite/RouterVault/RouterSaveFile.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
-#include "suite/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/ui/services/HeadlessUi.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/schema/routerstat.capnp.h"
-#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "tests/com/Child.h"
 #include "bench/routerSweeps.h"
 #include "bench/suiteInstallation.h"

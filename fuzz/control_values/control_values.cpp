@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzzCheck.h"
-#include "suite/CommandDeckCtl/SetNames.h"
+#include "suite/clients/CommandDeckCtl/SetNames.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/Variant.h"
 

@@ -1,10 +1,10 @@
 #include "suite/CardWatch/ServerControls.h"
 
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/controls/ActiveSetInfoCtl.h"
-#include "suite/controls/CardWatchCtl.h"
-#include "suite/controls/CrvRegCtl.h"
-#include "suite/controls/NetDescTableCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/controls/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/CardWatchCtl.h"
+#include "suite/clients/controls/CrvRegCtl.h"
+#include "suite/clients/controls/NetDescTableCtl.h"
 
 namespace suite::cardwatch {
 

@@ -1,13 +1,13 @@
 #include "suite/CommandDeck/ServerControls.h"
 
 #include "platform/sys/Process.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/controls/ActiveSetInfoCtl.h"
-#include "suite/controls/CardWatchCtl.h"
-#include "suite/controls/ClockSyncCtl.h"
-#include "suite/controls/CrvRegCtl.h"
-#include "suite/controls/FileXferCtl.h"
-#include "suite/controls/NetDescTableCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/controls/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/CardWatchCtl.h"
+#include "suite/clients/controls/ClockSyncCtl.h"
+#include "suite/clients/controls/CrvRegCtl.h"
+#include "suite/clients/controls/FileXferCtl.h"
+#include "suite/clients/controls/NetDescTableCtl.h"
 
 namespace suite::commanddeck {
 

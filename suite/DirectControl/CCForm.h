@@ -4,9 +4,9 @@
 
 #include "suite/DirectControl/DirectComponents.h"
 #include "suite/lib/RouterUtilities/ControlCenterForm.h"
-#include "suite/controls/MatrixControlCtl.h"
-#include "suite/controls/MatrixPhysStatusCtl.h"
-#include "suite/controls/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixPhysStatusCtl.h"
+#include "suite/clients/controls/SwitcherDescTableCtl.h"
 
 namespace suite::directcontrol {
 

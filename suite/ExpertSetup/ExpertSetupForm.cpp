@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "suite/RemoteSetupCtl/RemoteAddressForm.h"
+#include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::expertsetup {

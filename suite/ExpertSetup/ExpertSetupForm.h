@@ -7,7 +7,7 @@
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
+#include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 
 namespace suite::expertsetup {
 

@@ -1,12 +1,12 @@
 #include "suite/LineLoader/ServerControls.h"
 
 #include "platform/registry/SettingsStore.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/controls/ActiveSetInfoCtl.h"
-#include "suite/controls/CardWatchCtl.h"
-#include "suite/controls/LineLoadCtl.h"
-#include "suite/controls/NetDescTableCtl.h"
-#include "suite/controls/PortProtocolCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/controls/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/CardWatchCtl.h"
+#include "suite/clients/controls/LineLoadCtl.h"
+#include "suite/clients/controls/NetDescTableCtl.h"
+#include "suite/clients/controls/PortProtocolCtl.h"
 
 namespace suite::lineloader {
 

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "platform/com/ComPtr.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LinkProbe/Servers.h"
 #include "suite/schema/fileaccess.capnp.h"
 #include "suite/schema/routerstat.capnp.h"
 #include "suite/schema/setup.capnp.h"
 #include "suite/schema/tables.capnp.h"
-#include "suite/controls/ControlSinks.h"
+#include "suite/clients/controls/ControlSinks.h"
 
 namespace linkprobe {
 

@@ -4,11 +4,11 @@
 
 #include "suite/LockBreaker/LockComponents.h"
 #include "suite/lib/RouterUtilities/ControlCenterForm.h"
-#include "suite/controls/KPDDevicesCtl.h"
-#include "suite/controls/MatrixControlCtl.h"
-#include "suite/controls/MatrixStatusCtl.h"
-#include "suite/controls/SwitcherDescTableCtl.h"
-#include "suite/controls/SwitcherOutTableCtl.h"
+#include "suite/clients/controls/KPDDevicesCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/SwitcherOutTableCtl.h"
 
 namespace suite::lockbreaker {
 

@@ -3,7 +3,7 @@
 #include "platform/sys/NameLookup.h"
 #include "platform/ui/forms/MessageBox.h"
 #include "platform/ui/services/UiServices.h"
-#include "suite/RemoteSetupCtl/RemoteAddressForm.h"
+#include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
 #include "suite/lib/clientkit/AutomationError.h"
 #include "suite/lib/clientkit/frmAbout.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
-#include "suite/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
+#include "suite/clients/RemoteSetupCtl/CRemoteSetupCtlCtrl.h"
 
 namespace suite::remoteconfig {
 

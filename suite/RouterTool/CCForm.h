@@ -4,13 +4,13 @@
 
 #include "suite/RouterTool/ToolComponents.h"
 #include "suite/lib/RouterUtilities/ControlCenterForm.h"
-#include "suite/controls/DestSetTableCtl.h"
-#include "suite/controls/KPDDevicesCtl.h"
-#include "suite/controls/LevelSetTableCtl.h"
-#include "suite/controls/MatrixControlCtl.h"
-#include "suite/controls/MatrixStatusCtl.h"
-#include "suite/controls/SourceSetTableCtl.h"
-#include "suite/controls/SwitcherInTableCtl.h"
+#include "suite/clients/controls/DestSetTableCtl.h"
+#include "suite/clients/controls/KPDDevicesCtl.h"
+#include "suite/clients/controls/LevelSetTableCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/SourceSetTableCtl.h"
+#include "suite/clients/controls/SwitcherInTableCtl.h"
 
 namespace suite::routertool {
 

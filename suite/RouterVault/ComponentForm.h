@@ -5,14 +5,14 @@
 
 #include "suite/RouterVault/VaultComponents.h"
 #include "suite/lib/RouterUtilities/ControlCenterForm.h"
-#include "suite/controls/ActiveSetInfoCtl.h"
-#include "suite/controls/MatrixControlCtl.h"
-#include "suite/controls/MatrixStatusCtl.h"
-#include "suite/controls/NetDescTableCtl.h"
-#include "suite/controls/SetupCtl.h"
-#include "suite/controls/SwitcherDescTableCtl.h"
-#include "suite/controls/SwitcherInTableCtl.h"
-#include "suite/controls/SwitcherOutTableCtl.h"
+#include "suite/clients/controls/ActiveSetInfoCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/NetDescTableCtl.h"
+#include "suite/clients/controls/SetupCtl.h"
+#include "suite/clients/controls/SwitcherDescTableCtl.h"
+#include "suite/clients/controls/SwitcherInTableCtl.h"
+#include "suite/clients/controls/SwitcherOutTableCtl.h"
 
 namespace suite::routervault {
 

@@ -1,8 +1,8 @@
 #include "suite/SetInfo/ServerControls.h"
 
-#include "suite/controls/CardWatchCtl.h"
-#include "suite/controls/FileXferCtl.h"
-#include "suite/controls/SetInfoServer.h"
+#include "suite/clients/controls/CardWatchCtl.h"
+#include "suite/clients/controls/FileXferCtl.h"
+#include "suite/clients/controls/SetInfoServer.h"
 
 namespace suite::setinfo {
 

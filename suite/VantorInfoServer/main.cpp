@@ -1,7 +1,7 @@
 // vantorinfoserver: the master-control information server (a simulator of the switcher's
 // slot and delegation values, driven by vantorsim).
 #include "suite/VantorInfoServer/VantorInfoComponent.h"
-#include "suite/VantorInfoServer/VantorInfoNames.h"
+#include "suite/lib/common/VantorInfoNames.h"
 #include "suite/lib/common/CFactory.h"
 
 int main(int argc, char** argv) {

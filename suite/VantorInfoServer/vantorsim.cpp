@@ -8,7 +8,7 @@
 
 #include "cli/program.h"
 #include "suite/VantorInfoServer/Scenario.h"
-#include "suite/VantorInfoServer/VantorInfoCtl.h"
+#include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace {

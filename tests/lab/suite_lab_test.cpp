@@ -37,7 +37,7 @@
 #include "suite/LineLoader/LineLoadForm.h"
 #include "suite/LineLoader/ServerControls.h"
 #include "suite/lib/CorvaneSocket/messages/PLDownloadRequest.h"
-#include "suite/controls/SetInfoServer.h"
+#include "suite/clients/controls/SetInfoServer.h"
 #include "suite/lib/CorvaneSocket/messages/LogicalSwitch.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "tests/lab/LabRun.h"

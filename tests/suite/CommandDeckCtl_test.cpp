@@ -1,9 +1,9 @@
 // The control-center control on a hidden form, through the real control-center server (and a
 // test server without ICommandDeck2 in its place): start-up, the error rule, the set list,
 // the set-change handshake as one host sees it, and destruction with a registration open.
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 
-#include "suite/CommandDeckCtl/SetChangeWatch.h"
+#include "suite/clients/CommandDeckCtl/SetChangeWatch.h"
 
 #include "platform/com/ClassTable.h"
 #include "platform/sys/FolderArchive.h"

@@ -10,8 +10,8 @@
 #include "suite/CommandDeck/CommandDeckForm.h"
 #include "suite/CommandDeck/ServerControls.h"
 #include "suite/lib/CorvaneSocket/messages/SynchronizeTimeMessage.h"
-#include "suite/controls/ClockSyncCtl.h"
-#include "suite/controls/FileXferCtl.h"
+#include "suite/clients/controls/ClockSyncCtl.h"
+#include "suite/clients/controls/FileXferCtl.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

@@ -11,7 +11,7 @@
 
 #include "suite/SetInfo/ServerControls.h"
 #include "suite/SetInfo/frmSetInfo.h"
-#include "suite/controls/LineLoadCtl.h"
+#include "suite/clients/controls/LineLoadCtl.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/test/TempRoot.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
-#include "suite/PassGuard/PassGuardObject.h"
-#include "suite/TKSDataCtl/CTKSDataCtlCtrl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/PassGuard/PassGuardObject.h"
+#include "suite/clients/TKSDataCtl/CTKSDataCtlCtrl.h"
 
 namespace suite::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "suite/JournalViewer/Viewer.h"
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "tests/suite/ControlFixture.h"
 #include "tests/suite/ControlNetwork.h"
 

@@ -13,7 +13,7 @@
 #include "suite/LinkProbe/ComServers.h"
 #include "suite/LinkProbe/Windows.h"
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "tests/suite/StudioBoardFixture.h"
 
 namespace suite::testing {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/LinkProbe/App.h"
 #include "suite/LinkProbe/ComServers.h"
 #include "suite/LinkProbe/LpuFile.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/VantorMonitorFollow/ConfigurationFile.h"
 #include "suite/VantorMonitorFollow/MonitorBankEditor.h"
 #include "suite/VantorMonitorFollow/Pickers.h"

@@ -1,8 +1,8 @@
 // The password component through the real configuration server, on the active set that the
 // control-center server selected.
-#include "suite/PassGuard/PassGuardObject.h"
+#include "suite/clients/PassGuard/PassGuardObject.h"
 
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "tests/suite/ControlFixture.h"
 
 namespace suite::testing {

@@ -17,7 +17,7 @@
 #include "suite/lib/RouterUtilities/testing/CapturedRequests.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
-#include "suite/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/StudioBoardFixture.h"
 

@@ -18,7 +18,7 @@
 #include "suite/RouterTool/RouterControlForm.h"
 #include "suite/RouterVault/ComponentForm.h"
 #include "suite/RouterVault/Form1.h"
-#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 #include "tests/suite/ControlNetwork.h"
 #include "tests/suite/ControlFixture.h"
 

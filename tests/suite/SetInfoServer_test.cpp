@@ -10,7 +10,7 @@
 #include "platform/registry/test/TempRoot.h"
 #include "platform/ui/services/ScriptedUi.h"
 #include "suite/lib/CorvaneSocket/test/NetNamespace.h"
-#include "suite/controls/SetInfoServer.h"
+#include "suite/clients/controls/SetInfoServer.h"
 #include "tests/suite/ControlNetwork.h"
 
 namespace suite::testing {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/lib/clientkit/WaitingDelivery.h"
 #include "suite/guiPanel/core/ConfigMgrForm.h"
 #include "tests/programs/boardShell.h"

@@ -1,6 +1,6 @@
 // The database control through the real suite data server: the database object made on
 // demand, handles as entries of the control's own table, and the texts of its failures.
-#include "suite/TKSDataCtl/CTKSDataCtlCtrl.h"
+#include "suite/clients/TKSDataCtl/CTKSDataCtlCtrl.h"
 
 #include "tests/suite/ControlFixture.h"
 

@@ -1,6 +1,6 @@
 // The master-control simulator as a real server started by the component layer, driven by
 // vantorsim: its control's members and events, and the follow engine on its events.
-#include "suite/VantorInfoServer/VantorInfoCtl.h"
+#include "suite/clients/VantorInfoCtl/VantorInfoCtl.h"
 
 #include "suite/VantorMonitorFollow/FollowControls.h"
 #include "suite/VantorMonitorFollow/test/EngineFixture.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "suite/lib/clientkit/AutomationError.h"
-#include "suite/controls/DeckControlCtl.h"
+#include "suite/clients/controls/DeckControlCtl.h"
 #include "suite/guiPanel/core/test/DeckFixture.h"
 
 namespace suite::testing {

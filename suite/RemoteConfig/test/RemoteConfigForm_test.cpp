@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/services/ScriptedUi.h"
-#include "suite/RemoteSetupCtl/RemoteAddressForm.h"
-#include "suite/RemoteSetupCtl/test/SetupFixture.h"
+#include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
+#include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
 #include "suite/lib/clientkit/frmAbout.h"
 
 namespace suite::remoteconfig {

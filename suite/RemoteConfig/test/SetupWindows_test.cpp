@@ -9,8 +9,8 @@
 #include "platform/ui-qt/test/ScreenshotCheck.h"
 #include "suite/ExpertSetup/ExpertSetupForm.h"
 #include "suite/RemoteConfig/RemoteConfigForm.h"
-#include "suite/RemoteSetupCtl/RemoteAddressForm.h"
-#include "suite/RemoteSetupCtl/test/SetupFixture.h"
+#include "suite/clients/RemoteSetupCtl/RemoteAddressForm.h"
+#include "suite/clients/RemoteSetupCtl/test/SetupFixture.h"
 
 namespace suite::remoteconfig {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::panels {

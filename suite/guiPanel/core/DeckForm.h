@@ -16,8 +16,8 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/forms/Form.h"
 #include "suite/lib/clientkit/ControlHost.h"
-#include "suite/controls/DeckControlCtl.h"
-#include "suite/controls/DeckTableCtl.h"
+#include "suite/clients/controls/DeckControlCtl.h"
+#include "suite/clients/controls/DeckTableCtl.h"
 
 namespace suite::panels {
 

@@ -11,8 +11,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/forms/Form.h"
 #include "suite/lib/clientkit/ControlHost.h"
-#include "suite/controls/MatrixControlCtl.h"
-#include "suite/controls/MatrixStatusCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixStatusCtl.h"
 
 namespace suite::panels {
 

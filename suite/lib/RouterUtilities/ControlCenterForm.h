@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ui/forms/Form.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/lib/clientkit/ControlHost.h"
 
 namespace suite::routerutils {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/ui/services/UiServices.h"
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/lib/clientkit/AutomationError.h"
 
 namespace suite::routerutils {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/guiPanel/core/test/DeckFixture.h"
 
 namespace suite::testing {

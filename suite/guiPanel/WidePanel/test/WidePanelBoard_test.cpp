@@ -3,7 +3,7 @@
 // every panel.
 #include <gtest/gtest.h>
 
-#include "suite/controls/MatrixControlCtl.h"
+#include "suite/clients/controls/MatrixControlCtl.h"
 #include "suite/guiPanel/WidePanel/WidePanelStart.h"
 #include "tests/suite/StudioBoardFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "suite/CommandDeckCtl/CommandDeckCtl.h"
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
 #include "suite/guiPanel/core/test/PanelFixture.h"
 
 namespace suite::testing {

@@ -1,0 +1,333 @@
+#include "suite/clients/CommandDeckCtl/CommandDeckCtl.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "suite/clients/CommandDeckCtl/NotifySink.h"
+#include "suite/clients/CommandDeckCtl/SetNames.h"
+#include "suite/lib/clientkit/AutomationError.h"
+#include "suite/lib/common/Failure.h"
+
+namespace suite::commanddeckctl {
+
+using clientkit::AutomationError;
+using clientkit::kInvalidPropertyValue;
+using platform::com::ComError;
+using platform::com::FAILED;
+using platform::com::HRESULT;
+
+namespace {
+
+// Serialises the start of every control of the process.
+std::mutex startLock;
+
+constexpr std::size_t kGuardTextLimit = 255;
+constexpr const char* kNoError = "Could not get error.";
+
+auto none = [](auto&) {};
+
+}  // namespace
+
+CommandDeckCtl::CommandDeckCtl() : link_(std::make_shared<Link>()) {
+  link_->control = this;
+}
+
+CommandDeckCtl::~CommandDeckCtl() {
+  sink_.reset();
+  errorInfo_.Release();
+  deck2_.Release();
+  deck_.Release();
+  link_->detached = true;
+  link_->control = nullptr;
+}
+
+std::int32_t CommandDeckCtl::InitializeCtrl() {
+  std::lock_guard lock(startLock);
+  if (deck_)
+    return 0;
+  platform::com::ComPtr<schema::ICommandDeck> deck;
+  try {
+    deck = platform::com::CreateInstance<schema::ICommandDeck>(kServerClassId);
+  } catch (const ComError& e) {
+    throw AutomationError(e.code(), "Error creating a CommandDeckServer component");
+  }
+  auto deck2 = deck.QueryInterface<schema::ICommandDeck2>();
+  auto errorInfo = deck.QueryInterface<schema::ICvErrorInfo>();
+  // A refused interface is no failure of the start; its text is not a member's.
+  deck.GetErrorInfo();
+  try {
+    sink_ = std::make_unique<clientkit::SinkCapability>([link = link_] { return MakeNotifySink(link); });
+  } catch (const ComError& e) {
+    return e.code();
+  } catch (const std::bad_alloc&) {
+    return static_cast<std::int32_t>(0x8007000E);
+  }
+  deck_ = std::move(deck);
+  deck2_ = std::move(deck2);
+  errorInfo_ = std::move(errorInfo);
+  return 0;
+}
+
+void CommandDeckCtl::startGuard() {
+  std::int32_t code = InitializeCtrl();
+  if (code >= 0)
+    return;
+  char text[kGuardTextLimit + 1];
+  std::snprintf(text, sizeof text, "Error creating a CommandDeckServer object (0x%x): %s", static_cast<unsigned>(code),
+                clientkit::systemMessage(code).c_str());
+  throw AutomationError(kInvalidPropertyValue, text);
+}
+
+void CommandDeckCtl::raiseFailure(const char* ownText) {
+  if (errorInfo_) {
+    if (auto text = suite::common::LastErrorText(errorInfo_); text && !text->empty()) {
+      if (text->size() > suite::common::kServerTextLimit)
+        text->resize(suite::common::kServerTextLimit);
+      throw AutomationError(kInvalidPropertyValue, *text);
+    }
+  } else if (deck_) {
+    deck_.GetErrorInfo();  // the text of a server whose error information the control does not use
+  }
+  throw AutomationError(kInvalidPropertyValue, ownText);
+}
+
+template <typename Send, typename Read>
+void CommandDeckCtl::forward(const char* ownText, Send&& send, Read&& read) {
+  startGuard();
+  if (FAILED(deck_.call(std::forward<Send>(send), std::forward<Read>(read))))
+    raiseFailure(ownText);
+}
+
+bool CommandDeckCtl::BackupExists() {
+  bool exists = false;
+  forward(
+      "Could not determine whether a backup exists.", [](auto& c) { return c.backupExistsRequest().send(); },
+      [&](auto& r) { exists = r.getExists() != 0; });
+  return exists;
+}
+
+bool CommandDeckCtl::IsSetChanging() {
+  bool changing = false;
+  forward(
+      "Could not determine whether the active set is changing.",
+      [](auto& c) { return c.isSetChangingRequest().send(); }, [&](auto& r) { changing = r.getChanging() != 0; });
+  return changing;
+}
+
+std::string CommandDeckCtl::ActiveSetName() {
+  std::string name;
+  forward(
+      "Could not get the name of the active set.", [](auto& c) { return c.activeSetNameRequest().send(); },
+      [&](auto& r) { name = r.getName().cStr(); });
+  return name;
+}
+
+std::string CommandDeckCtl::BackupSetName() {
+  std::string name;
+  forward(
+      "Couldn't get the name of the backup set.", [](auto& c) { return c.backupSetNameRequest().send(); },
+      [&](auto& r) { name = r.getName().cStr(); });
+  return name;
+}
+
+bool CommandDeckCtl::ActiveSetExists() {
+  bool exists = false;
+  forward(
+      "Could not determine whether an active set exists.", [](auto& c) { return c.activeSetExistsRequest().send(); },
+      [&](auto& r) { exists = r.getExists() != 0; });
+  return exists;
+}
+
+std::vector<std::string> CommandDeckCtl::GetConfigFiles() {
+  constexpr const char* kOwn = "Could not get configuration file names.";
+  startGuard();
+  if (!deck_)
+    raiseFailure("Could not create a CommandDeck object.");
+  std::optional<std::vector<std::string>> names;
+  HRESULT hr = deck_.call([](auto& c) { return c.getConfigFilesRequest().send(); },
+                          [&](auto& r) {
+                            std::vector<std::uint16_t> offsets;
+                            for (auto o : r.getOffsets()) offsets.push_back(o);
+                            auto buffer = r.getNames();
+                            names = SplitSetNames(r.getCount(), offsets, {buffer.begin(), buffer.size()});
+                          });
+  if (FAILED(hr))
+    raiseFailure(kOwn);
+  if (!names)
+    throw AutomationError(kInvalidPropertyValue, kOwn);  // an answer that does not hold its names
+  if (names->empty())
+    names->emplace_back();
+  return std::move(*names);
+}
+
+void CommandDeckCtl::SelectSet(const std::string& setname) {
+  forward(
+      "Failed to select a set.",
+      [&](auto& c) {
+        auto r = c.selectSetRequest();
+        r.setNameSize(static_cast<std::uint16_t>(std::min<std::size_t>(setname.size() + 1, 0xFFFF)));
+        r.setSetName(setname);
+        r.setNotifyIface(sink_->client());
+        return r.send();
+      },
+      none);
+}
+
+void CommandDeckCtl::RestoreBackup() {
+  forward(
+      "Failed to restore the backup set.",
+      [&](auto& c) {
+        auto r = c.restoreBackupRequest();
+        r.setNotifyIface(sink_->client());
+        return r.send();
+      },
+      none);
+}
+
+void CommandDeckCtl::SendCommand(std::int16_t command, std::int16_t numboards,
+                                 std::span<const std::int16_t> boardnums) {
+  forward(
+      "Failed to send a command to the boards.",
+      [&](auto& c) {
+        auto r = c.sendCommandRequest();
+        r.setCommand(command);  // sign-extended
+        r.setCount(static_cast<std::uint16_t>(numboards));
+        auto list = r.initBoardNumbers(static_cast<unsigned>(boardnums.size()));
+        for (std::size_t i = 0; i < boardnums.size(); ++i)
+          list.set(static_cast<unsigned>(i), static_cast<std::uint16_t>(boardnums[i]));
+        return r.send();
+      },
+      none);
+}
+
+void CommandDeckCtl::SetClientTimeout(std::int16_t seconds) {
+  forward(
+      "Failed to set the client timeout.",
+      [&](auto& c) {
+        auto r = c.setClientTimeoutRequest();
+        r.setSeconds(static_cast<std::uint16_t>(seconds));
+        return r.send();
+      },
+      none);
+}
+
+std::int32_t CommandDeckCtl::StartNotify(const std::string& description) {
+  std::int32_t cookie = -1;
+  forward(
+      "Failed to start a notification in the CommandDeck control.",
+      [&](auto& c) {
+        auto r = c.startNotifyRequest();
+        r.setNotifyIface(sink_->client());
+        r.setDescriptionSize(static_cast<std::uint16_t>(std::min<std::size_t>(description.size() + 1, 0xFFFF)));
+        r.setDescription(description);
+        return r.send();
+      },
+      [&](auto& r) { cookie = r.getCookie(); });
+  return cookie;
+}
+
+void CommandDeckCtl::StopNotify(std::int32_t cookie) {
+  forward(
+      "Failed to stop a notification in the CommandDeck control.",
+      [&](auto& c) {
+        auto r = c.stopNotifyRequest();
+        r.setCookie(cookie);
+        return r.send();
+      },
+      none);
+}
+
+void CommandDeckCtl::ReadyForConfigChange(std::int32_t cookie) {
+  forward(
+      "Failed to inform the command deck that the client is ready for a configuration change.",
+      [&](auto& c) {
+        auto r = c.readyForConfigChangeRequest();
+        r.setCookie(cookie);
+        return r.send();
+      },
+      none);
+}
+
+std::int32_t CommandDeckCtl::StartBootpNotify() {
+  std::int32_t cookie = -1;
+  startGuard();
+  if (!deck2_)
+    return -1;
+  HRESULT hr = deck2_.call(
+      [&](auto& c) {
+        auto r = c.startBootpNotifyRequest();
+        r.setNotifyIface(sink_->client());
+        return r.send();
+      },
+      [&](auto& r) { cookie = r.getCookie(); });
+  if (FAILED(hr))
+    raiseFailure("Failed to start a notification in the CommandDeck control.");
+  return cookie;
+}
+
+void CommandDeckCtl::StopBootpNotify(std::int32_t cookie) {
+  startGuard();
+  if (!deck2_)
+    return;
+  HRESULT hr = deck2_.call(
+      [&](auto& c) {
+        auto r = c.stopBootpNotifyRequest();
+        r.setCookie(cookie);
+        return r.send();
+      },
+      none);
+  if (FAILED(hr))
+    raiseFailure("Failed to stop a notification in the CommandDeck control.");
+}
+
+void CommandDeckCtl::completed(bool restore, bool succeeded) {
+  std::string reason;
+  if (!succeeded) {
+    std::optional<std::string> text;
+    if (errorInfo_)
+      text = suite::common::LastErrorText(errorInfo_);
+    reason = text && !text->empty() ? *text : kNoError;
+  }
+  auto& event = restore ? on.RestoreSetComplete : on.SelectSetComplete;
+  event(succeeded, reason);
+  raised(restore ? 2 : 1, {clientkit::Variant::boolean(succeeded), clientkit::Variant::text(reason)});
+}
+
+void CommandDeckCtl::raiseSignal(std::int32_t dispid) {
+  switch (dispid) {
+    case 3:
+      on.AllClientsReady();
+      break;
+    case 5:
+      on.ConfigChangeStarted();
+      break;
+    case 6:
+      on.ConfigChangeCompleted();
+      break;
+    default:
+      return;
+  }
+  raised(dispid, {});
+}
+
+void CommandDeckCtl::raiseText(std::int32_t dispid, const std::string& text) {
+  switch (dispid) {
+    case 4:
+      on.ClientTimedOut(text);
+      break;
+    case 7:
+      on.Fatal(text);
+      break;
+    case 8:
+      on.NonFatal(text);
+      break;
+    case 9:
+      on.Info(text);
+      break;
+    default:
+      return;
+  }
+  raised(dispid, {clientkit::Variant::text(text)});
+}
+
+}  // namespace suite::commanddeckctl

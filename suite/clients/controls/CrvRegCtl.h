@@ -1,0 +1,37 @@
+#pragma once
+// The product's registry control: the installation folder and the known application
+// images (name, size, code CRC-16 and date) that the product's Code key lists, from the
+// configuration server. Used on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/schema/setup.capnp.h"
+#include "suite/clients/controls/ServerLink.h"
+
+namespace suite::controls {
+
+class CrvRegCtl final : public clientkit::Dispatchable {
+ public:
+  static constexpr const char* kProgId = "CRVREGCTL.CrvRegCtlCtrl.1";
+
+  CrvRegCtl();
+
+  std::string Path();        // 1: the installation folder
+  std::int16_t NumImages();  // 6
+  struct Image {
+    std::string name;
+    std::int32_t size = 0;
+    std::int16_t crc = 0;
+    double date = 0;  // OLE date
+  };
+  Image GetImage(std::int16_t index);  // 8
+
+  clientkit::Dispatch dispatch() override;
+
+ private:
+  ServerLink<schema::ICorvaneRegistry> server_;
+};
+
+}  // namespace suite::controls

@@ -1,0 +1,50 @@
+#include "suite/clients/controls/SetupCtl.h"
+
+#include "suite/clients/controls/TableCalls.h"
+
+namespace suite::controls {
+
+using clientkit::Variant;
+using clientkit::VarType;
+
+SetupCtl::SetupCtl() : server_("Corvane.Configuration.Server", "SetupServer") {}
+
+bool SetupCtl::IsSetActive() {
+  auto& server = server_.get();
+  bool complete = false;
+  const auto hr = server.call([](auto& c) { return c.isCompleteCfgRequest().send(); },
+                              [&](auto& r) { complete = r.getIsCompleteCfg() != 0; });
+  if (platform::com::FAILED(hr)) {
+    server.GetErrorInfo();  // no set open: the answer is false, not an error
+    return false;
+  }
+  return complete;
+}
+
+std::int16_t SetupCtl::ActiveSetCRC() {
+  return Ask<std::int16_t>(
+      server_, "Could not get the CRC of the active set.", [](auto& c) { return c.completeCfgCrcRequest().send(); },
+      [](auto& r) { return static_cast<std::int16_t>(r.getCompleteCfgCrc()); });
+}
+
+clientkit::Dispatch SetupCtl::dispatch() {
+  using Args = std::span<const Variant>;
+  return clientkit::Dispatch(
+      {
+          {1,
+           "IsSetActive",
+           clientkit::MemberKind::Get,
+           {},
+           VarType::Boolean,
+           [this](Args) { return Variant::boolean(IsSetActive()); }},
+          {2,
+           "ActiveSetCRC",
+           clientkit::MemberKind::Get,
+           {},
+           VarType::Integer,
+           [this](Args) { return Variant::integer(ActiveSetCRC()); }},
+      },
+      {});
+}
+
+}  // namespace suite::controls

@@ -1,0 +1,36 @@
+#pragma once
+// The switcher description table control: the levels of the active set, in the order of
+// the switcher description table (a level's index is its logical level), with their names,
+// switchers and the size of each level's switcher. Used on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/clients/controls/ServerLink.h"
+
+namespace suite::controls {
+
+class SwitcherDescTableCtl final : public clientkit::Dispatchable {
+ public:
+  static constexpr const char* kProgId = "SWITCHERDESCTABLECTL.SwitcherDescTableCtlCtrl.1";
+
+  SwitcherDescTableCtl();
+
+  std::int16_t NumLevels();                      // 1
+  std::string LevelName(std::int16_t level);     // 5
+  std::string SwitcherName(std::int16_t level);  // 6
+  std::int16_t NumInputs(std::int16_t level);    // 7
+  std::int16_t NumOutputs(std::int16_t level);   // 8
+  // 20: the level's audio designation, one letter ("L" or "R" for a channel of a stereo pair
+  // that takes an audio mode); empty when the level has none.
+  std::string AudioMode(std::int16_t level);
+
+  clientkit::Dispatch dispatch() override;
+
+ private:
+  ServerLink<schema::ISwitcherDescription> table_;
+};
+
+}  // namespace suite::controls

@@ -1,0 +1,30 @@
+#pragma once
+// The switcher input table control: the logical inputs of the active set, their names and
+// their physical numbers on each level. Used on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/clients/controls/ServerLink.h"
+
+namespace suite::controls {
+
+class SwitcherInTableCtl final : public clientkit::Dispatchable {
+ public:
+  static constexpr const char* kProgId = "SWITCHERINTABLECTL.SwitcherInTableCtlCtrl.1";
+
+  SwitcherInTableCtl();
+
+  std::int16_t NumInputs();                                            // 1
+  std::string InputName(std::int16_t input);                           // 4
+  std::int16_t PhysicalInput(std::int16_t input, std::int16_t level);  // 5
+
+  clientkit::Dispatch dispatch() override;
+
+ private:
+  ServerLink<schema::ISwitcherInput> table_;
+};
+
+}  // namespace suite::controls

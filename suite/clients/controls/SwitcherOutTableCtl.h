@@ -1,0 +1,30 @@
+#pragma once
+// The switcher output table control: the logical outputs of the active set, their names
+// and their physical numbers on each level. Used on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/clients/controls/ServerLink.h"
+
+namespace suite::controls {
+
+class SwitcherOutTableCtl final : public clientkit::Dispatchable {
+ public:
+  static constexpr const char* kProgId = "SWITCHEROUTTABLECTL.SwitcherOutTableCtlCtrl.1";
+
+  SwitcherOutTableCtl();
+
+  std::int16_t NumOutputs();                                             // 1
+  std::string OutputName(std::int16_t output);                           // 5
+  std::int16_t PhysicalOutput(std::int16_t output, std::int16_t level);  // 6
+
+  clientkit::Dispatch dispatch() override;
+
+ private:
+  ServerLink<schema::ISwitcherOutput> table_;
+};
+
+}  // namespace suite::controls

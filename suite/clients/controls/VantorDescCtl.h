@@ -1,0 +1,31 @@
+#pragma once
+// The master-control description table control: the master-control channels of the active
+// set, their names, and the board that serves each: the channel's video processor board.
+// Used on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+#include "suite/lib/clientkit/Dispatch.h"
+#include "suite/schema/tables.capnp.h"
+#include "suite/clients/controls/ServerLink.h"
+
+namespace suite::controls {
+
+class VantorDescCtl final : public clientkit::Dispatchable {
+ public:
+  static constexpr const char* kProgId = "VANTORDESCCTL.VantorDescCtlCtrl.1";
+
+  VantorDescCtl();
+
+  std::int16_t NumChannels();                     // 1
+  std::int16_t Board(std::int16_t channel);       // 3
+  std::string ChannelName(std::int16_t channel);  // 21
+
+  clientkit::Dispatch dispatch() override;
+
+ private:
+  ServerLink<schema::IVantorControlDescription> table_;
+};
+
+}  // namespace suite::controls
